@@ -1,0 +1,24 @@
+#pragma once
+// The process-wide state: the open databases, the dialogs in use and the installation settings.
+#include <memory>
+
+#include "core/db/database.h"
+#include "core/dialogs.h"
+#include "core/settings.h"
+
+namespace vt {
+
+struct Context {
+    std::shared_ptr<Database> game;    // dbVeltrane
+    std::shared_ptr<Database> report;  // the report database
+    Dialogs* dialogs = nullptr;
+    InstallSettings settings;
+};
+
+Context& ctx();
+// The game database connection; raises an error when no game database is open.
+Database& dbVeltrane();
+Database& dbReport();
+Dialogs& dialogs();
+
+}  // namespace vt

@@ -1,0 +1,109 @@
+#pragma once
+// A game or report database file: one SQLCipher connection. Keyed files are opened with the
+// installation's database password; the report database is plain.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/db/variant.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vt {
+
+class Recordset;
+
+// How a column's declared type makes the layer convert values.
+enum class ColumnKind { Any, Integer, Real, Text, Bool, Date };
+ColumnKind columnKindOf(const char* declaredType);
+
+struct ColumnInfo {
+    std::string name;
+    ColumnKind kind = ColumnKind::Any;
+    bool notNull = false;
+    bool primaryKey = false;
+};
+
+struct TableInfo {
+    std::string name;
+    std::vector<ColumnInfo> columns;
+    const ColumnInfo* find(std::string_view column) const;  // case-insensitive
+};
+
+enum class RecordsetType { Dynaset, Snapshot };
+
+class Database {
+public:
+    // Opens an existing file (create=false) or creates it. A key opens/creates an encrypted file;
+    // a wrong key or a file that is no database raises error 3343 naming the file.
+    static std::shared_ptr<Database> open(const std::string& path, const std::optional<std::string>& key,
+                                          bool create = false);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    // One statement with bound values.
+    void execute(std::string_view sql, const Params& params = {});
+    // Several statements without values (schema scripts).
+    void executeScript(std::string_view sql);
+    int64_t lastInsertId() const;
+    int changes() const;
+
+    Recordset openRecordset(std::string_view sql, const Params& params = {},
+                            RecordsetType type = RecordsetType::Dynaset);
+
+    // The first column of the first row, or Empty when there is no row.
+    Variant scalar(std::string_view sql, const Params& params = {});
+
+    bool hasTable(std::string_view table);
+    const TableInfo& tableInfo(std::string_view table);  // raises 3078 when missing
+    std::vector<std::string> tableNames();
+
+    // Writes a compacted copy into a new file, keyed with `key` (plain when none).
+    void compactTo(const std::string& target, const std::optional<std::string>& key);
+
+    // Nested transactions: the outermost begins/commits, inner ones are savepoints.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return depth_; }
+
+    sqlite3* handle() const { return db_; }
+
+    // Raises the database's last error as a VtError.
+    [[noreturn]] void raise(int rc, std::string_view context = {}) const;
+
+private:
+    Database() = default;
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    int depth_ = 0;
+    std::map<std::string, TableInfo, std::less<>> tableCache_;
+};
+
+// Binds values to a prepared statement, 1-based from `first`.
+void bindParams(const Database& db, sqlite3_stmt* st, const Params& params, int first = 1);
+// Reads column i of the current row, converted by kind.
+Variant readColumn(sqlite3_stmt* st, int i, ColumnKind kind);
+
+// RAII transaction: rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db) : db_(&db) { db_->begin(); }
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Database* db_;
+    bool done_ = false;
+};
+
+}  // namespace vt

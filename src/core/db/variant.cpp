@@ -1,0 +1,158 @@
+#include "core/db/variant.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "core/errors.h"
+
+namespace vt {
+
+namespace {
+
+[[noreturn]] void typeMismatch() { throw VtError(err::TypeMismatch, kProgramSource, "Type mismatch"); }
+[[noreturn]] void invalidNull() { throw VtError(err::InvalidUseOfNull, kProgramSource, "Invalid use of Null"); }
+[[noreturn]] void overflow() { throw VtError(err::Overflow, kProgramSource, "Overflow"); }
+
+std::string trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+bool ieq(const std::string& a, const char* b) {
+    size_t n = std::char_traits<char>::length(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string formatReal(double d) {
+    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) {
+        return std::to_string(static_cast<long long>(d));
+    }
+    char buf[64];
+    // Shortest text that reads back as the same single or double value.
+    float f = static_cast<float>(d);
+    if (static_cast<double>(f) == d) {
+        std::snprintf(buf, sizeof buf, "%.7g", d);
+    } else {
+        std::snprintf(buf, sizeof buf, "%.15g", d);
+    }
+    return buf;
+}
+
+}  // namespace
+
+double roundHalfEven(double v) { return std::nearbyint(v); }
+
+bool parseNumber(const std::string& text, double& out) {
+    std::string s = trim(text);
+    if (s.empty()) return false;
+    const char* p = s.c_str();
+    char* end = nullptr;
+    // Hex, inf and nan texts are not numbers a player types.
+    for (char c : s)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            return false;
+    out = std::strtod(p, &end);
+    return end && *end == '\0';
+}
+
+bool Variant::isNumeric() const {
+    switch (type_) {
+        case Type::Integer: case Type::Real: case Type::Bool: case Type::Empty: return true;
+        case Type::Text: { double d; return parseNumber(s_, d); }
+        default: return false;
+    }
+}
+
+double Variant::toDouble() const {
+    switch (type_) {
+        case Type::Empty: return 0;
+        case Type::Null: invalidNull();
+        case Type::Integer: case Type::Bool: return static_cast<double>(i_);
+        case Type::Real: return d_;
+        case Type::Text: case Type::Date: {
+            if (ieq(trim(s_), "true")) return 1;
+            if (ieq(trim(s_), "false")) return 0;
+            double d;
+            if (!parseNumber(s_, d)) typeMismatch();
+            return d;
+        }
+    }
+    typeMismatch();
+}
+
+int64_t Variant::toLongLong() const {
+    if (type_ == Type::Integer || type_ == Type::Bool) return i_;
+    double d = roundHalfEven(toDouble());
+    if (!(d >= -9.2e18 && d <= 9.2e18)) overflow();
+    return static_cast<int64_t>(d);
+}
+
+int32_t Variant::toLong() const {
+    int64_t v = toLongLong();
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) overflow();
+    return static_cast<int32_t>(v);
+}
+
+int16_t Variant::toInteger() const {
+    int64_t v = toLongLong();
+    if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()) overflow();
+    return static_cast<int16_t>(v);
+}
+
+float Variant::toSingle() const { return static_cast<float>(toDouble()); }
+
+bool Variant::toBool() const {
+    switch (type_) {
+        case Type::Empty: return false;
+        case Type::Null: invalidNull();
+        case Type::Integer: case Type::Bool: return i_ != 0;
+        case Type::Real: return d_ != 0;
+        case Type::Text: case Type::Date: {
+            std::string t = trim(s_);
+            if (ieq(t, "true") || ieq(t, "yes") || ieq(t, "on")) return true;
+            if (ieq(t, "false") || ieq(t, "no") || ieq(t, "off")) return false;
+            double d;
+            if (!parseNumber(t, d)) typeMismatch();
+            return d != 0;
+        }
+    }
+    typeMismatch();
+}
+
+std::string Variant::toText() const {
+    switch (type_) {
+        case Type::Empty: return {};
+        case Type::Null: invalidNull();
+        case Type::Integer: return std::to_string(i_);
+        case Type::Real: return formatReal(d_);
+        case Type::Bool: return i_ ? "True" : "False";
+        case Type::Text: case Type::Date: return s_;
+    }
+    return {};
+}
+
+bool Variant::operator==(const Variant& o) const {
+    if (type_ != o.type_) {
+        bool an = type_ == Type::Integer || type_ == Type::Real || type_ == Type::Bool;
+        bool bn = o.type_ == Type::Integer || o.type_ == Type::Real || o.type_ == Type::Bool;
+        if (an && bn) return toDouble() == o.toDouble();
+        return false;
+    }
+    switch (type_) {
+        case Type::Empty: case Type::Null: return true;
+        case Type::Integer: case Type::Bool: return i_ == o.i_;
+        case Type::Real: return d_ == o.d_;
+        default: return s_ == o.s_;
+    }
+}
+
+}  // namespace vt

@@ -1,0 +1,88 @@
+#include "core/dice.h"
+
+#include <random>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/errors.h"
+
+namespace vt {
+
+namespace {
+
+struct Source {
+    std::mt19937_64 gen;
+    std::deque<int> scripted;
+    Source() {
+        std::random_device rd;  // the operating system's random source
+        std::seed_seq seq{rd(), rd(), rd(), rd(), rd(), rd(), rd(), rd()};
+        gen.seed(seq);
+    }
+};
+
+Source& source() {
+    static Source s;
+    return s;
+}
+
+}  // namespace
+
+namespace dice {
+void seed(uint64_t s) { source().gen.seed(s); }
+void script(std::initializer_list<int> faces) { source().scripted.insert(source().scripted.end(), faces); }
+void clearScript() { source().scripted.clear(); }
+size_t scriptedLeft() { return source().scripted.size(); }
+}  // namespace dice
+
+int RollDice(int sides) {
+    auto& s = source();
+    if (!s.scripted.empty()) {
+        int v = s.scripted.front();
+        s.scripted.pop_front();
+        return v;
+    }
+    if (sides <= 1) return 1;
+    std::uniform_int_distribution<int> d(1, sides);
+    return d(s.gen);
+}
+
+int16_t RollD10() { return static_cast<int16_t>(RollDice(10)); }
+
+bool RollToHit(int32_t target) {
+    int d = RollDice(10);
+    if (target >= 10) {
+        if (d != 10) return true;
+        return RollDice(10) <= target - 5;
+    }
+    if (target <= 0) {
+        if (d != 1) return false;
+        return RollDice(10) <= target + 5;
+    }
+    return d <= target;
+}
+
+int32_t RollHits(int32_t target, int32_t shots) {
+    return trap("RollHits", [&] {
+        int32_t hits = 0;
+        for (int32_t i = 0; i < shots; ++i)
+            if (RollToHit(target)) ++hits;
+        return hits;
+    });
+}
+
+std::string ChooseFromRange(const std::string& tableName, const std::string& rangeField,
+                            const std::string& resultField, int roll) {
+    return trap("ChooseFromRange", [&] {
+        Recordset rs = dbVeltrane().openRecordset("select *  from " + tableName + " order by " + rangeField + " asc");
+        rs.moveLast();  // an empty table is an error, as the caller expects a band for every roll
+        rs.moveFirst();
+        while (!rs.eof()) {
+            Variant bound = rs[rangeField];
+            if (!bound.isNull() && roll <= bound.toDouble()) return rs[resultField].toTextOr("");
+            rs.moveNext();
+        }
+        return std::string();
+    });
+}
+
+}  // namespace vt

@@ -1,0 +1,30 @@
+#pragma once
+// Every random decision of the game goes through these: one program-wide generator, seeded once
+// from the operating system's random source. Tests seed it or script the next rolls.
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace vt {
+
+// One die of `sides` faces: 1..sides (sides <= 0 gives 1).
+int RollDice(int sides);
+int16_t RollD10();
+// The to-hit roll of a ten-sided die against `target`, with the second die for targets outside 1-9.
+bool RollToHit(int32_t target);
+// RollToHit for each of `shots` shots; the number of hits.
+int32_t RollHits(int32_t target, int32_t shots);
+// The result column of the first row (by ascending range column) whose range value is at least
+// `roll`, as text; empty when none reaches it.
+std::string ChooseFromRange(const std::string& tableName, const std::string& rangeField,
+                            const std::string& resultField, int roll);
+
+namespace dice {
+void seed(uint64_t s);
+// Makes the next rolls return these faces, in order, before the generator is asked again.
+void script(std::initializer_list<int> faces);
+void clearScript();
+size_t scriptedLeft();
+}  // namespace dice
+
+}  // namespace vt

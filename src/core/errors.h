@@ -1,0 +1,67 @@
+#pragma once
+// The one error type of the program. It carries what the standard error box shows: a number,
+// the source that raised it, the description, and the procedure in which it arose.
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace vt {
+
+class VtError : public std::runtime_error {
+public:
+    VtError(long number, std::string source, std::string description, std::string procedure = {})
+        : std::runtime_error(description), number_(number), source_(std::move(source)),
+          description_(std::move(description)), procedure_(std::move(procedure)) {}
+
+    long number() const { return number_; }
+    const std::string& source() const { return source_; }
+    const std::string& description() const { return description_; }
+    const std::string& procedure() const { return procedure_; }
+    void setProcedure(std::string p) { procedure_ = std::move(p); }
+
+private:
+    long number_;
+    std::string source_;
+    std::string description_;
+    std::string procedure_;
+};
+
+// Error numbers the program raises itself.
+namespace err {
+constexpr long Overflow = 6;
+constexpr long TypeMismatch = 13;
+constexpr long InvalidUseOfNull = 94;
+constexpr long InvalidArgument = 5;
+constexpr long Internal = 51;
+constexpr long NoCurrentRecord = 3021;
+constexpr long UpdateWithoutEdit = 3020;
+constexpr long ItemNotFound = 3265;       // no such column
+constexpr long TableNotFound = 3078;      // no such table
+constexpr long ReadOnly = 3027;
+constexpr long ConversionError = 3421;
+constexpr long NullNotAllowed = 3162;
+constexpr long NotADatabase = 3343;
+constexpr long CannotOpen = 3044;
+}  // namespace err
+
+inline const char* kProgramSource = "Veltrane";
+inline const char* kDatabaseSource = "Database";
+
+// Turns any exception into a VtError naming `procedure` (kept if one is already named) and
+// rethrows it: the innermost procedure is the one the error box is titled after.
+[[noreturn]] void rethrowIn(const char* procedure);
+
+template <class F>
+auto trap(const char* procedure, F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (...) {
+        rethrowIn(procedure);
+    }
+}
+
+// The text of the standard error box and its title.
+std::string errorBoxText(const VtError& e, const std::string& contactAddress);
+std::string errorBoxTitle(const VtError& e);
+
+}  // namespace vt

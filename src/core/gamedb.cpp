@@ -1,0 +1,208 @@
+#include "core/gamedb.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "core/db/recordset.h"
+#include "core/embedded.h"
+#include "core/errors.h"
+
+namespace vt {
+
+namespace {
+
+std::string quoteIdent(std::string_view name) {
+    std::string r = "\"";
+    for (char c : name) {
+        if (c == '"') r += '"';
+        r += c;
+    }
+    return r + "\"";
+}
+
+std::string stem(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    auto dot = path.find_last_of('.');
+    return path.substr(slash + 1, dot - slash - 1);
+}
+
+void refuseExisting(const std::string& path) {
+    if (std::filesystem::exists(path))
+        throw VtError(err::CannotOpen, kDatabaseSource, "The file '" + path + "' already exists; it was left as it was.");
+}
+
+void runSchema(Database& db, std::string_view prefix) {
+    for (const auto& f : embedded::files(prefix)) db.executeScript(f.content);
+}
+
+template <class Make>
+void createFile(const std::string& path, Make&& make) {
+    refuseExisting(path);
+    try {
+        make();
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        throw;
+    }
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> parseCsv(std::string_view text) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string field;
+    bool quoted = false, any = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (quoted) {
+            if (c == '"') {
+                if (i + 1 < text.size() && text[i + 1] == '"') {
+                    field += '"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+            continue;
+        }
+        if (c == '"') {
+            quoted = true;
+            any = true;
+        } else if (c == ',') {
+            row.push_back(std::move(field));
+            field.clear();
+            any = true;
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (any || !field.empty()) {
+                row.push_back(std::move(field));
+                rows.push_back(std::move(row));
+            }
+            row.clear();
+            field.clear();
+            any = false;
+        } else {
+            field += c;
+            any = true;
+        }
+    }
+    if (any || !field.empty()) {
+        row.push_back(std::move(field));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void loadRulesData(Database& db) {
+    Transaction t(db);
+    for (const auto& f : embedded::files("rules/")) {
+        if (f.path.find("/manifest/") != std::string::npos) continue;
+        std::string table = stem(f.path);
+        auto rows = parseCsv(f.content);
+        if (rows.empty()) continue;
+        const TableInfo& info = db.tableInfo(table);
+        const auto& header = rows[0];
+        std::vector<const ColumnInfo*> cols;
+        std::string names, qs;
+        for (const auto& h : header) {
+            const ColumnInfo* c = info.find(h);
+            if (!c) throw VtError(err::ItemNotFound, kDatabaseSource, "Rules data " + f.path + ": no column " + h);
+            cols.push_back(c);
+            names += (names.empty() ? "" : ", ") + quoteIdent(c->name);
+            qs += qs.empty() ? "?" : ", ?";
+        }
+        std::string sql = "INSERT INTO " + quoteIdent(info.name) + " (" + names + ") VALUES (" + qs + ")";
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) db.raise(SQLITE_ERROR, f.path);
+        for (size_t r = 1; r < rows.size(); ++r) {
+            if (rows[r].size() != header.size()) {
+                sqlite3_finalize(st);
+                throw VtError(err::InvalidArgument, kDatabaseSource,
+                              "Rules data " + f.path + " line " + std::to_string(r + 1) + ": wrong number of fields");
+            }
+            Params ps;
+            for (size_t k = 0; k < header.size(); ++k) {
+                const std::string& v = rows[r][k];
+                if (v.empty()) ps.push_back(cols[k]->kind == ColumnKind::Text ? Variant(v) : Variant::null());
+                else if (cols[k]->kind == ColumnKind::Bool) ps.push_back(Variant(Variant(v).toBool()));
+                else if (cols[k]->kind == ColumnKind::Integer || cols[k]->kind == ColumnKind::Real) {
+                    double d;
+                    if (!parseNumber(v, d)) {
+                        sqlite3_finalize(st);
+                        throw VtError(err::ConversionError, kDatabaseSource,
+                                      "Rules data " + f.path + " line " + std::to_string(r + 1) + ": " + v + " is no number");
+                    }
+                    ps.push_back(cols[k]->kind == ColumnKind::Integer ? Variant(static_cast<long long>(d)) : Variant(d));
+                } else ps.push_back(Variant(v));
+            }
+            sqlite3_reset(st);
+            bindParams(db, st, ps);
+            int rc = sqlite3_step(st);
+            if (rc != SQLITE_DONE) {
+                std::string msg = sqlite3_errmsg(db.handle());
+                sqlite3_finalize(st);
+                throw VtError(3000 + (rc & 0xff), kDatabaseSource,
+                              "Rules data " + f.path + " line " + std::to_string(r + 1) + ": " + msg);
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    t.commit();
+}
+
+void createGameDatabase(const std::string& path, const std::string& key) {
+    createFile(path, [&] {
+        auto db = Database::open(path, key, true);
+        Transaction t(*db);
+        runSchema(*db, "schema/game/");
+        t.commit();
+        loadRulesData(*db);
+    });
+}
+
+void createReportDatabase(const std::string& path) {
+    createFile(path, [&] {
+        auto db = Database::open(path, std::nullopt, true);
+        Transaction t(*db);
+        runSchema(*db, "schema/report");
+        t.commit();
+    });
+}
+
+std::vector<std::string> checkGameDatabase(Database& db) {
+    std::vector<std::string> missing;
+    auto ref = Database::open(":memory:", std::nullopt, true);
+    runSchema(*ref, "schema/game/");
+    for (const auto& table : ref->tableNames()) {
+        if (table == "sqlite_sequence") continue;
+        if (!db.hasTable(table)) {
+            missing.push_back("missing table " + table);
+            continue;
+        }
+        const TableInfo& have = db.tableInfo(table);
+        for (const auto& c : ref->tableInfo(table).columns)
+            if (!have.find(c.name)) missing.push_back("missing column " + table + "." + c.name);
+    }
+    for (const auto& f : embedded::files("rules/manifest/")) {
+        if (f.path.size() < 10 || f.path.substr(f.path.size() - 10) != ".named.csv") continue;
+        auto rows = parseCsv(f.content);
+        for (size_t r = 1; r < rows.size(); ++r) {
+            if (rows[r].size() < 3) continue;
+            const auto& table = rows[r][0];
+            const auto& column = rows[r][1];
+            const auto& value = rows[r][2];
+            if (!db.hasTable(table) || !db.tableInfo(table).find(column)) continue;  // reported above
+            Variant n = db.scalar("SELECT count(*) FROM " + quoteIdent(table) + " WHERE " + quoteIdent(column) + " = ?",
+                                  {Variant(value)});
+            if (n.toLong() == 0) missing.push_back("missing rules row " + table + "." + column + " = " + value);
+        }
+    }
+    return missing;
+}
+
+}  // namespace vt

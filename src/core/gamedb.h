@@ -1,0 +1,26 @@
+#pragma once
+// Making and checking game and report databases from the schema and rules data that ship with
+// the program.
+#include <string>
+#include <vector>
+
+#include "core/db/database.h"
+
+namespace vt {
+
+// Parses RFC-4180 CSV text into rows of fields.
+std::vector<std::vector<std::string>> parseCsv(std::string_view text);
+
+// Writes a new game database (schema and rules data) keyed with `key`. Refuses an existing file.
+void createGameDatabase(const std::string& path, const std::string& key);
+// Writes a new plain report database. Refuses an existing file.
+void createReportDatabase(const std::string& path);
+
+// Loads every rules table from the shipped data into `db` (its rules tables must be empty).
+void loadRulesData(Database& db);
+
+// Everything a game database lacks compared with the shipped schema and rules data: missing
+// tables, columns and named rules rows, one line each. Empty when the database is complete.
+std::vector<std::string> checkGameDatabase(Database& db);
+
+}  // namespace vt

@@ -1,0 +1,58 @@
+#include "core/rounding.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/errors.h"
+
+namespace vt {
+
+namespace {
+
+int32_t power10(int16_t places, const char* proc) {
+    if (places < 0 || places > 9) throw VtError(err::Overflow, kProgramSource, "Overflow", proc);
+    int32_t m = 1;
+    for (int i = 0; i < places; ++i) m *= 10;
+    return m;
+}
+
+int32_t toInt32(double v, const char* proc) {
+    if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()))
+        throw VtError(err::Overflow, kProgramSource, "Overflow", proc);
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+double Round(float value, int16_t places) {
+    int32_t m = power10(places, "Round");
+    double v = static_cast<double>(value) * m;
+    int32_t i = toInt32(std::floor(v), "Round");
+    float f = static_cast<float>(v - i);
+    if (f > 0.5f) ++i;
+    return static_cast<double>(i) / m;
+}
+
+double RoundDown(float value, int16_t places) {
+    int32_t m = power10(places, "RoundDown");
+    double v = static_cast<double>(value) * m;
+    int32_t i = toInt32(std::floor(v), "RoundDown");
+    return static_cast<double>(i) / m;
+}
+
+float FRU(float value) {
+    float t = std::floor(value);
+    return t < value ? t + 1 : value;
+}
+
+int32_t RFU(float value) {
+    double a = static_cast<double>(value) * 1000000.0;
+    int32_t n = toInt32(std::nearbyint(a), "RFU");
+    int32_t r = n % 1000000;
+    if (r > 0) return toInt32(std::floor(static_cast<double>(value)), "RFU") + 1;
+    return toInt32(std::nearbyint(static_cast<double>(value)), "RFU");
+}
+
+double RoundUp(double value) { return std::floor(value - 0.0001) + 1; }
+
+}  // namespace vt

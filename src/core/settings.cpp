@@ -1,0 +1,56 @@
+#include "core/settings.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace vt {
+
+namespace {
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+}  // namespace
+
+InstallSettings InstallSettings::load(const std::string& path) {
+    InstallSettings s;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        line = trim(line);
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = trim(line.substr(0, eq));
+        std::string value = trim(line.substr(eq + 1));
+        if (key == "DatabasePassword" && !value.empty()) s.databasePassword = value;
+        else if (key == "HashIterations") {
+            try {
+                int n = std::stoi(value);
+                if (n >= 1000) s.hashIterations = n;
+            } catch (...) {
+            }
+        } else if (key == "ContactAddress" && !value.empty()) s.contactAddress = value;
+    }
+    return s;
+}
+
+void InstallSettings::writeDefaultsIfMissing(const std::string& path) {
+    if (std::filesystem::exists(path)) return;
+    InstallSettings d;
+    std::ofstream out(path);
+    out << "# Veltrane Assistant installation settings\n"
+        << "# The password with which this installation's game databases are encrypted.\n"
+        << "DatabasePassword = " << d.databasePassword << "\n"
+        << "# Rounds of the password hash for Space Master and race passwords.\n"
+        << "HashIterations = " << d.hashIterations << "\n"
+        << "# Where users report errors.\n"
+        << "ContactAddress = " << d.contactAddress << "\n";
+    std::error_code ec;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
+}
+
+}  // namespace vt

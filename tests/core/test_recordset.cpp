@@ -1,0 +1,182 @@
+// The database layer: round trips through dynasets, finds, bookmarks, transactions, keys.
+#include <gtest/gtest.h>
+
+#include "core/db/recordset.h"
+#include "core/errors.h"
+#include "support/fixture.h"
+
+using namespace vt;
+
+namespace {
+
+class LayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = test::makeTempDir();
+        db = Database::open((dir / "t.mdb").string(), std::string("secret42"), true);
+        db->executeScript(
+            "CREATE TABLE Race (RaceID INTEGER PRIMARY KEY, RaceTitle TEXT COLLATE NOCASE, TechLevel INTEGER NOT NULL DEFAULT 0,"
+            " Growth REAL NOT NULL DEFAULT 0, UnreadMessages BOOLEAN NOT NULL DEFAULT 0);"
+            "CREATE TABLE Fleet (FleetID INTEGER PRIMARY KEY, RaceID INTEGER NOT NULL DEFAULT 0, FleetName TEXT COLLATE NOCASE);"
+            "CREATE TABLE App (Use1024 BOOLEAN NOT NULL DEFAULT 0, Colour INTEGER NOT NULL DEFAULT 0);"
+            "INSERT INTO App DEFAULT VALUES;");
+    }
+    void TearDown() override {
+        db.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+    std::shared_ptr<Database> db;
+};
+
+TEST_F(LayerTest, AddEditDeleteRoundTripWithApostropheAndDefaults) {
+    {
+        Recordset rs = db->openRecordset("select * from Race");
+        EXPECT_TRUE(rs.eof());
+        rs.addNew();
+        long long id = rs["RaceID"].toLongLong();  // readable before the update
+        EXPECT_GT(id, 0);
+        EXPECT_EQ(rs["TechLevel"].toLong(), 0);
+        EXPECT_EQ(rs["UnreadMessages"].type(), Variant::Type::Bool);
+        rs.set("RaceTitle", "Kel'Tharan Union");
+        rs.set("Growth", "4.2");
+        rs.update();
+        rs.moveToLastModified();
+        EXPECT_EQ(rs["RaceID"].toLongLong(), id);
+        EXPECT_EQ(rs.recordCount(), 1);
+    }
+    Recordset rs = db->openRecordset("select * from Race where RaceTitle = ?", {Variant("kel'tharan UNION")});
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs["RaceTitle"].toText(), "Kel'Tharan Union");
+    EXPECT_DOUBLE_EQ(rs["Growth"].toDouble(), 4.2);
+    rs.edit();
+    rs.set("UnreadMessages", -1);  // any true value reads back as True
+    rs.set("TechLevel", 2.5);      // whole-number column: half to even
+    rs.update();
+    Recordset again = db->openRecordset("select UnreadMessages, TechLevel from Race");
+    EXPECT_EQ(again["UnreadMessages"], Variant(true));
+    EXPECT_EQ(again["TechLevel"].toLong(), 2);
+    rs.deleteRow();
+    EXPECT_EQ(db->scalar("select count(*) from Race").toLong(), 0);
+}
+
+TEST_F(LayerTest, AbandonedAddNewLeavesNoRow) {
+    {
+        Recordset rs = db->openRecordset("select * from Fleet");
+        rs.addNew();
+        rs.set("FleetName", "Home Fleet");
+    }
+    EXPECT_EQ(db->scalar("select count(*) from Fleet").toLong(), 0);
+}
+
+TEST_F(LayerTest, FindFirstNextCaseInsensitiveWithBoundValues) {
+    for (auto [race, name] : std::vector<std::pair<int, const char*>>{{1, "Alpha"}, {2, "O'Brien's Fleet"}, {1, "alpha"}, {1, "Beta"}})
+        db->execute("insert into Fleet (RaceID, FleetName) values (?, ?)", {race, name});
+    Recordset rs = db->openRecordset("select * from Fleet order by FleetID");
+    EXPECT_TRUE(rs.findFirst("FleetName = ? and RaceID = ?", {"ALPHA", 1}));
+    EXPECT_EQ(rs["FleetID"].toLong(), 1);
+    EXPECT_TRUE(rs.findNext("FleetName = ? and RaceID = ?", {"ALPHA", 1}));
+    EXPECT_EQ(rs["FleetID"].toLong(), 3);
+    EXPECT_FALSE(rs.findNext("FleetName = ? and RaceID = ?", {"ALPHA", 1}));
+    EXPECT_TRUE(rs.noMatch());
+    EXPECT_EQ(rs["FleetID"].toLong(), 3);  // no match leaves the current row
+    EXPECT_TRUE(rs.findFirst("FleetName = ?", {"o'brien's fleet"}));
+    Bookmark b = rs.bookmark();
+    rs.moveFirst();
+    rs.setBookmark(b);
+    EXPECT_EQ(rs["RaceID"].toLong(), 2);
+    Recordset c = rs.clone();
+    EXPECT_EQ(c.recordCount(), 4);
+}
+
+TEST_F(LayerTest, NavigationAndCounting) {
+    for (int i = 1; i <= 3; ++i) db->execute("insert into Fleet (RaceID) values (?)", {i});
+    Recordset rs = db->openRecordset("select RaceID from Fleet order by RaceID desc");
+    rs.moveLast();
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.field(0).toLong(), 1);
+    rs.moveFirst();
+    int seen = 0;
+    while (!rs.eof()) {
+        ++seen;
+        rs.moveNext();
+    }
+    EXPECT_EQ(seen, 3);
+    EXPECT_THROW(rs.moveNext(), VtError);
+    Recordset empty = db->openRecordset("select * from Race");
+    EXPECT_THROW(empty.moveFirst(), VtError);
+}
+
+TEST_F(LayerTest, JoinedDynasetWritesToEachSourceTable) {
+    db->execute("insert into Race (RaceTitle) values ('Vor')");
+    db->execute("insert into Fleet (RaceID, FleetName) values (1, 'First')");
+    Recordset rs = db->openRecordset("select Fleet.FleetName, Race.TechLevel from Fleet, Race where Fleet.RaceID = Race.RaceID");
+    rs.edit();
+    rs.set("FleetName", "Renamed");
+    rs.set("TechLevel", 3);
+    rs.update();
+    EXPECT_EQ(db->scalar("select FleetName from Fleet").toText(), "Renamed");
+    EXPECT_EQ(db->scalar("select TechLevel from Race").toLong(), 3);
+}
+
+TEST_F(LayerTest, BadInputIsRefusedAndWritesNothing) {
+    db->execute("insert into Race (RaceTitle) values ('Vor')");
+    Recordset rs = db->openRecordset("select * from Race");
+    rs.edit();
+    EXPECT_THROW(rs.set("TechLevel", "three"), VtError);        // not a number
+    EXPECT_THROW(rs.set("NoSuchColumn", 1), VtError);           // missing column
+    EXPECT_THROW(db->openRecordset("select * from NoSuchTable"), VtError);
+    try {
+        db->openRecordset("select * from NoSuchTable");
+    } catch (const VtError& e) {
+        EXPECT_EQ(e.number(), err::TableNotFound);
+    }
+    Recordset snap = db->openRecordset("select * from Race", {}, RecordsetType::Snapshot);
+    EXPECT_THROW(snap.edit(), VtError);
+    // A key value is a bound value: a text with SQL in it finds nothing and changes nothing.
+    Recordset none = db->openRecordset("select * from Race where RaceID = ?", {Variant("1 or 1=1")});
+    EXPECT_TRUE(none.eof());
+    EXPECT_EQ(db->scalar("select count(*) from Race").toLong(), 1);
+}
+
+TEST_F(LayerTest, NestedTransactionsRollBackInnerOnly) {
+    {
+        Transaction outer(*db);
+        db->execute("insert into Race (RaceTitle) values ('Kept')");
+        {
+            Transaction inner(*db);
+            db->execute("insert into Race (RaceTitle) values ('Dropped')");
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(db->scalar("select count(*) from Race").toLong(), 1);
+    EXPECT_EQ(db->scalar("select RaceTitle from Race").toText(), "Kept");
+}
+
+TEST_F(LayerTest, KeyedFileNeedsItsKeyAndCompactsToKeyedCopy) {
+    db->execute("insert into Race (RaceTitle) values ('Vor')");
+    std::string path = (dir / "t.mdb").string();
+    std::string copy = (dir / "tCompact.mdb").string();
+    db->compactTo(copy, std::string("secret42"));
+    EXPECT_THROW(db->compactTo(copy, std::string("secret42")), VtError);  // never over a file
+    db.reset();
+    EXPECT_THROW(Database::open(path, std::nullopt), VtError);
+    EXPECT_THROW(Database::open(path, std::string("wrong")), VtError);
+    auto c = Database::open(copy, std::string("secret42"));
+    EXPECT_EQ(c->scalar("select RaceTitle from Race").toText(), "Vor");
+    EXPECT_THROW(Database::open(copy, std::nullopt), VtError);
+}
+
+TEST(VariantTest, Conversions) {
+    EXPECT_EQ(Variant(2.5).toLong(), 2);
+    EXPECT_EQ(Variant(3.5).toLong(), 4);
+    EXPECT_EQ(Variant("12").toLong(), 12);
+    EXPECT_EQ(Variant(true).toText(), "True");
+    EXPECT_EQ(Variant().toLong(), 0);
+    EXPECT_THROW(Variant::null().toLong(), VtError);
+    EXPECT_THROW(Variant("abc").toDouble(), VtError);
+    EXPECT_THROW(Variant(5000000000LL).toLong(), VtError);
+    EXPECT_EQ(Variant(1.042f).toText(), "1.042");
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace vt::test {
+
+void ScriptedDialogs::message(const std::string& text, const std::string& title) {
+    shown.push_back({"message", text, title});
+}
+
+bool ScriptedDialogs::yesNo(const std::string& text, const std::string& title) {
+    shown.push_back({"yesNo", text, title});
+    if (answers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text;
+        return false;
+    }
+    Answer a = answers.front();
+    answers.pop_front();
+    return a == Answer::Yes;
+}
+
+Answer ScriptedDialogs::yesNoCancel(const std::string& text, const std::string& title) {
+    shown.push_back({"yesNoCancel", text, title});
+    if (answers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text;
+        return Answer::Cancel;
+    }
+    Answer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+std::optional<std::string> ScriptedDialogs::inputText(const std::string& prompt, const std::string& title,
+                                                      const std::string&) {
+    shown.push_back({"input", prompt, title});
+    if (inputs.empty()) {
+        ADD_FAILURE() << "unexpected input box: " << prompt;
+        return std::nullopt;
+    }
+    auto v = inputs.front();
+    inputs.pop_front();
+    return v;
+}
+
+bool ScriptedDialogs::passwordWindow(const std::string& caption, const std::function<bool(const std::string&)>& accept) {
+    shown.push_back({"password", caption, {}});
+    while (!passwords.empty()) {
+        std::string entry = passwords.front();
+        passwords.pop_front();
+        if (accept(entry)) return true;
+        shown.push_back({"message", kIncorrectPassword, {}});
+    }
+    return false;
+}
+
+std::optional<std::string> ScriptedDialogs::chooseFile(const std::string& title, const std::string& filter,
+                                                       const std::string&, bool) {
+    shown.push_back({"file", filter, title});
+    if (inputs.empty()) return std::nullopt;
+    auto v = inputs.front();
+    inputs.pop_front();
+    return v;
+}
+
+std::vector<std::string> ScriptedDialogs::messages() const {
+    std::vector<std::string> out;
+    for (const auto& s : shown)
+        if (s.kind == "message") out.push_back(s.text);
+    return out;
+}
+
+bool ScriptedDialogs::sawText(const std::string& needle) const {
+    for (const auto& s : shown)
+        if (s.text.find(needle) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace vt::test
