@@ -32,6 +32,16 @@ void refuseExisting(const std::string& path) {
         throw VtError(err::CannotOpen, kDatabaseSource, "The file '" + path + "' already exists; it was left as it was.");
 }
 
+// An empty field is Null, or the column's default where the column takes no Null.
+Variant emptyField(const ColumnInfo& c) {
+    if (!c.notNull) return Variant::null();
+    std::string d = c.defaultValue.value_or("0");
+    if (d.size() >= 2 && d.front() == '\'' && d.back() == '\'') return Variant(d.substr(1, d.size() - 2));
+    double n;
+    if (parseNumber(d, n)) return c.kind == ColumnKind::Real ? Variant(n) : Variant(static_cast<long long>(n));
+    return Variant(0);
+}
+
 void runSchema(Database& db, std::string_view prefix) {
     for (const auto& f : embedded::files(prefix)) db.executeScript(f.content);
 }
@@ -128,7 +138,7 @@ void loadRulesData(Database& db) {
             Params ps;
             for (size_t k = 0; k < header.size(); ++k) {
                 const std::string& v = rows[r][k];
-                if (v.empty()) ps.push_back(cols[k]->kind == ColumnKind::Text ? Variant(v) : Variant::null());
+                if (v.empty()) ps.push_back(emptyField(*cols[k]));
                 else if (cols[k]->kind == ColumnKind::Bool) ps.push_back(Variant(Variant(v).toBool()));
                 else if (cols[k]->kind == ColumnKind::Integer || cols[k]->kind == ColumnKind::Real) {
                     double d;

@@ -1,7 +1,7 @@
 -- Games, program-wide settings, remembered window positions and weapon resolver presets.
 
 CREATE TABLE "Game" (
-    GameID INTEGER PRIMARY KEY,
+    GameID INTEGER PRIMARY KEY AUTOINCREMENT,
     GameName TEXT COLLATE NOCASE,
     -- salted hash (clear text from an old database is accepted once, then hashed)
     SMPassword TEXT,
@@ -88,7 +88,7 @@ CREATE INDEX ix_WindowPosition_GameID ON "WindowPosition"("GameID");
 -- txt<w><g>: number of weapons of column w (0-3) in attacking group g (0-5).
 -- List indexes and check boxes are stored as integers, text boxes as numbers.
 CREATE TABLE "Resolver" (
-    ResolverID INTEGER PRIMARY KEY,
+    ResolverID INTEGER PRIMARY KEY AUTOINCREMENT,
     Weapon0 INTEGER NOT NULL DEFAULT 0,
     Weapon1 INTEGER NOT NULL DEFAULT 0,
     Weapon2 INTEGER NOT NULL DEFAULT 0,

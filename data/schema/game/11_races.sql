@@ -1,7 +1,7 @@
 -- Races and what belongs to a race as a whole: settings, name pools, messages and relations.
 
 CREATE TABLE "Race" (
-    RaceID INTEGER PRIMARY KEY,
+    RaceID INTEGER PRIMARY KEY AUTOINCREMENT,
     GameID INTEGER NOT NULL DEFAULT 0,
     RaceTitle TEXT COLLATE NOCASE,
     RaceName TEXT COLLATE NOCASE,
@@ -95,7 +95,7 @@ CREATE INDEX ix_Race_GameID ON "Race"("GameID");
 CREATE INDEX ix_Race_SystemID ON "Race"("SystemID");
 
 CREATE TABLE "DesignPhil" (
-    RaceID INTEGER PRIMARY KEY,
+    RaceID INTEGER PRIMARY KEY AUTOINCREMENT,
     Hull1 INTEGER NOT NULL DEFAULT 0,
     Hull2 INTEGER NOT NULL DEFAULT 0,
     Hull3 INTEGER NOT NULL DEFAULT 0,
@@ -171,7 +171,7 @@ CREATE TABLE "DesignPhil" (
 
 -- Galactic map display options: one check-box column (0/1) per option of the map.
 CREATE TABLE "RaceMapDisplay" (
-    RaceID INTEGER PRIMARY KEY,
+    RaceID INTEGER PRIMARY KEY AUTOINCREMENT,
     chkNames INTEGER NOT NULL DEFAULT 0,
     chkFleetSupply INTEGER NOT NULL DEFAULT 0,
     chkShowSupply INTEGER NOT NULL DEFAULT 0,
@@ -218,7 +218,7 @@ CREATE TABLE "RaceMapDisplay" (
 
 -- Message window filters (check boxes 0/1); Dip..Survey match message kinds 1 to 7.
 CREATE TABLE "RaceMessages" (
-    RaceID INTEGER PRIMARY KEY,
+    RaceID INTEGER PRIMARY KEY AUTOINCREMENT,
     Dip INTEGER NOT NULL DEFAULT 0,
     Fleet INTEGER NOT NULL DEFAULT 0,
     Grade INTEGER NOT NULL DEFAULT 0,
@@ -233,7 +233,7 @@ CREATE TABLE "RaceMessages" (
 
 -- Growth switches: 0 normal growth, 1 no growth, 2 manual check.
 CREATE TABLE "MachineRaces" (
-    MachineRaceID INTEGER PRIMARY KEY,
+    MachineRaceID INTEGER PRIMARY KEY AUTOINCREMENT,
     GameID INTEGER NOT NULL DEFAULT 0,
     HabGrowth INTEGER NOT NULL DEFAULT 0,
     HostileGrowth INTEGER NOT NULL DEFAULT 0,
@@ -245,7 +245,7 @@ CREATE TABLE "MachineRaces" (
 CREATE INDEX ix_MachineRaces_GameID ON "MachineRaces"("GameID");
 
 CREATE TABLE "JRillRaces" (
-    RaceID INTEGER PRIMARY KEY,
+    RaceID INTEGER PRIMARY KEY AUTOINCREMENT,
     FactoryShips REAL NOT NULL DEFAULT 0,
     Asteroids REAL NOT NULL DEFAULT 0,
     ConvertPU REAL NOT NULL DEFAULT 0,
@@ -253,7 +253,7 @@ CREATE TABLE "JRillRaces" (
 );
 
 CREATE TABLE "RaceClassName" (
-    RaceClassNameID INTEGER PRIMARY KEY,
+    RaceClassNameID INTEGER PRIMARY KEY AUTOINCREMENT,
     RaceID INTEGER NOT NULL DEFAULT 0,
     RaceClassName TEXT COLLATE NOCASE
 );
@@ -266,7 +266,7 @@ CREATE TABLE "RaceSystemName" (
 CREATE INDEX ix_RaceSystemName_RaceID ON "RaceSystemName"("RaceID");
 
 CREATE TABLE "Message" (
-    MessageID INTEGER PRIMARY KEY,
+    MessageID INTEGER PRIMARY KEY AUTOINCREMENT,
     RaceID INTEGER NOT NULL DEFAULT 0,
     SendingRaceID INTEGER NOT NULL DEFAULT 0,
     -- 1 Diplomatic, 2 Fleet Arrivals, 3 Grade Increase, 4 Shipyard Tasks,
@@ -353,7 +353,7 @@ CREATE TABLE "MapLabel" (
 CREATE INDEX ix_MapLabel_RaceID ON "MapLabel"("RaceID");
 
 CREATE TABLE "Theme" (
-    ThemeID INTEGER PRIMARY KEY,
+    ThemeID INTEGER PRIMARY KEY AUTOINCREMENT,
     ThemeName TEXT COLLATE NOCASE
 );
 
@@ -379,14 +379,14 @@ CREATE INDEX ix_ThemeRank_ThemeID ON "ThemeRank"("ThemeID");
 
 -- ColumnName names the ShipNames flag column that marks names of the kind.
 CREATE TABLE "ShipNameType" (
-    ShipNameTypeID INTEGER PRIMARY KEY,
+    ShipNameTypeID INTEGER PRIMARY KEY AUTOINCREMENT,
     ShipNameType TEXT COLLATE NOCASE,
     ColumnName TEXT COLLATE NOCASE
 );
 
 -- A to Z flag the initial letter; the columns after them are the kinds of ShipNameType.
 CREATE TABLE "ShipNames" (
-    ShipNameID INTEGER PRIMARY KEY,
+    ShipNameID INTEGER PRIMARY KEY AUTOINCREMENT,
     ShipName TEXT COLLATE NOCASE,
     A BOOLEAN NOT NULL DEFAULT 0,
     B BOOLEAN NOT NULL DEFAULT 0,

@@ -1,7 +1,7 @@
 -- The galaxy of each game and what each race knows of it and keeps in it.
 -- A system has no name of its own: each race names it in RaceSysSurvey.
 CREATE TABLE "System" (
-    SystemID INTEGER PRIMARY KEY,
+    SystemID INTEGER PRIMARY KEY AUTOINCREMENT,
     GameID INTEGER NOT NULL DEFAULT 0,
     SystemNumber INTEGER NOT NULL DEFAULT 0,
     SystemTypeID INTEGER NOT NULL DEFAULT 0,
@@ -16,7 +16,7 @@ CREATE INDEX ix_System_GameID ON "System"("GameID");
 CREATE INDEX ix_System_SystemNumber ON "System"("SystemNumber");
 
 CREATE TABLE "Star" (
-    StarID INTEGER PRIMARY KEY,
+    StarID INTEGER PRIMARY KEY AUTOINCREMENT,
     SystemID INTEGER NOT NULL DEFAULT 0,
     StarTypeID INTEGER NOT NULL DEFAULT 0,
     -- 0 for the primary star, above 0 for the companion
@@ -27,7 +27,7 @@ CREATE INDEX ix_Star_SystemID ON "Star"("SystemID");
 
 -- A planet or asteroid belt. Every body carries two population slots; a slot is empty while its race is 0.
 CREATE TABLE "Planet" (
-    PlanetID INTEGER PRIMARY KEY,
+    PlanetID INTEGER PRIMARY KEY AUTOINCREMENT,
     StarID INTEGER NOT NULL DEFAULT 0,
     "Order" INTEGER NOT NULL DEFAULT 0,
     -- planet type code; "Ast" is an asteroid belt
@@ -70,7 +70,7 @@ CREATE INDEX ix_Planet_RaceID ON "Planet"("RaceID");
 CREATE INDEX ix_Planet_RaceID2 ON "Planet"("RaceID2");
 
 CREATE TABLE "Moon" (
-    MoonID INTEGER PRIMARY KEY,
+    MoonID INTEGER PRIMARY KEY AUTOINCREMENT,
     PlanetID INTEGER NOT NULL DEFAULT 0,
     Name TEXT COLLATE NOCASE,
     -- planet type code; "Ast" for one asteroid of a belt
@@ -119,7 +119,7 @@ CREATE TABLE "MoonName" (
 CREATE INDEX ix_MoonName_MoonID ON "MoonName"("MoonID");
 
 CREATE TABLE "WarpPoint" (
-    WarpPointID INTEGER PRIMARY KEY,
+    WarpPointID INTEGER PRIMARY KEY AUTOINCREMENT,
     SystemID INTEGER NOT NULL DEFAULT 0,
     WarpPointType INTEGER NOT NULL DEFAULT 0,
     Distance REAL NOT NULL DEFAULT 0,
@@ -132,7 +132,7 @@ CREATE INDEX ix_WarpPoint_WPLink ON "WarpPoint"("WPLink");
 
 -- One row per race and warp point it knows.
 CREATE TABLE "RaceWPSurvey" (
-    RaceWPSurvey INTEGER PRIMARY KEY,
+    RaceWPSurvey INTEGER PRIMARY KEY AUTOINCREMENT,
     RaceID INTEGER NOT NULL DEFAULT 0,
     WarpPointID INTEGER NOT NULL DEFAULT 0,
     -- 1 = known to the race; only charted warp points are shown to it
@@ -191,7 +191,7 @@ CREATE INDEX ix_RaceSysSurvey_ControlRaceID ON "RaceSysSurvey"("ControlRaceID");
 CREATE INDEX ix_RaceSysSurvey_SectorID ON "RaceSysSurvey"("SectorID");
 
 CREATE TABLE "SystemSurvey" (
-    SystemSurveyID INTEGER PRIMARY KEY,
+    SystemSurveyID INTEGER PRIMARY KEY AUTOINCREMENT,
     RaceID INTEGER NOT NULL DEFAULT 0,
     SystemID INTEGER NOT NULL DEFAULT 0,
     -- 1 warp points; 2/3 habitable, 4/5 non-habitable worlds, 6/7 asteroid belts of primary/companion
@@ -208,7 +208,7 @@ CREATE TABLE "SystemNotes" (
 CREATE INDEX ix_SystemNotes_SystemID ON "SystemNotes"("SystemID");
 
 CREATE TABLE "SystemItem" (
-    SystemItemID INTEGER PRIMARY KEY,
+    SystemItemID INTEGER PRIMARY KEY AUTOINCREMENT,
     SystemID INTEGER NOT NULL DEFAULT 0,
     RaceID INTEGER NOT NULL DEFAULT 0,
     ExpendID INTEGER NOT NULL DEFAULT 0,
@@ -218,7 +218,7 @@ CREATE INDEX ix_SystemItem_RaceID_SystemID ON "SystemItem"("RaceID", "SystemID")
 CREATE INDEX ix_SystemItem_SystemID ON "SystemItem"("SystemID");
 
 CREATE TABLE "ItemGroup" (
-    ItemGroupID INTEGER PRIMARY KEY,
+    ItemGroupID INTEGER PRIMARY KEY AUTOINCREMENT,
     RaceID INTEGER NOT NULL DEFAULT 0,
     SystemID INTEGER NOT NULL DEFAULT 0,
     ItemGroupName TEXT COLLATE NOCASE,
@@ -237,7 +237,7 @@ CREATE TABLE "GroupItems" (
 );
 
 CREATE TABLE "DSBPosition" (
-    DSBPosID INTEGER PRIMARY KEY,
+    DSBPosID INTEGER PRIMARY KEY AUTOINCREMENT,
     RaceID INTEGER NOT NULL DEFAULT 0,
     SystemID INTEGER NOT NULL DEFAULT 0,
     ExpendID INTEGER NOT NULL DEFAULT 0,
@@ -269,7 +269,7 @@ CREATE INDEX ix_RacePCF_MoonID ON "RacePCF"("MoonID");
 
 -- Template of the standard home system (rules data); a planet of type "T" becomes the home world.
 CREATE TABLE "StandardSysPlanets" (
-    PlanetID INTEGER PRIMARY KEY,
+    PlanetID INTEGER PRIMARY KEY AUTOINCREMENT,
     "Order" INTEGER NOT NULL DEFAULT 0,
     "Type" TEXT COLLATE NOCASE,
     Name TEXT COLLATE NOCASE,

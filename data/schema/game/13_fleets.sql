@@ -2,7 +2,7 @@
 -- officer ranks, commanders and administrative commands.
 
 CREATE TABLE "Fleet" (
-    "FleetID" INTEGER PRIMARY KEY,
+    "FleetID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "RaceID" INTEGER NOT NULL DEFAULT 0,
     "FleetName" TEXT COLLATE NOCASE DEFAULT 'Enter Fleet Name',
     "SystemID" INTEGER NOT NULL DEFAULT 0,
@@ -39,7 +39,7 @@ CREATE TABLE "FleetMove" (
 );
 
 CREATE TABLE "MapGroup" (
-    "MapGroupID" INTEGER PRIMARY KEY,
+    "MapGroupID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "FleetID" INTEGER NOT NULL DEFAULT 0,
     "SystemID" INTEGER NOT NULL DEFAULT 0,
     "MapGroupName" TEXT COLLATE NOCASE,
@@ -56,7 +56,7 @@ CREATE INDEX ix_MapGroup_FleetID ON "MapGroup"("FleetID");
 CREATE INDEX ix_MapGroup_SystemID ON "MapGroup"("SystemID");
 
 CREATE TABLE "Ship" (
-    "ShipID" INTEGER PRIMARY KEY,
+    "ShipID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "RaceID" INTEGER NOT NULL DEFAULT 0,
     "FleetID" INTEGER NOT NULL DEFAULT 0,
     "MapGroupID" INTEGER NOT NULL DEFAULT 0,
@@ -100,7 +100,7 @@ CREATE INDEX ix_Ship_DatagroupID ON "Ship"("DatagroupID");
 CREATE INDEX ix_Ship_ShipClassID ON "Ship"("ShipClassID");
 
 CREATE TABLE "ShipSC" (
-    "ShipSCID" INTEGER PRIMARY KEY,
+    "ShipSCID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "ShipID" INTEGER NOT NULL DEFAULT 0,
     "ExpendID" INTEGER NOT NULL DEFAULT 0,
     "Number" INTEGER NOT NULL DEFAULT 0,
@@ -111,7 +111,7 @@ CREATE INDEX ix_ShipSC_ShipID ON "ShipSC"("ShipID");
 CREATE INDEX ix_ShipSC_ExpendID ON "ShipSC"("ExpendID");
 
 CREATE TABLE "ShipItem" (
-    "ShipItemID" INTEGER PRIMARY KEY,
+    "ShipItemID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "ShipID" INTEGER NOT NULL DEFAULT 0,
     "ExpendID" INTEGER NOT NULL DEFAULT 0,
     "NumExpend" INTEGER NOT NULL DEFAULT 0
@@ -120,7 +120,7 @@ CREATE INDEX ix_ShipItem_ShipID ON "ShipItem"("ShipID");
 CREATE INDEX ix_ShipItem_ExpendID ON "ShipItem"("ExpendID");
 
 CREATE TABLE "ShipWeapon" (
-    "ShipWeaponID" INTEGER PRIMARY KEY,
+    "ShipWeaponID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "ShipID" INTEGER NOT NULL DEFAULT 0,
     "WeaponID" INTEGER NOT NULL DEFAULT 0,
     "Number" INTEGER NOT NULL DEFAULT 0,
@@ -137,7 +137,7 @@ CREATE INDEX ix_ShipWeapon_ShipID ON "ShipWeapon"("ShipID");
 CREATE INDEX ix_ShipWeapon_WeaponID ON "ShipWeapon"("WeaponID");
 
 CREATE TABLE "ShipXO" (
-    "ShipXOID" INTEGER PRIMARY KEY,
+    "ShipXOID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "ShipID" INTEGER NOT NULL DEFAULT 0,
     "WeaponID" INTEGER NOT NULL DEFAULT 0,
     "Number" INTEGER NOT NULL DEFAULT 0,
@@ -168,7 +168,7 @@ CREATE TABLE "DamagedComponent" (
 );
 
 CREATE TABLE "Datagroups" (
-    "DatagroupID" INTEGER PRIMARY KEY,
+    "DatagroupID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "FleetID" INTEGER NOT NULL DEFAULT 0,
     "DatagroupName" TEXT COLLATE NOCASE,
     "ShortName" TEXT COLLATE NOCASE,
@@ -177,7 +177,7 @@ CREATE TABLE "Datagroups" (
 CREATE INDEX ix_Datagroups_FleetID ON "Datagroups"("FleetID");
 
 CREATE TABLE "GovtPool" (
-    "GovtPoolID" INTEGER PRIMARY KEY,
+    "GovtPoolID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "RaceID" INTEGER NOT NULL DEFAULT 0,
     "ShipClassID" INTEGER NOT NULL DEFAULT 0,
     "NumShips" INTEGER NOT NULL DEFAULT 0
@@ -186,7 +186,7 @@ CREATE INDEX ix_GovtPool_RaceID ON "GovtPool"("RaceID");
 CREATE INDEX ix_GovtPool_ShipClassID ON "GovtPool"("ShipClassID");
 
 CREATE TABLE "Ranks" (
-    "RankID" INTEGER PRIMARY KEY,
+    "RankID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "RaceID" INTEGER NOT NULL DEFAULT 0,
     "RankName" TEXT COLLATE NOCASE,
     "Priority" INTEGER NOT NULL DEFAULT 0 -- 1 = most senior rank
@@ -194,7 +194,7 @@ CREATE TABLE "Ranks" (
 CREATE INDEX ix_Ranks_RaceID ON "Ranks"("RaceID");
 
 CREATE TABLE "Commander" (
-    "CommanderID" INTEGER PRIMARY KEY,
+    "CommanderID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "RaceID" INTEGER NOT NULL DEFAULT 0,
     "Name" TEXT COLLATE NOCASE,
     "RankID" INTEGER NOT NULL DEFAULT 0,
@@ -219,7 +219,7 @@ CREATE INDEX ix_Commander_ACID ON "Commander"("ACID");
 CREATE INDEX ix_Commander_FlagshipID ON "Commander"("FlagshipID");
 
 CREATE TABLE "AdminCommand" (
-    "AdminCommandID" INTEGER PRIMARY KEY,
+    "AdminCommandID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "RaceID" INTEGER NOT NULL DEFAULT 0,
     "ACDescription" TEXT COLLATE NOCASE DEFAULT 'Enter Admin Command Name',
     "SystemID" INTEGER NOT NULL DEFAULT 0,

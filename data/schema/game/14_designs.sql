@@ -2,7 +2,7 @@
 -- standard loadouts, class copies between races, and each race's tech systems.
 
 CREATE TABLE "ShipDesign" (
-    "ShipDesignID" INTEGER PRIMARY KEY,
+    "ShipDesignID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "RaceID" INTEGER NOT NULL DEFAULT 0,
     "Name" TEXT COLLATE NOCASE,
     "DesignTypeID" INTEGER NOT NULL DEFAULT 0,
@@ -33,7 +33,7 @@ CREATE INDEX ix_ShipComponent_ShipDesignID ON "ShipComponent"("ShipDesignID");
 CREATE INDEX ix_ShipComponent_TechSystemID ON "ShipComponent"("TechSystemID");
 
 CREATE TABLE "DesignCompOrder" (
-    "DesignCompOrderID" INTEGER PRIMARY KEY, -- ascending ids give the damage order
+    "DesignCompOrderID" INTEGER PRIMARY KEY AUTOINCREMENT, -- ascending ids give the damage order
     "ShipDesignID" INTEGER NOT NULL DEFAULT 0,
     "TechSystemID" INTEGER NOT NULL DEFAULT 0,
     "NumberOfSystems" INTEGER NOT NULL DEFAULT 0
@@ -42,7 +42,7 @@ CREATE INDEX ix_DesignCompOrder_ShipDesignID ON "DesignCompOrder"("ShipDesignID"
 CREATE INDEX ix_DesignCompOrder_TechSystemID ON "DesignCompOrder"("TechSystemID");
 
 CREATE TABLE "ShipClass" (
-    "ShipClassID" INTEGER PRIMARY KEY,
+    "ShipClassID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "RaceID" INTEGER NOT NULL DEFAULT 0,
     "DesignID" INTEGER NOT NULL DEFAULT 0,
     "DesignTypeID" INTEGER NOT NULL DEFAULT 0,
@@ -99,7 +99,7 @@ CREATE INDEX ix_ShipClass_HullTypeID ON "ShipClass"("HullTypeID");
 CREATE INDEX ix_ShipClass_PrefabID ON "ShipClass"("PrefabID");
 
 CREATE TABLE "ClassSC" (
-    "ClassSCID" INTEGER PRIMARY KEY,
+    "ClassSCID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "ClassID" INTEGER NOT NULL DEFAULT 0,
     "ExpendID" INTEGER NOT NULL DEFAULT 0,
     "Number" INTEGER NOT NULL DEFAULT 0
@@ -108,7 +108,7 @@ CREATE INDEX ix_ClassSC_ClassID ON "ClassSC"("ClassID");
 CREATE INDEX ix_ClassSC_ExpendID ON "ClassSC"("ExpendID");
 
 CREATE TABLE "ClassOrdnance" (
-    "ClassOrdnanceID" INTEGER PRIMARY KEY,
+    "ClassOrdnanceID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "ShipClassID" INTEGER NOT NULL DEFAULT 0,
     "OrdnanceID" INTEGER NOT NULL DEFAULT 0,
     "WeaponID" INTEGER NOT NULL DEFAULT 0,
@@ -148,7 +148,7 @@ CREATE TABLE "AssociatedClasses" (
 CREATE INDEX ix_AssociatedClasses_AssociatedClassID ON "AssociatedClasses"("AssociatedClassID");
 
 CREATE TABLE "RaceTech" (
-    "RaceTechID" INTEGER PRIMARY KEY,
+    "RaceTechID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "RaceID" INTEGER NOT NULL DEFAULT 0,
     "TechID" INTEGER NOT NULL DEFAULT 0,
     "Researching" INTEGER NOT NULL DEFAULT 0, -- 0 known, 3 ordered this month, 1 under way, 2 completed this month

@@ -2,7 +2,7 @@
 -- money transfers, freight network tasks and the per-race turn record.
 
 CREATE TABLE "Shipyards" (
-    "ShipyardID" INTEGER PRIMARY KEY,
+    "ShipyardID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "RaceID" INTEGER NOT NULL DEFAULT 0,
     "ShipyardName" TEXT COLLATE NOCASE,
     "ComplexFleetID" INTEGER NOT NULL DEFAULT 0, -- fleet whose modules form the complex
@@ -20,7 +20,7 @@ CREATE INDEX ix_Shipyards_FleetID ON "Shipyards"("FleetID");
 CREATE INDEX ix_Shipyards_SystemID ON "Shipyards"("SystemID");
 
 CREATE TABLE "ShipyardTask" (
-    "TaskID" INTEGER PRIMARY KEY,
+    "TaskID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "GameID" INTEGER NOT NULL DEFAULT 0,
     "RaceID" INTEGER NOT NULL DEFAULT 0,
     "ShipyardID" INTEGER NOT NULL DEFAULT 0,
@@ -53,7 +53,7 @@ CREATE INDEX ix_ShipyardTask_ClassID ON "ShipyardTask"("ClassID");
 CREATE INDEX ix_ShipyardTask_ParentTaskID ON "ShipyardTask"("ParentTaskID");
 
 CREATE TABLE "ConHistory" (
-    "ConHistoryID" INTEGER PRIMARY KEY,
+    "ConHistoryID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "RaceID" INTEGER NOT NULL DEFAULT 0,
     "Turn" INTEGER NOT NULL DEFAULT 0,
     "TaskID" INTEGER NOT NULL DEFAULT 0,
@@ -159,7 +159,7 @@ CREATE TABLE "FundTransfer" (
 CREATE INDEX ix_FundTransfer_ReceivingRaceID ON "FundTransfer"("ReceivingRaceID");
 
 CREATE TABLE "CFNTasks" (
-    "CFNTaskID" INTEGER PRIMARY KEY,
+    "CFNTaskID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "GameID" INTEGER NOT NULL DEFAULT 0,
     "RaceID" INTEGER NOT NULL DEFAULT 0,
     "TaskType" INTEGER NOT NULL DEFAULT 0, -- 0 colonists, 1 system items, 2 prefab unit, 3 money, 4 ground forces

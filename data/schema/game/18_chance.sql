@@ -3,7 +3,7 @@
 -- takes the first row, by ascending range value, whose bound reaches the roll.
 
 CREATE TABLE "StarType" (
-    "StarTypeID" INTEGER PRIMARY KEY,
+    "StarTypeID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "StarTypeName" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0,
     -- 1 = stars of this type can have planets
@@ -28,7 +28,7 @@ CREATE TABLE "BinaryDistances" (
 );
 
 CREATE TABLE "SystemType" (
-    "SystemTypeID" INTEGER PRIMARY KEY,
+    "SystemTypeID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "SystemTypeName" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0,
     -- 1 = a single star, 2 = a binary pair, anything else = no star
@@ -43,7 +43,7 @@ CREATE TABLE "TotalWarpPoints" (
 );
 
 CREATE TABLE "WarpPointType" (
-    "WarpPointType" INTEGER PRIMARY KEY,
+    "WarpPointType" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Name" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0,
     "Capacity" INTEGER NOT NULL DEFAULT 0
@@ -85,7 +85,7 @@ CREATE TABLE "Inhabited" (
 
 -- Kinds of native civilisation: 1 none, 2 pre-industrial, 3 early-, 4 late-industrial, 5 high-tech.
 CREATE TABLE "Civilization" (
-    "CivilizationID" INTEGER PRIMARY KEY,
+    "CivilizationID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0,
     "DefaultChance" INTEGER NOT NULL DEFAULT 0,
@@ -112,14 +112,14 @@ CREATE TABLE "PopulationSize" (
 );
 
 CREATE TABLE "NPRExploration" (
-    "NPRexpID" INTEGER PRIMARY KEY,
+    "NPRexpID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "PercentRC" INTEGER NOT NULL DEFAULT 0
 );
 
 -- 1 communication impossible, 2 negotiations rejected, 6 full communication.
 CREATE TABLE "CommunicationState" (
-    "CommunicationStateID" INTEGER PRIMARY KEY,
+    "CommunicationStateID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "TrueDescription" TEXT COLLATE NOCASE,
     "DisplayedDescription" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0,
@@ -128,13 +128,13 @@ CREATE TABLE "CommunicationState" (
 );
 
 CREATE TABLE "Progress" (
-    "ProgressID" INTEGER PRIMARY KEY,
+    "ProgressID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE
 );
 
 -- Kinds of component; beam kinds have MaxChanceBeam > 0, missile kinds MaxChanceMissile > 0.
 CREATE TABLE "DesignItemType" (
-    "DesignItemTypeID" INTEGER PRIMARY KEY,
+    "DesignItemTypeID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "MaxChanceBeam" INTEGER NOT NULL DEFAULT 0,
     "MaxChanceMissile" INTEGER NOT NULL DEFAULT 0
@@ -157,7 +157,7 @@ CREATE TABLE "PlanetDistance" (
 -- Design philosophy tables.
 
 CREATE TABLE "DPWarshipHullTypes" (
-    "DPHullTypesID" INTEGER PRIMARY KEY,
+    "DPHullTypesID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0
 );
@@ -184,7 +184,7 @@ CREATE TABLE "DPPassiveSplit" (
 );
 
 CREATE TABLE "DPCVPassive" (
-    "PassiveID" INTEGER PRIMARY KEY,
+    "PassiveID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0
 );
@@ -221,56 +221,56 @@ CREATE TABLE "DPPosition" (
 
 -- HS: hull-size threshold in hull spaces.
 CREATE TABLE "DPAtmos" (
-    "DPID" INTEGER PRIMARY KEY,
+    "DPID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0,
     "HS" INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE "DPZ2" (
-    "DPID" INTEGER PRIMARY KEY,
+    "DPID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0,
     "HS" INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE "DPMix" (
-    "DPID" INTEGER PRIMARY KEY,
+    "DPID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0,
     "HS" INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE "DPTuner" (
-    "DPID" INTEGER PRIMARY KEY,
+    "DPID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0,
     "HS" INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE "DPTuner2" (
-    "DPID" INTEGER PRIMARY KEY,
+    "DPID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0,
     "HS" INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE "DPJammer" (
-    "DPID" INTEGER PRIMARY KEY,
+    "DPID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0,
     "HS" INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE "DPXr" (
-    "DPID" INTEGER PRIMARY KEY,
+    "DPID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0,
     "HS" INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE "DPCloak" (
-    "DPID" INTEGER PRIMARY KEY,
+    "DPID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0,
     "HS" INTEGER NOT NULL DEFAULT 0
@@ -289,7 +289,7 @@ CREATE TABLE "DPMg" (
 );
 
 CREATE TABLE "DPWeaponLayout" (
-    "DPID" INTEGER PRIMARY KEY,
+    "DPID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0
 );
@@ -307,7 +307,7 @@ CREATE TABLE "DPSurveyProtect" (
 
 -- Shares (whole percentages) of the free weapon space.
 CREATE TABLE "DPWeaponConfig" (
-    "WeaponConfigID" INTEGER PRIMARY KEY,
+    "WeaponConfigID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0,
     "Beam1" INTEGER NOT NULL DEFAULT 0,

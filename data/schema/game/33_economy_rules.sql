@@ -2,14 +2,14 @@
 -- sensor nets, surveys, relations and movement. Shared by every game (no GameID).
 
 CREATE TABLE "EconomicLevel" (
-    "EconomicLevel" INTEGER PRIMARY KEY,
+    "EconomicLevel" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Startup" REAL NOT NULL DEFAULT 0,
     "Monthly" REAL NOT NULL DEFAULT 0,
     "Points" INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE "ELResearchType" (
-    "ELResearchTypeID" INTEGER PRIMARY KEY,
+    "ELResearchTypeID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     -- multiplier of the start-up and monthly costs
     "CostMod" REAL NOT NULL DEFAULT 0,
@@ -18,14 +18,14 @@ CREATE TABLE "ELResearchType" (
 );
 
 CREATE TABLE "TechResearchType" (
-    "ResearchTypeID" INTEGER PRIMARY KEY,
+    "ResearchTypeID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "CostMod" REAL NOT NULL DEFAULT 0,
     "Modifier" REAL NOT NULL DEFAULT 0
 );
 
 CREATE TABLE "EnvValue" (
-    "EnvValueID" INTEGER PRIMARY KEY,
+    "EnvValueID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "Abbrev" TEXT COLLATE NOCASE,
     "Value" REAL NOT NULL DEFAULT 0,
@@ -39,7 +39,7 @@ CREATE TABLE "EnvValue" (
 );
 
 CREATE TABLE "MinContent" (
-    "MinContentID" INTEGER PRIMARY KEY,
+    "MinContentID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "Abbrev" TEXT COLLATE NOCASE,
     "Value" REAL NOT NULL DEFAULT 0,
@@ -73,13 +73,13 @@ CREATE TABLE "PopulationLevel" (
 );
 
 CREATE TABLE "PCF" (
-    "PCFTypeID" INTEGER PRIMARY KEY,
+    "PCFTypeID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "Cost" REAL NOT NULL DEFAULT 0
 );
 
 CREATE TABLE "CFNCost" (
-    "CFNCostID" INTEGER PRIMARY KEY,
+    "CFNCostID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "Cost" REAL NOT NULL DEFAULT 0,
     -- cargo holds and quarters per transfer unit
@@ -88,7 +88,7 @@ CREATE TABLE "CFNCost" (
 );
 
 CREATE TABLE "SensorNetType" (
-    "SensorNetID" INTEGER PRIMARY KEY,
+    "SensorNetID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "NetOrder" INTEGER NOT NULL DEFAULT 0,
     "Number" INTEGER NOT NULL DEFAULT 0,
@@ -104,26 +104,26 @@ CREATE TABLE "SensorNetType" (
 
 -- 1 warp point survey; 2-3 habitable bodies; 4-5 non-habitable bodies; 6-7 asteroids.
 CREATE TABLE "SurveyOptions" (
-    "SurveyID" INTEGER PRIMARY KEY,
+    "SurveyID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE
 );
 
 -- States above 6 are friendly; 6 and states above 7 carry a trade agreement.
 CREATE TABLE "PoliticalState" (
-    "PoliticalStateID" INTEGER PRIMARY KEY,
+    "PoliticalStateID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "OfferedModifier" INTEGER NOT NULL DEFAULT 0,
     "CurrentModifier" INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE "RacialRelationStates" (
-    "RacialRelationshipID" INTEGER PRIMARY KEY,
+    "RacialRelationshipID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE
 );
 
 -- Moves a fleet of each speed makes in each of the six impulses of a month.
 CREATE TABLE "MoveImpulses" (
-    "Speed" INTEGER PRIMARY KEY,
+    "Speed" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Impulse1" INTEGER NOT NULL DEFAULT 0,
     "Impulse2" INTEGER NOT NULL DEFAULT 0,
     "Impulse3" INTEGER NOT NULL DEFAULT 0,

@@ -224,6 +224,8 @@ const TableInfo& Database::tableInfo(std::string_view table) {
         c.kind = columnKindOf(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 2)));
         c.notNull = sqlite3_column_int(s.st, 3) != 0;
         c.primaryKey = sqlite3_column_int(s.st, 5) != 0;
+        if (sqlite3_column_type(s.st, 4) != SQLITE_NULL)
+            c.defaultValue = reinterpret_cast<const char*>(sqlite3_column_text(s.st, 4));
         info.columns.push_back(std::move(c));
     }
     if (info.columns.empty())

@@ -26,6 +26,7 @@ struct ColumnInfo {
     ColumnKind kind = ColumnKind::Any;
     bool notNull = false;
     bool primaryKey = false;
+    std::optional<std::string> defaultValue;  // the declared default, as SQL text
 };
 
 struct TableInfo {

@@ -1,0 +1,103 @@
+// Dice, to-hit rolls, chance-table lookups and the rounding family.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/dice.h"
+#include "core/errors.h"
+#include "core/rounding.h"
+#include "support/fixture.h"
+
+using namespace vt;
+
+namespace {
+
+struct ToHitCase {
+    int target;
+    std::initializer_list<int> faces;
+    bool hit;
+};
+
+TEST(DiceTest, ToHitRuleWithScriptedDice) {
+    const ToHitCase cases[] = {
+        {5, {5}, true},       {5, {6}, false},     {9, {10}, false},     // no second die below 10
+        {1, {1}, true},       {10, {9}, true},     {10, {10, 5}, true},  // 10 re-rolls, needs <= 5
+        {10, {10, 6}, false}, {15, {10, 10}, true}, {0, {2}, false},     // 0: only a 1 goes on
+        {0, {1, 5}, true},    {0, {1, 6}, false},  {-4, {1, 1}, true},
+        {-4, {1, 2}, false},  {-5, {1, 1}, false},
+    };
+    for (const auto& c : cases) {
+        dice::clearScript();
+        dice::script(c.faces);
+        EXPECT_EQ(RollToHit(c.target), c.hit) << "target " << c.target;
+        EXPECT_EQ(dice::scriptedLeft(), 0u) << "target " << c.target << " used the wrong number of dice";
+    }
+    dice::clearScript();
+}
+
+TEST(DiceTest, RollHitsCountsEachShotAndZeroShotsRollNothing) {
+    dice::clearScript();
+    dice::script({1, 7, 3, 10, 4});
+    EXPECT_EQ(RollHits(4, 4), 2);  // 1 and 3 hit; 7 and 10 miss (no re-roll below target 10)
+    EXPECT_EQ(dice::scriptedLeft(), 1u);
+    EXPECT_EQ(RollHits(4, 0), 0);
+    EXPECT_EQ(dice::scriptedLeft(), 1u);
+    dice::clearScript();
+}
+
+TEST(DiceTest, RollDiceStaysInRangeAndVaries) {
+    dice::clearScript();
+    std::set<int> faces;
+    for (int i = 0; i < 1000; ++i) {
+        int r = RollDice(10);
+        ASSERT_GE(r, 1);
+        ASSERT_LE(r, 10);
+        faces.insert(r);
+    }
+    EXPECT_EQ(faces.size(), 10u);
+    EXPECT_EQ(RollDice(0), 1);
+}
+
+class RangeTest : public test::DbTest {};
+
+TEST_F(RangeTest, ChooseFromRangeBandEdges) {
+    db().executeScript("CREATE TABLE Band (MaxChance INTEGER, Result TEXT);"
+                       "INSERT INTO Band VALUES (30, 'low'), (70, 'mid'), (100, 'high'), (NULL, 'never');");
+    struct { int roll; const char* want; } cases[] = {
+        {-5, "low"}, {30, "low"}, {31, "mid"}, {70, "mid"}, {100, "high"}, {101, ""}};
+    for (auto c : cases) EXPECT_EQ(ChooseFromRange("Band", "MaxChance", "Result", c.roll), c.want) << c.roll;
+}
+
+TEST_F(RangeTest, ChooseFromRangeOnEmptyTableIsAnError) {
+    db().executeScript("CREATE TABLE Band (MaxChance INTEGER, Result TEXT);");
+    try {
+        ChooseFromRange("Band", "MaxChance", "Result", 5);
+        FAIL() << "expected an error";
+    } catch (const VtError& e) {
+        EXPECT_EQ(e.procedure(), "ChooseFromRange");
+    }
+}
+
+TEST(RoundingTest, TheGamesRoundingCases) {
+    struct { float v; int16_t places; double want; } round[] = {
+        {2.5f, 0, 2}, {2.51f, 0, 3}, {7.5f, 0, 7}, {-2.5f, 0, -3}, {-2.4f, 0, -2}, {1.25f, 1, 1.2},
+        {1.26f, 1, 1.3}, {2.675f, 2, 2.67}, {3.45f, 1, 3.5}, {12.345f, 2, 12.35}, {0.15f, 1, 0.2}, {0.05f, 1, 0}};
+    for (auto c : round) EXPECT_DOUBLE_EQ(Round(c.v, c.places), c.want) << c.v << " to " << c.places;
+    EXPECT_DOUBLE_EQ(RoundDown(3.999f, 2), 3.99);
+    EXPECT_DOUBLE_EQ(RoundDown(2.79f, 1), 2.7);
+    EXPECT_DOUBLE_EQ(RoundDown(-2.71f, 1), -2.8);
+    EXPECT_FLOAT_EQ(FRU(2.1f), 3);
+    EXPECT_FLOAT_EQ(FRU(2.0f), 2);
+    EXPECT_FLOAT_EQ(FRU(-2.1f), -2);
+    EXPECT_FLOAT_EQ(FRU(-2.0f), -2);
+    struct { float v; int want; } rfu[] = {{0.5f, 1}, {1.5f, 2}, {0.0000004f, 0}, {0.0000006f, 1}, {2.3f, 3},
+                                           {-2.3f, -2}, {-2.7f, -3}, {-2.5f, -2}, {2.0000004f, 2}};
+    for (auto c : rfu) EXPECT_EQ(RFU(c.v), c.want) << c.v;
+    struct { double v, want; } up[] = {{3, 3}, {3.00005, 3}, {3.0002, 4}, {2.5, 3}, {0, 0}, {0.0001, 1},
+                                       {-2.5, -2}, {0.00005, 0}};
+    for (auto c : up) EXPECT_DOUBLE_EQ(RoundUp(c.v), c.want) << c.v;
+    EXPECT_THROW(Round(1.0f, 10), VtError);
+    EXPECT_THROW(Round(3e9f, 0), VtError);
+}
+
+}  // namespace

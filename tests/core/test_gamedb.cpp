@@ -1,0 +1,156 @@
+// The game database as shipped: made encrypted and complete, rules data coherent, defaults as
+// the program relies on them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/embedded.h"
+#include "core/errors.h"
+#include "core/gamedb.h"
+#include "support/fixture.h"
+
+using namespace vt;
+
+namespace {
+
+class GameDbTest : public test::DbTest {};
+
+std::vector<std::vector<std::string>> manifestRows(const std::string& suffix) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& f : embedded::files("rules/manifest/")) {
+        if (f.path.size() < suffix.size() || f.path.substr(f.path.size() - suffix.size()) != suffix) continue;
+        auto rows = parseCsv(f.content);
+        for (size_t i = 1; i < rows.size(); ++i) out.push_back(rows[i]);
+    }
+    return out;
+}
+
+TEST_F(GameDbTest, NewGameDatabaseIsEncryptedAndComplete) {
+    std::ifstream in(dir / "Veltrane.mdb", std::ios::binary);
+    char head[16] = {};
+    in.read(head, 16);
+    EXPECT_NE(std::string(head, 15), "SQLite format 3");
+    EXPECT_THROW(Database::open((dir / "Veltrane.mdb").string(), std::nullopt), VtError);
+    auto missing = checkGameDatabase(db());
+    EXPECT_TRUE(missing.empty()) << missing.front();
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM App").toLong(), 1);
+    EXPECT_TRUE(report().hasTable("EnvVar"));
+    EXPECT_EQ(report().scalar("SELECT count(*) FROM EnvVar").toLong(), 0);
+}
+
+TEST_F(GameDbTest, CreateRefusesExistingFileAndLeavesItUntouched) {
+    std::string path = (dir / "Veltrane.mdb").string();
+    auto before = std::filesystem::file_size(path);
+    EXPECT_THROW(createGameDatabase(path, "tovelmar57"), VtError);
+    EXPECT_EQ(std::filesystem::file_size(path), before);
+    EXPECT_THROW(createReportDatabase((dir / "Report.mdb").string()), VtError);
+}
+
+TEST_F(GameDbTest, CheckReportsMissingTablesAndRows) {
+    db().execute("DROP TABLE Fleet");
+    auto named = manifestRows(".named.csv");
+    ASSERT_FALSE(named.empty());
+    const auto& row = named.front();
+    db().execute("DELETE FROM \"" + row[0] + "\" WHERE \"" + row[1] + "\" = ?", {Variant(row[2])});
+    auto missing = checkGameDatabase(db());
+    auto has = [&](const std::string& s) {
+        return std::find(missing.begin(), missing.end(), s) != missing.end();
+    };
+    EXPECT_TRUE(has("missing table Fleet"));
+    EXPECT_TRUE(has("missing rules row " + row[0] + "." + row[1] + " = " + row[2]));
+}
+
+TEST_F(GameDbTest, ChanceTablesAscendAndCoverTheirRolls) {
+    auto ranges = manifestRows(".ranges.csv");
+    ASSERT_FALSE(ranges.empty());
+    for (const auto& r : ranges) {
+        ASSERT_GE(r.size(), 4u);
+        const std::string& table = r[0];
+        const std::string& column = r[1];
+        double minRoll = std::stod(r[2]);
+        double maxRoll = std::stod(r[3]);
+        SCOPED_TRACE(table + "." + column);
+        Recordset rs = db().openRecordset("SELECT \"" + column + "\" FROM \"" + table + "\"");
+        std::vector<double> bounds;
+        for (; !rs.eof(); rs.moveNext()) {
+            ASSERT_FALSE(rs.field(0).isNull()) << "a band without a bound";
+            // Rows below the lowest roll are never chosen (other lists use them).
+            if (rs.field(0).toDouble() >= minRoll) bounds.push_back(rs.field(0).toDouble());
+        }
+        ASSERT_FALSE(bounds.empty());
+        std::sort(bounds.begin(), bounds.end());
+        EXPECT_TRUE(std::adjacent_find(bounds.begin(), bounds.end()) == bounds.end()) << "two bands share a bound";
+        EXPECT_GE(bounds.back(), maxRoll) << "the highest roll finds no band";
+    }
+}
+
+TEST_F(GameDbTest, ReferencesInsideRulesDataResolve) {
+    auto refs = manifestRows(".refs.csv");
+    ASSERT_FALSE(refs.empty());
+    for (const auto& r : refs) {
+        ASSERT_GE(r.size(), 4u);
+        SCOPED_TRACE(r[0] + "." + r[1] + " -> " + r[2] + "." + r[3]);
+        Variant dangling = db().scalar(
+            "SELECT count(*) FROM \"" + r[0] + "\" a WHERE a.\"" + r[1] + "\" IS NOT NULL AND a.\"" + r[1] +
+            "\" <> 0 AND a.\"" + r[1] + "\" <> '' AND NOT EXISTS (SELECT 1 FROM \"" + r[2] + "\" b WHERE b.\"" +
+            r[3] + "\" = a.\"" + r[1] + "\")");
+        EXPECT_EQ(dangling.toLong(), 0);
+    }
+}
+
+// A row added with only its key columns reads back the defaults the program relies on.
+TEST_F(GameDbTest, NewRowsTakeTheDefaultsCallersRelyOn) {
+    struct Case {
+        const char* table;
+        const char* column;
+        Variant want;
+    } cases[] = {
+        {"Game", "GameTurn", 0},          {"Game", "GameImpulse", 1},       {"Game", "MissileTracking", false},
+        {"Race", "UnreadMessages", false}, {"Race", "TechLevel", 0},         {"Message", "Read", false},
+        {"Message", "Delete", false},      {"Fleet", "ReadinessID", 3},       {"Fleet", "SystemID", 0},
+        {"Ship", "FleetID", 0},            {"ShipClass", "HullSpaces", 0},    {"Shipyards", "ComplexFleetID", 0},
+        {"System", "GameID", 0},           {"Commander", "DatagroupID", 0}, 
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        Recordset rs = db().openRecordset(std::string("SELECT * FROM \"") + c.table + "\"");
+        rs.addNew();
+        Variant v = rs[c.column];
+        rs.update();
+        EXPECT_EQ(v, c.want);
+        EXPECT_EQ(v.type(), c.want.type());
+    }
+}
+
+TEST_F(GameDbTest, DatabaseCarriesOutItsOwnDeletions) {
+    long long fleet = insert("Fleet", {{"FleetName", "Doomed"}});
+    insert("Ship", {{"FleetID", fleet}, {"ShipName", "Gone"}});
+    long long rank = insert("Ranks", {{"RankName", "Commodore"}});
+    insert("Commander", {{"RankID", rank}, {"Name", "Vashti"}});
+    db().execute("DELETE FROM Fleet WHERE FleetID = ?", {fleet});
+    db().execute("DELETE FROM Ranks WHERE RankID = ?", {rank});
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Ship WHERE ShipName = 'Gone'").toLong(), 0);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Commander WHERE Name = 'Vashti'").toLong(), 0);
+}
+
+TEST_F(GameDbTest, DeletedIdentifiersAreNotHandedOutAgain) {
+    long long a = insert("Ship", {{"ShipName", "First"}});
+    db().execute("DELETE FROM Ship WHERE ShipID = ?", {a});
+    long long b = insert("Ship", {{"ShipName", "Second"}});
+    EXPECT_GT(b, a);
+}
+
+TEST(GameDbFileTest, CheckOnANonDatabaseFileSaysSo) {
+    auto d = test::makeTempDir();
+    std::ofstream(d / "junk.mdb") << "this is not a database at all";
+    try {
+        Database::open((d / "junk.mdb").string(), std::string("tovelmar57"));
+        FAIL();
+    } catch (const VtError& e) {
+        EXPECT_NE(e.description().find("junk.mdb"), std::string::npos);
+        EXPECT_EQ(e.description().find("tovelmar57"), std::string::npos);
+    }
+    std::filesystem::remove_all(d);
+}
+
+}  // namespace

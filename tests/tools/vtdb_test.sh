@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# vtdb create / check on a fresh folder, and its refusals.
+set -u
+vtdb="$1"
+d="$(mktemp -d)"
+trap 'rm -rf "$d"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$vtdb" create "$d/w" >/dev/null || fail "create on an empty folder"
+[ -f "$d/w/Veltrane.mdb" ] && [ -f "$d/w/Report.mdb" ] || fail "files not made"
+head -c 15 "$d/w/Veltrane.mdb" | grep -q "SQLite format 3" && fail "game database is not encrypted"
+head -c 15 "$d/w/Report.mdb" | grep -q "SQLite format 3" || fail "report database should be plain"
+"$vtdb" check "$d/w/Veltrane.mdb" >/dev/null || fail "check of a new database"
+
+sum=$(md5sum "$d/w/Veltrane.mdb")
+out=$("$vtdb" create "$d/w" 2>&1) && fail "create over existing files succeeded"
+echo "$out" | grep -q "already exists" || fail "no clear message for an existing file: $out"
+[ "$sum" = "$(md5sum "$d/w/Veltrane.mdb")" ] || fail "existing file was changed"
+
+echo "not a database" > "$d/junk.mdb"
+out=$("$vtdb" check "$d/junk.mdb" 2>&1) && fail "check of a non-database succeeded"
+echo "$out" | grep -q "not a game database" || fail "unclear message for a non-database: $out"
+printf 'DatabasePassword = otherkey99\n' > "$d/w/veltrane.ini"
+out=$("$vtdb" check "$d/w/Veltrane.mdb" 2>&1) && fail "check with a wrong key succeeded"
+echo "$out" | grep -q "otherkey99" && fail "the database password was shown"
+
+if [ "$(id -u)" -ne 0 ]; then
+  mkdir "$d/ro" && chmod 500 "$d/ro"
+  "$vtdb" create "$d/ro" >/dev/null 2>&1 && fail "create in a read-only folder succeeded"
+fi
+echo "vtdb: 1 passed, 0 failed"
