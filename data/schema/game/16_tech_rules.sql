@@ -2,7 +2,7 @@
 -- Shared by every game in the database (no GameID).
 
 CREATE TABLE "TechSystem" (
-    "TechSystemID" INTEGER PRIMARY KEY,
+    "TechSystemID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Name" TEXT COLLATE NOCASE,
     "ShortName" TEXT COLLATE NOCASE,
     "Code" TEXT COLLATE NOCASE,
@@ -83,18 +83,18 @@ CREATE TABLE "TechSystemModifiers" (
 );
 
 CREATE TABLE "Notes" (
-    "NoteID" INTEGER PRIMARY KEY,
+    "NoteID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "NoteDescription" TEXT COLLATE NOCASE,
     "AIDesc" TEXT COLLATE NOCASE
 );
 
 CREATE TABLE "ExpendType" (
-    "ExpendTypeID" INTEGER PRIMARY KEY,
+    "ExpendTypeID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "ExpendTypeDesc" TEXT COLLATE NOCASE
 );
 
 CREATE TABLE "Expendables" (
-    "ExpendID" INTEGER PRIMARY KEY,
+    "ExpendID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "TechSystemID" INTEGER NOT NULL DEFAULT 0,
     -- 1, 2, 5 small craft (boat bay, hangar, XOG rack); 3, 4, 6 cargo and system items
     "Type" INTEGER NOT NULL DEFAULT 0,
@@ -109,7 +109,7 @@ CREATE INDEX ix_Expendables_TechSystemID ON "Expendables"("TechSystemID");
 
 -- R<n>: base d10 to-hit number at engagement range n.
 CREATE TABLE "AntiFighter" (
-    "AntiFighterID" INTEGER PRIMARY KEY,
+    "AntiFighterID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Description" TEXT COLLATE NOCASE,
     "DisplayOrder" INTEGER NOT NULL DEFAULT 0,
     "R0" INTEGER NOT NULL DEFAULT 0,
@@ -136,13 +136,13 @@ CREATE TABLE "AntiFighter" (
 );
 
 CREATE TABLE "WeaponType" (
-    "WeaponTypeID" INTEGER PRIMARY KEY,
+    "WeaponTypeID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "WeaponTypeDesc" TEXT COLLATE NOCASE
 );
 
 -- R<n>/D<n>: to-hit and damage per hit at range n; R31/D31 cover 31-40, R41/D41 beyond 40.
 CREATE TABLE "Weapons" (
-    "WeaponID" INTEGER PRIMARY KEY,
+    "WeaponID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "TechSystemID" INTEGER NOT NULL DEFAULT 0,
     -- 23 = missile weapons whose external ordnance the battle window lists
     "WeaponTypeID" INTEGER NOT NULL DEFAULT 0,
@@ -243,7 +243,7 @@ CREATE INDEX ix_Weapons_TechSystemID ON "Weapons"("TechSystemID");
 CREATE INDEX ix_Weapons_OrdnanceID ON "Weapons"("OrdnanceID");
 
 CREATE TABLE "Ordnance" (
-    "OrdnanceID" INTEGER PRIMARY KEY,
+    "OrdnanceID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Name" TEXT COLLATE NOCASE,
     "OrderID" INTEGER NOT NULL DEFAULT 0,
     "LauncherType" INTEGER NOT NULL DEFAULT 0,
@@ -269,7 +269,7 @@ CREATE TABLE "Ordnance" (
 
 -- SW<n>: share of targeted craft destroyed when each takes n hits (1 = all).
 CREATE TABLE "PointDefence" (
-    "PointDefenceID" INTEGER PRIMARY KEY,
+    "PointDefenceID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "TechSystemID" INTEGER NOT NULL DEFAULT 0,
     "Name" TEXT COLLATE NOCASE,
     "ToHit" INTEGER NOT NULL DEFAULT 0,
@@ -293,7 +293,7 @@ CREATE TABLE "PointDefence" (
 CREATE INDEX ix_PointDefence_TechSystemID ON "PointDefence"("TechSystemID");
 
 CREATE TABLE "SBMHAWKs" (
-    "CPID" INTEGER PRIMARY KEY,
+    "CPID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Name" TEXT COLLATE NOCASE,
     "Description" TEXT COLLATE NOCASE,
     "Missiles" INTEGER NOT NULL DEFAULT 0,

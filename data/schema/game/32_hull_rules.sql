@@ -2,7 +2,7 @@
 -- Shared by every game in the database (no GameID).
 
 CREATE TABLE "HullType" (
-    "HullTypeID" INTEGER PRIMARY KEY,
+    "HullTypeID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "HullTypeDesc" TEXT COLLATE NOCASE,
     "HullAbbr" TEXT COLLATE NOCASE,
     "DisplayOrder" INTEGER NOT NULL DEFAULT 0,
@@ -43,7 +43,7 @@ CREATE TABLE "HullType" (
 
 -- 1 warships, 2 freighters, 3 bases, 4 stations, 5 carriers, 6-7 PDCs, 8 asteroid forts
 CREATE TABLE "DesignType" (
-    "DesignTypeID" INTEGER PRIMARY KEY,
+    "DesignTypeID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "DesignTypeDesc" TEXT COLLATE NOCASE,
     -- 1 = mobile ship
     "Ship" INTEGER NOT NULL DEFAULT 0,
@@ -58,7 +58,7 @@ CREATE TABLE "DesignType" (
 );
 
 CREATE TABLE "TaskType" (
-    "TaskTypeID" INTEGER PRIMARY KEY,
+    "TaskTypeID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Type" TEXT COLLATE NOCASE,
     "Description" TEXT COLLATE NOCASE,
     -- 0 = not offered in the shipyard's task list
@@ -70,14 +70,14 @@ CREATE TABLE "TaskType" (
 );
 
 CREATE TABLE "BuildRates" (
-    "TechLevelID" INTEGER PRIMARY KEY,
+    "TechLevelID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "ModuleRate" REAL NOT NULL DEFAULT 0,
     "MobileRate" REAL NOT NULL DEFAULT 0,
     "PlanetaryRate" REAL NOT NULL DEFAULT 0
 );
 
 CREATE TABLE "GovType" (
-    "GovTypeID" INTEGER PRIMARY KEY,
+    "GovTypeID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "GovName" TEXT COLLATE NOCASE,
     -- characteristic letters in rank order ("X" none); "UD" user defined
     "SuccessStats" TEXT COLLATE NOCASE,
@@ -110,7 +110,7 @@ CREATE TABLE "GovType" (
 
 -- Consecutive identifiers from the lowest grade.
 CREATE TABLE "CrewGrade" (
-    "CrewGradeID" INTEGER PRIMARY KEY,
+    "CrewGradeID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "CrewGrade" TEXT COLLATE NOCASE,
     "AttackMod" INTEGER NOT NULL DEFAULT 0,
     "SWMod" INTEGER NOT NULL DEFAULT 0,
@@ -119,13 +119,13 @@ CREATE TABLE "CrewGrade" (
 
 -- 1 peace, 2 war, 3 drill
 CREATE TABLE "CrewGradeAdvance" (
-    "CrewGradeAdvanceID" INTEGER PRIMARY KEY,
+    "CrewGradeAdvanceID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "CrewGradeAdvance" TEXT COLLATE NOCASE
 );
 
 -- Per-cent chances of advancing one grade, by effective grade (grade - base grade + 4).
 CREATE TABLE "GradeAdvancement" (
-    "EffectiveGradeID" INTEGER PRIMARY KEY,
+    "EffectiveGradeID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Peace" INTEGER NOT NULL DEFAULT 0,
     "War" INTEGER NOT NULL DEFAULT 0,
     "Drilled" INTEGER NOT NULL DEFAULT 0,
@@ -139,13 +139,13 @@ CREATE TABLE "GradeAdvancement" (
 
 -- 1 = mothballed; above 1 active
 CREATE TABLE "ReadinessState" (
-    "ReadinessID" INTEGER PRIMARY KEY,
+    "ReadinessID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "ReadinessState" TEXT COLLATE NOCASE,
     "Modifier" REAL NOT NULL DEFAULT 0
 );
 
 CREATE TABLE "NumOrder" (
-    "BasicNumber" INTEGER PRIMARY KEY,
+    "BasicNumber" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Extension" TEXT COLLATE NOCASE,
     "Full" TEXT COLLATE NOCASE
 );
