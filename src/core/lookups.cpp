@@ -1,0 +1,252 @@
+#include "core/lookups.h"
+
+#include <limits>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/errors.h"
+
+namespace vt {
+
+namespace {
+
+// The first column of the first row, or Empty when the query gives no row.
+Variant first(std::string_view sql, const Params& params) { return dbVeltrane().scalar(sql, params); }
+
+int32_t longOr(const Variant& v, int32_t notFound) { return v.isEmpty() ? notFound : v.toLong(); }
+std::string textOr(const Variant& v, const std::string& notFound) { return v.isEmpty() ? notFound : v.toText(); }
+
+constexpr const char* kShipToHull =
+    " from Ship, ShipClass, ShipDesign, HullType where Ship.ShipID = ?"
+    " and ShipClass.ShipClassID = Ship.ShipClassID and ShipDesign.ShipDesignID = ShipClass.DesignID"
+    " and HullType.HullTypeID = ShipDesign.HullTypeID";
+
+}  // namespace
+
+int32_t CheckForBase(int32_t ShipID) {
+    return trap("CheckForBase", [&] {
+        Variant base = first(std::string("select HullType.Base") + kShipToHull, {ShipID});
+        return base.isEmpty() ? 0 : (base.toBoolOr(false) ? 1 : 0);
+    });
+}
+
+std::string GetClassNameFromDesignID(int32_t DesignID) {
+    return trap("GetClassNameFromDesignID",
+                [&] { return textOr(first("select ClassName from ShipClass where DesignID = ?", {DesignID}), ""); });
+}
+
+int32_t GetCurrentTurnMode(int32_t ShipID) {
+    return trap("GetCurrentTurnMode", [&] {
+        Variant v = first("select CurrentControl from Ship where ShipID = ?", {ShipID});
+        if (v.isEmpty()) return 0;
+        std::string control = v.toText();
+        if (control.size() < 2 || control[1] < '0' || control[1] > '9') return 0;
+        return control[1] - '0';
+    });
+}
+
+int32_t GetDesignIDFromShipID(int32_t ShipID) {
+    return trap("GetDesignIDFromShipID", [&] {
+        return longOr(first("select ShipClass.DesignID from Ship, ShipClass"
+                            " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
+                            {ShipID}),
+                      0);
+    });
+}
+
+std::string GetGradeFromGradeID(int32_t CrewGradeID) {
+    return trap("GetGradeFromGradeID", [&] {
+        return textOr(first("select CrewGrade from CrewGrade where CrewGradeID = ?", {CrewGradeID}), "");
+    });
+}
+
+float GetMFModFromGrade(int32_t CrewGradeID) {
+    return trap("GetMFModFromGrade", [&] {
+        Variant v = first("select SysFailureMod from CrewGrade where CrewGradeID = ?", {CrewGradeID});
+        return v.isEmpty() ? 0.0f : v.toSingle();
+    });
+}
+
+int32_t GetGradeFromShipID(int32_t ShipID) {
+    return trap("GetGradeFromShipID",
+                [&] { return longOr(first("select CrewGradeID from Ship where ShipID = ?", {ShipID}), 0); });
+}
+
+std::string GetHullAbbrFromShipID(int32_t ShipID) {
+    return trap("GetHullAbbrFromShipID",
+                [&] { return textOr(first(std::string("select HullType.HullAbbr") + kShipToHull, {ShipID}), ""); });
+}
+
+std::string GetHullAndNameFromShipID(int32_t ShipID) {
+    return trap("GetHullAndNameFromShipID", [&]() -> std::string {
+        Recordset rs = dbVeltrane().openRecordset(
+            std::string("select HullType.HullAbbr, Ship.ShipName") + kShipToHull, {ShipID}, RecordsetType::Snapshot);
+        if (rs.eof()) return "";
+        return rs.field(0).toTextOr("") + " " + rs.field(1).toTextOr("");
+    });
+}
+
+int32_t GetHullTypeFromShipID(int32_t ShipID) {
+    return trap("GetHullTypeFromShipID", [&] {
+        return longOr(first("select ShipDesign.HullTypeID from Ship, ShipClass, ShipDesign"
+                            " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID"
+                            " and ShipDesign.ShipDesignID = ShipClass.DesignID",
+                            {ShipID}),
+                      0);
+    });
+}
+
+int32_t GetHullSpacesFromShipID(int32_t ShipID) {
+    return trap("GetHullSpacesFromShipID", [&] {
+        return longOr(first("select ShipClass.HullSpaces from Ship, ShipClass"
+                            " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
+                            {ShipID}),
+                      0);
+    });
+}
+
+std::string GetNameFromShipID(int32_t ShipID) {
+    return trap("GetNameFromShipID",
+                [&] { return textOr(first("select ShipName from Ship where ShipID = ?", {ShipID}), ""); });
+}
+
+int32_t GetRaceIDFromShipID(int32_t ShipID) {
+    return trap("GetRaceIDFromShipID",
+                [&] { return longOr(first("select RaceID from Ship where ShipID = ?", {ShipID}), 0); });
+}
+
+std::string GetFullNumOrderName(int32_t Number) {
+    return trap("GetFullNumOrderName",
+                [&] { return textOr(first("select Extension from NumOrder where BasicNumber = ?", {Number}), ""); });
+}
+
+int32_t GetRacialGrade(int32_t RaceID) {
+    return trap("GetRacialGrade",
+                [&] { return longOr(first("select BaseGradeID from Race where RaceID = ?", {RaceID}), 4); });
+}
+
+int32_t GetSysIDFromWPID(int32_t WarpPointID) {
+    return trap("GetSysIDFromWPID", [&] {
+        return longOr(first("select SystemID from WarpPoint where WarpPointID = ?", {WarpPointID}), 0);
+    });
+}
+
+int32_t GetClassIDFromShip(int32_t ShipID) {
+    return trap("GetClassIDFromShip", [&] {
+        return longOr(first("select ShipClass.ShipClassID from Ship, ShipClass"
+                            " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
+                            {ShipID}),
+                      0);
+    });
+}
+
+std::string GetClassNameFromID(int32_t ShipClassID) {
+    return trap("GetClassNameFromID", [&] {
+        return textOr(first("select ClassName from ShipClass where ShipClassID = ?", {ShipClassID}), "Unknown Class");
+    });
+}
+
+std::string GetClassNameFromShip(int32_t ShipID) {
+    return trap("GetClassNameFromShip", [&] {
+        return textOr(first("select ShipClass.ClassName from Ship, ShipClass"
+                            " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
+                            {ShipID}),
+                      "Unknown Class");
+    });
+}
+
+int32_t GetFleetIDFromShip(int32_t ShipID) {
+    return trap("GetFleetIDFromShip",
+                [&] { return longOr(first("select FleetID from Ship where ShipID = ?", {ShipID}), 0); });
+}
+
+std::string GetFleetNameFromShip(int32_t ShipID) {
+    return trap("GetFleetNameFromShip", [&] {
+        return textOr(first("select Fleet.FleetName from Ship, Fleet where Ship.ShipID = ? and Fleet.FleetID = Ship.FleetID",
+                            {ShipID}),
+                      "Unknown Fleet");
+    });
+}
+
+std::string GetFleetReadinessFromShip(int32_t ShipID) {
+    return trap("GetFleetReadinessFromShip", [&] {
+        return textOr(first("select Fleet.ReadinessID from Ship, Fleet where Ship.ShipID = ? and Fleet.FleetID = Ship.FleetID",
+                            {ShipID}),
+                      "0");
+    });
+}
+
+Variant GetSysIDFromFleet(int32_t FleetID) {
+    return trap("GetSysIDFromFleet", [&] {
+        Variant v = first("select SystemID from Fleet where FleetID = ?", {FleetID});
+        return v.isEmpty() ? Variant(0) : v;
+    });
+}
+
+int32_t GetCommanderGrade(int32_t FleetID) {
+    return trap("GetCommanderGrade", [&] {
+        return longOr(first("select GradeID from Commander where FleetID = ? and DatagroupID = 0", {FleetID}), 0);
+    });
+}
+
+std::string GetFullCommanderName(int32_t FleetID, bool FleetLine) {
+    return trap("GetFullCommanderName", [&]() -> std::string {
+        Database& db = dbVeltrane();
+        Recordset rs = db.openRecordset(
+            "select Commander.Name, Fleet.FleetName, Ranks.RankName, NumOrder.Full"
+            " from Fleet, Commander, Ranks, NumOrder"
+            " where Fleet.FleetID = ? and Commander.FleetID = Fleet.FleetID and Commander.DatagroupID = 0"
+            " and Ranks.RankID = Commander.RankID and NumOrder.BasicNumber = Commander.Seniority",
+            {FleetID}, RecordsetType::Snapshot);
+        if (!rs.eof()) {
+            // A missing part of the title leaves a gap rather than losing the signature.
+            std::string title = rs["Full"].toTextOr("") + " " + rs["RankName"].toTextOr("") + " " +
+                                rs["Name"].toTextOr("") + "\r\n";
+            if (FleetLine) title += "C.O. " + rs["FleetName"].toTextOr("");
+            return title;
+        }
+        Variant fleetName = db.scalar("select FleetName from Fleet where FleetID = ?", {FleetID});
+        if (fleetName.isEmpty()) return "";
+        return "C.O. " + fleetName.toTextOr("");
+    });
+}
+
+std::string GetRaceTitle(int32_t RaceID) {
+    return trap("GetRaceTitle",
+                [&] { return textOr(first("select RaceTitle from Race where RaceID = ?", {RaceID}), "Unknown Race"); });
+}
+
+int32_t GetRaceTechLevel(int32_t RaceID) {
+    return trap("GetRaceTechLevel",
+                [&] { return longOr(first("select TechLevel from Race where RaceID = ?", {RaceID}), 0); });
+}
+
+uint8_t GetRaceAtWarStatus(int32_t RaceID) {
+    return trap("GetRaceAtWarStatus", [&]() -> uint8_t {
+        Variant v = first("select AtWar from Race where RaceID = ?", {RaceID});
+        if (v.isEmpty()) return 0;
+        int64_t status = v.toLongLong();
+        if (status < 0 || status > std::numeric_limits<uint8_t>::max())
+            throw VtError(err::Overflow, kProgramSource, "Overflow");
+        return static_cast<uint8_t>(status);
+    });
+}
+
+int32_t GetSectorFromSys(int32_t RaceID, int32_t SystemID) {
+    return trap("GetSectorFromSys", [&] {
+        return longOr(first("select SectorID from RaceSysSurvey where RaceID = ? and SystemID = ?", {RaceID, SystemID}),
+                      0);
+    });
+}
+
+void ShipDamageTurn(int32_t ShipID, int32_t BattleTurn) {
+    trap("ShipDamageTurn", [&] {
+        Recordset rs = dbVeltrane().openRecordset("select DamageTurn from Ship where ShipID = ?", {ShipID});
+        if (rs.eof()) return;
+        rs.edit();
+        rs.set("DamageTurn", BattleTurn);
+        rs.update();
+    });
+}
+
+}  // namespace vt

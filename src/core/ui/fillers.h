@@ -1,0 +1,29 @@
+#pragma once
+// Fill combo boxes and list boxes from the game database; each entry carries its row's
+// identifier as item data in Qt::UserRole. Adding entries emits no change signal; selecting
+// the entry that the filler selects does, as a user's choice would.
+#include <cstdint>
+#include <string>
+
+class QComboBox;
+class QListWidget;
+
+namespace vt::ui {
+
+void ComboFiller(QComboBox* Combo, const std::string& TableName, const std::string& DisplayField,
+                 const std::string& OrderBy = {}, const std::string& WhereField = {}, int32_t WhereValue = 0,
+                 bool IncludeNone = false, const std::string& DataField = {});
+
+void ListFiller(QListWidget* List, const std::string& TableName, const std::string& DisplayField,
+                const std::string& OrderBy = {}, const std::string& WhereField = {}, int32_t WhereValue = 0,
+                const std::string& DataField = {});
+
+void ComboFillerDataList(QComboBox* Combo, const std::string& TableName, const std::string& DisplayField,
+                         int32_t SelectedID);
+
+void FillSystemCombo(int32_t RaceID, QComboBox* Combo, bool SelectFirst);
+
+// The item data of the combo box's selected entry; 0 when nothing is selected.
+int32_t selectedItemData(const QComboBox* Combo);
+
+}  // namespace vt::ui

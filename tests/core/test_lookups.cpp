@@ -1,0 +1,197 @@
+// Lookups by identifier: values found through the ship -> class -> design -> hull chain, the
+// fixed not-found values, the commander's title, and errors titled after the lookup.
+#include <gtest/gtest.h>
+
+#include "core/action.h"
+#include "core/lookups.h"
+#include "support/fixture.h"
+
+using namespace vt;
+
+namespace {
+
+class LookupsTest : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        raceId = id(insert("Race", {{"RaceTitle", "Tarsine Directorate"}, {"TechLevel", 5}, {"AtWar", 1},
+                                    {"BaseGradeID", 3}}));
+        baseHull = id(insert("HullType", {{"HullTypeDesc", "Heavy Base"}, {"HullAbbr", "BSH"}, {"Base", true}}));
+        shipHull = id(insert("HullType", {{"HullTypeDesc", "Destroyer"}, {"HullAbbr", "DD"}, {"Base", false}}));
+        design = id(insert("ShipDesign", {{"RaceID", raceId}, {"HullTypeID", shipHull}}));
+        baseDesign = id(insert("ShipDesign", {{"RaceID", raceId}, {"HullTypeID", baseHull}}));
+        cls = id(insert("ShipClass", {{"RaceID", raceId}, {"DesignID", design}, {"ClassName", "Lance"},
+                                      {"HullSpaces", 12}}));
+        baseClass = id(insert("ShipClass", {{"RaceID", raceId}, {"DesignID", baseDesign}, {"ClassName", "Bastion"}}));
+        grade = id(insert("CrewGrade", {{"CrewGrade", "Veteran"}, {"SysFailureMod", 0.75}}));
+        system = id(insert("System", {{"GameID", 1}}));
+        fleet = id(insert("Fleet", {{"RaceID", raceId}, {"FleetName", "Second Strike Group"}, {"ReadinessID", 2},
+                                    {"SystemID", system}}));
+        ship = id(insert("Ship", {{"RaceID", raceId}, {"FleetID", fleet}, {"ShipClassID", cls},
+                                  {"ShipName", "Resolute"}, {"CrewGradeID", grade}, {"CurrentControl", "T3A"}}));
+        base = id(insert("Ship", {{"RaceID", raceId}, {"FleetID", fleet}, {"ShipClassID", baseClass},
+                                  {"ShipName", "Anchorage"}, {"CurrentControl", "B"}}));
+    }
+    static int32_t id(long long v) { return static_cast<int32_t>(v); }
+    int32_t raceId, baseHull, shipHull, design, baseDesign, cls, baseClass, grade, system, fleet, ship, base;
+};
+
+TEST_F(LookupsTest, ValuesFoundThroughTheChain) {
+    EXPECT_EQ(CheckForBase(base), 1);
+    EXPECT_EQ(CheckForBase(ship), 0);
+    EXPECT_EQ(GetClassNameFromDesignID(design), "Lance");
+    EXPECT_EQ(GetCurrentTurnMode(ship), 3);
+    EXPECT_EQ(GetCurrentTurnMode(base), 0);  // one character only
+    EXPECT_EQ(GetDesignIDFromShipID(ship), design);
+    EXPECT_EQ(GetGradeFromGradeID(grade), "Veteran");
+    EXPECT_FLOAT_EQ(GetMFModFromGrade(grade), 0.75f);
+    EXPECT_EQ(GetGradeFromShipID(ship), grade);
+    EXPECT_EQ(GetHullAbbrFromShipID(ship), "DD");
+    EXPECT_EQ(GetHullAndNameFromShipID(base), "BSH Anchorage");
+    EXPECT_EQ(GetHullTypeFromShipID(ship), shipHull);
+    EXPECT_EQ(GetHullSpacesFromShipID(ship), 12);
+    EXPECT_EQ(GetNameFromShipID(ship), "Resolute");
+    EXPECT_EQ(GetRaceIDFromShipID(ship), raceId);
+    EXPECT_EQ(GetRacialGrade(raceId), 3);
+    EXPECT_EQ(GetClassIDFromShip(ship), cls);
+    EXPECT_EQ(GetClassNameFromID(baseClass), "Bastion");
+    EXPECT_EQ(GetClassNameFromShip(base), "Bastion");
+    EXPECT_EQ(GetFleetIDFromShip(ship), fleet);
+    EXPECT_EQ(GetFleetNameFromShip(ship), "Second Strike Group");
+    EXPECT_EQ(GetFleetReadinessFromShip(ship), "2");
+    EXPECT_EQ(GetSysIDFromFleet(fleet), Variant(system));
+    EXPECT_EQ(GetRaceTitle(raceId), "Tarsine Directorate");
+    EXPECT_EQ(GetRaceTechLevel(raceId), 5);
+    EXPECT_EQ(GetRaceAtWarStatus(raceId), 1);
+    int32_t wp = id(insert("WarpPoint", {{"SystemID", system}}));
+    EXPECT_EQ(GetSysIDFromWPID(wp), system);
+    insert("RaceSysSurvey", {{"RaceID", raceId}, {"SystemID", system}, {"Name", "Oru"}, {"SectorID", 41}});
+    EXPECT_EQ(GetSectorFromSys(raceId, system), 41);
+    db().execute("delete from NumOrder where BasicNumber = 3");
+    insert("NumOrder", {{"BasicNumber", 3}, {"Extension", "third"}, {"Full", "Third"}});
+    EXPECT_EQ(GetFullNumOrderName(3), "third");
+}
+
+TEST_F(LookupsTest, NotFoundValues) {
+    db().execute("delete from NumOrder where BasicNumber = 9999");
+    const int32_t none = 987654;
+    struct Case {
+        const char* name;
+        Variant got, expected;
+    } cases[] = {
+        {"CheckForBase", CheckForBase(none), 0},
+        {"GetClassNameFromDesignID", GetClassNameFromDesignID(none), ""},
+        {"GetCurrentTurnMode", GetCurrentTurnMode(none), 0},
+        {"GetDesignIDFromShipID", GetDesignIDFromShipID(none), 0},
+        {"GetGradeFromGradeID", GetGradeFromGradeID(none), ""},
+        {"GetMFModFromGrade", static_cast<double>(GetMFModFromGrade(none)), 0.0},
+        {"GetGradeFromShipID", GetGradeFromShipID(none), 0},
+        {"GetHullAbbrFromShipID", GetHullAbbrFromShipID(none), ""},
+        {"GetHullAndNameFromShipID", GetHullAndNameFromShipID(none), ""},
+        {"GetHullTypeFromShipID", GetHullTypeFromShipID(none), 0},
+        {"GetHullSpacesFromShipID", GetHullSpacesFromShipID(none), 0},
+        {"GetNameFromShipID", GetNameFromShipID(none), ""},
+        {"GetRaceIDFromShipID", GetRaceIDFromShipID(none), 0},
+        {"GetFullNumOrderName", GetFullNumOrderName(9999), ""},
+        {"GetRacialGrade", GetRacialGrade(none), 4},
+        {"GetSysIDFromWPID", GetSysIDFromWPID(none), 0},
+        {"GetClassIDFromShip", GetClassIDFromShip(none), 0},
+        {"GetClassNameFromID", GetClassNameFromID(none), "Unknown Class"},
+        {"GetClassNameFromShip", GetClassNameFromShip(none), "Unknown Class"},
+        {"GetFleetIDFromShip", GetFleetIDFromShip(none), 0},
+        {"GetFleetNameFromShip", GetFleetNameFromShip(none), "Unknown Fleet"},
+        {"GetFleetReadinessFromShip", GetFleetReadinessFromShip(none), "0"},
+        {"GetSysIDFromFleet", GetSysIDFromFleet(none), 0},
+        {"GetCommanderGrade", GetCommanderGrade(none), 0},
+        {"GetFullCommanderName", GetFullCommanderName(none, true), ""},
+        {"GetRaceTitle", GetRaceTitle(none), "Unknown Race"},
+        {"GetRaceTechLevel", GetRaceTechLevel(none), 0},
+        {"GetRaceAtWarStatus", static_cast<int>(GetRaceAtWarStatus(none)), 0},
+        {"GetSectorFromSys", GetSectorFromSys(raceId, system), 0},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(c.got.type(), c.expected.type()) << c.name;
+        EXPECT_EQ(c.got, c.expected) << c.name;
+    }
+    EXPECT_TRUE(dlg.shown.empty());
+}
+
+TEST_F(LookupsTest, BrokenChainGivesNotFoundOnlyPastTheBreak) {
+    db().execute("update ShipClass set DesignID = 987654 where ShipClassID = ?", {cls});
+    EXPECT_EQ(GetDesignIDFromShipID(ship), 987654);
+    EXPECT_EQ(GetHullSpacesFromShipID(ship), 12);
+    EXPECT_EQ(GetHullTypeFromShipID(ship), 0);
+    EXPECT_EQ(GetHullAbbrFromShipID(ship), "");
+    EXPECT_EQ(GetHullAndNameFromShipID(ship), "");
+    EXPECT_EQ(CheckForBase(ship), 0);
+}
+
+TEST_F(LookupsTest, TurnModeReadsOnlyADigitInSecondPlace) {
+    for (auto [control, mode] : std::vector<std::pair<const char*, int>>{{"T3A", 3}, {"09", 9}, {"TX3", 0}, {"", 0}, {"7", 0}}) {
+        db().execute("update Ship set CurrentControl = ? where ShipID = ?", {control, ship});
+        EXPECT_EQ(GetCurrentTurnMode(ship), mode) << control;
+    }
+}
+
+TEST_F(LookupsTest, HullAndNameTreatsNullsAsEmptyText) {
+    db().execute("update HullType set HullAbbr = null where HullTypeID = ?", {shipHull});
+    EXPECT_EQ(GetHullAndNameFromShipID(ship), " Resolute");
+    db().execute("update Ship set ShipName = null where ShipID = ?", {base});
+    EXPECT_EQ(GetHullAndNameFromShipID(base), "BSH ");
+}
+
+TEST_F(LookupsTest, CommanderTitleForms) {
+    int32_t rank = id(insert("Ranks", {{"RaceID", raceId}, {"RankName", "Admiral"}}));
+    db().execute("delete from NumOrder where BasicNumber = 3");
+    insert("NumOrder", {{"BasicNumber", 3}, {"Extension", "rd"}, {"Full", "Third"}});
+    int32_t other = id(insert("Fleet", {{"RaceID", raceId}, {"FleetName", "Home Guard"}}));
+    // A datagroup's commander is not the fleet's commander.
+    insert("Commander", {{"FleetID", other}, {"DatagroupID", 2}, {"RankID", rank}, {"Seniority", 3},
+                         {"Name", "Ilse Varga"}, {"GradeID", 5}});
+    EXPECT_EQ(GetFullCommanderName(fleet, false), "C.O. Second Strike Group");
+    EXPECT_EQ(GetFullCommanderName(other, true), "C.O. Home Guard");
+    EXPECT_EQ(GetCommanderGrade(other), 0);
+
+    insert("Commander", {{"FleetID", fleet}, {"DatagroupID", 0}, {"RankID", rank}, {"Seniority", 3},
+                         {"Name", "Oren Maddox"}, {"GradeID", 6}});
+    EXPECT_EQ(GetFullCommanderName(fleet, false), "Third Admiral Oren Maddox\r\n");
+    EXPECT_EQ(GetFullCommanderName(fleet, true), "Third Admiral Oren Maddox\r\nC.O. Second Strike Group");
+    EXPECT_EQ(GetCommanderGrade(fleet), 6);
+
+    // A seniority without its ordinal row falls back to the fleet line.
+    db().execute("update Commander set Seniority = 9999 where FleetID = ?", {fleet});
+    db().execute("delete from NumOrder where BasicNumber = 9999");
+    EXPECT_EQ(GetFullCommanderName(fleet, true), "C.O. Second Strike Group");
+}
+
+TEST_F(LookupsTest, DamageTurnWrittenForAnExistingShipOnly) {
+    ShipDamageTurn(ship, 14);
+    EXPECT_EQ(db().scalar("select DamageTurn from Ship where ShipID = ?", {ship}).toLong(), 14);
+    ShipDamageTurn(987654, 3);
+    EXPECT_EQ(db().scalar("select count(*) from Ship where DamageTurn = 3").toLong(), 0);
+    EXPECT_TRUE(dlg.shown.empty());
+}
+
+TEST_F(LookupsTest, ConversionErrorsAreTitledAfterTheLookup) {
+    db().execute("update Ship set ShipName = null, CurrentControl = null where ShipID = ?", {ship});
+    db().execute("update Race set AtWar = 300 where RaceID = ?", {raceId});
+    struct Case {
+        const char* title;
+        std::function<void()> call;
+        long number;
+    } cases[] = {
+        {"Error in GetNameFromShipID", [&] { GetNameFromShipID(ship); }, 94},
+        {"Error in GetCurrentTurnMode", [&] { GetCurrentTurnMode(ship); }, 94},
+        {"Error in GetRaceAtWarStatus", [&] { GetRaceAtWarStatus(raceId); }, 6},
+    };
+    for (auto& c : cases) {
+        dlg.clear();
+        EXPECT_FALSE(runAction("cmdFire_Click", c.call));
+        ASSERT_EQ(dlg.shown.size(), 1u);
+        EXPECT_EQ(dlg.shown[0].title, c.title);
+        EXPECT_EQ(dlg.shown[0].text.rfind("Error " + std::to_string(c.number) + " was generated by", 0), 0u)
+            << dlg.shown[0].text;
+    }
+}
+
+}  // namespace
