@@ -1,20 +1,24 @@
 // Veltrane Assistant: the referee's and players' program for a Veltrane campaign.
 #include <QApplication>
-#include <QMainWindow>
 
 #include "core/context.h"
+#include "core/settings.h"
+#include "core/ui/MDI.h"
 #include "core/ui/qtdialogs.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Veltrane Assistant");
+    QApplication::setApplicationVersion("7.0.0");
     vt::ui::QtDialogs dialogs;
     vt::ctx().dialogs = &dialogs;
+    // The working folder is the installation folder.
+    vt::InstallSettings::writeDefaultsIfMissing(vt::InstallSettings::kFileName);
     vt::ctx().settings = vt::InstallSettings::load(vt::InstallSettings::kFileName);
-    QMainWindow mdi;
-    mdi.setObjectName("MDI");
-    mdi.setWindowTitle("Veltrane Assistant");
-    mdi.resize(1024, 768);
+    vt::ui::MDI mdi;
+    mdi.startUp();
     mdi.show();
-    return app.exec();
+    int rc = app.exec();
+    vt::ctx().dialogs = nullptr;
+    return rc;
 }

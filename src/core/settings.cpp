@@ -33,6 +33,14 @@ InstallSettings InstallSettings::load(const std::string& path) {
             } catch (...) {
             }
         } else if (key == "ContactAddress" && !value.empty()) s.contactAddress = value;
+        else if (key == "AuthorName" && !value.empty()) s.authorName = value;
+        else if (key == "BoardGameTitle" && !value.empty()) s.boardGameTitle = value;
+        else if (key == "PublisherName" && !value.empty()) s.publisherName = value;
+        else if (key == "RulesSource" && !value.empty()) s.rulesSource = value;
+        else if (key == "RecommendedProducts" && !value.empty()) s.recommendedProducts = value;
+        else if (key == "IconCredit" && !value.empty()) s.iconCredit = value;
+        else if (key == "DesignerContact" && !value.empty()) s.designerContact = value;
+        else if (key == "SystemInfoCommand") s.systemInfoCommand = value;
     }
     return s;
 }
@@ -47,7 +55,17 @@ void InstallSettings::writeDefaultsIfMissing(const std::string& path) {
         << "# Rounds of the password hash for Space Master and race passwords.\n"
         << "HashIterations = " << d.hashIterations << "\n"
         << "# Where users report errors.\n"
-        << "ContactAddress = " << d.contactAddress << "\n";
+        << "ContactAddress = " << d.contactAddress << "\n"
+        << "# Texts of the information and about windows.\n"
+        << "AuthorName = " << d.authorName << "\n"
+        << "BoardGameTitle = " << d.boardGameTitle << "\n"
+        << "PublisherName = " << d.publisherName << "\n"
+        << "RulesSource = " << d.rulesSource << "\n"
+        << "RecommendedProducts = " << d.recommendedProducts << "\n"
+        << "IconCredit = " << d.iconCredit << "\n"
+        << "DesignerContact = " << d.designerContact << "\n"
+        << "# The command that starts the system's information tool (empty: none).\n"
+        << "SystemInfoCommand = " << d.systemInfoCommand << "\n";
     std::error_code ec;
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::replace, ec);

@@ -10,6 +10,17 @@ struct InstallSettings {
     int hashIterations = 600000;
     std::string contactAddress = "veltrane-support@example.org";
 
+    // Texts of the information and about windows.
+    std::string authorName = "the Veltrane Assistant team";
+    std::string boardGameTitle = "the Veltrane board game";
+    std::string publisherName = "the game's publisher";
+    std::string rulesSource = "the publisher's web shop";
+    std::string recommendedProducts = "the core rule book and its campaign supplement";
+    std::string iconCredit = "Ship hull icons drawn for Veltrane Assistant by its contributors.";
+    std::string designerContact = "veltrane-design@example.org";
+    // The command that starts the system's information tool; empty when there is none.
+    std::string systemInfoCommand;
+
     static constexpr const char* kFileName = "veltrane.ini";
 
     // Reads `path` (key = value lines, # comments); a missing file gives the defaults.

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "core/db/recordset.h"
 #include "core/errors.h"
@@ -242,7 +243,15 @@ void Database::compactTo(const std::string& target, const std::optional<std::str
         throw VtError(err::CannotOpen, kDatabaseSource, "The file '" + target + "' already exists.");
     if (depth_ > 0)
         throw VtError(err::InvalidArgument, kDatabaseSource, "A database cannot be compacted inside a transaction.");
-    execute("ATTACH DATABASE ? AS vt_compact KEY ?", {Variant(target), Variant(key.value_or(""))});
+    // An attached file takes this connection's open flags, which may not allow creating it.
+    { std::ofstream touch(target, std::ios::binary); if (!touch) throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the file '" + target + "'."); }
+    try {
+        execute("ATTACH DATABASE ? AS vt_compact KEY ?", {Variant(target), Variant(key.value_or(""))});
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove(target, ec);
+        throw;
+    }
     try {
         Variant ignored = scalar("SELECT sqlcipher_export('vt_compact')");
         (void)ignored;

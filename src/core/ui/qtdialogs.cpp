@@ -1,5 +1,7 @@
 #include "core/ui/qtdialogs.h"
 
+#include "core/ui/frmPassword.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -38,13 +40,8 @@ std::optional<std::string> QtDialogs::inputText(const std::string& prompt, const
 }
 
 bool QtDialogs::passwordWindow(const std::string& caption, const std::function<bool(const std::string&)>& accept) {
-    for (;;) {
-        bool ok = false;
-        QString v = QInputDialog::getText(parent(), q(caption), "Password", QLineEdit::Password, {}, &ok);
-        if (!ok) return false;
-        if (accept(v.toStdString())) return true;
-        QMessageBox::information(parent(), QApplication::applicationName(), kIncorrectPassword);
-    }
+    frmPassword w(q(caption), accept, parent());
+    return w.exec() == QDialog::Accepted;
 }
 
 std::optional<std::string> QtDialogs::chooseFile(const std::string& title, const std::string& filter,

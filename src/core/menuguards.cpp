@@ -1,0 +1,90 @@
+#include "core/menuguards.h"
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/passwords.h"
+#include "core/state.h"
+#include "core/windows.h"
+
+namespace vt {
+
+const std::vector<MenuGuard>& menuGuards() {
+    using K = GuardKind;
+    static const std::vector<MenuGuard> table = {
+        {"mnuSummary", {K::SpaceMaster, kNoSMPermission, true}},
+        {"mnuInteraction", {K::SpaceMaster, kNoSMPermission}},
+        {"mnuCompare", {K::SpaceMaster, kNoSMPermission}},
+        {"mnuChart", {K::SpaceMaster, kNoSMPermission}},
+        {"mnuModifyWarpLinks", {K::SpaceMaster, kNoWarpLinkChange}},
+        {"mnuStart", {K::SpaceMaster, kNoSMPermission}},
+        {"mnuResAvail", {K::SpaceMasterAlways, kNoValidSMPassword}},
+        {"mnuCargo", {K::DefaultRace, kRaceForMenuOption}},
+        {"mnuHierarchy", {K::DefaultRace, kRaceForOrderOfBattle}},
+        {"mnuClassDep", {K::DefaultRace, kRaceForClassDeployments}},
+        {"mnuCommand", {K::DefaultRace, kRaceForOrderOfBattle}},
+        {"mnuMovePop", {K::DefaultRace, kRaceForMap}},
+        {"mnuSDT", {K::DefaultRace, kRaceForDistanceTree, true}},
+        {"mnuMap", {K::DefaultRace, kRaceForMap, true}},
+        {"mnuBattleMap", {K::DefaultRace, kRaceForTacticalMap}},
+        {"mnuDesign", {K::DefaultRace, kRaceForDesign}},
+        {"mnuAutoDesign", {K::DefaultRace, kRaceForDesign}},
+        {"mnuPolitics", {K::DefaultRace, kRaceForRelations}},
+        {"mnuRecHist", {K::DefaultRace, kRaceForHistoryNotes}},
+        {"mnuUpdatControl", {K::DefaultRace, kSelectRaceForOption}},
+        {"mnuMakeFleetsVisible", {K::DefaultRace, kSelectRaceForOption}},
+        {"mnuTest", {K::DefaultRace, kSelectRaceForOption}},
+    };
+    return table;
+}
+
+Guard menuGuard(std::string_view entry) {
+    for (const auto& g : menuGuards())
+        if (entry == g.entry) return g.guard;
+    return {};
+}
+
+bool passGuard(const Guard& g) {
+    bool pass = true;
+    switch (g.kind) {
+        case GuardKind::None: break;
+        case GuardKind::DefaultRace: pass = logon().nDefaultRaceID != 0; break;
+        case GuardKind::SpaceMaster: pass = logon().bSM || askSpaceMasterPassword(); break;
+        case GuardKind::SpaceMasterAlways: pass = askSpaceMasterPassword(); break;
+    }
+    if (!pass) {
+        dialogs().message(g.refusal ? g.refusal : "");
+        return false;
+    }
+    if (g.needsSystems && !CheckForSystems()) {
+        dialogs().message(kNoSystems);
+        return false;
+    }
+    return true;
+}
+
+bool confirmEndTurn() {
+    const auto& g = game();
+    if (g.nGameImpulse >= 7 || g.nGameTurn <= 0) return dialogs().yesNo(kAskEndTurn);
+    if (!dialogs().yesNo(kAskEndTurnImpulses)) return false;
+    return dialogs().yesNo(kAskEndTurnReally);
+}
+
+void prepareTree(int kind) {
+    handover().nTreeRaceID = logon().nDefaultRaceID;
+    handover().nTreeType = kind;
+}
+
+long prepareOldMap() {
+    auto& h = handover();
+    Recordset rs(dbVeltrane(), "SELECT SystemID, TechLevel, MapSize, ShowHighlight FROM Race WHERE RaceID = ?",
+                 {logon().nDefaultRaceID}, RecordsetType::Snapshot);
+    if (rs.eof()) return 0;
+    h.nRaceTechLevel = rs["TechLevel"].toLong();
+    h.nMapScale = rs["MapSize"].toLong();
+    h.nShowHighlight = rs["ShowHighlight"].toLong();
+    const long home = rs["SystemID"].toLong();
+    if (home > 0) h.nLaunchSystemID = home;
+    return home;
+}
+
+}  // namespace vt

@@ -1,0 +1,140 @@
+#include "core/startup.h"
+
+#include <filesystem>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/errors.h"
+#include "core/gamedb.h"
+
+namespace fs = std::filesystem;
+
+namespace vt {
+
+namespace {
+std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+}  // namespace
+
+std::optional<std::string> changeWorkingFolder(const std::string& folder) {
+    if (folder.empty()) return std::string("No folder was given.");
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return "The folder " + quoted(folder) + " does not exist.";
+    fs::current_path(folder, ec);
+    if (ec) return "The folder " + quoted(folder) + " cannot be used: " + ec.message() + ".";
+    return std::nullopt;
+}
+
+void openReportDatabase() {
+    ctx().report.reset();
+    ctx().report = Database::open(kReportFile, std::nullopt);
+}
+
+std::string gameDatabasePath() {
+    auto rs = dbReport().openRecordset("select MainDataPath from EnvVar", {}, RecordsetType::Snapshot);
+    if (rs.eof()) return kDefaultGameFile;
+    return rs["MainDataPath"].toTextOr("");
+}
+
+std::optional<std::string> openGameDatabase(const std::string& path) {
+    ctx().game.reset();
+    std::error_code ec;
+    if (path.empty()) return std::string("No game database is named in Report.mdb (EnvVar.MainDataPath is empty).");
+    if (!fs::exists(path, ec)) return "The game database " + quoted(path) + " was not found.";
+    std::shared_ptr<Database> db;
+    try {
+        db = Database::open(path, ctx().settings.databasePassword);
+    } catch (const VtError&) {
+        return "The game database " + quoted(path) +
+               " cannot be opened: it is not a game database, or it was not made with this installation's "
+               "database password.";
+    }
+    std::vector<std::string> missing;
+    try {
+        missing = checkGameDatabase(*db);
+    } catch (const VtError& e) {
+        return "The game database " + quoted(path) + " cannot be read: " + e.description();
+    }
+    if (!missing.empty()) {
+        std::string text = "The game database " + quoted(path) + " is not complete: ";
+        const std::size_t shown = std::min<std::size_t>(missing.size(), 5);
+        for (std::size_t i = 0; i < shown; ++i) text += (i ? "; " : "") + missing[i];
+        if (missing.size() > shown) text += "; and " + std::to_string(missing.size() - shown) + " more";
+        return text + ".";
+    }
+    ctx().game = std::move(db);
+    return std::nullopt;
+}
+
+std::optional<std::string> openDatabases() {
+    ctx().game.reset();
+    try {
+        openReportDatabase();
+    } catch (const VtError&) {
+        fs::path where = fs::current_path() / kReportFile;
+        return "The report database " + quoted(where.string()) + " cannot be opened.";
+    }
+    std::string path;
+    try {
+        path = gameDatabasePath();
+    } catch (const VtError& e) {
+        return "The report database " + quoted(std::string(kReportFile)) + " cannot be read: " + e.description();
+    }
+    return openGameDatabase(path);
+}
+
+void storeGameDatabasePath(const std::string& path) {
+    Database& db = dbReport();
+    Transaction t(db);
+    if (db.scalar("select count(*) from EnvVar").toLongOr(0) == 0)
+        db.execute("insert into EnvVar (MainDataPath) values (?)", {Variant(path)});
+    else
+        db.execute("update EnvVar set MainDataPath = ?", {Variant(path)});
+    t.commit();
+}
+
+std::string compactTargetFor(const std::string& path) {
+    if (path.size() < 4) return path + "Compact.mdb";
+    return path.substr(0, path.size() - 4) + "Compact.mdb";
+}
+
+std::optional<std::string> compactGameDatabase(const std::string& source) {
+    const std::string target = compactTargetFor(source);
+    std::optional<std::string> problem;
+    std::error_code ec;
+    ctx().game.reset();  // frees the file even when it is the one in use
+    if (!fs::exists(source, ec)) {
+        problem = "The database " + quoted(source) + " was not found. Nothing was compacted.";
+    } else if (fs::exists(target, ec)) {
+        problem = "The file " + quoted(target) +
+                  " already exists from an earlier compaction. Move or delete it, then compact again.";
+    } else {
+        std::shared_ptr<Database> src;
+        try {
+            src = Database::open(source, ctx().settings.databasePassword);
+        } catch (const VtError&) {
+            problem = "The database " + quoted(source) +
+                      " cannot be opened: it is not a game database, or it was not made with this installation's "
+                      "database password. Nothing was compacted.";
+        }
+        if (src) {
+            try {
+                src->compactTo(target, ctx().settings.databasePassword);
+            } catch (const VtError& e) {
+                problem = "The database " + quoted(source) + " could not be compacted: " + e.description();
+                src.reset();
+                fs::remove(target, ec);  // never leave half a copy behind
+            }
+        }
+    }
+    // The program goes on with the databases its EnvVar names, not with the copy.
+    if (auto reopen = openDatabases()) {
+        if (problem)
+            problem = *problem + "\n" + *reopen;
+        else
+            problem = "The compacted copy " + quoted(target) +
+                      " was written, but the working databases could not be opened again: " + *reopen;
+    }
+    return problem;
+}
+
+}  // namespace vt

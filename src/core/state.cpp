@@ -1,0 +1,43 @@
+#include "core/state.h"
+
+namespace vt {
+
+namespace {
+struct AllState {
+    LogOnState logon;
+    Switches switches;
+    HandOver handover;
+    GameSettings game;
+    WindowFlags windows;
+};
+AllState& all() {
+    static AllState s;
+    return s;
+}
+}  // namespace
+
+LogOnState& logon() { return all().logon; }
+Switches& switches() { return all().switches; }
+HandOver& handover() { return all().handover; }
+GameSettings& game() { return all().game; }
+WindowFlags& windowFlags() { return all().windows; }
+
+void resetStateForStartUp() {
+    all() = AllState{};
+}
+
+void resetStateForReopen() {
+    auto& h = handover();
+    h.bInfoFromMenu = false;
+    h.nLaunchSystemID = 0;
+    game().bOrbitalMotion = true;
+    windowFlags().bSystemWindowOpen = false;
+    windowFlags().bEconomicsOpen = false;
+    windowFlags().bFleetsOpen = false;
+    h.bNewRaceHomeSystem = false;
+    logon().bSM = false;
+    logon().nDefaultRaceID = 0;
+    game().nGameID = 0;
+}
+
+}  // namespace vt

@@ -1,0 +1,86 @@
+#pragma once
+// The process-wide state of the running program, in a few plain structs: who is logged on, the
+// application switches, the values windows hand to one another, the selected game's settings and
+// which windows are open. Nothing here is stored; the databases hold what lasts.
+#include <optional>
+#include <string>
+
+namespace vt {
+
+// Who is at the keyboard, and the hand-over of the password window.
+struct LogOnState {
+    long nDefaultRaceID = 0;        // the logged-on race; 0 = none
+    std::string sDefaultRaceTitle;  // its RaceTitle
+    bool bSM = false;               // Space Master mode
+    std::string MasterPassword;     // Game.SMPassword of the game in hand, as stored
+    // What the password window's entry must match, as stored; nullopt is a Null column.
+    std::optional<std::string> RacePassword;
+    bool bSMPrompt = false;         // the password window asks for the Space Master password
+    bool bCorrectPassword = false;  // the password window's result
+};
+
+// The installation's switches, equal to the App columns of the same names without the b.
+struct Switches {
+    bool bUse1024 = false;
+    bool bSoundOn = false;
+    bool bMusicOn = false;
+    bool bAllSensors = false;
+};
+
+// Values a window or command hands to the window it opens. Callers set them just before the
+// call and put them back to 0 right after.
+struct HandOver {
+    long nOpenFleetID = 0;
+    long nOpenShipID = 0;
+    long nOpenClassID = 0;
+    long nOpenDesignID = 0;
+    long nOpenCommanderID = 0;
+    long nLaunchSystemID = 0;   // the system the system window opens on
+    int nRaceTechLevel = 0;     // the default race's TechLevel, set when the system window opens
+    long nRaceMaxSystem = 0;
+    long nRaceMinSystem = 0;
+    long nPickRaceID = 0;       // race handed to the small craft, ammunition and race pickers
+    int nPickTechLevel = 0;
+    long nTreeRaceID = 0;       // order-of-battle tree window
+    int nTreeType = 0;
+    int nMapScale = 0;          // old map
+    int nShowHighlight = 0;
+    bool bNewRaceHomeSystem = false;  // a new race's home system is being generated
+    bool bXOLoadout = false;          // the loadout window works on external ordnance
+    bool bInfoFromMenu = false;       // the information window was opened from the Help menu
+    bool bChartShown = false;         // raised by the chart window when it found nothing to chart
+};
+
+// The selected game's settings, copied from its Game row when the game window selects a game.
+struct GameSettings {
+    long nGameID = 0;        // 0 = no game selected
+    int nGameTurn = 0;       // month; 0 during set-up
+    int nGameImpulse = 1;    // 1 to 6; 7 once the sixth impulse has run
+    long nNumberOfSystems = 0;
+    bool bRememberPosition = false;
+    bool bOrbitalMotion = true;
+};
+
+// Which windows are loaded, for code that must know without looking them up; and the menu
+// colour scheme the desktop currently shows (1 main window, 2 galactic map and battle window).
+struct WindowFlags {
+    bool bSystemWindowOpen = false;
+    bool bEconomicsOpen = false;
+    bool bFleetsOpen = false;
+    bool bGalacticMapOpen = false;
+    long nMenuColourScheme = 0;
+};
+
+LogOnState& logon();
+Switches& switches();
+HandOver& handover();
+GameSettings& game();
+WindowFlags& windowFlags();
+
+// Start-up's reset of the state (everything back to its first value).
+void resetStateForStartUp();
+// The reset after another game database was opened: the log-on state and the game selection
+// are cleared; the switches, bSMPrompt and bXOLoadout keep their values.
+void resetStateForReopen();
+
+}  // namespace vt

@@ -1,0 +1,187 @@
+#include "core/ui/MDI.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <filesystem>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/names.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "core/switches.h"
+#include "core/windows.h"
+#include "core/ui/frmCopyright.h"
+#include "core/ui/frmMusic.h"
+#include "core/ui/shell.h"
+#include "core/ui/windowregistry.h"
+
+#if __has_include("core/ui/mainmenu.h")
+#include "core/ui/mainmenu.h"
+#define VT_HAVE_MAIN_MENU 1
+#endif
+
+namespace fs = std::filesystem;
+
+namespace vt::ui {
+
+namespace {
+// Hands the player's commands to the music window, loading it again when it was closed.
+class MusicProxy : public MusicPlayer {
+public:
+    explicit MusicProxy(MDI* m) : mdi_(m) {}
+    void play(const std::string& file) override { mdi_->music()->play(file); }
+    void stop() override { mdi_->music()->stop(); }
+
+private:
+    MDI* mdi_;
+};
+}  // namespace
+
+MDI::MDI(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("MDI");
+    setWindowTitle("Veltrane Assistant");
+    resize(1024, 768);
+    timer1_.setObjectName("Timer1");
+    connect(&timer1_, &QTimer::timeout, this, &MDI::Timer1_Timer);
+    setCaptionSink([this](const std::string& text) { setWindowTitle(QString::fromStdString(text)); });
+    static MusicProxy* proxy = nullptr;
+    delete proxy;
+    proxy = new MusicProxy(this);
+    setMusicPlayer(proxy);
+    formLoad(this, false);
+#ifdef VT_HAVE_MAIN_MENU
+    buildMainMenu(this);
+#endif
+}
+
+MDI::~MDI() {
+    setCaptionSink(nullptr);
+    setMusicPlayer(nullptr);
+    if (music_) delete music_.data();
+}
+
+frmMusic* MDI::music() {
+    // A closed music window may still wait for its deletion; a new one takes its place.
+    if (!music_ || !loadedForms().contains(music_.data())) music_ = new frmMusic();
+    return music_;
+}
+
+void MDI::step(const char* name) { steps_.push_back(name); }
+
+void MDI::startUp() {
+    steps_.clear();
+    // 1. Position: no game is selected yet, so this centres the window.
+    step("position");
+    placeWindow(this);
+
+    // 2. The report database, asking for the installation folder when it is not here.
+    step("report");
+    std::optional<std::string> folderProblem;
+    if (!fs::exists(kReportFile)) {
+        auto folder = dialogs().inputText(kReportNotFoundPrompt);
+        folderProblem = changeWorkingFolder(folder.value_or(""));
+        if (!folderProblem && fs::exists(InstallSettings::kFileName))
+            ctx().settings = InstallSettings::load(InstallSettings::kFileName);
+    }
+
+    // 3-5. Report.mdb, the path it names, the game database.
+    step("gamedb");
+    std::optional<std::string> problem;
+    if (!runAction("Form Load", [&] { problem = openDatabases(); })) problem = std::string();
+    if (problem && !ctx().report) {
+        // Without the report database there is nowhere to store another choice: just say why.
+        std::string text = folderProblem ? *folderProblem + " " + *problem : *problem;
+        if (!problem->empty()) dialogs().message(text);
+        problem = std::string();
+    }
+
+    // 6. Numerals for renamed bodies.
+    step("numerals");
+    InitialiseNumeralTables();
+
+    // 7. The process-wide state.
+    step("state");
+    resetStateForStartUp();
+
+    // 8. Switches from App, with their ticks.
+    step("switches");
+    if (ctx().game) runAction("Form Load", [] { loadSwitches(); });
+    syncSwitchTicks();
+
+    // 9. The information window, closing itself after its interval.
+    step("information");
+    if (infoInterval_ > 0) {
+        frmCopyright info(this, infoInterval_);
+        info.exec();
+    }
+
+    // A game database that cannot be used gets one message and the offer of another file,
+    // not an error box from every later step.
+    if (problem) {
+        if (!problem->empty() &&
+            dialogs().yesNo(*problem + "\n\nDo you want to select another game database now?"))
+            selectDatabase();
+        step("music");
+        music();
+        return;
+    }
+
+    // 10. The game window.
+    step("game");
+    showGameWindow();
+
+    // 11. The hidden music window.
+    step("music");
+    music();
+
+    // 12. Warn when no game was chosen.
+    if (game().nGameID == 0) {
+        step("nogame");
+        dialogs().message(kNoGameSelected);
+    }
+}
+
+void MDI::Timer1_Timer() {
+    setWindowTitle(windowTitle() + " .");
+    if (progress_) {
+        progress_->setPlainText(progress_->toPlainText() + " .");
+        QTextCursor c = progress_->textCursor();
+        c.movePosition(QTextCursor::End);
+        progress_->setTextCursor(c);
+        progress_->ensureCursorVisible();
+    }
+}
+
+void MDI::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) restoreMenuColours();
+    QMainWindow::changeEvent(e);
+}
+
+void MDI::closeEvent(QCloseEvent* e) {
+    restoreMenuColours();
+    formUnload(this);
+    // Every other window closes while the game database is still open, storing its position.
+    for (int guard = 0; guard < 1000; ++guard) {
+        QList<QWidget*> forms = loadedForms();
+        forms.removeAll(this);
+        if (forms.isEmpty()) break;
+        if (!unloadForm(forms.first())) {
+            // A window that refuses to close is taken down all the same: the program is ending.
+            formUnload(forms.first(), false);
+            forms.first()->hide();
+        }
+    }
+    if (music_) {
+        music_->close();
+        delete music_.data();
+    }
+    ctx().game.reset();
+    restoreMenuColours();
+    e->accept();
+}
+
+}  // namespace vt::ui

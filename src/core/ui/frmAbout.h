@@ -1,0 +1,20 @@
+#pragma once
+// The about window: the program's title and version, and the system information tool.
+#include <QDialog>
+
+namespace vt::ui {
+
+inline const char* kProgramTitle = "Veltrane Assistant";
+constexpr int kVersionMajor = 7, kVersionMinor = 0, kVersionRevision = 0;
+inline const char* kSysInfoUnavailable = "System Information Is Unavailable At This Time";
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAbout(QWidget* parent = nullptr);
+
+    // Starts the system information tool named by the installation, or says it is unavailable.
+    void cmdSysInfo_Click();
+};
+
+}  // namespace vt::ui

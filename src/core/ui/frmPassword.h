@@ -1,0 +1,33 @@
+#pragma once
+// The password window: every password of the program is asked here. The caller gives the
+// caption and the check of an entry; a refused entry keeps the window open.
+#include <QDialog>
+#include <functional>
+#include <string>
+
+class QLineEdit;
+class QPushButton;
+
+namespace vt::ui {
+
+class frmPassword : public QDialog {
+    Q_OBJECT
+public:
+    frmPassword(const QString& caption, std::function<bool(const std::string&)> accept, QWidget* parent = nullptr);
+
+    static constexpr int kMaxLength = 24;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void cmdOK_Click();
+
+    std::function<bool(const std::string&)> accept_;
+    QLineEdit* txtPassword_;
+    QPushButton* cmdOK_;
+    QPushButton* cmdCancel_;
+};
+
+}  // namespace vt::ui

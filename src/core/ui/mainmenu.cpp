@@ -1,0 +1,534 @@
+#include "core/ui/mainmenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <filesystem>
+#include <optional>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/errors.h"
+#include "core/maintenance.h"
+#include "core/menuguards.h"
+#include "core/state.h"
+#include "core/themes.h"
+#include "core/windows.h"
+#include "core/ui/frmDiceRoll.h"
+#include "core/ui/shell.h"
+#include "core/ui/windowregistry.h"
+
+namespace vt::ui {
+
+namespace {
+
+struct Installed {
+    QMap<QString, std::function<QWidget*()>> windows;
+    QMap<QString, std::function<void(long)>> runs;
+    QPointer<QMainWindow> mdi;
+
+    Installed() {
+        // The dice-roll window belongs to the shell and is always there.
+        windows.insert("frmDiceRoll", [] {
+            auto* w = new frmDiceRoll();
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            formLoad(w);
+            return static_cast<QWidget*>(w);
+        });
+    }
+};
+Installed& installed() {
+    static Installed i;
+    return i;
+}
+
+// The hourglass while a long command runs.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+struct MenuSpec {
+    const char* name;
+    const char* caption;
+    const char* parent;  // nullptr: a top menu of the bar
+};
+
+// Top menus and the sub-menus of "Empires", in order.
+const std::vector<MenuSpec>& menus() {
+    static const std::vector<MenuSpec> m = {
+        {"mnuFile", "Game", nullptr},
+        {"mnuSpaceMaster", "SpaceMaster", nullptr},
+        {"mnuRace", "Empires", nullptr},
+        {"mnuMil", "Military Organization", "mnuRace"},
+        {"mnuEconMenu", "Economics", "mnuRace"},
+        {"mnuSystems", "Systems", "mnuRace"},
+        {"mnuTechnology", "Technology and Design", "mnuRace"},
+        {"mnuCombat", "Combat Results", nullptr},
+        {"mnuMiscCalc", "Calculations", nullptr},
+        {"mnuMaint", "Game Parameters", nullptr},
+        {"mnuMisc", "Miscellaneous", nullptr},
+        {"mnuHelp", "Help", nullptr},
+    };
+    return m;
+}
+
+struct Entry {
+    const char* menu = nullptr;
+    const char* caption = nullptr;
+    const char* name = nullptr;
+    const char* shortcut = nullptr;
+    const char* form = nullptr;     // the window it opens, unless it has its own command
+    bool modal = false;
+    const char* loading = nullptr;  // loading caption while the window opens
+    std::function<void()> command;  // its own command, run as it stands (it makes its own actions)
+    std::function<bool()> available;
+    bool checkable = false;
+};
+
+// A window entry: guard, loading caption, the window.
+Entry window(const char* menu, const char* caption, const char* name, const char* shortcut, const char* form,
+             const char* loading = nullptr, bool modal = false) {
+    Entry e;
+    e.menu = menu;
+    e.caption = caption;
+    e.name = name;
+    e.shortcut = shortcut;
+    e.form = form;
+    e.loading = loading;
+    e.modal = modal;
+    return e;
+}
+
+// An entry with a command of its own, run inside one action named after the entry.
+Entry action(const char* menu, const char* caption, const char* name, const char* shortcut,
+             std::function<void()> body, std::function<bool()> available = {}) {
+    Entry e = window(menu, caption, name, shortcut, nullptr);
+    const std::string procedure = std::string(name) + "_Click";
+    e.command = [procedure, body] { runAction(procedure, body); };
+    e.available = std::move(available);
+    return e;
+}
+
+// An entry whose command belongs to the shell and makes its own actions (or must run outside one).
+Entry shell(const char* menu, const char* caption, const char* name, const char* shortcut,
+            std::function<void()> command, std::function<bool()> available = {}) {
+    Entry e = window(menu, caption, name, shortcut, nullptr);
+    e.command = std::move(command);
+    e.available = std::move(available);
+    return e;
+}
+
+auto windowReady(const char* form) {
+    return [form] { return windowInstalled(form); };
+}
+auto runReady(const char* run) {
+    return [run] { return runInstalled(run); };
+}
+
+void smallCraftAndCargo() {
+    if (!passMenuGuard("mnuCargo")) return;
+    handover().nPickRaceID = logon().nDefaultRaceID;
+    handover().nPickTechLevel = handover().nRaceTechLevel;
+    openWindow("frmSC");
+}
+
+void ammoTransfer() {
+    handover().nPickRaceID = logon().nDefaultRaceID;
+    openWindow("frmAmmoTransfer");
+    handover().nPickRaceID = 0;
+}
+
+void charts() {
+    if (!passMenuGuard("mnuChart")) return;
+    handover().bChartShown = false;
+    setLoadingCaption("Loading Chart View...");
+    QWidget* w = findForm("frmCharts");
+    if (!w) w = installed().windows.value("frmCharts")();
+    vt::SetMDICaption();
+    if (!w) return;
+    if (handover().bChartShown) unloadForm(w);
+    else showSingle("frmCharts", [w] { return w; });
+}
+
+void empireEvents() {
+    QWidget* w = openWindow("frmRaceHistory");
+    if (!w || logon().nDefaultRaceID <= 0) return;
+    // The end of the history in view.
+    if (auto* t = w->findChild<QTextEdit*>("txtRH")) {
+        QTextCursor c = t->textCursor();
+        c.setPosition(std::max(0, static_cast<int>(t->toPlainText().size()) - 1));
+        t->setTextCursor(c);
+    } else if (auto* p = w->findChild<QPlainTextEdit*>("txtRH")) {
+        QTextCursor c = p->textCursor();
+        c.setPosition(std::max(0, static_cast<int>(p->toPlainText().size()) - 1));
+        p->setTextCursor(c);
+    }
+}
+
+void nextImpulse() {
+    WaitCursor wait;
+    runAction("mnuImpulse_Click", [] { callRun("NextImpulse", 0); });
+}
+
+void nextTurn() {
+    bool proceed = false;
+    if (!runAction("mnuEndTurn_Click", [&] { proceed = confirmEndTurn(); }) || !proceed) return;
+    WaitCursor wait;
+    setLoadingCaption("Awaiting password");
+    runAction("mnuEndTurn_Click", [] { callRun("EndTurn", 0); });
+    SetMDICaption();
+    if (windowFlags().bEconomicsOpen) runAction("mnuEndTurn_Click", [] { callRun("DisplayRaceEconomics", 0); });
+    if (windowFlags().bGalacticMapOpen) runAction("mnuEndTurn_Click", [] { callRun("RefreshMap", 0); });
+}
+
+// The platform's calculator: the first one found on this machine.
+void startCalculator() {
+    for (const char* program : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc",
+                                "calc.exe"}) {
+        const QString path = QStandardPaths::findExecutable(program);
+        if (!path.isEmpty() && QProcess::startDetached(path, {})) return;
+    }
+    throw VtError(err::CannotOpen, kProgramSource, "No calculator program could be started on this computer");
+}
+
+void addThemeFromMenu() {
+    auto name = askThemeName();
+    if (!name) return;
+    WaitCursor wait;
+    addTheme(*name, std::filesystem::current_path());
+}
+
+const std::vector<Entry>& entries() {
+    static const std::vector<Entry> all = [] {
+        std::vector<Entry> e;
+        auto add = [&e](Entry x) { e.push_back(std::move(x)); };
+        const char* const G = "mnuFile";
+        add(shell(G, "Select Default Race", "mnuSelectDefault", "Ctrl+R", selectDefaultRace, racePickerAvailable));
+        add(shell(G, "Game Info", "mnuGame", "Ctrl+I", showGameWindow, gameWindowAvailable));
+        add(shell(G, "Next Move Impulse", "mnuImpulse", "Ctrl+Shift+F2", nextImpulse, runReady("NextImpulse")));
+        add(shell(G, "Next Turn", "mnuEndTurn", "Ctrl+Shift+F1", nextTurn, runReady("EndTurn")));
+        add(shell(G, "Select Database", "mnuPath", nullptr, selectDatabase));
+        add(action(G, "Add Theme", "mnuAddTheme", nullptr, addThemeFromMenu));
+        add(action(G, "Test Mgs", "mnuTest", nullptr,
+                   [] {
+                       if (passMenuGuard("mnuTest")) callRun("ReplenishMagazines", logon().nDefaultRaceID);
+                   },
+                   runReady("ReplenishMagazines")));
+        add(shell(G, "Exit", "mnuExit", nullptr, exitProgram));
+
+        const char* const SM = "mnuSpaceMaster";
+        add(shell(SM, "Spacemaster On", "mnuSM", "Ctrl+S", spacemasterOn));
+        add(shell(SM, "Spacemaster Off", "mnuSMOff", "Ctrl+O", spacemasterOff));
+        add(window(SM, "System Summary", "mnuSummary", "Ctrl+F9", "frmSummary", "Loading System Summary..."));
+        add(window(SM, "Fleet Interactions", "mnuInteraction", "Ctrl+Q", "frmCompareFleets"));
+        add(window(SM, "Comparison", "mnuCompare", nullptr, "frmCompare", "Loading Race Comparison..."));
+        add(action(SM, "Charts", "mnuChart", nullptr, charts, windowReady("frmCharts")));
+        add(window(SM, "Modify Warp Links", "mnuModifyWarpLinks", "Ctrl+L", "frmModifyWP"));
+        add(window(SM, "Game History Report", "mnuStart", "Ctrl+G", "frmGameHistory", "Loading Game History..."));
+        add(window(SM, "Provide Sensor Data", "mnuResAvail", "Ctrl+P", "frmAvailRes"));
+        add(window(SM, "Amalgamation", "mnuAmalgamation", nullptr, "frmAmalgamation"));
+        add(action(SM, "Update to KZR ICN", "mnUDB", nullptr, [] { updateToKzrIcnCommand(); }));
+        add(action(SM, "Create Initial Map Groups", "mnuCMG", nullptr, [] { createInitialMapGroups(); }));
+        add(action(SM, "Update Depot Numbers", "mnuDepot", nullptr,
+                   [] { updateDepotNumbersCommand(game().nGameID, game().nGameTurn); }));
+
+        const char* const R = "mnuRace";
+        add(window(R, "Race Creation Wizard", "mnuCreateRace", nullptr, "frmRaceCreation"));
+        add(window(R, "View Race Details", "mnuRaceDetails", "F2", "frmRace"));
+
+        const char* const MIL = "mnuMil";
+        add(window(MIL, "Commanders", "mnuCommanders", "F3", "frmOfficers"));
+        add(window(MIL, "Fleets", "mnuFleets", "F4", "frmFleets"));
+        add(window(MIL, "Ships", "mnuShips", "F6", "frmShip"));
+        add(window(MIL, "System Items", "mnuItems", "Ctrl+F", "frmSystemExp"));
+        add(action(MIL, "Small Craft && Cargo", "mnuCargo", nullptr, smallCraftAndCargo, windowReady("frmSC")));
+        add(action(MIL, "Ammo Transfer", "mnuAmmo", nullptr, ammoTransfer, windowReady("frmAmmoTransfer")));
+        add(action(MIL, "Order of Battle", "mnuHierarchy", "Ctrl+H",
+                   [] { openTreeWindow(kTreeFleets, kRaceForOrderOfBattle); }, windowReady("frmFleetTree")));
+        add(action(MIL, "Class Deployments", "mnuClassDep", "Ctrl+Y",
+                   [] { openTreeWindow(kTreeClassDeployments, kRaceForClassDeployments); },
+                   windowReady("frmFleetTree")));
+        add(window(MIL, "Admin Commands", "mnuAdmin", "Ctrl+F4", "frmAdminCommand"));
+        add(action(MIL, "Command Structure", "mnuCommand", "Shift+F1",
+                   [] { openTreeWindow(kTreeCommand, kRaceForOrderOfBattle); }, windowReady("frmFleetTree")));
+        add(window(MIL, "Racial Fleet Analysis", "mnuStats", "Shift+F6", "frmRaceStats"));
+        add(window(MIL, "Racial Item Analysis", "mnuRIA", "Shift+F8", "frmSIReport"));
+        add(window(MIL, "Transfer Fleet", "mnuTransferFleet", "Shift+F11", "frmGiveFleet"));
+        add(window(MIL, "Fast OB Creation", "mnuFastOB", "Shift+F9", "frmCreateOB"));
+        add(window(MIL, "Damaged Ships", "mnuDamShips", "Shift+F12", "frmDamagedShips"));
+
+        const char* const EC = "mnuEconMenu";
+        add(window(EC, "Economics - Turn Based", "mnuEconomics", "Ctrl+F1", "frmEconomics"));
+        add(window(EC, "Economics - Dynamic", "mnuPopulations", "Ctrl+F2", "frmPopulation",
+                   "Loading Dynamic Economics..."));
+        add(window(EC, "Shipyard Complexes", "mnuShipyard", "Ctrl+F3", "frmShipyard", "Loading Shipyard Complexes..."));
+        add(window(EC, "Shipbuilding Analysis", "mnuShipAnal", nullptr, "frmBuilding"));
+        add(window(EC, "CFN (1024x768)", "mnuMovePop", "Ctrl+F6", "frmSelectSystem"));
+        add(window(EC, "Racial System Analysis", "mnuRSA", "Ctrl+W", "frmSystemData"));
+        add(window(EC, "Racial Sector Analysis", "mnuSectorAnalysis", nullptr, "frmSectorIncome",
+                   "Loading Racial Sector Analysis..."));
+        add(window(EC, "Fund Transfers", "mnuFundTransfer", nullptr, "frmFundTransfer"));
+        add(window(EC, "Machine Race Growth", "mnuMachineGrowth", nullptr, "frmMachine"));
+        add(window(EC, "R'Uzor Economics", "mnuJRill", "Ctrl+J", "frmJRill"));
+
+        const char* const SY = "mnuSystems";
+        add(action(SY, "View or Generate ", "mnuGen", "F9", [] { callRun("LaunchSystemWindow", 0); },
+                   runReady("LaunchSystemWindow")));
+        add(action(SY, "New Galactic Map", "mnuGGM", "F11", [] { callRun("OpenGGM", 0); }, runReady("OpenGGM")));
+        add(window(SY, "Sectors", "mnuSectorAssign", nullptr, "frmSector"));
+        add(window(SY, "Available Colony Sites", "mnuACS", "Ctrl+A", "frmAvailColony"));
+        add(action(SY, "System Distance Tree", "mnuSDT", nullptr,
+                   [] { openTreeWindow(kTreeSystemDistances, kRaceForDistanceTree); }, windowReady("frmFleetTree")));
+        add(window(SY, "Transfer System Knowledge", "mnuTransferSys", nullptr, "frmTransferSys"));
+        add(action(SY, "Old Galactic Map", "mnuMap", "Ctrl+F11", [] { openOldMap("Loading Galactic Map...", false); },
+                   windowReady("frmMap")));
+        add(window(SY, "Tactical Map", "mnuBattleMap", "Shift+F4", "frmBattleMap"));
+
+        const char* const T = "mnuTechnology";
+        add(window(T, "Research", "mnuNewResearch", "F7", "frmNewResearch"));
+        add(window(T, "View Tech Systems", "mnuTechSys", "Ctrl+F12", "frmTechSystems"));
+        add(action(T, "Unit Design", "mnuDesign", "F8", [] { openDesignWindow(true); }, windowReady("frmDesign")));
+        add(window(T, "Automated Design", "mnuAutoDesign", "Ctrl+F8", "frmAutoDesign"));
+        add(window(T, "Ship Classes", "mnuClasses", "F5", "frmClass"));
+        add(window(T, "Racial Design", "mnuRD", nullptr, "frmRacialDesign"));
+        add(window(T, "Design Philosophy", "mnuPhil", "Ctrl+D", "frmDesignPhil"));
+        add(window(T, "Fleet Moves", "mnuMoves", "F12", "frmFleetMove"));
+        add(window(T, "Political Offers", "mnuPolitics", "Ctrl+F7", "frmRelations"));
+        add(action(T, "Empire Events", "mnuHistory", "Ctrl+F5", empireEvents, windowReady("frmRaceHistory")));
+        add(window(T, "Messages", "mnuMessages", "Ctrl+M", "frmMessages"));
+        add(window(T, "Ground Forces", "mnuGround", "Ctrl+N", "frmPCF"));
+        add(window(T, "Record History", "mnuRecHist", "Shift+F5", "frmRecordHistory"));
+        add(action(T, "Update Sys Control", "mnuUpdatControl", nullptr,
+                   [] { updateSysControlCommand(logon().nDefaultRaceID); }));
+        add(action(T, "Make Fleets Visible To Allies", "mnuMakeFleetsVisible", nullptr,
+                   [] { makeFleetsVisibleCommand(logon().nDefaultRaceID); }));
+
+        const char* const CB = "mnuCombat";
+        add(window(CB, "Battle Window", "mnuBattleWindow", "Ctrl+B", "frmBattle"));
+        add(window(CB, "Advanced Weapon Resolver (Requires 1024x768)", "mnuResolver", "Shift+F3", "frmWeapons"));
+        add(window(CB, "Resolve Fighter Engagement", "mnuFighters", nullptr, "frmFighters"));
+        add(window(CB, "Mine Attack Resolution", "mnuMines", "Ctrl+U", "frmMines"));
+        add(window(CB, "Ramming Calculation", "mnuRam", "Shift+F7", "frmRam"));
+        add(window(CB, "SBMHAWK Wave Calculation", "mnuSBMHAWK", nullptr, "frmCarrierPods"));
+        add(window(CB, "Strikewave with Point Defence", "mnuSW", nullptr, "frmStrikewave"));
+        add(window(CB, "Quick Dice Resolution One", "mnuQuick", nullptr, "frmQuickFire"));
+        add(window(CB, "Quick Dice Resolution Two", "mnuQuick2", nullptr, "frmQuickFire2"));
+        add(window(CB, "Weapon Stats", "mnuWpnStats", nullptr, "frmWeaponStats"));
+
+        const char* const CA = "mnuMiscCalc";
+        add(window(CA, "Distance Calculation", "mnuDist", "Ctrl+K", "frmTime"));
+        add(window(CA, "Colonization Calculation", "mnuCC", "Ctrl+C", "frmColonizationCost"));
+        add(window(CA, "Garrison Calculation", "mnuGarrison", nullptr, "frmGarrison"));
+        add(window(CA, "Loadout Calculation", "mnuLoadout", nullptr, "frmLoadout"));
+        add(window(CA, "Strike Time Calculation", "mnuStrike", nullptr, "frmFighterCalc"));
+        add(window(CA, "Speed vs Distance Calculation", "mnuSVD", nullptr, "frmSpeed"));
+        add(window(CA, "Dice Rolls", "mnuDiceRolls", nullptr, "frmDiceRoll"));
+
+        const char* const GP = "mnuMaint";
+        auto switchEntry = [&](const char* caption, const char* name, SwitchKind k) {
+            Entry s = shell(GP, caption, name, nullptr, [k] { flipSwitchCommand(k); });
+            s.checkable = true;
+            add(s);
+        };
+        switchEntry("Sensors Check All Systems", "mnuSensors", SwitchKind::AllSensors);
+        switchEntry("Music On", "mnuMusic", SwitchKind::MusicOn);
+        switchEntry("Voice and Effects On", "mnuSound", SwitchKind::SoundOn);
+        switchEntry("Use 1024 for System View", "mnu1024", SwitchKind::Use1024);
+        add(window(GP, "Edit Tech Systems", "mnuEdit", "Ctrl+E", "frmNewEditTech"));
+        add(window(GP, "Tech Modifiers", "mnuParameters", nullptr, "frmTechModify"));
+        add(window(GP, "Government Types", "munGovt", nullptr, "frmGovTypes", nullptr, true));
+        add(window(GP, "Chance of Population", "mnuPopChance", nullptr, "frmPopChance", nullptr, true));
+        add(window(GP, "Maintenance Costs", "mnuShipMaint", nullptr, "frmMaint"));
+        add(window(GP, "Warp Point Chance Modifiers", "mnuWPMod", nullptr, "frmWPChance", nullptr, true));
+        add(window(GP, "Hull Types", "mnuHullTypes", nullptr, "frmHulls"));
+
+        const char* const MI = "mnuMisc";
+        add(action(MI, "Win95 Calculator", "mnuCalc", "Shift+F2", startCalculator));
+        add(window(MI, "Firing Charts", "mnuFiringCharts", nullptr, "frmWeaponStats"));
+        add(shell(MI, "Compact Database", "mnuCompact", nullptr, compactDatabase));
+        add(action(MI, "Reset Window Positions", "mnuReset", nullptr,
+                   [] { resetWindowPositionsCommand(game().nGameID); }));
+
+        const char* const H = "mnuHelp";
+        add(shell(H, "About", "mnuAbout", nullptr, showAbout));
+        add(shell(H, "Information", "mnuCopyright", nullptr, showInformation));
+        return e;
+    }();
+    return all;
+}
+
+const Entry* findEntry(const QString& name) {
+    for (const auto& e : entries())
+        if (name == e.name) return &e;
+    return nullptr;
+}
+
+bool available(const Entry& e) {
+    if (e.available) return e.available();
+    if (e.form) return windowInstalled(e.form);
+    return true;
+}
+
+void run(const Entry& e) {
+    if (e.command) {
+        e.command();
+        return;
+    }
+    runAction(std::string(e.name) + "_Click",
+              [&e] { openGuarded(e.form, menuGuard(e.name), e.loading, e.modal); });
+}
+
+}  // namespace
+
+void installWindow(const QString& formName, std::function<QWidget*()> make) {
+    if (make) installed().windows.insert(formName, std::move(make));
+    else installed().windows.remove(formName);
+    updateMenuAvailability();
+}
+
+bool windowInstalled(const QString& formName) { return installed().windows.contains(formName); }
+
+QWidget* openWindow(const QString& formName, bool modal) {
+    auto it = installed().windows.constFind(formName);
+    if (it == installed().windows.constEnd()) return nullptr;
+    const auto make = *it;
+    if (!modal) return showSingle(formName, make);
+    QWidget* w = findForm(formName);
+    if (!w) w = make();
+    if (!w) return nullptr;
+    if (auto* d = qobject_cast<QDialog*>(w)) {
+        d->exec();
+        return nullptr;  // a modal window is gone once it returns
+    }
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    return w;
+}
+
+void installRun(const QString& name, std::function<void(long)> run) {
+    if (run) installed().runs.insert(name, std::move(run));
+    else installed().runs.remove(name);
+    updateMenuAvailability();
+}
+
+bool runInstalled(const QString& name) { return installed().runs.contains(name); }
+
+void callRun(const QString& name, long arg) {
+    auto it = installed().runs.constFind(name);
+    if (it != installed().runs.constEnd()) {
+        const auto run = *it;  // the run may install others
+        run(arg);
+    }
+}
+
+bool menuEntryAvailable(const QString& name) {
+    const Entry* e = findEntry(name);
+    return e && available(*e);
+}
+
+bool runMenuEntry(const QString& name) {
+    const Entry* e = findEntry(name);
+    if (!e || !available(*e)) return false;
+    run(*e);
+    return true;
+}
+
+void updateMenuAvailability() {
+    QMainWindow* mdi = installed().mdi;
+    if (!mdi) return;
+    for (const auto& e : entries())
+        if (auto* a = mdi->findChild<QAction*>(e.name)) a->setEnabled(available(e));
+}
+
+QStringList menuEntryNames() {
+    QStringList out;
+    for (const auto& e : entries()) out << e.name;
+    return out;
+}
+
+void openGuarded(const QString& formName, const Guard& guard, const char* loadingCaption, bool modal) {
+    if (!passGuard(guard)) return;
+    if (loadingCaption) vt::setLoadingCaption(loadingCaption);
+    openWindow(formName, modal);
+    if (loadingCaption) vt::SetMDICaption();
+}
+
+void openTreeWindow(int kind, const char* refusal) {
+    if (!passGuard({GuardKind::DefaultRace, refusal, kind == kTreeSystemDistances})) return;
+    UnloadFormByName("frmFleetTree");  // it loads afresh for the new tree
+    prepareTree(kind);
+    std::optional<WaitCursor> wait;
+    if (kind == kTreeSystemDistances) {
+        wait.emplace();
+        handover().nLaunchSystemID = 0;
+    }
+    static const char* const captions[] = {nullptr, "Loading Order of Battle...", "Loading Class Deployments...",
+                                           "Loading Full System Distance Tree...  (This may take a while)",
+                                           "Loading Command Structure..."};
+    vt::setLoadingCaption(captions[kind]);
+    openWindow("frmFleetTree");
+    vt::SetMDICaption();
+}
+
+void openOldMap(const char* loadingCaption, bool habitability) {
+    if (!passGuard({GuardKind::DefaultRace, kRaceForMap, true})) return;
+    vt::setLoadingCaption(loadingCaption);
+    if (habitability) callRun("SetRaceHIValues", logon().nDefaultRaceID);
+    prepareOldMap();
+    openWindow("frmMap");
+    vt::SetMDICaption();
+}
+
+void openDesignWindow(bool newDesign) {
+    if (!passGuard({GuardKind::DefaultRace, kRaceForDesign})) return;
+    vt::setLoadingCaption("Loading Unit Design...");
+    if (newDesign) handover().nOpenDesignID = 0;
+    openWindow("frmDesign");
+    vt::SetMDICaption();
+}
+
+void buildMainMenu(QMainWindow* mdi) {
+    installed().mdi = mdi;
+    QMenuBar* bar = mdi->menuBar();
+    QMap<QString, QMenu*> built;
+    for (const auto& m : menus()) {
+        QMenu* parent = m.parent ? built.value(m.parent) : nullptr;
+        QMenu* menu = parent ? parent->addMenu(m.caption) : bar->addMenu(m.caption);
+        menu->setObjectName(m.name);
+        menu->menuAction()->setObjectName(QString(m.name) + "Action");
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [] { updateMenuAvailability(); });
+        built.insert(m.name, menu);
+    }
+    for (const auto& e : entries()) {
+        QMenu* menu = built.value(e.menu);
+        auto* a = new QAction(e.caption, mdi);
+        a->setObjectName(e.name);
+        if (e.shortcut) a->setShortcut(QKeySequence(e.shortcut));
+        a->setCheckable(e.checkable);
+        // Sub-menus stand after the entries of "Empires" that come before them.
+        menu->addAction(a);
+        const QString name = e.name;
+        QObject::connect(a, &QAction::triggered, a, [name] { runMenuEntry(name); });
+    }
+    // "Empires" lists its two own entries before its four sub-menus.
+    if (QMenu* empires = built.value("mnuRace")) {
+        QList<QAction*> own, subs;
+        for (QAction* a : empires->actions()) (a->menu() ? subs : own).append(a);
+        for (QAction* a : subs) empires->removeAction(a);
+        for (QAction* a : subs) empires->addAction(a);
+    }
+    updateMenuAvailability();
+    syncSwitchTicks();
+}
+
+}  // namespace vt::ui

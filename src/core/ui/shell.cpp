@@ -1,0 +1,196 @@
+#include "core/ui/shell.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QPalette>
+#include <filesystem>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/passwords.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "core/windows.h"
+#include "core/ui/MDI.h"
+#include "core/ui/frmAbout.h"
+#include "core/ui/frmCompactDatabase.h"
+#include "core/ui/frmCopyright.h"
+#include "core/ui/windowregistry.h"
+
+namespace fs = std::filesystem;
+
+namespace vt::ui {
+
+namespace {
+struct Openers {
+    std::function<void()> racePicker;
+    std::function<void()> gameWindow;
+};
+Openers& openers() {
+    static Openers o;
+    return o;
+}
+
+// Runs a step outside any action (it closes or swaps the databases), reporting an error with
+// the standard box titled after `procedure`.
+bool guarded(const char* procedure, const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (...) {
+        try {
+            rethrowIn(procedure);
+        } catch (const VtError& e) {
+            showErrorBox(e);
+        }
+        return false;
+    }
+}
+
+void restoreFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::current_path(folder, ec);
+}
+}  // namespace
+
+MDI* mainWindow() { return qobject_cast<MDI*>(findForm("MDI")); }
+
+void spacemasterOn() { runAction("mnuSM", [] { SpacemasterOn(); }); }
+void spacemasterOff() { runAction("mnuSMOff", [] { SpacemasterOff(); }); }
+
+bool racePickerAvailable() { return static_cast<bool>(openers().racePicker); }
+void setRacePickerOpener(std::function<void()> open) { openers().racePicker = std::move(open); }
+void selectDefaultRace() {
+    if (!racePickerAvailable()) return;
+    runAction("mnuSelectDefault", [] { openers().racePicker(); });
+}
+
+bool gameWindowAvailable() { return static_cast<bool>(openers().gameWindow); }
+void setGameWindowOpener(std::function<void()> showModal) { openers().gameWindow = std::move(showModal); }
+void showGameWindow() {
+    if (!gameWindowAvailable()) return;
+    runAction("mnuGame", [] { openers().gameWindow(); });
+}
+
+void ReopenDatabase() {
+    // Every window but the main window closes, the music window too (it loads again when used).
+    for (QWidget* w : loadedForms()) {
+        const QString n = w->objectName();
+        if (n != "MDI" && n != "frmSetDBPath") unloadForm(w);
+    }
+    std::optional<std::string> problem;
+    guarded("ReopenDatabase", [&] { problem = openDatabases(); });
+    resetStateForReopen();
+    if (problem) {
+        dialogs().message(*problem);
+        SetMDICaption();
+        return;
+    }
+    showGameWindow();
+    if (game().nGameID == 0) dialogs().message(kNoGameSelected);
+    SetMDICaption();
+}
+
+void selectDatabase() {
+    const fs::path folder = fs::current_path();
+    auto chosen = dialogs().chooseFile("Select Database", kGameDatabaseFilter, folder.string());
+    if (!chosen || chosen->empty()) return;
+    const std::string path = fs::absolute(*chosen).string();
+    bool stored = runAction("mnuPath", [&] { storeGameDatabasePath(path); });
+    restoreFolder(folder);
+    if (stored) ReopenDatabase();
+}
+
+void compactDatabase() {
+    const fs::path folder = fs::current_path();
+    auto chosen = dialogs().chooseFile("Compact Database", kGameDatabaseFilter, folder.string());
+    if (chosen && !chosen->empty()) {
+        dialogs().message(kCompactReady);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        std::optional<std::string> problem;
+        bool ran = guarded("mnuCompact", [&] { problem = compactGameDatabase(fs::absolute(*chosen).string()); });
+        QApplication::restoreOverrideCursor();
+        if (ran) {
+            if (problem)
+                dialogs().message(*problem);
+            else
+                (new frmCompactDatabase(mainWindow()))->show();
+        }
+    }
+    restoreFolder(folder);
+}
+
+void showInformation() {
+    handover().bInfoFromMenu = true;
+    frmCopyright w(mainWindow());
+    w.exec();
+}
+
+void showAbout() {
+    frmAbout w(mainWindow());
+    w.exec();
+}
+
+void exitProgram() {
+    if (!dialogs().yesNo("Are you sure you want to quit?")) return;
+    restoreMenuColours();
+    if (MDI* m = mainWindow()) m->close();
+}
+
+QString switchActionName(SwitchKind k) {
+    switch (k) {
+        case SwitchKind::Use1024: return "mnu1024";
+        case SwitchKind::SoundOn: return "mnuSound";
+        case SwitchKind::MusicOn: return "mnuMusic";
+        case SwitchKind::AllSensors: return "mnuSensors";
+    }
+    return {};
+}
+
+void syncSwitchTicks() {
+    MDI* m = mainWindow();
+    if (!m) return;
+    for (SwitchKind k : {SwitchKind::Use1024, SwitchKind::SoundOn, SwitchKind::MusicOn, SwitchKind::AllSensors}) {
+        if (auto* a = m->findChild<QAction*>(switchActionName(k))) {
+            a->setCheckable(true);
+            a->setChecked(switchValue(k));
+        }
+    }
+}
+
+void flipSwitchCommand(SwitchKind k) {
+    if (k == SwitchKind::Use1024 || k == SwitchKind::AllSensors) {
+        // The open system window is of the layout the switch named; the next opening uses the other.
+        for (QWidget* w : loadedForms()) {
+            if (w->objectName() == "frmSystem" || w->objectName() == "frmSystem1024") {
+                unloadForm(w);
+                break;
+            }
+        }
+    }
+    runAction((switchActionName(k) + "_Click").toStdString(), [k] { flipSwitch(k); });
+    syncSwitchTicks();
+}
+
+void SetMDICaption() { runAction("SetMDICaption", [] { vt::SetMDICaption(); }); }
+
+void setLoadingCaption(const QString& text) { vt::setLoadingCaption(text.toStdString()); }
+
+void restoreMenuColours() {
+    auto& scheme = windowFlags().nMenuColourScheme;
+    if (scheme == 1) return;
+    QPalette p = QApplication::palette("QMenu");
+    const QColor menu(0xD8, 0xD0, 0xC8);  // COLORREF 0xC8D0D8
+    p.setColor(QPalette::Window, menu);
+    p.setColor(QPalette::Button, menu);
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Text, Qt::black);
+    QApplication::setPalette(p, "QMenu");
+    QApplication::setPalette(p, "QMenuBar");
+    scheme = 1;
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,62 @@
+#pragma once
+// The shell's commands, as the main menu and the hot keys call them. Each runs as one action
+// (errors roll back and show the standard error box).
+#include <QString>
+#include <functional>
+
+#include "core/switches.h"
+
+class QMainWindow;
+
+namespace vt::ui {
+
+class MDI;
+
+// The main window, or nullptr before it is built.
+MDI* mainWindow();
+
+// "Spacemaster On" / "Spacemaster Off".
+void spacemasterOn();
+void spacemasterOff();
+
+// "Select Default Race": opens the race picker, which the races part of the program installs.
+// Until it does, the menu entry and hot key are disabled.
+bool racePickerAvailable();
+void setRacePickerOpener(std::function<void()> open);
+void selectDefaultRace();
+
+// The game window "Game Details", shown modally by start-up, by ReopenDatabase and by
+// "Game Info"; installed by the games part of the program. Without it start-up goes on.
+bool gameWindowAvailable();
+void setGameWindowOpener(std::function<void()> showModal);
+void showGameWindow();
+
+// "Select Database" and "Compact Database".
+void selectDatabase();
+void compactDatabase();
+// Repeats the database part of start-up after another game database was chosen.
+void ReopenDatabase();
+
+// "Information", "About".
+void showInformation();
+void showAbout();
+
+// "Exit": asks "Are you sure you want to quit?" and closes the main window on Yes.
+void exitProgram();
+
+// The four switch entries: flips the switch and its tick (closing the system window first for
+// Use1024 and AllSensors).
+void flipSwitchCommand(SwitchKind k);
+// Sets the ticks of mnu1024, mnuSound, mnuMusic and mnuSensors from the switches.
+void syncSwitchTicks();
+// The menu entry (QAction objectName) of a switch.
+QString switchActionName(SwitchKind k);
+
+// The main caption.
+void SetMDICaption();
+void setLoadingCaption(const QString& text);
+
+// Restores the main window's menu colours (scheme 1) unless they already show.
+void restoreMenuColours();
+
+}  // namespace vt::ui

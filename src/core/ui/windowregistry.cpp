@@ -1,0 +1,153 @@
+#include "core/ui/windowregistry.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <map>
+#include <vector>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/errors.h"
+#include "core/windows.h"
+
+namespace vt::ui {
+
+namespace {
+struct Hook {
+    QPointer<QObject> owner;
+    QString topic;
+    std::function<void()> run;
+};
+struct Registry {
+    QList<QPointer<QWidget>> forms;
+    std::vector<Hook> hooks;
+};
+Registry& reg() {
+    static Registry r;
+    return r;
+}
+void prune() {
+    reg().forms.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); });
+}
+void centre(QWidget* w) {
+    QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    QRect r = s->availableGeometry();
+    QSize size = w->frameGeometry().size();
+    w->move(r.x() + (r.width() - size.width()) / 2, r.y() + (r.height() - size.height()) / 2);
+}
+// Position errors are reported and the window goes on (centred when it could not be read).
+void reportError(const char* procedure) {
+    try {
+        rethrowIn(procedure);
+    } catch (const VtError& e) {
+        if (ctx().dialogs) showErrorBox(e);
+    }
+}
+}  // namespace
+
+void placeWindow(QWidget* w) {
+    long left = 0, top = 0;
+    bool found = false;
+    if (ctx().game) {
+        try {
+            found = GetWindowPosition(w->objectName().toStdString(), left, top);
+        } catch (...) {
+            reportError("GetWindowPosition");
+        }
+    }
+    if (found)
+        w->move(static_cast<int>(left / kTwipsPerPixel), static_cast<int>(top / kTwipsPerPixel));
+    else
+        centre(w);
+}
+
+void formLoad(QWidget* w, bool restorePosition) {
+    prune();
+    if (!reg().forms.contains(w)) {
+        reg().forms.append(w);
+        QObject::connect(w, &QObject::destroyed, [] { prune(); });
+        // A dialog unloads whichever way it ends: a button, Escape or its close box.
+        if (auto* d = qobject_cast<QDialog*>(w))
+            QObject::connect(d, &QDialog::finished, d, [d] { formUnload(d); });
+    }
+    if (restorePosition) placeWindow(w);
+}
+
+void formUnload(QWidget* w, bool savePosition) {
+    prune();
+    if (!reg().forms.contains(w)) return;
+    reg().forms.removeAll(w);
+    // Without a game database there is nowhere to remember the position.
+    if (savePosition && ctx().game) {
+        QPoint p = w->pos();
+        try {
+            SaveWindowPosition(w->objectName().toStdString(), static_cast<long>(p.x()) * kTwipsPerPixel,
+                               static_cast<long>(p.y()) * kTwipsPerPixel);
+        } catch (...) {
+            reportError("SaveWindowPosition");
+        }
+    }
+}
+
+QList<QWidget*> loadedForms() {
+    prune();
+    QList<QWidget*> out;
+    for (const auto& p : reg().forms) out.append(p.data());
+    return out;
+}
+
+QWidget* findForm(const QString& name) {
+    for (QWidget* w : loadedForms())
+        if (w->objectName() == name) return w;
+    return nullptr;
+}
+
+bool CheckForForm(const QString& name) { return findForm(name) != nullptr; }
+
+bool unloadForm(QWidget* w) {
+    QPointer<QWidget> guard(w);
+    bool closed = w->close();
+    // A window that closed without saying so leaves the registry all the same.
+    if (closed && guard) reg().forms.removeAll(guard.data());
+    prune();
+    return closed;
+}
+
+void UnloadFormByName(const QString& name) {
+    // The list shrinks as windows close, so walk a copy.
+    for (QWidget* w : loadedForms())
+        if (w->objectName() == name) unloadForm(w);
+}
+
+QWidget* showSingle(const QString& name, const std::function<QWidget*()>& make) {
+    if (QWidget* w = findForm(name)) {
+        if (w->isMinimized()) w->showNormal();
+        w->show();
+        w->raise();
+        w->activateWindow();
+        return w;
+    }
+    QWidget* w = make();
+    if (w) w->show();
+    return w;
+}
+
+void addRefreshHook(QObject* owner, const QString& topic, std::function<void()> hook) {
+    auto& hooks = reg().hooks;
+    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const Hook& h) { return h.owner.isNull(); }),
+                hooks.end());
+    hooks.push_back({owner, topic, std::move(hook)});
+}
+
+void runRefreshHooks(const QString& topic) {
+    // Copy: a hook may close its window and so drop hooks.
+    std::vector<Hook> now = reg().hooks;
+    for (const auto& h : now)
+        if (!h.owner.isNull() && h.topic == topic) h.run();
+}
+
+}  // namespace vt::ui

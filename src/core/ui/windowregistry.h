@@ -1,0 +1,46 @@
+#pragma once
+// The registry of loaded windows by name. Every window of the program calls formLoad() when it is
+// built (it registers and takes its remembered position) and formUnload() when it closes (it
+// stores its position and leaves the registry). Each name exists at most once at a time.
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QObject;
+class QWidget;
+
+namespace vt::ui {
+
+// Registers `w` under its objectName and, when `restorePosition`, moves it to its remembered
+// position for the current game or centres it on the screen.
+void formLoad(QWidget* w, bool restorePosition = true);
+// Stores the position of `w` (unless `savePosition` is false) and removes it from the registry.
+// Called from the window's close handler once the close is accepted.
+void formUnload(QWidget* w, bool savePosition = true);
+
+// Loaded windows in the order they were loaded (the main window first).
+QList<QWidget*> loadedForms();
+// The loaded window of exactly that name (case included), or nullptr.
+QWidget* findForm(const QString& name);
+bool CheckForForm(const QString& name);
+// Closes every loaded window of exactly that name.
+void UnloadFormByName(const QString& name);
+// Closes one loaded window; true when it went.
+bool unloadForm(QWidget* w);
+
+// Shows the window of that name when it is loaded (raised and activated), else builds it with
+// `make` (which must call formLoad) and shows it modelessly.
+QWidget* showSingle(const QString& name, const std::function<QWidget*()>& make);
+
+// Moves a window to its remembered position or centres it on the screen.
+void placeWindow(QWidget* w);
+
+// Refresh hooks: windows register what to redo when something changes elsewhere (the default
+// race, the game, the turn). A hook lives as long as its owner.
+void addRefreshHook(QObject* owner, const QString& topic, std::function<void()> hook);
+void runRefreshHooks(const QString& topic);
+
+// Twips per pixel used for stored positions (15, as on a 96 dpi screen).
+constexpr int kTwipsPerPixel = 15;
+
+}  // namespace vt::ui

@@ -1,0 +1,102 @@
+#include "core/windows.h"
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/errors.h"
+#include "core/state.h"
+
+namespace vt {
+
+namespace {
+struct CaptionState {
+    std::string text = "Veltrane Assistant";
+    std::function<void(const std::string&)> sink;
+};
+CaptionState& caption() {
+    static CaptionState c;
+    return c;
+}
+void putCaption(const std::string& text) {
+    caption().text = text;
+    if (caption().sink) caption().sink(text);
+}
+}  // namespace
+
+bool GetWindowPosition(const std::string& formName, long& left, long& top) {
+    return trap("GetWindowPosition", [&] {
+        if (!game().bRememberPosition) return false;
+        auto rs = dbVeltrane().openRecordset(
+            "select \"Left\", \"Top\" from WindowPosition where FormName = ? and GameID = ?",
+            {Variant(formName), Variant(game().nGameID)}, RecordsetType::Snapshot);
+        if (rs.eof()) return false;
+        left = rs["Left"].toLongOr(0);
+        top = rs["Top"].toLongOr(0);
+        return true;
+    });
+}
+
+void SaveWindowPosition(const std::string& formName, long left, long top) {
+    trap("SaveWindowPosition", [&] {
+        // A window minimised or moved off the screen reports a huge Left; keep the old place.
+        if (left > 20000) return;
+        if (left < 0) left = 0;
+        if (top < 0) top = 0;
+        Database& db = dbVeltrane();
+        Params key{Variant(formName), Variant(game().nGameID)};
+        auto n = db.scalar("select count(*) from WindowPosition where FormName = ? and GameID = ?", key);
+        if (n.toLongOr(0) == 0)
+            db.execute("insert into WindowPosition (FormName, GameID, \"Left\", \"Top\") values (?, ?, ?, ?)",
+                       {Variant(formName), Variant(game().nGameID), Variant(left), Variant(top)});
+        else
+            db.execute("update WindowPosition set \"Left\" = ?, \"Top\" = ? where FormName = ? and GameID = ?",
+                       {Variant(left), Variant(top), Variant(formName), Variant(game().nGameID)});
+    });
+}
+
+bool CheckForSystems() {
+    return trap("CheckForSystems", [&] {
+        auto n = dbVeltrane().scalar("select count(*) from System where GameID = ?", {Variant(game().nGameID)});
+        return n.toLongOr(0) > 0;
+    });
+}
+
+std::string MDICaptionText() {
+    return trap("SetMDICaption", [&] {
+        std::string raceText;
+        bool mail = false;
+        if (logon().nDefaultRaceID > 0) {
+            auto rs = dbVeltrane().openRecordset("select RaceTitle, UnreadMessages from Race where RaceID = ?",
+                                                 {Variant(logon().nDefaultRaceID)}, RecordsetType::Snapshot);
+            if (rs.eof())
+                throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
+            raceText = rs["RaceTitle"].toTextOr("");
+            mail = rs["UnreadMessages"].toBoolOr(false);
+        }
+        std::string gameText;
+        if (game().nGameID > 0) {
+            auto rs = dbVeltrane().openRecordset("select GameName, GameTurn, GameImpulse from Game where GameID = ?",
+                                                 {Variant(game().nGameID)}, RecordsetType::Snapshot);
+            if (rs.eof())
+                throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
+            gameText = rs["GameName"].toTextOr("") + "  Turn " + std::to_string(rs["GameTurn"].toLongOr(0));
+            if (game().nGameImpulse == 7)
+                gameText += " Impulses Complete";
+            else
+                gameText += " Impulse " + std::to_string(rs["GameImpulse"].toLongOr(0));
+        }
+        std::string text = gameText + "   " + raceText;
+        if (logon().bSM) text += " (SM)";
+        if (mail) text += " - You've Got Mail";
+        return text;
+    });
+}
+
+void SetMDICaption() { putCaption(MDICaptionText()); }
+
+void setLoadingCaption(const std::string& text) { putCaption(text); }
+
+const std::string& currentCaption() { return caption().text; }
+
+void setCaptionSink(std::function<void(const std::string&)> sink) { caption().sink = std::move(sink); }
+
+}  // namespace vt

@@ -1,0 +1,47 @@
+#pragma once
+// Survey knowledge handed from race to race: the merge of one race's system and warp point
+// records into another's, full knowledge of the current game for one race, and the standing
+// transfers that the end of every month repeats.
+#include <cstdint>
+#include <string>
+
+namespace vt {
+
+// Merges what the giving race knows of systems and warp points into the receiving race's
+// records: missing records are copied, shared ones keep the greater of each survey value, and a
+// system the giver controls shows as controlled by the receiver. No message, no transaction of
+// its own; errors go to the caller.
+void CopyRaceSysData(int32_t GiveRaceID, int32_t ReceiveRaceID);
+
+// Gives the race fully surveyed records of every system and warp point of the current game it
+// has no record of yet; records it has keep their values.
+void SetupAllSystemData(int32_t RaceID);
+
+// Repeats every standing transfer of the current game (the month's step); the rows stay.
+void ApplySurveyTransfers();
+
+// Whether a standing transfer from the giving to the receiving race exists (the tick of
+// "Give Data every Impulse" when a receiving race is chosen). False when either id is 0.
+bool HasSurveyTransfer(int32_t SendRaceID, int32_t ReceiveRaceID);
+
+// Where the window puts the focus after a refused action.
+enum class SurveyFocus { None, ReceiveRace, GiveRace };
+
+struct GiveDataResult {
+    bool copied = false;           // the knowledge was copied
+    SurveyFocus focus = SurveyFocus::None;
+};
+
+// "Give Data": 0 means no race chosen. Asks for confirmation, copies at once and records
+// (`standing` ticked) or removes (unticked) the pair's standing transfer. The giving race must be
+// one the user may act for: the default race, Space Master mode, or `grantedRaceID` (the race
+// the race window has let the user in to); otherwise the race's password is asked here.
+GiveDataResult GiveSurveyData(int32_t GiveRaceID, const std::string& GiveTitle, int32_t ReceiveRaceID,
+                              const std::string& ReceiveTitle, bool standing, int32_t grantedRaceID);
+
+// "All Sys Data" for the race (0 = none chosen): Space Master only (asks the Space Master
+// password outside Space Master mode, without switching the mode on), asks for confirmation, then
+// SetupAllSystemData. True when the knowledge was given.
+bool GiveAllSystemData(int32_t RaceID);
+
+}  // namespace vt

@@ -1,0 +1,240 @@
+// The hot-key table: which key and shift state runs what, behind which guard.
+#include <gtest/gtest.h>
+
+#include "core/keycommands.h"
+#include "core/state.h"
+
+using namespace vt;
+
+namespace {
+
+constexpr int S = kShiftMask, C = kCtrlMask, A = kAltMask;
+using HK = HotKeyCommand;
+
+struct Row {
+    int key;
+    int shift;
+    HK command;            // None: the key does nothing
+    const char* entry;     // MenuEntry rows
+    const char* refusal;   // the guard's refusal, nullptr when unguarded
+};
+
+TEST(HotKeyTable, KeysMapAsTheMenuAndTheirOwnVariants) {
+    const std::vector<Row> rows = {
+        {vk::F(1), 0, HK::None, nullptr, nullptr},
+        {vk::F(10), C, HK::None, nullptr, nullptr},
+        {vk::Letter('T'), C, HK::None, nullptr, nullptr},
+        {vk::Letter('B'), 0, HK::None, nullptr, nullptr},
+        {vk::Letter('B'), C, HK::None, nullptr, nullptr},
+        {vk::Letter('C'), C, HK::None, nullptr, nullptr},
+        {vk::Letter('O'), C, HK::None, nullptr, nullptr},
+        {vk::Letter('P'), C, HK::None, nullptr, nullptr},
+        {vk::Letter('H'), S, HK::None, nullptr, nullptr},       // letters need Ctrl
+        {vk::Numpad0, C, HK::None, nullptr, nullptr},           // only the main keyboard's 0
+        {vk::F(2), 0, HK::MenuEntry, "mnuRaceDetails", nullptr},
+        {vk::F(5), A, HK::MenuEntry, "mnuClasses", nullptr},    // Alt is ignored
+        {vk::F(5), C | A, HK::MenuEntry, "mnuHistory", nullptr},
+        {vk::F(1), S, HK::CommandStructureTree, nullptr, kRaceForCommandStructure},
+        {vk::F(1), C, HK::MenuEntry, "mnuEconomics", nullptr},
+        {vk::F(1), C | S, HK::EconomicsThenCommandStructure, nullptr, nullptr},
+        {vk::F(2), C | S, HK::NextImpulse, nullptr, nullptr},
+        {vk::F(3), C | S, HK::MenuEntry, "mnuShipyard", nullptr},
+        {vk::F(4), S, HK::MenuEntry, "mnuQuick", nullptr},
+        {vk::F(6), C, HK::FreightNetwork, nullptr, kRaceForMap},
+        {vk::F(7), C | S, HK::RelationsBehindSM, nullptr, kNoSMPermission},
+        {vk::F(8), 0, HK::DesignKeepingHandOver, nullptr, kRaceForDesign},
+        {vk::F(8), C, HK::MenuEntry, "mnuAutoDesign", kRaceForDesign},
+        {vk::F(9), S, HK::MenuEntry, "mnuPath", nullptr},
+        {vk::F(9), C, HK::MenuEntry, "mnuSummary", kNoSMPermission},
+        {vk::F(11), S, HK::MenuEntry, "mnuGGM", nullptr},
+        {vk::F(11), C, HK::OldMapWithHabitability, nullptr, kRaceForMap},
+        {vk::F(11), C | S, HK::MenuEntry, "mnuTransferFleet", nullptr},
+        {vk::Letter('H'), C | S, HK::MenuEntry, "mnuHierarchy", kRaceForOrderOfBattle},
+        {vk::Letter('E'), C, HK::EditTechOld, nullptr, nullptr},
+        {vk::Letter('L'), C, HK::MenuEntry, "mnuModifyWarpLinks", kNoWarpLinkChange},
+        {vk::Digit0, C, HK::MenuEntry, "mnuSMOff", nullptr},
+        {vk::Letter('S'), C | A, HK::MenuEntry, "mnuSM", nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE("key " + std::to_string(r.key) + " shift " + std::to_string(r.shift));
+        KeyDecision d = decideKey(r.key, r.shift);
+        if (r.command == HK::None) {
+            EXPECT_FALSE(d);
+            continue;
+        }
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d.row->command, r.command);
+        if (r.entry) {
+            EXPECT_STREQ(d.row->menuEntry, r.entry);
+        }
+        if (r.refusal) {
+            EXPECT_STREQ(d.guard.refusal, r.refusal);
+        } else {
+            EXPECT_EQ(d.guard.kind, GuardKind::None);
+        }
+    }
+    // The old map checks for systems after its race guard, as the menu's old map does.
+    EXPECT_TRUE(decideKey(vk::F(11), C).guard.needsSystems);
+}
+
+TEST(HotKeyTable, EveryMenuRowNamesAnEntryAndNoKeyIsListedTwice) {
+    for (const auto& row : hotKeys()) {
+        if (row.command == HK::MenuEntry) {
+            EXPECT_NE(row.menuEntry, nullptr);
+        }
+        EXPECT_EQ(decideKey(row.key, row.mods == KeyMods::Shift       ? S
+                                     : row.mods == KeyMods::Alone     ? 0
+                                     : row.mods == KeyMods::CtrlShift ? C | S
+                                                                      : C).row,
+                  &row);
+    }
+}
+
+TEST(HotKeyHandOver, GivenValuesLiveForOneCallOnly) {
+    resetStateForStartUp();
+    handover().nOpenShipID = 12;  // not handed over by this caller: left alone
+    {
+        KeyHandOver h;
+        h.classID = 4;
+        h.designID = 9;
+        ScopedKeyHandOver scope(h);
+        EXPECT_EQ(handover().nOpenClassID, 4);
+        EXPECT_EQ(handover().nOpenDesignID, 9);
+    }
+    EXPECT_EQ(handover().nOpenClassID, 0);
+    EXPECT_EQ(handover().nOpenDesignID, 0);
+    EXPECT_EQ(handover().nOpenShipID, 12);
+    resetStateForStartUp();
+}
+
+}  // namespace
+
+// ---- The dispatcher in a window ----
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "core/windows.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/windowregistry.h"
+#include "support/fixture.h"
+
+namespace {
+
+using namespace vt::ui;
+
+class HotKeyWindowTest : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        resetStateForStartUp();
+        window = new QWidget(nullptr, Qt::Window);
+        edit = new QLineEdit(window);
+        window->show();
+        edit->setFocus();
+    }
+    void TearDown() override {
+        for (const auto& f : fakes) {
+            UnloadFormByName(f);
+            installWindow(f, {});
+        }
+        delete window;
+        resetStateForStartUp();
+        DbTest::TearDown();
+    }
+    void fake(const QString& form) {
+        fakes << form;
+        installWindow(form, [this, form] {
+            auto* w = new QWidget(nullptr, Qt::Window);
+            w->setObjectName(form);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            formLoad(w, false);
+            loads << form;
+            designAtLoad = handover().nOpenDesignID;
+            captionAtLoad = currentCaption();
+            return w;
+        });
+    }
+    QWidget* window = nullptr;
+    QLineEdit* edit = nullptr;
+    QStringList fakes, loads;
+    long designAtLoad = -1;
+    std::string captionAtLoad;
+};
+
+TEST_F(HotKeyWindowTest, KeysReachTheDispatcherBeforeTheFocusedControlWithTheWindowsHandOver) {
+    fake("frmDesign");
+    long designShown = 7;
+    installHotKeys(window, {[&] {
+                                KeyHandOver h;
+                                h.designID = designShown;
+                                return h;
+                            },
+                            {}, false});
+
+    QTest::keyClick(edit, Qt::Key_F8);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRaceForDesign});
+    EXPECT_TRUE(loads.isEmpty());
+
+    logon().nDefaultRaceID = 2;
+    QTest::keyClick(edit, Qt::Key_F8);
+    EXPECT_EQ(loads, QStringList{"frmDesign"});
+    EXPECT_EQ(designAtLoad, 7);  // the design the calling window showed
+    EXPECT_EQ(captionAtLoad, "Loading Unit Design...");
+    EXPECT_EQ(handover().nOpenDesignID, 0);
+
+    // Keys without a command still reach the control.
+    QTest::keyClicks(edit, "ok");
+    EXPECT_EQ(edit->text(), "ok");
+}
+
+TEST_F(HotKeyWindowTest, SpaceMasterModeIsLeftWithCtrlZeroNotCtrlO) {
+    installHotKeys(window);
+    logon().bSM = true;
+    QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(logon().bSM);
+    QTest::keyClick(edit, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_FALSE(logon().bSM);
+}
+
+TEST_F(HotKeyWindowTest, FreightNetworkRefusalLeavesTheCaptionAndAltIsIgnored) {
+    fake("frmSelectSystem");
+    fake("frmClass");
+    installHotKeys(window);
+    vt::SetMDICaption();
+    const std::string caption = currentCaption();
+    QTest::keyClick(edit, Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRaceForMap});
+    EXPECT_EQ(currentCaption(), caption);
+    EXPECT_TRUE(loads.isEmpty());
+
+    logon().nDefaultRaceID = 2;
+    QTest::keyClick(edit, Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(captionAtLoad, kLoadingCFN);
+    QTest::keyClick(edit, Qt::Key_F5, Qt::AltModifier);  // as F5: "Ship Classes"
+    EXPECT_EQ(loads, (QStringList{"frmSelectSystem", "frmClass"}));
+}
+
+TEST_F(HotKeyWindowTest, OwnKeysComeFirstAndKeypadDigitsPassOnAsZero) {
+    int moved = 0;
+    std::vector<int> passedOn;
+    installHotKeys(window, {{},
+                            [&](int& key, int&) {
+                                if (key >= vk::Numpad0 && key <= vk::Numpad0 + 9) {
+                                    if (key == vk::Numpad0 + 8) ++moved;
+                                    key = 0;
+                                }
+                                passedOn.push_back(key);
+                                return false;
+                            },
+                            false});
+    logon().bSM = true;
+    QTest::keyClick(edit, Qt::Key_8, Qt::KeypadModifier);
+    EXPECT_EQ(moved, 1);
+    EXPECT_TRUE(logon().bSM);
+    QTest::keyClick(edit, Qt::Key_0, Qt::ControlModifier);  // the main keyboard's 0 still works
+    EXPECT_FALSE(logon().bSM);
+}
+
+}  // namespace

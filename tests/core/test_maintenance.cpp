@@ -1,0 +1,164 @@
+// The repair and bulk-update commands, including where they differ from a naive bulk run:
+// map groups are not duplicated, and race-bound commands need the default race.
+#include <gtest/gtest.h>
+
+#include "core/maintenance.h"
+#include "support/fixture.h"
+
+using namespace vt;
+
+namespace {
+
+class MaintenanceTest : public test::DbTest {
+protected:
+    long n(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toLong(); }
+};
+
+TEST_F(MaintenanceTest, InitialMapGroupsGiveEachFleetOneMainGroupHoweverOftenRun) {
+    long bare = insert("Fleet", {{"FleetName", "Home Fleet"}, {"SystemID", 7}});
+    long empty = insert("Fleet", {{"FleetName", "Reserve"}, {"SystemID", 8}});
+    long grouped = insert("Fleet", {{"FleetName", "Scouts"}, {"SystemID", 9}});
+    long oldMain = insert("MapGroup", {{"FleetID", grouped}, {"MainGroup", true}, {"MapGroupName", "Scouts"}});
+    long detached = insert("MapGroup", {{"FleetID", grouped}, {"MainGroup", false}});
+    long s1 = insert("Ship", {{"FleetID", bare}});
+    long s2 = insert("Ship", {{"FleetID", bare}, {"MapGroupID", detached}});  // a group of another fleet
+    long s3 = insert("Ship", {{"FleetID", grouped}, {"MapGroupID", detached}});
+    long s4 = insert("Ship", {{"FleetID", grouped}});  // lost its group
+
+    EXPECT_EQ(createInitialMapGroups(), 2);
+    long newMain = n("SELECT MapGroupID FROM MapGroup WHERE FleetID = ? AND MainGroup <> 0", {bare});
+    EXPECT_EQ(n("SELECT count(*) FROM MapGroup WHERE FleetID = ? AND SystemID = 7 AND MapGroupName = 'Home Fleet'",
+                {bare}), 1);
+    EXPECT_EQ(n("SELECT count(*) FROM MapGroup WHERE FleetID = ? AND MainGroup <> 0 AND SystemID = 8", {empty}), 1);
+    auto groupOf = [&](long ship) { return n("SELECT MapGroupID FROM Ship WHERE ShipID = ?", {ship}); };
+    EXPECT_EQ(groupOf(s1), newMain);
+    EXPECT_EQ(groupOf(s2), newMain);
+    EXPECT_EQ(groupOf(s3), detached);  // already in a group of its own fleet
+    EXPECT_EQ(groupOf(s4), oldMain);
+
+    const long groups = n("SELECT count(*) FROM MapGroup");
+    EXPECT_EQ(createInitialMapGroups(), 0);
+    EXPECT_EQ(n("SELECT count(*) FROM MapGroup"), groups);
+    EXPECT_EQ(groupOf(s1), newMain);
+}
+
+TEST_F(MaintenanceTest, KzrIcnUpdateRebuildsBuoysFromEachRacesOwnChartedWarpPoints) {
+    const long sys = 20, other = 21;
+    long wp1 = insert("WarpPoint", {{"SystemID", sys}});
+    long wp2 = insert("WarpPoint", {{"SystemID", sys}});
+    long wpElsewhere = insert("WarpPoint", {{"SystemID", other}});
+    insert("RaceSysSurvey", {{"RaceID", 1}, {"SystemID", sys}, {"ICNStatus", 2}});
+    insert("RaceSysSurvey", {{"RaceID", 2}, {"SystemID", sys}, {"ICNStatus", 5}});
+    insert("RaceSysSurvey", {{"RaceID", 3}, {"SystemID", sys}, {"ICNStatus", 0}});
+    insert("RaceSysSurvey", {{"RaceID", 4}, {"SystemID", sys}, {"ICNStatus", 1}});
+    insert("RaceWPSurvey", {{"RaceID", 1}, {"WarpPointID", wp1}, {"Charted", 1}});
+    insert("RaceWPSurvey", {{"RaceID", 1}, {"WarpPointID", wp2}, {"Charted", 1}});
+    insert("RaceWPSurvey", {{"RaceID", 1}, {"WarpPointID", wpElsewhere}, {"Charted", 1}});
+    insert("RaceWPSurvey", {{"RaceID", 2}, {"WarpPointID", wp1}, {"Charted", 1}});
+    insert("RaceWPSurvey", {{"RaceID", 2}, {"WarpPointID", wp2}, {"Charted", 0}});
+    insert("RaceWPSurvey", {{"RaceID", 3}, {"WarpPointID", wp1}, {"Charted", 1}});
+    insert("SystemItem", {{"SystemID", sys}, {"RaceID", 1}, {"ExpendID", 6}, {"NumExpend", 4}});
+    insert("SystemItem", {{"SystemID", other}, {"RaceID", 3}, {"ExpendID", 29}, {"NumExpend", 1}});
+    insert("SystemItem", {{"SystemID", sys}, {"RaceID", 1}, {"ExpendID", 3}, {"NumExpend", 9}});
+
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(updateToKzrIcnCommand());
+    EXPECT_EQ(dlg.shown.at(0).text, kAskKzrIcn);
+    EXPECT_EQ(dlg.shown.at(0).title, "");
+    EXPECT_EQ(n("SELECT count(*) FROM RaceSysSurvey WHERE ICNStatus = 5"), 1);
+
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(updateToKzrIcnCommand());
+    auto status = [&](long race) { return n("SELECT ICNStatus FROM RaceSysSurvey WHERE RaceID = ?", {race}); };
+    EXPECT_EQ(status(1), 5);
+    EXPECT_EQ(status(2), 5);
+    EXPECT_EQ(status(3), 0);
+    EXPECT_EQ(status(4), 5);
+    EXPECT_EQ(n("SELECT count(*) FROM SystemItem WHERE ExpendID = 6"), 0);
+    EXPECT_EQ(n("SELECT NumExpend FROM SystemItem WHERE ExpendID = 29 AND RaceID = 1 AND SystemID = ?", {sys}), 2);
+    EXPECT_EQ(n("SELECT NumExpend FROM SystemItem WHERE ExpendID = 29 AND RaceID = 2 AND SystemID = ?", {sys}), 1);
+    EXPECT_EQ(n("SELECT count(*) FROM SystemItem WHERE ExpendID = 29"), 2);  // none for races 3 and 4
+    EXPECT_EQ(n("SELECT count(*) FROM SystemItem WHERE ExpendID = 3"), 1);
+}
+
+TEST_F(MaintenanceTest, DepotUpdateTopsUpRacesOfTheGameWithTheChosenSetupTurn) {
+    long gameID = insert("Game", {{"GameName", "G"}, {"GameTurn", 6}});
+    long otherGame = insert("Game", {{"GameName", "H"}});
+    // McPerDepot is 2500: allowed = Purchased + Income / 2500 + 1, halves to even.
+    long up = insert("Race", {{"GameID", gameID}, {"TechLevel", 3}, {"SystemID", 40}, {"PurchasedDepots", 1}});
+    insert("EconomicTurns", {{"RaceID", up}, {"Income", 3750.0}});     // 3.5 -> 4
+    long even = insert("Race", {{"GameID", gameID}, {"TechLevel", 2}, {"SystemID", 41}, {"PurchasedDepots", 1}});
+    insert("EconomicTurns", {{"RaceID", even}, {"Income", 1250.0}});   // 2.5 -> 2
+    insert("Depot", {{"RaceID", even}, {"SystemID", 41}, {"PlacementTurn", 1}});
+    long noTech = insert("Race", {{"GameID", gameID}, {"TechLevel", 0}, {"SystemID", 42}});
+    insert("EconomicTurns", {{"RaceID", noTech}, {"Income", 9000.0}});
+    insert("Race", {{"GameID", gameID}, {"TechLevel", 4}, {"SystemID", 43}});  // no economics row
+    long foreign = insert("Race", {{"GameID", otherGame}, {"TechLevel", 4}, {"SystemID", 44}});
+    insert("EconomicTurns", {{"RaceID", foreign}, {"Income", 9000.0}});
+
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(updateDepotNumbersCommand(gameID, 6));
+    EXPECT_EQ(n("SELECT count(*) FROM Depot"), 1);
+    EXPECT_EQ(dlg.shown.at(0).title, kAskDepotUpdateTitle);
+
+    dlg.answers = {Answer::Yes, Answer::No};
+    EXPECT_TRUE(updateDepotNumbersCommand(gameID, 6));
+    EXPECT_EQ(dlg.shown.at(2).text, kAskDepotSetupTurn);
+    EXPECT_EQ(dlg.shown.at(2).title, kAskDepotSetupTurnTitle);
+    EXPECT_EQ(n("SELECT count(*) FROM Depot WHERE RaceID = ? AND SystemID = 40 AND PlacementTurn = 1", {up}), 4);
+    EXPECT_EQ(n("SELECT count(*) FROM Depot WHERE RaceID = ?", {even}), 2);
+    EXPECT_EQ(n("SELECT count(*) FROM Depot"), 6);  // no other race got one
+
+    db().execute("DELETE FROM Depot WHERE RaceID = ?", {up});
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    EXPECT_TRUE(updateDepotNumbersCommand(gameID, 6));
+    EXPECT_EQ(n("SELECT count(*) FROM Depot WHERE RaceID = ? AND PlacementTurn = 6", {up}), 4);
+}
+
+TEST_F(MaintenanceTest, RaceBoundCommandsRefuseWithoutADefaultRace) {
+    insert("RaceSysSurvey", {{"RaceID", 5}, {"SystemID", 1}, {"ControlRaceID", 0}});
+    insert("RaceSysSurvey", {{"RaceID", 5}, {"SystemID", 2}, {"ControlRaceID", 9}});
+    insert("RaceSysSurvey", {{"RaceID", 6}, {"SystemID", 1}, {"ControlRaceID", 0}});
+    long fleet = insert("Fleet", {{"RaceID", 5}, {"Visible", 0}});
+    long otherFleet = insert("Fleet", {{"RaceID", 6}, {"Visible", 0}});
+
+    EXPECT_FALSE(updateSysControlCommand(0));
+    EXPECT_FALSE(makeFleetsVisibleCommand(0));
+    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kSelectRaceForOption, kSelectRaceForOption}));
+
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(updateSysControlCommand(5));
+    auto control = [&](long race, long sys) {
+        return n("SELECT ControlRaceID FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sys});
+    };
+    EXPECT_EQ(control(5, 1), 5);
+    EXPECT_EQ(control(5, 2), 9);
+    EXPECT_EQ(control(6, 1), 0);
+
+    auto visible = [&](long f) { return n("SELECT Visible FROM Fleet WHERE FleetID = ?", {f}); };
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(makeFleetsVisibleCommand(5));
+    EXPECT_EQ(dlg.last()->title, kAskFleetVisibilityTitle);
+    EXPECT_EQ(visible(fleet), 1);
+    EXPECT_EQ(visible(otherFleet), 0);
+    dlg.answers = {Answer::Cancel};
+    EXPECT_FALSE(makeFleetsVisibleCommand(5));
+    EXPECT_EQ(visible(fleet), 1);
+    dlg.answers = {Answer::No};
+    EXPECT_TRUE(makeFleetsVisibleCommand(5));
+    EXPECT_EQ(visible(fleet), 0);
+}
+
+TEST_F(MaintenanceTest, ResetWindowPositionsOnlyTouchesTheCurrentGame) {
+    insert("WindowPosition", {{"FormName", "frmFleets"}, {"GameID", 0}, {"Left", 300}, {"Top", 400}});
+    insert("WindowPosition", {{"FormName", "frmFleets"}, {"GameID", 2}, {"Left", 300}, {"Top", 400}});
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(resetWindowPositionsCommand(0));
+    EXPECT_EQ(n("SELECT count(*) FROM WindowPosition WHERE \"Left\" = 0"), 0);
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(resetWindowPositionsCommand(0));
+    EXPECT_EQ(n("SELECT \"Left\" + \"Top\" FROM WindowPosition WHERE GameID = 0"), 0);
+    EXPECT_EQ(n("SELECT \"Left\" + \"Top\" FROM WindowPosition WHERE GameID = 2"), 700);
+}
+
+}  // namespace

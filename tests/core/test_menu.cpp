@@ -1,0 +1,341 @@
+// The main menu: its guards (exact refusals, password prompt), the "Next Turn" questions, the
+// hand-over values its entries set, and the tree it builds.
+#include <gtest/gtest.h>
+
+#include "core/menuguards.h"
+#include "core/passwords.h"
+#include "core/state.h"
+#include "support/fixture.h"
+
+using namespace vt;
+
+namespace {
+
+class MenuGuardTest : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        resetStateForStartUp();
+        gameID = insert("Game", {{"GameName", "Test"}});
+        game().nGameID = gameID;
+        logon().MasterPassword = HashPassword("referee");
+    }
+    void TearDown() override {
+        resetStateForStartUp();
+        DbTest::TearDown();
+    }
+    void addSystem() { insert("System", {{"GameID", gameID}}); }
+    long gameID = 0;
+};
+
+struct Expected {
+    const char* entry;
+    GuardKind kind;
+    const char* refusal;
+    bool needsSystems;
+};
+
+// Every guarded entry of the menu, with its refusal as the user reads it.
+const std::vector<Expected> kGuarded = {
+    {"mnuSummary", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", true},
+    {"mnuInteraction", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
+    {"mnuCompare", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
+    {"mnuChart", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
+    {"mnuStart", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
+    {"mnuModifyWarpLinks", GuardKind::SpaceMaster, "You are not allowed to modify warp links", false},
+    {"mnuResAvail", GuardKind::SpaceMasterAlways, "No valid Space Master password entered", false},
+    {"mnuCargo", GuardKind::DefaultRace, "Please select a default race before choosing this menu option", false},
+    {"mnuHierarchy", GuardKind::DefaultRace, "Please select a default race before viewing order of battle", false},
+    {"mnuCommand", GuardKind::DefaultRace, "Please select a default race before viewing order of battle", false},
+    {"mnuClassDep", GuardKind::DefaultRace, "Please select a default race before viewing class deployments", false},
+    {"mnuSDT", GuardKind::DefaultRace, "Please select a default race before viewing system distance tree", true},
+    {"mnuMap", GuardKind::DefaultRace, "Please select a default race before viewing map", true},
+    {"mnuMovePop", GuardKind::DefaultRace, "Please select a default race before viewing map", false},
+    {"mnuBattleMap", GuardKind::DefaultRace, "Please select a default race before using the Tactical Map", false},
+    {"mnuDesign", GuardKind::DefaultRace, "Please select a default race before designing units", false},
+    {"mnuAutoDesign", GuardKind::DefaultRace, "Please select a default race before designing units", false},
+    {"mnuPolitics", GuardKind::DefaultRace, "Please select a default race before viewing political relations", false},
+    {"mnuRecHist", GuardKind::DefaultRace, "Please select a default race before making historical notes", false},
+    {"mnuUpdatControl", GuardKind::DefaultRace, "Please select a default race before using this option", false},
+    {"mnuMakeFleetsVisible", GuardKind::DefaultRace, "Please select a default race before using this option", false},
+    {"mnuTest", GuardKind::DefaultRace, "Please select a default race before using this option", false},
+};
+
+TEST_F(MenuGuardTest, EveryGuardRefusesWithItsExactText) {
+    EXPECT_EQ(menuGuards().size(), kGuarded.size());
+    for (const auto& e : kGuarded) {
+        SCOPED_TRACE(e.entry);
+        Guard g = menuGuard(e.entry);
+        ASSERT_EQ(g.kind, e.kind);
+
+        // The condition fails: no default race; no Space Master mode and a wrong password.
+        dlg.clear();
+        logon().nDefaultRaceID = 0;
+        logon().bSM = false;
+        dlg.passwords = {"guess"};
+        EXPECT_FALSE(passMenuGuard(e.entry));
+        ASSERT_FALSE(dlg.messages().empty());
+        EXPECT_EQ(dlg.messages().back(), e.refusal);
+        EXPECT_EQ(dlg.last()->title, "");
+        EXPECT_FALSE(logon().bSM);
+
+        // The condition holds, but the game has no systems yet.
+        dlg.clear();
+        logon().nDefaultRaceID = 3;
+        dlg.passwords = {"referee"};
+        EXPECT_EQ(passMenuGuard(e.entry), !e.needsSystems);
+        if (e.needsSystems) EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoSystems});
+        else EXPECT_TRUE(dlg.messages().empty());
+        dlg.passwords.clear();
+    }
+}
+
+TEST_F(MenuGuardTest, RightPasswordLetsOneActionThroughAndSpaceMasterModeAsksNothing) {
+    addSystem();
+    dlg.passwords = {"referee"};
+    EXPECT_TRUE(passMenuGuard("mnuSummary"));
+    EXPECT_FALSE(logon().bSM);
+    EXPECT_FALSE(logon().bSMPrompt);
+
+    logon().bSM = true;
+    dlg.clear();
+    EXPECT_TRUE(passMenuGuard("mnuInteraction"));
+    EXPECT_TRUE(dlg.shown.empty());
+    // "Provide Sensor Data" asks even in Space Master mode.
+    dlg.passwords = {"referee"};
+    EXPECT_TRUE(passMenuGuard("mnuResAvail"));
+    ASSERT_EQ(dlg.shown.size(), 1u);
+    EXPECT_EQ(dlg.shown[0].kind, "password");
+
+    EXPECT_TRUE(passMenuGuard("mnuFleets"));  // unguarded
+}
+
+TEST_F(MenuGuardTest, NextTurnAsksOneQuestionWhenTheImpulsesAreDoneAndTwoOtherwise) {
+    struct Case {
+        int turn, impulse;
+        std::vector<Answer> answers;
+        bool ends;
+        std::vector<std::string> asked;
+    };
+    const std::vector<Case> cases = {
+        {3, 7, {Answer::Yes}, true, {kAskEndTurn}},
+        {0, 2, {Answer::No}, false, {kAskEndTurn}},
+        {3, 2, {Answer::No}, false, {kAskEndTurnImpulses}},
+        {3, 2, {Answer::Yes, Answer::No}, false, {kAskEndTurnImpulses, kAskEndTurnReally}},
+        {3, 2, {Answer::Yes, Answer::Yes}, true, {kAskEndTurnImpulses, kAskEndTurnReally}},
+    };
+    for (const auto& c : cases) {
+        dlg.clear();
+        game().nGameTurn = c.turn;
+        game().nGameImpulse = c.impulse;
+        dlg.answers.assign(c.answers.begin(), c.answers.end());
+        EXPECT_EQ(confirmEndTurn(), c.ends);
+        std::vector<std::string> asked;
+        for (const auto& s : dlg.shown) asked.push_back(s.text);
+        EXPECT_EQ(asked, c.asked);
+    }
+}
+
+TEST_F(MenuGuardTest, OldMapTakesTheRacesValuesAndKeepsTheStartSystemWithoutAHome) {
+    long homeless = insert("Race", {{"GameID", gameID}, {"TechLevel", 4}, {"MapSize", 3}, {"ShowHighlight", 1}});
+    long settled = insert("Race", {{"GameID", gameID}, {"SystemID", 77}, {"TechLevel", 6}});
+    handover().nLaunchSystemID = 15;
+    logon().nDefaultRaceID = homeless;
+    EXPECT_EQ(prepareOldMap(), 0);
+    EXPECT_EQ(handover().nLaunchSystemID, 15);
+    EXPECT_EQ(handover().nRaceTechLevel, 4);
+    EXPECT_EQ(handover().nMapScale, 3);
+    EXPECT_EQ(handover().nShowHighlight, 1);
+    logon().nDefaultRaceID = settled;
+    EXPECT_EQ(prepareOldMap(), 77);
+    EXPECT_EQ(handover().nLaunchSystemID, 77);
+
+    prepareTree(kTreeClassDeployments);
+    EXPECT_EQ(handover().nTreeRaceID, settled);
+    EXPECT_EQ(handover().nTreeType, 2);
+}
+
+}  // namespace
+
+// ---- The menu tree on the main window ----
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <fstream>
+
+#include "core/themes.h"
+#include "core/windows.h"
+#include "core/ui/MDI.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/windowregistry.h"
+
+namespace {
+
+using namespace vt::ui;
+
+class MainMenuTest : public MenuGuardTest {
+protected:
+    void SetUp() override {
+        MenuGuardTest::SetUp();
+        mdi = std::make_unique<MDI>();
+    }
+    void TearDown() override {
+        for (const auto& f : fakes) {
+            UnloadFormByName(f);
+            installWindow(f, {});
+        }
+        mdi.reset();
+        MenuGuardTest::TearDown();
+    }
+    QAction* action(const char* name) { return mdi->findChild<QAction*>(name); }
+    // A stand-in for a window of a later part: records what the hand-over held when it loaded.
+    void fake(const QString& form) {
+        fakes << form;
+        installWindow(form, [this, form] {
+            auto* w = new QWidget(nullptr, Qt::Window);
+            w->setObjectName(form);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            formLoad(w, false);
+            loads << form;
+            captionAtLoad = currentCaption();
+            designAtLoad = handover().nOpenDesignID;
+            treeAtLoad = handover().nTreeType;
+            return w;
+        });
+    }
+    std::unique_ptr<MDI> mdi;
+    QStringList fakes, loads;
+    std::string captionAtLoad;
+    long designAtLoad = -1;
+    int treeAtLoad = -1;
+};
+
+TEST_F(MainMenuTest, TheTreeHasEveryMenuAndEntryWithCaptionAndShortcut) {
+    QStringList tops;
+    for (QAction* a : mdi->menuBar()->actions()) tops << a->text();
+    EXPECT_EQ(tops, (QStringList{"Game", "SpaceMaster", "Empires", "Combat Results", "Calculations",
+                                 "Game Parameters", "Miscellaneous", "Help"}));
+    auto* empires = mdi->findChild<QMenu*>("mnuRace");
+    ASSERT_TRUE(empires);
+    QStringList inEmpires;
+    for (QAction* a : empires->actions()) inEmpires << a->text();
+    EXPECT_EQ(inEmpires, (QStringList{"Race Creation Wizard", "View Race Details", "Military Organization",
+                                      "Economics", "Systems", "Technology and Design"}));
+
+    const QStringList names = menuEntryNames();
+    EXPECT_EQ(names.size(), 105);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 105);
+    for (const QString& n : names) EXPECT_TRUE(action(n.toUtf8().constData())) << n.toStdString();
+
+    struct Row {
+        const char* name;
+        const char* menu;
+        const char* caption;
+        const char* shortcut;
+    };
+    const std::vector<Row> rows = {
+        {"mnuSelectDefault", "mnuFile", "Select Default Race", "Ctrl+R"},
+        {"mnuImpulse", "mnuFile", "Next Move Impulse", "Ctrl+Shift+F2"},
+        {"mnuEndTurn", "mnuFile", "Next Turn", "Ctrl+Shift+F1"},
+        {"mnuAddTheme", "mnuFile", "Add Theme", ""},
+        {"mnuSMOff", "mnuSpaceMaster", "Spacemaster Off", "Ctrl+O"},
+        {"mnUDB", "mnuSpaceMaster", "Update to KZR ICN", ""},
+        {"mnuCargo", "mnuMil", "Small Craft && Cargo", ""},
+        {"mnuCommand", "mnuMil", "Command Structure", "Shift+F1"},
+        {"mnuMovePop", "mnuEconMenu", "CFN (1024x768)", "Ctrl+F6"},
+        {"mnuGen", "mnuSystems", "View or Generate ", "F9"},
+        {"mnuMap", "mnuSystems", "Old Galactic Map", "Ctrl+F11"},
+        {"mnuUpdatControl", "mnuTechnology", "Update Sys Control", ""},
+        {"mnuResolver", "mnuCombat", "Advanced Weapon Resolver (Requires 1024x768)", "Shift+F3"},
+        {"mnuDiceRolls", "mnuMiscCalc", "Dice Rolls", ""},
+        {"munGovt", "mnuMaint", "Government Types", ""},
+        {"mnuCalc", "mnuMisc", "Win95 Calculator", "Shift+F2"},
+        {"mnuCopyright", "mnuHelp", "Information", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        QAction* a = action(r.name);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->text().toStdString(), r.caption);
+        EXPECT_EQ(a->shortcut().toString().toStdString(), r.shortcut);
+        auto* menu = mdi->findChild<QMenu*>(r.menu);
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(menu->actions().contains(a));
+    }
+    for (const char* sw : {"mnuSensors", "mnuMusic", "mnuSound", "mnu1024"}) EXPECT_TRUE(action(sw)->isCheckable());
+}
+
+TEST_F(MainMenuTest, EntriesOfWindowsNotYetInstalledAreGreyedUntilTheyAre) {
+    for (const char* greyed : {"mnuFleets", "mnuSummary", "mnuEndTurn", "mnuImpulse", "mnuTest", "mnuHierarchy",
+                               "mnuDesign", "mnuGen"})
+        EXPECT_FALSE(action(greyed)->isEnabled()) << greyed;
+    for (const char* live : {"mnuAddTheme", "mnuCMG", "mnUDB", "mnuDepot", "mnuUpdatControl", "mnuMakeFleetsVisible",
+                             "mnuReset", "mnuDiceRolls", "mnuSM", "mnuSMOff", "mnuPath", "mnuCompact", "mnuAbout",
+                             "mnuCopyright", "mnuExit", "mnuCalc", "mnu1024"})
+        EXPECT_TRUE(action(live)->isEnabled()) << live;
+
+    // A greyed entry does nothing, not even its guard.
+    EXPECT_FALSE(runMenuEntry("mnuFleets"));
+    EXPECT_TRUE(dlg.shown.empty());
+
+    fake("frmFleets");
+    EXPECT_TRUE(action("mnuFleets")->isEnabled());
+    action("mnuFleets")->trigger();
+    action("mnuFleets")->trigger();
+    EXPECT_EQ(loads, QStringList{"frmFleets"});  // one window, brought to the front the second time
+    EXPECT_TRUE(CheckForForm("frmFleets"));
+}
+
+TEST_F(MainMenuTest, GuardedEntriesRefuseAndSlowWindowsShowTheirLoadingCaption) {
+    fake("frmSummary");
+    dlg.passwords = {"wrong"};
+    action("mnuSummary")->trigger();
+    EXPECT_EQ(dlg.messages().back(), kNoSMPermission);
+    EXPECT_TRUE(loads.isEmpty());
+
+    addSystem();
+    logon().bSM = true;
+    vt::SetMDICaption();
+    const std::string normal = currentCaption();
+    action("mnuSummary")->trigger();
+    EXPECT_EQ(loads, QStringList{"frmSummary"});
+    EXPECT_EQ(captionAtLoad, "Loading System Summary...");
+    EXPECT_EQ(currentCaption(), normal);
+
+    dlg.clear();
+    action("mnuUpdatControl")->trigger();
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kSelectRaceForOption});
+}
+
+TEST_F(MainMenuTest, TreeEntriesReloadTheTreeWindowForTheirKind) {
+    fake("frmFleetTree");
+    logon().nDefaultRaceID = 4;
+    action("mnuHierarchy")->trigger();
+    EXPECT_EQ(treeAtLoad, kTreeFleets);
+    action("mnuClassDep")->trigger();
+    EXPECT_EQ(loads.size(), 2);  // closed and opened afresh
+    EXPECT_EQ(treeAtLoad, kTreeClassDeployments);
+    EXPECT_EQ(handover().nTreeRaceID, 4);
+
+    // "Unit Design" starts without a design.
+    fake("frmDesign");
+    handover().nOpenDesignID = 31;
+    action("mnuDesign")->trigger();
+    EXPECT_EQ(designAtLoad, 0);
+}
+
+TEST_F(MainMenuTest, AddThemeRunsAsOneActionFromTheWorkingFolder) {
+    for (const char* f : {kSystemListFile, kClassListFile, kRankListFile}) std::ofstream(dir / f) << "Name\n";
+    const auto oldCwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const long before = db().scalar("SELECT count(*) FROM Theme").toLong();
+    dlg.inputs = {std::nullopt, std::string("Frontier")};
+    action("mnuAddTheme")->trigger();
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Theme").toLong(), before);
+    action("mnuAddTheme")->trigger();
+    std::filesystem::current_path(oldCwd);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Theme WHERE ThemeName = 'Frontier'").toLong(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// Stored password form, the clear-text-once rule, the password window and Space Master mode.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <regex>
+
+#include "core/passwords.h"
+#include "core/state.h"
+#include "core/windows.h"
+#include "core/ui/frmPassword.h"
+#include "support/fixture.h"
+
+namespace vt::test {
+namespace {
+
+std::string hex(const std::vector<std::uint8_t>& b) {
+    static const char* d = "0123456789abcdef";
+    std::string s;
+    for (auto c : b) {
+        s += d[c >> 4];
+        s += d[c & 15];
+    }
+    return s;
+}
+
+class PasswordTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        resetStateForStartUp();
+    }
+    void TearDown() override {
+        resetStateForStartUp();
+        DbTest::TearDown();
+    }
+    Variant stored(const char* sql, long long id) { return db().scalar(sql, {Variant(id)}); }
+};
+
+TEST(PasswordHashTest, Pbkdf2KnownAnswer) {
+    // RFC 7914 section 11: PBKDF2-HMAC-SHA256, P = "passwd", S = "salt", c = 1, dkLen = 64.
+    std::vector<std::uint8_t> salt{'s', 'a', 'l', 't'};
+    EXPECT_EQ(hex(pbkdf2Sha256("passwd", salt, 1, 64)),
+              "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+              "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
+}
+
+TEST(PasswordHashTest, FixedPhcTextVerifies) {
+    // Salt 00..0f, 1000 rounds, password "Tr0ub4dour", written by an independent PBKDF2.
+    const std::string phc = "$pbkdf2-sha256$i=1000$AAECAwQFBgcICQoLDA0ODw$f8pkBlRtvq+zSX70ulI/omZ8YVsPy0lMFfDsa7EeISE";
+    auto h = parsePasswordHash(phc);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->iterations, 1000);
+    EXPECT_EQ(hex(h->salt), "000102030405060708090a0b0c0d0e0f");
+    EXPECT_EQ(h->key.size(), 32u);
+    EXPECT_TRUE(IsPasswordHash(phc));
+    EXPECT_TRUE(VerifyPassword("Tr0ub4dour", phc));
+    EXPECT_FALSE(VerifyPassword("tr0ub4dour", phc));
+    EXPECT_FALSE(VerifyPassword("Tr0ub4dour ", phc));
+    EXPECT_EQ(base64NoPad(h->salt), "AAECAwQFBgcICQoLDA0ODw");
+}
+
+TEST(PasswordHashTest, DamagedHashesMatchNothing) {
+    for (const std::string bad : {"$pbkdf2-sha256$i=1000$AAECAwQFBgcICQoLDA0ODw",
+                                  "$pbkdf2-sha256$i=x$AAECAwQFBgcICQoLDA0ODw$f8pk",
+                                  "$pbkdf2-sha256$i=0$AAECAwQFBgcICQoLDA0ODw$f8pk",
+                                  "$pbkdf2-sha256$i=1000$AA!C$f8pkBlRtvq",
+                                  "$pbkdf2-sha256$i=1000$$"}) {
+        EXPECT_FALSE(parsePasswordHash(bad)) << bad;
+        EXPECT_FALSE(VerifyPassword("", bad)) << bad;
+        EXPECT_FALSE(VerifyPassword(bad, bad)) << bad;
+    }
+}
+
+TEST_F(PasswordTest, HashPasswordMakesSaltedPhcText) {
+    std::string a = HashPassword("Rosebud");
+    std::string b = HashPassword("Rosebud");
+    std::regex form(R"(^\$pbkdf2-sha256\$i=1000\$[A-Za-z0-9+/]{22}\$[A-Za-z0-9+/]{43}$)");
+    EXPECT_TRUE(std::regex_match(a, form)) << a;
+    EXPECT_LT(a.size(), 100u);
+    EXPECT_NE(a, b);  // a fresh salt each time
+    EXPECT_TRUE(VerifyPassword("Rosebud", a));
+    EXPECT_TRUE(VerifyPassword("Rosebud", b));
+    EXPECT_FALSE(VerifyPassword("rosebud", a));
+    // The count travels with the hash: a new setting leaves old hashes working.
+    ctx().settings.hashIterations = 2000;
+    EXPECT_TRUE(VerifyPassword("Rosebud", a));
+    EXPECT_NE(HashPassword("Rosebud").find("$i=2000$"), std::string::npos);
+}
+
+TEST_F(PasswordTest, EmptyClearAndNullStoredValues) {
+    EXPECT_EQ(HashPassword(""), "");
+    EXPECT_TRUE(VerifyPassword("", std::string()));
+    EXPECT_FALSE(VerifyPassword("x", std::string()));
+    EXPECT_TRUE(VerifyPassword("Old Pass", std::string("Old Pass")));
+    EXPECT_FALSE(VerifyPassword("old pass", std::string("Old Pass")));
+    EXPECT_FALSE(IsPasswordHash("Old Pass"));
+    EXPECT_FALSE(VerifyPassword("", std::nullopt));
+}
+
+TEST_F(PasswordTest, ClearTextRacePasswordAcceptedOnceThenEveryRowRehashed) {
+    auto r1 = insert("Race", {{"RaceTitle", "Kethrin"}, {"Password", "Moon Gate"}});
+    auto r2 = insert("Race", {{"RaceTitle", "Vossar"}, {"Password", "Moon Gate"}});
+    auto r3 = insert("Race", {{"RaceTitle", "Ulm"}, {"Password", "moon gate"}});
+    dlg.passwords = {"Moon Gate"};
+    EXPECT_TRUE(CheckRacePassword(r1));
+    EXPECT_EQ(dlg.shown.front().text, "Please Enter Race Password");
+    const char* q = "select Password from Race where RaceID = ?";
+    std::string h1 = stored(q, r1).toText(), h2 = stored(q, r2).toText();
+    EXPECT_TRUE(IsPasswordHash(h1));
+    EXPECT_TRUE(IsPasswordHash(h2));
+    EXPECT_NE(h1, h2);
+    EXPECT_EQ(stored(q, r3).toText(), "moon gate");  // another password (case counts) stays
+    // Both races still accept it, now through the hash.
+    dlg.passwords = {"Moon Gate"};
+    EXPECT_TRUE(CheckRacePassword(r2));
+    dlg.passwords = {"Moon Gate"};
+    EXPECT_TRUE(CheckRacePassword(r1));
+    EXPECT_EQ(stored(q, r1).toText(), h1);  // a hashed value is not hashed again
+}
+
+TEST_F(PasswordTest, WrongEntriesAreRefusedUntilCancel) {
+    auto r = insert("Race", {{"RaceTitle", "Kethrin"}, {"Password", HashPassword("amber")}});
+    dlg.passwords = {"Amber", "amber!"};
+    EXPECT_FALSE(CheckRacePassword(r));
+    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kIncorrectPassword, kIncorrectPassword}));
+    EXPECT_FALSE(logon().bCorrectPassword);
+}
+
+TEST_F(PasswordTest, RaceCheckSkippedForDefaultRaceAndSpaceMaster) {
+    auto r = insert("Race", {{"RaceTitle", "Kethrin"}, {"Password", HashPassword("amber")}});
+    logon().nDefaultRaceID = static_cast<long>(r);
+    EXPECT_TRUE(CheckRacePassword(r));
+    logon().nDefaultRaceID = 0;
+    logon().bSM = true;
+    EXPECT_TRUE(CheckRacePassword(r));
+    EXPECT_TRUE(dlg.shown.empty());
+}
+
+TEST_F(PasswordTest, EmptyStoredPasswordTakesEmptyEntryAndStaysEmpty) {
+    auto r = insert("Race", {{"RaceTitle", "Kethrin"}, {"Password", ""}});
+    dlg.passwords = {""};
+    EXPECT_TRUE(CheckRacePassword(r));
+    EXPECT_EQ(stored("select Password from Race where RaceID = ?", r).toText(), "");
+}
+
+TEST_F(PasswordTest, MissingRaceRowCannotSucceed) {
+    dlg.passwords = {""};
+    EXPECT_FALSE(CheckRacePassword(999));
+    EXPECT_EQ(dlg.messages().front(), "Password retrieval failure");
+}
+
+TEST_F(PasswordTest, ClearSpaceMasterPasswordRehashedInEveryGameAndMasterPassword) {
+    auto g1 = insert("Game", {{"GameName", "Alpha"}, {"SMPassword", "referee"}});
+    auto g2 = insert("Game", {{"GameName", "Beta"}, {"SMPassword", "referee"}});
+    game().nGameID = static_cast<long>(g1);
+    logon().MasterPassword = "referee";
+    dlg.passwords = {"referee"};
+    EXPECT_TRUE(askSpaceMasterPassword());
+    EXPECT_EQ(dlg.shown.front().text, "Please Enter SM Password");
+    EXPECT_FALSE(logon().bSM);        // a one-off prompt changes no mode
+    EXPECT_FALSE(logon().bSMPrompt);  // cleared whatever the outcome
+    const char* q = "select SMPassword from Game where GameID = ?";
+    EXPECT_TRUE(IsPasswordHash(stored(q, g1).toText()));
+    EXPECT_TRUE(IsPasswordHash(stored(q, g2).toText()));
+    EXPECT_EQ(logon().MasterPassword, stored(q, g1).toText());
+    dlg.passwords = {"referee"};
+    EXPECT_TRUE(askSpaceMasterPassword());
+}
+
+TEST_F(PasswordTest, SpacemasterOnAndOff) {
+    auto g = insert("Game", {{"GameName", "Alpha"}, {"GameTurn", 12}, {"GameImpulse", 3},
+                             {"SMPassword", HashPassword("referee")}});
+    game().nGameID = static_cast<long>(g);
+    game().nGameImpulse = 3;
+    logon().MasterPassword = db().scalar("select SMPassword from Game").toText();
+
+    dlg.passwords = {"referee"};
+    SpacemasterOn();
+    EXPECT_TRUE(logon().bSM);
+    EXPECT_EQ(currentCaption(), "Alpha  Turn 12 Impulse 3    (SM)");
+
+    // A failed attempt while on turns the mode off and the caption loses the mark.
+    dlg.clear();
+    dlg.passwords = {"Referee"};
+    SpacemasterOn();
+    EXPECT_FALSE(logon().bSM);
+    EXPECT_EQ(dlg.messages().back(),
+              "No valid Space Master password entered. Use Default Race (Ctrl-R) to log on as a race-level user");
+    EXPECT_EQ(currentCaption(), "Alpha  Turn 12 Impulse 3   ");
+
+    dlg.passwords = {"referee"};
+    SpacemasterOn();
+    SpacemasterOff();
+    EXPECT_FALSE(logon().bSM);
+}
+
+TEST_F(PasswordTest, EmptyMasterPasswordBeforeAnyGameTakesEmptyEntry) {
+    dlg.passwords = {""};
+    SpacemasterOn();
+    EXPECT_TRUE(logon().bSM);
+}
+
+// The window itself: what can be typed, and a refusal keeps it open.
+TEST_F(PasswordTest, PasswordWindowRefusesAndFiltersKeys) {
+    int calls = 0;
+    ui::frmPassword w("Please Enter Race Password", [&](const std::string& e) {
+        ++calls;
+        return e == "abcd";
+    });
+    w.show();
+    auto* txt = w.findChild<QLineEdit*>("txtPassword");
+    auto* ok = w.findChild<QPushButton*>("cmdOK");
+    ASSERT_TRUE(txt && ok);
+    EXPECT_EQ(txt->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(w.windowTitle(), "Please Enter Race Password");
+    EXPECT_EQ(w.findChild<QPushButton*>("cmdCancel")->toolTip(), "Cancel entry of password");
+
+    QTest::keyClicks(txt, "ab'cd'");
+    EXPECT_EQ(txt->text(), "abcd");
+    QTest::keyClick(ok, '\'');  // discarded wherever the focus is
+    txt->setText("abc");
+    ok->click();
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kIncorrectPassword});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(txt->text(), "abc");
+    QTest::keyClick(&w, Qt::Key_Escape);  // no key cancels
+    EXPECT_TRUE(w.isVisible());
+
+    txt->clear();
+    QTest::keyClicks(txt, std::string(30, 'x').c_str());
+    EXPECT_EQ(txt->text().size(), 24);
+    txt->insert("z'");  // pasted apostrophes are refused too
+    EXPECT_FALSE(txt->text().contains('\''));
+
+    txt->setText("abcd");
+    ok->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+}  // namespace vt::test

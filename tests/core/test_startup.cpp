@@ -1,0 +1,313 @@
+// Start-up on a real working folder, the database problems it meets, the information, about and
+// music windows, ReopenDatabase and Exit.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <filesystem>
+
+#include "core/gamedb.h"
+#include "core/names.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "core/switches.h"
+#include "core/ui/MDI.h"
+#include "core/ui/frmAbout.h"
+#include "core/ui/frmCopyright.h"
+#include "core/ui/frmMusic.h"
+#include "core/ui/shell.h"
+#include "core/ui/windowregistry.h"
+#include "support/fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace vt::test {
+namespace {
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = fs::current_path();
+        dir = makeTempDir();
+        ctx().settings = InstallSettings{};
+        ctx().settings.hashIterations = 1000;
+        createGameDatabase((dir / "Veltrane.mdb").string(), ctx().settings.databasePassword);
+        createReportDatabase((dir / "Report.mdb").string());
+        ctx().dialogs = &dlg;
+        ctx().game.reset();
+        ctx().report.reset();
+        resetStateForStartUp();
+        fs::current_path(dir);
+    }
+    void TearDown() override {
+        ui::setGameWindowOpener(nullptr);
+        ctx().game.reset();
+        ctx().report.reset();
+        ctx().dialogs = nullptr;
+        resetStateForStartUp();
+        fs::current_path(home);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // Writes into a closed game database file.
+    void editGame(const fs::path& file, const std::string& sql) {
+        auto db = Database::open(file.string(), ctx().settings.databasePassword);
+        db->execute(sql);
+    }
+    std::unique_ptr<ui::MDI> start() {
+        auto m = std::make_unique<ui::MDI>();
+        m->setInformationInterval(0);
+        m->startUp();
+        return m;
+    }
+    bool noPasswordShown() const {
+        for (const auto& s : dlg.shown)
+            if (s.text.find(ctx().settings.databasePassword) != std::string::npos ||
+                s.title.find(ctx().settings.databasePassword) != std::string::npos)
+                return false;
+        return true;
+    }
+
+    fs::path home, dir;
+    ScriptedDialogs dlg;
+};
+
+using Steps = std::vector<std::string>;
+
+TEST_F(StartUpTest, SequenceOnAFreshFolderEndsWithTheNoGameWarning) {
+    editGame(dir / "Veltrane.mdb", "update App set Use1024 = 1, SoundOn = 0, MusicOn = 1, AllSensors = 0");
+    logon().bSM = true;  // left over from nothing: start-up clears it
+    auto m = start();
+    EXPECT_EQ(m->startUpSteps(), (Steps{"position", "report", "gamedb", "numerals", "state", "switches",
+                                       "information", "game", "music", "nogame"}));
+    ASSERT_TRUE(ctx().game);
+    EXPECT_EQ(fs::path(ctx().game->path()).filename(), "Veltrane.mdb");
+    EXPECT_EQ(RomanNumerals[4], "IV");
+    EXPECT_FALSE(logon().bSM);
+    EXPECT_TRUE(switches().bUse1024);
+    EXPECT_FALSE(switches().bSoundOn);
+    EXPECT_TRUE(switches().bMusicOn);
+    EXPECT_FALSE(switches().bAllSensors);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No Game selected. Please select or create a game. If you do "
+                                                       "not it is very likely that VT will suffer errors"});
+    EXPECT_TRUE(ui::CheckForForm("frmMusic"));
+    EXPECT_FALSE(m->music()->isVisible());
+    EXPECT_EQ(m->windowTitle(), "Veltrane Assistant");
+}
+
+TEST_F(StartUpTest, SwitchesTickTheirMenuEntries) {
+    editGame(dir / "Veltrane.mdb", "update App set Use1024 = 0, SoundOn = 1, MusicOn = 0, AllSensors = 1");
+    ui::MDI m;
+    for (const char* n : {"mnu1024", "mnuSound", "mnuMusic", "mnuSensors"})
+        if (!m.findChild<QAction*>(n)) m.menuBar()->addAction(n)->setObjectName(n);
+    m.setInformationInterval(0);
+    m.startUp();
+    EXPECT_FALSE(m.findChild<QAction*>("mnu1024")->isChecked());
+    EXPECT_TRUE(m.findChild<QAction*>("mnuSound")->isChecked());
+    EXPECT_FALSE(m.findChild<QAction*>("mnuMusic")->isChecked());
+    EXPECT_TRUE(m.findChild<QAction*>("mnuSensors")->isChecked());
+}
+
+TEST_F(StartUpTest, GameWindowRunsBeforeMusicAndAGameSilencesTheWarning) {
+    Steps seen;
+    ui::setGameWindowOpener([&] {
+        seen.push_back("game window");
+        game().nGameID = 1;
+    });
+    auto m = start();
+    EXPECT_EQ(seen, Steps{"game window"});
+    EXPECT_TRUE(dlg.messages().empty());
+    EXPECT_EQ(m->startUpSteps().back(), "music");
+}
+
+TEST_F(StartUpTest, EnvVarNamesTheGameDatabase) {
+    fs::create_directories(dir / "elsewhere");
+    fs::rename(dir / "Veltrane.mdb", dir / "elsewhere" / "Campaign.mdb");
+    auto rep = Database::open("Report.mdb", std::nullopt);
+    rep->execute("insert into EnvVar (MainDataPath) values (?)", {Variant((dir / "elsewhere" / "Campaign.mdb").string())});
+    rep.reset();
+    auto m = start();
+    ASSERT_TRUE(ctx().game);
+    EXPECT_EQ(fs::path(ctx().game->path()).filename(), "Campaign.mdb");
+}
+
+TEST_F(StartUpTest, MissingReportAsksForTheInstallFolder) {
+    fs::path work = dir / "work";
+    fs::create_directories(work);
+    fs::current_path(work);
+    dlg.inputs = {dir.string()};
+    auto m = start();
+    EXPECT_EQ(dlg.shown.front().text, "Report.mdb not found. Please enter path of VT Install directory");
+    EXPECT_EQ(fs::current_path(), dir);
+    EXPECT_TRUE(ctx().report);
+    EXPECT_TRUE(ctx().game);
+}
+
+TEST_F(StartUpTest, BadInstallFolderGivesOneClearMessage) {
+    fs::path work = dir / "work";
+    fs::create_directories(work);
+    for (std::optional<std::string> typed : {std::optional<std::string>((dir / "nowhere").string()),
+                                             std::optional<std::string>(), std::optional<std::string>("")}) {
+        fs::current_path(work);
+        dlg.clear();
+        dlg.inputs = {typed};
+        auto m = start();
+        EXPECT_EQ(fs::current_path(), work);
+        EXPECT_FALSE(ctx().game);
+        auto msgs = dlg.messages();
+        ASSERT_EQ(msgs.size(), 1u);
+        EXPECT_NE(msgs[0].find("Report.mdb"), std::string::npos) << msgs[0];
+        EXPECT_FALSE(dlg.sawText("Error")) << msgs[0];
+    }
+}
+
+TEST_F(StartUpTest, WrongKeyGivesOneMessageAndOffersSelectDatabase) {
+    fs::remove(dir / "Veltrane.mdb");
+    createGameDatabase((dir / "Veltrane.mdb").string(), "otherkey11");
+    fs::create_directories(dir / "good");
+    createGameDatabase((dir / "good" / "Veltrane.mdb").string(), ctx().settings.databasePassword);
+
+    dlg.answers = {Answer::No};
+    auto m = start();
+    EXPECT_FALSE(ctx().game);
+    ASSERT_EQ(dlg.shown.size(), 1u);
+    EXPECT_EQ(dlg.shown[0].kind, "yesNo");
+    EXPECT_NE(dlg.shown[0].text.find("Veltrane.mdb"), std::string::npos);
+    EXPECT_NE(dlg.shown[0].text.find("database password"), std::string::npos);
+    EXPECT_NE(dlg.shown[0].text.find("select another game database"), std::string::npos);
+    EXPECT_TRUE(noPasswordShown());
+    m.reset();
+
+    // Yes leads to Select Database, which stores the path and reopens.
+    dlg.clear();
+    resetStateForStartUp();
+    dlg.answers = {Answer::Yes};
+    dlg.inputs = {(dir / "good" / "Veltrane.mdb").string()};
+    m = start();
+    ASSERT_TRUE(ctx().game);
+    EXPECT_EQ(fs::path(ctx().game->path()), dir / "good" / "Veltrane.mdb");
+    EXPECT_EQ(dbReport().scalar("select MainDataPath from EnvVar").toText(), (dir / "good" / "Veltrane.mdb").string());
+    EXPECT_EQ(dlg.messages().back(), kNoGameSelected);
+    EXPECT_EQ(fs::current_path(), dir);
+    EXPECT_TRUE(noPasswordShown());
+}
+
+TEST_F(StartUpTest, IncompleteOrMissingGameDatabaseIsNamed) {
+    editGame(dir / "Veltrane.mdb", "drop table WindowPosition");
+    dlg.answers = {Answer::No};
+    start();
+    ASSERT_EQ(dlg.shown.size(), 1u);
+    EXPECT_NE(dlg.shown[0].text.find("missing table WindowPosition"), std::string::npos) << dlg.shown[0].text;
+
+    fs::remove(dir / "Veltrane.mdb");
+    dlg.clear();
+    dlg.answers = {Answer::No};
+    start();
+    ASSERT_EQ(dlg.shown.size(), 1u);
+    EXPECT_NE(dlg.shown[0].text.find("Veltrane.mdb\" was not found"), std::string::npos) << dlg.shown[0].text;
+}
+
+TEST_F(StartUpTest, SelectDatabaseCancelledChangesNothing) {
+    auto m = start();
+    auto before = ctx().game;
+    dlg.clear();
+    ui::selectDatabase();  // no prepared answer: the dialog is cancelled
+    EXPECT_EQ(ctx().game, before);
+    EXPECT_EQ(dbReport().scalar("select count(*) from EnvVar").toLong(), 0);
+    EXPECT_EQ(dlg.shown.size(), 1u);
+    EXPECT_EQ(dlg.shown[0].text, "Veltrane Database (Veltrane.mdb)");
+}
+
+TEST_F(StartUpTest, ReopenDatabaseClosesWindowsAndClearsTheLogOn) {
+    auto m = start();
+    auto* other = new QWidget;
+    other->setObjectName("frmFleets");
+    other->setAttribute(Qt::WA_DeleteOnClose);
+    ui::formLoad(other, false);
+    logon().bSM = true;
+    logon().nDefaultRaceID = 4;
+    game().nGameID = 1;
+    switches().bSoundOn = true;
+    dlg.clear();
+    dlg.inputs = {(dir / "Veltrane.mdb").string()};  // the file already in use
+    ui::selectDatabase();
+    EXPECT_FALSE(ui::CheckForForm("frmFleets"));
+    EXPECT_FALSE(ui::CheckForForm("frmMusic"));
+    EXPECT_TRUE(ui::CheckForForm("MDI"));
+    EXPECT_FALSE(logon().bSM);
+    EXPECT_EQ(logon().nDefaultRaceID, 0);
+    EXPECT_EQ(game().nGameID, 0);
+    EXPECT_TRUE(switches().bSoundOn);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameSelected});
+    // The music window comes back when it is used.
+    EXPECT_NE(m->music(), nullptr);
+    EXPECT_TRUE(ui::CheckForForm("frmMusic"));
+}
+
+TEST_F(StartUpTest, ExitAsksAndShutdownClosesEverything) {
+    auto m = start();
+    m->show();
+    dlg.answers = {Answer::No};
+    ui::exitProgram();
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_TRUE(ctx().game);
+
+    auto* other = new QWidget;
+    other->setObjectName("frmShip");
+    other->setAttribute(Qt::WA_DeleteOnClose);
+    ui::formLoad(other, false);
+    dlg.answers = {Answer::Yes};
+    ui::exitProgram();
+    EXPECT_EQ(dlg.shown.back().text, "Are you sure you want to quit?");
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_FALSE(ui::CheckForForm("frmShip"));
+    EXPECT_FALSE(ctx().game);
+    EXPECT_EQ(windowFlags().nMenuColourScheme, 1);
+}
+
+TEST_F(StartUpTest, TimerAddsDotsToCaptionAndProgress) {
+    ui::MDI m;
+    QPlainTextEdit progress;
+    progress.setPlainText("Movement");
+    m.setProgressBox(&progress);
+    m.setWindowTitle("Economics");
+    m.Timer1()->setInterval(2000);
+    m.Timer1_Timer();
+    EXPECT_EQ(m.windowTitle(), "Economics .");
+    EXPECT_EQ(progress.toPlainText(), "Movement .");
+    EXPECT_EQ(progress.textCursor().position(), progress.toPlainText().size());
+}
+
+TEST_F(StartUpTest, InformationWindowClosesItselfOnlyAfterStartUp) {
+    ui::frmCopyright w(nullptr, 3000);
+    EXPECT_EQ(w.windowTitle(), "Veltrane Assistant Information");
+    EXPECT_EQ(w.Timer1()->interval(), 3000);
+    EXPECT_TRUE(w.findChild<QLineEdit*>("Text2")->text().contains("v7.00"));
+    EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Text1")->toPlainText().contains(
+        QString::fromStdString(ctx().settings.contactAddress)));
+    w.show();
+    handover().bInfoFromMenu = true;
+    w.Timer1_Timer();
+    EXPECT_TRUE(w.isVisible());
+    handover().bInfoFromMenu = false;
+    w.Timer1_Timer();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(StartUpTest, AboutWindowAndMissingSystemInformation) {
+    ui::frmAbout w;
+    EXPECT_EQ(w.windowTitle(), "About Veltrane Assistant");
+    EXPECT_EQ(w.findChild<QLabel*>("lblVersion")->text(), "Version 7.0.0");
+    EXPECT_EQ(w.findChild<QLabel*>("lblTitle")->text(), "Veltrane Assistant");
+    for (std::string cmd : {"", "/no/such/msinfo32"}) {
+        dlg.clear();
+        ctx().settings.systemInfoCommand = cmd;
+        w.findChild<QPushButton*>("cmdSysInfo")->click();
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{"System Information Is Unavailable At This Time"});
+    }
+}
+
+}  // namespace
+}  // namespace vt::test

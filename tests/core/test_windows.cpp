@@ -1,0 +1,151 @@
+// Window positions per game, the registry of loaded windows and the main caption.
+#include <QDialog>
+#include <QWidget>
+#include <memory>
+
+#include "core/errors.h"
+#include "core/state.h"
+#include "core/windows.h"
+#include "core/ui/windowregistry.h"
+#include "support/fixture.h"
+
+namespace vt::test {
+namespace {
+
+class WindowsTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        resetStateForStartUp();
+        gameA = insert("Game", {{"GameName", "Alpha"}, {"GameTurn", 12}, {"GameImpulse", 3}});
+        gameB = insert("Game", {{"GameName", "Beta"}});
+        game().nGameID = static_cast<long>(gameA);
+        game().nGameImpulse = 3;
+    }
+    void TearDown() override {
+        resetStateForStartUp();
+        DbTest::TearDown();
+    }
+    int rows(const std::string& form) {
+        return db().scalar("select count(*) from WindowPosition where FormName = ?", {Variant(form)}).toLong();
+    }
+    long long gameA = 0, gameB = 0;
+};
+
+TEST_F(WindowsTest, PositionsAreStoredPerGameAndClamped) {
+    long l = -1, t = -1;
+    SaveWindowPosition("frmFleets", 1200, 900);
+    EXPECT_EQ(rows("frmFleets"), 1);
+    // Not recalled while the game does not remember positions, but still stored.
+    EXPECT_FALSE(GetWindowPosition("frmFleets", l, t));
+    game().bRememberPosition = true;
+    ASSERT_TRUE(GetWindowPosition("frmFleets", l, t));
+    EXPECT_EQ(l, 1200);
+    EXPECT_EQ(t, 900);
+
+    SaveWindowPosition("frmFleets", 20001, 50);  // off the screen: the old place stays
+    SaveWindowPosition("frmFleets", -300, -15);
+    EXPECT_EQ(rows("frmFleets"), 1);
+    ASSERT_TRUE(GetWindowPosition("frmFleets", l, t));
+    EXPECT_EQ(l, 0);
+    EXPECT_EQ(t, 0);
+
+    SaveWindowPosition("frmShip", 20001, 50);
+    EXPECT_EQ(rows("frmShip"), 0);
+
+    game().nGameID = static_cast<long>(gameB);
+    EXPECT_FALSE(GetWindowPosition("frmFleets", l, t));
+    SaveWindowPosition("frmFleets", 30, 40);
+    EXPECT_EQ(rows("frmFleets"), 2);
+    game().nGameID = static_cast<long>(gameA);
+    ASSERT_TRUE(GetWindowPosition("frmFleets", l, t));
+    EXPECT_EQ(l, 0);
+}
+
+TEST_F(WindowsTest, CheckForSystemsLooksAtTheCurrentGameOnly) {
+    EXPECT_FALSE(CheckForSystems());
+    insert("System", {{"GameID", Variant(static_cast<long>(gameB))}});
+    EXPECT_FALSE(CheckForSystems());
+    insert("System", {{"GameID", Variant(static_cast<long>(gameA))}});
+    EXPECT_TRUE(CheckForSystems());
+}
+
+TEST_F(WindowsTest, CaptionForms) {
+    auto race = insert("Race", {{"RaceTitle", "Terran Union"}, {"GameID", Variant(static_cast<long>(gameA))}});
+    struct Case {
+        long raceID;
+        bool sm;
+        bool mail;
+        int impulse;
+        const char* caption;
+    } cases[] = {
+        {static_cast<long>(race), false, false, 3, "Alpha  Turn 12 Impulse 3   Terran Union"},
+        {static_cast<long>(race), true, true, 3, "Alpha  Turn 12 Impulse 3   Terran Union (SM) - You've Got Mail"},
+        {static_cast<long>(race), false, false, 7, "Alpha  Turn 12 Impulses Complete   Terran Union"},
+        {0, false, true, 3, "Alpha  Turn 12 Impulse 3   "},
+    };
+    for (const auto& c : cases) {
+        logon().nDefaultRaceID = c.raceID;
+        logon().bSM = c.sm;
+        game().nGameImpulse = c.impulse;
+        db().execute("update Race set UnreadMessages = ?", {Variant(c.mail)});
+        SetMDICaption();
+        EXPECT_EQ(currentCaption(), c.caption);
+    }
+    game().nGameID = 0;
+    logon().nDefaultRaceID = 0;
+    logon().bSM = false;
+    EXPECT_EQ(MDICaptionText(), "   ");
+    setLoadingCaption("Loading System View...");
+    EXPECT_EQ(currentCaption(), "Loading System View...");
+}
+
+TEST_F(WindowsTest, CaptionWithMissingGameRowIsAnError) {
+    game().nGameID = 999;
+    EXPECT_THROW(MDICaptionText(), VtError);
+}
+
+TEST_F(WindowsTest, RegistryFindsClosesAndRemembers) {
+    game().bRememberPosition = true;
+    SaveWindowPosition("frmAltMap", 1500, 3000);
+    auto* map = new QWidget;
+    map->setObjectName("frmAltMap");
+    map->setAttribute(Qt::WA_DeleteOnClose);
+    ui::formLoad(map);
+    EXPECT_EQ(map->pos(), QPoint(100, 200));  // twips to pixels
+    auto* other = new QDialog;
+    other->setObjectName("frmShip");
+    other->setAttribute(Qt::WA_DeleteOnClose);
+    ui::formLoad(other);
+
+    EXPECT_TRUE(ui::CheckForForm("frmAltMap"));
+    EXPECT_FALSE(ui::CheckForForm("frmaltmap"));  // the name is compared with its case
+    EXPECT_EQ(ui::findForm("frmShip"), other);
+
+    // A dialog leaves the registry and stores its place however it ends.
+    other->move(30, 45);
+    other->reject();
+    EXPECT_FALSE(ui::CheckForForm("frmShip"));
+    long l = 0, t = 0;
+    ASSERT_TRUE(GetWindowPosition("frmShip", l, t));
+    EXPECT_EQ(l, 30 * ui::kTwipsPerPixel);
+    EXPECT_EQ(t, 45 * ui::kTwipsPerPixel);
+
+    ui::UnloadFormByName("frmAltMap");
+    EXPECT_FALSE(ui::CheckForForm("frmAltMap"));
+}
+
+TEST_F(WindowsTest, RefreshHooksLiveAsLongAsTheirOwner) {
+    int runs = 0;
+    auto owner = std::make_unique<QObject>();
+    ui::addRefreshHook(owner.get(), "DefaultRace", [&] { ++runs; });
+    ui::runRefreshHooks("DefaultRace");
+    ui::runRefreshHooks("Game");
+    EXPECT_EQ(runs, 1);
+    owner.reset();
+    ui::runRefreshHooks("DefaultRace");
+    EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
+}  // namespace vt::test
