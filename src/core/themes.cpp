@@ -105,7 +105,7 @@ ThemeList readThemeList(const std::filesystem::path& file) {
 }
 
 long addTheme(const std::string& themeName, const std::filesystem::path& folder) {
-    return trap("AddTheme", [&]() -> long {
+    return trap("mnuAddTheme_Click", [&]() -> long {
         if (utf8Length(themeName) > static_cast<size_t>(kMaxThemeNameLength)) {
             dialogs().message("The theme name is longer than " + std::to_string(kMaxThemeNameLength) +
                               " characters. No theme has been added");

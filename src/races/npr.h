@@ -41,8 +41,4 @@ bool ColonizeCheck(const std::string& chauvinismText, int32_t colonizeMod, bool 
 // fleets written, -1 when nothing was done.
 int SetFleetVisibility(int32_t RaceID, int32_t grantedRaceID);
 
-// True when the user may act for the race without a further password: it is the default race,
-// Space Master mode is on, or it is `grantedRaceID`. Otherwise asks the race's password.
-bool ensureRaceAccess(int32_t RaceID, int32_t grantedRaceID);
-
 }  // namespace vt

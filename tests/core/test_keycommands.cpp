@@ -216,6 +216,20 @@ TEST_F(HotKeyWindowTest, FreightNetworkRefusalLeavesTheCaptionAndAltIsIgnored) {
     EXPECT_EQ(loads, (QStringList{"frmSelectSystem", "frmClass"}));
 }
 
+TEST_F(HotKeyWindowTest, CtrlShiftF1OpensEconomicsAndThenTheCommandTree) {
+    fake("frmEconomics");
+    fake("frmFleetTree");
+    installHotKeys(window);
+    QTest::keyClick(edit, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(loads, QStringList{"frmEconomics"});
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRaceForCommandStructure});
+
+    logon().nDefaultRaceID = 3;
+    QTest::keyClick(edit, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(loads, (QStringList{"frmEconomics", "frmFleetTree"}));  // economics was already open
+    EXPECT_EQ(handover().nTreeType, kTreeCommand);
+}
+
 TEST_F(HotKeyWindowTest, OwnKeysComeFirstAndKeypadDigitsPassOnAsZero) {
     int moved = 0;
     std::vector<int> passedOn;

@@ -53,10 +53,9 @@ void runOwn(HotKeyCommand c, const Guard& guard) {
 bool KeyCommands(int keyCode, int shiftState) {
     const KeyDecision d = decideKey(keyCode, shiftState);
     if (!d) return false;
-    runAction("KeyCommands", [&] {
-        if (d.row->command == HotKeyCommand::MenuEntry) runMenuEntry(d.row->menuEntry);
-        else runOwn(d.row->command, d.guard);
-    });
+    // A menu entry makes its own action (some, like Select Database, must run outside one).
+    if (d.row->command == HotKeyCommand::MenuEntry) runMenuEntry(d.row->menuEntry);
+    else runAction("KeyCommands", [&] { runOwn(d.row->command, d.guard); });
     return true;
 }
 

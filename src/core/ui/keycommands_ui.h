@@ -12,8 +12,9 @@ class QWidget;
 namespace vt::ui {
 
 // Runs the hot key of `keyCode` (virtual-key code) with `shiftState` (1 Shift, 2 Ctrl, 4 Alt).
-// Errors show the standard error box titled "Error in KeyCommands". Returns whether the key
-// has a command (whether or not its guard let it through).
+// The keys' own commands run as one action titled "KeyCommands" in the error box; keys that act
+// as a menu entry run that entry's action. Returns whether the key has a command (whether or
+// not its guard let it through).
 bool KeyCommands(int keyCode, int shiftState);
 
 // The virtual-key code and shift state of a Qt key event (0 when the key has no code here).

@@ -18,8 +18,8 @@ namespace vt::ui {
 void buildMainMenu(QMainWindow* mdi);
 
 // A part of the program makes its window reachable: `make` builds the window (which calls
-// formLoad) and returns it unshown; the menu shows it, once per name. Modal entries run a
-// QDialog with exec(). Installing enables the entries that open that window; an empty `make`
+// formLoad, and usually sets WA_DeleteOnClose) and returns it unshown; the menu shows it, once
+// per name. Modal entries run a QDialog with exec(). Installing enables the entries that open that window; an empty `make`
 // takes it away again.
 void installWindow(const QString& formName, std::function<QWidget*()> make);
 bool windowInstalled(const QString& formName);

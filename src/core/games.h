@@ -1,0 +1,108 @@
+#pragma once
+// The games of a game database: listing them, showing one (which loads its settings), creating,
+// saving, deleting and selecting. Each procedure works without a window; the game window reads
+// its controls into a GameForm, runs the procedure inside one action and shows the outcome.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/db/recordset.h"
+#include "core/state.h"
+
+namespace vt {
+
+// What the game window shows of a game: the texts of its boxes as typed, and its ticks.
+struct GameForm {
+    std::string name;          // cboGame
+    std::string numSystems;    // txtNumSystems
+    std::string htl;           // txtHTL
+    std::string chance;        // txtChance
+    std::string spread;        // txtSpread
+    std::string password;      // txtPassword
+    std::string confirm;       // txtConfirm
+    std::string highGrowth;    // txtHGR, percent
+    std::string mediumGrowth;  // txtMGR
+    std::string lowGrowth;     // txtLGR
+    std::string growthFreq;    // txtGF
+    std::string popSize;       // txtPop
+    bool isDefault = false;    // chkDefault
+    bool bPlayerUpdate = false, bGrowthOff = false, bFractionalPUOff = false, bRememberPosition = false,
+         bOrbitalMotion = false, bUseGrade = false, bUseThemes = false, bNoThemeNexi = false,
+         bKeepExcessGrowth = false, bNoFlags = false, bMSCanRefit = false, bKZR = false, bPreKZR = false,
+         bPDMod = false, bSupplyRulesActive = false, bSYSupplyRulesActive = false, bMissileTracking = false;
+};
+
+// One rule switch: its Game column, its check box and where it lives in the settings and the form.
+struct GameSwitch {
+    const char* column;
+    const char* checkBox;
+    bool GameSettings::*setting;
+    bool GameForm::*tick;
+};
+const std::array<GameSwitch, 17>& gameSwitches();
+
+inline constexpr int kMaxGameNameLength = 50;
+inline const char* kEnterGameName = "Enter Game Name";
+inline const char* kUniqueGameName = "Please enter a unique Game Name";
+inline const char* kPasswordsDiffer = "Password and Confirm are not identical";
+inline const char* kGameNameTooLong = "Maximum length of game name is  50 characters";
+inline const char* kSaveNotCleared = "No valid Space Master password entered. Any changes will not be recorded";
+inline const char* kDeleteNotCleared = "You are not cleared to delete this game";
+inline const char* kConfirmDeleteGame = "Are you sure you want to delete this game";
+inline const char* kRaceWizardOffer =
+    "The first step in setting up a new game is to create the races starting the game. If you want to start "
+    "the Race Wizard, press yes and the Race Creation process will start automatically. Otherwise press No and "
+    "then start the Race Wizard by using the menu option under Empires or set the race up manually on the View "
+    "Race Details window, also on the Empires menu.";
+
+// A typed number by the leading-number rule: blanks anywhere are ignored and the longest leading
+// decimal number counts. False (and 0) when the text does not begin with a number.
+bool readLeadingNumber(const std::string& text, double& value);
+double leadingNumberOf(const std::string& text);
+
+// The settings held in one Game row, read in one pass. A whole number outside its setting's range
+// raises error 6 and nothing is taken.
+GameSettings readGameSettings(const Recordset& row);
+// Makes the row the current game: every setting and MasterPassword at once, then the main caption.
+void LoadGameSettings(const Recordset& row);
+
+struct GameListEntry {
+    std::string name;
+    long gameID = 0;
+};
+// The games in ascending GameID, the default game (App.DefaultGameID) moved to the top.
+std::vector<GameListEntry> PopulateGameList();
+long DefaultGameID();
+
+// Shows the game: loads its settings and gives the window's texts and ticks (password boxes
+// empty). Raises error 3021 when the game has no row.
+GameForm ShowGame(long gameID);
+
+// The first press of New: the boxes of a new game take their proposed texts; ticks, the Required
+// Pop Size box and "Set this as the default game" keep what they showed.
+void proposeNewGame(GameForm& form);
+
+// The second press of New. Refused entries show their message and write nothing; a name over 50
+// characters is announced and cut in `form`. On success the new game is the current game (its
+// settings loaded, nobody logged on, Space Master mode unchanged) and its GameID is returned;
+// 0 when refused.
+long CreateGame(GameForm& form);
+
+enum class SaveOutcome {
+    Saved,
+    NotCleared,  // wrong or abandoned Space Master password: the window drops the edits
+    Refused,     // a message was shown; the edits stay
+};
+// Save of the shown game: asks that game's Space Master password every time, then checks and
+// writes the row and loads it as the current settings. A name over 50 characters is cut in `form`.
+SaveOutcome SaveGame(long shownGameID, GameForm& form);
+
+// Delete of the shown game: the Space Master password unless Space Master mode is on and the game
+// is the one current when the window opened, then a confirmation. Only the Game row goes.
+bool DeleteGame(long shownGameID, long previousGameID);
+
+// Closing the game window (Select or its close box): with another game current than at opening,
+// nobody stays logged on and Space Master mode ends; the main caption is rebuilt.
+void LeaveGameWindow(long previousGameID);
+
+}  // namespace vt

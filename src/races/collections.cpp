@@ -1,0 +1,218 @@
+#include "races/collections.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/errors.h"
+#include "core/state.h"
+
+namespace fs = std::filesystem;
+
+namespace vt {
+
+int32_t nPictureIndex = 0;
+
+namespace {
+
+[[noreturn]] void notPresent(const std::string& what) {
+    throw VtError(err::InvalidArgument, kProgramSource, "Invalid procedure call or argument: no item " + what);
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+void reportProblems(const std::vector<std::string>& problems, const char* title) {
+    if (problems.empty()) return;
+    std::string text;
+    for (const auto& p : problems) text += (text.empty() ? "" : "\n") + p;
+    dialogs().message(text, title);
+}
+
+}  // namespace
+
+template <class T>
+T& KeyedCollection<T>::Item(int32_t position) {
+    if (position < 1 || position > Count()) notPresent("at position " + std::to_string(position));
+    return *items_[static_cast<std::size_t>(position - 1)].second;
+}
+
+template <class T>
+std::size_t KeyedCollection<T>::indexOf(const std::string& key) const {
+    if (key.empty()) return items_.size();
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].first == key) return i;
+    return items_.size();
+}
+
+template <class T>
+T& KeyedCollection<T>::Item(const std::string& key) {
+    std::size_t i = indexOf(key);
+    if (i == items_.size()) notPresent("with the key " + key);
+    return *items_[i].second;
+}
+
+template <class T>
+void KeyedCollection<T>::Remove(int32_t position) {
+    if (position < 1 || position > Count()) notPresent("at position " + std::to_string(position));
+    items_.erase(items_.begin() + (position - 1));
+}
+
+template <class T>
+void KeyedCollection<T>::Remove(const std::string& key) {
+    std::size_t i = indexOf(key);
+    if (i == items_.size()) notPresent("with the key " + key);
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+template <class T>
+bool KeyedCollection<T>::Exists(const std::string& key) const {
+    return indexOf(key) != items_.size();
+}
+
+template <class T>
+T& KeyedCollection<T>::append(std::unique_ptr<T> item, const std::string& key) {
+    if (Exists(key))
+        throw VtError(457, kProgramSource, "This key is already associated with an element of this collection");
+    items_.emplace_back(key, std::move(item));
+    return *items_.back().second;
+}
+
+template class KeyedCollection<Race>;
+template class KeyedCollection<Sector>;
+
+Races::Races(PictureSlots* flagPics, PictureSlots* hullPics) : flagPics_(flagPics), hullPics_(hullPics) {
+    LoadRaceData();
+}
+
+Race& Races::Add(const std::string& RaceTitle, const std::string& RaceName, int32_t RaceID, const std::string& FlagPic,
+                 const std::string& RacePic, const std::string& HullPic, int32_t SystemID, int32_t Red, int32_t Green,
+                 int32_t Blue, int32_t RelationID, int32_t FlagID, int32_t TechLevel, const std::string& sKey) {
+    auto r = std::make_unique<Race>();
+    r->RaceTitle = RaceTitle;
+    r->RaceName = RaceName;
+    r->RaceID = RaceID;
+    r->FlagPic = FlagPic;
+    r->RacePic = RacePic;
+    r->HullPic = HullPic;
+    r->SystemID = SystemID;
+    r->Red = Red;
+    r->Green = Green;
+    r->Blue = Blue;
+    r->RelationID = RelationID;
+    r->FlagID = FlagID;
+    r->TechLevel = TechLevel;
+    return append(std::move(r), sKey);
+}
+
+namespace {
+
+// Loads one picture into its slot, or says why it could not.
+void loadSlot(PictureSlots* slots, int32_t index, const char* folder, const std::string& stored, int32_t raceID,
+              std::vector<std::string>& problems) {
+    if (!slots) return;
+    if (slots->highestIndex() < index) slots->create(index);
+    std::optional<std::string> file = mediaFile(folder, stored);
+    if (!file) {
+        problems.push_back("Race " + std::to_string(raceID) + ": picture \"" + stored + "\" not found in the folder " +
+                           folder);
+        return;
+    }
+    if (!slots->load(index, *file))
+        problems.push_back("Race " + std::to_string(raceID) + ": " + *file + " cannot be read as a picture");
+}
+
+}  // namespace
+
+void Races::LoadRaceData() {
+    problems_.clear();
+    trap("LoadRaceData", [&] {
+        auto rs = dbVeltrane().openRecordset("select * from Race where GameID = ? order by RaceID",
+                                             {Variant(static_cast<long>(game().nGameID))}, RecordsetType::Snapshot);
+        nPictureIndex = 0;
+        for (; !rs.eof(); rs.moveNext()) {
+            const int32_t raceID = rs["RaceID"].toLong();
+            const std::string flag = rs["FlagPic"].toTextOr("");
+            const std::string hull = rs["HullPic"].toTextOr("");
+            loadSlot(flagPics_, nPictureIndex, "Flags", flag, raceID, problems_);
+            loadSlot(hullPics_, nPictureIndex, "Ships", hull, raceID, problems_);
+            std::string missing;
+            for (const char* c : {"RaceTitle", "RaceName", "FlagPic", "RacePic", "HullPic", "SystemID", "Red", "Green",
+                                  "Blue", "TechLevel"})
+                if (rs[c].isNull()) missing += std::string(missing.empty() ? "" : ", ") + c;
+            if (!missing.empty()) {
+                problems_.push_back("Race " + std::to_string(raceID) + " has no value for " + missing +
+                                    "; it is left off the map");
+            } else {
+                Add(rs["RaceTitle"].toText(), rs["RaceName"].toText(), raceID, flag, rs["RacePic"].toText(), hull,
+                    rs["SystemID"].toLong(), rs["Red"].toLong(), rs["Green"].toLong(), rs["Blue"].toLong(), 0,
+                    nPictureIndex, rs["TechLevel"].toLong(), std::to_string(raceID));
+            }
+            ++nPictureIndex;
+        }
+    });
+    reportProblems(problems_, "Error in LoadRaceData");
+}
+
+Sectors::Sectors() { LoadSectorData(); }
+
+Sector& Sectors::Add(const std::string& SectorName, int32_t Red, int32_t Green, int32_t Blue, int32_t CommanderID,
+                     int32_t SystemID, const std::string& sKey) {
+    auto s = std::make_unique<Sector>();
+    s->SectorName = SectorName;
+    s->Red = Red;
+    s->Green = Green;
+    s->Blue = Blue;
+    s->CommanderID = CommanderID;
+    s->SystemID = SystemID;
+    return append(std::move(s), sKey);
+}
+
+void Sectors::LoadSectorData() {
+    problems_.clear();
+    const long race = logon().nDefaultRaceID;
+    if (race == 0) return;
+    trap("LoadSectorData", [&] {
+        auto rs = dbVeltrane().openRecordset("select * from AdminCommand where RaceID = ? and Sector <> 0",
+                                             {Variant(race)}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            const int32_t id = rs["AdminCommandID"].toLong();
+            std::string missing;
+            for (const char* c : {"ACDescription", "Red", "Green", "Blue", "CommanderID", "SystemID"})
+                if (rs[c].isNull()) missing += std::string(missing.empty() ? "" : ", ") + c;
+            if (!missing.empty()) {
+                problems_.push_back("Sector " + std::to_string(id) + " has no value for " + missing +
+                                    "; it is left off the map");
+                continue;
+            }
+            Add(rs["ACDescription"].toText(), rs["Red"].toLong(), rs["Green"].toLong(), rs["Blue"].toLong(),
+                rs["CommanderID"].toLong(), rs["SystemID"].toLong(), std::to_string(id));
+        }
+    });
+    reportProblems(problems_, "Error in LoadSectorData");
+}
+
+std::optional<std::string> mediaFile(const std::string& folder, const std::string& storedName) {
+    // Stored names may carry a path from another machine; only the bare name counts.
+    std::string name = storedName;
+    if (auto cut = name.find_last_of("/\\"); cut != std::string::npos) name = name.substr(cut + 1);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    std::error_code ec;
+    const fs::path dir = fs::current_path(ec) / folder;
+    if (ec || !fs::is_directory(dir, ec)) return std::nullopt;
+    if (fs::is_regular_file(dir / name, ec)) return folder + "/" + name;
+    const std::string want = lower(name);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string have = it->path().filename().string();
+        if (lower(have) == want) return folder + "/" + have;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vt

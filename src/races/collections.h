@@ -1,0 +1,137 @@
+#pragma once
+// The galactic map's in-memory lists: the races of the current game and the sectors of the
+// default race, each filled from the game database when it is made. Loading the races also puts
+// each race's flag and hull image into a picture slot (its FlagID) of two picture arrays that
+// the map window owns; the arrays are reached through PictureSlots, so no picture code lives here.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vt {
+
+struct Race {
+    int32_t TechLevel = 0;
+    int32_t RelationID = 0;
+    int32_t Blue = 0;
+    int32_t FlagID = 0;
+    int32_t Green = 0;
+    int32_t Red = 0;
+    int32_t SystemID = 0;
+    std::string HullPic;
+    std::string RacePic;
+    std::string FlagPic;
+    int32_t RaceID = 0;
+    std::string RaceName;
+    std::string RaceTitle;
+};
+
+struct Sector {
+    int32_t SystemID = 0;
+    int32_t CommanderID = 0;
+    int32_t Blue = 0;
+    int32_t Green = 0;
+    int32_t Red = 0;
+    std::string SectorName;
+};
+
+// An ordered collection that owns its objects, each under a unique text key or under none.
+// Positions count from 1. A position or key that is not present raises error 5.
+template <class T>
+class KeyedCollection {
+public:
+    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+    T& Item(int32_t position);
+    T& Item(const std::string& key);
+    T& Item(const char* key) { return Item(std::string(key)); }
+    void Remove(int32_t position);
+    void Remove(const std::string& key);
+    void Remove(const char* key) { Remove(std::string(key)); }
+    bool Exists(const std::string& key) const;
+
+    // Enumeration in insertion order.
+    class iterator {
+    public:
+        using It = typename std::vector<std::pair<std::string, std::unique_ptr<T>>>::iterator;
+        explicit iterator(It it) : it_(it) {}
+        T& operator*() const { return *it_->second; }
+        T* operator->() const { return it_->second.get(); }
+        iterator& operator++() { ++it_; return *this; }
+        bool operator==(const iterator& o) const { return it_ == o.it_; }
+    private:
+        It it_;
+    };
+    iterator begin() { return iterator(items_.begin()); }
+    iterator end() { return iterator(items_.end()); }
+
+protected:
+    T& append(std::unique_ptr<T> item, const std::string& key);
+
+private:
+    std::size_t indexOf(const std::string& key) const;
+    std::vector<std::pair<std::string, std::unique_ptr<T>>> items_;  // key ("" = none), object
+};
+
+// A picture array of the map window, indexed from 0 (slot 0 exists from the start).
+class PictureSlots {
+public:
+    virtual ~PictureSlots() = default;
+    virtual int32_t highestIndex() const = 0;
+    virtual void create(int32_t index) = 0;
+    // Loads the picture file (a path relative to the working folder) into the slot; false when the
+    // file is missing or is no picture, leaving the slot as it was.
+    virtual bool load(int32_t index, const std::string& path) = 0;
+};
+
+// The slot counter shared by the race loader and the map drawing; neither relies on what the
+// other leaves in it.
+extern int32_t nPictureIndex;
+
+class Races : public KeyedCollection<Race> {
+public:
+    // Loads at once. Without slot arrays (nullptr) no picture is loaded; FlagID is given all the same.
+    explicit Races(PictureSlots* flagPics = nullptr, PictureSlots* hullPics = nullptr);
+
+    Race& Add(const std::string& RaceTitle, const std::string& RaceName, int32_t RaceID, const std::string& FlagPic,
+              const std::string& RacePic, const std::string& HullPic, int32_t SystemID, int32_t Red, int32_t Green,
+              int32_t Blue, int32_t RelationID, int32_t FlagID, int32_t TechLevel, const std::string& sKey);
+    // The races of the current game in RaceID order, keyed by the decimal text of RaceID. A
+    // picture that cannot be loaded or a row with an empty value is reported (one message for the
+    // load) and loading goes on; such a row still uses up its slot.
+    void LoadRaceData();
+
+    // What the last load could not do, as reported.
+    const std::vector<std::string>& problems() const { return problems_; }
+
+private:
+    PictureSlots* flagPics_;
+    PictureSlots* hullPics_;
+    std::vector<std::string> problems_;
+};
+
+class Sectors : public KeyedCollection<Sector> {
+public:
+    // Loads at once.
+    Sectors();
+
+    // The default race's administrative commands marked as sectors, keyed by the decimal text of
+    // AdminCommandID. No default race: empty.
+    void LoadSectorData();
+    Sector& Add(const std::string& SectorName, int32_t Red, int32_t Green, int32_t Blue, int32_t CommanderID,
+                int32_t SystemID, const std::string& sKey);
+
+    const std::vector<std::string>& problems() const { return problems_; }
+
+private:
+    std::vector<std::string> problems_;
+};
+
+// The file a stored media name stands for: the name reduced to a bare file name (either kind of
+// slash), found in `folder` under the working folder without regard to letter case. Returns the
+// path relative to the working folder ("Flags/flag0001.jpg"), or nullopt when the name is empty
+// or no such file exists.
+std::optional<std::string> mediaFile(const std::string& folder, const std::string& storedName);
+
+}  // namespace vt

@@ -1,0 +1,83 @@
+#include "races/govtype.h"
+
+#include <cmath>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/db/variant.h"
+#include "core/dice.h"
+#include "core/errors.h"
+
+namespace vt {
+
+std::string RankCharacteristics(int16_t Militancy, int16_t Chauvanism, int16_t Determination, int tM, int tC,
+                                int tD, std::array<StatRank, 4>* out) {
+    std::array<StatRank, 4> r;
+    r[0] = {"M", Militancy, 0};
+    r[1] = {"C", Chauvanism, 0};
+    r[2] = {"D", Determination, 0};
+    const int thresholds[3] = {tM, tC, tD};
+    for (int i = 0; i < 3; ++i) {
+        if (r[i].Value > thresholds[i]) {
+            r[i].Excess = static_cast<int16_t>(thresholds[i] - r[i].Value);
+        } else {
+            r[i] = StatRank{};
+        }
+    }
+    // Two passes of neighbour exchanges: greater Excess first, then greater Value; equal entries
+    // keep their M, C, D order.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 2; ++i) {
+            const StatRank& a = r[i];
+            const StatRank& b = r[i + 1];
+            if (b.Excess > a.Excess || (b.Excess == a.Excess && b.Value > a.Value)) {
+                r[3] = r[i];
+                r[i] = r[i + 1];
+                r[i + 1] = r[3];
+            }
+        }
+    }
+    if (out) *out = r;
+    std::string letters = r[0].Letter + r[1].Letter + r[2].Letter;
+    return letters.empty() ? "X" : letters;
+}
+
+std::optional<GovChoice> SelectGovType(int16_t Militancy, int16_t Chauvanism, int16_t Determination) {
+    return trap("SelectGovType", [&]() -> std::optional<GovChoice> {
+        int tM = 25 + RollDice(50);
+        int tC = 25 + RollDice(50);
+        int tD = 25 + RollDice(50);
+        std::string letters = RankCharacteristics(Militancy, Chauvanism, Determination, tM, tC, tD);
+        int d = RollDice(100);
+        // The letters are matched exactly: "MC" and "CM" are different groups.
+        auto rs = dbVeltrane().openRecordset(
+            "select GovTypeID, MaxChance, BaseGradeID from GovType where SuccessStats = ? COLLATE BINARY "
+            "order by GovTypeID",
+            {Variant(letters)}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            if (rs["MaxChance"].toLong() >= d)
+                return GovChoice{rs["GovTypeID"].toLong(), rs["BaseGradeID"].toLong(), letters};
+        }
+        return std::nullopt;
+    });
+}
+
+int32_t NPRExplorationPercent(int roll, int16_t Chauvanism, PercentRounding rounding) {
+    if (Chauvanism <= 0) return 0;
+    double p = static_cast<double>(roll) / Chauvanism * 100.0;
+    if (rounding == PercentRounding::WholePart) return static_cast<int32_t>(std::trunc(static_cast<float>(p)));
+    return static_cast<int32_t>(roundHalfEven(p));
+}
+
+int32_t SelectNPRExploration(int16_t Chauvanism, PercentRounding rounding) {
+    return trap("SelectNPRExploration", [&]() -> int32_t {
+        int r = RollDice(100);
+        if (Chauvanism <= 0) return 0;
+        int32_t p = NPRExplorationPercent(r, Chauvanism, rounding);
+        std::string found = ChooseFromRange("NPRExploration", "PercentRC", "NPRexpID", p);
+        if (found.empty()) return 0;
+        return Variant(found).toLong();
+    });
+}
+
+}  // namespace vt

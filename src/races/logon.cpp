@@ -1,0 +1,96 @@
+#include "races/logon.h"
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/errors.h"
+#include "core/fields.h"
+#include "core/passwords.h"
+#include "core/state.h"
+#include "core/switches.h"
+#include "core/windows.h"
+#include "races/collections.h"
+
+namespace vt {
+
+std::vector<SelectRaceEntry> PopulateRaces(int32_t pickRaceID) {
+    return trap("PopulateRaces", [&] {
+        std::string sql =
+            "select RaceID, RaceTitle, Password from Race where GameID = ? and \"Default\" = 0 and SelectRace = 1";
+        Params params{Variant(static_cast<long>(game().nGameID))};
+        if (pickRaceID > 0) {
+            sql += " and RaceID <> ?";
+            params.emplace_back(pickRaceID);
+        }
+        sql += " order by RaceTitle";
+        std::vector<SelectRaceEntry> out;
+        auto rs = dbVeltrane().openRecordset(sql, params, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            out.push_back({rs["RaceID"].toLong(), rs["RaceTitle"].toTextOr(""), rs["Password"].toTextOr("")});
+        return out;
+    });
+}
+
+bool LogOnAsRace(const SelectRaceEntry& race, const std::string& entered) {
+    return trap("cmdSelect", [&] {
+        auto& l = logon();
+        if (!l.bSM) {
+            // The row's value now, not the one listed when the window opened.
+            std::optional<std::string> stored = GetRacePassword(race.RaceID);
+            if (!VerifyPassword(entered, stored)) {
+                dialogs().message("Incorrect Password");
+                return false;
+            }
+            if (!stored->empty() && !IsPasswordHash(*stored))
+                dbVeltrane().execute("update Race set Password = ? where RaceID = ?",
+                                     {Variant(HashPassword(entered)), Variant(race.RaceID)});
+        }
+        l.nDefaultRaceID = race.RaceID;
+        l.sDefaultRaceTitle = race.RaceTitle;
+        SetMDICaption();
+        if (switches().bMusicOn) PlayRaceTune(race.RaceID);
+        return true;
+    });
+}
+
+void PlayRaceTune(int32_t RaceID) {
+    auto rs = dbVeltrane().openRecordset("select ThemeTune from Race where RaceID = ?", {Variant(RaceID)},
+                                         RecordsetType::Snapshot);
+    if (rs.eof()) return;
+    std::string tune = rs["ThemeTune"].toTextOr("");
+    std::optional<std::string> file;
+    if (!tune.empty() && tune != "blank") file = mediaFile("Music", tune);
+    // No tune, or one whose file is gone: the previous race's tune must not go on.
+    if (!file) {
+        stopMusic();
+        return;
+    }
+    if (MusicPlayer* p = musicPlayer()) p->play(*file);
+}
+
+bool ensureRaceAccess(int32_t RaceID, int32_t grantedRaceID) {
+    if (RaceID != 0 && RaceID == grantedRaceID) return true;
+    return CheckRacePassword(RaceID);
+}
+
+bool MakeDefaultRace(int32_t RaceID, const std::string& RaceTitle, int32_t grantedRaceID) {
+    return trap("cmdDefault", [&] {
+        if (RaceID == 0) return false;
+        if (!ensureRaceAccess(RaceID, grantedRaceID)) return false;
+        auto& l = logon();
+        l.nDefaultRaceID = RaceID;
+        l.sDefaultRaceTitle = RaceTitle;
+        if (switches().bMusicOn) PlayRaceTune(RaceID);
+        SetMDICaption();
+        return true;
+    });
+}
+
+void SetSelectRace(int32_t RaceID, bool ticked, int32_t grantedRaceID) {
+    trap("chkSelectRace_Click", [&] {
+        if (RaceID == 0) return;
+        if (!ensureRaceAccess(RaceID, grantedRaceID)) return;
+        SetSingleLong("Race", "SelectRace", "RaceID", RaceID, ticked ? 1 : 0);
+    });
+}
+
+}  // namespace vt

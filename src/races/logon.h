@@ -1,0 +1,52 @@
+#pragma once
+// Logging on as a race (the default race), the race list of the Select Race window, the race
+// window's Default button and its "Include on 'Select Race' window." box, and the access rule the
+// race window's actions check for themselves.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+// One race offered by the Select Race window, with its stored password.
+struct SelectRaceEntry {
+    int32_t RaceID = 0;
+    std::string RaceTitle;
+    std::string Password;  // as stored; a Null column reads as empty (no password)
+};
+
+// The races of the current game offered by the Select Race window, in title order: Default 0,
+// SelectRace 1 and, when `pickRaceID` is above 0, every race but that one.
+std::vector<SelectRaceEntry> PopulateRaces(int32_t pickRaceID);
+
+// Log-on as the race. Unless Space Master mode is on, `entered` must match the race's stored
+// password, read afresh (a clear-text password of an old database is then stored hashed); a mismatch shows "Incorrect
+// Password" and returns false with nothing changed. On success the race becomes the default race,
+// the main caption is rebuilt and, with music on, the race's tune plays. Space Master mode and the
+// picker hand-over stay as they are. Closing the one-race windows is the window's part.
+bool LogOnAsRace(const SelectRaceEntry& race, const std::string& entered);
+
+// The windows that show one race's view and close when another race logs on.
+inline constexpr const char* kOneRaceWindows[] = {"frmMap",    "frmAltMap",     "frmSystemMap", "frmSystem",
+                                                  "frmSystem1024", "frmDesign", "frmFleetTree"};
+
+// Plays the race's theme tune: "blank" or no tune stops the player; no row leaves it alone.
+// The stored name is reduced to a bare file name inside the "Music" folder.
+void PlayRaceTune(int32_t RaceID);
+
+// True when the user may act for the race without a further password: it is the default race,
+// Space Master mode is on, or it is `grantedRaceID` (the race the race window has let the user in
+// to). Otherwise the race's password is asked now.
+bool ensureRaceAccess(int32_t RaceID, int32_t grantedRaceID);
+
+// The race window's Default button: the race (0 = none chosen: nothing happens) becomes the
+// default race under the title its list shows, its tune plays with music on and the caption is
+// rebuilt. Checks access to the race itself (see ensureRaceAccess). True when it became default.
+bool MakeDefaultRace(int32_t RaceID, const std::string& RaceTitle, int32_t grantedRaceID);
+
+// The box "Include on 'Select Race' window.": writes Race.SelectRace (1 ticked, 0 not) of the
+// race at once, after the same access check as Default. A race of 0 writes nothing.
+void SetSelectRace(int32_t RaceID, bool ticked, int32_t grantedRaceID);
+
+}  // namespace vt

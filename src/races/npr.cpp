@@ -1,0 +1,121 @@
+#include "races/npr.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "core/context.h"
+#include "core/db/variant.h"
+#include "core/dice.h"
+#include "core/errors.h"
+#include "races/logon.h"
+
+namespace vt {
+
+double leadingNumber(const std::string& text) {
+    std::string s;
+    for (char c : text)
+        if (c != ' ' && c != '\t') s += c;
+    std::size_t i = 0;
+    auto digits = [&](std::size_t from) {
+        std::size_t j = from;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+        return j;
+    };
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t intEnd = digits(i);
+    bool any = intEnd > i;
+    std::size_t end = intEnd;
+    if (end < s.size() && s[end] == '.') {
+        std::size_t fracEnd = digits(end + 1);
+        any = any || fracEnd > end + 1;
+        end = fracEnd;
+    }
+    if (!any) return 0.0;
+    // An exponent counts only when digits follow it.
+    if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
+        std::size_t k = end + 1;
+        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+        std::size_t expEnd = digits(k);
+        if (expEnd > k) end = expEnd;
+    }
+    return std::strtod(s.substr(0, end).c_str(), nullptr);
+}
+
+int16_t WarCheckScore(double T, double O, double C, double M) {
+    double divisor = O > 0 ? roundHalfEven(O) : 1.0;
+    // A tech level above 0 but at most 0.5 rounds to nothing; it divides as the least level does.
+    if (divisor == 0) divisor = 1.0;
+    double s = std::floor(T / divisor * ((C + M) / 2.0) + 0.99);
+    constexpr double lo = std::numeric_limits<int16_t>::min();
+    constexpr double hi = std::numeric_limits<int16_t>::max();
+    if (std::isnan(s)) return 0;
+    return static_cast<int16_t>(std::clamp(s, lo, hi));
+}
+
+WarCheckResult WarCheck(const std::string& techLevelText, const std::string& chauvinismText,
+                        const std::string& militancyText, const std::string& offendingText) {
+    return trap("cmdWarCheck_Click", [&] {
+        WarCheckResult r;
+        if (offendingText.empty()) {
+            dialogs().message("Please enter an offending tech level");
+            r.outcome = WarCheckOutcome::NoOffendingLevel;
+            r.focusOffending = true;
+            return r;
+        }
+        double O = leadingNumber(offendingText);
+        if (O < -2) {
+            dialogs().message("Minimum tech level is -2 (Pre-Industrial)");
+            r.outcome = WarCheckOutcome::BelowMinimum;
+            r.focusOffending = true;
+            return r;
+        }
+        r.setOffendingToZero = (O == 0);
+        r.score = WarCheckScore(leadingNumber(techLevelText), O, leadingNumber(chauvinismText),
+                                leadingNumber(militancyText));
+        r.roll = RollDice(100);
+        if (r.roll > r.score) {
+            r.outcome = WarCheckOutcome::Failed;
+            dialogs().message("War check failed");
+        } else {
+            r.outcome = WarCheckOutcome::Succeeded;
+            dialogs().message(kWarCheckSuccess);
+        }
+        return r;
+    });
+}
+
+bool ColonizeCheck(const std::string& chauvinismText, int32_t colonizeMod, bool hostile, const std::string& raceTitle) {
+    return trap("cmdColonize_Click", [&] {
+        double b = roundHalfEven(leadingNumber(chauvinismText) + colonizeMod);
+        if (hostile) b += 25;
+        int roll = RollDice(100);
+        bool colonises = roll >= b;
+        if (colonises)
+            dialogs().message("The " + raceTitle + " will place colonists on this planet as soon as possible");
+        else
+            dialogs().message("The " + raceTitle + " will not colonize this planet");
+        return colonises;
+    });
+}
+
+int SetFleetVisibility(int32_t RaceID, int32_t grantedRaceID) {
+    return trap("cmdVisibleToAllies_Click", [&] {
+        if (RaceID == 0) return -1;
+        // Reachable only with access to the race in the window; the action holds to that itself.
+        if (!ensureRaceAccess(RaceID, grantedRaceID)) return -1;
+        Answer a = dialogs().yesNoCancel(
+            "Do you want all of your fleets to be visible to allies?\nYes = All Visible, No = All Invisible, "
+            "Cancel = Status Quo",
+            "Fleet Visibility to Allies");
+        if (a == Answer::Cancel) return -1;
+        Database& db = dbVeltrane();
+        db.execute("update Fleet set Visible = ? where RaceID = ?",
+                   {Variant(a == Answer::Yes ? 1 : 0), Variant(RaceID)});
+        return db.changes();
+    });
+}
+
+}  // namespace vt

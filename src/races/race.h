@@ -1,0 +1,181 @@
+#pragma once
+// The races of the current game as the race window keeps them: the lists it offers, the reading
+// of one race for showing, and the three actions that change data (New, Save, Delete), with the
+// editing aids of the window's boxes as plain rules. Questions and messages go through
+// vt::dialogs(); each action is meant to run inside one vt::runAction.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/fillers.h"
+
+namespace vt {
+
+inline const char* kRaceTitlePlaceholder = "Enter Race Title";
+inline const char* kRaceNamePlaceholder = "Enter Race Name";
+constexpr int kMaxRaceTitleLength = 40;
+
+// Messages of the race window's actions.
+inline const char* kUniqueRaceTitle = "Please enter a unique Race title";
+inline const char* kUniqueRaceName = "Please enter a unique Race name";
+inline const char* kEnterTechLevel = "Please enter a Race tech level";
+inline const char* kChooseGovType = "Please select a government type for the race before saving it";
+inline const char* kRaceNotFoundOnShow = "No Record of Race in cboRace_Click";
+inline const char* kRaceNotFoundOnDelete = "No Record of Race in cboRace_Change";
+inline const char* kSMForHomeSystem = "Please enter Spacemaster password to change the home system to an existing system";
+inline const char* kNoSMForHomeSystem =
+    "You must have Spacemaster permission to change the home system to an existing system - Sorry";
+inline const char* kNoSMForNewHomeSystem =
+    "You must have Spacemaster permission to set home system to an existing system - Sorry";
+inline const char* kPlayerRaceQuestion = "Will this be a Player Race?";
+inline const char* kGenerateHomeQuestion = "Do you wish to generate a new system as the home system for this race?";
+inline const char* kGenerateHomeNotice =
+    "Follow the prompts to create a system and remember to note the Type and Habitability Index for the chosen "
+    "Homeworld. Races default to enviromental tolerances based on a HI 5 Type T planet, so you may need to change "
+    "these settings for a different homeworld";
+inline const char* kDesignPhilQuestion = "Do you want a random design philosophy for this Race?";
+inline const char* kDeleteQuestion1 = "Are you sure you want to delete this race";
+inline const char* kDeleteQuestion2 = "Are you really, really sure you want to delete this race?";
+
+// "Maximum length of race name is  40 characters".
+std::string raceTitleTooLongMessage();
+
+// The number a typed text begins with, made whole with halves to the even neighbour, as a
+// whole-number column takes it; a number beyond 32 bits raises error 6 (Overflow).
+int32_t wholeValue(const std::string& text);
+
+// ---- Lists ----------------------------------------------------------------------------------
+
+// Races of the current game offered by race lists (Default 0), by RaceID: title and RaceID.
+std::vector<FillItem> raceListItems();
+// Systems of the current game by SystemNumber: "System " + number and SystemID.
+std::vector<FillItem> homeSystemItems();
+
+// ---- Showing a race -------------------------------------------------------------------------
+
+struct RaceRecord {
+    int32_t RaceID = 0;
+    int32_t Militancy = 0, Determination = 0, Chauvanism = 0, Outlook = 0;
+    int32_t TechLevel = 0, Contacts = 0;
+    std::string RaceName;
+    int32_t MaxSystem = 0, MinSystem = 0, MapSize = 0;
+    int AtWar = 0, InvertText = 0, SystemSummary = 0, ChartShow = 0, SelectRace = 0;
+    std::string RacePic, FlagPic, HullPic;
+    std::array<int, 11> HI{};
+    double ICN = 0;  // of the race's government type
+    int32_t SystemID = 0, GovTypeID = 0, ThemeID = 0, BaseGradeID = 0, NPRexpID = 0;
+    int32_t Red = 0, Green = 0, Blue = 0;
+};
+
+// The race of the current game with that title (letter case ignored) together with its
+// government type; nullopt when either is missing.
+std::optional<RaceRecord> findRaceByTitle(const std::string& title);
+
+// The initial contact number shown for a race: the government's ICN when above 1, else ICN times
+// Chauvanism rounded with halves away from zero.
+std::string initialContactNumberText(double icn, int32_t chauvanism);
+
+// The message for a race's missing media file.
+std::string missingRacePictureMessage(const std::string& title, const std::string& stored);
+std::string missingFlagMessage(const std::string& title, const std::string& stored);
+std::string missingHullMessage(const std::string& title, const std::string& stored);
+
+// ---- Editing aids of the window's boxes -------------------------------------------------------
+
+// The text a colour box must be given instead of `text` ("255" above 255, "0" below 0), if any.
+std::optional<std::string> colourBoxCorrection(const std::string& text);
+// The colour component a box shows in the colour sample: its number rounded half to even.
+int colourComponent(const std::string& text);
+// The racial outlook from the three characteristic texts: the greatest whole number not above
+// their mean.
+std::string outlookText(const std::string& militancy, const std::string& determination,
+                        const std::string& chauvinism);
+// The exploration bounds after leaving the minimum box or the maximum box; texts changed only
+// where a rule replaces them.
+struct ExplorationBounds {
+    std::string minimum, maximum;
+};
+ExplorationBounds afterMinimumLeft(ExplorationBounds b);
+ExplorationBounds afterMaximumLeft(ExplorationBounds b, long numberOfSystems);
+
+// ---- New ------------------------------------------------------------------------------------
+
+struct NewRaceInput {
+    std::optional<FillItem> homeSystem;  // the entry selected in the home-system list
+    int themeEntries = 0;                // entries of the theme list
+    bool useThemes = false;              // the game's theme switch
+};
+
+struct NewRaceResult {
+    int32_t RaceID = 0;
+    bool homeSystemKept = false;            // the offered home system stays selected
+    int32_t SystemID = 0;                   // as stored at the end
+    bool systemGenerated = false;           // SystemID is a newly generated system
+    int32_t ThemeID = 0;
+    std::optional<int32_t> GovTypeID;       // chosen government type (player races: 1)
+};
+
+// Creates a complete new race of the current game, asking the questions of New, and returns it.
+NewRaceResult createRace(const NewRaceInput& in);
+
+// Services of later parts of the program that New offers only once they are installed: the
+// system window's home-system generation (runs modally and returns the new SystemID or 0) and
+// the design philosophy roll (returns the summary text). Without them New does not ask.
+void setHomeSystemGenerator(std::function<int32_t()> generate);
+void setDesignPhilosophyRoller(std::function<std::string(int32_t raceID)> roll);
+bool homeSystemGeneratorInstalled();
+bool designPhilosophyRollerInstalled();
+
+// ---- Save -----------------------------------------------------------------------------------
+
+// What the race window holds when Save is pressed.
+struct RaceEdits {
+    std::string title;              // cboRace text
+    std::string name, techLevel, contacts, password;
+    std::string militancy, chauvinism, determination, outlook;
+    std::optional<int32_t> baseGradeID;  // nullopt: no crew grade chosen, the stored one stays
+    int atWar = 0, invertText = 0, systemSummary = 0, chartShow = 0;
+    std::string maxSystem, minSystem, mapSize;
+    std::array<int, 11> hi{};
+    int32_t govTypeID = 0;          // 0: none selected
+    int32_t themeID = 0;            // 0: none selected
+    int themeIndex = -1;            // list index of the theme list
+    std::string red, green, blue;
+    int32_t nprExpID = 0;
+    std::optional<FillItem> homeSystem;  // selected home-system entry
+};
+
+enum class RaceFocus { None, Title, Name, TechLevel, GovType };
+
+struct SaveResult {
+    enum class Outcome { Refused, NotFound, Saved } outcome = Outcome::Refused;
+    RaceFocus focus = RaceFocus::None;
+    int32_t RaceID = 0;
+    std::string savedTitle;
+};
+
+// Saves the race titled `shownTitle` (sRaceTitle) from `e`. `shownThemeIndex` is the theme list's
+// index when the race was shown; `warChanged` is read and cleared. The race must be one the user
+// may act for (the default race, Space Master mode, or `grantedRaceID`), else its password is
+// asked first. Refused checks write nothing.
+SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shownThemeIndex, bool& warChanged,
+                    int32_t grantedRaceID);
+
+// Colour component as stored: the box's whole value kept within 0 to 255.
+int32_t storedColour(const std::string& text);
+
+// ---- Delete ---------------------------------------------------------------------------------
+
+enum class DeleteOutcome { Declined, NotFound, Refused, Deleted };
+
+// Asks the two questions, then deletes the race titled `shownTitle` of the current game (after
+// checking the user may act for it) and clears the default race.
+DeleteOutcome deleteRace(const std::string& shownTitle, int32_t grantedRaceID);
+// The rows a deletion changes: the race leaves every planet and moon slot, its class-name pool,
+// its message-filter row and its Race row go. Everything else of the race stays.
+void deleteRaceRows(int32_t raceID);
+
+}  // namespace vt
