@@ -41,6 +41,7 @@ InstallSettings InstallSettings::load(const std::string& path) {
         else if (key == "IconCredit" && !value.empty()) s.iconCredit = value;
         else if (key == "DesignerContact" && !value.empty()) s.designerContact = value;
         else if (key == "SystemInfoCommand") s.systemInfoCommand = value;
+        else if (key == "CalculatorCommand") s.calculatorCommand = value;
     }
     return s;
 }
@@ -65,7 +66,8 @@ void InstallSettings::writeDefaultsIfMissing(const std::string& path) {
         << "IconCredit = " << d.iconCredit << "\n"
         << "DesignerContact = " << d.designerContact << "\n"
         << "# The command that starts the system's information tool (empty: none).\n"
-        << "SystemInfoCommand = " << d.systemInfoCommand << "\n";
+        << "SystemInfoCommand = " << d.systemInfoCommand << "\n"
+        << "CalculatorCommand = " << d.calculatorCommand << "\n";
     std::error_code ec;
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::replace, ec);

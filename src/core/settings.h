@@ -20,6 +20,8 @@ struct InstallSettings {
     std::string designerContact = "veltrane-design@example.org";
     // The command that starts the system's information tool; empty when there is none.
     std::string systemInfoCommand;
+    // The command that starts a calculator; empty: the first calculator found on the machine.
+    std::string calculatorCommand;
 
     static constexpr const char* kFileName = "veltrane.ini";
 

@@ -191,8 +191,14 @@ void nextTurn() {
     if (windowFlags().bGalacticMapOpen) runAction("mnuEndTurn_Click", [] { callRun("RefreshMap", 0); });
 }
 
-// The platform's calculator: the first one found on this machine.
+// The installation's calculator, or the first one found on this machine.
 void startCalculator() {
+    QStringList configured = QProcess::splitCommand(QString::fromStdString(ctx().settings.calculatorCommand));
+    if (!configured.isEmpty()) {
+        QString program = configured.takeFirst();
+        if (QProcess::startDetached(program, configured)) return;
+        throw VtError(err::CannotOpen, kProgramSource, "The calculator could not be started");
+    }
     for (const char* program : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc",
                                 "calc.exe"}) {
         const QString path = QStandardPaths::findExecutable(program);
