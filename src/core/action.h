@@ -13,6 +13,12 @@ namespace vt {
 // been shown and everything it wrote is undone).
 bool runAction(const std::string& procedure, const std::function<void()>& body);
 
+// Runs a modal window from inside an action: what the action has done so far is stored first,
+// the window's own actions are transactions of their own, and the action goes on in a new
+// transaction afterwards. So a window left open never holds a transaction, and a later failure
+// of the calling action cannot undo what was saved in the window.
+void outsideAction(const std::function<void()>& body);
+
 // Shows the standard error box for `e`.
 void showErrorBox(const VtError& e);
 

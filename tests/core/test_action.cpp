@@ -39,3 +39,23 @@ TEST_F(ActionTest, SuccessfulActionCommitsAndNestedActionsShareIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A modal window opened from an action keeps what it saved even when the action fails later.
+TEST_F(ActionTest, WindowOpenedFromAnActionKeepsItsSavesWhenTheActionFailsAfterwards) {
+    bool ok = runAction("mnuGame", [&] {
+        outsideAction([&] {
+            EXPECT_EQ(db().transactionDepth(), 0);  // no transaction is held while the window is open
+            runAction("cmdSave", [&] { db().execute("INSERT INTO Game (GameName) VALUES ('Saved In Window')"); });
+        });
+        db().execute("INSERT INTO Game (GameName) VALUES ('After Window')");
+        throw std::runtime_error("later failure");
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Game WHERE GameName = 'Saved In Window'").toLong(), 1);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Game WHERE GameName = 'After Window'").toLong(), 0);
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+}  // namespace

@@ -413,7 +413,7 @@ QWidget* openWindow(const QString& formName, bool modal) {
     if (!w) w = make();
     if (!w) return nullptr;
     if (auto* d = qobject_cast<QDialog*>(w)) {
-        d->exec();
+        outsideAction([d] { d->exec(); });
         return nullptr;  // a modal window is gone once it returns
     }
     w->setWindowModality(Qt::ApplicationModal);

@@ -64,14 +64,14 @@ bool racePickerAvailable() { return static_cast<bool>(openers().racePicker); }
 void setRacePickerOpener(std::function<void()> open) { openers().racePicker = std::move(open); }
 void selectDefaultRace() {
     if (!racePickerAvailable()) return;
-    runAction("mnuSelectDefault", [] { openers().racePicker(); });
+    runAction("mnuSelectDefault", [] { outsideAction([] { openers().racePicker(); }); });
 }
 
 bool gameWindowAvailable() { return static_cast<bool>(openers().gameWindow); }
 void setGameWindowOpener(std::function<void()> showModal) { openers().gameWindow = std::move(showModal); }
 void showGameWindow() {
     if (!gameWindowAvailable()) return;
-    runAction("mnuGame", [] { openers().gameWindow(); });
+    runAction("mnuGame", [] { outsideAction([] { openers().gameWindow(); }); });
 }
 
 void ReopenDatabase() {

@@ -1,0 +1,71 @@
+#pragma once
+// "Game Details": lists the games of the game database, shows one game's settings (which loads
+// them at once), creates a game in two presses of New, saves the shown game under its Space
+// Master password, deletes it, and selects the current game. Always shown modally.
+#include <QDialog>
+#include <functional>
+#include <map>
+
+#include "core/games.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace vt::ui {
+
+class frmGame : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmGame(QWidget* parent = nullptr);
+
+    static constexpr int kPasswordLength = 24;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void done(int r) override;
+
+private:
+    void Form_Load();
+    void PopulateGameList();
+    void cboGame_Click();
+    void EnableControls();
+    void DisableControls();
+    void cmdNew_Click();
+    void cmdUpdate_Click();
+    void cmdClose_Click();
+    void cmdDeleteGame_Click();
+    void txtChance_LostFocus();
+
+    GameForm formFromControls() const;
+    void showForm(const GameForm& f);
+    void selectEntrySilently(long gameID);
+    void setGameButtons(bool enabled);
+    bool entryMode() const;
+
+    QComboBox* cboGame;
+    QLineEdit *txtNumSystems, *txtHTL, *txtChance, *txtSpread, *txtPassword, *txtConfirm;
+    QLineEdit *txtHGR, *txtMGR, *txtLGR, *txtGF, *txtPop;
+    QCheckBox* chkDefault;
+    std::map<std::string, QCheckBox*> switchBoxes;  // by object name
+    QPushButton *cmdNew, *cmdUpdate, *cmdClose, *cmdDeleteGame;
+
+    bool bGamesExist = false;
+    std::string sGameName;
+    long nShownGameID = 0;     // the game whose row the boxes came from; 0 while none is shown
+    long nPreviousGameID = 0;  // the current game when the window opened
+    bool bNewGame = false;     // a game was created during this visit
+    long nNewGameID = 0;
+};
+
+// Makes "Game Info", start-up and reopening show this window.
+void installGameWindow();
+
+// The race creation wizard, offered by Select for a game created during the visit; installed by
+// the part of the program that provides the wizard. Until then no offer is made.
+void setRaceWizardOpener(std::function<void()> open);
+bool raceWizardAvailable();
+
+}  // namespace vt::ui

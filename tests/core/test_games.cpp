@@ -1,0 +1,615 @@
+// The game window: listing and showing games (which loads their settings), New in two presses,
+// Save under the Space Master password, Delete, Select and the window's keys.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+
+#include "core/games.h"
+#include "core/passwords.h"
+#include "core/state.h"
+#include "core/ui/frmGame.h"
+#include "core/windows.h"
+#include "support/fixture.h"
+
+namespace vt::test {
+namespace {
+
+using ui::frmGame;
+
+class GameWindowTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        resetStateForStartUp();
+    }
+    void TearDown() override {
+        ui::setRaceWizardOpener(nullptr);
+        resetStateForStartUp();
+        DbTest::TearDown();
+    }
+
+    // A game as the window would have made it; `more` overrides columns.
+    long addGame(const std::string& name, const std::string& smPassword = "sm",
+                 const std::vector<std::pair<std::string, Variant>>& more = {}) {
+        std::vector<std::pair<std::string, Variant>> cols{
+            {"GameName", Variant(name)}, {"SMPassword", Variant(HashPassword(smPassword))},
+            {"NumberOfSystems", Variant(1000)}, {"HighestPlayerTechLevel", Variant(1)},
+            {"HighGrowth", Variant(1.042)}, {"MediumGrowth", Variant(1.023)},
+            {"LowGrowth", Variant(1.012)}, {"GrowthFreq", Variant(1)}};
+        for (const auto& [c, v] : more) {
+            auto it = std::find_if(cols.begin(), cols.end(), [&](const auto& p) { return p.first == c; });
+            if (it != cols.end())
+                it->second = v;
+            else
+                cols.emplace_back(c, v);
+        }
+        return static_cast<long>(insert("Game", cols));
+    }
+    long long games() { return db().scalar("select count(*) from Game").toLongLong(); }
+    Variant col(long id, const std::string& column) {
+        return db().scalar("select " + column + " from Game where GameID = ?", {Variant(id)});
+    }
+    // Every stored value of a game, to show that nothing was written.
+    std::vector<Variant> row(long id) {
+        auto rs = db().openRecordset("select * from Game where GameID = ?", {Variant(id)}, RecordsetType::Snapshot);
+        std::vector<Variant> out;
+        for (int i = 0; i < rs.fieldCount(); ++i) out.push_back(rs.field(i));
+        return out;
+    }
+
+    template <class T>
+    static T* w(frmGame& f, const char* name) {
+        T* c = f.findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static QLineEdit* box(frmGame& f, const char* name) { return w<QLineEdit>(f, name); }
+    static QCheckBox* chk(frmGame& f, const char* name) { return w<QCheckBox>(f, name); }
+    static void click(frmGame& f, const char* name) { w<QPushButton>(f, name)->click(); }
+    static QString caption(frmGame& f, const char* name) { return w<QPushButton>(f, name)->text(); }
+    static void setName(frmGame& f, const QString& n) { w<QComboBox>(f, "cboGame")->setEditText(n); }
+    static QStringList listed(frmGame& f) {
+        QStringList out;
+        auto* c = w<QComboBox>(f, "cboGame");
+        for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+        return out;
+    }
+    static void pick(frmGame& f, const QString& name) {
+        auto* c = w<QComboBox>(f, "cboGame");
+        c->setCurrentIndex(c->findText(name));
+    }
+    static bool enabled(frmGame& f, const char* name) { return f.findChild<QWidget*>(name)->isEnabled(); }
+    long newestGame() { return static_cast<long>(db().scalar("select max(GameID) from Game").toLong()); }
+};
+
+TEST_F(GameWindowTest, EmptyDatabaseOffersOnlyNew) {
+    frmGame f;
+    EXPECT_EQ(f.windowTitle(), "Game Details");
+    EXPECT_TRUE(listed(f).isEmpty());
+    for (const char* b : {"cmdUpdate", "cmdClose", "cmdDeleteGame"}) EXPECT_FALSE(enabled(f, b)) << b;
+    EXPECT_TRUE(enabled(f, "cmdNew"));
+    EXPECT_EQ(game().nGameID, 0);
+    EXPECT_TRUE(game().bOrbitalMotion);
+    // Before any game is shown: these boxes are ticked, the basic boxes and growth-off disabled.
+    for (const char* c : {"chkKZR", "chkMSCanRefit", "chkXSGrowth", "chkGrade", "chkThemes", "chkOrb", "chkPos"})
+        EXPECT_TRUE(chk(f, c)->isChecked()) << c;
+    for (const char* c : {"chkPD", "chkTracking", "chkSupply", "chkDefault", "chkFlags"})
+        EXPECT_FALSE(chk(f, c)->isChecked()) << c;
+    for (const char* c : {"txtNumSystems", "txtHTL", "txtChance", "txtSpread", "txtPassword", "txtConfirm",
+                          "chkGrowthOff"})
+        EXPECT_FALSE(enabled(f, c)) << c;
+
+    // New then Cancel with no game leaves the empty window.
+    click(f, "cmdNew");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(caption(f, "cmdNew"), "&New");
+    EXPECT_EQ(caption(f, "cmdUpdate"), "&Save");
+    EXPECT_EQ(f.windowTitle(), "Press New to create game");
+    for (const char* b : {"cmdUpdate", "cmdClose", "cmdDeleteGame"}) EXPECT_FALSE(enabled(f, b)) << b;
+    EXPECT_TRUE(box(f, "txtNumSystems")->text().isEmpty());
+    EXPECT_EQ(games(), 0);
+}
+
+TEST_F(GameWindowTest, NewGameStoresProposedDefaultsAndBecomesCurrent) {
+    long raceID = static_cast<long>(insert("Race", {{"RaceTitle", Variant("Zorn")}}));
+    logon().nDefaultRaceID = raceID;
+    logon().sDefaultRaceTitle = "Zorn";
+    logon().bSM = true;
+    frmGame f;
+
+    click(f, "cmdNew");
+    EXPECT_EQ(caption(f, "cmdNew"), "&Save");
+    EXPECT_EQ(caption(f, "cmdUpdate"), "C&ancel");
+    EXPECT_TRUE(enabled(f, "cmdUpdate"));
+    EXPECT_FALSE(enabled(f, "cmdClose"));
+    EXPECT_FALSE(enabled(f, "cmdDeleteGame"));
+    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), "Enter Game Name");
+    EXPECT_EQ(box(f, "txtNumSystems")->text(), "1000");
+    EXPECT_EQ(box(f, "txtHTL")->text(), "1");
+    EXPECT_EQ(box(f, "txtHGR")->text(), "4.2");
+    EXPECT_EQ(box(f, "txtMGR")->text(), "2.3");
+    EXPECT_EQ(box(f, "txtLGR")->text(), "1.2");
+    EXPECT_EQ(box(f, "txtGF")->text(), "1");
+    EXPECT_TRUE(box(f, "txtChance")->text().isEmpty());
+    EXPECT_TRUE(enabled(f, "txtNumSystems"));
+
+    setName(f, "Rim Wars");
+    chk(f, "chkTracking")->setChecked(true);
+    box(f, "txtPop")->setText("13.5");
+    click(f, "cmdNew");
+
+    ASSERT_EQ(games(), 1);
+    long id = newestGame();
+    EXPECT_EQ(col(id, "GameName").toText(), "Rim Wars");
+    EXPECT_EQ(col(id, "NumberOfSystems").toLong(), 1000);
+    EXPECT_EQ(col(id, "HighestPlayerTechLevel").toLong(), 1);
+    EXPECT_EQ(col(id, "LocalSystemChance").toLong(), 0);
+    EXPECT_EQ(col(id, "LocalSystemSpread").toLong(), 0);
+    EXPECT_FLOAT_EQ(col(id, "HighGrowth").toSingle(), 1.042f);
+    EXPECT_FLOAT_EQ(col(id, "MediumGrowth").toSingle(), 1.023f);
+    EXPECT_FLOAT_EQ(col(id, "LowGrowth").toSingle(), 1.012f);
+    EXPECT_EQ(col(id, "GrowthFreq").toLong(), 1);
+    EXPECT_EQ(col(id, "ReplenishPopSize").toLong(), 14);  // halves to even
+    EXPECT_EQ(col(id, "GameTurn").toLong(), 0);
+    EXPECT_EQ(col(id, "GameImpulse").toLong(), 1);
+    // Two empty password boxes: the empty password, which an empty entry matches.
+    EXPECT_TRUE(VerifyPassword("", col(id, "SMPassword").toTextOr("")));
+    for (const char* on : {"KZR", "MSCanRefit", "KeepExcessGrowth", "UseGrade", "UseThemes", "OrbitalMotion",
+                           "RememberPosition", "MissileTracking"})
+        EXPECT_TRUE(col(id, on).toBool()) << on;
+    for (const char* off : {"PlayerUpdate", "GrowthOff", "FractionalPUOff", "NoThemeNexi", "SupplyRulesActive",
+                            "SYSupplyRulesActive", "NoFlags", "PreKZR", "PDMod"})
+        EXPECT_FALSE(col(id, off).toBool()) << off;
+
+    // The new game is current; nobody is logged on any more, Space Master mode unchanged.
+    EXPECT_EQ(game().nGameID, id);
+    EXPECT_FLOAT_EQ(game().nHighGrowth, 1.042f);
+    EXPECT_EQ(game().nNumberOfSystems, 1000);
+    EXPECT_EQ(game().nReplenishPopSize, 14);
+    EXPECT_TRUE(game().bKZR);
+    EXPECT_FALSE(game().bPDMod);
+    EXPECT_EQ(logon().nDefaultRaceID, 0);
+    EXPECT_TRUE(logon().sDefaultRaceTitle.empty());
+    EXPECT_TRUE(logon().bSM);
+    EXPECT_EQ(db().scalar("select DefaultGameID from App").toLong(), 0);  // box unticked: unchanged
+
+    EXPECT_EQ(caption(f, "cmdNew"), "&New");
+    EXPECT_EQ(caption(f, "cmdUpdate"), "&Save");
+    EXPECT_TRUE(enabled(f, "cmdClose"));
+    EXPECT_EQ(listed(f), (QStringList{"Rim Wars"}));
+    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), "Rim Wars");
+
+    // The next New keeps the ticks shown, as the user leaves or changes them.
+    click(f, "cmdNew");
+    EXPECT_EQ(f.windowTitle(), "Press New to create game");
+    EXPECT_TRUE(chk(f, "chkTracking")->isChecked());
+    chk(f, "chkKZR")->setChecked(false);
+    chk(f, "chkDefault")->setChecked(true);
+    setName(f, "Second Front");
+    click(f, "cmdNew");
+    long second = newestGame();
+    EXPECT_FALSE(col(second, "KZR").toBool());
+    EXPECT_TRUE(col(second, "MissileTracking").toBool());
+    EXPECT_EQ(db().scalar("select DefaultGameID from App").toLong(), second);
+    EXPECT_EQ(listed(f), (QStringList{"Second Front", "Rim Wars"}));
+    EXPECT_TRUE(dlg.shown.empty());
+}
+
+TEST_F(GameWindowTest, NewGameBoxesAreReadAsTheirRulesSay) {
+    struct Case {
+        const char *hgr, *gf, *chance, *pop;
+        bool tracking;
+        float high;
+        long freq, chanceStored, popStored;
+    };
+    const Case cases[] = {
+        {"", "2.9", "", "500", false, 1.0f, 2, 0, 0},        // empty growth is no growth; unticked: no pop size
+        {"4.2 %", "1", " 3 0 ", "12.5", true, 1.042f, 1, 30, 12},  // blanks ignored, trailing text dropped
+        {"-0.5", "5", "99.5", "7", true, 0.995f, 5, 100, 7},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        frmGame f;
+        click(f, "cmdNew");
+        setName(f, QString("Case %1").arg(++n));
+        box(f, "txtHGR")->setText(c.hgr);
+        box(f, "txtGF")->setText(c.gf);
+        box(f, "txtChance")->setText(c.chance);
+        box(f, "txtPop")->setText(c.pop);
+        chk(f, "chkTracking")->setChecked(c.tracking);
+        click(f, "cmdNew");
+        ASSERT_TRUE(dlg.shown.empty()) << dlg.shown.front().text;
+        long id = newestGame();
+        EXPECT_FLOAT_EQ(col(id, "HighGrowth").toSingle(), c.high) << n;
+        EXPECT_EQ(col(id, "GrowthFreq").toLong(), c.freq) << n;
+        EXPECT_EQ(col(id, "LocalSystemChance").toLong(), c.chanceStored) << n;
+        EXPECT_EQ(col(id, "ReplenishPopSize").toLong(), c.popStored) << n;
+        EXPECT_EQ(game().nReplenishPopSize, c.popStored) << n;
+    }
+}
+
+TEST_F(GameWindowTest, NewGameRefusalsWriteNothingAndStayInEntryMode) {
+    addGame("Rim Wars");
+    struct Case {
+        const char* what;
+        QString name;
+        const char *password, *confirm, *box, *text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no name", "", "", "", nullptr, nullptr, kUniqueGameName},
+        {"prompt left", "Enter Game Name", "", "", nullptr, nullptr, kUniqueGameName},
+        {"other case", "RIM wars", "", "", nullptr, nullptr, kUniqueGameName},
+        {"confirm differs", "New One", "abc", "ABC", nullptr, nullptr, kPasswordsDiffer},
+        {"growth no number", "New One", "", "", "txtMGR", "fast", "Medium Growth Rate must be a percentage such as 4.2"},
+        {"systems no number", "New One", "", "", "txtNumSystems", "lots",
+         "Maximum Number of Systems must be a whole number from 0 to 32767"},
+        {"systems too many", "New One", "", "", "txtNumSystems", "40000",
+         "Maximum Number of Systems must be a whole number from 0 to 32767"},
+        {"tech level empty", "New One", "", "", "txtHTL", "",
+         "Highest Player Tech Level must be a whole number from 0 to 32767"},
+        {"chance over 100", "New One", "", "", "txtChance", "150",
+         "Local System Gen. Chance must be a number from 0 to 100"},
+        {"frequency 0", "New One", "", "", "txtGF", "0.5", "Growth Frequency must be a number from 1 to 32767"},
+        {"spread words", "New One", "", "", "txtSpread", "near", "Local System Gen. Spread must be a number from 0 to 32767"},
+    };
+    for (const auto& c : cases) {
+        dlg.clear();
+        frmGame f;
+        click(f, "cmdNew");
+        setName(f, c.name);
+        box(f, "txtPassword")->setText(c.password);
+        box(f, "txtConfirm")->setText(c.confirm);
+        if (c.box) box(f, c.box)->setText(c.text);
+        click(f, "cmdNew");
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.message}) << c.what;
+        EXPECT_EQ(games(), 1) << c.what;
+        EXPECT_EQ(caption(f, "cmdNew"), "&Save") << c.what;
+        EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), c.name) << c.what;
+    }
+}
+
+TEST_F(GameWindowTest, LongNameIsAnnouncedAndCut) {
+    const QString fifty = QString(50, QChar('a'));
+    frmGame f;
+    click(f, "cmdNew");
+    setName(f, fifty + "b");
+    click(f, "cmdNew");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Maximum length of game name is  50 characters"});
+    ASSERT_EQ(games(), 1);
+    EXPECT_EQ(col(newestGame(), "GameName").toText(), fifty.toStdString());
+    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), fifty);
+
+    // A cut name that another game already has is refused after the announcement.
+    dlg.clear();
+    click(f, "cmdNew");
+    setName(f, fifty.toUpper() + "cc");
+    click(f, "cmdNew");
+    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kGameNameTooLong, kUniqueGameName}));
+    EXPECT_EQ(games(), 1);
+}
+
+TEST_F(GameWindowTest, ShowingAGameLoadsItsSettingsAndTheDefaultGameLeadsTheList) {
+    long g1 = addGame("First", "sm", {{"HighGrowth", Variant(1.0)}});
+    long g2 = addGame("Second", "sm",
+                      {{"HighGrowth", Variant(1.042)}, {"NumberOfSystems", Variant(250)}, {"GameTurn", Variant(12)},
+                       {"GameImpulse", Variant(7)}, {"LocalSystemChance", Variant(30)}, {"PDMod", Variant(true)},
+                       {"GrowthFreq", Variant(3)}, {"ReplenishPopSize", Variant(4000)}});
+    addGame("Third");
+    db().execute("update App set DefaultGameID = ?", {Variant(g2)});
+
+    frmGame f;
+    EXPECT_EQ(listed(f), (QStringList{"Second", "First", "Third"}));
+    EXPECT_EQ(game().nGameID, g2);
+    EXPECT_EQ(game().nGameTurn, 12);
+    EXPECT_EQ(game().nGameImpulse, 7);
+    EXPECT_EQ(game().nNumberOfSystems, 250);
+    EXPECT_EQ(game().nLocalSystemChance, 30);
+    EXPECT_EQ(game().nGrowthFreq, 3);
+    EXPECT_EQ(game().nReplenishPopSize, 4000);
+    EXPECT_FLOAT_EQ(game().nHighGrowth, 1.042f);
+    EXPECT_TRUE(game().bPDMod);
+    EXPECT_TRUE(VerifyPassword("sm", logon().MasterPassword));
+    EXPECT_EQ(box(f, "txtHGR")->text(), "4.2");
+    EXPECT_EQ(box(f, "txtNumSystems")->text(), "250");
+    EXPECT_TRUE(box(f, "txtPassword")->text().isEmpty());
+    EXPECT_TRUE(chk(f, "chkDefault")->isChecked());
+    EXPECT_TRUE(chk(f, "chkPD")->isChecked());
+    EXPECT_TRUE(enabled(f, "txtNumSystems"));
+
+    pick(f, "First");
+    EXPECT_EQ(game().nGameID, g1);
+    EXPECT_EQ(box(f, "txtHGR")->text(), "0.0");
+    EXPECT_FALSE(chk(f, "chkDefault")->isChecked());
+    EXPECT_FALSE(game().bPDMod);
+    EXPECT_TRUE(dlg.shown.empty());
+}
+
+TEST_F(GameWindowTest, OpeningWithACurrentGameShowsItAndADeletedDefaultIsSkipped) {
+    addGame("First");
+    long g2 = addGame("Second");
+    db().execute("update App set DefaultGameID = 999");
+    {
+        frmGame f;
+        EXPECT_EQ(listed(f), (QStringList{"First", "Second"}));
+        EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), "First");
+    }
+    game().nGameID = g2;
+    frmGame f;
+    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), "Second");
+    EXPECT_EQ(game().nGameID, g2);
+}
+
+TEST_F(GameWindowTest, EverySwitchComesFromItsOwnColumn) {
+    for (const auto& sw : gameSwitches()) {
+        long id = addGame(sw.column, "sm", {{sw.column, Variant(true)}});
+        game() = GameSettings{};
+        frmGame f;
+        pick(f, sw.column);
+        ASSERT_EQ(game().nGameID, id);
+        for (const auto& other : gameSwitches()) {
+            bool expected = std::string(other.column) == sw.column;
+            EXPECT_EQ(game().*(other.setting), expected) << sw.column << " / " << other.column;
+            EXPECT_EQ(chk(f, other.checkBox)->isChecked(), expected) << sw.column << " / " << other.checkBox;
+        }
+    }
+}
+
+TEST_F(GameWindowTest, AStoredNumberOutOfRangeLoadsNothing) {
+    long good = addGame("Good", "sm", {{"NumberOfSystems", Variant(300)}});
+    addGame("Huge", "sm", {{"NumberOfSystems", Variant(40000)}});
+    frmGame f;
+    ASSERT_EQ(game().nGameID, good);
+    pick(f, "Huge");
+    ASSERT_EQ(dlg.shown.size(), 1u);
+    EXPECT_EQ(dlg.shown[0].title, "Error in cboGame");
+    EXPECT_NE(dlg.shown[0].text.find("Error 6 "), std::string::npos) << dlg.shown[0].text;
+    EXPECT_EQ(game().nGameID, good);
+    EXPECT_EQ(game().nNumberOfSystems, 300);
+}
+
+TEST_F(GameWindowTest, SaveWithAWrongPasswordWritesNothingAndDropsTheEdits) {
+    long id = addGame("Rim Wars", "Secret", {{"NumberOfSystems", Variant(300)}});
+    auto before = row(id);
+    frmGame f;
+    setName(f, "Renamed");
+    box(f, "txtNumSystems")->setText("900");
+    box(f, "txtHGR")->setText("9");
+    chk(f, "chkPD")->setChecked(true);
+
+    dlg.passwords = {"secret"};  // letter case counts
+    click(f, "cmdUpdate");
+    EXPECT_EQ(dlg.shown.front().kind, "password");
+    EXPECT_EQ(dlg.shown.front().text, "Please Enter SM Password");
+    EXPECT_EQ(dlg.messages().back(), kSaveNotCleared);
+    EXPECT_EQ(row(id), before);
+    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), "Rim Wars");
+    EXPECT_EQ(box(f, "txtNumSystems")->text(), "300");
+    EXPECT_FALSE(chk(f, "chkPD")->isChecked());
+    EXPECT_EQ(game().nNumberOfSystems, 300);
+    EXPECT_FALSE(logon().bSMPrompt);
+}
+
+TEST_F(GameWindowTest, SaveWritesTheRowUnderItsKeyAndAsksThePasswordEveryTime) {
+    long id = addGame("Rim Wars", "Secret");
+    addGame("Core Worlds");
+    const std::string oldHash = col(id, "SMPassword").toText();
+    logon().bSM = true;  // Space Master mode does not spare the password
+    frmGame f;
+    ASSERT_EQ(game().nGameID, id);
+
+    // Refused for its name, then for its confirmation: each press asks again, nothing is written.
+    auto before = row(id);
+    dlg.passwords = {"Secret"};
+    setName(f, "core WORLDS");
+    click(f, "cmdUpdate");
+    dlg.passwords = {"Secret"};
+    setName(f, "Rim Wars");
+    box(f, "txtPassword")->setText("new");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kUniqueGameName, kPasswordsDiffer}));
+    int asked = 0;
+    for (const auto& s : dlg.shown) asked += s.kind == "password";
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(row(id), before);
+
+    // Empty password boxes keep the stored password; a free new name goes into the same row.
+    dlg.clear();
+    dlg.passwords = {"Secret"};
+    box(f, "txtPassword")->clear();
+    setName(f, "Rim Wars Two");
+    box(f, "txtMGR")->setText("5");
+    chk(f, "chkTracking")->setChecked(false);
+    box(f, "txtPop")->setText("800");
+    chk(f, "chkDefault")->setChecked(true);
+    click(f, "cmdUpdate");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
+    EXPECT_EQ(col(id, "GameName").toText(), "Rim Wars Two");
+    EXPECT_EQ(col(id, "SMPassword").toText(), oldHash);
+    EXPECT_FLOAT_EQ(col(id, "MediumGrowth").toSingle(), 1.05f);
+    EXPECT_EQ(col(id, "ReplenishPopSize").toLong(), 0);
+    EXPECT_EQ(db().scalar("select DefaultGameID from App").toLong(), id);
+    EXPECT_EQ(games(), 2);
+    EXPECT_FLOAT_EQ(game().nMediumGrowth, 1.05f);
+    EXPECT_EQ(game().nReplenishPopSize, 0);
+    EXPECT_EQ(listed(f), (QStringList{"Rim Wars Two", "Core Worlds"}));
+    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), "Rim Wars Two");
+    EXPECT_NE(currentCaption().find("Rim Wars Two"), std::string::npos);
+
+    // A typed password with its confirmation replaces the stored one; a long name is cut.
+    dlg.clear();
+    dlg.passwords = {"Secret"};
+    box(f, "txtPassword")->setText("Fresh");
+    box(f, "txtConfirm")->setText("Fresh");
+    setName(f, QString(51, QChar('x')));
+    chk(f, "chkDefault")->setChecked(false);
+    click(f, "cmdUpdate");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kGameNameTooLong});
+    EXPECT_EQ(col(id, "GameName").toText(), std::string(50, 'x'));
+    EXPECT_TRUE(VerifyPassword("Fresh", col(id, "SMPassword").toText()));
+    EXPECT_TRUE(VerifyPassword("Fresh", logon().MasterPassword));
+    EXPECT_EQ(db().scalar("select DefaultGameID from App").toLong(), id);  // unticking never clears it
+}
+
+TEST_F(GameWindowTest, SaveWithABadNumberWritesNothingAndKeepsTheEdits) {
+    long id = addGame("Rim Wars", "Secret");
+    auto before = row(id);
+    frmGame f;
+    dlg.passwords = {"Secret"};
+    setName(f, "Renamed");
+    box(f, "txtLGR")->setText("slow");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Low Growth Rate must be a percentage such as 4.2"});
+    EXPECT_EQ(row(id), before);
+    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), "Renamed");
+    EXPECT_EQ(box(f, "txtLGR")->text(), "slow");
+}
+
+TEST_F(GameWindowTest, SelectingAnotherGameClearsTheDefaultRaceAndSpaceMasterMode) {
+    long a = addGame("Alpha");
+    addGame("Beta");
+    long race = static_cast<long>(insert("Race", {{"GameID", Variant(a)}, {"RaceTitle", Variant("Zorn")}}));
+    struct Case {
+        const char* picked;
+        bool byCloseBox;
+        bool cleared;
+    };
+    for (const Case& c : {Case{"Alpha", false, false}, Case{"Beta", false, true}, Case{"Beta", true, true}}) {
+        game().nGameID = a;
+        logon().nDefaultRaceID = race;
+        logon().sDefaultRaceTitle = "Zorn";
+        logon().bSM = true;
+        frmGame f;
+        pick(f, c.picked);
+        if (c.byCloseBox)
+            f.reject();
+        else
+            click(f, "cmdClose");
+        EXPECT_EQ(logon().nDefaultRaceID, c.cleared ? 0 : race) << c.picked << c.byCloseBox;
+        EXPECT_EQ(logon().bSM, !c.cleared) << c.picked << c.byCloseBox;
+        EXPECT_NE(currentCaption().find(c.picked), std::string::npos) << currentCaption();
+    }
+    EXPECT_TRUE(dlg.shown.empty());
+}
+
+TEST_F(GameWindowTest, SelectOffersTheRaceWizardOnlyForTheGameCreatedInTheVisit) {
+    addGame("Alpha");
+    int opened = 0;
+    {
+        // Without the wizard nothing is offered.
+        frmGame f;
+        click(f, "cmdNew");
+        setName(f, "Fresh One");
+        click(f, "cmdNew");
+        click(f, "cmdClose");
+        EXPECT_TRUE(dlg.shown.empty());
+    }
+    ui::setRaceWizardOpener([&] { ++opened; });
+    {
+        frmGame f;
+        click(f, "cmdNew");
+        setName(f, "Fresh Two");
+        click(f, "cmdNew");
+        pick(f, "Alpha");
+        pick(f, "Fresh Two");
+        dlg.answers = {Answer::Yes};
+        click(f, "cmdClose");
+        ASSERT_EQ(dlg.shown.size(), 1u);
+        EXPECT_EQ(dlg.shown[0].kind, "yesNo");
+        EXPECT_EQ(dlg.shown[0].text, kRaceWizardOffer);
+        EXPECT_EQ(opened, 1);
+    }
+    dlg.clear();
+    {
+        frmGame f;
+        click(f, "cmdNew");
+        setName(f, "Fresh Three");
+        click(f, "cmdNew");
+        pick(f, "Alpha");
+        click(f, "cmdClose");
+        EXPECT_TRUE(dlg.shown.empty());
+    }
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(GameWindowTest, DeleteRemovesOnlyTheGameRow) {
+    long a = addGame("Alpha", "Secret");
+    insert("Race", {{"GameID", Variant(a)}, {"RaceTitle", Variant("Zorn")}});
+    db().execute("update App set DefaultGameID = ?", {Variant(a)});
+    game().nGameID = a;
+    logon().bSM = true;
+    frmGame f;
+
+    // Space Master mode and the game current at opening: no password, only the confirmation.
+    dlg.answers = {Answer::No};
+    click(f, "cmdDeleteGame");
+    EXPECT_EQ(dlg.shown.size(), 1u);
+    EXPECT_EQ(dlg.shown[0].text, kConfirmDeleteGame);
+    EXPECT_EQ(games(), 1);
+
+    dlg.clear();
+    dlg.answers = {Answer::Yes};
+    click(f, "cmdDeleteGame");
+    EXPECT_EQ(games(), 0);
+    EXPECT_EQ(db().scalar("select count(*) from Race where GameID = ?", {Variant(a)}).toLong(), 1);
+    EXPECT_EQ(db().scalar("select DefaultGameID from App").toLong(), a);
+    EXPECT_TRUE(listed(f).isEmpty());
+    EXPECT_EQ(f.windowTitle(), "Press New to create game");
+    for (const char* b : {"cmdUpdate", "cmdClose", "cmdDeleteGame"}) EXPECT_FALSE(enabled(f, b)) << b;
+    for (const char* c : {"txtNumSystems", "txtHTL", "txtChance", "txtSpread", "txtPassword", "txtConfirm"}) {
+        EXPECT_FALSE(enabled(f, c)) << c;
+        EXPECT_TRUE(box(f, c)->text().isEmpty()) << c;
+    }
+    EXPECT_EQ(game().nGameID, a);  // until the window closes
+
+    // Closing with the current game deleted leaves no game current.
+    f.reject();
+    EXPECT_EQ(game().nGameID, 0);
+    EXPECT_TRUE(dlg.messages().empty());
+}
+
+TEST_F(GameWindowTest, DeleteOfAnotherGameNeedsItsPassword) {
+    long a = addGame("Alpha", "One");
+    addGame("Beta", "Two");
+    game().nGameID = a;
+    logon().bSM = true;
+    frmGame f;
+    pick(f, "Beta");
+    dlg.passwords = {"One"};
+    click(f, "cmdDeleteGame");
+    EXPECT_EQ(dlg.messages().back(), kDeleteNotCleared);
+    EXPECT_EQ(games(), 2);
+
+    dlg.clear();
+    dlg.passwords = {"Two"};
+    dlg.answers = {Answer::Yes};
+    click(f, "cmdDeleteGame");
+    EXPECT_EQ(games(), 1);
+    EXPECT_EQ(listed(f), QStringList{"Alpha"});
+    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentIndex(), -1);
+}
+
+TEST_F(GameWindowTest, ApostrophesAreDiscardedAndTheChanceBoxIsCappedOnLeaving) {
+    addGame("Alpha");
+    frmGame f;
+    box(f, "txtHGR")->clear();
+    QTest::keyClicks(box(f, "txtHGR"), "4'2");
+    QTest::keyClicks(w<QComboBox>(f, "cboGame")->lineEdit(), "'s");
+    EXPECT_EQ(box(f, "txtHGR")->text(), "42");
+    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), "Alphas");
+
+    QLineEdit* chance = box(f, "txtChance");
+    for (auto [typed, left] : {std::pair{"150", "100"}, {"100", "100"}, {"99.5", "99.5"}, {"x200", "x200"}}) {
+        chance->setText(typed);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(chance, &out);
+        EXPECT_EQ(chance->text(), left) << typed;
+    }
+}
+
+}  // namespace
+}  // namespace vt::test
