@@ -1,5 +1,7 @@
 #include "core/ui/frmDiceRoll.h"
 
+#include "core/numbers.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,38 +65,7 @@ frmDiceRoll::frmDiceRoll(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
-double frmDiceRoll::leadingNumber(const QString& text) {
-    // Blanks anywhere are skipped, as a typed number is read.
-    std::string s;
-    for (char c : text.toStdString())
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') s += c;
-    size_t i = 0;
-    std::string number;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) number += s[i++];
-    bool digits = false;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) number += s[i++], digits = true;
-    if (i < s.size() && s[i] == '.') {
-        number += s[i++];
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) number += s[i++], digits = true;
-    }
-    if (!digits) return 0;
-    // An exponent counts only when digits follow it ("12e" is 12).
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
-        size_t j = i + 1;
-        std::string exponent = "e";
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent += s[j++];
-        size_t expStart = j;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) exponent += s[j++];
-        if (j > expStart) number += exponent;
-    }
-    // from_chars reads the same whatever the desktop's locale; it takes no leading '+'.
-    const char* b = number.c_str();
-    if (*b == '+') ++b;
-    double v = 0;
-    auto [end, ec] = std::from_chars(b, number.c_str() + number.size(), v);
-    (void)end;
-    return ec == std::errc() && std::isfinite(v) ? v : 0;
-}
+double frmDiceRoll::leadingNumber(const QString& text) { return LeadingNumber(text.toStdString()); }
 
 std::array<int64_t, 10> frmDiceRoll::rollFaces(int64_t count) {
     std::array<int64_t, 10> faces{};
