@@ -4,7 +4,10 @@
 #include "core/context.h"
 #include "core/settings.h"
 #include "core/ui/MDI.h"
+#include "core/ui/frmGame.h"
 #include "core/ui/qtdialogs.h"
+#include "races/ui/frmRace.h"
+#include "races/ui/frmSelectRace.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -15,6 +18,10 @@ int main(int argc, char** argv) {
     // The working folder is the installation folder.
     vt::InstallSettings::writeDefaultsIfMissing(vt::InstallSettings::kFileName);
     vt::ctx().settings = vt::InstallSettings::load(vt::InstallSettings::kFileName);
+    // Windows of the other parts of the program, reached from the menu and the hot keys.
+    vt::ui::installGameWindow();
+    vt::ui::installRacePicker();
+    vt::ui::installRaceWindow();
     vt::ui::MDI mdi;
     mdi.startUp();
     mdi.show();

@@ -1,6 +1,7 @@
 #include "core/switches.h"
 
 #include "core/context.h"
+#include "core/media.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"
 #include "core/state.h"
@@ -76,12 +77,14 @@ void playRaceThemeTune(long raceID) {
                                          RecordsetType::Snapshot);
     if (rs.eof()) return;
     std::string tune = rs["ThemeTune"].toTextOr("");
-    if (tune.empty()) return;
-    if (tune == "blank") {
+    std::optional<std::filesystem::path> file;
+    if (!tune.empty() && tune != "blank") file = findMediaFile(MediaKind::Tune, tune);
+    // No tune, or one whose file is gone: the previous race's tune must not go on.
+    if (!file) {
         stopMusic();
         return;
     }
-    if (player()) player()->play("Music/" + tune);
+    if (player()) player()->play(file->string());
 }
 
 void stopMusic() {

@@ -1,13 +1,12 @@
 #include "races/collections.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"
 #include "core/state.h"
+#include "core/media.h"
 
 namespace fs = std::filesystem;
 
@@ -19,11 +18,6 @@ namespace {
 
 [[noreturn]] void notPresent(const std::string& what) {
     throw VtError(err::InvalidArgument, kProgramSource, "Invalid procedure call or argument: no item " + what);
-}
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
 }
 
 void reportProblems(const std::vector<std::string>& problems, const char* title) {
@@ -112,18 +106,19 @@ Race& Races::Add(const std::string& RaceTitle, const std::string& RaceName, int3
 namespace {
 
 // Loads one picture into its slot, or says why it could not.
-void loadSlot(PictureSlots* slots, int32_t index, const char* folder, const std::string& stored, int32_t raceID,
+void loadSlot(PictureSlots* slots, int32_t index, MediaKind kind, const std::string& stored, int32_t raceID,
               std::vector<std::string>& problems) {
     if (!slots) return;
     if (slots->highestIndex() < index) slots->create(index);
-    std::optional<std::string> file = mediaFile(folder, stored);
+    std::optional<fs::path> file = findMediaFile(kind, stored);
     if (!file) {
         problems.push_back("Race " + std::to_string(raceID) + ": picture \"" + stored + "\" not found in the folder " +
-                           folder);
+                           mediaFolder(kind));
         return;
     }
-    if (!slots->load(index, *file))
-        problems.push_back("Race " + std::to_string(raceID) + ": " + *file + " cannot be read as a picture");
+    if (!slots->load(index, file->string()))
+        problems.push_back("Race " + std::to_string(raceID) + ": " + file->filename().string() +
+                           " cannot be read as a picture");
 }
 
 }  // namespace
@@ -138,8 +133,8 @@ void Races::LoadRaceData() {
             const int32_t raceID = rs["RaceID"].toLong();
             const std::string flag = rs["FlagPic"].toTextOr("");
             const std::string hull = rs["HullPic"].toTextOr("");
-            loadSlot(flagPics_, nPictureIndex, "Flags", flag, raceID, problems_);
-            loadSlot(hullPics_, nPictureIndex, "Ships", hull, raceID, problems_);
+            loadSlot(flagPics_, nPictureIndex, MediaKind::Flag, flag, raceID, problems_);
+            loadSlot(hullPics_, nPictureIndex, MediaKind::Hull, hull, raceID, problems_);
             std::string missing;
             for (const char* c : {"RaceTitle", "RaceName", "FlagPic", "RacePic", "HullPic", "SystemID", "Red", "Green",
                                   "Blue", "TechLevel"})
@@ -194,25 +189,6 @@ void Sectors::LoadSectorData() {
         }
     });
     reportProblems(problems_, "Error in LoadSectorData");
-}
-
-std::optional<std::string> mediaFile(const std::string& folder, const std::string& storedName) {
-    // Stored names may carry a path from another machine; only the bare name counts.
-    std::string name = storedName;
-    if (auto cut = name.find_last_of("/\\"); cut != std::string::npos) name = name.substr(cut + 1);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
-    std::error_code ec;
-    const fs::path dir = fs::current_path(ec) / folder;
-    if (ec || !fs::is_directory(dir, ec)) return std::nullopt;
-    if (fs::is_regular_file(dir / name, ec)) return folder + "/" + name;
-    const std::string want = lower(name);
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const std::string have = it->path().filename().string();
-        if (lower(have) == want) return folder + "/" + have;
-    }
-    return std::nullopt;
 }
 
 }  // namespace vt

@@ -128,10 +128,4 @@ private:
     std::vector<std::string> problems_;
 };
 
-// The file a stored media name stands for: the name reduced to a bare file name (either kind of
-// slash), found in `folder` under the working folder without regard to letter case. Returns the
-// path relative to the working folder ("Flags/flag0001.jpg"), or nullopt when the name is empty
-// or no such file exists.
-std::optional<std::string> mediaFile(const std::string& folder, const std::string& storedName);
-
 }  // namespace vt

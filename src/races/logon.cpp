@@ -8,7 +8,7 @@
 #include "core/state.h"
 #include "core/switches.h"
 #include "core/windows.h"
-#include "races/collections.h"
+#include "core/media.h"
 
 namespace vt {
 
@@ -52,20 +52,7 @@ bool LogOnAsRace(const SelectRaceEntry& race, const std::string& entered) {
     });
 }
 
-void PlayRaceTune(int32_t RaceID) {
-    auto rs = dbVeltrane().openRecordset("select ThemeTune from Race where RaceID = ?", {Variant(RaceID)},
-                                         RecordsetType::Snapshot);
-    if (rs.eof()) return;
-    std::string tune = rs["ThemeTune"].toTextOr("");
-    std::optional<std::string> file;
-    if (!tune.empty() && tune != "blank") file = mediaFile("Music", tune);
-    // No tune, or one whose file is gone: the previous race's tune must not go on.
-    if (!file) {
-        stopMusic();
-        return;
-    }
-    if (MusicPlayer* p = musicPlayer()) p->play(*file);
-}
+void PlayRaceTune(int32_t RaceID) { playRaceThemeTune(RaceID); }
 
 bool ensureRaceAccess(int32_t RaceID, int32_t grantedRaceID) {
     if (RaceID != 0 && RaceID == grantedRaceID) return true;

@@ -32,7 +32,8 @@ inline constexpr const char* kOneRaceWindows[] = {"frmMap",    "frmAltMap",     
                                                   "frmSystem1024", "frmDesign", "frmFleetTree"};
 
 // Plays the race's theme tune: "blank" or no tune stops the player; no row leaves it alone.
-// The stored name is reduced to a bare file name inside the "Music" folder.
+// The stored name is reduced to a bare file name inside the "Music" folder; a tune whose file
+// is not there stops the player too.
 void PlayRaceTune(int32_t RaceID);
 
 // True when the user may act for the race without a further password: it is the default race,

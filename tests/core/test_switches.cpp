@@ -2,6 +2,8 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QWidget>
+#include <filesystem>
+#include <fstream>
 
 #include "core/errors.h"
 #include "core/state.h"
@@ -72,10 +74,19 @@ TEST_F(SwitchesTest, MusicFollowsTheDefaultRacesTune) {
     EXPECT_FALSE(flipSwitch(SwitchKind::MusicOn));
     EXPECT_EQ(player.calls, std::vector<std::string>{"stop"});
 
+    // The tune is found in the Music folder whatever the case of the stored name.
+    const auto before = std::filesystem::current_path();
+    std::filesystem::create_directories(dir / "Music");
+    std::ofstream(dir / "Music" / "March.mp3") << "tune";
+    std::filesystem::current_path(dir);
     player.calls.clear();
     logon().nDefaultRaceID = static_cast<long>(insert("Race", {{"RaceTitle", "Kethrin"}, {"ThemeTune", "march.mp3"}}));
     flipSwitch(SwitchKind::MusicOn);
-    EXPECT_EQ(player.calls, std::vector<std::string>{"play Music/march.mp3"});
+    std::filesystem::current_path(before);
+    ASSERT_EQ(player.calls.size(), 1u);
+    EXPECT_NE(player.calls[0].find("Music"), std::string::npos);
+    EXPECT_NE(player.calls[0].find("March.mp3"), std::string::npos);
+    flipSwitch(SwitchKind::MusicOn);
 
     player.calls.clear();
     db().execute("update Race set ThemeTune = 'blank'");

@@ -46,7 +46,8 @@ CREATE TABLE "WarpPointType" (
     "WarpPointType" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Name" TEXT COLLATE NOCASE,
     "MaxChance" INTEGER NOT NULL DEFAULT 0,
-    "Capacity" INTEGER NOT NULL DEFAULT 0
+    "Capacity" INTEGER NOT NULL DEFAULT 0,
+    "Closed" INTEGER NOT NULL DEFAULT 0 -- 1 = closed: a new race does not chart it in its home system
 );
 
 -- One distance column per warp point type, named by the type's number.

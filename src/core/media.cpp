@@ -1,4 +1,4 @@
-#include "races/media.h"
+#include "core/media.h"
 
 #include <cctype>
 #include <cstdio>

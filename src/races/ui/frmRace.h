@@ -1,0 +1,163 @@
+#pragma once
+// The race window: one race of the current game at a time, shown when the user may see it (the
+// default race, Space Master mode, or its password), with New, Save, Delete, the editing aids of
+// its boxes, the choice of pictures and theme tune, and the Space Master's checks.
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/media.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vt::ui {
+
+class frmRace : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmRace(QWidget* parent = nullptr);
+    ~frmRace() override;
+
+    // Window-level state shared by New, Save, Delete and the showing of a race.
+    const std::string& sRaceTitle() const { return sRaceTitle_; }
+    bool bRaceReselect() const { return bRaceReselect_; }
+    int nShownThemeIndex() const { return nShownThemeIndex_; }
+    bool bWarChanged() const { return bWarChanged_; }
+    // The race the user was let in to by the last showing; 0 when none (refused, or no race).
+    int32_t grantedRaceID() const { return grantedRaceID_; }
+
+    void DisableControls();
+    void EnableControls();
+    void DisableNonNew();
+    void EnableRaceButtons();
+
+    void PopulateGradeList();
+    void PopulateNPRExp();
+    void PopulateMC();
+    void PopulateThemes();
+    void PopulateGovtType();
+    void PopulateSystemList();
+    void PopulateRaceList();
+
+    // Showing the race selected in cboRace (its Click).
+    void cboRace_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildControls();
+    void loadWindow();
+    void selectRaceEntry(int index);
+    void showRace();
+    void refuseAccess();
+    void showPictures(const std::string& racePic, const std::string& flagPic, const std::string& hullPic);
+    void setPicture(QLabel* img, const QString& file);
+    void setDefaultPictures();
+    void setOpener(QPushButton* button, const char* formName, bool on);
+    void setRaceActionsEnabled(bool on);
+
+    void cmdNew_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+    void cmdColour_Click();
+    void colourChanged(QLineEdit* box);
+    void statisticChanged();
+    void txtMinSystem_LostFocus();
+    void txtMaxSystem_LostFocus();
+    void chkWar_Click();
+    void chkSelectRace_Click();
+    void cmdDefault_Click();
+    void cboReceiveRace_Click();
+    void cmdGiveData_Click();
+    void cmdSysData_Click();
+    void cmdWarCheck_Click();
+    void cmdColonize_Click();
+    void cmdVisibleToAllies_Click();
+    void openWindowOf(const char* formName);
+    void chooseMedia(MediaKind kind);
+
+    // Window-level state.
+    std::string sRaceTitle_;
+    bool bRaceReselect_ = false;
+    int nShownThemeIndex_ = 0;
+    bool bWarChanged_ = false;
+    int32_t grantedRaceID_ = 0;
+
+    // Main Information
+    QComboBox* cboRace;
+    QComboBox* cboHomeSystem;
+    QComboBox* cboGovt;
+    QComboBox* cboThemes;
+    QLineEdit* txtName;
+    QLineEdit* txtPassword;
+    QCheckBox* chkSelectRace;
+    // Pictures
+    QLabel* imgRacePic;
+    QLabel* imgFlag;
+    QLabel* imgHull;
+    // Race Statistics
+    QComboBox* cboGrade;
+    QLineEdit* txtMil;
+    QLineEdit* txtDet;
+    QLineEdit* txtCha;
+    QLineEdit* txtOut;
+    QLineEdit* txtLvl;
+    QLineEdit* txtContacts;
+    QLineEdit* txtICN;
+    // Race Colour
+    QPushButton* cmdColour;
+    QLineEdit* txtRed;
+    QLineEdit* txtGreen;
+    QLineEdit* txtBlue;
+    QLineEdit* txtColour;
+    QCheckBox* chkRaceText;
+    // Tolerances
+    std::array<QCheckBox*, 11> chkHabIndex{};
+    // Spacemaster Displays
+    QCheckBox* chkSummary;
+    QCheckBox* chkComp;
+    QCheckBox* chkWar;
+    // Exploration
+    QLineEdit* txtMinSystem;
+    QLineEdit* txtMaxSystem;
+    QLineEdit* txtMapSize;
+    // NPR groups
+    QComboBox* cboExp;
+    QComboBox* cboMC;
+    QCheckBox* chkHostile;
+    QPushButton* cmdColonize;
+    QLineEdit* txtOTL;
+    QPushButton* cmdWarCheck;
+    // Give All System Data to specified race
+    QComboBox* cboReceiveRace;
+    QCheckBox* chkImpulseData;
+    QPushButton* cmdGiveData;
+    // Buttons
+    QPushButton* cmdFleets;
+    QPushButton* cmdClasses;
+    QPushButton* cmdShips;
+    QPushButton* cmdSysData;
+    QPushButton* cmdVisibleToAllies;
+    QPushButton* cmdDefault;
+    QPushButton* cmdNew;
+    QPushButton* cmdUpdate;
+    QPushButton* cmdDelete;
+    QPushButton* cmdPic;
+    QPushButton* cmdFlag;
+    QPushButton* cmdTune;
+    QPushButton* cmdHull;
+    QPushButton* cmdClose;
+};
+
+// Makes the main window's "View Race Details" entry and its hot key open the race window.
+void installRaceWindow();
+
+}  // namespace vt::ui

@@ -1,0 +1,304 @@
+// Logging on as a race through the Select Race window, the window as a race picker, the race
+// window's Default button and the "Include on 'Select Race' window." box.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+
+#include "core/passwords.h"
+#include "core/state.h"
+#include "core/switches.h"
+#include "core/ui/shell.h"
+#include "core/ui/windowregistry.h"
+#include "core/windows.h"
+#include "races/logon.h"
+#include "races/ui/frmSelectRace.h"
+#include "support/fixture.h"
+
+namespace vt::test {
+namespace {
+
+struct FakePlayer : MusicPlayer {
+    std::vector<std::string> calls;
+    void play(const std::string& file) override { calls.push_back("play " + file); }
+    void stop() override { calls.push_back("stop"); }
+};
+
+class LogOnTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        resetStateForStartUp();
+        gameID = insert("Game", {{"GameName", "Orion Reach"}, {"GameTurn", 3}, {"GameImpulse", 2}});
+        game().nGameID = gameID;
+        otherGame = insert("Game", {{"GameName", "Elsewhere"}});
+        alpha = race("Alpha League", "Secret");  // clear text from an old database
+        beta = race("Beta Hegemony", HashPassword("hidden"));
+        race("Gamma Drift", "", 0);           // not offered
+        race("Delta Union", "", 1, 1);        // a Default row
+        race("Epsilon", "", 1, 0, otherGame);
+    }
+    void TearDown() override {
+        setMusicPlayer(nullptr);
+        resetStateForStartUp();
+        DbTest::TearDown();
+    }
+    long long race(const std::string& title, const std::string& password, int selectRace = 1, int dflt = 0,
+                   long long gid = 0) {
+        return insert("Race", {{"GameID", gid ? gid : gameID},
+                               {"RaceTitle", title},
+                               {"Password", password},
+                               {"SelectRace", selectRace},
+                               {"Default", dflt}});
+    }
+    std::string password(long long id) { return db().scalar("select Password from Race where RaceID = ?", {Variant(id)}).toTextOr(""); }
+
+    std::unique_ptr<ui::frmSelectRace> open() { return std::make_unique<ui::frmSelectRace>(); }
+    static QStringList titles(ui::frmSelectRace& f) {
+        QStringList out;
+        auto* l = f.findChild<QListWidget*>("lstRace");
+        for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+        return out;
+    }
+    static void choose(ui::frmSelectRace& f, const QString& title, const QString& typed) {
+        auto* l = f.findChild<QListWidget*>("lstRace");
+        l->setCurrentItem(l->findItems(title, Qt::MatchExactly).value(0));
+        f.findChild<QLineEdit*>("txtPassword")->setText(typed);
+        f.findChild<QPushButton*>("cmdSelect")->click();
+    }
+
+    long long gameID = 0, otherGame = 0, alpha = 0, beta = 0;
+};
+
+TEST_F(LogOnTest, ListOffersOnlySelectableRacesOfTheGameInTitleOrder) {
+    auto f = open();
+    EXPECT_FALSE(f->isPicker());
+    EXPECT_EQ(titles(*f), QStringList({"Alpha League", "Beta Hegemony"}));
+    EXPECT_EQ(f->findChild<QListWidget*>("lstRace")->currentRow(), 0);
+    EXPECT_TRUE(f->findChild<QPushButton*>("cmdSelect")->isDefault());
+    EXPECT_EQ(f->windowTitle(), "Select Race");
+}
+
+TEST_F(LogOnTest, ClearTextPasswordIsRehashedAndCaptionNamesTheRace) {
+    // A one-race window closes on log-on; another window stays.
+    QWidget map;
+    map.setObjectName("frmAltMap");
+    ui::formLoad(&map, false);
+    map.show();
+    QWidget fleets;
+    fleets.setObjectName("frmFleets");
+    ui::formLoad(&fleets, false);
+    fleets.show();
+
+    auto f = open();
+    f->show();
+    choose(*f, "Alpha League", "Secret");
+
+    EXPECT_EQ(logon().nDefaultRaceID, alpha);
+    EXPECT_EQ(logon().sDefaultRaceTitle, "Alpha League");
+    EXPECT_TRUE(IsPasswordHash(password(alpha)));
+    EXPECT_TRUE(VerifyPassword("Secret", password(alpha)));
+    EXPECT_EQ(currentCaption(), "Orion Reach  Turn 3 Impulse 2   Alpha League");
+    EXPECT_EQ(currentCaption(), MDICaptionText());
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(ui::CheckForForm("frmAltMap"));
+    EXPECT_TRUE(ui::CheckForForm("frmFleets"));
+    EXPECT_TRUE(dlg.messages().empty());
+    ui::formUnload(&fleets, false);
+
+    // The same password works again against the hash.
+    resetStateForStartUp();
+    game().nGameID = gameID;
+    auto again = open();
+    choose(*again, "Alpha League", "Secret");
+    EXPECT_EQ(logon().nDefaultRaceID, alpha);
+}
+
+TEST_F(LogOnTest, WrongPasswordRefusesAndChangesNothing) {
+    logon().nDefaultRaceID = beta;
+    logon().sDefaultRaceTitle = "Beta Hegemony";
+    auto f = open();
+    f->show();
+    for (const char* typed : {"secret", "", "Secret "}) {
+        dlg.clear();
+        choose(*f, "Alpha League", typed);
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Incorrect Password"}) << typed;
+    }
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(titles(*f).size(), 2);
+    EXPECT_EQ(logon().nDefaultRaceID, beta);
+    EXPECT_EQ(password(alpha), "Secret");
+}
+
+TEST_F(LogOnTest, EmptyPasswordOnlyForARaceWithout) {
+    long long open_ = race("Aardvark Free", "");
+    auto f = open();
+    choose(*f, "Aardvark Free", "");
+    EXPECT_EQ(logon().nDefaultRaceID, open_);
+}
+
+TEST_F(LogOnTest, SpaceMasterLogsOnWithoutPasswordAndStaysSpaceMaster) {
+    logon().bSM = true;
+    auto f = open();
+    choose(*f, "Beta Hegemony", "anything");
+    EXPECT_EQ(logon().nDefaultRaceID, beta);
+    EXPECT_TRUE(logon().bSM);
+    EXPECT_EQ(currentCaption(), "Orion Reach  Turn 3 Impulse 2   Beta Hegemony (SM)");
+}
+
+TEST_F(LogOnTest, LogOnPlaysTuneOnlyWithMusicOn) {
+    FakePlayer player;
+    setMusicPlayer(&player);
+    db().execute("update Race set ThemeTune = 'blank' where RaceID = ?", {Variant(beta)});
+    logon().bSM = true;
+    choose(*open(), "Beta Hegemony", "");
+    EXPECT_TRUE(player.calls.empty());
+    switches().bMusicOn = true;
+    choose(*open(), "Beta Hegemony", "");
+    EXPECT_EQ(player.calls, std::vector<std::string>{"stop"});
+}
+
+TEST_F(LogOnTest, PickerLeavesOutTheHandedOverRaceAndReturnsThePick) {
+    handover().nPickRaceID = alpha;
+    auto f = open();
+    EXPECT_TRUE(f->isPicker());
+    EXPECT_TRUE(f->findChild<QLineEdit*>("txtPassword")->isHidden());
+    EXPECT_TRUE(f->findChild<QLabel*>("Label1")->isHidden());
+    EXPECT_EQ(titles(*f), QStringList({"Beta Hegemony"}));
+    f->findChild<QPushButton*>("cmdSelect")->click();
+    EXPECT_EQ(handover().nPickRaceID, beta);
+    EXPECT_EQ(logon().nDefaultRaceID, 0);
+    EXPECT_TRUE(dlg.shown.empty());  // no password asked
+}
+
+TEST_F(LogOnTest, PickerWithNothingToOfferCancelsToZero) {
+    db().execute("update Race set SelectRace = 0 where RaceID = ?", {Variant(beta)});
+    handover().nPickRaceID = alpha;
+    auto f = open();
+    f->show();
+    EXPECT_TRUE(f->listEmpty());
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No races have been created"});
+    EXPECT_FALSE(f->findChild<QPushButton*>("cmdSelect")->isEnabled());
+    EXPECT_TRUE(f->findChild<QPushButton*>("cmdCancel")->isDefault());
+    f->close();  // the close box counts as Cancel
+    EXPECT_EQ(handover().nPickRaceID, 0);
+}
+
+TEST_F(LogOnTest, PickRaceShowsThePickerModallyAndHandsBackTheChoice) {
+    ui::showSelectRace();  // an open log-on window gives way to the picker
+    ASSERT_TRUE(ui::CheckForForm("frmSelectRace"));
+    auto clickIn = [](const char* button) {
+        QTimer::singleShot(0, [button] {
+            auto* f = qobject_cast<ui::frmSelectRace*>(ui::findForm("frmSelectRace"));
+            ASSERT_NE(f, nullptr);
+            EXPECT_TRUE(f->isPicker());
+            EXPECT_TRUE(f->isModal());
+            f->findChild<QPushButton*>(button)->click();
+        });
+    };
+    clickIn("cmdSelect");
+    EXPECT_EQ(ui::pickRace(static_cast<int32_t>(alpha)), beta);
+    EXPECT_EQ(handover().nPickRaceID, 0);
+    clickIn("cmdCancel");
+    EXPECT_EQ(ui::pickRace(static_cast<int32_t>(alpha)), 0);
+    EXPECT_FALSE(ui::CheckForForm("frmSelectRace"));
+    EXPECT_EQ(logon().nDefaultRaceID, 0);
+}
+
+TEST_F(LogOnTest, CancelLeavesLogOnStateAlone) {
+    logon().nDefaultRaceID = beta;
+    auto f = open();
+    f->show();
+    f->findChild<QPushButton*>("cmdCancel")->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(logon().nDefaultRaceID, beta);
+    EXPECT_FALSE(ui::CheckForForm("frmSelectRace"));
+}
+
+TEST_F(LogOnTest, ApostropheIsDiscarded) {
+    auto f = open();
+    auto* box = f->findChild<QLineEdit*>("txtPassword");
+    box->setFocus();
+    QTest::keyClicks(box, "ab'c");
+    EXPECT_EQ(box->text(), "abc");
+}
+
+TEST_F(LogOnTest, DefaultButtonChecksAccessOnTheAction) {
+    // The race window let the user in to Beta: no password asked.
+    EXPECT_TRUE(MakeDefaultRace(beta, "Beta Hegemony", beta));
+    EXPECT_EQ(logon().nDefaultRaceID, beta);
+    EXPECT_EQ(currentCaption(), "Orion Reach  Turn 3 Impulse 2   Beta Hegemony");
+    // Alpha was not let in to: its password is asked; a cancelled prompt changes nothing.
+    EXPECT_FALSE(MakeDefaultRace(alpha, "Alpha League", beta));
+    EXPECT_EQ(logon().nDefaultRaceID, beta);
+    ASSERT_NE(dlg.last(), nullptr);
+    EXPECT_EQ(dlg.last()->text, "Please Enter Race Password");
+    dlg.passwords = {"Secret"};
+    EXPECT_TRUE(MakeDefaultRace(alpha, "Alpha League", beta));
+    EXPECT_EQ(logon().nDefaultRaceID, alpha);
+    EXPECT_FALSE(MakeDefaultRace(0, "", 0));
+}
+
+TEST_F(LogOnTest, SelectRaceBoxWritesAtOnce) {
+    SetSelectRace(alpha, false, alpha);
+    EXPECT_EQ(db().scalar("select SelectRace from Race where RaceID = ?", {Variant(alpha)}).toLong(), 0);
+    SetSelectRace(alpha, true, alpha);
+    EXPECT_EQ(db().scalar("select SelectRace from Race where RaceID = ?", {Variant(alpha)}).toLong(), 1);
+    // Without access to the race nothing is written.
+    SetSelectRace(beta, false, alpha);
+    EXPECT_EQ(db().scalar("select SelectRace from Race where RaceID = ?", {Variant(beta)}).toLong(), 1);
+    logon().bSM = true;
+    SetSelectRace(9999, true, 0);
+    EXPECT_TRUE(dlg.sawText("ERROR: No Record"));
+}
+
+TEST_F(LogOnTest, ThemeTuneIsLookedUpInTheMusicFolderOnly) {
+    FakePlayer player;
+    setMusicPlayer(&player);
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::create_directories(dir / "Music");
+    { std::ofstream(dir / "Music" / "March.mp3") << "x"; }
+    { std::ofstream(dir / "Outside.mp3") << "x"; }
+    std::filesystem::current_path(dir);
+    struct Case { const char* stored; std::string expect; };
+    const Case cases[] = {
+        {"march.MP3", "play"},            // letter case of the stored name does not matter
+        {"C:\\Old\\Music\\March.mp3", "play"},  // a stored path counts only by its file name
+        {"../Outside.mp3", "stop"},        // never outside the folder
+        {"blank", "stop"},
+        {"", "stop"},
+        {"Gone.mp3", "stop"},
+    };
+    for (const auto& c : cases) {
+        player.calls.clear();
+        db().execute("update Race set ThemeTune = ? where RaceID = ?", {Variant(c.stored), Variant(alpha)});
+        PlayRaceTune(static_cast<int32_t>(alpha));
+        ASSERT_EQ(player.calls.size(), 1u) << c.stored;
+        EXPECT_EQ(player.calls[0].substr(0, 4), c.expect) << c.stored;
+        if (c.expect == "play") {
+            EXPECT_NE(player.calls[0].find("March.mp3"), std::string::npos);
+        }
+    }
+    player.calls.clear();
+    PlayRaceTune(9999);  // no row: the player is left alone
+    EXPECT_TRUE(player.calls.empty());
+    std::filesystem::current_path(cwd);
+}
+
+TEST_F(LogOnTest, InstallingThePickerEnablesTheShellEntry) {
+    ui::installRacePicker();
+    EXPECT_TRUE(ui::racePickerAvailable());
+    ui::selectDefaultRace();
+    QWidget* w = ui::findForm("frmSelectRace");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(static_cast<ui::frmSelectRace*>(w)->isModal());
+    ui::UnloadFormByName("frmSelectRace");
+    EXPECT_FALSE(ui::CheckForForm("frmSelectRace"));
+}
+
+}  // namespace
+}  // namespace vt::test

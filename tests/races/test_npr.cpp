@@ -1,0 +1,137 @@
+// The non-player race rolls (war check, colonisation check) and fleet visibility to allies.
+#include "core/dice.h"
+#include "core/passwords.h"
+#include "core/state.h"
+#include "races/npr.h"
+#include "support/fixture.h"
+
+namespace vt::test {
+namespace {
+
+TEST(NprNumbers, LeadingNumberRule) {
+    struct Case { const char* text; double value; };
+    const Case cases[] = {{"12", 12},     {" 1 2 ", 12},  {"-3.5xyz", -3.5}, {"abc", 0},   {"", 0},
+                          {"+.5", 0.5},   {"2e2", 200},   {"2e", 2},         {"1.2.3", 1.2}, {"-", 0},
+                          {"7.", 7},      {"\t4", 4}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(NprNumbers, WarCheckScore) {
+    struct Case { double T, O, C, M; int S; };
+    const Case cases[] = {
+        {10, 5, 60, 40, 100}, {3, 4, 30, 50, 30}, {6, 4, 20, 30, 38}, {-1, 1, 50, 50, -50},
+        {4, -2, 10, 10, 40},  {4, 0, 10, 10, 40}, {4, 2.5, 10, 10, 20},  // 2.5 divides by 2
+        {4, 3.5, 10, 10, 10},                                               // 3.5 divides by 4
+        {1000, 1, 100, 100, 32767},                                         // held as a 16-bit number
+    };
+    for (const auto& c : cases) EXPECT_EQ(WarCheckScore(c.T, c.O, c.C, c.M), c.S) << c.T << " " << c.O;
+}
+
+class NprTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        resetStateForStartUp();
+        gameID = insert("Game", {{"GameName", "N"}});
+        game().nGameID = gameID;
+        race = insert("Race", {{"GameID", gameID}, {"RaceTitle", "Kethri"}, {"Password", HashPassword("k")}});
+        other = insert("Race", {{"GameID", gameID}, {"RaceTitle", "Others"}});
+    }
+    void TearDown() override {
+        resetStateForStartUp();
+        DbTest::TearDown();
+    }
+    long long gameID = 0, race = 0, other = 0;
+};
+
+TEST_F(NprTest, WarCheckRefusesMissingOrTooLowOffendingLevel) {
+    auto r = WarCheck("5", "50", "50", "");
+    EXPECT_EQ(r.outcome, WarCheckOutcome::NoOffendingLevel);
+    EXPECT_TRUE(r.focusOffending);
+    r = WarCheck("5", "50", "50", "-3");
+    EXPECT_EQ(r.outcome, WarCheckOutcome::BelowMinimum);
+    EXPECT_TRUE(r.focusOffending);
+    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Please enter an offending tech level",
+                                                        "Minimum tech level is -2 (Pre-Industrial)"}));
+    EXPECT_EQ(dice::scriptedLeft(), 0u);
+}
+
+TEST_F(NprTest, WarCheckRollsAgainstTheScore) {
+    struct Case { const char *T, *C, *M, *O; int roll; WarCheckOutcome out; bool zero; };
+    const Case cases[] = {
+        {"3", "30", "50", "4", 30, WarCheckOutcome::Succeeded, false},
+        {"3", "30", "50", "4", 31, WarCheckOutcome::Failed, false},
+        {"10", "60", "40", "5", 100, WarCheckOutcome::Succeeded, false},
+        {"-1", "50", "50", "1", 1, WarCheckOutcome::Failed, false},
+        {"1", "20", "20", "abc", 20, WarCheckOutcome::Succeeded, true},  // letters read as 0: divisor 1
+        {"1", "20", "20", "  ", 21, WarCheckOutcome::Failed, true},      // blanks are not empty
+        {"2", "20", "20", "-2", 40, WarCheckOutcome::Succeeded, false},
+    };
+    for (const auto& c : cases) {
+        dlg.clear();
+        dice::script({c.roll});
+        auto r = WarCheck(c.T, c.C, c.M, c.O);
+        EXPECT_EQ(r.outcome, c.out) << c.O << " roll " << c.roll;
+        EXPECT_EQ(r.setOffendingToZero, c.zero) << c.O;
+        EXPECT_FALSE(r.focusOffending);
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.out == WarCheckOutcome::Failed ? "War check failed"
+                                                                                           : kWarCheckSuccess});
+    }
+}
+
+TEST_F(NprTest, ColonisationCheck) {
+    struct Case { const char* C; int mod; bool hostile; int roll; bool colonises; };
+    const Case cases[] = {
+        {"40", 10, false, 50, true}, {"40", 10, false, 49, false}, {"40", 10, true, 74, false},
+        {"40", 10, true, 75, true},  {"-30", 0, false, 1, true},   {"90", 20, false, 100, false},
+        {"40.5", 0, false, 40, true},  // 40.5 rounds to 40
+    };
+    for (const auto& c : cases) {
+        dlg.clear();
+        dice::script({c.roll});
+        EXPECT_EQ(ColonizeCheck(c.C, c.mod, c.hostile, "Kethri"), c.colonises) << c.C << " roll " << c.roll;
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{
+                                      c.colonises ? "The Kethri will place colonists on this planet as soon as possible"
+                                                  : "The Kethri will not colonize this planet"});
+    }
+}
+
+TEST_F(NprTest, FleetVisibilitySetsEveryFleetOfTheRace) {
+    long long f1 = insert("Fleet", {{"RaceID", race}, {"Visible", 0}});
+    long long f2 = insert("Fleet", {{"RaceID", race}, {"Visible", 1}});
+    long long theirs = insert("Fleet", {{"RaceID", other}, {"Visible", 0}});
+    auto visible = [&](long long f) {
+        return db().scalar("select Visible from Fleet where FleetID = ?", {Variant(f)}).toLong();
+    };
+    dlg.answers = {Answer::Yes};
+    EXPECT_EQ(SetFleetVisibility(race, race), 2);
+    EXPECT_EQ(dlg.last()->text,
+              "Do you want all of your fleets to be visible to allies?\nYes = All Visible, No = All Invisible, "
+              "Cancel = Status Quo");
+    EXPECT_EQ(dlg.last()->title, "Fleet Visibility to Allies");
+    EXPECT_EQ(visible(f1) + visible(f2), 2);
+    dlg.answers = {Answer::Cancel};
+    EXPECT_EQ(SetFleetVisibility(race, race), -1);
+    EXPECT_EQ(visible(f1) + visible(f2), 2);
+    dlg.answers = {Answer::No};
+    EXPECT_EQ(SetFleetVisibility(race, race), 2);
+    EXPECT_EQ(visible(f1) + visible(f2), 0);
+    EXPECT_EQ(visible(theirs), 0);
+    dlg.answers = {Answer::Yes};
+    EXPECT_EQ(SetFleetVisibility(other, other), 1);  // no fleets would give 0 and no message
+    EXPECT_TRUE(dlg.messages().empty());
+}
+
+TEST_F(NprTest, FleetVisibilityChecksAccessOnTheAction) {
+    long long f = insert("Fleet", {{"RaceID", race}, {"Visible", 0}});
+    // The window let the user in to another race: this race's password is asked, and refused.
+    dlg.passwords = {"bad"};
+    EXPECT_EQ(SetFleetVisibility(race, other), -1);
+    EXPECT_EQ(db().scalar("select Visible from Fleet where FleetID = ?", {Variant(f)}).toLong(), 0);
+    logon().bSM = true;
+    dlg.answers = {Answer::Yes};
+    EXPECT_EQ(SetFleetVisibility(race, 0), 1);
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,0 +1,637 @@
+// Race records without the window: New, Save, Delete, the box rules and the media lookup.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/action.h"
+#include "core/dice.h"
+#include "core/passwords.h"
+#include "core/state.h"
+#include "core/media.h"
+#include "races/race.h"
+#include "support/fixture.h"
+
+using namespace vt;
+namespace fs = std::filesystem;
+
+namespace {
+
+class RaceTest : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        oldCwd = fs::current_path();
+        fs::current_path(dir);
+        resetStateForStartUp();
+        gameID = insert("Game", {{"GameName", "Test"}, {"GameTurn", 3}});
+        game().nGameID = gameID;
+        game().nGameTurn = 3;
+        logon().MasterPassword = HashPassword("master");
+    }
+    void TearDown() override {
+        setHomeSystemGenerator({});
+        setDesignPhilosophyRoller({});
+        resetStateForStartUp();
+        fs::current_path(oldCwd);
+        DbTest::TearDown();
+    }
+
+    long addRace(const std::string& title, std::vector<std::pair<std::string, Variant>> more = {}) {
+        more.push_back({"GameID", Variant(gameID)});
+        more.push_back({"RaceTitle", Variant(title)});
+        more.push_back({"RaceName", Variant(title + " name")});
+        bool hasGov = false;
+        for (auto& [k, v] : more) hasGov |= k == "GovTypeID";
+        if (!hasGov) more.push_back({"GovTypeID", 1});
+        return insert("Race", more);
+    }
+    long count(const std::string& sql, Params p = {}) { return db().scalar(sql, p).toLong(); }
+    // Every column of a row as text, to show that a refused action changed nothing.
+    std::string rowText(const std::string& table, const std::string& where, Params p = {}) {
+        auto rs = db().openRecordset("select * from " + table + " where " + where, p, RecordsetType::Snapshot);
+        std::string out;
+        for (; !rs.eof(); rs.moveNext())
+            for (int i = 0; i < rs.fieldCount(); ++i) out += rs.field(i).toTextOr("<null>") + "|";
+        return out;
+    }
+    void touch(const fs::path& p) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "x";
+    }
+
+    RaceEdits editsFor(const std::string& title) {
+        RaceEdits e;
+        e.title = title;
+        e.name = "Short";
+        e.techLevel = "2";
+        e.contacts = "1";
+        e.militancy = "40";
+        e.chauvinism = "50";
+        e.determination = "60";
+        e.outlook = "50";
+        e.baseGradeID = 4;
+        e.maxSystem = "0";
+        e.minSystem = "0";
+        e.mapSize = "1";
+        e.govTypeID = 1;
+        e.themeID = 0;
+        e.themeIndex = 0;
+        e.red = "10";
+        e.green = "20";
+        e.blue = "30";
+        return e;
+    }
+
+    long gameID = 0;
+    fs::path oldCwd;
+};
+
+// ---- New ------------------------------------------------------------------------------------
+
+TEST_F(RaceTest, NewPlayerRaceWithItsCompanionRows) {
+    // Militancy, determination, chauvinism, red, green, blue; then pictures and flag.
+    dice::script({100, 100, 98, 1, 256, 128});
+    dlg.answers = {Answer::Yes};  // player race
+    NewRaceResult r = createRace({});
+    ASSERT_GT(r.RaceID, 0);
+    auto rs = db().openRecordset("select * from Race where RaceID = ?", {Variant(r.RaceID)}, RecordsetType::Snapshot);
+    EXPECT_EQ(rs["Militancy"].toLong(), 100);
+    EXPECT_EQ(rs["Determination"].toLong(), 100);
+    EXPECT_EQ(rs["Chauvanism"].toLong(), 98);
+    EXPECT_EQ(rs["Outlook"].toLong(), 99);
+    EXPECT_EQ(rs["TechLevel"].toLong(), 1);
+    EXPECT_EQ(rs["RaceTitle"].toText(), kRaceTitlePlaceholder);
+    EXPECT_EQ(rs["RaceName"].toText(), kRaceNamePlaceholder);
+    EXPECT_EQ(rs["GameID"].toLong(), gameID);
+    EXPECT_EQ(rs["RaceHistory"].toText(), "Race history started on turn 3\r\n");
+    EXPECT_EQ(rs["Red"].toLong(), 0);
+    EXPECT_EQ(rs["Green"].toLong(), 255);
+    EXPECT_EQ(rs["Blue"].toLong(), 127);
+    EXPECT_EQ(rs["GovTypeID"].toLong(), 1);
+    EXPECT_EQ(rs["BaseGradeID"].toLong(), 0);
+    EXPECT_EQ(rs["NPRexpID"].toLong(), 0);
+    EXPECT_EQ(rs["ThemeID"].toLong(), 0);
+    EXPECT_EQ(rs["SystemID"].toLong(), 0);
+    EXPECT_EQ(rs["Default"].toLong(), 0);
+    EXPECT_EQ(rs["RacePic"].toText(), "");  // no Races folder
+    EXPECT_EQ(rs["FlagPic"].toText(), "");
+    Params id{Variant(r.RaceID)};
+    EXPECT_EQ(count("select count(*) from RaceMapDisplay where RaceID = ?", id), 1);
+    EXPECT_EQ(count("select count(*) from RaceMessages where RaceID = ?", id), 1);
+    EXPECT_EQ(count("select count(*) from EconomicTurns where RaceID = ? and StartingTurn = 1", id), 1);
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", id), 0);
+    // Later parts of the program (system generation, design philosophy) are not offered yet.
+    EXPECT_FALSE(dlg.sawText(kGenerateHomeQuestion));
+    EXPECT_FALSE(dlg.sawText(kDesignPhilQuestion));
+}
+
+TEST_F(RaceTest, NewNonPlayerRaceTakesGovernmentAndExplorationFromTheRolls) {
+    // Characteristics M 60, D 30, C 80; colours; thresholds 50/40/45 and d100 61 give "MC" row 27;
+    // exploration roll 37 of chauvinism 80 is 46 percent.
+    dice::script({60, 30, 80, 5, 5, 5, 25, 15, 20, 61, 37});
+    dlg.answers = {Answer::No};
+    NewRaceResult r = createRace({});
+    ASSERT_TRUE(r.GovTypeID);
+    EXPECT_EQ(*r.GovTypeID, 27);
+    auto rs = db().openRecordset("select GovTypeID, BaseGradeID, NPRexpID from Race where RaceID = ?",
+                                 {Variant(r.RaceID)}, RecordsetType::Snapshot);
+    EXPECT_EQ(rs["GovTypeID"].toLong(), 27);
+    EXPECT_EQ(rs["BaseGradeID"].toLong(), db().scalar("select BaseGradeID from GovType where GovTypeID = 27").toLong());
+    EXPECT_EQ(rs["NPRexpID"].toLong(),
+              db().scalar("select NPRexpID from NPRExploration where PercentRC >= 46 order by PercentRC").toLong());
+}
+
+TEST_F(RaceTest, NewRaceThemeRollWhenThemesAreOn) {
+    dice::script({1, 1, 1, 1, 1, 1, 1});  // last: d(2-1) = 1, so theme 2
+    dlg.answers = {Answer::Yes};
+    NewRaceResult r = createRace({std::nullopt, 2, true});
+    EXPECT_EQ(r.ThemeID, 2);
+    EXPECT_EQ(count("select ThemeID from Race where RaceID = ?", {Variant(r.RaceID)}), 2);
+}
+
+TEST_F(RaceTest, NewRacePictureAndFlagAreFoundInTheirFoldersWhateverTheCase) {
+    touch(dir / "races" / "RACE042.BMP");
+    touch(dir / "Flags" / "flag0042.jpg");
+    touch(dir / "Race007.bmp");  // outside the folder: not a candidate
+    // Picture rolls 7 (missing from the folder) then 42; flag roll 43 is flag 42.
+    dice::script({50, 50, 50, 1, 1, 1, 7, 42, 43});
+    dlg.answers = {Answer::Yes};
+    NewRaceResult r = createRace({});
+    auto rs = db().openRecordset("select RacePic, FlagPic from Race where RaceID = ?", {Variant(r.RaceID)},
+                                 RecordsetType::Snapshot);
+    EXPECT_EQ(rs["RacePic"].toText(), "Race042.bmp");
+    EXPECT_EQ(rs["FlagPic"].toText(), "flag0042.jpg");
+}
+
+class NewHomeSystemTest : public RaceTest {
+protected:
+    void SetUp() override {
+        RaceTest::SetUp();
+        systemID = insert("System", {{"GameID", Variant(gameID)}, {"SystemNumber", 12}});
+        wp1 = insert("WarpPoint", {{"SystemID", Variant(systemID)}, {"WarpPointType", 3}});
+        wp2 = insert("WarpPoint", {{"SystemID", Variant(systemID)}, {"WarpPointType", 12}});
+    }
+    long systemID = 0, wp1 = 0, wp2 = 0;
+};
+
+TEST_F(NewHomeSystemTest, ExistingSystemConfirmedBySpaceMasterGivesFullSurvey) {
+    logon().bSM = true;
+    dlg.answers = {Answer::Yes, Answer::Yes};  // home system, player race
+    NewRaceResult r = createRace({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false});
+    EXPECT_TRUE(r.homeSystemKept);
+    EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(r.RaceID)}), systemID);
+    auto rs = db().openRecordset("select * from RaceSysSurvey where RaceID = ?", {Variant(r.RaceID)},
+                                 RecordsetType::Snapshot);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs["Name"].toText(), "System 12");
+    EXPECT_EQ(rs["RoughPoints"].toLong(), 200);
+    EXPECT_EQ(rs["DetailedPoints"].toLong(), 200);
+    for (auto c : {"HWPoints", "NHWPoints", "AstPoints", "CHWPoints", "CNHWPoints", "CAstPoints"})
+        EXPECT_EQ(rs[c].toLong(), 50) << c;
+    EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ? and Charted = 1", {Variant(r.RaceID)}), 2);
+    EXPECT_EQ(dlg.shown[0].text, "Do you wish to have System 12 as the Home System");
+}
+
+TEST_F(NewHomeSystemTest, RefusedSpaceMasterPasswordLeavesTheRaceWithoutHome) {
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    dlg.passwords = {"wrong"};
+    NewRaceResult r = createRace({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false});
+    EXPECT_FALSE(r.homeSystemKept);
+    EXPECT_TRUE(dlg.sawText(kNoSMForNewHomeSystem));
+    EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(r.RaceID)}), 0);
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey"), 0);
+    EXPECT_EQ(count("select count(*) from RaceWPSurvey"), 0);
+}
+
+TEST_F(NewHomeSystemTest, GeneratedHomeSystemOnceTheSystemWindowOffersIt) {
+    bool modeDuringGeneration = false;
+    setHomeSystemGenerator([&] {
+        modeDuringGeneration = handover().bNewRaceHomeSystem;
+        return static_cast<int32_t>(systemID);
+    });
+    setDesignPhilosophyRoller([](int32_t) { return std::string("RACIAL HULLS\r\nCA, DD"); });
+    dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};  // player, generate, philosophy
+    NewRaceResult r = createRace({});
+    EXPECT_TRUE(modeDuringGeneration);
+    EXPECT_FALSE(handover().bNewRaceHomeSystem);
+    EXPECT_TRUE(r.systemGenerated);
+    EXPECT_EQ(logon().nDefaultRaceID, r.RaceID);
+    EXPECT_EQ(logon().sDefaultRaceTitle, kRaceTitlePlaceholder);
+    EXPECT_TRUE(dlg.sawText("Follow the prompts to create a system"));
+    auto rs = db().openRecordset("select SystemID, DesignPhilosophy from Race where RaceID = ?", {Variant(r.RaceID)},
+                                 RecordsetType::Snapshot);
+    EXPECT_EQ(rs["SystemID"].toLong(), systemID);
+    EXPECT_EQ(rs["DesignPhilosophy"].toText(), "RACIAL HULLS\r\nCA, DD");
+}
+
+// ---- Save -----------------------------------------------------------------------------------
+
+TEST_F(RaceTest, SaveRefusalsWriteNothing) {
+    long id = addRace("Valdari");
+    addRace("Other Race");
+    addRace(std::string(40, 'Q'));
+    logon().nDefaultRaceID = id;
+    struct Case {
+        const char* what;
+        std::function<void(RaceEdits&)> change;
+        const char* message;
+    } cases[] = {
+        {"empty title", [](RaceEdits& e) { e.title = ""; }, kUniqueRaceTitle},
+        {"placeholder title", [](RaceEdits& e) { e.title = kRaceTitlePlaceholder; }, kUniqueRaceTitle},
+        {"empty name", [](RaceEdits& e) { e.name = ""; }, kUniqueRaceName},
+        {"placeholder name", [](RaceEdits& e) { e.name = kRaceNamePlaceholder; }, kUniqueRaceName},
+        {"no tech level", [](RaceEdits& e) { e.techLevel = ""; }, kEnterTechLevel},
+        {"duplicate in other case", [](RaceEdits& e) { e.title = "OTHER race"; }, kUniqueRaceTitle},
+        {"duplicate after the cut", [](RaceEdits& e) { e.title.assign(40, 'q').append("zz"); },
+         kUniqueRaceTitle},
+        {"no government type", [](RaceEdits& e) { e.govTypeID = 0; }, kChooseGovType},
+    };
+    const std::string before = rowText("Race", "1=1");
+    for (const auto& c : cases) {
+        RaceEdits e = editsFor("Valdari");
+        c.change(e);
+        dlg.clear();
+        bool war = true;
+        SaveResult r = saveRace("Valdari", e, 0, war, id);
+        EXPECT_EQ(r.outcome, SaveResult::Outcome::Refused) << c.what;
+        ASSERT_EQ(dlg.messages().size(), 1u) << c.what;
+        EXPECT_EQ(dlg.messages()[0], c.message) << c.what;
+        EXPECT_TRUE(war) << c.what;
+    }
+    EXPECT_EQ(rowText("Race", "1=1"), before);
+}
+
+TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
+    long id = addRace("Valdari", {{"Password", HashPassword("old")}});
+    logon().nDefaultRaceID = id;
+    logon().sDefaultRaceTitle = "Valdari";
+    RaceEdits e = editsFor("Valdari");
+    e.title = std::string(41, 'T');
+    e.techLevel = "12abc";
+    e.contacts = "abc";
+    e.militancy = " 4 5";
+    e.chauvinism = "many";
+    e.red = "300";
+    e.green = "12.5";
+    e.blue = "-4";
+    e.hi[0] = 1;
+    e.hi[5] = 1;
+    e.atWar = 1;
+    e.password = "secret";
+    e.nprExpID = 3;
+    bool war = false;
+    SaveResult r = saveRace("Valdari", e, 0, war, id);
+    ASSERT_EQ(r.outcome, SaveResult::Outcome::Saved);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Maximum length of race name is  40 characters"});
+    EXPECT_EQ(r.savedTitle, std::string(40, 'T'));
+    EXPECT_EQ(logon().sDefaultRaceTitle, std::string(40, 'T'));
+    auto rs = db().openRecordset("select * from Race where RaceID = ?", {Variant(id)}, RecordsetType::Snapshot);
+    EXPECT_EQ(rs["RaceTitle"].toText(), std::string(40, 'T'));
+    EXPECT_EQ(rs["TechLevel"].toLong(), 12);
+    EXPECT_EQ(rs["Contacts"].toLong(), 0);
+    EXPECT_EQ(rs["Militancy"].toLong(), 45);
+    EXPECT_EQ(rs["Chauvanism"].toLong(), 0);
+    // Colours are kept within 0 to 255.
+    EXPECT_EQ(rs["Red"].toLong(), 255);
+    EXPECT_EQ(rs["Green"].toLong(), 12);
+    EXPECT_EQ(rs["Blue"].toLong(), 0);
+    EXPECT_EQ(rs["HI0"].toLong(), 1);
+    EXPECT_EQ(rs["HI5"].toLong(), 1);
+    EXPECT_EQ(rs["HI1"].toLong(), 0);
+    EXPECT_EQ(rs["AtWar"].toLong(), 1);
+    EXPECT_EQ(rs["BaseGradeID"].toLong(), 4);
+    EXPECT_EQ(rs["NPRexpID"].toLong(), 3);
+    EXPECT_TRUE(VerifyPassword("secret", rs["Password"].toText()));
+    EXPECT_TRUE(IsPasswordHash(rs["Password"].toText()));
+
+    // An empty password box keeps the stored one; no chosen crew grade keeps the stored grade.
+    const std::string stored = rs["Password"].toText();
+    e = editsFor(std::string(40, 'T'));
+    e.baseGradeID.reset();
+    ASSERT_EQ(saveRace(std::string(40, 'T'), e, 0, war, id).outcome, SaveResult::Outcome::Saved);
+    EXPECT_EQ(db().scalar("select Password from Race where RaceID = ?", {Variant(id)}).toText(), stored);
+    EXPECT_EQ(count("select BaseGradeID from Race where RaceID = ?", {Variant(id)}), 4);
+}
+
+TEST_F(RaceTest, SaveOfAnOverlongNumberStopsTheWholeAction) {
+    long id = addRace("Valdari");
+    logon().nDefaultRaceID = id;
+    const std::string before = rowText("Race", "1=1");
+    RaceEdits e = editsFor("Renamed");
+    e.mapSize = "99999999999";
+    bool war = false;
+    EXPECT_FALSE(runAction("cmdUpdate", [&] { saveRace("Valdari", e, 0, war, id); }));
+    EXPECT_EQ(rowText("Race", "1=1"), before);
+    EXPECT_EQ(dlg.last()->title, "Error in cmdUpdate");
+}
+
+TEST_F(RaceTest, SaveUpdatesShipsOnlyWhenTheWarBoxChanged) {
+    long id = addRace("Valdari");
+    logon().nDefaultRaceID = id;
+    long other = addRace("Other");
+    std::vector<long> ships;
+    for (int adv : {0, 1, 2, 3}) ships.push_back(insert("Ship", {{"RaceID", Variant(id)}, {"CrewGradeAdvanceID", adv}}));
+    long foreign = insert("Ship", {{"RaceID", Variant(other)}, {"CrewGradeAdvanceID", 1}});
+    auto advances = [&] {
+        std::vector<long> a;
+        for (long s : ships) a.push_back(count("select CrewGradeAdvanceID from Ship where ShipID = ?", {Variant(s)}));
+        return a;
+    };
+    RaceEdits e = editsFor("Valdari");
+    e.atWar = 1;
+    bool war = false;
+    saveRace("Valdari", e, 0, war, id);
+    EXPECT_EQ(advances(), (std::vector<long>{0, 1, 2, 3}));
+    war = true;
+    saveRace("Valdari", e, 0, war, id);
+    EXPECT_FALSE(war);
+    EXPECT_EQ(advances(), (std::vector<long>{2, 2, 2, 3}));
+    e.atWar = 0;
+    war = true;
+    saveRace("Valdari", e, 0, war, id);
+    EXPECT_EQ(advances(), (std::vector<long>{1, 1, 1, 3}));
+    EXPECT_EQ(count("select CrewGradeAdvanceID from Ship where ShipID = ?", {Variant(foreign)}), 1);
+}
+
+TEST_F(RaceTest, SaveFillsTheNamePoolsFromTheTheme) {
+    long id = addRace("Valdari");
+    logon().nDefaultRaceID = id;
+    const long systemNames = count("select count(*) from ThemeSystem where ThemeID = 2");
+    const long classNames = count("select count(*) from ThemeClass where ThemeID = 2");
+    ASSERT_GT(systemNames, 0);
+    insert("RaceClassName", {{"RaceID", Variant(id)}, {"RaceClassName", "Kept"}});
+    RaceEdits e = editsFor("Valdari");
+    e.themeID = 2;
+    e.themeIndex = 1;
+    bool war = false;
+    // Empty system-name pool: both pools receive the theme's names, the class name already there stays.
+    saveRace("Valdari", e, 1, war, id);
+    EXPECT_EQ(count("select count(*) from RaceSystemName where RaceID = ?", {Variant(id)}), systemNames);
+    EXPECT_EQ(count("select count(*) from RaceClassName where RaceID = ?", {Variant(id)}), classNames + 1);
+    // Same theme, pool filled: nothing changes.
+    saveRace("Valdari", e, 1, war, id);
+    EXPECT_EQ(count("select count(*) from RaceClassName where RaceID = ?", {Variant(id)}), classNames + 1);
+    // Another theme index: both pools hold exactly the new theme's names (none for no theme).
+    e.themeID = 0;
+    e.themeIndex = -1;
+    saveRace("Valdari", e, 1, war, id);
+    EXPECT_EQ(count("select count(*) from RaceSystemName where RaceID = ?", {Variant(id)}), 0);
+    EXPECT_EQ(count("select count(*) from RaceClassName where RaceID = ?", {Variant(id)}), 0);
+}
+
+TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {
+    long id = addRace("Valdari");
+    logon().nDefaultRaceID = id;
+    long sys = insert("System", {{"GameID", Variant(gameID)}, {"SystemNumber", 7}});
+    long wpA = insert("WarpPoint", {{"SystemID", Variant(sys)}, {"WarpPointType", 3}});
+    insert("WarpPoint", {{"SystemID", Variant(sys)}, {"WarpPointType", 5}});
+    RaceEdits e = editsFor("Valdari");
+    e.homeSystem = FillItem{"System 7", static_cast<int32_t>(sys)};
+    e.name = "Changed";
+    bool war = false;
+
+    dlg.passwords = {"nope"};
+    ASSERT_EQ(saveRace("Valdari", e, 0, war, id).outcome, SaveResult::Outcome::Saved);
+    EXPECT_TRUE(dlg.sawText(kSMForHomeSystem));
+    EXPECT_TRUE(dlg.sawText(kNoSMForHomeSystem));
+    EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(id)}), 0);
+    EXPECT_EQ(db().scalar("select RaceName from Race where RaceID = ?", {Variant(id)}).toText(), "Changed");
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey"), 0);
+
+    // A survey record of the system already exists: it stays, only the missing warp points come.
+    insert("RaceSysSurvey", {{"RaceID", Variant(id)}, {"SystemID", Variant(sys)}, {"Name", "Mine"}, {"RoughPoints", 90}});
+    insert("RaceWPSurvey", {{"RaceID", Variant(id)}, {"WarpPointID", Variant(wpA)}, {"Charted", 1}});
+    dlg.clear();
+    dlg.passwords = {"master"};
+    saveRace("Valdari", e, 0, war, id);
+    EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(id)}), sys);
+    EXPECT_EQ(count("select RoughPoints from RaceSysSurvey where RaceID = ?", {Variant(id)}), 90);
+    EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(id)}), 2);
+    EXPECT_EQ(count("select Charted from RaceWPSurvey where RaceID = ? and WarpPointID = ?", {Variant(id), Variant(wpA)}), 1);
+
+    // Unchanged home system: no question, no rows. No entry selected: SystemID 0 without a question.
+    dlg.clear();
+    saveRace("Valdari", e, 0, war, id);
+    EXPECT_FALSE(dlg.sawText(kSMForHomeSystem));
+    e.homeSystem.reset();
+    saveRace("Valdari", e, 0, war, id);
+    EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(id)}), 0);
+    EXPECT_TRUE(dlg.shown.empty());
+}
+
+TEST_F(RaceTest, SaveOfAHomeSystemWithoutSurveyGivesEmptyRecords) {
+    long id = addRace("Valdari");
+    logon().nDefaultRaceID = id;
+    logon().bSM = true;
+    long sys = insert("System", {{"GameID", Variant(gameID)}, {"SystemNumber", 7}});
+    insert("WarpPoint", {{"SystemID", Variant(sys)}, {"WarpPointType", 3}});
+    RaceEdits e = editsFor("Valdari");
+    e.homeSystem = FillItem{"System 7", static_cast<int32_t>(sys)};
+    bool war = false;
+    saveRace("Valdari", e, 0, war, id);
+    auto rs = db().openRecordset("select * from RaceSysSurvey where RaceID = ?", {Variant(id)}, RecordsetType::Snapshot);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs["Name"].toText(), "System 7");
+    for (auto c : {"RoughPoints", "DetailedPoints", "HWPoints", "NHWPoints", "AstPoints", "CHWPoints", "CNHWPoints",
+                   "CAstPoints"})
+        EXPECT_EQ(rs[c].toLong(), 0) << c;
+    EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ? and Charted = 0", {Variant(id)}), 1);
+}
+
+TEST_F(RaceTest, SaveChecksAccessToTheRaceItself) {
+    long id = addRace("Valdari", {{"Password", HashPassword("pw")}});
+    const std::string before = rowText("Race", "1=1");
+    RaceEdits e = editsFor("Renamed");
+    bool war = false;
+    dlg.passwords = {"wrong"};
+    EXPECT_EQ(saveRace("Valdari", e, 0, war, 0).outcome, SaveResult::Outcome::Refused);
+    EXPECT_EQ(rowText("Race", "1=1"), before);
+    dlg.passwords = {"pw"};
+    EXPECT_EQ(saveRace("Valdari", e, 0, war, 0).outcome, SaveResult::Outcome::Saved);
+    // Granted by the window's showing: no password.
+    dlg.clear();
+    e.title = "Again";
+    EXPECT_EQ(saveRace("Renamed", e, 0, war, id).outcome, SaveResult::Outcome::Saved);
+    EXPECT_TRUE(dlg.shown.empty());
+}
+
+TEST_F(RaceTest, SaveOfAMissingRaceWritesNothing) {
+    bool war = false;
+    EXPECT_EQ(saveRace("Ghost", editsFor("Ghost"), 0, war, 0).outcome, SaveResult::Outcome::NotFound);
+    EXPECT_EQ(dlg.messages().at(0), "No Record of Race in cmdUpdate - contact " + ctx().settings.contactAddress);
+}
+
+// ---- Delete ---------------------------------------------------------------------------------
+
+TEST_F(RaceTest, DeleteChangesExactlyTheListedRows) {
+    long id = addRace("Doomed");
+    long other = addRace("Other");
+    long third = addRace("Third");
+    logon().nDefaultRaceID = other;  // deleting any race clears the default race
+    logon().sDefaultRaceTitle = "Other";
+    // First population of the race, occupied by a third race.
+    long p1 = insert("Planet", {{"RaceID", Variant(id)}, {"Population", 50.0}, {"IU", 7.0}, {"GrowthPTU", 2.0},
+                                {"BonusPTU", 1.0}, {"OccupyingRaceID", Variant(third)}});
+    // Second population only.
+    long p2 = insert("Planet", {{"RaceID", Variant(other)}, {"Population", 30.0}, {"RaceID2", Variant(id)},
+                                {"Population2", 9.0}, {"IU2", 4.0}});
+    // Another race's population occupied and amalgamated by the race.
+    long p3 = insert("Planet", {{"RaceID", Variant(other)}, {"Population", 20.0}, {"OccupyingRaceID", Variant(id)},
+                                {"OccupyingRaceID2", Variant(id)}, {"AmalgamatedRaceID", Variant(id)},
+                                {"AmalgamatedRaceID2", Variant(id)}});
+    long m1 = insert("Moon", {{"RaceID", Variant(id)}, {"Population", 5.0}, {"RaceID2", Variant(id)},
+                              {"Population2", 6.0}, {"OccupyingRaceID", Variant(id)}, {"OccupyingRaceID2", Variant(id)},
+                              {"AmalgamatedRaceID", Variant(id)}, {"AmalgamatedRaceID2", Variant(id)}});
+    insert("RaceClassName", {{"RaceID", Variant(id)}, {"RaceClassName", "Lance"}});
+    insert("RaceClassName", {{"RaceID", Variant(other)}, {"RaceClassName", "Spear"}});
+    insert("RaceMessages", {{"RaceID", Variant(id)}});
+    insert("RaceMessages", {{"RaceID", Variant(other)}});
+    // What stays.
+    insert("Fleet", {{"RaceID", Variant(id)}});
+    insert("Ship", {{"RaceID", Variant(id)}});
+    insert("RaceSysSurvey", {{"RaceID", Variant(id)}, {"SystemID", 1}});
+    insert("RaceSysSurvey", {{"RaceID", Variant(other)}, {"SystemID", 1}, {"ControlRaceID", Variant(id)}});
+    insert("RaceMapDisplay", {{"RaceID", Variant(id)}});
+    insert("EconomicTurns", {{"RaceID", Variant(id)}});
+    insert("RaceSystemName", {{"RaceID", Variant(id)}, {"RaceSystemName", "Aster"}});
+    insert("SurveyTransfer", {{"SendRaceID", Variant(id)}, {"ReceiveRaceID", Variant(other)}, {"GameID", Variant(gameID)}});
+
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    EXPECT_EQ(deleteRace("DOOMED", id), DeleteOutcome::Deleted);
+
+    auto col = [&](const char* table, const char* c, long rid) {
+        return db().scalar(std::string("select ") + c + " from " + table + " where " + table + "ID = ?", {Variant(rid)})
+            .toDouble();
+    };
+    EXPECT_EQ(col("Planet", "RaceID", p1), 0);
+    EXPECT_EQ(col("Planet", "Population", p1), 0);
+    EXPECT_EQ(col("Planet", "IU", p1), 7);
+    EXPECT_EQ(col("Planet", "GrowthPTU", p1), 2);
+    EXPECT_EQ(col("Planet", "BonusPTU", p1), 1);
+    EXPECT_EQ(col("Planet", "OccupyingRaceID", p1), third);
+    EXPECT_EQ(col("Planet", "RaceID", p2), other);
+    EXPECT_EQ(col("Planet", "Population", p2), 30);
+    EXPECT_EQ(col("Planet", "RaceID2", p2), 0);
+    EXPECT_EQ(col("Planet", "Population2", p2), 0);
+    EXPECT_EQ(col("Planet", "IU2", p2), 4);
+    EXPECT_EQ(col("Planet", "RaceID", p3), other);
+    EXPECT_EQ(col("Planet", "Population", p3), 20);
+    for (auto c : {"OccupyingRaceID", "OccupyingRaceID2", "AmalgamatedRaceID", "AmalgamatedRaceID2"})
+        EXPECT_EQ(col("Planet", c, p3), 0) << c;
+    for (auto c : {"RaceID", "Population", "RaceID2", "Population2", "OccupyingRaceID", "OccupyingRaceID2",
+                   "AmalgamatedRaceID", "AmalgamatedRaceID2"})
+        EXPECT_EQ(col("Moon", c, m1), 0) << c;
+
+    Params idp{Variant(id)};
+    EXPECT_EQ(count("select count(*) from Race where RaceID = ?", idp), 0);
+    EXPECT_EQ(count("select count(*) from RaceClassName where RaceID = ?", idp), 0);
+    EXPECT_EQ(count("select count(*) from RaceMessages where RaceID = ?", idp), 0);
+    EXPECT_EQ(count("select count(*) from RaceClassName"), 1);
+    EXPECT_EQ(count("select count(*) from RaceMessages"), 1);
+    EXPECT_EQ(count("select count(*) from Race"), 2);
+    for (auto t : {"Fleet", "Ship", "RaceSysSurvey", "RaceMapDisplay", "EconomicTurns", "RaceSystemName"})
+        EXPECT_EQ(count(std::string("select count(*) from ") + t + " where RaceID = ?", idp), 1) << t;
+    EXPECT_EQ(count("select count(*) from SurveyTransfer where SendRaceID = ?", idp), 1);
+    EXPECT_EQ(count("select ControlRaceID from RaceSysSurvey where RaceID = ?", {Variant(other)}), id);
+    EXPECT_EQ(logon().nDefaultRaceID, 0);
+    EXPECT_EQ(logon().sDefaultRaceTitle, "");
+}
+
+TEST_F(RaceTest, DeleteAnsweredNoOrOfAMissingRaceChangesNothing) {
+    long id = addRace("Kept");
+    insert("RaceMessages", {{"RaceID", Variant(id)}});
+    logon().nDefaultRaceID = id;
+    const std::string before = rowText("Race", "1=1") + rowText("RaceMessages", "1=1");
+    for (auto answers : {std::deque<Answer>{Answer::No}, std::deque<Answer>{Answer::Yes, Answer::No}}) {
+        dlg.answers = answers;
+        EXPECT_EQ(deleteRace("Kept", id), DeleteOutcome::Declined);
+    }
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    EXPECT_EQ(deleteRace("Missing", id), DeleteOutcome::NotFound);
+    EXPECT_TRUE(dlg.sawText(kRaceNotFoundOnDelete));
+    EXPECT_EQ(rowText("Race", "1=1") + rowText("RaceMessages", "1=1"), before);
+    EXPECT_EQ(logon().nDefaultRaceID, id);
+}
+
+TEST_F(RaceTest, DeleteAsksThePasswordOfARaceNotLetIn) {
+    long id = addRace("Guarded", {{"Password", HashPassword("pw")}});
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    dlg.passwords = {"wrong"};
+    EXPECT_EQ(deleteRace("Guarded", 0), DeleteOutcome::Refused);
+    EXPECT_EQ(count("select count(*) from Race where RaceID = ?", {Variant(id)}), 1);
+}
+
+// ---- Box rules ------------------------------------------------------------------------------
+
+TEST(RaceBoxRules, ColourOutlookAndExplorationBounds) {
+    EXPECT_EQ(colourBoxCorrection("300"), "255");
+    EXPECT_EQ(colourBoxCorrection("-1"), "0");
+    EXPECT_EQ(colourBoxCorrection("255"), std::nullopt);
+    EXPECT_EQ(colourBoxCorrection("abc"), std::nullopt);
+    EXPECT_EQ(colourComponent("12.5"), 12);
+    EXPECT_EQ(colourComponent("13.5"), 14);
+    EXPECT_EQ(colourComponent("abc"), 0);
+
+    EXPECT_EQ(outlookText("50", "51", "52"), "51");
+    EXPECT_EQ(outlookText("1", "1", "0"), "0");
+    EXPECT_EQ(outlookText("-5", "0", "0"), "-2");
+
+    struct Case {
+        const char *min, *max;
+        bool leftMinimum;
+        const char *newMin, *newMax;
+    } cases[] = {
+        {"-3", "0", true, "1", "1"},      {"0", "50", true, "0", "0"},       {"", "50", true, "", "0"},
+        {"1500", "1200", true, "1500", "1500"},
+        {"5", "0", false, "0", "0"},      {"1200", "5000", false, "1000", "1000"},
+        {"10", "20", false, "10", "20"},
+    };
+    for (const auto& c : cases) {
+        ExplorationBounds b{c.min, c.max};
+        b = c.leftMinimum ? afterMinimumLeft(b) : afterMaximumLeft(b, 1000);
+        EXPECT_EQ(b.minimum, c.newMin) << c.min << " " << c.max;
+        EXPECT_EQ(b.maximum, c.newMax) << c.min << " " << c.max;
+    }
+    EXPECT_EQ(initialContactNumberText(3, 10), "3");
+    EXPECT_EQ(initialContactNumberText(1, 6), "6");
+    EXPECT_EQ(initialContactNumberText(0.5, 7), "4");
+    EXPECT_EQ(raceTitleTooLongMessage(), "Maximum length of race name is  40 characters");
+}
+
+// ---- Media ----------------------------------------------------------------------------------
+
+TEST(RaceMedia, NamesAreBareAndLookedUpInsideTheirFolderOnly) {
+    EXPECT_EQ(bareMediaName("C:\\Games\\VT\\Flags\\flag0042.jpg"), "flag0042.jpg");
+    EXPECT_EQ(bareMediaName("../../etc/passwd"), "passwd");
+    EXPECT_EQ(bareMediaName("Races\\.."), "");
+    EXPECT_EQ(racePictureName(7), "Race007.bmp");
+    EXPECT_EQ(flagFileName(42), "flag0042.jpg");
+    EXPECT_EQ(flagFileName(9), "flag0009.jpg");
+    EXPECT_EQ(flagFileName(181), "flag0181.jpg");
+    EXPECT_EQ(flagFileName(0), "flag00.jpg");
+
+    fs::path root = test::makeTempDir();
+    fs::create_directories(root / "SHIPS");
+    std::ofstream(root / "SHIPS" / "Cruiser.GIF") << "x";
+    std::ofstream(root / "secret.gif") << "x";
+    auto found = findMediaFile(MediaKind::Hull, "ships\\cruiser.gif", root);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->filename(), "Cruiser.GIF");
+    EXPECT_FALSE(findMediaFile(MediaKind::Hull, "..\\secret.gif", root));
+    EXPECT_FALSE(findMediaFile(MediaKind::Hull, "", root));
+    EXPECT_FALSE(findMediaFile(MediaKind::Flag, "Cruiser.GIF", root));
+    fs::remove_all(root);
+}
+
+TEST_F(RaceTest, ChosenMediaIsStoredAsABareName) {
+    long id = addRace("Valdari");
+    EXPECT_EQ(storeRaceMedia(id, MediaKind::Flag, "/home/u/elsewhere/flag0042.jpg"), "flag0042.jpg");
+    EXPECT_EQ(storeRaceMedia(id, MediaKind::Tune, "C:\\Music\\A very long theme name.mp3"), "A very long theme name.mp3");
+    EXPECT_EQ(db().scalar("select FlagPic from Race where RaceID = ?", {Variant(id)}).toText(), "flag0042.jpg");
+    EXPECT_EQ(db().scalar("select ThemeTune from Race where RaceID = ?", {Variant(id)}).toText(),
+              "A very long theme name.mp3");
+    EXPECT_EQ(storeRaceMedia(id + 100, MediaKind::Hull, "x.gif"), std::nullopt);
+}
+
+}  // namespace

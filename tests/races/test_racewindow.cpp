@@ -1,0 +1,335 @@
+// The race window, opened offscreen and driven through its controls with scripted dialogs.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "core/dice.h"
+#include "core/passwords.h"
+#include "core/state.h"
+#include "races/race.h"
+#include "races/ui/frmRace.h"
+#include "support/fixture.h"
+
+using namespace vt;
+namespace fs = std::filesystem;
+
+namespace {
+
+class RaceWindowTest : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        oldCwd = fs::current_path();
+        fs::current_path(dir);
+        resetStateForStartUp();
+        gameID = insert("Game", {{"GameName", "Test"}, {"NumberOfSystems", 1000}});
+        game().nGameID = gameID;
+        game().nNumberOfSystems = 1000;
+        logon().MasterPassword = HashPassword("master");
+        home = addRace("Valdari", "pw1", {{"Militancy", 40}, {"Chauvanism", 7}, {"GovTypeID", 1}, {"Red", 12},
+                                          {"AtWar", 1}, {"HI0", 1}, {"HI5", 1}, {"ThemeID", 2}, {"BaseGradeID", 4}});
+        other = addRace("Orrim", "pw2", {{"Militancy", 70}, {"GovTypeID", 3}});
+    }
+    void TearDown() override {
+        delete w.data();
+        resetStateForStartUp();
+        fs::current_path(oldCwd);
+        DbTest::TearDown();
+    }
+
+    long addRace(const std::string& title, const std::string& password,
+                 std::vector<std::pair<std::string, Variant>> more) {
+        more.push_back({"GameID", Variant(gameID)});
+        more.push_back({"RaceTitle", Variant(title)});
+        more.push_back({"RaceName", Variant(title.substr(0, 3))});
+        more.push_back({"Password", Variant(HashPassword(password))});
+        return insert("Race", more);
+    }
+    ui::frmRace* open() {
+        w = new ui::frmRace;
+        return w;
+    }
+    template <class T>
+    T* get(const char* name) {
+        T* c = w->findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QLineEdit* box(const char* name) { return get<QLineEdit>(name); }
+    QPushButton* btn(const char* name) { return get<QPushButton>(name); }
+    QComboBox* cbo(const char* name) { return get<QComboBox>(name); }
+    // The user picks an entry of the race list.
+    void pick(const QString& title) {
+        QComboBox* c = cbo("cboRace");
+        int i = c->findText(title);
+        ASSERT_GE(i, 0);
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    bool askedForPassword() const {
+        for (const auto& s : dlg.shown)
+            if (s.kind == "password") return true;
+        return false;
+    }
+    long count(const std::string& sql, Params p = {}) { return db().scalar(sql, p).toLong(); }
+    void saveImage(const fs::path& p) {
+        fs::create_directories(p.parent_path());
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        ASSERT_TRUE(img.save(QString::fromStdString(p.string()), "BMP"));
+    }
+
+    long gameID = 0, home = 0, other = 0;
+    fs::path oldCwd;
+    QPointer<ui::frmRace> w;
+};
+
+TEST_F(RaceWindowTest, NoRaceShownWithoutADefaultRace) {
+    open();
+    EXPECT_EQ(w->windowTitle(), "Races - Press New to create a new race");
+    EXPECT_EQ(cbo("cboRace")->currentIndex(), -1);
+    EXPECT_EQ(cbo("cboRace")->count(), 2);
+    EXPECT_EQ(cbo("cboReceiveRace")->itemText(1), "Orrim");  // by RaceID
+    for (auto b : {"cmdDefault", "cmdUpdate", "cmdDelete", "cmdFleets", "cmdShips", "cmdClasses"})
+        EXPECT_FALSE(btn(b)->isEnabled()) << b;
+    EXPECT_TRUE(btn("cmdNew")->isEnabled());
+    EXPECT_FALSE(box("txtMil")->isEnabled());
+    EXPECT_EQ(cbo("cboThemes")->currentIndex(), 0);
+    EXPECT_FALSE(get<QLabel>("imgFlag")->pixmap().isNull());  // the built-in flag
+    EXPECT_TRUE(dlg.shown.empty());
+}
+
+TEST_F(RaceWindowTest, DefaultRaceOpensWithoutAPassword) {
+    logon().nDefaultRaceID = home;
+    open();
+    EXPECT_FALSE(askedForPassword());
+    EXPECT_EQ(w->windowTitle(), "Races");
+    EXPECT_EQ(cbo("cboRace")->currentText(), "Valdari");
+    EXPECT_EQ(w->grantedRaceID(), home);
+    EXPECT_EQ(box("txtName")->text(), "Val");
+    EXPECT_EQ(box("txtMil")->text(), "40");
+    EXPECT_EQ(box("txtOut")->text(), "0");  // the stored outlook, not the recomputed one
+    EXPECT_EQ(box("txtPassword")->text(), "");
+    EXPECT_EQ(box("txtICN")->text(), "4");  // ICN 0.5 of government 1 times chauvinism 7
+    EXPECT_EQ(cbo("cboGovt")->currentData().toInt(), 1);
+    EXPECT_EQ(cbo("cboThemes")->currentData().toInt(), 2);
+    EXPECT_EQ(w->nShownThemeIndex(), cbo("cboThemes")->currentIndex());
+    EXPECT_EQ(cbo("cboGrade")->currentData().toInt(), 4);
+    EXPECT_EQ(cbo("cboHomeSystem")->currentIndex(), -1);
+    EXPECT_TRUE(get<QCheckBox>("chkHabIndex_0")->isChecked());
+    EXPECT_TRUE(get<QCheckBox>("chkHabIndex_5")->isChecked());
+    EXPECT_FALSE(get<QCheckBox>("chkHabIndex_4")->isChecked());
+    EXPECT_TRUE(get<QCheckBox>("chkWar")->isChecked());
+    EXPECT_TRUE(w->bWarChanged());  // the box changed while the race was shown
+    for (auto b : {"cmdUpdate", "cmdDelete", "cmdDefault", "cmdPic", "cmdTune", "cmdWarCheck"})
+        EXPECT_TRUE(btn(b)->isEnabled()) << b;
+    EXPECT_EQ(box("txtColour")->palette().color(QPalette::Base), QColor(12, 0, 0));
+}
+
+TEST_F(RaceWindowTest, AnotherRaceAsksAndAWrongPasswordLeavesItRefused) {
+    logon().nDefaultRaceID = home;
+    open();
+    dlg.passwords = {"wrong"};
+    pick("Orrim");
+    EXPECT_TRUE(askedForPassword());
+    EXPECT_EQ(dlg.shown.front().text, "Please Enter Race Password");
+    EXPECT_EQ(w->grantedRaceID(), 0);
+    EXPECT_EQ(w->windowTitle(), "Races");
+    for (auto b : {"txtMil", "txtDet", "txtCha", "txtOut", "txtLvl", "txtName", "txtContacts", "txtPassword"})
+        EXPECT_EQ(box(b)->text(), "") << b;
+    for (auto b : {"cmdUpdate", "cmdDefault", "cmdDelete", "cmdShips", "cmdClasses", "cmdFleets", "cmdWarCheck",
+                   "cmdColonize", "cmdPic", "cmdFlag", "cmdHull", "cmdTune", "cmdVisibleToAllies", "cmdGiveData"})
+        EXPECT_FALSE(btn(b)->isEnabled()) << b;
+    EXPECT_FALSE(get<QCheckBox>("chkSelectRace")->isEnabled());
+    EXPECT_EQ(cbo("cboGovt")->currentIndex(), -1);
+    EXPECT_EQ(cbo("cboHomeSystem")->currentIndex(), -1);
+    EXPECT_EQ(cbo("cboThemes")->currentIndex(), 0);
+    EXPECT_TRUE(box("txtMil")->isEnabled());
+    // The previous race's tolerances stay on show.
+    EXPECT_TRUE(get<QCheckBox>("chkHabIndex_5")->isChecked());
+
+    // The right password shows it.
+    dlg.clear();
+    dlg.passwords = {"pw2"};
+    pick("Orrim");
+    EXPECT_EQ(w->grantedRaceID(), other);
+    EXPECT_EQ(box("txtMil")->text(), "70");
+    EXPECT_TRUE(btn("cmdUpdate")->isEnabled());
+}
+
+TEST_F(RaceWindowTest, SpaceMasterSeesEveryRaceWithoutAPassword) {
+    logon().bSM = true;
+    open();
+    EXPECT_TRUE(box("txtMil")->isEnabled());
+    pick("Orrim");
+    EXPECT_FALSE(askedForPassword());
+    EXPECT_EQ(w->grantedRaceID(), other);
+}
+
+TEST_F(RaceWindowTest, SaveWritesTheShownRaceAndShowsItAgain) {
+    logon().nDefaultRaceID = home;
+    logon().sDefaultRaceTitle = "Valdari";
+    open();
+    cbo("cboRace")->setEditText("Valdari Concord");
+    box("txtName")->setText("Concord");
+    box("txtRed")->setText("300");
+    EXPECT_EQ(box("txtRed")->text(), "255");
+    btn("cmdUpdate")->click();
+    auto rs = db().openRecordset("select * from Race where RaceID = ?", {Variant(home)}, RecordsetType::Snapshot);
+    EXPECT_EQ(rs["RaceTitle"].toText(), "Valdari Concord");
+    EXPECT_EQ(rs["RaceName"].toText(), "Concord");
+    EXPECT_EQ(rs["Red"].toLong(), 255);
+    EXPECT_EQ(w->sRaceTitle(), "Valdari Concord");
+    EXPECT_EQ(logon().sDefaultRaceTitle, "Valdari Concord");
+    EXPECT_EQ(cbo("cboRace")->currentText(), "Valdari Concord");
+    EXPECT_FALSE(w->bRaceReselect());
+    EXPECT_FALSE(askedForPassword());
+    // The other race is untouched.
+    EXPECT_EQ(db().scalar("select RaceTitle from Race where RaceID = ?", {Variant(other)}).toText(), "Orrim");
+}
+
+TEST_F(RaceWindowTest, SaveWithoutGovernmentTypeIsRefused) {
+    logon().nDefaultRaceID = home;
+    open();
+    cbo("cboGovt")->setCurrentIndex(-1);
+    box("txtName")->setText("Changed");
+    btn("cmdUpdate")->click();
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kChooseGovType});
+    EXPECT_EQ(db().scalar("select RaceName from Race where RaceID = ?", {Variant(home)}).toText(), "Val");
+}
+
+TEST_F(RaceWindowTest, NewRaceIsShownForEditingUntilSaved) {
+    open();
+    dlg.answers = {Answer::Yes};  // player race
+    btn("cmdNew")->click();
+    long id = db().scalar("select max(RaceID) from Race").toLong();
+    EXPECT_EQ(cbo("cboRace")->currentText(), kRaceTitlePlaceholder);
+    EXPECT_EQ(w->grantedRaceID(), id);
+    EXPECT_FALSE(askedForPassword());
+    for (auto b : {"cmdNew", "cmdClose", "cmdDefault", "cmdWarCheck", "cmdColonize"})
+        EXPECT_FALSE(btn(b)->isEnabled()) << b;
+    EXPECT_TRUE(btn("cmdUpdate")->isEnabled());
+
+    btn("cmdUpdate")->click();  // placeholder title refused, buttons untouched
+    EXPECT_TRUE(dlg.sawText(kUniqueRaceTitle));
+    EXPECT_FALSE(btn("cmdNew")->isEnabled());
+
+    cbo("cboRace")->setEditText("Kethra");
+    box("txtName")->setText("Ket");
+    btn("cmdUpdate")->click();
+    EXPECT_EQ(db().scalar("select RaceTitle from Race where RaceID = ?", {Variant(id)}).toText(), "Kethra");
+    EXPECT_TRUE(btn("cmdNew")->isEnabled());
+    EXPECT_TRUE(btn("cmdClose")->isEnabled());
+}
+
+TEST_F(RaceWindowTest, DeleteRemovesTheRaceAndResetsTheWindow) {
+    logon().nDefaultRaceID = home;
+    insert("RaceMessages", {{"RaceID", Variant(home)}});
+    open();
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    btn("cmdDelete")->click();
+    EXPECT_EQ(count("select count(*) from Race where RaceID = ?", {Variant(home)}), 0);
+    EXPECT_EQ(count("select count(*) from RaceMessages"), 0);
+    EXPECT_EQ(count("select count(*) from Race"), 1);
+    EXPECT_EQ(logon().nDefaultRaceID, 0);
+    EXPECT_EQ(cbo("cboRace")->count(), 1);
+    EXPECT_EQ(cbo("cboRace")->currentIndex(), -1);
+    EXPECT_EQ(w->windowTitle(), "Races - Press New to create a new race");
+    EXPECT_EQ(box("txtName")->text(), "");
+    EXPECT_FALSE(btn("cmdDelete")->isEnabled());
+    EXPECT_TRUE(btn("cmdNew")->isEnabled());
+}
+
+TEST_F(RaceWindowTest, BoxesCorrectThemselves) {
+    logon().nDefaultRaceID = home;
+    open();
+    box("txtGreen")->setText("-7");
+    EXPECT_EQ(box("txtGreen")->text(), "0");
+    box("txtBlue")->setText("12.5");
+    EXPECT_EQ(box("txtColour")->palette().color(QPalette::Base), QColor(12, 0, 12));
+    box("txtMil")->setText("50");
+    box("txtDet")->setText("51");
+    box("txtCha")->setText("52");
+    EXPECT_EQ(box("txtOut")->text(), "51");
+
+    box("txtMinSystem")->setText("-3");
+    box("txtMaxSystem")->setText("0");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(box("txtMinSystem"), &out);
+    EXPECT_EQ(box("txtMinSystem")->text(), "1");
+    EXPECT_EQ(box("txtMaxSystem")->text(), "1");
+    box("txtMaxSystem")->setText("5000");
+    QApplication::sendEvent(box("txtMaxSystem"), &out);
+    EXPECT_EQ(box("txtMaxSystem")->text(), "1000");
+
+    dice::script({1, 256, 128});  // red, blue, green
+    btn("cmdColour")->click();
+    EXPECT_EQ(box("txtRed")->text(), "0");
+    EXPECT_EQ(box("txtBlue")->text(), "255");
+    EXPECT_EQ(box("txtGreen")->text(), "127");
+
+    QTest::keyClicks(box("txtName"), "a'b");
+    EXPECT_EQ(box("txtName")->text(), "Valab");
+}
+
+TEST_F(RaceWindowTest, MissingPicturesAreReportedAndFoundOnesShown) {
+    db().execute("update Race set RacePic = 'Race001.bmp', FlagPic = 'Flags\\flag0003.jpg', HullPic = '..\\hull.gif' "
+                 "where RaceID = ?",
+                 {Variant(home)});
+    saveImage(dir / "races" / "RACE001.BMP");
+    saveImage(dir / "hull.gif");  // outside Ships: never looked at
+    logon().nDefaultRaceID = home;
+    open();
+    EXPECT_FALSE(get<QLabel>("imgRacePic")->pixmap().isNull());
+    EXPECT_EQ(dlg.messages(),
+              (std::vector<std::string>{missingFlagMessage("Valdari", "Flags\\flag0003.jpg"),
+                                        missingHullMessage("Valdari", "..\\hull.gif")}));
+    EXPECT_TRUE(get<QLabel>("imgHull")->pixmap().isNull());
+}
+
+TEST_F(RaceWindowTest, NoFlagsEmptiesPictureAndFlagButStillLooksForTheHull) {
+    db().execute("update Race set RacePic = 'Race001.bmp', HullPic = 'none.gif' where RaceID = ?", {Variant(home)});
+    saveImage(dir / "Races" / "Race001.bmp");
+    game().bNoFlags = true;
+    logon().nDefaultRaceID = home;
+    open();
+    EXPECT_TRUE(get<QLabel>("imgRacePic")->pixmap().isNull());
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{missingHullMessage("Valdari", "none.gif")});
+    dlg.clear();
+    btn("cmdFlag")->click();
+    EXPECT_EQ(dlg.messages(),
+              std::vector<std::string>{"Racial Flags are currently disabled. This can be changed on the Game window"});
+}
+
+TEST_F(RaceWindowTest, SelectImageStoresTheBareNameAndKeepsTheWorkingFolder) {
+    fs::path elsewhere = dir / "elsewhere" / "Race077.bmp";
+    saveImage(elsewhere);
+    logon().nDefaultRaceID = home;
+    open();
+    dlg.inputs = {elsewhere.string()};
+    const fs::path before = fs::current_path();
+    btn("cmdPic")->click();
+    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_EQ(db().scalar("select RacePic from Race where RaceID = ?", {Variant(home)}).toText(), "Race077.bmp");
+    EXPECT_FALSE(get<QLabel>("imgRacePic")->pixmap().isNull());
+    // Cancel stores nothing.
+    dlg.inputs = {std::nullopt};
+    btn("cmdHull")->click();
+    EXPECT_TRUE(db().scalar("select HullPic from Race where RaceID = ?", {Variant(home)}).isNull());
+}
+
+TEST_F(RaceWindowTest, OpenersOfLaterWindowsStayGreyed) {
+    logon().nDefaultRaceID = home;
+    open();
+    for (auto b : {"cmdFleets", "cmdShips", "cmdClasses"}) EXPECT_FALSE(btn(b)->isEnabled()) << b;
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+// Survey knowledge handed from race to race: the merge of records, the standing transfers and the
+// Space Master's full knowledge of the game.
+#include "core/passwords.h"
+#include "core/state.h"
+#include "races/survey_transfer.h"
+#include "support/fixture.h"
+
+namespace vt::test {
+namespace {
+
+class SurveyTransferTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        resetStateForStartUp();
+        gameID = insert("Game", {{"GameName", "Survey"}, {"SMPassword", HashPassword("master")}});
+        game().nGameID = gameID;
+        logon().MasterPassword = db().scalar("select SMPassword from Game where GameID = ?", {Variant(gameID)}).toText();
+        giver = insert("Race", {{"GameID", gameID}, {"RaceTitle", "Givers"}, {"Password", HashPassword("g")}});
+        taker = insert("Race", {{"GameID", gameID}, {"RaceTitle", "Takers"}, {"Password", HashPassword("t")}});
+        logon().nDefaultRaceID = giver;
+    }
+    void TearDown() override {
+        resetStateForStartUp();
+        DbTest::TearDown();
+    }
+    long long system(long long gid, int number) {
+        return insert("System", {{"GameID", gid}, {"SystemNumber", number}});
+    }
+    void survey(long long race, long long sys, std::vector<std::pair<std::string, Variant>> cols) {
+        cols.insert(cols.begin(), {{"RaceID", race}, {"SystemID", sys}});
+        insert("RaceSysSurvey", cols);
+    }
+    Variant col(long long race, long long sys, const char* c) {
+        return db().scalar(std::string("select ") + c + " from RaceSysSurvey where RaceID = ? and SystemID = ?",
+                           {Variant(race), Variant(sys)});
+    }
+    long long count(const char* sql, Params p = {}) { return db().scalar(sql, p).toLong(); }
+    long long transfers() { return count("select count(*) from SurveyTransfer"); }
+
+    long long gameID = 0, giver = 0, taker = 0;
+};
+
+TEST_F(SurveyTransferTest, CopyAddsWhatTheReceiverLacksAndHandsOverControl) {
+    long long s = system(gameID, 4);
+    survey(giver, s, {{"Name", "Far Light"}, {"ControlRaceID", giver}, {"Probe", 1}, {"RoughPoints", 120},
+                      {"DetailedPoints", 80}, {"HWPoints", 1}, {"NHWPoints", 2}, {"AstPoints", 3}, {"CHWPoints", 4},
+                      {"CNHWPoints", 5}, {"CAstPoints", 6}, {"TurnDiscovered", 7}, {"LastSaved", 8},
+                      {"ICNStatus", 3}, {"Xcor", 11}, {"Ycor", 12}, {"SensorNet", 1}});
+    CopyRaceSysData(giver, taker);
+    EXPECT_EQ(col(taker, s, "Name").toText(), "Far Light");
+    EXPECT_EQ(col(taker, s, "ControlRaceID").toLong(), taker);
+    const std::pair<const char*, long> same[] = {{"Probe", 1},     {"RoughPoints", 120}, {"DetailedPoints", 80},
+                                                 {"HWPoints", 1},  {"NHWPoints", 2},     {"AstPoints", 3},
+                                                 {"CHWPoints", 4}, {"CNHWPoints", 5},    {"CAstPoints", 6},
+                                                 {"TurnDiscovered", 7}, {"LastSaved", 8}, {"ICNStatus", 3},
+                                                 {"Xcor", 11},     {"Ycor", 12},         {"SensorNet", 0}};
+    for (auto [c, v] : same) EXPECT_EQ(col(taker, s, c).toLong(), v) << c;
+    // The giver's record is untouched.
+    EXPECT_EQ(col(giver, s, "ControlRaceID").toLong(), giver);
+}
+
+TEST_F(SurveyTransferTest, CopyMergesSharedRecordsKeepingTheGreaterValues) {
+    long long other = insert("Race", {{"GameID", gameID}, {"RaceTitle", "Others"}});
+    long long s = system(gameID, 1);
+    survey(giver, s, {{"Name", "Giver name"}, {"RoughPoints", 200}, {"DetailedPoints", 10}, {"Probe", 1},
+                      {"ControlRaceID", giver}, {"Xcor", 99}});
+    survey(taker, s, {{"Name", "Own name"}, {"RoughPoints", 50}, {"DetailedPoints", 40}, {"Probe", 0},
+                      {"ControlRaceID", giver}, {"Xcor", 5}});
+    long long h = system(gameID, 2);  // the receiver's home system keeps its own mark
+    survey(giver, h, {{"Probe", 1}, {"ControlRaceID", other}});
+    survey(taker, h, {{"Probe", 6}, {"ControlRaceID", other}});
+    CopyRaceSysData(giver, taker);
+    EXPECT_EQ(col(taker, s, "Name").toText(), "Own name");
+    EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 200);
+    EXPECT_EQ(col(taker, s, "DetailedPoints").toLong(), 40);
+    EXPECT_EQ(col(taker, s, "Probe").toLong(), 1);
+    EXPECT_EQ(col(taker, s, "Xcor").toLong(), 5);
+    EXPECT_EQ(col(taker, s, "ControlRaceID").toLong(), taker);
+    EXPECT_EQ(col(taker, h, "Probe").toLong(), 6);
+    EXPECT_EQ(col(taker, h, "ControlRaceID").toLong(), other);
+}
+
+TEST_F(SurveyTransferTest, InterconnectionStatusMerge) {
+    struct Case { int mine, given, expect; };
+    const Case cases[] = {{2, 3, 4}, {3, 2, 4}, {0, 4, 4}, {5, 4, 4}, {1, 0, 1}, {1, 3, 3}, {5, 3, 5}, {2, 2, 2}};
+    int n = 10;
+    for (const auto& c : cases) {
+        long long s = system(gameID, ++n);
+        survey(giver, s, {{"ICNStatus", c.given}});
+        survey(taker, s, {{"ICNStatus", c.mine}});
+    }
+    CopyRaceSysData(giver, taker);
+    n = 10;
+    for (const auto& c : cases) {
+        long long s = db().scalar("select SystemID from System where SystemNumber = ?", {Variant(++n)}).toLong();
+        EXPECT_EQ(col(taker, s, "ICNStatus").toLong(), c.expect) << c.mine << "+" << c.given;
+    }
+}
+
+TEST_F(SurveyTransferTest, CopyMergesWarpPoints) {
+    long long s = system(gameID, 1);
+    long long wpNew = insert("WarpPoint", {{"SystemID", s}});
+    long long wpShared = insert("WarpPoint", {{"SystemID", s}});
+    insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", wpNew}, {"Charted", 1}, {"Explored", 0}});
+    insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", wpShared}, {"Charted", 0}, {"Explored", 1}});
+    insert("RaceWPSurvey", {{"RaceID", taker}, {"WarpPointID", wpShared}, {"Charted", 1}, {"Explored", 0}});
+    CopyRaceSysData(giver, taker);
+    auto wp = [&](long long id, const char* c) {
+        return count((std::string("select ") + c + " from RaceWPSurvey where RaceID = ? and WarpPointID = ?").c_str(),
+                     {Variant(taker), Variant(id)});
+    };
+    EXPECT_EQ(wp(wpNew, "Charted"), 1);
+    EXPECT_EQ(wp(wpNew, "Explored"), 0);
+    EXPECT_EQ(wp(wpShared, "Charted"), 1);
+    EXPECT_EQ(wp(wpShared, "Explored"), 1);
+    EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(taker)}), 2);
+    // Giving twice adds nothing more; giving to oneself changes nothing.
+    CopyRaceSysData(giver, taker);
+    CopyRaceSysData(taker, taker);
+    EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(taker)}), 2);
+}
+
+TEST_F(SurveyTransferTest, GiveDataAsksForBothRacesFirst) {
+    auto r = GiveSurveyData(giver, "Givers", 0, "", true, giver);
+    EXPECT_EQ(r.focus, SurveyFocus::ReceiveRace);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select race to receive system and warp point data"});
+    dlg.clear();
+    r = GiveSurveyData(0, "", taker, "Takers", true, 0);
+    EXPECT_EQ(r.focus, SurveyFocus::GiveRace);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select race giving system and warp point data"});
+    EXPECT_EQ(transfers(), 0);
+}
+
+TEST_F(SurveyTransferTest, GiveDataRecordsAndEndsStandingTransfers) {
+    long long s = system(gameID, 1);
+    survey(giver, s, {{"RoughPoints", 30}});
+    // No: nothing at all.
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(GiveSurveyData(giver, "Givers", taker, "Takers", true, giver).copied);
+    EXPECT_EQ(dlg.last()->text, "Are you really sure you want the Givers to give all systems and warp point data to the Takers");
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 0);
+    EXPECT_EQ(transfers(), 0);
+    // Ticked twice: one row, copied at once.
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    EXPECT_TRUE(GiveSurveyData(giver, "Givers", taker, "Takers", true, giver).copied);
+    EXPECT_TRUE(GiveSurveyData(giver, "Givers", taker, "Takers", true, giver).copied);
+    EXPECT_EQ(transfers(), 1);
+    EXPECT_EQ(count("select GameID from SurveyTransfer"), gameID);
+    EXPECT_TRUE(HasSurveyTransfer(giver, taker));
+    EXPECT_FALSE(HasSurveyTransfer(taker, giver));
+    EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 30);
+    // Unticked: copied once more and the row goes.
+    db().execute("update RaceSysSurvey set RoughPoints = 90 where RaceID = ?", {Variant(giver)});
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(GiveSurveyData(giver, "Givers", taker, "Takers", false, giver).copied);
+    EXPECT_EQ(transfers(), 0);
+    EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 90);
+    // Unticked without a row: a one-off copy.
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(GiveSurveyData(giver, "Givers", taker, "Takers", false, giver).copied);
+    EXPECT_EQ(transfers(), 0);
+    // The same race on both sides: a standing row, nothing copied changes.
+    dlg.answers = {Answer::Yes};
+    GiveSurveyData(giver, "Givers", giver, "Givers", true, giver);
+    EXPECT_TRUE(HasSurveyTransfer(giver, giver));
+    EXPECT_TRUE(dlg.messages().empty());
+}
+
+TEST_F(SurveyTransferTest, GiveDataChecksAccessToTheGivingRace) {
+    // Takers are neither the default race nor let in by the window: their password is asked.
+    dlg.passwords = {"wrong"};
+    EXPECT_FALSE(GiveSurveyData(taker, "Takers", giver, "Givers", true, giver).copied);
+    EXPECT_EQ(transfers(), 0);
+    dlg.passwords = {"t"};
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(GiveSurveyData(taker, "Takers", giver, "Givers", true, giver).copied);
+    EXPECT_EQ(transfers(), 1);
+}
+
+TEST_F(SurveyTransferTest, MonthlyStepRepeatsTheCurrentGamesTransfersAndKeepsThem) {
+    long long otherGame = insert("Game", {{"GameName", "Other"}});
+    long long a = insert("Race", {{"GameID", otherGame}});
+    long long b = insert("Race", {{"GameID", otherGame}});
+    long long s = system(gameID, 1), t = system(otherGame, 1);
+    survey(giver, s, {{"RoughPoints", 10}});
+    survey(a, t, {{"RoughPoints", 10}});
+    insert("SurveyTransfer", {{"SendRaceID", giver}, {"ReceiveRaceID", taker}, {"GameID", gameID}});
+    insert("SurveyTransfer", {{"SendRaceID", a}, {"ReceiveRaceID", b}, {"GameID", otherGame}});
+    // A deleted giving race leaves its row; it copies what records remain.
+    insert("SurveyTransfer", {{"SendRaceID", 999}, {"ReceiveRaceID", taker}, {"GameID", gameID}});
+    survey(999, t, {{"RoughPoints", 5}});
+    ApplySurveyTransfers();
+    EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 10);
+    EXPECT_EQ(col(taker, t, "RoughPoints").toLong(), 5);
+    EXPECT_TRUE(col(b, t, "RoughPoints").isEmpty());
+    EXPECT_EQ(transfers(), 3);
+}
+
+TEST_F(SurveyTransferTest, AllSystemDataIsForTheSpaceMasterOnly) {
+    long long s = system(gameID, 1);
+    EXPECT_FALSE(GiveAllSystemData(0));
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select a race"});
+    for (auto typed : {std::vector<std::string>{}, std::vector<std::string>{"nope"}}) {
+        dlg.clear();
+        dlg.passwords.assign(typed.begin(), typed.end());
+        EXPECT_FALSE(GiveAllSystemData(taker));
+        EXPECT_EQ(dlg.shown.front().text, "Please Enter SM Password");
+        EXPECT_TRUE(dlg.sawText("Only the spacemaster may use this function"));
+    }
+    EXPECT_TRUE(col(taker, s, "Name").isEmpty());
+    // The right password works without switching Space Master mode on.
+    dlg.passwords = {"master"};
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(GiveAllSystemData(taker));
+    EXPECT_FALSE(logon().bSM);
+    EXPECT_EQ(col(taker, s, "Name").toText(), "System 1");
+}
+
+TEST_F(SurveyTransferTest, AllSystemDataFillsOnlyMissingRecordsOfTheCurrentGame) {
+    logon().bSM = true;
+    long long known = system(gameID, 1), unknown = system(gameID, 7);
+    long long foreign = system(insert("Game", {{"GameName", "Other"}}), 3);
+    survey(taker, known, {{"Name", "Home"}, {"RoughPoints", 20}});
+    long long wpKnown = insert("WarpPoint", {{"SystemID", known}});
+    long long wpNew = insert("WarpPoint", {{"SystemID", unknown}});
+    insert("WarpPoint", {{"SystemID", foreign}});
+    insert("RaceWPSurvey", {{"RaceID", taker}, {"WarpPointID", wpKnown}, {"Charted", 0}, {"Explored", 0}});
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(GiveAllSystemData(taker));
+    EXPECT_EQ(dlg.last()->text,
+              "Are you really sure you want to give all system and warp point data in the current universe to this race?");
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 1);
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(GiveAllSystemData(taker));
+    EXPECT_FALSE(dlg.sawText("Please Enter SM Password"));
+    EXPECT_EQ(col(taker, known, "Name").toText(), "Home");
+    EXPECT_EQ(col(taker, known, "RoughPoints").toLong(), 20);
+    EXPECT_EQ(col(taker, unknown, "Name").toText(), "System 7");
+    const std::pair<const char*, long> full[] = {{"Probe", 1},     {"RoughPoints", 200}, {"DetailedPoints", 200},
+                                                 {"HWPoints", 50}, {"NHWPoints", 50},    {"AstPoints", 50},
+                                                 {"CHWPoints", 50}, {"CNHWPoints", 50},  {"CAstPoints", 50}};
+    for (auto [c, v] : full) EXPECT_EQ(col(taker, unknown, c).toLong(), v) << c;
+    EXPECT_TRUE(col(taker, foreign, "Name").isEmpty());
+    EXPECT_EQ(count("select Charted + Explored from RaceWPSurvey where RaceID = ? and WarpPointID = ?",
+                    {Variant(taker), Variant(wpKnown)}), 0);
+    EXPECT_EQ(count("select Charted + Explored from RaceWPSurvey where RaceID = ? and WarpPointID = ?",
+                    {Variant(taker), Variant(wpNew)}), 2);
+    EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(taker)}), 2);
+}
+
+}  // namespace
+}  // namespace vt::test
