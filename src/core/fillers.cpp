@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/db/sqltext.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"
@@ -18,14 +19,6 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
-bool ieq(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // An order clause of columns of the table, each with an optional asc/desc ("NetOrder",
 // "RaceTitle desc, RaceID"), rebuilt from checked column names.
 std::string orderClause(Database& db, const std::string& table, const std::string& orderBy) {
@@ -37,7 +30,7 @@ std::string orderClause(Database& db, const std::string& table, const std::strin
         std::string direction;
         if (size_t sp = term.find_last_of(" \t"); sp != std::string::npos) {
             std::string last = trimmed(std::string_view(term).substr(sp + 1));
-            if (ieq(last, "asc") || ieq(last, "desc")) {
+            if (iequals(last, "asc") || iequals(last, "desc")) {
                 direction = " " + last;
                 term = trimmed(std::string_view(term).substr(0, sp));
             }

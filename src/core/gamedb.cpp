@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/db/sqltext.h"
 #include "core/db/recordset.h"
 #include "core/embedded.h"
 #include "core/errors.h"
@@ -11,15 +12,6 @@
 namespace vt {
 
 namespace {
-
-std::string quoteIdent(std::string_view name) {
-    std::string r = "\"";
-    for (char c : name) {
-        if (c == '"') r += '"';
-        r += c;
-    }
-    return r + "\"";
-}
 
 std::string stem(const std::string& path) {
     auto slash = path.find_last_of('/');

@@ -7,26 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/db/sqltext.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"
 
 namespace vt {
 
 namespace {
-
-bool ieq(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string lower(std::string_view s) {
-    std::string r(s);
-    for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
 
 struct Stmt {
     sqlite3_stmt* st = nullptr;
@@ -37,7 +24,7 @@ struct Stmt {
 
 ColumnKind columnKindOf(const char* declaredType) {
     if (!declaredType) return ColumnKind::Any;
-    std::string t = lower(declaredType);
+    std::string t = toLower(declaredType);
     if (t.find("bool") != std::string::npos || t.find("yesno") != std::string::npos) return ColumnKind::Bool;
     if (t.find("date") != std::string::npos || t.find("time") != std::string::npos) return ColumnKind::Date;
     if (t.find("int") != std::string::npos) return ColumnKind::Integer;
@@ -52,7 +39,7 @@ ColumnKind columnKindOf(const char* declaredType) {
 
 const ColumnInfo* TableInfo::find(std::string_view column) const {
     for (const auto& c : columns)
-        if (ieq(c.name, column)) return &c;
+        if (iequals(c.name, column)) return &c;
     return nullptr;
 }
 
@@ -156,8 +143,8 @@ void Database::execute(std::string_view sql, const Params& params) {
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) raise(rc);
-    if (lower(sql).find("create") != std::string::npos || lower(sql).find("alter") != std::string::npos ||
-        lower(sql).find("drop") != std::string::npos)
+    if (toLower(sql).find("create") != std::string::npos || toLower(sql).find("alter") != std::string::npos ||
+        toLower(sql).find("drop") != std::string::npos)
         tableCache_.clear();
 }
 
@@ -209,7 +196,7 @@ std::vector<std::string> Database::tableNames() {
 }
 
 const TableInfo& Database::tableInfo(std::string_view table) {
-    std::string key = lower(table);
+    std::string key = toLower(table);
     if (auto it = tableCache_.find(key); it != tableCache_.end()) return it->second;
     TableInfo info;
     Stmt s;

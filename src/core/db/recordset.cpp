@@ -5,34 +5,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/db/sqltext.h"
 #include "core/errors.h"
 
 namespace vt {
 
 namespace {
-
-bool ieq(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string lower(std::string_view s) {
-    std::string r(s);
-    for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-
-std::string quoteIdent(std::string_view name) {
-    std::string r = "\"";
-    for (char c : name) {
-        if (c == '"') r += '"';
-        r += c;
-    }
-    return r + "\"";
-}
 
 struct Stmt {
     sqlite3_stmt* st = nullptr;
@@ -104,7 +82,7 @@ struct Recordset::Data {
 
     int colIndex(std::string_view name) const {
         for (size_t i = 0; i < cols.size(); ++i)
-            if (ieq(cols[i].name, name)) return static_cast<int>(i);
+            if (iequals(cols[i].name, name)) return static_cast<int>(i);
         return -1;
     }
     int requireCol(std::string_view name) const {
@@ -137,7 +115,7 @@ Recordset::Recordset(Database& db, std::string_view sqlView, const Params& param
         const char* o = sqlite3_column_origin_name(probe.st, i);
         const char* dbn = sqlite3_column_database_name(probe.st, i);
         if (t && o && dbn && std::string_view(dbn) == "main") {
-            auto it = std::find_if(d_->tables.begin(), d_->tables.end(), [&](auto& x) { return ieq(x, t); });
+            auto it = std::find_if(d_->tables.begin(), d_->tables.end(), [&](auto& x) { return iequals(x, t); });
             if (it == d_->tables.end()) {
                 d_->tables.emplace_back(t);
                 it = d_->tables.end() - 1;
@@ -149,7 +127,7 @@ Recordset::Recordset(Database& db, std::string_view sqlView, const Params& param
     }
 
     // A dynaset carries each source row's key so that changes are written to that row.
-    std::string low = lower(sql);
+    std::string low = toLower(sql);
     bool aggregate = low.find("distinct") != std::string::npos || low.find("group by") != std::string::npos ||
                      low.find("union") != std::string::npos;
     Stmt run;
@@ -342,7 +320,7 @@ void Recordset::update() {
         for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
             const auto& c = d_->cols[it->first];
             if (c.table != static_cast<int>(t)) continue;
-            if (std::any_of(seen.begin(), seen.end(), [&](auto& s) { return ieq(s, c.origin); })) continue;
+            if (std::any_of(seen.begin(), seen.end(), [&](auto& s) { return iequals(s, c.origin); })) continue;
             seen.push_back(c.origin);
             sets += (sets.empty() ? "" : ", ") + quoteIdent(c.origin) + " = ?";
             params.push_back(it->second);
@@ -355,7 +333,7 @@ void Recordset::update() {
         // Every column showing the same source column shows the new value.
         const auto& c = d_->cols[i];
         for (size_t k = 0; k < d_->cols.size(); ++k)
-            if (d_->cols[k].table == c.table && ieq(d_->cols[k].origin, c.origin)) row.values[k] = v;
+            if (d_->cols[k].table == c.table && iequals(d_->cols[k].origin, c.origin)) row.values[k] = v;
     }
     row.pendingAdd = false;
     lastModified_ = target;
@@ -399,7 +377,7 @@ bool Recordset::find(std::string_view criteria, const Params& params, long start
     std::vector<std::string> used;
     for (size_t i = 0; i < d_->cols.size(); ++i) {
         std::string nm = d_->cols[i].name;
-        bool dup = std::any_of(used.begin(), used.end(), [&](auto& u) { return ieq(u, nm); });
+        bool dup = std::any_of(used.begin(), used.end(), [&](auto& u) { return iequals(u, nm); });
         used.push_back(nm);
         cols += (i ? ", " : "") + std::string("?") + std::to_string(i + 1) + " COLLATE NOCASE AS " +
                 quoteIdent(dup ? "vt_dup" + std::to_string(i) : nm);
