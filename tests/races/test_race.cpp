@@ -21,9 +21,6 @@ class RaceTest : public test::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        oldCwd = fs::current_path();
-        fs::current_path(dir);
-        resetStateForStartUp();
         gameID = insert("Game", {{"GameName", "Test"}, {"GameTurn", 3}});
         game().nGameID = gameID;
         game().nGameTurn = 3;
@@ -32,8 +29,6 @@ protected:
     void TearDown() override {
         setHomeSystemGenerator({});
         setDesignPhilosophyRoller({});
-        resetStateForStartUp();
-        fs::current_path(oldCwd);
         DbTest::TearDown();
     }
 
@@ -84,7 +79,6 @@ protected:
     }
 
     long gameID = 0;
-    fs::path oldCwd;
 };
 
 // ---- New ------------------------------------------------------------------------------------

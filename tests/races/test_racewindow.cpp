@@ -27,9 +27,6 @@ class RaceWindowTest : public test::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        oldCwd = fs::current_path();
-        fs::current_path(dir);
-        resetStateForStartUp();
         gameID = insert("Game", {{"GameName", "Test"}, {"NumberOfSystems", 1000}});
         game().nGameID = gameID;
         game().nNumberOfSystems = 1000;
@@ -40,8 +37,6 @@ protected:
     }
     void TearDown() override {
         delete w.data();
-        resetStateForStartUp();
-        fs::current_path(oldCwd);
         DbTest::TearDown();
     }
 
@@ -88,7 +83,6 @@ protected:
     }
 
     long gameID = 0, home = 0, other = 0;
-    fs::path oldCwd;
     QPointer<ui::frmRace> w;
 };
 

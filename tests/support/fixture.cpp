@@ -4,6 +4,7 @@
 
 #include "core/dice.h"
 #include "core/gamedb.h"
+#include "core/state.h"
 
 namespace vt::test {
 
@@ -25,9 +26,15 @@ void DbTest::SetUp() {
     ctx().dialogs = &dlg;
     dice::clearScript();
     dice::seed(12345);
+    resetStateForStartUp();
+    // Media folders and theme lists are found in the working folder.
+    oldCwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
 }
 
 void DbTest::TearDown() {
+    std::filesystem::current_path(oldCwd_);
+    resetStateForStartUp();
     dice::clearScript();
     ctx().game.reset();
     ctx().report.reset();

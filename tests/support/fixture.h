@@ -1,7 +1,7 @@
 #pragma once
-// Each test gets a fresh temporary working folder with a new game database (real schema and
-// rules data, keyed like an installation's) and a plain report database, scripted dialogs and
-// seeded dice.
+// Each test gets a fresh temporary working folder (made the current folder) with a new game
+// database (real schema and rules data, keyed like an installation's) and a plain report
+// database, scripted dialogs, seeded dice and the process-wide state as at start-up.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,8 +23,11 @@ protected:
     // Inserts a row and returns its rowid; values are bound.
     long long insert(const std::string& table, const std::vector<std::pair<std::string, Variant>>& values);
 
-    std::filesystem::path dir;
+    std::filesystem::path dir;  // the working folder during the test
     ScriptedDialogs dlg;
+
+private:
+    std::filesystem::path oldCwd_;
 };
 
 // A fresh empty keyed database file in a temporary folder, for tests of the database layer.
