@@ -11,6 +11,7 @@
 #include "core/numbers.h"
 #include "core/errors.h"
 #include "core/passwords.h"
+#include "core/text.h"
 #include "core/windows.h"
 
 namespace vt {
@@ -61,24 +62,6 @@ bool blank(const std::string& s) {
     for (char c : s)
         if (!std::isspace(static_cast<unsigned char>(c))) return false;
     return true;
-}
-
-// Characters, not bytes, count towards the limit.
-size_t charCount(const std::string& s) {
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-std::string firstChars(const std::string& s, size_t count) {
-    size_t n = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (n == count) return s.substr(0, i);
-            ++n;
-        }
-    }
-    return s;
 }
 
 // The values a game's boxes stand for, once every box has been read.
@@ -184,9 +167,9 @@ void setDefaultGame(long gameID) { dbVeltrane().execute("update App set DefaultG
 
 // Announces and cuts a name over the limit.
 void cutLongName(GameForm& form) {
-    if (charCount(form.name) <= static_cast<size_t>(kMaxGameNameLength)) return;
+    if (Utf8Length(form.name) <= static_cast<size_t>(kMaxGameNameLength)) return;
     dialogs().message(kGameNameTooLong);
-    form.name = firstChars(form.name, kMaxGameNameLength);
+    form.name = Utf8Left(form.name, kMaxGameNameLength);
 }
 
 bool nameTaken(const std::string& name, long exceptGameID) {

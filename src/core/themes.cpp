@@ -8,6 +8,7 @@
 #include "core/db/recordset.h"
 #include "core/dice.h"
 #include "core/errors.h"
+#include "core/text.h"
 
 namespace vt {
 
@@ -61,13 +62,6 @@ std::string quoted(const char* file) { return std::string("\"") + file + "\""; }
 
 }  // namespace
 
-size_t utf8Length(const std::string& s) {
-    size_t n = 0;
-    for (char ch : s)
-        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 ThemeList readThemeList(const std::filesystem::path& file) {
     ThemeList list;
     const std::string fileName = file.filename().string();
@@ -92,7 +86,7 @@ ThemeList readThemeList(const std::filesystem::path& file) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (blank(line)) continue;
-        if (utf8Length(line) > static_cast<size_t>(kMaxThemeNameLength)) {
+        if (Utf8Length(line) > static_cast<size_t>(kMaxThemeNameLength)) {
             list.problem = "Line " + std::to_string(lineNo) + " of the theme list " + quoted(fileName.c_str()) +
                            " is longer than " + std::to_string(kMaxThemeNameLength) +
                            " characters. Please shorten it. No theme has been added";
@@ -106,7 +100,7 @@ ThemeList readThemeList(const std::filesystem::path& file) {
 
 long addTheme(const std::string& themeName, const std::filesystem::path& folder) {
     return trap("mnuAddTheme_Click", [&]() -> long {
-        if (utf8Length(themeName) > static_cast<size_t>(kMaxThemeNameLength)) {
+        if (Utf8Length(themeName) > static_cast<size_t>(kMaxThemeNameLength)) {
             dialogs().message("The theme name is longer than " + std::to_string(kMaxThemeNameLength) +
                               " characters. No theme has been added");
             return 0;

@@ -44,7 +44,5 @@ std::optional<std::string> askThemeName();
 // ThemeID, or 0.
 long addThemeCommand();
 
-// Number of characters (not bytes) of a UTF-8 text.
-size_t utf8Length(const std::string& s);
 
 }  // namespace vt

@@ -13,6 +13,7 @@
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/state.h"
+#include "core/text.h"
 #include "core/windows.h"
 #include "races/govtype.h"
 #include "races/logon.h"
@@ -32,24 +33,6 @@ std::function<std::string(int32_t)>& designPhilosophyRoller() {
 }
 
 int checkValue(const Variant& v) { return v.toLongOr(0) != 0 ? 1 : 0; }
-
-// Number of characters of a UTF-8 text, and its first n characters.
-size_t charCount(const std::string& s) {
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-std::string firstChars(const std::string& s, size_t n) {
-    size_t count = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (count == n) return s.substr(0, i);
-            ++count;
-        }
-    }
-    return s;
-}
 
 // The survey rows of a home system that a new race starts with: full knowledge of the system,
 // and every warp point charted unless its type is closed.
@@ -384,7 +367,7 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
         if (e.title.empty() || e.title == kRaceTitlePlaceholder) return refuse(kUniqueRaceTitle, RaceFocus::Title);
         if (e.name.empty() || e.name == kRaceNamePlaceholder) return refuse(kUniqueRaceName, RaceFocus::Name);
         if (e.techLevel.empty()) return refuse(kEnterTechLevel, RaceFocus::TechLevel);
-        const std::string title = firstChars(e.title, kMaxRaceTitleLength);
+        const std::string title = Utf8Left(e.title, kMaxRaceTitleLength);
         {
             auto other = db.scalar(
                 "select count(*) from Race where GameID = ? and RaceTitle = ? COLLATE NOCASE and RaceID not in "
@@ -409,7 +392,7 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
             return out;
         }
 
-        if (charCount(e.title) > static_cast<size_t>(kMaxRaceTitleLength)) dialogs().message(raceTitleTooLongMessage());
+        if (Utf8Length(e.title) > static_cast<size_t>(kMaxRaceTitleLength)) dialogs().message(raceTitleTooLongMessage());
 
         rs.edit();
         rs.set("TechLevel", Variant(wholeValue(e.techLevel)));

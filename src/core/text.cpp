@@ -1,0 +1,27 @@
+#include "core/text.h"
+
+namespace vt {
+
+namespace {
+bool startsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+}  // namespace
+
+std::size_t Utf8Length(const std::string& s) {
+    std::size_t n = 0;
+    for (char c : s)
+        if (startsCharacter(c)) ++n;
+    return n;
+}
+
+std::string Utf8Left(const std::string& s, std::size_t count) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (startsCharacter(s[i])) {
+            if (n == count) return s.substr(0, i);
+            ++n;
+        }
+    }
+    return s;
+}
+
+}  // namespace vt
