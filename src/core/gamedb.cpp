@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "core/db/sqltext.h"
@@ -139,7 +140,9 @@ void loadRulesData(Database& db) {
                         throw VtError(err::ConversionError, kDatabaseSource,
                                       "Rules data " + f.path + " line " + std::to_string(r + 1) + ": " + v + " is no number");
                     }
-                    ps.push_back(cols[k]->kind == ColumnKind::Integer ? Variant(static_cast<long long>(d)) : Variant(d));
+                    // A fraction in a whole-number column is kept, as the engine would keep it.
+                    bool whole = cols[k]->kind == ColumnKind::Integer && d == std::floor(d) && std::fabs(d) < 9e15;
+                    ps.push_back(whole ? Variant(static_cast<long long>(d)) : Variant(d));
                 } else ps.push_back(Variant(v));
             }
             sqlite3_reset(st);

@@ -2,6 +2,7 @@
 // the program relies on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/embedded.h"
@@ -95,6 +96,38 @@ TEST_F(GameDbTest, ReferencesInsideRulesDataResolve) {
             "\" <> 0 AND a.\"" + r[1] + "\" <> '' AND NOT EXISTS (SELECT 1 FROM \"" + r[2] + "\" b WHERE b.\"" +
             r[3] + "\" = a.\"" + r[1] + "\")");
         EXPECT_EQ(dangling.toLong(), 0);
+    }
+}
+
+// Every number of the rules files arrives as written, fractions included, whatever the
+// column's declared type.
+TEST_F(GameDbTest, RulesNumbersArriveAsWritten) {
+    for (const auto& f : embedded::files("rules/")) {
+        if (f.path.find("/manifest/") != std::string::npos) continue;
+        auto rows = parseCsv(f.content);
+        if (rows.size() < 2) continue;
+        std::string table = f.path.substr(f.path.find_last_of('/') + 1);
+        table = table.substr(0, table.size() - 4);
+        for (size_t k = 0; k < rows[0].size(); ++k) {
+            std::vector<double> want;
+            bool numeric = true;
+            for (size_t r = 1; r < rows.size() && numeric; ++r) {
+                double d;
+                if (rows[r][k].empty()) continue;
+                if (!parseNumber(rows[r][k], d)) numeric = false;
+                else want.push_back(d);
+            }
+            if (!numeric || want.empty()) continue;
+            SCOPED_TRACE(table + "." + rows[0][k]);
+            std::vector<double> got;
+            Recordset rs = db().openRecordset("SELECT \"" + rows[0][k] + "\" FROM \"" + table + "\" WHERE \"" +
+                                              rows[0][k] + "\" IS NOT NULL AND \"" + rows[0][k] + "\" <> ''");
+            for (; !rs.eof(); rs.moveNext()) got.push_back(rs.field(0).toDouble());
+            std::sort(want.begin(), want.end());
+            std::sort(got.begin(), got.end());
+            if (got.size() > want.size()) continue;  // empty fields took the column's default
+            EXPECT_EQ(got, want);
+        }
     }
 }
 

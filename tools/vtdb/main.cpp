@@ -37,14 +37,18 @@ int create(const fs::path& dir) {
             std::cerr << "vtdb: " << p.string() << " already exists; nothing was written\n";
             return 1;
         }
-    vt::InstallSettings::writeDefaultsIfMissing((dir / vt::InstallSettings::kFileName).string());
+    const fs::path ini = dir / vt::InstallSettings::kFileName;
+    const bool newIni = !fs::exists(ini);
+    vt::InstallSettings::writeDefaultsIfMissing(ini.string());
     vt::InstallSettings s = settingsFor(dir);
     try {
         vt::createGameDatabase(game.string(), s.databasePassword);
         vt::createReportDatabase(report.string());
     } catch (const vt::VtError& e) {
+        // Leave the folder as it was found.
         fs::remove(game, ec);
         fs::remove(report, ec);
+        if (newIni) fs::remove(ini, ec);
         std::cerr << "vtdb: " << e.description() << "\n";
         return 1;
     }

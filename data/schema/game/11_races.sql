@@ -76,7 +76,7 @@ CREATE TABLE "Race" (
     FleetImportance INTEGER NOT NULL DEFAULT 0,
     DisplayGrade BOOLEAN NOT NULL DEFAULT 0,
     FleetSortType INTEGER NOT NULL DEFAULT 0,
-    FleetSortValue REAL NOT NULL DEFAULT 0,
+    FleetSortValue INTEGER NOT NULL DEFAULT 0,
     FleetViewOption INTEGER NOT NULL DEFAULT 0,
     DynamicSort INTEGER NOT NULL DEFAULT 0,
     DynamicSortType BOOLEAN NOT NULL DEFAULT 0,
@@ -304,7 +304,7 @@ CREATE TABLE "Relationship" (
     SocialBlunder INTEGER NOT NULL DEFAULT 0,
     -- offers favoured by a brilliant negotiation
     BonusToOffer INTEGER NOT NULL DEFAULT 0,
-    TemporaryRCMod REAL NOT NULL DEFAULT 0,
+    TemporaryRCMod INTEGER NOT NULL DEFAULT 0,
     PermanentRCMod REAL NOT NULL DEFAULT 0,
     PRIMARY KEY (RaceOneID, RaceTwoID)
 );

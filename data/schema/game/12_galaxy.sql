@@ -293,3 +293,7 @@ CREATE TABLE "StandardSysMoons" (
     MinContentID INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_StandardSysMoons_PlanetID ON "StandardSysMoons"("PlanetID");
+
+-- Lookups of a system's records without a race.
+CREATE INDEX ix_SystemSurvey_SystemID ON "SystemSurvey"("SystemID");
+CREATE INDEX ix_DSBPosition_SystemID ON "DSBPosition"("SystemID");

@@ -37,6 +37,7 @@ CREATE TABLE "FleetMove" (
     "SystemID" INTEGER NOT NULL DEFAULT 0, -- 0 = pause for one move
     PRIMARY KEY ("FleetID", "MoveOrder")
 );
+CREATE INDEX ix_FleetMove_SystemID ON "FleetMove"("SystemID");
 
 CREATE TABLE "MapGroup" (
     "MapGroupID" INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -66,6 +66,7 @@ CREATE TABLE "ConHistory" (
 CREATE INDEX ix_ConHistory_RaceID ON "ConHistory"("RaceID");
 CREATE INDEX ix_ConHistory_Turn ON "ConHistory"("Turn");
 CREATE INDEX ix_ConHistory_TaskID ON "ConHistory"("TaskID");
+CREATE INDEX ix_ConHistory_ShipyardID ON "ConHistory"("ShipyardID");
 
 CREATE TABLE "EconomicTurns" (
     "RaceID" INTEGER NOT NULL DEFAULT 0,
