@@ -79,10 +79,10 @@ std::optional<GameValues> readBoxes(const GameForm& f) {
         return std::nullopt;
     };
     // A box the database takes as a whole number: the whole text must be a number.
-    auto whole = [](const std::string& text, const char* label, int& out) -> std::optional<std::string> {
+    auto whole = [](const std::string& text, const char* label, int low, int& out) -> std::optional<std::string> {
         double d = 0;
-        if (!parseNumber(text, d) || !std::isfinite(d) || roundHalfEven(d) < 0 || roundHalfEven(d) > 32767)
-            return std::string(label) + " must be a whole number from 0 to 32767";
+        if (!parseNumber(text, d) || !std::isfinite(d) || roundHalfEven(d) < low || roundHalfEven(d) > 32767)
+            return std::string(label) + " must be a whole number from " + std::to_string(low) + " to 32767";
         out = static_cast<int>(roundHalfEven(d));
         return std::nullopt;
     };
@@ -106,8 +106,9 @@ std::optional<GameValues> readBoxes(const GameForm& f) {
     };
 
     double d = 0;
-    if (auto m = whole(f.numSystems, "Maximum Number of Systems", v.numSystems)) return refuse(*m);
-    if (auto m = whole(f.htl, "Highest Player Tech Level", v.htl)) return refuse(*m);
+    if (auto m = whole(f.numSystems, "Maximum Number of Systems", 0, v.numSystems)) return refuse(*m);
+    // Tech levels go down to -2 (pre-industrial), so a game may have no player above that.
+    if (auto m = whole(f.htl, "Highest Player Tech Level", -2, v.htl)) return refuse(*m);
     // The chance and spread columns hold whole numbers; the database rounds what it is given.
     if (auto m = leading(f.chance, "Local System Gen. Chance", 0, 100, d)) return refuse(*m);
     v.chance = static_cast<int>(roundHalfEven(d));
@@ -312,6 +313,9 @@ long CreateGame(GameForm& form) {
         // Nobody is logged on in the new game; Space Master mode stays as it was.
         logon().nDefaultRaceID = 0;
         logon().sDefaultRaceTitle.clear();
+        // No race's habitability is loaded; mode 3 matches none of the maps' modes.
+        habitability() = Habitability{};
+        habitability().nHIMode = 3;
         loadGame(id);
         return id;
     });

@@ -9,6 +9,7 @@ struct AllState {
     HandOver handover;
     GameSettings game;
     WindowFlags windows;
+    Habitability habitability;
 };
 AllState& all() {
     static AllState s;
@@ -21,6 +22,7 @@ Switches& switches() { return all().switches; }
 HandOver& handover() { return all().handover; }
 GameSettings& game() { return all().game; }
 WindowFlags& windowFlags() { return all().windows; }
+Habitability& habitability() { return all().habitability; }
 
 void resetStateForStartUp() {
     all() = AllState{};

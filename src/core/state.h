@@ -97,7 +97,15 @@ struct WindowFlags {
     long nMenuColourScheme = 0;
 };
 
+// The habitability values of the race last loaded for the maps: 1 marks a habitability index
+// the race lives on; nHIMode 0 = ST worlds, 1 = T worlds, 2 = both, 3 = none loaded.
+struct Habitability {
+    long RaceHI[12] = {};
+    int nHIMode = 0;
+};
+
 LogOnState& logon();
+Habitability& habitability();
 Switches& switches();
 HandOver& handover();
 GameSettings& game();

@@ -510,7 +510,8 @@ void deleteRaceRows(int32_t raceID) {
     db.execute("delete from Race where RaceID = ?", {id});
 }
 
-DeleteOutcome deleteRace(const std::string& shownTitle, int32_t grantedRaceID) {
+DeleteOutcome deleteRace(const std::string& shownTitle, int32_t grantedRaceID,
+                         const std::function<void()>& refill) {
     return trap("cmdDelete", [&] {
         if (!dialogs().yesNo(kDeleteQuestion1)) return DeleteOutcome::Declined;
         if (!dialogs().yesNo(kDeleteQuestion2)) return DeleteOutcome::Declined;
@@ -523,6 +524,7 @@ DeleteOutcome deleteRace(const std::string& shownTitle, int32_t grantedRaceID) {
         const int32_t raceID = id.toLong();
         if (!ensureRaceAccess(raceID, grantedRaceID)) return DeleteOutcome::Refused;
         deleteRaceRows(raceID);
+        if (refill) refill();
         auto& l = logon();
         l.nDefaultRaceID = 0;
         l.sDefaultRaceTitle.clear();

@@ -172,8 +172,10 @@ int32_t storedColour(const std::string& text);
 enum class DeleteOutcome { Declined, NotFound, Refused, Deleted };
 
 // Asks the two questions, then deletes the race titled `shownTitle` of the current game (after
-// checking the user may act for it) and clears the default race.
-DeleteOutcome deleteRace(const std::string& shownTitle, int32_t grantedRaceID);
+// checking the user may act for it) and clears the default race. `refill` runs between the two,
+// while the default race is still logged on, so a window's refilled race list may show it.
+DeleteOutcome deleteRace(const std::string& shownTitle, int32_t grantedRaceID,
+                         const std::function<void()>& refill = {});
 // The rows a deletion changes: the race leaves every planet and moon slot, its class-name pool,
 // its message-filter row and its Race row go. Everything else of the race stays.
 void deleteRaceRows(int32_t raceID);

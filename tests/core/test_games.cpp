@@ -118,6 +118,8 @@ TEST_F(GameWindowTest, NewGameStoresProposedDefaultsAndBecomesCurrent) {
     long raceID = static_cast<long>(insert("Race", {{"RaceTitle", Variant("Zorn")}}));
     logon().nDefaultRaceID = raceID;
     logon().sDefaultRaceTitle = "Zorn";
+    habitability().RaceHI[0] = 1;
+    habitability().nHIMode = 0;
     logon().bSM = true;
     frmGame f;
 
@@ -174,6 +176,8 @@ TEST_F(GameWindowTest, NewGameStoresProposedDefaultsAndBecomesCurrent) {
     EXPECT_FALSE(game().bPDMod);
     EXPECT_EQ(logon().nDefaultRaceID, 0);
     EXPECT_TRUE(logon().sDefaultRaceTitle.empty());
+    EXPECT_EQ(habitability().nHIMode, 3);
+    EXPECT_EQ(habitability().RaceHI[0], 0);
     EXPECT_TRUE(logon().bSM);
     EXPECT_EQ(db().scalar("select DefaultGameID from App").toLong(), 0);  // box unticked: unchanged
 
@@ -230,6 +234,16 @@ TEST_F(GameWindowTest, NewGameBoxesAreReadAsTheirRulesSay) {
         EXPECT_EQ(col(id, "ReplenishPopSize").toLong(), c.popStored) << n;
         EXPECT_EQ(game().nReplenishPopSize, c.popStored) << n;
     }
+
+    // A game whose players are all below industrial tech keeps its negative highest level.
+    frmGame f;
+    click(f, "cmdNew");
+    setName(f, "Stone Age");
+    box(f, "txtHTL")->setText("-1");
+    click(f, "cmdNew");
+    ASSERT_TRUE(dlg.shown.empty()) << dlg.shown.front().text;
+    EXPECT_EQ(col(newestGame(), "HighestPlayerTechLevel").toLong(), -1);
+    EXPECT_EQ(game().nHighestPlayerTechLevel, -1);
 }
 
 TEST_F(GameWindowTest, NewGameRefusalsWriteNothingAndStayInEntryMode) {
@@ -251,7 +265,9 @@ TEST_F(GameWindowTest, NewGameRefusalsWriteNothingAndStayInEntryMode) {
         {"systems too many", "New One", "", "", "txtNumSystems", "40000",
          "Maximum Number of Systems must be a whole number from 0 to 32767"},
         {"tech level empty", "New One", "", "", "txtHTL", "",
-         "Highest Player Tech Level must be a whole number from 0 to 32767"},
+         "Highest Player Tech Level must be a whole number from -2 to 32767"},
+        {"tech level below pre-industrial", "New One", "", "", "txtHTL", "-3",
+         "Highest Player Tech Level must be a whole number from -2 to 32767"},
         {"chance over 100", "New One", "", "", "txtChance", "150",
          "Local System Gen. Chance must be a number from 0 to 100"},
         {"frequency 0", "New One", "", "", "txtGF", "0.5", "Growth Frequency must be a number from 1 to 32767"},

@@ -252,3 +252,19 @@ TEST_F(HotKeyWindowTest, OwnKeysComeFirstAndKeypadDigitsPassOnAsZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// With Shift held the digit keys report their symbols; they still count as the digit keys.
+TEST(HotKeyCodes, ShiftedDigitSymbolsAreTheirDigitKeys) {
+    QKeyEvent ctrlShift0(QEvent::KeyPress, Qt::Key_ParenRight, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(vt::ui::virtualKeyCode(&ctrlShift0), 48);
+    QKeyEvent shift9(QEvent::KeyPress, Qt::Key_ParenLeft, Qt::ShiftModifier);
+    EXPECT_EQ(vt::ui::virtualKeyCode(&shift9), 57);
+    QKeyEvent keypadStar(QEvent::KeyPress, Qt::Key_Asterisk, Qt::KeypadModifier | Qt::ShiftModifier);
+    EXPECT_EQ(vt::ui::virtualKeyCode(&keypadStar), 106);
+    QKeyEvent paren(QEvent::KeyPress, Qt::Key_ParenRight, Qt::NoModifier);
+    EXPECT_EQ(vt::ui::virtualKeyCode(&paren), 0);
+}
+
+}  // namespace

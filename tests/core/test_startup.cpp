@@ -168,6 +168,7 @@ TEST_F(StartUpTest, WrongKeyGivesOneMessageAndOffersSelectDatabase) {
     createGameDatabase((dir / "Veltrane.mdb").string(), "otherkey11");
     fs::create_directories(dir / "good");
     createGameDatabase((dir / "good" / "Veltrane.mdb").string(), ctx().settings.databasePassword);
+    editGame(dir / "good" / "Veltrane.mdb", "update App set Use1024 = 0, SoundOn = 0, MusicOn = 0, AllSensors = 1");
 
     dlg.answers = {Answer::No};
     auto m = start();
@@ -192,6 +193,9 @@ TEST_F(StartUpTest, WrongKeyGivesOneMessageAndOffersSelectDatabase) {
     EXPECT_EQ(dlg.messages().back(), kNoGameSelected);
     EXPECT_EQ(fs::current_path(), dir);
     EXPECT_TRUE(noPasswordShown());
+    // The switches come from the database chosen, since start-up could read none.
+    EXPECT_TRUE(switches().bAllSensors);
+    EXPECT_TRUE(m->findChild<QAction*>("mnuSensors")->isChecked());
 }
 
 TEST_F(StartUpTest, IncompleteOrMissingGameDatabaseIsNamed) {

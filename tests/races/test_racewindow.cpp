@@ -242,6 +242,28 @@ TEST_F(RaceWindowTest, DeleteRemovesTheRaceAndResetsTheWindow) {
     EXPECT_TRUE(btn("cmdNew")->isEnabled());
 }
 
+TEST_F(RaceWindowTest, DeletingAnotherRaceLeavesTheDefaultRacesPicturesAndColourOnShow) {
+    logon().nDefaultRaceID = home;
+    logon().bSM = true;
+    open();
+    pick("Orrim");
+    ASSERT_EQ(box("txtRed")->text(), "0");
+    ASSERT_FALSE(get<QCheckBox>("chkHabIndex_5")->isChecked());
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    btn("cmdDelete")->click();
+    EXPECT_EQ(count("select count(*) from Race where RaceID = ?", {Variant(other)}), 0);
+    // The refill showed the default race before the log-on was cleared; what the reset does not
+    // empty is that race's.
+    EXPECT_EQ(box("txtRed")->text(), "12");
+    EXPECT_TRUE(get<QCheckBox>("chkHabIndex_5")->isChecked());
+    EXPECT_EQ(box("txtMil")->text(), "");
+    EXPECT_EQ(cbo("cboRace")->currentIndex(), -1);
+    EXPECT_EQ(cbo("cboGovt")->currentIndex(), -1);
+    EXPECT_EQ(logon().nDefaultRaceID, 0);
+    EXPECT_EQ(w->grantedRaceID(), 0);
+    EXPECT_EQ(w->windowTitle(), "Races - Press New to create a new race");
+}
+
 TEST_F(RaceWindowTest, BoxesCorrectThemselves) {
     logon().nDefaultRaceID = home;
     open();

@@ -123,8 +123,12 @@ void MDI::startUp() {
     // not an error box from every later step.
     if (problem) {
         if (!problem->empty() &&
-            dialogs().yesNo(*problem + "\n\nDo you want to select another game database now?"))
+            dialogs().yesNo(*problem + "\n\nDo you want to select another game database now?")) {
             selectDatabase();
+            // Step 8 found no App row to read; the database chosen now has one.
+            if (ctx().game) runAction("Form Load", [] { loadSwitches(); });
+            syncSwitchTicks();
+        }
         step("music");
         music();
         return;

@@ -65,6 +65,15 @@ int virtualKeyCode(const QKeyEvent* e) {
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return vk::F(1) + (k - Qt::Key_F1);
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return vk::A + (k - Qt::Key_A);
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return (keypad ? vk::Numpad0 : vk::Digit0) + (k - Qt::Key_0);
+    // With Shift held the digit keys report their symbol; the key itself is what counts.
+    if (!keypad && (e->modifiers() & Qt::ShiftModifier)) {
+        static const int shiftedDigits[] = {Qt::Key_ParenRight, Qt::Key_Exclam,     Qt::Key_At,
+                                            Qt::Key_NumberSign, Qt::Key_Dollar,     Qt::Key_Percent,
+                                            Qt::Key_AsciiCircum, Qt::Key_Ampersand, Qt::Key_Asterisk,
+                                            Qt::Key_ParenLeft};
+        for (int d = 0; d < 10; ++d)
+            if (k == shiftedDigits[d]) return vk::Digit0 + d;
+    }
     switch (k) {
         case Qt::Key_Asterisk: return keypad ? vk::Multiply : 0;
         case Qt::Key_Plus: return keypad ? vk::Add : 0;

@@ -737,10 +737,11 @@ void frmRace::cmdUpdate_Click() {
 
 void frmRace::cmdDelete_Click() {
     runAction("cmdDelete", [&] {
-        DeleteOutcome r = deleteRace(sRaceTitle_, grantedRaceID_);
+        // The refill comes before the default race is cleared: its pre-selection may show the
+        // default race, whose pictures, colour and tolerances then stay on show.
+        DeleteOutcome r = deleteRace(sRaceTitle_, grantedRaceID_, [this] { PopulateRaceList(); });
         if (r == DeleteOutcome::Declined || r == DeleteOutcome::Refused) return;
         if (r == DeleteOutcome::Deleted) {
-            PopulateRaceList();
             for (QComboBox* c : {cboRace, cboGovt, cboThemes, cboHomeSystem, cboExp}) {
                 QSignalBlocker quiet(c);
                 c->setCurrentIndex(-1);
@@ -893,8 +894,8 @@ void frmRace::chooseMedia(MediaKind kind) {
         // Only for a race the user may act for, whatever state the buttons are in.
         if (!ensureRaceAccess(raceID, grantedRaceID_)) return;
 
-        const char* filter = kind == MediaKind::RacePicture ? "Race Pictures (Race*.bmp)"
-                             : kind == MediaKind::Flag      ? "Flags (flag*.jpg)"
+        const char* filter = kind == MediaKind::RacePicture ? "Race Pictures (Race***.bmp)"
+                             : kind == MediaKind::Flag      ? "Flags (flag***.jpg)"
                              : kind == MediaKind::Hull      ? "Hull Designs (*.gif)"
                                                             : "Theme Tunes (*.mp3)";
         std::filesystem::path start = keep.folder() / mediaFolder(kind);
