@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/db/sqltext.h"
+#include "core/text.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"
@@ -12,13 +13,6 @@ namespace vt {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return std::string(s.substr(b, e - b));
-}
-
 // An order clause of columns of the table, each with an optional asc/desc ("NetOrder",
 // "RaceTitle desc, RaceID"), rebuilt from checked column names.
 std::string orderClause(Database& db, const std::string& table, const std::string& orderBy) {
@@ -26,13 +20,13 @@ std::string orderClause(Database& db, const std::string& table, const std::strin
     size_t start = 0;
     while (start <= orderBy.size()) {
         size_t comma = orderBy.find(',', start);
-        std::string term = trimmed(std::string_view(orderBy).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        std::string term = Trim(std::string_view(orderBy).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         std::string direction;
         if (size_t sp = term.find_last_of(" \t"); sp != std::string::npos) {
-            std::string last = trimmed(std::string_view(term).substr(sp + 1));
+            std::string last = Trim(std::string_view(term).substr(sp + 1));
             if (iequals(last, "asc") || iequals(last, "desc")) {
                 direction = " " + last;
-                term = trimmed(std::string_view(term).substr(0, sp));
+                term = Trim(std::string_view(term).substr(0, sp));
             }
         }
         out += (out.empty() ? "" : ", ") + quotedColumn(db, table, term) + direction;
@@ -54,7 +48,7 @@ std::vector<FillItem> tableRows(const std::string& table, const std::string& dis
         sql += " where " + quotedColumn(db, table, whereField) + " = ?";
         params.push_back(Variant(whereValue));
     }
-    if (!trimmed(orderBy).empty()) sql += " order by " + orderClause(db, table, orderBy);
+    if (!Trim(orderBy).empty()) sql += " order by " + orderClause(db, table, orderBy);
     std::vector<FillItem> items;
     Recordset rs = db.openRecordset(sql, params, RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {

@@ -3,28 +3,21 @@
 #include <filesystem>
 #include <fstream>
 
-namespace vt {
+#include "core/text.h"
 
-namespace {
-std::string trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-}  // namespace
+namespace vt {
 
 InstallSettings InstallSettings::load(const std::string& path) {
     InstallSettings s;
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
-        line = trim(line);
+        line = Trim(line);
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         auto eq = line.find('=');
         if (eq == std::string::npos) continue;
-        std::string key = trim(line.substr(0, eq));
-        std::string value = trim(line.substr(eq + 1));
+        std::string key = Trim(line.substr(0, eq));
+        std::string value = Trim(line.substr(eq + 1));
         if (key == "DatabasePassword" && !value.empty()) s.databasePassword = value;
         else if (key == "HashIterations") {
             try {

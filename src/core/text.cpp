@@ -1,10 +1,19 @@
 #include "core/text.h"
 
+#include <cctype>
+
 namespace vt {
 
 namespace {
 bool startsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 }  // namespace
+
+std::string Trim(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return std::string(s.substr(b, e - b));
+}
 
 std::size_t Utf8Length(const std::string& s) {
     std::size_t n = 0;

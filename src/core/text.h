@@ -2,10 +2,13 @@
 // Texts are UTF-8; the length limits of names count characters, not bytes.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace vt {
 
 std::size_t Utf8Length(const std::string& s);
+// `s` without the white space at its ends.
+std::string Trim(std::string_view s);
 // The first `count` characters of `s`.
 std::string Utf8Left(const std::string& s, std::size_t count);
 

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/db/sqltext.h"
 #include "core/errors.h"
+#include "core/text.h"
 
 namespace vt {
 
@@ -15,22 +17,6 @@ namespace {
 [[noreturn]] void typeMismatch() { throw VtError(err::TypeMismatch, kProgramSource, "Type mismatch"); }
 [[noreturn]] void invalidNull() { throw VtError(err::InvalidUseOfNull, kProgramSource, "Invalid use of Null"); }
 [[noreturn]] void overflow() { throw VtError(err::Overflow, kProgramSource, "Overflow"); }
-
-std::string trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return s.substr(b, e - b);
-}
-
-bool ieq(const std::string& a, const char* b) {
-    size_t n = std::char_traits<char>::length(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 std::string formatReal(double d) {
     if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) {
@@ -52,7 +38,7 @@ std::string formatReal(double d) {
 double roundHalfEven(double v) { return std::nearbyint(v); }
 
 bool parseNumber(const std::string& text, double& out) {
-    std::string s = trim(text);
+    std::string s = Trim(text);
     if (s.empty()) return false;
     const char* p = s.c_str();
     char* end = nullptr;
@@ -79,8 +65,8 @@ double Variant::toDouble() const {
         case Type::Integer: case Type::Bool: return static_cast<double>(i_);
         case Type::Real: return d_;
         case Type::Text: case Type::Date: {
-            if (ieq(trim(s_), "true")) return 1;
-            if (ieq(trim(s_), "false")) return 0;
+            if (iequals(Trim(s_), "true")) return 1;
+            if (iequals(Trim(s_), "false")) return 0;
             double d;
             if (!parseNumber(s_, d)) typeMismatch();
             return d;
@@ -117,9 +103,9 @@ bool Variant::toBool() const {
         case Type::Integer: case Type::Bool: return i_ != 0;
         case Type::Real: return d_ != 0;
         case Type::Text: case Type::Date: {
-            std::string t = trim(s_);
-            if (ieq(t, "true") || ieq(t, "yes") || ieq(t, "on")) return true;
-            if (ieq(t, "false") || ieq(t, "no") || ieq(t, "off")) return false;
+            std::string t = Trim(s_);
+            if (iequals(t, "true") || iequals(t, "yes") || iequals(t, "on")) return true;
+            if (iequals(t, "false") || iequals(t, "no") || iequals(t, "off")) return false;
             double d;
             if (!parseNumber(t, d)) typeMismatch();
             return d != 0;
