@@ -8,6 +8,7 @@
 #include "core/db/sqltext.h"
 #include "core/db/recordset.h"
 #include "core/embedded.h"
+#include "core/numbers.h"
 #include "core/errors.h"
 
 namespace vt {

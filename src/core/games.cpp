@@ -39,9 +39,7 @@ const std::array<GameSwitch, 17>& gameSwitches() {
     return table;
 }
 
-bool readLeadingNumber(const std::string& text, double& value) { return ReadLeadingNumber(text, value); }
 
-double leadingNumberOf(const std::string& text) { return LeadingNumber(text); }
 
 namespace {
 
@@ -52,9 +50,7 @@ int wholeSetting(const Recordset& row, const char* column) {
 
 // The percentage a growth multiplier stands for, with one decimal.
 std::string growthPercentText(float rate) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f", (static_cast<double>(rate) - 1.0) * 100.0);
-    std::string s = buf;
+    std::string s = FixedText((static_cast<double>(rate) - 1.0) * 100.0, 1);
     return s == "-0.0" ? "0.0" : s;
 }
 
@@ -90,15 +86,13 @@ std::optional<GameValues> readBoxes(const GameForm& f) {
     auto leading = [](const std::string& text, const char* label, double low, double high,
                       double& out) -> std::optional<std::string> {
         out = 0;
-        bool read = blank(text) || readLeadingNumber(text, out);
+        bool read = blank(text) || ReadLeadingNumber(text, out);
         if (read && out >= low && out <= high) return std::nullopt;
-        char range[96];
-        std::snprintf(range, sizeof range, " must be a number from %.0f to %.0f", low, high);
-        return std::string(label) + range;
+        return std::string(label) + " must be a number from " + FixedText(low, 0) + " to " + FixedText(high, 0);
     };
     auto growth = [](const std::string& text, const char* label, double& out) -> std::optional<std::string> {
         double percent = 0;
-        if (!blank(text) && !readLeadingNumber(text, percent))
+        if (!blank(text) && !ReadLeadingNumber(text, percent))
             return std::string(label) + " must be a percentage such as 4.2";
         out = 1.0 + percent / 100.0;
         if (!(std::fabs(out) <= FLT_MAX)) return std::string(label) + " must be a percentage such as 4.2";

@@ -57,8 +57,6 @@ inline const char* kRaceWizardOffer =
 
 // A typed number by the leading-number rule: blanks anywhere are ignored and the longest leading
 // decimal number counts. False (and 0) when the text does not begin with a number.
-bool readLeadingNumber(const std::string& text, double& value);
-double leadingNumberOf(const std::string& text);
 
 // The settings held in one Game row, read in one pass. A whole number outside its setting's range
 // raises error 6 and nothing is taken.

@@ -3,6 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <system_error>
+
+#include "core/text.h"
 
 namespace vt {
 
@@ -48,6 +51,43 @@ double LeadingNumber(const std::string& text) {
     double v = 0;
     ReadLeadingNumber(text, v);
     return v;
+}
+
+bool parseNumber(std::string_view text, double& out) {
+    std::string s = Trim(text);
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||
+              c == 'E'))
+            return false;
+    const char* b = s.c_str();
+    const char* e = b + s.size();
+    if (*b == '+') ++b;
+    double v = 0;
+    auto [end, ec] = std::from_chars(b, e, v);
+    if (ec != std::errc() || end != e) return false;
+    out = v;
+    return true;
+}
+
+std::string GeneralText(double v, int significant) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, significant);
+    if (ec != std::errc()) return "0";
+    return std::string(buf, end);
+}
+
+std::string FixedText(double v, int places) {
+    char buf[400];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, places);
+    if (ec != std::errc()) return GeneralText(v, 15);
+    return std::string(buf, end);
+}
+
+std::string NumberText(double v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+        return std::to_string(static_cast<long long>(v));
+    return GeneralText(v, 15);
 }
 
 }  // namespace vt

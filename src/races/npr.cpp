@@ -10,39 +10,10 @@
 #include "core/db/variant.h"
 #include "core/dice.h"
 #include "core/errors.h"
+#include "core/numbers.h"
 #include "races/logon.h"
 
 namespace vt {
-
-double leadingNumber(const std::string& text) {
-    std::string s;
-    for (char c : text)
-        if (c != ' ' && c != '\t') s += c;
-    std::size_t i = 0;
-    auto digits = [&](std::size_t from) {
-        std::size_t j = from;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
-        return j;
-    };
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t intEnd = digits(i);
-    bool any = intEnd > i;
-    std::size_t end = intEnd;
-    if (end < s.size() && s[end] == '.') {
-        std::size_t fracEnd = digits(end + 1);
-        any = any || fracEnd > end + 1;
-        end = fracEnd;
-    }
-    if (!any) return 0.0;
-    // An exponent counts only when digits follow it.
-    if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
-        std::size_t k = end + 1;
-        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-        std::size_t expEnd = digits(k);
-        if (expEnd > k) end = expEnd;
-    }
-    return std::strtod(s.substr(0, end).c_str(), nullptr);
-}
 
 int16_t WarCheckScore(double T, double O, double C, double M) {
     double divisor = O > 0 ? roundHalfEven(O) : 1.0;
@@ -65,7 +36,7 @@ WarCheckResult WarCheck(const std::string& techLevelText, const std::string& cha
             r.focusOffending = true;
             return r;
         }
-        double O = leadingNumber(offendingText);
+        double O = LeadingNumber(offendingText);
         if (O < -2) {
             dialogs().message("Minimum tech level is -2 (Pre-Industrial)");
             r.outcome = WarCheckOutcome::BelowMinimum;
@@ -73,8 +44,8 @@ WarCheckResult WarCheck(const std::string& techLevelText, const std::string& cha
             return r;
         }
         r.setOffendingToZero = (O == 0);
-        r.score = WarCheckScore(leadingNumber(techLevelText), O, leadingNumber(chauvinismText),
-                                leadingNumber(militancyText));
+        r.score = WarCheckScore(LeadingNumber(techLevelText), O, LeadingNumber(chauvinismText),
+                                LeadingNumber(militancyText));
         r.roll = RollDice(100);
         if (r.roll > r.score) {
             r.outcome = WarCheckOutcome::Failed;
@@ -89,7 +60,7 @@ WarCheckResult WarCheck(const std::string& techLevelText, const std::string& cha
 
 bool ColonizeCheck(const std::string& chauvinismText, int32_t colonizeMod, bool hostile, const std::string& raceTitle) {
     return trap("cmdColonize_Click", [&] {
-        double b = roundHalfEven(leadingNumber(chauvinismText) + colonizeMod);
+        double b = roundHalfEven(LeadingNumber(chauvinismText) + colonizeMod);
         if (hostile) b += 25;
         int roll = RollDice(100);
         bool colonises = roll >= b;

@@ -8,7 +8,6 @@ namespace vt {
 
 // The value of a typed number by the leading-number rule: blanks are ignored, the longest
 // leading decimal number counts, a text that does not begin with one reads as 0.
-double leadingNumber(const std::string& text);
 
 // Score S of the war check: own tech level T, offending tech level O (at least -2), chauvinism C
 // and militancy M. Success when a d100 roll is at most S.

@@ -158,7 +158,7 @@ std::optional<RaceRecord> findRaceByTitle(const std::string& title) {
 std::string initialContactNumberText(double icn, int32_t chauvanism) {
     if (icn > 1) {
         if (icn == std::floor(icn)) return std::to_string(static_cast<long long>(icn));
-        std::string s = std::to_string(icn);
+        std::string s = FixedText(icn, 6);
         s.erase(s.find_last_not_of('0') + 1);
         return s;
     }
@@ -202,7 +202,7 @@ std::string outlookText(const std::string& militancy, const std::string& determi
 namespace {
 std::string numberText(double v) {
     if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-    std::string s = std::to_string(v);
+    std::string s = FixedText(v, 6);
     s.erase(s.find_last_not_of('0') + 1);
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s;

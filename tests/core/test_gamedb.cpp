@@ -8,6 +8,8 @@
 #include "core/embedded.h"
 #include "core/errors.h"
 #include "core/gamedb.h"
+#include "core/numbers.h"
+#include "core/numbers.h"
 #include "support/fixture.h"
 
 using namespace vt;

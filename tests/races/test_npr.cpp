@@ -2,6 +2,7 @@
 #include "core/dice.h"
 #include "core/passwords.h"
 #include "core/state.h"
+#include "core/numbers.h"
 #include "races/npr.h"
 #include "support/fixture.h"
 
@@ -13,7 +14,7 @@ TEST(NprNumbers, LeadingNumberRule) {
     const Case cases[] = {{"12", 12},     {" 1 2 ", 12},  {"-3.5xyz", -3.5}, {"abc", 0},   {"", 0},
                           {"+.5", 0.5},   {"2e2", 200},   {"2e", 2},         {"1.2.3", 1.2}, {"-", 0},
                           {"7.", 7},      {"\t4", 4}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.value) << '"' << c.text << '"';
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(NprNumbers, WarCheckScore) {

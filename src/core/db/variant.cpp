@@ -8,6 +8,7 @@
 
 #include "core/db/sqltext.h"
 #include "core/errors.h"
+#include "core/numbers.h"
 #include "core/text.h"
 
 namespace vt {
@@ -22,33 +23,14 @@ std::string formatReal(double d) {
     if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) {
         return std::to_string(static_cast<long long>(d));
     }
-    char buf[64];
     // Shortest text that reads back as the same single or double value.
     float f = static_cast<float>(d);
-    if (static_cast<double>(f) == d) {
-        std::snprintf(buf, sizeof buf, "%.7g", d);
-    } else {
-        std::snprintf(buf, sizeof buf, "%.15g", d);
-    }
-    return buf;
+    return GeneralText(d, static_cast<double>(f) == d ? 7 : 15);
 }
 
 }  // namespace
 
 double roundHalfEven(double v) { return std::nearbyint(v); }
-
-bool parseNumber(const std::string& text, double& out) {
-    std::string s = Trim(text);
-    if (s.empty()) return false;
-    const char* p = s.c_str();
-    char* end = nullptr;
-    // Hex, inf and nan texts are not numbers a player types.
-    for (char c : s)
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
-            return false;
-    out = std::strtod(p, &end);
-    return end && *end == '\0';
-}
 
 bool Variant::isNumeric() const {
     switch (type_) {

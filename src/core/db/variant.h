@@ -68,8 +68,4 @@ using Params = std::vector<Variant>;
 // Whole number nearest to v, an exact half going to the even neighbour.
 double roundHalfEven(double v);
 
-// Parses a text the way the game reads a typed number: leading/trailing blanks allowed,
-// optional sign, digits, optional fraction and exponent. Returns false when it is no number.
-bool parseNumber(const std::string& s, double& out);
-
 }  // namespace vt

@@ -14,6 +14,7 @@
 
 #include "core/action.h"
 #include "core/context.h"
+#include "core/numbers.h"
 #include "core/state.h"
 #include "core/ui/MDI.h"
 #include "core/ui/shell.h"
@@ -468,7 +469,7 @@ void frmGame::cmdDeleteGame_Click() {
 }
 
 void frmGame::txtChance_LostFocus() {
-    if (leadingNumberOf(s(txtChance->text())) > 100) txtChance->setText("100");
+    if (LeadingNumber(s(txtChance->text())) > 100) txtChance->setText("100");
 }
 
 bool frmGame::eventFilter(QObject* watched, QEvent* e) {

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+#include "core/numbers.h"
+#include "core/db/variant.h"
+
+namespace vt::test {
+namespace {
+
+// Switches the C library to a comma-decimal locale for one test, as a German desktop does.
+class CommaLocale {
+public:
+    CommaLocale() : old_(std::setlocale(LC_ALL, nullptr)) { ok_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr; }
+    ~CommaLocale() { std::setlocale(LC_ALL, old_.c_str()); }
+    bool ok() const { return ok_; }
+
+private:
+    std::string old_;
+    bool ok_ = false;
+};
+
+TEST(Numbers, TextConversionsIgnoreACommaDecimalLocale) {
+    CommaLocale german;
+    if (!german.ok()) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    double d = 0;
+    ASSERT_TRUE(parseNumber(" 4.25 ", d));
+    EXPECT_DOUBLE_EQ(d, 4.25);
+    EXPECT_FALSE(parseNumber("4,25", d));
+    EXPECT_DOUBLE_EQ(LeadingNumber("1.5 parsecs"), 1.5);
+    EXPECT_EQ(GeneralText(0.1, 7), "0.1");
+    EXPECT_EQ(FixedText(2.25, 1), "2.2");  // the nearest double below 2.25 is exact: ties to even
+    EXPECT_EQ(FixedText(-3.5, 0), "-4");
+    EXPECT_EQ(NumberText(12), "12");
+    EXPECT_EQ(NumberText(1.0 / 3), "0.333333333333333");
+    EXPECT_EQ(Variant(4.2).toText(), "4.2");
+    EXPECT_DOUBLE_EQ(Variant(std::string("1.5")).toDouble(), 1.5);
+}
+
+TEST(Numbers, WholeTextMustBeOneNumber) {
+    struct Case { const char* text; bool ok; double value; };
+    const Case cases[] = {{"12", true, 12},   {"+3", true, 3},     {"-1e3", true, -1000}, {"", false, 0},
+                          {"0x10", false, 0}, {"inf", false, 0},   {"1.2.3", false, 0},   {"5 x", false, 0},
+                          {".5", true, 0.5},  {"  7  ", true, 7}};
+    for (const auto& c : cases) {
+        double d = 0;
+        EXPECT_EQ(parseNumber(c.text, d), c.ok) << c.text;
+        if (c.ok) EXPECT_DOUBLE_EQ(d, c.value) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace vt::test
