@@ -1,5 +1,5 @@
 # Writes every file under ROOT into one C++ source as byte arrays, keyed by relative path.
-file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/schema/*.sql ${ROOT}/rules/*.csv)
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/schema/*.sql ${ROOT}/rules/*.csv ${ROOT}/reports/*.rpt)
 list(SORT files)
 set(body "#include <cstddef>\n#include <string_view>\nnamespace vt::embedded {\nstruct Entry { const char* path; const unsigned char* data; std::size_t size; };\n")
 set(table "")

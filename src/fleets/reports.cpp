@@ -1,0 +1,257 @@
+#include "fleets/reports.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QString>
+#include <map>
+#include <vector>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/dialogs.h"
+#include "core/errors.h"
+
+namespace vt::fleets {
+
+namespace {
+
+std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
+long num(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
+
+Recordset snapshot(std::string_view sql, const Params& ps) {
+    return dbVeltrane().openRecordset(sql, ps, RecordsetType::Snapshot);
+}
+
+// The FlagshipID of the fleet's own commander; 0 without one.
+long fleetFlagship(long fleetID) {
+    Variant v = dbVeltrane().scalar(
+        "SELECT FlagshipID FROM Commander WHERE FleetID = ? AND DatagroupID = 0 ORDER BY CommanderID LIMIT 1",
+        {fleetID});
+    return num(v);
+}
+
+// Commander columns joined to the first commander of a datagroup that has a rank and a
+// seniority row; `byRace` narrows it to one race's commanders (a bound value).
+std::string commanderJoin(bool byRace) {
+    const std::string raceFilter = byRace ? " AND c2.RaceID = ?" : "";
+    return " LEFT JOIN Commander c ON c.CommanderID = (SELECT c2.CommanderID FROM Commander c2"
+           " JOIN Ranks r2 ON r2.RankID = c2.RankID JOIN NumOrder n2 ON n2.BasicNumber = c2.Seniority"
+           " WHERE c2.DatagroupID = d.DatagroupID" + raceFilter + " ORDER BY c2.CommanderID LIMIT 1)"
+           " LEFT JOIN Ranks r ON r.RankID = c.RankID LEFT JOIN NumOrder n ON n.BasicNumber = c.Seniority";
+}
+
+// Datagroup name with its commander: name + "  (" + ordinal + " " + rank + " " + name + ")".
+std::string datagroupTitle(const Recordset& rs) {
+    std::string name = text(rs["DatagroupName"]);
+    if (rs["CommanderID"].isNull()) return name;
+    return name + "  (" + text(rs["Full"]) + " " + text(rs["RankName"]) + " " + text(rs["CommanderName"]) + ")";
+}
+
+std::string upper(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
+
+double defaultTextWidth(const std::string& s) {
+    QFontMetricsF fm{QFont()};
+    const double dpi = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchX() : 96;
+    return fm.horizontalAdvance(QString::fromStdString(s)) * 1440.0 / dpi;
+}
+
+}  // namespace
+
+void FillOOB(long fleetID) {
+    trap("FillOOB", [&] {
+        const long fleetFlag = fleetFlagship(fleetID);
+
+        struct Entry {
+            std::string ships;
+            long displayOrder = 100;
+            bool first = true;
+        };
+        // The ships of every datagroup of the fleet, largest hull first, then by name.
+        std::map<long, Entry> entries;
+        std::map<long, long> dgFlag;
+        {
+            Recordset dg = snapshot(
+                "SELECT d.DatagroupID, c.FlagshipID FROM Datagroups d" + commanderJoin(false) + " WHERE d.FleetID = ?",
+                {fleetID});
+            for (; !dg.eof(); dg.moveNext()) dgFlag[num(dg["DatagroupID"])] = num(dg["FlagshipID"]);
+        }
+        Recordset ships = snapshot(
+            "SELECT s.DatagroupID, s.ShipID, s.ShipName, h.HullAbbr, h.DisplayOrder FROM Ship s"
+            " JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
+            " JOIN ShipDesign sd ON sd.ShipDesignID = sc.DesignID"
+            " JOIN HullType h ON h.HullTypeID = sd.HullTypeID"
+            " WHERE s.DatagroupID IN (SELECT DatagroupID FROM Datagroups WHERE FleetID = ?)"
+            " ORDER BY s.DatagroupID, h.HullSpaces DESC, s.ShipName, s.ShipID",
+            {fleetID});
+        for (; !ships.eof(); ships.moveNext()) {
+            const long dg = num(ships["DatagroupID"]);
+            Entry& e = entries[dg];
+            if (!e.first) e.ships += ", ";
+            e.first = false;
+            const long shipID = num(ships["ShipID"]);
+            e.ships += text(ships["HullAbbr"]) + " " + text(ships["ShipName"]);
+            if (shipID == fleetFlag) e.ships += " (Fleet Flag)";
+            else if (shipID == dgFlag[dg]) e.ships += " (Flag)";
+            e.displayOrder = std::min(e.displayOrder, num(ships["DisplayOrder"]));
+        }
+
+        Recordset dgs = snapshot(
+            "SELECT d.DatagroupID, d.DatagroupName, c.CommanderID, c.Name AS CommanderName, r.RankName, n.Full"
+            " FROM Datagroups d" + commanderJoin(false) + " WHERE d.FleetID = ? ORDER BY d.DatagroupName, d.DatagroupID",
+            {fleetID});
+        for (; !dgs.eof(); dgs.moveNext()) {
+            const Entry& e = entries[num(dgs["DatagroupID"])];
+            dbReport().execute("INSERT INTO ReportOOB (DatagroupName, DatagroupShips, DisplayOrder) VALUES (?, ?, ?)",
+                               {datagroupTitle(dgs), e.ships, e.displayOrder});
+        }
+    });
+}
+
+std::string BreakControlSheet(const std::string& sheet, const TextWidth& textWidth) {
+    constexpr double kLine = 8750;  // twips
+    const double w = textWidth ? textWidth(sheet) : defaultTextWidth(sheet);
+    if (w <= kLine) return sheet;
+    std::u32string t = QString::fromStdString(sheet).toStdU32String();
+    const double r = w / kLine * 1.1;
+    const long n = static_cast<long>(roundHalfEven(static_cast<double>(t.size()) / r));
+    const long breaks = static_cast<long>(r);
+    // Positions count from 1, as the characters of the text do.
+    auto at = [&](long pos) -> char32_t { return pos >= 1 && pos <= static_cast<long>(t.size()) ? t[pos - 1] : 0; };
+    for (long k = 1; k <= breaks; ++k) {
+        long p = k * n;
+        for (long j = 0; j <= 5; ++j) {
+            if (at(p - j) == U')' || at(p - j + 1) == U'(') {
+                p -= j;
+                break;
+            }
+        }
+        // A break at the very start or end would only add an empty line.
+        if (p <= 0 || p >= static_cast<long>(t.size())) continue;
+        t = t.substr(0, p) + U"\r\n" + t.substr(p);
+    }
+    return QString::fromStdU32String(t).toStdString();
+}
+
+void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, const TextWidth& textWidth) {
+    trap("FillFleetReport", [&] {
+        const long fleetFlag = fleetFlagship(fleetID);
+
+        std::map<long, std::string> craft;
+        if (smallCraft) {
+            Recordset sc = snapshot(
+                "SELECT x.ShipID, x.Number, t.Name FROM ShipSC x"
+                " JOIN Expendables e ON e.ExpendID = x.ExpendID JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
+                " WHERE x.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY x.ShipID, x.ShipSCID",
+                {fleetID});
+            for (; !sc.eof(); sc.moveNext())
+                craft[num(sc["ShipID"])] += std::to_string(sc["Number"].toLongLong()) + "x " + text(sc["Name"]) + "   ";
+        }
+
+        Recordset s = snapshot(
+            "SELECT s.ShipID, s.ShipName, s.CrewGradeID, s.CurrentControl, f.FleetName,"
+            " sc.ClassName, sc.HullSpaces, sc.TL, sc.HullMods, sc.Racks, sc.FireMods, sc.CostMaint, sc.WeaponList,"
+            " g.CrewGrade, g.AttackMod, d.DatagroupID AS DgID, d.DatagroupName,"
+            " c.CommanderID, c.Name AS CommanderName, c.FlagshipID, r.RankName, n.Full"
+            " FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID AND f.RaceID = ?"
+            " JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
+            " JOIN CrewGrade g ON g.CrewGradeID = s.CrewGradeID"
+            " LEFT JOIN Datagroups d ON d.DatagroupID = s.DatagroupID" +
+                commanderJoin(true) +
+                " WHERE s.FleetID = ?"
+                " ORDER BY sc.HullSpaces DESC, sc.ClassName, s.CrewGradeID DESC, s.ShipName, s.ShipID",
+            {raceID, raceID, fleetID});
+        for (; !s.eof(); s.moveNext()) {
+            const long shipID = num(s["ShipID"]);
+            const bool inGroup = !s["DgID"].isNull();
+            const long dgFlag = inGroup ? num(s["FlagshipID"]) : 0;
+
+            std::string name = text(s["ShipName"]);
+            if (detailed) {
+                name = upper(text(s["ClassName"])) + " class - " + name;
+                if (shipID == fleetFlag) name += " (Fleet Flag)";
+                else if (dgFlag != 0 && shipID == dgFlag) name += " (Flag)";
+            }
+            const long grade = num(s["CrewGradeID"]);
+            const std::string mod = std::to_string(num(s["AttackMod"]));
+            std::string crew = "Crew: " + text(s["CrewGrade"]);
+            if (detailed && grade > 4) crew += "  (+" + mod + " grade bonus" + ")";
+            else if (detailed && grade < 4) crew += "  (" + mod + " grade penalty" + ")";
+
+            dbReport().execute(
+                "INSERT INTO ReportFleet (DatagroupID, DatagroupName, HullMods, Racks, FireMods, CostMaint, WeaponList,"
+                " HullSpaces, TL, ReportTitle, ShipName, Crew, SmallCraft, DesignCode)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {inGroup ? num(s["DgID"]) : 100000L, inGroup ? datagroupTitle(s) : std::string(),
+                 text(s["HullMods"]), text(s["Racks"]), text(s["FireMods"]), text(s["CostMaint"]),
+                 text(s["WeaponList"]), num(s["HullSpaces"]), s["TL"].toDoubleOr(0), upper(text(s["FleetName"])),
+                 name, crew, smallCraft ? craft[shipID] : std::string(),
+                 BreakControlSheet(text(s["CurrentControl"]), textWidth)});
+        }
+    });
+}
+
+void FillDeploy(long raceID) {
+    trap("FillDeploy", [&] {
+        // One row per class in each fleet; fleets of one name at one location stay apart.
+        Recordset rs = snapshot(
+            "SELECT f.FleetID, f.FleetName, v.Name AS Location, sc.ClassName, COUNT(*) AS Ships,"
+            " (SELECT IFNULL(n.Full, '') || ' ' || IFNULL(r.RankName, '') || ' ' || IFNULL(c.Name, '')"
+            "  FROM Commander c JOIN Ranks r ON r.RankID = c.RankID JOIN NumOrder n ON n.BasicNumber = c.Seniority"
+            "  WHERE c.FleetID = f.FleetID AND c.DatagroupID = 0 ORDER BY c.CommanderID LIMIT 1) AS CommanderName"
+            " FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
+            " JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
+            " JOIN System y ON y.SystemID = f.SystemID"
+            " JOIN RaceSysSurvey v ON v.SystemID = f.SystemID AND v.RaceID = f.RaceID"
+            " WHERE f.RaceID = ?"
+            " GROUP BY f.FleetID, sc.ShipClassID"
+            " ORDER BY v.Name, f.FleetName, f.FleetID, sc.HullSpaces DESC, sc.ClassName, sc.ShipClassID",
+            {raceID});
+        for (; !rs.eof(); rs.moveNext()) {
+            const Variant cmd = rs["CommanderName"];
+            dbReport().execute(
+                "INSERT INTO ReportDeploy (ClassDetail, FleetID, FleetName, Location, CommanderName) VALUES (?, ?, ?, ?, ?)",
+                {std::to_string(rs["Ships"].toLongLong()) + "x " + text(rs["ClassName"]), num(rs["FleetID"]),
+                 text(rs["FleetName"]), text(rs["Location"]), cmd.isNull() ? std::string("No commander assigned") : cmd.toText()});
+        }
+    });
+}
+
+reports::RunResult DetailedOOB(const FleetReportContext& fw) {
+    reports::ReportRun run;
+    run.procedure = "DetailedOOB";
+    run.table = "ReportOOB";
+    run.control = {kOOBLayout, kOOBTitle};
+    run.fill = [&] { FillOOB(fw.nFleetID); };
+    return reports::runReport(fw.raceSelected, run);
+}
+
+reports::RunResult PrintFleet(const FleetReportContext& fw) {
+    bool detailed = false, smallCraft = false;
+    reports::ReportRun run;
+    run.procedure = "PrintFleet";
+    run.table = "ReportFleet";
+    run.control = {kFleetLayout, kFleetTitle};
+    run.prepare = [&](reports::ReportControl& control) {
+        const Answer a = dialogs().yesNoCancel("Do you want the detailed fleet list? Answer no for the brief fleet list.");
+        if (a == Answer::Cancel) return false;
+        detailed = a == Answer::Yes;
+        control.layoutFile = detailed ? kFleetLayout : kFleetBriefLayout;
+        if (detailed) smallCraft = dialogs().yesNo("Do you want to include small craft in the detailed fleet list?");
+        return true;
+    };
+    run.fill = [&] { FillFleetReport(fw.nRaceID, fw.nFleetID, detailed, smallCraft, fw.textWidth); };
+    return reports::runReport(fw.raceSelected, run);
+}
+
+reports::RunResult PrintDeploy(const FleetReportContext& fw) {
+    reports::ReportRun run;
+    run.procedure = "PrintDeploy";
+    run.table = "ReportDeploy";
+    run.control = {kDeployLayout, kDeployTitle};
+    run.fill = [&] { FillDeploy(fw.nRaceID); };
+    return reports::runReport(fw.raceSelected, run);
+}
+
+}  // namespace vt::fleets

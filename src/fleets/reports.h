@@ -1,0 +1,46 @@
+#pragma once
+// The fleet window's printed reports: the order of battle of a fleet, the fleet list (detailed
+// or brief) and the deployment of a race's fleets. Each fills its table of the report database
+// from the game database and runs its layout through the shared report run.
+#include <functional>
+#include <string>
+
+#include "reports/reportrun.h"
+
+namespace vt::fleets {
+
+// The width of a text in the fleet window's current font, in twips (1440 to the inch).
+using TextWidth = std::function<double(const std::string&)>;
+
+// What the reports read of the fleet window.
+struct FleetReportContext {
+    bool raceSelected = false;  // an entry of cboRace is selected
+    long nRaceID = 0;           // the race the window shows
+    long nFleetID = 0;          // the fleet in hand; 0 before one was chosen
+    TextWidth textWidth;        // the window's text measure; a default font's when empty
+};
+
+// The report controls' fixed settings.
+inline const char* kOOBLayout = "report-OOB.rpt";
+inline const char* kOOBTitle = "Order of Battle";
+inline const char* kFleetLayout = "report-fleet.rpt";
+inline const char* kFleetBriefLayout = "report-fleetbrief.rpt";
+inline const char* kFleetTitle = "Fleet Report";
+inline const char* kDeployLayout = "report-deploy.rpt";
+inline const char* kDeployTitle = "Fleet Deployment Report";
+
+// The print commands (the buttons "&Print OOB", "&Print Fleet" and "P&rint Deploy"). Each shows
+// its own messages and failures; the window gives the race box the focus on NoRace.
+reports::RunResult DetailedOOB(const FleetReportContext& fw);
+reports::RunResult PrintFleet(const FleetReportContext& fw);
+reports::RunResult PrintDeploy(const FleetReportContext& fw);
+
+// The fills alone: they add the report's rows to its (emptied) report table.
+void FillOOB(long fleetID);
+void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, const TextWidth& textWidth);
+void FillDeploy(long raceID);
+
+// A control sheet wider than the report's line, broken into lines at its brackets.
+std::string BreakControlSheet(const std::string& text, const TextWidth& textWidth);
+
+}  // namespace vt::fleets

@@ -1,0 +1,60 @@
+// The Qt output of the report engine: the preview window and the printer.
+#include <QApplication>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrinterInfo>
+#include <QTimer>
+
+#include "reports/engine.h"
+#include "reports/ui/qtreportoutput.h"
+#include "support/fixture.h"
+
+namespace vt::reports {
+namespace {
+
+class ReportWindows : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ui::installReportOutput();
+        report().execute("INSERT INTO ReportOOB (DatagroupName, DatagroupShips, DisplayOrder) VALUES ('Alpha', 'DD Ajax', 130)");
+    }
+    void TearDown() override {
+        setReportOutput(nullptr);
+        DbTest::TearDown();
+    }
+};
+
+TEST_F(ReportWindows, PreviewWindowCarriesTheControlsTitle) {
+    QString title;
+    bool sawPreview = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = QApplication::activeModalWidget();
+        if (auto* p = qobject_cast<QPrintPreviewDialog*>(w)) {
+            sawPreview = true;
+            title = p->windowTitle();
+            p->reject();
+        } else if (w) {
+            w->close();
+        }
+    });
+    EXPECT_EQ((ReportControl{"report-OOB.rpt", "Order of Battle", Destination::Preview}.run()), 0);
+    EXPECT_TRUE(sawPreview);
+    EXPECT_EQ(title, "Order of Battle");
+}
+
+TEST_F(ReportWindows, WithoutAPrinterTheReportIsSavedAsPdf) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    const std::string path = (dir / "oob.pdf").string();
+    dlg.inputs = {path};
+    EXPECT_EQ((ReportControl{"report-OOB.rpt", "Order of Battle", Destination::Printer}.run()), 0);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+    ASSERT_FALSE(dlg.shown.empty());
+    EXPECT_EQ(dlg.shown.back().kind, "file");
+    // Cancelling the file choice prints nothing and is no failure.
+    dlg.inputs = {std::nullopt};
+    EXPECT_EQ((ReportControl{"report-OOB.rpt", "Order of Battle", Destination::Printer}.run()), 0);
+}
+
+}  // namespace
+}  // namespace vt::reports
