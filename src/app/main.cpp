@@ -8,6 +8,7 @@
 #include "core/ui/qtdialogs.h"
 #include "races/ui/frmRace.h"
 #include "races/ui/frmSelectRace.h"
+#include "reports/ui/qtreportoutput.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     vt::ui::installGameWindow();
     vt::ui::installRacePicker();
     vt::ui::installRaceWindow();
+    vt::reports::ui::installReportOutput();
     vt::ui::MDI mdi;
     mdi.startUp();
     mdi.show();
