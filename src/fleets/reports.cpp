@@ -60,53 +60,51 @@ double defaultTextWidth(const std::string& s) {
 }  // namespace
 
 void FillOOB(long fleetID) {
-    trap("FillOOB", [&] {
-        const long fleetFlag = fleetFlagship(fleetID);
+    const long fleetFlag = fleetFlagship(fleetID);
 
-        struct Entry {
-            std::string ships;
-            long displayOrder = 100;
-            bool first = true;
-        };
-        // The ships of every datagroup of the fleet, largest hull first, then by name.
-        std::map<long, Entry> entries;
-        std::map<long, long> dgFlag;
-        {
-            Recordset dg = snapshot(
-                "SELECT d.DatagroupID, c.FlagshipID FROM Datagroups d" + commanderJoin(false) + " WHERE d.FleetID = ?",
-                {fleetID});
-            for (; !dg.eof(); dg.moveNext()) dgFlag[num(dg["DatagroupID"])] = num(dg["FlagshipID"]);
-        }
-        Recordset ships = snapshot(
-            "SELECT s.DatagroupID, s.ShipID, s.ShipName, h.HullAbbr, h.DisplayOrder FROM Ship s"
-            " JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
-            " JOIN ShipDesign sd ON sd.ShipDesignID = sc.DesignID"
-            " JOIN HullType h ON h.HullTypeID = sd.HullTypeID"
-            " WHERE s.DatagroupID IN (SELECT DatagroupID FROM Datagroups WHERE FleetID = ?)"
-            " ORDER BY s.DatagroupID, h.HullSpaces DESC, s.ShipName, s.ShipID",
+    struct Entry {
+        std::string ships;
+        long displayOrder = 100;
+        bool first = true;
+    };
+    // The ships of every datagroup of the fleet, largest hull first, then by name.
+    std::map<long, Entry> entries;
+    std::map<long, long> dgFlag;
+    {
+        Recordset dg = snapshot(
+            "SELECT d.DatagroupID, c.FlagshipID FROM Datagroups d" + commanderJoin(false) + " WHERE d.FleetID = ?",
             {fleetID});
-        for (; !ships.eof(); ships.moveNext()) {
-            const long dg = num(ships["DatagroupID"]);
-            Entry& e = entries[dg];
-            if (!e.first) e.ships += ", ";
-            e.first = false;
-            const long shipID = num(ships["ShipID"]);
-            e.ships += text(ships["HullAbbr"]) + " " + text(ships["ShipName"]);
-            if (shipID == fleetFlag) e.ships += " (Fleet Flag)";
-            else if (shipID == dgFlag[dg]) e.ships += " (Flag)";
-            e.displayOrder = std::min(e.displayOrder, num(ships["DisplayOrder"]));
-        }
+        for (; !dg.eof(); dg.moveNext()) dgFlag[num(dg["DatagroupID"])] = num(dg["FlagshipID"]);
+    }
+    Recordset ships = snapshot(
+        "SELECT s.DatagroupID, s.ShipID, s.ShipName, h.HullAbbr, h.DisplayOrder FROM Ship s"
+        " JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
+        " JOIN ShipDesign sd ON sd.ShipDesignID = sc.DesignID"
+        " JOIN HullType h ON h.HullTypeID = sd.HullTypeID"
+        " WHERE s.DatagroupID IN (SELECT DatagroupID FROM Datagroups WHERE FleetID = ?)"
+        " ORDER BY s.DatagroupID, h.HullSpaces DESC, s.ShipName, s.ShipID",
+        {fleetID});
+    for (; !ships.eof(); ships.moveNext()) {
+        const long dg = num(ships["DatagroupID"]);
+        Entry& e = entries[dg];
+        if (!e.first) e.ships += ", ";
+        e.first = false;
+        const long shipID = num(ships["ShipID"]);
+        e.ships += text(ships["HullAbbr"]) + " " + text(ships["ShipName"]);
+        if (shipID == fleetFlag) e.ships += " (Fleet Flag)";
+        else if (shipID == dgFlag[dg]) e.ships += " (Flag)";
+        e.displayOrder = std::min(e.displayOrder, num(ships["DisplayOrder"]));
+    }
 
-        Recordset dgs = snapshot(
-            "SELECT d.DatagroupID, d.DatagroupName, c.CommanderID, c.Name AS CommanderName, r.RankName, n.Full"
-            " FROM Datagroups d" + commanderJoin(false) + " WHERE d.FleetID = ? ORDER BY d.DatagroupName, d.DatagroupID",
-            {fleetID});
-        for (; !dgs.eof(); dgs.moveNext()) {
-            const Entry& e = entries[num(dgs["DatagroupID"])];
-            dbReport().execute("INSERT INTO ReportOOB (DatagroupName, DatagroupShips, DisplayOrder) VALUES (?, ?, ?)",
-                               {datagroupTitle(dgs), e.ships, e.displayOrder});
-        }
-    });
+    Recordset dgs = snapshot(
+        "SELECT d.DatagroupID, d.DatagroupName, c.CommanderID, c.Name AS CommanderName, r.RankName, n.Full"
+        " FROM Datagroups d" + commanderJoin(false) + " WHERE d.FleetID = ? ORDER BY d.DatagroupName, d.DatagroupID",
+        {fleetID});
+    for (; !dgs.eof(); dgs.moveNext()) {
+        const Entry& e = entries[num(dgs["DatagroupID"])];
+        dbReport().execute("INSERT INTO ReportOOB (DatagroupName, DatagroupShips, DisplayOrder) VALUES (?, ?, ?)",
+                           {datagroupTitle(dgs), e.ships, e.displayOrder});
+    }
 }
 
 std::string BreakControlSheet(const std::string& sheet, const TextWidth& textWidth) {
@@ -135,87 +133,83 @@ std::string BreakControlSheet(const std::string& sheet, const TextWidth& textWid
 }
 
 void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, const TextWidth& textWidth) {
-    trap("FillFleetReport", [&] {
-        const long fleetFlag = fleetFlagship(fleetID);
+    const long fleetFlag = fleetFlagship(fleetID);
 
-        std::map<long, std::string> craft;
-        if (smallCraft) {
-            Recordset sc = snapshot(
-                "SELECT x.ShipID, x.Number, t.Name FROM ShipSC x"
-                " JOIN Expendables e ON e.ExpendID = x.ExpendID JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
-                " WHERE x.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY x.ShipID, x.ShipSCID",
-                {fleetID});
-            for (; !sc.eof(); sc.moveNext())
-                craft[num(sc["ShipID"])] += std::to_string(sc["Number"].toLongLong()) + "x " + text(sc["Name"]) + "   ";
+    std::map<long, std::string> craft;
+    if (smallCraft) {
+        Recordset sc = snapshot(
+            "SELECT x.ShipID, x.Number, t.Name FROM ShipSC x"
+            " JOIN Expendables e ON e.ExpendID = x.ExpendID JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
+            " WHERE x.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY x.ShipID, x.ShipSCID",
+            {fleetID});
+        for (; !sc.eof(); sc.moveNext())
+            craft[num(sc["ShipID"])] += std::to_string(sc["Number"].toLongLong()) + "x " + text(sc["Name"]) + "   ";
+    }
+
+    Recordset s = snapshot(
+        "SELECT s.ShipID, s.ShipName, s.CrewGradeID, s.CurrentControl, f.FleetName,"
+        " sc.ClassName, sc.HullSpaces, sc.TL, sc.HullMods, sc.Racks, sc.FireMods, sc.CostMaint, sc.WeaponList,"
+        " g.CrewGrade, g.AttackMod, d.DatagroupID AS DgID, d.DatagroupName,"
+        " c.CommanderID, c.Name AS CommanderName, c.FlagshipID, r.RankName, n.Full"
+        " FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID AND f.RaceID = ?"
+        " JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
+        " JOIN CrewGrade g ON g.CrewGradeID = s.CrewGradeID"
+        " LEFT JOIN Datagroups d ON d.DatagroupID = s.DatagroupID" +
+            commanderJoin(true) +
+            " WHERE s.FleetID = ?"
+            " ORDER BY sc.HullSpaces DESC, sc.ClassName, s.CrewGradeID DESC, s.ShipName, s.ShipID",
+        {raceID, raceID, fleetID});
+    for (; !s.eof(); s.moveNext()) {
+        const long shipID = num(s["ShipID"]);
+        const bool inGroup = !s["DgID"].isNull();
+        const long dgFlag = inGroup ? num(s["FlagshipID"]) : 0;
+
+        std::string name = text(s["ShipName"]);
+        if (detailed) {
+            name = upper(text(s["ClassName"])) + " class - " + name;
+            if (shipID == fleetFlag) name += " (Fleet Flag)";
+            else if (dgFlag != 0 && shipID == dgFlag) name += " (Flag)";
         }
+        const long grade = num(s["CrewGradeID"]);
+        const std::string mod = std::to_string(num(s["AttackMod"]));
+        std::string crew = "Crew: " + text(s["CrewGrade"]);
+        if (detailed && grade > 4) crew += "  (+" + mod + " grade bonus" + ")";
+        else if (detailed && grade < 4) crew += "  (" + mod + " grade penalty" + ")";
 
-        Recordset s = snapshot(
-            "SELECT s.ShipID, s.ShipName, s.CrewGradeID, s.CurrentControl, f.FleetName,"
-            " sc.ClassName, sc.HullSpaces, sc.TL, sc.HullMods, sc.Racks, sc.FireMods, sc.CostMaint, sc.WeaponList,"
-            " g.CrewGrade, g.AttackMod, d.DatagroupID AS DgID, d.DatagroupName,"
-            " c.CommanderID, c.Name AS CommanderName, c.FlagshipID, r.RankName, n.Full"
-            " FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID AND f.RaceID = ?"
-            " JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
-            " JOIN CrewGrade g ON g.CrewGradeID = s.CrewGradeID"
-            " LEFT JOIN Datagroups d ON d.DatagroupID = s.DatagroupID" +
-                commanderJoin(true) +
-                " WHERE s.FleetID = ?"
-                " ORDER BY sc.HullSpaces DESC, sc.ClassName, s.CrewGradeID DESC, s.ShipName, s.ShipID",
-            {raceID, raceID, fleetID});
-        for (; !s.eof(); s.moveNext()) {
-            const long shipID = num(s["ShipID"]);
-            const bool inGroup = !s["DgID"].isNull();
-            const long dgFlag = inGroup ? num(s["FlagshipID"]) : 0;
-
-            std::string name = text(s["ShipName"]);
-            if (detailed) {
-                name = upper(text(s["ClassName"])) + " class - " + name;
-                if (shipID == fleetFlag) name += " (Fleet Flag)";
-                else if (dgFlag != 0 && shipID == dgFlag) name += " (Flag)";
-            }
-            const long grade = num(s["CrewGradeID"]);
-            const std::string mod = std::to_string(num(s["AttackMod"]));
-            std::string crew = "Crew: " + text(s["CrewGrade"]);
-            if (detailed && grade > 4) crew += "  (+" + mod + " grade bonus" + ")";
-            else if (detailed && grade < 4) crew += "  (" + mod + " grade penalty" + ")";
-
-            dbReport().execute(
-                "INSERT INTO ReportFleet (DatagroupID, DatagroupName, HullMods, Racks, FireMods, CostMaint, WeaponList,"
-                " HullSpaces, TL, ReportTitle, ShipName, Crew, SmallCraft, DesignCode)"
-                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {inGroup ? num(s["DgID"]) : 100000L, inGroup ? datagroupTitle(s) : std::string(),
-                 text(s["HullMods"]), text(s["Racks"]), text(s["FireMods"]), text(s["CostMaint"]),
-                 text(s["WeaponList"]), num(s["HullSpaces"]), s["TL"].toDoubleOr(0), upper(text(s["FleetName"])),
-                 name, crew, smallCraft ? craft[shipID] : std::string(),
-                 BreakControlSheet(text(s["CurrentControl"]), textWidth)});
-        }
-    });
+        dbReport().execute(
+            "INSERT INTO ReportFleet (DatagroupID, DatagroupName, HullMods, Racks, FireMods, CostMaint, WeaponList,"
+            " HullSpaces, TL, ReportTitle, ShipName, Crew, SmallCraft, DesignCode)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {inGroup ? num(s["DgID"]) : 100000L, inGroup ? datagroupTitle(s) : std::string(),
+             text(s["HullMods"]), text(s["Racks"]), text(s["FireMods"]), text(s["CostMaint"]),
+             text(s["WeaponList"]), num(s["HullSpaces"]), s["TL"].toDoubleOr(0), upper(text(s["FleetName"])),
+             name, crew, smallCraft ? craft[shipID] : std::string(),
+             BreakControlSheet(text(s["CurrentControl"]), textWidth)});
+    }
 }
 
 void FillDeploy(long raceID) {
-    trap("FillDeploy", [&] {
-        // One row per class in each fleet; fleets of one name at one location stay apart.
-        Recordset rs = snapshot(
-            "SELECT f.FleetID, f.FleetName, v.Name AS Location, sc.ClassName, COUNT(*) AS Ships,"
-            " (SELECT IFNULL(n.Full, '') || ' ' || IFNULL(r.RankName, '') || ' ' || IFNULL(c.Name, '')"
-            "  FROM Commander c JOIN Ranks r ON r.RankID = c.RankID JOIN NumOrder n ON n.BasicNumber = c.Seniority"
-            "  WHERE c.FleetID = f.FleetID AND c.DatagroupID = 0 ORDER BY c.CommanderID LIMIT 1) AS CommanderName"
-            " FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
-            " JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
-            " JOIN System y ON y.SystemID = f.SystemID"
-            " JOIN RaceSysSurvey v ON v.SystemID = f.SystemID AND v.RaceID = f.RaceID"
-            " WHERE f.RaceID = ?"
-            " GROUP BY f.FleetID, sc.ShipClassID"
-            " ORDER BY v.Name, f.FleetName, f.FleetID, sc.HullSpaces DESC, sc.ClassName, sc.ShipClassID",
-            {raceID});
-        for (; !rs.eof(); rs.moveNext()) {
-            const Variant cmd = rs["CommanderName"];
-            dbReport().execute(
-                "INSERT INTO ReportDeploy (ClassDetail, FleetID, FleetName, Location, CommanderName) VALUES (?, ?, ?, ?, ?)",
-                {std::to_string(rs["Ships"].toLongLong()) + "x " + text(rs["ClassName"]), num(rs["FleetID"]),
-                 text(rs["FleetName"]), text(rs["Location"]), cmd.isNull() ? std::string("No commander assigned") : cmd.toText()});
-        }
-    });
+    // One row per class in each fleet; fleets of one name at one location stay apart.
+    Recordset rs = snapshot(
+        "SELECT f.FleetID, f.FleetName, v.Name AS Location, sc.ClassName, COUNT(*) AS Ships,"
+        " (SELECT IFNULL(n.Full, '') || ' ' || IFNULL(r.RankName, '') || ' ' || IFNULL(c.Name, '')"
+        "  FROM Commander c JOIN Ranks r ON r.RankID = c.RankID JOIN NumOrder n ON n.BasicNumber = c.Seniority"
+        "  WHERE c.FleetID = f.FleetID AND c.DatagroupID = 0 ORDER BY c.CommanderID LIMIT 1) AS CommanderName"
+        " FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
+        " JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
+        " JOIN System y ON y.SystemID = f.SystemID"
+        " JOIN RaceSysSurvey v ON v.SystemID = f.SystemID AND v.RaceID = f.RaceID"
+        " WHERE f.RaceID = ?"
+        " GROUP BY f.FleetID, sc.ShipClassID"
+        " ORDER BY v.Name, f.FleetName, f.FleetID, sc.HullSpaces DESC, sc.ClassName, sc.ShipClassID",
+        {raceID});
+    for (; !rs.eof(); rs.moveNext()) {
+        const Variant cmd = rs["CommanderName"];
+        dbReport().execute(
+            "INSERT INTO ReportDeploy (ClassDetail, FleetID, FleetName, Location, CommanderName) VALUES (?, ?, ?, ?, ?)",
+            {std::to_string(rs["Ships"].toLongLong()) + "x " + text(rs["ClassName"]), num(rs["FleetID"]),
+             text(rs["FleetName"]), text(rs["Location"]), cmd.isNull() ? std::string("No commander assigned") : cmd.toText()});
+    }
 }
 
 reports::RunResult DetailedOOB(const FleetReportContext& fw) {

@@ -277,3 +277,19 @@ TEST_F(FleetReports, NoRaceChosen) {
 
 }  // namespace
 }  // namespace vt::fleets
+
+namespace vt::fleets {
+namespace {
+
+TEST_F(FleetReports, AFailedFillShowsTheCommandsErrorBoxAndPrintsNothing) {
+    db().execute("DROP TABLE ShipDesign");
+    dlg.answers = {Answer::Yes};
+    EXPECT_EQ(DetailedOOB(window(fleet)).outcome, reports::RunOutcome::FillFailed);
+    ASSERT_EQ(dlg.shown.size(), 1u);
+    EXPECT_EQ(dlg.shown[0].title, "Error in DetailedOOB");
+    EXPECT_TRUE(out.layouts.empty());
+    EXPECT_EQ(count("ReportOOB"), 0);
+}
+
+}  // namespace
+}  // namespace vt::fleets
