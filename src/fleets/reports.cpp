@@ -62,20 +62,27 @@ double defaultTextWidth(const std::string& s) {
 void FillOOB(long fleetID) {
     const long fleetFlag = fleetFlagship(fleetID);
 
+    // The fleet's datagroups by name, each with its commander's text and flagship.
     struct Entry {
+        long id = 0;
+        std::string name;
+        long flagship = 0;
         std::string ships;
         long displayOrder = 100;
-        bool first = true;
     };
-    // The ships of every datagroup of the fleet, largest hull first, then by name.
-    std::map<long, Entry> entries;
-    std::map<long, long> dgFlag;
+    std::vector<Entry> entries;
+    std::map<long, size_t> byID;
     {
         Recordset dg = snapshot(
-            "SELECT d.DatagroupID, c.FlagshipID FROM Datagroups d" + commanderJoin(false) + " WHERE d.FleetID = ?",
+            "SELECT d.DatagroupID, d.DatagroupName, c.CommanderID, c.FlagshipID, c.Name AS CommanderName, r.RankName, n.Full"
+            " FROM Datagroups d" + commanderJoin(false) + " WHERE d.FleetID = ? ORDER BY d.DatagroupName, d.DatagroupID",
             {fleetID});
-        for (; !dg.eof(); dg.moveNext()) dgFlag[num(dg["DatagroupID"])] = num(dg["FlagshipID"]);
+        for (; !dg.eof(); dg.moveNext()) {
+            byID[num(dg["DatagroupID"])] = entries.size();
+            entries.push_back({num(dg["DatagroupID"]), datagroupTitle(dg), num(dg["FlagshipID"]), {}, 100});
+        }
     }
+    // Their ships, largest hull first, then by name.
     Recordset ships = snapshot(
         "SELECT s.DatagroupID, s.ShipID, s.ShipName, h.HullAbbr, h.DisplayOrder FROM Ship s"
         " JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
@@ -85,26 +92,17 @@ void FillOOB(long fleetID) {
         " ORDER BY s.DatagroupID, h.HullSpaces DESC, s.ShipName, s.ShipID",
         {fleetID});
     for (; !ships.eof(); ships.moveNext()) {
-        const long dg = num(ships["DatagroupID"]);
-        Entry& e = entries[dg];
-        if (!e.first) e.ships += ", ";
-        e.first = false;
+        Entry& e = entries[byID.at(num(ships["DatagroupID"]))];
         const long shipID = num(ships["ShipID"]);
+        if (!e.ships.empty()) e.ships += ", ";
         e.ships += text(ships["HullAbbr"]) + " " + text(ships["ShipName"]);
         if (shipID == fleetFlag) e.ships += " (Fleet Flag)";
-        else if (shipID == dgFlag[dg]) e.ships += " (Flag)";
+        else if (e.flagship != 0 && shipID == e.flagship) e.ships += " (Flag)";
         e.displayOrder = std::min(e.displayOrder, num(ships["DisplayOrder"]));
     }
-
-    Recordset dgs = snapshot(
-        "SELECT d.DatagroupID, d.DatagroupName, c.CommanderID, c.Name AS CommanderName, r.RankName, n.Full"
-        " FROM Datagroups d" + commanderJoin(false) + " WHERE d.FleetID = ? ORDER BY d.DatagroupName, d.DatagroupID",
-        {fleetID});
-    for (; !dgs.eof(); dgs.moveNext()) {
-        const Entry& e = entries[num(dgs["DatagroupID"])];
+    for (const Entry& e : entries)
         dbReport().execute("INSERT INTO ReportOOB (DatagroupName, DatagroupShips, DisplayOrder) VALUES (?, ?, ?)",
-                           {datagroupTitle(dgs), e.ships, e.displayOrder});
-    }
+                           {e.name, e.ships, e.displayOrder});
 }
 
 std::string BreakControlSheet(const std::string& sheet, const TextWidth& textWidth) {
