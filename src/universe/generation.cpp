@@ -140,7 +140,8 @@ int32_t SystemGenerator::drawSystemNumber() {
         if (nGenerationMode == 1 && g.nLocalSystemChance > 0 && g.nLocalSystemSpread > 0) {
             if (RollDice(100) <= g.nLocalSystemChance) {
                 const int spread = g.nLocalSystemSpread;
-                for (int i = 0; i < kMaxRerolls && (number == 0 || number == current); ++i)
+                number = current - spread + RollDice(2 * spread);
+                for (int i = 0; i < kMaxRerolls && number == current; ++i)
                     number = current - spread + RollDice(2 * spread);
                 // A spread at or above N would leave the number outside 1..N after one wrap.
                 while (number < 1) number += n;

@@ -67,6 +67,7 @@ TEST_F(GenerationPropertyTest, FiveHundredSeededSystemsStayConsistentAndCancelLe
     int runs = 0;
     while (generated < 500 && runs < 2000) {
         ++runs;
+        dlg.answers.clear();  // a run that ends early leaves its second answer unasked
         RunResult r;
         // Every third run explores an unexplored warp point of the last system shown.
         int32_t entry = 0;
@@ -85,7 +86,7 @@ TEST_F(GenerationPropertyTest, FiveHundredSeededSystemsStayConsistentAndCancelLe
         if (r.outcome != RunOutcome::Generated) continue;
         ++generated;
         if (generated % 25 == 0) {
-            dlg.answers.push_back(Answer::Yes);
+            dlg.answers = {Answer::Yes};
             ASSERT_TRUE(CancelGeneratedSystem(g));
             cancelled.push_back(r.systemID);
             continue;

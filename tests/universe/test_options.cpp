@@ -115,7 +115,7 @@ TEST_F(OptionsTest, RulesDataCarriesGeneration) {
     std::set<int> masses;
     for (const auto& i : r.inhabited) masses.insert(i.Mass);
     EXPECT_EQ(masses.size(), r.inhabited.size());
-    EXPECT_GE(r.inhabitedByChance(100) != nullptr, true);
+    EXPECT_NE(r.inhabitedByChance(100), nullptr);
     // Every body type has an environment, and every REI rolled for it a mineral class.
     for (const char* type : {"G", "I", "Ast", "O1", "O2", "T", "ST", "V"}) {
         const EnvValueRow* env = nullptr;

@@ -117,7 +117,9 @@ TEST_F(PlanetTest, NativePopulationsAtTheirFloorAndCap) {
         int64_t pop = 0;
         g.civilisation(race, pop);
         EXPECT_EQ(pop, c.expected) << "kind " << c.kind;
-        if (c.kind < 5) EXPECT_EQ(race, c.kind);
+        if (c.kind < 5) {
+            EXPECT_EQ(race, c.kind);
+        }
     }
     // Kind 5 takes the high-tech race of its tech level: highest player level 5 + 0.
     g.rules.highTech = {{4, 40}, {5, 50}, {999, 60}};
@@ -251,7 +253,9 @@ TEST_F(PlanetTest, HomePlanetOfARaceBeingCreatedIsFlaggedOnce) {
     EXPECT_EQ(homes, 1);
     // A native race numbered 1 is never taken for the home planet.
     for (const auto& p : t.planets)
-        if (!p.homePlanet && p.RaceID == 1) EXPECT_NE(p.Population, 2000);
+        if (!p.homePlanet && p.RaceID == 1) {
+            EXPECT_NE(p.Population, 2000);
+        }
 }
 
 }  // namespace
