@@ -57,6 +57,7 @@ protected:
 };
 
 TEST_F(GenerationPropertyTest, FiveHundredSeededSystemsStayConsistentAndCancelLeavesNoOrphans) {
+    db().execute("PRAGMA synchronous = OFF");  // many small commits; the test checks rows, not durability
     game().nNumberOfSystems = 600;
     game().nLocalSystemChance = 30;
     game().nLocalSystemSpread = 5;
