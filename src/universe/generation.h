@@ -177,6 +177,7 @@ private:
     Answer decide(const std::string& text);
     void restoreControlled();
     void showPlaceholders(const PlanetRecords& rec, bool companion);
+    void showMoonCounts(const PlanetRecords& rec, bool companion);
 
     void generateStars(const SystemTypeRow& type);
     void generateWarpPoints(int companionRadian, const SystemTypeRow& systemType, const StarTypeRow* lastStarType);

@@ -53,6 +53,14 @@ void SystemGenerator::showPlaceholders(const PlanetRecords& rec, bool companion)
     chooser->showPlaceholders(companion, rows);
 }
 
+void SystemGenerator::showMoonCounts(const PlanetRecords& rec, bool companion) {
+    if (!bManualGeneration || !chooser) return;
+    std::vector<OrbitPlaceholder> rows;
+    for (int k = 0; k < 9; ++k)
+        if (!rec[k].NoPlanet) rows.push_back({k, orbitLabel(rec, k), rec[k].PlanetType, rec[k].NumMoons});
+    chooser->showPlaceholders(companion, rows);
+}
+
 void SystemGenerator::layOutOrbits(PlanetRecords& rec, const StarTypeRow& type, bool& orbit1Rolled) {
     int32_t o1 = ask({option::FirstPlanet, "Select distance of first planet", 0});
     int32_t o2 = 0;
@@ -252,12 +260,7 @@ void SystemGenerator::moonCounts(PlanetRecords& rec, bool companion) {
         if (r.NoPlanet) continue;
         r.NumMoons = 0;
         if (r.PlanetType == "Ast" || r.PlanetType == "O1" || r.PlanetType == "V") continue;
-        if (bManualGeneration && chooser) {
-            std::vector<OrbitPlaceholder> rows;
-            for (int k = 0; k < 9; ++k)
-                if (!rec[k].NoPlanet) rows.push_back({k, orbitLabel(rec, k), rec[k].PlanetType, rec[k].NumMoons});
-            chooser->showPlaceholders(companion, rows);
-        }
+        showMoonCounts(rec, companion);
         const int32_t answer = ask({option::MoonCount, "Select number of moons for " + orbitLabel(rec, s), 0});
         if (answer != -1) {
             r.NumMoons = answer;
@@ -275,6 +278,7 @@ void SystemGenerator::moonCounts(PlanetRecords& rec, bool companion) {
         else continue;  // no moons
         r.NumMoons = bandOrLast(rules.moonChances, modified).Value;
     }
+    showMoonCounts(rec, companion);
 }
 
 void SystemGenerator::moonPass(StarPlan& star, size_t firstPlanet, size_t planetCount) {
