@@ -28,6 +28,26 @@ int wholeRoll(double v) { return static_cast<int>(roundHalfEven(v)); }
 
 int32_t defaultRace() { return static_cast<int32_t>(logon().nDefaultRaceID); }
 
+// Many rows of one table in few statements: `head` ends with "VALUES ", each row binds its values.
+void insertRows(Database& db, const std::string& head, const std::vector<Params>& rows) {
+    if (rows.empty()) return;
+    const size_t width = rows.front().size();
+    const size_t perStatement = std::max<size_t>(1, 900 / width);  // within SQLite's 999 bound values
+    for (size_t start = 0; start < rows.size(); start += perStatement) {
+        const size_t end = std::min(rows.size(), start + perStatement);
+        std::string one = "(";
+        for (size_t c = 0; c < width; ++c) one += c ? ", ?" : "?";
+        one += ")";
+        std::string sql = head;
+        Params values;
+        for (size_t r = start; r < end; ++r) {
+            sql += r > start ? ", " + one : one;
+            values.insert(values.end(), rows[r].begin(), rows[r].end());
+        }
+        db.execute(sql, values);
+    }
+}
+
 // The default race's survey row of a warp point: marked charted and/or explored, added when missing.
 void markWarpPoint(Database& db, int32_t warpPointID, bool charted, bool explored) {
     db.execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID) SELECT ?, ? WHERE NOT EXISTS "
@@ -402,6 +422,7 @@ void SystemGenerator::writeNewSystem() {
     if (p.poolName)
         db.execute("DELETE FROM RaceSystemName WHERE RaceID = ? AND RaceSystemName = ?",
                    {Variant(defaultRace()), Variant(*p.poolName)});
+    std::vector<Params> moonRows;
     for (const StarPlan& s : p.stars) {
         db.execute("INSERT INTO Star (SystemID, StarTypeID, CompanionDist, CompanionRad) VALUES (?, ?, ?, ?)",
                    {Variant(systemID), Variant(s.StarTypeID), Variant(s.CompanionDist), Variant(s.CompanionRad)});
@@ -417,22 +438,28 @@ void SystemGenerator::writeNewSystem() {
                         Variant(pl.TwinDistance), Variant(pl.TwinRadian)});
             const auto planetID = static_cast<int32_t>(db.lastInsertId());
             for (const MoonPlan& m : pl.moons)
-                db.execute("INSERT INTO Moon (PlanetID, Name, \"Type\", EnvValueID, MinContentID, Distance, Radian) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                           {Variant(planetID), Variant(m.Name), Variant(m.Type), Variant(m.EnvValueID),
-                            Variant(m.MinContentID), Variant(m.Distance), Variant(m.Radian)});
+                moonRows.push_back({Variant(planetID), Variant(m.Name), Variant(m.Type), Variant(m.EnvValueID),
+                                    Variant(m.MinContentID), Variant(m.Distance), Variant(m.Radian)});
         }
     }
-    int32_t link = 0;
-    for (const WarpPointRecord& w : p.warpPoints) {
-        db.execute("INSERT INTO WarpPoint (SystemID, WarpPointType, Distance, Radian, WPLink) VALUES (?, ?, ?, ?, ?)",
-                   {Variant(systemID), Variant(w.WarpPointType), Variant(w.Distance), Variant(w.Radian),
-                    Variant(w.WPLink)});
-        const auto wpID = static_cast<int32_t>(db.lastInsertId());
-        db.execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) VALUES (?, ?, ?, ?)",
-                   {Variant(defaultRace()), Variant(wpID), Variant(w.Charted), Variant(w.WPLink > 0 ? 1 : 0)});
-        if (w.WPLink > 0) link = wpID;
-    }
+    insertRows(db, "INSERT INTO Moon (PlanetID, Name, \"Type\", EnvValueID, MinContentID, Distance, Radian) VALUES ",
+               moonRows);
+    std::vector<Params> wpRows;
+    // The race's survey rows are made in one statement from the warp points themselves.
+    for (const WarpPointRecord& w : p.warpPoints)
+        wpRows.push_back({Variant(systemID), Variant(w.WarpPointType), Variant(w.Distance), Variant(w.Radian),
+                          Variant(w.WPLink)});
+    insertRows(db, "INSERT INTO WarpPoint (SystemID, WarpPointType, Distance, Radian, WPLink) VALUES ", wpRows);
+    // Only the warp point leading back links anywhere; it is the one charted in an exploration.
+    const int charted = nGenerationMode == 0 && nFullSurveyAnswer == 6 ? 1 : 0;
+    db.execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) SELECT ?, WarpPointID, "
+               "CASE WHEN WPLink > 0 THEN 1 ELSE ? END, CASE WHEN WPLink > 0 THEN 1 ELSE 0 END FROM WarpPoint "
+               "WHERE SystemID = ? ORDER BY WarpPointID",
+               {Variant(defaultRace()), Variant(charted), Variant(systemID)});
+    const int32_t link = db.scalar("SELECT WarpPointID FROM WarpPoint WHERE SystemID = ? AND WPLink > 0 "
+                                   "ORDER BY WarpPointID LIMIT 1",
+                                   {Variant(systemID)})
+                             .toLongOr(0);
     if (link > 0) {
         db.execute("UPDATE WarpPoint SET WPLink = ? WHERE WarpPointID = ?", {Variant(link), Variant(nEntryWarpPointID)});
         markWarpPoint(db, nEntryWarpPointID, false, true);
