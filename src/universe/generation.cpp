@@ -670,6 +670,7 @@ RunResult ExploreWarpPoint(SystemGenerator& g, int32_t warpPointID, const std::s
 
 bool SaveGeneratedSystem(SystemGenerator& g, const std::string& name, bool raceWizardOpen) {
     return trap("cmdSave", [&] {
+        if (!g.bGeneratingSystem || g.nNewSystemID <= 0) return false;
         if (name.empty()) {
             dialogs().message(kEnterSystemName);
             return false;
@@ -723,6 +724,8 @@ void deleteSystemRows(int32_t systemID) {
 
 bool CancelGeneratedSystem(SystemGenerator& g) {
     return trap("cmdDelete_Click", [&] {
+        // Only a run waiting for Save or Cancel has a system to throw away; a saved one stays.
+        if (!g.bGeneratingSystem || g.nNewSystemID <= 0) return false;
         if (!dialogs().yesNo(kCancelQuestion)) return false;
         Database& db = dbVeltrane();
         Transaction tx(db);

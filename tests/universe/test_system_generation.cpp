@@ -276,12 +276,14 @@ TEST_F(SaveCancelTest, SaveChecksTheNameAgainstTheRacesOtherSystems) {
     EXPECT_FALSE(SaveGeneratedSystem(g, "aLPHA"));
     EXPECT_EQ(dlg.messages().back(), kSystemNameExists);
     EXPECT_TRUE(g.bGeneratingSystem);
-    // The proposed name is the run's own and saves; so does one with punctuation.
+    // The proposed name is the run's own and saves.
     EXPECT_TRUE(SaveGeneratedSystem(g, g.plan().Name));
-    EXPECT_TRUE(SaveGeneratedSystem(g, "O'Neil's Rest"));
     EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {Variant(r.systemID)}).toText(),
-              "O'Neil's Rest");
+              g.plan().Name);
     EXPECT_FALSE(g.bGeneratingSystem);
+    // With the run over, Cancel has nothing to throw away: the saved system stays.
+    EXPECT_FALSE(CancelGeneratedSystem(g));
+    EXPECT_EQ(count("select count(*) from System where SystemID = ?", {Variant(r.systemID)}), 1);
 }
 
 TEST_F(SaveCancelTest, SaveInTheRaceFlowsRemindsAndSetsTheHomeSystem) {
@@ -293,7 +295,9 @@ TEST_F(SaveCancelTest, SaveInTheRaceFlowsRemindsAndSetsTheHomeSystem) {
     dlg.answers = {Answer::No};
     RunResult r = NewSystem(g);
     ASSERT_EQ(r.outcome, RunOutcome::Generated);
-    EXPECT_TRUE(SaveGeneratedSystem(g, "Home", true));
+    EXPECT_TRUE(SaveGeneratedSystem(g, "O'Neil's Home", true));
+    EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {Variant(r.systemID)}).toText(),
+              "O'Neil's Home");
     EXPECT_TRUE(dlg.sawText(kHomeSystemReminder));
     EXPECT_EQ(dlg.last()->title, "Race Wizard Home System Creation Complete");
     EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(raceID)}), r.systemID);
