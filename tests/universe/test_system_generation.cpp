@@ -246,6 +246,33 @@ TEST_F(WarpPointTest, ControlledRunAsksInOrderAndAllRandomEndsTheQuestions) {
     EXPECT_EQ(count("select StarTypeID from Star where SystemID = ?", {Variant(r.systemID)}), 3);
 }
 
+TEST_F(WarpPointTest, StarRandomRollsTheRestOfOneStarThenAsksAgain) {
+    ScriptedChooser c;
+    c.select(option::SystemType, 3);
+    c.select(option::StarType, 3);
+    c.select(option::StarType, 4);
+    c.select(option::CompanionDistance, 200);
+    c.select(option::CompanionRadian, 6);
+    c.press(option::FirstPlanet, OptionButton::StarRandom);
+    c.press(option::FirstPlanet, OptionButton::AllRandom);
+    SystemGenerator g;
+    g.chooser = &c;
+    dlg.answers = {Answer::Yes, Answer::No};
+    ASSERT_EQ(NewSystem(g).outcome, RunOutcome::Generated);
+    std::vector<std::string> expected = {"Select system number",         "Select system type",
+                                         "Select first star type",       "Select second star type",
+                                         "Select distance of companion", "Select radian of companion",
+                                         "Select distance of first planet", "Select distance of first planet"};
+    EXPECT_EQ(c.captions(), expected);
+    ASSERT_EQ(g.plan().stars.size(), 2u);
+    EXPECT_EQ(g.plan().stars[0].StarTypeID, 3);  // the heavier yellow star is the primary
+    EXPECT_EQ(g.plan().stars[1].CompanionDist, 200);
+    EXPECT_EQ(g.plan().stars[1].CompanionRad, 6);
+    for (const auto& w : g.plan().warpPoints) EXPECT_TRUE(radianClearOfCompanion(w.Radian, 6)) << w.Radian;
+    for (const auto& p : g.plan().stars[1].planets)
+        if (p.TwinDistance == 0) EXPECT_NE(p.Name.find(" B-"), std::string::npos) << p.Name;
+}
+
 TEST_F(WarpPointTest, OutsideSpaceMasterModeTheRunNeedsThePassword) {
     logon().bSM = false;
     SystemGenerator g;
