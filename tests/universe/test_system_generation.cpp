@@ -270,7 +270,9 @@ TEST_F(WarpPointTest, StarRandomRollsTheRestOfOneStarThenAsksAgain) {
     EXPECT_EQ(g.plan().stars[1].CompanionRad, 6);
     for (const auto& w : g.plan().warpPoints) EXPECT_TRUE(radianClearOfCompanion(w.Radian, 6)) << w.Radian;
     for (const auto& p : g.plan().stars[1].planets)
-        if (p.TwinDistance == 0) EXPECT_NE(p.Name.find(" B-"), std::string::npos) << p.Name;
+        if (p.TwinDistance == 0) {
+            EXPECT_NE(p.Name.find(" B-"), std::string::npos) << p.Name;
+        }
 }
 
 TEST_F(WarpPointTest, OutsideSpaceMasterModeTheRunNeedsThePassword) {
