@@ -1,0 +1,744 @@
+// The run of a star system's generation: number, type, stars and warp points, the writing of the
+// generated rows, and the commands New System, Explore WP, Save and Cancel.
+#include "universe/generation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/dice.h"
+#include "core/errors.h"
+#include "core/lookups.h"
+#include "core/passwords.h"
+#include "core/state.h"
+
+namespace vt {
+
+namespace {
+
+const BandRow& bandOrLast(const std::vector<BandRow>& rows, int roll) {
+    static const BandRow none{};
+    if (rows.empty()) return none;
+    const BandRow* b = firstBand(rows, roll);
+    return b ? *b : rows.back();
+}
+
+int wholeRoll(double v) { return static_cast<int>(roundHalfEven(v)); }
+
+int32_t defaultRace() { return static_cast<int32_t>(logon().nDefaultRaceID); }
+
+// Many rows of one table in few statements: `head` ends with "VALUES ", each row binds its values.
+void insertRows(Database& db, const std::string& head, const std::vector<Params>& rows) {
+    if (rows.empty()) return;
+    const size_t width = rows.front().size();
+    const size_t perStatement = std::max<size_t>(1, 900 / width);  // within SQLite's 999 bound values
+    for (size_t start = 0; start < rows.size(); start += perStatement) {
+        const size_t end = std::min(rows.size(), start + perStatement);
+        std::string one = "(";
+        for (size_t c = 0; c < width; ++c) one += c ? ", ?" : "?";
+        one += ")";
+        std::string sql = head;
+        Params values;
+        for (size_t r = start; r < end; ++r) {
+            sql += r > start ? ", " + one : one;
+            values.insert(values.end(), rows[r].begin(), rows[r].end());
+        }
+        db.execute(sql, values);
+    }
+}
+
+// The default race's survey row of a warp point: marked charted and/or explored, added when missing.
+void markWarpPoint(Database& db, int32_t warpPointID, bool charted, bool explored) {
+    db.execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID) SELECT ?, ? WHERE NOT EXISTS "
+               "(SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?)",
+               {Variant(defaultRace()), Variant(warpPointID), Variant(defaultRace()), Variant(warpPointID)});
+    if (charted)
+        db.execute("UPDATE RaceWPSurvey SET Charted = 1 WHERE RaceID = ? AND WarpPointID = ?",
+                   {Variant(defaultRace()), Variant(warpPointID)});
+    if (explored)
+        db.execute("UPDATE RaceWPSurvey SET Explored = 1 WHERE RaceID = ? AND WarpPointID = ?",
+                   {Variant(defaultRace()), Variant(warpPointID)});
+}
+
+// Adds the default race's survey rows of every warp point of the system that it does not hold.
+void learnWarpPoints(Database& db, int32_t systemID) {
+    db.execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID) SELECT ?, WarpPointID FROM WarpPoint w "
+               "WHERE w.SystemID = ? AND NOT EXISTS (SELECT 1 FROM RaceWPSurvey s WHERE s.RaceID = ? AND "
+               "s.WarpPointID = w.WarpPointID) ORDER BY w.WarpPointID",
+               {Variant(defaultRace()), Variant(systemID), Variant(defaultRace())});
+}
+
+}  // namespace
+
+// ---- Choices ----------------------------------------------------------------------------------
+
+int32_t SystemGenerator::ask(const OptionQuestion& q) {
+    const int32_t rolled = randomAnswer(q.nOptionType);
+    if (!bManualGeneration || !chooser) return rolled;
+    OptionAnswer a = chooser->choose(q);
+    switch (a.button) {
+        case OptionButton::Random:
+            return rolled;
+        case OptionButton::AllRandom:
+            bManualGeneration = false;
+            return rolled;
+        case OptionButton::StarRandom:
+            if (optionStarRandomEnabled(q.nOptionType)) {
+                bManualGeneration = false;
+                bStarRandom = true;
+            }
+            return rolled;
+        case OptionButton::Select:
+        case OptionButton::Closed:
+            break;
+    }
+    if (a.value == rolled) return rolled;
+    if (q.nOptionType != option::MoonCount && a.value == 0) return 0;
+    int32_t v = clampChosen(q, a.value);
+    // A radian next to the companion, or a number the game cannot take, is rolled instead.
+    if (q.nOptionType == option::WarpPointRadian && q.nOptionParameter > 0 && !radianClearOfCompanion(v, q.nOptionParameter))
+        return 0;
+    return v;
+}
+
+Answer SystemGenerator::decide(const std::string& text) {
+    if (!chooser) return Answer::Cancel;
+    return chooser->decide(text);
+}
+
+void SystemGenerator::restoreControlled() {
+    if (bStarRandom) {
+        bManualGeneration = true;
+        bStarRandom = false;
+    }
+}
+
+// ---- Default names ----------------------------------------------------------------------------
+
+std::string SystemGenerator::getSystemName(int32_t number, int32_t typeID, std::optional<std::string>* poolName,
+                                           bool take) {
+    const std::string n = std::to_string(number);
+    const auto& g = game();
+    if (layout_ == SystemLayout::Full) {
+        if (!g.bUseThemes) return (typeID == 1 ? "BH " : typeID == 2 ? "SN " : "System ") + n;
+        if (typeID == 2 && g.bNoThemeNexi) return "SN " + n;
+    } else if (!g.bUseThemes) {
+        return "System " + n;
+    }
+    Database& db = dbVeltrane();
+    Variant theme = db.scalar("SELECT ThemeID FROM Race WHERE RaceID = ?", {Variant(defaultRace())});
+    if (theme.isEmpty() || theme.toLongOr(0) <= 1) return "System " + n;
+    Variant name = db.scalar("SELECT RaceSystemName FROM RaceSystemName WHERE RaceID = ? ORDER BY rowid LIMIT 1",
+                             {Variant(defaultRace())});
+    if (name.isEmpty() || name.isNull()) return "System " + n;
+    const std::string taken = name.toText();
+    if (poolName) *poolName = taken;
+    if (take)
+        db.execute("DELETE FROM RaceSystemName WHERE RaceID = ? AND RaceSystemName = ?",
+                   {Variant(defaultRace()), Variant(taken)});
+    return taken;
+}
+
+// ---- System -----------------------------------------------------------------------------------
+
+int32_t SystemGenerator::drawSystemNumber() {
+    const auto& g = game();
+    const int n = g.nNumberOfSystems;
+    const int current = shown.SystemNumber;
+    if (n < 1) throw GenerationStopped{kNoFreeSystemNumber};
+    // A roll of 1..N other than the shown system's number; 0 when none comes within the bound.
+    auto distant = [&] {
+        for (int i = 0; i < kMaxRerolls; ++i) {
+            int v = RollDice(n);
+            if (v != current) return v;
+        }
+        return 0;
+    };
+    for (int attempt = 0; attempt < kMaxRerolls; ++attempt) {
+        int number = 0;
+        if (nGenerationMode == 1 && g.nLocalSystemChance > 0 && g.nLocalSystemSpread > 0) {
+            if (RollDice(100) <= g.nLocalSystemChance) {
+                const int spread = g.nLocalSystemSpread;
+                number = current - spread + RollDice(2 * spread);
+                for (int i = 0; i < kMaxRerolls && number == current; ++i)
+                    number = current - spread + RollDice(2 * spread);
+                // A spread at or above N would leave the number outside 1..N after one wrap.
+                while (number < 1) number += n;
+                while (number > n) number -= n;
+                if (number == current) continue;
+            } else {
+                number = distant();
+            }
+        } else {
+            int32_t chosen = ask({option::SystemNumber, "Select system number", 0});
+            number = chosen != 0 ? chosen : distant();
+        }
+        if (number < 1 || number > n) continue;
+        const auto& h = handover();
+        if (h.nRaceMinSystem > 0 && !bManualGeneration && (number < h.nRaceMinSystem || number > h.nRaceMaxSystem))
+            continue;
+        if (bForceNew && dbVeltrane()
+                                 .scalar("SELECT count(*) FROM System WHERE GameID = ? AND SystemNumber = ?",
+                                         {Variant(g.nGameID), Variant(number)})
+                                 .toLong() > 0)
+            continue;
+        return number;
+    }
+    throw GenerationStopped{kNoFreeSystemNumber};
+}
+
+bool SystemGenerator::generateSystem() {
+    if (!rulesLoaded) {
+        rules = GenerationRules::load();
+        rulesLoaded = true;
+    }
+    plan_ = SystemPlan{};
+    homePlanetChosen_ = false;
+    existingSystemID_ = 0;
+    nLinkWarpPointID = 0;
+    Database& db = dbVeltrane();
+    const auto& g = game();
+
+    const int32_t number = drawSystemNumber();
+    plan_.SystemNumber = number;
+
+    Recordset existing = db.openRecordset("SELECT SystemID, SystemTypeID FROM System WHERE GameID = ? AND SystemNumber = ?",
+                                          {Variant(g.nGameID), Variant(number)}, RecordsetType::Snapshot);
+    if (!existing.eof()) {
+        const int32_t systemID = existing["SystemID"].toLong();
+        const int32_t typeID = existing["SystemTypeID"].toLongOr(0);
+        Variant known = db.scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
+                                  {Variant(defaultRace()), Variant(systemID)});
+        if (!known.isEmpty()) {
+            dialogs().message("System " + std::to_string(number) + " already exists. It is " + known.toTextOr("") +
+                              " System");
+            if (nGenerationMode != 1) return false;
+        } else if (nGenerationMode == 0) {
+            dialogs().message("System already exists");
+            return false;
+        }
+        nGenerationMode = 3;
+        existingSystemID_ = systemID;
+        int companion = 0;
+        if (typeID == 3)
+            companion = db.scalar("SELECT CompanionRad FROM Star WHERE SystemID = ? AND CompanionRad > 0 ORDER BY StarID",
+                                  {Variant(systemID)})
+                            .toLongOr(0);
+        plan_.SystemTypeID = typeID;
+        linkToExistingSystem(companion);
+        return false;
+    }
+
+    if (nGenerationMode == 1) nGenerationMode = 2;
+    plan_.TurnDiscovered = g.nGameTurn;
+    plan_.Xcor = shown.Xcor + 350;
+    plan_.Ycor = shown.Ycor + 350;
+    if (layout_ == SystemLayout::Full) {
+        plan_.ControlRaceID = defaultRace();
+        plan_.SectorID = nNewSectorID;
+    }
+    nNewSectorID = 0;
+    if (nGenerationMode == 0) {
+        plan_.Probe = true;
+        const bool full = dialogs().yesNo(kFullSurveyQuestion);
+        nFullSurveyAnswer = full ? 6 : 7;
+        plan_.fullSurvey = full;
+        bHWSurveyed = bNHWSurveyed = bAstSurveyed = bCHWSurveyed = bCNHWSurveyed = bCAstSurveyed = full;
+        nWPSurveyLevel = full ? 2 : 0;
+    }
+
+    int32_t typeID = ask({option::SystemType, "Select system type", 0});
+    if (typeID == 0 || !rules.systemType(typeID)) {
+        const auto* row = firstReaching(rules.systemTypes, [](const SystemTypeRow& r) { return r.MaxChance; }, RollDice(100));
+        if (!row && !rules.systemTypes.empty()) row = &rules.systemTypes.back();
+        if (!row) throw VtError(err::NoCurrentRecord, kProgramSource, "No system types", "GenerateSystem");
+        typeID = row->SystemTypeID;
+    }
+    plan_.SystemTypeID = typeID;
+    plan_.Name = getSystemName(number, typeID, &plan_.poolName, false);
+    generateStars(*rules.systemType(typeID));
+    writeNewSystem();
+    return true;
+}
+
+// ---- Stars ------------------------------------------------------------------------------------
+
+void SystemGenerator::generateStars(const SystemTypeRow& systemType) {
+    bStarRandom = false;
+    auto starType = [&](const char* caption) -> const StarTypeRow* {
+        int32_t id = ask({option::StarType, caption, 0});
+        if (id != 0 && rules.starType(id)) return rules.starType(id);
+        const auto* row = firstReaching(rules.starTypes, [](const StarTypeRow& r) { return r.MaxChance; }, RollDice(100));
+        return row ? row : (rules.starTypes.empty() ? nullptr : &rules.starTypes.back());
+    };
+    switch (systemType.StarsPossible) {
+        case 0:
+            generateWarpPoints(0, systemType, nullptr);
+            break;
+        case 1: {
+            const StarTypeRow* t = starType("Select single star type");
+            if (!t) break;
+            plan_.stars.push_back(StarPlan{t->StarTypeID, 0, 0, {}});
+            if (t->PlanetsPossible == 1) generatePlanets(plan_.stars.back(), *t, 0, false);
+            restoreControlled();
+            generateWarpPoints(0, systemType, t);
+            break;
+        }
+        case 2: {
+            const StarTypeRow* a = starType("Select first star type");
+            const StarTypeRow* b = starType("Select second star type");
+            if (!a || !b) break;
+            // The heavier star is the primary; of equal masses the lower type number.
+            const StarTypeRow* primary = a;
+            const StarTypeRow* second = b;
+            if (b->mass > a->mass || (b->mass == a->mass && b->StarTypeID < a->StarTypeID)) std::swap(primary, second);
+            double distance = ask({option::CompanionDistance, "Select distance of companion", 0});
+            if (distance == 0) distance = bandOrLast(rules.binaryDistances, RollDice(100)).Value + RollDice(100);
+            int32_t radian = ask({option::CompanionRadian, "Select radian of companion", 0});
+            if (radian == 0) radian = RollDice(12);
+            plan_.stars.push_back(StarPlan{primary->StarTypeID, 0, 0, {}});
+            plan_.stars.push_back(StarPlan{second->StarTypeID, distance, radian, {}});
+            const int binary = wholeRoll(distance);
+            if (primary->PlanetsPossible == 1) generatePlanets(plan_.stars[0], *primary, binary, false);
+            restoreControlled();
+            if (second->PlanetsPossible == 1) generatePlanets(plan_.stars[1], *second, binary, true);
+            restoreControlled();
+            generateWarpPoints(radian, systemType, second);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// ---- Warp points ------------------------------------------------------------------------------
+
+int SystemGenerator::generateWPRadian(int companionRadian) {
+    int r = RollDice(12);
+    if (companionRadian <= 0) return r;
+    for (int i = 0; !radianClearOfCompanion(r, companionRadian); ++i) {
+        if (i >= kMaxRerolls) throw GenerationStopped{kNoWarpPointPlace};
+        r = RollDice(12);
+    }
+    return r;
+}
+
+int32_t SystemGenerator::rollWarpPointType(int roll) {
+    // A roll past the last band takes the last type.
+    return std::clamp(bandOrLast(rules.warpPointTypes, roll).Value, 1, kWarpPointTypes);
+}
+
+int32_t SystemGenerator::rollWarpPointDistance(int32_t type) {
+    int32_t d = 0;
+    if (!rules.warpPointDistance(type, RollDice(100), d) && !rules.warpPointDistances.empty())
+        d = rules.warpPointDistances.back().Distance[std::clamp(type, 1, kWarpPointTypes) - 1];
+    return d;
+}
+
+void SystemGenerator::spaceWarpPoint(std::vector<WarpPointRecord>& records, size_t n) {
+    int tries = 0;
+    for (size_t j = 0; j < n;) {
+        if (records[j].Distance == records[n].Distance && records[j].Radian == records[n].Radian) {
+            if (++tries > kMaxRerolls) throw GenerationStopped{kNoWarpPointPlace};
+            records[n].Distance = rollWarpPointDistance(records[n].WarpPointType);
+            j = 0;
+        } else {
+            ++j;
+        }
+    }
+}
+
+void SystemGenerator::generateWarpPoints(int companionRadian, const SystemTypeRow& systemType,
+                                         const StarTypeRow* starType) {
+    if (nGenerationMode != 0 && nGenerationMode != 2) return;
+    const int32_t t = plan_.SystemTypeID;
+    if (nGenerationMode == 0 && t == 1) return;
+    // A starless system type has no star modifier to add.
+    const double starMod = starType ? starType->WPModifier : 0;
+    double modifier = systemType.WPModifier;
+    if ((nGenerationMode == 0 && t != 2) || (nGenerationMode == 2 && t >= 3)) modifier += starMod;
+
+    int32_t count = 0;
+    if (nGenerationMode == 0) {
+        count = ask({option::WarpPointCount, "Select number of warp points", 0});
+        if (count == 0) count = bandOrLast(rules.totalWarpPoints, RollDice(100) + wholeRoll(modifier)).Value;
+    } else {
+        count = t == 1 ? 1 : bandOrLast(rules.totalWarpPoints, RollDice(100) + wholeRoll(modifier)).Value;
+    }
+    count = std::clamp(count, 0, 16);  // the records of one system
+
+    std::vector<WarpPointRecord> records(static_cast<size_t>(count));
+    for (int n = 1; n <= count; ++n) {
+        WarpPointRecord& r = records[n - 1];
+        const std::string num = std::to_string(n);
+        if (nGenerationMode == 0) {
+            int32_t type = ask({option::WarpPointType, "Select warp point type (1-15) for WP " + num, 0});
+            r.WarpPointType = type != 0 ? type : rollWarpPointType(RollDice(100) - 26);
+            int32_t radian =
+                ask({option::WarpPointRadian, "Select warp point radian (1-12) for WP " + num, companionRadian});
+            r.Radian = radian != 0 ? radian : generateWPRadian(companionRadian);
+            int32_t distance = ask({option::WarpPointDistance, "Select warp point distance for WP " + num, r.WarpPointType});
+            r.Distance = distance != 0 ? distance : rollWarpPointDistance(r.WarpPointType);
+            spaceWarpPoint(records, n - 1);
+            r.Charted = nFullSurveyAnswer == 6 ? 1 : 0;
+            r.WPLink = 0;
+        } else {
+            r.WarpPointType = rollWarpPointType(RollDice(100) + (n == 1 ? 0 : -26));
+            r.WPLink = 0;
+            if (n == 1) {
+                r.Charted = 1;
+                r.WPLink = nEntryWarpPointID;
+            }
+            r.Radian = generateWPRadian(companionRadian);
+            r.Distance = rollWarpPointDistance(r.WarpPointType);
+            spaceWarpPoint(records, n - 1);
+        }
+    }
+    plan_.warpPoints = std::move(records);
+}
+
+// ---- Writing ----------------------------------------------------------------------------------
+
+void SystemGenerator::writeNewSystem() {
+    Database& db = dbVeltrane();
+    Transaction tx(db);
+    const auto& g = game();
+    const SystemPlan& p = plan_;
+    db.execute("INSERT INTO System (GameID, SystemNumber, SystemTypeID, AsteroidBelts, TPlanets, STPlanets) "
+               "VALUES (?, ?, ?, ?, ?, ?)",
+               {Variant(g.nGameID), Variant(p.SystemNumber), Variant(p.SystemTypeID), Variant(p.AsteroidBelts),
+                Variant(p.TPlanets), Variant(p.STPlanets)});
+    const auto systemID = static_cast<int32_t>(db.lastInsertId());
+    const int points = p.fullSurvey ? 50 : 0;
+    const int wpPoints = p.fullSurvey ? 200 : 0;
+    db.execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, Name, TurnDiscovered, Xcor, Ycor, ControlRaceID, SectorID, "
+               "Probe, RoughPoints, DetailedPoints, HWPoints, NHWPoints, AstPoints, CHWPoints, CNHWPoints, CAstPoints) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+               {Variant(defaultRace()), Variant(systemID), Variant(p.Name), Variant(p.TurnDiscovered), Variant(p.Xcor),
+                Variant(p.Ycor), Variant(p.ControlRaceID), Variant(p.SectorID), Variant(p.Probe ? 1 : 0),
+                Variant(wpPoints), Variant(wpPoints), Variant(points), Variant(points), Variant(points), Variant(points),
+                Variant(points), Variant(points)});
+    if (p.poolName)
+        db.execute("DELETE FROM RaceSystemName WHERE RaceID = ? AND RaceSystemName = ?",
+                   {Variant(defaultRace()), Variant(*p.poolName)});
+    std::vector<Params> moonRows;
+    for (const StarPlan& s : p.stars) {
+        db.execute("INSERT INTO Star (SystemID, StarTypeID, CompanionDist, CompanionRad) VALUES (?, ?, ?, ?)",
+                   {Variant(systemID), Variant(s.StarTypeID), Variant(s.CompanionDist), Variant(s.CompanionRad)});
+        const auto starID = static_cast<int32_t>(db.lastInsertId());
+        for (const PlanetPlan& pl : s.planets) {
+            db.execute("INSERT INTO Planet (StarID, Mass, \"Type\", \"Order\", Distance, Radian, NumMoons, EnvValueID, "
+                       "MinContentID, HabIndex, Picture, Name, RaceID, Population, IU, TwinDistance, TwinRadian) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       {Variant(starID), Variant(pl.Mass), Variant(pl.Type), Variant(pl.Order), Variant(pl.Distance),
+                        Variant(pl.Radian), Variant(pl.NumMoons), Variant(pl.EnvValueID), Variant(pl.MinContentID),
+                        Variant(pl.HabIndex), Variant(pl.Picture), Variant(pl.Name), Variant(pl.RaceID),
+                        Variant(static_cast<long long>(pl.Population)), Variant(pl.homePlanet ? 100 : 0),
+                        Variant(pl.TwinDistance), Variant(pl.TwinRadian)});
+            const auto planetID = static_cast<int32_t>(db.lastInsertId());
+            for (const MoonPlan& m : pl.moons)
+                moonRows.push_back({Variant(planetID), Variant(m.Name), Variant(m.Type), Variant(m.EnvValueID),
+                                    Variant(m.MinContentID), Variant(m.Distance), Variant(m.Radian)});
+        }
+    }
+    insertRows(db, "INSERT INTO Moon (PlanetID, Name, \"Type\", EnvValueID, MinContentID, Distance, Radian) VALUES ",
+               moonRows);
+    std::vector<Params> wpRows;
+    // The race's survey rows are made in one statement from the warp points themselves.
+    for (const WarpPointRecord& w : p.warpPoints)
+        wpRows.push_back({Variant(systemID), Variant(w.WarpPointType), Variant(w.Distance), Variant(w.Radian),
+                          Variant(w.WPLink)});
+    insertRows(db, "INSERT INTO WarpPoint (SystemID, WarpPointType, Distance, Radian, WPLink) VALUES ", wpRows);
+    // Only the warp point leading back links anywhere; it is the one charted in an exploration.
+    const int charted = nGenerationMode == 0 && nFullSurveyAnswer == 6 ? 1 : 0;
+    db.execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) SELECT ?, WarpPointID, "
+               "CASE WHEN WPLink > 0 THEN 1 ELSE ? END, CASE WHEN WPLink > 0 THEN 1 ELSE 0 END FROM WarpPoint "
+               "WHERE SystemID = ? ORDER BY WarpPointID",
+               {Variant(defaultRace()), Variant(charted), Variant(systemID)});
+    const int32_t link = db.scalar("SELECT WarpPointID FROM WarpPoint WHERE SystemID = ? AND WPLink > 0 "
+                                   "ORDER BY WarpPointID LIMIT 1",
+                                   {Variant(systemID)})
+                             .toLongOr(0);
+    if (link > 0) {
+        db.execute("UPDATE WarpPoint SET WPLink = ? WHERE WarpPointID = ?", {Variant(link), Variant(nEntryWarpPointID)});
+        markWarpPoint(db, nEntryWarpPointID, false, true);
+    }
+    tx.commit();
+    nLinkWarpPointID = link;
+    nNewSystemID = systemID;
+}
+
+void SystemGenerator::linkToExistingSystem(int companionRadian) {
+    Database& db = dbVeltrane();
+    const int32_t systemID = existingSystemID_;
+    struct Existing {
+        int32_t id, link, distance, radian;
+    };
+    std::vector<Existing> wps;
+    {
+        Recordset rs = db.openRecordset("SELECT WarpPointID, WPLink, Distance, Radian FROM WarpPoint WHERE SystemID = ? "
+                                        "ORDER BY WarpPointID",
+                                        {Variant(systemID)}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            wps.push_back({rs["WarpPointID"].toLong(), rs["WPLink"].toLongOr(0), wholeRoll(rs["Distance"].toDoubleOr(0)),
+                           wholeRoll(rs["Radian"].toDoubleOr(0))});
+    }
+    const Existing* free = nullptr;
+    for (const auto& w : wps)
+        if (w.link == 0) {
+            free = &w;
+            break;
+        }
+    // A new warp point, rolled before anything is written.
+    WarpPointRecord added;
+    if (!free) {
+        added.WarpPointType = rollWarpPointType(RollDice(100) + 74);
+        added.Radian = generateWPRadian(companionRadian);
+        added.Distance = rollWarpPointDistance(added.WarpPointType);
+        int tries = 0;
+        for (size_t j = 0; j < wps.size();) {
+            if (wps[j].distance == added.Distance && wps[j].radian == added.Radian) {
+                if (++tries > kMaxRerolls) throw GenerationStopped{kNoWarpPointPlace};
+                added.Distance = rollWarpPointDistance(added.WarpPointType);
+                j = 0;
+            } else {
+                ++j;
+            }
+        }
+    }
+
+    Transaction tx(db);
+    const bool known = !db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
+                                  {Variant(defaultRace()), Variant(systemID)})
+                            .isEmpty();
+    if (!known) {
+        const int32_t number = db.scalar("SELECT SystemNumber FROM System WHERE SystemID = ?", {Variant(systemID)}).toLong();
+        const std::string name = getSystemName(number, plan_.SystemTypeID, nullptr, true);
+        const bool full = layout_ == SystemLayout::Full;
+        db.execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, Name, TurnDiscovered, Xcor, Ycor, ControlRaceID, SectorID) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                   {Variant(defaultRace()), Variant(systemID), Variant(name), Variant(game().nGameTurn),
+                    Variant(shown.Xcor + 350), Variant(shown.Ycor + 350), Variant(full ? defaultRace() : 0),
+                    Variant(full ? nNewSectorID : 0)});
+        nNewSectorID = 0;
+        learnWarpPoints(db, systemID);
+    }
+    int32_t link = 0;
+    if (free) {
+        link = free->id;
+        db.execute("UPDATE WarpPoint SET WPLink = ? WHERE WarpPointID = ?", {Variant(nEntryWarpPointID), Variant(link)});
+        markWarpPoint(db, link, true, true);
+    } else {
+        db.execute("INSERT INTO WarpPoint (SystemID, WarpPointType, Distance, Radian, WPLink) VALUES (?, ?, ?, ?, ?)",
+                   {Variant(systemID), Variant(added.WarpPointType), Variant(added.Distance), Variant(added.Radian),
+                    Variant(nEntryWarpPointID)});
+        link = static_cast<int32_t>(db.lastInsertId());
+        markWarpPoint(db, link, true, true);
+        db.execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) SELECT RaceID, ?, 0, 0 "
+                   "FROM RaceSysSurvey WHERE SystemID = ? AND RaceID <> ?",
+                   {Variant(link), Variant(systemID), Variant(defaultRace())});
+    }
+    markWarpPoint(db, nEntryWarpPointID, false, true);
+    db.execute("UPDATE WarpPoint SET WPLink = ? WHERE WarpPointID = ?", {Variant(link), Variant(nEntryWarpPointID)});
+    tx.commit();
+    nLinkWarpPointID = link;
+}
+
+// ---- Commands ---------------------------------------------------------------------------------
+
+namespace {
+
+RunResult runGeneration(SystemGenerator& g) {
+    RunResult r;
+    g.bGeneratingSystem = true;
+    try {
+        if (g.generateSystem()) {
+            r.outcome = RunOutcome::Generated;
+            r.systemID = g.nNewSystemID;
+            return r;
+        }
+    } catch (const GenerationStopped& s) {
+        g.bGeneratingSystem = false;
+        g.nNewSectorID = 0;
+        dialogs().message(s.message);
+        r.outcome = RunOutcome::Stopped;
+        return r;
+    }
+    // The run ended without a system waiting for Save or Cancel.
+    g.bGeneratingSystem = false;
+    g.nNewSectorID = 0;
+    if (g.nGenerationMode == 3) {
+        r.outcome = RunOutcome::Linked;
+        r.systemID = static_cast<int32_t>(
+            dbVeltrane().scalar("SELECT SystemID FROM WarpPoint WHERE WarpPointID = ?", {Variant(g.nLinkWarpPointID)})
+                .toLongOr(0));
+    } else {
+        r.outcome = RunOutcome::NotCreated;
+    }
+    return r;
+}
+
+}  // namespace
+
+RunResult NewSystem(SystemGenerator& g) {
+    return trap("cmdGenerate_Click", [&] {
+        if (handover().bNewRaceHomeSystem) {
+            g.bManualGeneration = true;
+        } else {
+            if (!logon().bSM && !askSpaceMasterPassword()) {
+                dialogs().message(kNotAllowedToGenerate);
+                return RunResult{};
+            }
+            g.bManualGeneration = dialogs().yesNo(kControlQuestion);
+        }
+        g.nGenerationMode = 0;
+        g.nEntryWarpPointID = 0;
+        g.nNewSectorID = 0;  // only an exploration hands a sector on
+        return runGeneration(g);
+    });
+}
+
+RunResult ExploreWarpPoint(SystemGenerator& g, int32_t warpPointID, const std::string& destination) {
+    return trap("cmdExplore_Click", [&] {
+        if (!logon().bSM && !askSpaceMasterPassword()) {
+            dialogs().message(kNotClearedToExplore);
+            return RunResult{};
+        }
+        g.nExploredFromSystemID = g.shown.SystemID;
+        g.nNewSectorID = g.layout() == SystemLayout::Full ? GetSectorFromSys(defaultRace(), g.shown.SystemID) : 0;
+        if (destination != "Unexplored") {
+            g.nNewSectorID = 0;
+            dialogs().message(kAlreadyExplored);
+            return RunResult{};
+        }
+        Database& db = dbVeltrane();
+        g.nEntryWarpPointID = warpPointID;
+        const int32_t link = db.scalar("SELECT WPLink FROM WarpPoint WHERE WarpPointID = ?", {Variant(warpPointID)})
+                                 .toLongOr(0);
+        if (link < 0) {
+            g.nNewSectorID = 0;
+            dialogs().message(kBlackHoleWarpPoint);
+            return RunResult{};
+        }
+        if (link == 0) {
+            g.nGenerationMode = 1;
+            g.bHWSurveyed = g.bNHWSurveyed = g.bAstSurveyed = g.bProbed = false;
+            return runGeneration(g);
+        }
+        // The warp point already leads somewhere: the race learns the far side.
+        const int32_t farSystem =
+            db.scalar("SELECT SystemID FROM WarpPoint WHERE WarpPointID = ?", {Variant(link)}).toLongOr(0);
+        if (farSystem == 0) {
+            g.nNewSectorID = 0;
+            dialogs().message("Error in cmdExplore. Notify " + ctx().settings.contactAddress);
+            return RunResult{};
+        }
+        Transaction tx(db);
+        const bool known = !db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
+                                      {Variant(defaultRace()), Variant(farSystem)})
+                                .isEmpty();
+        if (!known) {
+            Recordset sys = db.openRecordset("SELECT SystemNumber, SystemTypeID FROM System WHERE SystemID = ?",
+                                             {Variant(farSystem)}, RecordsetType::Snapshot);
+            const std::string name =
+                g.getSystemName(sys["SystemNumber"].toLongOr(0), sys["SystemTypeID"].toLongOr(0), nullptr, true);
+            db.execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, TurnDiscovered, Xcor, Ycor, SectorID, Name) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                       {Variant(defaultRace()), Variant(farSystem), Variant(game().nGameTurn),
+                        Variant(g.shown.Xcor + 350), Variant(g.shown.Ycor + 350), Variant(g.nNewSectorID),
+                        Variant(name)});
+        }
+        g.nNewSectorID = 0;
+        const bool heldFar = !db.scalar("SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
+                                        {Variant(defaultRace()), Variant(link)})
+                                  .isEmpty();
+        if (!heldFar) learnWarpPoints(db, farSystem);
+        markWarpPoint(db, link, true, true);
+        const bool heldEntry = !db.scalar("SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
+                                          {Variant(defaultRace()), Variant(warpPointID)})
+                                    .isEmpty();
+        if (heldEntry)
+            db.execute("UPDATE RaceWPSurvey SET Explored = 1 WHERE RaceID = ? AND WarpPointID = ?",
+                       {Variant(defaultRace()), Variant(warpPointID)});
+        tx.commit();
+        if (!heldEntry)
+            dialogs().message("ERROR: Unable to locate entry WP in cmdExplore - notify " + ctx().settings.contactAddress);
+        return RunResult{RunOutcome::Linked, farSystem};
+    });
+}
+
+bool SaveGeneratedSystem(SystemGenerator& g, const std::string& name, bool raceWizardOpen) {
+    return trap("cmdSave", [&] {
+        if (!g.bGeneratingSystem || g.nNewSystemID <= 0) return false;
+        if (name.empty()) {
+            dialogs().message(kEnterSystemName);
+            return false;
+        }
+        Database& db = dbVeltrane();
+        // The name is free when no other system of the race bears it, in any letter case.
+        if (db.scalar("SELECT count(*) FROM RaceSysSurvey WHERE RaceID = ? AND SystemID <> ? AND Name = ? COLLATE NOCASE",
+                      {Variant(defaultRace()), Variant(g.nNewSystemID), Variant(name)})
+                .toLong() > 0) {
+            dialogs().message(kSystemNameExists);
+            return false;
+        }
+        {
+            Transaction tx(db);
+            db.execute("UPDATE RaceSysSurvey SET Name = ? WHERE RaceID = ? AND SystemID = ?",
+                       {Variant(name), Variant(defaultRace()), Variant(g.nNewSystemID)});
+            if (raceWizardOpen && g.layout() == SystemLayout::Full)
+                db.execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?",
+                           {Variant(g.nNewSystemID), Variant(defaultRace())});
+            tx.commit();
+        }
+        if (handover().bNewRaceHomeSystem)
+            dialogs().message(g.layout() == SystemLayout::Full ? kHomeSystemReminder : kHomeSystemReminderSmall);
+        g.bGeneratingSystem = false;
+        if (raceWizardOpen && g.layout() == SystemLayout::Full)
+            dialogs().message("System Generation complete. This system has been assigned as your home system. When you "
+                              "are ready to continue with the Race Wizard, please press Close (bottom right)",
+                              "Race Wizard Home System Creation Complete");
+        return true;
+    });
+}
+
+void deleteSystemRows(int32_t systemID) {
+    Database& db = dbVeltrane();
+    const Params id{Variant(systemID)};
+    db.execute("UPDATE WarpPoint SET WPLink = 0 WHERE WPLink IN (SELECT WarpPointID FROM WarpPoint WHERE SystemID = ?)",
+               id);
+    db.execute("DELETE FROM RaceWPSurvey WHERE WarpPointID IN (SELECT WarpPointID FROM WarpPoint WHERE SystemID = ?)", id);
+    db.execute("DELETE FROM WarpPoint WHERE SystemID = ?", id);
+    const char* moons = "SELECT MoonID FROM Moon WHERE PlanetID IN (SELECT PlanetID FROM Planet WHERE StarID IN "
+                        "(SELECT StarID FROM Star WHERE SystemID = ?))";
+    const char* planets = "SELECT PlanetID FROM Planet WHERE StarID IN (SELECT StarID FROM Star WHERE SystemID = ?)";
+    db.execute(std::string("DELETE FROM MoonName WHERE MoonID IN (") + moons + ")", id);
+    db.execute(std::string("DELETE FROM Moon WHERE MoonID IN (") + moons + ")", id);
+    db.execute(std::string("DELETE FROM PlanetName WHERE PlanetID IN (") + planets + ")", id);
+    db.execute(std::string("DELETE FROM Planet WHERE PlanetID IN (") + planets + ")", id);
+    db.execute("DELETE FROM Star WHERE SystemID = ?", id);
+    db.execute("DELETE FROM RaceSysSurvey WHERE SystemID = ?", id);
+    db.execute("DELETE FROM System WHERE SystemID = ?", id);
+}
+
+bool CancelGeneratedSystem(SystemGenerator& g) {
+    return trap("cmdDelete_Click", [&] {
+        // Only a run waiting for Save or Cancel has a system to throw away; a saved one stays.
+        if (!g.bGeneratingSystem || g.nNewSystemID <= 0) return false;
+        if (!dialogs().yesNo(kCancelQuestion)) return false;
+        Database& db = dbVeltrane();
+        Transaction tx(db);
+        if (g.nNewSystemID > 0) deleteSystemRows(g.nNewSystemID);
+        if (const auto& pool = g.takenPoolName())
+            db.execute("INSERT INTO RaceSystemName (RaceID, RaceSystemName) SELECT ?, ? WHERE NOT EXISTS "
+                       "(SELECT 1 FROM RaceSystemName WHERE RaceID = ? AND RaceSystemName = ?)",
+                       {Variant(defaultRace()), Variant(*pool), Variant(defaultRace()), Variant(*pool)});
+        tx.commit();
+        g.nNewSystemID = 0;
+        g.bGeneratingSystem = false;
+        return true;
+    });
+}
+
+}  // namespace vt

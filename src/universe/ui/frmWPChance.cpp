@@ -1,0 +1,57 @@
+#include "universe/ui/frmWPChance.h"
+
+#include "core/action.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "ui_frmWPChance.h"
+
+namespace vt::ui {
+
+frmWPChance::frmWPChance(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmWPChance>()) {
+    ui_->setupUi(this);
+    for (int32_t id = 1; id <= 8; ++id) star_[id] = findChild<QLineEdit*>(QString("txtST_%1").arg(id - 1));
+    for (int32_t id = 2; id <= 4; ++id) system_[id] = findChild<QLineEdit*>(QString("txtSys_%1").arg(id));
+    connect(ui_->cmdDefault, &QPushButton::clicked, this, [this] { fill(true); });
+    connect(ui_->cmdSave, &QPushButton::clicked, this, &frmWPChance::save);
+    connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    installHotKeys(this);
+    formLoad(this);
+    fill(false);
+}
+
+frmWPChance::~frmWPChance() = default;
+
+QLineEdit* frmWPChance::starBox(int32_t id) const {
+    auto it = star_.find(id);
+    return it == star_.end() ? nullptr : it->second;
+}
+
+QLineEdit* frmWPChance::systemBox(int32_t id) const {
+    auto it = system_.find(id);
+    return it == system_.end() ? nullptr : it->second;
+}
+
+void frmWPChance::showBoxes(const WPChanceBoxes& boxes) {
+    for (const auto& [id, text] : boxes.star)
+        if (QLineEdit* box = starBox(id)) box->setText(QString::fromStdString(text));
+    for (const auto& [id, text] : boxes.system)
+        if (QLineEdit* box = systemBox(id)) box->setText(QString::fromStdString(text));
+}
+
+void frmWPChance::fill(bool defaults) {
+    WPChanceBoxes boxes;
+    if (runAction(defaults ? "cmdDefault" : "Form Load", [&] { boxes = loadWPModifiers(defaults); })) showBoxes(boxes);
+}
+
+void frmWPChance::save() {
+    WPChanceBoxes boxes;
+    for (const auto& [id, box] : star_)
+        if (box) boxes.star[id] = box->text().toStdString();
+    for (const auto& [id, box] : system_)
+        if (box) boxes.system[id] = box->text().toStdString();
+    bool saved = false;
+    runAction("cmdSave", [&] { saved = saveWPModifiers(boxes); });
+    if (saved) accept();
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,36 @@
+#pragma once
+// "Modify WP Chance": the warp point chance modifiers of the star and system types, shown,
+// reset to their defaults and saved.
+#include <QDialog>
+#include <QLineEdit>
+#include <map>
+#include <memory>
+
+#include "universe/wpchance.h"
+
+namespace Ui {
+class frmWPChance;
+}
+
+namespace vt::ui {
+
+class frmWPChance : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmWPChance(QWidget* parent = nullptr);
+    ~frmWPChance() override;
+
+    // The boxes by row identifier (txtST(id - 1), txtSys(id)).
+    QLineEdit* starBox(int32_t starTypeID) const;
+    QLineEdit* systemBox(int32_t systemTypeID) const;
+
+private:
+    void showBoxes(const WPChanceBoxes& boxes);
+    void fill(bool defaults);
+    void save();
+
+    std::unique_ptr<Ui::frmWPChance> ui_;
+    std::map<int32_t, QLineEdit*> star_, system_;
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,28 @@
+#pragma once
+// The warp point chance modifiers of the star types and system types, as the "Modify WP Chance"
+// window shows and stores them. They are shared by every game of the database, so storing them
+// needs Space Master rights.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace vt {
+
+// The text of each box, by the row's identifier: star types 1..8 (txtST(id - 1)) and system
+// types 2..4 (txtSys(id)). The black hole type (1) has no box.
+struct WPChanceBoxes {
+    std::map<int32_t, std::string> star;
+    std::map<int32_t, std::string> system;
+};
+
+// The boxes filled from WPModifier, or from DefaultWPM for "Default". Rows without a box are left out.
+WPChanceBoxes loadWPModifiers(bool defaults);
+
+inline const char* kWPChanceNotAllowed =
+    "You must have Spacemaster permission to change the warp point chance modifiers - Sorry";
+
+// "Save": outside Space Master mode asks the Space Master password first (refused: the message,
+// nothing written). Every box's leading number is written into WPModifier of its row, in one go.
+bool saveWPModifiers(const WPChanceBoxes& boxes);
+
+}  // namespace vt

@@ -1,0 +1,90 @@
+#pragma once
+// A game with one race at the keyboard, and a chooser that plays prepared answers.
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "support/fixture.h"
+#include "universe/generation.h"
+
+namespace vt::test {
+
+class ScriptedChooser : public GenerationChooser {
+public:
+    // Answers by question code, in order; a question without one is answered "Random".
+    std::map<int, std::deque<OptionAnswer>> answers;
+    std::deque<Answer> decisions;  // then Cancel (a roll)
+    std::vector<OptionQuestion> asked;
+    std::vector<std::string> decided;
+    int placeholderCalls = 0;
+
+    void select(int code, int32_t value) { answers[code].push_back({OptionButton::Select, value}); }
+    void press(int code, OptionButton b) { answers[code].push_back({b, 0}); }
+
+    OptionAnswer choose(const OptionQuestion& q) override {
+        asked.push_back(q);
+        auto& d = answers[q.nOptionType];
+        if (d.empty()) return {OptionButton::Random, 0};
+        OptionAnswer a = d.front();
+        d.pop_front();
+        return a;
+    }
+    Answer decide(const std::string& text) override {
+        decided.push_back(text);
+        if (decisions.empty()) return Answer::Cancel;
+        Answer a = decisions.front();
+        decisions.pop_front();
+        return a;
+    }
+    void showPlaceholders(bool, const std::vector<OrbitPlaceholder>&) override { ++placeholderCalls; }
+    std::vector<std::string> captions() const {
+        std::vector<std::string> c;
+        for (const auto& q : asked) c.push_back(q.sOptionCaption);
+        return c;
+    }
+};
+
+class GenTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = static_cast<int32_t>(insert("Game", {{"GameName", "Test"}, {"NumberOfSystems", 50}, {"GameTurn", 3}}));
+        auto& g = game();
+        g.nGameID = gameID;
+        g.nNumberOfSystems = 50;
+        g.nGameTurn = 3;
+        g.nHighestPlayerTechLevel = 5;
+        raceID = static_cast<int32_t>(insert("Race", {{"GameID", gameID}, {"RaceTitle", "Humans"}, {"ThemeID", 1}}));
+        logon().nDefaultRaceID = raceID;
+        logon().bSM = true;
+    }
+    int64_t count(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toLongLong(); }
+    // A system of the game known to the race, with warp points at the given links.
+    int32_t addSystem(int number, int typeID = 4, bool known = true, const std::string& name = {}) {
+        auto id = static_cast<int32_t>(
+            insert("System", {{"GameID", gameID}, {"SystemNumber", number}, {"SystemTypeID", typeID}}));
+        if (known)
+            insert("RaceSysSurvey", {{"RaceID", raceID},
+                                     {"SystemID", id},
+                                     {"Name", name.empty() ? "System " + std::to_string(number) : name},
+                                     {"Xcor", 1000},
+                                     {"Ycor", 2000}});
+        return id;
+    }
+    int32_t addWarpPoint(int32_t systemID, int32_t link = 0, bool charted = true, int distance = 10, int radian = 1) {
+        auto id = static_cast<int32_t>(insert("WarpPoint", {{"SystemID", systemID},
+                                                            {"WarpPointType", 3},
+                                                            {"Distance", distance},
+                                                            {"Radian", radian},
+                                                            {"WPLink", link}}));
+        insert("RaceWPSurvey", {{"RaceID", raceID}, {"WarpPointID", id}, {"Charted", charted ? 1 : 0}});
+        return id;
+    }
+
+    int32_t gameID = 0;
+    int32_t raceID = 0;
+};
+
+}  // namespace vt::test

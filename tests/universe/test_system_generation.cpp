@@ -1,0 +1,501 @@
+#include <set>
+
+#include "core/dice.h"
+#include "gen_support.h"
+
+namespace vt::test {
+namespace {
+
+class SystemNumberTest : public GenTest {};
+
+TEST_F(SystemNumberTest, LocalNumbersWrapAroundTheGalaxy) {
+    game().nLocalSystemChance = 40;
+    game().nLocalSystemSpread = 3;
+    struct Case {
+        int current, secondDie, expected;
+    } cases[] = {
+        {2, 1, 50}, {2, 2, 1}, {2, 4, 3}, {2, 5, 4}, {2, 6, 5},  // raw 0 wraps to 50; raw 2 is rolled again
+        {49, 1, 47}, {49, 2, 48}, {49, 4, 50}, {49, 5, 1}, {49, 6, 2},
+    };
+    for (const auto& c : cases) {
+        SystemGenerator g;
+        g.nGenerationMode = 1;
+        g.shown.SystemNumber = c.current;
+        dice::clearScript();
+        dice::script({40, c.secondDie});
+        EXPECT_EQ(g.drawSystemNumber(), c.expected) << c.current << " die " << c.secondDie;
+    }
+    // The current number itself is rolled again with the second die.
+    SystemGenerator g;
+    g.nGenerationMode = 1;
+    g.shown.SystemNumber = 2;
+    dice::clearScript();
+    dice::script({40, 3, 6});
+    EXPECT_EQ(g.drawSystemNumber(), 5);
+    // Over many draws only the five local numbers and distant ones come; local ones stay in range.
+    dice::clearScript();
+    std::set<int> local;
+    for (int i = 0; i < 2000; ++i) {
+        int v = g.drawSystemNumber();
+        ASSERT_GE(v, 1);
+        ASSERT_LE(v, 50);
+        ASSERT_NE(v, 2);
+    }
+    game().nLocalSystemChance = 100;
+    for (int i = 0; i < 500; ++i) local.insert(g.drawSystemNumber());
+    EXPECT_EQ(local, (std::set<int>{50, 1, 3, 4, 5}));
+}
+
+TEST_F(SystemNumberTest, SpreadWiderThanTheGalaxyStillGivesANumberInIt) {
+    game().nNumberOfSystems = 5;
+    game().nLocalSystemChance = 100;
+    game().nLocalSystemSpread = 12;
+    SystemGenerator g;
+    g.nGenerationMode = 1;
+    g.shown.SystemNumber = 3;
+    for (int i = 0; i < 500; ++i) {
+        int v = g.drawSystemNumber();
+        ASSERT_GE(v, 1);
+        ASSERT_LE(v, 5);
+        ASSERT_NE(v, 3);
+    }
+}
+
+TEST_F(SystemNumberTest, RaceRangeHoldsRandomRunsOnlyAndImpossibleDrawsStop) {
+    handover().nRaceMinSystem = 10;
+    handover().nRaceMaxSystem = 20;
+    SystemGenerator g;
+    for (int i = 0; i < 300; ++i) {
+        int v = g.drawSystemNumber();
+        ASSERT_GE(v, 10);
+        ASSERT_LE(v, 20);
+    }
+    // A one-system game showing its only system has no number to give.
+    handover().nRaceMinSystem = 0;
+    game().nNumberOfSystems = 1;
+    g.shown.SystemNumber = 1;
+    EXPECT_THROW(g.drawSystemNumber(), GenerationStopped);
+    // Force New with every number in use.
+    game().nNumberOfSystems = 3;
+    g.shown.SystemNumber = 0;
+    for (int n = 1; n <= 3; ++n) addSystem(n);
+    g.bForceNew = true;
+    EXPECT_THROW(g.drawSystemNumber(), GenerationStopped);
+}
+
+TEST_F(SystemNumberTest, ForceNewOrAOneSystemGameWritesNothingAndSaysSo) {
+    game().nNumberOfSystems = 1;
+    addSystem(1);
+    SystemGenerator g;
+    g.shown.SystemNumber = 1;
+    dlg.answers = {Answer::No};
+    EXPECT_EQ(NewSystem(g).outcome, RunOutcome::Stopped);
+    EXPECT_TRUE(dlg.sawText(kNoFreeSystemNumber));
+    EXPECT_EQ(count("select count(*) from System"), 1);
+    EXPECT_FALSE(g.bGeneratingSystem);
+}
+
+TEST_F(SystemNumberTest, NumberInUseEndsNewSystemWithItsMessage) {
+    game().nNumberOfSystems = 2;
+    addSystem(2, 4, true, "Sol");
+    SystemGenerator g;
+    g.shown.SystemNumber = 1;
+    dlg.answers = {Answer::No};
+    EXPECT_EQ(NewSystem(g).outcome, RunOutcome::NotCreated);
+    EXPECT_TRUE(dlg.sawText("System 2 already exists. It is Sol System"));
+    db().execute("delete from RaceSysSurvey");
+    dlg.answers = {Answer::No};
+    EXPECT_EQ(NewSystem(g).outcome, RunOutcome::NotCreated);
+    EXPECT_EQ(dlg.messages().back(), "System already exists");
+    EXPECT_EQ(count("select count(*) from System"), 1);
+}
+
+class NameTest : public GenTest {};
+
+TEST_F(NameTest, DefaultNamesByThemeAndType) {
+    SystemGenerator full(SystemLayout::Full), small(SystemLayout::Small);
+    struct Case {
+        bool themes, noThemeNexi;
+        int type;
+        const char* fullName;
+        const char* smallName;
+    } cases[] = {
+        {false, false, 1, "BH 7", "System 7"},     {false, false, 2, "SN 7", "System 7"},
+        {false, false, 3, "System 7", "System 7"}, {false, false, 0, "System 7", "System 7"},
+        {true, false, 1, "System 7", "System 7"},  {true, true, 2, "SN 7", "System 7"},  // race theme 1: no pool
+    };
+    for (const auto& c : cases) {
+        game().bUseThemes = c.themes;
+        game().bNoThemeNexi = c.noThemeNexi;
+        EXPECT_EQ(full.getSystemName(7, c.type, nullptr, true), c.fullName);
+        EXPECT_EQ(small.getSystemName(7, c.type, nullptr, true), c.smallName);
+    }
+    // A themed race takes its pool's names one by one; an empty pool or no race gives the number.
+    game().bUseThemes = true;
+    game().bNoThemeNexi = false;
+    db().execute("update Race set ThemeID = 3");
+    EXPECT_EQ(full.getSystemName(7, 4, nullptr, true), "System 7");
+    insert("RaceSystemName", {{"RaceID", raceID}, {"RaceSystemName", "Vega"}});
+    insert("RaceSystemName", {{"RaceID", raceID}, {"RaceSystemName", "Rigel"}});
+    std::optional<std::string> pool;
+    EXPECT_EQ(full.getSystemName(7, 2, &pool, false), "Vega");  // a nexus takes a theme name too
+    EXPECT_EQ(pool, "Vega");
+    EXPECT_EQ(count("select count(*) from RaceSystemName"), 2);
+    EXPECT_EQ(full.getSystemName(7, 4, nullptr, true), "Vega");
+    EXPECT_EQ(full.getSystemName(8, 4, nullptr, true), "Rigel");
+    EXPECT_EQ(count("select count(*) from RaceSystemName"), 0);
+    logon().nDefaultRaceID = 999;
+    EXPECT_EQ(full.getSystemName(9, 4, nullptr, true), "System 9");
+}
+
+class WarpPointTest : public GenTest {};
+
+TEST_F(WarpPointTest, RadiansKeepClearOfTheCompanion) {
+    SystemGenerator g;
+    struct Case {
+        int companion;
+        std::set<int> accepted;
+    } cases[] = {
+        {1, {4, 5, 6, 7, 8, 9, 10}},
+        {6, {1, 2, 3, 9, 10, 11, 12}},
+        {12, {3, 4, 5, 6, 7, 8, 9}},
+        {0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    for (const auto& c : cases) {
+        std::set<int> seen;
+        for (int i = 0; i < 1000; ++i) seen.insert(g.generateWPRadian(c.companion));
+        EXPECT_EQ(seen, c.accepted) << "companion " << c.companion;
+    }
+    dice::script({12, 1, 2, 3, 11, 7});
+    EXPECT_EQ(g.generateWPRadian(1), 7);
+}
+
+// A New System run from Space Master mode, random, answered Yes or No to the full survey.
+RunResult newRandomSystem(SystemGenerator& g, ScriptedDialogs& dlg, bool fullSurvey) {
+    dlg.answers.push_back(Answer::No);
+    dlg.answers.push_back(fullSurvey ? Answer::Yes : Answer::No);
+    return NewSystem(g);
+}
+
+TEST_F(WarpPointTest, FullSurveyGivesSurveyValuesAndChartedWarpPoints) {
+    for (bool full : {true, false}) {
+        SystemGenerator g;
+        g.shown = {0, 0, 100, 200};
+        RunResult r;
+        // Black holes have no warp points to chart; roll until the system has some.
+        do {
+            r = newRandomSystem(g, dlg, full);
+            ASSERT_EQ(r.outcome, RunOutcome::Generated);
+            if (!g.plan().warpPoints.empty()) break;
+            dlg.answers.push_back(Answer::Yes);
+            ASSERT_TRUE(CancelGeneratedSystem(g));
+        } while (true);
+        auto s = db().openRecordset("select * from RaceSysSurvey where SystemID = ?", {Variant(r.systemID)});
+        EXPECT_EQ(s["Probe"].toLong(), 1);
+        EXPECT_EQ(s["RoughPoints"].toLong(), full ? 200 : 0);
+        EXPECT_EQ(s["DetailedPoints"].toLong(), full ? 200 : 0);
+        for (const char* c : {"HWPoints", "NHWPoints", "AstPoints", "CHWPoints", "CNHWPoints", "CAstPoints"})
+            EXPECT_EQ(s[c].toLong(), full ? 50 : 0) << c;
+        EXPECT_EQ(s["Xcor"].toLong(), 450);
+        EXPECT_EQ(s["Ycor"].toLong(), 550);
+        EXPECT_EQ(s["TurnDiscovered"].toLong(), 3);
+        EXPECT_EQ(s["ControlRaceID"].toLong(), raceID);
+        EXPECT_EQ(count("select count(*) from RaceWPSurvey s join WarpPoint w on w.WarpPointID = s.WarpPointID "
+                        "where w.SystemID = ? and s.Charted = ? and s.Explored = 0 and s.RaceID = ?",
+                        {Variant(r.systemID), Variant(full ? 1 : 0), Variant(raceID)}),
+                  static_cast<int64_t>(g.plan().warpPoints.size()));
+        EXPECT_EQ(g.nWPSurveyLevel, full ? 2 : 0);
+        EXPECT_EQ(g.bHWSurveyed, full);
+    }
+}
+
+TEST_F(WarpPointTest, ControlledRunAsksInOrderAndAllRandomEndsTheQuestions) {
+    ScriptedChooser c;
+    c.select(option::SystemNumber, 12);
+    c.select(option::SystemType, 4);
+    c.select(option::StarType, 3);
+    c.press(option::FirstPlanet, OptionButton::StarRandom);
+    c.select(option::WarpPointCount, 3);
+    c.select(option::WarpPointType, 5);
+    c.select(option::WarpPointRadian, 4);
+    c.select(option::WarpPointDistance, 33);
+    c.press(option::WarpPointType, OptionButton::AllRandom);
+    SystemGenerator g;
+    g.chooser = &c;
+    dlg.answers = {Answer::Yes, Answer::No};
+    RunResult r = NewSystem(g);
+    ASSERT_EQ(r.outcome, RunOutcome::Generated);
+    auto captions = c.captions();
+    std::vector<std::string> expected = {"Select system number",
+                                         "Select system type",
+                                         "Select single star type",
+                                         "Select distance of first planet",
+                                         "Select number of warp points",
+                                         "Select warp point type (1-15) for WP 1",
+                                         "Select warp point radian (1-12) for WP 1",
+                                         "Select warp point distance for WP 1",
+                                         "Select warp point type (1-15) for WP 2"};
+    EXPECT_EQ(captions, expected);
+    EXPECT_EQ(g.plan().SystemNumber, 12);
+    ASSERT_EQ(g.plan().warpPoints.size(), 3u);
+    EXPECT_EQ(g.plan().warpPoints[0].WarpPointType, 5);
+    EXPECT_EQ(g.plan().warpPoints[0].Radian, 4);
+    EXPECT_EQ(g.plan().warpPoints[0].Distance, 33);
+    EXPECT_FALSE(g.bManualGeneration);
+    EXPECT_EQ(count("select SystemTypeID from System where SystemID = ?", {Variant(r.systemID)}), 4);
+    EXPECT_EQ(count("select StarTypeID from Star where SystemID = ?", {Variant(r.systemID)}), 3);
+}
+
+TEST_F(WarpPointTest, StarRandomRollsTheRestOfOneStarThenAsksAgain) {
+    ScriptedChooser c;
+    c.select(option::SystemType, 3);
+    c.select(option::StarType, 3);
+    c.select(option::StarType, 4);
+    c.select(option::CompanionDistance, 200);
+    c.select(option::CompanionRadian, 6);
+    c.press(option::FirstPlanet, OptionButton::StarRandom);
+    c.press(option::FirstPlanet, OptionButton::AllRandom);
+    SystemGenerator g;
+    g.chooser = &c;
+    dlg.answers = {Answer::Yes, Answer::No};
+    ASSERT_EQ(NewSystem(g).outcome, RunOutcome::Generated);
+    std::vector<std::string> expected = {"Select system number",         "Select system type",
+                                         "Select first star type",       "Select second star type",
+                                         "Select distance of companion", "Select radian of companion",
+                                         "Select distance of first planet", "Select distance of first planet"};
+    EXPECT_EQ(c.captions(), expected);
+    ASSERT_EQ(g.plan().stars.size(), 2u);
+    EXPECT_EQ(g.plan().stars[0].StarTypeID, 3);  // the heavier yellow star is the primary
+    EXPECT_EQ(g.plan().stars[1].CompanionDist, 200);
+    EXPECT_EQ(g.plan().stars[1].CompanionRad, 6);
+    for (const auto& w : g.plan().warpPoints) EXPECT_TRUE(radianClearOfCompanion(w.Radian, 6)) << w.Radian;
+    for (const auto& p : g.plan().stars[1].planets)
+        if (p.TwinDistance == 0) {
+            EXPECT_NE(p.Name.find(" B-"), std::string::npos) << p.Name;
+        }
+}
+
+TEST_F(WarpPointTest, OutsideSpaceMasterModeTheRunNeedsThePassword) {
+    logon().bSM = false;
+    SystemGenerator g;
+    EXPECT_EQ(NewSystem(g).outcome, RunOutcome::Refused);
+    EXPECT_TRUE(dlg.sawText(kNotAllowedToGenerate));
+    EXPECT_EQ(ExploreWarpPoint(g, 1, "Unexplored").outcome, RunOutcome::Refused);
+    EXPECT_TRUE(dlg.sawText(kNotClearedToExplore));
+    EXPECT_EQ(count("select count(*) from System"), 0);
+    // The race window's home-system run asks neither password nor question and is controlled.
+    handover().bNewRaceHomeSystem = true;
+    ScriptedChooser c;
+    c.press(option::SystemNumber, OptionButton::AllRandom);
+    g.chooser = &c;
+    dlg.answers = {Answer::No};  // full survey
+    EXPECT_EQ(NewSystem(g).outcome, RunOutcome::Generated);
+    EXPECT_EQ(c.asked.size(), 1u);
+}
+
+class SaveCancelTest : public GenTest {};
+
+TEST_F(SaveCancelTest, SaveChecksTheNameAgainstTheRacesOtherSystems) {
+    addSystem(40, 4, true, "Alpha");
+    SystemGenerator g;
+    RunResult r = newRandomSystem(g, dlg, false);
+    ASSERT_EQ(r.outcome, RunOutcome::Generated);
+    EXPECT_FALSE(SaveGeneratedSystem(g, ""));
+    EXPECT_EQ(dlg.messages().back(), kEnterSystemName);
+    EXPECT_FALSE(SaveGeneratedSystem(g, "aLPHA"));
+    EXPECT_EQ(dlg.messages().back(), kSystemNameExists);
+    EXPECT_TRUE(g.bGeneratingSystem);
+    // The proposed name is the run's own and saves.
+    EXPECT_TRUE(SaveGeneratedSystem(g, g.plan().Name));
+    EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {Variant(r.systemID)}).toText(),
+              g.plan().Name);
+    EXPECT_FALSE(g.bGeneratingSystem);
+    // With the run over, Cancel has nothing to throw away: the saved system stays.
+    EXPECT_FALSE(CancelGeneratedSystem(g));
+    EXPECT_EQ(count("select count(*) from System where SystemID = ?", {Variant(r.systemID)}), 1);
+}
+
+TEST_F(SaveCancelTest, SaveInTheRaceFlowsRemindsAndSetsTheHomeSystem) {
+    SystemGenerator g;
+    handover().bNewRaceHomeSystem = true;
+    ScriptedChooser c;
+    c.press(option::SystemNumber, OptionButton::AllRandom);
+    g.chooser = &c;
+    dlg.answers = {Answer::No};
+    RunResult r = NewSystem(g);
+    ASSERT_EQ(r.outcome, RunOutcome::Generated);
+    EXPECT_TRUE(SaveGeneratedSystem(g, "O'Neil's Home", true));
+    EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {Variant(r.systemID)}).toText(),
+              "O'Neil's Home");
+    EXPECT_TRUE(dlg.sawText(kHomeSystemReminder));
+    EXPECT_EQ(dlg.last()->title, "Race Wizard Home System Creation Complete");
+    EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(raceID)}), r.systemID);
+    EXPECT_EQ(g.nNewSystemID, r.systemID);
+}
+
+// Every table that holds rows of a system, counted for the system.
+int64_t rowsOf(GenTest& t, Database& db, int32_t systemID) {
+    (void)t;
+    const Params id{Variant(systemID)};
+    int64_t n = 0;
+    for (const char* sql :
+         {"select count(*) from System where SystemID = ?", "select count(*) from RaceSysSurvey where SystemID = ?",
+          "select count(*) from Star where SystemID = ?",
+          "select count(*) from Planet where StarID in (select StarID from Star where SystemID = ?)",
+          "select count(*) from Moon where PlanetID in (select PlanetID from Planet where StarID in (select StarID "
+          "from Star where SystemID = ?))",
+          "select count(*) from WarpPoint where SystemID = ?",
+          "select count(*) from RaceWPSurvey where WarpPointID in (select WarpPointID from WarpPoint where SystemID = ?)"})
+        n += db.scalar(sql, id).toLongLong();
+    return n;
+}
+
+TEST_F(SaveCancelTest, CancelRemovesTheWholeSystemUnlinksAndReturnsTheName) {
+    game().bUseThemes = true;
+    db().execute("update Race set ThemeID = 3");
+    insert("RaceSystemName", {{"RaceID", raceID}, {"RaceSystemName", "Vega"}});
+    const int32_t from = addSystem(1);
+    const int32_t entry = addWarpPoint(from);
+    SystemGenerator g;
+    g.shown = {from, 1, 0, 0};
+    RunResult r = ExploreWarpPoint(g, entry, "Unexplored");
+    ASSERT_EQ(r.outcome, RunOutcome::Generated);
+    EXPECT_EQ(g.plan().Name, "Vega");
+    EXPECT_EQ(count("select count(*) from RaceSystemName"), 0);
+    const int32_t back = static_cast<int32_t>(count("select WPLink from WarpPoint where WarpPointID = ?", {Variant(entry)}));
+    EXPECT_EQ(count("select WPLink from WarpPoint where WarpPointID = ?", {Variant(back)}), entry);
+    EXPECT_GT(rowsOf(*this, db(), r.systemID), 0);
+
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(CancelGeneratedSystem(g));
+    EXPECT_GT(rowsOf(*this, db(), r.systemID), 0);
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(CancelGeneratedSystem(g));
+    EXPECT_EQ(rowsOf(*this, db(), r.systemID), 0);
+    EXPECT_EQ(count("select WPLink from WarpPoint where WarpPointID = ?", {Variant(entry)}), 0);
+    EXPECT_EQ(count("select count(*) from RaceSystemName where RaceSystemName = 'Vega'"), 1);
+    EXPECT_EQ(g.nNewSystemID, 0);
+    EXPECT_FALSE(g.bGeneratingSystem);
+    // Nothing of any other system went.
+    EXPECT_EQ(count("select count(*) from System"), 1);
+    EXPECT_EQ(count("select count(*) from WarpPoint"), 1);
+}
+
+class ExploreTest : public GenTest {};
+
+TEST_F(ExploreTest, IntoANewSystemLinksBothEndsAndChartsOnlyTheWayBack) {
+    const int32_t from = addSystem(1);
+    const int32_t entry = addWarpPoint(from);
+    db().execute("update RaceSysSurvey set SectorID = 7 where SystemID = ?", {Variant(from)});
+    SystemGenerator g;
+    g.shown = {from, 1, 1000, 2000};
+    RunResult r = ExploreWarpPoint(g, entry, "Unexplored");
+    ASSERT_EQ(r.outcome, RunOutcome::Generated);
+    EXPECT_EQ(g.nGenerationMode, 2);
+    auto wps = db().openRecordset("select w.WarpPointID, w.WPLink, s.Charted, s.Explored from WarpPoint w join "
+                                  "RaceWPSurvey s on s.WarpPointID = w.WarpPointID where w.SystemID = ? order by "
+                                  "w.WarpPointID",
+                                  {Variant(r.systemID)}, RecordsetType::Snapshot);
+    ASSERT_FALSE(wps.eof());
+    EXPECT_EQ(wps["WPLink"].toLong(), entry);
+    EXPECT_EQ(wps["Charted"].toLong(), 1);
+    EXPECT_EQ(wps["Explored"].toLong(), 1);
+    EXPECT_EQ(count("select WPLink from WarpPoint where WarpPointID = ?", {Variant(entry)}), wps["WarpPointID"].toLong());
+    for (wps.moveNext(); !wps.eof(); wps.moveNext()) {
+        EXPECT_EQ(wps["WPLink"].toLong(), 0);
+        EXPECT_EQ(wps["Charted"].toLong(), 0);
+    }
+    EXPECT_EQ(count("select Explored from RaceWPSurvey where WarpPointID = ?", {Variant(entry)}), 1);
+    auto s = db().openRecordset("select * from RaceSysSurvey where SystemID = ?", {Variant(r.systemID)});
+    EXPECT_EQ(s["SectorID"].toLong(), 7);
+    EXPECT_EQ(s["Probe"].toLong(), 0);
+    EXPECT_EQ(s["Xcor"].toLong(), 1350);
+    EXPECT_EQ(g.nNewSectorID, 0);
+    // The sector does not leak into the next New System.
+    dlg.answers = {Answer::No, Answer::No};
+    RunResult next = NewSystem(g);
+    ASSERT_EQ(next.outcome, RunOutcome::Generated);
+    EXPECT_EQ(count("select SectorID from RaceSysSurvey where SystemID = ?", {Variant(next.systemID)}), 0);
+}
+
+TEST_F(ExploreTest, IntoAnExistingSystemTakesItsFreeWarpPointOrAddsOne) {
+    game().nNumberOfSystems = 2;
+    const int32_t from = addSystem(1);
+    const int32_t entry = addWarpPoint(from);
+    const int32_t far = addSystem(2, 4, false);
+    const int32_t linked = addWarpPoint(far, 99999, false, 10, 1);
+    const int32_t freeWP = addWarpPoint(far, 0, false, 20, 5);
+    db().execute("delete from RaceWPSurvey where WarpPointID in (?, ?)", {Variant(linked), Variant(freeWP)});
+    SystemGenerator g;
+    g.shown = {from, 1, 0, 0};
+    RunResult r = ExploreWarpPoint(g, entry, "Unexplored");
+    ASSERT_EQ(r.outcome, RunOutcome::Linked);
+    EXPECT_EQ(r.systemID, far);
+    EXPECT_EQ(count("select WPLink from WarpPoint where WarpPointID = ?", {Variant(entry)}), freeWP);
+    EXPECT_EQ(count("select WPLink from WarpPoint where WarpPointID = ?", {Variant(freeWP)}), entry);
+    EXPECT_EQ(count("select count(*) from WarpPoint where SystemID = ?", {Variant(far)}), 2);
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ? and SystemID = ?", {Variant(raceID), Variant(far)}), 1);
+    EXPECT_EQ(count("select Charted + Explored from RaceWPSurvey where WarpPointID = ?", {Variant(freeWP)}), 2);
+    EXPECT_EQ(count("select Charted + Explored from RaceWPSurvey where WarpPointID = ?", {Variant(linked)}), 0);
+    EXPECT_FALSE(g.bGeneratingSystem);
+
+    // Every warp point linked now: one is added, known uncharted to the other races knowing the system.
+    const int32_t other = static_cast<int32_t>(insert("Race", {{"GameID", gameID}, {"RaceTitle", "Others"}}));
+    insert("RaceSysSurvey", {{"RaceID", other}, {"SystemID", far}, {"Name", "Theirs"}});
+    const int32_t entry2 = addWarpPoint(from, 0, true, 30, 7);
+    r = ExploreWarpPoint(g, entry2, "Unexplored");
+    ASSERT_EQ(r.outcome, RunOutcome::Linked);
+    const int32_t added = static_cast<int32_t>(count("select WPLink from WarpPoint where WarpPointID = ?", {Variant(entry2)}));
+    EXPECT_EQ(count("select SystemID from WarpPoint where WarpPointID = ?", {Variant(added)}), far);
+    EXPECT_EQ(count("select WPLink from WarpPoint where WarpPointID = ?", {Variant(added)}), entry2);
+    EXPECT_EQ(count("select Charted from RaceWPSurvey where RaceID = ? and WarpPointID = ?", {Variant(raceID), Variant(added)}), 1);
+    EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ? and WarpPointID = ? and Charted = 0",
+                    {Variant(other), Variant(added)}),
+              1);
+    EXPECT_EQ(count("select count(*) from WarpPoint where SystemID = ? and Distance = 20 and Radian = 5", {Variant(far)}), 1);
+}
+
+TEST_F(ExploreTest, AnAlreadyLinkedWarpPointTeachesTheFarSide) {
+    const int32_t from = addSystem(1);
+    const int32_t far = addSystem(9, 3, false);
+    const int32_t farWP = addWarpPoint(far);
+    const int32_t farOther = addWarpPoint(far, 0, false, 20, 6);
+    db().execute("delete from RaceWPSurvey where WarpPointID in (?, ?)", {Variant(farWP), Variant(farOther)});
+    const int32_t entry = addWarpPoint(from, farWP);
+    db().execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {Variant(entry), Variant(farWP)});
+    SystemGenerator g;
+    g.shown = {from, 1, 1000, 2000};
+    RunResult r = ExploreWarpPoint(g, entry, "Unexplored");
+    ASSERT_EQ(r.outcome, RunOutcome::Linked);
+    EXPECT_EQ(r.systemID, far);
+    auto s = db().openRecordset("select * from RaceSysSurvey where RaceID = ? and SystemID = ?",
+                                {Variant(raceID), Variant(far)});
+    ASSERT_FALSE(s.eof());
+    EXPECT_EQ(s["Name"].toText(), "System 9");
+    EXPECT_EQ(s["Xcor"].toLong(), 1350);
+    EXPECT_EQ(s["Ycor"].toLong(), 2350);
+    EXPECT_EQ(count("select Charted + Explored from RaceWPSurvey where WarpPointID = ?", {Variant(farWP)}), 2);
+    EXPECT_EQ(count("select Charted + Explored from RaceWPSurvey where WarpPointID = ?", {Variant(farOther)}), 0);
+    EXPECT_EQ(count("select Explored from RaceWPSurvey where WarpPointID = ?", {Variant(entry)}), 1);
+    EXPECT_EQ(count("select count(*) from System"), 2);
+}
+
+TEST_F(ExploreTest, PlainRefusalsWriteNothing) {
+    const int32_t from = addSystem(1);
+    const int32_t hole = addWarpPoint(from, -1);
+    SystemGenerator g;
+    g.shown = {from, 1, 0, 0};
+    EXPECT_EQ(ExploreWarpPoint(g, hole, "Black Hole").outcome, RunOutcome::Refused);
+    EXPECT_EQ(dlg.messages().back(), kAlreadyExplored);
+    EXPECT_EQ(ExploreWarpPoint(g, hole, "unexplored").outcome, RunOutcome::Refused);
+    EXPECT_EQ(ExploreWarpPoint(g, hole, "Unexplored").outcome, RunOutcome::Refused);
+    EXPECT_EQ(dlg.messages().back(), kBlackHoleWarpPoint);
+    const int32_t dangling = addWarpPoint(from, 4242);
+    EXPECT_EQ(ExploreWarpPoint(g, dangling, "Unexplored").outcome, RunOutcome::Refused);
+    EXPECT_TRUE(dlg.sawText("Error in cmdExplore. Notify "));
+    EXPECT_EQ(count("select count(*) from System"), 1);
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey"), 1);
+}
+
+}  // namespace
+}  // namespace vt::test
