@@ -182,6 +182,18 @@ void Database::finishStatement(sqlite3_stmt* st, std::string&& sql) noexcept {
 void Database::clearStatementCache() {
     for (auto& [sql, c] : stmtCache_) sqlite3_finalize(c.st);
     stmtCache_.clear();
+    stmtFacts_.clear();
+}
+
+std::optional<bool> Database::statementFact(std::string_view sql) const {
+    auto it = stmtFacts_.find(sql);
+    if (it == stmtFacts_.end()) return std::nullopt;
+    return it->second;
+}
+
+void Database::setStatementFact(std::string_view sql, bool value) {
+    if (stmtFacts_.size() >= kStatementCacheSize) stmtFacts_.clear();
+    stmtFacts_.insert_or_assign(std::string(sql), value);
 }
 
 void Database::noteStatement(sqlite3_stmt* st, std::string_view sql) {

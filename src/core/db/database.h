@@ -114,6 +114,10 @@ public:
     };
     Statement prepare(std::string_view sql);
     void clearStatementCache();
+    // A fact about a query's compiled program (whether a recordset over it is read-only), kept
+    // and dropped with the compiled statements.
+    std::optional<bool> statementFact(std::string_view sql) const;
+    void setStatementFact(std::string_view sql, bool value);
     std::size_t cachedStatementCount() const { return stmtCache_.size(); }
 
 private:
@@ -132,6 +136,7 @@ private:
         unsigned long long used;
     };
     std::map<std::string, Cached, std::less<>> stmtCache_;
+    std::map<std::string, bool, std::less<>> stmtFacts_;
     unsigned long long useClock_ = 0;
 };
 

@@ -95,7 +95,16 @@ namespace {
 // Code that runs once for a subquery (inside a Once block) does not count; an aggregate only
 // combines the rows of the query itself when a result column has no source column or the rows
 // are grouped.
+bool readCombinesRows(Database& db, const std::string& sql, bool everyColumnHasSource);
+
 bool combinesRows(Database& db, const std::string& sql, bool everyColumnHasSource) {
+    if (auto known = db.statementFact(sql)) return *known;
+    bool combines = readCombinesRows(db, sql, everyColumnHasSource);
+    db.setStatementFact(sql, combines);
+    return combines;
+}
+
+bool readCombinesRows(Database& db, const std::string& sql, bool everyColumnHasSource) {
     struct Op {
         std::string code;
         long long p1, p2;
