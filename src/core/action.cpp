@@ -200,7 +200,9 @@ bool runAction(const std::string& procedure, const std::function<void()>& body) 
     struct Pop {
         ~Pop() {
             frames().pop_back();
-            if (frames().empty()) {
+            // Held-back messages follow as soon as no transaction holds unsaved changes: at the
+            // end of the outermost action, or of an action run from a window opened mid-action.
+            if (!anyWritten()) {
                 try {
                     showDeferred();
                 } catch (...) {
@@ -223,7 +225,7 @@ bool runAction(const std::string& procedure, const std::function<void()>& body) 
         }
     }
     // The box follows whatever the action had to say before it failed.
-    if (frames().size() == 1) showDeferred();
+    if (!anyWritten()) showDeferred();
     showErrorBox(*failure);
     return false;
 }

@@ -127,6 +127,25 @@ TEST_F(SaveTest, WindowsNeverOpenInsideATransactionAndMessagesAfterWritesWait) {
     EXPECT_EQ(games(db()), 2);
 }
 
+TEST_F(SaveTest, MessagesOfAnActionRunFromAWindowShowWhenItEnds) {
+    bool ok = runAction("mnuGame", [&] {
+        db().scalar("select count(*) from Game");
+        outsideAction([&] {
+            EXPECT_FALSE(transactionHeld());
+            EXPECT_TRUE(runAction("cmdUpdate", [&] {
+                db().execute("insert into Game (GameName) values ('Saved')");
+                dialogs().message("Game saved");
+            }));
+            // The window's action has ended: its message is not held until the window closes.
+            EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Game saved"});
+        });
+        EXPECT_EQ(db().transactionDepth(), 1);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Game saved"});
+    EXPECT_EQ(games(db()), 1);
+}
+
 // Another copy of the program saves while this one's question is open.
 struct SavingWhileAsked : test::ScriptedDialogs {
     std::shared_ptr<Database> other;
