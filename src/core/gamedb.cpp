@@ -189,6 +189,7 @@ void checkPages(Database& db) {
         if (!rs.eof()) rs.moveNext();
         if (!rs.eof()) result += "; ...";
     } catch (const VtError& e) {
+        if (e.number() == err::Damaged) throw VtError(err::Damaged, e.source(), e.description());
         result = e.description();
     }
     if (result != "ok")

@@ -215,6 +215,7 @@ TEST(MachineConditionTest, SystemErrorsNameTheFolderOrTheDisk) {
         {8 /* SQLITE_READONLY */, 0, err::NoWriteAccess, "cannot be written"},
         {5 /* SQLITE_BUSY */, 0, err::Locked, "in use by another copy"},
         {10, EIO, err::SaveFailed, "could not be written"},
+        {11 /* SQLITE_CORRUPT */, 0, err::Damaged, "is damaged"},
     };
     for (const auto& c : cases) {
         auto e = machineCondition(c.rc, c.sys, path);

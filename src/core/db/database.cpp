@@ -67,6 +67,11 @@ std::optional<VtError> machineCondition(int rc, int systemErrno, const std::stri
                                   "The database " + file +
                                       " is in use by another copy of the program or another program, so the "
                                       "change was not saved. Try again when it is free.");
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        return VtError::condition(err::Damaged, kDatabaseSource,
+                                  "The database " + file +
+                                      " is damaged: some of its pages cannot be read. Restore it from a backup "
+                                      "copy.");
     if (primary == SQLITE_IOERR)
         return VtError::condition(err::SaveFailed, kDatabaseSource,
                                   "The disk holding " + file + " could not be written (" +
