@@ -189,12 +189,13 @@ void checkPages(Database& db) {
         if (!rs.eof()) rs.moveNext();
         if (!rs.eof()) result += "; ...";
     } catch (const VtError& e) {
-        if (e.number() == err::Damaged) throw VtError(err::Damaged, e.source(), e.description());
+        if (e.number() == err::Damaged) throw;
         result = e.description();
     }
     if (result != "ok")
-        throw VtError(err::Damaged, kDatabaseSource,
-                      "The database '" + db.path() + "' is damaged: some of its pages cannot be read (" + result + ").");
+        throw VtError::condition(err::Damaged, kDatabaseSource,
+                                 "The database '" + db.path() + "' is damaged: some of its pages cannot be read (" +
+                                     result + ").");
 }
 
 std::vector<std::string> checkGameDatabase(Database& db) {
