@@ -1,7 +1,11 @@
 #include "core/action.h"
 
+#include <algorithm>
+#include <deque>
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/context.h"
@@ -9,6 +13,9 @@
 namespace vt {
 
 namespace {
+
+struct Frame;
+std::vector<Frame*>& frames();
 
 // One running action: its databases and their transactions.
 struct Frame {
@@ -18,11 +25,27 @@ struct Frame {
         if (game) tg.emplace(*game);
         if (report) tr.emplace(*report);
     }
+    // The game database first: the report side only holds tables every report refills and the
+    // game database's location, so losing it when its own commit fails costs no game data.
     void commit() {
-        if (tr) tr->commit();
-        if (tg) tg->commit();
-        tr.reset();
+        const bool gameWrote = game && game->hasWritten();
+        try {
+            if (tg) tg->commit();
+        } catch (...) {
+            rollback();
+            throw;
+        }
         tg.reset();
+        try {
+            if (tr) tr->commit();
+        } catch (const VtError& e) {
+            tr.reset();
+            if (!e.isCondition()) throw;
+            if (!gameWrote || frames().size() > 1) throw;
+            throw VtError::condition(e.number(), e.source(),
+                                     e.description() + " The changes to the game database were saved.");
+        }
+        tr.reset();
     }
     void rollback() {
         tr.reset();
@@ -35,10 +58,139 @@ std::vector<Frame*>& frames() {
     return f;
 }
 
+struct Deferred {
+    std::string text, title;
+};
+
+std::deque<Deferred>& deferred() {
+    static std::deque<Deferred> d;
+    return d;
+}
+
+// Every database an action may hold a transaction on.
+std::vector<std::shared_ptr<Database>> openDatabases() {
+    std::vector<std::shared_ptr<Database>> dbs;
+    auto add = [&](const std::shared_ptr<Database>& db) {
+        if (db && std::find(dbs.begin(), dbs.end(), db) == dbs.end()) dbs.push_back(db);
+    };
+    for (Frame* f : frames()) {
+        add(f->game);
+        add(f->report);
+    }
+    add(ctx().game);
+    add(ctx().report);
+    return dbs;
+}
+
+bool anyWritten() {
+    for (const auto& db : openDatabases())
+        if (db->hasWritten()) return true;
+    return false;
+}
+
+// While a window is open no transaction that has written nothing stays open: it is ended and
+// started again afterwards. One that has written cannot be ended without storing half an action;
+// it stays, and the scripted dialogs of the tests flag the caller.
+class WindowScope {
+public:
+    WindowScope() {
+        for (const auto& db : openDatabases())
+            if (db->transactionDepth() > 0 && !db->hasWritten()) paused_.emplace_back(db, db->pause());
+        if (transactionHeld())
+            std::cerr << "Veltrane: a window opened while an action holds unsaved changes\n";
+    }
+    ~WindowScope() {
+        for (auto& [db, depth] : paused_) {
+            try {
+                db->resume(depth);
+            } catch (...) {
+            }
+        }
+    }
+    WindowScope(const WindowScope&) = delete;
+    WindowScope& operator=(const WindowScope&) = delete;
+
+private:
+    std::vector<std::pair<std::shared_ptr<Database>, int>> paused_;
+};
+
+Dialogs& target() {
+    if (!ctx().dialogs) throw VtError(91, kProgramSource, "No dialogs are installed.");
+    return *ctx().dialogs;
+}
+
+// Messages held back while an action's changes are unsaved, shown once they are stored or undone.
+void showDeferred() {
+    if (!ctx().dialogs) {
+        deferred().clear();
+        return;
+    }
+    while (!deferred().empty()) {
+        Deferred d = std::move(deferred().front());
+        deferred().pop_front();
+        WindowScope w;
+        ctx().dialogs->message(d.text, d.title);
+    }
+}
+
+class ActionDialogs : public Dialogs {
+public:
+    void message(const std::string& text, const std::string& title) override {
+        Dialogs& d = target();
+        // A message needs no answer: the action goes on and the box follows when it has ended.
+        if (!frames().empty() && anyWritten()) {
+            deferred().push_back({text, title});
+            return;
+        }
+        WindowScope w;
+        d.message(text, title);
+    }
+    bool yesNo(const std::string& text, const std::string& title) override {
+        Dialogs& d = target();
+        WindowScope w;
+        return d.yesNo(text, title);
+    }
+    Answer yesNoCancel(const std::string& text, const std::string& title) override {
+        Dialogs& d = target();
+        WindowScope w;
+        return d.yesNoCancel(text, title);
+    }
+    std::optional<std::string> inputText(const std::string& prompt, const std::string& title,
+                                         const std::string& initial) override {
+        Dialogs& d = target();
+        WindowScope w;
+        return d.inputText(prompt, title, initial);
+    }
+    bool passwordWindow(const std::string& caption, const std::function<bool(const std::string&)>& accept) override {
+        Dialogs& d = target();
+        WindowScope w;
+        return d.passwordWindow(caption, accept);
+    }
+    std::optional<std::string> chooseFile(const std::string& title, const std::string& filter,
+                                          const std::string& folder, bool forSaving) override {
+        Dialogs& d = target();
+        WindowScope w;
+        return d.chooseFile(title, filter, folder, forSaving);
+    }
+};
+
 }  // namespace
 
+Dialogs& actionDialogs() {
+    static ActionDialogs d;
+    return d;
+}
+
+bool transactionHeld() {
+    for (const auto& db : openDatabases())
+        if (db->transactionDepth() > 0) return true;
+    return false;
+}
+
 void showErrorBox(const VtError& e) {
-    if (ctx().dialogs) ctx().dialogs->message(errorBoxText(e, ctx().settings.contactAddress), errorBoxTitle(e));
+    if (!ctx().dialogs) return;
+    if (e.isCondition()) actionDialogs().message(e.description());
+    else actionDialogs().message(errorBoxText(e, ctx().settings.contactAddress), errorBoxTitle(e));
 }
 
 bool runAction(const std::string& procedure, const std::function<void()>& body) {
@@ -46,8 +198,19 @@ bool runAction(const std::string& procedure, const std::function<void()>& body) 
     Frame frame{ctx().game, ctx().report, {}, {}};
     frames().push_back(&frame);
     struct Pop {
-        ~Pop() { frames().pop_back(); }
+        ~Pop() {
+            frames().pop_back();
+            // Held-back messages follow as soon as no transaction holds unsaved changes: at the
+            // end of the outermost action, or of an action run from a window opened mid-action.
+            if (!anyWritten()) {
+                try {
+                    showDeferred();
+                } catch (...) {
+                }
+            }
+        }
     } pop;
+    std::optional<VtError> failure;
     try {
         frame.begin();
         body();
@@ -58,21 +221,33 @@ bool runAction(const std::string& procedure, const std::function<void()>& body) 
         try {
             rethrowIn(procedure.c_str());
         } catch (const VtError& e) {
-            showErrorBox(e);
+            failure = e;
         }
-        return false;
     }
+    // The box follows whatever the action had to say before it failed.
+    if (!anyWritten()) showDeferred();
+    showErrorBox(*failure);
+    return false;
 }
 
 void outsideAction(const std::function<void()>& body) {
-    auto& fs = frames();
-    // Innermost first: savepoints are released before the outer transaction commits.
-    for (auto it = fs.rbegin(); it != fs.rend(); ++it) (*it)->commit();
+    // Each database's transaction ends: one that wrote nothing is simply ended, one that wrote is
+    // stored, since the caller has declared the work before the window complete in itself.
+    std::vector<std::pair<std::shared_ptr<Database>, int>> paused;
     struct Resume {
+        std::vector<std::pair<std::shared_ptr<Database>, int>>& paused;
         ~Resume() {
-            for (Frame* f : frames()) f->begin();
+            for (auto& [db, depth] : paused) {
+                try {
+                    db->resume(depth);
+                } catch (...) {
+                }
+            }
         }
-    } resume;
+    } resume{paused};
+    for (const auto& db : openDatabases())
+        if (db->transactionDepth() > 0) paused.emplace_back(db, db->pause());
+    showDeferred();
     body();
 }
 

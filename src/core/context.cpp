@@ -1,5 +1,6 @@
 #include "core/context.h"
 
+#include "core/action.h"
 #include "core/errors.h"
 
 namespace vt {
@@ -21,7 +22,7 @@ Database& dbReport() {
 
 Dialogs& dialogs() {
     if (!ctx().dialogs) throw VtError(91, kProgramSource, "No dialogs are installed.");
-    return *ctx().dialogs;
+    return actionDialogs();
 }
 
 }  // namespace vt

@@ -19,7 +19,18 @@ public:
     const std::string& procedure() const { return procedure_; }
     void setProcedure(std::string p) { procedure_ = std::move(p); }
 
+    // A condition of the machine rather than a fault of the program (a full disk, a folder that
+    // cannot be written, a database another program holds): the user is told the description in a
+    // plain message, without the "report this error" box.
+    static VtError condition(long number, std::string source, std::string description) {
+        VtError e(number, std::move(source), std::move(description));
+        e.condition_ = true;
+        return e;
+    }
+    bool isCondition() const { return condition_; }
+
 private:
+    bool condition_ = false;
     long number_;
     std::string source_;
     std::string description_;
@@ -42,6 +53,11 @@ constexpr long ConversionError = 3421;
 constexpr long NullNotAllowed = 3162;
 constexpr long NotADatabase = 3343;
 constexpr long CannotOpen = 3044;
+constexpr long Damaged = 3049;            // the file's pages are damaged
+constexpr long DiskFull = 3026;
+constexpr long NoWriteAccess = 3051;      // the folder or file cannot be written
+constexpr long Locked = 3218;             // another connection holds the database
+constexpr long SaveFailed = 3197;         // a commit failed for another reason
 }  // namespace err
 
 inline const char* kProgramSource = "Veltrane";

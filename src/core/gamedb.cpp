@@ -180,7 +180,26 @@ void createReportDatabase(const std::string& path) {
     });
 }
 
+void checkPages(Database& db) {
+    // Every page is read back: a damaged page fails its check here, not in the middle of a game.
+    std::string result;
+    try {
+        auto rs = db.openRecordset("PRAGMA quick_check", {}, RecordsetType::Snapshot);
+        result = rs.eof() ? std::string() : rs.field(0).toTextOr("");
+        if (!rs.eof()) rs.moveNext();
+        if (!rs.eof()) result += "; ...";
+    } catch (const VtError& e) {
+        if (e.number() == err::Damaged) throw;
+        result = e.description();
+    }
+    if (result != "ok")
+        throw VtError::condition(err::Damaged, kDatabaseSource,
+                                 "The database '" + db.path() + "' is damaged: some of its pages cannot be read (" +
+                                     result + ").");
+}
+
 std::vector<std::string> checkGameDatabase(Database& db) {
+    checkPages(db);
     std::vector<std::string> missing;
     auto ref = Database::open(":memory:", std::nullopt, true);
     runSchema(*ref, "schema/game/");

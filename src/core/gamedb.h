@@ -19,8 +19,13 @@ void createReportDatabase(const std::string& path);
 // Loads every rules table from the shipped data into `db` (its rules tables must be empty).
 void loadRulesData(Database& db);
 
+// Reads every page of `db` (PRAGMA quick_check); raises err::Damaged naming the file when a page
+// is damaged.
+void checkPages(Database& db);
+
 // Everything a game database lacks compared with the shipped schema and rules data: missing
-// tables, columns and named rules rows, one line each. Empty when the database is complete.
+// tables, columns and named rules rows, one line each. Empty when the database is complete. A
+// file with damaged pages raises err::Damaged first.
 std::vector<std::string> checkGameDatabase(Database& db);
 
 }  // namespace vt

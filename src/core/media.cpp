@@ -73,7 +73,14 @@ std::optional<fs::path> findMediaFile(MediaKind kind, const std::string& stored,
     if (ec) return std::nullopt;
     auto folder = entryIgnoringCase(base, mediaFolder(kind), true);
     if (!folder) return std::nullopt;
-    return entryIgnoringCase(*folder, name, false);
+    auto file = entryIgnoringCase(*folder, name, false);
+    if (!file) return std::nullopt;
+    // A link inside the folder may point anywhere: only a file that really lies in it is taken.
+    fs::path realFolder = fs::canonical(*folder, ec);
+    if (ec) return std::nullopt;
+    fs::path realFile = fs::canonical(*file, ec);
+    if (ec || realFile.parent_path() != realFolder) return std::nullopt;
+    return file;
 }
 
 std::string racePictureName(int n) {

@@ -22,7 +22,8 @@ const char* mediaColumn(MediaKind kind);
 std::string bareMediaName(const std::string& stored);
 
 // The file that `stored` names inside the media folder of `kind` under `workingFolder` (the
-// current folder when empty); nullopt when the name is empty or no such regular file exists.
+// current folder when empty); nullopt when the name is empty, no such regular file exists, or
+// the name resolves (through symbolic links) to a file outside that folder.
 std::optional<std::filesystem::path> findMediaFile(MediaKind kind, const std::string& stored,
                                                    const std::filesystem::path& workingFolder = {});
 

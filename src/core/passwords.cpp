@@ -16,8 +16,6 @@ namespace vt {
 
 namespace {
 constexpr const char* kPrefix = "$pbkdf2-sha256$";
-constexpr std::size_t kSaltBytes = 16;
-constexpr std::size_t kKeyBytes = 32;
 constexpr const char* kB64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::vector<std::string> split(const std::string& s, char sep) {
@@ -89,6 +87,9 @@ std::vector<std::uint8_t> pbkdf2Sha256(const std::string& password, const std::v
 
 std::string HashPassword(const std::string& clear, int iterations) {
     if (clear.empty()) return {};
+    if (iterations < kMinStoredHashIterations || iterations > kMaxHashIterations)
+        throw VtError(err::InvalidArgument, kProgramSource,
+                      "A password hash of " + std::to_string(iterations) + " rounds is outside the accepted range.");
     std::vector<std::uint8_t> salt(kSaltBytes);
     if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
         throw VtError(err::Internal, kProgramSource, "The system's random source gave no salt for the password.");
@@ -110,10 +111,12 @@ std::optional<PasswordHash> parsePasswordHash(const std::string& stored) {
     if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
     PasswordHash h;
     h.iterations = std::stoi(n);
-    if (h.iterations < 1) return std::nullopt;
+    // Only what this program writes: a planted count would freeze the check, and a short key
+    // would match many wrong entries.
+    if (h.iterations < kMinStoredHashIterations || h.iterations > kMaxHashIterations) return std::nullopt;
     auto salt = fromBase64NoPad(parts[3]);
     auto key = fromBase64NoPad(parts[4]);
-    if (!salt || !key || salt->empty() || key->empty()) return std::nullopt;
+    if (!salt || !key || salt->size() != kSaltBytes || key->size() != kKeyBytes) return std::nullopt;
     h.salt = std::move(*salt);
     h.key = std::move(*key);
     return h;

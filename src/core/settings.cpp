@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/passwords.h"
 #include "core/text.h"
 
 namespace vt {
@@ -22,7 +23,8 @@ InstallSettings InstallSettings::load(const std::string& path) {
         else if (key == "HashIterations") {
             try {
                 int n = std::stoi(value);
-                if (n >= 1000) s.hashIterations = n;
+                // Fewer rounds make stored hashes cheap to guess; the default stays then.
+                if (n >= kMinHashIterations && n <= kMaxHashIterations) s.hashIterations = n;
             } catch (...) {
             }
         } else if (key == "ContactAddress" && !value.empty()) s.contactAddress = value;

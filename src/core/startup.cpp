@@ -13,6 +13,11 @@ namespace vt {
 
 namespace {
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string damaged(const std::string& path) {
+    return "The game database " + quoted(path) +
+           " is damaged: some of its pages cannot be read. Restore it from a backup copy, or select another game "
+           "database.";
+}
 }  // namespace
 
 std::optional<std::string> changeWorkingFolder(const std::string& folder) {
@@ -43,7 +48,8 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
     std::shared_ptr<Database> db;
     try {
         db = Database::open(path, ctx().settings.databasePassword);
-    } catch (const VtError&) {
+    } catch (const VtError& e) {
+        if (e.number() == err::Damaged) return damaged(path);
         return "The game database " + quoted(path) +
                " cannot be opened: it is not a game database, or it was not made with this installation's "
                "database password.";
@@ -52,6 +58,7 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
     try {
         missing = checkGameDatabase(*db);
     } catch (const VtError& e) {
+        if (e.number() == err::Damaged) return damaged(path);
         return "The game database " + quoted(path) + " cannot be read: " + e.description();
     }
     if (!missing.empty()) {

@@ -1,7 +1,7 @@
 #include "races/survey_transfer.h"
 
-#include <algorithm>
 #include <array>
+#include <string>
 
 #include "core/context.h"
 #include "core/db/recordset.h"
@@ -17,61 +17,53 @@ namespace {
 constexpr std::array<const char*, 8> kPointColumns = {"RoughPoints", "DetailedPoints", "HWPoints",  "NHWPoints",
                                                       "AstPoints",   "CHWPoints",      "CNHWPoints", "CAstPoints"};
 
-// Interconnection status: 2 (warp point to warp point) and 3 (via the star) together make 4 (both).
-int64_t mergedICN(int64_t mine, int64_t given) {
-    if (given == 4 || (mine == 2 && given == 3) || (mine == 3 && given == 2)) return 4;
-    return std::max(mine, given);
+// The giver's value of `column` for the receiver's row being updated.
+std::string given(const char* column) {
+    return std::string("(select g.") + column +
+           " from RaceSysSurvey g where g.RaceID = ?1 and g.SystemID = RaceSysSurvey.SystemID)";
 }
 
 void copySystems(Database& db, int32_t give, int32_t receive) {
-    auto giver = db.openRecordset("select * from RaceSysSurvey where RaceID = ? order by SystemID", {Variant(give)},
-                                  RecordsetType::Snapshot);
-    for (; !giver.eof(); giver.moveNext()) {
-        Variant systemID = giver["SystemID"];
-        auto mine = db.openRecordset("select * from RaceSysSurvey where RaceID = ? and SystemID = ?",
-                                     {Variant(receive), systemID});
-        if (mine.eof()) {
-            mine.addNew();
-            mine.set("RaceID", Variant(receive));
-            for (const char* c : {"SystemID", "Name", "ControlRaceID", "Probe", "TurnDiscovered", "LastSaved",
-                                  "ICNStatus", "Xcor", "Ycor"})
-                mine.set(c, giver[c]);
-            for (const char* c : kPointColumns) mine.set(c, giver[c]);
-        } else {
-            mine.edit();
-            // Probe values other than 1 mark other full knowledge; an existing one is kept.
-            if (giver["Probe"].toLongOr(0) != 0 && mine["Probe"].toLongOr(0) == 0) mine.set("Probe", giver["Probe"]);
-            for (const char* c : kPointColumns)
-                if (giver[c].toLongOr(0) > mine[c].toLongOr(0)) mine.set(c, giver[c]);
-            mine.set("ICNStatus",
-                     Variant(static_cast<long>(mergedICN(mine["ICNStatus"].toLongOr(0), giver["ICNStatus"].toLongOr(0)))));
-        }
-        if (mine["ControlRaceID"].toLongOr(0) == give) mine.set("ControlRaceID", Variant(receive));
-        mine.update();
-    }
+    const Params ids{Variant(static_cast<long>(give)), Variant(static_cast<long>(receive))};
+    // Shared records first, so that the records added below are not merged with themselves.
+    // Survey points keep the greater value; a probe mark is taken only where there is none;
+    // interconnection status 2 (warp point to warp point) and 3 (via the star) together make 4
+    // (both), and a given 4 always stands; otherwise the greater status.
+    std::string sets = "Probe = case when " + given("Probe") + " <> 0 and Probe = 0 then " + given("Probe") +
+                       " else Probe end, ICNStatus = case when " + given("ICNStatus") + " = 4 or (ICNStatus = 2 and " +
+                       given("ICNStatus") + " = 3) or (ICNStatus = 3 and " + given("ICNStatus") +
+                       " = 2) then 4 else max(ICNStatus, " + given("ICNStatus") + ") end";
+    for (const char* c : kPointColumns)
+        sets += std::string(", ") + c + " = max(" + c + ", " + given(c) + ")";
+    db.execute("update RaceSysSurvey set " + sets +
+                   ", ControlRaceID = case when ControlRaceID = ?1 then ?2 else ControlRaceID end "
+                   "where RaceID = ?2 and SystemID in (select SystemID from RaceSysSurvey where RaceID = ?1)",
+               ids);
+    // Records the receiver lacks are copied; a system the giver controls shows the receiver.
+    std::string cols = "SystemID, Name, Probe, TurnDiscovered, LastSaved, ICNStatus, Xcor, Ycor";
+    for (const char* c : kPointColumns) cols += std::string(", ") + c;
+    db.execute("insert into RaceSysSurvey (RaceID, ControlRaceID, " + cols +
+                   ") select ?2, case when g.ControlRaceID = ?1 then ?2 else g.ControlRaceID end, " + cols +
+                   " from RaceSysSurvey g where g.RaceID = ?1 and not exists "
+                   "(select 1 from RaceSysSurvey r where r.RaceID = ?2 and r.SystemID = g.SystemID) "
+                   "order by g.SystemID",
+               ids);
 }
 
 void copyWarpPoints(Database& db, int32_t give, int32_t receive) {
-    auto giver = db.openRecordset("select WarpPointID, Charted, Explored from RaceWPSurvey where RaceID = ? "
-                                  "order by WarpPointID",
-                                  {Variant(give)}, RecordsetType::Snapshot);
-    for (; !giver.eof(); giver.moveNext()) {
-        Variant wp = giver["WarpPointID"];
-        auto mine = db.openRecordset("select * from RaceWPSurvey where RaceID = ? and WarpPointID = ?",
-                                     {Variant(receive), wp});
-        if (mine.eof()) {
-            mine.addNew();
-            mine.set("RaceID", Variant(receive));
-            mine.set("WarpPointID", wp);
-            mine.set("Charted", giver["Charted"]);
-            mine.set("Explored", giver["Explored"]);
-        } else {
-            mine.edit();
-            if (giver["Charted"].toLongOr(0) == 1) mine.set("Charted", Variant(1L));
-            if (giver["Explored"].toLongOr(0) == 1) mine.set("Explored", Variant(1L));
-        }
-        mine.update();
-    }
+    const Params ids{Variant(static_cast<long>(give)), Variant(static_cast<long>(receive))};
+    db.execute("update RaceWPSurvey set "
+               "Charted = case when (select g.Charted from RaceWPSurvey g where g.RaceID = ?1 and "
+               "g.WarpPointID = RaceWPSurvey.WarpPointID) = 1 then 1 else Charted end, "
+               "Explored = case when (select g.Explored from RaceWPSurvey g where g.RaceID = ?1 and "
+               "g.WarpPointID = RaceWPSurvey.WarpPointID) = 1 then 1 else Explored end "
+               "where RaceID = ?2 and WarpPointID in (select WarpPointID from RaceWPSurvey where RaceID = ?1)",
+               ids);
+    db.execute("insert into RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) "
+               "select ?2, g.WarpPointID, g.Charted, g.Explored from RaceWPSurvey g where g.RaceID = ?1 and "
+               "not exists (select 1 from RaceWPSurvey r where r.RaceID = ?2 and r.WarpPointID = g.WarpPointID) "
+               "order by g.WarpPointID",
+               ids);
 }
 
 }  // namespace

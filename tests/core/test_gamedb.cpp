@@ -175,6 +175,40 @@ TEST_F(GameDbTest, DeletedIdentifiersAreNotHandedOutAgain) {
     EXPECT_GT(b, a);
 }
 
+// Overwrites 4 KB of `file` at `offset` with bytes no page holds.
+void damage(const std::filesystem::path& file, std::streamoff offset) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(offset);
+    std::string junk(4096, '\0');
+    for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 131 + 7) & 0xff);
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+TEST_F(GameDbTest, DamagedPagesAreNamedDamagedNotBlamedOnThePassword) {
+    const auto file = dir / "Veltrane.mdb";
+    ctx().game.reset();
+    const auto size = static_cast<std::streamoff>(std::filesystem::file_size(file));
+    const auto good = dir / "good.mdb";
+    std::filesystem::copy_file(file, good);
+    for (std::streamoff offset : {std::streamoff(8192), size / 2, size - 8192}) {
+        std::filesystem::copy_file(good, file, std::filesystem::copy_options::overwrite_existing);
+        damage(file, offset);
+        try {
+            auto db = Database::open(file.string(), ctx().settings.databasePassword);
+            checkGameDatabase(*db);
+            ADD_FAILURE() << "damage at " << offset << " went unnoticed";
+        } catch (const VtError& e) {
+            EXPECT_EQ(e.number(), err::Damaged) << offset << ": " << e.description();
+            EXPECT_NE(e.description().find("damaged"), std::string::npos);
+            EXPECT_EQ(e.description().find("password"), std::string::npos);
+        }
+    }
+    // The undamaged file passes.
+    std::filesystem::copy_file(good, file, std::filesystem::copy_options::overwrite_existing);
+    auto db = Database::open(file.string(), ctx().settings.databasePassword);
+    EXPECT_TRUE(checkGameDatabase(*db).empty());
+}
+
 TEST(GameDbFileTest, CheckOnANonDatabaseFileSaysSo) {
     auto d = test::makeTempDir();
     std::ofstream(d / "junk.mdb") << "this is not a database at all";

@@ -2,9 +2,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <fstream>
 #include <regex>
 
 #include "core/passwords.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "core/windows.h"
 #include "core/ui/frmPassword.h"
@@ -69,6 +71,47 @@ TEST(PasswordHashTest, DamagedHashesMatchNothing) {
         EXPECT_FALSE(VerifyPassword("", bad)) << bad;
         EXPECT_FALSE(VerifyPassword(bad, bad)) << bad;
     }
+}
+
+TEST(PasswordHashTest, OnlyTheParametersThisProgramWritesAreAccepted) {
+    const std::vector<std::uint8_t> salt(16, 7);
+    auto phc = [&](int iterations, std::size_t saltBytes, std::size_t keyBytes, const std::string& password) {
+        std::vector<std::uint8_t> s(salt.begin(), salt.begin() + static_cast<long>(std::min<std::size_t>(saltBytes, 16)));
+        s.resize(saltBytes, 7);
+        auto key = pbkdf2Sha256(password, s, iterations, keyBytes);
+        return "$pbkdf2-sha256$i=" + std::to_string(iterations) + "$" + base64NoPad(s) + "$" + base64NoPad(key);
+    };
+    EXPECT_TRUE(VerifyPassword("pw", phc(1000, 16, 32, "pw")));
+    // A short key would let wrong entries through; a long or short salt is not ours either.
+    for (auto [saltBytes, keyBytes] : {std::pair<std::size_t, std::size_t>{16, 1}, {16, 16}, {16, 64}, {8, 32}, {32, 32}}) {
+        std::string h = phc(1000, saltBytes, keyBytes, "pw");
+        EXPECT_FALSE(parsePasswordHash(h)) << h;
+        EXPECT_FALSE(VerifyPassword("pw", h)) << h;
+    }
+    // Counts outside the band are refused before any work: a planted huge count cannot freeze the check.
+    for (const char* count : {"999", "5000001", "999999999"}) {
+        std::string h = std::string("$pbkdf2-sha256$i=") + count + "$" + base64NoPad(salt) + "$" +
+                        base64NoPad(std::vector<std::uint8_t>(32, 1));
+        EXPECT_FALSE(parsePasswordHash(h)) << count;
+        EXPECT_FALSE(VerifyPassword("pw", h)) << count;
+    }
+    EXPECT_TRUE(parsePasswordHash("$pbkdf2-sha256$i=5000000$" + base64NoPad(salt) + "$" +
+                                  base64NoPad(std::vector<std::uint8_t>(32, 1))));
+    EXPECT_THROW(HashPassword("pw", 999), VtError);
+    EXPECT_THROW(HashPassword("pw", kMaxHashIterations + 1), VtError);
+}
+
+TEST(PasswordHashTest, HashIterationsSettingBelowTheMinimumIsRefused) {
+    auto d = makeTempDir();
+    auto ini = (d / "veltrane.ini").string();
+    const int standard = InstallSettings{}.hashIterations;
+    for (auto [text, expect] : std::vector<std::pair<std::string, int>>{
+             {"1000", standard}, {"99999", standard}, {"100000", 100000}, {"750000", 750000},
+             {"5000000", 5000000}, {"5000001", standard}, {"999999999", standard}, {"-5", standard}}) {
+        std::ofstream(ini) << "HashIterations = " << text << "\n";
+        EXPECT_EQ(InstallSettings::load(ini).hashIterations, expect) << text;
+    }
+    std::filesystem::remove_all(d);
 }
 
 TEST_F(PasswordTest, HashPasswordMakesSaltedPhcText) {

@@ -167,6 +167,57 @@ TEST_F(LayerTest, KeyedFileNeedsItsKeyAndCompactsToKeyedCopy) {
     EXPECT_THROW(Database::open(copy, std::nullopt), VtError);
 }
 
+TEST_F(LayerTest, EditabilityComesFromTheStatementNotItsWords) {
+    db->execute("insert into Race (RaceTitle) values ('Vor')");
+    for (auto name : {"Reunion", "Home Guard", "Union Fleet", "Distinct Group"})
+        db->execute("insert into Fleet (RaceID, FleetName) values (1, ?)", {name});
+    // Words that name SQL clauses inside values, names or conditions leave a dynaset editable.
+    for (const char* sql : {"select * from Fleet where FleetName <> 'Reunion'",
+                            "select * from Fleet where FleetName not like '%distinct%' and FleetName <> 'group by'",
+                            "select FleetID, FleetName from Fleet where FleetID = (select max(FleetID) from Fleet)",
+                            "select * from Fleet where RaceID in (select RaceID from Race group by RaceID)",
+                            "select Fleet.FleetName, Race.TechLevel from Fleet join Race on Race.RaceID = Fleet.RaceID "
+                            "where FleetName <> 'Reunion' order by FleetName"}) {
+        Recordset rs = db->openRecordset(sql);
+        ASSERT_FALSE(rs.eof()) << sql;
+        std::string was = rs["FleetName"].toText();
+        rs.edit();
+        rs.set("FleetName", was + " Renamed");
+        rs.update();
+        EXPECT_EQ(db->scalar("select count(*) from Fleet where FleetName = ?", {was + " Renamed"}).toLong(), 1) << sql;
+        db->execute("update Fleet set FleetName = ? where FleetName = ?", {was, was + " Renamed"});
+    }
+    // Rows made from several source rows are read-only, however the query is written.
+    for (const char* sql : {"select distinct RaceID from Fleet", "SELECT   DISTINCT FleetName FROM Fleet, Race",
+                            "select RaceID from Fleet group by RaceID", "select RaceID, count(*) from Fleet group by RaceID",
+                            "select FleetName from Fleet union select RaceTitle from Race",
+                            "select max(FleetID) as Top, FleetName from Fleet"}) {
+        Recordset rs = db->openRecordset(sql);
+        ASSERT_FALSE(rs.eof()) << sql;
+        EXPECT_THROW(rs.edit(), VtError) << sql;
+    }
+    EXPECT_EQ(db->scalar("select count(*) from Fleet where FleetName like '%Renamed'").toLong(), 0);
+}
+
+TEST_F(LayerTest, CompiledStatementsAreReusedAndDroppedWithTheSchema) {
+    db->clearStatementCache();
+    for (int i = 0; i < 50; ++i) db->execute("insert into Fleet (RaceID, FleetName) values (?, ?)", {i, "F"});
+    EXPECT_EQ(db->cachedStatementCount(), 1u);
+    // Values do not stick to a reused statement, and a reused query starts afresh.
+    EXPECT_EQ(db->scalar("select count(*) from Fleet where RaceID < ?", {10}).toLong(), 10);
+    EXPECT_EQ(db->scalar("select count(*) from Fleet where RaceID < ?", {3}).toLong(), 3);
+    EXPECT_THROW(db->scalar("select count(*) from Fleet where RaceID < ?"), VtError);
+    // A statement left reset holds no read lock: another connection can save at once.
+    auto other = Database::open(db->path(), std::string("secret42"));
+    other->setBusyTimeout(0);
+    other->execute("insert into Fleet (RaceID) values (99)");
+    EXPECT_EQ(db->scalar("select count(*) from Fleet where RaceID < ?", {100}).toLong(), 51);
+    // A schema change drops the cache; the statements of the new schema work.
+    db->execute("alter table Fleet add column Speed INTEGER NOT NULL DEFAULT 3");
+    EXPECT_EQ(db->cachedStatementCount(), 0u);
+    EXPECT_EQ(db->scalar("select Speed from Fleet where RaceID = ?", {99}).toLong(), 3);
+}
+
 TEST(VariantTest, Conversions) {
     EXPECT_EQ(Variant(2.5).toLong(), 2);
     EXPECT_EQ(Variant(3.5).toLong(), 4);

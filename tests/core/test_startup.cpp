@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <filesystem>
+#include <fstream>
 
 #include "core/gamedb.h"
 #include "core/names.h"
@@ -211,6 +212,21 @@ TEST_F(StartUpTest, IncompleteOrMissingGameDatabaseIsNamed) {
     start();
     ASSERT_EQ(dlg.shown.size(), 1u);
     EXPECT_NE(dlg.shown[0].text.find("Veltrane.mdb\" was not found"), std::string::npos) << dlg.shown[0].text;
+}
+
+TEST_F(StartUpTest, DamagedGameDatabaseIsNamedDamaged) {
+    const auto file = dir / "Veltrane.mdb";
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(fs::file_size(file) / 2));
+        f.write(std::string(4096, 'x').data(), 4096);
+    }
+    dlg.answers = {Answer::No};
+    start();
+    EXPECT_FALSE(ctx().game);
+    ASSERT_EQ(dlg.shown.size(), 1u);
+    EXPECT_NE(dlg.shown[0].text.find("Veltrane.mdb\" is damaged"), std::string::npos) << dlg.shown[0].text;
+    EXPECT_EQ(dlg.shown[0].text.find("password"), std::string::npos) << dlg.shown[0].text;
 }
 
 TEST_F(StartUpTest, SelectDatabaseCancelledChangesNothing) {

@@ -2,13 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include "core/action.h"
+
 namespace vt::test {
 
+namespace {
+// A window that opens while a transaction is still open would hold its locks while the user
+// works in it: the code that opened it is at fault.
+void checkNoTransaction(const char* kind, const std::string& text) {
+    if (transactionHeld())
+        ADD_FAILURE() << "A " << kind << " window opened while a transaction holds its locks: " << text;
+}
+}  // namespace
+
 void ScriptedDialogs::message(const std::string& text, const std::string& title) {
+    checkNoTransaction("message", text);
     shown.push_back({"message", text, title});
 }
 
 bool ScriptedDialogs::yesNo(const std::string& text, const std::string& title) {
+    checkNoTransaction("yesNo", text);
     shown.push_back({"yesNo", text, title});
     if (answers.empty()) {
         ADD_FAILURE() << "unexpected question: " << text;
@@ -20,6 +33,7 @@ bool ScriptedDialogs::yesNo(const std::string& text, const std::string& title) {
 }
 
 Answer ScriptedDialogs::yesNoCancel(const std::string& text, const std::string& title) {
+    checkNoTransaction("yesNoCancel", text);
     shown.push_back({"yesNoCancel", text, title});
     if (answers.empty()) {
         ADD_FAILURE() << "unexpected question: " << text;
@@ -32,6 +46,7 @@ Answer ScriptedDialogs::yesNoCancel(const std::string& text, const std::string& 
 
 std::optional<std::string> ScriptedDialogs::inputText(const std::string& prompt, const std::string& title,
                                                       const std::string&) {
+    checkNoTransaction("input", prompt);
     shown.push_back({"input", prompt, title});
     if (inputs.empty()) {
         ADD_FAILURE() << "unexpected input box: " << prompt;
@@ -43,6 +58,7 @@ std::optional<std::string> ScriptedDialogs::inputText(const std::string& prompt,
 }
 
 bool ScriptedDialogs::passwordWindow(const std::string& caption, const std::function<bool(const std::string&)>& accept) {
+    checkNoTransaction("password", caption);
     shown.push_back({"password", caption, {}});
     while (!passwords.empty()) {
         std::string entry = passwords.front();
@@ -55,6 +71,7 @@ bool ScriptedDialogs::passwordWindow(const std::string& caption, const std::func
 
 std::optional<std::string> ScriptedDialogs::chooseFile(const std::string& title, const std::string& filter,
                                                        const std::string&, bool) {
+    checkNoTransaction("file", title);
     shown.push_back({"file", filter, title});
     if (inputs.empty()) return std::nullopt;
     auto v = inputs.front();

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,12 +16,69 @@ namespace vt {
 
 namespace {
 
-struct Stmt {
-    sqlite3_stmt* st = nullptr;
-    ~Stmt() { sqlite3_finalize(st); }
-};
+constexpr std::size_t kStatementCacheSize = 256;
+
+std::string quotedPath(const std::string& path) { return "\"" + path + "\""; }
+
+std::string folderOf(const std::string& path) {
+    std::error_code ec;
+    auto abs = std::filesystem::absolute(path, ec);
+    return (ec ? std::filesystem::path(path) : abs).parent_path().string();
+}
+
+// Whether `sql` changes the schema: its first keyword is CREATE, ALTER or DROP.
+bool changesSchema(std::string_view sql) {
+    size_t i = 0;
+    for (;;) {
+        while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+        if (sql.compare(i, 2, "--") == 0) {
+            i = sql.find('\n', i);
+            if (i == std::string_view::npos) return false;
+            continue;
+        }
+        break;
+    }
+    size_t j = i;
+    while (j < sql.size() && std::isalpha(static_cast<unsigned char>(sql[j]))) ++j;
+    std::string word = toLower(sql.substr(i, j - i));
+    return word == "create" || word == "alter" || word == "drop";
+}
 
 }  // namespace
+
+std::optional<VtError> machineCondition(int rc, int systemErrno, const std::string& path) {
+    const int primary = rc & 0xff;
+    const std::string file = quotedPath(path);
+    if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && (systemErrno == ENOSPC || systemErrno == EDQUOT)))
+        return VtError::condition(err::DiskFull, kDatabaseSource,
+                                  "The disk holding " + file +
+                                      " is full, so the change was not saved. Free some space on that disk and "
+                                      "try again.");
+    if (primary == SQLITE_READONLY ||
+        ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) &&
+         (systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM)))
+        return VtError::condition(err::NoWriteAccess, kDatabaseSource,
+                                  "The database " + file + " cannot be written: the folder " +
+                                      quotedPath(folderOf(path)) +
+                                      " or the file is read-only, or this user may not write there. The change "
+                                      "was not saved.");
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return VtError::condition(err::Locked, kDatabaseSource,
+                                  "The database " + file +
+                                      " is in use by another copy of the program or another program, so the "
+                                      "change was not saved. Try again when it is free.");
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        return VtError::condition(err::Damaged, kDatabaseSource,
+                                  "The database " + file +
+                                      " is damaged: some of its pages cannot be read. Restore it from a backup "
+                                      "copy.");
+    if (primary == SQLITE_IOERR)
+        return VtError::condition(err::SaveFailed, kDatabaseSource,
+                                  "The disk holding " + file + " could not be written (" +
+                                      std::string(systemErrno ? std::strerror(systemErrno) : sqlite3_errstr(rc)) +
+                                      "), so the change was not saved.");
+    return std::nullopt;
+}
 
 ColumnKind columnKindOf(const char* declaredType) {
     if (!declaredType) return ColumnKind::Any;
@@ -52,6 +110,9 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &db->db_, flags, nullptr);
     if (rc != SQLITE_OK) {
+        if (create && db->db_)
+            if (auto c = machineCondition(sqlite3_extended_errcode(db->db_), sqlite3_system_errno(db->db_), path))
+                throw *c;
         std::string msg = db->db_ ? sqlite3_errmsg(db->db_) : "cannot open";
         throw VtError(err::CannotOpen, kDatabaseSource, "Could not open file '" + path + "': " + msg);
     }
@@ -61,18 +122,97 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
     }
     // Touching the schema proves the key (or its absence) fits the file.
     rc = sqlite3_exec(db->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    // The first page read with this key: the key fits, and a later page is what fails.
+    if (rc != SQLITE_OK && sqlite3_exec(db->db_, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
+        throw VtError(err::Damaged, kDatabaseSource, "The database '" + path + "' is damaged: some of its pages cannot be read.");
     if (rc != SQLITE_OK)
         throw VtError(err::NotADatabase, kDatabaseSource,
                       "'" + path + "' is not a game database or its database password does not fit.");
     sqlite3_exec(db->db_, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr);
+    // Another copy of the program may be reading or saving: wait for it rather than fail at once.
+    db->setBusyTimeout(kBusyTimeoutMs);
     return db;
 }
 
 Database::~Database() {
+    clearStatementCache();
     if (db_) sqlite3_close_v2(db_);
 }
 
+void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
+
+Database::Statement Database::prepare(std::string_view sql) {
+    if (auto it = stmtCache_.find(sql); it != stmtCache_.end()) {
+        Statement s(this, it->second.st, it->first);
+        stmtCache_.erase(it);
+        return s;
+    }
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        raise(rc);
+    }
+    // Schema statements run once; caching them would only keep stale plans around.
+    bool cacheable = st && !changesSchema(sql);
+    return Statement(this, st, cacheable ? std::string(sql) : std::string());
+}
+
+Database::Statement::~Statement() {
+    if (st_) db_->finishStatement(st_, std::move(sql_));
+}
+
+void Database::finishStatement(sqlite3_stmt* st, std::string&& sql) noexcept {
+    // A reset statement holds no read lock; cleared values keep no text alive.
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (sql.empty() || stmtCache_.count(sql)) {
+        sqlite3_finalize(st);
+        return;
+    }
+    if (stmtCache_.size() >= kStatementCacheSize) {
+        auto oldest = stmtCache_.begin();
+        for (auto it = stmtCache_.begin(); it != stmtCache_.end(); ++it)
+            if (it->second.used < oldest->second.used) oldest = it;
+        sqlite3_finalize(oldest->second.st);
+        stmtCache_.erase(oldest);
+    }
+    try {
+        stmtCache_.emplace(std::move(sql), Cached{st, ++useClock_});
+    } catch (...) {
+        sqlite3_finalize(st);
+    }
+}
+
+void Database::clearStatementCache() {
+    for (auto& [sql, c] : stmtCache_) sqlite3_finalize(c.st);
+    stmtCache_.clear();
+    stmtFacts_.clear();
+}
+
+std::optional<bool> Database::statementFact(std::string_view sql) const {
+    auto it = stmtFacts_.find(sql);
+    if (it == stmtFacts_.end()) return std::nullopt;
+    return it->second;
+}
+
+void Database::setStatementFact(std::string_view sql, bool value) {
+    if (stmtFacts_.size() >= kStatementCacheSize) stmtFacts_.clear();
+    stmtFacts_.insert_or_assign(std::string(sql), value);
+}
+
+void Database::noteStatement(sqlite3_stmt* st, std::string_view sql) {
+    if (!sqlite3_stmt_readonly(st) || changesSchema(sql)) wrote_ = true;
+}
+
 void Database::raise(int rc, std::string_view context) const {
+    if (db_) {
+        int ext = sqlite3_extended_errcode(db_);
+        if ((ext & 0xff) == (rc & 0xff) || rc == SQLITE_ERROR)
+            if (auto c = machineCondition(ext, sqlite3_system_errno(db_), path_)) throw *c;
+    } else if (auto c = machineCondition(rc, 0, path_)) {
+        throw *c;
+    }
     std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     long number = 3000 + (rc & 0xff);
     if (msg.rfind("no such table", 0) == 0) number = err::TableNotFound;
@@ -134,26 +274,34 @@ Variant readColumn(sqlite3_stmt* st, int i, ColumnKind kind) {
 }
 
 void Database::execute(std::string_view sql, const Params& params) {
-    Stmt s;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s.st, &tail);
-    if (rc != SQLITE_OK) raise(rc);
-    if (!s.st) return;
-    bindParams(*this, s.st, params);
-    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+    int rc = SQLITE_OK;
+    {
+        Statement s = prepare(sql);
+        if (!s.get()) return;
+        bindParams(*this, s.get(), params);
+        noteStatement(s.get(), sql);
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) raise(rc);
     }
-    if (rc != SQLITE_DONE) raise(rc);
-    if (toLower(sql).find("create") != std::string::npos || toLower(sql).find("alter") != std::string::npos ||
-        toLower(sql).find("drop") != std::string::npos)
+    if (changesSchema(sql)) {
         tableCache_.clear();
+        clearStatementCache();
+    }
 }
 
 void Database::executeScript(std::string_view sql) {
     std::string text(sql);
     char* errmsg = nullptr;
+    wrote_ = true;
     int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &errmsg);
     tableCache_.clear();
+    clearStatementCache();
     if (rc != SQLITE_OK) {
+        if (auto c = machineCondition(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_), path_)) {
+            sqlite3_free(errmsg);
+            throw *c;
+        }
         std::string m = errmsg ? errmsg : "script failed";
         sqlite3_free(errmsg);
         throw VtError(3000 + (rc & 0xff), kDatabaseSource, m);
@@ -168,12 +316,12 @@ Recordset Database::openRecordset(std::string_view sql, const Params& params, Re
 }
 
 Variant Database::scalar(std::string_view sql, const Params& params) {
-    Stmt s;
-    int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s.st, nullptr);
-    if (rc != SQLITE_OK) raise(rc);
-    bindParams(*this, s.st, params);
-    rc = sqlite3_step(s.st);
-    if (rc == SQLITE_ROW) return readColumn(s.st, 0, columnKindOf(sqlite3_column_decltype(s.st, 0)));
+    Statement s = prepare(sql);
+    if (!s.get()) return Variant();
+    bindParams(*this, s.get(), params);
+    noteStatement(s.get(), sql);
+    int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) return readColumn(s.get(), 0, columnKindOf(sqlite3_column_decltype(s.get(), 0)));
     if (rc != SQLITE_DONE) raise(rc);
     return Variant();
 }
@@ -186,12 +334,11 @@ bool Database::hasTable(std::string_view table) {
 
 std::vector<std::string> Database::tableNames() {
     std::vector<std::string> names;
-    Stmt s;
-    int rc = sqlite3_prepare_v2(
-        db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name", -1,
-        &s.st, nullptr);
-    if (rc != SQLITE_OK) raise(rc);
-    while (sqlite3_step(s.st) == SQLITE_ROW) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0)));
+    Statement s = prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name");
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+    if (rc != SQLITE_DONE) raise(rc);
     return names;
 }
 
@@ -199,22 +346,20 @@ const TableInfo& Database::tableInfo(std::string_view table) {
     std::string key = toLower(table);
     if (auto it = tableCache_.find(key); it != tableCache_.end()) return it->second;
     TableInfo info;
-    Stmt s;
-    // Table names come from code; quoting keeps odd names intact.
-    std::string quoted = "\"";
-    for (char ch : table) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-    quoted += "\"";
-    int rc = sqlite3_prepare_v2(db_, ("PRAGMA table_info(" + quoted + ")").c_str(), -1, &s.st, nullptr);
-    if (rc != SQLITE_OK) raise(rc);
-    while (sqlite3_step(s.st) == SQLITE_ROW) {
-        ColumnInfo c;
-        c.name = reinterpret_cast<const char*>(sqlite3_column_text(s.st, 1));
-        c.kind = columnKindOf(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 2)));
-        c.notNull = sqlite3_column_int(s.st, 3) != 0;
-        c.primaryKey = sqlite3_column_int(s.st, 5) != 0;
-        if (sqlite3_column_type(s.st, 4) != SQLITE_NULL)
-            c.defaultValue = reinterpret_cast<const char*>(sqlite3_column_text(s.st, 4));
-        info.columns.push_back(std::move(c));
+    {
+        // Table names come from code; quoting keeps odd names intact.
+        Statement s = prepare("PRAGMA table_info(" + quoteIdent(table) + ")");
+        sqlite3_stmt* st = s.get();
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ColumnInfo c;
+            c.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            c.kind = columnKindOf(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+            c.notNull = sqlite3_column_int(st, 3) != 0;
+            c.primaryKey = sqlite3_column_int(st, 5) != 0;
+            if (sqlite3_column_type(st, 4) != SQLITE_NULL)
+                c.defaultValue = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
+            info.columns.push_back(std::move(c));
+        }
     }
     if (info.columns.empty())
         throw VtError(err::TableNotFound, kDatabaseSource,
@@ -231,7 +376,15 @@ void Database::compactTo(const std::string& target, const std::optional<std::str
     if (depth_ > 0)
         throw VtError(err::InvalidArgument, kDatabaseSource, "A database cannot be compacted inside a transaction.");
     // An attached file takes this connection's open flags, which may not allow creating it.
-    { std::ofstream touch(target, std::ios::binary); if (!touch) throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the file '" + target + "'."); }
+    {
+        std::ofstream touch(target, std::ios::binary);
+        if (!touch) {
+            int e = errno;
+            if (auto c = machineCondition(SQLITE_CANTOPEN, e, target)) throw *c;
+            throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the file '" + target + "'.");
+        }
+    }
+    clearStatementCache();
     try {
         execute("ATTACH DATABASE ? AS vt_compact KEY ?", {Variant(target), Variant(key.value_or(""))});
     } catch (...) {
@@ -252,16 +405,67 @@ void Database::compactTo(const std::string& target, const std::optional<std::str
 }
 
 void Database::begin() {
-    if (depth_ == 0) execute("BEGIN");
-    else execute("SAVEPOINT vt_sp" + std::to_string(depth_));
+    if (depth_ == 0) {
+        execute("BEGIN");
+        wrote_ = false;
+        changesAtBegin_ = sqlite3_total_changes(db_);
+    } else {
+        execute("SAVEPOINT vt_sp" + std::to_string(depth_));
+    }
     ++depth_;
 }
 
 void Database::commit() {
     if (depth_ <= 0) return;
-    --depth_;
-    if (depth_ == 0) execute("COMMIT");
-    else execute("RELEASE vt_sp" + std::to_string(depth_));
+    if (depth_ > 1) {
+        execute("RELEASE vt_sp" + std::to_string(depth_ - 1));
+        --depth_;
+        return;
+    }
+    int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) failedCommit(rc);
+    depth_ = 0;
+    wrote_ = false;
+}
+
+void Database::failedCommit(int rc) {
+    const int ext = sqlite3_extended_errcode(db_);
+    const int sys = sqlite3_system_errno(db_);
+    const std::string msg = sqlite3_errmsg(db_);
+    // SQLite keeps the transaction open after a COMMIT that could not get its lock: end it, so the
+    // next action starts cleanly and other readers are not locked out.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    depth_ = 0;
+    wrote_ = false;
+    tableCache_.clear();
+    if (auto c = machineCondition(ext ? ext : rc, sys, path_)) throw *c;
+    throw VtError::condition(err::SaveFailed, kDatabaseSource,
+                             "The changes to " + quotedPath(path_) + " could not be saved (" + msg +
+                                 "), so nothing of them was stored.");
+}
+
+bool Database::hasWritten() const {
+    return depth_ > 0 && (wrote_ || sqlite3_total_changes(db_) != changesAtBegin_);
+}
+
+int Database::pause() {
+    if (depth_ == 0) return 0;
+    const int depth = depth_;
+    if (hasWritten()) {
+        int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) failedCommit(rc);
+    } else {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    depth_ = 0;
+    wrote_ = false;
+    return depth;
+}
+
+void Database::resume(int depth) {
+    if (depth <= 0 || depth_ != 0) return;
+    begin();
+    while (depth_ < depth) begin();
 }
 
 void Database::rollback() {
@@ -273,6 +477,7 @@ void Database::rollback() {
         std::string sp = "vt_sp" + std::to_string(depth_);
         sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).c_str(), nullptr, nullptr, nullptr);
     }
+    if (depth_ == 0) wrote_ = false;
     tableCache_.clear();
 }
 

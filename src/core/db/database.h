@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/db/variant.h"
+#include "core/errors.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -69,24 +70,79 @@ public:
     // Writes a compacted copy into a new file, keyed with `key` (plain when none).
     void compactTo(const std::string& target, const std::optional<std::string>& key);
 
-    // Nested transactions: the outermost begins/commits, inner ones are savepoints.
+    // Nested transactions: the outermost begins/commits, inner ones are savepoints. A COMMIT that
+    // fails (another connection still reading, a full disk) rolls the whole transaction back, leaves
+    // the connection with no transaction and raises a plain condition saying the save did not
+    // happen and why.
     void begin();
     void commit();
     void rollback();
     int transactionDepth() const { return depth_; }
+    // Whether the open transaction has changed anything (rows or schema).
+    bool hasWritten() const;
+    // Ends the open transaction so that no lock is held, and gives the depth to resume with: a
+    // transaction that wrote nothing is simply ended; one that wrote is committed. 0 when none.
+    int pause();
+    // Starts a transaction again at `depth` (savepoints included) after pause().
+    void resume(int depth);
+
+    // How long a statement waits for another connection's lock before giving up.
+    void setBusyTimeout(int milliseconds);
+    static constexpr int kBusyTimeoutMs = 5000;
 
     sqlite3* handle() const { return db_; }
 
     // Raises the database's last error as a VtError.
     [[noreturn]] void raise(int rc, std::string_view context = {}) const;
 
+    // Compiled statements are kept per SQL text and reused; a lease hands one out reset and with
+    // its values cleared, and gives it back on destruction. Schema changes and close drop them.
+    class Statement {
+    public:
+        Statement(Statement&& o) noexcept : db_(o.db_), st_(o.st_), sql_(std::move(o.sql_)) { o.st_ = nullptr; }
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+        ~Statement();
+        sqlite3_stmt* get() const { return st_; }
+
+    private:
+        friend class Database;
+        Statement(Database* db, sqlite3_stmt* st, std::string sql) : db_(db), st_(st), sql_(std::move(sql)) {}
+        Database* db_;
+        sqlite3_stmt* st_;
+        std::string sql_;  // empty: not cached, finalized on return
+    };
+    Statement prepare(std::string_view sql);
+    void clearStatementCache();
+    // A fact about a query's compiled program (whether a recordset over it is read-only), kept
+    // and dropped with the compiled statements.
+    std::optional<bool> statementFact(std::string_view sql) const;
+    void setStatementFact(std::string_view sql, bool value);
+    std::size_t cachedStatementCount() const { return stmtCache_.size(); }
+
 private:
     Database() = default;
+    void finishStatement(sqlite3_stmt* st, std::string&& sql) noexcept;
+    void noteStatement(sqlite3_stmt* st, std::string_view sql);
+    [[noreturn]] void failedCommit(int rc);
     sqlite3* db_ = nullptr;
     std::string path_;
     int depth_ = 0;
+    bool wrote_ = false;
+    long long changesAtBegin_ = 0;
     std::map<std::string, TableInfo, std::less<>> tableCache_;
+    struct Cached {
+        sqlite3_stmt* st;
+        unsigned long long used;
+    };
+    std::map<std::string, Cached, std::less<>> stmtCache_;
+    std::map<std::string, bool, std::less<>> stmtFacts_;
+    unsigned long long useClock_ = 0;
 };
+
+// What a failed write or commit means for the user, in words naming the file, its folder or its
+// disk; nullopt when `rc` is a fault of the program rather than of the machine.
+std::optional<VtError> machineCondition(int rc, int systemErrno, const std::string& path);
 
 // Binds values to a prepared statement, 1-based from `first`.
 void bindParams(const Database& db, sqlite3_stmt* st, const Params& params, int first = 1);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "core/db/sqltext.h"
 #include "core/errors.h"
@@ -11,13 +12,6 @@
 namespace vt {
 
 namespace {
-
-struct Stmt {
-    sqlite3_stmt* st = nullptr;
-    Stmt() = default;
-    Stmt(const Stmt&) = delete;
-    ~Stmt() { sqlite3_finalize(st); }
-};
 
 [[noreturn]] void readOnly() {
     throw VtError(err::ReadOnly, kDatabaseSource, "Cannot update. Database or object is read-only.");
@@ -94,26 +88,76 @@ struct Recordset::Data {
     }
 };
 
+namespace {
+
+// Whether the compiled program of `sql` makes each result row from more than one source row:
+// aggregates, GROUP BY, DISTINCT. Read from the statement's own program (EXPLAIN), not the text.
+// Code that runs once for a subquery (inside a Once block) does not count; an aggregate only
+// combines the rows of the query itself when a result column has no source column or the rows
+// are grouped.
+bool readCombinesRows(Database& db, const std::string& sql, bool everyColumnHasSource);
+
+bool combinesRows(Database& db, const std::string& sql, bool everyColumnHasSource) {
+    if (auto known = db.statementFact(sql)) return *known;
+    bool combines = readCombinesRows(db, sql, everyColumnHasSource);
+    db.setStatementFact(sql, combines);
+    return combines;
+}
+
+bool readCombinesRows(Database& db, const std::string& sql, bool everyColumnHasSource) {
+    struct Op {
+        std::string code;
+        long long p1, p2;
+    };
+    std::vector<Op> ops;
+    {
+        Database::Statement s = db.prepare("EXPLAIN " + sql);
+        while (sqlite3_step(s.get()) == SQLITE_ROW) {
+            const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1));
+            ops.push_back({code ? code : "", sqlite3_column_int64(s.get(), 2), sqlite3_column_int64(s.get(), 3)});
+        }
+    }
+    std::vector<bool> once(ops.size(), false);
+    for (size_t a = 0; a < ops.size(); ++a)
+        if (ops[a].code == "Once")
+            for (size_t b = a + 1; b < ops.size() && static_cast<long long>(b) < ops[a].p2; ++b) once[b] = true;
+    bool aggregate = false, grouped = false;
+    std::vector<long long> ephemeral, probed;
+    for (size_t a = 0; a < ops.size(); ++a) {
+        if (once[a]) continue;
+        const Op& op = ops[a];
+        if (op.code == "AggStep" || op.code == "AggStep0" || op.code == "AggFinal") aggregate = true;
+        else if (op.code == "Compare") grouped = true;
+        else if (op.code == "OpenEphemeral") ephemeral.push_back(op.p1);
+        else if (op.code == "Found") probed.push_back(op.p1);
+        // DISTINCT: each row is looked for in a scratch index and then added to it.
+        else if (op.code == "IdxInsert" && std::count(probed.begin(), probed.end(), op.p1) &&
+                 std::count(ephemeral.begin(), ephemeral.end(), op.p1))
+            return true;
+    }
+    return grouped || (aggregate && !everyColumnHasSource);
+}
+
+}  // namespace
+
 Recordset::Recordset(Database& db, std::string_view sqlView, const Params& params, RecordsetType type)
     : d_(std::make_shared<Data>()) {
     d_->db = &db;
     d_->type = type;
     std::string sql(sqlView);
-    sqlite3* h = db.handle();
 
-    Stmt probe;
-    int rc = sqlite3_prepare_v2(h, sql.c_str(), -1, &probe.st, nullptr);
-    if (rc != SQLITE_OK) db.raise(rc);
-    if (!probe.st || sqlite3_stmt_readonly(probe.st) == 0)
+    Database::Statement probe = db.prepare(sql);
+    if (!probe.get() || sqlite3_stmt_readonly(probe.get()) == 0)
         throw VtError(err::InvalidArgument, kDatabaseSource, "A recordset needs a select query.");
-    int n = sqlite3_column_count(probe.st);
+    int n = sqlite3_column_count(probe.get());
+    bool everyColumnHasSource = true;
     for (int i = 0; i < n; ++i) {
         Data::Col c;
-        c.name = sqlite3_column_name(probe.st, i);
-        c.kind = columnKindOf(sqlite3_column_decltype(probe.st, i));
-        const char* t = sqlite3_column_table_name(probe.st, i);
-        const char* o = sqlite3_column_origin_name(probe.st, i);
-        const char* dbn = sqlite3_column_database_name(probe.st, i);
+        c.name = sqlite3_column_name(probe.get(), i);
+        c.kind = columnKindOf(sqlite3_column_decltype(probe.get(), i));
+        const char* t = sqlite3_column_table_name(probe.get(), i);
+        const char* o = sqlite3_column_origin_name(probe.get(), i);
+        const char* dbn = sqlite3_column_database_name(probe.get(), i);
         if (t && o && dbn && std::string_view(dbn) == "main") {
             auto it = std::find_if(d_->tables.begin(), d_->tables.end(), [&](auto& x) { return iequals(x, t); });
             if (it == d_->tables.end()) {
@@ -122,35 +166,36 @@ Recordset::Recordset(Database& db, std::string_view sqlView, const Params& param
             }
             c.table = static_cast<int>(it - d_->tables.begin());
             c.origin = o;
+        } else {
+            everyColumnHasSource = false;
         }
         d_->cols.push_back(std::move(c));
     }
 
-    // A dynaset carries each source row's key so that changes are written to that row.
-    std::string low = toLower(sql);
-    bool aggregate = low.find("distinct") != std::string::npos || low.find("group by") != std::string::npos ||
-                     low.find("union") != std::string::npos;
-    Stmt run;
+    // A dynaset carries each source row's key so that changes are written to that row. A compound
+    // select takes no extra columns in its first part, so it does not prepare and stays read-only.
+    std::optional<Database::Statement> run;
     int extra = 0;
-    if (type == RecordsetType::Dynaset && !aggregate && !d_->tables.empty()) {
-        size_t at = findSelectKeyword(low);
+    if (type == RecordsetType::Dynaset && !d_->tables.empty() && !combinesRows(db, sql, everyColumnHasSource)) {
+        size_t at = findSelectKeyword(toLower(sql));
         if (at != std::string::npos) {
             std::string keys;
             for (size_t t = 0; t < d_->tables.size(); ++t)
                 keys += " " + quoteIdent(d_->tables[t]) + ".rowid AS \"vt_rowid" + std::to_string(t) + "\",";
             std::string withKeys = sql.substr(0, at) + keys + sql.substr(at);
-            if (sqlite3_prepare_v2(h, withKeys.c_str(), -1, &run.st, nullptr) == SQLITE_OK) {
+            try {
+                run.emplace(db.prepare(withKeys));
                 extra = static_cast<int>(d_->tables.size());
                 d_->updatable = true;
-            } else {
-                sqlite3_finalize(run.st);
-                run.st = nullptr;
+            } catch (const VtError&) {
+                run.reset();
             }
         }
     }
-    sqlite3_stmt* st = run.st ? run.st : probe.st;
+    sqlite3_stmt* st = run ? run->get() : probe.get();
     if (!d_->updatable) d_->tables.clear(), std::for_each(d_->cols.begin(), d_->cols.end(), [](auto& c) { c.table = -1; });
     bindParams(db, st, params);
+    int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         Data::Row row;
         row.rowids.reserve(extra);
@@ -384,21 +429,18 @@ bool Recordset::find(std::string_view criteria, const Params& params, long start
     }
     if (cols.empty()) cols = "NULL";
     std::string sql = "SELECT 1 FROM (SELECT " + cols + ") WHERE (" + std::string(criteria) + ")";
-    Stmt s;
-    int rc = sqlite3_prepare_v2(d_->db->handle(), sql.c_str(), -1, &s.st, nullptr);
-    if (rc != SQLITE_OK) d_->db->raise(rc, "criteria");
-    int n = static_cast<int>(d_->cols.size());
+    Database::Statement s = d_->db->prepare(sql);
+    int rc;
     long size = static_cast<long>(d_->rows.size());
     for (long p = start; p >= 0 && p < size; p += step) {
         const auto& row = d_->rows[p];
         if (row.deleted || row.pendingAdd) continue;
-        sqlite3_reset(s.st);
-        sqlite3_clear_bindings(s.st);
+        sqlite3_reset(s.get());
+        sqlite3_clear_bindings(s.get());
         Params all(row.values.begin(), row.values.end());
         all.insert(all.end(), params.begin(), params.end());
-        (void)n;
-        bindParams(*d_->db, s.st, all);
-        rc = sqlite3_step(s.st);
+        bindParams(*d_->db, s.get(), all);
+        rc = sqlite3_step(s.get());
         if (rc == SQLITE_ROW) {
             pos_ = p;
             noMatch_ = false;
