@@ -65,7 +65,7 @@ frmCopyright::frmCopyright(QWidget* parent, int interval) : QDialog(parent) {
 }
 
 void frmCopyright::Timer1_Timer() {
-    if (!handover().bInfoFromMenu) accept();
+    if (!windowValues().bInfoFromMenu) accept();
 }
 
 }  // namespace vt::ui

@@ -10,6 +10,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/passwords.h"
+#include "core/services.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "core/windows.h"
@@ -24,15 +25,6 @@ namespace fs = std::filesystem;
 namespace vt::ui {
 
 namespace {
-struct Openers {
-    std::function<void()> racePicker;
-    std::function<void()> gameWindow;
-};
-Openers& openers() {
-    static Openers o;
-    return o;
-}
-
 // Runs a step outside any action (it closes or swaps the databases), reporting an error with
 // the standard box titled after `procedure`.
 bool guarded(const char* procedure, const std::function<void()>& body) {
@@ -60,18 +52,20 @@ MDI* mainWindow() { return qobject_cast<MDI*>(findForm("MDI")); }
 void spacemasterOn() { runAction("mnuSM", [] { SpacemasterOn(); }); }
 void spacemasterOff() { runAction("mnuSMOff", [] { SpacemasterOff(); }); }
 
-bool racePickerAvailable() { return static_cast<bool>(openers().racePicker); }
-void setRacePickerOpener(std::function<void()> open) { openers().racePicker = std::move(open); }
+bool racePickerAvailable() { return static_cast<bool>(services().showRacePicker); }
+void setRacePickerOpener(std::function<void()> open) { services().showRacePicker = std::move(open); }
 void selectDefaultRace() {
     if (!racePickerAvailable()) return;
-    runAction("mnuSelectDefault", [] { outsideAction([] { openers().racePicker(); }); });
+    const auto open = services().showRacePicker;
+    runAction("mnuSelectDefault", [&] { outsideAction(open); });
 }
 
-bool gameWindowAvailable() { return static_cast<bool>(openers().gameWindow); }
-void setGameWindowOpener(std::function<void()> showModal) { openers().gameWindow = std::move(showModal); }
+bool gameWindowAvailable() { return static_cast<bool>(services().showGameWindow); }
+void setGameWindowOpener(std::function<void()> showModal) { services().showGameWindow = std::move(showModal); }
 void showGameWindow() {
     if (!gameWindowAvailable()) return;
-    runAction("mnuGame", [] { outsideAction([] { openers().gameWindow(); }); });
+    const auto open = services().showGameWindow;
+    runAction("mnuGame", [&] { outsideAction(open); });
 }
 
 void ReopenDatabase() {
@@ -123,7 +117,7 @@ void compactDatabase() {
 }
 
 void showInformation() {
-    handover().bInfoFromMenu = true;
+    windowValues().bInfoFromMenu = true;
     frmCopyright w(mainWindow());
     w.exec();
 }
