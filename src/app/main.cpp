@@ -5,7 +5,7 @@
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/ui/MDI.h"
-#include "core/ui/frmGame.h"
+#include "games/ui/frmGame.h"
 #include "core/ui/qtdialogs.h"
 #include "races/ui/frmRace.h"
 #include "races/ui/frmSelectRace.h"

@@ -8,11 +8,11 @@
 #include <QTest>
 #include <algorithm>
 
-#include "core/games.h"
+#include "games/games.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "core/ui/frmGame.h"
+#include "games/ui/frmGame.h"
 #include "core/windows.h"
 #include "support/fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/ui/frmGame.h"
+#include "games/ui/frmGame.h"
 
 #include <QCheckBox>
 #include <QComboBox>

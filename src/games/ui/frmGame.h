@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "core/games.h"
+#include "games/games.h"
 
 class QCheckBox;
 class QComboBox;
