@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/ui/MDI.h"
 #include "games/ui/frmGame.h"
+#include "core/ui/programstyle.h"
 #include "core/ui/qtdialogs.h"
 #include "races/ui/frmRace.h"
 #include "races/ui/frmSelectRace.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Veltrane Assistant");
     QApplication::setApplicationVersion("7.0.0");
+    vt::ui::applyProgramStyle();
     vt::ui::QtDialogs dialogs;
     vt::ctx().dialogs = &dialogs;
     // The working folder is the installation folder.

@@ -338,3 +338,48 @@ TEST_F(MainMenuTest, AddThemeRunsAsOneActionFromTheWorkingFolder) {
 }
 
 }  // namespace
+
+// ---- What the user sees of the menu ----
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "core/ui/programstyle.h"
+#include "core/ui/shell.h"
+
+namespace {
+
+using namespace vt::ui;
+
+TEST_F(MainMenuTest, GreyedEntriesLookGreyed) {
+    windowFlags().nMenuColourScheme = 0;
+    restoreMenuColours();
+    const QPalette p = QApplication::palette("QMenu");
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        EXPECT_EQ(p.color(QPalette::Active, role), QColor(Qt::black));
+        EXPECT_NE(p.color(QPalette::Disabled, role), p.color(QPalette::Active, role));
+    }
+}
+
+TEST_F(MainMenuTest, WithoutACalculatorTheEntrySaysSoPlainly) {
+    const QByteArray path = qgetenv("PATH");
+    for (const char* command : {"", "/no/such/calculator"}) {
+        dlg.clear();
+        ctx().settings.calculatorCommand = command;
+        qputenv("PATH", dir.string().c_str());  // no calculator to be found either
+        action("mnuCalc")->trigger();
+        qputenv("PATH", path);
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{kCalculatorUnavailable}) << command;
+        EXPECT_EQ(dlg.shown.size(), 1u);
+    }
+}
+
+TEST(ProgramStyle, PasswordBoxesShowAStarForEachCharacter) {
+    applyProgramStyle();
+    QLineEdit box;
+    box.setEchoMode(QLineEdit::Password);
+    box.setText("secret");
+    EXPECT_EQ(box.displayText(), "******");
+}
+
+}  // namespace

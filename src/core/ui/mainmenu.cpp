@@ -205,20 +205,21 @@ void nextTurn() {
         runAction("mnuEndTurn_Click", [] { services().refreshMap(); });
 }
 
-// The installation's calculator, or the first one found on this machine.
+// The installation's calculator, or the first one found on this machine; without one a plain
+// message, since a machine without a calculator is no fault of the program.
 void startCalculator() {
     QStringList configured = QProcess::splitCommand(QString::fromStdString(ctx().settings.calculatorCommand));
     if (!configured.isEmpty()) {
         QString program = configured.takeFirst();
         if (QProcess::startDetached(program, configured)) return;
-        throw VtError(err::CannotOpen, kProgramSource, "The calculator could not be started");
+    } else {
+        for (const char* program : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc",
+                                    "calc.exe"}) {
+            const QString path = QStandardPaths::findExecutable(program);
+            if (!path.isEmpty() && QProcess::startDetached(path, {})) return;
+        }
     }
-    for (const char* program : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc",
-                                "calc.exe"}) {
-        const QString path = QStandardPaths::findExecutable(program);
-        if (!path.isEmpty() && QProcess::startDetached(path, {})) return;
-    }
-    throw VtError(err::CannotOpen, kProgramSource, "No calculator program could be started on this computer");
+    dialogs().message(kCalculatorUnavailable);
 }
 
 void addThemeFromMenu() {

@@ -57,6 +57,9 @@ void openDesignWindow(long designID);
 void openGuarded(const QString& formName, const Guard& guard, const char* loadingCaption = nullptr,
                  bool modal = false, const OpenArgs& args = {});
 
+// "Win95 Calculator" on a machine where no calculator can be started.
+inline const char* kCalculatorUnavailable = "Calculator Is Unavailable At This Time";
+
 // The objectNames of every entry, in menu order (for checks that walk the whole tree).
 QStringList menuEntryNames();
 

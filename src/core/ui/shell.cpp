@@ -179,9 +179,17 @@ void restoreMenuColours() {
     const QColor menu(0xD8, 0xD0, 0xC8);  // COLORREF 0xC8D0D8
     p.setColor(QPalette::Window, menu);
     p.setColor(QPalette::Button, menu);
-    p.setColor(QPalette::WindowText, Qt::black);
-    p.setColor(QPalette::ButtonText, Qt::black);
-    p.setColor(QPalette::Text, Qt::black);
+    // Live entries in black; greyed entries keep a grey that reads as greyed on the menu colour.
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::WindowText, Qt::black);
+        p.setColor(group, QPalette::ButtonText, Qt::black);
+        p.setColor(group, QPalette::Text, Qt::black);
+    }
+    const QColor greyed(0x80, 0x80, 0x80);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, greyed);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, greyed);
+    p.setColor(QPalette::Disabled, QPalette::Text, greyed);
+    p.setColor(QPalette::Disabled, QPalette::Light, menu);
     QApplication::setPalette(p, "QMenu");
     QApplication::setPalette(p, "QMenuBar");
     scheme = 1;
