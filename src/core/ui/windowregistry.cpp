@@ -1,6 +1,8 @@
 #include "core/ui/windowregistry.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -105,6 +107,13 @@ void placeWindow(QWidget* w) {
         putFrameAt(w, {static_cast<int>(left / kTwipsPerPixel), static_cast<int>(top / kTwipsPerPixel)});
     else
         centre(w);
+}
+
+void fitTitle(QWidget* w) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int needed = QFontMetrics(font).horizontalAdvance(w->windowTitle()) + 120;
+    if (w->minimumWidth() < needed) w->setMinimumWidth(needed);
 }
 
 void formLoad(QWidget* w, bool restorePosition) {
