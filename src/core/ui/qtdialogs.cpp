@@ -72,8 +72,12 @@ std::optional<std::string> QtDialogs::chooseFile(const std::string& title, const
     // Qt's own dialog opens too narrow for its columns: names and dates come out cut short.
     d.resize(860, 500);
     if (auto* view = d.findChild<QTreeView*>()) {
-        view->header()->resizeSection(0, 380);
-        view->header()->setStretchLastSection(true);
+        const QFontMetrics fm(view->font());
+        QHeaderView* h = view->header();
+        h->resizeSection(0, 300);
+        h->resizeSection(1, fm.horizontalAdvance("9999.9 MiB") + 24);
+        h->resizeSection(2, fm.horizontalAdvance("JET Database File") + 40);
+        h->setStretchLastSection(true);
     }
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
     const QString f = d.selectedFiles().first();
