@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "core/action.h"
@@ -38,9 +39,18 @@ void prune() {
 }
 // The frame the window manager puts around a window: the real one once it is known, else the
 // usual title bar and border.
+// The frame last seen on a framed window: every window gets the same from the window manager.
+std::optional<QMargins>& seenFrame() {
+    static std::optional<QMargins> m;
+    return m;
+}
 QMargins frameMargins(const QWidget* w) {
     const QRect f = w->frameGeometry(), g = w->geometry();
-    if (f != g) return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+    if (f != g) {
+        seenFrame() = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+        return *seenFrame();
+    }
+    if (seenFrame()) return *seenFrame();
     const int title = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
     return {0, title, 0, 0};
 }
@@ -66,11 +76,12 @@ void putFrameAt(QWidget* w, QPoint frameTopLeft) {
     const int grip = 100;  // enough of the title bar to take hold of
     const int x = std::clamp(frameTopLeft.x(), avail.left(), std::max(avail.left(), avail.right() - grip));
     const int y = std::clamp(frameTopLeft.y(), avail.top(), std::max(avail.top(), avail.bottom() - m.top()));
-    if (w->frameGeometry() != w->geometry() || !w->testAttribute(Qt::WA_WState_Created)) {
-        // Qt places the frame itself.
+    if (w->frameGeometry() != w->geometry()) {
+        // A framed window: Qt places the frame itself.
         w->move(x, y);
     } else {
-        // A window that exists but is not framed yet is placed by its client area.
+        // Before the window manager has framed it, the window is placed by its client area (the
+        // frame it will get is not known yet), so the client goes below the title bar's room.
         w->move(x + m.left(), y + m.top());
     }
 }
@@ -94,6 +105,8 @@ void reportError(const char* procedure) {
 }  // namespace
 
 void placeWindow(QWidget* w) {
+    // The main window, once shown, tells what frame the window manager gives.
+    if (QWidget* main = findForm("MDI"); main && main != w && main->isVisible()) frameMargins(main);
     long left = 0, top = 0;
     bool found = false;
     if (ctx().game) {
@@ -133,6 +146,7 @@ void formUnload(QWidget* w, bool savePosition) {
     if (!reg().forms.contains(w)) return;
     reg().forms.removeAll(w);
     // Without a game database there is nowhere to remember the position.
+    frameMargins(w);  // learn the frame while the window still has it
     if (savePosition && ctx().game) {
         QPoint p = w->pos();
         try {
