@@ -1,42 +1,64 @@
 #include "core/ui/qtdialogs.h"
 
 #include "core/ui/frmPassword.h"
+#include "core/ui/windowregistry.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace vt::ui {
 
 namespace {
 QWidget* parent() { return QApplication::activeWindow(); }
 QString q(const std::string& s) { return QString::fromStdString(s); }
+QString titleOr(const std::string& title) { return title.empty() ? QApplication::applicationName() : q(title); }
+
+// A message box wide enough for its whole title: Qt sizes it by its text alone, and the window
+// manager then cuts a long title short.
+QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const std::string& title, const std::string& text,
+                                    QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, titleOr(title), q(text), buttons, parent());
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        const int needed = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + 120;
+        grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
 }  // namespace
 
 void QtDialogs::message(const std::string& text, const std::string& title) {
-    QMessageBox::information(parent(), title.empty() ? QApplication::applicationName() : q(title), q(text));
+    showBox(QMessageBox::Information, title, text, QMessageBox::Ok);
 }
 
 bool QtDialogs::yesNo(const std::string& text, const std::string& title) {
-    return QMessageBox::question(parent(), title.empty() ? QApplication::applicationName() : q(title), q(text),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return showBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 Answer QtDialogs::yesNoCancel(const std::string& text, const std::string& title) {
-    auto r = QMessageBox::question(parent(), title.empty() ? QApplication::applicationName() : q(title), q(text),
-                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    auto r = showBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     return r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::Cancel;
 }
 
 std::optional<std::string> QtDialogs::inputText(const std::string& prompt, const std::string& title,
                                                 const std::string& initial) {
-    bool ok = false;
-    QString v = QInputDialog::getText(parent(), title.empty() ? QApplication::applicationName() : q(title), q(prompt),
-                                      QLineEdit::Normal, q(initial), &ok);
-    if (!ok) return std::nullopt;
-    return v.toStdString();
+    QInputDialog d(parent());
+    d.setWindowTitle(titleOr(title));
+    d.setLabelText(q(prompt));
+    d.setTextValue(q(initial));
+    fitTitle(&d);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return d.textValue().toStdString();
 }
 
 bool QtDialogs::passwordWindow(const std::string& caption, const std::function<bool(const std::string&)>& accept) {
@@ -46,8 +68,22 @@ bool QtDialogs::passwordWindow(const std::string& caption, const std::function<b
 
 std::optional<std::string> QtDialogs::chooseFile(const std::string& title, const std::string& filter,
                                                  const std::string& folder, bool forSaving) {
-    QString f = forSaving ? QFileDialog::getSaveFileName(parent(), q(title), q(folder), q(filter))
-                          : QFileDialog::getOpenFileName(parent(), q(title), q(folder), q(filter));
+    QFileDialog d(parent(), q(title), q(folder), q(filter));
+    d.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    d.setViewMode(QFileDialog::Detail);
+    // Qt's own dialog opens too narrow for its columns: names and dates come out cut short.
+    d.resize(860, 500);
+    if (auto* view = d.findChild<QTreeView*>()) {
+        const QFontMetrics fm(view->font());
+        QHeaderView* h = view->header();
+        h->resizeSection(0, 300);
+        h->resizeSection(1, fm.horizontalAdvance("9999.9 MiB") + 24);
+        h->resizeSection(2, fm.horizontalAdvance("JET Database File") + 40);
+        h->setStretchLastSection(true);
+    }
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    const QString f = d.selectedFiles().first();
     if (f.isEmpty()) return std::nullopt;
     return f.toStdString();
 }

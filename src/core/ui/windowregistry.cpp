@@ -1,11 +1,16 @@
 #include "core/ui/windowregistry.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "core/action.h"
@@ -32,12 +37,67 @@ Registry& reg() {
 void prune() {
     reg().forms.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); });
 }
+// The frame the window manager puts around a window: the real one once it is known, else the
+// usual title bar and border.
+// The frame last seen on a framed window: every window gets the same from the window manager.
+// Unknown until a window has been framed (and never known where nothing frames windows).
+std::optional<QMargins>& seenFrame() {
+    static std::optional<QMargins> m;
+    return m;
+}
+std::optional<QMargins> frameOf(const QWidget* w) {
+    const QRect f = w->frameGeometry(), g = w->geometry();
+    if (f != g)
+        seenFrame() = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    return seenFrame();
+}
+// The frame used for sizing: the known one, else the style's title bar.
+QMargins frameMargins(const QWidget* w) {
+    if (auto m = frameOf(w)) return *m;
+    return {0, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), 0, 0};
+}
+
+// The size the window will show at: before its first showing a window with a layout takes its
+// size hint.
+QSize showingSize(const QWidget* w) {
+    if (w->isVisible() || w->testAttribute(Qt::WA_Resized) || !w->sizeHint().isValid()) return w->size();
+    return w->sizeHint().expandedTo(w->minimumSize());
+}
+
+// Moves the window's frame to `frameTopLeft`, kept on a screen that exists so that its title bar
+// can be reached: a screen that was unplugged gives way to the primary one.
+void putFrameAt(QWidget* w, QPoint frameTopLeft) {
+    QScreen* s = QGuiApplication::screenAt(frameTopLeft);
+    if (!s) s = QGuiApplication::primaryScreen();
+    if (!s) {
+        w->move(frameTopLeft);
+        return;
+    }
+    const QRect avail = s->availableGeometry();
+    const QMargins m = frameMargins(w);
+    const int grip = 100;  // enough of the title bar to take hold of
+    const int x = std::clamp(frameTopLeft.x(), avail.left(), std::max(avail.left(), avail.right() - grip));
+    const int y = std::clamp(frameTopLeft.y(), avail.top(), std::max(avail.top(), avail.bottom() - std::max(m.top(), 30)));
+    if (w->frameGeometry() != w->geometry()) {
+        // A framed window: Qt places the frame itself.
+        w->move(x, y);
+    } else if (auto frame = frameOf(w)) {
+        // Before the window manager frames it, a window is placed by its client area: below the
+        // room of the frame it will get.
+        w->move(x + frame->left(), y + frame->top());
+    } else {
+        // No frame seen yet: keep at least the title bar's room at the top of the screen.
+        w->move(x, std::max(y, avail.top() + m.top()));
+    }
+}
+
 void centre(QWidget* w) {
     QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!s) return;
     QRect r = s->availableGeometry();
-    QSize size = w->frameGeometry().size();
-    w->move(r.x() + (r.width() - size.width()) / 2, r.y() + (r.height() - size.height()) / 2);
+    const QMargins m = frameMargins(w);
+    const QSize size = showingSize(w).grownBy(m);
+    putFrameAt(w, {r.x() + (r.width() - size.width()) / 2, r.y() + (r.height() - size.height()) / 2});
 }
 // Position errors are reported and the window goes on (centred when it could not be read).
 void reportError(const char* procedure) {
@@ -50,6 +110,8 @@ void reportError(const char* procedure) {
 }  // namespace
 
 void placeWindow(QWidget* w) {
+    // The main window, once shown, tells what frame the window manager gives.
+    if (QWidget* main = findForm("MDI"); main && main != w && main->isVisible()) frameOf(main);
     long left = 0, top = 0;
     bool found = false;
     if (ctx().game) {
@@ -60,9 +122,16 @@ void placeWindow(QWidget* w) {
         }
     }
     if (found)
-        w->move(static_cast<int>(left / kTwipsPerPixel), static_cast<int>(top / kTwipsPerPixel));
+        putFrameAt(w, {static_cast<int>(left / kTwipsPerPixel), static_cast<int>(top / kTwipsPerPixel)});
     else
         centre(w);
+}
+
+void fitTitle(QWidget* w) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int needed = QFontMetrics(font).horizontalAdvance(w->windowTitle()) + 120;
+    if (w->minimumWidth() < needed) w->setMinimumWidth(needed);
 }
 
 void formLoad(QWidget* w, bool restorePosition) {
@@ -82,6 +151,7 @@ void formUnload(QWidget* w, bool savePosition) {
     if (!reg().forms.contains(w)) return;
     reg().forms.removeAll(w);
     // Without a game database there is nowhere to remember the position.
+    frameOf(w);  // learn the frame while the window still has it
     if (savePosition && ctx().game) {
         QPoint p = w->pos();
         try {

@@ -1,12 +1,18 @@
 #pragma once
 // "Game Details": lists the games of the game database, shows one game's settings (which loads
 // them at once), creates a game in two presses of New, saves the shown game under its Space
-// Master password, deletes it, and selects the current game. Always shown modally.
+// Master password, deletes it, and selects the current game. Always shown modally. Its layout is
+// frmGame.ui; the rules are in games/games.
 #include <QDialog>
 #include <functional>
 #include <map>
+#include <memory>
 
-#include "core/games.h"
+#include "games/games.h"
+
+namespace Ui {
+class frmGame;
+}
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +25,7 @@ class frmGame : public QDialog {
     Q_OBJECT
 public:
     explicit frmGame(QWidget* parent = nullptr);
+    ~frmGame() override;
 
     static constexpr int kPasswordLength = 24;
 
@@ -45,6 +52,7 @@ private:
     void setGameButtons(bool enabled);
     bool entryMode() const;
 
+    std::unique_ptr<Ui::frmGame> ui_;
     QComboBox* cboGame;
     QLineEdit *txtNumSystems, *txtHTL, *txtChance, *txtSpread, *txtPassword, *txtConfirm;
     QLineEdit *txtHGR, *txtMGR, *txtLGR, *txtGF, *txtPop;
@@ -60,12 +68,9 @@ private:
     long nNewGameID = 0;
 };
 
-// Makes "Game Info", start-up and reopening show this window.
-void installGameWindow();
-
-// The race creation wizard, offered by Select for a game created during the visit; installed by
-// the part of the program that provides the wizard. Until then no offer is made.
-void setRaceWizardOpener(std::function<void()> open);
-bool raceWizardAvailable();
+// Shows the window modally over the main window: what "Game Info", start-up and reopening show
+// (services().showGameWindow). Select offers the race creation wizard (window
+// "frmRaceCreation") for a game created during the visit, once that window is installed.
+void execGameWindow();
 
 }  // namespace vt::ui
