@@ -36,9 +36,10 @@ class Surface {
 public:
     Surface(QPainter& p, double tpp, float zoom) : p_(p), tpp_(tpp) {
         font_ = QFont(QStringLiteral("Arial"));
+        font_.setStyleStrategy(QFont::NoAntialias);  // map texts in their exact colours
         const double points = std::max(8.0, 8.0 * zoom);
         font_.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 20))));  // twips
-        p_.setFont(font_);
+        setFont();
     }
     QColor fore = kGreen, fill = kDarkGreen;
     bool solid = true;
@@ -81,17 +82,14 @@ public:
     }
     void bold(bool on) {
         font_.setBold(on);
-        p_.setFont(font_);
+        setFont();
     }
-    double textWidth(const std::string& t) const {
-        return QFontMetricsF(font_).horizontalAdvance(QString::fromStdString(t));
-    }
+    double textWidth(const std::string& t) const { return metrics_.horizontalAdvance(QString::fromStdString(t)); }
     void print(const std::string& t) {
-        QFontMetricsF fm(font_);
         p_.setPen(fore);
-        p_.drawText(QPointF(currentX, currentY + fm.ascent()), QString::fromStdString(t));
+        p_.drawText(QPointF(currentX, currentY + metrics_.ascent()), QString::fromStdString(t));
         currentX = 0;
-        currentY += fm.height();
+        currentY += metrics_.height();
     }
     void number(long n) { print((n >= 0 ? " " : "") + std::to_string(n)); }
     void picture(const QImage& img, const QRectF& r) {
@@ -100,9 +98,14 @@ public:
     double tpp() const { return tpp_; }
 
 private:
+    void setFont() {
+        p_.setFont(font_);
+        metrics_ = QFontMetricsF(font_);
+    }
     QPainter& p_;
     double tpp_;
     QFont font_;
+    QFontMetricsF metrics_{QFont()};
 };
 
 struct DrawContext {

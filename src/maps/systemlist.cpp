@@ -429,8 +429,8 @@ void SystemList::LoadSystemData() {
                 Add(std::move(s), key);
             }
         }
-        if (hooks_.maxProductionCaption) hooks_.maxProductionCaption(maxProductionCaption());
         view_.nMaxProduction /= 2;
+        if (hooks_.maxProductionCaption) hooks_.maxProductionCaption(maxProductionCaption());
         GetWarpPointData();
     });
     reportProblems("Error in LoadSystemData");
