@@ -25,7 +25,7 @@ TEST_F(MapTest, LargeGalaxyLoadsAndDrawsWhole) {
               {Variant(gameID)});
     d.execute(withN(
                   "insert into RaceSysSurvey (RaceID, SystemID, Name, Xcor, Ycor, ProductionIncome, HWPoints) "
-                  "select ?, i, 'System ' || i, (i % 50) * 1500, (i / 50) * 1500, i % 17, (i % 2) * 50 from n"),
+                  "select ?, i, 'System ' || i, (i % 50) * 600, (i / 50) * 600, i % 17, (i % 2) * 50 from n"),
               {Variant(kMe)});
     d.execute(withN("insert into Star (StarID, SystemID, StarTypeID) select i, i, 3 from n"));
     d.execute(withN(
@@ -45,9 +45,10 @@ TEST_F(MapTest, LargeGalaxyLoadsAndDrawsWhole) {
     const auto t0 = std::chrono::steady_clock::now();
     SystemList list(kMe, true);
     const auto t1 = std::chrono::steady_clock::now();
-    list.view().nMapWidth = 75000;
-    list.view().nMapHeight = 60500;
-    QImage img(5000, 4000, QImage::Format_RGB32);
+    // A screen of 2000 by 1600 pixels shows the whole galaxy at zoom 1.
+    list.view().nMapWidth = 30500;
+    list.view().nMapHeight = 24500;
+    QImage img(2000, 1600, QImage::Format_RGB32);
     MapOptions o;
     o.nShowNames = o.nShowSystemNumbers = o.nShowFleets = o.nShowCombatFleets = o.nShowUnexploredWP = 1;
     o.nShowWPSurvey = o.nShowBodySurvey = o.nShowProduction = o.nShowAvailableAsteroids = o.nShowO2 = 1;
