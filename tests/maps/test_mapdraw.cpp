@@ -233,3 +233,61 @@ TEST_F(MapDrawTest, WorldIconFollowsTheWorldsItShows) {
 
 }  // namespace
 }  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST_F(MapDrawTest, SectorRingFlagsAndCapacity) {
+    const auto sector = insert("AdminCommand", {{"RaceID", kMe}, {"Sector", true}, {"ACDescription", "Rim"},
+                                                {"Red", 255}, {"Green", 0}, {"Blue", 255}});
+    at(1, "Ringed", 200, 200, {{"SectorID", sector}, {"ControlRaceID", kAlien}, {"OldControlID", kMe}});
+    at(2, "Mine", 600, 200, {{"ControlRaceID", kMe}, {"OldControlID", kAlien}});
+    link(warpPoint(1, 3), warpPoint(2, 3));
+    SystemList list(kMe);
+    Races races;
+    Sectors sectors;
+    MapPictures pics = standardMapPictures();
+    addRacesAndSectors(pics, races, sectors, kMe);
+    MapOptions o;
+    o.nShowSectors = 1;
+    o.nShowControl = 1;
+    o.nShowOldControl = 1;
+    o.nShowWarpCapacity = 1;
+    const MapDrawResult r = draw(list, o, pics);
+    EXPECT_TRUE(any(QRect(218, 198, 4, 4), QColor(255, 0, 255)));  // the sector ring in the sector's colour
+    EXPECT_TRUE(any(QRect(400, 200, 40, 20), kYellow));             // the capacity beside the middle
+    std::vector<std::pair<MapMarker::Kind, double>> placed;
+    for (const auto& m : r.markers) placed.emplace_back(m.kind, m.rect.left());
+    // An alien controller's flag at X - 1.8 r pushes the previous controller's to X - 3.6 r; a
+    // system of the viewing race shows no flag of its own, so its previous flag stays at X - 1.8 r.
+    const std::vector<std::pair<MapMarker::Kind, double>> expected{
+        {MapMarker::RaceFlag, 3000 - 540.0}, {MapMarker::OldFlag, 3000 - 1080.0}, {MapMarker::OldFlag, 9000 - 540.0}};
+    EXPECT_EQ(placed, expected);
+    EXPECT_TRUE(r.problems.empty());
+}
+
+TEST_F(MapTest, LabelsFollowTheViewAtTheirOwnSize) {
+    system(1, "Sol", 0, 0);
+    MapHooks hooks;
+    hooks.measureLabel = measureMapLabel;
+    SystemList list(kMe, false, hooks);
+    list.view().nMapWidth = 16000;
+    list.view().nMapHeight = 12000;
+    list.labels().push_back(MapLabel{"Frontier", 0, 1000, 2000, 10});
+    list.SetSystemPositions();
+    const MapLabel& l = list.labels()[1];
+    EXPECT_DOUBLE_EQ(l.Left, 1000);
+    EXPECT_DOUBLE_EQ(l.Top, 2000);
+    const double width = l.Width;
+    EXPECT_GT(width, 0);
+    list.Zoom(true);
+    EXPECT_DOUBLE_EQ(l.Left, 1.25 * (1000 - 8000) + 8000);
+    EXPECT_FLOAT_EQ(l.ShownFontSize, 12.5f);
+    EXPECT_NEAR(l.Width, width * 1.25, 2);
+    list.Zoom(false);
+    EXPECT_FLOAT_EQ(l.ShownFontSize, 10);
+    EXPECT_DOUBLE_EQ(l.Width, width);
+}
+
+}  // namespace
+}  // namespace vt::test
