@@ -291,3 +291,28 @@ TEST_F(MapTest, LabelsFollowTheViewAtTheirOwnSize) {
 
 }  // namespace
 }  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST_F(MapDrawTest, OneSymbolRedrawnOverThePictureKeepsItsMarkersWhenAsked) {
+    at(1, "Base", 200, 200, {{"ICNStatus", 1}});
+    at(2, "Other", 400, 200);
+    SystemList list(kMe);
+    MapOptions o;
+    o.nShowICN = 1;
+    draw(list, o);
+    list.view().nMapSystemID = 2;
+    QPainter p(&img);
+    MapDrawResult r = drawSystem(p, list, list.Item("2"), list.view(), o, standardMapPictures(), true);
+    EXPECT_TRUE(r.markers.empty());
+    r = drawSystem(p, list, list.Item("1"), list.view(), o, standardMapPictures(), true);
+    EXPECT_TRUE(r.markers.empty());
+    r = drawSystem(p, list, list.Item("1"), list.view(), o, standardMapPictures(), false);
+    EXPECT_EQ(r.markers.size(), 1u);
+    p.end();
+    EXPECT_EQ(px(400, 200), kGreen);  // now the current system
+}
+
+}  // namespace
+}  // namespace vt::test
