@@ -1,0 +1,569 @@
+#include "maps/systemlist.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/errors.h"
+#include "core/names.h"
+#include "core/numbers.h"
+
+namespace vt {
+
+namespace {
+
+constexpr int32_t kDSBCom = 29;
+constexpr int32_t kDSBXr = 7;
+constexpr int32_t kDSBXr2 = 24;
+
+[[noreturn]] void notPresent(const std::string& what) {
+    throw VtError(err::InvalidArgument, kProgramSource, "Invalid procedure call or argument: no system " + what);
+}
+
+int32_t toLongChecked(double v) {
+    if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()))
+        throw VtError(err::Overflow, kProgramSource, "Overflow");
+    return static_cast<int32_t>(v);
+}
+
+std::string keyOf(int32_t id) { return std::to_string(id); }
+
+Recordset snapshot(const std::string& sql, const Params& params) {
+    return dbVeltrane().openRecordset(sql, params, RecordsetType::Snapshot);
+}
+
+// Restricts a query to the race's known systems, or to one system.
+struct Scope {
+    int32_t race;
+    std::optional<int32_t> only;
+    // "<column> in (the race's systems)" or "<column> = ?", with its values appended to `p`.
+    std::string systems(const std::string& column, Params& p) const {
+        if (only) {
+            p.emplace_back(static_cast<long>(*only));
+            return column + " = ?";
+        }
+        p.emplace_back(static_cast<long>(race));
+        return column + " in (select SystemID from RaceSysSurvey where RaceID = ?)";
+    }
+    // " and <column> = ?" for one system; nothing otherwise.
+    std::string andOnly(const std::string& column, Params& p) const {
+        if (!only) return {};
+        p.emplace_back(static_cast<long>(*only));
+        return " and " + column + " = ?";
+    }
+};
+
+}  // namespace
+
+// The figures worked out for one system from the rows of other tables.
+struct SystemList::Figures {
+    int32_t WPs = 0, UnexWP = 0;
+    int32_t Fleet = 0, MaxImp = 9;
+    int64_t FleetMaint = 0;
+    std::array<int32_t, 9> kinds{};  // by ShowFleet 1..8
+    int32_t Shipyard = 0;
+    int32_t NoPlanets = 1;
+    int32_t PrimaryHab = 0, CompHab = 0, UncolonisedT = 0, UncolonisedST = 0, UnColonisedTComp = 0,
+            UnColonisedSTComp = 0, OccHab = 0, Pop400 = 0;
+    int32_t astPrimary = 0, astCompanion = 0;          // uncolonised asteroids
+    std::vector<std::pair<bool, int32_t>> o2;           // (at a companion, mineral content)
+    int32_t DSBCom = 0, DSBXR = 0, DSBXr2 = 0;
+    int32_t Depots = 0;
+};
+
+namespace {
+
+using FigureMap = std::unordered_map<int32_t, SystemList::Figures>;
+
+// A system's record from its survey row joined with its System row.
+System readSystemRow(const Recordset& rs) {
+    System s;
+    s.SystemID = rs["SystemID"].toLong();
+    s.SystemName = rs["Name"].toText();
+    s.Xcor = rs["Xcor"].toLong();
+    s.Ycor = rs["Ycor"].toLong();
+    s.ControlRaceID = rs["ControlRaceID"].toLong();
+    s.SectorID = rs["SectorID"].toLong();
+    s.RoughPoints = rs["RoughPoints"].toLong();
+    s.DetailedPoints = rs["DetailedPoints"].toLong();
+    s.HWPoints = rs["HWPoints"].toLong();
+    s.NHWPoints = rs["NHWPoints"].toLong();
+    s.AstPoints = rs["AstPoints"].toLong();
+    s.CHWPoints = rs["CHWPoints"].toLong();
+    s.CNHWPoints = rs["CNHWPoints"].toLong();
+    s.CAstPoints = rs["CAstPoints"].toLong();
+    s.ICNStatus = rs["ICNStatus"].toLong();
+    s.ForeignFleetRaceID = rs["ForeignFleetRaceID"].toLong();
+    s.ClosedWP = rs["ClosedWP"].toLong();
+    s.SensorNet = rs["SensorNet"].toLong();
+    s.OldControlID = rs["OldControlID"].toLong();
+    s.BH = rs["BH"].toLong();
+    s.Probe = rs["NotEntered"].toLong();
+    s.Production = rs["ProductionIncome"].toDouble();
+    s.OccupationIncome = rs["OccupationIncome"].toDouble();
+    s.SupplyStatus = rs["SupplyStatus"].toDouble();
+    s.SupplyUsed = rs["SupplyUsed"].toDouble();
+    s.SupplyAllowed = rs["SupplyAllowed"].toLong();
+    s.SystemNumber = rs["SystemNumber"].toLong();
+    s.SystemTypeID = rs["SystemTypeID"].toLong();
+    s.TPlanets = rs["TPlanets"].toLong();
+    s.STPlanets = rs["STPlanets"].toLong();
+    s.AsteroidBelts = rs["AsteroidBelts"].toLong();
+    return s;
+}
+
+const char* kSystemColumns =
+    "select R.SystemID, R.Name, R.Xcor, R.Ycor, R.ControlRaceID, R.SectorID, R.RoughPoints, R.DetailedPoints, "
+    "R.HWPoints, R.NHWPoints, R.AstPoints, R.CHWPoints, R.CNHWPoints, R.CAstPoints, R.ICNStatus, "
+    "R.ForeignFleetRaceID, R.ClosedWP, R.SensorNet, R.OldControlID, R.BH, R.NotEntered, R.ProductionIncome, "
+    "R.OccupationIncome, R.SupplyStatus, R.SupplyUsed, R.SupplyAllowed, S.SystemNumber, S.SystemTypeID, "
+    "S.TPlanets, S.STPlanets, S.AsteroidBelts "
+    "from RaceSysSurvey R join System S on S.SystemID = R.SystemID where R.RaceID = ?";
+
+void addWarpCounts(FigureMap& f, const Scope& sc) {
+    Params p{Variant(static_cast<long>(sc.race))};
+    std::string sql =
+        "select W.SystemID, count(*) as N, sum(case when RW.Explored = 0 then 1 else 0 end) as Unex "
+        "from WarpPoint W join RaceWPSurvey RW on RW.WarpPointID = W.WarpPointID "
+        "where RW.RaceID = ? and RW.Charted = 1" + sc.andOnly("W.SystemID", p) + " group by W.SystemID";
+    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) {
+        auto& x = f[rs["SystemID"].toLong()];
+        x.WPs = rs["N"].toLong();
+        x.UnexWP = rs["Unex"].toLong();
+    }
+}
+
+// Own fleets shown on the map, each with its maintenance: the readiness modifier times the
+// maintenance of its ships' classes, rounded per fleet.
+void addFleets(FigureMap& f, const Scope& sc) {
+    Params p{Variant(static_cast<long>(sc.race))};
+    std::string sql =
+        "select F.SystemID, F.Importance, F.ShowFleet, "
+        "coalesce((select Modifier from ReadinessState RS where RS.ReadinessID = F.ReadinessID), 0) * "
+        "coalesce((select sum(C.MaintenanceCost) from Ship SH join ShipClass C on C.ShipClassID = SH.ShipClassID "
+        "where SH.FleetID = F.FleetID), 0) as Maint "
+        "from Fleet F where F.RaceID = ? and F.ShowFleet > 0" + sc.andOnly("F.SystemID", p);
+    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) {
+        auto& x = f[rs["SystemID"].toLong()];
+        x.Fleet = 1;
+        x.FleetMaint += static_cast<int64_t>(roundHalfEven(rs["Maint"].toDouble()));
+        x.MaxImp = std::min(x.MaxImp, rs["Importance"].toLong());
+        const int32_t kind = rs["ShowFleet"].toLong();
+        if (kind >= 1 && kind <= 8) x.kinds[static_cast<std::size_t>(kind)] = 1;
+    }
+}
+
+void addShipyards(FigureMap& f, const Scope& sc) {
+    Params p{Variant(static_cast<long>(sc.race))};
+    std::string sql = "select distinct F.SystemID from Fleet F join Shipyards Y on Y.ComplexFleetID = F.FleetID "
+                      "where F.RaceID = ?" + sc.andOnly("F.SystemID", p);
+    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) f[rs["SystemID"].toLong()].Shipyard = 1;
+}
+
+void addPlanetsPossible(FigureMap& f, const Scope& sc) {
+    Params p;
+    std::string sql = "select distinct St.SystemID from Star St join StarType T on T.StarTypeID = St.StarTypeID "
+                      "where T.PlanetsPossible = 1 and " + sc.systems("St.SystemID", p);
+    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) f[rs["SystemID"].toLong()].NoPlanets = 0;
+}
+
+void addWorlds(FigureMap& f, const Scope& sc) {
+    Params p;
+    std::string sql =
+        "select St.SystemID, St.CompanionDist, P.Type, P.RaceID, P.RaceID2, P.Population, P.Population2, "
+        "P.OccupyingRaceID, P.OccupyingRaceID2 from Planet P join Star St on St.StarID = P.StarID "
+        "where P.Type in ('T', 'ST') and " + sc.systems("St.SystemID", p);
+    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) {
+        auto& x = f[rs["SystemID"].toLong()];
+        const bool primary = rs["CompanionDist"].toDouble() == 0;
+        const double pop = rs["Population"].toDouble(), pop2 = rs["Population2"].toDouble();
+        (primary ? x.PrimaryHab : x.CompHab) = 1;
+        if (pop == 0 && pop2 == 0) {
+            const bool t = rs["Type"].toText() == "T" || rs["Type"].toText() == "t";
+            if (t) ++(primary ? x.UncolonisedT : x.UnColonisedTComp);
+            else ++(primary ? x.UncolonisedST : x.UnColonisedSTComp);
+        }
+        if (pop > 0 && rs["OccupyingRaceID"].toLong() == sc.race && pop2 == 0) x.OccHab = 1;
+        if (pop2 > 0 && rs["OccupyingRaceID2"].toLong() == sc.race && pop == 0) x.OccHab = 1;
+        if ((rs["RaceID"].toLong() == sc.race && pop > 400) || (rs["RaceID2"].toLong() == sc.race && pop2 > 400))
+            x.Pop400 = 1;
+    }
+}
+
+void addAsteroids(FigureMap& f, const Scope& sc) {
+    Params p;
+    std::string sql =
+        "select St.SystemID, case when St.CompanionDist = 0 then 0 else 1 end as Comp, count(*) as N "
+        "from Moon M join Planet P on P.PlanetID = M.PlanetID join Star St on St.StarID = P.StarID "
+        "where P.Type = 'Ast' and M.Population = 0 and " + sc.systems("St.SystemID", p) +
+        " group by St.SystemID, Comp";
+    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) {
+        auto& x = f[rs["SystemID"].toLong()];
+        (rs["Comp"].toLong() == 0 ? x.astPrimary : x.astCompanion) = rs["N"].toLong();
+    }
+}
+
+void addO2Bodies(FigureMap& f, const Scope& sc) {
+    Params p;
+    std::string planets = sc.systems("St.SystemID", p);
+    std::string moons = sc.systems("St.SystemID", p);
+    std::string sql =
+        "select St.SystemID, St.CompanionDist, P.MinContentID from Planet P join Star St on St.StarID = P.StarID "
+        "where P.Type = 'O2' and P.Population = 0 and " + planets +
+        " union all select St.SystemID, St.CompanionDist, M.MinContentID from Moon M "
+        "join Planet P on P.PlanetID = M.PlanetID join Star St on St.StarID = P.StarID "
+        "where M.Type = 'O2' and M.Population = 0 and " + moons;
+    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext())
+        f[rs["SystemID"].toLong()].o2.emplace_back(rs["CompanionDist"].toDouble() > 0, rs["MinContentID"].toLong());
+}
+
+void addItems(FigureMap& f, const Scope& sc) {
+    Params p{Variant(static_cast<long>(sc.race))};
+    std::string sql = "select SystemID, ExpendID, NumExpend from SystemItem where RaceID = ? and ExpendID in (29, 7, 24)" +
+                      sc.andOnly("SystemID", p) + " order by SystemItemID";
+    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) {
+        auto& x = f[rs["SystemID"].toLong()];
+        const int32_t kind = rs["ExpendID"].toLong(), n = rs["NumExpend"].toLong();
+        if (kind == kDSBCom) x.DSBCom = n;
+        else if (kind == kDSBXr) x.DSBXR = n;
+        else if (kind == kDSBXr2) x.DSBXr2 = n;
+    }
+}
+
+void addDepots(FigureMap& f, const Scope& sc) {
+    Params p{Variant(static_cast<long>(sc.race))};
+    std::string sql = "select SystemID, count(*) as N from Depot where RaceID = ?" + sc.andOnly("SystemID", p) +
+                      " group by SystemID";
+    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) f[rs["SystemID"].toLong()].Depots = rs["N"].toLong();
+}
+
+void applyFleetFigures(System& s, const SystemList::Figures& x) {
+    s.Fleet = x.Fleet;
+    s.MaxImp = x.MaxImp;
+    s.FleetMaint = static_cast<double>(x.FleetMaint);
+    s.CombatFleet = x.kinds[1];
+    s.PatrolFleet = x.kinds[2];
+    s.SurveyFleet = x.kinds[3];
+    s.DefenceFleet = x.kinds[4];
+    s.ConstructionFleet = x.kinds[5];
+    s.ShipyardFleet = x.kinds[6];
+    s.SupportFleet = x.kinds[7];
+    s.OtherFleet = x.kinds[8];
+}
+
+// The O2 summary: uncolonised O2 bodies by mineral content where the non-habitable survey of
+// their star is complete, the rest as unsurveyed.
+std::string o2Status(const System& s, const SystemList::Figures& x) {
+    // VR, R, N, P, VP, U
+    std::array<int32_t, 6> n{};
+    for (const auto& [companion, content] : x.o2) {
+        const bool surveyed = companion ? s.CNHWPoints == 50 : s.NHWPoints == 50;
+        if (!surveyed) ++n[5];
+        else if (content >= 1 && content <= 5) ++n[static_cast<std::size_t>(5 - content)];
+    }
+    static const char* marks[] = {"VR", "R", "N", "P", "VP", "U"};
+    std::string text;
+    for (std::size_t i = 0; i < n.size(); ++i)
+        if (n[i] > 0) text += std::string(marks[i]) + std::to_string(n[i]) + " ";
+    return text;
+}
+
+void applyFigures(System& s, const SystemList::Figures& x, bool loadO2) {
+    s.WPs = x.WPs;
+    s.UnexWP = x.UnexWP;
+    applyFleetFigures(s, x);
+    s.Shipyard = x.Shipyard;
+    s.NoPlanets = x.NoPlanets;
+    s.PrimaryHab = x.PrimaryHab;
+    s.CompHab = x.CompHab;
+    s.UncolonisedT = x.UncolonisedT;
+    s.UncolonisedST = x.UncolonisedST;
+    s.UnColonisedTComp = x.UnColonisedTComp;
+    s.UnColonisedSTComp = x.UnColonisedSTComp;
+    s.OccHab = x.OccHab;
+    s.Pop400 = x.Pop400;
+    s.O2Status = loadO2 ? o2Status(s, x) : std::string();
+    s.UnColAstPrim = 0;
+    s.UnColAstComp = 0;
+    if (s.AsteroidBelts > 0) {
+        if (x.astPrimary > 0) (s.AstPoints == 50 ? s.UnColAstPrim : s.UnColAstComp) += 5 * x.astPrimary;
+        if (x.astCompanion > 0) (s.CAstPoints == 50 ? s.UnColAstPrim : s.UnColAstComp) += 5 * x.astCompanion;
+    }
+    s.DSBCom = x.DSBCom;
+    s.DSBXR = x.DSBXR;
+    s.DSBXr2 = x.DSBXr2;
+    s.SupplyDepot = x.Depots;
+    s.Population = 0;
+    s.Selected = false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- view
+
+int32_t MapView::PivotX() const { return static_cast<int32_t>(roundHalfEven(nMapWidth / 2.0)); }
+int32_t MapView::PivotY() const { return static_cast<int32_t>(roundHalfEven(nMapHeight / 2.0)); }
+
+namespace {
+int32_t transform(int32_t map, int32_t pivot, int32_t offset, float zoom) {
+    if (zoom == 1.0f) return toLongChecked(static_cast<double>(map) + offset);
+    const double z = zoom;
+    return toLongChecked(roundHalfEven(z * (static_cast<double>(map) - pivot) + pivot + z * offset));
+}
+}  // namespace
+
+int32_t MapView::screenX(int32_t mapX) const { return transform(mapX, PivotX(), MapXOffset, nMapZoom); }
+int32_t MapView::screenY(int32_t mapY) const { return transform(mapY, PivotY(), MapYOffset, nMapZoom); }
+
+// ---------------------------------------------------------------- collection
+
+SystemList::SystemList(int32_t viewingRaceID, bool loadO2, MapHooks hooks)
+    : race_(viewingRaceID), loadO2_(loadO2), hooks_(std::move(hooks)) {
+    LoadSystemData();
+}
+
+System& SystemList::Add(System record, const std::string& sKey) {
+    const int32_t id = record.SystemID;
+    if (sKey != keyOf(id)) notPresent("key " + sKey + " for system " + keyOf(id));
+    if (byID_.count(id))
+        throw VtError(457, kProgramSource, "This key is already associated with an element of this collection");
+    record.OriginalXcor = record.Xcor;
+    record.OriginalYcor = record.Ycor;
+    items_.push_back(std::make_unique<System>(std::move(record)));
+    byID_[id] = items_.back().get();
+    return *items_.back();
+}
+
+System* SystemList::find(int32_t systemID) {
+    auto it = byID_.find(systemID);
+    return it == byID_.end() ? nullptr : it->second;
+}
+
+System& SystemList::Item(const std::string& key) {
+    double id = 0;
+    if (!parseNumber(key, id) || keyOf(static_cast<int32_t>(id)) != key) notPresent("with the key " + key);
+    System* s = find(static_cast<int32_t>(id));
+    if (!s) notPresent("with the key " + key);
+    return *s;
+}
+
+System& SystemList::Item(int32_t position) {
+    if (position < 1 || position > Count()) notPresent("at position " + std::to_string(position));
+    return *items_[static_cast<std::size_t>(position - 1)];
+}
+
+void SystemList::Remove(const std::string& key) {
+    System& s = Item(key);
+    const int32_t id = s.SystemID;
+    if (id == view_.nMapSystemID) view_.nMapSystemID = 0;
+    items_.erase(std::find_if(items_.begin(), items_.end(), [&](const auto& p) { return p.get() == &s; }));
+    byID_.erase(id);
+    if (view_.nMapSystemID == 0 && !items_.empty()) view_.nMapSystemID = items_.front()->SystemID;
+}
+
+void SystemList::redraw() {
+    if (hooks_.redraw) hooks_.redraw();
+}
+
+void SystemList::problem(const std::string& text) {
+    if (std::find(problems_.begin(), problems_.end(), text) == problems_.end()) problems_.push_back(text);
+}
+
+void SystemList::reportProblems(const char* title) {
+    if (problems_.empty()) return;
+    std::string text;
+    for (const auto& p : problems_) text += (text.empty() ? "" : "\n") + p;
+    problems_.clear();
+    dialogs().message(text, title);
+}
+
+std::string SystemList::maxProductionCaption() const {
+    return "(Full Production Indicator = " + FixedText(view_.nMaxProduction * 2, 1) + ")";
+}
+
+// ---------------------------------------------------------------- loading
+
+std::vector<System> SystemList::loadSystems(std::optional<int32_t> only) {
+    const Scope sc{race_, only};
+    FigureMap figs;
+    addWarpCounts(figs, sc);
+    addFleets(figs, sc);
+    addShipyards(figs, sc);
+    addPlanetsPossible(figs, sc);
+    addWorlds(figs, sc);
+    addAsteroids(figs, sc);
+    if (loadO2_) addO2Bodies(figs, sc);
+    addItems(figs, sc);
+    addDepots(figs, sc);
+
+    Params p{Variant(static_cast<long>(race_))};
+    std::string sql = std::string(kSystemColumns) + sc.andOnly("R.SystemID", p);
+    std::vector<System> out;
+    const Figures none;
+    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) {
+        System s;
+        try {
+            s = readSystemRow(rs);
+        } catch (const VtError& e) {
+            problem("System " + rs["SystemID"].toTextOr("?") + " cannot be read (" + e.description() +
+                    "); it is left off the map");
+            continue;
+        }
+        auto it = figs.find(s.SystemID);
+        applyFigures(s, it == figs.end() ? none : it->second, loadO2_);
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+void SystemList::LoadSystemData() {
+    view_.nMaxProduction = 0;
+    trap("LoadSystemData", [&] {
+        if (race_ != 0) {
+            for (System& s : loadSystems(std::nullopt)) {
+                view_.nMaxProduction = std::max(view_.nMaxProduction, s.Production);
+                const std::string key = keyOf(s.SystemID);
+                Add(std::move(s), key);
+            }
+        }
+        view_.nMaxProduction /= 2;
+        if (hooks_.maxProductionCaption) hooks_.maxProductionCaption(maxProductionCaption());
+        GetWarpPointData();
+    });
+    reportProblems("Error in LoadSystemData");
+}
+
+void SystemList::AddExtraSystem(int32_t nSystemID) {
+    trap("AddExtraSystem", [&] {
+        if (find(nSystemID)) {
+            SetIndividualSystemPosition(keyOf(nSystemID));
+            return;
+        }
+        std::vector<System> found = loadSystems(nSystemID);
+        if (found.empty()) {
+            problem("System " + keyOf(nSystemID) + " is not known to the race; it is not added to the map");
+            return;
+        }
+        System& s = Add(std::move(found.front()), keyOf(nSystemID));
+        if (s.Production > view_.nMaxProduction * 2) {
+            view_.nMaxProduction = s.Production / 2;
+            if (hooks_.maxProductionCaption) hooks_.maxProductionCaption(maxProductionCaption());
+        }
+        SetIndividualSystemPosition(keyOf(nSystemID));
+    });
+    reportProblems("Error in AddExtraSystem");
+}
+
+void SystemList::RefreshSBSurveyData(int32_t SystemID) {
+    trap("RefreshSBSurveyData", [&] {
+        System* s = find(SystemID);
+        if (!s) return;
+        auto rs = snapshot("select * from RaceSysSurvey where RaceID = ? and SystemID = ?",
+                           {Variant(static_cast<long>(race_)), Variant(static_cast<long>(SystemID))});
+        if (rs.eof()) return;
+        s->RoughPoints = rs["RoughPoints"].toLong();
+        s->DetailedPoints = rs["DetailedPoints"].toLong();
+        s->HWPoints = rs["HWPoints"].toLong();
+        s->NHWPoints = rs["NHWPoints"].toLong();
+        s->AstPoints = rs["AstPoints"].toLong();
+        s->CHWPoints = rs["CHWPoints"].toLong();
+        s->CNHWPoints = rs["CNHWPoints"].toLong();
+        s->CAstPoints = rs["CAstPoints"].toLong();
+        FigureMap figs;
+        addWarpCounts(figs, Scope{race_, SystemID});
+        s->WPs = figs[SystemID].WPs;
+        s->UnexWP = figs[SystemID].UnexWP;
+    });
+}
+
+void SystemList::UpdateFleetPositions() {
+    trap("UpdateFleetPositions", [&] {
+        FigureMap figs;
+        addFleets(figs, Scope{race_, std::nullopt});
+        const Figures none;
+        for (auto& s : items_) {
+            auto it = figs.find(s->SystemID);
+            applyFleetFigures(*s, it == figs.end() ? none : it->second);
+        }
+    });
+    redraw();
+}
+
+void SystemList::UpdateSystemName(int32_t SystemID, const std::string& Name) {
+    if (System* s = find(SystemID)) s->SystemName = Name;
+    redraw();
+}
+
+void SystemList::GetWarpPointData() {
+    warpPoints_.clear();
+    trap("GetWarpPointData", [&] {
+        auto rs = snapshot(
+            "select RW.WarpPointID, W.SystemID, RW.Charted, RW.Explored, RW.Hide, W.WarpPointType, "
+            "coalesce(T.Capacity, 0) as Capacity, W.Distance, W.Radian, W.WPLink "
+            "from RaceWPSurvey RW join WarpPoint W on W.WarpPointID = RW.WarpPointID "
+            "left join WarpPointType T on T.WarpPointType = W.WarpPointType "
+            "where RW.RaceID = ? and RW.Charted = 1 order by W.Distance",
+            {Variant(static_cast<long>(race_))});
+        std::vector<int32_t> links;
+        std::unordered_map<int32_t, std::size_t> byWP;
+        for (; !rs.eof(); rs.moveNext()) {
+            SystemListWarpPoint w;
+            w.WarpPointID = rs["WarpPointID"].toLong();
+            w.SystemID = rs["SystemID"].toLong();
+            w.SystemKey = keyOf(w.SystemID);
+            w.Charted = rs["Charted"].toLong();
+            w.Explored = rs["Explored"].toLong();
+            w.Hide = rs["Hide"].toLong();
+            w.WarpPointType = rs["WarpPointType"].toLong();
+            w.Capacity = rs["Capacity"].toLong();
+            w.Distance = rs["Distance"].toDouble();
+            w.Radian = rs["Radian"].toDouble();
+            byWP.emplace(w.WarpPointID, warpPoints_.size());
+            links.push_back(rs["WPLink"].toLong());
+            warpPoints_.push_back(std::move(w));
+        }
+        int32_t missing = 0;
+        for (std::size_t i = 0; i < warpPoints_.size(); ++i) {
+            auto& w = warpPoints_[i];
+            if (w.Explored != 1) continue;
+            auto it = byWP.find(links[i]);
+            if (it == byWP.end()) {
+                ++missing;
+                continue;
+            }
+            const auto& other = warpPoints_[it->second];
+            w.ExitSystemID = other.SystemID;
+            w.ExitSystemKey = keyOf(other.SystemID);
+            w.ExitWarpPointType = other.WarpPointType;
+            w.Capacity = std::min(w.Capacity, other.Capacity);
+        }
+        if (missing > 0)
+            problem("ERROR: WP Link not found in GetWarpPointData (" + std::to_string(missing) +
+                    " explored warp points lead to a warp point the race has not charted)");
+    });
+}
+
+void SystemList::LoadLabels() {
+    labels_.assign(1, MapLabel{});
+    trap("LoadLabels", [&] {
+        auto rs = snapshot("select * from MapLabel where RaceID = ? order by rowid", {Variant(static_cast<long>(race_))});
+        for (; !rs.eof() && labels_.size() <= 1000; rs.moveNext()) {
+            MapLabel l;
+            l.Caption = rs["Caption"].toTextOr("");
+            l.Colour = static_cast<uint32_t>(rs["Colour"].toLongLong());
+            l.Xpos = rs["Xpos"].toLong();
+            l.Ypos = rs["Ypos"].toLong();
+            l.FontSize = rs["FontSize"].toSingle();
+            l.FontName = rs["FontName"].toTextOr("Arial");
+            l.FontBold = rs["FontBold"].toBool();
+            l.FontItalic = rs["FontItalic"].toBool();
+            l.FontUnderline = rs["FontUnderline"].toBool();
+            labels_.push_back(std::move(l));
+        }
+    });
+}
+
+}  // namespace vt

@@ -1,0 +1,195 @@
+#pragma once
+// The galactic map's model: every system the viewing race knows, with the figures the map shows,
+// the race's charted warp points, its map labels and the view (zoom, scroll, current system).
+// Plain C++: the hosting window hands it its gestures and draws it with maps/mapdraw.h; what
+// the model wants redrawn or shown it asks for through the hooks below.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "maps/system.h"
+
+namespace vt {
+
+// One charted warp point of the viewing race, seen from its own system.
+struct SystemListWarpPoint {
+    int32_t WarpPointID = 0;
+    int32_t SystemID = 0;
+    int32_t ExitSystemID = 0;  // 0 until the far end is known
+    std::string SystemKey;
+    std::string ExitSystemKey;  // empty until the far end is known
+    int32_t Charted = 0;
+    int32_t Explored = 0;
+    int32_t Hide = 0;
+    int32_t Capacity = 0;
+    double Distance = 0;
+    double Radian = 0;
+    int32_t WarpPointType = 0;
+    int32_t ExitWarpPointType = 0;
+};
+
+// A free-text label of the race's map. Xpos/Ypos and FontSize are map values (zoom 1); Left,
+// Top, ShownFontSize, Width and Height are where and how the view shows it.
+struct MapLabel {
+    std::string Caption;  // empty = deleted
+    uint32_t Colour = 0;  // red in the low byte
+    int32_t Xpos = 0;
+    int32_t Ypos = 0;
+    float FontSize = 8;
+    std::string FontName = "Arial";
+    bool FontBold = false;
+    bool FontItalic = false;
+    bool FontUnderline = false;
+    double Left = 0, Top = 0, Width = 0, Height = 0;
+    float ShownFontSize = 8;
+    bool Visible = false;
+};
+
+// Zoom, scroll and the current system. Positions are twips; the map extent is the window's size
+// plus 500 twips each way.
+struct MapView {
+    float nMapZoom = 1;
+    float nMapRadius = 300;
+    int32_t MapXOffset = 0;
+    int32_t MapYOffset = 0;
+    int32_t nMapWidth = 15500;
+    int32_t nMapHeight = 12500;
+    int32_t nMapSystemID = 0;
+    std::vector<int32_t> CentreHistory;  // oldest first
+    int32_t nCentreHistoryIndex = 0;     // 1-based position in CentreHistory
+    double nMaxProduction = 0;           // half the highest production: a bar of full height
+    int32_t PivotX() const;
+    int32_t PivotY() const;
+    // Screen position of a map point under this view; raises error 6 beyond the Long range.
+    int32_t screenX(int32_t mapX) const;
+    int32_t screenY(int32_t mapY) const;
+};
+
+// The zoom-in limit: beyond it screen positions of a large map would leave the Long range.
+constexpr float kMaxMapZoom = 16.0f;
+
+// What the popup menu of a system shows: own fleets, own fleets that can move, own shipyard
+// complexes (id, name), and the captions of the freight and depot entries.
+struct MapPopup {
+    int32_t SystemID = 0;
+    std::vector<std::pair<int32_t, std::string>> Fleets;
+    std::vector<std::pair<int32_t, std::string>> MovableFleets;
+    std::vector<std::pair<int32_t, std::string>> Shipyards;
+    std::string StartCaption;
+    std::string DestCaption;
+    std::string SelectCaption;
+};
+
+// The freight and depot hand-over values the popup captions name (0 = none).
+struct MapHandOver {
+    int32_t nCFNStartSystemID = 0;
+    int32_t nCFNDestSystemID = 0;
+    int32_t nDepotMoveSystemID = 0;
+};
+
+// What the window does for the model.
+struct MapHooks {
+    std::function<void()> redraw;                                   // the whole map
+    std::function<void(System&, bool skipMarkers)> redrawSystem;    // one symbol over the picture
+    std::function<void()> sidebar;                                  // side panel for nMapSystemID
+    std::function<void(bool show)> detailFields;                    // side panel detail fields
+    std::function<void(const MapPopup&)> popup;                     // opens the popup menu
+    std::function<void(int32_t systemID)> openSystemWindow;         // system window on a system
+    std::function<void(double& w, double& h, const MapLabel&)> measureLabel;  // caption at zoom 1
+    std::function<void(const std::string&)> maxProductionCaption;   // lblMaxProd
+};
+
+class SystemList {
+public:
+    // Loads every system the race has a survey row for; O2 status only when loadO2.
+    explicit SystemList(int32_t viewingRaceID, bool loadO2 = false, MapHooks hooks = {});
+    SystemList(const SystemList&) = delete;
+    SystemList& operator=(const SystemList&) = delete;
+
+    // The collection. Keys are the decimal text of SystemID; positions count from 1. A missing
+    // key or position raises error 5, a duplicate key error 457.
+    System& Add(System record, const std::string& sKey);
+    System& Item(const std::string& key);
+    System& Item(int32_t position);
+    System* find(int32_t systemID);
+    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+    void Remove(const std::string& key);
+    auto begin() { return items_.begin(); }
+    auto end() { return items_.end(); }
+
+    MapView& view() { return view_; }
+    const MapView& view() const { return view_; }
+    MapHooks& hooks() { return hooks_; }
+    MapHandOver& handOver() { return handOver_; }
+    int32_t viewingRace() const { return race_; }
+    const std::vector<SystemListWarpPoint>& warpPoints() const { return warpPoints_; }
+    bool noWarpPoints() const { return warpPoints_.empty(); }
+    std::vector<MapLabel>& labels() { return labels_; }  // index 0 is the template
+    // The caption of the full production indicator.
+    std::string maxProductionCaption() const;
+
+    // Partial updates after other windows changed the database.
+    void AddExtraSystem(int32_t nSystemID);
+    void RefreshSBSurveyData(int32_t SystemID);
+    void UpdateFleetPositions();
+    void UpdateSystemName(int32_t SystemID, const std::string& Name);
+    void GetWarpPointData();
+    // The race's labels, as the window shows them when it opens.
+    void LoadLabels();
+
+    // The view.
+    void SetSystemPositions();
+    void SetIndividualSystemPosition(const std::string& key);
+    void Zoom(bool ZoomIn);
+    void MoveMap(int32_t Direction);
+    void MoveMapCentre(double XChange, double YChange);
+    void CentreOnSystemID(int32_t nSystemID, const std::string& SystemName, bool RecordSystem);
+
+    // The layout.
+    void SavePositions();
+    void RestorePositions();
+    void LineUpSystems(const std::string& gridText);
+
+    // The mouse. Points are screen twips.
+    System* hitTest(double X, double Y);
+    void SelectMouseDown(double X, double Y);
+    void SelectBox(double StartX, double StartY, double EndX, double EndY);
+    void DragMouseDown(double X, double Y);
+    void DragMouseUp(double X, double Y);
+    void CancelDrag() { dragMode_ = 0; dragSystemKey_.clear(); }
+    int32_t dragMode() const { return dragMode_; }
+    void LaunchSystem(double X, double Y);
+    void CheckForSystemSelect(double X, double Y, int Button);
+    MapPopup PopupFor(int32_t systemID);
+
+    // What the loader works out for one system from the rows of other tables.
+    struct Figures;
+
+private:
+    void LoadSystemData();
+    std::vector<System> loadSystems(std::optional<int32_t> only);
+    void redraw();
+    void problem(const std::string& text);
+    void reportProblems(const char* title);
+
+    int32_t race_;
+    bool loadO2_;
+    MapHooks hooks_;
+    MapView view_;
+    MapHandOver handOver_;
+    std::vector<std::unique_ptr<System>> items_;
+    std::unordered_map<int32_t, System*> byID_;
+    std::vector<SystemListWarpPoint> warpPoints_;
+    std::vector<MapLabel> labels_{MapLabel{}};
+    std::vector<std::string> problems_;
+    int32_t dragMode_ = 0;
+    int32_t dragStartX_ = 0;
+    int32_t dragStartY_ = 0;
+    std::string dragSystemKey_;
+};
+
+}  // namespace vt

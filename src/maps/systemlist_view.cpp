@@ -1,0 +1,375 @@
+// The view, the layout and the mouse operations of the galactic map model.
+#include <cmath>
+#include <limits>
+
+#include <QString>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/errors.h"
+#include "core/names.h"
+#include "core/numbers.h"
+#include "maps/systemlist.h"
+
+namespace vt {
+
+namespace {
+
+std::string keyOf(int32_t id) { return std::to_string(id); }
+
+// Names compare without regard to letter case, in any alphabet.
+std::string QStringLower(const std::string& s) { return QString::fromStdString(s).toLower().toStdString(); }
+
+bool fitsLong(double v) {
+    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
+// The whole number nearest to a half-even rounded value, kept when it fits a Long.
+bool roundedLong(double v, int32_t& out) {
+    const double r = roundHalfEven(v);
+    if (!fitsLong(r)) return false;
+    out = static_cast<int32_t>(r);
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- view
+
+void SystemList::SetSystemPositions() {
+    int32_t outside = 0;
+    for (auto& s : items_) {
+        try {
+            const int32_t x = view_.screenX(s->OriginalXcor);
+            const int32_t y = view_.screenY(s->OriginalYcor);
+            s->Xcor = x;
+            s->Ycor = y;
+        } catch (const VtError&) {
+            ++outside;
+        }
+    }
+    if (outside > 0)
+        problem(std::to_string(outside) + " systems lie too far out to be placed at this zoom; they keep their places");
+    const double z = view_.nMapZoom;
+    const double px = view_.PivotX(), py = view_.PivotY();
+    for (std::size_t i = 1; i < labels_.size(); ++i) {
+        MapLabel& l = labels_[i];
+        if (view_.nMapZoom == 1.0f) {
+            l.Left = static_cast<double>(l.Xpos) + view_.MapXOffset;
+            l.Top = static_cast<double>(l.Ypos) + view_.MapYOffset;
+        } else {
+            l.Left = z * (static_cast<double>(l.Xpos) - px) + px + z * view_.MapXOffset;
+            l.Top = z * (static_cast<double>(l.Ypos) - py) + py + z * view_.MapYOffset;
+        }
+        l.ShownFontSize = static_cast<float>(z * l.FontSize);
+        double w = 0, h = 0;
+        if (hooks_.measureLabel) hooks_.measureLabel(w, h, l);
+        l.Width = roundHalfEven(w * z) * 1.1;
+        l.Height = roundHalfEven(h * z) * 1.1;
+        l.Visible = true;
+    }
+    reportProblems("Error in SetSystemPositions");
+    redraw();
+}
+
+void SystemList::SetIndividualSystemPosition(const std::string& key) {
+    System& s = Item(key);
+    try {
+        const int32_t x = view_.screenX(s.OriginalXcor);
+        const int32_t y = view_.screenY(s.OriginalYcor);
+        s.Xcor = x;
+        s.Ycor = y;
+    } catch (const VtError&) {
+        problem("The system " + s.SystemName + " lies too far out to be placed at this zoom");
+    }
+}
+
+void SystemList::Zoom(bool ZoomIn) {
+    if (ZoomIn) {
+        const float next = view_.nMapZoom * 1.25f;
+        if (next > kMaxMapZoom) {
+            dialogs().message("Maximum zoom in level reached");
+        } else {
+            view_.nMapZoom = next;
+            view_.nMapRadius = view_.nMapRadius * 1.25f;
+        }
+    } else if (view_.nMapZoom <= 0.3f) {
+        dialogs().message("Maximum zoom out level reached");
+    } else {
+        view_.nMapZoom = view_.nMapZoom * 0.8f;
+        view_.nMapRadius = view_.nMapRadius * 0.8f;
+    }
+    SetSystemPositions();
+}
+
+void SystemList::MoveMap(int32_t Direction) {
+    static const int dx[] = {0, 0, 1, -1, 1, -1, 1, -1};
+    static const int dy[] = {1, -1, 0, 0, 1, 1, -1, -1};
+    if (Direction >= 0 && Direction <= 7) {
+        const double x = static_cast<double>(view_.MapXOffset) + 3000.0 * dx[Direction];
+        const double y = static_cast<double>(view_.MapYOffset) + 3000.0 * dy[Direction];
+        if (fitsLong(x) && fitsLong(y)) {
+            view_.MapXOffset = static_cast<int32_t>(x);
+            view_.MapYOffset = static_cast<int32_t>(y);
+        }
+    }
+    SetSystemPositions();
+}
+
+void SystemList::MoveMapCentre(double XChange, double YChange) {
+    int32_t x = 0, y = 0;
+    if (roundedLong(view_.MapXOffset + XChange, x) && roundedLong(view_.MapYOffset + YChange, y)) {
+        view_.MapXOffset = x;
+        view_.MapYOffset = y;
+    }
+    SetSystemPositions();
+    if (hooks_.sidebar) hooks_.sidebar();
+}
+
+void SystemList::CentreOnSystemID(int32_t nSystemID, const std::string& SystemName, bool RecordSystem) {
+    System* target = nullptr;
+    if (nSystemID != 0) {
+        target = find(nSystemID);
+        if (!target) {
+            dialogs().message("Unable to find the system " + std::to_string(nSystemID) + " on the map",
+                              "No System Found");
+            return;
+        }
+    } else {
+        const std::string wanted = QStringLower(SystemName);
+        for (auto& s : items_)
+            if (QStringLower(s->SystemName) == wanted) target = s.get();
+        if (!target) {
+            dialogs().message("Unable to find " + SystemName +
+                                  ". Please try retyping; the search ignores upper and lower case",
+                              "No System Found");
+            return;
+        }
+    }
+    view_.nMapSystemID = target->SystemID;
+    if (RecordSystem) {
+        view_.CentreHistory.push_back(target->SystemID);
+        view_.nCentreHistoryIndex = static_cast<int32_t>(view_.CentreHistory.size());
+    }
+    const double z = view_.nMapZoom;
+    int32_t dx = 0, dy = 0;
+    if (roundedLong((view_.PivotX() - static_cast<double>(target->Xcor)) / z, dx) &&
+        roundedLong((view_.PivotY() - static_cast<double>(target->Ycor)) / z, dy) &&
+        fitsLong(static_cast<double>(view_.MapXOffset) + dx) && fitsLong(static_cast<double>(view_.MapYOffset) + dy)) {
+        view_.MapXOffset += dx;
+        view_.MapYOffset += dy;
+    }
+    SetSystemPositions();
+    if (hooks_.sidebar) hooks_.sidebar();
+}
+
+// ---------------------------------------------------------------- layout
+
+void SystemList::SavePositions() {
+    trap("SavePositions", [&] {
+        Database& db = dbVeltrane();
+        Transaction t(db);
+        std::vector<std::string> missing;
+        for (auto& s : items_) {
+            db.execute("update RaceSysSurvey set Xcor = ?, Ycor = ? where RaceID = ? and SystemID = ?",
+                       {Variant(static_cast<long>(s->OriginalXcor)), Variant(static_cast<long>(s->OriginalYcor)),
+                        Variant(static_cast<long>(race_)), Variant(static_cast<long>(s->SystemID))});
+            if (db.changes() == 0) missing.push_back(s->SystemName);
+        }
+        db.execute("delete from MapLabel where RaceID = ?", {Variant(static_cast<long>(race_))});
+        for (std::size_t i = 1; i < labels_.size(); ++i) {
+            const MapLabel& l = labels_[i];
+            if (l.Caption.empty()) continue;
+            db.execute("insert into MapLabel (RaceID, Caption, Colour, Xpos, Ypos, FontSize, FontName, FontBold, "
+                       "FontItalic, FontUnderline) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       {Variant(static_cast<long>(race_)), Variant(l.Caption), Variant(static_cast<long long>(l.Colour)),
+                        Variant(static_cast<long>(l.Xpos)), Variant(static_cast<long>(l.Ypos)), Variant(l.FontSize),
+                        Variant(l.FontName), Variant(l.FontBold), Variant(l.FontItalic), Variant(l.FontUnderline)});
+        }
+        t.commit();
+        if (!missing.empty()) {
+            std::string text;
+            for (const auto& name : missing)
+                text += (text.empty() ? "" : "\n") + ("The " + name +
+                        " system was not found in the database. Any positional changes to this system have not been saved");
+            dialogs().message(text);
+        }
+    });
+}
+
+void SystemList::RestorePositions() {
+    trap("RestorePositions", [&] {
+        auto rs = dbVeltrane().openRecordset("select SystemID, Xcor, Ycor from RaceSysSurvey where RaceID = ?",
+                                             {Variant(static_cast<long>(race_))}, RecordsetType::Snapshot);
+        std::unordered_map<int32_t, std::pair<int32_t, int32_t>> saved;
+        for (; !rs.eof(); rs.moveNext())
+            saved[rs["SystemID"].toLong()] = {rs["Xcor"].toLong(), rs["Ycor"].toLong()};
+        std::string text;
+        for (auto& s : items_) {
+            auto it = saved.find(s->SystemID);
+            if (it == saved.end()) {
+                text += (text.empty() ? "" : "\n") + ("The " + s->SystemName +
+                        " system was not found in the database. Its saved position cannot be restored");
+                continue;
+            }
+            s->OriginalXcor = it->second.first;
+            s->OriginalYcor = it->second.second;
+        }
+        if (!text.empty()) dialogs().message(text);
+    });
+    SetSystemPositions();
+}
+
+void SystemList::LineUpSystems(const std::string& gridText) {
+    const double g = roundHalfEven(LeadingNumber(gridText) * 100);
+    if (!(g >= 1) || !fitsLong(g)) {
+        dialogs().message("The grid size must be a number above 0 (in hundreds of twips); no system was moved",
+                          "Line Up Systems");
+        return;
+    }
+    int32_t outside = 0;
+    auto snap = [&](int32_t& c) {
+        const double r = c - g * std::floor(c / g);  // 0 <= r < g, also left of and above the origin
+        if (r <= 0) return;
+        const double moved = g / 2 > r ? c - r : c + (g - r);
+        if (!fitsLong(moved)) {
+            ++outside;
+            return;
+        }
+        c = static_cast<int32_t>(moved);
+    };
+    for (auto& s : items_) {
+        snap(s->OriginalXcor);
+        snap(s->OriginalYcor);
+    }
+    if (outside > 0) problem(std::to_string(outside) + " coordinates could not be moved onto the grid");
+    reportProblems("Error in LineUpSystems");
+    SetSystemPositions();
+}
+
+// ---------------------------------------------------------------- mouse
+
+System* SystemList::hitTest(double X, double Y) {
+    const float r = view_.nMapRadius;
+    for (auto& s : items_)
+        if (std::fabs(static_cast<float>(X - s->Xcor)) < r && std::fabs(static_cast<float>(Y - s->Ycor)) < r)
+            return s.get();
+    return nullptr;
+}
+
+void SystemList::SelectMouseDown(double X, double Y) {
+    System* s = hitTest(X, Y);
+    if (!s) return;
+    if (s->Selected) {
+        s->Selected = false;
+        redraw();
+    } else {
+        s->Selected = true;
+        if (hooks_.redrawSystem) hooks_.redrawSystem(*s, false);
+    }
+}
+
+void SystemList::SelectBox(double StartX, double StartY, double EndX, double EndY) {
+    auto between = [](double a, double v, double b) { return (a < v && v < b) || (b < v && v < a); };
+    bool removed = false;
+    for (auto& s : items_) {
+        if (between(StartX, s->Xcor, EndX) && between(StartY, s->Ycor, EndY)) {
+            s->Selected = true;
+            if (hooks_.redrawSystem) hooks_.redrawSystem(*s, false);
+        } else {
+            if (s->Selected) removed = true;
+            s->Selected = false;
+        }
+    }
+    if (removed) redraw();
+}
+
+void SystemList::DragMouseDown(double X, double Y) {
+    System* s = hitTest(X, Y);
+    if (!s) return;
+    if (s->Selected) {
+        dragMode_ = 1;
+        dragStartX_ = static_cast<int32_t>(roundHalfEven(X));
+        dragStartY_ = static_cast<int32_t>(roundHalfEven(Y));
+        dragSystemKey_.clear();
+    } else {
+        dragMode_ = 2;
+        dragSystemKey_ = keyOf(s->SystemID);
+    }
+}
+
+void SystemList::DragMouseUp(double X, double Y) {
+    const double z = view_.nMapZoom;
+    auto moveBy = [&](System& s, double screenDX, double screenDY, double newX, double newY) {
+        int32_t mx = 0, my = 0, sx = 0, sy = 0;
+        if (roundedLong(s.OriginalXcor + roundHalfEven(screenDX / z), mx) &&
+            roundedLong(s.OriginalYcor + roundHalfEven(screenDY / z), my) && roundedLong(newX, sx) &&
+            roundedLong(newY, sy)) {
+            s.OriginalXcor = mx;
+            s.OriginalYcor = my;
+            s.Xcor = sx;
+            s.Ycor = sy;
+        }
+    };
+    if (dragMode_ == 1) {
+        const double dx = X - dragStartX_, dy = Y - dragStartY_;
+        for (auto& s : items_)
+            if (s->Selected) moveBy(*s, dx, dy, s->Xcor + dx, s->Ycor + dy);
+    } else if (dragMode_ == 2) {
+        if (System* s = find(std::stoi(dragSystemKey_)))
+            moveBy(*s, X - s->Xcor, Y - s->Ycor, X, Y);
+    }
+    CancelDrag();
+    redraw();
+}
+
+void SystemList::LaunchSystem(double X, double Y) {
+    System* s = hitTest(X, Y);
+    if (s && hooks_.openSystemWindow) hooks_.openSystemWindow(s->SystemID);
+}
+
+void SystemList::CheckForSystemSelect(double X, double Y, int Button) {
+    System* s = hitTest(X, Y);
+    if (!s) return;
+    const int32_t previous = view_.nMapSystemID;
+    view_.nMapSystemID = s->SystemID;
+    if (hooks_.redrawSystem) {
+        if (System* p = previous != s->SystemID ? find(previous) : nullptr) hooks_.redrawSystem(*p, true);
+        hooks_.redrawSystem(*s, true);
+    }
+    if (hooks_.detailFields) hooks_.detailFields(s->Probe != 1);
+    if (Button == 1) {
+        if (hooks_.sidebar) hooks_.sidebar();
+    } else {
+        MapPopup popup = trap("CheckForSystemSelect", [&] { return PopupFor(s->SystemID); });
+        if (hooks_.popup) hooks_.popup(popup);
+    }
+}
+
+MapPopup SystemList::PopupFor(int32_t systemID) {
+    MapPopup m;
+    m.SystemID = systemID;
+    const Params p{Variant(static_cast<long>(systemID)), Variant(static_cast<long>(race_))};
+    auto list = [&](const char* sql, std::vector<std::pair<int32_t, std::string>>& out) {
+        for (auto rs = dbVeltrane().openRecordset(sql, p, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
+            out.emplace_back(rs.field(0).toLong(), rs.field(1).toTextOr(""));
+    };
+    list("select FleetID, FleetName from Fleet where SystemID = ? and RaceID = ?", m.Fleets);
+    list("select FleetID, FleetName from Fleet where SystemID = ? and RaceID = ? and Immobile = 0", m.MovableFleets);
+    list("select Y.ShipyardID, Y.ShipyardName from Shipyards Y join Fleet F on F.FleetID = Y.ComplexFleetID "
+         "where F.SystemID = ? and Y.RaceID = ?",
+         m.Shipyards);
+    auto name = [&](int32_t id) { return GetSystemName(race_, id); };
+    m.StartCaption = handOver_.nCFNStartSystemID <= 0
+                         ? "Set as Start System"
+                         : "Set as Start System (" + name(handOver_.nCFNStartSystemID) + ")";
+    m.DestCaption = handOver_.nCFNDestSystemID <= 0
+                        ? "Set as Destination System"
+                        : "Set as Destination System (" + name(handOver_.nCFNDestSystemID) + ")";
+    m.SelectCaption = handOver_.nDepotMoveSystemID <= 0
+                          ? "Select Depot to Move"
+                          : "Cancel Depot Move from " + name(handOver_.nDepotMoveSystemID);
+    return m;
+}
+
+}  // namespace vt

@@ -1,0 +1,90 @@
+#pragma once
+// A small galaxy for the map tests: one game, the viewing race 1 and an alien race 2, and
+// helpers that add systems as race 1 knows them, with stars, worlds, warp links and fleets.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/state.h"
+#include "maps/systemlist.h"
+#include "support/fixture.h"
+
+namespace vt::test {
+
+class MapTest : public DbTest {
+protected:
+    static constexpr int32_t kMe = 1;
+    static constexpr int32_t kAlien = 2;
+
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = insert("Game", {{"GameName", "Map"}});
+        game().nGameID = gameID;
+        race(kMe, "Terran", 0, 0, 255);
+        race(kAlien, "Zorg", 255, 0, 255);
+        logon().nDefaultRaceID = kMe;
+    }
+
+    void race(int32_t id, const std::string& title, int r, int g, int b) {
+        insert("Race", {{"RaceID", id}, {"GameID", gameID}, {"RaceTitle", title}, {"RaceName", title + "s"},
+                        {"FlagPic", ""}, {"HullPic", ""}, {"RacePic", ""}, {"Red", r}, {"Green", g}, {"Blue", b},
+                        {"SystemID", 0}, {"TechLevel", 1}});
+    }
+
+    // A system known to `raceID` at map point (x, y); `survey` adds RaceSysSurvey columns.
+    int32_t system(int32_t id, const std::string& name, int32_t x, int32_t y,
+                   std::vector<std::pair<std::string, Variant>> survey = {},
+                   std::vector<std::pair<std::string, Variant>> sys = {}, int32_t raceID = kMe) {
+        if (db().scalar("select count(*) from System where SystemID = ?", {Variant(id)}).toLong() == 0) {
+            std::vector<std::pair<std::string, Variant>> s{{"SystemID", id}, {"GameID", gameID}, {"SystemNumber", id},
+                                                           {"SystemTypeID", 3}};
+            s.insert(s.end(), sys.begin(), sys.end());
+            insert("System", s);
+        }
+        std::vector<std::pair<std::string, Variant>> r{{"RaceID", raceID}, {"SystemID", id}, {"Name", name},
+                                                       {"Xcor", x}, {"Ycor", y}, {"RoughPoints", 200},
+                                                       {"DetailedPoints", 200}};
+        for (auto& kv : survey) {
+            bool replaced = false;
+            for (auto& have : r)
+                if (have.first == kv.first) have.second = kv.second, replaced = true;
+            if (!replaced) r.push_back(kv);
+        }
+        insert("RaceSysSurvey", r);
+        return id;
+    }
+    int32_t star(int32_t systemID, int32_t typeID = 3, double companionDist = 0) {
+        return static_cast<int32_t>(
+            insert("Star", {{"SystemID", systemID}, {"StarTypeID", typeID}, {"CompanionDist", companionDist}}));
+    }
+    int32_t planet(int32_t starID, const std::string& type, std::vector<std::pair<std::string, Variant>> more = {}) {
+        std::vector<std::pair<std::string, Variant>> p{{"StarID", starID}, {"Type", type}};
+        p.insert(p.end(), more.begin(), more.end());
+        return static_cast<int32_t>(insert("Planet", p));
+    }
+    void moon(int32_t planetID, const std::string& type, double population = 0, int32_t content = 0) {
+        insert("Moon", {{"PlanetID", planetID}, {"Type", type}, {"Population", population}, {"MinContentID", content}});
+    }
+    // A warp point in `systemID` charted by race 1; returns its id.
+    int32_t warpPoint(int32_t systemID, int32_t type, int32_t explored = 1, int32_t hide = 0, int32_t charted = 1) {
+        const auto id = static_cast<int32_t>(insert("WarpPoint", {{"SystemID", systemID}, {"WarpPointType", type}}));
+        insert("RaceWPSurvey", {{"RaceID", kMe}, {"WarpPointID", id}, {"Charted", charted}, {"Explored", explored},
+                                {"Hide", hide}});
+        return id;
+    }
+    void link(int32_t a, int32_t b) {
+        db().execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {Variant(b), Variant(a)});
+        db().execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {Variant(a), Variant(b)});
+    }
+    int32_t fleet(int32_t systemID, int32_t show, double importance, int32_t raceID = kMe, bool immobile = false,
+                  const std::string& name = "Fleet") {
+        return static_cast<int32_t>(insert("Fleet", {{"RaceID", raceID}, {"SystemID", systemID}, {"ShowFleet", show},
+                                                     {"Importance", importance}, {"Immobile", immobile},
+                                                     {"FleetName", name}}));
+    }
+
+    long long gameID = 0;
+};
+
+}  // namespace vt::test

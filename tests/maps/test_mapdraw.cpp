@@ -1,0 +1,318 @@
+// The map drawn to an image, without any window: pixels at known places.
+#include <QImage>
+#include <QPainter>
+#include <fstream>
+
+#include "maps/mapdraw.h"
+#include "map_fixture.h"
+#include "races/collections.h"
+
+namespace vt::test {
+namespace {
+
+constexpr int kW = 800, kH = 400;
+
+class MapDrawTest : public MapTest {
+protected:
+    // Systems at whole pixels: map twips are 15 per pixel at zoom 1.
+    int32_t at(int32_t id, const std::string& name, int px, int py,
+               std::vector<std::pair<std::string, Variant>> survey = {},
+               std::vector<std::pair<std::string, Variant>> sys = {}) {
+        system(id, name, px * 15, py * 15, std::move(survey), std::move(sys));
+        star(id);  // a star that can have planets: no hollow centre
+        return id;
+    }
+    MapDrawResult draw(SystemList& list, const MapOptions& o, const MapPictures& pics) {
+        list.view().nMapWidth = kW * 15 + 500;
+        list.view().nMapHeight = kH * 15 + 500;
+        img = QImage(kW, kH, QImage::Format_RGB32);
+        QPainter p(&img);
+        return drawMap(p, list, list.view(), o, pics);
+    }
+    MapDrawResult draw(SystemList& list, const MapOptions& o) { return draw(list, o, standardMapPictures()); }
+    QColor px(int x, int y) const { return img.pixelColor(x, y); }
+    // Whether a pixel of the colour lies in the rectangle.
+    bool any(const QRect& r, const QColor& c) const {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (img.pixelColor(x, y) == c) return true;
+        return false;
+    }
+    QImage img;
+};
+
+const QColor kDarkGreen(0, 128, 0), kGreen(0, 255, 0), kRed(255, 0, 0), kYellow(255, 255, 0), kBlack(0, 0, 0),
+    kMagenta(255, 0, 255);
+
+TEST_F(MapDrawTest, SystemsDiscsShowCurrentControlAndSelection) {
+    at(1, "Plain", 100, 100);
+    at(2, "Current", 200, 100);
+    at(3, "Owned", 300, 100, {{"ControlRaceID", kAlien}});
+    at(4, "Picked", 400, 100);
+    SystemList list(kMe);
+    list.view().nMapSystemID = 2;
+    list.Item("4").Selected = true;
+    Races races;
+    Sectors sectors;
+    MapPictures pics = standardMapPictures();
+    addRacesAndSectors(pics, races, sectors, kMe);
+    MapOptions o;
+    o.nShowControlColour = 1;
+    const MapDrawResult r = draw(list, o, pics);
+    EXPECT_EQ(px(100, 100), kDarkGreen);
+    EXPECT_EQ(px(200, 100), kGreen);
+    EXPECT_EQ(px(300, 100), QColor(255, 0, 255));  // the alien race's colour
+    EXPECT_EQ(px(100, 130), kBlack);                // the background outside the discs
+    // A selected system: a red ring 20 twips outside its circle, 4 pixels wide.
+    EXPECT_TRUE(any(QRect(419, 98, 4, 4), kRed));
+    EXPECT_FALSE(any(QRect(119, 98, 4, 4), kRed));
+    EXPECT_TRUE(r.problems.empty());
+}
+
+TEST_F(MapDrawTest, WarpLinesAreColouredByTheTypesAtTheirEnds) {
+    at(1, "A", 100, 100);
+    at(2, "B", 500, 100);
+    at(3, "C", 100, 300);
+    at(4, "D", 500, 300);
+    link(warpPoint(1, 3), warpPoint(2, 5));    // both 11 or less: green all the way
+    link(warpPoint(3, 12), warpPoint(4, 3));   // red from C to the middle, green on to D
+    db().execute("update RaceWPSurvey set Explored = 1");
+    link(warpPoint(1, 3, 0), warpPoint(4, 3, 0));  // charted, not explored: no line
+    SystemList list(kMe);
+    draw(list, MapOptions{});
+    EXPECT_TRUE(any(QRect(300, 99, 1, 3), kGreen));
+    EXPECT_TRUE(any(QRect(200, 299, 1, 3), kRed));
+    EXPECT_TRUE(any(QRect(400, 299, 1, 3), kGreen));
+    EXPECT_FALSE(any(QRect(300, 199, 1, 3), kGreen));  // the unexplored diagonal is not drawn
+}
+
+TEST_F(MapDrawTest, HiddenLinkIsAStubTwoRadiiLongWithTheFarName) {
+    at(1, "Home", 100, 100);
+    at(2, "Beyond", 500, 100);
+    const int32_t a = warpPoint(1, 3, 1, 1);
+    link(a, warpPoint(2, 3, 0));
+    SystemList list(kMe);
+    MapOptions o;
+    o.chkHidden = 1;
+    draw(list, o);
+    EXPECT_TRUE(any(QRect(130, 99, 1, 3), kGreen));   // 600 twips = 40 pixels to the east
+    EXPECT_FALSE(any(QRect(150, 99, 1, 3), kGreen));
+    EXPECT_TRUE(any(QRect(140, 100, 80, 20), kYellow));  // "Beyond" printed at the stub's end
+}
+
+TEST_F(MapDrawTest, CountsLabelRingsAndBars) {
+    at(1, "Rich", 200, 150, {{"ProductionIncome", 100.0}, {"DetailedPoints", 100}, {"RoughPoints", 50}},
+       {{"TPlanets", 2}});
+    at(2, "Poor", 500, 150, {{"ProductionIncome", 50.0}});
+    SystemList list(kMe);
+    MapOptions o;
+    o.nHabDisplayMode = 2;
+    o.nShowNames = 1;
+    o.nShowWPSurvey = 1;
+    o.nShowProduction = 1;
+    draw(list, o);
+    EXPECT_EQ(px(200, 150), QColor(0, 0, 255));          // the T count disc at the centre
+    EXPECT_TRUE(any(QRect(170, 165, 60, 20), kYellow));   // the name below the system
+    EXPECT_TRUE(any(QRect(224, 148, 3, 4), kRed));        // warp point survey ring at 1.25 r, red
+    // Production bars between X - r and X - r/2, up from the circle's bottom: full height r for
+    // the highest production, half of it for half as much.
+    EXPECT_EQ(px(185, 135), kRed);
+    EXPECT_EQ(px(485, 160), kRed);
+    EXPECT_NE(px(485, 140), kRed);
+}
+
+TEST_F(MapDrawTest, FleetMarkersAndSupplyView) {
+    at(1, "Base", 200, 200, {{"SupplyStatus", 10000.0}, {"ICNStatus", 1}});
+    fleet(1, 1, 3);
+    SystemList list(kMe);
+    MapOptions o;
+    o.nShowFleets = 1;
+    o.nShowCombatFleets = 1;
+    o.nShowICN = 1;
+    o.nSupplyView = 1;
+    MapDrawResult r = draw(list, o);
+    ASSERT_EQ(r.markers.size(), 2u);
+    EXPECT_EQ(r.markers[0].kind, MapMarker::OwnFleet);
+    EXPECT_DOUBLE_EQ(r.markers[0].rect.left(), 3000 + 300 / 1.8);
+    EXPECT_DOUBLE_EQ(r.markers[0].rect.top(), 3000 - 450);
+    EXPECT_EQ(r.markers[1].kind, MapMarker::ICN);
+    EXPECT_EQ(px(200, 200), kRed);  // a full supply circle
+    o.txtImp = "2";                 // importance 3 is above the limit
+    r = draw(list, o);
+    ASSERT_EQ(r.markers.size(), 1u);
+    EXPECT_EQ(r.markers[0].kind, MapMarker::ICN);
+}
+
+TEST_F(MapDrawTest, MissingPicturesAndUnknownRacesAreReportedOnce) {
+    db().execute("update Race set FlagPic = '../../secret/flag0001.jpg', HullPic = 'hull.gif'");
+    std::filesystem::create_directories(dir / "Ships");
+    {
+        QImage hull(32, 32, QImage::Format_RGB32);
+        hull.fill(QColor(10, 200, 30));
+        ASSERT_TRUE(hull.save(QString::fromStdString((dir / "Ships" / "HULL.GIF").string()), "PNG"));
+    }
+    at(1, "One", 100, 100, {{"ControlRaceID", 7}});
+    at(2, "Two", 300, 100, {{"ControlRaceID", 7}});
+    at(3, "Three", 500, 100, {{"OldControlID", kAlien}});
+    fleet(3, 8, 1);
+    SystemList list(kMe);
+    Races races;
+    Sectors sectors;
+    MapPictures pics = standardMapPictures();
+    addRacesAndSectors(pics, races, sectors, kMe);
+    dlg.clear();
+    MapOptions o;
+    o.nShowControlColour = 1;
+    o.nShowOldControl = 1;
+    o.nShowFleets = 1;
+    o.nShowOtherFleets = 1;
+    const MapDrawResult r = draw(list, o, pics);
+    // The flags are looked for in Flags only, by their bare name; the hull is found whatever the case.
+    EXPECT_EQ(pics.missing, std::vector<std::string>{"Flags/flag0001.jpg"});
+    int raceProblems = 0, pictureProblems = 0;
+    for (const auto& p : r.problems) {
+        raceProblems += p.find("Race 7") != std::string::npos;
+        pictureProblems += p.find("flag0001.jpg") != std::string::npos;
+    }
+    EXPECT_EQ(raceProblems, 1);
+    EXPECT_EQ(pictureProblems, 1);
+    // The own-fleet marker shows the viewing race's hull picture from the Ships folder.
+    QRectF m;
+    for (const auto& k : r.markers)
+        if (k.kind == MapMarker::OwnFleet) m = k.rect;
+    ASSERT_FALSE(m.isEmpty());
+    EXPECT_EQ(px(static_cast<int>(m.center().x() / 15), static_cast<int>(m.center().y() / 15)), QColor(10, 200, 30));
+    // The previous controller's flag stands on a red-framed patch even without its picture.
+    EXPECT_TRUE(any(QRect(450, 60, 40, 30), kRed));
+}
+
+TEST_F(MapDrawTest, EmptyGalaxyAndSystemsAtOnePointDrawWithoutProblems) {
+    SystemList empty(kMe);
+    MapDrawResult r = draw(empty, MapOptions{});
+    EXPECT_TRUE(r.problems.empty());
+    EXPECT_EQ(px(400, 200), kBlack);
+
+    at(1, "Same", 200, 200);
+    at(2, "Place", 200, 200);
+    link(warpPoint(1, 3, 1, 1), warpPoint(2, 3));
+    db().execute("update RaceWPSurvey set Explored = 1");
+    SystemList same(kMe);
+    MapOptions o;
+    o.nShowUnexploredWP = 1;
+    o.nHabDisplayMode = 2;
+    r = draw(same, o);
+    EXPECT_TRUE(r.problems.empty());
+    EXPECT_EQ(px(200, 200), kDarkGreen);
+}
+
+TEST_F(MapDrawTest, ProbedSystemShowsOnlyItsRing) {
+    at(1, "Probed", 200, 200, {{"NotEntered", 1}}, {{"TPlanets", 3}});
+    SystemList list(kMe);
+    MapOptions o;
+    o.nHabDisplayMode = 2;
+    draw(list, o);
+    EXPECT_EQ(px(200, 183), kDarkGreen);  // the outer quarter of the circle
+    EXPECT_NE(px(200, 200), QColor(0, 0, 255));  // no world count
+}
+
+TEST_F(MapDrawTest, WorldIconFollowsTheWorldsItShows) {
+    at(1, "Tee", 200, 200, {}, {{"TPlanets", 1}});
+    at(2, "Esstee", 400, 200, {}, {{"STPlanets", 1}});
+    SystemList list(kMe);
+    MapOptions o;
+    o.nHabDisplayMode = 1;
+    draw(list, o);
+    const QColor tInside(40, 120, 255), stInside(200, 120, 40);
+    EXPECT_EQ(px(200, 200), tInside);
+    EXPECT_EQ(px(400, 200), stInside);
+    o.chkReverseST = 1;
+    draw(list, o);
+    EXPECT_EQ(px(200, 200), stInside);
+    EXPECT_EQ(px(400, 200), tInside);
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST_F(MapDrawTest, SectorRingFlagsAndCapacity) {
+    const auto sector = insert("AdminCommand", {{"RaceID", kMe}, {"Sector", true}, {"ACDescription", "Rim"},
+                                                {"Red", 255}, {"Green", 0}, {"Blue", 255}});
+    at(1, "Ringed", 200, 200, {{"SectorID", sector}, {"ControlRaceID", kAlien}, {"OldControlID", kMe}});
+    at(2, "Mine", 600, 200, {{"ControlRaceID", kMe}, {"OldControlID", kAlien}});
+    link(warpPoint(1, 3), warpPoint(2, 3));
+    SystemList list(kMe);
+    Races races;
+    Sectors sectors;
+    MapPictures pics = standardMapPictures();
+    addRacesAndSectors(pics, races, sectors, kMe);
+    MapOptions o;
+    o.nShowSectors = 1;
+    o.nShowControl = 1;
+    o.nShowOldControl = 1;
+    o.nShowWarpCapacity = 1;
+    const MapDrawResult r = draw(list, o, pics);
+    EXPECT_TRUE(any(QRect(218, 198, 4, 4), QColor(255, 0, 255)));  // the sector ring in the sector's colour
+    EXPECT_TRUE(any(QRect(400, 200, 40, 20), kYellow));             // the capacity beside the middle
+    std::vector<std::pair<MapMarker::Kind, double>> placed;
+    for (const auto& m : r.markers) placed.emplace_back(m.kind, m.rect.left());
+    // An alien controller's flag at X - 1.8 r pushes the previous controller's to X - 3.6 r; a
+    // system of the viewing race shows no flag of its own, so its previous flag stays at X - 1.8 r.
+    const std::vector<std::pair<MapMarker::Kind, double>> expected{
+        {MapMarker::RaceFlag, 3000 - 540.0}, {MapMarker::OldFlag, 3000 - 1080.0}, {MapMarker::OldFlag, 9000 - 540.0}};
+    EXPECT_EQ(placed, expected);
+    EXPECT_TRUE(r.problems.empty());
+}
+
+TEST_F(MapTest, LabelsFollowTheViewAtTheirOwnSize) {
+    system(1, "Sol", 0, 0);
+    MapHooks hooks;
+    hooks.measureLabel = measureMapLabel;
+    SystemList list(kMe, false, hooks);
+    list.view().nMapWidth = 16000;
+    list.view().nMapHeight = 12000;
+    list.labels().push_back(MapLabel{"Frontier", 0, 1000, 2000, 10});
+    list.SetSystemPositions();
+    const MapLabel& l = list.labels()[1];
+    EXPECT_DOUBLE_EQ(l.Left, 1000);
+    EXPECT_DOUBLE_EQ(l.Top, 2000);
+    const double width = l.Width;
+    EXPECT_GT(width, 0);
+    list.Zoom(true);
+    EXPECT_DOUBLE_EQ(l.Left, 1.25 * (1000 - 8000) + 8000);
+    EXPECT_FLOAT_EQ(l.ShownFontSize, 12.5f);
+    EXPECT_NEAR(l.Width, width * 1.25, 2);
+    list.Zoom(false);
+    EXPECT_FLOAT_EQ(l.ShownFontSize, 10);
+    EXPECT_DOUBLE_EQ(l.Width, width);
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST_F(MapDrawTest, OneSymbolRedrawnOverThePictureKeepsItsMarkersWhenAsked) {
+    at(1, "Base", 200, 200, {{"ICNStatus", 1}});
+    at(2, "Other", 400, 200);
+    SystemList list(kMe);
+    MapOptions o;
+    o.nShowICN = 1;
+    draw(list, o);
+    list.view().nMapSystemID = 2;
+    QPainter p(&img);
+    MapDrawResult r = drawSystem(p, list, list.Item("2"), list.view(), o, standardMapPictures(), true);
+    EXPECT_TRUE(r.markers.empty());
+    r = drawSystem(p, list, list.Item("1"), list.view(), o, standardMapPictures(), true);
+    EXPECT_TRUE(r.markers.empty());
+    r = drawSystem(p, list, list.Item("1"), list.view(), o, standardMapPictures(), false);
+    EXPECT_EQ(r.markers.size(), 1u);
+    p.end();
+    EXPECT_EQ(px(400, 200), kGreen);  // now the current system
+}
+
+}  // namespace
+}  // namespace vt::test
