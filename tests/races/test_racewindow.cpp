@@ -337,9 +337,11 @@ TEST_F(RaceWindowTest, SelectImageStoresTheBareNameAndKeepsTheWorkingFolder) {
     EXPECT_EQ(db().scalar("select RacePic from Race where RaceID = ?", {Variant(home)}).toText(), "Race077.bmp");
     EXPECT_FALSE(get<QLabel>("imgRacePic")->pixmap().isNull());
     // Cancel stores nothing.
+    const Variant hullBefore = db().scalar("select HullPic from Race where RaceID = ?", {Variant(home)});
     dlg.inputs = {std::nullopt};
     btn("cmdHull")->click();
-    EXPECT_TRUE(db().scalar("select HullPic from Race where RaceID = ?", {Variant(home)}).isNull());
+    EXPECT_EQ(db().scalar("select HullPic from Race where RaceID = ?", {Variant(home)}).toTextOr("<null>"),
+              hullBefore.toTextOr("<null>"));
 }
 
 TEST_F(RaceWindowTest, OpenersOfLaterWindowsStayGreyed) {

@@ -3,14 +3,14 @@
 // loads) or a race picker (nPickRaceID holds the race to leave out; the chosen race comes back
 // in it, 0 for none).
 #include <QDialog>
+#include <memory>
 #include <vector>
 
 #include "races/logon.h"
 
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
+namespace Ui {
+class frmSelectRace;
+}
 
 namespace vt::ui {
 
@@ -18,6 +18,7 @@ class frmSelectRace : public QDialog {
     Q_OBJECT
 public:
     explicit frmSelectRace(QWidget* parent = nullptr);
+    ~frmSelectRace() override;
 
     bool isPicker() const { return picker_; }
     bool listEmpty() const { return empty_; }
@@ -31,6 +32,7 @@ protected:
     void reject() override;
 
 private:
+    void fitToTitles();
     void cmdSelect_Click();
     void cmdCancel_Click();
 
@@ -38,11 +40,7 @@ private:
     bool empty_ = true;
     bool unloaded_ = false;
     std::vector<SelectRaceEntry> races_;
-    QListWidget* lstRace_;
-    QLabel* Label1_;
-    QLineEdit* txtPassword_;
-    QPushButton* cmdSelect_;
-    QPushButton* cmdCancel_;
+    std::unique_ptr<Ui::frmSelectRace> ui_;
 };
 
 // Closes the one-race windows (maps, system windows, design window, order-of-battle tree) that
