@@ -65,6 +65,8 @@ struct RaceRecord {
     std::array<int, 11> HI{};
     int32_t SystemID = 0, GovTypeID = 0, ThemeID = 0, BaseGradeID = 0, NPRexpID = 0;
     int32_t Red = 0, Green = 0, Blue = 0;
+
+    bool operator==(const RaceRecord&) const = default;
 };
 
 // The record of the current row of a recordset over Race (all its columns); a Null reads as 0 or

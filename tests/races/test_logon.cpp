@@ -300,5 +300,17 @@ TEST_F(LogOnTest, InstallingThePickerEnablesTheShellEntry) {
     EXPECT_FALSE(ui::CheckForForm("frmSelectRace"));
 }
 
+TEST_F(LogOnTest, LongestTitlesShowInFull) {
+    const QString title = QString::fromStdString(std::string(40, 'W'));
+    race(title.toStdString(), "");
+    race("Mmmmmmmmmm Wwwwwwwwww Mmmmmmmmmm Wwwwwwww", "");
+    auto f = open();
+    f->show();
+    auto* l = f->findChild<QListWidget*>("lstRace");
+    for (int i = 0; i < l->count(); ++i)
+        EXPECT_GE(l->viewport()->width(), l->fontMetrics().horizontalAdvance(l->item(i)->text()))
+            << l->item(i)->text().toStdString();
+}
+
 }  // namespace
 }  // namespace vt::test

@@ -1,6 +1,7 @@
 // Race records without the window: New, Save, Delete, the box rules and the media lookup.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -9,7 +10,10 @@
 #include "core/passwords.h"
 #include "core/state.h"
 #include "core/media.h"
+#include "races/collections.h"
+#include "races/logon.h"
 #include "races/race.h"
+#include "core/startup.h"
 #include "support/fixture.h"
 
 using namespace vt;
@@ -626,6 +630,117 @@ TEST_F(RaceTest, ChosenMediaIsStoredAsABareName) {
     EXPECT_EQ(db().scalar("select ThemeTune from Race where RaceID = ?", {Variant(id)}).toText(),
               "A very long theme name.mp3");
     EXPECT_EQ(storeRaceMedia(id + 100, MediaKind::Hull, "x.gif"), std::nullopt);
+}
+
+// ---- Without a game, defaults of a new race ----------------------------------------------------
+
+TEST_F(RaceTest, WithoutAGameNoRaceIsListedOrCreated) {
+    game().nGameID = 0;
+    addRace("Stray");  // a race left under no game by an older version
+    db().execute("update Race set GameID = 0");
+    EXPECT_TRUE(raceListItems().empty());
+    EXPECT_TRUE(PopulateRaces(0).empty());
+    NewRaceResult r = createRace({});
+    EXPECT_EQ(r.RaceID, 0);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameSelected});
+    EXPECT_EQ(dlg.shown.size(), 1u);  // no question asked
+    EXPECT_EQ(count("select count(*) from Race"), 1);
+    EXPECT_EQ(count("select count(*) from RaceMessages"), 0);
+}
+
+TEST_F(RaceTest, NewRaceIsOnTheMapAndOfferedForLogOn) {
+    dlg.answers = {Answer::Yes};
+    NewRaceResult r = createRace({});
+    auto rs = db().openRecordset("select * from Race where RaceID = ?", {Variant(r.RaceID)}, RecordsetType::Snapshot);
+    EXPECT_EQ(rs["HullPic"].toTextOr("<null>"), "");
+    EXPECT_EQ(rs["ThemeTune"].toTextOr("<null>"), "blank");
+    EXPECT_EQ(rs["SelectRace"].toLong(), 1);
+    dlg.clear();
+    Races map;
+    ASSERT_EQ(map.Count(), 1);
+    EXPECT_EQ(map.Item(1).RaceID, r.RaceID);
+    EXPECT_TRUE(dlg.shown.empty());  // nothing reported
+    auto offered = PopulateRaces(0);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].RaceID, r.RaceID);
+}
+
+// ---- Rules of the race window ------------------------------------------------------------------
+
+TEST_F(RaceTest, WindowAccessWithoutPasswordOnlyWhereTheRulesSay) {
+    long mine = addRace("Mine", {{"Password", Variant(HashPassword("m"))}});
+    long theirs = addRace("Theirs", {{"Password", Variant(HashPassword("t"))}});
+    logon().nDefaultRaceID = mine;
+    struct Case {
+        long race;
+        bool sm, reselecting;
+        std::deque<std::string> typed;
+        bool granted, asked;
+    } cases[] = {
+        {mine, false, false, {}, true, false},
+        {theirs, true, false, {}, true, false},
+        {theirs, false, true, {}, true, false},
+        {theirs, false, false, {"wrong"}, false, true},
+        {theirs, false, false, {"t"}, true, true},
+    };
+    for (const Case& c : cases) {
+        logon().bSM = c.sm;
+        logon().bCorrectPassword = false;
+        dlg.clear();
+        dlg.passwords = c.typed;
+        EXPECT_EQ(raceWindowAccess(static_cast<int32_t>(c.race), c.reselecting), c.granted) << c.race << c.sm;
+        EXPECT_EQ(logon().bCorrectPassword, c.granted);
+        EXPECT_EQ(!dlg.shown.empty(), c.asked);
+    }
+}
+
+TEST_F(RaceTest, PreselectionIsTheDefaultRaceUnlessReselecting) {
+    EXPECT_EQ(preselectedRaceID(false), 0);
+    logon().nDefaultRaceID = 5;
+    EXPECT_EQ(preselectedRaceID(false), 5);
+    EXPECT_EQ(preselectedRaceID(true), 0);
+}
+
+TEST_F(RaceTest, PicturesToShowAndTheirMessages) {
+    touch(dir / "Races" / "Race001.bmp");
+    RaceRecord r;
+    r.RacePic = "Race001.bmp";
+    r.FlagPic = "flag0001.jpg";
+    r.HullPic = "";
+    RacePictureFiles f = findRacePictures("Valdari", r);
+    ASSERT_TRUE(f.racePic);
+    EXPECT_EQ(f.racePic->filename(), "Race001.bmp");
+    EXPECT_FALSE(f.flag);
+    EXPECT_FALSE(f.hull);  // no name: no picture and no message
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{missingFlagMessage("Valdari", "flag0001.jpg")});
+
+    dlg.clear();
+    game().bNoFlags = true;
+    r.HullPic = "none.gif";
+    f = findRacePictures("Valdari", r);
+    EXPECT_FALSE(f.racePic);
+    EXPECT_FALSE(f.flag);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{missingHullMessage("Valdari", "none.gif")});
+}
+
+TEST_F(RaceTest, MediaChoiceRefusalsAndStore) {
+    long id = addRace("Valdari");
+    logon().bSM = true;
+    game().bNoFlags = true;
+    EXPECT_FALSE(chooseRaceMedia(MediaKind::RacePicture, id, id, dir));
+    EXPECT_FALSE(chooseRaceMedia(MediaKind::Flag, id, id, dir));
+    EXPECT_FALSE(chooseRaceMedia(MediaKind::Hull, 0, 0, dir));
+    EXPECT_EQ(dlg.messages(),
+              (std::vector<std::string>{"Racial Pictures are currently disabled. This can be changed on the Game window",
+                                        "Racial Flags are currently disabled. This can be changed on the Game window",
+                                        "Please select a race"}));
+    // The hull is chosen whatever the switch says, starting in the Ships folder.
+    dlg.clear();
+    dlg.inputs = {std::string("/elsewhere/Cruiser.gif")};
+    EXPECT_EQ(chooseRaceMedia(MediaKind::Hull, id, id, dir), "/elsewhere/Cruiser.gif");
+    ASSERT_EQ(dlg.shown.size(), 1u);
+    EXPECT_EQ(dlg.shown[0].kind, "file");
+    EXPECT_EQ(db().scalar("select HullPic from Race where RaceID = ?", {Variant(id)}).toText(), "Cruiser.gif");
 }
 
 }  // namespace

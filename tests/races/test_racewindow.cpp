@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -14,7 +15,10 @@
 #include "core/dice.h"
 #include "core/passwords.h"
 #include "core/state.h"
+#include "core/startup.h"
+#include "races/collections.h"
 #include "races/race.h"
+#include "races/ui/frmSelectRace.h"
 #include "races/ui/frmRace.h"
 #include "support/fixture.h"
 
@@ -348,6 +352,34 @@ TEST_F(RaceWindowTest, OpenersOfLaterWindowsStayGreyed) {
     logon().nDefaultRaceID = home;
     open();
     for (auto b : {"cmdFleets", "cmdShips", "cmdClasses"}) EXPECT_FALSE(btn(b)->isEnabled()) << b;
+}
+
+TEST_F(RaceWindowTest, WithoutAGameTheWindowCreatesNoRace) {
+    game().nGameID = 0;
+    open();
+    EXPECT_EQ(cbo("cboRace")->count(), 0);
+    btn("cmdNew")->click();
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameSelected});
+    EXPECT_EQ(count("select count(*) from Race"), 2);
+    EXPECT_EQ(w->windowTitle(), "Races - Press New to create a new race");
+    w->close();
+    EXPECT_EQ(count("select count(*) from Race"), 2);
+    EXPECT_EQ(count("select count(*) from RaceMapDisplay"), 0);
+}
+
+TEST_F(RaceWindowTest, NewRaceAppearsOnTheMapAndInThePicker) {
+    open();
+    dlg.answers = {Answer::Yes};  // player race
+    btn("cmdNew")->click();
+    const long id = db().scalar("select max(RaceID) from Race").toLong();
+    dlg.clear();
+    Races map;
+    EXPECT_TRUE(map.Exists(std::to_string(id)));
+    EXPECT_TRUE(dlg.shown.empty());
+    ui::frmSelectRace picker;
+    auto* list = picker.findChild<QListWidget*>("lstRace");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->findItems(kRaceTitlePlaceholder, Qt::MatchExactly).size(), 1);
 }
 
 }  // namespace
