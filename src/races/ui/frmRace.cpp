@@ -130,6 +130,7 @@ void frmRace::buildControls() {
 }
 
 void frmRace::loadWindow() {
+    adjustSize();  // placed by its own size, not the default one
     formLoad(this);
     const bool sm = logon().bSM;
     ui_->txtMil->setEnabled(sm);

@@ -35,11 +35,12 @@ frmSelectRace::frmSelectRace(QWidget* parent) : QDialog(parent), ui_(std::make_u
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &frmSelectRace::cmdCancel_Click);
     connect(ui_->lstRace, &QListWidget::itemDoubleClicked, this, [this] { cmdSelect_Click(); });
 
-    formLoad(this);
     if (picker_) {
         ui_->Label1->hide();
         ui_->txtPassword->hide();
     }
+    fitToTitles();  // placed by its own size, not the default one
+    formLoad(this);
     runAction("Form Load", [&] { PopulateRaces(); });
     fitToTitles();
     if (empty_) {
