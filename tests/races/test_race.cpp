@@ -14,6 +14,7 @@
 #include "races/logon.h"
 #include "races/race.h"
 #include "core/startup.h"
+#include "support/builders.h"
 #include "support/fixture.h"
 
 using namespace vt;
@@ -25,7 +26,7 @@ class RaceTest : public test::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        gameID = insert("Game", {{"GameName", "Test"}, {"GameTurn", 3}});
+        gameID = test::build::game(db()).name("Test").turn(3).insert();
         game().nGameID = gameID;
         game().nGameTurn = 3;
         logon().MasterPassword = HashPassword("master");
@@ -36,14 +37,8 @@ protected:
         DbTest::TearDown();
     }
 
-    long addRace(const std::string& title, std::vector<std::pair<std::string, Variant>> more = {}) {
-        more.push_back({"GameID", Variant(gameID)});
-        more.push_back({"RaceTitle", Variant(title)});
-        more.push_back({"RaceName", Variant(title + " name")});
-        bool hasGov = false;
-        for (auto& [k, v] : more) hasGov |= k == "GovTypeID";
-        if (!hasGov) more.push_back({"GovTypeID", 1});
-        return insert("Race", more);
+    long addRace(const std::string& title, const test::Columns& more = {}) {
+        return test::build::race(db(), gameID).title(title).name(title + " name").set(more).insert();
     }
     long count(const std::string& sql, Params p = {}) { return db().scalar(sql, p).toLong(); }
     // Every column of a row as text, to show that a refused action changed nothing.
@@ -166,9 +161,14 @@ class NewHomeSystemTest : public RaceTest {
 protected:
     void SetUp() override {
         RaceTest::SetUp();
-        systemID = insert("System", {{"GameID", Variant(gameID)}, {"SystemNumber", 12}});
-        wp1 = insert("WarpPoint", {{"SystemID", Variant(systemID)}, {"WarpPointType", 3}});
-        wp2 = insert("WarpPoint", {{"SystemID", Variant(systemID)}, {"WarpPointType", 12}});
+        auto sys = test::build::system(db(), gameID)
+                       .number(12)
+                       .warpPoint(0, {{"WarpPointType", 3}})
+                       .warpPoint(0, {{"WarpPointType", 12}})
+                       .insert();
+        systemID = sys.id;
+        wp1 = sys.warpPoints[0];
+        wp2 = sys.warpPoints[1];
     }
     long systemID = 0, wp1 = 0, wp2 = 0;
 };
@@ -381,9 +381,13 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromTheTheme) {
 TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {
     long id = addRace("Valdari");
     logon().nDefaultRaceID = id;
-    long sys = insert("System", {{"GameID", Variant(gameID)}, {"SystemNumber", 7}});
-    long wpA = insert("WarpPoint", {{"SystemID", Variant(sys)}, {"WarpPointType", 3}});
-    insert("WarpPoint", {{"SystemID", Variant(sys)}, {"WarpPointType", 5}});
+    auto built = test::build::system(db(), gameID)
+                     .number(7)
+                     .warpPoint(0, {{"WarpPointType", 3}})
+                     .warpPoint(0, {{"WarpPointType", 5}})
+                     .insert();
+    long sys = built.id;
+    long wpA = built.warpPoints[0];
     RaceEdits e = editsFor("Valdari");
     e.homeSystem = FillItem{"System 7", static_cast<int32_t>(sys)};
     e.name = "Changed";
@@ -422,8 +426,7 @@ TEST_F(RaceTest, SaveOfAHomeSystemWithoutSurveyGivesEmptyRecords) {
     long id = addRace("Valdari");
     logon().nDefaultRaceID = id;
     logon().bSM = true;
-    long sys = insert("System", {{"GameID", Variant(gameID)}, {"SystemNumber", 7}});
-    insert("WarpPoint", {{"SystemID", Variant(sys)}, {"WarpPointType", 3}});
+    long sys = test::build::system(db(), gameID).number(7).warpPoint(0, {{"WarpPointType", 3}}).insert().id;
     RaceEdits e = editsFor("Valdari");
     e.homeSystem = FillItem{"System 7", static_cast<int32_t>(sys)};
     bool war = false;

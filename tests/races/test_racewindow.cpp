@@ -20,7 +20,9 @@
 #include "races/race.h"
 #include "races/ui/frmSelectRace.h"
 #include "races/ui/frmRace.h"
+#include "support/builders.h"
 #include "support/fixture.h"
+#include "support/widgets.h"
 
 using namespace vt;
 namespace fs = std::filesystem;
@@ -31,7 +33,7 @@ class RaceWindowTest : public test::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        gameID = insert("Game", {{"GameName", "Test"}, {"NumberOfSystems", 1000}});
+        gameID = test::build::game(db()).name("Test").numberOfSystems(1000).insert();
         game().nGameID = gameID;
         game().nNumberOfSystems = 1000;
         logon().MasterPassword = HashPassword("master");
@@ -44,13 +46,13 @@ protected:
         DbTest::TearDown();
     }
 
-    long addRace(const std::string& title, const std::string& password,
-                 std::vector<std::pair<std::string, Variant>> more) {
-        more.push_back({"GameID", Variant(gameID)});
-        more.push_back({"RaceTitle", Variant(title)});
-        more.push_back({"RaceName", Variant(title.substr(0, 3))});
-        more.push_back({"Password", Variant(HashPassword(password))});
-        return insert("Race", more);
+    long addRace(const std::string& title, const std::string& password, const test::Columns& more) {
+        return test::build::race(db(), gameID)
+            .title(title)
+            .name(title.substr(0, 3))
+            .hashedPassword(password)
+            .set(more)
+            .insert();
     }
     ui::frmRace* open() {
         w = new ui::frmRace;
@@ -58,9 +60,7 @@ protected:
     }
     template <class T>
     T* get(const char* name) {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
+        return test::child<T>(*w, name);
     }
     QLineEdit* box(const char* name) { return get<QLineEdit>(name); }
     QPushButton* btn(const char* name) { return get<QPushButton>(name); }
@@ -377,8 +377,7 @@ TEST_F(RaceWindowTest, NewRaceAppearsOnTheMapAndInThePicker) {
     EXPECT_TRUE(map.Exists(std::to_string(id)));
     EXPECT_TRUE(dlg.shown.empty());
     ui::frmSelectRace picker;
-    auto* list = picker.findChild<QListWidget*>("lstRace");
-    ASSERT_NE(list, nullptr);
+    auto* list = test::child<QListWidget>(picker, "lstRace");
     EXPECT_EQ(list->findItems(kRaceTitlePlaceholder, Qt::MatchExactly).size(), 1);
 }
 
