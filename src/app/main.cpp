@@ -2,26 +2,39 @@
 #include <QApplication>
 
 #include "core/context.h"
+#include "core/services.h"
 #include "core/settings.h"
 #include "core/ui/MDI.h"
-#include "core/ui/frmGame.h"
+#include "games/ui/frmGame.h"
+#include "core/ui/programstyle.h"
 #include "core/ui/qtdialogs.h"
 #include "races/ui/frmRace.h"
 #include "races/ui/frmSelectRace.h"
+
+namespace {
+
+// What the shell reaches of the domains built on it: their windows by name and their runs.
+// Filled once, before the main window is built; what is missing stays greyed.
+void fillServices() {
+    auto& s = vt::services();
+    s.showGameWindow = vt::ui::execGameWindow;
+    s.showRacePicker = [] { vt::ui::showSelectRace(); };
+    s.windows["frmRace"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmRace; };
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Veltrane Assistant");
     QApplication::setApplicationVersion("7.0.0");
+    vt::ui::applyProgramStyle();
     vt::ui::QtDialogs dialogs;
     vt::ctx().dialogs = &dialogs;
     // The working folder is the installation folder.
     vt::InstallSettings::writeDefaultsIfMissing(vt::InstallSettings::kFileName);
     vt::ctx().settings = vt::InstallSettings::load(vt::InstallSettings::kFileName);
-    // Windows of the other parts of the program, reached from the menu and the hot keys.
-    vt::ui::installGameWindow();
-    vt::ui::installRacePicker();
-    vt::ui::installRaceWindow();
+    fillServices();
     vt::ui::MDI mdi;
     mdi.startUp();
     mdi.show();

@@ -1,6 +1,5 @@
 #include "core/keycommands.h"
 
-#include "core/state.h"
 
 namespace vt {
 
@@ -113,32 +112,6 @@ KeyDecision decideKey(int keyCode, int shiftState) {
         return d;
     }
     return {};
-}
-
-namespace {
-// The hand-over value behind each member of KeyHandOver.
-template <class F>
-void eachHandOver(KeyHandOver& k, F f) {
-    auto& h = handover();
-    f(k.fleetID, h.nOpenFleetID);
-    f(k.shipID, h.nOpenShipID);
-    f(k.classID, h.nOpenClassID);
-    f(k.designID, h.nOpenDesignID);
-    f(k.commanderID, h.nOpenCommanderID);
-    f(k.launchSystemID, h.nLaunchSystemID);
-}
-}  // namespace
-
-ScopedKeyHandOver::ScopedKeyHandOver(const KeyHandOver& v) : given_(v) {
-    eachHandOver(given_, [](std::optional<long>& given, long& value) {
-        if (given) value = *given;
-    });
-}
-
-ScopedKeyHandOver::~ScopedKeyHandOver() {
-    eachHandOver(given_, [](std::optional<long>& given, long& value) {
-        if (given) value = 0;
-    });
 }
 
 }  // namespace vt

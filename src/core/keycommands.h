@@ -3,7 +3,6 @@
 // its shift state to the command it runs and the guard in front of it. Most rows run exactly
 // what a main-menu entry runs; the rest are the hot keys' own variants.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,27 +66,5 @@ inline const char* kLoadingCFN = "Loading CFN and Colonization...";
 inline const char* kLoadingSystemMap = "Loading System Map...";
 inline const char* kLoadingUnitDesign = "Loading Unit Design...";
 inline const char* kLoadingCommandStructure = "Loading Command Structure...";
-
-// The values a calling window hands over for one key press. Each one given is set just before
-// the dispatcher runs and put back to 0 right after it, whatever happens; the others are not
-// touched.
-struct KeyHandOver {
-    std::optional<long> fleetID;
-    std::optional<long> shipID;
-    std::optional<long> classID;
-    std::optional<long> designID;
-    std::optional<long> commanderID;
-    std::optional<long> launchSystemID;
-};
-class ScopedKeyHandOver {
-public:
-    explicit ScopedKeyHandOver(const KeyHandOver& h);
-    ~ScopedKeyHandOver();
-    ScopedKeyHandOver(const ScopedKeyHandOver&) = delete;
-    ScopedKeyHandOver& operator=(const ScopedKeyHandOver&) = delete;
-
-private:
-    KeyHandOver given_;
-};
 
 }  // namespace vt

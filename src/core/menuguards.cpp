@@ -69,13 +69,15 @@ bool confirmEndTurn() {
     return dialogs().yesNo(kAskEndTurnReally);
 }
 
-void prepareTree(int kind) {
-    handover().nTreeRaceID = logon().nDefaultRaceID;
-    handover().nTreeType = kind;
+OpenArgs treeArgs(int kind) {
+    OpenArgs a;
+    a.raceID = logon().nDefaultRaceID;
+    a.treeType = kind;
+    return a;
 }
 
 long prepareOldMap() {
-    auto& h = handover();
+    auto& h = windowValues();
     Recordset rs(dbVeltrane(), "SELECT SystemID, TechLevel, MapSize, ShowHighlight FROM Race WHERE RaceID = ?",
                  {logon().nDefaultRaceID}, RecordsetType::Snapshot);
     if (rs.eof()) return 0;

@@ -1,11 +1,12 @@
 #pragma once
 // The preconditions of the main menu's entries and hot keys, without any window code: the
 // default-race guard, the Space Master guard (password prompt) and the systems check, each with
-// its exact refusal, plus the plain parts of the menu commands that set hand-over values.
+// its exact refusal, plus the plain parts of the menu commands that prepare what a window opens on.
 #include <string_view>
 #include <vector>
 
 #include "core/maintenance.h"
+#include "core/services.h"
 
 namespace vt {
 
@@ -62,10 +63,10 @@ bool confirmEndTurn();
 
 // Tree kinds of the order-of-battle tree window.
 enum TreeKind { kTreeFleets = 1, kTreeClassDeployments = 2, kTreeSystemDistances = 3, kTreeCommand = 4 };
-// Hands the default race and the tree kind to the tree window.
-void prepareTree(int kind);
+// What the tree window opens on: the default race and the tree kind.
+OpenArgs treeArgs(int kind);
 
-// The old map's hand-over from the default race's row: tech level, map scale, highlight option,
+// The old map's values (windowValues()) from the default race's row: tech level, map scale, highlight option,
 // and its home system as start system when it has one (otherwise nLaunchSystemID is kept).
 // Returns the home SystemID read (0 when none).
 long prepareOldMap();

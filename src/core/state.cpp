@@ -6,7 +6,7 @@ namespace {
 struct AllState {
     LogOnState logon;
     Switches switches;
-    HandOver handover;
+    WindowValues values;
     GameSettings game;
     WindowFlags windows;
     Habitability habitability;
@@ -19,7 +19,7 @@ AllState& all() {
 
 LogOnState& logon() { return all().logon; }
 Switches& switches() { return all().switches; }
-HandOver& handover() { return all().handover; }
+WindowValues& windowValues() { return all().values; }
 GameSettings& game() { return all().game; }
 WindowFlags& windowFlags() { return all().windows; }
 Habitability& habitability() { return all().habitability; }
@@ -29,7 +29,7 @@ void resetStateForStartUp() {
 }
 
 void resetStateForReopen() {
-    auto& h = handover();
+    auto& h = windowValues();
     h.bInfoFromMenu = false;
     h.nLaunchSystemID = 0;
     game().bOrbitalMotion = true;

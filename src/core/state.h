@@ -1,7 +1,7 @@
 #pragma once
 // The process-wide state of the running program, in a few plain structs: who is logged on, the
-// application switches, the values windows hand to one another, the selected game's settings and
-// which windows are open. Nothing here is stored; the databases hold what lasts.
+// application switches, the values windows share beyond one opening, the selected game's settings
+// and which windows are open. Nothing here is stored; the databases hold what lasts.
 #include <optional>
 #include <string>
 
@@ -27,28 +27,22 @@ struct Switches {
     bool bAllSensors = false;
 };
 
-// Values a window or command hands to the window it opens. Callers set them just before the
-// call and put them back to 0 right after.
-struct HandOver {
-    long nOpenFleetID = 0;
-    long nOpenShipID = 0;
-    long nOpenClassID = 0;
-    long nOpenDesignID = 0;
-    long nOpenCommanderID = 0;
+// Values that windows share beyond one opening: the system window's launch system and the
+// default race's values it and the maps read, and a few modes. What one window hands to the
+// window it opens is not here: openers take it as arguments (OpenArgs in core/services.h).
+struct WindowValues {
     long nLaunchSystemID = 0;   // the system the system window opens on
     int nRaceTechLevel = 0;     // the default race's TechLevel, set when the system window opens
     long nRaceMaxSystem = 0;
     long nRaceMinSystem = 0;
-    long nPickRaceID = 0;       // race handed to the small craft, ammunition and race pickers
-    int nPickTechLevel = 0;
-    long nTreeRaceID = 0;       // order-of-battle tree window
-    int nTreeType = 0;
     int nMapScale = 0;          // old map
     int nShowHighlight = 0;
     bool bNewRaceHomeSystem = false;  // a new race's home system is being generated
     bool bXOLoadout = false;          // the loadout window works on external ordnance
     bool bInfoFromMenu = false;       // the information window was opened from the Help menu
     bool bChartShown = false;         // raised by the chart window when it found nothing to chart
+    // Kept only until the race picker takes the race to leave out as an argument.
+    long nPickRaceID = 0;
 };
 
 // The current game's settings, copied in one pass from its Game row whenever the game window
@@ -107,7 +101,9 @@ struct Habitability {
 LogOnState& logon();
 Habitability& habitability();
 Switches& switches();
-HandOver& handover();
+WindowValues& windowValues();
+// The former name of windowValues(), kept until every caller has moved.
+inline WindowValues& handover() { return windowValues(); }
 GameSettings& game();
 WindowFlags& windowFlags();
 

@@ -7,6 +7,9 @@
 
 #include "core/dice.h"
 #include "core/ui/frmDiceRoll.h"
+#include "core/context.h"
+#include "core/diceroll.h"
+#include "support/scripted_dialogs.h"
 
 using namespace vt;
 
@@ -88,6 +91,29 @@ TEST_F(DiceWindowTest, CloseHidesTheWindow) {
     ASSERT_TRUE(w.isVisible());
     w.findChild<QPushButton*>("cmdClose")->click();
     EXPECT_FALSE(w.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// A count that would hold the window for minutes is refused with a plain message.
+TEST(DiceWindowCap, TooManyDiceAreRefusedPlainly) {
+    vt::test::ScriptedDialogs dlg;
+    ctx().dialogs = &dlg;
+    ui::frmDiceRoll w;
+    w.findChild<QLineEdit*>("txtNum")->setText("1000000000");
+    w.findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kTooManyDice});
+    EXPECT_EQ(w.findChild<QLabel*>("lblResult_0")->text(), "1");  // nothing rolled
+    dlg.clear();
+    w.findChild<QLineEdit*>("txtNum")->setText(QString::number(kMaxDiceAtOnce));
+    w.findChild<QPushButton*>("Command1")->click();
+    EXPECT_TRUE(dlg.shown.empty());
+    long long total = 0;
+    for (int k = 0; k < 10; ++k) total += w.findChild<QLabel*>(QString("lblResult_%1").arg(k))->text().toLongLong();
+    EXPECT_EQ(total, kMaxDiceAtOnce);
+    ctx().dialogs = nullptr;
 }
 
 }  // namespace

@@ -90,23 +90,6 @@ TEST(HotKeyTable, EveryMenuRowNamesAnEntryAndNoKeyIsListedTwice) {
     }
 }
 
-TEST(HotKeyHandOver, GivenValuesLiveForOneCallOnly) {
-    resetStateForStartUp();
-    handover().nOpenShipID = 12;  // not handed over by this caller: left alone
-    {
-        KeyHandOver h;
-        h.classID = 4;
-        h.designID = 9;
-        ScopedKeyHandOver scope(h);
-        EXPECT_EQ(handover().nOpenClassID, 4);
-        EXPECT_EQ(handover().nOpenDesignID, 9);
-    }
-    EXPECT_EQ(handover().nOpenClassID, 0);
-    EXPECT_EQ(handover().nOpenDesignID, 0);
-    EXPECT_EQ(handover().nOpenShipID, 12);
-    resetStateForStartUp();
-}
-
 }  // namespace
 
 // ---- The dispatcher in a window ----
@@ -135,23 +118,22 @@ protected:
         edit->setFocus();
     }
     void TearDown() override {
-        for (const auto& f : fakes) {
-            UnloadFormByName(f);
-            installWindow(f, {});
-        }
+        for (const auto& f : fakes) UnloadFormByName(f);
+        resetServices();
         delete window;
         resetStateForStartUp();
         DbTest::TearDown();
     }
     void fake(const QString& form) {
         fakes << form;
-        installWindow(form, [this, form] {
+        installWindow(form, [this, form](const OpenArgs& args) {
             auto* w = new QWidget(nullptr, Qt::Window);
             w->setObjectName(form);
             w->setAttribute(Qt::WA_DeleteOnClose);
             formLoad(w, false);
             loads << form;
-            designAtLoad = handover().nOpenDesignID;
+            treeAtLoad = args.treeType;
+            designAtLoad = args.designID;
             captionAtLoad = currentCaption();
             return w;
         });
@@ -160,6 +142,7 @@ protected:
     QLineEdit* edit = nullptr;
     QStringList fakes, loads;
     long designAtLoad = -1;
+    int treeAtLoad = -1;
     std::string captionAtLoad;
 };
 
@@ -167,7 +150,7 @@ TEST_F(HotKeyWindowTest, KeysReachTheDispatcherBeforeTheFocusedControlWithTheWin
     fake("frmDesign");
     long designShown = 7;
     installHotKeys(window, {[&] {
-                                KeyHandOver h;
+                                OpenArgs h;
                                 h.designID = designShown;
                                 return h;
                             },
@@ -182,7 +165,6 @@ TEST_F(HotKeyWindowTest, KeysReachTheDispatcherBeforeTheFocusedControlWithTheWin
     EXPECT_EQ(loads, QStringList{"frmDesign"});
     EXPECT_EQ(designAtLoad, 7);  // the design the calling window showed
     EXPECT_EQ(captionAtLoad, "Loading Unit Design...");
-    EXPECT_EQ(handover().nOpenDesignID, 0);
 
     // Keys without a command still reach the control.
     QTest::keyClicks(edit, "ok");
@@ -227,7 +209,34 @@ TEST_F(HotKeyWindowTest, CtrlShiftF1OpensEconomicsAndThenTheCommandTree) {
     logon().nDefaultRaceID = 3;
     QTest::keyClick(edit, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(loads, (QStringList{"frmEconomics", "frmFleetTree"}));  // economics was already open
-    EXPECT_EQ(handover().nTreeType, kTreeCommand);
+    EXPECT_EQ(treeAtLoad, kTreeCommand);
+}
+
+TEST_F(HotKeyWindowTest, AKeyWhoseWindowIsMissingIsLeftToTheControl) {
+    installHotKeys(window);
+    edit->setText("abc");
+    edit->deselect();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit->selectedText(), "abc");  // the text box's own Select All
+    EXPECT_TRUE(dlg.shown.empty());
+
+    fake("frmAvailColony");
+    edit->deselect();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(loads, QStringList{"frmAvailColony"});
+    EXPECT_EQ(edit->selectedText(), "");
+}
+
+TEST_F(HotKeyWindowTest, OnlyRegisteredWindowsPassTheirKeysOn) {
+    fake("frmClass");
+    QWidget other(nullptr, Qt::Window);
+    auto* box = new QLineEdit(&other);
+    other.show();
+    installHotKeys(window);
+    QTest::keyClick(box, Qt::Key_F5);
+    EXPECT_TRUE(loads.isEmpty());
+    QTest::keyClick(edit, Qt::Key_F5);
+    EXPECT_EQ(loads, QStringList{"frmClass"});
 }
 
 TEST_F(HotKeyWindowTest, OwnKeysComeFirstAndKeypadDigitsPassOnAsZero) {

@@ -139,20 +139,20 @@ TEST_F(MenuGuardTest, NextTurnAsksOneQuestionWhenTheImpulsesAreDoneAndTwoOtherwi
 TEST_F(MenuGuardTest, OldMapTakesTheRacesValuesAndKeepsTheStartSystemWithoutAHome) {
     long homeless = insert("Race", {{"GameID", gameID}, {"TechLevel", 4}, {"MapSize", 3}, {"ShowHighlight", 1}});
     long settled = insert("Race", {{"GameID", gameID}, {"SystemID", 77}, {"TechLevel", 6}});
-    handover().nLaunchSystemID = 15;
+    windowValues().nLaunchSystemID = 15;
     logon().nDefaultRaceID = homeless;
     EXPECT_EQ(prepareOldMap(), 0);
-    EXPECT_EQ(handover().nLaunchSystemID, 15);
-    EXPECT_EQ(handover().nRaceTechLevel, 4);
-    EXPECT_EQ(handover().nMapScale, 3);
-    EXPECT_EQ(handover().nShowHighlight, 1);
+    EXPECT_EQ(windowValues().nLaunchSystemID, 15);
+    EXPECT_EQ(windowValues().nRaceTechLevel, 4);
+    EXPECT_EQ(windowValues().nMapScale, 3);
+    EXPECT_EQ(windowValues().nShowHighlight, 1);
     logon().nDefaultRaceID = settled;
     EXPECT_EQ(prepareOldMap(), 77);
-    EXPECT_EQ(handover().nLaunchSystemID, 77);
+    EXPECT_EQ(windowValues().nLaunchSystemID, 77);
 
-    prepareTree(kTreeClassDeployments);
-    EXPECT_EQ(handover().nTreeRaceID, settled);
-    EXPECT_EQ(handover().nTreeType, 2);
+    const OpenArgs tree = treeArgs(kTreeClassDeployments);
+    EXPECT_EQ(tree.raceID, settled);
+    EXPECT_EQ(tree.treeType, 2);
 }
 
 }  // namespace
@@ -181,10 +181,8 @@ protected:
         mdi = std::make_unique<MDI>();
     }
     void TearDown() override {
-        for (const auto& f : fakes) {
-            UnloadFormByName(f);
-            installWindow(f, {});
-        }
+        for (const auto& f : fakes) UnloadFormByName(f);
+        resetServices();
         mdi.reset();
         MenuGuardTest::TearDown();
     }
@@ -192,15 +190,16 @@ protected:
     // A stand-in for a window of a later part: records what the hand-over held when it loaded.
     void fake(const QString& form) {
         fakes << form;
-        installWindow(form, [this, form] {
+        installWindow(form, [this, form](const OpenArgs& args) {
             auto* w = new QWidget(nullptr, Qt::Window);
             w->setObjectName(form);
             w->setAttribute(Qt::WA_DeleteOnClose);
             formLoad(w, false);
             loads << form;
             captionAtLoad = currentCaption();
-            designAtLoad = handover().nOpenDesignID;
-            treeAtLoad = handover().nTreeType;
+            designAtLoad = args.designID;
+            treeAtLoad = args.treeType;
+            treeRaceAtLoad = args.raceID;
             return w;
         });
     }
@@ -209,6 +208,7 @@ protected:
     std::string captionAtLoad;
     long designAtLoad = -1;
     int treeAtLoad = -1;
+    long treeRaceAtLoad = -1;
 };
 
 TEST_F(MainMenuTest, TheTreeHasEveryMenuAndEntryWithCaptionAndShortcut) {
@@ -316,11 +316,10 @@ TEST_F(MainMenuTest, TreeEntriesReloadTheTreeWindowForTheirKind) {
     action("mnuClassDep")->trigger();
     EXPECT_EQ(loads.size(), 2);  // closed and opened afresh
     EXPECT_EQ(treeAtLoad, kTreeClassDeployments);
-    EXPECT_EQ(handover().nTreeRaceID, 4);
+    EXPECT_EQ(treeRaceAtLoad, 4);
 
     // "Unit Design" starts without a design.
     fake("frmDesign");
-    handover().nOpenDesignID = 31;
     action("mnuDesign")->trigger();
     EXPECT_EQ(designAtLoad, 0);
 }
@@ -336,6 +335,51 @@ TEST_F(MainMenuTest, AddThemeRunsAsOneActionFromTheWorkingFolder) {
     action("mnuAddTheme")->trigger();
     std::filesystem::current_path(oldCwd);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM Theme WHERE ThemeName = 'Frontier'").toLong(), 1);
+}
+
+}  // namespace
+
+// ---- What the user sees of the menu ----
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "core/ui/programstyle.h"
+#include "core/ui/shell.h"
+
+namespace {
+
+using namespace vt::ui;
+
+TEST_F(MainMenuTest, GreyedEntriesLookGreyed) {
+    windowFlags().nMenuColourScheme = 0;
+    restoreMenuColours();
+    const QPalette p = QApplication::palette("QMenu");
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        EXPECT_EQ(p.color(QPalette::Active, role), QColor(Qt::black));
+        EXPECT_NE(p.color(QPalette::Disabled, role), p.color(QPalette::Active, role));
+    }
+}
+
+TEST_F(MainMenuTest, WithoutACalculatorTheEntrySaysSoPlainly) {
+    const QByteArray path = qgetenv("PATH");
+    for (const char* command : {"", "/no/such/calculator"}) {
+        dlg.clear();
+        ctx().settings.calculatorCommand = command;
+        qputenv("PATH", dir.string().c_str());  // no calculator to be found either
+        action("mnuCalc")->trigger();
+        qputenv("PATH", path);
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{kCalculatorUnavailable}) << command;
+        EXPECT_EQ(dlg.shown.size(), 1u);
+    }
+}
+
+TEST(ProgramStyle, PasswordBoxesShowAStarForEachCharacter) {
+    applyProgramStyle();
+    QLineEdit box;
+    box.setEchoMode(QLineEdit::Password);
+    box.setText("secret");
+    EXPECT_EQ(box.displayText(), "******");
 }
 
 }  // namespace

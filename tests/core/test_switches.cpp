@@ -127,3 +127,29 @@ TEST_F(SwitchesTest, MenuFlipTicksAndClosesTheSystemWindow) {
 
 }  // namespace
 }  // namespace vt::test
+
+// ---- The music window on any machine ----
+
+#include <QMediaPlayer>
+
+#include "core/ui/frmMusic.h"
+
+namespace vt::test {
+namespace {
+
+// Run also with the GStreamer plugin folders pointing at an empty folder: then there is no
+// player and the tune is silent, and nothing crashes.
+TEST(MusicWindow, PlaysWhereItCanAndIsSilentElsewhere) {
+    auto* w = new ui::frmMusic();
+    EXPECT_TRUE(ui::CheckForForm("frmMusic"));
+    w->play("Music/none.mid");
+    EXPECT_EQ(w->fileName(), "Music/none.mid");
+    EXPECT_EQ(w->mpTune() != nullptr, ui::frmMusic::backendUsable());
+    if (w->mpTune()) EXPECT_TRUE(w->mpTune()->source().toString().endsWith("Music/none.mid"));
+    w->stop();
+    w->close();
+    EXPECT_FALSE(ui::CheckForForm("frmMusic"));
+}
+
+}  // namespace
+}  // namespace vt::test

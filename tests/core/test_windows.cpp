@@ -149,3 +149,35 @@ TEST_F(WindowsTest, RefreshHooksLiveAsLongAsTheirOwner) {
 
 }  // namespace
 }  // namespace vt::test
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace vt::test {
+namespace {
+
+// After "Reset Window Positions" every position is 0, 0; a window must still open with its title
+// bar on the screen, and a position on a screen that is gone comes back onto one.
+TEST_F(WindowsTest, RememberedPlacesKeepTheTitleBarOnAScreen) {
+    game().bRememberPosition = true;
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* form;
+        long left, top;  // twips
+    } cases[] = {{"frmAtOrigin", 0, 0}, {"frmFarAway", 19000 * 15, 15000 * 15}};
+    for (const auto& c : cases) {
+        db().execute("insert into WindowPosition (FormName, GameID, \"Left\", \"Top\") values (?, ?, ?, ?)",
+                     {Variant(c.form), Variant(static_cast<long>(gameA)), Variant(c.left), Variant(c.top)});
+        QWidget w;
+        w.setObjectName(c.form);
+        w.resize(300, 200);
+        ui::formLoad(&w);
+        w.show();
+        EXPECT_TRUE(avail.contains(w.frameGeometry().topLeft())) << c.form;
+        EXPECT_LE(w.geometry().top(), avail.bottom()) << c.form;
+        ui::formUnload(&w, false);
+    }
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,76 +1,38 @@
 #include "core/ui/frmAbout.h"
 
 #include <QApplication>
-#include <QFrame>
-#include <QGridLayout>
-#include <QLabel>
+#include <QFileInfo>
 #include <QProcess>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QStyle>
 
 #include "core/context.h"
 #include "core/dialogs.h"
 #include "core/ui/windowregistry.h"
+#include "ui_frmAbout.h"
 
 namespace vt::ui {
 
-frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmAbout");
-    setModal(true);
-    setWindowTitle(QString("About ") + kProgramTitle);
+frmAbout::frmAbout(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmAbout>()) {
+    ui_->setupUi(this);
     const auto& s = ctx().settings;
-
-    auto* picIcon = new QLabel(this);
-    picIcon->setObjectName("picIcon");
-    QIcon icon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
-                                                      : QApplication::windowIcon();
-    picIcon->setPixmap(icon.pixmap(48, 48));
-    auto* lblTitle = new QLabel(kProgramTitle, this);
-    lblTitle->setObjectName("lblTitle");
-    QFont f = lblTitle->font();
-    f.setPointSize(f.pointSize() + 4);
-    f.setBold(true);
-    lblTitle->setFont(f);
-    auto* lblVersion = new QLabel(QString("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision),
-                                  this);
-    lblVersion->setObjectName("lblVersion");
-    auto* lblDescription = new QLabel(
-        "See Help - Information for the rights notices. Support: " + QString::fromStdString(s.contactAddress), this);
-    lblDescription->setObjectName("lblDescription");
-    lblDescription->setWordWrap(true);
-    auto* lblDisclaimer = new QLabel("Designed by " + QString::fromStdString(s.authorName) + " - " +
-                                         QString::fromStdString(s.designerContact),
-                                     this);
-    lblDisclaimer->setObjectName("lblDisclaimer");
-    lblDisclaimer->setWordWrap(true);
-    auto line = [this] {
-        auto* l = new QFrame(this);
-        l->setFrameShape(QFrame::HLine);
-        l->setFrameShadow(QFrame::Sunken);
-        return l;
-    };
-    auto* cmdOK = new QPushButton("OK", this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setDefault(true);
-    auto* cmdSysInfo = new QPushButton("&System Info...", this);
-    cmdSysInfo->setObjectName("cmdSysInfo");
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
-
-    auto* g = new QGridLayout(this);
-    g->addWidget(picIcon, 0, 0, 2, 1, Qt::AlignTop);
-    g->addWidget(lblTitle, 0, 1, 1, 2);
-    g->addWidget(lblVersion, 1, 1, 1, 2);
-    g->addWidget(line(), 2, 0, 1, 3);
-    g->addWidget(lblDescription, 3, 0, 1, 3);
-    g->addWidget(line(), 4, 0, 1, 3);
-    g->addWidget(lblDisclaimer, 5, 0, 1, 2);
-    g->addWidget(cmdOK, 5, 2);
-    g->addWidget(cmdSysInfo, 6, 2);
-    resize(420, 260);
+    setWindowTitle(QString("About ") + kProgramTitle);
+    const QIcon icon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
+                                                            : QApplication::windowIcon();
+    ui_->picIcon->setPixmap(icon.pixmap(48, 48));
+    ui_->lblTitle->setText(kProgramTitle);
+    ui_->lblVersion->setText(QString("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+    ui_->lblDescription->setText("See Help - Information for the rights notices. Support: " +
+                                 QString::fromStdString(s.contactAddress));
+    ui_->lblDisclaimer->setText("Designed by " + QString::fromStdString(s.authorName) + " - " +
+                                QString::fromStdString(s.designerContact));
+    connect(ui_->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
+    fitTitle(this);
     placeWindow(this);
 }
+
+frmAbout::~frmAbout() = default;
 
 void frmAbout::cmdSysInfo_Click() {
     QStringList parts = QProcess::splitCommand(QString::fromStdString(ctx().settings.systemInfoCommand));

@@ -1,6 +1,12 @@
 #pragma once
-// The about window: the program's title and version, and the system information tool.
+// The about window: the program's title and version, and the system information tool. Its
+// layout is frmAbout.ui.
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class frmAbout;
+}
 
 namespace vt::ui {
 
@@ -12,9 +18,13 @@ class frmAbout : public QDialog {
     Q_OBJECT
 public:
     explicit frmAbout(QWidget* parent = nullptr);
+    ~frmAbout() override;
 
     // Starts the system information tool named by the installation, or says it is unavailable.
     void cmdSysInfo_Click();
+
+private:
+    std::unique_ptr<Ui::frmAbout> ui_;
 };
 
 }  // namespace vt::ui

@@ -1,13 +1,10 @@
 #include "core/ui/frmCopyright.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/context.h"
 #include "core/state.h"
 #include "core/ui/windowregistry.h"
+#include "ui_frmCopyright.h"
 
 namespace vt::ui {
 
@@ -34,26 +31,12 @@ QString frmCopyright::noticeText() {
     return p.join("\n\n");
 }
 
-frmCopyright::frmCopyright(QWidget* parent, int interval) : QDialog(parent) {
-    setObjectName("frmCopyright");
-    setWindowTitle("Veltrane Assistant Information");
-    setModal(true);
-
-    auto* text2 = new QLineEdit(titleLine(), this);
-    text2->setObjectName("Text2");
-    text2->setReadOnly(true);
-    auto* text1 = new QPlainTextEdit(noticeText(), this);
-    text1->setObjectName("Text1");
-    text1->setReadOnly(true);
-    auto* command1 = new QPushButton("Close", this);
-    command1->setObjectName("Command1");
-    connect(command1, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto* box = new QVBoxLayout(this);
-    box->addWidget(text2);
-    box->addWidget(text1);
-    box->addWidget(command1, 0, Qt::AlignRight);
-    resize(520, 380);
+frmCopyright::frmCopyright(QWidget* parent, int interval)
+    : QDialog(parent), ui_(std::make_unique<Ui::frmCopyright>()) {
+    ui_->setupUi(this);
+    ui_->Text2->setText(titleLine());
+    ui_->Text1->setPlainText(noticeText());
+    connect(ui_->Command1, &QPushButton::clicked, this, &QDialog::accept);
 
     timer_.setObjectName("Timer1");
     timer_.setInterval(interval);
@@ -64,8 +47,10 @@ frmCopyright::frmCopyright(QWidget* parent, int interval) : QDialog(parent) {
     placeWindow(this);
 }
 
+frmCopyright::~frmCopyright() = default;
+
 void frmCopyright::Timer1_Timer() {
-    if (!handover().bInfoFromMenu) accept();
+    if (!windowValues().bInfoFromMenu) accept();
 }
 
 }  // namespace vt::ui

@@ -4,8 +4,11 @@
 #include <QDialog>
 #include <QTimer>
 
-class QPlainTextEdit;
-class QLineEdit;
+#include <memory>
+
+namespace Ui {
+class frmCopyright;
+}
 
 namespace vt::ui {
 
@@ -14,6 +17,7 @@ class frmCopyright : public QDialog {
 public:
     // `interval` is the timer's interval in ms (3000 in the program).
     explicit frmCopyright(QWidget* parent = nullptr, int interval = 3000);
+    ~frmCopyright() override;
 
     QTimer* Timer1() { return &timer_; }
     // One tick of the timer: closes the window unless it was opened from the menu.
@@ -24,6 +28,7 @@ public:
     static QString titleLine();
 
 private:
+    std::unique_ptr<Ui::frmCopyright> ui_;
     QTimer timer_;
 };
 

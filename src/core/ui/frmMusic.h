@@ -1,5 +1,6 @@
 #pragma once
-// The hidden music window: the one player through which race theme tunes play.
+// The hidden music window: the one player through which race theme tunes play. Without a
+// usable media backend it stays silent.
 #include <QWidget>
 #include <string>
 
@@ -19,7 +20,10 @@ public:
     void play(const std::string& file) override;
     void stop() override;
 
-    QMediaPlayer* mpTune() { return mpTune_; }
+    // The player, built on first use; nullptr when this machine has no usable media backend
+    // (then music is silent).
+    QMediaPlayer* mpTune() { return player(); }
+    static bool backendUsable();
     // The file last handed to the player (relative to the working folder).
     const std::string& fileName() const { return fileName_; }
 
@@ -27,8 +31,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    QMediaPlayer* mpTune_;
-    QAudioOutput* audio_;
+    QMediaPlayer* player();
+
+    QMediaPlayer* mpTune_ = nullptr;
+    QAudioOutput* audio_ = nullptr;
     std::string fileName_;
 };
 

@@ -1,12 +1,16 @@
 #pragma once
 // The password window: every password of the program is asked here. The caller gives the
-// caption and the check of an entry; a refused entry keeps the window open.
+// caption and the check of an entry; a refused entry keeps the window open. Its layout is
+// frmPassword.ui.
 #include <QDialog>
 #include <functional>
 #include <string>
 
-class QLineEdit;
-class QPushButton;
+#include <memory>
+
+namespace Ui {
+class frmPassword;
+}
 
 namespace vt::ui {
 
@@ -14,6 +18,7 @@ class frmPassword : public QDialog {
     Q_OBJECT
 public:
     frmPassword(const QString& caption, std::function<bool(const std::string&)> accept, QWidget* parent = nullptr);
+    ~frmPassword() override;
 
     static constexpr int kMaxLength = 24;
 
@@ -25,9 +30,7 @@ private:
     void cmdOK_Click();
 
     std::function<bool(const std::string&)> accept_;
-    QLineEdit* txtPassword_;
-    QPushButton* cmdOK_;
-    QPushButton* cmdCancel_;
+    std::unique_ptr<Ui::frmPassword> ui_;
 };
 
 }  // namespace vt::ui

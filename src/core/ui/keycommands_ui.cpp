@@ -1,6 +1,7 @@
 #include "core/ui/keycommands_ui.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +15,7 @@ namespace vt::ui {
 
 namespace {
 
-void runOwn(HotKeyCommand c, const Guard& guard) {
+void runOwn(HotKeyCommand c, const Guard& guard, const OpenArgs& args) {
     switch (c) {
         case HotKeyCommand::None:
         case HotKeyCommand::MenuEntry:
@@ -23,39 +24,59 @@ void runOwn(HotKeyCommand c, const Guard& guard) {
             if (windowInstalled("frmFleetTree")) openTreeWindow(kTreeCommand, kRaceForCommandStructure);
             break;
         case HotKeyCommand::EconomicsThenCommandStructure:
-            runMenuEntry("mnuEconomics");
+            runMenuEntry("mnuEconomics", args);
             if (windowInstalled("frmFleetTree")) openTreeWindow(kTreeCommand, kRaceForCommandStructure);
             break;
         case HotKeyCommand::NextImpulse:
             // Unlike the menu's entry, without the hourglass.
-            callRun("NextImpulse");
+            if (services().nextImpulse) services().nextImpulse();
             break;
         case HotKeyCommand::FreightNetwork:
-            if (windowInstalled("frmSelectSystem")) openGuarded("frmSelectSystem", guard, kLoadingCFN);
+            if (windowInstalled("frmSelectSystem")) openGuarded("frmSelectSystem", guard, kLoadingCFN, false, args);
             break;
         case HotKeyCommand::RelationsBehindSM:
-            if (windowInstalled("frmRelations")) openGuarded("frmRelations", guard);
+            if (windowInstalled("frmRelations")) openGuarded("frmRelations", guard, nullptr, false, args);
             break;
         case HotKeyCommand::DesignKeepingHandOver:
-            if (windowInstalled("frmDesign")) openDesignWindow(false);
+            if (windowInstalled("frmDesign")) openDesignWindow(args.designID);
             break;
         case HotKeyCommand::OldMapWithHabitability:
-            if (windowInstalled("frmMap") && runInstalled("SetRaceHIValues")) openOldMap(kLoadingSystemMap, true);
+            if (windowInstalled("frmMap") && services().setRaceHIValues) openOldMap(kLoadingSystemMap, true);
             break;
         case HotKeyCommand::EditTechOld:
-            if (windowInstalled("frmEditTech")) openGuarded("frmEditTech", guard);
+            if (windowInstalled("frmEditTech")) openGuarded("frmEditTech", guard, nullptr, false, args);
             break;
     }
 }
 
 }  // namespace
 
-bool KeyCommands(int keyCode, int shiftState) {
+bool hotKeyAvailable(int keyCode, int shiftState) {
     const KeyDecision d = decideKey(keyCode, shiftState);
     if (!d) return false;
+    switch (d.row->command) {
+        case HotKeyCommand::None: return false;
+        case HotKeyCommand::MenuEntry: return menuEntryAvailable(d.row->menuEntry);
+        case HotKeyCommand::CommandStructureTree: return windowInstalled("frmFleetTree");
+        case HotKeyCommand::EconomicsThenCommandStructure:
+            return menuEntryAvailable("mnuEconomics") || windowInstalled("frmFleetTree");
+        case HotKeyCommand::NextImpulse: return static_cast<bool>(services().nextImpulse);
+        case HotKeyCommand::FreightNetwork: return windowInstalled("frmSelectSystem");
+        case HotKeyCommand::RelationsBehindSM: return windowInstalled("frmRelations");
+        case HotKeyCommand::DesignKeepingHandOver: return windowInstalled("frmDesign");
+        case HotKeyCommand::OldMapWithHabitability:
+            return windowInstalled("frmMap") && static_cast<bool>(services().setRaceHIValues);
+        case HotKeyCommand::EditTechOld: return windowInstalled("frmEditTech");
+    }
+    return false;
+}
+
+bool KeyCommands(int keyCode, int shiftState, const OpenArgs& args) {
+    if (!hotKeyAvailable(keyCode, shiftState)) return false;
+    const KeyDecision d = decideKey(keyCode, shiftState);
     // A menu entry makes its own action (some, like Select Database, must run outside one).
-    if (d.row->command == HotKeyCommand::MenuEntry) runMenuEntry(d.row->menuEntry);
-    else runAction("KeyCommands", [&] { runOwn(d.row->command, d.guard); });
+    if (d.row->command == HotKeyCommand::MenuEntry) runMenuEntry(d.row->menuEntry, args);
+    else runAction("KeyCommands", [&] { runOwn(d.row->command, d.guard, args); });
     return true;
 }
 
@@ -93,56 +114,75 @@ int shiftStateOf(const QKeyEvent* e) {
            (m & Qt::AltModifier ? kAltMask : 0);
 }
 
-bool handleHotKey(QKeyEvent* e, const KeyHandOver& handOver) {
+bool handleHotKey(QKeyEvent* e, const OpenArgs& args) {
     const int key = virtualKeyCode(e);
-    if (key == 0 || !decideKey(key, shiftStateOf(e))) return false;
-    ScopedKeyHandOver scope(handOver);
-    KeyCommands(key, shiftStateOf(e));
+    if (key == 0 || !KeyCommands(key, shiftStateOf(e), args)) return false;
     e->accept();
     return true;
 }
 
 namespace {
 
-// Sees every key pressed in its window before the control that has the focus does.
-class HotKeyFilter : public QObject {
+// The one application-wide filter: routes a key press to the registration of the window it was
+// pressed in, before the control with the focus sees it.
+class HotKeyDispatcher : public QObject {
 public:
-    HotKeyFilter(QWidget* window, HotKeyOptions options)
-        : QObject(window), window_(window), options_(std::move(options)) {
-        qApp->installEventFilter(this);
+    static HotKeyDispatcher& instance() {
+        static HotKeyDispatcher* d = [] {
+            auto* x = new HotKeyDispatcher(qApp);
+            qApp->installEventFilter(x);
+            return x;
+        }();
+        return *d;
+    }
+
+    void add(QWidget* window, HotKeyOptions options) {
+        if (!windows_.contains(window))
+            connect(window, &QObject::destroyed, this, [this, window] { windows_.remove(window); });
+        windows_.insert(window, std::move(options));
     }
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override {
-        if (ev->type() != QEvent::KeyPress || !obj->isWidgetType()) return false;
-        auto* w = static_cast<QWidget*>(obj);
-        if (w->window() != window_) return false;
-        if (options_.onlyWithoutFocus) {
+        if (ev->type() != QEvent::KeyPress) {
+            // A key press reaches the filter once for each widget it climbs through; only the
+            // first of them counts. Any other event ends that climb.
+            passed_ = nullptr;
+            return false;
+        }
+        if (ev == passed_ || !obj->isWidgetType()) return false;
+        passed_ = ev;
+        QWidget* window = static_cast<QWidget*>(obj)->window();
+        auto it = windows_.constFind(window);
+        if (it == windows_.constEnd()) return false;
+        const HotKeyOptions options = it.value();  // a copy: the window may close while the key runs
+        if (options.onlyWithoutFocus) {
             QWidget* focus = QApplication::focusWidget();
-            if (focus && focus != window_ && focus->window() == window_) return false;
+            if (focus && focus != window && focus->window() == window) return false;
         }
         auto* e = static_cast<QKeyEvent*>(ev);
         int key = virtualKeyCode(e);
         int shift = shiftStateOf(e);
-        if (options_.ownKeys && options_.ownKeys(key, shift)) {
+        if (options.ownKeys && options.ownKeys(key, shift)) {
             e->accept();
             return true;
         }
-        if (key == 0 || !decideKey(key, shift)) return false;
-        // The window may close while the key runs; the values go back to 0 all the same.
-        ScopedKeyHandOver scope(options_.handOver ? options_.handOver() : KeyHandOver{});
-        KeyCommands(key, shift);
+        if (key == 0 || !hotKeyAvailable(key, shift)) return false;
+        KeyCommands(key, shift, options.openArgs ? options.openArgs() : OpenArgs{});
         e->accept();
         return true;
     }
 
 private:
-    QPointer<QWidget> window_;
-    HotKeyOptions options_;
+    using QObject::QObject;
+    QHash<QObject*, HotKeyOptions> windows_;
+    const QEvent* passed_ = nullptr;
 };
 
 }  // namespace
 
-void installHotKeys(QWidget* window, HotKeyOptions options) { new HotKeyFilter(window, std::move(options)); }
+void installHotKeys(QWidget* window, HotKeyOptions options) {
+    HotKeyDispatcher::instance().add(window, std::move(options));
+}
 
 }  // namespace vt::ui

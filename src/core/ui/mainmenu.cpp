@@ -31,24 +31,25 @@ namespace vt::ui {
 
 namespace {
 
-struct Installed {
-    QMap<QString, std::function<QWidget*()>> windows;
-    QMap<QString, std::function<void(long)>> runs;
-    QPointer<QMainWindow> mdi;
+// The main window whose entries are greyed and enabled.
+QPointer<QMainWindow>& menuWindow() {
+    static QPointer<QMainWindow> mdi;
+    return mdi;
+}
 
-    Installed() {
-        // The dice-roll window belongs to the shell and is always there.
-        windows.insert("frmDiceRoll", [] {
-            auto* w = new frmDiceRoll();
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            formLoad(w);
-            return static_cast<QWidget*>(w);
-        });
-    }
-};
-Installed& installed() {
-    static Installed i;
-    return i;
+// The dice-roll window belongs to the shell and is always there.
+QWidget* makeDiceRoll(const OpenArgs&) {
+    auto* w = new frmDiceRoll();
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    formLoad(w);
+    return w;
+}
+
+WindowMaker installedWindow(const QString& formName) {
+    if (formName == "frmDiceRoll") return makeDiceRoll;
+    const auto& windows = services().windows;
+    auto it = windows.find(formName.toStdString());
+    return it == windows.end() ? WindowMaker() : it->second;
 }
 
 // The hourglass while a long command runs.
@@ -90,7 +91,7 @@ struct Entry {
     const char* form = nullptr;     // the window it opens, unless it has its own command
     bool modal = false;
     const char* loading = nullptr;  // loading caption while the window opens
-    std::function<void()> command;  // its own command, run as it stands (it makes its own actions)
+    std::function<void(const OpenArgs&)> command;  // its own command, run as it stands (it makes its own actions)
     std::function<bool()> available;
     bool checkable = false;
 };
@@ -109,21 +110,26 @@ Entry window(const char* menu, const char* caption, const char* name, const char
     return e;
 }
 
-// An entry with a command of its own, run inside one action named after the entry.
+// An entry with a command of its own, run inside one action named after the entry. The command
+// gets what the calling window hands over (nothing from the menu).
 Entry action(const char* menu, const char* caption, const char* name, const char* shortcut,
-             std::function<void()> body, std::function<bool()> available = {}) {
+             std::function<void(const OpenArgs&)> body, std::function<bool()> available = {}) {
     Entry e = window(menu, caption, name, shortcut, nullptr);
     const std::string procedure = std::string(name) + "_Click";
-    e.command = [procedure, body] { runAction(procedure, body); };
+    e.command = [procedure, body](const OpenArgs& args) { runAction(procedure, [&] { body(args); }); };
     e.available = std::move(available);
     return e;
+}
+Entry action(const char* menu, const char* caption, const char* name, const char* shortcut,
+             std::function<void()> body, std::function<bool()> available = {}) {
+    return action(menu, caption, name, shortcut, [body](const OpenArgs&) { body(); }, std::move(available));
 }
 
 // An entry whose command belongs to the shell and makes its own actions (or must run outside one).
 Entry shell(const char* menu, const char* caption, const char* name, const char* shortcut,
             std::function<void()> command, std::function<bool()> available = {}) {
     Entry e = window(menu, caption, name, shortcut, nullptr);
-    e.command = std::move(command);
+    e.command = [command](const OpenArgs&) { command(); };
     e.available = std::move(available);
     return e;
 }
@@ -131,32 +137,34 @@ Entry shell(const char* menu, const char* caption, const char* name, const char*
 auto windowReady(const char* form) {
     return [form] { return windowInstalled(form); };
 }
-auto runReady(const char* run) {
-    return [run] { return runInstalled(run); };
+template <class Member>
+auto serviceReady(Member member) {
+    return [member] { return static_cast<bool>(services().*member); };
 }
 
 void smallCraftAndCargo() {
     if (!passMenuGuard("mnuCargo")) return;
-    handover().nPickRaceID = logon().nDefaultRaceID;
-    handover().nPickTechLevel = handover().nRaceTechLevel;
-    openWindow("frmSC");
+    OpenArgs a;
+    a.raceID = logon().nDefaultRaceID;
+    a.techLevel = windowValues().nRaceTechLevel;
+    openWindow("frmSC", a);
 }
 
 void ammoTransfer() {
-    handover().nPickRaceID = logon().nDefaultRaceID;
-    openWindow("frmAmmoTransfer");
-    handover().nPickRaceID = 0;
+    OpenArgs a;
+    a.raceID = logon().nDefaultRaceID;
+    openWindow("frmAmmoTransfer", a);
 }
 
 void charts() {
     if (!passMenuGuard("mnuChart")) return;
-    handover().bChartShown = false;
+    windowValues().bChartShown = false;
     setLoadingCaption("Loading Chart View...");
     QWidget* w = findForm("frmCharts");
-    if (!w) w = installed().windows.value("frmCharts")();
+    if (!w) w = installedWindow("frmCharts")({});
     vt::SetMDICaption();
     if (!w) return;
-    if (handover().bChartShown) unloadForm(w);
+    if (windowValues().bChartShown) unloadForm(w);
     else showSingle("frmCharts", [w] { return w; });
 }
 
@@ -177,7 +185,9 @@ void empireEvents() {
 
 void nextImpulse() {
     WaitCursor wait;
-    runAction("mnuImpulse_Click", [] { callRun("NextImpulse", 0); });
+    runAction("mnuImpulse_Click", [] {
+        if (services().nextImpulse) services().nextImpulse();
+    });
 }
 
 void nextTurn() {
@@ -185,26 +195,31 @@ void nextTurn() {
     if (!runAction("mnuEndTurn_Click", [&] { proceed = confirmEndTurn(); }) || !proceed) return;
     WaitCursor wait;
     setLoadingCaption("Awaiting password");
-    runAction("mnuEndTurn_Click", [] { callRun("EndTurn", 0); });
+    runAction("mnuEndTurn_Click", [] {
+        if (services().endTurn) services().endTurn();
+    });
     SetMDICaption();
-    if (windowFlags().bEconomicsOpen) runAction("mnuEndTurn_Click", [] { callRun("DisplayRaceEconomics", 0); });
-    if (windowFlags().bGalacticMapOpen) runAction("mnuEndTurn_Click", [] { callRun("RefreshMap", 0); });
+    if (windowFlags().bEconomicsOpen && services().displayRaceEconomics)
+        runAction("mnuEndTurn_Click", [] { services().displayRaceEconomics(); });
+    if (windowFlags().bGalacticMapOpen && services().refreshMap)
+        runAction("mnuEndTurn_Click", [] { services().refreshMap(); });
 }
 
-// The installation's calculator, or the first one found on this machine.
+// The installation's calculator, or the first one found on this machine; without one a plain
+// message, since a machine without a calculator is no fault of the program.
 void startCalculator() {
     QStringList configured = QProcess::splitCommand(QString::fromStdString(ctx().settings.calculatorCommand));
     if (!configured.isEmpty()) {
         QString program = configured.takeFirst();
         if (QProcess::startDetached(program, configured)) return;
-        throw VtError(err::CannotOpen, kProgramSource, "The calculator could not be started");
+    } else {
+        for (const char* program : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc",
+                                    "calc.exe"}) {
+            const QString path = QStandardPaths::findExecutable(program);
+            if (!path.isEmpty() && QProcess::startDetached(path, {})) return;
+        }
     }
-    for (const char* program : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc",
-                                "calc.exe"}) {
-        const QString path = QStandardPaths::findExecutable(program);
-        if (!path.isEmpty() && QProcess::startDetached(path, {})) return;
-    }
-    throw VtError(err::CannotOpen, kProgramSource, "No calculator program could be started on this computer");
+    dialogs().message(kCalculatorUnavailable);
 }
 
 void addThemeFromMenu() {
@@ -221,15 +236,15 @@ const std::vector<Entry>& entries() {
         const char* const G = "mnuFile";
         add(shell(G, "Select Default Race", "mnuSelectDefault", "Ctrl+R", selectDefaultRace, racePickerAvailable));
         add(shell(G, "Game Info", "mnuGame", "Ctrl+I", showGameWindow, gameWindowAvailable));
-        add(shell(G, "Next Move Impulse", "mnuImpulse", "Ctrl+Shift+F2", nextImpulse, runReady("NextImpulse")));
-        add(shell(G, "Next Turn", "mnuEndTurn", "Ctrl+Shift+F1", nextTurn, runReady("EndTurn")));
+        add(shell(G, "Next Move Impulse", "mnuImpulse", "Ctrl+Shift+F2", nextImpulse, serviceReady(&Services::nextImpulse)));
+        add(shell(G, "Next Turn", "mnuEndTurn", "Ctrl+Shift+F1", nextTurn, serviceReady(&Services::endTurn)));
         add(shell(G, "Select Database", "mnuPath", nullptr, selectDatabase));
-        add(action(G, "Add Theme", "mnuAddTheme", nullptr, addThemeFromMenu));
+        add(action(G, "Add Theme", "mnuAddTheme", nullptr, std::function<void()>(addThemeFromMenu)));
         add(action(G, "Test Mgs", "mnuTest", nullptr,
                    [] {
-                       if (passMenuGuard("mnuTest")) callRun("ReplenishMagazines", logon().nDefaultRaceID);
+                       if (passMenuGuard("mnuTest")) services().replenishMagazines(logon().nDefaultRaceID);
                    },
-                   runReady("ReplenishMagazines")));
+                   serviceReady(&Services::replenishMagazines)));
         add(shell(G, "Exit", "mnuExit", nullptr, exitProgram));
 
         const char* const SM = "mnuSpaceMaster";
@@ -238,7 +253,7 @@ const std::vector<Entry>& entries() {
         add(window(SM, "System Summary", "mnuSummary", "Ctrl+F9", "frmSummary", "Loading System Summary..."));
         add(window(SM, "Fleet Interactions", "mnuInteraction", "Ctrl+Q", "frmCompareFleets"));
         add(window(SM, "Comparison", "mnuCompare", nullptr, "frmCompare", "Loading Race Comparison..."));
-        add(action(SM, "Charts", "mnuChart", nullptr, charts, windowReady("frmCharts")));
+        add(action(SM, "Charts", "mnuChart", nullptr, std::function<void()>(charts), windowReady("frmCharts")));
         add(window(SM, "Modify Warp Links", "mnuModifyWarpLinks", "Ctrl+L", "frmModifyWP"));
         add(window(SM, "Game History Report", "mnuStart", "Ctrl+G", "frmGameHistory", "Loading Game History..."));
         add(window(SM, "Provide Sensor Data", "mnuResAvail", "Ctrl+P", "frmAvailRes"));
@@ -257,8 +272,10 @@ const std::vector<Entry>& entries() {
         add(window(MIL, "Fleets", "mnuFleets", "F4", "frmFleets"));
         add(window(MIL, "Ships", "mnuShips", "F6", "frmShip"));
         add(window(MIL, "System Items", "mnuItems", "Ctrl+F", "frmSystemExp"));
-        add(action(MIL, "Small Craft && Cargo", "mnuCargo", nullptr, smallCraftAndCargo, windowReady("frmSC")));
-        add(action(MIL, "Ammo Transfer", "mnuAmmo", nullptr, ammoTransfer, windowReady("frmAmmoTransfer")));
+        add(action(MIL, "Small Craft && Cargo", "mnuCargo", nullptr, std::function<void()>(smallCraftAndCargo),
+                   windowReady("frmSC")));
+        add(action(MIL, "Ammo Transfer", "mnuAmmo", nullptr, std::function<void()>(ammoTransfer),
+                   windowReady("frmAmmoTransfer")));
         add(action(MIL, "Order of Battle", "mnuHierarchy", "Ctrl+H",
                    [] { openTreeWindow(kTreeFleets, kRaceForOrderOfBattle); }, windowReady("frmFleetTree")));
         add(action(MIL, "Class Deployments", "mnuClassDep", "Ctrl+Y",
@@ -288,9 +305,11 @@ const std::vector<Entry>& entries() {
         add(window(EC, "R'Uzor Economics", "mnuJRill", "Ctrl+J", "frmJRill"));
 
         const char* const SY = "mnuSystems";
-        add(action(SY, "View or Generate ", "mnuGen", "F9", [] { callRun("LaunchSystemWindow", 0); },
-                   runReady("LaunchSystemWindow")));
-        add(action(SY, "New Galactic Map", "mnuGGM", "F11", [] { callRun("OpenGGM", 0); }, runReady("OpenGGM")));
+        add(action(SY, "View or Generate ", "mnuGen", "F9",
+                   [](const OpenArgs& a) { services().launchSystemWindow(a); },
+                   serviceReady(&Services::launchSystemWindow)));
+        add(action(SY, "New Galactic Map", "mnuGGM", "F11", [](const OpenArgs& a) { services().openGalacticMap(a); },
+                   serviceReady(&Services::openGalacticMap)));
         add(window(SY, "Sectors", "mnuSectorAssign", nullptr, "frmSector"));
         add(window(SY, "Available Colony Sites", "mnuACS", "Ctrl+A", "frmAvailColony"));
         add(action(SY, "System Distance Tree", "mnuSDT", nullptr,
@@ -303,14 +322,15 @@ const std::vector<Entry>& entries() {
         const char* const T = "mnuTechnology";
         add(window(T, "Research", "mnuNewResearch", "F7", "frmNewResearch"));
         add(window(T, "View Tech Systems", "mnuTechSys", "Ctrl+F12", "frmTechSystems"));
-        add(action(T, "Unit Design", "mnuDesign", "F8", [] { openDesignWindow(true); }, windowReady("frmDesign")));
+        add(action(T, "Unit Design", "mnuDesign", "F8", [] { openDesignWindow(0); }, windowReady("frmDesign")));
         add(window(T, "Automated Design", "mnuAutoDesign", "Ctrl+F8", "frmAutoDesign"));
         add(window(T, "Ship Classes", "mnuClasses", "F5", "frmClass"));
         add(window(T, "Racial Design", "mnuRD", nullptr, "frmRacialDesign"));
         add(window(T, "Design Philosophy", "mnuPhil", "Ctrl+D", "frmDesignPhil"));
         add(window(T, "Fleet Moves", "mnuMoves", "F12", "frmFleetMove"));
         add(window(T, "Political Offers", "mnuPolitics", "Ctrl+F7", "frmRelations"));
-        add(action(T, "Empire Events", "mnuHistory", "Ctrl+F5", empireEvents, windowReady("frmRaceHistory")));
+        add(action(T, "Empire Events", "mnuHistory", "Ctrl+F5", std::function<void()>(empireEvents),
+                   windowReady("frmRaceHistory")));
         add(window(T, "Messages", "mnuMessages", "Ctrl+M", "frmMessages"));
         add(window(T, "Ground Forces", "mnuGround", "Ctrl+N", "frmPCF"));
         add(window(T, "Record History", "mnuRecHist", "Shift+F5", "frmRecordHistory"));
@@ -359,7 +379,7 @@ const std::vector<Entry>& entries() {
         add(window(GP, "Hull Types", "mnuHullTypes", nullptr, "frmHulls"));
 
         const char* const MI = "mnuMisc";
-        add(action(MI, "Win95 Calculator", "mnuCalc", "Shift+F2", startCalculator));
+        add(action(MI, "Win95 Calculator", "mnuCalc", "Shift+F2", std::function<void()>(startCalculator)));
         add(window(MI, "Firing Charts", "mnuFiringCharts", nullptr, "frmWeaponStats"));
         add(shell(MI, "Compact Database", "mnuCompact", nullptr, compactDatabase));
         add(action(MI, "Reset Window Positions", "mnuReset", nullptr,
@@ -385,32 +405,32 @@ bool available(const Entry& e) {
     return true;
 }
 
-void run(const Entry& e) {
+void run(const Entry& e, const OpenArgs& args) {
     if (e.command) {
-        e.command();
+        e.command(args);
         return;
     }
     runAction(std::string(e.name) + "_Click",
-              [&e] { openGuarded(e.form, menuGuard(e.name), e.loading, e.modal); });
+              [&] { openGuarded(e.form, menuGuard(e.name), e.loading, e.modal, args); });
 }
 
 }  // namespace
 
-void installWindow(const QString& formName, std::function<QWidget*()> make) {
-    if (make) installed().windows.insert(formName, std::move(make));
-    else installed().windows.remove(formName);
+void installWindow(const QString& formName, WindowMaker make) {
+    auto& windows = services().windows;
+    if (make) windows[formName.toStdString()] = std::move(make);
+    else windows.erase(formName.toStdString());
     updateMenuAvailability();
 }
 
-bool windowInstalled(const QString& formName) { return installed().windows.contains(formName); }
+bool windowInstalled(const QString& formName) { return static_cast<bool>(installedWindow(formName)); }
 
-QWidget* openWindow(const QString& formName, bool modal) {
-    auto it = installed().windows.constFind(formName);
-    if (it == installed().windows.constEnd()) return nullptr;
-    const auto make = *it;
-    if (!modal) return showSingle(formName, make);
+QWidget* openWindow(const QString& formName, const OpenArgs& args, bool modal) {
+    const WindowMaker make = installedWindow(formName);  // a copy: the window may install others
+    if (!make) return nullptr;
+    if (!modal) return showSingle(formName, [&] { return make(args); });
     QWidget* w = findForm(formName);
-    if (!w) w = make();
+    if (!w) w = make(args);
     if (!w) return nullptr;
     if (auto* d = qobject_cast<QDialog*>(w)) {
         outsideAction([d] { d->exec(); });
@@ -421,36 +441,20 @@ QWidget* openWindow(const QString& formName, bool modal) {
     return w;
 }
 
-void installRun(const QString& name, std::function<void(long)> run) {
-    if (run) installed().runs.insert(name, std::move(run));
-    else installed().runs.remove(name);
-    updateMenuAvailability();
-}
-
-bool runInstalled(const QString& name) { return installed().runs.contains(name); }
-
-void callRun(const QString& name, long arg) {
-    auto it = installed().runs.constFind(name);
-    if (it != installed().runs.constEnd()) {
-        const auto run = *it;  // the run may install others
-        run(arg);
-    }
-}
-
 bool menuEntryAvailable(const QString& name) {
     const Entry* e = findEntry(name);
     return e && available(*e);
 }
 
-bool runMenuEntry(const QString& name) {
+bool runMenuEntry(const QString& name, const OpenArgs& args) {
     const Entry* e = findEntry(name);
     if (!e || !available(*e)) return false;
-    run(*e);
+    run(*e, args);
     return true;
 }
 
 void updateMenuAvailability() {
-    QMainWindow* mdi = installed().mdi;
+    QMainWindow* mdi = menuWindow();
     if (!mdi) return;
     for (const auto& e : entries())
         if (auto* a = mdi->findChild<QAction*>(e.name)) a->setEnabled(available(e));
@@ -462,49 +466,50 @@ QStringList menuEntryNames() {
     return out;
 }
 
-void openGuarded(const QString& formName, const Guard& guard, const char* loadingCaption, bool modal) {
+void openGuarded(const QString& formName, const Guard& guard, const char* loadingCaption, bool modal,
+                 const OpenArgs& args) {
     if (!passGuard(guard)) return;
     if (loadingCaption) vt::setLoadingCaption(loadingCaption);
-    openWindow(formName, modal);
+    openWindow(formName, args, modal);
     if (loadingCaption) vt::SetMDICaption();
 }
 
 void openTreeWindow(int kind, const char* refusal) {
     if (!passGuard({GuardKind::DefaultRace, refusal, kind == kTreeSystemDistances})) return;
     UnloadFormByName("frmFleetTree");  // it loads afresh for the new tree
-    prepareTree(kind);
     std::optional<WaitCursor> wait;
     if (kind == kTreeSystemDistances) {
         wait.emplace();
-        handover().nLaunchSystemID = 0;
+        windowValues().nLaunchSystemID = 0;
     }
     static const char* const captions[] = {nullptr, "Loading Order of Battle...", "Loading Class Deployments...",
                                            "Loading Full System Distance Tree...  (This may take a while)",
                                            "Loading Command Structure..."};
     vt::setLoadingCaption(captions[kind]);
-    openWindow("frmFleetTree");
+    openWindow("frmFleetTree", treeArgs(kind));
     vt::SetMDICaption();
 }
 
 void openOldMap(const char* loadingCaption, bool habitability) {
     if (!passGuard({GuardKind::DefaultRace, kRaceForMap, true})) return;
     vt::setLoadingCaption(loadingCaption);
-    if (habitability) callRun("SetRaceHIValues", logon().nDefaultRaceID);
+    if (habitability && services().setRaceHIValues) services().setRaceHIValues(logon().nDefaultRaceID);
     prepareOldMap();
     openWindow("frmMap");
     vt::SetMDICaption();
 }
 
-void openDesignWindow(bool newDesign) {
+void openDesignWindow(long designID) {
     if (!passGuard({GuardKind::DefaultRace, kRaceForDesign})) return;
     vt::setLoadingCaption("Loading Unit Design...");
-    if (newDesign) handover().nOpenDesignID = 0;
-    openWindow("frmDesign");
+    OpenArgs a;
+    a.designID = designID;
+    openWindow("frmDesign", a);
     vt::SetMDICaption();
 }
 
 void buildMainMenu(QMainWindow* mdi) {
-    installed().mdi = mdi;
+    menuWindow() = mdi;
     QMenuBar* bar = mdi->menuBar();
     QMap<QString, QMenu*> built;
     for (const auto& m : menus()) {

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <type_traits>
 
 #include "core/menuguards.h"
+#include "core/services.h"
 
 class QMainWindow;
 class QWidget;
@@ -17,27 +19,26 @@ namespace vt::ui {
 // Builds the whole menu tree on `mdi` (called once by the main window).
 void buildMainMenu(QMainWindow* mdi);
 
-// A part of the program makes its window reachable: `make` builds the window (which calls
-// formLoad, and usually sets WA_DeleteOnClose) and returns it unshown; the menu shows it, once
-// per name. Modal entries run a QDialog with exec(). Installing enables the entries that open that window; an empty `make`
-// takes it away again.
-void installWindow(const QString& formName, std::function<QWidget*()> make);
+// A part of the program makes its window reachable (into services().windows): `make` builds the
+// window for what it is opened on (it calls formLoad, and usually sets WA_DeleteOnClose) and
+// returns it unshown; the menu shows it, once per name. Modal entries run a QDialog with exec().
+// Installing enables the entries that open that window; an empty `make` takes it away again.
+void installWindow(const QString& formName, WindowMaker make);
+// The same for a window that is opened on nothing.
+template <class F>
+    requires std::is_invocable_r_v<QWidget*, F>
+void installWindow(const QString& formName, F make) {
+    installWindow(formName, WindowMaker([make = std::move(make)](const OpenArgs&) { return make(); }));
+}
 bool windowInstalled(const QString& formName);
-// Opens an installed window as a menu entry does (brought to the front when already open);
-// nullptr when not installed.
-QWidget* openWindow(const QString& formName, bool modal = false);
-
-// Runs other parts provide, by name, with one argument where they take one:
-// "EndTurn", "NextImpulse", "LaunchSystemWindow", "OpenGGM", "ReplenishMagazines" (race),
-// "SetRaceHIValues" (race), "DisplayRaceEconomics", "RefreshMap" (0). An empty `run` takes it away.
-void installRun(const QString& name, std::function<void(long)> run);
-bool runInstalled(const QString& name);
-// Calls an installed run; nothing when it is not installed.
-void callRun(const QString& name, long arg = 0);
+// Opens an installed window on `args` as a menu entry does (brought to the front when already
+// open, in which case `args` are not read); nullptr when not installed or when modal.
+QWidget* openWindow(const QString& formName, const OpenArgs& args = {}, bool modal = false);
 
 // Runs a menu entry by its objectName exactly as when chosen; false when there is no such entry
-// or it is greyed (its window or run is not installed).
-bool runMenuEntry(const QString& name);
+// or it is greyed (its window or run is not installed). A hot key passes what its window shows
+// as `args`; the menu passes nothing.
+bool runMenuEntry(const QString& name, const OpenArgs& args = {});
 // Whether the entry can be chosen now.
 bool menuEntryAvailable(const QString& name);
 // Greys or enables every entry by what is installed (done again whenever a menu opens).
@@ -50,11 +51,14 @@ void openTreeWindow(int kind, const char* refusal);
 // The old map from the default race's home system, under `loadingCaption`; with
 // `habitability` the race's habitability values are loaded first.
 void openOldMap(const char* loadingCaption, bool habitability);
-// The unit design window; `newDesign` starts it without a design (nOpenDesignID = 0).
-void openDesignWindow(bool newDesign);
-// Opens `formName` behind `guard`, showing `loadingCaption` (when given) until it is open.
+// The unit design window on `designID` (0: a new design).
+void openDesignWindow(long designID);
+// Opens `formName` on `args` behind `guard`, showing `loadingCaption` (when given) until it is open.
 void openGuarded(const QString& formName, const Guard& guard, const char* loadingCaption = nullptr,
-                 bool modal = false);
+                 bool modal = false, const OpenArgs& args = {});
+
+// "Win95 Calculator" on a machine where no calculator can be started.
+inline const char* kCalculatorUnavailable = "Calculator Is Unavailable At This Time";
 
 // The objectNames of every entry, in menu order (for checks that walk the whole tree).
 QStringList menuEntryNames();

@@ -4,29 +4,48 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace vt::ui {
 
 namespace {
 QWidget* parent() { return QApplication::activeWindow(); }
 QString q(const std::string& s) { return QString::fromStdString(s); }
+QString titleOr(const std::string& title) { return title.empty() ? QApplication::applicationName() : q(title); }
+
+// A message box wide enough for its whole title: Qt sizes it by its text alone, and the window
+// manager then cuts a long title short.
+QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const std::string& title, const std::string& text,
+                                    QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, titleOr(title), q(text), buttons, parent());
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        const int needed = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + 120;
+        grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
 }  // namespace
 
 void QtDialogs::message(const std::string& text, const std::string& title) {
-    QMessageBox::information(parent(), title.empty() ? QApplication::applicationName() : q(title), q(text));
+    showBox(QMessageBox::Information, title, text, QMessageBox::Ok);
 }
 
 bool QtDialogs::yesNo(const std::string& text, const std::string& title) {
-    return QMessageBox::question(parent(), title.empty() ? QApplication::applicationName() : q(title), q(text),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return showBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 Answer QtDialogs::yesNoCancel(const std::string& text, const std::string& title) {
-    auto r = QMessageBox::question(parent(), title.empty() ? QApplication::applicationName() : q(title), q(text),
-                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    auto r = showBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     return r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::Cancel;
 }
 
@@ -46,8 +65,18 @@ bool QtDialogs::passwordWindow(const std::string& caption, const std::function<b
 
 std::optional<std::string> QtDialogs::chooseFile(const std::string& title, const std::string& filter,
                                                  const std::string& folder, bool forSaving) {
-    QString f = forSaving ? QFileDialog::getSaveFileName(parent(), q(title), q(folder), q(filter))
-                          : QFileDialog::getOpenFileName(parent(), q(title), q(folder), q(filter));
+    QFileDialog d(parent(), q(title), q(folder), q(filter));
+    d.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    d.setViewMode(QFileDialog::Detail);
+    // Qt's own dialog opens too narrow for its columns: names and dates come out cut short.
+    d.resize(860, 500);
+    if (auto* view = d.findChild<QTreeView*>()) {
+        view->header()->resizeSection(0, 380);
+        view->header()->setStretchLastSection(true);
+    }
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    const QString f = d.selectedFiles().first();
     if (f.isEmpty()) return std::nullopt;
     return f.toStdString();
 }

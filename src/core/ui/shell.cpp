@@ -10,6 +10,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/passwords.h"
+#include "core/services.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "core/windows.h"
@@ -24,15 +25,6 @@ namespace fs = std::filesystem;
 namespace vt::ui {
 
 namespace {
-struct Openers {
-    std::function<void()> racePicker;
-    std::function<void()> gameWindow;
-};
-Openers& openers() {
-    static Openers o;
-    return o;
-}
-
 // Runs a step outside any action (it closes or swaps the databases), reporting an error with
 // the standard box titled after `procedure`.
 bool guarded(const char* procedure, const std::function<void()>& body) {
@@ -60,18 +52,20 @@ MDI* mainWindow() { return qobject_cast<MDI*>(findForm("MDI")); }
 void spacemasterOn() { runAction("mnuSM", [] { SpacemasterOn(); }); }
 void spacemasterOff() { runAction("mnuSMOff", [] { SpacemasterOff(); }); }
 
-bool racePickerAvailable() { return static_cast<bool>(openers().racePicker); }
-void setRacePickerOpener(std::function<void()> open) { openers().racePicker = std::move(open); }
+bool racePickerAvailable() { return static_cast<bool>(services().showRacePicker); }
+void setRacePickerOpener(std::function<void()> open) { services().showRacePicker = std::move(open); }
 void selectDefaultRace() {
     if (!racePickerAvailable()) return;
-    runAction("mnuSelectDefault", [] { outsideAction([] { openers().racePicker(); }); });
+    const auto open = services().showRacePicker;
+    runAction("mnuSelectDefault", [&] { outsideAction(open); });
 }
 
-bool gameWindowAvailable() { return static_cast<bool>(openers().gameWindow); }
-void setGameWindowOpener(std::function<void()> showModal) { openers().gameWindow = std::move(showModal); }
+bool gameWindowAvailable() { return static_cast<bool>(services().showGameWindow); }
+void setGameWindowOpener(std::function<void()> showModal) { services().showGameWindow = std::move(showModal); }
 void showGameWindow() {
     if (!gameWindowAvailable()) return;
-    runAction("mnuGame", [] { outsideAction([] { openers().gameWindow(); }); });
+    const auto open = services().showGameWindow;
+    runAction("mnuGame", [&] { outsideAction(open); });
 }
 
 void ReopenDatabase() {
@@ -123,7 +117,7 @@ void compactDatabase() {
 }
 
 void showInformation() {
-    handover().bInfoFromMenu = true;
+    windowValues().bInfoFromMenu = true;
     frmCopyright w(mainWindow());
     w.exec();
 }
@@ -185,9 +179,17 @@ void restoreMenuColours() {
     const QColor menu(0xD8, 0xD0, 0xC8);  // COLORREF 0xC8D0D8
     p.setColor(QPalette::Window, menu);
     p.setColor(QPalette::Button, menu);
-    p.setColor(QPalette::WindowText, Qt::black);
-    p.setColor(QPalette::ButtonText, Qt::black);
-    p.setColor(QPalette::Text, Qt::black);
+    // Live entries in black; greyed entries keep a grey that reads as greyed on the menu colour.
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::WindowText, Qt::black);
+        p.setColor(group, QPalette::ButtonText, Qt::black);
+        p.setColor(group, QPalette::Text, Qt::black);
+    }
+    const QColor greyed(0x80, 0x80, 0x80);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, greyed);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, greyed);
+    p.setColor(QPalette::Disabled, QPalette::Text, greyed);
+    p.setColor(QPalette::Disabled, QPalette::Light, menu);
     QApplication::setPalette(p, "QMenu");
     QApplication::setPalette(p, "QMenuBar");
     scheme = 1;

@@ -19,17 +19,19 @@ MDI* mainWindow();
 void spacemasterOn();
 void spacemasterOff();
 
-// "Select Default Race": opens the race picker, which the races part of the program installs.
-// Until it does, the menu entry and hot key are disabled.
+// "Select Default Race": opens the race picker (services().showRacePicker). Until it is
+// installed, the menu entry and hot key are disabled.
 bool racePickerAvailable();
-void setRacePickerOpener(std::function<void()> open);
 void selectDefaultRace();
 
-// The game window "Game Details", shown modally by start-up, by ReopenDatabase and by
-// "Game Info"; installed by the games part of the program. Without it start-up goes on.
+// The game window "Game Details" (services().showGameWindow), shown modally by start-up, by
+// ReopenDatabase and by "Game Info". Without it start-up goes on.
 bool gameWindowAvailable();
-void setGameWindowOpener(std::function<void()> showModal);
 void showGameWindow();
+
+// Former setters of the two services above, kept until their callers fill services() directly.
+void setRacePickerOpener(std::function<void()> open);
+void setGameWindowOpener(std::function<void()> showModal);
 
 // "Select Database" and "Compact Database".
 void selectDatabase();

@@ -1,10 +1,14 @@
 #include "core/ui/windowregistry.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -32,12 +36,52 @@ Registry& reg() {
 void prune() {
     reg().forms.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); });
 }
+// The frame the window manager puts around a window: the real one once it is known, else the
+// usual title bar and border.
+QMargins frameMargins(const QWidget* w) {
+    const QRect f = w->frameGeometry(), g = w->geometry();
+    if (f != g) return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+    const int title = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+    return {0, title, 0, 0};
+}
+
+// The size the window will show at: before its first showing a window with a layout takes its
+// size hint.
+QSize showingSize(const QWidget* w) {
+    if (w->isVisible() || w->testAttribute(Qt::WA_Resized) || !w->sizeHint().isValid()) return w->size();
+    return w->sizeHint().expandedTo(w->minimumSize());
+}
+
+// Moves the window's frame to `frameTopLeft`, kept on a screen that exists so that its title bar
+// can be reached: a screen that was unplugged gives way to the primary one.
+void putFrameAt(QWidget* w, QPoint frameTopLeft) {
+    QScreen* s = QGuiApplication::screenAt(frameTopLeft);
+    if (!s) s = QGuiApplication::primaryScreen();
+    if (!s) {
+        w->move(frameTopLeft);
+        return;
+    }
+    const QRect avail = s->availableGeometry();
+    const QMargins m = frameMargins(w);
+    const int grip = 100;  // enough of the title bar to take hold of
+    const int x = std::clamp(frameTopLeft.x(), avail.left(), std::max(avail.left(), avail.right() - grip));
+    const int y = std::clamp(frameTopLeft.y(), avail.top(), std::max(avail.top(), avail.bottom() - m.top()));
+    if (w->frameGeometry() != w->geometry() || !w->testAttribute(Qt::WA_WState_Created)) {
+        // Qt places the frame itself.
+        w->move(x, y);
+    } else {
+        // A window that exists but is not framed yet is placed by its client area.
+        w->move(x + m.left(), y + m.top());
+    }
+}
+
 void centre(QWidget* w) {
     QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!s) return;
     QRect r = s->availableGeometry();
-    QSize size = w->frameGeometry().size();
-    w->move(r.x() + (r.width() - size.width()) / 2, r.y() + (r.height() - size.height()) / 2);
+    const QMargins m = frameMargins(w);
+    const QSize size = showingSize(w).grownBy(m);
+    putFrameAt(w, {r.x() + (r.width() - size.width()) / 2, r.y() + (r.height() - size.height()) / 2});
 }
 // Position errors are reported and the window goes on (centred when it could not be read).
 void reportError(const char* procedure) {
@@ -60,9 +104,16 @@ void placeWindow(QWidget* w) {
         }
     }
     if (found)
-        w->move(static_cast<int>(left / kTwipsPerPixel), static_cast<int>(top / kTwipsPerPixel));
+        putFrameAt(w, {static_cast<int>(left / kTwipsPerPixel), static_cast<int>(top / kTwipsPerPixel)});
     else
         centre(w);
+}
+
+void fitTitle(QWidget* w) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int needed = QFontMetrics(font).horizontalAdvance(w->windowTitle()) + 120;
+    if (w->minimumWidth() < needed) w->setMinimumWidth(needed);
 }
 
 void formLoad(QWidget* w, bool restorePosition) {

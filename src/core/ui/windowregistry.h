@@ -35,6 +35,10 @@ QWidget* showSingle(const QString& name, const std::function<QWidget*()>& make);
 // Moves a window to its remembered position or centres it on the screen.
 void placeWindow(QWidget* w);
 
+// Widens a window so that its whole caption shows on its title bar beside the title bar's
+// buttons (the window manager cuts a caption longer than the window).
+void fitTitle(QWidget* w);
+
 // Refresh hooks: windows register what to redo when something changes elsewhere (the default
 // race, the game, the turn). A hook lives as long as its owner.
 void addRefreshHook(QObject* owner, const QString& topic, std::function<void()> hook);

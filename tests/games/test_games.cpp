@@ -8,10 +8,11 @@
 #include <QTest>
 #include <algorithm>
 
-#include "core/games.h"
+#include "games/games.h"
 #include "core/passwords.h"
+#include "core/services.h"
 #include "core/state.h"
-#include "core/ui/frmGame.h"
+#include "games/ui/frmGame.h"
 #include "core/windows.h"
 #include "support/fixture.h"
 
@@ -27,7 +28,7 @@ protected:
         resetStateForStartUp();
     }
     void TearDown() override {
-        ui::setRaceWizardOpener(nullptr);
+        resetServices();
         resetStateForStartUp();
         DbTest::TearDown();
     }
@@ -524,7 +525,10 @@ TEST_F(GameWindowTest, SelectOffersTheRaceWizardOnlyForTheGameCreatedInTheVisit)
         click(f, "cmdClose");
         EXPECT_TRUE(dlg.shown.empty());
     }
-    ui::setRaceWizardOpener([&] { ++opened; });
+    services().windows["frmRaceCreation"] = [&](const OpenArgs&) -> QWidget* {
+        ++opened;
+        return nullptr;
+    };
     {
         frmGame f;
         click(f, "cmdNew");

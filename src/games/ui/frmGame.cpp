@@ -1,4 +1,4 @@
-#include "core/ui/frmGame.h"
+#include "games/ui/frmGame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +15,9 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/numbers.h"
+#include "core/services.h"
 #include "core/state.h"
+#include "core/ui/mainmenu.h"
 #include "core/ui/MDI.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowregistry.h"
@@ -23,12 +25,8 @@
 namespace vt::ui {
 
 namespace {
-std::function<void()>& raceWizardOpener() {
-    static std::function<void()> open;
-    return open;
-}
-
 const char* kCaption = "Game Details";
+const char* kRaceWizard = "frmRaceCreation";
 const char* kCaptionNoGame = "Press New to create game";
 
 // Captions and hover texts of the rule switches' check boxes.
@@ -83,14 +81,9 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& t) { return t.toStdString(); }
 }  // namespace
 
-void setRaceWizardOpener(std::function<void()> open) { raceWizardOpener() = std::move(open); }
-bool raceWizardAvailable() { return static_cast<bool>(raceWizardOpener()); }
-
-void installGameWindow() {
-    setGameWindowOpener([] {
-        frmGame w(mainWindow());
-        w.exec();
-    });
+void execGameWindow() {
+    frmGame w(mainWindow());
+    w.exec();
 }
 
 frmGame::frmGame(QWidget* parent) : QDialog(parent) {
@@ -443,10 +436,10 @@ void frmGame::cmdClose_Click() {
     const long created = bNewGame ? nNewGameID : 0;
     accept();
     // The wizard opens after the window has closed, for the game created during this visit.
-    if (created != 0 && created == game().nGameID && raceWizardAvailable()) {
+    if (created != 0 && created == game().nGameID && windowInstalled(kRaceWizard)) {
         bool yes = false;
         runAction("cmdClose", [&] { yes = dialogs().yesNo(kRaceWizardOffer); });
-        if (yes) raceWizardOpener()();
+        if (yes) openWindow(kRaceWizard);
     }
 }
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "core/games.h"
+#include "games/games.h"
 
 class QCheckBox;
 class QComboBox;
@@ -60,12 +60,9 @@ private:
     long nNewGameID = 0;
 };
 
-// Makes "Game Info", start-up and reopening show this window.
-void installGameWindow();
-
-// The race creation wizard, offered by Select for a game created during the visit; installed by
-// the part of the program that provides the wizard. Until then no offer is made.
-void setRaceWizardOpener(std::function<void()> open);
-bool raceWizardAvailable();
+// Shows the window modally over the main window: what "Game Info", start-up and reopening show
+// (services().showGameWindow). Select offers the race creation wizard (window
+// "frmRaceCreation") for a game created during the visit, once that window is installed.
+void execGameWindow();
 
 }  // namespace vt::ui

@@ -1,4 +1,4 @@
-#include "core/games.h"
+#include "games/games.h"
 
 #include <cctype>
 #include <cfloat>
@@ -43,10 +43,8 @@ const std::array<GameSwitch, 17>& gameSwitches() {
 
 namespace {
 
-int wholeSetting(const Recordset& row, const char* column) {
-    Variant v = row[column];
-    return v.isNull() ? 0 : v.toInteger();
-}
+int wholeSetting(const Variant& v) { return v.isNull() ? 0 : v.toInteger(); }
+float growthSetting(const Variant& v) { return v.isNull() ? 0.0f : v.toSingle(); }
 
 // The percentage a growth multiplier stands for, with one decimal.
 std::string growthPercentText(float rate) {
@@ -139,17 +137,8 @@ std::vector<std::pair<std::string, Variant>> rowValues(const GameForm& f, const 
     return cols;
 }
 
-Recordset gameRow(long gameID) {
-    return dbVeltrane().openRecordset("select * from Game where GameID = ?", {Variant(gameID)},
-                                      RecordsetType::Snapshot);
-}
-
 // The stored Space Master password of a game, for the password window.
-std::optional<std::string> storedSMPassword(long gameID) {
-    auto rs = gameRow(gameID);
-    if (rs.eof()) throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
-    return rs["SMPassword"].toTextOr("");
-}
+std::optional<std::string> storedSMPassword(long gameID) { return readGameRow(gameID).SMPassword; }
 
 bool askGamePassword(long gameID) {
     auto& l = logon();
@@ -175,39 +164,56 @@ bool nameTaken(const std::string& name, long exceptGameID) {
                .toLong() > 0;
 }
 
-void loadGame(long gameID) {
-    auto rs = gameRow(gameID);
-    if (rs.eof()) throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
-    LoadGameSettings(rs);
-}
+void loadGame(long gameID) { LoadGameSettings(readGameRow(gameID)); }
 
 }  // namespace
 
-GameSettings readGameSettings(const Recordset& row) {
+GameRow readGameRow(long gameID) {
+    auto rs = dbVeltrane().openRecordset("select * from Game where GameID = ?", {Variant(gameID)},
+                                         RecordsetType::Snapshot);
+    if (rs.eof()) throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
+    GameRow r;
+    r.GameID = static_cast<long>(rs["GameID"].toLong());
+    r.GameName = rs["GameName"].toTextOr("");
+    r.SMPassword = rs["SMPassword"].toTextOr("");
+    r.NumberOfSystems = rs["NumberOfSystems"];
+    r.GameTurn = rs["GameTurn"];
+    r.GameImpulse = rs["GameImpulse"];
+    r.HighestPlayerTechLevel = rs["HighestPlayerTechLevel"];
+    r.LocalSystemChance = rs["LocalSystemChance"];
+    r.LocalSystemSpread = rs["LocalSystemSpread"];
+    r.HighGrowth = rs["HighGrowth"];
+    r.MediumGrowth = rs["MediumGrowth"];
+    r.LowGrowth = rs["LowGrowth"];
+    r.GrowthFreq = rs["GrowthFreq"];
+    r.ReplenishPopSize = rs["ReplenishPopSize"];
+    for (std::size_t i = 0; i < gameSwitches().size(); ++i) r.switches[i] = rs[gameSwitches()[i].column].toBoolOr(false);
+    return r;
+}
+
+GameSettings readGameSettings(const GameRow& row) {
     return trap("cboGame", [&] {
         GameSettings s;
-        for (const auto& sw : gameSwitches()) s.*(sw.setting) = row[sw.column].toBoolOr(false);
-        s.nReplenishPopSize = row["ReplenishPopSize"].toLongOr(0);
-        s.nGameID = row["GameID"].toLong();
-        s.nNumberOfSystems = wholeSetting(row, "NumberOfSystems");
-        s.nGameTurn = wholeSetting(row, "GameTurn");
-        s.nGameImpulse = wholeSetting(row, "GameImpulse");
-        s.nHighestPlayerTechLevel = wholeSetting(row, "HighestPlayerTechLevel");
-        s.nLocalSystemChance = wholeSetting(row, "LocalSystemChance");
-        s.nLocalSystemSpread = wholeSetting(row, "LocalSystemSpread");
-        s.nHighGrowth = row["HighGrowth"].isNull() ? 0.0f : row["HighGrowth"].toSingle();
-        s.nMediumGrowth = row["MediumGrowth"].isNull() ? 0.0f : row["MediumGrowth"].toSingle();
-        s.nLowGrowth = row["LowGrowth"].isNull() ? 0.0f : row["LowGrowth"].toSingle();
-        s.nGrowthFreq = wholeSetting(row, "GrowthFreq");
+        for (std::size_t i = 0; i < gameSwitches().size(); ++i) s.*(gameSwitches()[i].setting) = row.switches[i];
+        s.nReplenishPopSize = row.ReplenishPopSize.toLongOr(0);
+        s.nGameID = row.GameID;
+        s.nNumberOfSystems = wholeSetting(row.NumberOfSystems);
+        s.nGameTurn = wholeSetting(row.GameTurn);
+        s.nGameImpulse = wholeSetting(row.GameImpulse);
+        s.nHighestPlayerTechLevel = wholeSetting(row.HighestPlayerTechLevel);
+        s.nLocalSystemChance = wholeSetting(row.LocalSystemChance);
+        s.nLocalSystemSpread = wholeSetting(row.LocalSystemSpread);
+        s.nHighGrowth = growthSetting(row.HighGrowth);
+        s.nMediumGrowth = growthSetting(row.MediumGrowth);
+        s.nLowGrowth = growthSetting(row.LowGrowth);
+        s.nGrowthFreq = wholeSetting(row.GrowthFreq);
         return s;
     });
 }
 
-void LoadGameSettings(const Recordset& row) {
-    GameSettings s = readGameSettings(row);
-    std::string password = row["SMPassword"].toTextOr("");
-    game() = s;
-    logon().MasterPassword = password;
+void LoadGameSettings(const GameRow& row) {
+    game() = readGameSettings(row);
+    logon().MasterPassword = row.SMPassword;
     SetMDICaption();
 }
 
@@ -237,23 +243,22 @@ std::vector<GameListEntry> PopulateGameList() {
 
 GameForm ShowGame(long gameID) {
     return trap("cboGame", [&] {
-        auto rs = gameRow(gameID);
-        if (rs.eof()) throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
-        auto number = [&](const char* column) { return rs[column].isNull() ? std::string() : rs[column].toText(); };
+        const GameRow row = readGameRow(gameID);
+        auto number = [](const Variant& v) { return v.isNull() ? std::string() : v.toText(); };
         GameForm f;
-        f.name = rs["GameName"].toTextOr("");
-        f.numSystems = number("NumberOfSystems");
-        f.htl = number("HighestPlayerTechLevel");
-        f.chance = number("LocalSystemChance");
-        f.spread = number("LocalSystemSpread");
-        f.highGrowth = growthPercentText(rs["HighGrowth"].isNull() ? 0.0f : rs["HighGrowth"].toSingle());
-        f.mediumGrowth = growthPercentText(rs["MediumGrowth"].isNull() ? 0.0f : rs["MediumGrowth"].toSingle());
-        f.lowGrowth = growthPercentText(rs["LowGrowth"].isNull() ? 0.0f : rs["LowGrowth"].toSingle());
-        f.growthFreq = number("GrowthFreq");
-        f.popSize = number("ReplenishPopSize");
+        f.name = row.GameName;
+        f.numSystems = number(row.NumberOfSystems);
+        f.htl = number(row.HighestPlayerTechLevel);
+        f.chance = number(row.LocalSystemChance);
+        f.spread = number(row.LocalSystemSpread);
+        f.highGrowth = growthPercentText(growthSetting(row.HighGrowth));
+        f.mediumGrowth = growthPercentText(growthSetting(row.MediumGrowth));
+        f.lowGrowth = growthPercentText(growthSetting(row.LowGrowth));
+        f.growthFreq = number(row.GrowthFreq);
+        f.popSize = number(row.ReplenishPopSize);
         f.isDefault = gameID == DefaultGameID();
-        for (const auto& sw : gameSwitches()) f.*(sw.tick) = rs[sw.column].toBoolOr(false);
-        LoadGameSettings(rs);
+        for (std::size_t i = 0; i < gameSwitches().size(); ++i) f.*(gameSwitches()[i].tick) = row.switches[i];
+        LoadGameSettings(row);
         return f;
     });
 }

@@ -55,14 +55,24 @@ inline const char* kRaceWizardOffer =
     "then start the Race Wizard by using the menu option under Empires or set the race up manually on the View "
     "Race Details window, also on the Empires menu.";
 
-// A typed number by the leading-number rule: blanks anywhere are ignored and the longest leading
-// decimal number counts. False (and 0) when the text does not begin with a number.
+// One row of table Game, read in one place. The whole-number and growth columns keep the stored
+// value: the settings convert them (refusing what is out of range), the window shows their text.
+struct GameRow {
+    long GameID = 0;
+    std::string GameName;
+    std::string SMPassword;  // as stored; Null reads as empty
+    Variant NumberOfSystems, GameTurn, GameImpulse, HighestPlayerTechLevel, LocalSystemChance, LocalSystemSpread,
+        HighGrowth, MediumGrowth, LowGrowth, GrowthFreq, ReplenishPopSize;
+    std::array<bool, 17> switches{};  // in gameSwitches() order; Null reads as False
+};
+// The row of `gameID`; error 3021 when there is none.
+GameRow readGameRow(long gameID);
 
-// The settings held in one Game row, read in one pass. A whole number outside its setting's range
-// raises error 6 and nothing is taken.
-GameSettings readGameSettings(const Recordset& row);
+// The settings held in one Game row. A whole number outside its setting's range raises error 6
+// and nothing is taken.
+GameSettings readGameSettings(const GameRow& row);
 // Makes the row the current game: every setting and MasterPassword at once, then the main caption.
-void LoadGameSettings(const Recordset& row);
+void LoadGameSettings(const GameRow& row);
 
 struct GameListEntry {
     std::string name;

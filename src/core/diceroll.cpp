@@ -1,0 +1,28 @@
+#include "core/diceroll.h"
+
+#include "core/context.h"
+#include "core/db/variant.h"
+#include "core/dice.h"
+#include "core/numbers.h"
+
+namespace vt {
+
+std::array<int64_t, 10> rollFaces(int64_t count) {
+    std::array<int64_t, 10> faces{};
+    for (int64_t i = 0; i < count; ++i) {
+        int r = RollDice(10);
+        if (r >= 1 && r <= 10) ++faces[r - 1];
+    }
+    return faces;
+}
+
+std::optional<std::array<int64_t, 10>> rollTypedDice(const std::string& text) {
+    const double n = roundHalfEven(LeadingNumber(text));
+    if (n > static_cast<double>(kMaxDiceAtOnce)) {
+        dialogs().message(kTooManyDice);
+        return std::nullopt;
+    }
+    return rollFaces(n > 0 ? static_cast<int64_t>(n) : 0);
+}
+
+}  // namespace vt

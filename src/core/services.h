@@ -1,0 +1,65 @@
+#pragma once
+// The one registry through which the foundation and the shell reach code of the domains that
+// build on them (their windows, their runs). src/app/main.cpp fills it once before the main
+// window is built; what is not filled stays unavailable (its menu entry greyed, its hot key
+// passing the key on). Tests fill what they need and resetServices() empties all of it.
+//
+// A window that opens another passes what it hands over as OpenArgs, never through a global.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+class QWidget;
+
+namespace vt {
+
+// What a window is opened on. An opener fills what the window needs; the rest stays 0.
+struct OpenArgs {
+    long fleetID = 0;      // the fleet the calling window shows
+    long shipID = 0;       // the ship
+    long classID = 0;      // the ship class
+    long designID = 0;     // the unit design
+    long commanderID = 0;  // the commander
+    long systemID = 0;     // the system (a system window opens on it)
+    long raceID = 0;       // pickers: the race to work for or to leave out; trees: the race shown
+    int techLevel = 0;     // pickers: the tech level to offer
+    int treeType = 0;      // the order-of-battle tree window: TreeKind
+};
+
+// Builds a window (calling formLoad) for `args` and returns it unshown; nullptr when it has
+// nothing to show.
+using WindowMaker = std::function<QWidget*(const OpenArgs&)>;
+
+struct Services {
+    // Every window a menu entry or hot key opens, by objectName.
+    std::map<std::string, WindowMaker, std::less<>> windows;
+
+    // games: the game window "Game Details", shown modally.
+    std::function<void()> showGameWindow;
+    // races: the log-on window (modeless).
+    std::function<void()> showRacePicker;
+    // races -> universe: a new race's home system (0 when none could be made); races -> design:
+    // a race's design philosophy.
+    std::function<int32_t()> generateHomeSystem;
+    std::function<std::string(int32_t raceID)> rollDesignPhilosophy;
+
+    // The month and its impulses.
+    std::function<void()> endTurn;
+    std::function<void()> nextImpulse;
+    // The system window on `args.systemID` (0: on the remembered launch system) and the galactic map.
+    std::function<void(const OpenArgs& args)> launchSystemWindow;
+    std::function<void(const OpenArgs& args)> openGalacticMap;
+    // Race-wide runs.
+    std::function<void(long raceID)> replenishMagazines;
+    std::function<void(long raceID)> setRaceHIValues;
+    // Refreshes of open windows after the end of a month.
+    std::function<void()> displayRaceEconomics;
+    std::function<void()> refreshMap;
+};
+
+Services& services();
+// Empties the registry (installed windows included): what tests call between cases.
+void resetServices();
+
+}  // namespace vt
