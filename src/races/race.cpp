@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
+#include "core/services.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "core/windows.h"
@@ -26,15 +27,6 @@ namespace fs = std::filesystem;
 namespace vt {
 
 namespace {
-
-std::function<int32_t()>& homeSystemGenerator() {
-    static std::function<int32_t()> f;
-    return f;
-}
-std::function<std::string(int32_t)>& designPhilosophyRoller() {
-    static std::function<std::string(int32_t)> f;
-    return f;
-}
 
 int checkValue(const Variant& v) { return v.toLongOr(0) != 0 ? 1 : 0; }
 
@@ -320,12 +312,6 @@ ExplorationBounds afterMaximumLeft(ExplorationBounds b, long numberOfSystems) {
 
 // ---- New ------------------------------------------------------------------------------------
 
-void setHomeSystemGenerator(std::function<int32_t()> generate) { homeSystemGenerator() = std::move(generate); }
-void setDesignPhilosophyRoller(std::function<std::string(int32_t)> roll) {
-    designPhilosophyRoller() = std::move(roll);
-}
-bool homeSystemGeneratorInstalled() { return static_cast<bool>(homeSystemGenerator()); }
-bool designPhilosophyRollerInstalled() { return static_cast<bool>(designPhilosophyRoller()); }
 
 void addHomeSystemSurvey(int32_t raceID, const FillItem& home, HomeSurvey kind) {
     Database& db = dbVeltrane();
@@ -439,17 +425,17 @@ NewRaceResult createRace(const NewRaceInput& in) {
         db.execute("insert into EconomicTurns (RaceID, StartingTurn) values (?, 1)", {id});
 
         // A new system as home system, through the system window once it is part of the program.
-        if (out.SystemID == 0 && homeSystemGeneratorInstalled() && dialogs().yesNo(kGenerateHomeQuestion)) {
+        if (out.SystemID == 0 && services().generateHomeSystem && dialogs().yesNo(kGenerateHomeQuestion)) {
             l.nDefaultRaceID = out.RaceID;
             l.sDefaultRaceTitle = kRaceTitlePlaceholder;
-            handover().bNewRaceHomeSystem = true;
+            windowValues().bNewRaceHomeSystem = true;
             dialogs().message(kGenerateHomeNotice);
             int32_t generated = 0;
             try {
                 // The system window saves on its own; the race stays stored whatever it does.
-                outsideAction([&] { generated = homeSystemGenerator()(); });
+                outsideAction([&] { generated = services().generateHomeSystem(); });
             } catch (...) {
-                handover().bNewRaceHomeSystem = false;
+                windowValues().bNewRaceHomeSystem = false;
                 throw;
             }
             if (generated > 0) {
@@ -457,14 +443,14 @@ NewRaceResult createRace(const NewRaceInput& in) {
                 out.SystemID = generated;
                 out.systemGenerated = true;
             }
-            handover().bNewRaceHomeSystem = false;
+            windowValues().bNewRaceHomeSystem = false;
             SetMDICaption();
         }
 
         if (confirmed) addHomeSystemSurvey(out.RaceID, *in.homeSystem, HomeSurvey::NewRace);
 
-        if (designPhilosophyRollerInstalled() && dialogs().yesNo(kDesignPhilQuestion)) {
-            std::string text = designPhilosophyRoller()(out.RaceID);
+        if (services().rollDesignPhilosophy && dialogs().yesNo(kDesignPhilQuestion)) {
+            std::string text = services().rollDesignPhilosophy(out.RaceID);
             db.execute("update Race set DesignPhilosophy = ? where RaceID = ?", {Variant(text), id});
         }
         return out;

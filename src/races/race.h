@@ -181,13 +181,9 @@ NewRaceResult createRace(const NewRaceInput& in);
 enum class HomeSurvey { NewRace, Changed };
 void addHomeSystemSurvey(int32_t raceID, const FillItem& home, HomeSurvey kind);
 
-// Services of later parts of the program that New offers only once they are installed: the
-// system window's home-system generation (runs modally and returns the new SystemID or 0) and
-// the design philosophy roll (returns the summary text). Without them New does not ask.
-void setHomeSystemGenerator(std::function<int32_t()> generate);
-void setDesignPhilosophyRoller(std::function<std::string(int32_t raceID)> roll);
-bool homeSystemGeneratorInstalled();
-bool designPhilosophyRollerInstalled();
+// New offers a generated home system and a random design philosophy only once the program has
+// them (services().generateHomeSystem, services().rollDesignPhilosophy); without them it does not
+// ask.
 
 // ---- Save -----------------------------------------------------------------------------------
 

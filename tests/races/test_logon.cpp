@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "core/passwords.h"
+#include "core/services.h"
 #include "core/state.h"
 #include "core/switches.h"
 #include "core/ui/shell.h"
@@ -59,7 +60,9 @@ protected:
     }
     std::string password(long long id) { return db().scalar("select Password from Race where RaceID = ?", {Variant(id)}).toTextOr(""); }
 
-    std::unique_ptr<ui::frmSelectRace> open() { return std::make_unique<ui::frmSelectRace>(); }
+    std::unique_ptr<ui::frmSelectRace> open(long long pickRaceID = 0) {
+        return std::make_unique<ui::frmSelectRace>(static_cast<int32_t>(pickRaceID));
+    }
     static QStringList titles(ui::frmSelectRace& f) {
         QStringList out;
         auto* l = child<QListWidget>(f, "lstRace");
@@ -165,29 +168,27 @@ TEST_F(LogOnTest, LogOnPlaysTuneOnlyWithMusicOn) {
 }
 
 TEST_F(LogOnTest, PickerLeavesOutTheHandedOverRaceAndReturnsThePick) {
-    handover().nPickRaceID = alpha;
-    auto f = open();
+    auto f = open(alpha);
     EXPECT_TRUE(f->isPicker());
     EXPECT_TRUE(child<QLineEdit>(*f, "txtPassword")->isHidden());
     EXPECT_TRUE(child<QLabel>(*f, "Label1")->isHidden());
     EXPECT_EQ(titles(*f), QStringList({"Beta Hegemony"}));
     child<QPushButton>(*f, "cmdSelect")->click();
-    EXPECT_EQ(handover().nPickRaceID, beta);
+    EXPECT_EQ(f->pickedRaceID(), beta);
     EXPECT_EQ(logon().nDefaultRaceID, 0);
     EXPECT_TRUE(dlg.shown.empty());  // no password asked
 }
 
 TEST_F(LogOnTest, PickerWithNothingToOfferCancelsToZero) {
     db().execute("update Race set SelectRace = 0 where RaceID = ?", {Variant(beta)});
-    handover().nPickRaceID = alpha;
-    auto f = open();
+    auto f = open(alpha);
     f->show();
     EXPECT_TRUE(f->listEmpty());
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No races have been created"});
     EXPECT_FALSE(child<QPushButton>(*f, "cmdSelect")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(*f, "cmdCancel")->isDefault());
     f->close();  // the close box counts as Cancel
-    EXPECT_EQ(handover().nPickRaceID, 0);
+    EXPECT_EQ(f->pickedRaceID(), 0);
 }
 
 TEST_F(LogOnTest, PickRaceShowsThePickerModallyAndHandsBackTheChoice) {
@@ -204,7 +205,6 @@ TEST_F(LogOnTest, PickRaceShowsThePickerModallyAndHandsBackTheChoice) {
     };
     clickIn("cmdSelect");
     EXPECT_EQ(ui::pickRace(static_cast<int32_t>(alpha)), beta);
-    EXPECT_EQ(handover().nPickRaceID, 0);
     clickIn("cmdCancel");
     EXPECT_EQ(ui::pickRace(static_cast<int32_t>(alpha)), 0);
     EXPECT_FALSE(ui::CheckForForm("frmSelectRace"));
@@ -292,7 +292,7 @@ TEST_F(LogOnTest, ThemeTuneIsLookedUpInTheMusicFolderOnly) {
 }
 
 TEST_F(LogOnTest, InstallingThePickerEnablesTheShellEntry) {
-    ui::installRacePicker();
+    services().showRacePicker = [] { ui::showSelectRace(); };  // as the program fills it
     EXPECT_TRUE(ui::racePickerAvailable());
     ui::selectDefaultRace();
     QWidget* w = ui::findForm("frmSelectRace");

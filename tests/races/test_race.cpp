@@ -8,6 +8,7 @@
 #include "core/action.h"
 #include "core/dice.h"
 #include "core/passwords.h"
+#include "core/services.h"
 #include "core/state.h"
 #include "core/media.h"
 #include "races/collections.h"
@@ -32,8 +33,7 @@ protected:
         logon().MasterPassword = HashPassword("master");
     }
     void TearDown() override {
-        setHomeSystemGenerator({});
-        setDesignPhilosophyRoller({});
+        resetServices();
         DbTest::TearDown();
     }
 
@@ -204,15 +204,15 @@ TEST_F(NewHomeSystemTest, RefusedSpaceMasterPasswordLeavesTheRaceWithoutHome) {
 
 TEST_F(NewHomeSystemTest, GeneratedHomeSystemOnceTheSystemWindowOffersIt) {
     bool modeDuringGeneration = false;
-    setHomeSystemGenerator([&] {
-        modeDuringGeneration = handover().bNewRaceHomeSystem;
+    services().generateHomeSystem = [&] {
+        modeDuringGeneration = windowValues().bNewRaceHomeSystem;
         return static_cast<int32_t>(systemID);
-    });
-    setDesignPhilosophyRoller([](int32_t) { return std::string("RACIAL HULLS\r\nCA, DD"); });
+    };
+    services().rollDesignPhilosophy = [](int32_t) { return std::string("RACIAL HULLS\r\nCA, DD"); };
     dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};  // player, generate, philosophy
     NewRaceResult r = createRace({});
     EXPECT_TRUE(modeDuringGeneration);
-    EXPECT_FALSE(handover().bNewRaceHomeSystem);
+    EXPECT_FALSE(windowValues().bNewRaceHomeSystem);
     EXPECT_TRUE(r.systemGenerated);
     EXPECT_EQ(logon().nDefaultRaceID, r.RaceID);
     EXPECT_EQ(logon().sDefaultRaceTitle, kRaceTitlePlaceholder);

@@ -83,7 +83,8 @@ frmRace::frmRace(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_u
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
     installHotKeys(this);
-    qApp->installEventFilter(this);
+    // The window's own key and focus rules watch its controls only.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     loadWindow();
 }
 
@@ -613,10 +614,6 @@ bool frmRace::eventFilter(QObject* watched, QEvent* e) {
 void frmRace::closeEvent(QCloseEvent* e) {
     formUnload(this);
     QWidget::closeEvent(e);
-}
-
-void installRaceWindow() {
-    installWindow("frmRace", [] { return static_cast<QWidget*>(new frmRace); });
 }
 
 }  // namespace vt::ui

@@ -98,7 +98,4 @@ private:
     std::array<QCheckBox*, 11> chkHabIndex{};
 };
 
-// Makes the main window's "View Race Details" entry and its hot key open the race window.
-void installRaceWindow();
-
 }  // namespace vt::ui

@@ -22,9 +22,9 @@
 
 namespace vt::ui {
 
-frmSelectRace::frmSelectRace(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmSelectRace>()) {
+frmSelectRace::frmSelectRace(int32_t pickRaceID, QWidget* parent)
+    : QDialog(parent), pickRaceID_(pickRaceID), ui_(std::make_unique<Ui::frmSelectRace>()) {
     ui_->setupUi(this);
-    picker_ = handover().nPickRaceID != 0;
     ui_->txtPassword->setValidator(new QRegularExpressionValidator(QRegularExpression("[^']*"), ui_->txtPassword));
 
     for (QWidget* w : {static_cast<QWidget*>(ui_->lstRace), static_cast<QWidget*>(ui_->txtPassword),
@@ -35,7 +35,7 @@ frmSelectRace::frmSelectRace(QWidget* parent) : QDialog(parent), ui_(std::make_u
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &frmSelectRace::cmdCancel_Click);
     connect(ui_->lstRace, &QListWidget::itemDoubleClicked, this, [this] { cmdSelect_Click(); });
 
-    if (picker_) {
+    if (isPicker()) {
         ui_->Label1->hide();
         ui_->txtPassword->hide();
     }
@@ -71,7 +71,7 @@ void frmSelectRace::fitToTitles() {
 void frmSelectRace::PopulateRaces() {
     ui_->lstRace->clear();
     races_.clear();
-    races_ = vt::PopulateRaces(static_cast<int32_t>(handover().nPickRaceID));
+    races_ = vt::PopulateRaces(pickRaceID_);
     empty_ = races_.empty();
     for (const auto& r : races_) {
         auto* item = new QListWidgetItem(QString::fromStdString(r.RaceTitle), ui_->lstRace);
@@ -83,8 +83,8 @@ void frmSelectRace::cmdSelect_Click() {
     const int row = ui_->lstRace->currentRow();
     if (empty_ || row < 0 || row >= static_cast<int>(races_.size())) return;
     const SelectRaceEntry& race = races_[static_cast<std::size_t>(row)];
-    if (picker_) {
-        handover().nPickRaceID = race.RaceID;
+    if (isPicker()) {
+        picked_ = race.RaceID;
         done(QDialog::Accepted);
         return;
     }
@@ -99,12 +99,12 @@ void frmSelectRace::cmdCancel_Click() { reject(); }
 
 void frmSelectRace::reject() {
     // Cancel, Escape and the close box all leave the log-on state alone and pick nothing.
-    handover().nPickRaceID = 0;
+    picked_ = 0;
     QDialog::reject();
 }
 
 void frmSelectRace::closeEvent(QCloseEvent* e) {
-    if (result() != QDialog::Accepted) handover().nPickRaceID = 0;
+    if (result() != QDialog::Accepted) picked_ = 0;
     QDialog::closeEvent(e);
 }
 
@@ -127,8 +127,8 @@ void closeOneRaceWindows() {
 
 namespace {
 
-frmSelectRace* makeWindow() {
-    auto* f = new frmSelectRace(mainWindow());
+frmSelectRace* makeWindow(int32_t pickRaceID) {
+    auto* f = new frmSelectRace(pickRaceID, mainWindow());
     f->setAttribute(Qt::WA_DeleteOnClose);
     return f;
 }
@@ -137,7 +137,7 @@ frmSelectRace* makeWindow() {
 
 void showSelectRace() {
     showSingle("frmSelectRace", [] {
-        frmSelectRace* f = makeWindow();
+        frmSelectRace* f = makeWindow(0);
         f->setModal(false);
         return f;
     });
@@ -146,16 +146,12 @@ void showSelectRace() {
 int32_t pickRace(int32_t excludeRaceID) {
     // An open log-on window would not load again and so not leave the race out: start afresh.
     UnloadFormByName("frmSelectRace");
-    handover().nPickRaceID = excludeRaceID;
-    QPointer<frmSelectRace> f = makeWindow();
+    frmSelectRace* f = makeWindow(excludeRaceID);
+    int32_t chosen = 0;
+    auto taken = QObject::connect(f, &QDialog::finished, f, [f, &chosen] { chosen = f->pickedRaceID(); });
     f->exec();
-    const int32_t chosen = excludeRaceID == 0 ? 0 : static_cast<int32_t>(handover().nPickRaceID);
-    handover().nPickRaceID = 0;
+    QObject::disconnect(taken);
     return chosen;
-}
-
-void installRacePicker() {
-    setRacePickerOpener([] { showSelectRace(); });
 }
 
 }  // namespace vt::ui
