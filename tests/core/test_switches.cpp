@@ -145,7 +145,9 @@ TEST(MusicWindow, PlaysWhereItCanAndIsSilentElsewhere) {
     w->play("Music/none.mid");
     EXPECT_EQ(w->fileName(), "Music/none.mid");
     EXPECT_EQ(w->mpTune() != nullptr, ui::frmMusic::backendUsable());
-    if (w->mpTune()) EXPECT_TRUE(w->mpTune()->source().toString().endsWith("Music/none.mid"));
+    if (w->mpTune()) {
+        EXPECT_TRUE(w->mpTune()->source().toString().endsWith("Music/none.mid"));
+    }
     w->stop();
     w->close();
     EXPECT_FALSE(ui::CheckForForm("frmMusic"));

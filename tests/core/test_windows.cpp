@@ -174,7 +174,7 @@ TEST_F(WindowsTest, RememberedPlacesKeepTheTitleBarOnAScreen) {
         ui::formLoad(&w);
         w.show();
         EXPECT_TRUE(avail.contains(w.frameGeometry().topLeft())) << c.form;
-        EXPECT_LE(w.geometry().top(), avail.bottom()) << c.form;
+        EXPECT_LT(w.frameGeometry().top() + 10, avail.bottom()) << c.form;  // the title bar shows
         ui::formUnload(&w, false);
     }
 }

@@ -1,8 +1,10 @@
 #include "core/ui/frmDiceRoll.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 
 #include "core/diceroll.h"
+#include "core/ui/windowregistry.h"
 #include "ui_frmDiceRoll.h"
 
 namespace vt::ui {
@@ -14,6 +16,12 @@ frmDiceRoll::frmDiceRoll(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
 }
 
 frmDiceRoll::~frmDiceRoll() = default;
+
+void frmDiceRoll::closeEvent(QCloseEvent* e) {
+    // The window remembers where it stood, as every window does.
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
 
 void frmDiceRoll::roll() {
     const auto faces = rollTypedDice(ui_->txtNum->text().toStdString());

@@ -15,6 +15,9 @@ public:
     explicit frmDiceRoll(QWidget* parent = nullptr);
     ~frmDiceRoll() override;
 
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void roll();
 

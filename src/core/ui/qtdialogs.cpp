@@ -1,6 +1,7 @@
 #include "core/ui/qtdialogs.h"
 
 #include "core/ui/frmPassword.h"
+#include "core/ui/windowregistry.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -51,11 +52,13 @@ Answer QtDialogs::yesNoCancel(const std::string& text, const std::string& title)
 
 std::optional<std::string> QtDialogs::inputText(const std::string& prompt, const std::string& title,
                                                 const std::string& initial) {
-    bool ok = false;
-    QString v = QInputDialog::getText(parent(), title.empty() ? QApplication::applicationName() : q(title), q(prompt),
-                                      QLineEdit::Normal, q(initial), &ok);
-    if (!ok) return std::nullopt;
-    return v.toStdString();
+    QInputDialog d(parent());
+    d.setWindowTitle(titleOr(title));
+    d.setLabelText(q(prompt));
+    d.setTextValue(q(initial));
+    fitTitle(&d);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return d.textValue().toStdString();
 }
 
 bool QtDialogs::passwordWindow(const std::string& caption, const std::function<bool(const std::string&)>& accept) {
@@ -72,8 +75,12 @@ std::optional<std::string> QtDialogs::chooseFile(const std::string& title, const
     // Qt's own dialog opens too narrow for its columns: names and dates come out cut short.
     d.resize(860, 500);
     if (auto* view = d.findChild<QTreeView*>()) {
-        view->header()->resizeSection(0, 380);
-        view->header()->setStretchLastSection(true);
+        const QFontMetrics fm(view->font());
+        QHeaderView* h = view->header();
+        h->resizeSection(0, 300);
+        h->resizeSection(1, fm.horizontalAdvance("9999.9 MiB") + 24);
+        h->resizeSection(2, fm.horizontalAdvance("JET Database File") + 40);
+        h->setStretchLastSection(true);
     }
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
     const QString f = d.selectedFiles().first();

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "core/action.h"
@@ -38,11 +39,22 @@ void prune() {
 }
 // The frame the window manager puts around a window: the real one once it is known, else the
 // usual title bar and border.
-QMargins frameMargins(const QWidget* w) {
+// The frame last seen on a framed window: every window gets the same from the window manager.
+// Unknown until a window has been framed (and never known where nothing frames windows).
+std::optional<QMargins>& seenFrame() {
+    static std::optional<QMargins> m;
+    return m;
+}
+std::optional<QMargins> frameOf(const QWidget* w) {
     const QRect f = w->frameGeometry(), g = w->geometry();
-    if (f != g) return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
-    const int title = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
-    return {0, title, 0, 0};
+    if (f != g)
+        seenFrame() = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    return seenFrame();
+}
+// The frame used for sizing: the known one, else the style's title bar.
+QMargins frameMargins(const QWidget* w) {
+    if (auto m = frameOf(w)) return *m;
+    return {0, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), 0, 0};
 }
 
 // The size the window will show at: before its first showing a window with a layout takes its
@@ -65,13 +77,17 @@ void putFrameAt(QWidget* w, QPoint frameTopLeft) {
     const QMargins m = frameMargins(w);
     const int grip = 100;  // enough of the title bar to take hold of
     const int x = std::clamp(frameTopLeft.x(), avail.left(), std::max(avail.left(), avail.right() - grip));
-    const int y = std::clamp(frameTopLeft.y(), avail.top(), std::max(avail.top(), avail.bottom() - m.top()));
-    if (w->frameGeometry() != w->geometry() || !w->testAttribute(Qt::WA_WState_Created)) {
-        // Qt places the frame itself.
+    const int y = std::clamp(frameTopLeft.y(), avail.top(), std::max(avail.top(), avail.bottom() - std::max(m.top(), 30)));
+    if (w->frameGeometry() != w->geometry()) {
+        // A framed window: Qt places the frame itself.
         w->move(x, y);
+    } else if (auto frame = frameOf(w)) {
+        // Before the window manager frames it, a window is placed by its client area: below the
+        // room of the frame it will get.
+        w->move(x + frame->left(), y + frame->top());
     } else {
-        // A window that exists but is not framed yet is placed by its client area.
-        w->move(x + m.left(), y + m.top());
+        // No frame seen yet: keep at least the title bar's room at the top of the screen.
+        w->move(x, std::max(y, avail.top() + m.top()));
     }
 }
 
@@ -94,6 +110,8 @@ void reportError(const char* procedure) {
 }  // namespace
 
 void placeWindow(QWidget* w) {
+    // The main window, once shown, tells what frame the window manager gives.
+    if (QWidget* main = findForm("MDI"); main && main != w && main->isVisible()) frameOf(main);
     long left = 0, top = 0;
     bool found = false;
     if (ctx().game) {
@@ -133,6 +151,7 @@ void formUnload(QWidget* w, bool savePosition) {
     if (!reg().forms.contains(w)) return;
     reg().forms.removeAll(w);
     // Without a game database there is nowhere to remember the position.
+    frameOf(w);  // learn the frame while the window still has it
     if (savePosition && ctx().game) {
         QPoint p = w->pos();
         try {

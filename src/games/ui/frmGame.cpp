@@ -3,14 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/action.h"
 #include "core/context.h"
@@ -21,6 +16,7 @@
 #include "core/ui/MDI.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowregistry.h"
+#include "ui_frmGame.h"
 
 namespace vt::ui {
 
@@ -28,48 +24,6 @@ namespace {
 const char* kCaption = "Game Details";
 const char* kRaceWizard = "frmRaceCreation";
 const char* kCaptionNoGame = "Press New to create game";
-
-// Captions and hover texts of the rule switches' check boxes.
-struct SwitchView {
-    const char* name;
-    const char* caption;
-    const char* tip;
-};
-const SwitchView kSwitchViews[] = {
-    {"chkGrowthOff", "Population growth off", "Check the box if you do not want population growth in this game"},
-    {"chkSYSupply", "Use Shipyard Supply Rules", "Check the box if shipyard tasks are to draw on supply"},
-    {"chkSupply", "Use Maintenance Supply Rules",
-     "Check the box if maintenance is to be paid through supply at the end of the turn"},
-    {"chkTracking", "Use Missile Tracking",
-     "Tick this box if you want the program to use tracking of individual missiles rather than using the Missile Fund"},
-    {"chkPD", "Modify Point Defence to hit by -1",
-     "Tick this box if you want the program to treat all PD as if the intercept numbers were one lower. e.g. D is 4 "
-     "shots at 6."},
-    {"chkPreKZR", "Include pre-KZR EW tech systems",
-     "Check this box if you want to use the old EW systems which were replaced bythe KZR"},
-    {"chkKZR", "Include KZR EW tech systems",
-     "Check this box if you want to use the new EW systems included in the KZR"},
-    {"chkMSCanRefit", "Machine Shops can refit",
-     "Check this box if you want machine shop modules to be able to carry out refits"},
-    {"chkFlags", "No racial pictures or flags", "Check this box if you don't want racial pictures or flags"},
-    {"chkXSGrowth", "Excess growth PTUs accumulate",
-     "Check this box if you want to use the optional rule which allows excess growth PTU to accumulate"},
-    {"chkNexi", "No Theme names for Nexi",
-     "Check this box if you don't want theme names to be applied to Starless Nexi"},
-    {"chkGrade", "Use Crew Grade Rules (Rules Bulletin 2)",
-     "Check the box if you want to use the optional crew grade rules"},
-    {"chkThemes", "Use Veltrane Assistant Themes",
-     "Check the box if you want suggested ranks and system names for each race based on a selected theme"},
-    {"chkOrb", "Orbital Motion of Planets",
-     "Check the box if you want planets to orbit their star. Planets will move to the next radian at the appropriate "
-     "time"},
-    {"chkPlayerUpdate", "Players can conduct surveys",
-     "Players can use the various survey options in the View Systems screen"},
-    {"chkPU", "Fractional PU Growth Off",
-     "Check the box if you do not want fractional PU to be used in calculation of income"},
-    {"chkPos", "Recall window positions",
-     "Check the box if you want windows to appear in the same position in which they were last closed"},
-};
 
 // Ticked when the window opens, before any game is shown.
 const char* kTickedAtLoad[] = {"chkKZR", "chkMSCanRefit", "chkXSGrowth", "chkGrade", "chkThemes", "chkOrb", "chkPos"};
@@ -86,142 +40,28 @@ void execGameWindow() {
     w.exec();
 }
 
-frmGame::frmGame(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmGame");
+frmGame::frmGame(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmGame>()) {
+    ui_->setupUi(this);
     setWindowTitle(kCaption);
-    setModal(true);
-
-    auto box = [this](const char* name, const char* tip) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setToolTip(tip);
-        e->setMinimumWidth(110);
-        return e;
-    };
-    auto label = [this](const char* text, QWidget* buddy) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        return l;
-    };
-
-    cboGame = new QComboBox(this);
-    cboGame->setObjectName("cboGame");
-    cboGame->setEditable(true);
-    cboGame->setInsertPolicy(QComboBox::NoInsert);
+    cboGame = ui_->cboGame;
     cboGame->setCompleter(nullptr);
-    cboGame->setToolTip("Currently selected game");
-    cboGame->setMinimumWidth(300);
-
-    txtNumSystems = box("txtNumSystems", "Maximum number of system. This may be changed during a game");
-    txtHTL = box("txtHTL", "The highest current player tech level. This must be manually updated when it changes");
-    txtChance = box("txtChance",
-                    "The chance of a newly discovered system having a system number close to that of the system from "
-                    "which it is entered.");
-    txtSpread = box("txtSpread",
-                    "The maximum difference in system numbers between a newly discovered local system and the system "
-                    "from which it was entered.");
-    txtPassword = box("txtPassword",
-                      "Password required to enter certain SM-only screen and to press SM-only buttons - case sensitive");
-    txtConfirm = box("txtConfirm", "Same as SM password. Both must be entered to confirm password - case sensitive");
-    for (QLineEdit* p : {txtPassword, txtConfirm}) {
-        p->setEchoMode(QLineEdit::Password);
-        p->setMaxLength(kPasswordLength);
-    }
-    txtHGR = box("txtHGR", "Rate used for normal growth of populations below medium size");
-    txtMGR = box("txtMGR", "Rate used for growth of populations of medium size or greater");
-    txtLGR = box("txtLGR", "Rate used when medium growth rate is halved. e.g. Medium Occupied Populations");
-    txtGF = box("txtGF", "How often growth occurs. 1 = every turn, 5 = every five turns, etc.");
-    txtPop = box("txtPop", "Enter Size of planetary population required to replenish missile magazines");
-
-    chkDefault = new QCheckBox("Set this as the default game", this);
-    chkDefault->setObjectName("chkDefault");
-    chkDefault->setToolTip("Check the box to make this game the one listed first and shown when the program starts");
-    for (const auto& v : kSwitchViews) {
-        auto* c = new QCheckBox(v.caption, this);
-        c->setObjectName(v.name);
-        c->setToolTip(v.tip);
-        switchBoxes[v.name] = c;
-    }
-
-    cmdNew = new QPushButton("&New", this);
-    cmdNew->setObjectName("cmdNew");
-    cmdNew->setToolTip("Create a new game. Press this button and then enter details of new game");
-    cmdUpdate = new QPushButton("&Save", this);
-    cmdUpdate->setObjectName("cmdUpdate");
-    cmdUpdate->setToolTip("Save or update selected game");
-    cmdClose = new QPushButton("S&elect", this);
-    cmdClose->setObjectName("cmdClose");
-    cmdDeleteGame = new QPushButton("&Delete Game", this);
-    cmdDeleteGame->setObjectName("cmdDeleteGame");
-    cmdDeleteGame->setToolTip(
-        "Delete the shown game. Its races, systems and fleets stay in the database but can no longer be reached");
-    for (QPushButton* b : {cmdNew, cmdUpdate, cmdClose, cmdDeleteGame}) b->setAutoDefault(false);
-
-    // Layout.
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(label("Game Name", cboGame));
-    nameRow->addWidget(cboGame, 1);
-
-    auto* Frame1 = new QGroupBox("Basic Information", this);
-    Frame1->setObjectName("Frame1");
-    auto* g1 = new QGridLayout(Frame1);
-    int r = 0;
-    for (auto [text, edit] : std::initializer_list<std::pair<const char*, QLineEdit*>>{
-             {"Maximum Number of Systems", txtNumSystems},
-             {"Highest Player Tech Level", txtHTL},
-             {"Local System Gen. Chance (%)", txtChance},
-             {"Local System Gen. Spread", txtSpread},
-             {"SM Password", txtPassword},
-             {"Confirm Password", txtConfirm}}) {
-        g1->addWidget(label(text, edit), r, 0);
-        g1->addWidget(edit, r++, 1);
-    }
-
-    auto* Frame2 = new QGroupBox("Population Growth", this);
-    Frame2->setObjectName("Frame2");
-    auto* g2 = new QGridLayout(Frame2);
-    r = 0;
-    for (auto [text, edit] : std::initializer_list<std::pair<const char*, QLineEdit*>>{
-             {"High Growth Rate", txtHGR}, {"Medium Growth Rate", txtMGR}, {"Low Growth Rate", txtLGR}}) {
-        g2->addWidget(label(text, edit), r, 0);
-        g2->addWidget(edit, r, 1);
-        g2->addWidget(new QLabel("%", this), r++, 2);
-    }
-    g2->addWidget(label("Growth Frequency", txtGF), r, 0);
-    g2->addWidget(txtGF, r++, 1);
-    g2->addWidget(switchBoxes["chkGrowthOff"], r, 0, 1, 3);
-
-    auto* Frame3 = new QGroupBox("Options", this);
-    Frame3->setObjectName("Frame3");
-    auto* g3 = new QGridLayout(Frame3);
-    const char* optionOrder[] = {"chkSYSupply", "chkSupply", "chkTracking", "chkPD",    "chkPreKZR", "chkKZR",
-                                 "chkMSCanRefit", "chkFlags", "chkXSGrowth", "chkNexi", "chkGrade",  "chkThemes",
-                                 "chkOrb",        "chkPlayerUpdate", "chkPU", "chkPos"};
-    r = 0;
-    int col = 0;
-    for (const char* name : optionOrder) {
-        g3->addWidget(switchBoxes[name], r, col);
-        if (++col == 2) col = 0, ++r;
-    }
-    g3->addWidget(chkDefault, r++, col);
-    auto* popRow = new QHBoxLayout;
-    popRow->addWidget(label("Required Pop Size", txtPop));
-    popRow->addWidget(txtPop);
-    g3->addLayout(popRow, ++r, 0, 1, 2);
-
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdNew, cmdUpdate, cmdClose, cmdDeleteGame}) buttons->addWidget(b);
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(Frame1);
-    left->addWidget(Frame2);
-    auto* middle = new QHBoxLayout;
-    middle->addLayout(left);
-    middle->addWidget(Frame3);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
-    layout->addLayout(middle);
-    layout->addLayout(buttons);
+    txtNumSystems = ui_->txtNumSystems;
+    txtHTL = ui_->txtHTL;
+    txtChance = ui_->txtChance;
+    txtSpread = ui_->txtSpread;
+    txtPassword = ui_->txtPassword;
+    txtConfirm = ui_->txtConfirm;
+    txtHGR = ui_->txtHGR;
+    txtMGR = ui_->txtMGR;
+    txtLGR = ui_->txtLGR;
+    txtGF = ui_->txtGF;
+    txtPop = ui_->txtPop;
+    chkDefault = ui_->chkDefault;
+    for (const auto& sw : gameSwitches()) switchBoxes[sw.checkBox] = findChild<QCheckBox*>(sw.checkBox);
+    cmdNew = ui_->cmdNew;
+    cmdUpdate = ui_->cmdUpdate;
+    cmdClose = ui_->cmdClose;
+    cmdDeleteGame = ui_->cmdDeleteGame;
 
     // Before any game is shown.
     for (QLineEdit* e : {txtNumSystems, txtHTL, txtChance, txtSpread, txtPassword, txtConfirm})
@@ -242,6 +82,8 @@ frmGame::frmGame(QWidget* parent) : QDialog(parent) {
     formLoad(this);
     Form_Load();
 }
+
+frmGame::~frmGame() = default;
 
 bool frmGame::entryMode() const { return cmdNew->text() == "&Save"; }
 

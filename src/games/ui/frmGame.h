@@ -1,12 +1,18 @@
 #pragma once
 // "Game Details": lists the games of the game database, shows one game's settings (which loads
 // them at once), creates a game in two presses of New, saves the shown game under its Space
-// Master password, deletes it, and selects the current game. Always shown modally.
+// Master password, deletes it, and selects the current game. Always shown modally. Its layout is
+// frmGame.ui; the rules are in games/games.
 #include <QDialog>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "games/games.h"
+
+namespace Ui {
+class frmGame;
+}
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +25,7 @@ class frmGame : public QDialog {
     Q_OBJECT
 public:
     explicit frmGame(QWidget* parent = nullptr);
+    ~frmGame() override;
 
     static constexpr int kPasswordLength = 24;
 
@@ -45,6 +52,7 @@ private:
     void setGameButtons(bool enabled);
     bool entryMode() const;
 
+    std::unique_ptr<Ui::frmGame> ui_;
     QComboBox* cboGame;
     QLineEdit *txtNumSystems, *txtHTL, *txtChance, *txtSpread, *txtPassword, *txtConfirm;
     QLineEdit *txtHGR, *txtMGR, *txtLGR, *txtGF, *txtPop;
