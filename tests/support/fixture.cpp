@@ -20,8 +20,8 @@ fs::path makeTempDir() {
 }
 
 namespace {
-// Making the 158 tables and loading the rules data costs far more than copying the file, so each
-// test program makes them once.
+// Making the 158 tables and loading the rules data costs far more than copying the file. The build
+// makes the template once; a test program run without it makes its own once.
 struct TemplateDatabases {
     fs::path dir;
     std::string key;
@@ -35,6 +35,13 @@ struct TemplateDatabases {
 }  // namespace
 
 const fs::path& templateDatabases(const std::string& key) {
+#ifdef VT_TEST_TEMPLATE
+    // The pair the build made (vt_make_template), keyed with the default database password.
+    static const fs::path built = VT_TEST_TEMPLATE;
+    if (key == InstallSettings{}.databasePassword && fs::exists(built / "Veltrane.mdb") &&
+        fs::exists(built / "Report.mdb"))
+        return built;
+#endif
     static TemplateDatabases t;
     if (t.dir.empty() || t.key != key) {
         t.clear();

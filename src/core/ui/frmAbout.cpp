@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStyle>
