@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "core/db/variant.h"
 
 namespace vt {
 

@@ -105,11 +105,36 @@ Race& Races::Add(const std::string& RaceTitle, const std::string& RaceName, int3
 
 namespace {
 
-// Loads one picture into its slot, or says why it could not.
+int32_t readLong(const Recordset& rs, const char* column, std::vector<std::string>* nulls) {
+    Variant v = rs[column];
+    if (v.isNull()) {
+        if (nulls) nulls->push_back(column);
+        return 0;
+    }
+    return v.toLong();
+}
+
+std::string readText(const Recordset& rs, const char* column, std::vector<std::string>* nulls) {
+    Variant v = rs[column];
+    if (v.isNull()) {
+        if (nulls) nulls->push_back(column);
+        return {};
+    }
+    return v.toText();
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+// Loads one picture into its slot, or says why it could not. No name: no picture to load.
 void loadSlot(PictureSlots* slots, int32_t index, MediaKind kind, const std::string& stored, int32_t raceID,
               std::vector<std::string>& problems) {
     if (!slots) return;
     if (slots->highestIndex() < index) slots->create(index);
+    if (stored.empty()) return;
     std::optional<fs::path> file = findMediaFile(kind, stored);
     if (!file) {
         problems.push_back("Race " + std::to_string(raceID) + ": picture \"" + stored + "\" not found in the folder " +
@@ -123,6 +148,34 @@ void loadSlot(PictureSlots* slots, int32_t index, MediaKind kind, const std::str
 
 }  // namespace
 
+Race readMapRace(const Recordset& rs, std::vector<std::string>* nullColumns) {
+    Race r;
+    r.RaceID = rs["RaceID"].toLong();
+    r.RaceTitle = readText(rs, "RaceTitle", nullColumns);
+    r.RaceName = readText(rs, "RaceName", nullColumns);
+    r.FlagPic = rs["FlagPic"].toTextOr("");
+    r.RacePic = rs["RacePic"].toTextOr("");
+    r.HullPic = rs["HullPic"].toTextOr("");
+    r.SystemID = readLong(rs, "SystemID", nullColumns);
+    r.Red = readLong(rs, "Red", nullColumns);
+    r.Green = readLong(rs, "Green", nullColumns);
+    r.Blue = readLong(rs, "Blue", nullColumns);
+    r.TechLevel = readLong(rs, "TechLevel", nullColumns);
+    return r;
+}
+
+Sector readSector(const Recordset& rs, int32_t* key, std::vector<std::string>* nullColumns) {
+    Sector s;
+    if (key) *key = rs["AdminCommandID"].toLong();
+    s.SectorName = readText(rs, "ACDescription", nullColumns);
+    s.Red = readLong(rs, "Red", nullColumns);
+    s.Green = readLong(rs, "Green", nullColumns);
+    s.Blue = readLong(rs, "Blue", nullColumns);
+    s.CommanderID = readLong(rs, "CommanderID", nullColumns);
+    s.SystemID = readLong(rs, "SystemID", nullColumns);
+    return s;
+}
+
 void Races::LoadRaceData() {
     problems_.clear();
     trap("LoadRaceData", [&] {
@@ -130,22 +183,16 @@ void Races::LoadRaceData() {
                                              {Variant(static_cast<long>(game().nGameID))}, RecordsetType::Snapshot);
         nPictureIndex = 0;
         for (; !rs.eof(); rs.moveNext()) {
-            const int32_t raceID = rs["RaceID"].toLong();
-            const std::string flag = rs["FlagPic"].toTextOr("");
-            const std::string hull = rs["HullPic"].toTextOr("");
-            loadSlot(flagPics_, nPictureIndex, MediaKind::Flag, flag, raceID, problems_);
-            loadSlot(hullPics_, nPictureIndex, MediaKind::Hull, hull, raceID, problems_);
-            std::string missing;
-            for (const char* c : {"RaceTitle", "RaceName", "FlagPic", "RacePic", "HullPic", "SystemID", "Red", "Green",
-                                  "Blue", "TechLevel"})
-                if (rs[c].isNull()) missing += std::string(missing.empty() ? "" : ", ") + c;
+            std::vector<std::string> missing;
+            Race r = readMapRace(rs, &missing);
+            loadSlot(flagPics_, nPictureIndex, MediaKind::Flag, r.FlagPic, r.RaceID, problems_);
+            loadSlot(hullPics_, nPictureIndex, MediaKind::Hull, r.HullPic, r.RaceID, problems_);
             if (!missing.empty()) {
-                problems_.push_back("Race " + std::to_string(raceID) + " has no value for " + missing +
+                problems_.push_back("Race " + std::to_string(r.RaceID) + " has no value for " + joined(missing) +
                                     "; it is left off the map");
             } else {
-                Add(rs["RaceTitle"].toText(), rs["RaceName"].toText(), raceID, flag, rs["RacePic"].toText(), hull,
-                    rs["SystemID"].toLong(), rs["Red"].toLong(), rs["Green"].toLong(), rs["Blue"].toLong(), 0,
-                    nPictureIndex, rs["TechLevel"].toLong(), std::to_string(raceID));
+                Add(r.RaceTitle, r.RaceName, r.RaceID, r.FlagPic, r.RacePic, r.HullPic, r.SystemID, r.Red, r.Green,
+                    r.Blue, 0, nPictureIndex, r.TechLevel, std::to_string(r.RaceID));
             }
             ++nPictureIndex;
         }
@@ -175,17 +222,16 @@ void Sectors::LoadSectorData() {
         auto rs = dbVeltrane().openRecordset("select * from AdminCommand where RaceID = ? and Sector <> 0",
                                              {Variant(race)}, RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
-            const int32_t id = rs["AdminCommandID"].toLong();
-            std::string missing;
-            for (const char* c : {"ACDescription", "Red", "Green", "Blue", "CommanderID", "SystemID"})
-                if (rs[c].isNull()) missing += std::string(missing.empty() ? "" : ", ") + c;
+            int32_t id = 0;
+            std::vector<std::string> missing;
+            Sector sector = readSector(rs, &id, &missing);
             if (!missing.empty()) {
-                problems_.push_back("Sector " + std::to_string(id) + " has no value for " + missing +
+                problems_.push_back("Sector " + std::to_string(id) + " has no value for " + joined(missing) +
                                     "; it is left off the map");
                 continue;
             }
-            Add(rs["ACDescription"].toText(), rs["Red"].toLong(), rs["Green"].toLong(), rs["Blue"].toLong(),
-                rs["CommanderID"].toLong(), rs["SystemID"].toLong(), std::to_string(id));
+            Add(sector.SectorName, sector.Red, sector.Green, sector.Blue, sector.CommanderID, sector.SystemID,
+                std::to_string(id));
         }
     });
     reportProblems(problems_, "Error in LoadSectorData");

@@ -37,6 +37,16 @@ struct Sector {
     std::string SectorName;
 };
 
+class Recordset;
+
+// The map's race from the current row of a recordset over Race (FlagID and RelationID stay 0).
+// A Null picture name reads as no picture (the empty text). The names of the other columns that
+// hold Null are added to `nullColumns`: such a row is not fit for the map.
+Race readMapRace(const Recordset& rs, std::vector<std::string>* nullColumns = nullptr);
+// The sector from the current row of a recordset over AdminCommand; Null columns as for races.
+// `key` receives the AdminCommandID.
+Sector readSector(const Recordset& rs, int32_t* key = nullptr, std::vector<std::string>* nullColumns = nullptr);
+
 // An ordered collection that owns its objects, each under a unique text key or under none.
 // Positions count from 1. A position or key that is not present raises error 5.
 template <class T>
@@ -97,9 +107,10 @@ public:
     Race& Add(const std::string& RaceTitle, const std::string& RaceName, int32_t RaceID, const std::string& FlagPic,
               const std::string& RacePic, const std::string& HullPic, int32_t SystemID, int32_t Red, int32_t Green,
               int32_t Blue, int32_t RelationID, int32_t FlagID, int32_t TechLevel, const std::string& sKey);
-    // The races of the current game in RaceID order, keyed by the decimal text of RaceID. A
-    // picture that cannot be loaded or a row with an empty value is reported (one message for the
-    // load) and loading goes on; such a row still uses up its slot.
+    // The races of the current game in RaceID order, keyed by the decimal text of RaceID. A race
+    // without a flag or hull image (an empty or Null name) leaves its slot as it is. A picture
+    // that cannot be loaded or a row with an empty value is reported (one message for the load)
+    // and loading goes on; such a row still uses up its slot.
     void LoadRaceData();
 
     // What the last load could not do, as reported.

@@ -42,6 +42,10 @@ std::string RankCharacteristics(int16_t Militancy, int16_t Chauvanism, int16_t D
     return letters.empty() ? "X" : letters;
 }
 
+GovTypeChance readGovTypeChance(const Recordset& rs) {
+    return {rs["GovTypeID"].toLong(), rs["MaxChance"].toLongOr(0), rs["BaseGradeID"].toLongOr(0)};
+}
+
 std::optional<GovChoice> SelectGovType(int16_t Militancy, int16_t Chauvanism, int16_t Determination) {
     return trap("SelectGovType", [&]() -> std::optional<GovChoice> {
         int tM = 25 + RollDice(50);
@@ -55,8 +59,8 @@ std::optional<GovChoice> SelectGovType(int16_t Militancy, int16_t Chauvanism, in
             "order by GovTypeID",
             {Variant(letters)}, RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
-            if (rs["MaxChance"].toLong() >= d)
-                return GovChoice{rs["GovTypeID"].toLong(), rs["BaseGradeID"].toLong(), letters};
+            const GovTypeChance g = readGovTypeChance(rs);
+            if (g.MaxChance >= d) return GovChoice{g.GovTypeID, g.BaseGradeID, letters};
         }
         return std::nullopt;
     });

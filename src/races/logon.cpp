@@ -12,8 +12,14 @@
 
 namespace vt {
 
+SelectRaceEntry readSelectRaceEntry(const Recordset& rs) {
+    return {rs["RaceID"].toLong(), rs["RaceTitle"].toTextOr(""), rs["Password"].toTextOr("")};
+}
+
 std::vector<SelectRaceEntry> PopulateRaces(int32_t pickRaceID) {
     return trap("PopulateRaces", [&] {
+        std::vector<SelectRaceEntry> out;
+        if (game().nGameID == 0) return out;
         std::string sql =
             "select RaceID, RaceTitle, Password from Race where GameID = ? and \"Default\" = 0 and SelectRace = 1";
         Params params{Variant(static_cast<long>(game().nGameID))};
@@ -22,10 +28,9 @@ std::vector<SelectRaceEntry> PopulateRaces(int32_t pickRaceID) {
             params.emplace_back(pickRaceID);
         }
         sql += " order by RaceTitle";
-        std::vector<SelectRaceEntry> out;
         auto rs = dbVeltrane().openRecordset(sql, params, RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext())
-            out.push_back({rs["RaceID"].toLong(), rs["RaceTitle"].toTextOr(""), rs["Password"].toTextOr("")});
+            out.push_back(readSelectRaceEntry(rs));
         return out;
     });
 }

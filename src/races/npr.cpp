@@ -59,9 +59,14 @@ WarCheckResult WarCheck(const std::string& techLevelText, const std::string& cha
     });
 }
 
-bool ColonizeCheck(const std::string& chauvinismText, int32_t colonizeMod, bool hostile, const std::string& raceTitle) {
+bool ColonizeCheck(const std::string& chauvinismText, std::optional<int32_t> colonizeMod, bool hostile,
+                   const std::string& raceTitle) {
     return trap("cmdColonize_Click", [&] {
-        double b = roundHalfEven(LeadingNumber(chauvinismText) + colonizeMod);
+        if (!colonizeMod) {
+            dialogs().message("Please select the mineral content of the planet");
+            return false;
+        }
+        double b = roundHalfEven(LeadingNumber(chauvinismText) + *colonizeMod);
         if (hostile) b += 25;
         int roll = RollDice(100);
         bool colonises = roll >= b;
@@ -75,7 +80,10 @@ bool ColonizeCheck(const std::string& chauvinismText, int32_t colonizeMod, bool 
 
 int SetFleetVisibility(int32_t RaceID, int32_t grantedRaceID) {
     return trap("cmdVisibleToAllies_Click", [&] {
-        if (RaceID == 0) return -1;
+        if (RaceID == 0) {
+            dialogs().message("Please select a race");
+            return -1;
+        }
         // Reachable only with access to the race in the window; the action holds to that itself.
         if (!ensureRaceAccess(RaceID, grantedRaceID)) return -1;
         Answer a = dialogs().yesNoCancel(

@@ -2,6 +2,7 @@
 // The Space Master's rolls for a non-player race (war check, colonisation check) and the switch
 // that makes all of a race's fleets visible or invisible to its allies.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vt {
@@ -30,14 +31,16 @@ inline const char* kWarCheckSuccess =
 WarCheckResult WarCheck(const std::string& techLevelText, const std::string& chauvinismText,
                         const std::string& militancyText, const std::string& offendingText);
 
-// The colonisation check: chauvinism text, the chosen mineral content's NPRColonizeMod, the
-// Hostile box and the race title shown; shows its message and returns whether the race colonises.
-bool ColonizeCheck(const std::string& chauvinismText, int32_t colonizeMod, bool hostile, const std::string& raceTitle);
+// The colonisation check: chauvinism text, the chosen mineral content's NPRColonizeMod (nullopt:
+// none chosen, which is refused with its message), the Hostile box and the race title shown;
+// shows its message and returns whether the race colonises.
+bool ColonizeCheck(const std::string& chauvinismText, std::optional<int32_t> colonizeMod, bool hostile,
+                   const std::string& raceTitle);
 
 // "Fleet Visibility": asks Yes (all visible) / No (all invisible) / Cancel and writes Fleet.Visible
 // of every fleet of the race. The race must be one the user may act for (default race, Space
-// Master mode, or `grantedRaceID`); otherwise its password is asked here. Returns the number of
-// fleets written, -1 when nothing was done.
+// Master mode, or `grantedRaceID`); otherwise its password is asked here. No race (0) is refused
+// with its message. Returns the number of fleets written, -1 when nothing was done.
 int SetFleetVisibility(int32_t RaceID, int32_t grantedRaceID);
 
 }  // namespace vt

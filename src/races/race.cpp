@@ -12,56 +12,27 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
+#include "core/services.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "core/windows.h"
 #include "races/govtype.h"
 #include "races/logon.h"
 #include "core/media.h"
+#include "core/startup.h"
+#include "core/switches.h"
+
+namespace fs = std::filesystem;
 
 namespace vt {
 
 namespace {
 
-std::function<int32_t()>& homeSystemGenerator() {
-    static std::function<int32_t()> f;
-    return f;
-}
-std::function<std::string(int32_t)>& designPhilosophyRoller() {
-    static std::function<std::string(int32_t)> f;
-    return f;
-}
-
 int checkValue(const Variant& v) { return v.toLongOr(0) != 0 ? 1 : 0; }
 
-// The survey rows of a home system that a new race starts with: full knowledge of the system,
-// and every warp point charted unless its type is closed.
-void addNewHomeSurvey(int32_t raceID, const FillItem& home) {
-    Database& db = dbVeltrane();
-    db.execute(
-        "insert into RaceSysSurvey (RaceID, SystemID, Name, RoughPoints, DetailedPoints, HWPoints, NHWPoints, "
-        "AstPoints, CHWPoints, CNHWPoints, CAstPoints) values (?, ?, ?, 200, 200, 50, 50, 50, 50, 50, 50)",
-        {Variant(raceID), Variant(home.itemData), Variant(home.text)});
-    // A closed warp point type stays uncharted.
-    std::string sql = "select w.WarpPointID, t.Closed from WarpPoint w inner join WarpPointType t "
-                      "on w.WarpPointType = t.WarpPointType where w.SystemID = ? order by w.WarpPointID";
-    auto rs = db.openRecordset(sql, {Variant(home.itemData)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) {
-        int charted = rs["Closed"].toLongOr(0) != 0 ? 0 : 1;
-        db.execute("insert into RaceWPSurvey (RaceID, WarpPointID, Charted) values (?, ?, ?)",
-                   {Variant(raceID), rs["WarpPointID"], Variant(charted)});
-    }
-}
-
-// Warp points of a system with a known type, in key order.
-std::vector<int32_t> warpPointsOf(int32_t systemID) {
-    auto rs = dbVeltrane().openRecordset(
-        "select w.WarpPointID from WarpPoint w inner join WarpPointType t on w.WarpPointType = t.WarpPointType "
-        "where w.SystemID = ? order by w.WarpPointID",
-        {Variant(systemID)}, RecordsetType::Snapshot);
-    std::vector<int32_t> ids;
-    for (; !rs.eof(); rs.moveNext()) ids.push_back(rs["WarpPointID"].toLong());
-    return ids;
+const char* hiColumn(int i) {
+    static const char* names[] = {"HI0", "HI1", "HI2", "HI3", "HI4", "HI5", "HI6", "HI7", "HI8", "HI9", "HI10"};
+    return names[i];
 }
 
 void fillNamePools(int32_t raceID, int32_t themeID) {
@@ -87,15 +58,93 @@ int32_t wholeValue(const std::string& text) {
     return static_cast<int32_t>(v);
 }
 
+// ---- Records --------------------------------------------------------------------------------
+
+RaceRecord readRaceRecord(const Recordset& rs) {
+    RaceRecord r;
+    r.RaceID = rs["RaceID"].toLong();
+    r.GameID = rs["GameID"].toLongOr(0);
+    r.RaceTitle = rs["RaceTitle"].toTextOr("");
+    r.RaceName = rs["RaceName"].toTextOr("");
+    r.RaceHistory = rs["RaceHistory"].toTextOr("");
+    r.Militancy = rs["Militancy"].toLongOr(0);
+    r.Determination = rs["Determination"].toLongOr(0);
+    r.Chauvanism = rs["Chauvanism"].toLongOr(0);
+    r.Outlook = rs["Outlook"].toLongOr(0);
+    r.TechLevel = rs["TechLevel"].toLongOr(0);
+    r.Contacts = rs["Contacts"].toLongOr(0);
+    r.MaxSystem = rs["MaxSystem"].toLongOr(0);
+    r.MinSystem = rs["MinSystem"].toLongOr(0);
+    r.MapSize = rs["MapSize"].toLongOr(0);
+    r.AtWar = checkValue(rs["AtWar"]);
+    r.InvertText = checkValue(rs["InvertText"]);
+    r.SystemSummary = checkValue(rs["SystemSummary"]);
+    r.ChartShow = checkValue(rs["ChartShow"]);
+    r.SelectRace = checkValue(rs["SelectRace"]);
+    r.RacePic = rs["RacePic"].toTextOr("");
+    r.FlagPic = rs["FlagPic"].toTextOr("");
+    r.HullPic = rs["HullPic"].toTextOr("");
+    for (int i = 0; i < 11; ++i) r.HI[i] = checkValue(rs[hiColumn(i)]);
+    r.SystemID = rs["SystemID"].toLongOr(0);
+    r.GovTypeID = rs["GovTypeID"].toLongOr(0);
+    r.ThemeID = rs["ThemeID"].toLongOr(0);
+    r.BaseGradeID = rs["BaseGradeID"].toLongOr(0);
+    r.NPRexpID = rs["NPRexpID"].toLongOr(0);
+    r.Red = rs["Red"].toLongOr(0);
+    r.Green = rs["Green"].toLongOr(0);
+    r.Blue = rs["Blue"].toLongOr(0);
+    return r;
+}
+
+void writeRaceRecord(Recordset& rs, const RaceRecord& r) {
+    rs.set("GameID", Variant(r.GameID));
+    rs.set("RaceTitle", r.RaceTitle);
+    rs.set("RaceName", r.RaceName);
+    rs.set("RaceHistory", r.RaceHistory);
+    rs.set("Militancy", Variant(r.Militancy));
+    rs.set("Determination", Variant(r.Determination));
+    rs.set("Chauvanism", Variant(r.Chauvanism));
+    rs.set("Outlook", Variant(r.Outlook));
+    rs.set("TechLevel", Variant(r.TechLevel));
+    rs.set("Contacts", Variant(r.Contacts));
+    rs.set("MaxSystem", Variant(r.MaxSystem));
+    rs.set("MinSystem", Variant(r.MinSystem));
+    rs.set("MapSize", Variant(r.MapSize));
+    rs.set("AtWar", r.AtWar ? 1 : 0);
+    rs.set("InvertText", r.InvertText ? 1 : 0);
+    rs.set("SystemSummary", r.SystemSummary ? 1 : 0);
+    rs.set("ChartShow", r.ChartShow ? 1 : 0);
+    rs.set("SelectRace", r.SelectRace ? 1 : 0);
+    rs.set("RacePic", r.RacePic);
+    rs.set("FlagPic", r.FlagPic);
+    rs.set("HullPic", r.HullPic);
+    for (int i = 0; i < 11; ++i) rs.set(hiColumn(i), r.HI[i] ? 1 : 0);
+    rs.set("SystemID", Variant(r.SystemID));
+    rs.set("GovTypeID", Variant(r.GovTypeID));
+    rs.set("ThemeID", Variant(r.ThemeID));
+    rs.set("BaseGradeID", Variant(r.BaseGradeID));
+    rs.set("NPRexpID", Variant(r.NPRexpID));
+    rs.set("Red", Variant(r.Red));
+    rs.set("Green", Variant(r.Green));
+    rs.set("Blue", Variant(r.Blue));
+}
+
+FillItem readRaceListItem(const Recordset& rs) { return {rs["RaceTitle"].toTextOr(""), rs["RaceID"].toLong()}; }
+
+FillItem readHomeSystemItem(const Recordset& rs) {
+    return {"System " + rs["SystemNumber"].toTextOr(""), rs["SystemID"].toLong()};
+}
+
 // ---- Lists ----------------------------------------------------------------------------------
 
 std::vector<FillItem> raceListItems() {
     return trap("PopulateRaceList", [&] {
         std::vector<FillItem> items;
+        if (game().nGameID == 0) return items;  // races under no game are none of the user's
         auto rs = dbVeltrane().openRecordset(
             "select RaceID, RaceTitle from Race where GameID = ? and \"Default\" = 0 order by RaceID",
             {Variant(game().nGameID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) items.push_back({rs["RaceTitle"].toTextOr(""), rs["RaceID"].toLong()});
+        for (; !rs.eof(); rs.moveNext()) items.push_back(readRaceListItem(rs));
         return items;
     });
 }
@@ -106,53 +155,92 @@ std::vector<FillItem> homeSystemItems() {
         auto rs = dbVeltrane().openRecordset(
             "select SystemID, SystemNumber from System where GameID = ? order by SystemNumber",
             {Variant(game().nGameID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            items.push_back({"System " + rs["SystemNumber"].toText(), rs["SystemID"].toLong()});
+        for (; !rs.eof(); rs.moveNext()) items.push_back(readHomeSystemItem(rs));
         return items;
     });
 }
 
+int32_t preselectedRaceID(bool reselecting) {
+    const long def = logon().nDefaultRaceID;
+    return def > 0 && !reselecting ? static_cast<int32_t>(def) : 0;
+}
+
 // ---- Showing --------------------------------------------------------------------------------
 
-std::optional<RaceRecord> findRaceByTitle(const std::string& title) {
-    return trap("cboRace", [&]() -> std::optional<RaceRecord> {
+std::optional<ShownRace> findRaceByTitle(const std::string& title) {
+    return trap("cboRace", [&]() -> std::optional<ShownRace> {
         auto rs = dbVeltrane().openRecordset(
             "select r.*, g.ICN as GovICN from Race r inner join GovType g on r.GovTypeID = g.GovTypeID "
             "where r.GameID = ? and r.RaceTitle = ? order by r.RaceID",
             {Variant(game().nGameID), Variant(title)}, RecordsetType::Snapshot);
         if (rs.eof()) return std::nullopt;
-        RaceRecord r;
-        r.RaceID = rs["RaceID"].toLong();
-        r.Militancy = rs["Militancy"].toLongOr(0);
-        r.Determination = rs["Determination"].toLongOr(0);
-        r.Chauvanism = rs["Chauvanism"].toLongOr(0);
-        r.Outlook = rs["Outlook"].toLongOr(0);
-        r.TechLevel = rs["TechLevel"].toLongOr(0);
-        r.Contacts = rs["Contacts"].toLongOr(0);
-        r.RaceName = rs["RaceName"].toTextOr("");
-        r.MaxSystem = rs["MaxSystem"].toLongOr(0);
-        r.MinSystem = rs["MinSystem"].toLongOr(0);
-        r.MapSize = rs["MapSize"].toLongOr(0);
-        r.AtWar = checkValue(rs["AtWar"]);
-        r.InvertText = checkValue(rs["InvertText"]);
-        r.SystemSummary = checkValue(rs["SystemSummary"]);
-        r.ChartShow = checkValue(rs["ChartShow"]);
-        r.SelectRace = checkValue(rs["SelectRace"]);
-        r.RacePic = rs["RacePic"].toTextOr("");
-        r.FlagPic = rs["FlagPic"].toTextOr("");
-        r.HullPic = rs["HullPic"].toTextOr("");
-        for (int i = 0; i < 11; ++i) r.HI[i] = checkValue(rs["HI" + std::to_string(i)]);
-        r.ICN = rs["GovICN"].toDoubleOr(0);
-        r.SystemID = rs["SystemID"].toLongOr(0);
-        r.GovTypeID = rs["GovTypeID"].toLongOr(0);
-        r.ThemeID = rs["ThemeID"].toLongOr(0);
-        r.BaseGradeID = rs["BaseGradeID"].toLongOr(0);
-        r.NPRexpID = rs["NPRexpID"].toLongOr(0);
-        r.Red = rs["Red"].toLongOr(0);
-        r.Green = rs["Green"].toLongOr(0);
-        r.Blue = rs["Blue"].toLongOr(0);
-        return r;
+        return ShownRace{readRaceRecord(rs), rs["GovICN"].toDoubleOr(0)};
     });
+}
+
+bool raceWindowAccess(int32_t RaceID, bool reselecting) {
+    auto& l = logon();
+    if (RaceID == l.nDefaultRaceID || l.bSM || reselecting) {
+        l.bCorrectPassword = true;
+        return true;
+    }
+    try {
+        return CheckRacePassword(RaceID);
+    } catch (...) {
+        try {
+            rethrowIn("cboRace");
+        } catch (const VtError& e) {
+            showErrorBox(e);
+        }
+        return false;
+    }
+}
+
+RacePictureFiles findRacePictures(const std::string& title, const RaceRecord& r) {
+    RacePictureFiles out;
+    auto find = [&](MediaKind kind, const std::string& stored,
+                    std::string (*missing)(const std::string&, const std::string&)) -> std::optional<fs::path> {
+        if (game().bNoFlags && kind != MediaKind::Hull) return std::nullopt;
+        if (stored.empty()) return std::nullopt;
+        auto file = findMediaFile(kind, stored);
+        if (!file) dialogs().message(missing(title, stored));
+        return file;
+    };
+    out.racePic = find(MediaKind::RacePicture, r.RacePic, &missingRacePictureMessage);
+    out.flag = find(MediaKind::Flag, r.FlagPic, &missingFlagMessage);
+    out.hull = find(MediaKind::Hull, r.HullPic, &missingHullMessage);
+    return out;
+}
+
+std::optional<std::string> chooseRaceMedia(MediaKind kind, int32_t raceID, int32_t grantedRaceID,
+                                           const fs::path& workingFolder) {
+    if (game().bNoFlags && kind == MediaKind::RacePicture) {
+        dialogs().message("Racial Pictures are currently disabled. This can be changed on the Game window");
+        return std::nullopt;
+    }
+    if (game().bNoFlags && kind == MediaKind::Flag) {
+        dialogs().message("Racial Flags are currently disabled. This can be changed on the Game window");
+        return std::nullopt;
+    }
+    if (raceID == 0) {
+        dialogs().message("Please select a race");
+        return std::nullopt;
+    }
+    // Only for a race the user may act for, whatever state the window's buttons are in.
+    if (!ensureRaceAccess(raceID, grantedRaceID)) return std::nullopt;
+
+    const char* filter = kind == MediaKind::RacePicture ? "Race Pictures (Race***.bmp)"
+                         : kind == MediaKind::Flag      ? "Flags (flag***.jpg)"
+                         : kind == MediaKind::Hull      ? "Hull Designs (*.gif)"
+                                                        : "Theme Tunes (*.mp3)";
+    auto chosen = dialogs().chooseFile({}, filter, (workingFolder / mediaFolder(kind)).string());
+    if (!chosen) return std::nullopt;
+    if (!storeRaceMedia(raceID, kind, *chosen)) return std::nullopt;
+    if (kind == MediaKind::Tune) {
+        if (!switches().bMusicOn) setSwitchOn(SwitchKind::MusicOn);
+        if (MusicPlayer* player = musicPlayer()) player->play(*chosen);
+    }
+    return chosen;
 }
 
 std::string initialContactNumberText(double icn, int32_t chauvanism) {
@@ -224,16 +312,37 @@ ExplorationBounds afterMaximumLeft(ExplorationBounds b, long numberOfSystems) {
 
 // ---- New ------------------------------------------------------------------------------------
 
-void setHomeSystemGenerator(std::function<int32_t()> generate) { homeSystemGenerator() = std::move(generate); }
-void setDesignPhilosophyRoller(std::function<std::string(int32_t)> roll) {
-    designPhilosophyRoller() = std::move(roll);
+
+void addHomeSystemSurvey(int32_t raceID, const FillItem& home, HomeSurvey kind) {
+    Database& db = dbVeltrane();
+    const Variant race(raceID), sys(home.itemData);
+    const bool full = kind == HomeSurvey::NewRace;
+    const char* rough = full ? "200" : "0";
+    const char* other = full ? "50" : "0";
+    db.execute(std::string("insert into RaceSysSurvey (RaceID, SystemID, Name, RoughPoints, DetailedPoints, HWPoints, "
+                           "NHWPoints, AstPoints, CHWPoints, CNHWPoints, CAstPoints) select ?, ?, ?, ") +
+                   rough + ", " + rough + ", " + other + ", " + other + ", " + other + ", " + other + ", " + other +
+                   ", " + other +
+                   " where not exists (select 1 from RaceSysSurvey where RaceID = ? and SystemID = ?)",
+               {race, sys, Variant(home.text), race, sys});
+    // A new race knows every warp point of its home whose type is not closed.
+    const char* charted = full ? "case when t.Closed <> 0 then 0 else 1 end" : "0";
+    db.execute(std::string("insert into RaceWPSurvey (RaceID, WarpPointID, Charted) select ?, w.WarpPointID, ") +
+                   charted +
+                   " from WarpPoint w inner join WarpPointType t on w.WarpPointType = t.WarpPointType "
+                   "where w.SystemID = ? and not exists (select 1 from RaceWPSurvey s where s.RaceID = ? and "
+                   "s.WarpPointID = w.WarpPointID) order by w.WarpPointID",
+               {race, sys, race});
 }
-bool homeSystemGeneratorInstalled() { return static_cast<bool>(homeSystemGenerator()); }
-bool designPhilosophyRollerInstalled() { return static_cast<bool>(designPhilosophyRoller()); }
 
 NewRaceResult createRace(const NewRaceInput& in) {
     return trap("cmdNew", [&] {
         NewRaceResult out;
+        if (game().nGameID == 0) {
+            // A race belongs to a game: without one nothing is created.
+            dialogs().message(kNoGameSelected);
+            return out;
+        }
         auto& l = logon();
         Database& db = dbVeltrane();
 
@@ -250,11 +359,9 @@ NewRaceResult createRace(const NewRaceInput& in) {
         const int mil = RollDice(100);
         const int det = RollDice(100);
         const int cha = RollDice(100);
-        const int outlook = (mil + det + cha) / 3;
         const int red = RollDice(256) - 1;
         const int green = RollDice(256) - 1;
         const int blue = RollDice(256) - 1;
-        const int32_t systemID = confirmed ? in.homeSystem->itemData : 0;
         out.ThemeID = in.useThemes ? 1 + RollDice(in.themeEntries - 1) : 0;
 
         std::optional<GovChoice> gov;
@@ -276,38 +383,41 @@ NewRaceResult createRace(const NewRaceInput& in) {
         std::string flagPic = flagFileName(RollDice(182) - 1);
         if (!findMediaFile(MediaKind::Flag, flagPic)) flagPic.clear();
 
+        // The new row starts from the table's defaults; only New's own columns are set.
         auto rs = db.openRecordset("select * from Race where RaceID = 0");
         rs.addNew();
-        rs.set("Militancy", mil);
-        rs.set("Determination", det);
-        rs.set("Chauvanism", cha);
-        rs.set("Outlook", outlook);
-        rs.set("TechLevel", 1);
-        rs.set("RaceTitle", kRaceTitlePlaceholder);
-        rs.set("RaceName", kRaceNamePlaceholder);
-        rs.set("GameID", Variant(game().nGameID));
-        rs.set("Contacts", 0);
-        rs.set("RaceHistory", "Race history started on turn " + std::to_string(game().nGameTurn) + "\r\n");
-        rs.set("Red", red);
-        rs.set("Green", green);
-        rs.set("Blue", blue);
-        rs.set("SystemID", Variant(systemID));
-        rs.set("ThemeID", Variant(out.ThemeID));
+        RaceRecord r = readRaceRecord(rs);
+        r.Militancy = mil;
+        r.Determination = det;
+        r.Chauvanism = cha;
+        r.Outlook = (mil + det + cha) / 3;
+        r.TechLevel = 1;
+        r.RaceTitle = kRaceTitlePlaceholder;
+        r.RaceName = kRaceNamePlaceholder;
+        r.GameID = static_cast<int32_t>(game().nGameID);
+        r.Contacts = 0;
+        r.RaceHistory = "Race history started on turn " + std::to_string(game().nGameTurn) + "\r\n";
+        r.Red = red;
+        r.Green = green;
+        r.Blue = blue;
+        r.SystemID = confirmed ? in.homeSystem->itemData : 0;
+        r.ThemeID = out.ThemeID;
         if (player) {
-            rs.set("GovTypeID", 1);
+            r.GovTypeID = 1;
         } else {
             if (gov) {
-                rs.set("GovTypeID", Variant(gov->GovTypeID));
-                rs.set("BaseGradeID", Variant(gov->BaseGradeID));
+                r.GovTypeID = gov->GovTypeID;
+                r.BaseGradeID = gov->BaseGradeID;
             }
-            rs.set("NPRexpID", Variant(nprExp));
+            r.NPRexpID = nprExp;
         }
-        rs.set("RacePic", racePic);
-        rs.set("FlagPic", flagPic);
-        out.RaceID = rs["RaceID"].toLong();
+        r.RacePic = racePic;
+        r.FlagPic = flagPic;
+        writeRaceRecord(rs, r);
+        out.RaceID = r.RaceID;
         rs.update();
         rs.close();
-        out.SystemID = systemID;
+        out.SystemID = r.SystemID;
 
         const Variant id(out.RaceID);
         db.execute("insert into RaceMapDisplay (RaceID) values (?)", {id});
@@ -315,17 +425,17 @@ NewRaceResult createRace(const NewRaceInput& in) {
         db.execute("insert into EconomicTurns (RaceID, StartingTurn) values (?, 1)", {id});
 
         // A new system as home system, through the system window once it is part of the program.
-        if (out.SystemID == 0 && homeSystemGeneratorInstalled() && dialogs().yesNo(kGenerateHomeQuestion)) {
+        if (out.SystemID == 0 && services().generateHomeSystem && dialogs().yesNo(kGenerateHomeQuestion)) {
             l.nDefaultRaceID = out.RaceID;
             l.sDefaultRaceTitle = kRaceTitlePlaceholder;
-            handover().bNewRaceHomeSystem = true;
+            windowValues().bNewRaceHomeSystem = true;
             dialogs().message(kGenerateHomeNotice);
             int32_t generated = 0;
             try {
                 // The system window saves on its own; the race stays stored whatever it does.
-                outsideAction([&] { generated = homeSystemGenerator()(); });
+                outsideAction([&] { generated = services().generateHomeSystem(); });
             } catch (...) {
-                handover().bNewRaceHomeSystem = false;
+                windowValues().bNewRaceHomeSystem = false;
                 throw;
             }
             if (generated > 0) {
@@ -333,14 +443,14 @@ NewRaceResult createRace(const NewRaceInput& in) {
                 out.SystemID = generated;
                 out.systemGenerated = true;
             }
-            handover().bNewRaceHomeSystem = false;
+            windowValues().bNewRaceHomeSystem = false;
             SetMDICaption();
         }
 
-        if (confirmed) addNewHomeSurvey(out.RaceID, *in.homeSystem);
+        if (confirmed) addHomeSystemSurvey(out.RaceID, *in.homeSystem, HomeSurvey::NewRace);
 
-        if (designPhilosophyRollerInstalled() && dialogs().yesNo(kDesignPhilQuestion)) {
-            std::string text = designPhilosophyRoller()(out.RaceID);
+        if (services().rollDesignPhilosophy && dialogs().yesNo(kDesignPhilQuestion)) {
+            std::string text = services().rollDesignPhilosophy(out.RaceID);
             db.execute("update Race set DesignPhilosophy = ? where RaceID = ?", {Variant(text), id});
         }
         return out;
@@ -385,7 +495,8 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
             out.outcome = SaveResult::Outcome::NotFound;
             return out;
         }
-        const int32_t raceID = rs["RaceID"].toLong();
+        RaceRecord r = readRaceRecord(rs);
+        const int32_t raceID = r.RaceID;
         out.RaceID = raceID;
         if (!ensureRaceAccess(raceID, grantedRaceID)) {
             out.outcome = SaveResult::Outcome::Refused;
@@ -394,24 +505,22 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
 
         if (Utf8Length(e.title) > static_cast<size_t>(kMaxRaceTitleLength)) dialogs().message(raceTitleTooLongMessage());
 
-        rs.edit();
-        rs.set("TechLevel", Variant(wholeValue(e.techLevel)));
-        rs.set("RaceTitle", title);
-        rs.set("RaceName", e.name);
-        rs.set("Contacts", Variant(wholeValue(e.contacts)));
-        if (!e.password.empty()) rs.set("Password", HashPassword(e.password));
-        rs.set("Militancy", Variant(wholeValue(e.militancy)));
-        rs.set("Chauvanism", Variant(wholeValue(e.chauvinism)));
-        rs.set("Determination", Variant(wholeValue(e.determination)));
-        rs.set("Outlook", Variant(wholeValue(e.outlook)));
-        if (e.baseGradeID) rs.set("BaseGradeID", Variant(*e.baseGradeID));
-        rs.set("AtWar", e.atWar ? 1 : 0);
-        rs.set("InvertText", e.invertText ? 1 : 0);
-        rs.set("SystemSummary", e.systemSummary ? 1 : 0);
-        rs.set("ChartShow", e.chartShow ? 1 : 0);
-        rs.set("MaxSystem", Variant(wholeValue(e.maxSystem)));
-        rs.set("MinSystem", Variant(wholeValue(e.minSystem)));
-        rs.set("MapSize", Variant(wholeValue(e.mapSize)));
+        r.TechLevel = wholeValue(e.techLevel);
+        r.RaceTitle = title;
+        r.RaceName = e.name;
+        r.Contacts = wholeValue(e.contacts);
+        r.Militancy = wholeValue(e.militancy);
+        r.Chauvanism = wholeValue(e.chauvinism);
+        r.Determination = wholeValue(e.determination);
+        r.Outlook = wholeValue(e.outlook);
+        if (e.baseGradeID) r.BaseGradeID = *e.baseGradeID;
+        r.AtWar = e.atWar ? 1 : 0;
+        r.InvertText = e.invertText ? 1 : 0;
+        r.SystemSummary = e.systemSummary ? 1 : 0;
+        r.ChartShow = e.chartShow ? 1 : 0;
+        r.MaxSystem = wholeValue(e.maxSystem);
+        r.MinSystem = wholeValue(e.minSystem);
+        r.MapSize = wholeValue(e.mapSize);
 
         // Ships' crews advance by the war footing of their race, unless on a fixed track (3 up).
         if (warChanged) {
@@ -420,9 +529,9 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
             warChanged = false;
         }
 
-        for (int i = 0; i < 11; ++i) rs.set("HI" + std::to_string(i), e.hi[i] ? 1 : 0);
-        rs.set("GovTypeID", Variant(e.govTypeID));
-        rs.set("ThemeID", Variant(e.themeID));
+        for (int i = 0; i < 11; ++i) r.HI[i] = e.hi[i] ? 1 : 0;
+        r.GovTypeID = e.govTypeID;
+        r.ThemeID = e.themeID;
 
         const bool noSystemNames =
             db.scalar("select count(*) from RaceSystemName where RaceID = ?", {Variant(raceID)}).toLong() == 0;
@@ -434,14 +543,14 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
             fillNamePools(raceID, e.themeID);
         }
 
-        rs.set("Red", Variant(storedColour(e.red)));
-        rs.set("Green", Variant(storedColour(e.green)));
-        rs.set("Blue", Variant(storedColour(e.blue)));
-        rs.set("NPRexpID", Variant(e.nprExpID));
+        r.Red = storedColour(e.red);
+        r.Green = storedColour(e.green);
+        r.Blue = storedColour(e.blue);
+        r.NPRexpID = e.nprExpID;
 
         if (!e.homeSystem) {
-            rs.set("SystemID", 0);
-        } else if (e.homeSystem->itemData != rs["SystemID"].toLongOr(0)) {
+            r.SystemID = 0;
+        } else if (e.homeSystem->itemData != r.SystemID) {
             auto& l = logon();
             bool allowed = l.bSM;
             if (!allowed) {
@@ -450,28 +559,13 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
                 if (!allowed) dialogs().message(kNoSMForHomeSystem);
             }
             if (allowed) {
-                const int32_t s = e.homeSystem->itemData;
-                rs.set("SystemID", Variant(s));
-                const bool known = db.scalar("select count(*) from RaceSysSurvey where RaceID = ? and SystemID = ?",
-                                             {Variant(raceID), Variant(s)})
-                                       .toLong() > 0;
-                if (!known)
-                    db.execute(
-                        "insert into RaceSysSurvey (RaceID, SystemID, Name, RoughPoints, DetailedPoints, HWPoints, "
-                        "NHWPoints, AstPoints, CHWPoints, CNHWPoints, CAstPoints) values (?, ?, ?, 0, 0, 0, 0, 0, 0, 0, "
-                        "0)",
-                        {Variant(raceID), Variant(s), Variant(e.homeSystem->text)});
-                for (int32_t wp : warpPointsOf(s)) {
-                    const bool has = known && db.scalar("select count(*) from RaceWPSurvey where RaceID = ? and "
-                                                        "WarpPointID = ?",
-                                                        {Variant(raceID), Variant(wp)})
-                                                      .toLong() > 0;
-                    if (!has)
-                        db.execute("insert into RaceWPSurvey (RaceID, WarpPointID, Charted) values (?, ?, 0)",
-                                   {Variant(raceID), Variant(wp)});
-                }
+                r.SystemID = e.homeSystem->itemData;
+                addHomeSystemSurvey(raceID, *e.homeSystem, HomeSurvey::Changed);
             }
         }
+        rs.edit();
+        writeRaceRecord(rs, r);
+        if (!e.password.empty()) rs.set("Password", HashPassword(e.password));
         rs.update();
         rs.close();
 

@@ -5,14 +5,18 @@
 // vt::dialogs(); each action is meant to run inside one vt::runAction.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/fillers.h"
+#include "core/media.h"
 
 namespace vt {
+
+class Recordset;
 
 inline const char* kRaceTitlePlaceholder = "Enter Race Title";
 inline const char* kRaceNamePlaceholder = "Enter Race Name";
@@ -47,32 +51,71 @@ std::string raceTitleTooLongMessage();
 // whole-number column takes it; a number beyond 32 bits raises error 6 (Overflow).
 int32_t wholeValue(const std::string& text);
 
+// ---- Records --------------------------------------------------------------------------------
+
+// One Race row as the races domain reads and writes it (the stored password excepted).
+struct RaceRecord {
+    int32_t RaceID = 0, GameID = 0;
+    std::string RaceTitle, RaceName, RaceHistory;
+    int32_t Militancy = 0, Determination = 0, Chauvanism = 0, Outlook = 0;
+    int32_t TechLevel = 0, Contacts = 0;
+    int32_t MaxSystem = 0, MinSystem = 0, MapSize = 0;
+    int AtWar = 0, InvertText = 0, SystemSummary = 0, ChartShow = 0, SelectRace = 0;
+    std::string RacePic, FlagPic, HullPic;  // bare file names; empty = no picture
+    std::array<int, 11> HI{};
+    int32_t SystemID = 0, GovTypeID = 0, ThemeID = 0, BaseGradeID = 0, NPRexpID = 0;
+    int32_t Red = 0, Green = 0, Blue = 0;
+
+    bool operator==(const RaceRecord&) const = default;
+};
+
+// The record of the current row of a recordset over Race (all its columns); a Null reads as 0 or
+// as the empty text.
+RaceRecord readRaceRecord(const Recordset& rs);
+// Sets every column of the record but RaceID on the current row of a dynaset over Race, which
+// the caller has put in edit or add mode.
+void writeRaceRecord(Recordset& rs, const RaceRecord& r);
+
+// An entry of the race lists (RaceID, RaceTitle) and of the home-system list (SystemID,
+// SystemNumber) from the current row.
+FillItem readRaceListItem(const Recordset& rs);
+FillItem readHomeSystemItem(const Recordset& rs);
+
 // ---- Lists ----------------------------------------------------------------------------------
 
 // Races of the current game offered by race lists (Default 0), by RaceID: title and RaceID.
+// No game: none.
 std::vector<FillItem> raceListItems();
 // Systems of the current game by SystemNumber: "System " + number and SystemID.
 std::vector<FillItem> homeSystemItems();
+// The race the race window's list pre-selects when it is filled: the default race, unless New or
+// Save is re-selecting its own race; 0 = none.
+int32_t preselectedRaceID(bool reselecting);
 
 // ---- Showing a race -------------------------------------------------------------------------
 
-struct RaceRecord {
-    int32_t RaceID = 0;
-    int32_t Militancy = 0, Determination = 0, Chauvanism = 0, Outlook = 0;
-    int32_t TechLevel = 0, Contacts = 0;
-    std::string RaceName;
-    int32_t MaxSystem = 0, MinSystem = 0, MapSize = 0;
-    int AtWar = 0, InvertText = 0, SystemSummary = 0, ChartShow = 0, SelectRace = 0;
-    std::string RacePic, FlagPic, HullPic;
-    std::array<int, 11> HI{};
+struct ShownRace {
+    RaceRecord race;
     double ICN = 0;  // of the race's government type
-    int32_t SystemID = 0, GovTypeID = 0, ThemeID = 0, BaseGradeID = 0, NPRexpID = 0;
-    int32_t Red = 0, Green = 0, Blue = 0;
 };
 
 // The race of the current game with that title (letter case ignored) together with its
 // government type; nullopt when either is missing.
-std::optional<RaceRecord> findRaceByTitle(const std::string& title);
+std::optional<ShownRace> findRaceByTitle(const std::string& title);
+
+// Whether the race window may show the race: at once for the default race, in Space Master mode
+// and for the race that New or Save re-selects (`reselecting`), which also sets bCorrectPassword;
+// otherwise the race's password is asked. An error while deciding is shown and counts as a
+// refusal.
+bool raceWindowAccess(int32_t RaceID, bool reselecting);
+
+// The picture files to show for a race, in the order race picture, flag, hull image: nullopt
+// for an empty name, for a file that is not in its media folder (its message is shown, naming
+// the race by `title`) and, while the game's bNoFlags is set, for the race picture and the flag.
+struct RacePictureFiles {
+    std::optional<std::filesystem::path> racePic, flag, hull;
+};
+RacePictureFiles findRacePictures(const std::string& title, const RaceRecord& r);
 
 // The initial contact number shown for a race: the government's ICN when above 1, else ICN times
 // Chauvanism rounded with halves away from zero.
@@ -82,6 +125,14 @@ std::string initialContactNumberText(double icn, int32_t chauvanism);
 std::string missingRacePictureMessage(const std::string& title, const std::string& stored);
 std::string missingFlagMessage(const std::string& title, const std::string& stored);
 std::string missingHullMessage(const std::string& title, const std::string& stored);
+
+// The race window's picture, flag, hull and tune buttons for the race chosen there (0 = none).
+// Refused with the game's message while bNoFlags disables race pictures or flags, with "Please
+// select a race" without a race, and without access to the race. Otherwise the file is chosen
+// in the media folder under `workingFolder`, its bare name is stored, and a chosen tune switches
+// music on and plays. Returns the chosen file; nullopt when nothing was stored.
+std::optional<std::string> chooseRaceMedia(MediaKind kind, int32_t raceID, int32_t grantedRaceID,
+                                           const std::filesystem::path& workingFolder);
 
 // ---- Editing aids of the window's boxes -------------------------------------------------------
 
@@ -119,15 +170,20 @@ struct NewRaceResult {
 };
 
 // Creates a complete new race of the current game, asking the questions of New, and returns it.
+// Without a current game nothing is asked or written: the no-game message is shown and the
+// result's RaceID is 0.
 NewRaceResult createRace(const NewRaceInput& in);
 
-// Services of later parts of the program that New offers only once they are installed: the
-// system window's home-system generation (runs modally and returns the new SystemID or 0) and
-// the design philosophy roll (returns the summary text). Without them New does not ask.
-void setHomeSystemGenerator(std::function<int32_t()> generate);
-void setDesignPhilosophyRoller(std::function<std::string(int32_t raceID)> roll);
-bool homeSystemGeneratorInstalled();
-bool designPhilosophyRollerInstalled();
+// The survey rows a race gets for its home system, each only where the race has none yet: the
+// system's row named by the entry's text, and a row for every warp point of the system. A new
+// race knows its home in full (200 rough and detailed points, 50 for the others; warp points
+// charted unless their type is closed); a home chosen later starts from nothing.
+enum class HomeSurvey { NewRace, Changed };
+void addHomeSystemSurvey(int32_t raceID, const FillItem& home, HomeSurvey kind);
+
+// New offers a generated home system and a random design philosophy only once the program has
+// them (services().generateHomeSystem, services().rollDesignPhilosophy); without them it does not
+// ask.
 
 // ---- Save -----------------------------------------------------------------------------------
 

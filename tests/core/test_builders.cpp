@@ -48,7 +48,7 @@ TEST_F(BuildersTest, RaceWithDefaultsPasswordsAndAnyColumn) {
     long long plain = build::race(db(), g).insert();
     EXPECT_EQ(row("Race", "RaceID", plain, "GameID, RaceTitle, RaceName, GovTypeID, Password, SelectRace"),
               "GameID=" + std::to_string(g) +
-                  " RaceTitle=Test Race RaceName=Test Race GovTypeID=1 Password=<null> SelectRace=0");
+                  " RaceTitle=Test Race RaceName=Test Race GovTypeID=1 Password=<null> SelectRace=1");
 
     long long r = build::race(db(), g)
                       .title("Valdari")

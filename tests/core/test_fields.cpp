@@ -59,9 +59,10 @@ TEST_F(FieldsTest, KeyedWritesFindTextWithApostrophesAndStoreCheckBoxes) {
     EXPECT_EQ(raceCol(a, "TechLevel").toLong(), 4);
     UpdateField("Race", "ReverseST", "1", "RaceID", std::to_string(b));  // numeric texts are numbers to numeric columns
     EXPECT_EQ(raceCol(b, "ReverseST"), Variant(1));
-    SetSingleLong("Race", "SelectRace", "RaceID", static_cast<int32_t>(b), 1);
-    EXPECT_EQ(raceCol(b, "SelectRace"), Variant(1));
-    EXPECT_EQ(raceCol(a, "SelectRace"), Variant(0));
+    // A race is offered by the Select Race window until its box is cleared.
+    SetSingleLong("Race", "SelectRace", "RaceID", static_cast<int32_t>(b), 0);
+    EXPECT_EQ(raceCol(b, "SelectRace"), Variant(0));
+    EXPECT_EQ(raceCol(a, "SelectRace"), Variant(1));
     EXPECT_TRUE(dlg.shown.empty());
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "core/passwords.h"
+#include "core/services.h"
 #include "core/state.h"
 #include "core/switches.h"
 #include "core/ui/shell.h"
@@ -16,7 +17,9 @@
 #include "core/windows.h"
 #include "races/logon.h"
 #include "races/ui/frmSelectRace.h"
+#include "support/builders.h"
 #include "support/fixture.h"
+#include "support/widgets.h"
 
 namespace vt::test {
 namespace {
@@ -32,9 +35,9 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         resetStateForStartUp();
-        gameID = insert("Game", {{"GameName", "Orion Reach"}, {"GameTurn", 3}, {"GameImpulse", 2}});
+        gameID = build::game(db()).name("Orion Reach").turn(3).impulse(2).insert();
         game().nGameID = gameID;
-        otherGame = insert("Game", {{"GameName", "Elsewhere"}});
+        otherGame = build::game(db()).name("Elsewhere").insert();
         alpha = race("Alpha League", "Secret");  // clear text from an old database
         beta = race("Beta Hegemony", HashPassword("hidden"));
         race("Gamma Drift", "", 0);           // not offered
@@ -48,26 +51,29 @@ protected:
     }
     long long race(const std::string& title, const std::string& password, int selectRace = 1, int dflt = 0,
                    long long gid = 0) {
-        return insert("Race", {{"GameID", gid ? gid : gameID},
-                               {"RaceTitle", title},
-                               {"Password", password},
-                               {"SelectRace", selectRace},
-                               {"Default", dflt}});
+        return build::race(db(), gid ? gid : gameID)
+            .title(title)
+            .password(password)
+            .selectable(selectRace != 0)
+            .isDefault(dflt != 0)
+            .insert();
     }
     std::string password(long long id) { return db().scalar("select Password from Race where RaceID = ?", {Variant(id)}).toTextOr(""); }
 
-    std::unique_ptr<ui::frmSelectRace> open() { return std::make_unique<ui::frmSelectRace>(); }
+    std::unique_ptr<ui::frmSelectRace> open(long long pickRaceID = 0) {
+        return std::make_unique<ui::frmSelectRace>(static_cast<int32_t>(pickRaceID));
+    }
     static QStringList titles(ui::frmSelectRace& f) {
         QStringList out;
-        auto* l = f.findChild<QListWidget*>("lstRace");
+        auto* l = child<QListWidget>(f, "lstRace");
         for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
         return out;
     }
     static void choose(ui::frmSelectRace& f, const QString& title, const QString& typed) {
-        auto* l = f.findChild<QListWidget*>("lstRace");
+        auto* l = child<QListWidget>(f, "lstRace");
         l->setCurrentItem(l->findItems(title, Qt::MatchExactly).value(0));
-        f.findChild<QLineEdit*>("txtPassword")->setText(typed);
-        f.findChild<QPushButton*>("cmdSelect")->click();
+        child<QLineEdit>(f, "txtPassword")->setText(typed);
+        child<QPushButton>(f, "cmdSelect")->click();
     }
 
     long long gameID = 0, otherGame = 0, alpha = 0, beta = 0;
@@ -77,8 +83,8 @@ TEST_F(LogOnTest, ListOffersOnlySelectableRacesOfTheGameInTitleOrder) {
     auto f = open();
     EXPECT_FALSE(f->isPicker());
     EXPECT_EQ(titles(*f), QStringList({"Alpha League", "Beta Hegemony"}));
-    EXPECT_EQ(f->findChild<QListWidget*>("lstRace")->currentRow(), 0);
-    EXPECT_TRUE(f->findChild<QPushButton*>("cmdSelect")->isDefault());
+    EXPECT_EQ(child<QListWidget>(*f, "lstRace")->currentRow(), 0);
+    EXPECT_TRUE(child<QPushButton>(*f, "cmdSelect")->isDefault());
     EXPECT_EQ(f->windowTitle(), "Select Race");
 }
 
@@ -162,29 +168,27 @@ TEST_F(LogOnTest, LogOnPlaysTuneOnlyWithMusicOn) {
 }
 
 TEST_F(LogOnTest, PickerLeavesOutTheHandedOverRaceAndReturnsThePick) {
-    handover().nPickRaceID = alpha;
-    auto f = open();
+    auto f = open(alpha);
     EXPECT_TRUE(f->isPicker());
-    EXPECT_TRUE(f->findChild<QLineEdit*>("txtPassword")->isHidden());
-    EXPECT_TRUE(f->findChild<QLabel*>("Label1")->isHidden());
+    EXPECT_TRUE(child<QLineEdit>(*f, "txtPassword")->isHidden());
+    EXPECT_TRUE(child<QLabel>(*f, "Label1")->isHidden());
     EXPECT_EQ(titles(*f), QStringList({"Beta Hegemony"}));
-    f->findChild<QPushButton*>("cmdSelect")->click();
-    EXPECT_EQ(handover().nPickRaceID, beta);
+    child<QPushButton>(*f, "cmdSelect")->click();
+    EXPECT_EQ(f->pickedRaceID(), beta);
     EXPECT_EQ(logon().nDefaultRaceID, 0);
     EXPECT_TRUE(dlg.shown.empty());  // no password asked
 }
 
 TEST_F(LogOnTest, PickerWithNothingToOfferCancelsToZero) {
     db().execute("update Race set SelectRace = 0 where RaceID = ?", {Variant(beta)});
-    handover().nPickRaceID = alpha;
-    auto f = open();
+    auto f = open(alpha);
     f->show();
     EXPECT_TRUE(f->listEmpty());
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No races have been created"});
-    EXPECT_FALSE(f->findChild<QPushButton*>("cmdSelect")->isEnabled());
-    EXPECT_TRUE(f->findChild<QPushButton*>("cmdCancel")->isDefault());
+    EXPECT_FALSE(child<QPushButton>(*f, "cmdSelect")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(*f, "cmdCancel")->isDefault());
     f->close();  // the close box counts as Cancel
-    EXPECT_EQ(handover().nPickRaceID, 0);
+    EXPECT_EQ(f->pickedRaceID(), 0);
 }
 
 TEST_F(LogOnTest, PickRaceShowsThePickerModallyAndHandsBackTheChoice) {
@@ -201,7 +205,6 @@ TEST_F(LogOnTest, PickRaceShowsThePickerModallyAndHandsBackTheChoice) {
     };
     clickIn("cmdSelect");
     EXPECT_EQ(ui::pickRace(static_cast<int32_t>(alpha)), beta);
-    EXPECT_EQ(handover().nPickRaceID, 0);
     clickIn("cmdCancel");
     EXPECT_EQ(ui::pickRace(static_cast<int32_t>(alpha)), 0);
     EXPECT_FALSE(ui::CheckForForm("frmSelectRace"));
@@ -212,7 +215,7 @@ TEST_F(LogOnTest, CancelLeavesLogOnStateAlone) {
     logon().nDefaultRaceID = beta;
     auto f = open();
     f->show();
-    f->findChild<QPushButton*>("cmdCancel")->click();
+    child<QPushButton>(*f, "cmdCancel")->click();
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(logon().nDefaultRaceID, beta);
     EXPECT_FALSE(ui::CheckForForm("frmSelectRace"));
@@ -220,7 +223,7 @@ TEST_F(LogOnTest, CancelLeavesLogOnStateAlone) {
 
 TEST_F(LogOnTest, ApostropheIsDiscarded) {
     auto f = open();
-    auto* box = f->findChild<QLineEdit*>("txtPassword");
+    auto* box = child<QLineEdit>(*f, "txtPassword");
     box->setFocus();
     QTest::keyClicks(box, "ab'c");
     EXPECT_EQ(box->text(), "abc");
@@ -289,7 +292,7 @@ TEST_F(LogOnTest, ThemeTuneIsLookedUpInTheMusicFolderOnly) {
 }
 
 TEST_F(LogOnTest, InstallingThePickerEnablesTheShellEntry) {
-    ui::installRacePicker();
+    services().showRacePicker = [] { ui::showSelectRace(); };  // as the program fills it
     EXPECT_TRUE(ui::racePickerAvailable());
     ui::selectDefaultRace();
     QWidget* w = ui::findForm("frmSelectRace");
@@ -298,6 +301,18 @@ TEST_F(LogOnTest, InstallingThePickerEnablesTheShellEntry) {
     EXPECT_FALSE(static_cast<ui::frmSelectRace*>(w)->isModal());
     ui::UnloadFormByName("frmSelectRace");
     EXPECT_FALSE(ui::CheckForForm("frmSelectRace"));
+}
+
+TEST_F(LogOnTest, LongestTitlesShowInFull) {
+    const QString title = QString::fromStdString(std::string(40, 'W'));
+    race(title.toStdString(), "");
+    race("Mmmmmmmmmm Wwwwwwwwww Mmmmmmmmmm Wwwwwwww", "");
+    auto f = open();
+    f->show();
+    auto* l = child<QListWidget>(*f, "lstRace");
+    for (int i = 0; i < l->count(); ++i)
+        EXPECT_GE(l->viewport()->width(), l->fontMetrics().horizontalAdvance(l->item(i)->text()))
+            << l->item(i)->text().toStdString();
 }
 
 }  // namespace

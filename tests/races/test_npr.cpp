@@ -134,5 +134,14 @@ TEST_F(NprTest, FleetVisibilityChecksAccessOnTheAction) {
     EXPECT_EQ(SetFleetVisibility(race, 0), 1);
 }
 
+TEST_F(NprTest, ChecksWithoutTheirChoiceAreRefusedWithTheirMessage) {
+    dice::script({1});
+    EXPECT_FALSE(ColonizeCheck("50", std::nullopt, false, "Kethri"));
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select the mineral content of the planet"});
+    dlg.clear();
+    EXPECT_EQ(SetFleetVisibility(0, 0), -1);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select a race"});
+}
+
 }  // namespace
 }  // namespace vt::test

@@ -1,15 +1,21 @@
 // Race records without the window: New, Save, Delete, the box rules and the media lookup.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
 #include "core/action.h"
 #include "core/dice.h"
 #include "core/passwords.h"
+#include "core/services.h"
 #include "core/state.h"
 #include "core/media.h"
+#include "races/collections.h"
+#include "races/logon.h"
 #include "races/race.h"
+#include "core/startup.h"
+#include "support/builders.h"
 #include "support/fixture.h"
 
 using namespace vt;
@@ -21,25 +27,18 @@ class RaceTest : public test::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        gameID = insert("Game", {{"GameName", "Test"}, {"GameTurn", 3}});
+        gameID = test::build::game(db()).name("Test").turn(3).insert();
         game().nGameID = gameID;
         game().nGameTurn = 3;
         logon().MasterPassword = HashPassword("master");
     }
     void TearDown() override {
-        setHomeSystemGenerator({});
-        setDesignPhilosophyRoller({});
+        resetServices();
         DbTest::TearDown();
     }
 
-    long addRace(const std::string& title, std::vector<std::pair<std::string, Variant>> more = {}) {
-        more.push_back({"GameID", Variant(gameID)});
-        more.push_back({"RaceTitle", Variant(title)});
-        more.push_back({"RaceName", Variant(title + " name")});
-        bool hasGov = false;
-        for (auto& [k, v] : more) hasGov |= k == "GovTypeID";
-        if (!hasGov) more.push_back({"GovTypeID", 1});
-        return insert("Race", more);
+    long addRace(const std::string& title, const test::Columns& more = {}) {
+        return test::build::race(db(), gameID).title(title).name(title + " name").set(more).insert();
     }
     long count(const std::string& sql, Params p = {}) { return db().scalar(sql, p).toLong(); }
     // Every column of a row as text, to show that a refused action changed nothing.
@@ -162,9 +161,14 @@ class NewHomeSystemTest : public RaceTest {
 protected:
     void SetUp() override {
         RaceTest::SetUp();
-        systemID = insert("System", {{"GameID", Variant(gameID)}, {"SystemNumber", 12}});
-        wp1 = insert("WarpPoint", {{"SystemID", Variant(systemID)}, {"WarpPointType", 3}});
-        wp2 = insert("WarpPoint", {{"SystemID", Variant(systemID)}, {"WarpPointType", 12}});
+        auto sys = test::build::system(db(), gameID)
+                       .number(12)
+                       .warpPoint(0, {{"WarpPointType", 3}})
+                       .warpPoint(0, {{"WarpPointType", 12}})
+                       .insert();
+        systemID = sys.id;
+        wp1 = sys.warpPoints[0];
+        wp2 = sys.warpPoints[1];
     }
     long systemID = 0, wp1 = 0, wp2 = 0;
 };
@@ -200,15 +204,15 @@ TEST_F(NewHomeSystemTest, RefusedSpaceMasterPasswordLeavesTheRaceWithoutHome) {
 
 TEST_F(NewHomeSystemTest, GeneratedHomeSystemOnceTheSystemWindowOffersIt) {
     bool modeDuringGeneration = false;
-    setHomeSystemGenerator([&] {
-        modeDuringGeneration = handover().bNewRaceHomeSystem;
+    services().generateHomeSystem = [&] {
+        modeDuringGeneration = windowValues().bNewRaceHomeSystem;
         return static_cast<int32_t>(systemID);
-    });
-    setDesignPhilosophyRoller([](int32_t) { return std::string("RACIAL HULLS\r\nCA, DD"); });
+    };
+    services().rollDesignPhilosophy = [](int32_t) { return std::string("RACIAL HULLS\r\nCA, DD"); };
     dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};  // player, generate, philosophy
     NewRaceResult r = createRace({});
     EXPECT_TRUE(modeDuringGeneration);
-    EXPECT_FALSE(handover().bNewRaceHomeSystem);
+    EXPECT_FALSE(windowValues().bNewRaceHomeSystem);
     EXPECT_TRUE(r.systemGenerated);
     EXPECT_EQ(logon().nDefaultRaceID, r.RaceID);
     EXPECT_EQ(logon().sDefaultRaceTitle, kRaceTitlePlaceholder);
@@ -377,9 +381,13 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromTheTheme) {
 TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {
     long id = addRace("Valdari");
     logon().nDefaultRaceID = id;
-    long sys = insert("System", {{"GameID", Variant(gameID)}, {"SystemNumber", 7}});
-    long wpA = insert("WarpPoint", {{"SystemID", Variant(sys)}, {"WarpPointType", 3}});
-    insert("WarpPoint", {{"SystemID", Variant(sys)}, {"WarpPointType", 5}});
+    auto built = test::build::system(db(), gameID)
+                     .number(7)
+                     .warpPoint(0, {{"WarpPointType", 3}})
+                     .warpPoint(0, {{"WarpPointType", 5}})
+                     .insert();
+    long sys = built.id;
+    long wpA = built.warpPoints[0];
     RaceEdits e = editsFor("Valdari");
     e.homeSystem = FillItem{"System 7", static_cast<int32_t>(sys)};
     e.name = "Changed";
@@ -418,8 +426,7 @@ TEST_F(RaceTest, SaveOfAHomeSystemWithoutSurveyGivesEmptyRecords) {
     long id = addRace("Valdari");
     logon().nDefaultRaceID = id;
     logon().bSM = true;
-    long sys = insert("System", {{"GameID", Variant(gameID)}, {"SystemNumber", 7}});
-    insert("WarpPoint", {{"SystemID", Variant(sys)}, {"WarpPointType", 3}});
+    long sys = test::build::system(db(), gameID).number(7).warpPoint(0, {{"WarpPointType", 3}}).insert().id;
     RaceEdits e = editsFor("Valdari");
     e.homeSystem = FillItem{"System 7", static_cast<int32_t>(sys)};
     bool war = false;
@@ -626,6 +633,117 @@ TEST_F(RaceTest, ChosenMediaIsStoredAsABareName) {
     EXPECT_EQ(db().scalar("select ThemeTune from Race where RaceID = ?", {Variant(id)}).toText(),
               "A very long theme name.mp3");
     EXPECT_EQ(storeRaceMedia(id + 100, MediaKind::Hull, "x.gif"), std::nullopt);
+}
+
+// ---- Without a game, defaults of a new race ----------------------------------------------------
+
+TEST_F(RaceTest, WithoutAGameNoRaceIsListedOrCreated) {
+    game().nGameID = 0;
+    addRace("Stray");  // a race left under no game by an older version
+    db().execute("update Race set GameID = 0");
+    EXPECT_TRUE(raceListItems().empty());
+    EXPECT_TRUE(PopulateRaces(0).empty());
+    NewRaceResult r = createRace({});
+    EXPECT_EQ(r.RaceID, 0);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameSelected});
+    EXPECT_EQ(dlg.shown.size(), 1u);  // no question asked
+    EXPECT_EQ(count("select count(*) from Race"), 1);
+    EXPECT_EQ(count("select count(*) from RaceMessages"), 0);
+}
+
+TEST_F(RaceTest, NewRaceIsOnTheMapAndOfferedForLogOn) {
+    dlg.answers = {Answer::Yes};
+    NewRaceResult r = createRace({});
+    auto rs = db().openRecordset("select * from Race where RaceID = ?", {Variant(r.RaceID)}, RecordsetType::Snapshot);
+    EXPECT_EQ(rs["HullPic"].toTextOr("<null>"), "");
+    EXPECT_EQ(rs["ThemeTune"].toTextOr("<null>"), "blank");
+    EXPECT_EQ(rs["SelectRace"].toLong(), 1);
+    dlg.clear();
+    Races map;
+    ASSERT_EQ(map.Count(), 1);
+    EXPECT_EQ(map.Item(1).RaceID, r.RaceID);
+    EXPECT_TRUE(dlg.shown.empty());  // nothing reported
+    auto offered = PopulateRaces(0);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].RaceID, r.RaceID);
+}
+
+// ---- Rules of the race window ------------------------------------------------------------------
+
+TEST_F(RaceTest, WindowAccessWithoutPasswordOnlyWhereTheRulesSay) {
+    long mine = addRace("Mine", {{"Password", Variant(HashPassword("m"))}});
+    long theirs = addRace("Theirs", {{"Password", Variant(HashPassword("t"))}});
+    logon().nDefaultRaceID = mine;
+    struct Case {
+        long race;
+        bool sm, reselecting;
+        std::deque<std::string> typed;
+        bool granted, asked;
+    } cases[] = {
+        {mine, false, false, {}, true, false},
+        {theirs, true, false, {}, true, false},
+        {theirs, false, true, {}, true, false},
+        {theirs, false, false, {"wrong"}, false, true},
+        {theirs, false, false, {"t"}, true, true},
+    };
+    for (const Case& c : cases) {
+        logon().bSM = c.sm;
+        logon().bCorrectPassword = false;
+        dlg.clear();
+        dlg.passwords = c.typed;
+        EXPECT_EQ(raceWindowAccess(static_cast<int32_t>(c.race), c.reselecting), c.granted) << c.race << c.sm;
+        EXPECT_EQ(logon().bCorrectPassword, c.granted);
+        EXPECT_EQ(!dlg.shown.empty(), c.asked);
+    }
+}
+
+TEST_F(RaceTest, PreselectionIsTheDefaultRaceUnlessReselecting) {
+    EXPECT_EQ(preselectedRaceID(false), 0);
+    logon().nDefaultRaceID = 5;
+    EXPECT_EQ(preselectedRaceID(false), 5);
+    EXPECT_EQ(preselectedRaceID(true), 0);
+}
+
+TEST_F(RaceTest, PicturesToShowAndTheirMessages) {
+    touch(dir / "Races" / "Race001.bmp");
+    RaceRecord r;
+    r.RacePic = "Race001.bmp";
+    r.FlagPic = "flag0001.jpg";
+    r.HullPic = "";
+    RacePictureFiles f = findRacePictures("Valdari", r);
+    ASSERT_TRUE(f.racePic);
+    EXPECT_EQ(f.racePic->filename(), "Race001.bmp");
+    EXPECT_FALSE(f.flag);
+    EXPECT_FALSE(f.hull);  // no name: no picture and no message
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{missingFlagMessage("Valdari", "flag0001.jpg")});
+
+    dlg.clear();
+    game().bNoFlags = true;
+    r.HullPic = "none.gif";
+    f = findRacePictures("Valdari", r);
+    EXPECT_FALSE(f.racePic);
+    EXPECT_FALSE(f.flag);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{missingHullMessage("Valdari", "none.gif")});
+}
+
+TEST_F(RaceTest, MediaChoiceRefusalsAndStore) {
+    long id = addRace("Valdari");
+    logon().bSM = true;
+    game().bNoFlags = true;
+    EXPECT_FALSE(chooseRaceMedia(MediaKind::RacePicture, id, id, dir));
+    EXPECT_FALSE(chooseRaceMedia(MediaKind::Flag, id, id, dir));
+    EXPECT_FALSE(chooseRaceMedia(MediaKind::Hull, 0, 0, dir));
+    EXPECT_EQ(dlg.messages(),
+              (std::vector<std::string>{"Racial Pictures are currently disabled. This can be changed on the Game window",
+                                        "Racial Flags are currently disabled. This can be changed on the Game window",
+                                        "Please select a race"}));
+    // The hull is chosen whatever the switch says, starting in the Ships folder.
+    dlg.clear();
+    dlg.inputs = {std::string("/elsewhere/Cruiser.gif")};
+    EXPECT_EQ(chooseRaceMedia(MediaKind::Hull, id, id, dir), "/elsewhere/Cruiser.gif");
+    ASSERT_EQ(dlg.shown.size(), 1u);
+    EXPECT_EQ(dlg.shown[0].kind, "file");
+    EXPECT_EQ(db().scalar("select HullPic from Race where RaceID = ?", {Variant(id)}).toText(), "Cruiser.gif");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -14,9 +15,14 @@
 #include "core/dice.h"
 #include "core/passwords.h"
 #include "core/state.h"
+#include "core/startup.h"
+#include "races/collections.h"
 #include "races/race.h"
+#include "races/ui/frmSelectRace.h"
 #include "races/ui/frmRace.h"
+#include "support/builders.h"
 #include "support/fixture.h"
+#include "support/widgets.h"
 
 using namespace vt;
 namespace fs = std::filesystem;
@@ -27,7 +33,7 @@ class RaceWindowTest : public test::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        gameID = insert("Game", {{"GameName", "Test"}, {"NumberOfSystems", 1000}});
+        gameID = test::build::game(db()).name("Test").numberOfSystems(1000).insert();
         game().nGameID = gameID;
         game().nNumberOfSystems = 1000;
         logon().MasterPassword = HashPassword("master");
@@ -40,13 +46,13 @@ protected:
         DbTest::TearDown();
     }
 
-    long addRace(const std::string& title, const std::string& password,
-                 std::vector<std::pair<std::string, Variant>> more) {
-        more.push_back({"GameID", Variant(gameID)});
-        more.push_back({"RaceTitle", Variant(title)});
-        more.push_back({"RaceName", Variant(title.substr(0, 3))});
-        more.push_back({"Password", Variant(HashPassword(password))});
-        return insert("Race", more);
+    long addRace(const std::string& title, const std::string& password, const test::Columns& more) {
+        return test::build::race(db(), gameID)
+            .title(title)
+            .name(title.substr(0, 3))
+            .hashedPassword(password)
+            .set(more)
+            .insert();
     }
     ui::frmRace* open() {
         w = new ui::frmRace;
@@ -54,9 +60,7 @@ protected:
     }
     template <class T>
     T* get(const char* name) {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
+        return test::child<T>(*w, name);
     }
     QLineEdit* box(const char* name) { return get<QLineEdit>(name); }
     QPushButton* btn(const char* name) { return get<QPushButton>(name); }
@@ -337,15 +341,44 @@ TEST_F(RaceWindowTest, SelectImageStoresTheBareNameAndKeepsTheWorkingFolder) {
     EXPECT_EQ(db().scalar("select RacePic from Race where RaceID = ?", {Variant(home)}).toText(), "Race077.bmp");
     EXPECT_FALSE(get<QLabel>("imgRacePic")->pixmap().isNull());
     // Cancel stores nothing.
+    const Variant hullBefore = db().scalar("select HullPic from Race where RaceID = ?", {Variant(home)});
     dlg.inputs = {std::nullopt};
     btn("cmdHull")->click();
-    EXPECT_TRUE(db().scalar("select HullPic from Race where RaceID = ?", {Variant(home)}).isNull());
+    EXPECT_EQ(db().scalar("select HullPic from Race where RaceID = ?", {Variant(home)}).toTextOr("<null>"),
+              hullBefore.toTextOr("<null>"));
 }
 
 TEST_F(RaceWindowTest, OpenersOfLaterWindowsStayGreyed) {
     logon().nDefaultRaceID = home;
     open();
     for (auto b : {"cmdFleets", "cmdShips", "cmdClasses"}) EXPECT_FALSE(btn(b)->isEnabled()) << b;
+}
+
+TEST_F(RaceWindowTest, WithoutAGameTheWindowCreatesNoRace) {
+    game().nGameID = 0;
+    open();
+    EXPECT_EQ(cbo("cboRace")->count(), 0);
+    btn("cmdNew")->click();
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameSelected});
+    EXPECT_EQ(count("select count(*) from Race"), 2);
+    EXPECT_EQ(w->windowTitle(), "Races - Press New to create a new race");
+    w->close();
+    EXPECT_EQ(count("select count(*) from Race"), 2);
+    EXPECT_EQ(count("select count(*) from RaceMapDisplay"), 0);
+}
+
+TEST_F(RaceWindowTest, NewRaceAppearsOnTheMapAndInThePicker) {
+    open();
+    dlg.answers = {Answer::Yes};  // player race
+    btn("cmdNew")->click();
+    const long id = db().scalar("select max(RaceID) from Race").toLong();
+    dlg.clear();
+    Races map;
+    EXPECT_TRUE(map.Exists(std::to_string(id)));
+    EXPECT_TRUE(dlg.shown.empty());
+    ui::frmSelectRace picker;
+    auto* list = test::child<QListWidget>(picker, "lstRace");
+    EXPECT_EQ(list->findItems(kRaceTitlePlaceholder, Qt::MatchExactly).size(), 1);
 }
 
 }  // namespace

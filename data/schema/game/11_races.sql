@@ -9,7 +9,8 @@ CREATE TABLE "Race" (
     Password TEXT,
     -- races whose Default is not 0 are left out of every race list
     "Default" INTEGER NOT NULL DEFAULT 0,
-    SelectRace INTEGER NOT NULL DEFAULT 0,
+    -- 1 = offered by the Select Race window; a new race is offered until the box is cleared
+    SelectRace INTEGER NOT NULL DEFAULT 1,
     SystemID INTEGER NOT NULL DEFAULT 0,
     GovTypeID INTEGER NOT NULL DEFAULT 0,
     BaseGradeID INTEGER NOT NULL DEFAULT 0,
@@ -56,11 +57,12 @@ CREATE TABLE "Race" (
     Red INTEGER NOT NULL DEFAULT 0,
     Green INTEGER NOT NULL DEFAULT 0,
     Blue INTEGER NOT NULL DEFAULT 0,
-    RacePic TEXT COLLATE NOCASE,
-    FlagPic TEXT COLLATE NOCASE,
-    HullPic TEXT COLLATE NOCASE,
+    -- bare file names in the media folders; empty = no picture
+    RacePic TEXT COLLATE NOCASE DEFAULT '',
+    FlagPic TEXT COLLATE NOCASE DEFAULT '',
+    HullPic TEXT COLLATE NOCASE DEFAULT '',
     -- "blank" = no tune
-    ThemeTune TEXT COLLATE NOCASE,
+    ThemeTune TEXT COLLATE NOCASE DEFAULT 'blank',
     InvertText INTEGER NOT NULL DEFAULT 0,
     SystemSummary INTEGER NOT NULL DEFAULT 0,
     ChartShow INTEGER NOT NULL DEFAULT 0,

@@ -1,13 +1,11 @@
 #include "races/ui/frmRace.h"
 
+#include "ui_frmRace.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +13,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 #include <filesystem>
 
 #include "core/action.h"
@@ -40,40 +37,6 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& t) { return t.toStdString(); }
-
-QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& tip = {}) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (!tip.isEmpty()) e->setToolTip(tip);
-    return e;
-}
-QComboBox* combo(QWidget* parent, const char* name, const QString& tip = {}) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    if (!tip.isEmpty()) c->setToolTip(tip);
-    return c;
-}
-QCheckBox* check(QWidget* parent, const char* name, const QString& caption, const QString& tip = {}) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(name);
-    if (!tip.isEmpty()) c->setToolTip(tip);
-    return c;
-}
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip = {}) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
-}
-QLabel* picture(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setFixedSize(96, 72);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFrameShape(QFrame::StyledPanel);
-    return l;
-}
-QGroupBox* group(QWidget* parent, const char* title) { return new QGroupBox(title, parent); }
 
 // The built-in pictures shown before any race: a plain pennant and a plain hull outline.
 QPixmap defaultFlag() {
@@ -116,273 +79,64 @@ void fill(QComboBox* c, const std::vector<FillItem>& items) {
 
 }  // namespace
 
-frmRace::frmRace(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName("frmRace");
+frmRace::frmRace(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRace>()) {
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
     installHotKeys(this);
-    qApp->installEventFilter(this);
+    // The window's own key and focus rules watch its controls only.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     loadWindow();
 }
 
 frmRace::~frmRace() = default;
 
 void frmRace::buildControls() {
-    setWindowTitle("Races - Press New to create a new race");
-    const QString raceTip = "Select race to view details. The full title of the race";
-
-    // Main Information
-    auto* main = group(this, "Main Information");
-    cboRace = combo(main, "cboRace", raceTip);
-    cboRace->setEditable(true);
-    cboRace->setInsertPolicy(QComboBox::NoInsert);
-    cboHomeSystem = combo(main, "cboHomeSystem",
-                          "Selecting a home system gives a race full survey information for that system. This "
-                          "cannot be set if no systems exist in the game");
-    cboGovt = combo(main, "cboGovt", "Racial government type");
-    cboThemes = combo(main, "cboThemes",
-                      "Selecting a theme will provide themed system names, ship classes and commander ranks");
-    txtName = lineEdit(main, "txtName", "An abbreviated version of the race's name");
-    txtPassword = lineEdit(main, "txtPassword", "A password which someone must enter to view details of this race in any screen");
-    txtPassword->setEchoMode(QLineEdit::Password);
-    chkSelectRace = check(main, "chkSelectRace", "Include on 'Select Race' window.",
-                          "This race will be included on the Select Race window, which is used for selecting the "
-                          "current default race");
-    auto* mainForm = new QFormLayout(main);
-    mainForm->addRow("Race Name", cboRace);
-    mainForm->addRow("Home System", cboHomeSystem);
-    mainForm->addRow("Govt. Type", cboGovt);
-    mainForm->addRow("Theme", cboThemes);
-    mainForm->addRow("Short Name", txtName);
-    mainForm->addRow("Password", txtPassword);
-    mainForm->addRow(chkSelectRace);
-
-    auto* picGroup = group(this, "Race Picture");
-    imgRacePic = picture(picGroup, "imgRacePic");
-    (new QVBoxLayout(picGroup))->addWidget(imgRacePic);
-    auto* flagGroup = group(this, "Race Flag");
-    imgFlag = picture(flagGroup, "imgFlag");
-    (new QVBoxLayout(flagGroup))->addWidget(imgFlag);
-    auto* hullGroup = group(this, "Hull Design");
-    imgHull = picture(hullGroup, "imgHull");
-    (new QVBoxLayout(hullGroup))->addWidget(imgHull);
-
-    // Race Statistics
-    auto* stats = group(this, "Race Statistics");
-    cboGrade = combo(stats, "cboGrade",
-                     "Shows or sets the racial crew grade, used when the optional crew grade rules are in effect");
-    txtMil = lineEdit(stats, "txtMil");
-    txtDet = lineEdit(stats, "txtDet");
-    txtCha = lineEdit(stats, "txtCha");
-    txtOut = lineEdit(stats, "txtOut");
-    txtLvl = lineEdit(stats, "txtLvl", "Current tech Level of race. 0 = IND2, -1 = IND1, -2 = PreInd");
-    txtContacts = lineEdit(stats, "txtContacts", "Number of races with whom Full Communication has been established.");
-    txtICN = lineEdit(stats, "txtICN",
-                      "The initial contact number of the race, as the rules on first contact define it");
-    auto* statsForm = new QFormLayout(stats);
-    statsForm->addRow("Base crew grade", cboGrade);
-    statsForm->addRow("Racial Militancy", txtMil);
-    statsForm->addRow("Racial Determination", txtDet);
-    statsForm->addRow("Racial Chauvinism", txtCha);
-    statsForm->addRow("Racial Outlook", txtOut);
-    statsForm->addRow("Current Tech Level", txtLvl);
-    statsForm->addRow("Successful Contacts", txtContacts);
-    statsForm->addRow("Initial Contact Number", txtICN);
-
-    // Race Colour
-    auto* colour = group(this, "Race Colour");
-    cmdColour = button(colour, "cmdColour", "Random Colour", "Randomly picks a new colour for the race");
-    txtRed = lineEdit(colour, "txtRed", "Red value from 0 to 255");
-    txtGreen = lineEdit(colour, "txtGreen", "Green value from 0 to 255");
-    txtBlue = lineEdit(colour, "txtBlue", "Blue value from 0 to 255");
-    txtColour = lineEdit(colour, "txtColour", "Modify the red, green and blue values from 0 to 255 to create the racial colour");
-    txtColour->setReadOnly(true);
-    chkRaceText = check(colour, "chkRaceText", "Race Text White", "Changes text used for race on galactic map to white");
-    auto* colourForm = new QFormLayout(colour);
-    colourForm->addRow(cmdColour);
-    colourForm->addRow("Red", txtRed);
-    colourForm->addRow("Green", txtGreen);
-    colourForm->addRow("Blue", txtBlue);
-    colourForm->addRow(txtColour);
-    colourForm->addRow(chkRaceText);
-
-    // Tolerances
-    auto* tol = group(this, "Tolerances - select hab indexes which represent benign environments");
-    auto* tolGrid = new QGridLayout(tol);
-    for (int i = 0; i <= 10; ++i) {
-        auto* head = new QLabel(i == 0 ? QString("ST World") : QString::number(i), tol);
-        head->setAlignment(Qt::AlignCenter);
-        chkHabIndex[i] = check(tol, "", "");
-        chkHabIndex[i]->setObjectName(QString("chkHabIndex_%1").arg(i));
-        tolGrid->addWidget(head, 0, i, Qt::AlignCenter);
-        tolGrid->addWidget(chkHabIndex[i], 1, i, Qt::AlignCenter);
-    }
-
-    // Spacemaster Displays
-    auto* smd = group(this, "Spacemaster Displays");
-    chkSummary = check(smd, "chkSummary", "System Summary",
-                       "If this box is checked, the race's systems will be displayed in the system summary window");
-    chkComp = check(smd, "chkComp", "Charts\\Compare",
-                    "If this box is checked, the race will be listed on the comparison and chart windows");
-    chkWar = check(smd, "chkWar", "Actively at War",
-                   "The race is actively at war as the rules define it (its crews then gain experience faster)");
-    auto* smdLayout = new QVBoxLayout(smd);
-    smdLayout->addWidget(chkSummary);
-    smdLayout->addWidget(chkComp);
-    smdLayout->addWidget(chkWar);
-
-    // Exploration
-    auto* expl = group(this, "Exploration");
-    txtMinSystem = lineEdit(expl, "txtMinSystem",
-                            "Minimum system number which will be generated when this race explores a warp point. Set "
-                            "to zero for no restriction");
-    txtMaxSystem = lineEdit(expl, "txtMaxSystem",
-                            "Maximum system number which will be generated when this race explores a warp point. Set "
-                            "to zero for no restriction");
-    txtMapSize = lineEdit(expl, "txtMapSize",
-                          "Affects the area usuable on the system map. It should be only changed for large empires "
-                          "which have run out of room. The map area will be multiplied by this number squared . e.g. "
-                          "3 = 9x as big.");
-    auto* explForm = new QFormLayout(expl);
-    explForm->addRow("Minimum", txtMinSystem);
-    explForm->addRow("Maximum", txtMaxSystem);
-    explForm->addRow("Map Size", txtMapSize);
-
-    // Give All System Data to specified race
-    auto* give = group(this, "Give All System Data to specified race");
-    cboReceiveRace = combo(give, "cboReceiveRace", raceTip);
-    chkImpulseData = check(give, "chkImpulseData", "Give Data every Impulse",
-                           "If this box is checked, all system data will be passed");
-    cmdGiveData = button(give, "cmdGiveData", "Give Data",
-                         "Give data on all systems and warp points known by current race to selected race");
-    auto* giveLayout = new QHBoxLayout(give);
-    giveLayout->addWidget(cboReceiveRace, 1);
-    giveLayout->addWidget(chkImpulseData);
-    giveLayout->addWidget(cmdGiveData);
-
-    // NPR groups
-    auto* exp = group(this, "NPR Exploration Policy");
-    cboExp = combo(exp, "cboExp", "How boldly the race explores when it is not run by a player (see the rules on "
-                                  "non-player races)");
-    (new QVBoxLayout(exp))->addWidget(cboExp);
-    auto* col = group(this, "NPR Colonization Check");
-    cboMC = combo(col, "cboMC", "Mineral content of prospective colony planet");
-    chkHostile = check(col, "chkHostile", "Hostile", "Click if prospective colony planet is Hostile");
-    cmdColonize = button(col, "cmdColonize", "Colonize?",
-                         "Set the mineral content and the Hostile box, then click to check whether the race would "
-                         "colonise the planet (see the rules on non-player colonisation)");
-    auto* colLayout = new QHBoxLayout(col);
-    colLayout->addWidget(cboMC, 1);
-    colLayout->addWidget(chkHostile);
-    colLayout->addWidget(cmdColonize);
-    auto* war = group(this, "NPR War Check");
-    txtOTL = lineEdit(war, "txtOTL", "The observed or known tech level of the offending empire (see the rules on "
-                                     "non-player war checks)");
-    cmdWarCheck = button(war, "cmdWarCheck", "&War Check",
-                         "Conducts a war check for the selected race (see the rules on non-player war checks)");
-    auto* warLayout = new QFormLayout(war);
-    warLayout->addRow("TL of Offending Race", txtOTL);
-    warLayout->addRow(cmdWarCheck);
-
-    // Buttons
-    cmdFleets = button(this, "cmdFleets", "Flee&ts", "View\\Update fleet details for race");
-    cmdClasses = button(this, "cmdClasses", "C&lasses", "View\\Update ship classes for race");
-    cmdShips = button(this, "cmdShips", "S&hips", "View\\Update ship details for race");
-    cmdSysData = button(this, "cmdSysData", "All Sys Data",
-                        "Gives data on all systems and warp points in current universe to current race.");
-    cmdVisibleToAllies = button(this, "cmdVisibleToAllies", "Fleet Visibility",
-                                "Allows the current race to set all of its cyrrent fleets as either visible or "
-                                "invisible to allies");
-    cmdDefault = button(this, "cmdDefault", "D&efault",
-                        "Set this race as default. This race will now be selected in screens with a race dropdown list");
-    cmdNew = button(this, "cmdNew", "&New", "Create a new race. ");
-    cmdUpdate = button(this, "cmdUpdate", "&Save", "Save or update race details");
-    cmdDelete = button(this, "cmdDelete", "&Delete", "Permanently delete race and all associated ships, etc.");
-    cmdPic = button(this, "cmdPic", "Select Image", "Choose an image to represent the race");
-    cmdFlag = button(this, "cmdFlag", "Select Flag", "Choose a flag for the race");
-    cmdTune = button(this, "cmdTune", "Select Tune", "Choose an MP3 theme tune for the race.");
-    cmdHull = button(this, "cmdHull", "Select Hull", "Choose an icon which shows the racial hull design.");
-    cmdClose = button(this, "cmdClose", "&Close");
-
-    // Arrangement
-    auto* row1 = new QHBoxLayout;
-    row1->addWidget(main, 2);
-    row1->addWidget(picGroup);
-    row1->addWidget(flagGroup);
-    auto* middle = new QVBoxLayout;
-    middle->addWidget(tol);
-    middle->addWidget(give);
-    middle->addWidget(expl);
-    auto* right = new QVBoxLayout;
-    right->addWidget(hullGroup);
-    right->addWidget(smd);
-    right->addStretch();
-    auto* row2 = new QHBoxLayout;
-    row2->addWidget(stats);
-    row2->addWidget(colour);
-    row2->addLayout(middle, 2);
-    row2->addLayout(right);
-    auto* row3 = new QHBoxLayout;
-    row3->addWidget(exp);
-    row3->addWidget(col);
-    row3->addWidget(war);
-    auto* buttons1 = new QHBoxLayout;
-    for (auto* b : {cmdFleets, cmdClasses, cmdShips, cmdSysData, cmdVisibleToAllies}) buttons1->addWidget(b);
-    buttons1->addStretch();
-    buttons1->addWidget(cmdDefault);
-    auto* buttons2 = new QHBoxLayout;
-    for (auto* b : {cmdNew, cmdUpdate, cmdDelete, cmdPic, cmdFlag, cmdTune, cmdHull}) buttons2->addWidget(b);
-    buttons2->addStretch();
-    buttons2->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row1);
-    layout->addLayout(row2);
-    layout->addLayout(row3);
-    layout->addLayout(buttons1);
-    layout->addLayout(buttons2);
+    ui_->setupUi(this);
+    for (int i = 0; i <= 10; ++i) chkHabIndex[i] = findChild<QCheckBox*>(QString("chkHabIndex_%1").arg(i));
 
     // Enabled state when the window is created.
-    for (QWidget* w : std::initializer_list<QWidget*>{txtName, txtPassword, txtMil, txtDet, txtCha, txtOut, txtLvl,
-                                                      txtContacts, txtICN, txtColour, cboHomeSystem, cboGovt,
-                                                      cmdWarCheck, cmdColonize})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->txtName, ui_->txtPassword, ui_->txtMil, ui_->txtDet, ui_->txtCha, ui_->txtOut, ui_->txtLvl,
+                                                      ui_->txtContacts, ui_->txtICN, ui_->txtColour, ui_->cboHomeSystem, ui_->cboGovt,
+                                                      ui_->cmdWarCheck, ui_->cmdColonize})
         w->setEnabled(false);
     setDefaultPictures();
 
     // Handlers
-    connect(cboRace, &QComboBox::activated, this, [this](int) { cboRace_Click(); });
-    connect(cboReceiveRace, &QComboBox::activated, this, [this](int) { cboReceiveRace_Click(); });
-    connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(cmdColour, &QPushButton::clicked, this, [this] { cmdColour_Click(); });
-    for (QLineEdit* box : {txtRed, txtGreen, txtBlue})
+    connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { cboRace_Click(); });
+    connect(ui_->cboReceiveRace, &QComboBox::activated, this, [this](int) { cboReceiveRace_Click(); });
+    connect(ui_->cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
+    connect(ui_->cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(ui_->cmdColour, &QPushButton::clicked, this, [this] { cmdColour_Click(); });
+    for (QLineEdit* box : {ui_->txtRed, ui_->txtGreen, ui_->txtBlue})
         connect(box, &QLineEdit::textChanged, this, [this, box] { colourChanged(box); });
-    for (QLineEdit* box : {txtMil, txtDet, txtCha})
+    for (QLineEdit* box : {ui_->txtMil, ui_->txtDet, ui_->txtCha})
         connect(box, &QLineEdit::textChanged, this, [this] { statisticChanged(); });
-    connect(chkWar, &QCheckBox::stateChanged, this, [this] { chkWar_Click(); });
-    connect(chkSelectRace, &QCheckBox::stateChanged, this, [this] { chkSelectRace_Click(); });
-    connect(cmdDefault, &QPushButton::clicked, this, [this] { cmdDefault_Click(); });
-    connect(cmdGiveData, &QPushButton::clicked, this, [this] { cmdGiveData_Click(); });
-    connect(cmdSysData, &QPushButton::clicked, this, [this] { cmdSysData_Click(); });
-    connect(cmdWarCheck, &QPushButton::clicked, this, [this] { cmdWarCheck_Click(); });
-    connect(cmdColonize, &QPushButton::clicked, this, [this] { cmdColonize_Click(); });
-    connect(cmdVisibleToAllies, &QPushButton::clicked, this, [this] { cmdVisibleToAllies_Click(); });
-    connect(cmdFleets, &QPushButton::clicked, this, [this] { openWindowOf("frmFleets"); });
-    connect(cmdShips, &QPushButton::clicked, this, [this] { openWindowOf("frmShip"); });
-    connect(cmdClasses, &QPushButton::clicked, this, [this] { openWindowOf("frmClass"); });
-    connect(cmdPic, &QPushButton::clicked, this, [this] { chooseMedia(MediaKind::RacePicture); });
-    connect(cmdFlag, &QPushButton::clicked, this, [this] { chooseMedia(MediaKind::Flag); });
-    connect(cmdHull, &QPushButton::clicked, this, [this] { chooseMedia(MediaKind::Hull); });
-    connect(cmdTune, &QPushButton::clicked, this, [this] { chooseMedia(MediaKind::Tune); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui_->chkWar, &QCheckBox::stateChanged, this, [this] { chkWar_Click(); });
+    connect(ui_->chkSelectRace, &QCheckBox::stateChanged, this, [this] { chkSelectRace_Click(); });
+    connect(ui_->cmdDefault, &QPushButton::clicked, this, [this] { cmdDefault_Click(); });
+    connect(ui_->cmdGiveData, &QPushButton::clicked, this, [this] { cmdGiveData_Click(); });
+    connect(ui_->cmdSysData, &QPushButton::clicked, this, [this] { cmdSysData_Click(); });
+    connect(ui_->cmdWarCheck, &QPushButton::clicked, this, [this] { cmdWarCheck_Click(); });
+    connect(ui_->cmdColonize, &QPushButton::clicked, this, [this] { cmdColonize_Click(); });
+    connect(ui_->cmdVisibleToAllies, &QPushButton::clicked, this, [this] { cmdVisibleToAllies_Click(); });
+    connect(ui_->cmdFleets, &QPushButton::clicked, this, [this] { openWindowOf("frmFleets"); });
+    connect(ui_->cmdShips, &QPushButton::clicked, this, [this] { openWindowOf("frmShip"); });
+    connect(ui_->cmdClasses, &QPushButton::clicked, this, [this] { openWindowOf("frmClass"); });
+    connect(ui_->cmdPic, &QPushButton::clicked, this, [this] { chooseMedia(MediaKind::RacePicture); });
+    connect(ui_->cmdFlag, &QPushButton::clicked, this, [this] { chooseMedia(MediaKind::Flag); });
+    connect(ui_->cmdHull, &QPushButton::clicked, this, [this] { chooseMedia(MediaKind::Hull); });
+    connect(ui_->cmdTune, &QPushButton::clicked, this, [this] { chooseMedia(MediaKind::Tune); });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void frmRace::loadWindow() {
+    adjustSize();  // placed by its own size, not the default one
     formLoad(this);
     const bool sm = logon().bSM;
-    txtMil->setEnabled(sm);
-    txtCha->setEnabled(sm);
-    txtDet->setEnabled(sm);
+    ui_->txtMil->setEnabled(sm);
+    ui_->txtCha->setEnabled(sm);
+    ui_->txtDet->setEnabled(sm);
     DisableNonNew();
     // Each list reports its own error and the others still fill.
     runAction("PopulateGradeList", [&] { PopulateGradeList(); });
@@ -398,14 +152,14 @@ void frmRace::loadWindow() {
 // ---- Enabling -------------------------------------------------------------------------------
 
 void frmRace::DisableControls() {
-    for (QWidget* w : std::initializer_list<QWidget*>{cboHomeSystem, cboGovt, cboThemes, txtName, txtPassword,
-                                                      txtLvl, txtContacts, txtMil, txtDet, txtCha, txtOut})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->cboHomeSystem, ui_->cboGovt, ui_->cboThemes, ui_->txtName, ui_->txtPassword,
+                                                      ui_->txtLvl, ui_->txtContacts, ui_->txtMil, ui_->txtDet, ui_->txtCha, ui_->txtOut})
         w->setEnabled(false);
 }
 
 void frmRace::EnableControls() {
-    for (QWidget* w : std::initializer_list<QWidget*>{cboHomeSystem, cboGovt, cboThemes, txtName, txtPassword,
-                                                      txtLvl, txtContacts, txtMil, txtDet, txtCha, txtOut})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->cboHomeSystem, ui_->cboGovt, ui_->cboThemes, ui_->txtName, ui_->txtPassword,
+                                                      ui_->txtLvl, ui_->txtContacts, ui_->txtMil, ui_->txtDet, ui_->txtCha, ui_->txtOut})
         w->setEnabled(true);
 }
 
@@ -415,76 +169,75 @@ void frmRace::setOpener(QPushButton* b, const char* formName, bool on) {
 }
 
 void frmRace::DisableNonNew() {
-    cmdDefault->setEnabled(false);
-    setOpener(cmdClasses, "frmClass", false);
-    setOpener(cmdShips, "frmShip", false);
-    setOpener(cmdFleets, "frmFleets", false);
-    cmdUpdate->setEnabled(false);
-    cmdDelete->setEnabled(false);
+    ui_->cmdDefault->setEnabled(false);
+    setOpener(ui_->cmdClasses, "frmClass", false);
+    setOpener(ui_->cmdShips, "frmShip", false);
+    setOpener(ui_->cmdFleets, "frmFleets", false);
+    ui_->cmdUpdate->setEnabled(false);
+    ui_->cmdDelete->setEnabled(false);
 }
 
 void frmRace::EnableRaceButtons() {
-    cmdDefault->setEnabled(true);
-    setOpener(cmdClasses, "frmClass", true);
-    setOpener(cmdShips, "frmShip", true);
-    setOpener(cmdFleets, "frmFleets", true);
-    cmdUpdate->setEnabled(true);
-    cmdDelete->setEnabled(true);
+    ui_->cmdDefault->setEnabled(true);
+    setOpener(ui_->cmdClasses, "frmClass", true);
+    setOpener(ui_->cmdShips, "frmShip", true);
+    setOpener(ui_->cmdFleets, "frmFleets", true);
+    ui_->cmdUpdate->setEnabled(true);
+    ui_->cmdDelete->setEnabled(true);
 }
 
 void frmRace::setRaceActionsEnabled(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdPic, cmdFlag, cmdHull, cmdTune, cmdVisibleToAllies,
-                                                      cmdGiveData, chkSelectRace})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdPic, ui_->cmdFlag, ui_->cmdHull, ui_->cmdTune, ui_->cmdVisibleToAllies,
+                                                      ui_->cmdGiveData, ui_->chkSelectRace})
         w->setEnabled(on);
 }
 
 // ---- Lists ----------------------------------------------------------------------------------
 
-void frmRace::PopulateGradeList() { ComboFiller(cboGrade, "CrewGrade", "CrewGrade"); }
+void frmRace::PopulateGradeList() { ComboFiller(ui_->cboGrade, "CrewGrade", "CrewGrade"); }
 
-void frmRace::PopulateNPRExp() { ComboFiller(cboExp, "NPRExploration", "Description"); }
+void frmRace::PopulateNPRExp() { ComboFiller(ui_->cboExp, "NPRExploration", "Description"); }
 
 void frmRace::PopulateMC() {
-    ComboFiller(cboMC, "MinContent", "Description", {}, "NPRColonize", 1, false, "NPRColonizeMod");
-    if (cboMC->count() > 0) cboMC->setCurrentIndex(0);
+    ComboFiller(ui_->cboMC, "MinContent", "Description", {}, "NPRColonize", 1, false, "NPRColonizeMod");
+    if (ui_->cboMC->count() > 0) ui_->cboMC->setCurrentIndex(0);
 }
 
 void frmRace::PopulateThemes() {
-    ComboFiller(cboThemes, "Theme", "ThemeName", "ThemeName");
-    if (cboThemes->count() > 0) cboThemes->setCurrentIndex(0);
+    ComboFiller(ui_->cboThemes, "Theme", "ThemeName", "ThemeName");
+    if (ui_->cboThemes->count() > 0) ui_->cboThemes->setCurrentIndex(0);
 }
 
-void frmRace::PopulateGovtType() { ComboFiller(cboGovt, "GovType", "GovName"); }
+void frmRace::PopulateGovtType() { ComboFiller(ui_->cboGovt, "GovType", "GovName"); }
 
 void frmRace::PopulateSystemList() {
     {
-        QSignalBlocker quiet(cboHomeSystem);
-        cboHomeSystem->clear();
+        QSignalBlocker quiet(ui_->cboHomeSystem);
+        ui_->cboHomeSystem->clear();
     }
-    fill(cboHomeSystem, homeSystemItems());
+    fill(ui_->cboHomeSystem, homeSystemItems());
 }
 
 void frmRace::PopulateRaceList() {
     {
-        QSignalBlocker q1(cboRace), q2(cboReceiveRace);
-        cboRace->clear();
-        cboReceiveRace->clear();
+        QSignalBlocker q1(ui_->cboRace), q2(ui_->cboReceiveRace);
+        ui_->cboRace->clear();
+        ui_->cboReceiveRace->clear();
     }
     auto items = raceListItems();
-    fill(cboRace, items);
-    fill(cboReceiveRace, items);
-    const long def = logon().nDefaultRaceID;
-    if (def > 0 && !bRaceReselect_) {
-        int i = findData(cboRace, static_cast<int32_t>(def));
+    fill(ui_->cboRace, items);
+    fill(ui_->cboReceiveRace, items);
+    if (int32_t def = preselectedRaceID(bRaceReselect_)) {
+        int i = findData(ui_->cboRace, def);
         if (i >= 0) selectRaceEntry(i);
     }
 }
 
 void frmRace::selectRaceEntry(int index) {
     {
-        QSignalBlocker quiet(cboRace);
-        cboRace->setCurrentIndex(index);
-        if (index < 0) cboRace->setEditText(QString());
+        QSignalBlocker quiet(ui_->cboRace);
+        ui_->cboRace->setCurrentIndex(index);
+        if (index < 0) ui_->cboRace->setEditText(QString());
     }
     cboRace_Click();
 }
@@ -496,7 +249,7 @@ void frmRace::cboRace_Click() {
 }
 
 void frmRace::showRace() {
-    if (cboRace->currentIndex() < 0) {
+    if (ui_->cboRace->currentIndex() < 0) {
         grantedRaceID_ = 0;
         DisableNonNew();
         DisableControls();
@@ -507,100 +260,88 @@ void frmRace::showRace() {
     EnableRaceButtons();
     EnableControls();
     bWarChanged_ = false;
-    sRaceTitle_ = s(cboRace->currentText());
+    sRaceTitle_ = s(ui_->cboRace->currentText());
 
     auto race = findRaceByTitle(sRaceTitle_);
     if (!race) {
         dialogs().message(kRaceNotFoundOnShow);
         // The boxes still hold the race shown before; nothing may be saved into this one.
         grantedRaceID_ = 0;
-        cmdUpdate->setEnabled(false);
-        cmdDelete->setEnabled(false);
+        ui_->cmdUpdate->setEnabled(false);
+        ui_->cmdDelete->setEnabled(false);
         setRaceActionsEnabled(false);
         return;
     }
 
-    auto& l = logon();
-    bool granted = false;
-    if (race->RaceID == l.nDefaultRaceID || l.bSM || bRaceReselect_) {
-        l.bCorrectPassword = true;
-        bRaceReselect_ = false;
-        granted = true;
-    } else {
-        try {
-            granted = CheckRacePassword(race->RaceID);
-        } catch (...) {
-            // An error while deciding counts as a refusal, after its error box.
-            try {
-                rethrowIn("cboRace");
-            } catch (const VtError& e) {
-                showErrorBox(e);
-            }
-            granted = false;
-        }
-    }
+    const bool granted = raceWindowAccess(race->race.RaceID, bRaceReselect_);
+    bRaceReselect_ = false;  // the exemption covers only the race New or Save re-selects
     if (!granted) {
         refuseAccess();
         return;
     }
 
-    grantedRaceID_ = race->RaceID;
-    const RaceRecord& r = *race;
-    txtMil->setText(QString::number(r.Militancy));
-    txtDet->setText(QString::number(r.Determination));
-    txtCha->setText(QString::number(r.Chauvanism));
-    txtOut->setText(QString::number(r.Outlook));
-    txtLvl->setText(QString::number(r.TechLevel));
-    txtName->setText(q(r.RaceName));
-    txtContacts->setText(QString::number(r.Contacts));
-    txtPassword->clear();
-    txtMaxSystem->setText(QString::number(r.MaxSystem));
-    txtMinSystem->setText(QString::number(r.MinSystem));
-    txtMapSize->setText(QString::number(r.MapSize));
-    chkWar->setChecked(r.AtWar != 0);
-    chkRaceText->setChecked(r.InvertText != 0);
-    chkSummary->setChecked(r.SystemSummary != 0);
-    chkComp->setChecked(r.ChartShow != 0);
-    chkSelectRace->setChecked(r.SelectRace != 0);
-    showPictures(r.RacePic, r.FlagPic, r.HullPic);
-    cmdDefault->setEnabled(true);
-    setOpener(cmdShips, "frmShip", true);
-    setOpener(cmdClasses, "frmClass", true);
-    setOpener(cmdFleets, "frmFleets", true);
-    cmdWarCheck->setEnabled(true);
-    cmdColonize->setEnabled(true);
+    grantedRaceID_ = race->race.RaceID;
+    const RaceRecord& r = race->race;
+    ui_->txtMil->setText(QString::number(r.Militancy));
+    ui_->txtDet->setText(QString::number(r.Determination));
+    ui_->txtCha->setText(QString::number(r.Chauvanism));
+    ui_->txtOut->setText(QString::number(r.Outlook));
+    ui_->txtLvl->setText(QString::number(r.TechLevel));
+    ui_->txtName->setText(q(r.RaceName));
+    ui_->txtContacts->setText(QString::number(r.Contacts));
+    ui_->txtPassword->clear();
+    ui_->txtMaxSystem->setText(QString::number(r.MaxSystem));
+    ui_->txtMinSystem->setText(QString::number(r.MinSystem));
+    ui_->txtMapSize->setText(QString::number(r.MapSize));
+    ui_->chkWar->setChecked(r.AtWar != 0);
+    ui_->chkRaceText->setChecked(r.InvertText != 0);
+    ui_->chkSummary->setChecked(r.SystemSummary != 0);
+    ui_->chkComp->setChecked(r.ChartShow != 0);
+    ui_->chkSelectRace->setChecked(r.SelectRace != 0);
+    const RacePictureFiles pics = findRacePictures(s(ui_->cboRace->currentText()), r);
+    for (auto [img, file] : {std::pair{ui_->imgRacePic, &pics.racePic}, std::pair{ui_->imgFlag, &pics.flag},
+                             std::pair{ui_->imgHull, &pics.hull}}) {
+        if (*file) setPicture(img, q((*file)->string()));
+        else img->clear();
+    }
+    ui_->cmdDefault->setEnabled(true);
+    setOpener(ui_->cmdShips, "frmShip", true);
+    setOpener(ui_->cmdClasses, "frmClass", true);
+    setOpener(ui_->cmdFleets, "frmFleets", true);
+    ui_->cmdWarCheck->setEnabled(true);
+    ui_->cmdColonize->setEnabled(true);
     for (int i = 0; i <= 10; ++i) chkHabIndex[i]->setChecked(r.HI[i] != 0);
-    txtICN->setText(q(initialContactNumberText(r.ICN, r.Chauvanism)));
-    cboHomeSystem->setCurrentIndex(r.SystemID == 0 ? -1 : findData(cboHomeSystem, r.SystemID));
-    cboGovt->setCurrentIndex(findData(cboGovt, r.GovTypeID));
-    cboThemes->setCurrentIndex(findData(cboThemes, r.ThemeID));
-    nShownThemeIndex_ = cboThemes->currentIndex();
-    cboGrade->setCurrentIndex(findData(cboGrade, r.BaseGradeID));
-    cboExp->setCurrentIndex(findData(cboExp, r.NPRexpID));
-    txtRed->setText(QString::number(r.Red));
-    txtGreen->setText(QString::number(r.Green));
-    txtBlue->setText(QString::number(r.Blue));
-    cmdUpdate->setEnabled(true);
-    cmdDelete->setEnabled(true);
+    ui_->txtICN->setText(q(initialContactNumberText(race->ICN, r.Chauvanism)));
+    ui_->cboHomeSystem->setCurrentIndex(r.SystemID == 0 ? -1 : findData(ui_->cboHomeSystem, r.SystemID));
+    ui_->cboGovt->setCurrentIndex(findData(ui_->cboGovt, r.GovTypeID));
+    ui_->cboThemes->setCurrentIndex(findData(ui_->cboThemes, r.ThemeID));
+    nShownThemeIndex_ = ui_->cboThemes->currentIndex();
+    ui_->cboGrade->setCurrentIndex(findData(ui_->cboGrade, r.BaseGradeID));
+    ui_->cboExp->setCurrentIndex(findData(ui_->cboExp, r.NPRexpID));
+    ui_->txtRed->setText(QString::number(r.Red));
+    ui_->txtGreen->setText(QString::number(r.Green));
+    ui_->txtBlue->setText(QString::number(r.Blue));
+    ui_->cmdUpdate->setEnabled(true);
+    ui_->cmdDelete->setEnabled(true);
     setRaceActionsEnabled(true);
 }
 
 void frmRace::refuseAccess() {
     grantedRaceID_ = 0;
-    for (QLineEdit* e : {txtMil, txtDet, txtCha, txtOut, txtLvl, txtName, txtContacts, txtPassword}) e->clear();
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdUpdate, cmdDefault, cmdDelete, cmdShips, cmdClasses,
-                                                      cmdFleets, cmdWarCheck, cmdColonize})
+    for (QLineEdit* e : {ui_->txtMil, ui_->txtDet, ui_->txtCha, ui_->txtOut, ui_->txtLvl, ui_->txtName, ui_->txtContacts, ui_->txtPassword}) e->clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdUpdate, ui_->cmdDefault, ui_->cmdDelete, ui_->cmdShips, ui_->cmdClasses,
+                                                      ui_->cmdFleets, ui_->cmdWarCheck, ui_->cmdColonize})
         w->setEnabled(false);
     setRaceActionsEnabled(false);
-    cboHomeSystem->setCurrentIndex(-1);
-    cboGovt->setCurrentIndex(-1);
-    cboThemes->setCurrentIndex(cboThemes->count() > 0 ? 0 : -1);
+    ui_->cboHomeSystem->setCurrentIndex(-1);
+    ui_->cboGovt->setCurrentIndex(-1);
+    ui_->cboThemes->setCurrentIndex(ui_->cboThemes->count() > 0 ? 0 : -1);
 }
 
 void frmRace::setDefaultPictures() {
-    imgRacePic->clear();
-    imgFlag->setPixmap(defaultFlag());
-    imgHull->setPixmap(defaultHull());
+    ui_->imgRacePic->clear();
+    ui_->imgFlag->setPixmap(defaultFlag());
+    ui_->imgHull->setPixmap(defaultHull());
 }
 
 void frmRace::setPicture(QLabel* img, const QString& file) {
@@ -612,62 +353,33 @@ void frmRace::setPicture(QLabel* img, const QString& file) {
     img->setPixmap(p.scaled(img->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-void frmRace::showPictures(const std::string& racePic, const std::string& flagPic, const std::string& hullPic) {
-    const std::string title = s(cboRace->currentText());
-    struct Item {
-        QLabel* img;
-        MediaKind kind;
-        const std::string& stored;
-        std::string (*missing)(const std::string&, const std::string&);
-    };
-    const Item items[] = {{imgRacePic, MediaKind::RacePicture, racePic, &missingRacePictureMessage},
-                          {imgFlag, MediaKind::Flag, flagPic, &missingFlagMessage},
-                          {imgHull, MediaKind::Hull, hullPic, &missingHullMessage}};
-    for (const Item& it : items) {
-        if (game().bNoFlags && it.kind != MediaKind::Hull) {
-            it.img->clear();
-            continue;
-        }
-        if (it.stored.empty()) {
-            it.img->clear();
-            continue;
-        }
-        auto file = findMediaFile(it.kind, it.stored);
-        if (!file) {
-            it.img->clear();
-            dialogs().message(it.missing(title, it.stored));
-            continue;
-        }
-        setPicture(it.img, q(file->string()));
-    }
-}
-
 // ---- New, Save, Delete ----------------------------------------------------------------------
 
 void frmRace::cmdNew_Click() {
     runAction("cmdNew", [&] {
         EnableControls();
         NewRaceInput in;
-        in.homeSystem = selectedEntry(cboHomeSystem);
-        in.themeEntries = cboThemes->count();
+        in.homeSystem = selectedEntry(ui_->cboHomeSystem);
+        in.themeEntries = ui_->cboThemes->count();
         in.useThemes = game().bUseThemes;
         NewRaceResult r = createRace(in);
-        if (!r.homeSystemKept) cboHomeSystem->setCurrentIndex(-1);
-        if (int i = findData(cboThemes, r.ThemeID); i >= 0) cboThemes->setCurrentIndex(i);
-        if (r.GovTypeID) cboGovt->setCurrentIndex(findData(cboGovt, *r.GovTypeID));
+        if (r.RaceID == 0) return;  // nothing created
+        if (!r.homeSystemKept) ui_->cboHomeSystem->setCurrentIndex(-1);
+        if (int i = findData(ui_->cboThemes, r.ThemeID); i >= 0) ui_->cboThemes->setCurrentIndex(i);
+        if (r.GovTypeID) ui_->cboGovt->setCurrentIndex(findData(ui_->cboGovt, *r.GovTypeID));
         if (r.systemGenerated) {
             PopulateSystemList();
-            cboHomeSystem->setCurrentIndex(findData(cboHomeSystem, r.SystemID));
+            ui_->cboHomeSystem->setCurrentIndex(findData(ui_->cboHomeSystem, r.SystemID));
         }
 
         bRaceReselect_ = true;
         sRaceTitle_ = kRaceTitlePlaceholder;
         PopulateRaceList();
-        selectRaceEntry(cboRace->count() - 1);
-        for (QWidget* w : std::initializer_list<QWidget*>{cmdNew, cmdClose, cmdDefault, cmdShips, cmdFleets,
-                                                          cmdClasses, cmdWarCheck, cmdColonize})
+        selectRaceEntry(ui_->cboRace->count() - 1);
+        for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdNew, ui_->cmdClose, ui_->cmdDefault, ui_->cmdShips, ui_->cmdFleets,
+                                                          ui_->cmdClasses, ui_->cmdWarCheck, ui_->cmdColonize})
             w->setEnabled(false);
-        cboRace->setFocus();
+        ui_->cboRace->setFocus();
     });
 }
 
@@ -675,40 +387,40 @@ void frmRace::cmdUpdate_Click() {
     const bool warChangedBefore = bWarChanged_;
     const bool ok = runAction("cmdUpdate", [&] {
         RaceEdits e;
-        e.title = s(cboRace->currentText());
-        e.name = s(txtName->text());
-        e.techLevel = s(txtLvl->text());
-        e.contacts = s(txtContacts->text());
-        e.password = s(txtPassword->text());
-        e.militancy = s(txtMil->text());
-        e.chauvinism = s(txtCha->text());
-        e.determination = s(txtDet->text());
-        e.outlook = s(txtOut->text());
-        if (cboGrade->currentIndex() >= 0) e.baseGradeID = selectedItemData(cboGrade);
-        e.atWar = chkWar->isChecked();
-        e.invertText = chkRaceText->isChecked();
-        e.systemSummary = chkSummary->isChecked();
-        e.chartShow = chkComp->isChecked();
-        e.maxSystem = s(txtMaxSystem->text());
-        e.minSystem = s(txtMinSystem->text());
-        e.mapSize = s(txtMapSize->text());
+        e.title = s(ui_->cboRace->currentText());
+        e.name = s(ui_->txtName->text());
+        e.techLevel = s(ui_->txtLvl->text());
+        e.contacts = s(ui_->txtContacts->text());
+        e.password = s(ui_->txtPassword->text());
+        e.militancy = s(ui_->txtMil->text());
+        e.chauvinism = s(ui_->txtCha->text());
+        e.determination = s(ui_->txtDet->text());
+        e.outlook = s(ui_->txtOut->text());
+        if (ui_->cboGrade->currentIndex() >= 0) e.baseGradeID = selectedItemData(ui_->cboGrade);
+        e.atWar = ui_->chkWar->isChecked();
+        e.invertText = ui_->chkRaceText->isChecked();
+        e.systemSummary = ui_->chkSummary->isChecked();
+        e.chartShow = ui_->chkComp->isChecked();
+        e.maxSystem = s(ui_->txtMaxSystem->text());
+        e.minSystem = s(ui_->txtMinSystem->text());
+        e.mapSize = s(ui_->txtMapSize->text());
         for (int i = 0; i <= 10; ++i) e.hi[i] = chkHabIndex[i]->isChecked();
-        e.govTypeID = selectedItemData(cboGovt);
-        e.themeID = selectedItemData(cboThemes);
-        e.themeIndex = cboThemes->currentIndex();
-        e.red = s(txtRed->text());
-        e.green = s(txtGreen->text());
-        e.blue = s(txtBlue->text());
-        e.nprExpID = selectedItemData(cboExp);
-        e.homeSystem = selectedEntry(cboHomeSystem);
+        e.govTypeID = selectedItemData(ui_->cboGovt);
+        e.themeID = selectedItemData(ui_->cboThemes);
+        e.themeIndex = ui_->cboThemes->currentIndex();
+        e.red = s(ui_->txtRed->text());
+        e.green = s(ui_->txtGreen->text());
+        e.blue = s(ui_->txtBlue->text());
+        e.nprExpID = selectedItemData(ui_->cboExp);
+        e.homeSystem = selectedEntry(ui_->cboHomeSystem);
 
         SaveResult r = saveRace(sRaceTitle_, e, nShownThemeIndex_, bWarChanged_, grantedRaceID_);
         if (r.outcome == SaveResult::Outcome::Refused) {
             switch (r.focus) {
-                case RaceFocus::Title: cboRace->setFocus(); break;
-                case RaceFocus::Name: txtName->setFocus(); break;
-                case RaceFocus::TechLevel: txtLvl->setFocus(); break;
-                case RaceFocus::GovType: cboGovt->setFocus(); break;
+                case RaceFocus::Title: ui_->cboRace->setFocus(); break;
+                case RaceFocus::Name: ui_->txtName->setFocus(); break;
+                case RaceFocus::TechLevel: ui_->txtLvl->setFocus(); break;
+                case RaceFocus::GovType: ui_->cboGovt->setFocus(); break;
                 case RaceFocus::None: break;
             }
             return;
@@ -718,18 +430,18 @@ void frmRace::cmdUpdate_Click() {
             bRaceReselect_ = true;
             PopulateRaceList();
             const QString title = q(sRaceTitle_);
-            for (int i = 0; i < cboRace->count(); ++i) {
-                if (cboRace->itemText(i) == title) {
+            for (int i = 0; i < ui_->cboRace->count(); ++i) {
+                if (ui_->cboRace->itemText(i) == title) {
                     selectRaceEntry(i);
                     break;
                 }
             }
         }
-        for (QWidget* w : std::initializer_list<QWidget*>{cmdNew, cmdClose, cmdDefault})
+        for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdNew, ui_->cmdClose, ui_->cmdDefault})
             w->setEnabled(true);
-        setOpener(cmdShips, "frmShip", true);
-        setOpener(cmdFleets, "frmFleets", true);
-        setOpener(cmdClasses, "frmClass", true);
+        setOpener(ui_->cmdShips, "frmShip", true);
+        setOpener(ui_->cmdFleets, "frmFleets", true);
+        setOpener(ui_->cmdClasses, "frmClass", true);
         bRaceReselect_ = false;
     });
     if (!ok) bWarChanged_ = warChangedBefore;  // nothing was written, the mark stands
@@ -742,17 +454,17 @@ void frmRace::cmdDelete_Click() {
         DeleteOutcome r = deleteRace(sRaceTitle_, grantedRaceID_, [this] { PopulateRaceList(); });
         if (r == DeleteOutcome::Declined || r == DeleteOutcome::Refused) return;
         if (r == DeleteOutcome::Deleted) {
-            for (QComboBox* c : {cboRace, cboGovt, cboThemes, cboHomeSystem, cboExp}) {
+            for (QComboBox* c : {ui_->cboRace, ui_->cboGovt, ui_->cboThemes, ui_->cboHomeSystem, ui_->cboExp}) {
                 QSignalBlocker quiet(c);
                 c->setCurrentIndex(-1);
             }
-            cboRace->setEditText(QString());
-            for (QLineEdit* e : {txtMil, txtDet, txtCha, txtOut, txtLvl, txtName, txtPassword, txtICN, txtContacts})
+            ui_->cboRace->setEditText(QString());
+            for (QLineEdit* e : {ui_->txtMil, ui_->txtDet, ui_->txtCha, ui_->txtOut, ui_->txtLvl, ui_->txtName, ui_->txtPassword, ui_->txtICN, ui_->txtContacts})
                 e->clear();
         }
-        cmdNew->setEnabled(true);
-        cmdClose->setEnabled(true);
-        for (QWidget* w : std::initializer_list<QWidget*>{cmdDelete, cmdUpdate, cmdWarCheck, cmdColonize})
+        ui_->cmdNew->setEnabled(true);
+        ui_->cmdClose->setEnabled(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdDelete, ui_->cmdUpdate, ui_->cmdWarCheck, ui_->cmdColonize})
             w->setEnabled(false);
         bRaceReselect_ = false;
         selectRaceEntry(-1);
@@ -763,9 +475,9 @@ void frmRace::cmdDelete_Click() {
 
 void frmRace::cmdColour_Click() {
     runAction("cmdColour", [&] {
-        txtRed->setText(QString::number(RollDice(256) - 1));
-        txtBlue->setText(QString::number(RollDice(256) - 1));
-        txtGreen->setText(QString::number(RollDice(256) - 1));
+        ui_->txtRed->setText(QString::number(RollDice(256) - 1));
+        ui_->txtBlue->setText(QString::number(RollDice(256) - 1));
+        ui_->txtGreen->setText(QString::number(RollDice(256) - 1));
     });
 }
 
@@ -774,27 +486,27 @@ void frmRace::colourChanged(QLineEdit* box) {
         box->setText(q(*fixed));  // runs this rule again, now in range
         return;
     }
-    QColor c(colourComponent(s(txtRed->text())), colourComponent(s(txtGreen->text())),
-             colourComponent(s(txtBlue->text())));
-    QPalette p = txtColour->palette();
+    QColor c(colourComponent(s(ui_->txtRed->text())), colourComponent(s(ui_->txtGreen->text())),
+             colourComponent(s(ui_->txtBlue->text())));
+    QPalette p = ui_->txtColour->palette();
     p.setColor(QPalette::Base, c);
-    txtColour->setPalette(p);
+    ui_->txtColour->setPalette(p);
 }
 
 void frmRace::statisticChanged() {
-    txtOut->setText(q(outlookText(s(txtMil->text()), s(txtDet->text()), s(txtCha->text()))));
+    ui_->txtOut->setText(q(outlookText(s(ui_->txtMil->text()), s(ui_->txtDet->text()), s(ui_->txtCha->text()))));
 }
 
 void frmRace::txtMinSystem_LostFocus() {
-    auto b = afterMinimumLeft({s(txtMinSystem->text()), s(txtMaxSystem->text())});
-    if (q(b.minimum) != txtMinSystem->text()) txtMinSystem->setText(q(b.minimum));
-    if (q(b.maximum) != txtMaxSystem->text()) txtMaxSystem->setText(q(b.maximum));
+    auto b = afterMinimumLeft({s(ui_->txtMinSystem->text()), s(ui_->txtMaxSystem->text())});
+    if (q(b.minimum) != ui_->txtMinSystem->text()) ui_->txtMinSystem->setText(q(b.minimum));
+    if (q(b.maximum) != ui_->txtMaxSystem->text()) ui_->txtMaxSystem->setText(q(b.maximum));
 }
 
 void frmRace::txtMaxSystem_LostFocus() {
-    auto b = afterMaximumLeft({s(txtMinSystem->text()), s(txtMaxSystem->text())}, game().nNumberOfSystems);
-    if (q(b.minimum) != txtMinSystem->text()) txtMinSystem->setText(q(b.minimum));
-    if (q(b.maximum) != txtMaxSystem->text()) txtMaxSystem->setText(q(b.maximum));
+    auto b = afterMaximumLeft({s(ui_->txtMinSystem->text()), s(ui_->txtMaxSystem->text())}, game().nNumberOfSystems);
+    if (q(b.minimum) != ui_->txtMinSystem->text()) ui_->txtMinSystem->setText(q(b.minimum));
+    if (q(b.maximum) != ui_->txtMaxSystem->text()) ui_->txtMaxSystem->setText(q(b.maximum));
 }
 
 void frmRace::chkWar_Click() { bWarChanged_ = true; }
@@ -802,64 +514,57 @@ void frmRace::chkWar_Click() { bWarChanged_ = true; }
 // ---- Default, Select Race box, survey transfer, Space Master checks -------------------------
 
 void frmRace::chkSelectRace_Click() {
-    const int32_t raceID = cboRace->currentIndex() >= 0 ? selectedItemData(cboRace) : 0;
+    const int32_t raceID = ui_->cboRace->currentIndex() >= 0 ? selectedItemData(ui_->cboRace) : 0;
     if (raceID == 0) return;  // no race shown: nothing to write to
-    const bool ticked = chkSelectRace->isChecked();
+    const bool ticked = ui_->chkSelectRace->isChecked();
     runAction("chkSelectRace", [&] { SetSelectRace(raceID, ticked, grantedRaceID_); });
 }
 
 void frmRace::cmdDefault_Click() {
     runAction("cmdDefault", [&] {
-        MakeDefaultRace(selectedItemData(cboRace), s(cboRace->currentText()), grantedRaceID_);
+        MakeDefaultRace(selectedItemData(ui_->cboRace), s(ui_->cboRace->currentText()), grantedRaceID_);
     });
 }
 
 void frmRace::cboReceiveRace_Click() {
     runAction("cboReceiveRace_Click", [&] {
-        chkImpulseData->setChecked(HasSurveyTransfer(selectedItemData(cboRace), selectedItemData(cboReceiveRace)));
+        ui_->chkImpulseData->setChecked(HasSurveyTransfer(selectedItemData(ui_->cboRace), selectedItemData(ui_->cboReceiveRace)));
     });
 }
 
 void frmRace::cmdGiveData_Click() {
     runAction("cmdGiveData_Click", [&] {
-        GiveDataResult r = GiveSurveyData(selectedItemData(cboRace), s(cboRace->currentText()),
-                                          selectedItemData(cboReceiveRace), s(cboReceiveRace->currentText()),
-                                          chkImpulseData->isChecked(), grantedRaceID_);
-        if (r.focus == SurveyFocus::ReceiveRace) cboReceiveRace->setFocus();
-        if (r.focus == SurveyFocus::GiveRace) cboRace->setFocus();
+        GiveDataResult r = GiveSurveyData(selectedItemData(ui_->cboRace), s(ui_->cboRace->currentText()),
+                                          selectedItemData(ui_->cboReceiveRace), s(ui_->cboReceiveRace->currentText()),
+                                          ui_->chkImpulseData->isChecked(), grantedRaceID_);
+        if (r.focus == SurveyFocus::ReceiveRace) ui_->cboReceiveRace->setFocus();
+        if (r.focus == SurveyFocus::GiveRace) ui_->cboRace->setFocus();
     });
 }
 
 void frmRace::cmdSysData_Click() {
-    runAction("cmdSysData", [&] { GiveAllSystemData(selectedItemData(cboRace)); });
+    runAction("cmdSysData", [&] { GiveAllSystemData(selectedItemData(ui_->cboRace)); });
 }
 
 void frmRace::cmdWarCheck_Click() {
     runAction("cmdWarCheck_Click", [&] {
-        WarCheckResult r = WarCheck(s(txtLvl->text()), s(txtCha->text()), s(txtMil->text()), s(txtOTL->text()));
-        if (r.setOffendingToZero) txtOTL->setText("0");
-        if (r.focusOffending) txtOTL->setFocus();
+        WarCheckResult r = WarCheck(s(ui_->txtLvl->text()), s(ui_->txtCha->text()), s(ui_->txtMil->text()), s(ui_->txtOTL->text()));
+        if (r.setOffendingToZero) ui_->txtOTL->setText("0");
+        if (r.focusOffending) ui_->txtOTL->setFocus();
     });
 }
 
 void frmRace::cmdColonize_Click() {
     runAction("cmdColonize", [&] {
-        if (cboMC->currentIndex() < 0) {
-            dialogs().message("Please select the mineral content of the planet");
-            return;
-        }
-        ColonizeCheck(s(txtCha->text()), selectedItemData(cboMC), chkHostile->isChecked(), s(cboRace->currentText()));
+        std::optional<int32_t> mod;
+        if (ui_->cboMC->currentIndex() >= 0) mod = selectedItemData(ui_->cboMC);
+        ColonizeCheck(s(ui_->txtCha->text()), mod, ui_->chkHostile->isChecked(), s(ui_->cboRace->currentText()));
     });
 }
 
 void frmRace::cmdVisibleToAllies_Click() {
     runAction("cmdVisibleToAllies_Click", [&] {
-        const int32_t raceID = selectedItemData(cboRace);
-        if (raceID == 0) {
-            dialogs().message("Please select a race");
-            return;
-        }
-        SetFleetVisibility(raceID, grantedRaceID_);
+        SetFleetVisibility(selectedItemData(ui_->cboRace), grantedRaceID_);
     });
 }
 
@@ -878,41 +583,14 @@ void frmRace::chooseMedia(MediaKind kind) {
                                                            : "cmdTune";
     WorkingFolderGuard keep;  // the dialog may move the working folder; put it back whatever happens
     runAction(procedure, [&] {
-        if (game().bNoFlags && kind == MediaKind::RacePicture) {
-            dialogs().message("Racial Pictures are currently disabled. This can be changed on the Game window");
-            return;
-        }
-        if (game().bNoFlags && kind == MediaKind::Flag) {
-            dialogs().message("Racial Flags are currently disabled. This can be changed on the Game window");
-            return;
-        }
-        const int32_t raceID = cboRace->currentIndex() >= 0 ? selectedItemData(cboRace) : 0;
-        if (raceID == 0) {
-            dialogs().message("Please select a race");
-            return;
-        }
-        // Only for a race the user may act for, whatever state the buttons are in.
-        if (!ensureRaceAccess(raceID, grantedRaceID_)) return;
-
-        const char* filter = kind == MediaKind::RacePicture ? "Race Pictures (Race***.bmp)"
-                             : kind == MediaKind::Flag      ? "Flags (flag***.jpg)"
-                             : kind == MediaKind::Hull      ? "Hull Designs (*.gif)"
-                                                            : "Theme Tunes (*.mp3)";
-        std::filesystem::path start = keep.folder() / mediaFolder(kind);
-        auto chosen = dialogs().chooseFile({}, filter, start.string());
+        const int32_t raceID = ui_->cboRace->currentIndex() >= 0 ? selectedItemData(ui_->cboRace) : 0;
+        auto chosen = chooseRaceMedia(kind, raceID, grantedRaceID_, keep.folder());
         if (!chosen) return;
-        storeRaceMedia(raceID, kind, *chosen);
         switch (kind) {
-            case MediaKind::RacePicture: setPicture(imgRacePic, q(*chosen)); break;
-            case MediaKind::Flag: setPicture(imgFlag, q(*chosen)); break;
-            case MediaKind::Hull: setPicture(imgHull, q(*chosen)); break;
-            case MediaKind::Tune:
-                if (!switches().bMusicOn) {
-                    setSwitchOn(SwitchKind::MusicOn);
-                    syncSwitchTicks();
-                }
-                if (MusicPlayer* player = musicPlayer()) player->play(*chosen);
-                break;
+            case MediaKind::RacePicture: setPicture(ui_->imgRacePic, q(*chosen)); break;
+            case MediaKind::Flag: setPicture(ui_->imgFlag, q(*chosen)); break;
+            case MediaKind::Hull: setPicture(ui_->imgHull, q(*chosen)); break;
+            case MediaKind::Tune: syncSwitchTicks(); break;
         }
     });
 }
@@ -921,8 +599,8 @@ void frmRace::chooseMedia(MediaKind kind) {
 
 bool frmRace::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusOut) {
-        if (watched == txtMinSystem) txtMinSystem_LostFocus();
-        if (watched == txtMaxSystem) txtMaxSystem_LostFocus();
+        if (watched == ui_->txtMinSystem) txtMinSystem_LostFocus();
+        if (watched == ui_->txtMaxSystem) txtMaxSystem_LostFocus();
     }
     // An apostrophe cannot be typed anywhere in the window.
     if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
@@ -936,10 +614,6 @@ bool frmRace::eventFilter(QObject* watched, QEvent* e) {
 void frmRace::closeEvent(QCloseEvent* e) {
     formUnload(this);
     QWidget::closeEvent(e);
-}
-
-void installRaceWindow() {
-    installWindow("frmRace", [] { return static_cast<QWidget*>(new frmRace); });
 }
 
 }  // namespace vt::ui

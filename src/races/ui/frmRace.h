@@ -5,16 +5,19 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/media.h"
 
 class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace Ui {
+class frmRace;
+}
 
 namespace vt::ui {
 
@@ -58,7 +61,6 @@ private:
     void selectRaceEntry(int index);
     void showRace();
     void refuseAccess();
-    void showPictures(const std::string& racePic, const std::string& flagPic, const std::string& hullPic);
     void setPicture(QLabel* img, const QString& file);
     void setDefaultPictures();
     void setOpener(QPushButton* button, const char* formName, bool on);
@@ -91,73 +93,9 @@ private:
     bool bWarChanged_ = false;
     int32_t grantedRaceID_ = 0;
 
-    // Main Information
-    QComboBox* cboRace;
-    QComboBox* cboHomeSystem;
-    QComboBox* cboGovt;
-    QComboBox* cboThemes;
-    QLineEdit* txtName;
-    QLineEdit* txtPassword;
-    QCheckBox* chkSelectRace;
-    // Pictures
-    QLabel* imgRacePic;
-    QLabel* imgFlag;
-    QLabel* imgHull;
-    // Race Statistics
-    QComboBox* cboGrade;
-    QLineEdit* txtMil;
-    QLineEdit* txtDet;
-    QLineEdit* txtCha;
-    QLineEdit* txtOut;
-    QLineEdit* txtLvl;
-    QLineEdit* txtContacts;
-    QLineEdit* txtICN;
-    // Race Colour
-    QPushButton* cmdColour;
-    QLineEdit* txtRed;
-    QLineEdit* txtGreen;
-    QLineEdit* txtBlue;
-    QLineEdit* txtColour;
-    QCheckBox* chkRaceText;
-    // Tolerances
+    std::unique_ptr<Ui::frmRace> ui_;
+    // The row of tolerance boxes, box n under habitability index n (0: ST worlds).
     std::array<QCheckBox*, 11> chkHabIndex{};
-    // Spacemaster Displays
-    QCheckBox* chkSummary;
-    QCheckBox* chkComp;
-    QCheckBox* chkWar;
-    // Exploration
-    QLineEdit* txtMinSystem;
-    QLineEdit* txtMaxSystem;
-    QLineEdit* txtMapSize;
-    // NPR groups
-    QComboBox* cboExp;
-    QComboBox* cboMC;
-    QCheckBox* chkHostile;
-    QPushButton* cmdColonize;
-    QLineEdit* txtOTL;
-    QPushButton* cmdWarCheck;
-    // Give All System Data to specified race
-    QComboBox* cboReceiveRace;
-    QCheckBox* chkImpulseData;
-    QPushButton* cmdGiveData;
-    // Buttons
-    QPushButton* cmdFleets;
-    QPushButton* cmdClasses;
-    QPushButton* cmdShips;
-    QPushButton* cmdSysData;
-    QPushButton* cmdVisibleToAllies;
-    QPushButton* cmdDefault;
-    QPushButton* cmdNew;
-    QPushButton* cmdUpdate;
-    QPushButton* cmdDelete;
-    QPushButton* cmdPic;
-    QPushButton* cmdFlag;
-    QPushButton* cmdTune;
-    QPushButton* cmdHull;
-    QPushButton* cmdClose;
 };
-
-// Makes the main window's "View Race Details" entry and its hot key open the race window.
-void installRaceWindow();
 
 }  // namespace vt::ui

@@ -1,7 +1,8 @@
 #include "races/ui/frmSelectRace.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
+#include <QStyle>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +10,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 #include "core/action.h"
 #include "core/context.h"
@@ -17,91 +17,79 @@
 #include "core/ui/MDI.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowregistry.h"
+#include "races/race.h"
+#include "ui_frmSelectRace.h"
 
 namespace vt::ui {
 
-frmSelectRace::frmSelectRace(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmSelectRace");
-    setWindowTitle("Select Race");
-    picker_ = handover().nPickRaceID != 0;
+frmSelectRace::frmSelectRace(int32_t pickRaceID, QWidget* parent)
+    : QDialog(parent), pickRaceID_(pickRaceID), ui_(std::make_unique<Ui::frmSelectRace>()) {
+    ui_->setupUi(this);
+    ui_->txtPassword->setValidator(new QRegularExpressionValidator(QRegularExpression("[^']*"), ui_->txtPassword));
 
-    lstRace_ = new QListWidget(this);
-    lstRace_->setObjectName("lstRace");
-    lstRace_->setSortingEnabled(false);
-    Label1_ = new QLabel("Password", this);
-    Label1_->setObjectName("Label1");
-    txtPassword_ = new QLineEdit(this);
-    txtPassword_->setObjectName("txtPassword");
-    txtPassword_->setEchoMode(QLineEdit::Password);
-    txtPassword_->setValidator(new QRegularExpressionValidator(QRegularExpression("[^']*"), txtPassword_));
-    cmdSelect_ = new QPushButton("&Select", this);
-    cmdSelect_->setObjectName("cmdSelect");
-    cmdSelect_->setToolTip("Set currently selected race as Default Race");
-    cmdCancel_ = new QPushButton("&Cancel", this);
-    cmdCancel_->setObjectName("cmdCancel");
-    cmdCancel_->setToolTip("Do not change default race");
-
-    auto* pw = new QHBoxLayout;
-    pw->addWidget(Label1_);
-    pw->addWidget(txtPassword_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdSelect_);
-    buttons->addWidget(cmdCancel_);
-    auto* box = new QVBoxLayout(this);
-    box->addWidget(lstRace_);
-    box->addLayout(pw);
-    box->addLayout(buttons);
-
-    for (QWidget* w : {static_cast<QWidget*>(lstRace_), static_cast<QWidget*>(txtPassword_),
-                       static_cast<QWidget*>(cmdSelect_), static_cast<QWidget*>(cmdCancel_)})
+    for (QWidget* w : {static_cast<QWidget*>(ui_->lstRace), static_cast<QWidget*>(ui_->txtPassword),
+                       static_cast<QWidget*>(ui_->cmdSelect), static_cast<QWidget*>(ui_->cmdCancel)})
         w->installEventFilter(this);
 
-    connect(cmdSelect_, &QPushButton::clicked, this, &frmSelectRace::cmdSelect_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, &frmSelectRace::cmdCancel_Click);
-    connect(lstRace_, &QListWidget::itemDoubleClicked, this, [this] { cmdSelect_Click(); });
+    connect(ui_->cmdSelect, &QPushButton::clicked, this, &frmSelectRace::cmdSelect_Click);
+    connect(ui_->cmdCancel, &QPushButton::clicked, this, &frmSelectRace::cmdCancel_Click);
+    connect(ui_->lstRace, &QListWidget::itemDoubleClicked, this, [this] { cmdSelect_Click(); });
 
-    adjustSize();
-    formLoad(this);
-    if (picker_) {
-        Label1_->hide();
-        txtPassword_->hide();
+    if (isPicker()) {
+        ui_->Label1->hide();
+        ui_->txtPassword->hide();
     }
+    fitToTitles();  // placed by its own size, not the default one
+    formLoad(this);
     runAction("Form Load", [&] { PopulateRaces(); });
+    fitToTitles();
     if (empty_) {
         dialogs().message("No races have been created");
-        cmdSelect_->setEnabled(false);
-        cmdSelect_->setDefault(false);
-        cmdCancel_->setDefault(true);
+        ui_->cmdSelect->setEnabled(false);
+        ui_->cmdSelect->setDefault(false);
+        ui_->cmdCancel->setDefault(true);
     } else {
-        lstRace_->setFocus();
-        lstRace_->setCurrentRow(0);
-        cmdCancel_->setDefault(false);
-        cmdSelect_->setDefault(true);
+        ui_->lstRace->setFocus();
+        ui_->lstRace->setCurrentRow(0);
+        ui_->cmdCancel->setDefault(false);
+        ui_->cmdSelect->setDefault(true);
     }
 }
 
+frmSelectRace::~frmSelectRace() = default;
+
+void frmSelectRace::fitToTitles() {
+    // Wide enough for the longest title a race may have, and for every title listed.
+    QListWidget* l = ui_->lstRace;
+    const QFontMetrics fm = l->fontMetrics();
+    int widest = fm.averageCharWidth() * kMaxRaceTitleLength;
+    for (int i = 0; i < l->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(l->item(i)->text()));
+    l->setMinimumWidth(widest + 2 * l->frameWidth() + l->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
+    adjustSize();
+}
+
 void frmSelectRace::PopulateRaces() {
-    lstRace_->clear();
+    ui_->lstRace->clear();
     races_.clear();
-    races_ = vt::PopulateRaces(static_cast<int32_t>(handover().nPickRaceID));
+    races_ = vt::PopulateRaces(pickRaceID_);
     empty_ = races_.empty();
     for (const auto& r : races_) {
-        auto* item = new QListWidgetItem(QString::fromStdString(r.RaceTitle), lstRace_);
+        auto* item = new QListWidgetItem(QString::fromStdString(r.RaceTitle), ui_->lstRace);
         item->setData(Qt::UserRole, r.RaceID);
     }
 }
 
 void frmSelectRace::cmdSelect_Click() {
-    const int row = lstRace_->currentRow();
+    const int row = ui_->lstRace->currentRow();
     if (empty_ || row < 0 || row >= static_cast<int>(races_.size())) return;
     const SelectRaceEntry& race = races_[static_cast<std::size_t>(row)];
-    if (picker_) {
-        handover().nPickRaceID = race.RaceID;
+    if (isPicker()) {
+        picked_ = race.RaceID;
         done(QDialog::Accepted);
         return;
     }
     bool loggedOn = false;
-    runAction("cmdSelect", [&] { loggedOn = LogOnAsRace(race, txtPassword_->text().toStdString()); });
+    runAction("cmdSelect", [&] { loggedOn = LogOnAsRace(race, ui_->txtPassword->text().toStdString()); });
     if (!loggedOn) return;
     closeOneRaceWindows();
     done(QDialog::Accepted);
@@ -111,12 +99,12 @@ void frmSelectRace::cmdCancel_Click() { reject(); }
 
 void frmSelectRace::reject() {
     // Cancel, Escape and the close box all leave the log-on state alone and pick nothing.
-    handover().nPickRaceID = 0;
+    picked_ = 0;
     QDialog::reject();
 }
 
 void frmSelectRace::closeEvent(QCloseEvent* e) {
-    if (result() != QDialog::Accepted) handover().nPickRaceID = 0;
+    if (result() != QDialog::Accepted) picked_ = 0;
     QDialog::closeEvent(e);
 }
 
@@ -139,8 +127,8 @@ void closeOneRaceWindows() {
 
 namespace {
 
-frmSelectRace* makeWindow() {
-    auto* f = new frmSelectRace(mainWindow());
+frmSelectRace* makeWindow(int32_t pickRaceID) {
+    auto* f = new frmSelectRace(pickRaceID, mainWindow());
     f->setAttribute(Qt::WA_DeleteOnClose);
     return f;
 }
@@ -149,7 +137,7 @@ frmSelectRace* makeWindow() {
 
 void showSelectRace() {
     showSingle("frmSelectRace", [] {
-        frmSelectRace* f = makeWindow();
+        frmSelectRace* f = makeWindow(0);
         f->setModal(false);
         return f;
     });
@@ -158,16 +146,12 @@ void showSelectRace() {
 int32_t pickRace(int32_t excludeRaceID) {
     // An open log-on window would not load again and so not leave the race out: start afresh.
     UnloadFormByName("frmSelectRace");
-    handover().nPickRaceID = excludeRaceID;
-    QPointer<frmSelectRace> f = makeWindow();
+    frmSelectRace* f = makeWindow(excludeRaceID);
+    int32_t chosen = 0;
+    auto taken = QObject::connect(f, &QDialog::finished, f, [f, &chosen] { chosen = f->pickedRaceID(); });
     f->exec();
-    const int32_t chosen = excludeRaceID == 0 ? 0 : static_cast<int32_t>(handover().nPickRaceID);
-    handover().nPickRaceID = 0;
+    QObject::disconnect(taken);
     return chosen;
-}
-
-void installRacePicker() {
-    setRacePickerOpener([] { showSelectRace(); });
 }
 
 }  // namespace vt::ui

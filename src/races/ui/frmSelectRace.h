@@ -1,25 +1,28 @@
 #pragma once
-// The Select Race window: log-on as the default race (the hand-over nPickRaceID is 0 when it
-// loads) or a race picker (nPickRaceID holds the race to leave out; the chosen race comes back
-// in it, 0 for none).
+// The Select Race window: log-on as the default race (opened on no race) or a race picker (opened
+// on the race to leave out; the chosen race comes back as the picker's result, 0 for none).
 #include <QDialog>
+#include <memory>
 #include <vector>
 
 #include "races/logon.h"
 
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
+namespace Ui {
+class frmSelectRace;
+}
 
 namespace vt::ui {
 
 class frmSelectRace : public QDialog {
     Q_OBJECT
 public:
-    explicit frmSelectRace(QWidget* parent = nullptr);
+    // `pickRaceID` 0: log-on; otherwise the picker, leaving that race out.
+    explicit frmSelectRace(int32_t pickRaceID = 0, QWidget* parent = nullptr);
+    ~frmSelectRace() override;
 
-    bool isPicker() const { return picker_; }
+    bool isPicker() const { return pickRaceID_ != 0; }
+    // The race picked, 0 while none is (and after Cancel or the close box).
+    int32_t pickedRaceID() const { return picked_; }
     bool listEmpty() const { return empty_; }
 
     void PopulateRaces();
@@ -31,18 +34,16 @@ protected:
     void reject() override;
 
 private:
+    void fitToTitles();
     void cmdSelect_Click();
     void cmdCancel_Click();
 
-    bool picker_ = false;
+    int32_t pickRaceID_ = 0;
+    int32_t picked_ = 0;
     bool empty_ = true;
     bool unloaded_ = false;
     std::vector<SelectRaceEntry> races_;
-    QListWidget* lstRace_;
-    QLabel* Label1_;
-    QLineEdit* txtPassword_;
-    QPushButton* cmdSelect_;
-    QPushButton* cmdCancel_;
+    std::unique_ptr<Ui::frmSelectRace> ui_;
 };
 
 // Closes the one-race windows (maps, system windows, design window, order-of-battle tree) that
@@ -52,12 +53,8 @@ void closeOneRaceWindows();
 // Log-on use: shows the window without blocking (an open one is brought forward).
 void showSelectRace();
 
-// Picker use: hands over `excludeRaceID` (the caller's race), shows the window modally and returns
-// the chosen race, 0 for none; nPickRaceID is 0 again afterwards. With 0 handed over the window
-// opens for log-on and 0 is returned.
+// Picker use: shows the window modally, leaving out `excludeRaceID` (the caller's race), and
+// returns the chosen race, 0 for none. With 0 the window opens for log-on and 0 is returned.
 int32_t pickRace(int32_t excludeRaceID);
-
-// Makes "Select Default Race" and its hot key open the window.
-void installRacePicker();
 
 }  // namespace vt::ui

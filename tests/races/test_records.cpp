@@ -1,0 +1,155 @@
+// Each reader of the races domain against the real schema: every field comes from its own column,
+// so a misspelt or swapped column name fails here.
+#include <gtest/gtest.h>
+
+#include "core/db/recordset.h"
+#include "core/state.h"
+#include "races/collections.h"
+#include "races/govtype.h"
+#include "races/logon.h"
+#include "races/race.h"
+#include "support/fixture.h"
+
+using namespace vt;
+
+namespace {
+
+class RecordsTest : public test::DbTest {
+protected:
+    // A race whose every column read by the domain holds its own value.
+    RaceRecord sample() {
+        RaceRecord r;
+        r.GameID = 3;
+        r.RaceTitle = "Title";
+        r.RaceName = "Name";
+        r.RaceHistory = "History";
+        r.Militancy = 11;
+        r.Determination = 12;
+        r.Chauvanism = 13;
+        r.Outlook = 14;
+        r.TechLevel = 15;
+        r.Contacts = 16;
+        r.MaxSystem = 17;
+        r.MinSystem = 18;
+        r.MapSize = 19;
+        r.AtWar = 1;
+        r.InvertText = 0;
+        r.SystemSummary = 1;
+        r.ChartShow = 0;
+        r.SelectRace = 0;
+        r.RacePic = "Race001.bmp";
+        r.FlagPic = "flag0002.jpg";
+        r.HullPic = "hull3.gif";
+        r.HI = {1, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1};
+        r.SystemID = 21;
+        r.GovTypeID = 22;
+        r.ThemeID = 23;
+        r.BaseGradeID = 24;
+        r.NPRexpID = 25;
+        r.Red = 26;
+        r.Green = 27;
+        r.Blue = 28;
+        return r;
+    }
+    Recordset row(const std::string& sql, Params p = {}) {
+        auto rs = db().openRecordset(sql, p, RecordsetType::Snapshot);
+        EXPECT_FALSE(rs.eof()) << sql;
+        return rs;
+    }
+};
+
+TEST_F(RecordsTest, RaceRecordRoundTripsThroughItsWriterAndReader) {
+    const RaceRecord want = sample();
+    auto rs = db().openRecordset("select * from Race where RaceID = 0");
+    rs.addNew();
+    RaceRecord r = want;
+    writeRaceRecord(rs, r);
+    r.RaceID = rs["RaceID"].toLong();
+    rs.update();
+    rs.close();
+
+    auto back = row("select * from Race where RaceID = ?", {Variant(r.RaceID)});
+    EXPECT_EQ(readRaceRecord(back), r);
+    // Spot checks by column name, so a writer and reader that agree on a wrong name still fail.
+    EXPECT_EQ(back["Chauvanism"].toLong(), 13);
+    EXPECT_EQ(back["HI10"].toLong(), 1);
+    EXPECT_EQ(back["HullPic"].toText(), "hull3.gif");
+    EXPECT_EQ(back["NPRexpID"].toLong(), 25);
+    EXPECT_EQ(back["RaceHistory"].toText(), "History");
+}
+
+TEST_F(RecordsTest, NullColumnsReadAsNoValue) {
+    long long id = insert("Race", {{"RaceTitle", Variant()}, {"RacePic", Variant()}, {"HullPic", Variant()}});
+    RaceRecord r = readRaceRecord(row("select * from Race where RaceID = ?", {Variant(id)}));
+    EXPECT_EQ(r.RaceTitle, "");
+    EXPECT_EQ(r.HullPic, "");
+}
+
+TEST_F(RecordsTest, EveryOtherReaderTakesEachFieldFromItsColumn) {
+    const RaceRecord s = sample();
+    long long race = insert("Race", {{"GameID", 3}, {"RaceTitle", "Title"}, {"RaceName", "Name"},
+                                     {"Password", "stored"}, {"FlagPic", "f.jpg"}, {"RacePic", "r.bmp"},
+                                     {"HullPic", "h.gif"}, {"SystemID", 21}, {"Red", 26}, {"Green", 27},
+                                     {"Blue", 28}, {"TechLevel", 15}});
+    auto rs = row("select * from Race where RaceID = ?", {Variant(race)});
+
+    FillItem item = readRaceListItem(rs);
+    EXPECT_EQ(item.text, "Title");
+    EXPECT_EQ(item.itemData, race);
+
+    SelectRaceEntry e = readSelectRaceEntry(rs);
+    EXPECT_EQ(e.RaceID, race);
+    EXPECT_EQ(e.RaceTitle, "Title");
+    EXPECT_EQ(e.Password, "stored");
+
+    std::vector<std::string> nulls;
+    Race m = readMapRace(rs, &nulls);
+    EXPECT_TRUE(nulls.empty());
+    EXPECT_EQ(m.RaceID, race);
+    EXPECT_EQ(m.RaceTitle, "Title");
+    EXPECT_EQ(m.RaceName, "Name");
+    EXPECT_EQ(m.FlagPic, "f.jpg");
+    EXPECT_EQ(m.RacePic, "r.bmp");
+    EXPECT_EQ(m.HullPic, "h.gif");
+    EXPECT_EQ(m.SystemID, s.SystemID);
+    EXPECT_EQ(m.Red, s.Red);
+    EXPECT_EQ(m.Green, s.Green);
+    EXPECT_EQ(m.Blue, s.Blue);
+    EXPECT_EQ(m.TechLevel, s.TechLevel);
+
+    long long sys = insert("System", {{"GameID", 3}, {"SystemNumber", 42}});
+    FillItem home = readHomeSystemItem(row("select * from System where SystemID = ?", {Variant(sys)}));
+    EXPECT_EQ(home.text, "System 42");
+    EXPECT_EQ(home.itemData, sys);
+
+    long long ac = insert("AdminCommand", {{"RaceID", race}, {"ACDescription", "Rim"}, {"Red", 1}, {"Green", 2},
+                                           {"Blue", 3}, {"CommanderID", 4}, {"SystemID", 5}});
+    int32_t key = 0;
+    Sector sec = readSector(row("select * from AdminCommand where AdminCommandID = ?", {Variant(ac)}), &key, &nulls);
+    EXPECT_TRUE(nulls.empty());
+    EXPECT_EQ(key, ac);
+    EXPECT_EQ(sec.SectorName, "Rim");
+    EXPECT_EQ(sec.Red, 1);
+    EXPECT_EQ(sec.Green, 2);
+    EXPECT_EQ(sec.Blue, 3);
+    EXPECT_EQ(sec.CommanderID, 4);
+    EXPECT_EQ(sec.SystemID, 5);
+
+    // The rules data's government type 1: chance 55, base grade 4.
+    GovTypeChance g = readGovTypeChance(row("select * from GovType where GovTypeID = 1"));
+    EXPECT_EQ(g.GovTypeID, 1);
+    EXPECT_EQ(g.MaxChance, 55);
+    EXPECT_EQ(g.BaseGradeID, 4);
+}
+
+TEST_F(RecordsTest, MapReadersNameTheNullColumnsButNotThePictures) {
+    long long race = insert("Race", {{"RaceTitle", "T"}, {"RaceName", Variant()}, {"HullPic", Variant()},
+                                     {"FlagPic", Variant()}});
+    std::vector<std::string> nulls;
+    Race m = readMapRace(row("select * from Race where RaceID = ?", {Variant(race)}), &nulls);
+    EXPECT_EQ(nulls, std::vector<std::string>{"RaceName"});
+    EXPECT_EQ(m.HullPic, "");
+    EXPECT_EQ(m.FlagPic, "");
+}
+
+}  // namespace
