@@ -1,0 +1,71 @@
+// The hull type editor and the maintenance settings, opened offscreen and driven by their controls.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "design_fixture.h"
+#include "designs/ui/frmHulls.h"
+#include "designs/ui/frmMaint.h"
+
+using namespace vt;
+
+namespace {
+
+class RulesWindowTest : public test::DesignTest {
+protected:
+    template <class T>
+    T* child(QWidget& w, const char* name) {
+        auto* c = w.findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+};
+
+TEST_F(RulesWindowTest, MaintenanceWindow) {
+    logon().bSM = true;
+    ui::frmMaint w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Maintenance Settings");
+    EXPECT_EQ(child<QLineEdit>(w, "txtMaint_0")->text(), "5");
+    EXPECT_EQ(child<QLineEdit>(w, "txtMaint_7")->text(), "2.5");
+    child<QLineEdit>(w, "txtMaint_2")->setText("abc");
+    child<QPushButton>(w, "cmdSave")->click();
+    EXPECT_EQ(dlg.messages().back(), "Please choose a maintenance percentage between 1 and 100");
+    EXPECT_TRUE(w.isVisible());
+    child<QLineEdit>(w, "txtMaint_2")->setText("4");
+    child<QPushButton>(w, "cmdSave")->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_DOUBLE_EQ(db().scalar("select Maintenance from DesignType where DesignTypeID = 3").toDouble(),
+                     static_cast<double>(0.04f));
+}
+
+TEST_F(RulesWindowTest, HullWindow) {
+    logon().bSM = true;
+    ui::frmHulls w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Edit Hulls");
+    auto* list = child<QListWidget>(w, "lstHull");
+    ASSERT_GT(list->count(), 0);
+    EXPECT_EQ(list->item(0)->text(), "Corvette");
+    EXPECT_EQ(list->currentRow(), -1);
+    EXPECT_TRUE(child<QLineEdit>(w, "txtSize")->text().isEmpty());
+    child<QPushButton>(w, "cmdSave")->click();
+    EXPECT_EQ(dlg.messages().back(), "Please choose a hull type");
+
+    auto items = list->findItems("Destroyer", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    list->setCurrentItem(items[0]);
+    EXPECT_EQ(child<QLineEdit>(w, "txtAbbr")->text(), "DD");
+    EXPECT_FALSE(child<QLineEdit>(w, "txtAbbr")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(w, "txtHullClass")->text(), "Warship");
+    EXPECT_EQ(child<QLineEdit>(w, "txtSize")->text(), "30");
+    child<QLineEdit>(w, "txtSize")->setText("");
+    child<QPushButton>(w, "cmdSave")->click();
+    EXPECT_EQ(dlg.messages().back(), "Please enter a number for Maximum Hull Size");
+    child<QLineEdit>(w, "txtSize")->setText("32");
+    child<QPushButton>(w, "cmdSave")->click();
+    EXPECT_EQ(db().scalar("select HullSpaces from HullType where HullTypeID = 15").toLong(), 32);
+    EXPECT_TRUE(w.isVisible());
+}
+
+}  // namespace
