@@ -77,7 +77,8 @@ ClassTexts composeClassTexts(const ClassTextInput& in, const WorkingDesign& d, c
     auto systems = fitted(d, cat);
 
     std::string upper = in.className;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper)  // letters a to z only, as the database's upper() does
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     t.NameAndType = upper + " class " + in.hullAbbr + "  ";
 
     if (in.mods.AC) t.HullMods += "(AC) ";

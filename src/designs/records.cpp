@@ -425,6 +425,9 @@ bool deleteDesign(int32_t id) {
         }
         Transaction tx(db);
         db.execute("delete from ShipComponent where ShipDesignID = ?", {Variant(id)});
+        db.execute("delete from DamagedDesignComp where DesignCompOrderID in "
+                   "(select DesignCompOrderID from DesignCompOrder where ShipDesignID = ?)",
+                   {Variant(id)});
         db.execute("delete from DesignCompOrder where ShipDesignID = ?", {Variant(id)});
         db.execute("delete from ShipDesign where ShipDesignID = ?", {Variant(id)});  // its classes and ships follow
         tx.commit();

@@ -229,7 +229,9 @@ TEST_F(RecordsTest, DeleteTakesEverythingThatHangsOnTheDesign) {
     auto id = save(d);
     insert("DesignCompOrder", {{"ShipDesignID", *id}, {"TechSystemID", 26}, {"NumberOfSystems", 4}});
     long cls = addClass(*id, "Alpha");
-    insert("Ship", {{"ShipClassID", cls}});
+    long ship = insert("Ship", {{"ShipClassID", cls}});
+    long row = count("select DesignCompOrderID from DesignCompOrder where ShipDesignID = ?", {*id});
+    insert("DamagedDesignComp", {{"ShipID", ship}, {"DesignCompOrderID", row}, {"NumberDamaged", 1}});
 
     dlg.answers = {Answer::Yes, Answer::No};
     bool done = true;
@@ -240,7 +242,7 @@ TEST_F(RecordsTest, DeleteTakesEverythingThatHangsOnTheDesign) {
     dlg.answers = {Answer::Yes, Answer::Yes};
     runAction("cmdDelete", [&] { done = deleteDesign(*id); });
     EXPECT_TRUE(done);
-    for (const char* table : {"ShipDesign", "ShipComponent", "DesignCompOrder", "ShipClass", "Ship"})
+    for (const char* table : {"ShipDesign", "ShipComponent", "DesignCompOrder", "ShipClass", "Ship", "DamagedDesignComp"})
         EXPECT_EQ(count(std::string("select count(*) from ") + table), 0) << table;
 
     dlg.answers = {Answer::Yes, Answer::Yes};
