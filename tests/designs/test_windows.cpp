@@ -1,4 +1,4 @@
-// The hull type editor and the maintenance settings, opened offscreen and driven by their controls.
+// The hull type editor, the maintenance settings and the race picker, opened offscreen and driven by their controls.
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,7 +11,7 @@ using namespace vt;
 
 namespace {
 
-class RulesWindowTest : public test::DesignTest {
+class DesignWindowsTest : public test::DesignTest {
 protected:
     template <class T>
     T* child(QWidget& w, const char* name) {
@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(RulesWindowTest, MaintenanceWindow) {
+TEST_F(DesignWindowsTest, MaintenanceWindow) {
     logon().bSM = true;
     ui::frmMaint w;
     w.show();
@@ -39,7 +39,7 @@ TEST_F(RulesWindowTest, MaintenanceWindow) {
                      static_cast<double>(0.04f));
 }
 
-TEST_F(RulesWindowTest, HullWindow) {
+TEST_F(DesignWindowsTest, HullWindow) {
     logon().bSM = true;
     ui::frmHulls w;
     w.show();
@@ -66,6 +66,56 @@ TEST_F(RulesWindowTest, HullWindow) {
     child<QPushButton>(w, "cmdSave")->click();
     EXPECT_EQ(db().scalar("select HullSpaces from HullType where HullTypeID = 15").toLong(), 32);
     EXPECT_TRUE(w.isVisible());
+}
+
+}  // namespace
+
+#include <QComboBox>
+
+#include "designs/ui/frmChooseRace.h"
+
+namespace {
+
+TEST_F(DesignWindowsTest, ChooseRaceWindow) {
+    game().bUseThemes = true;
+    db().execute("update Race set ThemeID = 2");
+    long other = addRace("Aliens");
+    db().execute("update Race set ThemeID = 2");
+    insert("RaceClassName", {{"RaceID", raceID}, {"RaceClassName", "Valiant"}});
+    insert("RaceClassName", {{"RaceID", other}, {"RaceClassName", "Zorg"}});
+
+    {
+        ui::frmChooseRace w(raceID, true, false, "Bulwark");
+        w.show();
+        EXPECT_EQ(w.windowTitle(), "Choose Race");
+        auto* races = child<QComboBox>(w, "cboRace");
+        auto* name = child<QLineEdit>(w, "txtClassName");
+        ASSERT_EQ(races->count(), 2);
+        EXPECT_EQ(races->currentText(), "Terrans");
+        EXPECT_EQ(name->text(), "Valiant");
+        EXPECT_EQ(name->maxLength(), 40);
+        emit races->activated(0);  // Aliens, by title
+        EXPECT_EQ(name->text(), "Zorg");
+        EXPECT_EQ(count("select count(*) from RaceClassName"), 0);
+        child<QPushButton>(w, "cmdCancel")->click();
+        EXPECT_FALSE(w.choice());
+        EXPECT_EQ(count("select count(*) from RaceClassName"), 2);
+    }
+    {
+        ui::frmChooseRace w(raceID, false, true, "Bulwark");
+        w.show();
+        auto* name = child<QLineEdit>(w, "txtClassName");
+        EXPECT_EQ(child<QComboBox>(w, "cboRace")->count(), 1);
+        EXPECT_EQ(name->text(), "Bulwark");
+        name->setText("");
+        child<QPushButton>(w, "cmdSelect")->click();
+        EXPECT_EQ(dlg.messages().back(), "Please enter a class name");
+        name->setText("Bold");
+        child<QPushButton>(w, "cmdSelect")->click();
+        ASSERT_TRUE(w.choice());
+        EXPECT_EQ(w.choice()->raceID, raceID);
+        EXPECT_EQ(w.choice()->className, "Bold");
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "designs/ui/frmHulls.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
 #include "core/action.h"
+#include "core/ui/windowregistry.h"
 #include "core/context.h"
 #include "designs/rules_edit.h"
 #include "ui_frmHulls.h"
@@ -13,6 +15,7 @@ namespace vt::ui {
 
 frmHulls::frmHulls(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmHulls>()) {
     ui_->setupUi(this);
+    formLoad(this, false);  // no remembered position
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     runAction("lstHull", [&] {
         for (const FillItem& item : hullEditorList()) {
@@ -27,6 +30,11 @@ frmHulls::frmHulls(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make
 }
 
 frmHulls::~frmHulls() = default;
+
+void frmHulls::closeEvent(QCloseEvent* e) {
+    formUnload(this, false);
+    QWidget::closeEvent(e);
+}
 
 void frmHulls::showHull() {
     QListWidgetItem* item = ui_->lstHull->currentItem();

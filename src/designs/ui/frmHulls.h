@@ -1,6 +1,8 @@
 #pragma once
 // "Edit Hulls": the size, cost, turn mode and speeds of each hull type.
 #include <QWidget>
+
+class QCloseEvent;
 #include <cstdint>
 #include <memory>
 
@@ -15,6 +17,9 @@ class frmHulls : public QWidget {
 public:
     explicit frmHulls(QWidget* parent = nullptr);
     ~frmHulls() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void showHull();

@@ -1,9 +1,11 @@
 #include "designs/ui/frmMaint.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "core/action.h"
+#include "core/ui/windowregistry.h"
 #include "core/ui/keycommands_ui.h"
 #include "designs/rules_edit.h"
 #include "ui_frmMaint.h"
@@ -12,6 +14,7 @@ namespace vt::ui {
 
 frmMaint::frmMaint(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmMaint>()) {
     ui_->setupUi(this);
+    formLoad(this, false);  // no remembered position
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     for (int i = 0; i < 8; ++i) txtMaint_[i] = findChild<QLineEdit*>(QString("txtMaint_%1").arg(i));
     installHotKeys(this);
@@ -24,6 +27,11 @@ frmMaint::frmMaint(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make
 }
 
 frmMaint::~frmMaint() = default;
+
+void frmMaint::closeEvent(QCloseEvent* e) {
+    formUnload(this, false);
+    QWidget::closeEvent(e);
+}
 
 void frmMaint::save() {
     std::array<std::string, 8> boxes;

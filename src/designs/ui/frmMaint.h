@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+class QCloseEvent;
 class QLineEdit;
 
 namespace Ui {
@@ -17,6 +18,9 @@ class frmMaint : public QWidget {
 public:
     explicit frmMaint(QWidget* parent = nullptr);
     ~frmMaint() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void save();
