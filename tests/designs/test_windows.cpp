@@ -71,6 +71,8 @@ TEST_F(DesignWindowsTest, HullWindow) {
 }  // namespace
 
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 
 #include "designs/ui/frmChooseRace.h"
 
@@ -116,6 +118,59 @@ TEST_F(DesignWindowsTest, ChooseRaceWindow) {
         EXPECT_EQ(w.choice()->raceID, raceID);
         EXPECT_EQ(w.choice()->className, "Bold");
     }
+}
+
+}  // namespace
+
+#include "core/action.h"
+#include "designs/records.h"
+#include "designs/ui/frmSetOrder.h"
+
+namespace {
+
+TEST_F(DesignWindowsTest, ComponentOrderWindow) {
+    WorkingDesign d = design(1, 15, {{22, 4}, {74, 1}, {124, 3}});
+    d.name = "Alpha";
+    d.controlSheet = "old sheet";
+    auto c = designContext(cat, d);
+    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceID); });
+
+    ui::frmSetOrder w(raceID, d.designID);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Set unit component order");
+    auto* avail = child<QListWidget>(w, "lstAvail");
+    auto* order = child<QListWidget>(w, "lstOrder");
+    ASSERT_EQ(order->count(), 3);
+    EXPECT_EQ(order->item(0)->text(), "Add to start of Control Sheet");
+    EXPECT_EQ(order->item(1)->text(), "4x Military Drive (Engine Room)");
+    EXPECT_EQ(order->item(2)->text(), "1x Engine Tuner");
+    ASSERT_EQ(avail->count(), 1);
+    EXPECT_EQ(avail->item(0)->text(), " 3x   Laser");
+    EXPECT_EQ(child<QLineEdit>(w, "txtControl")->text(), "(IIII-It)");
+    EXPECT_EQ(child<QPlainTextEdit>(w, "txtOldControl")->toPlainText(), "old sheet");
+    EXPECT_FALSE(child<QWidget>(w, "fmHelp")->isVisible());
+    child<QPushButton>(w, "cmdHelp")->click();
+    EXPECT_TRUE(child<QWidget>(w, "fmHelp")->isVisible());
+
+    order->setCurrentRow(2);
+    avail->setCurrentRow(0);
+    emit avail->itemDoubleClicked(avail->item(0));
+    EXPECT_EQ(order->item(3)->text(), "1x Laser");
+    child<QRadioButton>(w, "opt5")->setChecked(true);
+    avail->setCurrentRow(0);
+    emit avail->itemDoubleClicked(avail->item(0));
+    EXPECT_EQ(order->item(3)->text(), "3x Laser");
+    EXPECT_EQ(avail->count(), 0);
+
+    order->setCurrentRow(1);
+    emit order->itemDoubleClicked(order->item(1));
+    EXPECT_EQ(dlg.messages().back(), "Engine rooms can not be deleted");
+
+    child<QPushButton>(w, "cmdSave")->click();
+    EXPECT_EQ(child<QPlainTextEdit>(w, "txtOldControl")->toPlainText(), "(IIII-It)Lx3");
+    EXPECT_EQ(db().scalar("select ControlSheet from ShipDesign where ShipDesignID = ?", {d.designID}).toText(),
+              "(IIII-It)Lx3");
+    EXPECT_EQ(count("select count(*) from DesignCompOrder where ShipDesignID = ?", {d.designID}), 3);
 }
 
 }  // namespace
