@@ -38,6 +38,12 @@ public:
     const TechCatalogue& catalogue() const { return cat_; }
     std::vector<FillItem> designs() const { return designListItems(raceID_); }
     bool unsaved() const { return unsaved_; }
+    int category() const { return category_; }
+    // Copy made the stored copy the design being edited; what is on show stays as it is.
+    void becomeCopy(int32_t shipDesignID, const std::string& name) {
+        design_.designID = shipDesignID;
+        design_.name = name;
+    }
     // Delete and Copy need a saved design; Create Class, Set Component Order and Race Copy need
     // it unchanged as well.
     bool savedDesignCommands() const { return design_.designID != 0; }
