@@ -202,7 +202,8 @@ void ComponentOrder::load(const WorkingDesign& d, const std::optional<HullTypeRo
         }
     }
     setupNoBrainers();
-    std::string excess = excessReport(design_, cat_, stored);
+    // An order begun afresh is reported by the message above; its stored rows go at the next save.
+    std::string excess = fresh ? std::string() : excessReport(design_, cat_, stored);
     if (!excess.empty()) dialogs().message(excess, "Mismatch between Design and Component Order");
 }
 

@@ -216,11 +216,19 @@ TEST_F(OrderTest, LoadingAMismatchedOrderDeletesNothing) {
                             "The component order will have to be re-entered"));
     EXPECT_EQ(storedOrder(d.designID).size(), 2u);
     EXPECT_EQ(texts(o)[1], "4x Military Drive (Engine Room)");
+    EXPECT_FALSE(dlg.sawText("Reduce number of"));
+
+    // Engines that match: the surplus of another system is reported, and it is not offered.
+    db().execute("update DesignCompOrder set NumberOfSystems = 4 where TechSystemID = 22");
+    dlg.clear();
+    ComponentOrder surplus(cat);
+    surplus.load(d, *hullType(15), storedOrder(d.designID));
     EXPECT_EQ(dlg.shown.back().title, "Mismatch between Design and Component Order");
     EXPECT_EQ(dlg.shown.back().text, "Reduce number of Laser from 12 to 10\r\n");
+    EXPECT_EQ(texts(surplus)[2], "12x Laser");
+    EXPECT_TRUE(surplus.available().empty());
 
     // A stored order that matches is read back line by line.
-    db().execute("update DesignCompOrder set NumberOfSystems = 4 where TechSystemID = 22");
     db().execute("update DesignCompOrder set NumberOfSystems = 7 where TechSystemID = 124");
     ComponentOrder again(cat);
     again.load(d, *hullType(15), storedOrder(d.designID));
