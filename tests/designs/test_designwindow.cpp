@@ -105,6 +105,16 @@ TEST_F(DesignWindowTest, SaveFromTheWindow) {
     EXPECT_FALSE(w.session().unsaved());
     EXPECT_TRUE(child<QPushButton>(w, "cmdCreate")->isEnabled());
     EXPECT_EQ(child<QComboBox>(w, "cboDesigns")->currentText(), "Bravo");
+
+    w.show();
+    child<QPushButton>(w, "cmdAdd")->click();
+    dlg.answers = {Answer::No};
+    child<QPushButton>(w, "cmdClose")->click();
+    EXPECT_EQ(dlg.shown.back().text, "The current design has been updated but not saved. Do you still wish to quit?");
+    EXPECT_TRUE(w.isVisible());
+    dlg.answers = {Answer::Yes};
+    child<QPushButton>(w, "cmdClose")->click();
+    EXPECT_FALSE(w.isVisible());
 }
 
 }  // namespace
