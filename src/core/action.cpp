@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/db/database.h"
 
 namespace vt {
 

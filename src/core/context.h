@@ -2,11 +2,12 @@
 // The process-wide state: the open databases, the dialogs in use and the installation settings.
 #include <memory>
 
-#include "core/db/database.h"
 #include "core/dialogs.h"
 #include "core/settings.h"
 
 namespace vt {
+
+class Database;
 
 struct Context {
     std::shared_ptr<Database> game;    // dbVeltrane

@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/db/database.h"
 #include "core/db/variant.h"
 
 namespace vt {
+
+class Database;
 
 // The value of `FieldName` in the first row of `TableName`; Empty (after a plain message) when
 // the table has no row.

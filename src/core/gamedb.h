@@ -2,11 +2,12 @@
 // Making and checking game and report databases from the schema and rules data that ship with
 // the program.
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "core/db/database.h"
-
 namespace vt {
+
+class Database;
 
 // Parses RFC-4180 CSV text into rows of fields.
 std::vector<std::vector<std::string>> parseCsv(std::string_view text);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/context.h"
+#include "core/db/recordset.h"
 #include "core/numbers.h"
 #include "core/errors.h"
 #include "core/passwords.h"

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/db/recordset.h"
 #include "core/state.h"
 
 namespace vt {
+
+class Recordset;
 
 // What the game window shows of a game: the texts of its boxes as typed, and its ticks.
 struct GameForm {

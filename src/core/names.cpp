@@ -1,6 +1,7 @@
 #include "core/names.h"
 
 #include "core/context.h"
+#include "core/db/database.h"
 #include "core/errors.h"
 
 namespace vt {

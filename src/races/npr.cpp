@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/context.h"
+#include "core/db/database.h"
 #include "core/db/variant.h"
 #include "core/dice.h"
 #include "core/errors.h"

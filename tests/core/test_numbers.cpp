@@ -46,7 +46,9 @@ TEST(Numbers, WholeTextMustBeOneNumber) {
     for (const auto& c : cases) {
         double d = 0;
         EXPECT_EQ(parseNumber(c.text, d), c.ok) << c.text;
-        if (c.ok) EXPECT_DOUBLE_EQ(d, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(d, c.value) << c.text;
+        }
     }
 }
 

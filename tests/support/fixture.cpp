@@ -5,55 +5,105 @@
 #include "core/dice.h"
 #include "core/gamedb.h"
 #include "core/state.h"
+#include "support/builders.h"
+
+namespace fs = std::filesystem;
 
 namespace vt::test {
 
-std::filesystem::path makeTempDir() {
+fs::path makeTempDir() {
     static std::mt19937_64 r{std::random_device{}()};
-    auto p = std::filesystem::temp_directory_path() / ("vt-test-" + std::to_string(r()));
-    std::filesystem::create_directories(p);
-    return p;
+    for (;;) {
+        auto p = fs::temp_directory_path() / ("vt-test-" + std::to_string(r()));
+        if (fs::create_directory(p)) return p;
+    }
+}
+
+namespace {
+// Making the 158 tables and loading the rules data costs far more than copying the file. The build
+// makes the template once; a test program run without it makes its own once.
+struct TemplateDatabases {
+    fs::path dir;
+    std::string key;
+    ~TemplateDatabases() { clear(); }
+    void clear() {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+        dir.clear();
+    }
+};
+}  // namespace
+
+const fs::path& templateDatabases(const std::string& key) {
+#ifdef VT_TEST_TEMPLATE
+    // The pair the build made (vt_make_template), keyed with the default database password.
+    static const fs::path built = VT_TEST_TEMPLATE;
+    if (key == InstallSettings{}.databasePassword && fs::exists(built / "Veltrane.mdb") &&
+        fs::exists(built / "Report.mdb"))
+        return built;
+#endif
+    static TemplateDatabases t;
+    if (t.dir.empty() || t.key != key) {
+        t.clear();
+        fs::path d = makeTempDir();
+        try {
+            createGameDatabase((d / "Veltrane.mdb").string(), key);
+            createReportDatabase((d / "Report.mdb").string());
+        } catch (...) {
+            std::error_code ec;
+            fs::remove_all(d, ec);
+            throw;
+        }
+        t.dir = d;
+        t.key = key;
+    }
+    return t.dir;
 }
 
 void DbTest::SetUp() {
+    oldCwd_ = fs::current_path();
     dir = makeTempDir();
-    ctx().settings = InstallSettings{};
-    ctx().settings.hashIterations = 1000;  // quick hashes in tests
-    createGameDatabase((dir / "Veltrane.mdb").string(), ctx().settings.databasePassword);
-    createReportDatabase((dir / "Report.mdb").string());
-    ctx().game = Database::open((dir / "Veltrane.mdb").string(), ctx().settings.databasePassword);
-    ctx().report = Database::open((dir / "Report.mdb").string(), std::nullopt);
-    ctx().dialogs = &dlg;
-    dice::clearScript();
-    dice::seed(12345);
-    resetStateForStartUp();
-    // Media folders and theme lists are found in the working folder.
-    oldCwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    try {
+        ctx().settings = InstallSettings{};
+        ctx().settings.hashIterations = 1000;  // quick hashes in tests
+        const std::string& key = ctx().settings.databasePassword;
+        const fs::path& t = templateDatabases(key);
+        fs::copy_file(t / "Veltrane.mdb", dir / "Veltrane.mdb");
+        fs::copy_file(t / "Report.mdb", dir / "Report.mdb");
+        ctx().game = Database::open((dir / "Veltrane.mdb").string(), key);
+        ctx().report = Database::open((dir / "Report.mdb").string(), std::nullopt);
+        ctx().dialogs = &dlg;
+        dice::clearScript();
+        dice::seed(12345);
+        resetStateForStartUp();
+        // Media folders and theme lists are found in the working folder.
+        fs::current_path(dir);
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
 }
 
-void DbTest::TearDown() {
-    std::filesystem::current_path(oldCwd_);
-    resetStateForStartUp();
+void DbTest::TearDown() { cleanUp(); }
+
+DbTest::~DbTest() { cleanUp(); }
+
+void DbTest::cleanUp() noexcept {
+    std::error_code ec;
+    if (!oldCwd_.empty()) fs::current_path(oldCwd_, ec);
+    try {
+        resetStateForStartUp();
+    } catch (...) {
+    }
     dice::clearScript();
     ctx().game.reset();
     ctx().report.reset();
     ctx().dialogs = nullptr;
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    if (!dir.empty()) fs::remove_all(dir, ec);
 }
 
 long long DbTest::insert(const std::string& table, const std::vector<std::pair<std::string, Variant>>& values) {
-    std::string cols, qs;
-    Params ps;
-    for (const auto& [c, v] : values) {
-        cols += (cols.empty() ? "" : ", ") + ("\"" + c + "\"");
-        qs += qs.empty() ? "?" : ", ?";
-        ps.push_back(v);
-    }
-    if (values.empty()) db().execute("INSERT INTO \"" + table + "\" DEFAULT VALUES");
-    else db().execute("INSERT INTO \"" + table + "\" (" + cols + ") VALUES (" + qs + ")", ps);
-    return db().lastInsertId();
+    return insertRow(db(), table, values);
 }
 
 }  // namespace vt::test

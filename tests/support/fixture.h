@@ -2,6 +2,7 @@
 // Each test gets a fresh temporary working folder (made the current folder) with a new game
 // database (real schema and rules data, keyed like an installation's) and a plain report
 // database, scripted dialogs, seeded dice and the process-wide state as at start-up.
+// The databases are copies of one template pair made once per test program.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@ namespace vt::test {
 
 class DbTest : public ::testing::Test {
 protected:
+    ~DbTest() override;
     void SetUp() override;
     void TearDown() override;
 
@@ -27,10 +29,17 @@ protected:
     ScriptedDialogs dlg;
 
 private:
+    // Puts back the working folder and the process-wide state and removes the folder. Safe after
+    // a set-up that failed part way, and safe to run twice.
+    void cleanUp() noexcept;
     std::filesystem::path oldCwd_;
 };
 
-// A fresh empty keyed database file in a temporary folder, for tests of the database layer.
+// A fresh empty folder in the system's temporary folder.
 std::filesystem::path makeTempDir();
+
+// The folder holding the template "Veltrane.mdb" (keyed with `key`) and "Report.mdb", made on
+// first use and removed when the test program ends.
+const std::filesystem::path& templateDatabases(const std::string& key);
 
 }  // namespace vt::test

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "core/db/database.h"
 #include "core/errors.h"
 #include "core/gamedb.h"
 #include "core/settings.h"

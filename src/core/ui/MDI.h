@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class QPlainTextEdit;
+
 namespace vt::ui {
 
 class frmMusic;

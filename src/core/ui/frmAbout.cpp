@@ -1,6 +1,7 @@
 #include "core/ui/frmAbout.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>

@@ -1,0 +1,67 @@
+# Build conventions every target shares: ccache, the shared precompiled headers and the warning
+# flags. See the Build section of docs/ARCHITECTURE.md.
+
+# ccache, when present. The same cache serves builds of this project in other folders of the
+# machine (base folder, no folder in the hash). The sloppiness lets it cache compiles that use a
+# precompiled header: the header is rebuilt by every clean build, so its time stamps are always new.
+find_program(CCACHE_PROGRAM ccache)
+option(VT_CCACHE "Compile through ccache when it is installed" ON)
+if(CCACHE_PROGRAM AND VT_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CCACHE_PROGRAM})
+endif()
+
+# Precompiled headers: one per kind of target, compiled once and reused (REUSE_FROM) by every
+# target of that kind:
+#   vt_pch_qt   - the standard headers and the Qt headers the windows use, for the window
+#                 libraries and the program;
+#   vt_pch_test - that plus GoogleTest, for the test programs (made in tests/).
+# The domain libraries and the tools have none: their sources are small, a precompiled <string>
+# saves about 0.4 s of a 4 s compile, and GCC 12 then reports false -Warray-bounds warnings from
+# inside <string> (it does not treat the precompiled system headers as system headers). ccache
+# serves them better.
+# Only system headers go in: a project header in a precompiled header would rebuild every target
+# whenever it changed. GCC refuses a precompiled header when -fPIC differs or a definition its
+# headers test differs in the reusing compile (a definition that it was made with is missing, or
+# one they test with #ifdef is added: <QTest> tests QT_NETWORK_LIB, so it stays out). So each
+# holder links the fewest libraries all its reusers link, and only headers that test no module
+# definitions go in; -Winvalid-pch (which CMake adds) warns when a reuser parts from its holder.
+option(VT_PCH "Use the shared precompiled headers" ON)
+
+set(VT_PCH_QT_HEADERS
+  <algorithm> <array> <cstdint> <filesystem> <functional> <map> <memory> <optional> <stdexcept>
+  <string> <string_view> <utility> <vector>
+  <QAction> <QApplication> <QCheckBox> <QCloseEvent> <QComboBox> <QDialog> <QGridLayout>
+  <QGroupBox> <QHBoxLayout> <QKeyEvent> <QLabel> <QLineEdit> <QListWidget> <QMainWindow> <QMenu>
+  <QMenuBar> <QPlainTextEdit> <QPointer> <QPushButton> <QString> <QStringList> <QTimer> <QVariant>
+  <QVBoxLayout> <QWidget>)
+set(VT_PCH_TEST_HEADERS ${VT_PCH_QT_HEADERS} <gtest/gtest.h>)
+
+# A holder of one precompiled header: a library of one empty source, linked like the least of its reusers.
+function(vt_pch_holder name)
+  cmake_parse_arguments(A "" "" "HEADERS;LIBS" ${ARGN})
+  if(NOT VT_PCH)
+    return()
+  endif()
+  add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_holder.cpp)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_precompile_headers(${name} PRIVATE ${A_HEADERS})
+  if(CMAKE_CXX_COMPILER_LAUNCHER)
+    target_compile_options(${name} PRIVATE -fpch-preprocess)
+  endif()
+endfunction()
+
+# Makes `target` reuse the precompiled header of `holder`.
+function(vt_use_pch target holder)
+  if(NOT VT_PCH OR NOT TARGET ${holder})
+    return()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${holder})
+  if(CMAKE_CXX_COMPILER_LAUNCHER)
+    # ccache hashes the precompiled header only when the preprocessor names it.
+    target_compile_options(${target} PRIVATE -fpch-preprocess)
+  endif()
+endfunction()

@@ -1,0 +1,2 @@
+// The precompiled headers of cmake/build.cmake are compiled with this target's flags; the
+// targets that reuse them compile with the same flags.

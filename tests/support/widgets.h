@@ -1,0 +1,41 @@
+#pragma once
+// Finding a window's controls by object name in window tests. A missing control (or one of
+// another kind) fails the test with its name, instead of crashing on a null pointer.
+//
+//   child<QLineEdit>(*w, "txtName")->setText("Kethri");
+//   click(*w, "cmdSave");
+//   EXPECT_EQ(items(child<QComboBox>(*w, "cboRace")), QStringList({"Alpha", "Beta"}));
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QListWidget>
+#include <QObject>
+#include <QStringList>
+#include <stdexcept>
+#include <string>
+
+namespace vt::test {
+
+template <class T>
+T* child(const QObject& parent, const char* name) {
+    T* c = parent.findChild<T*>(QString::fromUtf8(name));
+    if (!c)
+        throw std::runtime_error(std::string("no ") + T::staticMetaObject.className() + " named \"" + name +
+                                 "\" in " + parent.objectName().toStdString());
+    return c;
+}
+
+inline void click(const QObject& parent, const char* name) { child<QAbstractButton>(parent, name)->click(); }
+
+// The texts of a list's entries, in order.
+inline QStringList items(const QComboBox* c) {
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+    return out;
+}
+inline QStringList items(const QListWidget* l) {
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+    return out;
+}
+
+}  // namespace vt::test
