@@ -1,0 +1,514 @@
+#include "designs/comporder.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/errors.h"
+#include "core/numbers.h"
+
+namespace vt {
+
+std::string OrderEntry::text() const {
+    if (techSystemID == 0 && count == 0) return label;
+    return std::to_string(count) + label;
+}
+
+int32_t ComponentOrder::numberAvail(int32_t tech) const {
+    auto it = avail_.find(tech);
+    return it == avail_.end() ? 0 : it->second;
+}
+
+void ComponentOrder::insertLine(int at, int32_t tech, int32_t count, const std::string& suffix) {
+    const TechSystemRow* r = row(tech);
+    OrderEntry e{tech, count, "x " + (r ? r->Name : std::string()) + suffix};
+    at = std::clamp(at, 1, static_cast<int>(order_.size()));
+    order_.insert(order_.begin() + at, e);
+}
+
+bool ComponentOrder::isShield(int i) const {
+    const TechSystemRow* r = row(order_[i].techSystemID);
+    return i > 0 && r && r->NoteID == 34;
+}
+
+bool ComponentOrder::isArmour(int i) const {
+    const TechSystemRow* r = row(order_[i].techSystemID);
+    return i > 0 && r && (r->NoteID == 26 || r->NoteID == 33);
+}
+
+std::vector<AvailEntry> ComponentOrder::available() const {
+    std::vector<AvailEntry> out;
+    for (const TechSystemRow& r : cat_.rows()) {
+        int32_t n = numberAvail(r.TechSystemID);
+        if (n <= 0 || r.Engine || r.NotCompDesign) continue;
+        out.push_back({r.TechSystemID, n, " " + std::to_string(n) + "x " + (n < 10 ? "  " : "") + r.Name});
+    }
+    return out;
+}
+
+std::vector<OrderLine> ComponentOrder::lines() const {
+    std::vector<OrderLine> out;
+    for (size_t i = 1; i < order_.size(); ++i) out.push_back({order_[i].techSystemID, order_[i].count});
+    return out;
+}
+
+void ComponentOrder::resetNumbers() {
+    avail_.clear();
+    for (auto [tech, n] : design_.numbers) avail_[tech] = n;
+}
+
+void ComponentOrder::addShipMods() {
+    const std::pair<bool, int32_t> mods[] = {{design_.mods.IT2, techid::Tuner2},
+                                             {design_.mods.IT3, techid::Tuner3},
+                                             {design_.mods.IT4, techid::Tuner4},
+                                             {design_.mods.Cloak, techid::Cloak}};
+    for (auto [ticked, tech] : mods)
+        if (ticked && row(tech)) avail_[tech] = 1;
+}
+
+void ComponentOrder::setStartingSystems() {
+    int32_t tuners = 0;
+    if (row(techid::Tuner)) {
+        tuners = design_.number(techid::Tuner);
+        avail_[techid::Tuner] = 0;
+    }
+    const TechSystemRow* engine = nullptr;
+    for (const TechSystemRow& r : cat_.rows())
+        if (r.Engine && design_.number(r.TechSystemID) > 0) {
+            engine = &r;
+            break;
+        }
+    int32_t engines = engine ? design_.number(engine->TechSystemID) : 0;
+    if (!hull_) {
+        dialogs().message(kHullNotFound);
+        return;
+    }
+    int32_t regular = 0, alternate = 0, maximum = 0;
+    if (engine && engine->NoteID == 1)
+        regular = hull_->EngineRoom, alternate = hull_->EngineRoomAlt, maximum = hull_->MaxMilEngines;
+    else if (engine && engine->NoteID == 3)
+        regular = hull_->EngineRoom, alternate = hull_->EngineRoomAlt, maximum = hull_->MaxCommEngines;
+    else if (engine && engine->NoteID == 9)
+        regular = hull_->JEngineRoom, alternate = hull_->JEngineRoomAlt, maximum = hull_->MaxJEngines;
+    const int end = static_cast<int>(order_.size());
+    if (engines > maximum && engines > 0) {
+        insertLine(end, engine->TechSystemID, engines - maximum, " (Tug Engine Room)");
+        engines = maximum;
+    }
+    bool alternateRoom = false;
+    while (engines > 0) {
+        int32_t size = alternateRoom ? alternate : regular;
+        // A hull without a room size takes the rest in one room, so placing always ends.
+        if (size <= 0 || engines < size) size = engines;
+        insertLine(static_cast<int>(order_.size()), engine->TechSystemID, size, " (Engine Room)");
+        engines -= size;
+        alternateRoom = !alternateRoom && alternate > 0;
+        if (tuners > 0) {
+            order_.push_back(OrderEntry{techid::Tuner, 1, "x Engine Tuner"});
+            --tuners;
+        }
+    }
+}
+
+void ComponentOrder::setupNoBrainers() {
+    auto only = [&](auto pred) -> const TechSystemRow* {
+        const TechSystemRow* found = nullptr;
+        int n = 0;
+        for (const TechSystemRow& r : cat_.rows())
+            if (design_.number(r.TechSystemID) > 0 && pred(r)) found = &r, ++n;
+        return n == 1 && numberAvail(found->TechSystemID) > 0 ? found : nullptr;
+    };
+    auto lowest = [&](auto test) {
+        for (int i = static_cast<int>(order_.size()) - 1; i >= 1; --i)
+            if ((this->*test)(i)) return i;
+        return -1;
+    };
+
+    if (const TechSystemRow* shield = only([](const TechSystemRow& r) { return r.NoteID == 34; })) {
+        int32_t n = numberAvail(shield->TechSystemID);
+        if (order_.size() > 1 && order_[1].techSystemID == shield->TechSystemID)
+            order_[1].count += n;
+        else
+            insertLine(1, shield->TechSystemID, n);
+        selectedOrder = 1;
+        avail_[shield->TechSystemID] = 0;
+    }
+    if (const TechSystemRow* armour = only([](const TechSystemRow& r) { return r.NoteID == 26 || r.NoteID == 33; })) {
+        int32_t n = numberAvail(armour->TechSystemID);
+        int at = -1;
+        for (size_t i = 1; i < order_.size() && at < 0; ++i)
+            if (order_[i].techSystemID == armour->TechSystemID) at = static_cast<int>(i);
+        if (order_.size() > 1 && at > 0) {
+            order_[at].count += n;
+            selectedOrder = at;
+        } else {
+            int shield = lowest(&ComponentOrder::isShield);
+            int pos = shield > 0 ? shield + 1 : 1;
+            insertLine(pos, armour->TechSystemID, n);
+            selectedOrder = pos;
+        }
+        avail_[armour->TechSystemID] = 0;
+    }
+    const TechSystemRow* behind = nullptr;
+    for (const TechSystemRow& r : cat_.rows())
+        if (r.NoteID == 35 && numberAvail(r.TechSystemID) > 0) {
+            behind = &r;
+            break;
+        }
+    if (behind) {
+        int armour = lowest(&ComponentOrder::isArmour);
+        int shield = lowest(&ComponentOrder::isShield);
+        int pos = armour > 0 ? armour + 1 : shield > 0 ? shield + 1 : 1;
+        insertLine(pos, behind->TechSystemID, numberAvail(behind->TechSystemID));
+        selectedOrder = pos;
+        avail_[behind->TechSystemID] = 0;
+    }
+}
+
+void ComponentOrder::load(const WorkingDesign& d, const std::optional<HullTypeRow>& hull,
+                          const std::vector<OrderLine>& stored) {
+    design_ = d;
+    hull_ = hull;
+    resetNumbers();
+    addShipMods();
+    order_.assign(1, OrderEntry{0, 0, kOrderHeader});
+    selectedOrder = 0;
+    selectedAvail = -1;
+    bool fresh = stored.empty();
+    if (!fresh) {
+        std::map<int32_t, int64_t> totals;
+        for (const OrderLine& l : stored) totals[l.techSystemID] += l.count;
+        for (const TechSystemRow& r : cat_.rows()) {
+            int32_t n = design_.number(r.TechSystemID);
+            if (n <= 0 || !(r.Engine || r.TechSystemID == techid::Tuner)) continue;
+            if (totals[r.TechSystemID] != n) {
+                dialogs().message("The number of " + r.Name +
+                                  "s in the design and the component order do not match. The component order will "
+                                  "have to be re-entered");
+                fresh = true;
+                break;
+            }
+        }
+    }
+    if (fresh) {
+        setStartingSystems();
+    } else {
+        for (const OrderLine& l : stored) {
+            const TechSystemRow* r = row(l.techSystemID);
+            if (!r) continue;  // a system gone from the catalogue has no line
+            insertLine(static_cast<int>(order_.size()), l.techSystemID, l.count, r->Engine ? " (Engine Room)" : "");
+            avail_[l.techSystemID] = numberAvail(l.techSystemID) - l.count;
+        }
+    }
+    setupNoBrainers();
+    // An order begun afresh is reported by the message above; its stored rows go at the next save.
+    std::string excess = fresh ? std::string() : excessReport(design_, cat_, stored);
+    if (!excess.empty()) dialogs().message(excess, "Mismatch between Design and Component Order");
+}
+
+void ComponentOrder::clear() {
+    order_.assign(1, OrderEntry{0, 0, kOrderHeader});
+    selectedOrder = 0;
+    resetNumbers();
+    addShipMods();
+    setStartingSystems();
+    setupNoBrainers();
+}
+
+void ComponentOrder::addTech(int32_t tech, int32_t items) {
+    int k = -1;
+    auto avail = available();
+    if (tech == 0) {
+        if (selectedAvail >= 0 && selectedAvail < static_cast<int>(avail.size())) {
+            tech = avail[selectedAvail].techSystemID;
+            k = selectedAvail;
+        }
+    }
+    const TechSystemRow* r = row(tech);
+    if (!r) {
+        dialogs().message(kTechNotFound);
+        return;
+    }
+    if (r->TechSystemID == techid::Tuner) {
+        dialogs().message(kTunerNotAddable);
+        return;
+    }
+    int32_t n = items;
+    if (n == 0) {
+        int32_t a = k >= 0 ? avail[k].count : numberAvail(tech);
+        n = multiplier == 1 ? 1 : std::min<int32_t>(multiplier, a);
+    }
+    avail_[tech] = numberAvail(tech) - n;
+
+    const int size = static_cast<int>(order_.size());
+    // With no order entry selected the components go to the end, so what leaves the available
+    // list always stands in the order.
+    int s = selectedOrder >= 0 && selectedOrder < size ? selectedOrder : size - 1;
+    auto same = [&](int i) { return i < size && order_[i].techSystemID == tech; };
+    if (s == 0) {
+        if (size == 1)
+            insertLine(1, tech, n);
+        else if (same(1))
+            order_[1].count += n;
+        else
+            insertLine(1, tech, n);
+        selectedOrder = 1;
+    } else if (same(s)) {
+        order_[s].count += n;
+        selectedOrder = s;
+    } else if (s + 1 < size && same(s + 1)) {
+        order_[s + 1].count += n;
+        selectedOrder = s + 1;
+    } else if (s + 1 < size && order_[s + 1].techSystemID != techid::Tuner) {
+        insertLine(s + 1, tech, n);
+        selectedOrder = s + 1;
+    } else if (s + 1 < size) {
+        insertLine(s + 2, tech, n);
+        selectedOrder = s + 2;
+    } else {
+        insertLine(s + 1, tech, n);
+        selectedOrder = s + 1;
+    }
+
+    int entries = static_cast<int>(available().size());
+    if (k < 0 || entries == 0)
+        selectedAvail = -1;
+    else
+        selectedAvail = k < entries ? k : k - 1;
+}
+
+void ComponentOrder::repeat2() {
+    int s = selectedOrder;
+    if (s < 1 || s + 1 >= static_cast<int>(order_.size())) {
+        dialogs().message(kNotAvailable);
+        return;
+    }
+    int32_t a = order_[s].techSystemID, b = order_[s + 1].techSystemID;
+    int32_t na = order_[s].count, nb = order_[s + 1].count;
+    auto avail = available();
+    auto clampTo = [&](int32_t tech, int32_t& n) {
+        auto it = std::find_if(avail.begin(), avail.end(), [&](const AvailEntry& e) { return e.techSystemID == tech; });
+        if (it == avail.end()) return false;
+        n = std::min(n, it->count);
+        return true;
+    };
+    if (!clampTo(a, na) || !clampTo(b, nb)) {
+        dialogs().message(kNotAvailable);
+        return;
+    }
+    selectedOrder = s + 1;
+    addTech(a, na);
+    addTech(b, nb);
+    selectedOrder -= 1;
+}
+
+void ComponentOrder::removeSelected() {
+    int s = selectedOrder;
+    if (s <= 0 || s >= static_cast<int>(order_.size())) return;
+    const TechSystemRow* r = row(order_[s].techSystemID);
+    if (!r) return dialogs().message(kTechNotFound);
+    if (r->Engine) return dialogs().message(kEngineNotDeletable);
+    if (r->TechSystemID == techid::Tuner) return dialogs().message(kTunerNotDeletable);
+    int32_t count = order_[s].count;
+    int32_t take = multiplier == 1 ? 1 : std::min<int32_t>(multiplier, count);
+    avail_[r->TechSystemID] = numberAvail(r->TechSystemID) + take;
+    if (take >= count) {
+        order_.erase(order_.begin() + s);
+        selectedOrder = std::min(s, static_cast<int>(order_.size()) - 1);
+    } else {
+        order_[s].count -= take;
+    }
+}
+
+void ComponentOrder::moveUp() {
+    int s = selectedOrder;
+    if (s < 2 || s >= static_cast<int>(order_.size())) return;
+    const TechSystemRow* r = row(order_[s].techSystemID);
+    if (!r) return dialogs().message(kTechNotFound);
+    if (r->Engine) return dialogs().message(kEngineNotMovable);
+    if (r->TechSystemID == techid::Tuner) return dialogs().message(kTunerNotMovable);
+    OrderEntry e = order_[s];
+    order_.erase(order_.begin() + s);
+    int at = order_[s - 1].techSystemID == techid::Tuner ? std::max(1, s - 2) : s - 1;
+    order_.insert(order_.begin() + at, e);
+    selectedOrder = at;
+    checkForDuplicates();
+}
+
+void ComponentOrder::moveDown() {
+    int s = selectedOrder;
+    int last = static_cast<int>(order_.size()) - 1;
+    if (s < 0 || s >= last) return;
+    const TechSystemRow* r = row(order_[s].techSystemID);
+    if (!r) return dialogs().message(kTechNotFound);
+    if (r->Engine) return dialogs().message(kEngineNotMovable);
+    if (r->TechSystemID == techid::Tuner) return dialogs().message(kTunerNotMovable);
+    bool pastTuner = s + 2 <= last && order_[s + 2].techSystemID == techid::Tuner;
+    OrderEntry e = order_[s];
+    order_.erase(order_.begin() + s);
+    int at = pastTuner ? s + 2 : s + 1;
+    order_.insert(order_.begin() + at, e);
+    selectedOrder = at;
+    checkForDuplicates();
+}
+
+void ComponentOrder::checkForDuplicates() {
+    int32_t previous = 0;
+    for (int i = 0; i < static_cast<int>(order_.size());) {
+        if (order_[i].techSystemID != previous) {
+            previous = order_[i].techSystemID;
+            ++i;
+            continue;
+        }
+        const TechSystemRow* r = row(order_[i].techSystemID);
+        if (i > 0 && r && !r->Engine) {
+            order_[i - 1].count += order_[i].count;
+            order_.erase(order_.begin() + i);
+            if (selectedOrder == i)
+                selectedOrder = -1;
+            else if (selectedOrder > i)
+                --selectedOrder;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void ComponentOrder::selectionUp() {
+    if (selectedOrder > 0) --selectedOrder;
+}
+
+void ComponentOrder::selectionDown() {
+    if (selectedOrder < static_cast<int>(order_.size()) - 1) ++selectedOrder;
+}
+
+// ---- Stored order -------------------------------------------------------------------------
+
+std::vector<OrderLine> storedOrder(int32_t designID) {
+    return trap("PopulateExistingComp", [&] {
+        std::vector<OrderLine> out;
+        auto rs = dbVeltrane().openRecordset(
+            "select TechSystemID, NumberOfSystems from DesignCompOrder where ShipDesignID = ? order by DesignCompOrderID",
+            {Variant(designID)}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) out.push_back({rs["TechSystemID"].toLong(), rs["NumberOfSystems"].toLong()});
+        return out;
+    });
+}
+
+std::string excessReport(const WorkingDesign& d, const TechCatalogue& cat, const std::vector<OrderLine>& stored) {
+    std::map<int32_t, int64_t> totals;
+    for (const OrderLine& l : stored) totals[l.techSystemID] += l.count;
+    std::string text;
+    for (const TechSystemRow& r : cat.rows()) {
+        int32_t n = d.number(r.TechSystemID);
+        if (n > 0 && n < totals[r.TechSystemID])
+            text += "Reduce number of " + r.Name + " from " + std::to_string(totals[r.TechSystemID]) + " to " +
+                    std::to_string(n) + "\r\n";
+    }
+    return text;
+}
+
+std::optional<std::string> saveComponentOrder(int32_t designID, const ComponentOrder& order, const WorkingDesign& d) {
+    return trap("cmdSave", [&]() -> std::optional<std::string> {
+        Dialogs& ui = dialogs();
+        if (designID <= 0) return std::nullopt;
+        if (!order.available().empty()) {
+            ui.message(kAssignAll);
+            return std::nullopt;
+        }
+        Database& db = dbVeltrane();
+        bool updateShips = false;
+        Variant first = db.scalar("select ClassName from ShipClass where DesignID = ? order by ShipClassID",
+                                  {Variant(designID)});
+        if (!first.isEmpty()) {
+            std::string name = first.toTextOr("");
+            if (!ui.yesNo("Saving this component list will update the " + name +
+                          " class which is based on this design. Do you still wish to save any changes?"))
+                return std::nullopt;
+            updateShips = ui.yesNo("Do you want to update the control sheets of all ships of the " + name + " class?");
+        }
+        std::string text = order.controlSheet();
+        Transaction tx(db);
+
+        // The old rows, to carry the damage records over: the k-th line of a system becomes the
+        // k-th new line of that system (its last one when the order now has fewer).
+        std::vector<std::pair<int64_t, int32_t>> old;
+        {
+            auto rs = db.openRecordset(
+                "select DesignCompOrderID, TechSystemID from DesignCompOrder where ShipDesignID = ? "
+                "order by DesignCompOrderID",
+                {Variant(designID)}, RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext()) old.push_back({rs["DesignCompOrderID"].toLongLong(), rs["TechSystemID"].toLong()});
+        }
+        db.execute("delete from DesignCompOrder where ShipDesignID = ?", {Variant(designID)});
+        std::vector<OrderLine> lines = order.lines();
+        std::map<int32_t, std::vector<int64_t>> newIDs;
+        if (!lines.empty()) {
+            std::string values;
+            Params p;
+            for (const OrderLine& l : lines) {
+                values += values.empty() ? "(?, ?, ?)" : ", (?, ?, ?)";
+                p.insert(p.end(), {Variant(designID), Variant(l.techSystemID), Variant(l.count)});
+            }
+            db.execute("insert into DesignCompOrder (ShipDesignID, TechSystemID, NumberOfSystems) values " + values, p);
+            auto rs = db.openRecordset(
+                "select DesignCompOrderID, TechSystemID from DesignCompOrder where ShipDesignID = ? "
+                "order by DesignCompOrderID",
+                {Variant(designID)}, RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext()) newIDs[rs["TechSystemID"].toLong()].push_back(rs["DesignCompOrderID"].toLongLong());
+        }
+        if (!old.empty()) {
+            db.execute("create temp table if not exists OrderMap (OldID integer, NewID integer)");
+            db.execute("delete from OrderMap");
+            std::map<int32_t, size_t> seen;
+            std::string values;
+            Params p;
+            for (auto [oldID, tech] : old) {
+                auto it = newIDs.find(tech);
+                size_t k = seen[tech]++;
+                if (it == newIDs.end()) continue;  // the system left the order: its records stay as they are
+                int64_t newID = it->second[std::min(k, it->second.size() - 1)];
+                values += values.empty() ? "(?, ?)" : ", (?, ?)";
+                p.insert(p.end(), {Variant(static_cast<long long>(oldID)), Variant(static_cast<long long>(newID))});
+            }
+            if (!values.empty()) {
+                db.execute("insert into OrderMap (OldID, NewID) values " + values, p);
+                db.execute("insert into DamagedDesignComp (ShipID, DesignCompOrderID, NumberDamaged, SubDamage) "
+                           "select d.ShipID, m.NewID, sum(d.NumberDamaged), max(d.SubDamage) "
+                           "from DamagedDesignComp d inner join OrderMap m on d.DesignCompOrderID = m.OldID "
+                           "group by d.ShipID, m.NewID");
+                db.execute("delete from DamagedDesignComp where DesignCompOrderID in (select OldID from OrderMap)");
+            }
+            db.execute("drop table OrderMap");
+        }
+        db.execute("update ShipDesign set ControlSheet = ? where ShipDesignID = ?", {Variant(text), Variant(designID)});
+
+        // Each class frames the text with its own turn mode and speed.
+        std::vector<std::pair<int32_t, std::string>> codes;
+        {
+            auto rs = db.openRecordset("select ShipClassID, TurnMode, Speed from ShipClass where DesignID = ?",
+                                       {Variant(designID)}, RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext())
+                codes.push_back({rs["ShipClassID"].toLong(),
+                                 standardControlSheet(text, NumberText(rs["TurnMode"].toDouble()),
+                                                      NumberText(rs["Speed"].toDouble()))});
+        }
+        for (auto& [cls, code] : codes)
+            db.execute("update ShipClass set DesignCode = ? where ShipClassID = ?", {Variant(code), Variant(cls)});
+        if (updateShips)
+            db.execute("update Ship set CurrentControl = (select c.DesignCode from ShipClass c "
+                       "where c.ShipClassID = Ship.ShipClassID) "
+                       "where ShipClassID in (select ShipClassID from ShipClass where DesignID = ?) "
+                       "and not exists (select 1 from DamagedDesignComp x where x.ShipID = Ship.ShipID) "
+                       "and not exists (select 1 from DamagedComponent x where x.ShipID = Ship.ShipID)",
+                       {Variant(designID)});
+        tx.commit();
+
+        std::string excess = excessReport(d, order.catalogue(), lines);
+        if (!excess.empty()) ui.message(excess, "Mismatch between Design and Component Order");
+        return text;
+    });
+}
+
+}  // namespace vt

@@ -1,0 +1,108 @@
+#pragma once
+// The control-sheet order of a design's components: the order in which a unit's systems stand on
+// its control sheet and are lost to damage. The order window works on this model; it keeps its
+// own counts of what is still to be placed, places engine rooms, tuners, shields and armour by
+// itself, and stores the order only when saved.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "designs/catalogue.h"
+#include "designs/classtexts.h"
+#include "designs/design.h"
+
+namespace vt {
+
+inline const char* kOrderHeader = "Add to start of Control Sheet";
+inline const char* kTechNotFound = "Error: Tech System record not found";
+inline const char* kHullNotFound = "Error: Hull Type not found";
+inline const char* kTunerNotAddable =
+    "Engine tuners can not be added manually. They will be added automatically if sufficient engine rooms are "
+    "available";
+inline const char* kNotAvailable = "One or more of the specified tech types is not available";
+inline const char* kEngineNotDeletable = "Engine rooms can not be deleted";
+inline const char* kTunerNotDeletable = "Engine tuners can not be deleted";
+inline const char* kEngineNotMovable = "Engine rooms cannot be moved";
+inline const char* kTunerNotMovable = "Engine tuners can not be moved";
+inline const char* kAssignAll = "Please assign all available components before saving";
+
+struct OrderEntry {
+    int32_t techSystemID = 0;  // 0 for the header
+    int32_t count = 0;
+    std::string label;  // the text from the first "x" on ("x Armour"); the header's whole text
+    std::string text() const;
+};
+
+struct AvailEntry {
+    int32_t techSystemID = 0;
+    int32_t count = 0;
+    std::string text;
+};
+
+class ComponentOrder {
+public:
+    explicit ComponentOrder(const TechCatalogue& cat) : cat_(cat) {}
+
+    // Takes up a design: its counts, ship modifications and stored order (ascending identifiers).
+    // A stored order whose engine or tuner lines do not add up to the design is reported and
+    // begun afresh on screen; the stored rows stay until the order is saved.
+    void load(const WorkingDesign& d, const std::optional<HullTypeRow>& hull, const std::vector<OrderLine>& stored);
+    // Begins afresh: engine rooms, tuners and starting systems placed again. Nothing is stored.
+    void clear();
+
+    const std::vector<OrderEntry>& entries() const { return order_; }
+    std::vector<AvailEntry> available() const;
+    std::vector<OrderLine> lines() const;  // entries 1 onward
+    std::string controlSheet() const { return controlSheetText(lines(), cat_); }
+    int32_t numberAvail(int32_t techSystemID) const;
+    const TechCatalogue& catalogue() const { return cat_; }
+
+    int selectedOrder = 0;   // -1 = none
+    int selectedAvail = -1;  // -1 = none
+    int multiplier = 1;      // 1, 5, 10, 100 or 1000
+
+    // Adds from the selected available entry (techSystemID 0) or the given system; `items` 0 takes
+    // the multiplier.
+    void addTech(int32_t techSystemID = 0, int32_t items = 0);
+    void repeat2();
+    void removeSelected();
+    void moveUp();
+    void moveDown();
+    // Hot keys Q and W.
+    void selectionUp();
+    void selectionDown();
+
+private:
+    void resetNumbers();
+    void addShipMods();
+    void setStartingSystems();
+    void setupNoBrainers();
+    void checkForDuplicates();
+    void insertLine(int at, int32_t tech, int32_t count, const std::string& suffix = {});
+    const TechSystemRow* row(int32_t tech) const { return cat_.find(tech); }
+    bool isShield(int i) const;
+    bool isArmour(int i) const;
+
+    const TechCatalogue& cat_;
+    WorkingDesign design_;
+    std::optional<HullTypeRow> hull_;
+    std::map<int32_t, int32_t> avail_;
+    std::vector<OrderEntry> order_{{0, 0, kOrderHeader}};
+};
+
+// The stored order of a design, in ascending identifiers.
+std::vector<OrderLine> storedOrder(int32_t shipDesignID);
+// "Reduce number of ..." lines for systems the stored order holds more of than the design.
+std::string excessReport(const WorkingDesign& d, const TechCatalogue& cat, const std::vector<OrderLine>& stored);
+
+// Save: refuses while components are still to be placed; asks before rewriting the classes of
+// the design (No stops with nothing written). Replaces the stored order (damage records follow
+// their lines to the new rows), sets the design's control sheet and the classes' standard
+// control sheets, and, on request, the control sheets of their undamaged ships. Returns the
+// control-sheet text saved, or nullopt when refused or stopped.
+std::optional<std::string> saveComponentOrder(int32_t shipDesignID, const ComponentOrder& order,
+                                              const WorkingDesign& d);
+
+}  // namespace vt

@@ -1,0 +1,248 @@
+#include "designs/design.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/errors.h"
+#include "core/numbers.h"
+
+namespace vt {
+
+void clickModification(Modifications& m, ModBox box, bool tickedNow) {
+    auto set = [&](ModBox b, bool v) {
+        switch (b) {
+        case ModBox::AC: m.AC = v; break;
+        case ModBox::AM: m.AM = v; break;
+        case ModBox::AM2: m.AM2 = v; break;
+        case ModBox::AM3: m.AM3 = v; break;
+        case ModBox::IT2: m.IT2 = v; break;
+        case ModBox::IT3: m.IT3 = v; break;
+        case ModBox::IT4: m.IT4 = v; break;
+        case ModBox::Cloak: m.Cloak = v; break;
+        case ModBox::ArmXO: m.ArmXO = v; break;
+        }
+    };
+    set(box, tickedNow);
+    if (!tickedNow) return;
+    const ModBox manoeuvre[] = {ModBox::AM, ModBox::AM2, ModBox::AM3};
+    const ModBox tuners[] = {ModBox::IT2, ModBox::IT3, ModBox::IT4};
+    for (const auto* group : {manoeuvre, tuners})
+        if (std::find(group, group + 3, box) != group + 3)
+            for (int i = 0; i < 3; ++i)
+                if (group[i] != box) set(group[i], false);
+}
+
+int32_t WorkingDesign::number(int32_t id) const {
+    auto it = numbers.find(id);
+    return it == numbers.end() ? 0 : it->second;
+}
+
+void WorkingDesign::setNumber(int32_t id, int32_t n) {
+    if (n > 0)
+        numbers[id] = n;
+    else
+        numbers.erase(id);
+}
+
+int32_t stepFor(bool x10, bool x100) { return x100 ? 100 : x10 ? 10 : 1; }
+
+std::optional<std::string> addComponent(WorkingDesign& d, const TechCatalogue& cat, int32_t id, int32_t step,
+                                        float typeMaintenance) {
+    const TechSystemRow* row = cat.find(id);
+    if (!row) return std::nullopt;
+    std::optional<std::string> notice;
+    if (row->NoteID == 21 && typeMaintenance < 0.15f) notice = kScienceNotice;
+    d.setNumber(id, d.number(id) + step);
+    return notice;
+}
+
+void removeComponent(WorkingDesign& d, int32_t id, int32_t step) { d.setNumber(id, std::max(0, d.number(id) - step)); }
+
+bool allowedOn(const TechSystemRow& row, int category) {
+    switch (category) {
+    case 0: return row.AllowedOnBase;
+    case 1: return row.AllowedOnShip;
+    case 2: return row.AllowedOnPDC;
+    case 3: return row.AllowedOnAF;
+    }
+    return false;
+}
+
+void purgeForCategory(WorkingDesign& d, const TechCatalogue& cat, int category) {
+    for (auto it = d.numbers.begin(); it != d.numbers.end();) {
+        const TechSystemRow* row = cat.find(it->first);
+        if (row && !allowedOn(*row, category))
+            it = d.numbers.erase(it);
+        else
+            ++it;
+    }
+}
+
+void addBasics(WorkingDesign& d, const TechCatalogue& cat, const HullTypeRow& hull) {
+    auto set = [&](int32_t id, int32_t n) {
+        if (cat.find(id)) d.setNumber(id, n);
+    };
+    set(hull.EngineTypeID, hull.MaxEngines);
+    set(hull.HoldType == 1 ? techid::Stores : techid::CargoHold, 1);
+    if (hull.HullSpaces > 30) set(techid::Bridge, 1);
+    if (hull.QType == -1) {
+        set(techid::CompactQuarters, 1);
+    } else if (hull.QType == 0) {
+        set(techid::CompactQuarters, 2);
+    } else if (hull.QType > 0) {
+        // One life support plant for every five quarters, rounded up.
+        set(techid::LifeSupport, static_cast<int32_t>(std::floor((hull.QType - 1) / 5.0 + 1)));
+        set(techid::Quarters, hull.QType);
+    }
+    // A QType below -1 would ask for a negative number of quarters: such a hull adds none.
+}
+
+// ---- The tech list -------------------------------------------------------------------------
+
+std::optional<std::vector<TechListRow>> techList(const TechListOptions& o, std::string* refusal) {
+    if (o.levelFilter == TechLevelFilter::Single && o.level == 0) {
+        if (refusal) *refusal = kEnterTechLevel;
+        return std::nullopt;
+    }
+    if (o.levelFilter == TechLevelFilter::Max && o.level == 0) {
+        if (refusal) *refusal = kEnterMaxTechLevel;
+        return std::nullopt;
+    }
+    return trap("DisplayTechSystems", [&] {
+        Database& db = dbVeltrane();
+        Params p;
+        std::string sql = "select * from TechSystem t where ";
+        switch (o.group) {
+        case TechGroup::All: sql += "t.TechSystemID > 0"; break;
+        case TechGroup::Military: sql += "t.Military <> 0"; break;
+        case TechGroup::NonMilitary: sql += "t.Military = 0"; break;
+        }
+        if (!o.kzr && !o.preKzr)
+            sql += " and t.KZRStatus = 0";
+        else if (o.kzr && !o.preKzr)
+            sql += " and (t.KZRStatus = 0 or t.KZRStatus = 1)";
+        else if (!o.kzr && o.preKzr)
+            sql += " and (t.KZRStatus = 0 or t.KZRStatus = 2)";
+        if (o.defaultRaceOnly) {
+            int raceLevel = db.scalar("select TechLevel from Race where RaceID = ?", {Variant(o.raceID)}).toLongOr(0);
+            sql += " and exists (select 1 from RaceTech r where r.RaceID = ? and r.TechID = t.TechSystemID"
+                   " and (r.Researching = 0 or r.Researching = 2))"
+                   " and (t.NoteID <> 20 or t.TechLevel <= ?)";
+            p.push_back(Variant(o.raceID));
+            p.push_back(Variant(raceLevel));
+        }
+        if (o.levelFilter == TechLevelFilter::Single) {
+            sql += " and t.TechLevel = ?";
+            p.push_back(Variant(o.level));
+        } else if (o.levelFilter == TechLevelFilter::Max) {
+            sql += " and t.TechLevel < ?";
+            p.push_back(Variant(o.level + 1));
+        }
+        if (!o.allowDorvess) sql += " and t.DorvessTech = 0";
+        static const char* categoryColumn[] = {"AllowedOnBase", "AllowedOnShip", "AllowedOnPDC", "AllowedOnAF"};
+        if (o.category >= 0 && o.category <= 3)
+            sql += std::string(" and t.") + categoryColumn[o.category] + " <> 0";
+        else
+            sql += " and 0";
+        switch (o.order) {
+        case TechOrder::Name: sql += " order by t.Name, t.TechLevel"; break;
+        case TechOrder::TechLevel: sql += " order by t.TechLevel, t.Name"; break;
+        case TechOrder::Code: sql += " order by t.Code"; break;
+        }
+        std::vector<TechListRow> out;
+        auto rs = db.openRecordset(sql, p, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            TechSystemRow r = readTechSystem(rs);
+            TechListRow row;
+            row.TechSystemID = r.TechSystemID;
+            row.cells[0] = r.Name;
+            row.cells[1] = r.Code;
+            row.cells[2] = r.TechLevel == 0 ? "IND2" : std::to_string(r.TechLevel);
+            row.cells[3] = GeneralText(r.Cost, 7);
+            row.cells[4] = GeneralText(r.Spaces, 7);
+            row.cells[5] = r.Military ? "Yes" : "No";
+            out.push_back(std::move(row));
+        }
+        return std::optional<std::vector<TechListRow>>(std::move(out));
+    });
+}
+
+ModificationAccess modificationAccess(int32_t raceID) {
+    return trap("DisplayTechSystems", [&] {
+        ModificationAccess a;
+        auto rs = dbVeltrane().openRecordset(
+            "select distinct TechID from RaceTech where RaceID = ? and (Researching = 0 or Researching = 2)",
+            {Variant(raceID)}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            switch (rs["TechID"].toLong()) {
+            case techid::Atmospheric: a.AC = true; break;
+            case techid::AdvMan: a.AM = true; break;
+            case techid::AdvMan2: a.AM2 = true; break;
+            case techid::AdvMan3: a.AM3 = true; break;
+            case techid::Cloak: a.Cloak = true; break;
+            case techid::Tuner2: a.IT2 = true; break;
+            case techid::Tuner3: a.IT3 = true; break;
+            case techid::Tuner4: a.IT4 = true; break;
+            case techid::XORacks: a.XO = true; break;
+            case techid::ArmouredXO: a.ArmXO = true; break;
+            default: break;
+            }
+        }
+        return a;
+    });
+}
+
+// ---- Saved designs -------------------------------------------------------------------------
+
+std::vector<FillItem> designListItems(int32_t raceID) {
+    return trap("PopulateDesigns", [&] {
+        std::vector<FillItem> items;
+        auto rs = dbVeltrane().openRecordset(
+            "select ShipDesignID, Name from ShipDesign where RaceID = ? order by Name, ShipDesignID",
+            {Variant(raceID)}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) items.push_back({rs["Name"].toTextOr(""), rs["ShipDesignID"].toLong()});
+        return items;
+    });
+}
+
+std::optional<WorkingDesign> loadDesign(int32_t id, const TechCatalogue& cat, std::vector<int32_t>* skipped) {
+    return trap("cboDesigns", [&]() -> std::optional<WorkingDesign> {
+        Database& db = dbVeltrane();
+        auto rs = db.openRecordset("select * from ShipDesign where ShipDesignID = ?", {Variant(id)},
+                                   RecordsetType::Snapshot);
+        if (rs.eof()) return std::nullopt;
+        WorkingDesign d;
+        d.designID = rs["ShipDesignID"].toLong();
+        d.name = rs["Name"].toTextOr("");
+        d.designTypeID = rs["DesignTypeID"].toLong();
+        d.hullTypeID = rs["HullTypeID"].toLong();
+        d.controlSheet = rs["ControlSheet"].toTextOr("");
+        d.mods.AC = rs["AtmosCap"].toBoolOr(false);
+        d.mods.AM = rs["AdvMan"].toBoolOr(false);
+        d.mods.AM2 = rs["AdvMan2"].toBoolOr(false);
+        d.mods.AM3 = rs["AdvMan3"].toBoolOr(false);
+        d.mods.IT2 = rs["EngTune2"].toBoolOr(false);
+        d.mods.IT3 = rs["EngTune3"].toBoolOr(false);
+        d.mods.IT4 = rs["EngTune4"].toBoolOr(false);
+        d.mods.Cloak = rs["Cloak"].toBoolOr(false);
+        d.mods.ArmXO = rs["Armoured"].toBoolOr(false);
+        d.xoText = rs["XORacks"].toTextOr("0");
+        d.xogText = rs["XOGRacks"].toTextOr("0");
+        auto comps = db.openRecordset(
+            "select TechSystemID, NumberOfSystems from ShipComponent where ShipDesignID = ? order by rowid",
+            {Variant(id)}, RecordsetType::Snapshot);
+        for (; !comps.eof(); comps.moveNext()) {
+            int32_t tech = comps["TechSystemID"].toLong();
+            if (!cat.find(tech)) {
+                if (skipped) skipped->push_back(tech);
+                continue;
+            }
+            d.setNumber(tech, comps["NumberOfSystems"].toLong());
+        }
+        return d;
+    });
+}
+
+}  // namespace vt

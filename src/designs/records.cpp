@@ -1,0 +1,444 @@
+#include "designs/records.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/db/sqltext.h"
+#include "core/errors.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "designs/classtexts.h"
+
+namespace vt {
+
+namespace {
+
+int32_t whole(double v) { return static_cast<int32_t>(roundHalfEven(v)); }
+double value(const std::string& text) { return LeadingNumber(text); }
+
+// Appends copies of the rows of `table` whose `parent` column is `from`, pointing at `to`, in
+// key order; the key column (if any) is left for the database to assign.
+void copyChildRows(Database& db, const std::string& table, const std::string& key, const std::string& parent,
+                   int32_t from, int32_t to) {
+    const TableInfo& info = db.tableInfo(table);
+    std::string cols, sel;
+    for (const ColumnInfo& c : info.columns) {
+        if (iequals(c.name, key)) continue;
+        cols += (cols.empty() ? "" : ", ") + quoteIdent(c.name);
+        sel += (sel.empty() ? "" : ", ") + (iequals(c.name, parent) ? std::string("?") : quoteIdent(c.name));
+    }
+    std::string order = key.empty() ? "rowid" : quoteIdent(key);
+    db.execute("insert into " + quoteIdent(table) + " (" + cols + ") select " + sel + " from " + quoteIdent(table) +
+                   " where " + quoteIdent(parent) + " = ? order by " + order,
+               {Variant(to), Variant(from)});
+}
+
+// The ShipDesign row copied with some columns replaced (SQL expressions over the source row).
+int32_t copyDesignRow(Database& db, int32_t id, const std::string& nameExpr, const std::string& raceExpr,
+                      const Params& params) {
+    const TableInfo& info = db.tableInfo("ShipDesign");
+    std::string cols, sel;
+    for (const ColumnInfo& c : info.columns) {
+        if (iequals(c.name, "ShipDesignID")) continue;
+        cols += (cols.empty() ? "" : ", ") + quoteIdent(c.name);
+        std::string e = iequals(c.name, "Name") ? nameExpr : iequals(c.name, "RaceID") ? raceExpr : quoteIdent(c.name);
+        sel += (sel.empty() ? "" : ", ") + e;
+    }
+    Params p = params;
+    p.push_back(Variant(id));
+    db.execute("insert into ShipDesign (" + cols + ") select " + sel + " from ShipDesign where ShipDesignID = ?", p);
+    auto newID = static_cast<int32_t>(db.lastInsertId());
+    copyChildRows(db, "ShipComponent", "", "ShipDesignID", id, newID);
+    copyChildRows(db, "DesignCompOrder", "DesignCompOrderID", "ShipDesignID", id, newID);
+    return newID;
+}
+
+bool designExists(Database& db, int32_t id) {
+    return !db.scalar("select ShipDesignID from ShipDesign where ShipDesignID = ?", {Variant(id)}).isEmpty();
+}
+
+}  // namespace
+
+std::optional<DesignContext> designContext(const TechCatalogue& cat, const WorkingDesign& d) {
+    auto type = designType(d.designTypeID);
+    auto hull = hullType(d.hullTypeID);
+    if (!type || !hull) return std::nullopt;
+    return DesignContext{cat, *type, *hull, modifierPrices()};
+}
+
+// ---- Save -----------------------------------------------------------------------------------
+
+std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int32_t raceID) {
+    return trap("cmdUpdate", [&]() -> std::optional<int32_t> {
+        Database& db = dbVeltrane();
+        Dialogs& ui = dialogs();
+        if (d.name.empty() || d.name == kEnterDesignName) {
+            ui.message(kUniqueDesignName);
+            return std::nullopt;
+        }
+        if (!db.scalar("select ShipDesignID from ShipDesign where RaceID = ? and Name = ? and ShipDesignID <> ?",
+                       {Variant(raceID), Variant(d.name), Variant(d.designID)})
+                 .isEmpty()) {
+            ui.message(kUniqueDesignName);
+            return std::nullopt;
+        }
+
+        DesignStats s = computeStats(d, c.cat, c.type, c.hull, c.prices, {false, true});
+        d.xoText = s.xoText;
+        d.xogText = s.xogText;
+        double spaces = value(s.txtSpaces);
+        double support = value(s.txtLS) + (d.designTypeID == 7 ? s.nSpecialSpaces : 0);
+        if (spaces > support) ui.message(kLifeSupportWarning);
+        if (d.designTypeID == 4 && spaces > 2000) ui.message(kStationWarning);
+
+        bool updateShips = false;
+        bool hasClasses = false;
+        if (d.designID != 0) {
+            Variant first = db.scalar("select ClassName from ShipClass where DesignID = ? order by ShipClassID",
+                                      {Variant(d.designID)});
+            if (!first.isEmpty()) {
+                hasClasses = true;
+                std::string name = first.toTextOr("");
+                if (!ui.yesNo("Saving this design will update the " + name +
+                              " class which is based on this design. Do you still wish to save any changes?"))
+                    return std::nullopt;
+                updateShips = ui.yesNo("Do you want to update the control sheets of all ships of the " + name + " class?");
+            }
+        }
+
+        Transaction tx(db);
+        Params row = {Variant(d.name),         Variant(raceID),          Variant(d.designTypeID), Variant(d.hullTypeID),
+                      Variant(d.controlSheet), Variant(d.mods.AC),       Variant(d.mods.AM),      Variant(d.mods.AM2),
+                      Variant(d.mods.AM3),     Variant(d.mods.IT2),      Variant(d.mods.IT3),     Variant(d.mods.IT4),
+                      Variant(d.mods.Cloak),   Variant(d.mods.ArmXO ? 1 : 0), Variant(whole(value(d.xoText))),
+                      Variant(whole(value(d.xogText)))};
+        if (d.designID != 0 && designExists(db, d.designID)) {
+            row.push_back(Variant(d.designID));
+            db.execute("update ShipDesign set Name = ?, RaceID = ?, DesignTypeID = ?, HullTypeID = ?, ControlSheet = ?, "
+                       "AtmosCap = ?, AdvMan = ?, AdvMan2 = ?, AdvMan3 = ?, EngTune2 = ?, EngTune3 = ?, EngTune4 = ?, "
+                       "Cloak = ?, Armoured = ?, XORacks = ?, XOGRacks = ? where ShipDesignID = ?",
+                       row);
+        } else {
+            db.execute("insert into ShipDesign (Name, RaceID, DesignTypeID, HullTypeID, ControlSheet, AtmosCap, AdvMan, "
+                       "AdvMan2, AdvMan3, EngTune2, EngTune3, EngTune4, Cloak, Armoured, XORacks, XOGRacks) "
+                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       row);
+            d.designID = static_cast<int32_t>(db.lastInsertId());
+        }
+
+        db.execute("delete from ShipComponent where ShipDesignID = ?", {Variant(d.designID)});
+        std::string values;
+        Params comps;
+        for (const TechSystemRow& r : c.cat.rows()) {
+            int32_t n = d.number(r.TechSystemID);
+            if (n <= 0) continue;
+            values += values.empty() ? "(?, ?, ?)" : ", (?, ?, ?)";
+            comps.insert(comps.end(), {Variant(d.designID), Variant(r.TechSystemID), Variant(n)});
+        }
+        if (!values.empty())
+            db.execute("insert into ShipComponent (ShipDesignID, TechSystemID, NumberOfSystems) values " + values, comps);
+
+        if (hasClasses) {
+            ClassTexts t = composeClassTexts(classTextInput(d, s, c.hull.HullAbbr, ""), d, c.cat, ClassTextRule::SaveDesign);
+            double mag = value(s.txtMag);
+            std::string sql =
+                "update ShipClass set HullType = ?, HullSpaces = ?, DesignTypeID = ?, HullTypeID = ?, TL = ?, Cost = ?, "
+                "MaintenanceCost = ?, AtmosphereCapable = ?, Speed = ?, TurnMode = ?, AvailableQuarters = ?, "
+                "AvailableHolds = ?, HangarBays = ?, BoatBayPoints = ?, "
+                "MagazineCapacitySF = min(MagazineCapacitySF, ?), MagazineCapacity = ? - min(MagazineCapacitySF, ?), "
+                "XOG = ?, NameAndType = upper(ClassName) || ?, HullMods = ?, Racks = ?, SpacesTL = ?, "
+                "ControlSheetA = ?, Crew = ?, FireMods = ?, CostMaint = ?, WeaponList = ?, ControlSheetB = ?";
+            Params p = {Variant(c.hull.HullTypeDesc), Variant(whole(spaces)), Variant(d.designTypeID),
+                        Variant(d.hullTypeID), Variant(value(s.txtTL)), Variant(value(s.txtCost)),
+                        Variant(value(s.txtMaint)), Variant(d.mods.AC ? 1 : 0), Variant(value(s.txtSpeed)),
+                        Variant(whole(value(s.txtTM))), Variant(s.nAvailableQuarters), Variant(s.nAvailableHolds),
+                        Variant(s.nHangarBays), Variant(whole(value(s.txtBB))), Variant(mag), Variant(mag), Variant(mag),
+                        Variant(value(s.xogText) > 0), Variant(t.NameAndType), Variant(t.HullMods), Variant(t.Racks),
+                        Variant(t.SpacesTL), Variant(t.ControlSheetA), Variant(t.Crew), Variant(t.FireMods),
+                        Variant(t.CostMaint), Variant(t.WeaponList), Variant(t.ControlSheetB)};
+            if (!d.controlSheet.empty()) {
+                sql += ", DesignCode = ?";
+                p.push_back(Variant(standardControlSheet(d.controlSheet, s.txtTM, s.txtSpeed)));
+            }
+            if (t.SurveyCapable) {
+                sql += ", SurveyCapable = ?, BodySurveyCapable = ?";
+                p.push_back(Variant(*t.SurveyCapable));
+                p.push_back(Variant(*t.BodySurveyCapable));
+            }
+            sql += " where DesignID = ?";
+            p.push_back(Variant(d.designID));
+            db.execute(sql, p);
+            if (updateShips) {
+                // A damaged ship's control sheet carries its damage marks: it keeps its own.
+                db.execute("update Ship set CurrentControl = (select c.DesignCode from ShipClass c "
+                           "where c.ShipClassID = Ship.ShipClassID) "
+                           "where ShipClassID in (select ShipClassID from ShipClass where DesignID = ?) "
+                           "and not exists (select 1 from DamagedDesignComp x where x.ShipID = Ship.ShipID) "
+                           "and not exists (select 1 from DamagedComponent x where x.ShipID = Ship.ShipID)",
+                           {Variant(d.designID)});
+            }
+        }
+        tx.commit();
+
+        // A stored component order holding more of a system than the design now does.
+        std::string mismatch;
+        auto rs = db.openRecordset(
+            "select TechSystemID, sum(NumberOfSystems) as Total from DesignCompOrder where ShipDesignID = ? "
+            "group by TechSystemID",
+            {Variant(d.designID)}, RecordsetType::Snapshot);
+        std::map<int32_t, int64_t> totals;
+        for (; !rs.eof(); rs.moveNext()) totals[rs["TechSystemID"].toLong()] = rs["Total"].toLongLong();
+        for (const TechSystemRow& r : c.cat.rows()) {
+            int32_t n = d.number(r.TechSystemID);
+            auto it = totals.find(r.TechSystemID);
+            if (n > 0 && it != totals.end() && n < it->second)
+                mismatch += "There are " + std::to_string(it->second) + " " + r.Name + " in the component order and only " +
+                            std::to_string(n) + " in the design. \r\n";
+        }
+        if (!mismatch.empty())
+            ui.message(mismatch + "Please use the Set Component Order button to resolve this anomaly", kMismatchTitle);
+        return d.designID;
+    });
+}
+
+// ---- Class names --------------------------------------------------------------------------
+
+std::string GetClassName(int32_t raceID) {
+    return trap("GetClassName", [&]() -> std::string {
+        if (!game().bUseThemes) return kEnterClassName;
+        Database& db = dbVeltrane();
+        if (db.scalar("select ThemeID from Race where RaceID = ?", {Variant(raceID)}).toLongOr(0) <= 1)
+            return kEnterClassName;
+        auto rs = db.openRecordset(
+            "select RaceClassNameID, RaceClassName from RaceClassName where RaceID = ? order by RaceClassNameID",
+            {Variant(raceID)}, RecordsetType::Snapshot);
+        if (rs.eof()) return kEnterClassName;
+        std::string name = rs["RaceClassName"].toTextOr("");
+        db.execute("delete from RaceClassName where RaceClassNameID = ?", {rs["RaceClassNameID"]});
+        return name;
+    });
+}
+
+void returnClassName(int32_t raceID, const std::string& name) {
+    trap("GetClassName", [&] {
+        dbVeltrane().execute("insert into RaceClassName (RaceID, RaceClassName) values (?, ?)",
+                             {Variant(raceID), Variant(name)});
+    });
+}
+
+ClassNamePicker::ClassNamePicker(int32_t defaultRaceID, bool spaceMaster, bool noThemedName, std::string designName)
+    : noThemedName_(noThemedName), designName_(std::move(designName)) {
+    trap("PopulateRaces", [&] {
+        auto rs = dbVeltrane().openRecordset(
+            "select RaceID, RaceTitle from Race where GameID = ? and \"Default\" = 0 and (? or RaceID = ?) "
+            "order by RaceTitle",
+            {Variant(game().nGameID), Variant(spaceMaster), Variant(defaultRaceID)}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) races_.push_back({rs["RaceTitle"].toTextOr(""), rs["RaceID"].toLong()});
+    });
+    for (size_t i = 0; i < races_.size(); ++i)
+        if (defaultRaceID >= 1 && races_[i].itemData == defaultRaceID) {
+            pick(static_cast<int>(i));
+            break;
+        }
+}
+
+void ClassNamePicker::pick(int index) {
+    if (index < 0 || index >= static_cast<int>(races_.size())) return;
+    selected_ = index;
+    int32_t race = races_[index].itemData;
+    if (!noThemedName_) {
+        std::string name = GetClassName(race);
+        if (name != kEnterClassName) {
+            taken_.push_back({race, name});
+            className = name;
+            return;
+        }
+    }
+    className = designName_;
+}
+
+std::optional<ClassNamePicker::Choice> ClassNamePicker::accept(std::string* refusal) {
+    if (className.empty()) {
+        if (refusal) *refusal = kPleaseEnterClassName;
+        return std::nullopt;
+    }
+    if (selected_ < 0) {
+        if (refusal) *refusal = kPleaseChooseRace;
+        return std::nullopt;
+    }
+    done_ = true;
+    taken_.clear();
+    return Choice{races_[selected_].itemData, className};
+}
+
+void ClassNamePicker::cancel() {
+    if (done_) return;
+    done_ = true;
+    for (auto& [race, name] : taken_) returnClassName(race, name);
+    taken_.clear();
+}
+
+// ---- Create Class ---------------------------------------------------------------------------
+
+std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool designChanged) {
+    if (d.controlSheet.empty()) return std::string(kEnterDesignCode);
+    if (designChanged || d.designID == 0) return std::string(kSaveBeforeClass);
+    return std::nullopt;
+}
+
+std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& c, bool designChanged, int32_t raceID,
+                                   const std::string& className) {
+    return trap("cmdCreate", [&]() -> std::optional<int32_t> {
+        if (auto refusal = classCreationRefusal(d, designChanged)) {
+            dialogs().message(*refusal);
+            return std::nullopt;
+        }
+        Database& db = dbVeltrane();
+        DesignStats s = computeStats(d, c.cat, c.type, c.hull, c.prices, {false, true});
+        ClassTexts t = composeClassTexts(classTextInput(d, s, c.hull.HullAbbr, className), d, c.cat);
+        Params p = {Variant(raceID),
+                    Variant(className),
+                    Variant(c.hull.HullTypeDesc),
+                    Variant(d.designID),
+                    Variant(d.designTypeID),
+                    Variant(value(s.txtTL)),
+                    Variant(whole(value(s.txtSpaces))),
+                    Variant(value(s.txtCost)),
+                    Variant(value(s.txtMaint)),
+                    Variant(value(s.txtMag)),
+                    Variant(d.mods.AC ? 1 : 0),
+                    Variant(value(s.txtSpeed)),
+                    Variant(whole(value(s.txtTM))),
+                    Variant(s.nAvailableQuarters),
+                    Variant(s.nAvailableHolds),
+                    Variant(s.nHangarBays),
+                    Variant(""),
+                    Variant(whole(value(s.txtBB))),
+                    Variant(d.hullTypeID),
+                    Variant(value(s.xogText) > 0),
+                    Variant(standardControlSheet(d.controlSheet, s.txtTM, s.txtSpeed)),
+                    Variant(t.NameAndType),
+                    Variant(t.HullMods),
+                    Variant(t.Racks),
+                    Variant(t.SpacesTL),
+                    Variant(t.ControlSheetA),
+                    Variant(t.Crew),
+                    Variant(t.SurveyCapable.value_or(0)),
+                    Variant(t.BodySurveyCapable.value_or(0)),
+                    Variant(t.FireMods),
+                    Variant(t.CostMaint),
+                    Variant(t.WeaponList),
+                    Variant(t.ControlSheetB)};
+        db.execute("insert into ShipClass (RaceID, ClassName, HullType, DesignID, DesignTypeID, TL, HullSpaces, Cost, "
+                   "MaintenanceCost, MagazineCapacity, AtmosphereCapable, Speed, TurnMode, AvailableQuarters, "
+                   "AvailableHolds, HangarBays, Notes, BoatBayPoints, HullTypeID, XOG, DesignCode, NameAndType, "
+                   "HullMods, Racks, SpacesTL, ControlSheetA, Crew, SurveyCapable, BodySurveyCapable, FireMods, "
+                   "CostMaint, WeaponList, ControlSheetB) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   p);
+        return static_cast<int32_t>(db.lastInsertId());
+    });
+}
+
+// ---- Copies ---------------------------------------------------------------------------------
+
+int32_t CopyShipDesign(int32_t id) {
+    return trap("CopyShipDesign", [&] {
+        Database& db = dbVeltrane();
+        Transaction tx(db);
+        int32_t newID = copyDesignRow(db, id, "'Copy of ' || Name", "RaceID", {});
+        tx.commit();
+        return newID;
+    });
+}
+
+int32_t raceCopyDesign(int32_t id, int32_t targetRaceID) {
+    return trap("cmdRaceCopy", [&] {
+        Database& db = dbVeltrane();
+        Transaction tx(db);
+        int32_t newID = copyDesignRow(db, id, "Name", "?", {Variant(targetRaceID)});
+        tx.commit();
+        return newID;
+    });
+}
+
+int32_t CopyClass(int32_t classID, int32_t designID) {
+    return trap("CopyClass", [&] {
+        Database& db = dbVeltrane();
+        const TableInfo& info = db.tableInfo("ShipClass");
+        std::string cols, sel;
+        for (const ColumnInfo& c : info.columns) {
+            if (iequals(c.name, "ShipClassID")) continue;
+            std::string e = quoteIdent(c.name);
+            if (iequals(c.name, "ClassName") || iequals(c.name, "NameAndType")) e = "'Copy of ' || " + e;
+            if (iequals(c.name, "DesignID")) e = "?";
+            if (iequals(c.name, "NameTypeID")) e = "0";
+            cols += (cols.empty() ? "" : ", ") + quoteIdent(c.name);
+            sel += (sel.empty() ? "" : ", ") + e;
+        }
+        db.execute("insert into ShipClass (" + cols + ") select " + sel + " from ShipClass where ShipClassID = ?",
+                   {Variant(designID), Variant(classID)});
+        auto newID = static_cast<int32_t>(db.lastInsertId());
+        copyChildRows(db, "ClassSC", "ClassSCID", "ClassID", classID, newID);
+        copyChildRows(db, "ClassOrdnance", "ClassOrdnanceID", "ShipClassID", classID, newID);
+        copyChildRows(db, "ClassXO", "", "ShipClassID", classID, newID);
+        return newID;
+    });
+}
+
+std::optional<int32_t> copyDesign(int32_t id, bool designChanged) {
+    return trap("cmdCopy", [&]() -> std::optional<int32_t> {
+        Dialogs& ui = dialogs();
+        if (designChanged && !ui.yesNo(kUnsavedCopyQuestion)) return std::nullopt;
+        Database& db = dbVeltrane();
+        if (!designExists(db, id)) {
+            ui.message(kNoDesignRecord);
+            return std::nullopt;
+        }
+        bool classes = ui.yesNo(kCopyClassesQuestion, kCopyClassesTitle);
+        Transaction tx(db);
+        int32_t newID = CopyShipDesign(id);
+        if (classes) {
+            std::vector<int32_t> ids;
+            auto rs = db.openRecordset("select ShipClassID from ShipClass where DesignID = ? order by ShipClassID",
+                                       {Variant(id)}, RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext()) ids.push_back(rs["ShipClassID"].toLong());
+            for (int32_t cls : ids) CopyClass(cls, newID);
+        }
+        tx.commit();
+        return newID;
+    });
+}
+
+// ---- Delete ---------------------------------------------------------------------------------
+
+bool deleteDesign(int32_t id) {
+    return trap("cmdDelete", [&] {
+        Dialogs& ui = dialogs();
+        if (!ui.yesNo(kDeleteQuestion1) || !ui.yesNo(kDeleteQuestion2)) return false;
+        Database& db = dbVeltrane();
+        if (!designExists(db, id)) {
+            ui.message(kNoDesignRecord);
+            return false;
+        }
+        Transaction tx(db);
+        db.execute("delete from ShipComponent where ShipDesignID = ?", {Variant(id)});
+        db.execute("delete from DamagedDesignComp where DesignCompOrderID in "
+                   "(select DesignCompOrderID from DesignCompOrder where ShipDesignID = ?)",
+                   {Variant(id)});
+        db.execute("delete from DesignCompOrder where ShipDesignID = ?", {Variant(id)});
+        db.execute("delete from ShipDesign where ShipDesignID = ?", {Variant(id)});  // its classes and ships follow
+        tx.commit();
+        return true;
+    });
+}
+
+int entryAfterDelete(int oldIndex, int entries) {
+    if (entries <= 0) return -1;
+    int k = oldIndex <= 0 ? 1 : oldIndex;
+    return std::min(k - 1, entries - 1);
+}
+
+}  // namespace vt

@@ -1,0 +1,123 @@
+#pragma once
+// The lasting records of a design: saving it with its components, rewriting the classes built on
+// it, creating a class from it, copying it (within its race or to another race) and deleting it.
+// Each of these is one action: everything is written or, on any failure, nothing. Questions are
+// asked through vt::dialogs() before the first write.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/fillers.h"
+#include "designs/catalogue.h"
+#include "designs/design.h"
+#include "designs/stats.h"
+
+namespace vt {
+
+inline const char* kUniqueDesignName = "Please enter a unique Design Name";
+inline const char* kLifeSupportWarning = "This unit does not have sufficient life support";
+inline const char* kStationWarning =
+    "WARNING: Space Stations greater than 2000 hull spaces cannot maintain a drive field";
+inline const char* kEnterDesignCode = "Please enter a design code";
+inline const char* kSaveBeforeClass =
+    "The design has been updated and not saved. Please save the design before creating a class";
+inline const char* kEnterClassName = "Enter Class Name";
+inline const char* kPleaseEnterClassName = "Please enter a class name";
+inline const char* kPleaseChooseRace = "Please choose a Race";
+inline const char* kUnsavedCopyQuestion =
+    "The current design has been updated but not saved. Do you still wish to create a new design?";
+inline const char* kCopyClassesQuestion =
+    "Do you want to create copies of any classes linked to the copied design and link the copied classes to the new "
+    "design?";
+inline const char* kCopyClassesTitle = "Copy Classes?";
+inline const char* kDeleteQuestion1 =
+    "WARNING: Deleting this design will delete any associated class and any ships of that class. Do you still wish "
+    "to delete?";
+inline const char* kDeleteQuestion2 =
+    "WARNING: Deleting this design will delete any associated class and any ships of that class. Are you really, "
+    "really sure you want to delete it?";
+inline const char* kNoDesignRecord = "There is no record of this design. This may be a fault";
+inline const char* kMismatchTitle = "Mismatch between Design and Component Order";
+
+// Everything the design's records are made from: the design value and the rules rows its
+// recompute used.
+struct DesignContext {
+    const TechCatalogue& cat;
+    DesignTypeRow type;
+    HullTypeRow hull;
+    ModifierPrices prices;
+};
+// The context of a design's own type and hull; nullopt when either row is missing.
+std::optional<DesignContext> designContext(const TechCatalogue& cat, const WorkingDesign& d);
+
+// Save: refuses an empty, placeholder or duplicate name (within the race); warns on life support
+// and station size; asks before rewriting the classes built on the design (No stops with nothing
+// written). Writes the design row, its components, the classes (texts, hull type and standard
+// control sheet) and, on request, the ships' control sheets. Returns the saved ShipDesignID, or
+// nullopt when refused or stopped; `d.designID` then names the saved row.
+std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int32_t raceID);
+
+// The race picker of class creation: the races the user may give a class to (the default race;
+// every race of the game under Space Master rights), and the class name offered per pick.
+// Themed names taken by picks go back to their races unless the class is created with them.
+class ClassNamePicker {
+public:
+    ClassNamePicker(int32_t defaultRaceID, bool spaceMaster, bool noThemedName, std::string designName);
+    const std::vector<FillItem>& races() const { return races_; }
+    int selectedIndex() const { return selected_; }
+    // Picks a race (an index into races()): the class name becomes its next themed name, or the
+    // design's name when it has none (or themed names are not wanted).
+    void pick(int index);
+    std::string className;  // the box the user may type over
+    // The choice, or nullopt with `refusal` set ("Please enter a class name", "Please choose a Race").
+    struct Choice {
+        int32_t raceID;
+        std::string className;
+    };
+    std::optional<Choice> accept(std::string* refusal);
+    // Gives back every themed name the picks took.
+    void cancel();
+
+private:
+    std::vector<FillItem> races_;
+    int selected_ = -1;
+    bool noThemedName_;
+    std::string designName_;
+    std::vector<std::pair<int32_t, std::string>> taken_;  // race and name, not yet used
+    bool done_ = false;
+};
+
+// The next themed class name of a race, used up from its pool; "Enter Class Name" when the game
+// does not use themes or the race has none left.
+std::string GetClassName(int32_t raceID);
+// Puts a themed name back into a race's pool.
+void returnClassName(int32_t raceID, const std::string& name);
+
+// Why Create Class cannot start, if it cannot: no design code, or a design not saved as it stands.
+std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool designChanged);
+
+// Create Class: refuses without a design code or with unsaved changes; adds one class of the
+// chosen race built on the saved design. Returns the new ShipClassID.
+std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& c, bool designChanged,
+                                   int32_t raceID, const std::string& className);
+
+// A copy of a stored design: "Copy of " + name for the same race, or the same name for another
+// race. Every column of the design is copied, with its components and component order. Returns
+// the new ShipDesignID.
+int32_t CopyShipDesign(int32_t shipDesignID);
+int32_t raceCopyDesign(int32_t shipDesignID, int32_t targetRaceID);
+// A copy of a class linked to another design, with its standard small craft and ordnance.
+int32_t CopyClass(int32_t shipClassID, int32_t shipDesignID);
+// Copy: asks about unsaved changes (when `designChanged`) and whether to copy the classes too;
+// nullopt when the user says No to the first question.
+std::optional<int32_t> copyDesign(int32_t shipDesignID, bool designChanged);
+
+// Delete after two confirmations: the design, its components and order rows, and the classes
+// built on it with their ships. Returns false when refused or the row is missing (message shown).
+bool deleteDesign(int32_t shipDesignID);
+// The design list entry to select after a delete: the one before the deleted design's old
+// position (the first when it was first); -1 when the list is empty.
+int entryAfterDelete(int oldIndex, int entries);
+
+}  // namespace vt

@@ -1,0 +1,147 @@
+#include "designs/rules_edit.h"
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/errors.h"
+#include "core/menuguards.h"
+#include "core/numbers.h"
+#include "core/rounding.h"
+#include "designs/catalogue.h"
+#include "designs/stats.h"
+
+namespace vt {
+
+namespace {
+
+bool spaceMasterRights() { return passGuard(Guard{GuardKind::SpaceMaster, kNoValidSMPassword}); }
+
+std::optional<std::string> numberRefusal(const std::string& text, const std::string& label, bool positive,
+                                         double& out) {
+    if (!parseNumber(text, out) || out < 0) return "Please enter a number for " + label;
+    if (positive && out <= 0) return label + " must be above 0";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<FillItem> hullEditorList() {
+    return trap("lstHull", [] {
+        std::vector<FillItem> items;
+        auto rs = dbVeltrane().openRecordset("select HullTypeID, HullTypeDesc from HullType order by DisplayOrder", {},
+                                             RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) items.push_back({rs["HullTypeDesc"].toTextOr(""), rs["HullTypeID"].toLong()});
+        return items;
+    });
+}
+
+std::optional<HullFields> hullFields(int32_t id) {
+    return trap("lstHull", [&]() -> std::optional<HullFields> {
+        auto rs = dbVeltrane().openRecordset(
+            "select h.*, d.DesignTypeDesc from HullType h inner join DesignType d on d.DesignTypeID = h.DesignTypeID "
+            "where h.HullTypeID = ?",
+            {Variant(id)}, RecordsetType::Snapshot);
+        if (rs.eof()) return std::nullopt;
+        HullTypeRow h = readHullType(rs);
+        HullFields f;
+        f.abbr = h.HullAbbr;
+        f.hullClass = rs["DesignTypeDesc"].toTextOr("");
+        f.turnMode = std::to_string(h.TurnMode);
+        f.cost = singleText(h.HullCost);
+        f.milSpeed = std::to_string(h.MaxMilSpeed);
+        f.jSpeed = std::to_string(h.MaxJSpeed);
+        f.commSpeed = std::to_string(h.MaxCommSpeed);
+        f.size = std::to_string(h.HullSpaces);
+        return f;
+    });
+}
+
+std::optional<std::string> saveHullFields(int32_t id, const HullFields& f) {
+    return trap("cmdSave", [&]() -> std::optional<std::string> {
+        Database& db = dbVeltrane();
+        Dialogs& ui = dialogs();
+        auto rs = db.openRecordset(
+            "select h.*, d.EngineType from HullType h inner join DesignType d on d.DesignTypeID = h.DesignTypeID "
+            "where h.HullTypeID = ?",
+            {Variant(id)}, RecordsetType::Snapshot);
+        if (rs.eof()) {
+            std::string refusal = "Please choose a hull type";
+            ui.message(refusal);
+            return refusal;
+        }
+        HullTypeRow h = readHullType(rs);
+        // A hull of a design type that moves needs speeds above 0; bases keep 0.
+        bool moves = rs["EngineType"].toLongOr(0) != 0;
+        double size = 0, cost = 0, tm = 0, m = 0, c = 0, j = 0;
+        std::optional<std::string> refusal;
+        if (!refusal) refusal = numberRefusal(f.size, "Maximum Hull Size", true, size);
+        if (!refusal) refusal = numberRefusal(f.cost, "Cost Per Hull Space", false, cost);
+        if (!refusal) refusal = numberRefusal(f.turnMode, "Standard Turn Mode", false, tm);
+        if (!refusal) refusal = numberRefusal(f.milSpeed, "Maximum Military Speed", moves, m);
+        if (!refusal) refusal = numberRefusal(f.commSpeed, "Max Commercial Speed", moves, c);
+        if (!refusal) refusal = numberRefusal(f.jSpeed, "Maximum J-Engine Speed", moves, j);
+        if (refusal) {
+            ui.message(*refusal);
+            return refusal;
+        }
+        if (!spaceMasterRights()) return std::string(kNoValidSMPassword);
+
+        int32_t milEngines = h.MaxMilEngines, commEngines = h.MaxCommEngines, jEngines = h.MaxJEngines;
+        int32_t engines = h.MaxEngines;
+        auto speed = [](double v) { return static_cast<int32_t>(roundHalfEven(v)); };
+        if (speed(m) != h.MaxMilSpeed) {
+            milEngines = static_cast<int32_t>(RoundUp(static_cast<double>(h.EngPerMP) * speed(m)));
+            if (h.EngineTypeID == 22) engines = milEngines;
+        }
+        if (speed(c) != h.MaxCommSpeed) {
+            commEngines = static_cast<int32_t>(RoundUp(static_cast<double>(h.EngPerMP) * speed(c)));
+            if (h.EngineTypeID == 19) engines = commEngines;
+        }
+        if (speed(j) != h.MaxJSpeed)
+            jEngines = static_cast<int32_t>(RoundUp(static_cast<double>(h.JEngPerMP) * speed(j)));
+        db.execute("update HullType set MaxMilEngines = ?, MaxCommEngines = ?, MaxJEngines = ?, MaxEngines = ?, "
+                   "TurnMode = ?, HullCost = ?, MaxMilSpeed = ?, MaxJSpeed = ?, MaxCommSpeed = ?, HullSpaces = ? "
+                   "where HullTypeID = ?",
+                   {Variant(milEngines), Variant(commEngines), Variant(jEngines), Variant(engines),
+                    Variant(speed(tm)), Variant(static_cast<double>(static_cast<float>(cost))), Variant(speed(m)),
+                    Variant(speed(j)), Variant(speed(c)), Variant(speed(size)), Variant(id)});
+        return std::nullopt;
+    });
+}
+
+std::array<std::string, 8> maintenancePercentages() {
+    return trap("Form_Load", [] {
+        std::array<std::string, 8> out;
+        auto rs = dbVeltrane().openRecordset("select DesignTypeID, Maintenance from DesignType", {},
+                                             RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            int32_t id = rs["DesignTypeID"].toLong();
+            if (id >= 1 && id <= 8) out[id - 1] = singleText(rs["Maintenance"].toSingle() * 100.0f);
+        }
+        return out;
+    });
+}
+
+int saveMaintenancePercentages(const std::array<std::string, 8>& boxes) {
+    return trap("cmdSave", [&] {
+        std::array<double, 8> values{};
+        for (int i = 0; i < 8; ++i) {
+            if (!parseNumber(boxes[i], values[i]) || values[i] < 1 || values[i] > 100) {
+                dialogs().message(kMaintenanceRange);
+                return i;
+            }
+        }
+        if (!spaceMasterRights()) return -2;
+        std::string sql = "update DesignType set Maintenance = case DesignTypeID";
+        Params p;
+        for (int i = 0; i < 8; ++i) {
+            sql += " when ? then ?";
+            p.push_back(Variant(i + 1));
+            p.push_back(Variant(static_cast<double>(static_cast<float>(values[i] / 100))));
+        }
+        sql += " end where DesignTypeID between 1 and 8";
+        dbVeltrane().execute(sql, p);
+        return -1;
+    });
+}
+
+}  // namespace vt

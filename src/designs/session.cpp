@@ -1,0 +1,162 @@
+#include "designs/session.h"
+
+#include <algorithm>
+
+#include "core/context.h"
+#include "core/errors.h"
+#include "designs/records.h"
+
+namespace vt {
+
+DesignSession::DesignSession(int32_t raceID)
+    : raceID_(raceID), cat_(TechCatalogue::load()), prices_(modifierPrices()), types_(designTypes()) {}
+
+void DesignSession::applyType(const DesignTypeRow& t) {
+    // A unit of another category may not keep what that category does not allow.
+    if (t.Ship != category_) purgeForCategory(design_, cat_, t.Ship);
+    category_ = t.Ship;
+    type_ = t;
+    design_.designTypeID = t.DesignTypeID;
+    hulls_ = hullTypesOf(t.DesignTypeID);
+    if (!hulls_.empty()) {
+        hull_ = hulls_.front();
+        design_.hullTypeID = hull_.HullTypeID;
+    }
+}
+
+void DesignSession::recompute() {
+    stats_ = computeStats(design_, cat_, type_, hull_, prices_, options);
+    design_.xoText = stats_.xoText;
+    design_.xogText = stats_.xogText;
+    for (const std::string& w : stats_.warnings) dialogs().message(w);
+    unsaved_ = true;
+}
+
+void DesignSession::open(long openDesignID) {
+    design_ = WorkingDesign{};
+    design_.xoText = design_.xogText = "0";
+    if (!types_.empty()) {
+        applyType(types_.front());
+        recompute();
+    }
+    auto list = designs();
+    if (openDesignID == -1 || (openDesignID == 0 && list.empty())) {
+        unsaved_ = false;
+        newDesign();
+    } else if (openDesignID == 0) {
+        load(list.front().itemData);
+    } else if (std::any_of(list.begin(), list.end(), [&](const FillItem& i) { return i.itemData == openDesignID; })) {
+        load(static_cast<int32_t>(openDesignID));
+    }
+    unsaved_ = false;
+}
+
+void DesignSession::chooseType(int32_t id) {
+    auto it = std::find_if(types_.begin(), types_.end(), [&](const DesignTypeRow& t) { return t.DesignTypeID == id; });
+    if (it == types_.end()) return;  // the type chosen before stays in force
+    applyType(*it);
+    recompute();
+}
+
+void DesignSession::chooseHull(int32_t id) {
+    auto it = std::find_if(hulls_.begin(), hulls_.end(), [&](const HullTypeRow& h) { return h.HullTypeID == id; });
+    if (it == hulls_.end()) {
+        dialogs().message(kNoHullRecord);
+        return;
+    }
+    hull_ = *it;
+    design_.hullTypeID = id;
+    recompute();
+}
+
+void DesignSession::clickModification(ModBox box, bool ticked) {
+    vt::clickModification(design_.mods, box, ticked);
+    recompute();
+}
+
+void DesignSession::setRacks(const std::string& xo, const std::string& xog) {
+    design_.xoText = xo;
+    design_.xogText = xog;
+    recompute();
+}
+
+void DesignSession::add(int32_t tech) {
+    if (auto notice = addComponent(design_, cat_, tech, stepFor(x10, x100), type_.Maintenance))
+        dialogs().message(*notice);
+    recompute();
+}
+
+void DesignSession::remove(int32_t tech) {
+    removeComponent(design_, tech, stepFor(x10, x100));
+    recompute();
+}
+
+void DesignSession::removeListEntry(int index) {
+    if (index >= 0 && index < static_cast<int>(stats_.list.size()))
+        removeComponent(design_, stats_.list[index].second, stepFor(x10, x100));
+    recompute();
+}
+
+void DesignSession::addBasics() {
+    auto h = hullType(design_.hullTypeID);
+    if (!h) return;
+    vt::addBasics(design_, cat_, *h);
+    recompute();
+}
+
+bool DesignSession::load(int32_t id) {
+    auto loaded = loadDesign(id, cat_);
+    if (!loaded) {
+        design_.designID = 0;
+        return false;
+    }
+    int before = category_;
+    auto t = std::find_if(types_.begin(), types_.end(),
+                          [&](const DesignTypeRow& r) { return r.DesignTypeID == loaded->designTypeID; });
+    WorkingDesign keep = std::move(*loaded);
+    if (t != types_.end()) {
+        category_ = t->Ship;  // the purge below decides, as the tech list refresh does
+        type_ = *t;
+        hulls_ = hullTypesOf(t->DesignTypeID);
+        if (!hulls_.empty()) hull_ = hulls_.front();
+    }
+    auto h = std::find_if(hulls_.begin(), hulls_.end(),
+                          [&](const HullTypeRow& r) { return r.HullTypeID == keep.hullTypeID; });
+    if (h != hulls_.end()) hull_ = *h;
+    keep.designTypeID = type_.DesignTypeID;
+    keep.hullTypeID = hull_.HullTypeID;
+    design_ = std::move(keep);
+    if (category_ != before) purgeForCategory(design_, cat_, category_);
+    recompute();
+    unsaved_ = false;
+    return true;
+}
+
+bool DesignSession::newDesign() {
+    if (unsaved_ && !dialogs().yesNo(kUnsavedNewQuestion)) return false;
+    design_.numbers.clear();
+    options.noWarnings = true;
+    applyType(type_);
+    recompute();
+    options.noWarnings = false;
+    Modifications& m = design_.mods;
+    if (m.AC || m.AM || m.AM2 || m.AM3) {
+        m.AC = m.AM = m.AM2 = m.AM3 = false;
+        recompute();
+    }
+    design_.designID = 0;
+    design_.name = kEnterDesignName;
+    design_.controlSheet.clear();
+    return true;
+}
+
+bool DesignSession::mayClose() const { return !unsaved_ || dialogs().yesNo(kUnsavedQuitQuestion); }
+
+std::optional<int32_t> DesignSession::save() {
+    DesignContext c{cat_, type_, hull_, prices_};
+    auto id = saveDesign(design_, c, raceID_);
+    if (id) load(*id);
+    return id;
+}
+
+}  // namespace vt

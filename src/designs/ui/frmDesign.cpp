@@ -1,0 +1,371 @@
+#include "designs/ui/frmDesign.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "designs/records.h"
+#include "designs/ui/frmChooseRace.h"
+#include "designs/ui/frmSetOrder.h"
+#include "races/ui/frmSelectRace.h"
+#include "ui_frmDesign.h"
+
+namespace vt::ui {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmDesign>()), raceID_(raceID) {
+    ui_->setupUi(this);
+    formLoad(this);
+    installHotKeys(this);
+    qApp->installEventFilter(this);
+
+    auto* grid = ui_->grdUnitDesign;
+    grid->setColumnCount(7);
+    grid->setHorizontalHeaderLabels({"Name", "Code", "TL", "Cost", "Spaces", "Military", "System ID"});
+    grid->setColumnHidden(6, true);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ui_->optAll->setChecked(true);
+    ui_->optTech->setChecked(true);
+    ui_->optAsc->setChecked(true);
+
+    runAction("Form Load", [&] { session_ = std::make_unique<DesignSession>(raceID); });
+    if (!session_) return;
+    session_->options.alwaysMaxXO = ui_->chkXO->isChecked();
+    for (const DesignTypeRow& t : session_->types()) ui_->cboType->addItem(q(t.DesignTypeDesc), t.DesignTypeID);
+    runAction("Form Load", [&] { session_->open(openDesignID); });
+    refreshTechList();
+    refresh();
+
+    // The tech list.
+    for (QRadioButton* o : {ui_->optAll, ui_->optMil, ui_->optNonMil, ui_->optTech, ui_->optSingle, ui_->optMax,
+                            ui_->optAsc, ui_->optAlpha, ui_->optCode})
+        connect(o, &QRadioButton::clicked, this, [this] { refreshTechList(); });
+    connect(ui_->txtSingle, &QLineEdit::textEdited, this, [this](const QString& t) {
+        ui_->optSingle->setChecked(true);
+        if (!t.isEmpty()) refreshTechList();
+    });
+    connect(ui_->txtMax, &QLineEdit::textEdited, this, [this](const QString& t) {
+        ui_->optMax->setChecked(true);
+        if (!t.isEmpty()) refreshTechList();
+    });
+    connect(ui_->chkDorvess, &QCheckBox::clicked, this, [this] { refreshTechList(); });
+    connect(ui_->chkDefault, &QCheckBox::clicked, this, [this](bool on) {
+        if (on && logon().nDefaultRaceID == 0) {
+            ui_->chkDefault->setChecked(false);
+            dialogs().message(kNoDefaultRace);
+        }
+        refreshTechList();
+    });
+
+    // Type, hull and modifications.
+    connect(ui_->cboType, &QComboBox::activated, this, [this](int i) {
+        act("cboType", [&] { session_->chooseType(ui_->cboType->itemData(i).toInt()); });
+        refreshTechList();
+    });
+    connect(ui_->cboHullTypes, &QComboBox::activated, this, [this](int i) {
+        act("cboHullTypes", [&] { session_->chooseHull(ui_->cboHullTypes->itemData(i).toInt()); });
+    });
+    const std::pair<QCheckBox*, ModBox> mods[] = {
+        {ui_->chkAC, ModBox::AC},   {ui_->chkAM, ModBox::AM},       {ui_->chkAM2, ModBox::AM2},
+        {ui_->chkAM3, ModBox::AM3}, {ui_->chkIT2, ModBox::IT2},     {ui_->chkIT3, ModBox::IT3},
+        {ui_->chkIT4, ModBox::IT4}, {ui_->chkCloak, ModBox::Cloak}, {ui_->chkArmXO, ModBox::ArmXO}};
+    for (auto [box, which] : mods)
+        connect(box, &QCheckBox::clicked, this, [this, which = which](bool on) {
+            act("chkModification", [&] { session_->clickModification(which, on); });
+        });
+    auto racks = [this] {
+        act("txtXO", [&] { session_->setRacks(ui_->txtXO->text().toStdString(), ui_->txtXOG->text().toStdString()); });
+    };
+    connect(ui_->txtXO, &QLineEdit::textEdited, this, racks);
+    connect(ui_->txtXOG, &QLineEdit::textEdited, this, racks);
+    connect(ui_->chkXO, &QCheckBox::toggled, this, [this](bool on) { session_->options.alwaysMaxXO = on; });
+    connect(ui_->chkWarning, &QCheckBox::toggled, this, [this](bool on) { session_->options.noWarnings = on; });
+
+    // Components.
+    connect(ui_->chk10, &QCheckBox::clicked, this, [this](bool on) {
+        if (on) ui_->chk100->setChecked(false);
+        session_->x10 = ui_->chk10->isChecked();
+        session_->x100 = ui_->chk100->isChecked();
+    });
+    connect(ui_->chk100, &QCheckBox::clicked, this, [this](bool on) {
+        if (on) ui_->chk10->setChecked(false);
+        session_->x10 = ui_->chk10->isChecked();
+        session_->x100 = ui_->chk100->isChecked();
+    });
+    connect(ui_->cmdAdd, &QPushButton::clicked, this, [this] { act("cmdAdd", [&] { session_->add(gridTech()); }); });
+    connect(ui_->grdUnitDesign, &QTableWidget::cellDoubleClicked, this,
+            [this] { act("Grid Double Click", [&] { session_->add(gridTech()); }); });
+    connect(ui_->cmdRemove, &QPushButton::clicked, this, [this] { act("cmdRemove", [&] { session_->remove(gridTech()); }); });
+    connect(ui_->lstDesign, &QListWidget::itemDoubleClicked, this, [this] {
+        act("lstDesign", [&] { session_->removeListEntry(ui_->lstDesign->currentRow()); });
+    });
+    connect(ui_->cmdBasic, &QPushButton::clicked, this, [this] { act("cmdBasic_Click", [&] { session_->addBasics(); }); });
+
+    // The design list and the name typed into it.
+    connect(ui_->cboDesigns, &QComboBox::activated, this, [this](int i) {
+        act("cboDesigns", [&] { session_->load(ui_->cboDesigns->itemData(i).toInt()); });
+        refreshTechList();
+    });
+    connect(ui_->cboDesigns, &QComboBox::editTextChanged, this, [this](const QString& t) {
+        if (!updating_) session_->setName(t.toStdString());
+    });
+    connect(ui_->txtControl, &QPlainTextEdit::textChanged, this, [this] {
+        if (!updating_) session_->setControlSheet(ui_->txtControl->toPlainText().toStdString());
+    });
+
+    // Commands.
+    connect(ui_->cmdUpdate, &QPushButton::clicked, this, &frmDesign::save);
+    connect(ui_->cmdCreate, &QPushButton::clicked, this, &frmDesign::createClass);
+    connect(ui_->cmdCopy, &QPushButton::clicked, this, &frmDesign::copy);
+    connect(ui_->cmdRaceCopy, &QPushButton::clicked, this, &frmDesign::raceCopy);
+    connect(ui_->cmdDelete, &QPushButton::clicked, this, &frmDesign::remove);
+    connect(ui_->cmdSetOrder, &QPushButton::clicked, this, &frmDesign::showOrder);
+    connect(ui_->cmdClear, &QPushButton::clicked, this, [this] {
+        act("cmdClear", [&] { session_->newDesign(); });
+        refreshTechList();
+        ui_->cboDesigns->setFocus();
+    });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+frmDesign::~frmDesign() = default;
+
+void frmDesign::closeEvent(QCloseEvent* e) {
+    if (session_ && !closing_) {
+        bool ok = true;
+        runAction("cmdClose", [&] { ok = session_->mayClose(); });
+        if (!ok) {
+            e->ignore();
+            return;
+        }
+    }
+    closing_ = true;
+    qApp->removeEventFilter(this);
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+bool frmDesign::eventFilter(QObject* watched, QEvent* e) {
+    // No box of the window takes an apostrophe from the keyboard.
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        (watched == this || isAncestorOf(static_cast<QWidget*>(watched))) &&
+        static_cast<QKeyEvent*>(e)->text() == "'")
+        return true;
+    return QWidget::eventFilter(watched, e);
+}
+
+void frmDesign::act(const char* procedure, const std::function<void()>& change) {
+    if (!session_) return;
+    runAction(procedure, change);
+    refresh();
+}
+
+int32_t frmDesign::gridTech() const {
+    int row = ui_->grdUnitDesign->currentRow();
+    QTableWidgetItem* item = row < 0 ? nullptr : ui_->grdUnitDesign->item(row, 6);
+    return item ? item->text().toInt() : 0;
+}
+
+void frmDesign::refreshTechList() {
+    if (!session_) return;
+    TechListOptions o;
+    o.group = ui_->optMil->isChecked() ? TechGroup::Military : ui_->optNonMil->isChecked() ? TechGroup::NonMilitary : TechGroup::All;
+    o.levelFilter = ui_->optSingle->isChecked() ? TechLevelFilter::Single
+                    : ui_->optMax->isChecked()  ? TechLevelFilter::Max
+                                                : TechLevelFilter::All;
+    const QLineEdit* level = o.levelFilter == TechLevelFilter::Max ? ui_->txtMax : ui_->txtSingle;
+    o.level = static_cast<int>(LeadingNumber(level->text().toStdString()));
+    o.order = ui_->optAlpha->isChecked() ? TechOrder::Name : ui_->optCode->isChecked() ? TechOrder::Code : TechOrder::TechLevel;
+    o.allowDorvess = ui_->chkDorvess->isChecked();
+    o.defaultRaceOnly = ui_->chkDefault->isChecked();
+    o.raceID = raceID_;
+    o.category = session_->category();
+    o.kzr = game().bKZR;
+    o.preKzr = game().bPreKZR;
+    std::optional<std::vector<TechListRow>> rows;
+    std::string refusal;
+    std::optional<ModificationAccess> access;
+    runAction("DisplayTechSystems", [&] {
+        rows = techList(o, &refusal);
+        if (rows && o.defaultRaceOnly) access = modificationAccess(raceID_);
+    });
+    if (!rows) {
+        if (!refusal.empty()) {
+            dialogs().message(refusal);
+            (o.levelFilter == TechLevelFilter::Max ? ui_->txtMax : ui_->txtSingle)->setFocus();
+        }
+        return;
+    }
+    auto* grid = ui_->grdUnitDesign;
+    grid->setRowCount(0);
+    grid->setRowCount(static_cast<int>(rows->size()));
+    for (int r = 0; r < static_cast<int>(rows->size()); ++r) {
+        const TechListRow& row = (*rows)[r];
+        for (int c = 0; c < 6; ++c) grid->setItem(r, c, new QTableWidgetItem(q(row.cells[c])));
+        grid->setItem(r, 6, new QTableWidgetItem(QString::number(row.TechSystemID)));
+    }
+    if (!rows->empty()) grid->setCurrentCell(0, 0);
+    if (access) {
+        ui_->chkAC->setEnabled(access->AC);
+        ui_->chkAM->setEnabled(access->AM);
+        ui_->chkAM2->setEnabled(access->AM2);
+        ui_->chkAM3->setEnabled(access->AM3);
+        ui_->chkCloak->setEnabled(access->Cloak);
+        ui_->chkIT2->setEnabled(access->IT2);
+        ui_->chkIT3->setEnabled(access->IT3);
+        ui_->chkIT4->setEnabled(access->IT4);
+        ui_->chkXO->setEnabled(access->XO);
+        ui_->chkXO->setChecked(access->XO);
+        ui_->chkArmXO->setEnabled(access->ArmXO);
+    } else if (!o.defaultRaceOnly) {
+        for (QCheckBox* b : {ui_->chkAC, ui_->chkAM, ui_->chkAM2, ui_->chkAM3, ui_->chkCloak, ui_->chkIT2, ui_->chkIT3,
+                             ui_->chkIT4})
+            b->setEnabled(true);
+    }
+}
+
+void frmDesign::refresh() {
+    if (!session_) return;
+    updating_ = true;
+    const DesignSession& s = *session_;
+    const WorkingDesign& d = s.design();
+    const DesignStats& st = s.stats();
+
+    ui_->cboDesigns->clear();
+    for (const FillItem& item : s.designs()) ui_->cboDesigns->addItem(q(item.text), item.itemData);
+    ui_->cboDesigns->setCurrentIndex(d.designID ? ui_->cboDesigns->findData(d.designID) : -1);
+    ui_->cboDesigns->setEditText(q(d.name));
+
+    ui_->cboType->setCurrentIndex(ui_->cboType->findData(d.designTypeID));
+    ui_->cboHullTypes->clear();
+    for (const HullTypeRow& h : s.hulls()) ui_->cboHullTypes->addItem(q(h.HullTypeDesc), h.HullTypeID);
+    ui_->cboHullTypes->setCurrentIndex(ui_->cboHullTypes->findData(d.hullTypeID));
+    ui_->txtSize->setText(q(st.txtSize));
+    ui_->txtHullCost->setText(q(st.txtHullCost));
+    ui_->txtEngMP->setText(q(st.txtEngMP));
+    ui_->txtMaxSpeed->setText(q(st.txtMaxSpeed));
+
+    bool ship = s.category() == 1;
+    for (QCheckBox* b : {ui_->chkAC, ui_->chkAM, ui_->chkAM2, ui_->chkAM3, ui_->chkIT2, ui_->chkIT3, ui_->chkIT4})
+        b->setVisible(ship);
+    const Modifications& m = d.mods;
+    ui_->chkAC->setChecked(m.AC);
+    ui_->chkAM->setChecked(m.AM);
+    ui_->chkAM2->setChecked(m.AM2);
+    ui_->chkAM3->setChecked(m.AM3);
+    ui_->chkIT2->setChecked(m.IT2);
+    ui_->chkIT3->setChecked(m.IT3);
+    ui_->chkIT4->setChecked(m.IT4);
+    ui_->chkCloak->setChecked(m.Cloak);
+    ui_->chkArmXO->setChecked(m.ArmXO);
+
+    ui_->lstDesign->clear();
+    for (const auto& [text, tech] : st.list) ui_->lstDesign->addItem(q(text));
+    const std::pair<QLineEdit*, const std::string*> boxes[] = {
+        {ui_->txtCost, &st.txtCost},   {ui_->txtMaint, &st.txtMaint},
+        {ui_->txtSpaces, &st.txtSpaces}, {ui_->txtMilitaryCost, &st.txtMilitaryCost},
+        {ui_->txtMilitarySpaces, &st.txtMilitarySpaces}, {ui_->txtTM, &st.txtTM},
+        {ui_->txtSpeed, &st.txtSpeed}, {ui_->txtMag, &st.txtMag},
+        {ui_->txtBB, &st.txtBB},       {ui_->txtHB, &st.txtHB},
+        {ui_->txtHTK, &st.txtHTK},     {ui_->txtTL, &st.txtTL},
+        {ui_->txtLS, &st.txtLS}};
+    for (auto [box, text] : boxes) box->setText(q(*text));
+    if (ui_->txtXO->text().toStdString() != d.xoText) ui_->txtXO->setText(q(d.xoText));
+    if (ui_->txtXOG->text().toStdString() != d.xogText) ui_->txtXOG->setText(q(d.xogText));
+    ui_->lblXO->setText(q(st.lblXO));
+    ui_->lblXOG->setText(q(st.lblXOG));
+    if (ui_->txtControl->toPlainText().toStdString() != d.controlSheet) ui_->txtControl->setPlainText(q(d.controlSheet));
+
+    ui_->cmdDelete->setEnabled(s.savedDesignCommands());
+    ui_->cmdCopy->setEnabled(s.savedDesignCommands());
+    ui_->cmdCreate->setEnabled(s.unchangedDesignCommands());
+    ui_->cmdSetOrder->setEnabled(s.unchangedDesignCommands());
+    ui_->cmdRaceCopy->setEnabled(s.unchangedDesignCommands());
+    updating_ = false;
+}
+
+void frmDesign::save() {
+    act("cmdUpdate", [&] { session_->save(); });
+    refreshTechList();
+}
+
+void frmDesign::createClass() {
+    if (!session_) return;
+    const WorkingDesign& d = session_->design();
+    if (auto refusal = classCreationRefusal(d, session_->unsaved())) {
+        dialogs().message(*refusal);
+        if (d.controlSheet.empty()) ui_->txtControl->setFocus();
+        return;
+    }
+    frmChooseRace picker(raceID_, logon().bSM, ui_->chkClassName->isChecked(), d.name, this);
+    picker.exec();
+    if (!picker.choice()) return;
+    runAction("cmdCreate", [&] {
+        DesignContext c{session_->catalogue(), session_->type(), session_->hull(), modifierPrices()};
+        vt::createClass(d, c, session_->unsaved(), picker.choice()->raceID, picker.choice()->className);
+    });
+}
+
+void frmDesign::copy() {
+    std::optional<int32_t> id;
+    runAction("cmdCopy", [&] { id = copyDesign(session_->design().designID, session_->unsaved()); });
+    if (id) session_->becomeCopy(*id, "Copy of " + session_->design().name);
+    refresh();
+}
+
+void frmDesign::raceCopy() {
+    handover().nPickRaceID = raceID_;
+    {
+        frmSelectRace picker(this);
+        picker.exec();
+    }
+    long target = handover().nPickRaceID;
+    handover().nPickRaceID = 0;
+    if (target == 0) return;
+    runAction("cmdRaceCopy", [&] { raceCopyDesign(session_->design().designID, static_cast<int32_t>(target)); });
+}
+
+void frmDesign::remove() {
+    int old = ui_->cboDesigns->currentIndex();
+    bool gone = false;
+    runAction("cmdDelete", [&] { gone = deleteDesign(session_->design().designID); });
+    if (!gone) return;
+    auto list = session_->designs();
+    int next = entryAfterDelete(old, static_cast<int>(list.size()));
+    runAction("cmdDelete", [&] {
+        if (next >= 0)
+            session_->load(list[next].itemData);
+        else
+            session_->becomeCopy(0, kEnterDesignName);
+    });
+    refresh();
+    refreshTechList();
+}
+
+void frmDesign::showOrder() {
+    int32_t id = session_->design().designID;
+    showSingle("frmSetOrder", [&]() -> QWidget* { return new frmSetOrder(raceID_, id); });
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,52 @@
+#pragma once
+// "Ship Class Design": composing the default race's designs from the tech systems it knows, with
+// the statistics after every change, saving, classes, copies and deletion. A thin view over
+// DesignSession; the design in progress lives in the window, not in the database.
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "designs/session.h"
+
+class QCloseEvent;
+
+namespace Ui {
+class frmDesign;
+}
+
+namespace vt::ui {
+
+class frmDesign : public QWidget {
+    Q_OBJECT
+public:
+    // `openDesignID`: -1 a new design, 0 the race's first design, else that design.
+    frmDesign(int32_t raceID, long openDesignID, QWidget* parent = nullptr);
+    ~frmDesign() override;
+
+    const DesignSession& session() const { return *session_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void act(const char* procedure, const std::function<void()>& change);
+    void refresh();
+    void refreshTechList();
+    int32_t gridTech() const;
+    void save();
+    void createClass();
+    void copy();
+    void raceCopy();
+    void remove();
+    void showOrder();
+
+    std::unique_ptr<Ui::frmDesign> ui_;
+    std::unique_ptr<DesignSession> session_;
+    int32_t raceID_;
+    bool updating_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,74 @@
+#include "designs/ui/frmHulls.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "core/action.h"
+#include "core/ui/windowregistry.h"
+#include "core/context.h"
+#include "designs/rules_edit.h"
+#include "ui_frmHulls.h"
+
+namespace vt::ui {
+
+frmHulls::frmHulls(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmHulls>()) {
+    ui_->setupUi(this);
+    formLoad(this, false);  // no remembered position
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    runAction("lstHull", [&] {
+        for (const FillItem& item : hullEditorList()) {
+            auto* entry = new QListWidgetItem(QString::fromStdString(item.text), ui_->lstHull);
+            entry->setData(Qt::UserRole, item.itemData);
+        }
+    });
+    connect(ui_->lstHull, &QListWidget::itemClicked, this, &frmHulls::showHull);
+    connect(ui_->lstHull, &QListWidget::currentRowChanged, this, &frmHulls::showHull);
+    connect(ui_->cmdSave, &QPushButton::clicked, this, &frmHulls::save);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+frmHulls::~frmHulls() = default;
+
+void frmHulls::closeEvent(QCloseEvent* e) {
+    formUnload(this, false);
+    QWidget::closeEvent(e);
+}
+
+void frmHulls::showHull() {
+    QListWidgetItem* item = ui_->lstHull->currentItem();
+    if (!item) return;
+    int32_t id = item->data(Qt::UserRole).toInt();
+    std::optional<HullFields> f;
+    runAction("lstHull", [&] { f = hullFields(id); });
+    // A hull whose design type is missing shows nothing, so Save cannot write another hull's values.
+    shownHullID_ = f ? id : 0;
+    HullFields shown = f.value_or(HullFields{});
+    auto set = [](QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); };
+    set(ui_->txtAbbr, shown.abbr);
+    set(ui_->txtHullClass, shown.hullClass);
+    set(ui_->txtTM, shown.turnMode);
+    set(ui_->txtHS, shown.cost);
+    set(ui_->txtISpeed, shown.milSpeed);
+    set(ui_->txtJSpeed, shown.jSpeed);
+    set(ui_->txtIcSpeed, shown.commSpeed);
+    set(ui_->txtSize, shown.size);
+}
+
+void frmHulls::save() {
+    if (shownHullID_ == 0) {
+        dialogs().message("Please choose a hull type");
+        return;
+    }
+    HullFields f;
+    f.size = ui_->txtSize->text().toStdString();
+    f.cost = ui_->txtHS->text().toStdString();
+    f.turnMode = ui_->txtTM->text().toStdString();
+    f.milSpeed = ui_->txtISpeed->text().toStdString();
+    f.commSpeed = ui_->txtIcSpeed->text().toStdString();
+    f.jSpeed = ui_->txtJSpeed->text().toStdString();
+    runAction("cmdSave", [&] { saveHullFields(shownHullID_, f); });
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,32 @@
+#pragma once
+// "Edit Hulls": the size, cost, turn mode and speeds of each hull type.
+#include <QWidget>
+
+class QCloseEvent;
+#include <cstdint>
+#include <memory>
+
+namespace Ui {
+class frmHulls;
+}
+
+namespace vt::ui {
+
+class frmHulls : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmHulls(QWidget* parent = nullptr);
+    ~frmHulls() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void showHull();
+    void save();
+
+    std::unique_ptr<Ui::frmHulls> ui_;
+    int32_t shownHullID_ = 0;  // the hull type the boxes show; 0 = none
+};
+
+}  // namespace vt::ui

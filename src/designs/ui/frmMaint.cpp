@@ -1,0 +1,47 @@
+#include "designs/ui/frmMaint.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/action.h"
+#include "core/ui/windowregistry.h"
+#include "core/ui/keycommands_ui.h"
+#include "designs/rules_edit.h"
+#include "ui_frmMaint.h"
+
+namespace vt::ui {
+
+frmMaint::frmMaint(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmMaint>()) {
+    ui_->setupUi(this);
+    formLoad(this, false);  // no remembered position
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    for (int i = 0; i < 8; ++i) txtMaint_[i] = findChild<QLineEdit*>(QString("txtMaint_%1").arg(i));
+    installHotKeys(this);
+    runAction("Form_Load", [&] {
+        auto texts = maintenancePercentages();
+        for (int i = 0; i < 8; ++i) txtMaint_[i]->setText(QString::fromStdString(texts[i]));
+    });
+    connect(ui_->cmdSave, &QPushButton::clicked, this, &frmMaint::save);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+frmMaint::~frmMaint() = default;
+
+void frmMaint::closeEvent(QCloseEvent* e) {
+    formUnload(this, false);
+    QWidget::closeEvent(e);
+}
+
+void frmMaint::save() {
+    std::array<std::string, 8> boxes;
+    for (int i = 0; i < 8; ++i) boxes[i] = txtMaint_[i]->text().toStdString();
+    int result = -2;
+    if (!runAction("cmdSave", [&] { result = saveMaintenancePercentages(boxes); })) return;
+    if (result >= 0)
+        txtMaint_[result]->setFocus();
+    else if (result == -1)
+        close();
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,149 @@
+#include "designs/ui/frmSetOrder.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "core/action.h"
+#include "core/lookups.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "ui_frmSetOrder.h"
+
+namespace vt::ui {
+
+frmSetOrder::frmSetOrder(int32_t raceID, int32_t designID, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSetOrder>()) {
+    ui_->setupUi(this);
+    formLoad(this, false);
+    runAction("CreateTechSystemRecord", [&] { cat_ = TechCatalogue::load(); });
+    order_ = std::make_unique<ComponentOrder>(cat_);
+
+    const std::pair<QRadioButton*, int> multipliers[] = {
+        {ui_->opt1, 1}, {ui_->opt5, 5}, {ui_->opt10, 10}, {ui_->opt100, 100}, {ui_->opt1000, 1000}};
+    for (auto [button, m] : multipliers)
+        connect(button, &QRadioButton::toggled, this, [this, m = m](bool on) {
+            if (on) order_->multiplier = m;
+        });
+    connect(ui_->lstAvail, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!refreshing_) order_->selectedAvail = row;
+    });
+    connect(ui_->lstOrder, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!refreshing_) order_->selectedOrder = row;
+    });
+    connect(ui_->lstAvail, &QListWidget::itemDoubleClicked, this, [this] { act("AddTechToDesign", [&] { order_->addTech(); }); });
+    connect(ui_->lstOrder, &QListWidget::itemDoubleClicked, this,
+            [this] { act("lstOrder", [&] { order_->removeSelected(); }); });
+    connect(ui_->cmdUp, &QToolButton::clicked, this, [this] { act("cmdUp", [&] { order_->moveUp(); }); });
+    connect(ui_->cmdDown, &QToolButton::clicked, this, [this] { act("cmdDown", [&] { order_->moveDown(); }); });
+    connect(ui_->cmdRepeat2, &QPushButton::clicked, this, [this] { act("cmdRepeat2", [&] { order_->repeat2(); }); });
+    connect(ui_->cmdClear, &QPushButton::clicked, this, [this] {
+        if (designID_ > 0) act("cmdClear", [&] { order_->clear(); });
+    });
+    connect(ui_->cmdHelp, &QPushButton::clicked, this, [this] { ui_->fmHelp->setVisible(!ui_->fmHelp->isVisible()); });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui_->cmdSave, &QPushButton::clicked, this, &frmSetOrder::save);
+    // Typed text never reaches a save: the sheet is drawn from the list again.
+    connect(ui_->txtControl, &QLineEdit::editingFinished, this, &frmSetOrder::refresh);
+    HotKeyOptions keys;
+    keys.ownKeys = [this](int& code, int& shift) { return ownKeys(code, shift); };
+    installHotKeys(this, keys);
+
+    runAction("PopulateDesigns", [&] {
+        for (const FillItem& d : designListItems(raceID)) ui_->cboDesigns->addItem(QString::fromStdString(d.text), d.itemData);
+    });
+    ui_->cboDesigns->setCurrentIndex(designID >= 1 ? ui_->cboDesigns->findData(designID) : -1);
+    loadChosenDesign();
+    connect(ui_->cboDesigns, &QComboBox::currentIndexChanged, this, &frmSetOrder::loadChosenDesign);
+}
+
+frmSetOrder::~frmSetOrder() = default;
+
+void frmSetOrder::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+void frmSetOrder::loadChosenDesign() {
+    int index = ui_->cboDesigns->currentIndex();
+    designID_ = index < 0 ? 0 : ui_->cboDesigns->itemData(index).toInt();
+    if (designID_ == 0) {
+        order_ = std::make_unique<ComponentOrder>(cat_);
+        ui_->txtClass->clear();
+        ui_->txtOldControl->clear();
+        refresh();
+        return;
+    }
+    runAction("cboDesigns", [&] {
+        std::optional<WorkingDesign> d = loadDesign(designID_, cat_);
+        if (!d) {
+            designID_ = 0;
+            return;
+        }
+        design_ = *d;
+        ui_->txtClass->setText(QString::fromStdString(GetClassNameFromDesignID(designID_)));
+        order_->load(design_, hullType(design_.hullTypeID), storedOrder(designID_));
+        ui_->txtOldControl->setPlainText(QString::fromStdString(design_.controlSheet));
+    });
+    refresh();
+}
+
+void frmSetOrder::refresh() {
+    refreshing_ = true;
+    ui_->lstAvail->clear();
+    for (const AvailEntry& e : order_->available()) {
+        auto* item = new QListWidgetItem(QString::fromStdString(e.text), ui_->lstAvail);
+        item->setData(Qt::UserRole, e.techSystemID);
+    }
+    ui_->lstAvail->setCurrentRow(order_->selectedAvail);
+    ui_->lstOrder->clear();
+    for (const OrderEntry& e : order_->entries()) {
+        auto* item = new QListWidgetItem(QString::fromStdString(e.text()), ui_->lstOrder);
+        item->setData(Qt::UserRole, e.techSystemID);
+    }
+    ui_->lstOrder->setCurrentRow(order_->selectedOrder);
+    ui_->txtControl->setText(QString::fromStdString(order_->controlSheet()));
+    refreshing_ = false;
+}
+
+void frmSetOrder::act(const char* procedure, const std::function<void()>& change) {
+    runAction(procedure, change);
+    refresh();
+}
+
+void frmSetOrder::save() {
+    std::optional<std::string> saved;
+    runAction("cmdSave", [&] { saved = saveComponentOrder(designID_, *order_, design_); });
+    if (saved) {
+        design_.controlSheet = *saved;
+        ui_->txtOldControl->setPlainText(QString::fromStdString(*saved));
+    }
+}
+
+bool frmSetOrder::ownKeys(int& code, int& shift) {
+    QRadioButton* multipliers[] = {ui_->opt1, ui_->opt5, ui_->opt10, ui_->opt100, ui_->opt1000};
+    if (code >= '1' && code <= '5') {
+        multipliers[code - '1']->setChecked(true);
+        return true;
+    }
+    if (code == 'Q' || code == 'W') {
+        if (code == 'Q')
+            order_->selectionUp();
+        else
+            order_->selectionDown();
+        refresh();
+        return true;
+    }
+    if (code == 'A') {
+        if (shift == 4) act("AddTechToDesign", [&] { order_->addTech(); });
+        return true;
+    }
+    return false;
+}
+
+}  // namespace vt::ui

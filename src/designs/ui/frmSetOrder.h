@@ -1,0 +1,47 @@
+#pragma once
+// "Set unit component order": the control-sheet order of one of the race's saved designs.
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "designs/catalogue.h"
+#include "designs/comporder.h"
+
+class QCloseEvent;
+
+namespace Ui {
+class frmSetOrder;
+}
+
+namespace vt::ui {
+
+class frmSetOrder : public QWidget {
+    Q_OBJECT
+public:
+    // Lists the race's designs and takes up `designID` when it is one of them.
+    frmSetOrder(int32_t raceID, int32_t designID, QWidget* parent = nullptr);
+    ~frmSetOrder() override;
+
+    int32_t designID() const { return designID_; }
+    const ComponentOrder& order() const { return *order_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void loadChosenDesign();
+    void refresh();
+    void act(const char* procedure, const std::function<void()>& change);
+    void save();
+    bool ownKeys(int& keyCode, int& shiftState);
+
+    std::unique_ptr<Ui::frmSetOrder> ui_;
+    TechCatalogue cat_;
+    std::unique_ptr<ComponentOrder> order_;
+    WorkingDesign design_;
+    int32_t designID_ = 0;
+    bool refreshing_ = false;
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,257 @@
+// Saving a design, creating classes from it, copying and deleting it.
+#include "core/action.h"
+#include "design_fixture.h"
+#include "designs/classtexts.h"
+#include "designs/records.h"
+
+using namespace vt;
+
+namespace {
+
+class RecordsTest : public test::DesignTest {
+protected:
+    WorkingDesign destroyer(const std::string& name) {
+        WorkingDesign d = design(1, 15, {{22, 6}, {124, 2}, {15, 1}, {8, 2}, {4, 1}, {26, 4}});
+        d.name = name;
+        d.controlSheet = "AAAA(IIIIII)LLBr";
+        return d;
+    }
+    std::optional<int32_t> save(WorkingDesign& d) {
+        auto c = designContext(cat, d);
+        std::optional<int32_t> id;
+        runAction("cmdUpdate", [&] { id = saveDesign(d, *c, raceID); });
+        return id;
+    }
+    long addClass(int32_t designID, const std::string& name) {
+        return insert("ShipClass", {{"RaceID", raceID}, {"DesignID", designID}, {"ClassName", name},
+                                    {"HullTypeID", 15}, {"MagazineCapacitySF", 30}});
+    }
+};
+
+TEST_F(RecordsTest, SaveRefusesNamesWithoutWriting) {
+    WorkingDesign taken = destroyer("Bulwark");
+    ASSERT_TRUE(save(taken));
+    for (std::string name : {"", "Enter Design Name", "bulwark"}) {
+        WorkingDesign d = destroyer(name);
+        EXPECT_FALSE(save(d)) << name;
+        EXPECT_EQ(dlg.messages().back(), "Please enter a unique Design Name");
+        EXPECT_EQ(d.designID, 0);
+    }
+    EXPECT_EQ(count("select count(*) from ShipDesign"), 1);
+    // The design may keep its own name, and the prompt in other letters is a name.
+    EXPECT_TRUE(save(taken));
+    WorkingDesign other = destroyer("enter design name");
+    EXPECT_TRUE(save(other));
+}
+
+TEST_F(RecordsTest, SavedDesignReadsBack) {
+    WorkingDesign d = destroyer("Bulwark");
+    d.mods = {true, true, true, false, false, true, false, true, true};
+    d.xoText = "1";
+    auto id = save(d);
+    ASSERT_TRUE(id);
+    EXPECT_EQ(d.designID, *id);
+    EXPECT_EQ(count("select count(*) from ShipComponent where ShipDesignID = ?", {*id}), 6);
+    EXPECT_EQ(count("select Armoured from ShipDesign where ShipDesignID = ?", {*id}), 1);
+    auto back = loadDesign(*id, cat);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->name, "Bulwark");
+    EXPECT_EQ(back->numbers, d.numbers);
+    EXPECT_EQ(back->designTypeID, 1);
+    EXPECT_EQ(back->hullTypeID, 15);
+    EXPECT_EQ(back->controlSheet, d.controlSheet);
+    EXPECT_TRUE(back->mods.AC && back->mods.AM && back->mods.AM2 && !back->mods.AM3);
+    EXPECT_TRUE(back->mods.IT3 && back->mods.Cloak && back->mods.ArmXO);
+    EXPECT_EQ(back->xoText, "1");
+    EXPECT_EQ(designListItems(raceID).size(), 1u);
+    EXPECT_FALSE(loadDesign(9999, cat));
+}
+
+TEST_F(RecordsTest, SaveWarnsButSaves) {
+    WorkingDesign d = design(1, 15, {{22, 6}});  // no life support at all
+    d.name = "Bare";
+    ASSERT_TRUE(save(d));
+    EXPECT_TRUE(dlg.sawText("This unit does not have sufficient life support"));
+}
+
+TEST_F(RecordsTest, ResaveRewritesClassesOnlyWhenAnswered) {
+    WorkingDesign d = destroyer("Bulwark");
+    auto id = save(d);
+    long cls = addClass(*id, "Bulwark");
+    long ship = insert("Ship", {{"ShipClassID", cls}, {"CurrentControl", "old"}});
+    long damaged = insert("Ship", {{"ShipClassID", cls}, {"CurrentControl", "[2] marked [6]"}});
+    insert("DamagedDesignComp", {{"ShipID", damaged}, {"DesignCompOrderID", 1}, {"NumberDamaged", 1}});
+
+    d.setNumber(124, 3);
+    d.hullTypeID = 16;  // heavy destroyer
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(save(d));
+    EXPECT_EQ(dlg.shown.back().text,
+              "Saving this design will update the Bulwark class which is based on this design. Do you still wish to "
+              "save any changes?");
+    EXPECT_EQ(count("select NumberOfSystems from ShipComponent where ShipDesignID = ? and TechSystemID = 124", {*id}), 2);
+
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    ASSERT_TRUE(save(d));
+    EXPECT_EQ(count("select NumberOfSystems from ShipComponent where ShipDesignID = ? and TechSystemID = 124", {*id}), 3);
+    auto rs = db().openRecordset("select * from ShipClass where ShipClassID = ?", {Variant(cls)});
+    EXPECT_EQ(rs["HullTypeID"].toLong(), 16);
+    EXPECT_EQ(rs["HullType"].toText(), "Heavy Destroyer");
+    EXPECT_EQ(rs["NameAndType"].toText(), "BULWARK class DH  ");
+    EXPECT_EQ(rs["MagazineCapacitySF"].toDouble(), 0);  // lowered to the design's magazines
+    std::string code = rs["DesignCode"].toText();
+    EXPECT_EQ(code.substr(0, 4), "[3] ");  // the heavy destroyer turns in mode 3
+    EXPECT_EQ(db().scalar("select CurrentControl from Ship where ShipID = ?", {ship}).toText(), code);
+    EXPECT_EQ(db().scalar("select CurrentControl from Ship where ShipID = ?", {damaged}).toText(), "[2] marked [6]");
+}
+
+TEST_F(RecordsTest, SaveReportsAnOrderHoldingMore) {
+    WorkingDesign d = destroyer("Bulwark");
+    auto id = save(d);
+    insert("DesignCompOrder", {{"ShipDesignID", *id}, {"TechSystemID", 124}, {"NumberOfSystems", 3}});
+    insert("DesignCompOrder", {{"ShipDesignID", *id}, {"TechSystemID", 3}, {"NumberOfSystems", 3}});
+    dlg.clear();
+    ASSERT_TRUE(save(d));
+    ASSERT_FALSE(dlg.shown.empty());
+    EXPECT_EQ(dlg.shown.back().title, "Mismatch between Design and Component Order");
+    EXPECT_EQ(dlg.shown.back().text,
+              "There are 3 Laser in the component order and only 2 in the design. \r\n"
+              "Please use the Set Component Order button to resolve this anomaly");
+}
+
+TEST_F(RecordsTest, CreateClassFromSavedDesign) {
+    WorkingDesign d = destroyer("Bulwark");
+    auto c = designContext(cat, d);
+    std::optional<int32_t> cls;
+    runAction("cmdCreate", [&] { cls = createClass(d, *c, false, raceID, "Bulwark"); });
+    EXPECT_FALSE(cls);  // never saved
+    EXPECT_EQ(dlg.messages().back(), kSaveBeforeClass);
+    save(d);
+    d.controlSheet.clear();
+    EXPECT_EQ(*classCreationRefusal(d, false), "Please enter a design code");
+    d.controlSheet = "B(EEEE-It)Sx3AAWAx12";
+    EXPECT_EQ(*classCreationRefusal(d, true), kSaveBeforeClass);
+
+    runAction("cmdCreate", [&] { cls = createClass(d, *c, false, raceID, "Bulwark"); });
+    ASSERT_TRUE(cls);
+    DesignStats s = stats(d);
+    auto rs = db().openRecordset("select * from ShipClass where ShipClassID = ?", {Variant(*cls)});
+    EXPECT_EQ(rs["RaceID"].toLong(), raceID);
+    EXPECT_EQ(rs["DesignID"].toLong(), d.designID);
+    EXPECT_EQ(rs["HullType"].toText(), "Destroyer");
+    EXPECT_EQ(rs["HullTypeID"].toLong(), 15);
+    EXPECT_EQ(rs["Cost"].toDouble(), 55);
+    EXPECT_EQ(rs["HullSpaces"].toLong(), 18);
+    EXPECT_EQ(rs["Speed"].toDouble(), 6);
+    EXPECT_EQ(rs["TurnMode"].toLong(), 2);
+    EXPECT_EQ(rs["AvailableQuarters"].toLong(), s.nAvailableQuarters);
+    EXPECT_EQ(rs["DesignCode"].toText(), "[2] B(EEEE-It)Sx3AAWAx12 [6]");
+    EXPECT_EQ(rs["NameAndType"].toText(), "BULWARK class DD  ");
+    EXPECT_FALSE(rs["XOG"].toBool());
+    EXPECT_EQ(rs["Notes"].toText(), "");
+    runAction("cmdCreate", [&] { createClass(d, *c, false, raceID, "Bulwark"); });
+    EXPECT_EQ(count("select count(*) from ShipClass where DesignID = ?", {d.designID}), 2);
+}
+
+TEST_F(RecordsTest, PickerOffersRightsAndGivesNamesBack) {
+    game().bUseThemes = true;
+    db().execute("update Race set ThemeID = 2 where RaceID = ?", {raceID});
+    long other = addRace("Others");
+    insert("RaceClassName", {{"RaceID", raceID}, {"RaceClassName", "Valiant"}});
+
+    ClassNamePicker player(raceID, false, false, "Bulwark");
+    ASSERT_EQ(player.races().size(), 1u);  // no Space Master rights: the default race only
+    EXPECT_EQ(player.className, "Valiant");
+    EXPECT_EQ(count("select count(*) from RaceClassName"), 0);
+    player.cancel();
+    EXPECT_EQ(count("select count(*) from RaceClassName where RaceClassName = 'Valiant'"), 1);
+
+    ClassNamePicker master(raceID, true, false, "Bulwark");
+    EXPECT_EQ(master.races().size(), 2u);
+    master.pick(master.races()[0].itemData == other ? 0 : 1);
+    EXPECT_EQ(master.className, "Bulwark");  // the other race has no themed names
+    master.className.clear();
+    std::string refusal;
+    EXPECT_FALSE(master.accept(&refusal));
+    EXPECT_EQ(refusal, "Please enter a class name");
+    master.className = "Mine";
+    auto choice = master.accept(&refusal);
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->raceID, other);
+
+    ClassNamePicker plain(raceID, false, true, "Bulwark");
+    EXPECT_EQ(plain.className, "Bulwark");  // no themed name wanted: none used up
+}
+
+TEST_F(RecordsTest, CopyKeepsEveryAttribute) {
+    WorkingDesign d = destroyer("Alpha");
+    d.mods.Cloak = true, d.mods.ArmXO = true;
+    auto id = save(d);
+    insert("DesignCompOrder", {{"ShipDesignID", *id}, {"TechSystemID", 26}, {"NumberOfSystems", 4}});
+    insert("DesignCompOrder", {{"ShipDesignID", *id}, {"TechSystemID", 124}, {"NumberOfSystems", 2}});
+    long cls = addClass(*id, "Alpha");
+    insert("ClassSC", {{"ClassID", cls}, {"ExpendID", 3}, {"Number", 2}});
+
+    dlg.answers = {Answer::No};
+    std::optional<int32_t> copy;
+    runAction("cmdCopy", [&] { copy = copyDesign(*id, true); });
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(count("select count(*) from ShipDesign"), 1);
+
+    dlg.answers = {Answer::Yes};
+    runAction("cmdCopy", [&] { copy = copyDesign(*id, false); });
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(dlg.shown.back().title, "Copy Classes?");
+    auto back = loadDesign(*copy, cat);
+    EXPECT_EQ(back->name, "Copy of Alpha");
+    EXPECT_TRUE(back->mods.Cloak && back->mods.ArmXO);
+    EXPECT_EQ(back->numbers, d.numbers);
+    auto order = db().openRecordset("select TechSystemID from DesignCompOrder where ShipDesignID = ? "
+                                    "order by DesignCompOrderID", {Variant(*copy)});
+    ASSERT_EQ(order.recordCount(), 2);
+    EXPECT_EQ(order["TechSystemID"].toLong(), 26);
+    long copiedClass = count("select ShipClassID from ShipClass where DesignID = ?", {*copy});
+    EXPECT_EQ(db().scalar("select ClassName from ShipClass where ShipClassID = ?", {copiedClass}).toText(),
+              "Copy of Alpha");
+    EXPECT_EQ(count("select count(*) from ClassSC where ClassID = ?", {copiedClass}), 1);
+
+    long other = addRace("Others");
+    int32_t raced = 0;
+    runAction("cmdRaceCopy", [&] { raced = raceCopyDesign(*id, other); });
+    auto racedBack = loadDesign(raced, cat);
+    EXPECT_EQ(racedBack->name, "Alpha");
+    EXPECT_EQ(count("select RaceID from ShipDesign where ShipDesignID = ?", {raced}), other);
+    EXPECT_EQ(count("select count(*) from ShipClass where DesignID = ?", {raced}), 0);
+}
+
+TEST_F(RecordsTest, DeleteTakesEverythingThatHangsOnTheDesign) {
+    WorkingDesign d = destroyer("Alpha");
+    auto id = save(d);
+    insert("DesignCompOrder", {{"ShipDesignID", *id}, {"TechSystemID", 26}, {"NumberOfSystems", 4}});
+    long cls = addClass(*id, "Alpha");
+    long ship = insert("Ship", {{"ShipClassID", cls}});
+    long row = count("select DesignCompOrderID from DesignCompOrder where ShipDesignID = ?", {*id});
+    insert("DamagedDesignComp", {{"ShipID", ship}, {"DesignCompOrderID", row}, {"NumberDamaged", 1}});
+
+    dlg.answers = {Answer::Yes, Answer::No};
+    bool done = true;
+    runAction("cmdDelete", [&] { done = deleteDesign(*id); });
+    EXPECT_FALSE(done);
+    EXPECT_EQ(count("select count(*) from ShipDesign"), 1);
+
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    runAction("cmdDelete", [&] { done = deleteDesign(*id); });
+    EXPECT_TRUE(done);
+    for (const char* table : {"ShipDesign", "ShipComponent", "DesignCompOrder", "ShipClass", "Ship", "DamagedDesignComp"})
+        EXPECT_EQ(count(std::string("select count(*) from ") + table), 0) << table;
+
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    runAction("cmdDelete", [&] { done = deleteDesign(*id); });
+    EXPECT_EQ(dlg.messages().back(), "There is no record of this design. This may be a fault");
+
+    EXPECT_EQ(entryAfterDelete(0, 3), 0);
+    EXPECT_EQ(entryAfterDelete(2, 3), 1);
+    EXPECT_EQ(entryAfterDelete(0, 0), -1);
+}
+
+}  // namespace

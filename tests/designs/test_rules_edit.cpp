@@ -1,0 +1,130 @@
+// Hull types and maintenance rates: Space Master rights, refusals, engine counts.
+#include "core/action.h"
+#include "core/passwords.h"
+#include "design_fixture.h"
+#include "designs/rules_edit.h"
+
+using namespace vt;
+
+namespace {
+
+class RulesEditTest : public test::DesignTest {
+protected:
+    std::string hullRow(int32_t id) {
+        auto rs = db().openRecordset("select * from HullType where HullTypeID = ?", {Variant(id)});
+        std::string out;
+        for (int i = 0; i < rs.fieldCount(); ++i) out += rs.field(i).toTextOr("") + "|";
+        return out;
+    }
+    long field(int32_t hull, const std::string& column) {
+        return db().scalar("select " + column + " from HullType where HullTypeID = ?", {hull}).toLong();
+    }
+    std::optional<std::string> save(int32_t hull, const HullFields& f) {
+        std::optional<std::string> r;
+        runAction("cmdSave", [&] { r = saveHullFields(hull, f); });
+        return r;
+    }
+};
+
+TEST_F(RulesEditTest, HullEngineCountsFollowChangedSpeeds) {
+    logon().bSM = true;
+    auto list = hullEditorList();
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list[0].text, "Corvette");  // lowest display order
+    auto f = hullFields(2);  // freighter: 1.5 engines a point, commercial standard engine
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->abbr, "FT");
+    EXPECT_EQ(f->hullClass, "Freighter");
+    EXPECT_EQ(f->cost, "0.5");
+
+    f->size = "44";
+    EXPECT_FALSE(save(2, *f));
+    EXPECT_EQ(field(2, "HullSpaces"), 44);
+    EXPECT_EQ(field(2, "MaxMilEngines"), 5);
+    EXPECT_EQ(field(2, "MaxEngines"), 5);
+
+    f->milSpeed = "4";
+    EXPECT_FALSE(save(2, *f));
+    EXPECT_EQ(field(2, "MaxMilEngines"), 6);
+    EXPECT_EQ(field(2, "MaxEngines"), 5);  // the standard engine is commercial
+    f->milSpeed = "5";
+    f->commSpeed = "5";
+    EXPECT_FALSE(save(2, *f));
+    EXPECT_EQ(field(2, "MaxMilEngines"), 8);  // 7.5 goes up
+    EXPECT_EQ(field(2, "MaxCommEngines"), 8);
+    EXPECT_EQ(field(2, "MaxEngines"), 8);
+}
+
+TEST_F(RulesEditTest, HullRefusalsWriteNothing) {
+    logon().bSM = true;
+    std::string before = hullRow(15);
+    auto good = *hullFields(15);
+    struct Case {
+        const char* what;
+        HullFields f;
+    };
+    std::vector<Case> cases;
+    auto with = [&](auto change) {
+        HullFields f = good;
+        change(f);
+        return f;
+    };
+    cases.push_back({"zero size", with([](HullFields& f) { f.size = "0"; })});
+    cases.push_back({"letters in size", with([](HullFields& f) { f.size = "abc"; })});
+    cases.push_back({"empty cost", with([](HullFields& f) { f.cost = ""; })});
+    cases.push_back({"zero speed on a warship", with([](HullFields& f) { f.milSpeed = "0"; })});
+    cases.push_back({"speed with letters", with([](HullFields& f) { f.jSpeed = "5x"; })});
+    for (const auto& c : cases) {
+        EXPECT_TRUE(save(15, c.f)) << c.what;
+        EXPECT_EQ(hullRow(15), before) << c.what;
+    }
+    // A base keeps its speeds of 0.
+    auto base = *hullFields(7);
+    base.size = "25";
+    EXPECT_FALSE(save(7, base));
+    EXPECT_EQ(field(7, "HullSpaces"), 25);
+}
+
+TEST_F(RulesEditTest, RulesNeedSpaceMasterRights) {
+    logon().MasterPassword = HashPassword("master");
+    auto f = *hullFields(15);
+    f.size = "33";
+    EXPECT_TRUE(save(15, f));  // password window cancelled
+    EXPECT_EQ(field(15, "HullSpaces"), 30);
+    dlg.passwords = {"master"};
+    EXPECT_FALSE(save(15, f));
+    EXPECT_EQ(field(15, "HullSpaces"), 33);
+
+    auto boxes = maintenancePercentages();
+    boxes[0] = "7";
+    int r = 0;
+    runAction("cmdSave", [&] { r = saveMaintenancePercentages(boxes); });
+    EXPECT_EQ(r, -2);
+    EXPECT_EQ(maintenancePercentages()[0], "5");
+}
+
+TEST_F(RulesEditTest, MaintenancePercentages) {
+    logon().bSM = true;
+    auto boxes = maintenancePercentages();
+    EXPECT_EQ(boxes[0], "5");
+    EXPECT_EQ(boxes[7], "2.5");
+    const std::pair<const char*, bool> cases[] = {{"1", true},     {"100", true},  {"0", false}, {"0.5", false},
+                                                  {"100.5", false}, {"", false},   {"abc", false}};
+    for (auto [text, ok] : cases) {
+        auto b = boxes;
+        b[3] = text;
+        b[5] = "200";
+        int r = 0;
+        runAction("cmdSave", [&] { r = saveMaintenancePercentages(b); });
+        EXPECT_EQ(r, ok ? 5 : 3) << text;  // only the first box out of range is named
+        EXPECT_EQ(maintenancePercentages(), boxes) << text;
+    }
+    boxes[1] = "12.5";
+    int r = 0;
+    runAction("cmdSave", [&] { r = saveMaintenancePercentages(boxes); });
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(maintenancePercentages()[1], "12.5");
+    EXPECT_DOUBLE_EQ(db().scalar("select Maintenance from DesignType where DesignTypeID = 2").toDouble(), 0.125);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// A design window's state without the window: opening, steps, warnings, type changes, New, Save.
+#include "core/action.h"
+#include "design_fixture.h"
+#include "designs/session.h"
+
+using namespace vt;
+
+namespace {
+
+class SessionTest : public test::DesignTest {
+protected:
+    int32_t savedDesign(const std::string& name) {
+        DesignSession s(raceID);
+        s.open(-1);
+        s.chooseType(1);
+        s.chooseHull(15);
+        s.add(22);
+        s.setName(name);
+        std::optional<int32_t> id;
+        runAction("cmdUpdate", [&] { id = s.save(); });
+        return id.value_or(0);
+    }
+};
+
+TEST_F(SessionTest, OpeningByHandOver) {
+    DesignSession fresh(raceID);
+    fresh.open(0);  // no designs yet: a new one
+    EXPECT_EQ(fresh.design().name, kEnterDesignName);
+    EXPECT_FALSE(fresh.unsaved());
+    EXPECT_FALSE(fresh.savedDesignCommands());
+    EXPECT_TRUE(fresh.mayClose());
+    EXPECT_TRUE(dlg.shown.empty());
+
+    int32_t beta = savedDesign("Beta");
+    int32_t alpha = savedDesign("Alpha");
+    ASSERT_TRUE(alpha && beta);
+    DesignSession first(raceID);
+    first.open(0);
+    EXPECT_EQ(first.design().designID, alpha);  // first by name
+    EXPECT_FALSE(first.unsaved());
+    EXPECT_TRUE(first.unchangedDesignCommands());
+
+    DesignSession chosen(raceID);
+    chosen.open(beta);
+    EXPECT_EQ(chosen.design().name, "Beta");
+
+    long other = addRace("Others");
+    db().execute("update ShipDesign set RaceID = ? where ShipDesignID = ?", {Variant(other), Variant(beta)});
+    DesignSession foreign(raceID);
+    foreign.open(beta);
+    EXPECT_EQ(foreign.design().designID, 0);
+    EXPECT_TRUE(foreign.design().numbers.empty());
+    EXPECT_FALSE(foreign.unsaved());
+}
+
+TEST_F(SessionTest, StepsWarningsAndTheUnsavedState) {
+    DesignSession s(raceID);
+    s.open(-1);
+    s.chooseType(1);
+    s.chooseHull(3);  // corvette: 12 spaces
+    s.add(26);
+    EXPECT_EQ(s.design().number(26), 1);
+    s.x10 = true;
+    s.add(26);
+    EXPECT_EQ(s.design().number(26), 11);
+    EXPECT_TRUE(dlg.messages().empty());
+    s.x10 = false, s.x100 = true;
+    s.add(26);
+    EXPECT_EQ(s.design().number(26), 111);
+    EXPECT_EQ(dlg.messages().back(), kHullWarning);
+    s.removeListEntry(0);  // 111 - 100
+    EXPECT_EQ(s.design().number(26), 11);
+    EXPECT_TRUE(s.unsaved());
+    EXPECT_EQ(s.stats().list.size(), 1u);
+
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(s.mayClose());
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(s.newDesign());
+    EXPECT_EQ(s.design().number(26), 11);
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(s.newDesign());
+    EXPECT_TRUE(s.design().numbers.empty());
+    EXPECT_TRUE(s.unsaved());  // a New right after a New asks again
+}
+
+TEST_F(SessionTest, TypeChangeDropsWhatTheCategoryForbids) {
+    DesignSession s(raceID);
+    s.open(-1);
+    s.chooseType(1);
+    s.add(22);
+    s.add(124);
+    s.chooseType(5);  // a carrier is a ship too: nothing goes
+    EXPECT_EQ(s.design().numbers.size(), 2u);
+    s.chooseType(3);  // a base takes no drives
+    EXPECT_EQ(s.design().number(22), 0);
+    EXPECT_EQ(s.design().number(124), 1);
+    EXPECT_EQ(s.design().hullTypeID, s.hulls().front().HullTypeID);
+    EXPECT_EQ(s.stats().txtMaxSpeed, "N/A");
+    dlg.clear();
+    s.chooseHull(15);  // not a base hull
+    EXPECT_EQ(dlg.messages().back(), kNoHullRecord);
+}
+
+TEST_F(SessionTest, SaveReloadsAndChangesLockTheClassCommands) {
+    int32_t id = savedDesign("Alpha");
+    DesignSession s(raceID);
+    s.open(id);
+    EXPECT_TRUE(s.unchangedDesignCommands());
+    s.clickModification(ModBox::AM, true);
+    EXPECT_FALSE(s.unchangedDesignCommands());
+    EXPECT_TRUE(s.savedDesignCommands());
+    std::optional<int32_t> saved;
+    runAction("cmdUpdate", [&] { saved = s.save(); });
+    EXPECT_EQ(saved, id);
+    EXPECT_TRUE(s.unchangedDesignCommands());
+    EXPECT_TRUE(loadDesign(id, s.catalogue())->mods.AM);
+    s.addBasics();  // destroyer: engines, hold, quarters
+    EXPECT_EQ(s.design().number(22), 6);
+    EXPECT_EQ(s.design().number(8), 2);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The hull type editor, the maintenance settings and the race picker, opened offscreen and driven by their controls.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "design_fixture.h"
+#include "designs/ui/frmHulls.h"
+#include "designs/ui/frmMaint.h"
+
+using namespace vt;
+
+namespace {
+
+class DesignWindowsTest : public test::DesignTest {
+protected:
+    template <class T>
+    T* child(QWidget& w, const char* name) {
+        auto* c = w.findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+};
+
+TEST_F(DesignWindowsTest, MaintenanceWindow) {
+    logon().bSM = true;
+    ui::frmMaint w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Maintenance Settings");
+    EXPECT_EQ(child<QLineEdit>(w, "txtMaint_0")->text(), "5");
+    EXPECT_EQ(child<QLineEdit>(w, "txtMaint_7")->text(), "2.5");
+    child<QLineEdit>(w, "txtMaint_2")->setText("abc");
+    child<QPushButton>(w, "cmdSave")->click();
+    EXPECT_EQ(dlg.messages().back(), "Please choose a maintenance percentage between 1 and 100");
+    EXPECT_TRUE(w.isVisible());
+    child<QLineEdit>(w, "txtMaint_2")->setText("4");
+    child<QPushButton>(w, "cmdSave")->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_DOUBLE_EQ(db().scalar("select Maintenance from DesignType where DesignTypeID = 3").toDouble(),
+                     static_cast<double>(0.04f));
+}
+
+TEST_F(DesignWindowsTest, HullWindow) {
+    logon().bSM = true;
+    ui::frmHulls w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Edit Hulls");
+    auto* list = child<QListWidget>(w, "lstHull");
+    ASSERT_GT(list->count(), 0);
+    EXPECT_EQ(list->item(0)->text(), "Corvette");
+    EXPECT_EQ(list->currentRow(), -1);
+    EXPECT_TRUE(child<QLineEdit>(w, "txtSize")->text().isEmpty());
+    child<QPushButton>(w, "cmdSave")->click();
+    EXPECT_EQ(dlg.messages().back(), "Please choose a hull type");
+
+    auto items = list->findItems("Destroyer", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    list->setCurrentItem(items[0]);
+    EXPECT_EQ(child<QLineEdit>(w, "txtAbbr")->text(), "DD");
+    EXPECT_FALSE(child<QLineEdit>(w, "txtAbbr")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(w, "txtHullClass")->text(), "Warship");
+    EXPECT_EQ(child<QLineEdit>(w, "txtSize")->text(), "30");
+    child<QLineEdit>(w, "txtSize")->setText("");
+    child<QPushButton>(w, "cmdSave")->click();
+    EXPECT_EQ(dlg.messages().back(), "Please enter a number for Maximum Hull Size");
+    child<QLineEdit>(w, "txtSize")->setText("32");
+    child<QPushButton>(w, "cmdSave")->click();
+    EXPECT_EQ(db().scalar("select HullSpaces from HullType where HullTypeID = 15").toLong(), 32);
+    EXPECT_TRUE(w.isVisible());
+}
+
+}  // namespace
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include "designs/ui/frmChooseRace.h"
+
+namespace {
+
+TEST_F(DesignWindowsTest, ChooseRaceWindow) {
+    game().bUseThemes = true;
+    db().execute("update Race set ThemeID = 2");
+    long other = addRace("Aliens");
+    db().execute("update Race set ThemeID = 2");
+    insert("RaceClassName", {{"RaceID", raceID}, {"RaceClassName", "Valiant"}});
+    insert("RaceClassName", {{"RaceID", other}, {"RaceClassName", "Zorg"}});
+
+    {
+        ui::frmChooseRace w(raceID, true, false, "Bulwark");
+        w.show();
+        EXPECT_EQ(w.windowTitle(), "Choose Race");
+        auto* races = child<QComboBox>(w, "cboRace");
+        auto* name = child<QLineEdit>(w, "txtClassName");
+        ASSERT_EQ(races->count(), 2);
+        EXPECT_EQ(races->currentText(), "Terrans");
+        EXPECT_EQ(name->text(), "Valiant");
+        EXPECT_EQ(name->maxLength(), 40);
+        emit races->activated(0);  // Aliens, by title
+        EXPECT_EQ(name->text(), "Zorg");
+        EXPECT_EQ(count("select count(*) from RaceClassName"), 0);
+        child<QPushButton>(w, "cmdCancel")->click();
+        EXPECT_FALSE(w.choice());
+        EXPECT_EQ(count("select count(*) from RaceClassName"), 2);
+    }
+    {
+        ui::frmChooseRace w(raceID, false, true, "Bulwark");
+        w.show();
+        auto* name = child<QLineEdit>(w, "txtClassName");
+        EXPECT_EQ(child<QComboBox>(w, "cboRace")->count(), 1);
+        EXPECT_EQ(name->text(), "Bulwark");
+        name->setText("");
+        child<QPushButton>(w, "cmdSelect")->click();
+        EXPECT_EQ(dlg.messages().back(), "Please enter a class name");
+        name->setText("Bold");
+        child<QPushButton>(w, "cmdSelect")->click();
+        ASSERT_TRUE(w.choice());
+        EXPECT_EQ(w.choice()->raceID, raceID);
+        EXPECT_EQ(w.choice()->className, "Bold");
+    }
+}
+
+}  // namespace
+
+#include "core/action.h"
+#include "designs/records.h"
+#include "designs/ui/frmSetOrder.h"
+
+namespace {
+
+TEST_F(DesignWindowsTest, ComponentOrderWindow) {
+    WorkingDesign d = design(1, 15, {{22, 4}, {74, 1}, {124, 3}});
+    d.name = "Alpha";
+    d.controlSheet = "old sheet";
+    auto c = designContext(cat, d);
+    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceID); });
+
+    ui::frmSetOrder w(raceID, d.designID);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Set unit component order");
+    auto* avail = child<QListWidget>(w, "lstAvail");
+    auto* order = child<QListWidget>(w, "lstOrder");
+    ASSERT_EQ(order->count(), 3);
+    EXPECT_EQ(order->item(0)->text(), "Add to start of Control Sheet");
+    EXPECT_EQ(order->item(1)->text(), "4x Military Drive (Engine Room)");
+    EXPECT_EQ(order->item(2)->text(), "1x Engine Tuner");
+    ASSERT_EQ(avail->count(), 1);
+    EXPECT_EQ(avail->item(0)->text(), " 3x   Laser");
+    EXPECT_EQ(child<QLineEdit>(w, "txtControl")->text(), "(IIII-It)");
+    EXPECT_EQ(child<QPlainTextEdit>(w, "txtOldControl")->toPlainText(), "old sheet");
+    EXPECT_FALSE(child<QWidget>(w, "fmHelp")->isVisible());
+    child<QPushButton>(w, "cmdHelp")->click();
+    EXPECT_TRUE(child<QWidget>(w, "fmHelp")->isVisible());
+
+    order->setCurrentRow(2);
+    avail->setCurrentRow(0);
+    emit avail->itemDoubleClicked(avail->item(0));
+    EXPECT_EQ(order->item(3)->text(), "1x Laser");
+    child<QRadioButton>(w, "opt5")->setChecked(true);
+    avail->setCurrentRow(0);
+    emit avail->itemDoubleClicked(avail->item(0));
+    EXPECT_EQ(order->item(3)->text(), "3x Laser");
+    EXPECT_EQ(avail->count(), 0);
+
+    order->setCurrentRow(1);
+    emit order->itemDoubleClicked(order->item(1));
+    EXPECT_EQ(dlg.messages().back(), "Engine rooms can not be deleted");
+
+    child<QPushButton>(w, "cmdSave")->click();
+    EXPECT_EQ(child<QPlainTextEdit>(w, "txtOldControl")->toPlainText(), "(IIII-It)Lx3");
+    EXPECT_EQ(db().scalar("select ControlSheet from ShipDesign where ShipDesignID = ?", {d.designID}).toText(),
+              "(IIII-It)Lx3");
+    EXPECT_EQ(count("select count(*) from DesignCompOrder where ShipDesignID = ?", {d.designID}), 3);
+}
+
+}  // namespace
