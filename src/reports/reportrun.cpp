@@ -2,6 +2,7 @@
 
 #include "core/action.h"
 #include "core/context.h"
+#include "core/db/database.h"
 #include "core/db/sqltext.h"
 
 namespace vt::reports {

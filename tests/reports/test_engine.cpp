@@ -1,5 +1,6 @@
 // The report engine: layouts, the document it lays out, PDF output and the shared report run.
 #include <QFile>
+#include <QPageLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>

@@ -335,13 +335,7 @@ void frmDesign::copy() {
 }
 
 void frmDesign::raceCopy() {
-    handover().nPickRaceID = raceID_;
-    {
-        frmSelectRace picker(this);
-        picker.exec();
-    }
-    long target = handover().nPickRaceID;
-    handover().nPickRaceID = 0;
+    long target = pickRace(raceID_);
     if (target == 0) return;
     runAction("cmdRaceCopy", [&] { raceCopyDesign(session_->design().designID, static_cast<int32_t>(target)); });
 }
