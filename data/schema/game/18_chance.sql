@@ -17,7 +17,7 @@ CREATE TABLE "StarType" (
     -- orders the two stars of a pair: the heavier is the primary
     "mass" INTEGER NOT NULL DEFAULT 0,
     "DefaultWPM" INTEGER NOT NULL DEFAULT 0,
-    "WPModifier" INTEGER NOT NULL DEFAULT 0,
+    "WPModifier" REAL NOT NULL DEFAULT 0,
     -- stem of the star's bitmap file name
     "Picture" TEXT COLLATE NOCASE
 );
@@ -34,7 +34,7 @@ CREATE TABLE "SystemType" (
     -- 1 = a single star, 2 = a binary pair, anything else = no star
     "StarsPossible" INTEGER NOT NULL DEFAULT 0,
     "DefaultWPM" INTEGER NOT NULL DEFAULT 0,
-    "WPModifier" INTEGER NOT NULL DEFAULT 0
+    "WPModifier" REAL NOT NULL DEFAULT 0
 );
 
 CREATE TABLE "TotalWarpPoints" (
