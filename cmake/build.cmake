@@ -39,15 +39,20 @@ set(VT_PCH_QT_HEADERS
   <QVBoxLayout> <QWidget>)
 set(VT_PCH_TEST_HEADERS ${VT_PCH_QT_HEADERS} <gtest/gtest.h>)
 
+# Test code is half of what the build compiles, and its speed hardly counts (the database work
+# runs in the optimised libraries): -Og compiles a test file in about 60% of the -O2 time.
+set(VT_TEST_COMPILE_OPTIONS -Og)
+
 # A holder of one precompiled header: a library of one empty source, linked like the least of its reusers.
 function(vt_pch_holder name)
-  cmake_parse_arguments(A "" "" "HEADERS;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "HEADERS;LIBS;OPTIONS" ${ARGN})
   if(NOT VT_PCH)
     return()
   endif()
   add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_holder.cpp)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_compile_options(${name} PRIVATE ${A_OPTIONS})
   target_precompile_headers(${name} PRIVATE ${A_HEADERS})
   if(CMAKE_CXX_COMPILER_LAUNCHER)
     target_compile_options(${name} PRIVATE -fpch-preprocess)
