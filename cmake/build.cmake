@@ -28,7 +28,17 @@ endif()
 # one they test with #ifdef is added: <QTest> tests QT_NETWORK_LIB, so it stays out). So each
 # holder links the fewest libraries all its reusers link, and only headers that test no module
 # definitions go in; -Winvalid-pch (which CMake adds) warns when a reuser parts from its holder.
-option(VT_PCH "Use the shared precompiled headers" ON)
+#
+# With ccache they are off by default: a clean build from a warm cache took 49 CPU-seconds
+# without them against 196 with them (ccache reads each ~220 MB precompiled header for every
+# compile that uses it), and from a cold cache about the same either way (691 against 667).
+# Without ccache they halve a clean build.
+if(CCACHE_PROGRAM AND VT_CCACHE)
+  set(vt_pch_default OFF)
+else()
+  set(vt_pch_default ON)
+endif()
+option(VT_PCH "Use the shared precompiled headers" ${vt_pch_default})
 
 set(VT_PCH_QT_HEADERS
   <algorithm> <array> <cstdint> <filesystem> <functional> <map> <memory> <optional> <stdexcept>
