@@ -28,7 +28,17 @@ endif()
 # one they test with #ifdef is added: <QTest> tests QT_NETWORK_LIB, so it stays out). So each
 # holder links the fewest libraries all its reusers link, and only headers that test no module
 # definitions go in; -Winvalid-pch (which CMake adds) warns when a reuser parts from its holder.
-option(VT_PCH "Use the shared precompiled headers" ON)
+#
+# With ccache they are off by default: a clean build from a warm cache took 49 CPU-seconds
+# without them against 196 with them (ccache reads each ~220 MB precompiled header for every
+# compile that uses it), and from a cold cache about the same either way (691 against 667).
+# Without ccache they halve a clean build.
+if(CCACHE_PROGRAM AND VT_CCACHE)
+  set(vt_pch_default OFF)
+else()
+  set(vt_pch_default ON)
+endif()
+option(VT_PCH "Use the shared precompiled headers" ${vt_pch_default})
 
 set(VT_PCH_QT_HEADERS
   <algorithm> <array> <cstdint> <filesystem> <functional> <map> <memory> <optional> <stdexcept>
@@ -39,15 +49,20 @@ set(VT_PCH_QT_HEADERS
   <QVBoxLayout> <QWidget>)
 set(VT_PCH_TEST_HEADERS ${VT_PCH_QT_HEADERS} <gtest/gtest.h>)
 
+# Test code is half of what the build compiles, and its speed hardly counts (the database work
+# runs in the optimised libraries): -Og compiles a test file in about 60% of the -O2 time.
+set(VT_TEST_COMPILE_OPTIONS -Og)
+
 # A holder of one precompiled header: a library of one empty source, linked like the least of its reusers.
 function(vt_pch_holder name)
-  cmake_parse_arguments(A "" "" "HEADERS;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "HEADERS;LIBS;OPTIONS" ${ARGN})
   if(NOT VT_PCH)
     return()
   endif()
   add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_holder.cpp)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_compile_options(${name} PRIVATE ${A_OPTIONS})
   target_precompile_headers(${name} PRIVATE ${A_HEADERS})
   if(CMAKE_CXX_COMPILER_LAUNCHER)
     target_compile_options(${name} PRIVATE -fpch-preprocess)

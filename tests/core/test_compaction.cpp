@@ -1,4 +1,5 @@
 // Compact Database: a keyed copy with the same rows, and every way it can fail.
+#include <QWidget>
 #include <filesystem>
 #include <fstream>
 
