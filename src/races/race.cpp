@@ -383,6 +383,10 @@ NewRaceResult createRace(const NewRaceInput& in) {
         std::string flagPic = flagFileName(RollDice(182) - 1);
         if (!findMediaFile(MediaKind::Flag, flagPic)) flagPic.clear();
 
+        // Every question comes before the first write, so no window waits on a half-made race.
+        const bool wantHome = !confirmed && services().generateHomeSystem && dialogs().yesNo(kGenerateHomeQuestion);
+        const bool wantPhilosophy = services().rollDesignPhilosophy && dialogs().yesNo(kDesignPhilQuestion);
+
         // The new row starts from the table's defaults; only New's own columns are set.
         auto rs = db.openRecordset("select * from Race where RaceID = 0");
         rs.addNew();
@@ -425,7 +429,7 @@ NewRaceResult createRace(const NewRaceInput& in) {
         db.execute("insert into EconomicTurns (RaceID, StartingTurn) values (?, 1)", {id});
 
         // A new system as home system, through the system window once it is part of the program.
-        if (out.SystemID == 0 && services().generateHomeSystem && dialogs().yesNo(kGenerateHomeQuestion)) {
+        if (wantHome) {
             l.nDefaultRaceID = out.RaceID;
             l.sDefaultRaceTitle = kRaceTitlePlaceholder;
             windowValues().bNewRaceHomeSystem = true;
@@ -449,7 +453,7 @@ NewRaceResult createRace(const NewRaceInput& in) {
 
         if (confirmed) addHomeSystemSurvey(out.RaceID, *in.homeSystem, HomeSurvey::NewRace);
 
-        if (services().rollDesignPhilosophy && dialogs().yesNo(kDesignPhilQuestion)) {
+        if (wantPhilosophy) {
             std::string text = services().rollDesignPhilosophy(out.RaceID);
             db.execute("update Race set DesignPhilosophy = ? where RaceID = ?", {Variant(text), id});
         }
