@@ -12,6 +12,7 @@
 #include "races/ui/frmSelectRace.h"
 #include "reports/ui/qtreportoutput.h"
 #include "universe/habitability.h"
+#include "universe/ui/frmSurveying.h"
 #include "universe/ui/frmSystemData.h"
 #include "universe/ui/frmTransferSys.h"
 
@@ -26,6 +27,9 @@ void fillServices() {
     s.windows["frmRace"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmRace; };
     s.windows["frmTransferSys"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmTransferSys; };
     s.windows["frmSystemData"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmSystemData; };
+    s.windows["frmSurveying"] = [](const vt::OpenArgs& a) -> QWidget* {
+        return new vt::ui::frmSurveying(static_cast<int32_t>(a.systemID));
+    };
     s.setRaceHIValues = [](long raceID) { vt::SetRaceHIValues(static_cast<int32_t>(raceID)); };
 }
 

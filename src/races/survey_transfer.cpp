@@ -240,11 +240,17 @@ void transferWarpPoints(Database& db, const SystemTransfer& t) {
                p);
     // A link counts as explored for the receiver only once it knows both ends; the set is taken
     // before any flag changes, so the order of the systems does not matter.
-    auto rs = db.openRecordset("select w.WarpPointID, w.WPLink " + giverWPs +
-                                   " and g.Explored = 1 and w.WPLink <> 0 and exists (select 1 from RaceWPSurvey r where "
-                                   "r.RaceID = ?2 and r.WarpPointID = w.WarpPointID and r.Explored = 0) and exists "
-                                   "(select 1 from RaceWPSurvey f where f.RaceID = ?2 and f.WarpPointID = w.WPLink)",
-                               p, RecordsetType::Snapshot);
+    // Recordsets take plain placeholders only.
+    Params q{Variant(static_cast<long>(t.GiveRaceID))};
+    const std::string inQ = idList(t.systems, q);
+    q.push_back(Variant(static_cast<long>(t.ReceiveRaceID)));
+    q.push_back(Variant(static_cast<long>(t.ReceiveRaceID)));
+    auto rs = db.openRecordset("select w.WarpPointID, w.WPLink from RaceWPSurvey g join WarpPoint w on w.WarpPointID = "
+                                   "g.WarpPointID where g.RaceID = ? and w.SystemID in (" + inQ +
+                                   ") and g.Explored = 1 and w.WPLink <> 0 and exists (select 1 from RaceWPSurvey r where "
+                                   "r.RaceID = ? and r.WarpPointID = w.WarpPointID and r.Explored = 0) and exists "
+                                   "(select 1 from RaceWPSurvey f where f.RaceID = ? and f.WarpPointID = w.WPLink)",
+                               q, RecordsetType::Snapshot);
     std::vector<int32_t> nearEnds, farEnds;
     for (; !rs.eof(); rs.moveNext()) {
         nearEnds.push_back(rs["WarpPointID"].toLong());

@@ -8,6 +8,7 @@
 #include "core/db/recordset.h"
 #include "core/errors.h"
 #include "core/numbers.h"
+#include "core/passwords.h"
 #include "core/state.h"
 
 namespace vt {
@@ -135,6 +136,10 @@ SurveySave SaveSystemSurvey(int32_t RaceID, int32_t SystemID, const SurveyEntry&
         if (!ReadSystemSurvey(RaceID, SystemID, before)) {
             dialogs().message("ERROR: No RaceSysSurvey record");
             return SurveySave::NoRecord;
+        }
+        if (!logon().bSM && !game().bPlayerUpdate && !askSpaceMasterPassword()) {
+            dialogs().message("You are not cleared to change Survey Information - Sorry");
+            return SurveySave::Refused;
         }
         std::string sets;
         Params p;

@@ -61,11 +61,12 @@ bool ReadSystemSurvey(int32_t RaceID, int32_t SystemID, SystemSurveyRecord& out)
 // they are good, else the message naming the first bad box.
 std::string CheckSurveyEntry(const SurveyEntry& entry, std::array<int32_t, 8>& values);
 
-enum class SurveySave { Saved, BadEntry, NoRecord };
+enum class SurveySave { Saved, BadEntry, NoRecord, Refused };
 
 // Stores the values into the race's record with LastSaved = the current turn and charts the warp
 // points of a survey that reached its threshold in this save (detailed first, which covers the
-// rough). Refuses bad entries and a missing record with a message, writing nothing.
+// rough). Refuses bad entries and a missing record with a message, writing nothing. Outside Space
+// Master mode, in a game whose players may not survey, asks the Space Master password first.
 SurveySave SaveSystemSurvey(int32_t RaceID, int32_t SystemID, const SurveyEntry& entry);
 
 }  // namespace vt

@@ -85,10 +85,11 @@ std::vector<SystemStatsRow> CalculateSystemStats(int32_t RaceID) {
                          " as P, x.IU" + n + " as I, x.GrowthPTU" + n + " + x.BonusPTU" + n + " as PTU, x.OccupyingRaceID" +
                          n + " as Occ, e.Value as E, m.Value as M from " + from +
                          " join EnvValue e on e.EnvValueID = x.EnvValueID join MinContent m on m.MinContentID = "
-                         "x.MinContentID where (x.RaceID" + n + " = ?1 or x.AmalgamatedRaceID" + n +
-                         " = ?1) and st.SystemID in (select SystemID from RaceSysSurvey where RaceID = ?1)";
+                         "x.MinContentID where (x.RaceID" + n + " = ? or x.AmalgamatedRaceID" + n +
+                         " = ?) and st.SystemID in (select SystemID from RaceSysSurvey where RaceID = ?)";
             }
-        auto rs = db.openRecordset(slots, {id(RaceID)}, RecordsetType::Snapshot);
+        const Params race(12, id(RaceID));  // three per part, four parts
+        auto rs = db.openRecordset(slots, race, RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
             auto it = rows.find(rs["SystemID"].toLong());
             if (it == rows.end()) continue;
@@ -149,6 +150,17 @@ void StatsSort::sortBy(int column, std::vector<SystemStatsRow>& rows) {
         return up ? a.second > b.second : a.second < b.second;
     });
     for (size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].first;
+}
+
+std::vector<std::pair<int32_t, std::string>> AnalysisRaces() {
+    return trap("PopulateRaceList", [&] {
+        std::vector<std::pair<int32_t, std::string>> out;
+        auto rs = dbVeltrane().openRecordset("select RaceID, RaceTitle from Race where \"Default\" = 0 and GameID = ? "
+                                             "order by RaceTitle",
+                                             {Variant(static_cast<long>(game().nGameID))}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) out.emplace_back(rs["RaceID"].toLong(), rs["RaceTitle"].toTextOr(""));
+        return out;
+    });
 }
 
 }  // namespace vt

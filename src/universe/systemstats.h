@@ -3,6 +3,7 @@
 // with its planet slots, populations, PTU, industry and income.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vt {
@@ -34,6 +35,9 @@ double SlotIncome(const IncomeRule& rule, float P, float I, float E, float M, in
 // The race's income-earning systems, largest income first (ties by name). A race whose
 // government row is missing is an error: nothing is listed.
 std::vector<SystemStatsRow> CalculateSystemStats(int32_t RaceID);
+
+// The races the analysis offers: the current game's races whose Default column is 0, by title.
+std::vector<std::pair<int32_t, std::string>> AnalysisRaces();
 
 // The analysis window's sort by double-click: the same column again reverses, another column
 // starts with largest first (numbers) or A to Z (names, columns 1 and 2). Column 0 is the rank.

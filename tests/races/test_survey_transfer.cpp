@@ -291,8 +291,9 @@ protected:
         return t;
     }
     long long wpFlag(long long w, const char* c) {
-        return db().scalar(std::string("select ") + c + " from RaceWPSurvey where RaceID = ? and WarpPointID = ?",
-                           {Variant(taker), Variant(w)}).toLongOr(-1);
+        Variant v = db().scalar(std::string("select ") + c + " from RaceWPSurvey where RaceID = ? and WarpPointID = ?",
+                                {Variant(taker), Variant(w)});
+        return v.isEmpty() ? -1 : v.toLong();  // -1: no row
     }
     long long a = 0, b = 0, wa = 0, wb = 0;
 };

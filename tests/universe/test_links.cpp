@@ -34,8 +34,9 @@ protected:
     }
     long long n(const std::string& sql, Params p = {}) { return db().scalar(sql, p).toLong(); }
     long long flag(long long race, long long wp, const char* c) {
-        return db().scalar(std::string("select ") + c + " from RaceWPSurvey where RaceID = ? and WarpPointID = ?",
-                           {Variant(race), Variant(wp)}).toLongOr(-1);
+        Variant v = db().scalar(std::string("select ") + c + " from RaceWPSurvey where RaceID = ? and WarpPointID = ?",
+                                {Variant(race), Variant(wp)});
+        return v.isEmpty() ? -1 : v.toLong();  // -1: no row
     }
     long long link(long long wp) { return n("select WPLink from WarpPoint where WarpPointID = ?", {Variant(wp)}); }
     int32_t i(long long v) { return static_cast<int32_t>(v); }

@@ -56,6 +56,7 @@ protected:
         resetStateForStartUp();
         gameID = build::game(db()).insert();
         game().nGameID = gameID;
+        logon().bSM = true;
         race = build::race(db(), gameID).insert();
     }
     void TearDown() override {
@@ -130,6 +131,20 @@ TEST_F(SurveyTest, SaveChecksEntriesStoresPointsAndChartsOnce) {
     SurveyEntry detailed{{"200", "200", "0", "0", "0", "0", "0", "0"}};
     EXPECT_EQ(SaveSystemSurvey(r, s, detailed), SurveySave::Saved);
     EXPECT_EQ(charted(), "1,1,0");  // type 12 is never charted by a survey
+}
+
+TEST_F(SurveyTest, SaveNeedsSpaceMasterRightsUnlessPlayersMaySurvey) {
+    auto sys = build::system(db(), gameID).surveyedBy(race, "Home").insert();
+    const int32_t r = static_cast<int32_t>(race), s = static_cast<int32_t>(sys.id);
+    SurveyEntry e{{"120", "0", "0", "0", "0", "0", "0", "0"}};
+    logon().bSM = false;
+    EXPECT_EQ(SaveSystemSurvey(r, s, e), SurveySave::Refused);  // the password window is cancelled
+    EXPECT_TRUE(dlg.sawText("You are not cleared to change Survey Information - Sorry"));
+    SystemSurveyRecord rec;
+    ASSERT_TRUE(ReadSystemSurvey(r, s, rec));
+    EXPECT_EQ(rec.points[0], 0);
+    game().bPlayerUpdate = true;
+    EXPECT_EQ(SaveSystemSurvey(r, s, e), SurveySave::Saved);
 }
 
 TEST_F(SurveyTest, SaveWithoutRecordReportsFailureAndChartsNothing) {

@@ -65,7 +65,7 @@ void frmSystemData::SetupGrid() {
     QStringList headers;
     for (const auto& c : kColumns) headers << c.header;
     g->setHorizontalHeaderLabels(headers);
-    g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::TextWordWrap);
+    g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
     g->horizontalHeader()->setMinimumHeight(g->verticalHeader()->defaultSectionSize() * 3);
     for (int i = 0; i < 11; ++i) g->setColumnWidth(i, kColumns[i].twips / kTwipsPerPixel + 8);
 }
@@ -73,11 +73,8 @@ void frmSystemData::SetupGrid() {
 void frmSystemData::PopulateRaceList() {
     runAction("PopulateRaceList", [&] {
         ui_->cboRace->clear();
-        auto rs = dbVeltrane().openRecordset("select RaceID, RaceTitle from Race where \"Default\" = 0 and GameID = ? "
-                                             "order by RaceTitle",
-                                             {Variant(static_cast<long>(game().nGameID))}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            ui_->cboRace->addItem(QString::fromStdString(rs["RaceTitle"].toTextOr("")), rs["RaceID"].toLong());
+        for (const auto& [raceID, title] : AnalysisRaces())
+            ui_->cboRace->addItem(QString::fromStdString(title), raceID);
     });
     ui_->cboRace->setCurrentIndex(-1);
     connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
