@@ -1,12 +1,17 @@
 // The analysis and transfer windows offscreen: what they list, the header sort and a transfer.
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QSlider>
 #include <QTableWidget>
 
 #include "core/state.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "support/widgets.h"
+#include "universe/ui/frmSurveying.h"
 #include "universe/ui/frmSystemData.h"
 #include "universe/ui/frmTransferSys.h"
 
@@ -82,6 +87,27 @@ TEST_F(SurveyWindowsTest, TransferListsTheGiversSystemsAndTransfersTheSelection)
     EXPECT_EQ(db().scalar("select group_concat(Name) from (select Name from RaceSysSurvey where RaceID = ? order by Name)",
                           {Variant(other)}).toText(),
               "Alpha,gamma");
+}
+
+TEST_F(SurveyWindowsTest, SurveyBoxesFollowTheirSlidersAndAreCutToTheThreshold) {
+    const long long s = db().scalar("select SystemID from RaceSysSurvey where RaceID = ? and Name = 'Alpha'", {Variant(r)}).toLong();
+    db().execute("update RaceSysSurvey set RoughPoints = 150, HWPoints = 20, LastSaved = 4 where RaceID = ? and SystemID = ?",
+                 {Variant(r), Variant(s)});
+    ui::frmSurveying w(static_cast<int32_t>(s));
+    auto* rough = child<QLineEdit>(w, "txtRWP");
+    auto* roughSlider = child<QSlider>(w, "sldRWP");
+    EXPECT_EQ(rough->text(), "150");
+    EXPECT_EQ(roughSlider->value(), 150);
+    EXPECT_EQ(child<QLineEdit>(w, "txtLS")->text(), "4");
+    child<QSlider>(w, "sldPSHW")->setValue(33);
+    EXPECT_EQ(child<QLineEdit>(w, "txtPSHW")->text(), "33");
+    rough->setText("250");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(rough, &out);
+    EXPECT_EQ(rough->text(), "200");
+    EXPECT_EQ(roughSlider->value(), 200);
+    rough->setText("abc");  // not a number: the slider reads 0, and Save refuses it
+    EXPECT_EQ(roughSlider->value(), 0);
 }
 
 }  // namespace
