@@ -11,6 +11,10 @@
 #include "races/ui/frmRace.h"
 #include "races/ui/frmSelectRace.h"
 #include "reports/ui/qtreportoutput.h"
+#include "universe/habitability.h"
+#include "universe/ui/frmSurveying.h"
+#include "universe/ui/frmSystemData.h"
+#include "universe/ui/frmTransferSys.h"
 
 namespace {
 
@@ -21,6 +25,12 @@ void fillServices() {
     s.showGameWindow = vt::ui::execGameWindow;
     s.showRacePicker = [] { vt::ui::showSelectRace(); };
     s.windows["frmRace"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmRace; };
+    s.windows["frmTransferSys"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmTransferSys; };
+    s.windows["frmSystemData"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmSystemData; };
+    s.windows["frmSurveying"] = [](const vt::OpenArgs& a) -> QWidget* {
+        return new vt::ui::frmSurveying(static_cast<int32_t>(a.systemID));
+    };
+    s.setRaceHIValues = [](long raceID) { vt::SetRaceHIValues(static_cast<int32_t>(raceID)); };
 }
 
 }  // namespace

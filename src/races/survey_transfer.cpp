@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"
+#include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/state.h"
 #include "races/logon.h"
@@ -32,19 +33,26 @@ void copySystems(Database& db, int32_t give, int32_t receive) {
     std::string sets = "Probe = case when " + given("Probe") + " <> 0 and Probe = 0 then " + given("Probe") +
                        " else Probe end, ICNStatus = case when " + given("ICNStatus") + " = 4 or (ICNStatus = 2 and " +
                        given("ICNStatus") + " = 3) or (ICNStatus = 3 and " + given("ICNStatus") +
-                       " = 2) then 4 else max(ICNStatus, " + given("ICNStatus") + ") end";
+                       " = 2) then 4 when " + given("ICNStatus") + " > ICNStatus then " + given("ICNStatus") +
+                       " else ICNStatus end";
+    // An empty value on either side fails the comparison and leaves the receiver's value.
     for (const char* c : kPointColumns)
-        sets += std::string(", ") + c + " = max(" + c + ", " + given(c) + ")";
+        sets += std::string(", ") + c + " = case when " + given(c) + " > " + c + " then " + given(c) + " else " + c + " end";
     db.execute("update RaceSysSurvey set " + sets +
                    ", ControlRaceID = case when ControlRaceID = ?1 then ?2 else ControlRaceID end "
-                   "where RaceID = ?2 and SystemID in (select SystemID from RaceSysSurvey where RaceID = ?1)",
+                   "where RaceID = ?2 and SystemID in (select g.SystemID from RaceSysSurvey g join System s on "
+                   "s.SystemID = g.SystemID where g.RaceID = ?1)",
                ids);
     // Records the receiver lacks are copied; a system the giver controls shows the receiver.
     std::string cols = "SystemID, Name, Probe, TurnDiscovered, LastSaved, ICNStatus, Xcor, Ycor";
-    for (const char* c : kPointColumns) cols += std::string(", ") + c;
+    std::string from = "g.SystemID, g.Name, g.Probe, g.TurnDiscovered, g.LastSaved, g.ICNStatus, g.Xcor, g.Ycor";
+    for (const char* c : kPointColumns) {
+        cols += std::string(", ") + c;
+        from += std::string(", g.") + c;
+    }
     db.execute("insert into RaceSysSurvey (RaceID, ControlRaceID, " + cols +
-                   ") select ?2, case when g.ControlRaceID = ?1 then ?2 else g.ControlRaceID end, " + cols +
-                   " from RaceSysSurvey g where g.RaceID = ?1 and not exists "
+                   ") select ?2, case when g.ControlRaceID = ?1 then ?2 else g.ControlRaceID end, " + from +
+                   " from RaceSysSurvey g join System s on s.SystemID = g.SystemID where g.RaceID = ?1 and not exists "
                    "(select 1 from RaceSysSurvey r where r.RaceID = ?2 and r.SystemID = g.SystemID) "
                    "order by g.SystemID",
                ids);
@@ -57,10 +65,12 @@ void copyWarpPoints(Database& db, int32_t give, int32_t receive) {
                "g.WarpPointID = RaceWPSurvey.WarpPointID) = 1 then 1 else Charted end, "
                "Explored = case when (select g.Explored from RaceWPSurvey g where g.RaceID = ?1 and "
                "g.WarpPointID = RaceWPSurvey.WarpPointID) = 1 then 1 else Explored end "
-               "where RaceID = ?2 and WarpPointID in (select WarpPointID from RaceWPSurvey where RaceID = ?1)",
+               "where RaceID = ?2 and WarpPointID in (select g.WarpPointID from RaceWPSurvey g join WarpPoint w on "
+               "w.WarpPointID = g.WarpPointID where g.RaceID = ?1)",
                ids);
     db.execute("insert into RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) "
-               "select ?2, g.WarpPointID, g.Charted, g.Explored from RaceWPSurvey g where g.RaceID = ?1 and "
+               "select ?2, g.WarpPointID, g.Charted, g.Explored from RaceWPSurvey g join WarpPoint w on "
+               "w.WarpPointID = g.WarpPointID where g.RaceID = ?1 and "
                "not exists (select 1 from RaceWPSurvey r where r.RaceID = ?2 and r.WarpPointID = g.WarpPointID) "
                "order by g.WarpPointID",
                ids);
@@ -70,6 +80,7 @@ void copyWarpPoints(Database& db, int32_t give, int32_t receive) {
 
 void CopyRaceSysData(int32_t GiveRaceID, int32_t ReceiveRaceID) {
     trap("CopyRaceSysData", [&] {
+        if (GiveRaceID == ReceiveRaceID) return;  // a race knows what it knows
         Database& db = dbVeltrane();
         copySystems(db, GiveRaceID, ReceiveRaceID);
         copyWarpPoints(db, GiveRaceID, ReceiveRaceID);
@@ -99,6 +110,10 @@ void SetupAllSystemData(int32_t RaceID) {
 
 void ApplySurveyTransfers() {
     trap("ApplySurveyTransfers", [&] {
+        // A transfer from or to a race that no longer exists is dropped, not applied.
+        dbVeltrane().execute("delete from SurveyTransfer where GameID = ? and (not exists (select 1 from Race r where "
+                             "r.RaceID = SendRaceID) or not exists (select 1 from Race r where r.RaceID = ReceiveRaceID))",
+                             {Variant(static_cast<long>(game().nGameID))});
         auto rs = dbVeltrane().openRecordset("select SendRaceID, ReceiveRaceID from SurveyTransfer where GameID = ?",
                                              {Variant(static_cast<long>(game().nGameID))}, RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext())
@@ -162,6 +177,117 @@ bool GiveAllSystemData(int32_t RaceID) {
                              "universe to this race?"))
             return false;
         SetupAllSystemData(RaceID);
+        return true;
+    });
+}
+
+}  // namespace vt
+
+namespace vt {
+
+namespace {
+
+// "?, ?, ..." for the ids, appended to `params`.
+std::string idList(const std::vector<int32_t>& ids, Params& params) {
+    std::string s;
+    for (int32_t id : ids) {
+        s += s.empty() ? "?" : ", ?";
+        params.push_back(Variant(static_cast<long>(id)));
+    }
+    return s;
+}
+
+std::string raised(const char* c) {
+    return std::string(c) + " = case when (select g." + c +
+           " from RaceSysSurvey g where g.RaceID = ?1 and g.SystemID = RaceSysSurvey.SystemID) > " + c +
+           " then (select g." + c + " from RaceSysSurvey g where g.RaceID = ?1 and g.SystemID = RaceSysSurvey.SystemID) else " +
+           c + " end, ";
+}
+
+void transferSystems(Database& db, const SystemTransfer& t) {
+    Params p{Variant(static_cast<long>(t.GiveRaceID)), Variant(static_cast<long>(t.ReceiveRaceID)),
+             Variant(static_cast<long>(game().nGameTurn))};
+    const std::string in = idList(t.systems, p);
+    db.execute("insert into RaceSysSurvey (RaceID, SystemID, Name, ControlRaceID, Probe, Xcor, Ycor, TurnDiscovered) "
+               "select ?2, g.SystemID, g.Name, g.ControlRaceID, g.Probe, g.Xcor, g.Ycor, ?3 from RaceSysSurvey g "
+               "where g.RaceID = ?1 and g.SystemID in (" + in + ") and not exists (select 1 from RaceSysSurvey r "
+               "where r.RaceID = ?2 and r.SystemID = g.SystemID) order by g.Name",
+               p);
+    std::string sets;
+    if (t.wpData)
+        sets += raised("RoughPoints") + raised("DetailedPoints") +
+                "ClosedWP = case when ClosedWP = 0 and (select g.ClosedWP from RaceSysSurvey g where g.RaceID = ?1 and "
+                "g.SystemID = RaceSysSurvey.SystemID) = 1 then 1 else ClosedWP end, ";
+    if (t.bodyData)
+        for (const char* c : {"HWPoints", "NHWPoints", "CHWPoints", "CNHWPoints", "AstPoints", "CAstPoints"})
+            sets += raised(c);
+    db.execute("update RaceSysSurvey set " + sets + "LastSaved = ?3 where RaceID = ?2 and SystemID in (" + in +
+                   ") and SystemID in (select g.SystemID from RaceSysSurvey g where g.RaceID = ?1)",
+               p);
+}
+
+void transferWarpPoints(Database& db, const SystemTransfer& t) {
+    Params p{Variant(static_cast<long>(t.GiveRaceID)), Variant(static_cast<long>(t.ReceiveRaceID))};
+    const std::string in = idList(t.systems, p);
+    const std::string giverWPs = "from RaceWPSurvey g join WarpPoint w on w.WarpPointID = g.WarpPointID "
+                                 "where g.RaceID = ?1 and w.SystemID in (" + in + ")";
+    db.execute("insert into RaceWPSurvey (RaceID, WarpPointID) select ?2, g.WarpPointID " + giverWPs +
+                   " and not exists (select 1 from RaceWPSurvey r where r.RaceID = ?2 and r.WarpPointID = g.WarpPointID) "
+                   "order by g.WarpPointID",
+               p);
+    db.execute("update RaceWPSurvey set Charted = 1 where RaceID = ?2 and Charted = 0 and WarpPointID in "
+               "(select g.WarpPointID " + giverWPs + " and g.Charted = 1)",
+               p);
+    // A link counts as explored for the receiver only once it knows both ends; the set is taken
+    // before any flag changes, so the order of the systems does not matter.
+    // Recordsets take plain placeholders only.
+    Params q{Variant(static_cast<long>(t.GiveRaceID))};
+    const std::string inQ = idList(t.systems, q);
+    q.push_back(Variant(static_cast<long>(t.ReceiveRaceID)));
+    q.push_back(Variant(static_cast<long>(t.ReceiveRaceID)));
+    auto rs = db.openRecordset("select w.WarpPointID, w.WPLink from RaceWPSurvey g join WarpPoint w on w.WarpPointID = "
+                                   "g.WarpPointID where g.RaceID = ? and w.SystemID in (" + inQ +
+                                   ") and g.Explored = 1 and w.WPLink <> 0 and exists (select 1 from RaceWPSurvey r where "
+                                   "r.RaceID = ? and r.WarpPointID = w.WarpPointID and r.Explored = 0) and exists "
+                                   "(select 1 from RaceWPSurvey f where f.RaceID = ? and f.WarpPointID = w.WPLink)",
+                               q, RecordsetType::Snapshot);
+    std::vector<int32_t> nearEnds, farEnds;
+    for (; !rs.eof(); rs.moveNext()) {
+        nearEnds.push_back(rs["WarpPointID"].toLong());
+        farEnds.push_back(rs["WPLink"].toLong());
+    }
+    if (nearEnds.empty()) return;
+    Params pn{Variant(static_cast<long>(t.ReceiveRaceID))};
+    db.execute("update RaceWPSurvey set Explored = 1 where RaceID = ? and WarpPointID in (" + idList(nearEnds, pn) + ")", pn);
+    Params pf{Variant(static_cast<long>(t.ReceiveRaceID))};
+    db.execute("update RaceWPSurvey set Charted = 1, Explored = 1 where RaceID = ? and WarpPointID in (" +
+                   idList(farEnds, pf) + ")",
+               pf);
+}
+
+}  // namespace
+
+bool TransferSystemKnowledge(const SystemTransfer& t, int32_t grantedRaceID) {
+    return trap("cmdTransfer_Click", [&] {
+        if (t.GiveRaceID == 0 || t.ReceiveRaceID == 0) {
+            dialogs().message("Please select the race giving and the race receiving the system knowledge");
+            return false;
+        }
+        if (t.GiveRaceID == t.ReceiveRaceID) {
+            dialogs().message("A race cannot transfer system knowledge to itself");
+            return false;
+        }
+        if (t.systems.empty()) {
+            dialogs().message("Please select the systems to transfer");
+            return false;
+        }
+        if (!ensureRaceAccess(t.GiveRaceID, grantedRaceID)) return false;
+        if (!dialogs().yesNo("Are you sure you want the " + t.GiveTitle + " to transfer their knowledge of the selected systems to the " +
+                             t.ReceiveTitle + "?"))
+            return false;
+        Database& db = dbVeltrane();
+        transferSystems(db, t);
+        if (t.wpData) transferWarpPoints(db, t);
         return true;
     });
 }

@@ -4,6 +4,7 @@
 // transfers that the end of every month repeats.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vt {
 
@@ -43,5 +44,28 @@ GiveDataResult GiveSurveyData(int32_t GiveRaceID, const std::string& GiveTitle, 
 // password outside Space Master mode, without switching the mode on), asks for confirmation, then
 // SetupAllSystemData. True when the knowledge was given.
 bool GiveAllSystemData(int32_t RaceID);
+
+}  // namespace vt
+
+namespace vt {
+
+// What "Transfer" of the system knowledge window carries over.
+struct SystemTransfer {
+    int32_t GiveRaceID = 0;
+    std::string GiveTitle;
+    int32_t ReceiveRaceID = 0;
+    std::string ReceiveTitle;
+    std::vector<int32_t> systems;  // the selected systems
+    bool wpData = true;            // "WP Data"
+    bool bodyData = true;          // "System Body Survey Data"
+};
+
+// Hands the giver's knowledge of the chosen systems to the receiver: a record for each system the
+// receiver lacks (stamped with the current turn), survey points and the closed mark raised where
+// the boxes say, and, with "WP Data", the warp point records, their charted flags and the
+// explored flag of a link whose both ends the receiver then knows. Nothing is ever lowered.
+// Refuses no systems, giver = receiver and a giver the user may not act for (see
+// ensureRaceAccess), asks for confirmation first. True when it transferred.
+bool TransferSystemKnowledge(const SystemTransfer& t, int32_t grantedRaceID);
 
 }  // namespace vt

@@ -187,14 +187,18 @@ TEST_F(SurveyTransferTest, MonthlyStepRepeatsTheCurrentGamesTransfersAndKeepsThe
     survey(a, t, {{"RoughPoints", 10}});
     insert("SurveyTransfer", {{"SendRaceID", giver}, {"ReceiveRaceID", taker}, {"GameID", gameID}});
     insert("SurveyTransfer", {{"SendRaceID", a}, {"ReceiveRaceID", b}, {"GameID", otherGame}});
-    // A deleted giving race leaves its row; it copies what records remain.
+    // Transfers from or to a deleted race are dropped, not applied.
     insert("SurveyTransfer", {{"SendRaceID", 999}, {"ReceiveRaceID", taker}, {"GameID", gameID}});
+    insert("SurveyTransfer", {{"SendRaceID", giver}, {"ReceiveRaceID", 998}, {"GameID", gameID}});
     survey(999, t, {{"RoughPoints", 5}});
     ApplySurveyTransfers();
     EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 10);
-    EXPECT_EQ(col(taker, t, "RoughPoints").toLong(), 5);
+    EXPECT_TRUE(col(taker, t, "RoughPoints").isEmpty());
+    EXPECT_TRUE(col(998, s, "RoughPoints").isEmpty());
     EXPECT_TRUE(col(b, t, "RoughPoints").isEmpty());
-    EXPECT_EQ(transfers(), 3);
+    EXPECT_EQ(transfers(), 2);
+    ApplySurveyTransfers();  // applied again next month
+    EXPECT_EQ(transfers(), 2);
 }
 
 TEST_F(SurveyTransferTest, AllSystemDataIsForTheSpaceMasterOnly) {
@@ -247,6 +251,111 @@ TEST_F(SurveyTransferTest, AllSystemDataFillsOnlyMissingRecordsOfTheCurrentGame)
     EXPECT_EQ(count("select Charted + Explored from RaceWPSurvey where RaceID = ? and WarpPointID = ?",
                     {Variant(taker), Variant(wpNew)}), 2);
     EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(taker)}), 2);
+}
+
+TEST_F(SurveyTransferTest, CopySkipsRecordsOfDeletedSystemsAndWarpPoints) {
+    long long s = system(gameID, 1);
+    survey(giver, s, {{"RoughPoints", 20}, {"DetailedPoints", 90}});
+    survey(taker, s, {{"RoughPoints", 40}, {"DetailedPoints", 0}});
+    survey(giver, 4242, {{"RoughPoints", 200}});  // a system that no longer exists
+    long long wp = insert("WarpPoint", {{"SystemID", s}});
+    insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", wp}, {"Charted", 1}});
+    insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", 4343}, {"Charted", 1}});
+    CopyRaceSysData(giver, taker);
+    EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 40);
+    EXPECT_EQ(col(taker, s, "DetailedPoints").toLong(), 90);
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 1);
+    EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(taker)}), 1);
+}
+
+class SystemTransferTest : public SurveyTransferTest {
+protected:
+    void SetUp() override {
+        SurveyTransferTest::SetUp();
+        game().nGameTurn = 9;
+        a = system(gameID, 1);
+        b = system(gameID, 2);
+        wa = insert("WarpPoint", {{"SystemID", a}});
+        wb = insert("WarpPoint", {{"SystemID", b}});
+        db().execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {Variant(wb), Variant(wa)});
+        db().execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {Variant(wa), Variant(wb)});
+        survey(giver, a, {{"Name", "Alpha"}, {"RoughPoints", 120}, {"HWPoints", 30}, {"ClosedWP", 1}, {"Probe", 1},
+                          {"ICNStatus", 2}, {"Xcor", 3}});
+        survey(giver, b, {{"Name", "Beta"}, {"RoughPoints", 10}});
+        for (long long w : {wa, wb})
+            insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", w}, {"Charted", 1}, {"Explored", 1}});
+    }
+    SystemTransfer transfer(std::vector<int32_t> systems, bool wp = true, bool body = true) {
+        SystemTransfer t{static_cast<int32_t>(giver), "Givers", static_cast<int32_t>(taker), "Takers",
+                         std::move(systems), wp, body};
+        return t;
+    }
+    long long wpFlag(long long w, const char* c) {
+        Variant v = db().scalar(std::string("select ") + c + " from RaceWPSurvey where RaceID = ? and WarpPointID = ?",
+                                {Variant(taker), Variant(w)});
+        return v.isEmpty() ? -1 : v.toLong();  // -1: no row
+    }
+    long long a = 0, b = 0, wa = 0, wb = 0;
+};
+
+TEST_F(SystemTransferTest, RefusalsAndCancelWriteNothing) {
+    const auto before = count("select count(*) from RaceSysSurvey");
+    auto same = transfer({static_cast<int32_t>(a)});
+    same.ReceiveRaceID = same.GiveRaceID;
+    EXPECT_FALSE(TransferSystemKnowledge(same, 0));
+    EXPECT_FALSE(TransferSystemKnowledge(transfer({}), 0));
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(TransferSystemKnowledge(transfer({static_cast<int32_t>(a)}), 0));
+    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"A race cannot transfer system knowledge to itself",
+                                                        "Please select the systems to transfer"}));
+    EXPECT_EQ(dlg.last()->text,
+              "Are you sure you want the Givers to transfer their knowledge of the selected systems to the Takers?");
+    // A giving race the user may not act for needs its password.
+    logon().nDefaultRaceID = taker;
+    dlg.passwords = {"wrong"};
+    EXPECT_FALSE(TransferSystemKnowledge(transfer({static_cast<int32_t>(a)}), 0));
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey"), before);
+    EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(taker)}), 0);
+}
+
+TEST_F(SystemTransferTest, BothEndsSelectedAreChartedAndExploredInEitherOrder) {
+    for (auto order : {std::vector<int32_t>{static_cast<int32_t>(a), static_cast<int32_t>(b)},
+                       std::vector<int32_t>{static_cast<int32_t>(b), static_cast<int32_t>(a)}}) {
+        db().execute("delete from RaceSysSurvey where RaceID = ?", {Variant(taker)});
+        db().execute("delete from RaceWPSurvey where RaceID = ?", {Variant(taker)});
+        dlg.answers = {Answer::Yes};
+        ASSERT_TRUE(TransferSystemKnowledge(transfer(order), 0));
+        for (long long w : {wa, wb}) {
+            EXPECT_EQ(wpFlag(w, "Charted"), 1);
+            EXPECT_EQ(wpFlag(w, "Explored"), 1);
+        }
+    }
+    EXPECT_EQ(col(taker, a, "Name").toText(), "Alpha");
+    EXPECT_EQ(col(taker, a, "TurnDiscovered").toLong(), 9);
+    EXPECT_EQ(col(taker, a, "LastSaved").toLong(), 9);
+    EXPECT_EQ(col(taker, a, "RoughPoints").toLong(), 120);
+    EXPECT_EQ(col(taker, a, "HWPoints").toLong(), 30);
+    EXPECT_EQ(col(taker, a, "ClosedWP").toLong(), 1);
+    EXPECT_EQ(col(taker, a, "ICNStatus").toLong(), 0);  // never copied
+}
+
+TEST_F(SystemTransferTest, OneEndOnlyIsNotExploredAndBoxesLimitWhatMoves) {
+    survey(taker, a, {{"Name", "Mine"}, {"RoughPoints", 150}, {"HWPoints", 5}, {"Probe", 0}});
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(TransferSystemKnowledge(transfer({static_cast<int32_t>(a)}, true, false), 0));
+    EXPECT_EQ(wpFlag(wa, "Charted"), 1);
+    EXPECT_EQ(wpFlag(wa, "Explored"), 0);
+    EXPECT_EQ(wpFlag(wb, "Charted"), -1);
+    EXPECT_EQ(col(taker, a, "Name").toText(), "Mine");
+    EXPECT_EQ(col(taker, a, "RoughPoints").toLong(), 150);  // the receiver's higher value stays
+    EXPECT_EQ(col(taker, a, "HWPoints").toLong(), 5);       // body data not ticked
+    EXPECT_EQ(col(taker, a, "Probe").toLong(), 0);
+    // Without "WP Data" no warp point rows are added.
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(TransferSystemKnowledge(transfer({static_cast<int32_t>(b)}, false, true), 0));
+    EXPECT_EQ(wpFlag(wb, "Charted"), -1);
+    EXPECT_EQ(col(taker, b, "RoughPoints").toLong(), 0);
+    EXPECT_EQ(col(taker, b, "LastSaved").toLong(), 9);
 }
 
 }  // namespace

@@ -1,0 +1,446 @@
+#include "universe/links.h"
+
+#include <cmath>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/recordset.h"
+#include "core/errors.h"
+#include "core/numbers.h"
+#include "core/passwords.h"
+#include "core/state.h"
+
+namespace vt {
+
+namespace {
+
+Variant id(int32_t v) { return Variant(static_cast<long>(v)); }
+
+// The editor is the Space Master's: outside Space Master mode each action asks the password.
+bool spaceMasterAllowed() {
+    if (logon().bSM || askSpaceMasterPassword()) return true;
+    dialogs().message("Only the spacemaster may use this function");
+    return false;
+}
+
+bool wholeIn(const std::string& text, int lo, int hi, int32_t& out) {
+    double v = 0;
+    if (!parseNumber(text, v) || v != std::floor(v) || v < lo || v > hi) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+struct WP {
+    int32_t type = 0, distance = 0, radian = 0;
+};
+
+// Checks an entry in the given order of fields, with the given message for each.
+bool checkEntry(const WPEntry& e, const WPField (&order)[3], const char* const (&messages)[3], WP& wp, LinkResult& r) {
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        switch (order[i]) {
+        case WPField::Type: ok = wholeIn(e.type, 1, 15, wp.type); break;
+        case WPField::Distance: ok = wholeIn(e.distance, 1, 30, wp.distance); break;
+        case WPField::Radian: ok = wholeIn(e.radian, 1, 12, wp.radian); break;
+        case WPField::None: break;
+        }
+        if (!ok) {
+            dialogs().message(messages[i]);
+            r.focus = order[i];
+            return false;
+        }
+    }
+    return true;
+}
+
+// Another warp point of the system at this distance and radian.
+bool positionTaken(int32_t SystemID, const WP& wp, int32_t except) {
+    return dbVeltrane()
+               .scalar("select count(*) from WarpPoint where SystemID = ? and Distance = ? and Radian = ? and "
+                       "WarpPointID <> ?",
+                       {id(SystemID), id(wp.distance), id(wp.radian), id(except)})
+               .toLongOr(0) > 0;
+}
+
+// One reader for the warp point row: false when there is none.
+struct WarpPointRow {
+    int32_t WarpPointID = 0, SystemID = 0, WarpPointType = 0, WPLink = 0;
+};
+bool readWarpPoint(int32_t WarpPointID, WarpPointRow& w) {
+    auto rs = dbVeltrane().openRecordset("select WarpPointID, SystemID, WarpPointType, WPLink from WarpPoint where "
+                                         "WarpPointID = ?",
+                                         {id(WarpPointID)}, RecordsetType::Snapshot);
+    if (rs.eof()) return false;
+    w.WarpPointID = rs["WarpPointID"].toLong();
+    w.SystemID = rs["SystemID"].toLong();
+    w.WarpPointType = static_cast<int32_t>(rs["WarpPointType"].toDouble());
+    w.WPLink = rs["WPLink"].toLong();
+    return true;
+}
+
+bool knowsSystem(int32_t RaceID, int32_t SystemID) {
+    return dbVeltrane()
+               .scalar("select count(*) from RaceSysSurvey where RaceID = ? and SystemID = ?", {id(RaceID), id(SystemID)})
+               .toLongOr(0) > 0;
+}
+
+bool hasWPRecord(int32_t RaceID, int32_t WarpPointID) {
+    return dbVeltrane()
+               .scalar("select count(*) from RaceWPSurvey where RaceID = ? and WarpPointID = ?",
+                       {id(RaceID), id(WarpPointID)})
+               .toLongOr(0) > 0;
+}
+
+void addSystemRecords(int32_t RaceID, int32_t SystemID, const std::string& Name) {
+    Database& db = dbVeltrane();
+    db.execute("insert into RaceSysSurvey (RaceID, SystemID, Name) values (?, ?, ?)", {id(RaceID), id(SystemID), Name});
+    db.execute("insert into RaceWPSurvey (RaceID, WarpPointID, Charted, Explored, Hide) select ?1, w.WarpPointID, 0, 0, 0 "
+               "from WarpPoint w where w.SystemID = ?2 and not exists (select 1 from RaceWPSurvey r where "
+               "r.RaceID = ?1 and r.WarpPointID = w.WarpPointID) order by w.WarpPointID",
+               {id(RaceID), id(SystemID)});
+}
+
+std::string systemName(int32_t SystemID) {
+    Variant n = dbVeltrane().scalar("select SystemNumber from System where SystemID = ?", {id(SystemID)});
+    return n.isEmpty() || n.isNull() ? std::string("Not yet named") : "System " + NumberText(n.toDouble());
+}
+
+}  // namespace
+
+std::string RaceWPStatus(int32_t RaceID, int32_t WarpPointID) {
+    return trap("RaceWPStatus", [&]() -> std::string {
+        if (RaceID == 0) return "No Race Selected";
+        auto rs = dbVeltrane().openRecordset("select Charted, Explored, Hide from RaceWPSurvey where RaceID = ? and "
+                                             "WarpPointID = ?",
+                                             {id(RaceID), id(WarpPointID)}, RecordsetType::Snapshot);
+        if (rs.eof()) return "Unknown System";
+        if (rs["Explored"].toLongOr(0) == 1) return rs["Hide"].toLongOr(0) == 0 ? "Explored" : "Explored (H)";
+        return rs["Charted"].toLongOr(0) == 1 ? "Unexplored" : "Uncharted";
+    });
+}
+
+LinkResult AddWarpPoint(int32_t SystemID, const WPEntry& e, int32_t* newID) {
+    return trap("cmdAdd_Click", [&] {
+        LinkResult r;
+        WP wp;
+        static const WPField order[3] = {WPField::Type, WPField::Radian, WPField::Distance};
+        static const char* const msgs[3] = {"Warp point type must be between 1 and 15 inclusive",
+                                            "Warp point radian must be between 1 and 12 inclusive",
+                                            "Warp point distance must be between 1 and 30 inclusive"};
+        if (!checkEntry(e, order, msgs, wp, r)) return r;
+        if (positionTaken(SystemID, wp, 0)) {
+            dialogs().message("Distance and Radian of new warp point are the same as an existing warp point");
+            r.focus = WPField::Distance;
+            return r;
+        }
+        if (!spaceMasterAllowed()) return r;
+        Database& db = dbVeltrane();
+        db.execute("insert into WarpPoint (SystemID, WarpPointType, Radian, Distance, WPLink) values (?, ?, ?, ?, 0)",
+                   {id(SystemID), id(wp.type), id(wp.radian), id(wp.distance)});
+        const int32_t wpID = static_cast<int32_t>(db.scalar("select last_insert_rowid()").toLong());
+        db.execute("insert into RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) select s.RaceID, ?, 0, 0 from "
+                   "RaceSysSurvey s where s.SystemID = ? order by s.RaceID",
+                   {id(wpID), id(SystemID)});
+        if (newID) *newID = wpID;
+        r.done = true;
+        return r;
+    });
+}
+
+LinkResult ChangeWarpPoint(int32_t WarpPointID, const WPEntry& e) {
+    return trap("cmdSave_Click", [&] {
+        LinkResult r;
+        WP wp;
+        static const WPField order[3] = {WPField::Type, WPField::Distance, WPField::Radian};
+        static const char* const msgs[3] = {"Invalid warp point type", "Invalid warp point distance",
+                                            "Invalid warp point radian"};
+        if (!checkEntry(e, order, msgs, wp, r)) return r;
+        WarpPointRow row;
+        if (!readWarpPoint(WarpPointID, row)) {
+            dialogs().message("ERROR - Missing WP record");
+            return r;
+        }
+        if (positionTaken(row.SystemID, wp, WarpPointID)) {
+            dialogs().message("Distance and Radian of this warp point are the same as another warp point of the system");
+            r.focus = WPField::Distance;
+            return r;
+        }
+        if (!spaceMasterAllowed()) return r;
+        dbVeltrane().execute("update WarpPoint set WarpPointType = ?, Distance = ?, Radian = ? where WarpPointID = ?",
+                             {id(wp.type), id(wp.distance), id(wp.radian), id(WarpPointID)});
+        r.done = true;
+        return r;
+    });
+}
+
+LinkResult DeleteWarpPoint(int32_t WarpPointID) {
+    return trap("cmdDelete_Click", [&] {
+        LinkResult r;
+        WarpPointRow row;
+        if (!readWarpPoint(WarpPointID, row)) {
+            dialogs().message("ERROR - Missing WP record");
+            return r;
+        }
+        if (!dialogs().yesNo("Are you sure you want to delete this warp point?")) return r;
+        if (!spaceMasterAllowed()) return r;
+        Database& db = dbVeltrane();
+        // Every point that names this one loses its link and every race's explored mark of it.
+        db.execute("update RaceWPSurvey set Explored = 0 where WarpPointID in (select WarpPointID from WarpPoint where "
+                   "WPLink = ?)",
+                   {id(WarpPointID)});
+        db.execute("update WarpPoint set WPLink = 0 where WPLink = ?", {id(WarpPointID)});
+        db.execute("delete from RaceWPSurvey where WarpPointID = ?", {id(WarpPointID)});
+        db.execute("delete from WarpPoint where WarpPointID = ?", {id(WarpPointID)});
+        r.done = true;
+        return r;
+    });
+}
+
+LinkResult LinkWarpPoints(int32_t EntryID, int32_t ExitID) {
+    return trap("cmdLink_Click", [&] {
+        LinkResult r;
+        WarpPointRow entry, exit;
+        const bool haveEntry = readWarpPoint(EntryID, entry);
+        if (!haveEntry || entry.WPLink != 0) {
+            dialogs().message("Please choose a warp point with no existing link");
+            return r;
+        }
+        if (ExitID == 0) {
+            dialogs().message("Please choose a destination warp point");
+            return r;
+        }
+        if (ExitID == EntryID) {
+            dialogs().message("A warp point cannot be linked to itself");
+            return r;
+        }
+        if (!readWarpPoint(ExitID, exit)) {
+            dialogs().message("ERROR: Cannot find exit warp point record");
+            return r;
+        }
+        if (exit.WPLink != 0) {
+            dialogs().message("ERROR: Exit WP link already exists");
+            return r;
+        }
+        if (!dialogs().yesNo("Are you sure you want to link these two warp points?")) return r;
+        if (!spaceMasterAllowed()) return r;
+        Database& db = dbVeltrane();
+        db.execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {id(ExitID), id(EntryID)});
+        db.execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {id(EntryID), id(ExitID)});
+        r.done = true;
+        return r;
+    });
+}
+
+LinkResult BreakWarpLink(int32_t EntryID) {
+    return trap("cmdBreak_Click", [&] {
+        LinkResult r;
+        WarpPointRow entry;
+        if (!readWarpPoint(EntryID, entry)) {
+            dialogs().message("ERROR: Cannot find entry warp point record");
+            return r;
+        }
+        if (entry.WPLink == 0) {
+            dialogs().message("This warp point has no link to break");
+            return r;
+        }
+        if (!dialogs().yesNo("Are you sure you want to break the link of this warp point?")) return r;
+        if (entry.WPLink < 0) return r;  // a black hole names no warp point
+        if (!spaceMasterAllowed()) return r;
+        Database& db = dbVeltrane();
+        WarpPointRow exit;
+        if (readWarpPoint(entry.WPLink, exit)) {
+            db.execute("update WarpPoint set WPLink = 0 where WarpPointID = ? and WPLink = ?", {id(exit.WarpPointID), id(EntryID)});
+            db.execute("update RaceWPSurvey set Explored = 0 where WarpPointID in (?, ?)", {id(EntryID), id(exit.WarpPointID)});
+        }
+        db.execute("update WarpPoint set WPLink = 0 where WarpPointID = ?", {id(EntryID)});
+        r.done = true;
+        return r;
+    });
+}
+
+LinkResult HideWarpLink(int32_t RaceID, const std::string&, int32_t EntryID) {
+    return trap("cmdHide_Click", [&] {
+        LinkResult r;
+        if (RaceID == 0) {
+            dialogs().message("Please select a race");
+            return r;
+        }
+        WarpPointRow entry;
+        const bool haveEntry = readWarpPoint(EntryID, entry);
+        if (haveEntry && entry.WPLink == 0) {
+            dialogs().message("This warp point has no link to hide");
+            return r;
+        }
+        if (!dialogs().yesNo("Are you sure you want to hide the link to and from this warp point?")) return r;
+        if (!haveEntry || !hasWPRecord(RaceID, EntryID)) {
+            dialogs().message("ERROR: Cannot find entry warp point record");
+            return r;
+        }
+        if (entry.WPLink < 0 || !hasWPRecord(RaceID, entry.WPLink)) {
+            dialogs().message("ERROR: Cannot find exit warp point record");
+            return r;
+        }
+        if (!spaceMasterAllowed()) return r;
+        Database& db = dbVeltrane();
+        // Both ends take the value the near end flips to, so a half-hidden link ends consistent.
+        const long hidden = db.scalar("select Hide from RaceWPSurvey where RaceID = ? and WarpPointID = ?",
+                                      {id(RaceID), id(EntryID)})
+                                .toLongOr(0);
+        db.execute("update RaceWPSurvey set Hide = ? where RaceID = ? and WarpPointID in (?, ?)",
+                   {Variant(hidden == 0 ? 1L : 0L), id(RaceID), id(EntryID), id(entry.WPLink)});
+        r.done = true;
+        return r;
+    });
+}
+
+bool TeachSystem(int32_t RaceID, int32_t SystemID, const std::string& Name) {
+    return trap("CreateEndSystemSurveyRecord", [&] {
+        if (knowsSystem(RaceID, SystemID)) {
+            dialogs().message("ERROR: System survey record already exists");
+            return false;
+        }
+        addSystemRecords(RaceID, SystemID, Name);
+        return true;
+    });
+}
+
+LinkResult ChartWarpPoint(int32_t RaceID, const std::string& RaceTitle, int32_t StartSystemID,
+                          const std::string& StartName, int32_t WarpPointID, const std::string& WPNumber) {
+    return trap("cmdChart_Click", [&] {
+        LinkResult r;
+        if (RaceID == 0) {
+            dialogs().message("Please select a race");
+            return r;
+        }
+        const std::string status = RaceWPStatus(RaceID, WarpPointID);
+        bool teach = false;
+        if (status == "Unknown System") {
+            if (!dialogs().yesNo("This system is unknown to the " + RaceTitle +
+                                 ". Do you wish to provide knowledge of the system?"))
+                return r;
+            teach = !knowsSystem(RaceID, StartSystemID);
+        } else if (status != "Uncharted") {
+            dialogs().message("This warp point has already been charted by the " + RaceTitle);
+            return r;
+        }
+        if (!dialogs().yesNo("Are you sure you want the " + RaceTitle + " to learn the existence of warp point number " +
+                             WPNumber))
+            return r;
+        if (!spaceMasterAllowed()) return r;
+        if (teach) addSystemRecords(RaceID, StartSystemID, StartName);
+        else if (status == "Unknown System") dialogs().message("ERROR: System survey record already exists");
+        if (!hasWPRecord(RaceID, WarpPointID)) {
+            dialogs().message("ERROR: Cannot find race warp survey record");
+            r.done = teach;
+            return r;
+        }
+        dbVeltrane().execute("update RaceWPSurvey set Charted = 1 where RaceID = ? and WarpPointID = ?",
+                             {id(RaceID), id(WarpPointID)});
+        r.done = true;
+        return r;
+    });
+}
+
+LinkResult ExploreWarpPoint(int32_t RaceID, const std::string& RaceTitle, int32_t StartSystemID,
+                            const std::string& StartName, int32_t WarpPointID, const std::string& WPNumber) {
+    return trap("cmdExplore_Click", [&] {
+        LinkResult r;
+        if (RaceID == 0) {
+            dialogs().message("Please select a race");
+            return r;
+        }
+        WarpPointRow entry, exit;
+        if (!readWarpPoint(WarpPointID, entry) || entry.WPLink == 0) {
+            dialogs().message("This warp point is not linked to another system");
+            return r;
+        }
+        const std::string status = RaceWPStatus(RaceID, WarpPointID);
+        bool teachStart = false;
+        if (status == "Unknown System") {
+            if (!dialogs().yesNo("The start system is unknown to the " + RaceTitle +
+                                 ". Do you wish to provide knowledge of the system?"))
+                return r;
+            teachStart = !knowsSystem(RaceID, StartSystemID);
+        }
+        if (status == "Explored") {
+            dialogs().message("This warp point has already been explored by the " + RaceTitle);
+            return r;
+        }
+        if (entry.WPLink < 0 || !readWarpPoint(entry.WPLink, exit)) {
+            dialogs().message("ERROR: No warp point record for destination warp point");
+            return r;
+        }
+        const bool farKnown = knowsSystem(RaceID, exit.SystemID) || (teachStart && exit.SystemID == StartSystemID);
+        if (!farKnown && !dialogs().yesNo("The destination system is unknown to the " + RaceTitle +
+                                          ". Do you wish to provide knowledge of the system?"))
+            return r;
+        if (!dialogs().yesNo("Are you sure you want the " + RaceTitle + " to learn the destination of warp point number " +
+                             WPNumber))
+            return r;
+        if (!spaceMasterAllowed()) return r;
+        if (teachStart) addSystemRecords(RaceID, StartSystemID, StartName);
+        if (!farKnown) addSystemRecords(RaceID, exit.SystemID, systemName(exit.SystemID));
+        Database& db = dbVeltrane();
+        for (auto [wp, missing] : {std::pair{WarpPointID, "ERROR: Cannot find start WP survey record"},
+                                   std::pair{exit.WarpPointID, "ERROR: Cannot find destination WP survey record"}}) {
+            if (!hasWPRecord(RaceID, wp)) {
+                dialogs().message(missing);
+                continue;
+            }
+            db.execute("update RaceWPSurvey set Charted = 1, Explored = 1 where RaceID = ? and WarpPointID = ?",
+                       {id(RaceID), id(wp)});
+        }
+        r.done = true;
+        return r;
+    });
+}
+
+LinkResult TeachStartSystem(int32_t RaceID, const std::string& RaceTitle, int32_t StartSystemID,
+                            const std::string& StartName) {
+    return trap("cmdSystem_Click", [&] {
+        LinkResult r;
+        if (RaceID == 0) {
+            dialogs().message("Please select a race");
+            return r;
+        }
+        if (knowsSystem(RaceID, StartSystemID)) {
+            dialogs().message("This system is already known to the " + RaceTitle);
+            return r;
+        }
+        if (!dialogs().yesNo("Are you sure you want the " + RaceTitle + " to learn the existence of " + StartName)) return r;
+        if (!spaceMasterAllowed()) return r;
+        addSystemRecords(RaceID, StartSystemID, StartName);
+        r.done = true;
+        return r;
+    });
+}
+
+LinkResult RemoveSystemKnowledge(int32_t RaceID, const std::string& RaceTitle, int32_t SystemID) {
+    return trap("cmdRemove_Click", [&] {
+        LinkResult r;
+        if (SystemID == 0) {
+            dialogs().message("Please select a system");
+            return r;
+        }
+        if (RaceID == 0) {
+            dialogs().message("Please select a race");
+            return r;
+        }
+        if (!dialogs().yesNo("Are you sure you want to remove the record of this system from the " + RaceTitle + "?"))
+            return r;
+        if (!spaceMasterAllowed()) return r;
+        Database& db = dbVeltrane();
+        const Params p{id(RaceID), id(SystemID)};
+        db.execute("delete from RaceSysSurvey where RaceID = ?1 and SystemID = ?2", p);
+        db.execute("update RaceWPSurvey set Explored = 0 where RaceID = ?1 and WarpPointID in "
+                   "(select WPLink from WarpPoint where SystemID = ?2 and WPLink > 0)",
+                   p);
+        db.execute("delete from RaceWPSurvey where RaceID = ?1 and WarpPointID in "
+                   "(select WarpPointID from WarpPoint where SystemID = ?2)",
+                   p);
+        r.done = true;
+        return r;
+    });
+}
+
+}  // namespace vt

@@ -1,0 +1,166 @@
+#include "universe/systemstats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/recordset.h"
+#include "core/errors.h"
+#include "core/state.h"
+
+namespace vt {
+
+namespace {
+
+Variant id(int32_t v) { return Variant(static_cast<long>(v)); }
+
+IncomeRule readRule(int32_t RaceID) {
+    IncomeRule rule;
+    rule.FractionalPUOff = game().bFractionalPUOff;
+    auto race = dbVeltrane().openRecordset("select TechLevel, GovTypeID from Race where RaceID = ?", {id(RaceID)},
+                                           RecordsetType::Snapshot);
+    if (race.eof()) return rule;  // no race row: technology level 0, no government to apply
+    rule.TechLevel = static_cast<int32_t>(race["TechLevel"].toDoubleOr(0));
+    auto gov = dbVeltrane().openRecordset("select IM, MedIM, LargeIM, VLargeIM from GovType where GovTypeID = ?",
+                                          {race["GovTypeID"]}, RecordsetType::Snapshot);
+    if (gov.eof())
+        throw VtError(err::Internal, kProgramSource,
+                      "The race's government type is missing, so its income cannot be worked out");
+    rule.IM = gov["IM"].toDoubleOr(0);
+    rule.MedIM = gov["MedIM"].toDoubleOr(0);
+    rule.LargeIM = gov["LargeIM"].toDoubleOr(0);
+    rule.VLargeIM = gov["VLargeIM"].toDoubleOr(0);
+    return rule;
+}
+
+}  // namespace
+
+double SlotIncome(const IncomeRule& rule, float P, float I, float E, float M, int32_t B) {
+    const float factor = E * M / 100.0f;
+    const float pu = rule.FractionalPUOff ? std::floor(P) : P;
+    float v = factor * pu / 100.0f;
+    v += std::min(I, P / 2.0f);
+    const int32_t T = rule.TechLevel;
+    const float tech = T == -2 ? 0.3f : T == -1 ? 0.6f : T == 0 ? 0.9f : 1.0f + static_cast<float>(T) / 10.0f;
+    v *= tech;
+    if (T > 0) v *= 1.0f + static_cast<float>(B) / 10.0f;
+    const double gov = P < 401 ? rule.IM : P < 801 ? rule.MedIM : P < 1601 ? rule.LargeIM : rule.VLargeIM;
+    v = static_cast<float>(v * gov);
+    return v;
+}
+
+std::vector<SystemStatsRow> CalculateSystemStats(int32_t RaceID) {
+    return trap("CalculateGSV", [&] {
+        const IncomeRule rule = readRule(RaceID);
+        Database& db = dbVeltrane();
+        std::map<int32_t, SystemStatsRow> rows;
+        {
+            auto rs = db.openRecordset(
+                "select r.SystemID, r.Name, coalesce((select a.ACDescription from AdminCommand a where "
+                "a.AdminCommandID = r.SectorID and r.SectorID <> 0), 'None') as Sector, "
+                "coalesce((select s.AsteroidBelts from System s where s.SystemID = r.SystemID), 0) as Belts "
+                "from RaceSysSurvey r where r.RaceID = ?",
+                {id(RaceID)}, RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext()) {
+                SystemStatsRow row;
+                row.SystemID = rs["SystemID"].toLong();
+                row.Name = rs["Name"].toTextOr("");
+                row.Sector = rs["Sector"].toTextOr("None");
+                row.AstBelts = static_cast<int32_t>(rs["Belts"].toDoubleOr(0));
+                rows[row.SystemID] = row;
+            }
+        }
+        // Every slot of the race on a planet or moon of a system it has a record of: one read.
+        std::string slots;
+        for (const char* body : {"planet", "moon"})
+            for (const char* n : {"", "2"}) {
+                const std::string b = body;
+                const std::string from = b == "planet"
+                    ? "Planet x join Star st on st.StarID = x.StarID"
+                    : "Moon x join Planet pl on pl.PlanetID = x.PlanetID join Star st on st.StarID = pl.StarID";
+                if (!slots.empty()) slots += " union all ";
+                slots += std::string("select st.SystemID, ") + (b == "planet" ? "x.Type" : "''") + " as Type, x.Population" + n +
+                         " as P, x.IU" + n + " as I, x.GrowthPTU" + n + " + x.BonusPTU" + n + " as PTU, x.OccupyingRaceID" +
+                         n + " as Occ, e.Value as E, m.Value as M from " + from +
+                         " join EnvValue e on e.EnvValueID = x.EnvValueID join MinContent m on m.MinContentID = "
+                         "x.MinContentID where (x.RaceID" + n + " = ? or x.AmalgamatedRaceID" + n +
+                         " = ?) and st.SystemID in (select SystemID from RaceSysSurvey where RaceID = ?)";
+            }
+        const Params race(12, id(RaceID));  // three per part, four parts
+        auto rs = db.openRecordset(slots, race, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            auto it = rows.find(rs["SystemID"].toLong());
+            if (it == rows.end()) continue;
+            SystemStatsRow& row = it->second;
+            const float P = static_cast<float>(rs["P"].toDoubleOr(0));
+            const float I = static_cast<float>(rs["I"].toDoubleOr(0));
+            if (P > 0) {
+                row.Population += P;
+                row.PTU += rs["PTU"].toDoubleOr(0);
+                ++row.Populations;
+            }
+            const std::string type = rs["Type"].toTextOr("");
+            if (type == "T") ++row.TypeT;
+            if (type == "ST") ++row.TypeST;
+            row.IU += std::min(I, P / 2.0f);
+            if (rs["Occ"].toLongOr(0) == 0)
+                row.Income += SlotIncome(rule, P, I, static_cast<float>(rs["E"].toDoubleOr(0)),
+                                         static_cast<float>(rs["M"].toDoubleOr(0)), row.AstBelts);
+        }
+        std::vector<SystemStatsRow> out;
+        for (auto& [sid, row] : rows)
+            if (row.Income > 0) out.push_back(row);
+        std::stable_sort(out.begin(), out.end(), [](const SystemStatsRow& a, const SystemStatsRow& b) {
+            return a.Income != b.Income ? a.Income > b.Income : a.Name < b.Name;
+        });
+        return out;
+    });
+}
+
+void StatsSort::sortBy(int column, std::vector<SystemStatsRow>& rows) {
+    flag = column == lastColumn ? !flag : true;
+    lastColumn = column;
+    // The rank is the row's place, so sorting by it orders by the current position.
+    std::vector<std::pair<double, size_t>> rank;
+    auto number = [&](const SystemStatsRow& r, size_t place) -> double {
+        switch (column) {
+        case 0: return static_cast<double>(place + 1);
+        case 3: return r.TypeT;
+        case 4: return r.TypeST;
+        case 5: return r.AstBelts;
+        case 6: return r.Populations;
+        case 7: return r.Population;
+        case 8: return r.PTU;
+        case 9: return r.IU;
+        default: return r.Income;
+        }
+    };
+    std::vector<std::pair<SystemStatsRow, double>> keyed;
+    for (size_t i = 0; i < rows.size(); ++i) keyed.emplace_back(rows[i], number(rows[i], i));
+    const bool text = column == 1 || column == 2;
+    const bool up = flag;
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        if (text) {
+            const std::string& x = column == 1 ? a.first.Name : a.first.Sector;
+            const std::string& y = column == 1 ? b.first.Name : b.first.Sector;
+            return up ? x < y : x > y;
+        }
+        return up ? a.second > b.second : a.second < b.second;
+    });
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].first;
+}
+
+std::vector<std::pair<int32_t, std::string>> AnalysisRaces() {
+    return trap("PopulateRaceList", [&] {
+        std::vector<std::pair<int32_t, std::string>> out;
+        auto rs = dbVeltrane().openRecordset("select RaceID, RaceTitle from Race where \"Default\" = 0 and GameID = ? "
+                                             "order by RaceTitle",
+                                             {Variant(static_cast<long>(game().nGameID))}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) out.emplace_back(rs["RaceID"].toLong(), rs["RaceTitle"].toTextOr(""));
+        return out;
+    });
+}
+
+}  // namespace vt

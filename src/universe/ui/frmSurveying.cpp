@@ -1,0 +1,78 @@
+#include "universe/ui/frmSurveying.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QSlider>
+#include <algorithm>
+#include <cmath>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "core/ui/windowregistry.h"
+#include "ui_frmSurveying.h"
+#include "universe/survey.h"
+
+namespace vt::ui {
+
+frmSurveying::frmSurveying(int32_t systemID, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::frmSurveying>()), systemID_(systemID) {
+    ui_->setupUi(this);
+    boxes_ = {ui_->txtRWP, ui_->txtDWP, ui_->txtPSHW, ui_->txtPSNHW, ui_->txtPSAB, ui_->txtCSHW, ui_->txtCSNHW, ui_->txtCSAB};
+    sliders_ = {ui_->sldRWP, ui_->sldDWP, ui_->sldPSHW, ui_->sldPSNHW, ui_->sldPSAB, ui_->sldCSHW, ui_->sldCSNHW, ui_->sldCSAB};
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        QLineEdit* box = boxes_[i];
+        QSlider* slider = sliders_[i];
+        connect(slider, &QSlider::valueChanged, box, [box](int v) {
+            if (static_cast<int>(std::nearbyint(LeadingNumber(box->text().toStdString()))) != v)
+                box->setText(QString::number(v));
+        });
+        connect(box, &QLineEdit::textChanged, slider, [slider](const QString& t) {
+            const double v = std::nearbyint(LeadingNumber(t.toStdString()));
+            slider->setValue(static_cast<int>(std::clamp(v, 0.0, static_cast<double>(slider->maximum()))));
+        });
+        box->installEventFilter(this);
+    }
+    connect(ui_->cmdSave, &QPushButton::clicked, this, &frmSurveying::save);
+    connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    formLoad(this);
+    SystemSurveyRecord rec;
+    bool found = false;
+    runAction("Form Load", [&] { found = ReadSystemSurvey(static_cast<int32_t>(logon().nDefaultRaceID), systemID_, rec); });
+    if (!found) {
+        dialogs().message("ERROR: No RaceSysSurvey record");
+        return;
+    }
+    for (size_t i = 0; i < boxes_.size(); ++i) boxes_[i]->setText(QString::number(rec.points[i]));
+    ui_->txtLS->setText(QString::number(rec.LastSaved));
+}
+
+frmSurveying::~frmSurveying() = default;
+
+bool frmSurveying::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusOut)
+        for (size_t i = 0; i < boxes_.size(); ++i)
+            if (o == boxes_[i] && LeadingNumber(boxes_[i]->text().toStdString()) > surveyThreshold(i))
+                boxes_[i]->setText(QString::number(surveyThreshold(i)));
+    return QDialog::eventFilter(o, e);
+}
+
+void frmSurveying::save() {
+    SurveyEntry entry;
+    for (size_t i = 0; i < boxes_.size(); ++i) entry.text[i] = boxes_[i]->text().toStdString();
+    SurveySave result = SurveySave::BadEntry;
+    runAction("cmdSave", [&] {
+        result = SaveSystemSurvey(static_cast<int32_t>(logon().nDefaultRaceID), systemID_, entry);
+    });
+    if (result == SurveySave::Saved || result == SurveySave::NoRecord) {
+        accept();
+    }
+}
+
+void frmSurveying::done(int r) {
+    formUnload(this);
+    QDialog::done(r);
+}
+
+}  // namespace vt::ui

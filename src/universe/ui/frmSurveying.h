@@ -1,0 +1,36 @@
+#pragma once
+// "System Survey Information": the default race's eight survey values of one system, each a
+// box coupled to a slider, and the turn they were last saved.
+#include <QDialog>
+#include <array>
+#include <memory>
+
+class QLineEdit;
+class QSlider;
+
+namespace Ui {
+class frmSurveying;
+}
+
+namespace vt::ui {
+
+class frmSurveying : public QDialog {
+    Q_OBJECT
+public:
+    frmSurveying(int32_t systemID, QWidget* parent = nullptr);
+    ~frmSurveying() override;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void done(int r) override;
+
+private:
+    void save();
+
+    std::unique_ptr<Ui::frmSurveying> ui_;
+    int32_t systemID_;
+    std::array<QLineEdit*, 8> boxes_{};
+    std::array<QSlider*, 8> sliders_{};
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,42 @@
+#pragma once
+// "Racial System Analysis": one race's income-earning systems, ranked and sortable.
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "universe/systemstats.h"
+
+namespace Ui {
+class frmSystemData;
+}
+
+namespace vt::ui {
+
+class frmSystemData : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSystemData(QWidget* parent = nullptr);
+    ~frmSystemData() override;
+
+    // Fills the grid with the race's systems (the caller has let the user view the race).
+    void CalculateSystemStats(int32_t RaceID);
+    // The header double-click: sorts by that column.
+    void sortByColumn(int column);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void SetupGrid();
+    void PopulateRaceList();
+    void raceChosen();
+    void showRows();
+    void open();
+
+    std::unique_ptr<Ui::frmSystemData> ui_;
+    std::vector<SystemStatsRow> rows_;
+    StatsSort sort_;
+    int32_t accepted_ = 0;  // the race let in when chosen; 0 after a refusal
+};
+
+}  // namespace vt::ui

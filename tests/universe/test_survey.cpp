@@ -1,0 +1,160 @@
+// Survey arithmetic: the fleet's pools, how warp point and body surveys spend them, and saving a
+// race's survey record with the charting a completed survey brings.
+#include "core/state.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+#include "universe/survey.h"
+
+namespace vt::test {
+namespace {
+
+struct SpendCase {
+    bool warp;
+    int32_t points;
+    SurveyPools before;
+    int32_t result;
+    SurveyPools after;
+};
+
+TEST(SurveySpend, PoolsAreSpentInTheirOrderAndUnitsWhole) {
+    const SpendCase cases[] = {
+        {true, 180, {2, 1, 0}, 192, {0, 0, 0}},
+        {true, 188, {3, 0, 0}, 200, {0, 0, 0}},
+        {true, 199, {0, 1, 5}, 200, {0, 0, 5}},  // a two-point unit pays one point while ones remain
+        {true, 0, {40, 0, 0}, 200, {0, 0, 0}},
+        {true, 0, {41, 3, 2}, 200, {1, 3, 2}},
+        {true, 150, {0, 0, 0}, 150, {0, 0, 0}},
+        {true, 200, {4, 4, 4}, 200, {4, 4, 4}},  // already complete: nothing spent
+        {false, 40, {2, 3, 4}, 50, {0, 0, 0}},
+        {false, 0, {2, 1, 1}, 6, {0, 0, 0}},
+        {false, 47, {1, 1, 1}, 50, {0, 0, 0}},
+        {false, 45, {0, 0, 9}, 50, {0, 0, 4}},
+        {false, 10, {0, 0, 0}, 10, {0, 0, 0}},
+        {false, 60, {1, 1, 1}, 50, {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SurveyPools p = c.before;
+        const int32_t r = c.warp ? CheckWPSurvey(c.points, p) : CheckSBSurvey(c.points, p);
+        EXPECT_EQ(r, c.result) << c.warp << " " << c.points;
+        EXPECT_EQ(p, c.after) << c.warp << " " << c.points;
+    }
+}
+
+TEST(SurveySpend, HugePoolsDoNotOverflow) {
+    SurveyPools p{INT32_MAX, 0, 0};
+    EXPECT_EQ(CheckWPSurvey(0, p), 200);
+    EXPECT_EQ(p.SPUnits5, INT32_MAX - 40);
+    SurveyPools q{INT32_MAX, INT32_MAX, INT32_MAX};
+    EXPECT_EQ(CheckSBSurvey(0, q), 50);
+    EXPECT_EQ(q.SPUnits1, INT32_MAX - 50);
+}
+
+class SurveyTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        resetStateForStartUp();
+        gameID = build::game(db()).insert();
+        game().nGameID = gameID;
+        logon().bSM = true;
+        race = build::race(db(), gameID).insert();
+    }
+    void TearDown() override {
+        resetStateForStartUp();
+        DbTest::TearDown();
+    }
+    long long cls(std::initializer_list<std::pair<int, int>> comps) {
+        auto d = build::design(db(), race);
+        for (auto [t, n] : comps) d.component(t, n);
+        return build::shipClass(db(), d.insert()).insert();
+    }
+    long long gameID = 0, race = 0;
+};
+
+TEST_F(SurveyTest, FleetPoolsCountEachShipInOnePoolAndSkipLostShips) {
+    const long long big = cls({{442, 3}, {443, 1}});  // 3 five-point units, nothing more
+    const long long mid = cls({{24, 1}, {51, 1}});    // a two-point unit
+    const long long small = cls({{24, 2}});           // a one-point unit
+    const long long none = cls({{51, 1}});            // 51 alone surveys nothing
+    const long long cheap = cls({{443, 1}, {24, 1}}); // 443 wins over 24
+    auto f = build::fleet(db(), race)
+                 .ship(big).ship(big).ship(mid).ship(small).ship(none).ship(cheap)
+                 .ship(big, "Wreck", {{"Destroyed", 1}})
+                 .ship(mid, "Away", {{"Transit", 1}})
+                 .insert();
+    EXPECT_EQ(CalculateFleetSP(static_cast<int32_t>(f.id)), (SurveyPools{6, 2, 1}));
+    auto empty = build::fleet(db(), race).insert();
+    EXPECT_EQ(CalculateFleetSP(static_cast<int32_t>(empty.id)), SurveyPools{});
+}
+
+TEST_F(SurveyTest, SaveChecksEntriesStoresPointsAndChartsOnce) {
+    auto sys = build::system(db(), gameID)
+                   .warpPoint(10, {{"WarpPointType", 3}})
+                   .warpPoint(20, {{"WarpPointType", 9}})
+                   .warpPoint(30, {{"WarpPointType", 12}})
+                   .surveyedBy(race, "Home", {{"RoughPoints", 150}})
+                   .insert();
+    for (long long w : sys.warpPoints) insert("RaceWPSurvey", {{"RaceID", race}, {"WarpPointID", w}});
+    game().nGameTurn = 7;
+    auto charted = [&] {
+        return db().scalar("select group_concat(Charted) from (select Charted from RaceWPSurvey where RaceID = ? "
+                           "order by WarpPointID)", {Variant(race)}).toText();
+    };
+    const int32_t r = static_cast<int32_t>(race), s = static_cast<int32_t>(sys.id);
+
+    // Bad entries: letters, fractions, negatives, above the threshold, huge; nothing written.
+    for (const char* bad : {"abc", "12.5", "-1", "201", "99999999999"}) {
+        SurveyEntry e{{bad, "0", "0", "0", "0", "0", "0", "0"}};
+        dlg.clear();
+        EXPECT_EQ(SaveSystemSurvey(r, s, e), SurveySave::BadEntry) << bad;
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please enter a whole number from 0 to 200 for Rough WP"});
+    }
+    SurveyEntry body{{"0", "0", "0", "0", "0", "0", "0", "51"}};
+    dlg.clear();
+    EXPECT_EQ(SaveSystemSurvey(r, s, body), SurveySave::BadEntry);
+    EXPECT_TRUE(dlg.sawText("Please enter a whole number from 0 to 50 for Companion Ast Belts"));
+    EXPECT_EQ(charted(), "0,0,0");
+
+    SurveyEntry rough{{"200", "10", "1", "2", "3", "4", "5", "50"}};
+    EXPECT_EQ(SaveSystemSurvey(r, s, rough), SurveySave::Saved);
+    EXPECT_EQ(charted(), "1,0,0");
+    SystemSurveyRecord rec;
+    ASSERT_TRUE(ReadSystemSurvey(r, s, rec));
+    EXPECT_EQ(rec.points, (std::array<int32_t, 8>{200, 10, 1, 2, 3, 4, 5, 50}));
+    EXPECT_EQ(rec.LastSaved, 7);
+
+    // Saving with the rough survey already complete charts nothing more; lowering uncharts nothing.
+    db().execute("update RaceWPSurvey set Charted = 0");
+    SurveyEntry lower{{"100", "10", "1", "2", "3", "4", "5", "50"}};
+    EXPECT_EQ(SaveSystemSurvey(r, s, lower), SurveySave::Saved);
+    EXPECT_EQ(charted(), "0,0,0");
+    SurveyEntry detailed{{"200", "200", "0", "0", "0", "0", "0", "0"}};
+    EXPECT_EQ(SaveSystemSurvey(r, s, detailed), SurveySave::Saved);
+    EXPECT_EQ(charted(), "1,1,0");  // type 12 is never charted by a survey
+}
+
+TEST_F(SurveyTest, SaveNeedsSpaceMasterRightsUnlessPlayersMaySurvey) {
+    auto sys = build::system(db(), gameID).surveyedBy(race, "Home").insert();
+    const int32_t r = static_cast<int32_t>(race), s = static_cast<int32_t>(sys.id);
+    SurveyEntry e{{"120", "0", "0", "0", "0", "0", "0", "0"}};
+    logon().bSM = false;
+    EXPECT_EQ(SaveSystemSurvey(r, s, e), SurveySave::Refused);  // the password window is cancelled
+    EXPECT_TRUE(dlg.sawText("You are not cleared to change Survey Information - Sorry"));
+    SystemSurveyRecord rec;
+    ASSERT_TRUE(ReadSystemSurvey(r, s, rec));
+    EXPECT_EQ(rec.points[0], 0);
+    game().bPlayerUpdate = true;
+    EXPECT_EQ(SaveSystemSurvey(r, s, e), SurveySave::Saved);
+}
+
+TEST_F(SurveyTest, SaveWithoutRecordReportsFailureAndChartsNothing) {
+    auto sys = build::system(db(), gameID).warpPoint(10, {{"WarpPointType", 1}}).insert();
+    insert("RaceWPSurvey", {{"RaceID", race}, {"WarpPointID", sys.warpPoints[0]}});
+    SurveyEntry e{{"200", "200", "0", "0", "0", "0", "0", "0"}};
+    EXPECT_EQ(SaveSystemSurvey(static_cast<int32_t>(race), static_cast<int32_t>(sys.id), e), SurveySave::NoRecord);
+    EXPECT_TRUE(dlg.sawText("ERROR: No RaceSysSurvey record"));
+    EXPECT_EQ(db().scalar("select Charted from RaceWPSurvey").toLong(), 0);
+}
+
+}  // namespace
+}  // namespace vt::test

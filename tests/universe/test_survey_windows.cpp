@@ -1,0 +1,114 @@
+// The analysis and transfer windows offscreen: what they list, the header sort and a transfer.
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSlider>
+#include <QTableWidget>
+
+#include "core/state.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+#include "support/widgets.h"
+#include "universe/ui/frmSurveying.h"
+#include "universe/ui/frmSystemData.h"
+#include "universe/ui/frmTransferSys.h"
+
+namespace vt::test {
+namespace {
+
+class SurveyWindowsTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        resetStateForStartUp();
+        g = build::game(db()).insert();
+        game().nGameID = g;
+        insert("EnvValue", {{"EnvValueID", 900}, {"Value", 100.0}});
+        insert("MinContent", {{"MinContentID", 900}, {"Value", 100.0}});
+        const long long gov = insert("GovType", {{"IM", 1.0}, {"MedIM", 1.0}, {"LargeIM", 1.0}, {"VLargeIM", 1.0}});
+        r = build::race(db(), g).title("Orsa").govType(static_cast<int>(gov)).insert();
+        other = build::race(db(), g).title("Anvil").govType(static_cast<int>(gov)).insert();
+        logon().nDefaultRaceID = r;
+        const std::pair<const char*, double> systems[] = {{"beta", 10}, {"Alpha", 30}, {"gamma", 20}};
+        int n = 0;
+        for (auto [name, pop] : systems)
+            build::system(db(), g).number(++n)
+                .planet("T", {{"RaceID", r}, {"Population", pop}, {"EnvValueID", 900}, {"MinContentID", 900}})
+                .surveyedBy(r, name).insert();
+    }
+    void TearDown() override {
+        resetStateForStartUp();
+        DbTest::TearDown();
+    }
+    QStringList column(QTableWidget* t, int c) {
+        QStringList out;
+        for (int i = 0; i < t->rowCount(); ++i) out << t->item(i, c)->text();
+        return out;
+    }
+    long long g = 0, r = 0, other = 0;
+};
+
+TEST_F(SurveyWindowsTest, AnalysisShowsTheDefaultRaceRankedAndSortsByHeader) {
+    ui::frmSystemData w;
+    auto* grid = child<QTableWidget>(w, "grdRaceStats");
+    EXPECT_EQ(column(grid, 1), (QStringList{"Alpha", "gamma", "beta"}));
+    EXPECT_EQ(column(grid, 0), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(column(grid, 10), (QStringList{"27.0", "18.0", "9.0"}));
+    EXPECT_EQ(grid->item(0, 2)->text(), "None");
+    EXPECT_EQ(grid->horizontalHeaderItem(10)->text(), "Total Income");
+    w.sortByColumn(7);  // numeric: largest first, then reversed
+    EXPECT_EQ(column(grid, 7), (QStringList{"30.0", "20.0", "10.0"}));
+    w.sortByColumn(7);
+    EXPECT_EQ(column(grid, 7), (QStringList{"10.0", "20.0", "30.0"}));
+    EXPECT_EQ(column(grid, 0), (QStringList{"1", "2", "3"}));
+    w.sortByColumn(1);  // text: A to Z, capitals first
+    EXPECT_EQ(column(grid, 1), (QStringList{"Alpha", "beta", "gamma"}));
+    // Another race needs its password; a refusal empties the grid.
+    auto* race = child<QComboBox>(w, "cboRace");
+    dlg.passwords = {"wrong"};
+    race->setCurrentIndex(race->findText("Anvil"));
+    emit race->activated(race->currentIndex());
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_TRUE(dlg.sawText("You are not authorised to view the statistics of this race"));
+}
+
+TEST_F(SurveyWindowsTest, TransferListsTheGiversSystemsAndTransfersTheSelection) {
+    ui::frmTransferSys w;
+    auto* list = child<QListWidget>(w, "lstSys");
+    EXPECT_EQ(items(list), (QStringList{"Alpha", "beta", "gamma"}));
+    auto* to = child<QComboBox>(w, "cboRace2");
+    EXPECT_EQ(to->currentText(), "Anvil");
+    list->item(0)->setSelected(true);
+    list->item(2)->setSelected(true);
+    dlg.answers = {Answer::Yes};
+    click(w, "cmdTransfer");
+    EXPECT_EQ(db().scalar("select group_concat(Name) from (select Name from RaceSysSurvey where RaceID = ? order by Name)",
+                          {Variant(other)}).toText(),
+              "Alpha,gamma");
+}
+
+TEST_F(SurveyWindowsTest, SurveyBoxesFollowTheirSlidersAndAreCutToTheThreshold) {
+    const long long s = db().scalar("select SystemID from RaceSysSurvey where RaceID = ? and Name = 'Alpha'", {Variant(r)}).toLong();
+    db().execute("update RaceSysSurvey set RoughPoints = 150, HWPoints = 20, LastSaved = 4 where RaceID = ? and SystemID = ?",
+                 {Variant(r), Variant(s)});
+    ui::frmSurveying w(static_cast<int32_t>(s));
+    auto* rough = child<QLineEdit>(w, "txtRWP");
+    auto* roughSlider = child<QSlider>(w, "sldRWP");
+    EXPECT_EQ(rough->text(), "150");
+    EXPECT_EQ(roughSlider->value(), 150);
+    EXPECT_EQ(child<QLineEdit>(w, "txtLS")->text(), "4");
+    child<QSlider>(w, "sldPSHW")->setValue(33);
+    EXPECT_EQ(child<QLineEdit>(w, "txtPSHW")->text(), "33");
+    rough->setText("250");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(rough, &out);
+    EXPECT_EQ(rough->text(), "200");
+    EXPECT_EQ(roughSlider->value(), 200);
+    rough->setText("abc");  // not a number: the slider reads 0, and Save refuses it
+    EXPECT_EQ(roughSlider->value(), 0);
+}
+
+}  // namespace
+}  // namespace vt::test
