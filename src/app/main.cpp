@@ -11,6 +11,7 @@
 #include "races/ui/frmRace.h"
 #include "races/ui/frmSelectRace.h"
 #include "reports/ui/qtreportoutput.h"
+#include "universe/ui/frmSystem.h"
 
 namespace {
 
@@ -21,6 +22,10 @@ void fillServices() {
     s.showGameWindow = vt::ui::execGameWindow;
     s.showRacePicker = [] { vt::ui::showSelectRace(); };
     s.windows["frmRace"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmRace; };
+    // The system window: the small-screen layout serves both settings of "Use 1024 for System
+    // View" until the full-size layout exists.
+    s.windows["frmSystem"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmSystem(a); };
+    s.launchSystemWindow = vt::ui::LaunchSystemWindow;
 }
 
 }  // namespace
