@@ -26,6 +26,12 @@
 namespace vt::test {
 namespace {
 
+OpenArgs onSystem(long id) {
+    OpenArgs a;
+    a.systemID = id;
+    return a;
+}
+
 QString cell(const QTableWidget* g, int row, int col) {
     const auto* it = g->item(row, col);
     return it ? it->text() : QString();
@@ -48,6 +54,7 @@ protected:
     void SetUp() override {
         GenTest::SetUp();
         logon().sDefaultRaceTitle = "Humans";
+        db().execute("update Race set RaceName = 'Humans' where RaceID = ?", {Variant(raceID)});
         resetServices();
     }
     void TearDown() override {
@@ -70,11 +77,11 @@ protected:
 };
 
 TEST_F(SystemWindowTest, OpensOnAGeneratedSystemWithItsGridsAndCaptions) {
-    seed(11);
+    dice::seed(11);
     const int32_t id = generated("Kethra");
     habitability().RaceHI[4] = habitability().RaceHI[5] = 1;
     habitability().RaceHI[0] = 1;
-    ui::frmSystem w(OpenArgs{.systemID = id});
+    ui::frmSystem w(onSystem(id));
     EXPECT_EQ(w.windowTitle().toStdString(),
               "System Display and Generation:    Humans    Tolerances: Type T (Hab Indexes 4 5 ) and ST Worlds      "
               "Spacemaster Viewing");
@@ -93,7 +100,9 @@ TEST_F(SystemWindowTest, OpensOnAGeneratedSystemWithItsGridsAndCaptions) {
     auto* wps = child<QTableWidget>(w, "grdWarpPoints");
     EXPECT_EQ(headings(wps), QStringList({"Name", "Type", "Cap", "Dist", "Rad", "Destination", "ID"}));
     EXPECT_EQ(filledRows(wps), static_cast<int>(plan.warpPoints.size()));
-    if (!plan.warpPoints.empty()) EXPECT_EQ(cell(wps, 0, 5), "Unexplored");
+    if (!plan.warpPoints.empty()) {
+        EXPECT_EQ(cell(wps, 0, 5), "Unexplored");
+    }
     EXPECT_EQ(child<QLabel>(w, "lblWP")->text(), "Detailed warp point survey completed");
 
     const bool twoStars = plan.stars.size() == 2;
@@ -104,7 +113,9 @@ TEST_F(SystemWindowTest, OpensOnAGeneratedSystemWithItsGridsAndCaptions) {
         // The rows are in order of distance, under the planets' names.
         std::vector<PlanetPlan> ps = plan.stars[0].planets;
         std::stable_sort(ps.begin(), ps.end(), [](auto& a, auto& b) { return a.Distance < b.Distance; });
-        if (!ps.empty()) EXPECT_EQ(cell(primary, 0, 6).toStdString(), ps[0].Type);
+        if (!ps.empty()) {
+            EXPECT_EQ(cell(primary, 0, 6).toStdString(), ps[0].Type);
+        }
     }
     // Browse controls after a showing: generation controls hidden, commands of later parts greyed.
     EXPECT_FALSE(child<QPushButton>(w, "cmdSave")->isVisibleTo(&w));
@@ -161,9 +172,9 @@ struct OptionsAnswerer {
 };
 
 TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
-    seed(5);
+    dice::seed(5);
     const int32_t home = addSystem(2, 4, true, "Home");
-    ui::frmSystem w(OpenArgs{.systemID = home});
+    ui::frmSystem w(onSystem(home));
     {
         OptionsAnswerer answers;
         dlg.answers = {Answer::Yes, Answer::No};  // controlled; not fully surveyed
@@ -229,7 +240,7 @@ TEST_F(SystemWindowTest, SideListsStoreTheRacesChoices) {
     insert("Race", {{"GameID", gameID}, {"RaceName", "Bel"}, {"RaceTitle", "Alpha League"}});
     const auto sector = insert("AdminCommand", {{"RaceID", raceID}, {"Sector", 1}, {"ACDescription", "Rim"}});
     addWarpPoint(sys, 0, true, 10, 1);
-    ui::frmSystem w(OpenArgs{.systemID = sys});
+    ui::frmSystem w(onSystem(sys));
     auto* control = child<QComboBox>(w, "cboControlRace");
     EXPECT_EQ(items(control), QStringList({"No controlling race", "Zeta Empire", "Alpha League", "Humans"}));
     control->setCurrentIndex(1);
@@ -299,7 +310,7 @@ struct RecordingOutput : reports::ReportOutput {
 };
 
 TEST_F(SystemWindowTest, PrintOutCopiesWhatTheWindowShows) {
-    seed(3);
+    dice::seed(3);
     const int32_t id = generated("Kethra");
     RecordingOutput out;
     reports::setReportOutput(&out);
@@ -308,7 +319,7 @@ TEST_F(SystemWindowTest, PrintOutCopiesWhatTheWindowShows) {
         click(empty, "cmdPrint");  // greyed in the empty view
         EXPECT_EQ(out.calls, 0);
     }
-    ui::frmSystem w(OpenArgs{.systemID = id});
+    ui::frmSystem w(onSystem(id));
     dlg.answers = {Answer::Yes};
     click(w, "cmdPrint");
     reports::setReportOutput(nullptr);
@@ -326,7 +337,7 @@ TEST_F(SystemWindowTest, PrintOutCopiesWhatTheWindowShows) {
     for (const auto& s : plan.stars)
         for (const auto& p : s.planets) {
             ++planets;
-            moons += p.moons.size();
+            if (p.NumMoons > 0) moons += std::min<size_t>(p.NumMoons, p.moons.size());
         }
     int bodyLines = 0;
     for (int i = 0; i < wpHead; ++i)
@@ -335,7 +346,7 @@ TEST_F(SystemWindowTest, PrintOutCopiesWhatTheWindowShows) {
 }
 
 TEST_F(SystemWindowTest, LaunchChecksTheRaceAndOpensOnTheHomeSystem) {
-    installWindow("frmSystem", [](const OpenArgs& a) -> QWidget* { return new ui::frmSystem(a); });
+    ui::installWindow("frmSystem", [](const OpenArgs& a) -> QWidget* { return new ui::frmSystem(a); });
     logon().nDefaultRaceID = 0;
     ui::LaunchSystemWindow({});
     EXPECT_EQ(dlg.messages().back(), kSelectRaceFirst);
@@ -357,7 +368,7 @@ TEST_F(SystemWindowTest, LaunchChecksTheRaceAndOpensOnTheHomeSystem) {
     EXPECT_EQ(windowValues().nLaunchSystemID, 0);
     // Open already: brought to another system.
     const int32_t other = addSystem(7, 4, true, "Other");
-    ui::LaunchSystemWindow(OpenArgs{.systemID = other});  // not in its list yet: it stays
+    ui::LaunchSystemWindow(onSystem(other));  // not in its list yet: it stays
     EXPECT_EQ(w->model().state.nSystemID, home);
     EXPECT_EQ(windowValues().nLaunchSystemID, 0);
     w->close();

@@ -15,9 +15,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFormat>
 
 #include "core/action.h"
 #include "core/context.h"
+#include "core/numbers.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
@@ -69,6 +71,12 @@ constexpr const char* kTreeWindow = "frmFleetTree";
 constexpr const char* kFleetsWindow = "frmFleets";
 constexpr int kDistanceTree = 3;
 
+OpenArgs onSystem(int32_t systemID) {
+    OpenArgs a;
+    a.systemID = systemID;
+    return a;
+}
+
 }  // namespace
 
 // A controlled run in this window: frmOptions for each question, and the orbits decided so far
@@ -100,7 +108,7 @@ frmSystem::frmSystem(const OpenArgs& args, QWidget* parent)
     model_.gen.chooser = chooser_.get();
     auto& st = model_.state;
 
-    windowFlags().bSystemWindowOpen = true;
+    vt::windowFlags().bSystemWindowOpen = true;
     st.bUpdatingDisplay = false;
     st.bPopulationUnchanged = true;
     st.nPreviousSystemIndex = 0;
@@ -158,25 +166,28 @@ frmSystem::frmSystem(const OpenArgs& args, QWidget* parent)
     connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmSystem::onPrint);
     connect(ui_->cmdNotes, &QPushButton::clicked, this, &frmSystem::onNotes);
     connect(ui_->cmdItems, &QPushButton::clicked, this,
-            [this] { openWindow(kItemsWindow, OpenArgs{.systemID = model_.state.nSystemID}); });
+            [this] { openWindow(kItemsWindow, onSystem(model_.state.nSystemID)); });
     connect(ui_->cmdMap, &QPushButton::clicked, this,
-            [this] { openWindow(kSystemMapWindow, OpenArgs{.systemID = model_.state.nSystemID}); });
+            [this] { openWindow(kSystemMapWindow, onSystem(model_.state.nSystemID)); });
     connect(ui_->cmdTime, &QPushButton::clicked, this, [this] {
         UnloadFormByName(kTreeWindow);
-        openWindow(kTreeWindow, OpenArgs{.systemID = model_.state.nSystemID,
-                                         .raceID = logon().nDefaultRaceID,
-                                         .treeType = kDistanceTree});
+        OpenArgs a = onSystem(model_.state.nSystemID);
+        a.raceID = logon().nDefaultRaceID;
+        a.treeType = kDistanceTree;
+        openWindow(kTreeWindow, a);
     });
 
     // Apostrophes and opening parentheses are refused in the window's text boxes.
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
     ui_->cboFleets->installEventFilter(this);
-    installHotKeys(this, {.openArgs = [this] {
-                              OpenArgs a;
-                              a.fleetID = itemData(ui_->cboFleets);
-                              a.systemID = itemData(ui_->cboSystems);
-                              return a;
-                          }});
+    HotKeyOptions keys;
+    keys.openArgs = [this] {
+        OpenArgs a;
+        a.fleetID = itemData(ui_->cboFleets);
+        a.systemID = itemData(ui_->cboSystems);
+        return a;
+    };
+    installHotKeys(this, keys);
 
     const long launch = args.systemID > 0 ? args.systemID : windowValues().nLaunchSystemID;
     if (launch > 0) {
@@ -195,7 +206,7 @@ frmSystem::~frmSystem() = default;
 
 void frmSystem::closeEvent(QCloseEvent* e) {
     formUnload(this);
-    windowFlags().bSystemWindowOpen = false;
+    vt::windowFlags().bSystemWindowOpen = false;
     QWidget::closeEvent(e);
 }
 
@@ -511,6 +522,7 @@ void frmSystem::onPrint() {
     runAction("cmdPrint", [&] {
         lines = model_.printOut(src, [this](int row, bool companion) {
             QTableWidget* g = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
+            g->clearSelection();
             g->selectRow(row - 1);  // the window shows that planet's moons
             return gridRows(ui_->grdMoons);
         });
@@ -566,7 +578,9 @@ void frmSystem::onNotes() {
 void frmSystem::onFleetEnter() {
     const int32_t fleet = itemData(ui_->cboFleets);
     if (fleet <= 0 || !windowInstalled(kFleetsWindow)) return;
-    openWindow(kFleetsWindow, OpenArgs{.fleetID = fleet});
+    OpenArgs a;
+    a.fleetID = fleet;
+    openWindow(kFleetsWindow, a);
 }
 
 // ---- Opening -------------------------------------------------------------------------------------------
@@ -576,7 +590,7 @@ void LaunchSystemWindow(const OpenArgs& args) {
     runAction("LaunchSystemWindow", [&] { ok = prepareSystemWindowLaunch(static_cast<int32_t>(args.systemID)); });
     if (!ok) return;
     auto& launch = windowValues().nLaunchSystemID;
-    if (windowFlags().bSystemWindowOpen) {
+    if (vt::windowFlags().bSystemWindowOpen) {
         if (auto* w = qobject_cast<frmSystem*>(findForm("frmSystem"))) {
             w->showNormal();
             w->raise();
