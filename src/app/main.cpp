@@ -12,6 +12,7 @@
 #include "races/ui/frmSelectRace.h"
 #include "reports/ui/qtreportoutput.h"
 #include "universe/ui/frmSystem.h"
+#include "universe/ui/frmWPChance.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void fillServices() {
     // View" until the full-size layout exists.
     s.windows["frmSystem"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmSystem(a); };
     s.launchSystemWindow = vt::ui::LaunchSystemWindow;
+    s.windows["frmWPChance"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmWPChance; };
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -138,6 +139,10 @@ TEST_F(SystemWindowTest, WithoutALaunchSystemTheWindowIsEmpty) {
     EXPECT_EQ(items(child<QComboBox>(w, "cboICN")).size(), 6);
     EXPECT_EQ(child<QComboBox>(w, "cboControlRace")->itemText(0), "No controlling race");
     EXPECT_EQ(child<QComboBox>(w, "cboSector")->itemText(0), "No Sector");
+    // Apostrophes and opening parentheses never reach the window's text boxes.
+    auto* name = child<QLineEdit>(w, "txtSystemName");
+    QTest::keyClicks(name, "O'Neil (b)");
+    EXPECT_EQ(name->text(), "ONeil b)");
     // A survey row missing: the message, and only type and number change.
     const int32_t unknown = addSystem(9, 4, false);
     insert("RaceSysSurvey", {{"RaceID", raceID + 100}, {"SystemID", unknown}, {"Name", "Alpha"}});

@@ -286,7 +286,7 @@ void frmSystem::setUpGrids() {
     ui_->grdMoons->setColumnWidth(0, 130);
     for (int c = 1; c <= 8; ++c) ui_->grdMoons->setColumnWidth(c, c <= 2 ? 95 : 60);
     ui_->grdWarpPoints->setColumnWidth(0, 70);
-    for (int c = 1; c <= 4; ++c) ui_->grdWarpPoints->setColumnWidth(c, c == 1 ? 80 : 45);
+    for (int c = 1; c <= 4; ++c) ui_->grdWarpPoints->setColumnWidth(c, c == 1 ? 110 : 45);
     ui_->grdWarpPoints->horizontalHeader()->setStretchLastSection(true);
 }
 
