@@ -15,6 +15,8 @@
 #include "universe/ui/frmSurveying.h"
 #include "universe/ui/frmSystemData.h"
 #include "universe/ui/frmTransferSys.h"
+#include "universe/ui/frmSystem.h"
+#include "universe/ui/frmWPChance.h"
 
 namespace {
 
@@ -31,6 +33,11 @@ void fillServices() {
         return new vt::ui::frmSurveying(static_cast<int32_t>(a.systemID));
     };
     s.setRaceHIValues = [](long raceID) { vt::SetRaceHIValues(static_cast<int32_t>(raceID)); };
+    // The system window: the small-screen layout serves both settings of "Use 1024 for System
+    // View" until the full-size layout exists.
+    s.windows["frmSystem"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmSystem(a); };
+    s.launchSystemWindow = vt::ui::LaunchSystemWindow;
+    s.windows["frmWPChance"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmWPChance; };
 }
 
 }  // namespace

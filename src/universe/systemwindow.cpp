@@ -1,0 +1,829 @@
+// The system window's shared state and logic: the showing of a system, its lists, the side
+// lists' stores, notes, print-out, location dots and the generation commands.
+#include "universe/systemwindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/numbers.h"
+#include "core/state.h"
+
+namespace vt {
+
+namespace {
+
+int32_t viewer() { return static_cast<int32_t>(logon().nDefaultRaceID); }
+
+Variant id(int32_t v) { return Variant(v); }
+
+// "Sign-room" text: a blank before a number that is not negative.
+std::string signRoom(double v) { return (v < 0 ? "" : " ") + NumberText(v); }
+
+using C = ControlProperty;
+
+}  // namespace
+
+// ---- View modes --------------------------------------------------------------------------------
+
+std::vector<ControlSetting> buttonView(int mode) {
+    if (mode < 1 || mode > 4) return {};
+    // -1 leaves the control as it is in that mode.
+    struct Row {
+        const char* control;
+        ControlProperty p;
+        int v[4];
+    };
+    static const Row rows[] = {
+        {"cmdClose", C::Enabled, {0, 1, 1, -1}},
+        {"cmdDelete", C::Visible, {1, 0, 0, -1}},
+        {"cmdSave", C::Visible, {1, 0, 0, -1}},
+        {"cmdGenerate", C::Enabled, {0, 1, 1, -1}},
+        {"cmdAstColony", C::Enabled, {0, -1, -1, -1}},
+        {"cmdProbe", C::Visible, {0, 1, 0, -1}},
+        {"cmdResetProbe", C::Visible, {0, -1, 0, -1}},
+        {"cmdDeleteSystem", C::Enabled, {0, 1, 0, 1}},
+        {"cmdReveal", C::Enabled, {0, 1, 0, 1}},
+        {"cmdRename", C::Enabled, {0, 1, 0, 1}},
+        {"cmdNotes", C::Enabled, {0, 1, 0, 1}},
+        {"cmdMap", C::Enabled, {0, 1, 0, 1}},
+        {"cmdTime", C::Enabled, {0, 1, 0, 1}},
+        {"cmdPrint", C::Enabled, {0, 1, 0, 1}},
+        {"cmdItems", C::Enabled, {0, 1, 0, 1}},
+        {"cmdLocation", C::Enabled, {0, 1, 0, 1}},
+        {"cmdGalaxy", C::Enabled, {0, 1, 0, 1}},
+        {"cmdSurveyOrders", C::Enabled, {0, 1, 0, 1}},
+        {"cmdSurvey", C::Enabled, {0, 1, 0, -1}},
+        {"txtSystemName", C::Visible, {1, 0, 0, -1}},
+        {"cboSystems", C::Visible, {0, 1, 1, -1}},
+        {"cmdExplore", C::Visible, {0, -1, -1, -1}},
+        {"cmdEnter", C::Visible, {0, -1, -1, -1}},
+        {"grdPrimaryPlanets", C::Visible, {-1, -1, 0, -1}},
+        {"grdCompanionPlanets", C::Visible, {-1, -1, 0, -1}},
+        {"grdWarpPoints", C::Visible, {-1, -1, 0, -1}},
+        {"grdMoons", C::Visible, {-1, -1, 0, -1}},
+        {"txtPrimaryType", C::Visible, {-1, -1, 0, -1}},
+        {"txtCompanionType", C::Visible, {-1, -1, 0, -1}},
+        {"txtCompRad", C::Visible, {-1, -1, 0, -1}},
+        {"txtCompDist", C::Visible, {-1, -1, 0, -1}},
+        {"lblDistance", C::Visible, {-1, -1, 0, -1}},
+        {"lblRadian", C::Visible, {-1, -1, 0, -1}},
+        {"lblPrimary", C::Visible, {-1, -1, 0, -1}},
+        {"lblCompanion", C::Visible, {-1, -1, 0, -1}},
+        {"lblWP", C::Visible, {-1, -1, 0, -1}},
+        {"lblMoons", C::Visible, {-1, -1, 0, -1}},
+        {"cmdPlanet", C::Enabled, {0, 0, 0, 0}},
+        {"cboICN", C::Visible, {0, 1, 0, 1}},
+        {"cboFleets", C::Visible, {0, 1, 0, 1}},
+        {"lblFleets", C::Visible, {0, 1, 0, 1}},
+        {"lblICN", C::Visible, {0, 1, 0, 1}},
+        {"cmdPosWP", C::Enabled, {0, 1, -1, 1}},
+        {"cmdHideWP", C::Enabled, {0, 1, -1, 1}},
+        {"cmdDepop", C::Enabled, {0, 1, -1, 1}},
+        {"cmdOtherNames", C::Enabled, {0, 1, -1, 1}},
+        {"pbSysLocation", C::Visible, {-1, 1, -1, -1}},
+        {"fmAddSysInfo", C::Visible, {0, 1, 0, 1}},
+    };
+    std::vector<ControlSetting> out;
+    for (const Row& r : rows)
+        if (r.v[mode - 1] >= 0) out.push_back({r.control, r.p, r.v[mode - 1] == 1});
+    return out;
+}
+
+std::vector<ControlSetting> controlVisibility(int starLayout, SystemLayout layout) {
+    const int maxLayout = layout == SystemLayout::Small ? 2 : 3;
+    if (starLayout < 0 || starLayout > maxLayout) return {};
+    struct Row {
+        const char* control;
+        int v[4];
+    };
+    static const Row stars[] = {
+        {"txtPrimaryType", {0, 1, 1, 0}},   {"txtCompanionType", {0, 0, 1, 0}},
+        {"txtCompDist", {0, 0, 1, 0}},      {"txtCompRad", {0, 0, 1, 0}},
+        {"grdPrimaryPlanets", {0, 1, 1, 0}}, {"grdCompanionPlanets", {0, 0, 1, 0}},
+        {"lblPrimary", {0, 1, 1, 0}},       {"lblCompanion", {0, 0, 1, 0}},
+        {"lblDistance", {0, 0, 1, 0}},      {"lblRadian", {0, 0, 1, 0}},
+        {"lblMoons", {0, 1, 1, 0}},         {"grdMoons", {0, 1, 1, 0}},
+    };
+    static const Row system[] = {
+        {"PlanetFrame", {0, 1, 1, 0}},   {"fmAddSysInfo", {1, 1, 1, 0}}, {"grdWarpPoints", {1, 1, 1, 0}},
+        {"lblWP", {1, 1, 1, 0}},         {"cmdPosWP", {1, 1, 1, 0}},     {"pbSysLocation", {1, 1, 1, 0}},
+        {"txtSystemType", {1, 1, 1, 0}}, {"txtSystemID", {1, 1, 1, 0}},  {"Label2", {1, 1, 1, 0}},
+        {"Label6", {1, 1, 1, 0}},
+    };
+    std::vector<ControlSetting> out;
+    for (const Row& r : stars) out.push_back({r.control, C::Visible, r.v[starLayout] == 1});
+    if (layout == SystemLayout::Full)
+        for (const Row& r : system) out.push_back({r.control, C::Visible, r.v[starLayout] == 1});
+    return out;
+}
+
+std::vector<ControlSetting> allowUpdate() {
+    return {{"cmdUpdate", C::Enabled, true}, {"cmdPlanet", C::Enabled, true}, {"lblName", C::Visible, true},
+            {"lblPop", C::Visible, true},    {"lblRace", C::Visible, true},   {"PlanetFrame", C::Visible, true},
+            {"txtPop", C::Visible, true},    {"txtName", C::Visible, true},   {"cboRace", C::Visible, true}};
+}
+
+std::vector<ControlSetting> preventUpdate() {
+    return {{"lblName", C::Visible, false},    {"lblPop", C::Visible, false},    {"lblRace", C::Visible, false},
+            {"PlanetFrame", C::Visible, false}, {"txtPop", C::Visible, false},    {"txtName", C::Visible, false},
+            {"cboRace", C::Visible, false},     {"cmdUpdate", C::Enabled, false}, {"cmdPlanet", C::Enabled, false},
+            {"cmdAstColony", C::Enabled, false}};
+}
+
+// ---- Grids ----------------------------------------------------------------------------------------
+
+const std::vector<std::string>& planetGridHeadings() {
+    static const std::vector<std::string> h{"Name", "Environment", "Min Content", "Value", "Race", "Pop",
+                                            "Type", "Dist",        "Rad",         "HI",    "Moons", "ID"};
+    return h;
+}
+
+const std::vector<std::string>& moonGridHeadings() {
+    static const std::vector<std::string> h{"Name", "Environment", "Min Content", "Value", "Race",
+                                            "Population", "Type", "Dist", "Rad", "ID"};
+    return h;
+}
+
+std::vector<std::string> warpPointGridHeadings(SystemLayout layout) {
+    return {layout == SystemLayout::Full ? "Num" : "Name", "Type", "Cap", "Dist", "Rad", "Destination", "ID"};
+}
+
+const std::array<const char*, 6>& icnTexts() {
+    static const std::array<const char*, 6> t{"No ICN",   "Partial - See Notes", "All WP to all WP",
+                                              "Via Star", "WP-WP and via Star",  "DSB-com at all WPs (KZR)"};
+    return t;
+}
+
+// ---- Openers' checks ------------------------------------------------------------------------------
+
+namespace {
+
+bool readHI(int32_t raceID, std::array<long, 11>& hi) {
+    Recordset rs = dbVeltrane().openRecordset(
+        "SELECT HI0, HI1, HI2, HI3, HI4, HI5, HI6, HI7, HI8, HI9, HI10 FROM Race WHERE RaceID = ?", {id(raceID)},
+        RecordsetType::Snapshot);
+    if (rs.eof()) return false;
+    for (int i = 0; i <= 10; ++i) hi[i] = rs.field(i).toLongOr(0);
+    return true;
+}
+
+}  // namespace
+
+bool CheckForHI(int32_t raceID) {
+    std::array<long, 11> hi{};
+    if (readHI(raceID, hi) && std::find(hi.begin(), hi.end(), 1) != hi.end()) return true;
+    dialogs().message(kNoHomeworldInfo);
+    return false;
+}
+
+void SetRaceHIValues(int32_t raceID) {
+    std::array<long, 11> hi{};
+    auto& h = habitability();
+    if (!readHI(raceID, hi)) {
+        h.nHIMode = 3;
+        return;
+    }
+    for (int i = 0; i <= 10; ++i) h.RaceHI[i] = hi[i];
+    h.RaceHI[11] = 0;
+    const bool st = hi[0] == 1;
+    const bool t = std::find(hi.begin() + 1, hi.end(), 1) != hi.end();
+    h.nHIMode = st && t ? 2 : t ? 1 : st ? 0 : 3;
+}
+
+bool prepareSystemWindowLaunch(int32_t systemID) {
+    const int32_t race = viewer();
+    if (race == 0) {
+        dialogs().message(kSelectRaceFirst);
+        return false;
+    }
+    if (!CheckForHI(race)) return false;
+    SetRaceHIValues(race);
+    auto& w = windowValues();
+    if (systemID > 0) w.nLaunchSystemID = systemID;
+    Recordset rs = dbVeltrane().openRecordset(
+        "SELECT TechLevel, SystemID, MaxSystem, MinSystem FROM Race WHERE RaceID = ?", {id(race)},
+        RecordsetType::Snapshot);
+    if (rs.eof()) {
+        dialogs().message(kRaceNotFoundLaunch);
+        return true;
+    }
+    if (w.nLaunchSystemID == 0 && rs["SystemID"].toLongOr(0) > 0) w.nLaunchSystemID = rs["SystemID"].toLongOr(0);
+    w.nRaceTechLevel = rs["TechLevel"].toLongOr(0);
+    w.nRaceMaxSystem = rs["MaxSystem"].toLongOr(0);
+    w.nRaceMinSystem = rs["MinSystem"].toLongOr(0);
+    return true;
+}
+
+// ---- Location picture -----------------------------------------------------------------------------
+
+std::vector<LocationDot> systemLocations(int32_t shownSystemID, double width, double height) {
+    Database& db = dbVeltrane();
+    struct Known {
+        int32_t system, control, x, y;
+    };
+    std::vector<Known> known;
+    {
+        Recordset rs = db.openRecordset("SELECT SystemID, ControlRaceID, Xcor, Ycor FROM RaceSysSurvey WHERE RaceID = ? "
+                                        "ORDER BY SystemID",
+                                        {id(viewer())}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            known.push_back({rs.field(0).toLongOr(0), rs.field(1).toLongOr(0), rs.field(2).toLongOr(0), rs.field(3).toLongOr(0)});
+    }
+    int32_t maxX = 0, maxY = 0;
+    for (const Known& k : known) {
+        maxX = std::max(maxX, k.x);
+        maxY = std::max(maxY, k.y);
+    }
+    // One scale serves both axes; an axis without extent leaves the other in charge, and with
+    // neither there is no picture to draw.
+    if (maxX <= 0 && maxY <= 0) return {};
+    const double sx = maxX > 0 ? width * 0.92 / maxX : 0;
+    const double sy = maxY > 0 ? height * 0.9 / maxY : 0;
+    const double scale = sx > 0 && sy > 0 ? std::min(sx, sy) : std::max(sx, sy);
+    const double offset = std::nearbyint(width * 0.04);
+    std::vector<std::pair<int32_t, int32_t>> colours;
+    {
+        Recordset rs = db.openRecordset("SELECT RaceID, Red, Green, Blue FROM Race WHERE GameID = ?",
+                                        {Variant(game().nGameID)}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            colours.emplace_back(rs.field(0).toLongOr(0),
+                                 rs.field(1).toLongOr(0) + 256 * rs.field(2).toLongOr(0) + 65536 * rs.field(3).toLongOr(0));
+    }
+    std::vector<LocationDot> dots;
+    for (const Known& k : known) {
+        LocationDot d{k.system, offset + scale * k.x, scale * k.y, -1, k.system == shownSystemID};
+        if (k.control > 0)
+            for (const auto& [race, colour] : colours)
+                if (race == k.control) {
+                    d.colour = colour;
+                    break;
+                }
+        dots.push_back(d);
+    }
+    return dots;
+}
+
+// ---- The model ------------------------------------------------------------------------------------
+
+SystemWindowModel::SystemWindowModel(SystemLayout layout) : gen(layout) {}
+
+std::string SystemWindowModel::caption(const std::string& designed) const {
+    std::string c = designed + ":    ";
+    c += windowValues().bNewRaceHomeSystem ? std::string("New Race") : logon().sDefaultRaceTitle;
+    c += "    Tolerances: ";
+    const auto& hi = habitability().RaceHI;
+    bool typeT = false;
+    for (int i = 1; i <= 10; ++i) typeT = typeT || hi[i] == 1;
+    if (typeT) {
+        c += "Type T (Hab Indexes ";
+        for (int i = 1; i <= 10; ++i)
+            if (hi[i] == 1) c += std::to_string(i) + " ";
+        c += ")";
+    }
+    if (hi[0] == 1) c += typeT ? " and ST Worlds" : " ST Worlds only";
+    if (logon().bSM) c += "      Spacemaster Viewing";
+    return c;
+}
+
+void SystemWindowModel::setNewRaceTolerances() {
+    auto& h = habitability();
+    for (int i = 0; i <= 10; ++i) h.RaceHI[i] = i >= 3 && i <= 7 ? 1 : 0;
+    h.nHIMode = 1;
+}
+
+std::vector<ListEntry> SystemWindowModel::systemList() const {
+    std::vector<ListEntry> out;
+    Recordset rs = dbVeltrane().openRecordset(
+        "SELECT s.SystemID, r.Name FROM System s JOIN RaceSysSurvey r ON r.SystemID = s.SystemID "
+        "WHERE s.GameID = ? AND r.RaceID = ? ORDER BY r.Name, s.SystemID",
+        {Variant(game().nGameID), id(viewer())}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(1).toTextOr(""), rs.field(0).toLongOr(0)});
+    return out;
+}
+
+int SystemWindowModel::takeSelectPosition(const std::vector<ListEntry>& systems) {
+    int pos = -1;
+    if (!state.sSelectSystemName.empty())
+        for (size_t i = 0; i < systems.size(); ++i)
+            if (systems[i].text == state.sSelectSystemName) pos = static_cast<int>(i);
+    state.sSelectSystemName.clear();
+    return pos;
+}
+
+SystemWindowModel::RaceLists SystemWindowModel::raceLists() const {
+    RaceLists out;
+    out.controlRaces.push_back({"No controlling race", 0});
+    const bool full = layout() == SystemLayout::Full;
+    Recordset rs = dbVeltrane().openRecordset(
+        std::string("SELECT RaceID, RaceName, RaceTitle FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY ") +
+            (full ? "RaceTitle" : "RaceName"),
+        {Variant(game().nGameID)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        out.controlRaces.push_back({rs.field(2).toTextOr(""), rs.field(0).toLongOr(0)});
+    Recordset names = dbVeltrane().openRecordset(
+        "SELECT RaceID, RaceName FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceName",
+        {Variant(game().nGameID)}, RecordsetType::Snapshot);
+    for (; !names.eof(); names.moveNext()) out.races.push_back({names.field(1).toTextOr(""), names.field(0).toLongOr(0)});
+    return out;
+}
+
+std::vector<ListEntry> SystemWindowModel::sectorList() const {
+    std::vector<ListEntry> out{{"No Sector", 0}};
+    Recordset rs = dbVeltrane().openRecordset(
+        "SELECT AdminCommandID, ACDescription FROM AdminCommand WHERE RaceID = ? AND Sector <> 0 ORDER BY AdminCommandID",
+        {id(viewer())}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(1).toTextOr(""), rs.field(0).toLongOr(0)});
+    return out;
+}
+
+int SystemWindowModel::storedICNStatus() const {
+    Variant v = dbVeltrane().scalar("SELECT ICNStatus FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
+                                    {id(viewer()), id(state.nSystemID)});
+    if (v.isEmpty() || v.isNull()) return -1;
+    const int s = v.toLongOr(-1);
+    return s >= 0 && s <= 5 ? s : -1;
+}
+
+SystemShown SystemWindowModel::show(int32_t systemID) {
+    SystemShown out;
+    Database& db = dbVeltrane();
+    Recordset sys = db.openRecordset(
+        "SELECT s.SystemID, s.SystemNumber, t.SystemTypeName, t.StarsPossible FROM System s "
+        "JOIN SystemType t ON t.SystemTypeID = s.SystemTypeID WHERE s.SystemID = ? AND s.GameID = ?",
+        {id(systemID), Variant(game().nGameID)}, RecordsetType::Snapshot);
+    if (sys.eof()) return out;
+    out.SystemID = sys.field(0).toLongOr(0);
+    out.SystemNumber = sys.field(1).toLongOr(0);
+    out.SystemTypeName = sys.field(2).toTextOr("");
+    out.StarsPossible = sys.field(3).toLongOr(0);
+    state.bSystemListClick = true;
+    state.bUpdatingDisplay = true;
+    Recordset sv = db.openRecordset(
+        "SELECT ICNStatus, SectorID, TurnDiscovered, ControlRaceID, HWPoints, NHWPoints, AstPoints, CHWPoints, "
+        "CNHWPoints, CAstPoints, DetailedPoints, RoughPoints, Probe, Xcor, Ycor FROM RaceSysSurvey "
+        "WHERE SystemID = ? AND RaceID = ?",
+        {id(out.SystemID), id(viewer())}, RecordsetType::Snapshot);
+    if (sv.eof()) {
+        state.bSystemListClick = false;
+        state.bUpdatingDisplay = false;
+        dialogs().message(kNoSurveyRecord);
+        return out;
+    }
+    out.surveyFound = true;
+    out.ICNStatus = sv["ICNStatus"].toLongOr(0);
+    out.SectorID = sv["SectorID"].toLongOr(0);
+    out.TurnDiscovered = sv["TurnDiscovered"].toLongOr(0);
+    out.ControlRaceID = sv["ControlRaceID"].toLongOr(0);
+    if (out.ControlRaceID != 0) {
+        Variant t = db.scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {id(out.ControlRaceID)});
+        if (!t.isEmpty()) out.controlRaceTitle = t.toTextOr("");
+    }
+    auto& s = state;
+    s.bHWSurveyed = sv["HWPoints"].toLongOr(0) == 50;
+    s.bNHWSurveyed = sv["NHWPoints"].toLongOr(0) == 50;
+    s.bAstSurveyed = sv["AstPoints"].toLongOr(0) == 50;
+    s.bCHWSurveyed = sv["CHWPoints"].toLongOr(0) == 50;
+    s.bCNHWSurveyed = sv["CNHWPoints"].toLongOr(0) == 50;
+    s.bCAstSurveyed = sv["CAstPoints"].toLongOr(0) == 50;
+    if (sv["DetailedPoints"].toLongOr(0) == 200) {
+        s.nWPSurveyLevel = 2;
+        out.warpPointCaption = "Detailed warp point survey completed";
+    } else if (sv["RoughPoints"].toLongOr(0) == 200) {
+        s.nWPSurveyLevel = 1;
+        out.warpPointCaption = "Rough warp point survey completed";
+    } else {
+        s.nWPSurveyLevel = 0;
+        out.warpPointCaption = "No warp point survey";
+    }
+    s.bProbed = sv["Probe"].toBoolOr(false);
+    s.nSystemID = out.SystemID;
+    s.nSystemNumber = out.SystemNumber;
+    s.nSystemXcor = sv["Xcor"].toLongOr(0);
+    s.nSystemYcor = sv["Ycor"].toLongOr(0);
+    out.fleets = fleetList();
+    out.warpPoints = warpPointRows(out.SystemID);
+    s.nStarCount = out.StarsPossible == 1 || out.StarsPossible == 2 ? out.StarsPossible : 0;
+    if (s.nStarCount > 0) {
+        Recordset st = db.openRecordset(
+            "SELECT st.StarID, t.StarTypeName, t.PlanetsPossible, st.CompanionDist, st.CompanionRad FROM Star st "
+            "JOIN StarType t ON t.StarTypeID = st.StarTypeID WHERE st.SystemID = ? ORDER BY st.CompanionDist, st.StarID "
+            "LIMIT ?",
+            {id(out.SystemID), Variant(s.nStarCount)}, RecordsetType::Snapshot);
+        for (; !st.eof(); st.moveNext()) {
+            StarShown star;
+            star.StarID = st.field(0).toLongOr(0);
+            star.StarTypeName = st.field(1).toTextOr("");
+            star.PlanetsPossible = st.field(2).toLongOr(0) == 1;
+            star.CompanionDist = st.field(3).toDoubleOr(0);
+            star.CompanionRad = st.field(4).toLongOr(0);
+            out.stars.push_back(std::move(star));
+        }
+        for (size_t i = 0; i < out.stars.size(); ++i)
+            if (out.stars[i].PlanetsPossible) out.stars[i].planets = planetRows(out.stars[i].StarID, i > 0);
+    }
+    s.bUpdatingDisplay = false;
+    s.bSystemListClick = false;
+    return out;
+}
+
+std::vector<GridRow> SystemWindowModel::planetRows(int32_t starID, bool companion) const {
+    const auto& s = state;
+    const bool hw = companion ? s.bCHWSurveyed : s.bHWSurveyed;
+    const bool nhw = companion ? s.bCNHWSurveyed : s.bNHWSurveyed;
+    const bool ast = companion ? s.bCAstSurveyed : s.bAstSurveyed;
+    std::vector<GridRow> rows;
+    Recordset rs = dbVeltrane().openRecordset(
+        "SELECT p.PlanetID, coalesce((SELECT n.PlanetName FROM PlanetName n WHERE n.PlanetID = p.PlanetID AND "
+        "n.RaceID = ?), p.Name), p.\"Type\", p.Distance, p.TwinDistance, p.Radian, p.TwinRadian, p.NumMoons, "
+        "p.HabIndex, p.RaceID, p.Population, p.Population2, e.Description, m.Description, e.Value, m.Value, "
+        "(SELECT r.RaceName FROM Race r WHERE r.RaceID = p.RaceID), "
+        "(SELECT coalesce(sum(mo.Population + mo.Population2), 0) FROM Moon mo WHERE mo.PlanetID = p.PlanetID) "
+        "FROM Planet p JOIN EnvValue e ON e.EnvValueID = p.EnvValueID JOIN MinContent m ON "
+        "m.MinContentID = p.MinContentID WHERE p.StarID = ? ORDER BY p.Distance, p.Name, p.PlanetID",
+        {id(viewer()), id(starID)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        GridRow r(12);
+        const std::string type = rs.field(2).toTextOr("");
+        r[0] = rs.field(1).toTextOr("");
+        r[6] = type;
+        const double twinD = rs.field(4).toDoubleOr(0), twinR = rs.field(6).toDoubleOr(0);
+        r[7] = NumberText(rs.field(3).toDoubleOr(0)) + (twinD != 0 ? " (" + NumberText(twinD) + ")" : "");
+        r[8] = NumberText(rs.field(5).toDoubleOr(0)) + (twinR != 0 ? " (" + NumberText(twinR) + ")" : "");
+        r[10] = companion ? NumberText(rs.field(7).toDoubleOr(0)) : signRoom(rs.field(7).toDoubleOr(0));
+        const double hi = rs.field(8).toDoubleOr(0);
+        r[9] = hi == 0 ? "N/A" : (type == "ST" || hw) ? signRoom(hi) : "?";
+        const bool gas = type == "G" || type == "I" || type == "V";
+        const int32_t race = rs.field(9).toLongOr(0);
+        if (s.bProbed) {
+            r[4] = race > 0 ? rs.field(16).toTextOr("") : "-";
+            if (gas) r[5] = "-";
+            else if (type == "Ast") r[5] = FixedText(std::nearbyint(rs.field(17).toDoubleOr(0)), 0);
+            else r[5] = NumberText(rs.field(10).toDoubleOr(0)) + (rs.field(11).toDoubleOr(0) > 0 ? "*" : "");
+        } else {
+            r[4] = gas || type == "Ast" ? "-" : "?";
+            r[5] = gas || type == "Ast" ? "-" : "?";
+        }
+        r[1] = rs.field(12).toTextOr("");
+        // Minerals of a body class show once the class is surveyed.
+        const bool known = type == "T" || type == "ST" ? hw : type == "O1" || type == "O2" ? nhw : type == "Ast" ? ast : true;
+        if (known) {
+            r[2] = rs.field(13).toTextOr("");
+            r[3] = signRoom(rs.field(14).toDoubleOr(0) * rs.field(15).toDoubleOr(0) / 100) + "%";
+        } else {
+            r[2] = "No Survey";
+            r[3] = "?";
+        }
+        r[11] = NumberText(rs.field(0).toLongOr(0));
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+std::vector<GridRow> SystemWindowModel::moonRows(int32_t planetID) const {
+    std::vector<GridRow> rows;
+    Recordset rs = dbVeltrane().openRecordset(
+        "SELECT mo.MoonID, coalesce((SELECT n.MoonName FROM MoonName n WHERE n.MoonID = mo.MoonID AND n.RaceID = ?), "
+        "mo.Name), e.Description, m.Description, e.Value, m.Value, (SELECT r.RaceName FROM Race r WHERE "
+        "r.RaceID = mo.RaceID), mo.Population, mo.\"Type\", mo.Distance, mo.Radian FROM Moon mo "
+        "LEFT JOIN EnvValue e ON e.EnvValueID = mo.EnvValueID LEFT JOIN MinContent m ON "
+        "m.MinContentID = mo.MinContentID WHERE mo.PlanetID = ? ORDER BY mo.Distance, mo.Radian, mo.MoonID",
+        {id(viewer()), id(planetID)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        GridRow r(10);
+        r[0] = rs.field(1).toTextOr("");
+        r[1] = rs.field(2).toTextOr("");
+        r[2] = rs.field(3).toTextOr("");
+        r[3] = signRoom(rs.field(4).toDoubleOr(0) * rs.field(5).toDoubleOr(0) / 100) + "%";
+        r[4] = rs.field(6).isNull() || rs.field(6).isEmpty() ? "-" : rs.field(6).toTextOr("-");
+        r[5] = NumberText(rs.field(7).toDoubleOr(0));
+        r[6] = rs.field(8).toTextOr("");
+        r[7] = NumberText(rs.field(9).toDoubleOr(0));
+        r[8] = NumberText(rs.field(10).toDoubleOr(0));
+        r[9] = NumberText(rs.field(0).toLongOr(0));
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+std::vector<GridRow> SystemWindowModel::warpPointRows(int32_t systemID) const {
+    std::vector<GridRow> rows;
+    Recordset rs = dbVeltrane().openRecordset(
+        "SELECT w.WarpPointID, s.Name, t.Name, t.Capacity, w.Distance, w.Radian, w.WPLink, "
+        "(SELECT r.Name FROM WarpPoint f JOIN RaceSysSurvey r ON r.SystemID = f.SystemID AND r.RaceID = ? "
+        "WHERE f.WarpPointID = w.WPLink) FROM WarpPoint w JOIN RaceWPSurvey s ON s.WarpPointID = w.WarpPointID "
+        "AND s.RaceID = ? AND s.Charted = 1 LEFT JOIN WarpPointType t ON t.WarpPointType = w.WarpPointType "
+        "WHERE w.SystemID = ? ORDER BY w.Distance, w.WarpPointID",
+        {id(viewer()), id(viewer()), id(systemID)}, RecordsetType::Snapshot);
+    int number = 0;
+    for (; !rs.eof() && number < kWarpPointRows; rs.moveNext()) {
+        ++number;
+        GridRow r(7);
+        const std::string name = rs.field(1).toTextOr("Unnamed");
+        r[0] = name == "Unnamed" ? std::to_string(number) : name;
+        r[1] = rs.field(2).toTextOr("");
+        r[2] = NumberText(rs.field(3).toDoubleOr(0));
+        r[3] = NumberText(rs.field(4).toDoubleOr(0));
+        r[4] = NumberText(rs.field(5).toDoubleOr(0));
+        const int32_t link = rs.field(6).toLongOr(0);
+        r[5] = link == 0 ? "Unexplored" : link < 0 ? "Black Hole" : rs.field(7).toTextOr("Unexplored");
+        r[6] = NumberText(rs.field(0).toLongOr(0));
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+std::vector<ListEntry> SystemWindowModel::fleetList() const {
+    std::vector<ListEntry> out;
+    Recordset rs = dbVeltrane().openRecordset(
+        "SELECT FleetID, FleetName FROM Fleet WHERE RaceID = ? AND SystemID = ? ORDER BY FleetName, FleetID",
+        {id(viewer()), id(state.nSystemID)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(1).toTextOr(""), rs.field(0).toLongOr(0)});
+    return out;
+}
+
+// ---- Side lists -----------------------------------------------------------------------------------
+
+namespace {
+
+bool surveyRowExists(int32_t systemID) {
+    return !dbVeltrane()
+                .scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(viewer()), id(systemID)})
+                .isEmpty();
+}
+
+void storeSurveyColumn(const char* column, int32_t value, int32_t systemID) {
+    // `column` comes from code only.
+    dbVeltrane().execute(std::string("UPDATE RaceSysSurvey SET ") + column + " = ? WHERE RaceID = ? AND SystemID = ?",
+                         {Variant(value), id(viewer()), id(systemID)});
+}
+
+// CalculateDistance: clock positions 1..12; -1 for a radian of 13 or more.
+int calculateDistance(int d1, int r1, int d2, int r2) {
+    if (r1 >= 13 || r2 >= 13) return -1;
+    const int k = std::abs(r1 - r2);
+    const double hi = std::max(d1, d2), lo = std::min(d1, d2);
+    double v = 0;
+    if (k == 0) v = hi - lo;
+    else if (k == 1 || k == 11) v = hi - lo + lo / 2;
+    else if (k == 2 || k == 10) v = hi;
+    else if (k == 3 || k == 9) v = hi - lo + 1.5 * lo;
+    else if (k >= 4 && k <= 8) v = hi + lo;
+    return static_cast<int>(std::nearbyint(v));
+}
+
+struct IcnNeed {
+    double cost = 0;
+    long buoys = 0, warpPoints = 0;
+};
+
+// CalculateICN over the viewing race's charted warp points of the system.
+IcnNeed calculateICN(int32_t systemID, int layout) {
+    struct Wp {
+        int distance, radian;
+    };
+    std::vector<Wp> wps;
+    Recordset rs = dbVeltrane().openRecordset(
+        "SELECT w.Distance, w.Radian FROM WarpPoint w JOIN RaceWPSurvey s ON s.WarpPointID = w.WarpPointID "
+        "AND s.RaceID = ? AND s.Charted = 1 WHERE w.SystemID = ? ORDER BY w.Distance DESC, w.WarpPointID",
+        {id(viewer()), id(systemID)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        wps.push_back({static_cast<int>(std::nearbyint(rs.field(0).toDoubleOr(0))),
+                       static_cast<int>(std::nearbyint(rs.field(1).toDoubleOr(0)))});
+    const long n = static_cast<long>(wps.size());
+    auto pairSum = [&](bool differingRadiansOnly) {
+        long sum = 0;
+        for (size_t i = 0; i < wps.size(); ++i)
+            for (size_t j = i + 1; j < wps.size(); ++j) {
+                if (differingRadiansOnly && wps[i].radian == wps[j].radian) continue;
+                sum += std::max(0, calculateDistance(wps[i].distance, wps[i].radian, wps[j].distance, wps[j].radian) - 2);
+            }
+        return sum;
+    };
+    IcnNeed r;
+    if (layout == 1) {
+        if (n == 1) return r;
+        const long s = pairSum(false);
+        r = {10.0 * s + 100.0 * n, s, n};
+        return r;
+    }
+    long s = 0;
+    int previous = 0;
+    for (const Wp& w : wps) {
+        if (w.radian != previous) s += w.distance - 2;
+        previous = w.radian;
+    }
+    r = {100.0 * n + 10.0 * s + 60, s + 6, n};
+    if (layout == 3) {
+        const long t = pairSum(true);
+        r.buoys += t;
+        r.cost += 10.0 * t;
+    }
+    return r;
+}
+
+}  // namespace
+
+bool SystemWindowModel::setControlRace(int32_t raceID) {
+    if (state.bUpdatingDisplay) return false;
+    bool stored = false;
+    const int32_t system = state.nSystemID;
+    runAction("cboControlRace", [&] {
+        if (!surveyRowExists(system)) return;
+        storeSurveyColumn("ControlRaceID", raceID, system);
+        stored = true;
+    });
+    return stored;
+}
+
+bool SystemWindowModel::setSector(int32_t sectorID) {
+    if (state.bSystemListClick) return false;
+    bool stored = false;
+    const int32_t system = state.nSystemID;
+    runAction("cboSector_Click", [&] {
+        if (!surveyRowExists(system)) {
+            dialogs().message(kNoSectorSurveyRow);
+            return;
+        }
+        storeSurveyColumn("SectorID", sectorID, system);
+        stored = true;
+    });
+    return stored;
+}
+
+bool SystemWindowModel::setICNStatus(int status, int& shownStatus) {
+    shownStatus = status;
+    if (state.bUpdatingDisplay) return false;
+    bool stored = false;
+    const int32_t system = state.nSystemID;
+    runAction("cboICN", [&] {
+        Database& db = dbVeltrane();
+        auto held = [&](int expend) {
+            return db.scalar("SELECT NumExpend FROM SystemItem WHERE RaceID = ? AND SystemID = ? AND ExpendID = ? "
+                             "ORDER BY SystemItemID LIMIT 1",
+                             {id(viewer()), id(system), Variant(expend)})
+                .toLongOr(0);
+        };
+        const long dsbc = held(6), dsbncd = held(29);
+        IcnNeed need;
+        if (status >= 2 && status <= 4) {
+            need = calculateICN(system, status - 1);
+            if (status == 2 && need.cost == 0) {
+                dialogs().message(kOneWarpPointOnly);
+                return;
+            }
+        }
+        bool go = true;
+        if (dsbncd < need.warpPoints || dsbc < need.buoys) {
+            std::string text = "There are insufficent communications buoys available in the system for this layout\r\n";
+            text += "You require " + std::to_string(need.buoys) + " DSB-c and " + std::to_string(need.warpPoints) +
+                    " DSB-ncd.\r\n";
+            text += "You have " + std::to_string(dsbc) + " DSB-c and " + std::to_string(dsbncd) + " DSB-ncd available.\r\n";
+            if (layout() == SystemLayout::Full)
+                text += "Cost of missing buoys: " +
+                        std::to_string(10 * need.buoys + 100 * need.warpPoints - 10 * dsbc - 100 * dsbncd) + " Mc\r\n";
+            text += "Do you want to change the ICN status of the system anyway?";
+            go = dialogs().yesNo(text);
+        }
+        if (!surveyRowExists(system)) return;
+        if (go) {
+            storeSurveyColumn("ICNStatus", status, system);
+            stored = true;
+        } else {
+            shownStatus = storedICNStatus();
+        }
+    });
+    return stored;
+}
+
+// ---- Notes ----------------------------------------------------------------------------------------
+
+std::string SystemWindowModel::openNotes(int32_t systemID) {
+    std::string text;
+    runAction("SystemNotes Form Load", [&] {
+        Database& db = dbVeltrane();
+        Variant v = db.scalar("SELECT Notes FROM SystemNotes WHERE RaceID = ? AND SystemID = ?",
+                              {id(viewer()), id(systemID)});
+        if (v.isEmpty())
+            db.execute("INSERT INTO SystemNotes (RaceID, SystemID) VALUES (?, ?)", {id(viewer()), id(systemID)});
+        else
+            text = v.toTextOr("");
+    });
+    return text;
+}
+
+bool SystemWindowModel::saveNotes(int32_t systemID, const std::string& text) {
+    return runAction("cmdSave", [&] {
+        dbVeltrane().execute("UPDATE SystemNotes SET Notes = ? WHERE RaceID = ? AND SystemID = ?",
+                             {Variant(text), id(viewer()), id(systemID)});
+    });
+}
+
+// ---- Print-out ------------------------------------------------------------------------------------
+
+std::vector<PrintLine> SystemWindowModel::printOut(
+    const PrintSource& src, const std::function<std::vector<GridRow>(int row, bool companion)>& moons) {
+    if (src.selectedSystem < 0) {
+        dialogs().message(kNoSystemSelected);
+        return {};
+    }
+    const bool withMoons = dialogs().yesNo(kIncludeMoonsQuestion);
+    const bool full = layout() == SystemLayout::Full;
+    std::vector<PrintLine> out;
+    auto empty = [&](bool bold) { out.push_back({bold, 12, 0, {}}); };
+    out.push_back({true, 15, 1000,
+                   {{1, src.systemName + "  (System " + src.systemNumber + ")    Viewed by " +
+                            logon().sDefaultRaceTitle}}});
+    empty(true);
+    out.push_back({true, 12, 0, {{1, "Primary: " + src.primaryType}}});
+    empty(true);
+    auto table = [&](const std::vector<GridRow>& rows, bool companion) {
+        PrintLine head{true, 12, 0, {{1, "Name"}}};
+        const std::vector<int> headTabs = full ? std::vector<int>{23, 38, 54, 65, 76, 90, 99}
+                                               : std::vector<int>{23, 38, 53, 64, 78};
+        const std::vector<std::string> headTexts{"Environment", "Min Content", "Value", "Race",
+                                                 "Population",  "Dist",        "Radian"};
+        for (size_t i = 0; i < headTabs.size(); ++i) head.cells.push_back({headTabs[i], headTexts[i]});
+        out.push_back(head);
+        const std::vector<int> cols = full ? std::vector<int>{0, 1, 2, 3, 4, 5, 7, 8} : std::vector<int>{0, 1, 2, 3, 4, 5};
+        const std::vector<int> tabs{1, 25, 42, 57, 69, 85, 97, 109};
+        auto cell = [](const GridRow& r, int c) { return c < static_cast<int>(r.size()) ? r[c] : std::string(); };
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const GridRow& r = rows[i];
+            if (cell(r, 0).empty()) break;
+            PrintLine line;
+            for (size_t c = 0; c < cols.size(); ++c) line.cells.push_back({tabs[c], cell(r, cols[c])});
+            out.push_back(line);
+            const double count = LeadingNumber(cell(r, 10));
+            if (!withMoons || count <= 0) continue;
+            const std::vector<GridRow> ms = moons(static_cast<int>(i) + 1, companion);
+            for (int m = 0; m < count && m < static_cast<int>(ms.size()); ++m) {
+                if (cell(ms[m], 0).empty()) break;
+                PrintLine ml;
+                std::vector<int> mtabs{5, 25, 42, 57, 69, 85, 97, 109};
+                for (size_t c = 0; c < cols.size(); ++c) ml.cells.push_back({mtabs[c], cell(ms[m], cols[c])});
+                out.push_back(ml);
+            }
+        }
+    };
+    if (src.primaryGridVisible) table(src.primaryRows, false);
+    empty(false);
+    if (src.companionVisible) {
+        out.push_back({true, 12, 0,
+                       {{1, "Companion: " + src.companionType + "      Distance: " + src.companionDist +
+                                "     Radian: " + src.companionRad}}});
+        empty(false);
+        if (src.companionGridVisible) table(src.companionRows, true);
+    }
+    empty(false);
+    out.push_back({true, 12, 0, {{1, "Warp Points"}}});
+    out.push_back({true, 12, 0, {{1, "Number"}, {12, "Type"}, {20, "Capacity"}, {30, "Distance"}, {41, "Radian"},
+                                 {51, "Destination"}}});
+    for (size_t i = 0; i < src.warpPoints.size() && i < static_cast<size_t>(kWarpPointRows); ++i) {
+        const GridRow& r = src.warpPoints[i];
+        if (r.empty() || r[0].empty()) break;
+        PrintLine line;
+        const int tabs[] = {4, 14, 24, 36, 46, 56};
+        for (int c = 0; c < 6; ++c) line.cells.push_back({tabs[c], c < static_cast<int>(r.size()) ? r[c] : ""});
+        out.push_back(line);
+    }
+    return out;
+}
+
+// ---- Generation commands ---------------------------------------------------------------------------
+
+void SystemWindowModel::syncShown() {
+    gen.shown = {state.nSystemID, state.nSystemNumber, state.nSystemXcor, state.nSystemYcor};
+}
+
+RunResult SystemWindowModel::newSystem() {
+    syncShown();
+    RunResult r;
+    runAction("cmdGenerate_Click", [&] { r = NewSystem(gen); });
+    return r;
+}
+
+RunResult SystemWindowModel::explore(int32_t warpPointID, const std::string& destination) {
+    syncShown();
+    RunResult r;
+    runAction("cmdExplore_Click", [&] { r = ExploreWarpPoint(gen, warpPointID, destination); });
+    return r;
+}
+
+bool SystemWindowModel::save(const std::string& name) {
+    bool ok = false;
+    runAction("cmdSave", [&] { ok = SaveGeneratedSystem(gen, name); });
+    if (ok) state.sSelectSystemName = name;
+    return ok;
+}
+
+bool SystemWindowModel::cancel() {
+    bool ok = false;
+    runAction("cmdDelete_Click", [&] { ok = CancelGeneratedSystem(gen); });
+    return ok;
+}
+
+}  // namespace vt

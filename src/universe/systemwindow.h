@@ -1,0 +1,228 @@
+#pragma once
+// The system window without its widgets: what both layouts of "System Display and Generation"
+// share. It reads one system as the default race knows it (type, survey, stars, planets, moons,
+// warp points, fleets), fills the lists, stores the race's choices of controlling race, sector
+// and ICN status, keeps the race's notes, lays out the print-out, and runs New System, Explore WP,
+// Save and Cancel through the generation code. The windows only show what it hands back and
+// apply its control settings by object name.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "universe/generation.h"
+
+namespace vt {
+
+// ---- View modes and star layouts ----------------------------------------------------------------
+
+enum class ViewMode { Generate = 1, Browse = 2, Empty = 3, System = 4 };
+enum class StarLayout { None = 0, Single = 1, Binary = 2, Hidden = 3 };
+
+enum class ControlProperty { Enabled, Visible };
+
+// One property of one control (by object name) as a view or switch leaves it.
+struct ControlSetting {
+    const char* control;
+    ControlProperty property;
+    bool value;
+};
+
+// The settings of a view mode (ButtonView), in table order. Controls a layout does not have are
+// skipped by the layout; a mode outside 1..4 gives none.
+std::vector<ControlSetting> buttonView(int viewMode);
+// The star fields of a star layout (ControlVisibility). The small-screen layout knows 0..2 and
+// only the star fields; the full-size layout also 3 and its system fields.
+std::vector<ControlSetting> controlVisibility(int starLayout, SystemLayout layout);
+// The population editing switch (AllowUpdate / PreventUpdate).
+std::vector<ControlSetting> allowUpdate();
+std::vector<ControlSetting> preventUpdate();
+
+// ---- Rows the window shows ----------------------------------------------------------------------
+
+struct ListEntry {
+    std::string text;
+    int32_t item = 0;
+};
+
+using GridRow = std::vector<std::string>;
+
+// Grid columns (SetUpPlanetaryGrid); the last column of each grid holds the row's key.
+const std::vector<std::string>& planetGridHeadings();
+const std::vector<std::string>& moonGridHeadings();
+std::vector<std::string> warpPointGridHeadings(SystemLayout layout);
+inline constexpr int kWarpPointRows = 15;
+
+// The ICN statuses, at the positions of their codes.
+const std::array<const char*, 6>& icnTexts();
+
+struct StarShown {
+    int32_t StarID = 0;
+    std::string StarTypeName;
+    bool PlanetsPossible = false;
+    double CompanionDist = 0;
+    int32_t CompanionRad = 0;
+    std::vector<GridRow> planets;  // filled when PlanetsPossible
+};
+
+// What a showing of a system reads.
+struct SystemShown {
+    int32_t SystemID = 0;
+    int32_t SystemNumber = 0;
+    std::string SystemTypeName;
+    int StarsPossible = 0;
+    bool surveyFound = false;  // the viewing race's survey row exists
+    int ICNStatus = 0;
+    int32_t SectorID = 0;
+    int32_t TurnDiscovered = 0;
+    int32_t ControlRaceID = 0;
+    std::optional<std::string> controlRaceTitle;  // nullopt: no controlling race, or its row is missing
+    std::string warpPointCaption;
+    std::vector<StarShown> stars;  // primary first
+    std::vector<GridRow> warpPoints;
+    std::vector<ListEntry> fleets;
+    bool blackHole() const { return SystemTypeName == "Black Hole"; }
+};
+
+// The window state of the shown system, shared by both layouts under these names.
+struct SystemWindowState {
+    int32_t nSystemID = 0;
+    int32_t nSystemNumber = 0;
+    int32_t nSystemXcor = 0, nSystemYcor = 0;
+    bool bHWSurveyed = false, bNHWSurveyed = false, bAstSurveyed = false;
+    bool bCHWSurveyed = false, bCNHWSurveyed = false, bCAstSurveyed = false;
+    int nWPSurveyLevel = 0;  // 0 none, 1 rough, 2 detailed
+    bool bProbed = false;
+    int nStarCount = 0;      // StarsPossible of the shown system
+    bool bUpdatingDisplay = false;   // the window fills its own controls: list handlers store nothing
+    bool bSystemListClick = false;   // a showing runs: the sector handler stores nothing
+    bool bPopulationUnchanged = true;
+    std::string sSelectSystemName;   // the entry the next system list fill selects
+    int nPreviousSystemIndex = 0;    // the list entry shown before Explore generated a system
+};
+
+inline const char* kNoSurveyRecord = "No race survey record in cboSystems_click";
+inline const char* kNoSystemSelected = "No system selected";
+inline const char* kIncludeMoonsQuestion = "Would you like to include moons in the print?";
+inline const char* kOneWarpPointOnly = "This system only has one Warp Point";
+inline const char* kNoSectorSurveyRow = "ERROR: Cannot find race system survey record";
+inline const char* kSelectRaceFirst = "Please select a default race before viewing systems";
+inline const char* kNoHomeworldInfo = "No Homeworld information set up. Check the Race window (F2)";
+inline const char* kRaceNotFoundLaunch = "ERROR: Race not found in LaunchSystemWindow";
+
+// ---- Race checks of the openers ----------------------------------------------------------------
+
+// True when the race has a habitability value set; otherwise says so and returns false.
+bool CheckForHI(int32_t raceID);
+// Loads the race's habitability values into habitability() (RaceHI, nHIMode).
+void SetRaceHIValues(int32_t raceID);
+// The checks and hand-over values of opening the system window for the default race: false when
+// it must not open (a message was shown). Sets windowValues().nLaunchSystemID to the race's home
+// system when no system was asked for.
+bool prepareSystemWindowLaunch(int32_t systemID);
+
+// ---- Print-out --------------------------------------------------------------------------------
+
+// One printed line: texts at tab columns (column 1 is the line's start), counted in average
+// character widths of the line's font.
+struct PrintCell {
+    int tab = 1;
+    std::string text;
+};
+struct PrintLine {
+    bool bold = false;
+    int pointSize = 12;
+    int indentTwips = 0;
+    std::vector<PrintCell> cells;  // empty: an empty line
+};
+
+// ---- Location picture ----------------------------------------------------------------------------
+
+struct LocationDot {
+    int32_t SystemID = 0;
+    double x = 0, y = 0;  // twips within the picture
+    int32_t colour = -1;  // RGB of the controlling race (red lowest); -1 the picture's foreground
+    bool ringed = false;  // the shown system
+};
+// The dots of the systems the default race knows, scaled into a picture of the given size.
+// Nothing is drawn when the race knows no system or every one lies at 0,0 (no scale exists).
+std::vector<LocationDot> systemLocations(int32_t shownSystemID, double width, double height);
+
+// ---- The model --------------------------------------------------------------------------------
+
+class SystemWindowModel {
+public:
+    explicit SystemWindowModel(SystemLayout layout);
+
+    SystemLayout layout() const { return gen.layout(); }
+    SystemWindowState state;
+    SystemGenerator gen;
+
+    bool generating() const { return gen.bGeneratingSystem; }
+
+    // The caption built once per opening: the designed caption, the race, its tolerances and the
+    // Space Master mark.
+    std::string caption(const std::string& designed) const;
+    // A new race's home system: the default tolerances (T worlds of indexes 3 to 7).
+    static void setNewRaceTolerances();
+
+    // The lists (PopulateSystemList, PopulateRaceList, PopulateSectors, PopulateICNList).
+    std::vector<ListEntry> systemList() const;
+    // The entry PopulateSystemList selects: the last exactly equal to sSelectSystemName, else -1;
+    // clears sSelectSystemName.
+    int takeSelectPosition(const std::vector<ListEntry>& systems);
+    struct RaceLists {
+        std::vector<ListEntry> races;         // cboRace, cboRace2
+        std::vector<ListEntry> controlRaces;  // cboControlRace, "No controlling race" first
+    };
+    RaceLists raceLists() const;
+    std::vector<ListEntry> sectorList() const;
+    // The stored status of the shown system; -1 when none (no row, or a value outside 0..5).
+    int storedICNStatus() const;
+
+    // The showing of a system (cboSystems.Click): reads it and sets the window state. Shows the
+    // missing survey row's message and returns a result with surveyFound false.
+    SystemShown show(int32_t systemID);
+    // Planet rows of one star (DisplayPlanets) with the state's survey flags.
+    std::vector<GridRow> planetRows(int32_t starID, bool companion) const;
+    // Moons of a planet, or the asteroids of a belt.
+    std::vector<GridRow> moonRows(int32_t planetID) const;
+    std::vector<GridRow> warpPointRows(int32_t systemID) const;
+    std::vector<ListEntry> fleetList() const;
+
+    // The three side lists; each stores at once (runs its own action). Returns false when
+    // nothing was stored.
+    bool setControlRace(int32_t raceID);
+    bool setSector(int32_t sectorID);
+    // The ICN status with its buoy check; on a refusal `shownStatus` is what the list shows.
+    bool setICNStatus(int status, int& shownStatus);
+
+    // Notes of the default race on a system.
+    std::string openNotes(int32_t systemID);  // adds the empty row when missing
+    bool saveNotes(int32_t systemID, const std::string& text);
+
+    // The print-out of what the window shows; `moons(planetRow, companion)` gives the moon rows
+    // of a planet row (the window reselects it). Empty when nothing is printed.
+    struct PrintSource {
+        int selectedSystem = -1;
+        std::string systemName, systemNumber, primaryType;
+        bool primaryGridVisible = false, companionVisible = false, companionGridVisible = false;
+        std::string companionType, companionDist, companionRad;
+        std::vector<GridRow> primaryRows, companionRows, warpPoints;
+    };
+    std::vector<PrintLine> printOut(const PrintSource& src,
+                                    const std::function<std::vector<GridRow>(int row, bool companion)>& moons);
+
+    // Commands of the generation run: the generator learns the shown system first.
+    RunResult newSystem();
+    RunResult explore(int32_t warpPointID, const std::string& destination);
+    bool save(const std::string& name);
+    bool cancel();
+
+private:
+    void syncShown();
+};
+
+}  // namespace vt

@@ -1,0 +1,31 @@
+#pragma once
+// "System Notes": the default race's note on the system the system window shows.
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class frmSystemNotes;
+}
+
+namespace vt {
+class SystemWindowModel;
+}
+
+namespace vt::ui {
+
+class frmSystemNotes : public QDialog {
+    Q_OBJECT
+public:
+    frmSystemNotes(SystemWindowModel& model, int32_t systemID, QWidget* parent = nullptr);
+    ~frmSystemNotes() override;
+
+protected:
+    void done(int r) override;
+
+private:
+    std::unique_ptr<Ui::frmSystemNotes> ui_;
+    SystemWindowModel& model_;
+    int32_t systemID_;
+};
+
+}  // namespace vt::ui

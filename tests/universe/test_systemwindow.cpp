@@ -1,0 +1,436 @@
+// The small-screen system window offscreen: showing a generated system, New System in a
+// controlled run answered through frmOptions, Save and Cancel, the side lists, notes, the
+// print-out and the opening; and the shared switches and location dots of the model.
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+
+#include "core/dice.h"
+#include "core/services.h"
+#include "core/ui/mainmenu.h"
+#include "gen_support.h"
+#include "reports/engine.h"
+#include "support/widgets.h"
+#include "universe/systemwindow.h"
+#include "universe/ui/frmOptions.h"
+#include "universe/ui/frmSystem.h"
+#include "universe/ui/frmSystemNotes.h"
+
+namespace vt::test {
+namespace {
+
+OpenArgs onSystem(long id) {
+    OpenArgs a;
+    a.systemID = id;
+    return a;
+}
+
+QString cell(const QTableWidget* g, int row, int col) {
+    const auto* it = g->item(row, col);
+    return it ? it->text() : QString();
+}
+
+int filledRows(const QTableWidget* g) {
+    int n = 0;
+    while (n < g->rowCount() && !cell(g, n, 0).isEmpty()) ++n;
+    return n;
+}
+
+QStringList headings(const QTableWidget* g) {
+    QStringList h;
+    for (int c = 0; c < g->columnCount(); ++c) h << g->horizontalHeaderItem(c)->text();
+    return h;
+}
+
+class SystemWindowTest : public GenTest {
+protected:
+    void SetUp() override {
+        GenTest::SetUp();
+        logon().sDefaultRaceTitle = "Humans";
+        db().execute("update Race set RaceName = 'Humans' where RaceID = ?", {Variant(raceID)});
+        resetServices();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "frmSystem") delete w;
+        resetServices();
+        GenTest::TearDown();
+    }
+    // A random, fully surveyed system saved under `name`.
+    int32_t generated(const std::string& name) {
+        SystemGenerator g(SystemLayout::Small);
+        dlg.answers = {Answer::No, Answer::Yes};
+        RunResult r = NewSystem(g);
+        EXPECT_EQ(r.outcome, RunOutcome::Generated);
+        EXPECT_TRUE(SaveGeneratedSystem(g, name));
+        plan = g.plan();
+        return r.systemID;
+    }
+    SystemPlan plan;
+};
+
+TEST_F(SystemWindowTest, OpensOnAGeneratedSystemWithItsGridsAndCaptions) {
+    dice::seed(11);
+    const int32_t id = generated("Kethra");
+    habitability().RaceHI[4] = habitability().RaceHI[5] = 1;
+    habitability().RaceHI[0] = 1;
+    ui::frmSystem w(onSystem(id));
+    EXPECT_EQ(w.windowTitle().toStdString(),
+              "System Display and Generation:    Humans    Tolerances: Type T (Hab Indexes 4 5 ) and ST Worlds      "
+              "Spacemaster Viewing");
+    auto* systems = child<QComboBox>(w, "cboSystems");
+    EXPECT_EQ(systems->currentText(), "Kethra");
+    EXPECT_EQ(child<QLineEdit>(w, "txtSystemID")->text().toInt(), plan.SystemNumber);
+    EXPECT_FALSE(child<QLineEdit>(w, "txtSystemType")->text().isEmpty());
+    EXPECT_EQ(w.model().state.nSystemID, id);
+    EXPECT_EQ(w.model().state.nWPSurveyLevel, 2);
+    EXPECT_TRUE(w.model().state.bHWSurveyed);
+
+    auto* primary = child<QTableWidget>(w, "grdPrimaryPlanets");
+    EXPECT_EQ(headings(primary), QStringList({"Name", "Environment", "Min Content", "Value", "Race", "Pop", "Type",
+                                              "Dist", "Rad", "HI", "Moons", "ID"}));
+    EXPECT_TRUE(primary->isColumnHidden(11));
+    auto* wps = child<QTableWidget>(w, "grdWarpPoints");
+    EXPECT_EQ(headings(wps), QStringList({"Name", "Type", "Cap", "Dist", "Rad", "Destination", "ID"}));
+    EXPECT_EQ(filledRows(wps), static_cast<int>(plan.warpPoints.size()));
+    if (!plan.warpPoints.empty()) {
+        EXPECT_EQ(cell(wps, 0, 5), "Unexplored");
+    }
+    EXPECT_EQ(child<QLabel>(w, "lblWP")->text(), "Detailed warp point survey completed");
+
+    const bool twoStars = plan.stars.size() == 2;
+    EXPECT_EQ(child<QLineEdit>(w, "txtCompanionType")->isVisibleTo(&w), twoStars);
+    ASSERT_FALSE(plan.stars.empty());
+    if (!primary->isHidden()) {
+        EXPECT_EQ(filledRows(primary), static_cast<int>(plan.stars[0].planets.size()));
+        // The rows are in order of distance, under the planets' names.
+        std::vector<PlanetPlan> ps = plan.stars[0].planets;
+        std::stable_sort(ps.begin(), ps.end(), [](auto& a, auto& b) { return a.Distance < b.Distance; });
+        if (!ps.empty()) {
+            EXPECT_EQ(cell(primary, 0, 6).toStdString(), ps[0].Type);
+        }
+    }
+    // Browse controls after a showing: generation controls hidden, commands of later parts greyed.
+    EXPECT_FALSE(child<QPushButton>(w, "cmdSave")->isVisibleTo(&w));
+    EXPECT_TRUE(child<QPushButton>(w, "cmdGenerate")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(w, "cmdNotes")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(w, "cmdPrint")->isEnabled());
+    for (const char* later : {"cmdItems", "cmdMap", "cmdTime", "cmdRename", "cmdDeleteSystem", "cmdPlanet"})
+        EXPECT_FALSE(child<QPushButton>(w, later)->isEnabled()) << later;
+}
+
+TEST_F(SystemWindowTest, WithoutALaunchSystemTheWindowIsEmpty) {
+    addSystem(3, 4, true, "Beta");
+    ui::frmSystem w;
+    EXPECT_EQ(items(child<QComboBox>(w, "cboSystems")), QStringList({"Beta"}));
+    EXPECT_EQ(child<QComboBox>(w, "cboSystems")->currentIndex(), -1);
+    EXPECT_FALSE(child<QTableWidget>(w, "grdPrimaryPlanets")->isVisibleTo(&w));
+    EXPECT_FALSE(child<QComboBox>(w, "cboICN")->isVisibleTo(&w));
+    EXPECT_TRUE(child<QPushButton>(w, "cmdGenerate")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(w, "cmdNotes")->isEnabled());
+    EXPECT_EQ(items(child<QComboBox>(w, "cboICN")).size(), 6);
+    EXPECT_EQ(child<QComboBox>(w, "cboControlRace")->itemText(0), "No controlling race");
+    EXPECT_EQ(child<QComboBox>(w, "cboSector")->itemText(0), "No Sector");
+    // Apostrophes and opening parentheses never reach the window's text boxes.
+    auto* name = child<QLineEdit>(w, "txtSystemName");
+    QTest::keyClicks(name, "O'Neil (b)");
+    EXPECT_EQ(name->text(), "ONeil b)");
+    // A survey row missing: the message, and only type and number change.
+    const int32_t unknown = addSystem(9, 4, false);
+    insert("RaceSysSurvey", {{"RaceID", raceID + 100}, {"SystemID", unknown}, {"Name", "Alpha"}});
+    EXPECT_EQ(w.model().show(unknown).surveyFound, false);
+    EXPECT_EQ(dlg.messages().back(), kNoSurveyRecord);
+}
+
+// Answers every frmOptions that opens: the system number typed, the type picked, the rest left to
+// "All Random".
+struct OptionsAnswerer {
+    std::vector<QString> captions;
+    QTimer timer;
+    OptionsAnswerer() {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* d = qobject_cast<ui::frmOptions*>(QApplication::activeModalWidget());
+            if (!d) return;
+            captions.push_back(d->windowTitle());
+            if (d->windowTitle() == "Select system number") {
+                child<QLineEdit>(*d, "txtOption")->setText("17");
+                click(*d, "cmdSelect");
+            } else if (auto* list = d->findChild<QComboBox*>("cboOptions"); list && list->isVisibleTo(d) &&
+                                                                            captions.size() == 2) {
+                list->setCurrentIndex(list->findData(3));
+                click(*d, "cmdSelect");
+            } else {
+                click(*d, "cmdAllRandom");
+            }
+        });
+        timer.start();
+    }
+};
+
+TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
+    dice::seed(5);
+    const int32_t home = addSystem(2, 4, true, "Home");
+    ui::frmSystem w(onSystem(home));
+    {
+        OptionsAnswerer answers;
+        dlg.answers = {Answer::Yes, Answer::No};  // controlled; not fully surveyed
+        click(w, "cmdGenerate");
+        ASSERT_GE(answers.captions.size(), 3u);
+        EXPECT_EQ(answers.captions[0], "Select system number");
+    }
+    const int32_t made = w.model().gen.nNewSystemID;
+    ASSERT_GT(made, 0);
+    EXPECT_EQ(w.model().gen.plan().SystemNumber, 17);
+    EXPECT_EQ(w.model().gen.plan().SystemTypeID, 3);
+    // The generation view: only Save and Cancel end it.
+    auto* name = child<QLineEdit>(w, "txtSystemName");
+    EXPECT_TRUE(name->isVisibleTo(&w));
+    EXPECT_FALSE(child<QComboBox>(w, "cboSystems")->isVisibleTo(&w));
+    EXPECT_TRUE(child<QPushButton>(w, "cmdSave")->isVisibleTo(&w));
+    EXPECT_FALSE(child<QPushButton>(w, "cmdClose")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(w, "cmdGenerate")->isEnabled());
+    EXPECT_EQ(name->text().toStdString(), "System 17");
+    EXPECT_EQ(child<QLineEdit>(w, "txtSystemID")->text(), "17");
+
+    // An empty name is refused; a name kept saves and shows the system in the list.
+    name->clear();
+    click(w, "cmdSave");
+    EXPECT_EQ(dlg.messages().back(), kEnterSystemName);
+    EXPECT_TRUE(child<QPushButton>(w, "cmdSave")->isVisibleTo(&w));
+    name->setText("Home");
+    click(w, "cmdSave");
+    EXPECT_EQ(dlg.messages().back(), kSystemNameExists);
+    name->setText("Nova");
+    click(w, "cmdSave");
+    EXPECT_FALSE(child<QPushButton>(w, "cmdSave")->isVisibleTo(&w));
+    EXPECT_EQ(child<QComboBox>(w, "cboSystems")->currentText(), "Nova");
+    EXPECT_EQ(w.model().state.nSystemID, made);
+    EXPECT_TRUE(child<QPushButton>(w, "cmdClose")->isEnabled());
+    EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {Variant(made)}).toText(), "Nova");
+
+    // A second run, cancelled: every row goes and the window browses the system it came from.
+    w.MoveToSystem(home);
+    dlg.answers = {Answer::No, Answer::No};
+    click(w, "cmdGenerate");
+    const int32_t second = w.model().gen.nNewSystemID;
+    ASSERT_GT(second, 0);
+    ASSERT_NE(second, made);
+    dlg.answers = {Answer::No};
+    click(w, "cmdDelete");
+    EXPECT_GT(count("select count(*) from System where SystemID = ?", {Variant(second)}), 0);
+    dlg.answers = {Answer::Yes};
+    click(w, "cmdDelete");
+    EXPECT_EQ(count("select count(*) from System where SystemID = ?", {Variant(second)}), 0);
+    EXPECT_EQ(count("select count(*) from Star where SystemID = ?", {Variant(second)}), 0);
+    EXPECT_EQ(count("select count(*) from WarpPoint where SystemID = ?", {Variant(second)}), 0);
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey where SystemID = ?", {Variant(second)}), 0);
+    EXPECT_FALSE(child<QPushButton>(w, "cmdDelete")->isVisibleTo(&w));
+    EXPECT_TRUE(child<QComboBox>(w, "cboSystems")->isVisibleTo(&w));
+    EXPECT_EQ(items(child<QComboBox>(w, "cboSystems")), QStringList({"Home", "Nova"}));
+    EXPECT_EQ(w.model().state.nSystemID, home);
+}
+
+TEST_F(SystemWindowTest, SideListsStoreTheRacesChoices) {
+    const int32_t sys = addSystem(4, 4, true, "Gamma");
+    const auto other = insert("Race", {{"GameID", gameID}, {"RaceName", "Avar"}, {"RaceTitle", "Zeta Empire"}});
+    insert("Race", {{"GameID", gameID}, {"RaceName", "Bel"}, {"RaceTitle", "Alpha League"}});
+    const auto sector = insert("AdminCommand", {{"RaceID", raceID}, {"Sector", 1}, {"ACDescription", "Rim"}});
+    addWarpPoint(sys, 0, true, 10, 1);
+    ui::frmSystem w(onSystem(sys));
+    auto* control = child<QComboBox>(w, "cboControlRace");
+    EXPECT_EQ(items(control), QStringList({"No controlling race", "Zeta Empire", "Alpha League", "Humans"}));
+    control->setCurrentIndex(1);
+    emit control->activated(1);
+    EXPECT_EQ(db().scalar("select ControlRaceID from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), other);
+    auto* sectors = child<QComboBox>(w, "cboSector");
+    sectors->setCurrentIndex(1);
+    emit sectors->activated(1);
+    EXPECT_EQ(db().scalar("select SectorID from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), sector);
+
+    // ICN: one charted warp point cannot be linked to another; via the star needs buoys.
+    auto* icn = child<QComboBox>(w, "cboICN");
+    icn->setCurrentIndex(2);
+    emit icn->activated(2);
+    EXPECT_EQ(dlg.messages().back(), kOneWarpPointOnly);
+    icn->setCurrentIndex(3);
+    dlg.answers = {Answer::No};
+    emit icn->activated(3);
+    EXPECT_TRUE(dlg.sawText("You require 14 DSB-c and 1 DSB-ncd."));
+    EXPECT_EQ(icn->currentIndex(), 0);
+    insert("SystemItem", {{"RaceID", raceID}, {"SystemID", sys}, {"ExpendID", 6}, {"NumExpend", 14}});
+    insert("SystemItem", {{"RaceID", raceID}, {"SystemID", sys}, {"ExpendID", 29}, {"NumExpend", 1}});
+    dlg.clear();
+    icn->setCurrentIndex(3);
+    emit icn->activated(3);
+    EXPECT_TRUE(dlg.shown.empty());
+    EXPECT_EQ(db().scalar("select ICNStatus from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), 3);
+
+    // Showing the system again selects the stored entries and stores nothing.
+    w.MoveToSystem(sys);
+    EXPECT_EQ(control->currentIndex(), 1);
+    EXPECT_EQ(sectors->currentText(), "Rim");
+    EXPECT_EQ(icn->currentText(), "Via Star");
+}
+
+TEST_F(SystemWindowTest, NotesAreTheDefaultRacesOwn) {
+    const int32_t sys = addSystem(4, 4, true, "Gamma");
+    insert("SystemNotes", {{"RaceID", raceID + 1}, {"SystemID", sys}, {"Notes", "theirs"}});
+    SystemWindowModel model(SystemLayout::Small);
+    {
+        ui::frmSystemNotes notes(model, sys);
+        EXPECT_EQ(notes.windowTitle(), "System Notes");
+        EXPECT_TRUE(child<QPlainTextEdit>(notes, "txtNotes")->toPlainText().isEmpty());
+        click(notes, "cmdCancel");
+    }
+    EXPECT_EQ(count("select count(*) from SystemNotes where RaceID = ? and SystemID = ?", {Variant(raceID), Variant(sys)}),
+              1);
+    {
+        ui::frmSystemNotes notes(model, sys);
+        child<QPlainTextEdit>(notes, "txtNotes")->setPlainText("Nebula (dense) isn't charted");
+        click(notes, "cmdSave");
+    }
+    EXPECT_EQ(db().scalar("select Notes from SystemNotes where RaceID = ? and SystemID = ?", {Variant(raceID), Variant(sys)})
+                  .toText(),
+              "Nebula (dense) isn't charted");
+    EXPECT_EQ(count("select count(*) from SystemNotes where SystemID = ?", {Variant(sys)}), 2);
+}
+
+struct RecordingOutput : reports::ReportOutput {
+    QString text;
+    int calls = 0;
+    int deliver(QTextDocument& doc, const reports::Layout&, const std::string&, reports::Destination) override {
+        ++calls;
+        text = doc.toPlainText();
+        return 0;
+    }
+};
+
+TEST_F(SystemWindowTest, PrintOutCopiesWhatTheWindowShows) {
+    dice::seed(3);
+    const int32_t id = generated("Kethra");
+    RecordingOutput out;
+    reports::setReportOutput(&out);
+    {
+        ui::frmSystem empty;
+        click(empty, "cmdPrint");  // greyed in the empty view
+        EXPECT_EQ(out.calls, 0);
+    }
+    ui::frmSystem w(onSystem(id));
+    dlg.answers = {Answer::Yes};
+    click(w, "cmdPrint");
+    reports::setReportOutput(nullptr);
+    ASSERT_EQ(out.calls, 1);
+    EXPECT_TRUE(dlg.sawText(kIncludeMoonsQuestion));
+    const QStringList lines = out.text.split('\n');
+    EXPECT_EQ(lines[0], QString("Kethra  (System %1)    Viewed by Humans").arg(plan.SystemNumber));
+    EXPECT_TRUE(lines.contains("Primary: " + child<QLineEdit>(w, "txtPrimaryType")->text()));
+    EXPECT_TRUE(lines.contains("Warp Points"));
+    EXPECT_TRUE(lines.contains("Number\tType\tCapacity\tDistance\tRadian\tDestination"));
+    // One line per warp point after the heading, and every moon under its planet.
+    const int wpHead = lines.indexOf("Number\tType\tCapacity\tDistance\tRadian\tDestination");
+    EXPECT_EQ(lines.size() - wpHead - 1, static_cast<int>(plan.warpPoints.size()));
+    size_t moons = 0, planets = 0;
+    for (const auto& s : plan.stars)
+        for (const auto& p : s.planets) {
+            ++planets;
+            if (p.NumMoons > 0) moons += std::min<size_t>(p.NumMoons, p.moons.size());
+        }
+    int bodyLines = 0;
+    for (int i = 0; i < wpHead; ++i)
+        if (lines[i].count('\t') >= 5 && !lines[i].startsWith("Name")) ++bodyLines;
+    EXPECT_EQ(bodyLines, static_cast<int>(planets + moons));
+}
+
+TEST_F(SystemWindowTest, LaunchChecksTheRaceAndOpensOnTheHomeSystem) {
+    ui::installWindow("frmSystem", [](const OpenArgs& a) -> QWidget* { return new ui::frmSystem(a); });
+    logon().nDefaultRaceID = 0;
+    ui::LaunchSystemWindow({});
+    EXPECT_EQ(dlg.messages().back(), kSelectRaceFirst);
+    logon().nDefaultRaceID = raceID;
+    ui::LaunchSystemWindow({});
+    EXPECT_EQ(dlg.messages().back(), kNoHomeworldInfo);
+    EXPECT_FALSE(windowFlags().bSystemWindowOpen);
+
+    const int32_t home = addSystem(6, 4, true, "Home");
+    db().execute("update Race set HI4 = 1, SystemID = ? where RaceID = ?", {Variant(home), Variant(raceID)});
+    ui::LaunchSystemWindow({});
+    ui::frmSystem* w = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == "frmSystem") w = qobject_cast<ui::frmSystem*>(t);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(windowFlags().bSystemWindowOpen);
+    EXPECT_EQ(w->model().state.nSystemID, home);
+    EXPECT_EQ(habitability().nHIMode, 1);
+    EXPECT_EQ(windowValues().nLaunchSystemID, 0);
+    // Open already: brought to another system.
+    const int32_t other = addSystem(7, 4, true, "Other");
+    ui::LaunchSystemWindow(onSystem(other));  // not in its list yet: it stays
+    EXPECT_EQ(w->model().state.nSystemID, home);
+    EXPECT_EQ(windowValues().nLaunchSystemID, 0);
+    w->close();
+    EXPECT_FALSE(windowFlags().bSystemWindowOpen);
+}
+
+// ---- The model alone ----------------------------------------------------------------------------
+
+TEST(SystemWindowSwitches, ViewModesAndStarLayouts) {
+    EXPECT_TRUE(buttonView(0).empty());
+    EXPECT_TRUE(buttonView(5).empty());
+    auto value = [](const std::vector<ControlSetting>& s, const char* name) -> int {
+        for (const auto& c : s)
+            if (std::string(c.control) == name) return c.value ? 1 : 0;
+        return -1;
+    };
+    EXPECT_EQ(value(buttonView(1), "cmdClose"), 0);
+    EXPECT_EQ(value(buttonView(4), "cmdClose"), -1);  // the system view leaves it
+    EXPECT_EQ(value(buttonView(1), "cmdAstColony"), 0);
+    EXPECT_EQ(value(buttonView(2), "cmdAstColony"), -1);
+    EXPECT_EQ(value(buttonView(2), "cmdSurvey"), 1);
+    EXPECT_EQ(value(buttonView(4), "cmdSurvey"), -1);
+    for (int m = 1; m <= 4; ++m) EXPECT_EQ(value(buttonView(m), "cmdPlanet"), 0);
+    EXPECT_TRUE(controlVisibility(3, SystemLayout::Small).empty());
+    EXPECT_EQ(value(controlVisibility(3, SystemLayout::Full), "fmAddSysInfo"), 0);
+    EXPECT_EQ(value(controlVisibility(0, SystemLayout::Full), "grdWarpPoints"), 1);
+    EXPECT_EQ(value(controlVisibility(1, SystemLayout::Small), "txtCompanionType"), 0);
+    EXPECT_EQ(value(controlVisibility(2, SystemLayout::Small), "grdCompanionPlanets"), 1);
+    EXPECT_EQ(value(controlVisibility(1, SystemLayout::Small), "PlanetFrame"), -1);
+    EXPECT_EQ(value(preventUpdate(), "cmdAstColony"), 0);
+    EXPECT_EQ(value(allowUpdate(), "cmdAstColony"), -1);
+}
+
+TEST_F(SystemWindowTest, LocationDotsScaleAndNeverDivideByZero) {
+    EXPECT_TRUE(systemLocations(0, 5700, 3800).empty());  // no known system
+    const int32_t a = addSystem(1, 4, true, "A");
+    const int32_t b = addSystem(2, 4, true, "B");
+    db().execute("update RaceSysSurvey set Xcor = 0, Ycor = 0");
+    EXPECT_TRUE(systemLocations(a, 5700, 3800).empty());  // all at 0,0
+    db().execute("update RaceSysSurvey set Xcor = 10000, Ycor = 5000, ControlRaceID = ? where SystemID = ?",
+                 {Variant(raceID), Variant(b)});
+    db().execute("update Race set Red = 255, Green = 0, Blue = 16 where RaceID = ?", {Variant(raceID)});
+    auto dots = systemLocations(b, 5700, 3800);
+    ASSERT_EQ(dots.size(), 2u);
+    EXPECT_DOUBLE_EQ(dots[0].x, 228);
+    EXPECT_DOUBLE_EQ(dots[0].y, 0);
+    EXPECT_EQ(dots[0].colour, -1);
+    EXPECT_FALSE(dots[0].ringed);
+    EXPECT_NEAR(dots[1].x, 5472, 0.01);
+    EXPECT_NEAR(dots[1].y, 2622, 0.01);
+    EXPECT_EQ(dots[1].colour, 255 + 65536 * 16);
+    EXPECT_TRUE(dots[1].ringed);
+    // One axis without extent leaves the other in charge.
+    db().execute("update RaceSysSurvey set Ycor = 0");
+    dots = systemLocations(b, 5700, 3800);
+    EXPECT_NEAR(dots[1].x, 5472, 0.01);
+}
+
+}  // namespace
+}  // namespace vt::test
