@@ -11,6 +11,7 @@
 #include "core/db/recordset.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "universe/habitability.h"
 
 namespace vt {
 
@@ -160,39 +161,6 @@ const std::array<const char*, 6>& icnTexts() {
 
 // ---- Openers' checks ------------------------------------------------------------------------------
 
-namespace {
-
-bool readHI(int32_t raceID, std::array<long, 11>& hi) {
-    Recordset rs = dbVeltrane().openRecordset(
-        "SELECT HI0, HI1, HI2, HI3, HI4, HI5, HI6, HI7, HI8, HI9, HI10 FROM Race WHERE RaceID = ?", {id(raceID)},
-        RecordsetType::Snapshot);
-    if (rs.eof()) return false;
-    for (int i = 0; i <= 10; ++i) hi[i] = rs.field(i).toLongOr(0);
-    return true;
-}
-
-}  // namespace
-
-bool CheckForHI(int32_t raceID) {
-    std::array<long, 11> hi{};
-    if (readHI(raceID, hi) && std::find(hi.begin(), hi.end(), 1) != hi.end()) return true;
-    dialogs().message(kNoHomeworldInfo);
-    return false;
-}
-
-void SetRaceHIValues(int32_t raceID) {
-    std::array<long, 11> hi{};
-    auto& h = habitability();
-    if (!readHI(raceID, hi)) {
-        h.nHIMode = 3;
-        return;
-    }
-    for (int i = 0; i <= 10; ++i) h.RaceHI[i] = hi[i];
-    h.RaceHI[11] = 0;
-    const bool st = hi[0] == 1;
-    const bool t = std::find(hi.begin() + 1, hi.end(), 1) != hi.end();
-    h.nHIMode = st && t ? 2 : t ? 1 : st ? 0 : 3;
-}
 
 bool prepareSystemWindowLaunch(int32_t systemID) {
     const int32_t race = viewer();

@@ -114,10 +114,6 @@ inline const char* kRaceNotFoundLaunch = "ERROR: Race not found in LaunchSystemW
 
 // ---- Race checks of the openers ----------------------------------------------------------------
 
-// True when the race has a habitability value set; otherwise says so and returns false.
-bool CheckForHI(int32_t raceID);
-// Loads the race's habitability values into habitability() (RaceHI, nHIMode).
-void SetRaceHIValues(int32_t raceID);
 // The checks and hand-over values of opening the system window for the default race: false when
 // it must not open (a message was shown). Sets windowValues().nLaunchSystemID to the race's home
 // system when no system was asked for.
