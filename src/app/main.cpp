@@ -11,6 +11,9 @@
 #include "races/ui/frmRace.h"
 #include "races/ui/frmSelectRace.h"
 #include "reports/ui/qtreportoutput.h"
+#include "universe/homesystem.h"
+#include "universe/ui/frmOptions.h"
+#include "universe/ui/frmWPChance.h"
 
 namespace {
 
@@ -21,6 +24,13 @@ void fillServices() {
     s.showGameWindow = vt::ui::execGameWindow;
     s.showRacePicker = [] { vt::ui::showSelectRace(); };
     s.windows["frmRace"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmRace; };
+    // Anyone may look at the modifiers; saving them asks for the Space Master's rights.
+    s.windows["frmWPChance"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmWPChance; };
+    // A new race's home system: a controlled run whose every choice goes to the choice dialog.
+    s.generateHomeSystem = [] {
+        vt::ui::WindowChooser chooser;
+        return vt::generateHomeSystem(&chooser);
+    };
 }
 
 }  // namespace

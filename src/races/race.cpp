@@ -375,6 +375,10 @@ NewRaceResult createRace(const NewRaceInput& in) {
             nprExp = SelectNPRExploration(static_cast<int16_t>(cha), PercentRounding::WholePart);
         }
 
+        // Asked before anything is written, so no question is open over unsaved rows.
+        const bool generateHome =
+            !confirmed && services().generateHomeSystem && dialogs().yesNo(kGenerateHomeQuestion);
+
         std::string racePic;
         for (int tries = 0; tries < 101 && racePic.empty(); ++tries) {
             std::string candidate = racePictureName(RollDice(999));
@@ -425,7 +429,7 @@ NewRaceResult createRace(const NewRaceInput& in) {
         db.execute("insert into EconomicTurns (RaceID, StartingTurn) values (?, 1)", {id});
 
         // A new system as home system, through the system window once it is part of the program.
-        if (out.SystemID == 0 && services().generateHomeSystem && dialogs().yesNo(kGenerateHomeQuestion)) {
+        if (generateHome) {
             l.nDefaultRaceID = out.RaceID;
             l.sDefaultRaceTitle = kRaceTitlePlaceholder;
             windowValues().bNewRaceHomeSystem = true;
