@@ -25,7 +25,11 @@ void fillServices() {
     s.showRacePicker = [] { vt::ui::showSelectRace(); };
     s.windows["frmRace"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmRace; };
     // Anyone may look at the modifiers; saving them asks for the Space Master's rights.
-    s.windows["frmWPChance"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmWPChance; };
+    s.windows["frmWPChance"] = [](const vt::OpenArgs&) -> QWidget* {
+        auto* w = new vt::ui::frmWPChance;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    };
     // A new race's home system: a controlled run whose every choice goes to the choice dialog.
     s.generateHomeSystem = [] {
         vt::ui::WindowChooser chooser;
