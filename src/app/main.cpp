@@ -16,6 +16,8 @@
 #include "universe/ui/frmSystemData.h"
 #include "universe/ui/frmTransferSys.h"
 #include "universe/ui/frmSystem.h"
+#include "universe/homesystem.h"
+#include "universe/ui/frmOptions.h"
 #include "universe/ui/frmWPChance.h"
 
 namespace {
@@ -37,7 +39,17 @@ void fillServices() {
     // View" until the full-size layout exists.
     s.windows["frmSystem"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmSystem(a); };
     s.launchSystemWindow = vt::ui::LaunchSystemWindow;
-    s.windows["frmWPChance"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmWPChance; };
+    // Anyone may look at the modifiers; saving them asks for the Space Master's rights.
+    s.windows["frmWPChance"] = [](const vt::OpenArgs&) -> QWidget* {
+        auto* w = new vt::ui::frmWPChance;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    };
+    // A new race's home system: a controlled run whose every choice goes to the choice dialog.
+    s.generateHomeSystem = [] {
+        vt::ui::WindowChooser chooser;
+        return vt::generateHomeSystem(&chooser);
+    };
 }
 
 }  // namespace

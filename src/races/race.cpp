@@ -375,6 +375,10 @@ NewRaceResult createRace(const NewRaceInput& in) {
             nprExp = SelectNPRExploration(static_cast<int16_t>(cha), PercentRounding::WholePart);
         }
 
+        // Asked before anything is written, so no question is open over unsaved rows.
+        const bool generateHome =
+            !confirmed && services().generateHomeSystem && dialogs().yesNo(kGenerateHomeQuestion);
+
         std::string racePic;
         for (int tries = 0; tries < 101 && racePic.empty(); ++tries) {
             std::string candidate = racePictureName(RollDice(999));
@@ -383,8 +387,6 @@ NewRaceResult createRace(const NewRaceInput& in) {
         std::string flagPic = flagFileName(RollDice(182) - 1);
         if (!findMediaFile(MediaKind::Flag, flagPic)) flagPic.clear();
 
-        // Every question comes before the first write, so no window waits on a half-made race.
-        const bool wantHome = !confirmed && services().generateHomeSystem && dialogs().yesNo(kGenerateHomeQuestion);
         const bool wantPhilosophy = services().rollDesignPhilosophy && dialogs().yesNo(kDesignPhilQuestion);
 
         // The new row starts from the table's defaults; only New's own columns are set.
@@ -429,7 +431,7 @@ NewRaceResult createRace(const NewRaceInput& in) {
         db.execute("insert into EconomicTurns (RaceID, StartingTurn) values (?, 1)", {id});
 
         // A new system as home system, through the system window once it is part of the program.
-        if (wantHome) {
+        if (generateHome) {
             l.nDefaultRaceID = out.RaceID;
             l.sDefaultRaceTitle = kRaceTitlePlaceholder;
             windowValues().bNewRaceHomeSystem = true;

@@ -28,4 +28,17 @@ if [ "$(id -u)" -ne 0 ]; then
   mkdir "$d/ro" && chmod 500 "$d/ro"
   "$vtdb" create "$d/ro" >/dev/null 2>&1 && fail "create in a read-only folder succeeded"
 fi
+# campaign: a small one made, checked complete, counted; its refusals write nothing.
+out=$("$vtdb" campaign "$d/c" --races 3 --systems 50 --seed 11 2>&1) || fail "campaign: $out"
+echo "$out" | grep -q "3 races, 50 systems" || fail "campaign summary: $out"
+echo "$out" | grep -q "Veltrane: a window opened" && fail "campaign asked a question over unsaved rows: $out"
+"$vtdb" check "$d/c/Veltrane.mdb" >/dev/null || fail "check of a campaign database"
+out=$("$vtdb" campaign "$d/c" --races 3 --systems 50 --seed 11 2>&1) && fail "campaign over existing files succeeded"
+echo "$out" | grep -q "already exists" || fail "no clear message for an existing campaign: $out"
+for args in "--races 4 --systems 3 --seed 1" "--races 0 --systems 3 --seed 1" "--races x --systems 3 --seed 1" \
+            "--races 2 --systems 3" "--races 2 --systems 3 --seed 1 --extra 2" "--races 2 --systems 99999 --seed 1"; do
+  # shellcheck disable=SC2086
+  "$vtdb" campaign "$d/bad" $args >/dev/null 2>&1 && fail "campaign accepted $args"
+  [ -e "$d/bad/Veltrane.mdb" ] && fail "campaign with $args left a database"
+done
 echo "vtdb: 1 passed, 0 failed"

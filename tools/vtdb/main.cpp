@@ -1,20 +1,29 @@
 // vtdb: makes and checks the databases of a Veltrane Assistant working folder.
 //   vtdb create DIR   writes DIR/Veltrane.mdb (keyed) and DIR/Report.mdb
 //   vtdb check FILE   lists what a game database lacks; exit 1 when anything is missing
+//   vtdb campaign DIR --races R --systems N --seed S
+//                     creates DIR as "create" does, with one game of R races, each with a
+//                     generated home system, and N systems in all found through warp points
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <optional>
 
 #include "core/db/database.h"
 #include "core/errors.h"
 #include "core/gamedb.h"
+#include "core/numbers.h"
 #include "core/settings.h"
+#include "vtdb/campaign_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 int usage() {
-    std::cerr << "usage: vtdb create DIR | vtdb check FILE\n"
+    std::cerr << "usage: vtdb create DIR | vtdb check FILE | vtdb campaign DIR --races R --systems N --seed S\n"
                  "The database password is read from veltrane.ini in the working folder.\n";
     return 2;
 }
@@ -79,11 +88,56 @@ int check(const fs::path& file) {
     }
 }
 
+// A whole number from `low` to `high`, else nullopt.
+std::optional<double> wholeArgument(const std::string& text, double low, double high) {
+    double v = 0;
+    if (!vt::parseNumber(text, v) || !std::isfinite(v) || v != std::floor(v) || v < low || v > high) return std::nullopt;
+    return v;
+}
+
+int campaign(int argc, char** argv) {
+    if (argc != 9) return usage();
+    std::map<std::string, std::string> options;
+    for (int i = 3; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
+    if (options.size() != 3 || !options.count("--races") || !options.count("--systems") || !options.count("--seed"))
+        return usage();
+    const auto races = wholeArgument(options["--races"], 1, vt::kMaxCampaignSystems);
+    const auto systems = wholeArgument(options["--systems"], 1, vt::kMaxCampaignSystems);
+    const auto seed = wholeArgument(options["--seed"], 0, 9007199254740991.0);
+    if (!races || !systems || !seed || *systems < *races) {
+        std::cerr << "vtdb: --races must be 1 or more, --systems from that number to " << vt::kMaxCampaignSystems
+                  << ", --seed a whole number of 0 or more\n";
+        return 2;
+    }
+    vt::CampaignSpec spec;
+    spec.races = static_cast<int>(*races);
+    spec.systems = static_cast<int>(*systems);
+    spec.seed = static_cast<uint64_t>(*seed);
+    const fs::path dir = argv[2];
+    try {
+        const auto start = std::chrono::steady_clock::now();
+        std::string password;
+        vt::CampaignResult r = vt::tools::writeCampaign(dir, spec, password);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::cout << "created " << (dir / "Veltrane.mdb").string() << ": " << r.raceIDs.size() << " races, "
+                  << r.systems << " systems, " << r.explorations << " warp points explored, " << r.newClusters << " systems made with no warp link to them yet, in "
+                  << vt::FixedText(seconds, 1) << " s\n"
+                  << "Space Master password of the game: " << password << "\n";
+        return 0;
+    } catch (const vt::VtError& e) {
+        std::cerr << "vtdb: " << e.description() << "\n";
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return usage();
+    if (argc < 3) return usage();
     std::string cmd = argv[1];
+    if (cmd == "campaign") return campaign(argc, argv);
+    if (argc != 3) return usage();
     if (cmd == "create") return create(argv[2]);
     if (cmd == "check") return check(argv[2]);
     return usage();

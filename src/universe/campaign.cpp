@@ -1,0 +1,216 @@
+#include "universe/campaign.h"
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/recordset.h"
+#include "core/dice.h"
+#include "core/errors.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "races/race.h"
+#include "universe/generation.h"
+#include "universe/homesystem.h"
+
+namespace vt {
+
+namespace {
+
+// Every choice of a run left to the dice.
+class RandomChooser : public GenerationChooser {
+public:
+    OptionAnswer choose(const OptionQuestion&) override { return {OptionButton::Random, 0}; }
+    Answer decide(const std::string&) override { return Answer::Cancel; }  // "Cancel for a random determination"
+};
+
+// The answers a referee setting up a campaign gives: player races with generated, fully surveyed
+// home systems under their default names, random runs. Any other question stops the campaign.
+class CampaignDialogs : public Dialogs {
+public:
+    std::vector<std::string> messages;
+
+    void message(const std::string& text, const std::string&) override { messages.push_back(text); }
+    bool yesNo(const std::string& text, const std::string&) override {
+        if (text == kPlayerRaceQuestion || text == kGenerateHomeQuestion || text == kCancelQuestion) return true;
+        if (text == kFullSurveyQuestion) return windowValues().bNewRaceHomeSystem;
+        if (text == kControlQuestion) return false;
+        throw VtError(err::NoCurrentRecord, kProgramSource, "Unexpected question: " + text, "makeCampaign");
+    }
+    Answer yesNoCancel(const std::string& text, const std::string&) override {
+        throw VtError(err::NoCurrentRecord, kProgramSource, "Unexpected question: " + text, "makeCampaign");
+    }
+    std::optional<std::string> inputText(const std::string& prompt, const std::string&,
+                                         const std::string& initial) override {
+        if (prompt != kEnterSystemName) return std::nullopt;
+        // A default name refused once is refused again: give up the system instead.
+        if (!messages.empty() && (messages.back() == kSystemNameExists || messages.back() == kEnterSystemName))
+            return std::nullopt;
+        return initial;
+    }
+    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
+    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override {
+        return std::nullopt;
+    }
+};
+
+// Puts back what the campaign changes of the process-wide state.
+struct StateGuard {
+    Dialogs* dialogs = ctx().dialogs;
+    std::function<int32_t()> home = services().generateHomeSystem;
+    LogOnState logOn = logon();
+    ~StateGuard() {
+        ctx().dialogs = dialogs;
+        services().generateHomeSystem = home;
+        logon() = logOn;
+        windowValues().bNewRaceHomeSystem = false;
+    }
+};
+
+[[noreturn]] void fail(const std::string& what, const CampaignDialogs& d) {
+    std::string text = what;
+    if (!d.messages.empty()) text += ": " + d.messages.back();
+    throw VtError(err::NoCurrentRecord, kProgramSource, text, "makeCampaign");
+}
+
+// The unexplored warp points of a system, to be explored by the race that found it.
+void queueWarpPoints(Database& db, int32_t systemID, std::deque<int32_t>& queue) {
+    Recordset rs = db.openRecordset("SELECT WarpPointID FROM WarpPoint WHERE SystemID = ? AND WPLink = 0 "
+                                    "ORDER BY WarpPointID",
+                                    {Variant(systemID)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) queue.push_back(rs["WarpPointID"].toLong());
+}
+
+// The system of a warp point as the race knows it, as the system window shows it.
+std::optional<ShownSystem> shownFrom(Database& db, int32_t warpPointID, int32_t raceID) {
+    Recordset rs = db.openRecordset(
+        "SELECT s.SystemID, s.SystemNumber, r.Xcor, r.Ycor, w.WPLink FROM WarpPoint w JOIN System s ON s.SystemID = "
+        "w.SystemID JOIN RaceSysSurvey r ON r.SystemID = s.SystemID AND r.RaceID = ? WHERE w.WarpPointID = ?",
+        {Variant(raceID), Variant(warpPointID)}, RecordsetType::Snapshot);
+    if (rs.eof() || rs["WPLink"].toLongOr(0) != 0) return std::nullopt;
+    return ShownSystem{rs["SystemID"].toLong(), rs["SystemNumber"].toLong(), rs["Xcor"].toLongOr(0),
+                       rs["Ycor"].toLongOr(0)};
+}
+
+}  // namespace
+
+int campaignNumberOfSystems(int systems) { return std::max(1, std::min(2 * systems, 2 * kMaxCampaignSystems)); }
+
+CampaignResult makeCampaign(const CampaignSpec& spec, const std::function<void(int32_t raceID)>& extras) {
+    if (spec.races < 1 || spec.systems < spec.races || spec.systems > kMaxCampaignSystems)
+        throw VtError(err::NoCurrentRecord, kProgramSource,
+                      "A campaign needs at least one race, at least one system per race and at most " +
+                          std::to_string(kMaxCampaignSystems) + " systems",
+                      "makeCampaign");
+    if (game().nGameID == 0 || game().nNumberOfSystems < spec.systems)
+        throw VtError(err::NoCurrentRecord, kProgramSource,
+                      "The campaign needs a selected game numbering at least " + std::to_string(spec.systems) +
+                          " systems",
+                      "makeCampaign");
+    StateGuard guard;
+    CampaignDialogs answers;
+    ctx().dialogs = &answers;
+    logon().bSM = true;
+    dice::seed(spec.seed);
+    Database& db = dbVeltrane();
+    CampaignResult out;
+
+    // Races, each with its home system, as the race window's New makes them.
+    RandomChooser chooser;
+    SystemGenerator g(SystemLayout::Full);
+    g.chooser = &chooser;
+    // The referee ticks "Force New System" for systems no warp point leads to, so a drawn number
+    // already in use is drawn again; an exploration links into the system of such a number.
+    g.bForceNew = true;
+    services().generateHomeSystem = [&] { return runHomeSystem(g); };
+    std::vector<std::deque<int32_t>> queues(static_cast<size_t>(spec.races));
+    for (int i = 0; i < spec.races; ++i) {
+        NewRaceResult made;
+        if (!runAction("cmdNew", [&] { made = createRace({}); }) || made.RaceID == 0)
+            fail("Race " + std::to_string(i + 1) + " could not be created", answers);
+        if (!made.systemGenerated) fail("Race " + std::to_string(i + 1) + " got no home system", answers);
+        const std::string title = "Race " + std::to_string(i + 1);
+        runAction("cmdUpdate", [&] {
+            db.execute("UPDATE Race SET RaceTitle = ?, RaceName = ? WHERE RaceID = ?",
+                       {Variant(title), Variant(title), Variant(made.RaceID)});
+        });
+        out.raceIDs.push_back(made.RaceID);
+        queueWarpPoints(db, made.SystemID, queues[static_cast<size_t>(i)]);
+    }
+    out.systems = spec.races;
+
+    // The rest by exploration, each race from the systems it knows, in turn.
+    auto countSystems = [&] {
+        return static_cast<int>(
+            db.scalar("SELECT count(*) FROM System WHERE GameID = ?", {Variant(game().nGameID)}).toLong());
+    };
+    size_t turn = 0;
+    while (out.systems < spec.systems) {
+        bool noWarpPointLeft = false;
+        const bool ok = runAction("Explore", [&] {
+            for (int step = 0; step < spec.batch && out.systems < spec.systems; ++step) {
+                // The next race in turn with a warp point left to explore.
+                size_t r = turn;
+                for (size_t k = 0; k < queues.size() && queues[r].empty(); ++k) r = (r + 1) % queues.size();
+                if (queues[r].empty()) {
+                    noWarpPointLeft = true;
+                    return;
+                }
+                turn = (r + 1) % queues.size();
+                const int32_t raceID = out.raceIDs[r];
+                logon().nDefaultRaceID = raceID;
+                const int32_t wp = queues[r].front();
+                queues[r].pop_front();
+                auto shown = shownFrom(db, wp, raceID);
+                if (!shown) continue;  // linked from the far side meanwhile
+                g.shown = *shown;
+                g.bForceNew = false;
+                RunResult run = ExploreWarpPoint(g, wp, "Unexplored");
+                ++out.explorations;
+                if (run.outcome == RunOutcome::Generated) {
+                    if (!SaveGeneratedSystem(g, g.plan().Name)) fail("A new system could not be saved", answers);
+                    ++out.systems;
+                    queueWarpPoints(db, run.systemID, queues[r]);
+                } else if (run.outcome == RunOutcome::Linked) {
+                    queueWarpPoints(db, run.systemID, queues[r]);
+                } else if (run.outcome != RunOutcome::Stopped) {
+                    fail("Exploring a warp point failed", answers);
+                }
+            }
+        });
+        if (!ok) fail("Exploration failed", answers);
+        if (!noWarpPointLeft) continue;
+        // Every warp point leads somewhere: a system nothing leads to yet, in an action of its own
+        // since New System asks its questions first.
+        const size_t r = turn;
+        turn = (r + 1) % queues.size();
+        logon().nDefaultRaceID = out.raceIDs[r];
+        g.shown = ShownSystem{};
+        g.bForceNew = true;
+        RunResult run;
+        bool saved = false;
+        if (!runAction("cmdGenerate_Click", [&] {
+                run = NewSystem(g);
+                if (run.outcome == RunOutcome::Generated) saved = SaveGeneratedSystem(g, g.plan().Name);
+            }) ||
+            !saved)
+            fail("A new system could not be made", answers);
+        ++out.newClusters;
+        ++out.systems;
+        queueWarpPoints(db, run.systemID, queues[r]);
+    }
+    out.systems = countSystems();
+
+    if (extras)
+        for (int32_t raceID : out.raceIDs) {
+            logon().nDefaultRaceID = raceID;
+            if (!runAction("campaignExtras", [&] { extras(raceID); }))
+                fail("Adding to race " + std::to_string(raceID) + " failed", answers);
+        }
+    return out;
+}
+
+}  // namespace vt

@@ -1,0 +1,39 @@
+#pragma once
+// A whole campaign made by the program's own code, for benchmarks and tests: races created as the
+// race window's New creates them, each with a generated home system, and the rest of the systems
+// found by exploring warp points, until the game holds the number of systems asked for. The same
+// seed gives the same campaign.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+struct CampaignSpec {
+    int races = 0;
+    int systems = 0;   // in all, the home systems included
+    uint64_t seed = 0;
+    int batch = 250;   // explorations stored per transaction
+};
+
+struct CampaignResult {
+    std::vector<int32_t> raceIDs;
+    int systems = 0;
+    int explorations = 0;  // warp points explored (new systems and links into known ones)
+    int newClusters = 0;   // New System runs needed when no unexplored warp point was left
+};
+
+inline constexpr int kMaxCampaignSystems = 16000;  // NumberOfSystems is twice this at most
+
+// The game's highest system number for a campaign of `systems`: room enough that a drawn number
+// is free at least half the time.
+int campaignNumberOfSystems(int systems);
+
+// Makes the races and systems in the current game (game() loaded, Space Master mode on, dialogs
+// installed: the campaign answers every question of the runs itself and puts the installed
+// dialogs back afterwards). `extras` runs once for each race, in an action of its own, after
+// every system exists. Raises VtError when a step fails; what was stored stays.
+CampaignResult makeCampaign(const CampaignSpec& spec, const std::function<void(int32_t raceID)>& extras);
+
+}  // namespace vt

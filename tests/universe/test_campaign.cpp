@@ -1,0 +1,147 @@
+// A small campaign made by the program's own runs: its counts, its links and its seed.
+#include <sstream>
+
+#include "core/state.h"
+#include "core/services.h"
+#include "support/fixture.h"
+#include "universe/campaign.h"
+
+namespace vt::test {
+namespace {
+
+class CampaignTest : public DbTest {
+protected:
+    // A new game as the game window makes it current, numbered for `systems`.
+    long newGame(const std::string& name, int systems) {
+        long id = insert("Game", {{"GameName", name},
+                                  {"NumberOfSystems", campaignNumberOfSystems(systems)},
+                                  {"GameTurn", 1},
+                                  {"HighestPlayerTechLevel", 1}});
+        auto& g = game();
+        g = GameSettings{};
+        g.nGameID = id;
+        g.nGameTurn = 1;
+        g.nNumberOfSystems = campaignNumberOfSystems(systems);
+        g.nHighestPlayerTechLevel = 1;
+        return id;
+    }
+    int64_t count(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toLongLong(); }
+
+    // Everything a campaign made in game `gameID`, in an order and with references that do not
+    // depend on the row identifiers.
+    std::string contents(long gameID) {
+        const Params id{Variant(static_cast<int64_t>(gameID))};
+        const char* queries[] = {
+            "select RaceTitle, Militancy, Determination, Chauvanism, Red, Green, Blue, GovTypeID, RacePic, FlagPic, "
+            "(select SystemNumber from System s where s.SystemID = r.SystemID) from Race r where GameID = ? order by "
+            "RaceTitle",
+            "select SystemNumber, SystemTypeID, AsteroidBelts, TPlanets, STPlanets from System where GameID = ? order "
+            "by SystemNumber",
+            "select s.SystemNumber, t.StarTypeID, t.CompanionDist, t.CompanionRad from Star t join System s on "
+            "s.SystemID = t.SystemID where s.GameID = ? order by s.SystemNumber, t.StarID",
+            "select s.SystemNumber, p.Name, p.Type, p.\"Order\", p.Distance, p.Radian, p.Mass, p.NumMoons, "
+            "p.EnvValueID, p.MinContentID, p.HabIndex, p.RaceID <> 0, p.Population, p.TwinDistance, p.TwinRadian "
+            "from Planet p join Star t on t.StarID = p.StarID join System s on s.SystemID = t.SystemID where "
+            "s.GameID = ? order by s.SystemNumber, t.StarID, p.PlanetID",
+            "select s.SystemNumber, p.Name, m.Name, m.Type, m.Distance, m.Radian, m.EnvValueID, m.MinContentID from "
+            "Moon m join Planet p on p.PlanetID = m.PlanetID join Star t on t.StarID = p.StarID join System s on "
+            "s.SystemID = t.SystemID where s.GameID = ? order by s.SystemNumber, t.StarID, p.PlanetID, m.MoonID",
+            "select s.SystemNumber, w.WarpPointType, w.Distance, w.Radian, (select f.SystemNumber from WarpPoint o "
+            "join System f on f.SystemID = o.SystemID where o.WarpPointID = w.WPLink) from WarpPoint w join System s "
+            "on s.SystemID = w.SystemID where s.GameID = ? order by s.SystemNumber, w.WarpPointID",
+            "select r.RaceTitle, s.SystemNumber, v.Name, v.Xcor, v.Ycor, v.HWPoints, v.DetailedPoints, v.Probe from "
+            "RaceSysSurvey v join Race r on r.RaceID = v.RaceID join System s on s.SystemID = v.SystemID where "
+            "r.GameID = ? order by r.RaceTitle, s.SystemNumber",
+            "select r.RaceTitle, s.SystemNumber, w.Distance, w.Radian, v.Charted, v.Explored from RaceWPSurvey v join "
+            "Race r on r.RaceID = v.RaceID join WarpPoint w on w.WarpPointID = v.WarpPointID join System s on "
+            "s.SystemID = w.SystemID where r.GameID = ? order by r.RaceTitle, s.SystemNumber, w.WarpPointID",
+        };
+        std::ostringstream out;
+        for (const char* sql : queries) {
+            auto rs = db().openRecordset(sql, id, RecordsetType::Snapshot);
+            const int columns = rs.fieldCount();
+            for (; !rs.eof(); rs.moveNext()) {
+                for (int c = 0; c < columns; ++c) out << rs.field(c).toTextOr("null") << '|';
+                out << '\n';
+            }
+            out << "--\n";
+        }
+        return out.str();
+    }
+};
+
+TEST_F(CampaignTest, ThreeRacesAndFiftySystemsAreWholeAndLinked) {
+    const long gameID = newGame("Small", 50);
+    std::vector<int32_t> extrasFor;
+    CampaignResult r = makeCampaign({3, 50, 11}, [&](int32_t raceID) {
+        EXPECT_EQ(logon().nDefaultRaceID, raceID);
+        extrasFor.push_back(raceID);
+    });
+    const Params id{Variant(static_cast<int64_t>(gameID))};
+
+    EXPECT_EQ(r.systems, 50);
+    EXPECT_EQ(count("select count(*) from System where GameID = ?", id), 50);
+    EXPECT_EQ(count("select count(*) from Race where GameID = ?", id), 3);
+    EXPECT_EQ(extrasFor, r.raceIDs);
+    // Each race has its own generated home system, fully surveyed, with no natives on it.
+    EXPECT_EQ(count("select count(distinct r.SystemID) from Race r join System s on s.SystemID = r.SystemID and "
+                    "s.GameID = r.GameID where r.GameID = ?",
+                    id),
+              3);
+    EXPECT_EQ(count("select count(*) from Race r join RaceSysSurvey v on v.RaceID = r.RaceID and v.SystemID = "
+                    "r.SystemID where r.GameID = ? and v.HWPoints = 50 and v.DetailedPoints = 200",
+                    id),
+              3);
+    EXPECT_EQ(count("select count(*) from Planet p join Star t on t.StarID = p.StarID join Race r on r.SystemID = "
+                    "t.SystemID where r.GameID = ? and p.RaceID <> 0",
+                    id),
+              0);
+    // Links agree at both ends and join different systems; every system is known to a race;
+    // every system but the home systems and those made with no warp point left was reached
+    // through a link.
+    EXPECT_EQ(count("select count(*) from WarpPoint a where a.WPLink > 0 and not exists (select 1 from WarpPoint b "
+                    "where b.WarpPointID = a.WPLink and b.WPLink = a.WarpPointID and b.SystemID <> a.SystemID)"),
+              0);
+    EXPECT_GT(count("select count(*) from WarpPoint where WPLink > 0"), 2 * 46);
+    EXPECT_EQ(count("select count(*) from System s where s.GameID = ? and not exists (select 1 from RaceSysSurvey v "
+                    "where v.SystemID = s.SystemID)",
+                    id),
+              0);
+    EXPECT_LE(count("select count(*) from System s where s.GameID = ? and s.SystemID not in (select SystemID from "
+                    "Race where GameID = ?) and not exists (select 1 from WarpPoint w where w.SystemID = s.SystemID "
+                    "and w.WPLink > 0)",
+                    {id[0], id[0]}),
+              r.newClusters);
+    EXPECT_EQ(count("select count(*) from System where GameID = ? and SystemNumber not between 1 and ?",
+                    {id[0], Variant(campaignNumberOfSystems(50))}),
+              0);
+    // The process-wide state is as it was.
+    EXPECT_EQ(ctx().dialogs, &dlg);
+    EXPECT_FALSE(services().generateHomeSystem);
+    EXPECT_FALSE(logon().bSM);
+}
+
+TEST_F(CampaignTest, TheSameSeedMakesTheSameCampaign) {
+    const long first = newGame("First", 40);
+    makeCampaign({3, 40, 5}, {});
+    const long second = newGame("Second", 40);
+    makeCampaign({3, 40, 5}, {});
+    const long third = newGame("Third", 40);
+    makeCampaign({3, 40, 6}, {});
+    const std::string a = contents(first);
+    EXPECT_GT(a.size(), 2000u);
+    EXPECT_EQ(a, contents(second));
+    EXPECT_NE(a, contents(third));
+}
+
+TEST_F(CampaignTest, RefusesWhatItCannotMake) {
+    newGame("Refused", 10);
+    EXPECT_THROW(makeCampaign({0, 10, 1}, {}), VtError);
+    EXPECT_THROW(makeCampaign({4, 3, 1}, {}), VtError);
+    game().nNumberOfSystems = 5;  // fewer numbers than systems
+    EXPECT_THROW(makeCampaign({2, 10, 1}, {}), VtError);
+    EXPECT_EQ(count("select count(*) from Race"), 0);
+}
+
+}  // namespace
+}  // namespace vt::test

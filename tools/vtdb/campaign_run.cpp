@@ -1,0 +1,113 @@
+#include "campaign_run.h"
+
+#include <iostream>
+#include <random>
+
+#include "campaign_extras.h"
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/errors.h"
+#include "core/gamedb.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "games/games.h"
+
+namespace fs = std::filesystem;
+
+namespace vt::tools {
+
+namespace {
+
+// Outside the campaign's own runs nothing should ask: messages go to standard error, questions
+// are refused.
+class ToolDialogs : public Dialogs {
+public:
+    void message(const std::string& text, const std::string&) override { std::cerr << "vtdb: " << text << "\n"; }
+    bool yesNo(const std::string&, const std::string&) override { return false; }
+    Answer yesNoCancel(const std::string&, const std::string&) override { return Answer::Cancel; }
+    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
+    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override {
+        return std::nullopt;
+    }
+};
+
+std::string randomPassword() {
+    static const char letters[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::random_device source;
+    std::uniform_int_distribution<size_t> pick(0, sizeof(letters) - 2);
+    std::string p;
+    for (int i = 0; i < 16; ++i) p += letters[pick(source)];
+    return p;
+}
+
+void removeFiles(const CampaignFiles& f) {
+    std::error_code ec;
+    fs::remove(f.game, ec);
+    fs::remove(f.report, ec);
+    if (f.newIni) fs::remove(f.ini, ec);
+}
+
+}  // namespace
+
+CampaignFiles createDatabases(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir))
+        throw VtError(err::Internal, kProgramSource, "cannot use folder " + dir.string());
+    CampaignFiles f{dir / "Veltrane.mdb", dir / "Report.mdb", dir / InstallSettings::kFileName, false};
+    for (const auto& p : {f.game, f.report})
+        if (fs::exists(p)) throw VtError(err::Internal, kProgramSource, p.string() + " already exists; nothing was written");
+    f.newIni = !fs::exists(f.ini);
+    InstallSettings::writeDefaultsIfMissing(f.ini.string());
+    try {
+        InstallSettings s = InstallSettings::load(f.ini.string());
+        createGameDatabase(f.game.string(), s.databasePassword);
+        createReportDatabase(f.report.string());
+    } catch (...) {
+        // Leave the folder as it was found.
+        removeFiles(f);
+        throw;
+    }
+    return f;
+}
+
+CampaignResult writeCampaign(const fs::path& dir, const CampaignSpec& spec, std::string& password) {
+    if (spec.races < 1 || spec.systems < spec.races || spec.systems > kMaxCampaignSystems)
+        throw VtError(err::Internal, kProgramSource,
+                      "a campaign needs 1 or more races and from that many to " +
+                          std::to_string(kMaxCampaignSystems) + " systems");
+    CampaignFiles files = createDatabases(dir);
+    ToolDialogs quiet;
+    Dialogs* before = ctx().dialogs;
+    ctx().dialogs = &quiet;
+    try {
+        InstallSettings s = InstallSettings::load(files.ini.string());
+        ctx().settings = s;
+        ctx().game = Database::open(files.game.string(), s.databasePassword);
+        password = randomPassword();
+        GameForm form;
+        proposeNewGame(form);
+        form.name = "Campaign " + std::to_string(spec.seed);
+        form.numSystems = std::to_string(campaignNumberOfSystems(spec.systems));
+        form.password = form.confirm = password;
+        form.isDefault = true;
+        long gameID = 0;
+        if (!runAction("cmdNew", [&] { gameID = CreateGame(form); }) || gameID == 0)
+            throw VtError(err::Internal, kProgramSource, "the campaign's game could not be created");
+        CampaignResult r = makeCampaign(spec, campaignExtras);
+        ctx().game.reset();
+        ctx().dialogs = before;
+        return r;
+    } catch (...) {
+        ctx().game.reset();
+        ctx().dialogs = before;
+        removeFiles(files);
+        throw;
+    }
+}
+
+}  // namespace vt::tools

@@ -1,0 +1,26 @@
+#pragma once
+// Writes a working folder holding a new campaign: the databases as "vtdb create" makes them, one
+// game, and the races and systems of makeCampaign.
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+#include "universe/campaign.h"
+
+namespace vt::tools {
+
+struct CampaignFiles {
+    std::filesystem::path game, report, ini;
+    bool newIni = false;
+};
+
+// Makes DIR with a new game database (keyed with the password of DIR's veltrane.ini, written
+// with defaults when missing) and report database. Raises VtError; leaves nothing behind then.
+CampaignFiles createDatabases(const std::filesystem::path& dir);
+
+// The whole campaign in DIR. Returns the summary; raises VtError (the folder's new files removed).
+// The game's Space Master password is made from the system's random source and written to
+// `password`.
+CampaignResult writeCampaign(const std::filesystem::path& dir, const CampaignSpec& spec, std::string& password);
+
+}  // namespace vt::tools
