@@ -8,6 +8,7 @@
 #include "games/ui/frmGame.h"
 #include "core/ui/programstyle.h"
 #include "core/ui/qtdialogs.h"
+#include "designs/ui/designwindows.h"
 #include "races/ui/frmRace.h"
 #include "races/ui/frmSelectRace.h"
 #include "reports/ui/qtreportoutput.h"
@@ -21,6 +22,10 @@ void fillServices() {
     s.showGameWindow = vt::ui::execGameWindow;
     s.showRacePicker = [] { vt::ui::showSelectRace(); };
     s.windows["frmRace"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmRace; };
+    s.windows["frmDesign"] = vt::ui::makeDesignWindow;
+    s.windows["frmSetOrder"] = vt::ui::makeSetOrderWindow;
+    s.windows["frmHulls"] = vt::ui::makeHullsWindow;
+    s.windows["frmMaint"] = vt::ui::makeMaintWindow;
 }
 
 }  // namespace
