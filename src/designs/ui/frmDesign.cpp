@@ -45,7 +45,10 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     grid->setHorizontalHeaderLabels({"Name", "Code", "TL", "Cost", "Spaces", "Military", "System ID"});
     grid->setColumnHidden(6, true);
     grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     ui_->optAll->setChecked(true);
     ui_->optTech->setChecked(true);
     ui_->optAsc->setChecked(true);
