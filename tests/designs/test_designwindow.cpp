@@ -195,3 +195,32 @@ TEST_F(DesignWindowTest, SavedOrderReachesTheDesignWindow) {
 }
 
 }  // namespace
+
+#include "core/services.h"
+#include "core/ui/mainmenu.h"
+#include "designs/ui/designwindows.h"
+
+namespace {
+
+TEST_F(DesignWindowTest, MenuOpensTheInstalledWindows) {
+    for (const char* entry : {"mnuDesign", "mnuHullTypes", "mnuShipMaint"})
+        EXPECT_FALSE(ui::menuEntryAvailable(entry)) << entry;
+    auto& s = services();
+    s.windows["frmDesign"] = ui::makeDesignWindow;
+    s.windows["frmSetOrder"] = ui::makeSetOrderWindow;
+    s.windows["frmHulls"] = ui::makeHullsWindow;
+    s.windows["frmMaint"] = ui::makeMaintWindow;
+    for (const char* entry : {"mnuDesign", "mnuHullTypes", "mnuShipMaint"})
+        EXPECT_TRUE(ui::menuEntryAvailable(entry)) << entry;
+
+    db().execute("insert into ShipDesign (RaceID, Name, DesignTypeID, HullTypeID) values (?, 'Alpha', 1, 16)", {raceID});
+    ASSERT_TRUE(ui::runMenuEntry("mnuDesign"));
+    auto* w = qobject_cast<ui::frmDesign*>(ui::findForm("frmDesign"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->session().design().name, "Alpha");  // the menu opens on the first design
+    EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
+    w->close();
+    resetServices();
+}
+
+}  // namespace
