@@ -8,6 +8,7 @@
 #include "games/ui/frmGame.h"
 #include "core/ui/programstyle.h"
 #include "core/ui/qtdialogs.h"
+#include "designs/ui/designwindows.h"
 #include "races/ui/frmRace.h"
 #include "races/ui/frmSelectRace.h"
 #include "reports/ui/qtreportoutput.h"
@@ -50,6 +51,10 @@ void fillServices() {
         vt::ui::WindowChooser chooser;
         return vt::generateHomeSystem(&chooser);
     };
+    s.windows["frmDesign"] = vt::ui::makeDesignWindow;
+    s.windows["frmSetOrder"] = vt::ui::makeSetOrderWindow;
+    s.windows["frmHulls"] = vt::ui::makeHullsWindow;
+    s.windows["frmMaint"] = vt::ui::makeMaintWindow;
 }
 
 }  // namespace

@@ -7,8 +7,19 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <QFile>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "core/action.h"
+#include "core/ui/windowregistry.h"
 #include "design_fixture.h"
+#include "designs/records.h"
+#include "designs/ui/designprint.h"
 #include "designs/ui/frmDesign.h"
+#include "designs/ui/frmSetOrder.h"
+#include "reports/engine.h"
 
 using namespace vt;
 
@@ -115,6 +126,101 @@ TEST_F(DesignWindowTest, SaveFromTheWindow) {
     dlg.answers = {Answer::Yes};
     child<QPushButton>(w, "cmdClose")->click();
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(DesignWindowTest, PrintsWhatTheWindowShows) {
+    {
+        ui::frmDesign w(raceID, -1);
+        EXPECT_FALSE(child<QPushButton>(w, "cmdPrint")->isEnabled());  // no printer output installed
+    }
+    const std::string path = (dir / "design.pdf").string();
+    reports::PdfFileOutput pdf(path);
+    reports::setReportOutput(&pdf);
+    {
+        ui::frmDesign w(raceID, -1);
+        auto* print = child<QPushButton>(w, "cmdPrint");
+        ASSERT_TRUE(print->isEnabled());
+        selectTech(w, 124);
+        child<QPushButton>(w, "cmdAdd")->click();
+        child<QPushButton>(w, "cmdAdd")->click();
+        child<QComboBox>(w, "cboDesigns")->setEditText("Unsaved Lancer");
+        print->click();
+        EXPECT_EQ(pdf.deliveries(), 1);
+        EXPECT_EQ(pdf.lastDestination(), reports::Destination::Printer);
+        EXPECT_GT(QFile(QString::fromStdString(path)).size(), 0);
+        EXPECT_TRUE(dlg.messages().empty());
+        EXPECT_EQ(count("select count(*) from ShipDesign"), 0);  // printing writes nothing
+
+        auto doc = ui::designPrintDocument(designPrintOut(w.session().design(), w.session().stats(),
+                                                          w.session().hull().HullAbbr, w.session().catalogue()));
+        const QStringList lines = doc->toPlainText().split(QChar(0x2029)).join("\n").split("\n");
+        ASSERT_GE(lines.size(), 9);
+        EXPECT_EQ(lines[0], "\tUnsaved Lancer");  // the title at its position
+        EXPECT_TRUE(lines[2].startsWith("Unsaved Lancer Class ")) << lines[2].toStdString();
+        EXPECT_TRUE(lines.contains("Tech Systems"));
+        const int laser = static_cast<int>(lines.indexOf("Tech Systems")) + 1;
+        EXPECT_EQ(lines[laser], "\t2x\tLaser\t@ 4\t 8 ") << lines[laser].toStdString();
+    }
+    reports::setReportOutput(nullptr);
+}
+
+TEST_F(DesignWindowTest, PrintItemsPastTheirColumnStartANewLine) {
+    PrintLine line{PrintLine::Style::Normal, 0, {{1, std::string(80, 'W')}, {40, "HTK 3"}}};
+    auto doc = ui::designPrintDocument({line});
+    EXPECT_EQ(doc->blockCount(), 2);
+    EXPECT_EQ(doc->lastBlock().text(), "\tHTK 3");
+    PrintLine shortLine{PrintLine::Style::Normal, 0, {{1, "Hull Spaces 18"}, {40, "HTK 3"}}};
+    EXPECT_EQ(ui::designPrintDocument({shortLine})->blockCount(), 1);
+}
+
+TEST_F(DesignWindowTest, SavedOrderReachesTheDesignWindow) {
+    WorkingDesign d = design(1, 15, {{22, 4}, {124, 3}});
+    d.name = "Alpha";
+    auto c = designContext(cat, d);
+    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceID); });
+    ui::frmDesign w(raceID, d.designID);
+    ASSERT_TRUE(child<QPushButton>(w, "cmdSetOrder")->isEnabled());
+    child<QPushButton>(w, "cmdSetOrder")->click();
+    auto* order = qobject_cast<ui::frmSetOrder*>(ui::findForm("frmSetOrder"));
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->designID(), d.designID);
+    auto* avail = order->findChild<QListWidget*>("lstAvail");
+    order->findChild<QRadioButton*>("opt5")->setChecked(true);
+    avail->setCurrentRow(0);
+    emit avail->itemDoubleClicked(avail->item(0));
+    order->findChild<QPushButton*>("cmdSave")->click();
+    EXPECT_EQ(child<QPlainTextEdit>(w, "txtControl")->toPlainText(), "Lx3(IIII)");  // added before the engine rooms
+    EXPECT_FALSE(w.session().unsaved());
+    order->close();
+}
+
+}  // namespace
+
+#include "core/services.h"
+#include "core/ui/mainmenu.h"
+#include "designs/ui/designwindows.h"
+
+namespace {
+
+TEST_F(DesignWindowTest, MenuOpensTheInstalledWindows) {
+    for (const char* entry : {"mnuDesign", "mnuHullTypes", "mnuShipMaint"})
+        EXPECT_FALSE(ui::menuEntryAvailable(entry)) << entry;
+    auto& s = services();
+    s.windows["frmDesign"] = ui::makeDesignWindow;
+    s.windows["frmSetOrder"] = ui::makeSetOrderWindow;
+    s.windows["frmHulls"] = ui::makeHullsWindow;
+    s.windows["frmMaint"] = ui::makeMaintWindow;
+    for (const char* entry : {"mnuDesign", "mnuHullTypes", "mnuShipMaint"})
+        EXPECT_TRUE(ui::menuEntryAvailable(entry)) << entry;
+
+    db().execute("insert into ShipDesign (RaceID, Name, DesignTypeID, HullTypeID) values (?, 'Alpha', 1, 16)", {raceID});
+    ASSERT_TRUE(ui::runMenuEntry("mnuDesign"));
+    auto* w = qobject_cast<ui::frmDesign*>(ui::findForm("frmDesign"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->session().design().name, "Alpha");  // the menu opens on the first design
+    EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
+    w->close();
+    resetServices();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "designs/records.h"
+#include "designs/ui/designprint.h"
 #include "designs/ui/frmChooseRace.h"
 #include "designs/ui/frmSetOrder.h"
 #include "races/ui/frmSelectRace.h"
@@ -44,7 +45,10 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     grid->setHorizontalHeaderLabels({"Name", "Code", "TL", "Cost", "Spaces", "Military", "System ID"});
     grid->setColumnHidden(6, true);
     grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     ui_->optAll->setChecked(true);
     ui_->optTech->setChecked(true);
     ui_->optAsc->setChecked(true);
@@ -141,6 +145,17 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     connect(ui_->cmdRaceCopy, &QPushButton::clicked, this, &frmDesign::raceCopy);
     connect(ui_->cmdDelete, &QPushButton::clicked, this, &frmDesign::remove);
     connect(ui_->cmdSetOrder, &QPushButton::clicked, this, &frmDesign::showOrder);
+    connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmDesign::print);
+    ui_->cmdPrint->setEnabled(designPrintAvailable());
+    // The order window's save sets the design code of the saved design.
+    addRefreshHook(this, kControlSheetSaved, [this] {
+        const int32_t id = session_->design().designID;
+        if (!id) return;
+        std::optional<WorkingDesign> stored;
+        runAction("cmdSave", [&] { stored = loadDesign(id, session_->catalogue()); });
+        if (stored) session_->setControlSheet(stored->controlSheet);
+        refresh();
+    });
     connect(ui_->cmdClear, &QPushButton::clicked, this, [this] {
         act("cmdClear", [&] { session_->newDesign(); });
         refreshTechList();
@@ -359,7 +374,20 @@ void frmDesign::remove() {
 
 void frmDesign::showOrder() {
     int32_t id = session_->design().designID;
-    showSingle("frmSetOrder", [&]() -> QWidget* { return new frmSetOrder(raceID_, id); });
+    showSingle("frmSetOrder", [&]() -> QWidget* {
+        auto* w = new frmSetOrder(raceID_, id);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    });
+}
+
+void frmDesign::print() {
+    if (!session_) return;
+    // What the window shows, unsaved changes included; nothing is read from the database.
+    const auto lines = designPrintOut(session_->design(), session_->stats(), session_->hull().HullAbbr,
+                                      session_->catalogue());
+    const int code = printDesign(lines, session_->design().name);
+    if (code != 0) dialogs().message("Report Failure - Error Code " + NumberText(code));
 }
 
 }  // namespace vt::ui

@@ -17,6 +17,9 @@ class frmDesign;
 
 namespace vt::ui {
 
+// The refresh topic the order window runs after it saved a design's control sheet.
+inline const char* kControlSheetSaved = "designControlSheet";
+
 class frmDesign : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +44,7 @@ private:
     void raceCopy();
     void remove();
     void showOrder();
+    void print();
 
     std::unique_ptr<Ui::frmDesign> ui_;
     std::unique_ptr<DesignSession> session_;

@@ -13,6 +13,7 @@
 #include "core/lookups.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
+#include "designs/ui/frmDesign.h"
 #include "ui_frmSetOrder.h"
 
 namespace vt::ui {
@@ -122,6 +123,7 @@ void frmSetOrder::save() {
     if (saved) {
         design_.controlSheet = *saved;
         ui_->txtOldControl->setPlainText(QString::fromStdString(*saved));
+        runRefreshHooks(kControlSheetSaved);
     }
 }
 

@@ -1,0 +1,85 @@
+#include "designs/campaign.h"
+
+#include <map>
+
+#include "core/db/database.h"
+#include "core/context.h"
+#include "designs/catalogue.h"
+#include "designs/comporder.h"
+#include "designs/design.h"
+#include "designs/records.h"
+
+namespace vt {
+
+namespace {
+
+struct Template {
+    const char* name;
+    int32_t designTypeID;
+    int32_t hullTypeID;
+    std::map<int32_t, int32_t> parts;  // TechSystemID -> number
+};
+
+// Low-tech units every race can field from the start. Each fits its hull and carries the life
+// support, quarters and stores its crew needs, so none raises a warning.
+const std::vector<Template>& templates() {
+    static const std::vector<Template> t = {
+        // 6 military drives, 2 lasers, bridge, 2 compact quarters, stores, 4 armour.
+        {"Destroyer", 1, 15, {{22, 6}, {124, 2}, {15, 1}, {8, 2}, {4, 1}, {26, 4}}},
+        // 5 commercial drives, 20 holds, bridge, compact quarters, 2 lasers.
+        {"Freighter", 2, 2, {{19, 5}, {3, 20}, {15, 1}, {8, 1}, {124, 2}}},
+        // 4 launchers, 2 magazines, stores, 2 compact quarters.
+        {"Outpost", 3, 7, {{110, 4}, {11, 2}, {4, 1}, {8, 2}}},
+        // 10 armour, 4 lasers, 2 hangar bays, 2 quarters, stores.
+        {"Defence Centre", 6, 11, {{26, 10}, {124, 4}, {93, 2}, {7, 2}, {4, 1}}},
+    };
+    return t;
+}
+
+bool raceHasDesign(int32_t raceID, const std::string& name) {
+    return !dbVeltrane()
+                .scalar("select ShipDesignID from ShipDesign where RaceID = ? and Name = ?",
+                        {Variant(raceID), Variant(name)})
+                .isEmpty();
+}
+
+// Every component in the order the order window begins with, the rest after it.
+std::optional<std::string> saveFullOrder(const WorkingDesign& d, const TechCatalogue& cat, const HullTypeRow& hull) {
+    ComponentOrder order(cat);
+    order.load(d, hull, {});
+    order.selectedOrder = -1;
+    for (const AvailEntry& e : order.available()) order.addTech(e.techSystemID, e.count);
+    return saveComponentOrder(d.designID, order, d);
+}
+
+}  // namespace
+
+std::vector<CampaignDesign> MakeCampaignDesigns(int32_t raceID) {
+    std::vector<CampaignDesign> made;
+    const TechCatalogue cat = TechCatalogue::load();
+    for (const Template& t : templates()) {
+        if (raceHasDesign(raceID, t.name)) continue;
+        WorkingDesign d;
+        d.name = t.name;
+        d.designTypeID = t.designTypeID;
+        d.hullTypeID = t.hullTypeID;
+        d.xoText = "0";
+        d.xogText = "0";
+        for (auto [tech, n] : t.parts)
+            if (cat.find(tech)) d.setNumber(tech, n);
+        std::optional<DesignContext> c = designContext(cat, d);
+        if (!c || d.numbers.empty()) continue;
+        if (!saveDesign(d, *c, raceID)) continue;
+        CampaignDesign out{t.name, d.designID, 0};
+        if (auto sheet = saveFullOrder(d, cat, c->hull)) d.controlSheet = *sheet;
+        if (!d.controlSheet.empty()) {
+            std::string className = GetClassName(raceID);
+            if (className == kEnterClassName) className = t.name;
+            if (auto id = createClass(d, *c, false, raceID, className)) out.classID = *id;
+        }
+        made.push_back(out);
+    }
+    return made;
+}
+
+}  // namespace vt

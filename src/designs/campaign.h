@@ -1,0 +1,23 @@
+#pragma once
+// A starting set of designs and classes for a race of a new campaign, made through the same
+// rules as the design window: statistics, save, component order and class creation.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+struct CampaignDesign {
+    std::string name;       // the design's name
+    int32_t designID = 0;   // its ShipDesignID
+    int32_t classID = 0;    // the class built on it (0 when class creation failed)
+};
+
+// Gives the race a destroyer, a freighter, an outpost base and a planetary defence centre, each
+// saved with its component order and control sheet and with one class built on it (named from
+// the race's themed names, else after the design). A design name the race already has is left
+// alone, so a second call adds nothing. Run it inside one action; messages go through
+// vt::dialogs(). Returns what was made.
+std::vector<CampaignDesign> MakeCampaignDesigns(int32_t raceID);
+
+}  // namespace vt
