@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/ui/MDI.h"
 #include "games/ui/frmGame.h"
+#include "maps/ui/frmAltMap.h"
 #include "core/ui/programstyle.h"
 #include "core/ui/qtdialogs.h"
 #include "races/ui/frmRace.h"
@@ -21,6 +22,11 @@ void fillServices() {
     s.showGameWindow = vt::ui::execGameWindow;
     s.showRacePicker = [] { vt::ui::showSelectRace(); };
     s.windows["frmRace"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmRace; };
+    s.windows["frmAltMap"] = vt::ui::frmAltMap::make;
+    s.openGalacticMap = vt::ui::frmAltMap::OpenGGM;
+    s.refreshMap = [] {
+        if (auto* map = vt::ui::frmAltMap::loaded()) map->RefreshMap();
+    };
 }
 
 }  // namespace
