@@ -72,6 +72,14 @@ void frmAltMap::OpenGGM(const OpenArgs& args) {
 
 frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmAltMap>()) {
     ui->setupUi(this);
+    {
+        // The side panel: dark blue ground, yellow texts.
+        QPalette p = ui->Frame1->palette();
+        p.setColor(QPalette::Window, QColor(0, 0, 64));
+        p.setColor(QPalette::WindowText, Qt::yellow);
+        ui->Frame1->setPalette(p);
+        ui->Frame1->setAutoFillBackground(true);
+    }
     setWindowFlag(Qt::Window);
     setFocusPolicy(Qt::StrongFocus);
     formLoad(this);
@@ -484,6 +492,11 @@ void frmAltMap::resizeEvent(QResizeEvent* e) {
     auto& v = MapSystems_->view();
     v.nMapWidth = ui->picMap->width() * kTwipsPerPixel + 500;
     v.nMapHeight = ui->picMap->height() * kTwipsPerPixel + 500;
+    // The first size the window manager gives: the home system goes to the middle of it.
+    if (!centredOnShow_ && isVisible()) {
+        centredOnShow_ = true;
+        MapSystems_->CentreOnSystemID(v.nMapSystemID, "", false);
+    }
 }
 
 void frmAltMap::closeEvent(QCloseEvent* e) {

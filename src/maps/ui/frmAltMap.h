@@ -75,6 +75,7 @@ private:
     uint32_t nMapBackColour_ = 0;
     bool bLoadingOptions_ = false;
     bool bMapBusy_ = false;
+    bool centredOnShow_ = false;
 };
 
 }  // namespace vt::ui
