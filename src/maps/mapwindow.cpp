@@ -1,9 +1,11 @@
 #include "maps/mapwindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
 #include "core/context.h"
+#include "core/errors.h"
 #include "core/db/recordset.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
@@ -219,6 +221,77 @@ std::vector<std::pair<int32_t, std::string>> raceFleetsIn(int32_t raceID, int32_
          !rs.eof(); rs.moveNext())
         out.emplace_back(rs["FleetID"].toLong(), rs["FleetName"].toTextOr(""));
     return out;
+}
+
+bool setSystemKnowledge(int32_t raceID, int32_t systemID, const std::string& column, int32_t value) {
+    static const char* const kColumns[] = {"ControlRaceID", "OldControlID", "ForeignFleetRaceID",
+                                           "SectorID",      "BH",           "ClosedWP"};
+    const char* col = nullptr;
+    for (const char* c : kColumns)
+        if (column == c) col = c;
+    if (!col) throw VtError(5, "setSystemKnowledge", "Not a column of the side panel: " + column);
+    auto& db = dbVeltrane();
+    db.execute(std::string("update RaceSysSurvey set ") + col + " = ? where RaceID = ? and SystemID = ?",
+               {id(value), id(raceID), id(systemID)});
+    return db.changes() > 0;
+}
+
+std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& texts, std::string& error) {
+    static const char* const kNames[] = {"Rough Survey",         "Detailed Survey",      "Primary Star Habitable Worlds",
+                                         "Primary Star Non-habitable Worlds", "Primary Star Asteroid Belts",
+                                         "Companion Star Habitable Worlds",   "Companion Star Non-habitable Worlds",
+                                         "Companion Star Asteroid Belts"};
+    SurveyPoints p;
+    for (size_t i = 0; i < 8; ++i) {
+        double v = 0;
+        const std::string t = i < texts.size() ? texts[i] : std::string();
+        if (!parseNumber(t, v) || !std::isfinite(v) || v != std::floor(v)) {
+            error = std::string("Please enter a whole number of points for ") + kNames[i];
+            return std::nullopt;
+        }
+        const double complete = i < 2 ? 200 : 50;
+        p.values[i] = static_cast<int32_t>(v > complete ? complete : v < 0 ? 0 : v);
+    }
+    return p;
+}
+
+SurveySaveResult saveSurveyPoints(int32_t raceID, int32_t systemID, const SurveyPoints& points, int32_t turn,
+                                  int32_t roughBefore, int32_t detailedBefore) {
+    SurveySaveResult r;
+    auto& db = dbVeltrane();
+    const auto& v = points.values;
+    db.execute(
+        "update RaceSysSurvey set RoughPoints = ?, DetailedPoints = ?, HWPoints = ?, NHWPoints = ?, AstPoints = ?, "
+        "CHWPoints = ?, CNHWPoints = ?, CAstPoints = ?, LastSaved = ? where RaceID = ? and SystemID = ?",
+        {id(v[0]), id(v[1]), id(v[2]), id(v[3]), id(v[4]), id(v[5]), id(v[6]), id(v[7]), id(turn), id(raceID),
+         id(systemID)});
+    if (db.changes() == 0) return r;
+    r.saved = true;
+    int32_t limit = 0;
+    if (v[1] == 200 && detailedBefore < 200) limit = 12;
+    else if (v[0] == 200 && roughBefore < 200) limit = 7;
+    if (limit == 0) return r;
+    const Params p{id(raceID), id(systemID), id(limit)};
+    for (auto rs = snapshot("select W.WarpPointID from WarpPoint W where W.SystemID = ? and W.WarpPointType < ? and "
+                            "not exists (select 1 from RaceWPSurvey S where S.WarpPointID = W.WarpPointID and "
+                            "S.RaceID = ?)",
+                            {id(systemID), id(limit), id(raceID)});
+         !rs.eof(); rs.moveNext())
+        r.unrecorded.push_back(rs["WarpPointID"].toLong());
+    db.execute("update RaceWPSurvey set Charted = 1 where RaceID = ? and WarpPointID in (select WarpPointID from "
+               "WarpPoint where SystemID = ? and WarpPointType < ?)",
+               p);
+    r.charted = db.changes();
+    return r;
+}
+
+void saveSystemNote(int32_t raceID, int32_t systemID, const std::string& text) {
+    auto& db = dbVeltrane();
+    db.execute("update SystemNotes set Notes = ? where RaceID = ? and SystemID = ?",
+               {Variant(text), id(raceID), id(systemID)});
+    if (db.changes() == 0)
+        db.execute("insert into SystemNotes (RaceID, SystemID, Notes) values (?, ?, ?)",
+                   {id(raceID), id(systemID), Variant(text)});
 }
 
 std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder) {

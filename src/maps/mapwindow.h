@@ -81,6 +81,30 @@ std::vector<std::pair<int32_t, std::string>> raceSectorEntries(int32_t raceID);
 // The race's own fleets in a system, by name.
 std::vector<std::pair<int32_t, std::string>> raceFleetsIn(int32_t raceID, int32_t systemID);
 
+// The side panel's edits of the race's knowledge of a system, written at once: one column of
+// its RaceSysSurvey row (only the six the panel edits). False when the race has no row.
+bool setSystemKnowledge(int32_t raceID, int32_t systemID, const std::string& column, int32_t value);
+
+// The eight survey point boxes, in the order rough, detailed, then primary and companion star
+// habitable, non-habitable, asteroid points.
+struct SurveyPoints {
+    int32_t values[8] = {};
+};
+// Reads the boxes: each must be a whole number; values above complete (200 for the warp point
+// surveys, 50 for the bodies) count as complete, below 0 as 0. The error names the first bad box.
+std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& texts, std::string& error);
+struct SurveySaveResult {
+    bool saved = false;    // false: the race has no survey row; nothing written, nothing charted
+    int32_t charted = 0;   // warp points charted by a survey completed with this save
+    std::vector<int32_t> unrecorded;  // warp points to chart without a survey row of the race
+};
+// Writes the points and LastSaved; a rough or detailed survey reaching 200 from below charts
+// the system's warp points of type below 7 or 12 (the detailed one when both do).
+SurveySaveResult saveSurveyPoints(int32_t raceID, int32_t systemID, const SurveyPoints& points, int32_t turn,
+                                  int32_t roughBefore, int32_t detailedBefore);
+// Adds or replaces the race's note on a system.
+void saveSystemNote(int32_t raceID, int32_t systemID, const std::string& text);
+
 // The first free "screenshotN.png" in `folder` (created when missing).
 std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder);
 

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <chrono>
 #include <fstream>
+#include <tuple>
 
 #include "core/services.h"
 #include "core/state.h"
@@ -244,6 +245,122 @@ TEST_F(MapWindowTest, BenchmarkOpeningAndZoomOnTwoThousandSystems) {
                 static_cast<long long>(std::chrono::duration_cast<ms>(t1 - t0).count()),
                 static_cast<long long>(std::chrono::duration_cast<ms>(t2 - t1).count()));
     EXPECT_EQ(w->MapSystems()->Count(), 2003);
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+using vt::ui::frmAltMap;
+
+class MapEditTest : public MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        system(10, "Alpha", 1000, 2000, {{"RoughPoints", 150}, {"DetailedPoints", 150}});
+        db().execute("update Race set SystemID = 10 where RaceID = 1");
+        low = warpPoint(10, 3, 0, 0, 0);
+        mid = warpPoint(10, 9, 0, 0, 0);
+        high = warpPoint(10, 14, 0, 0, 0);
+        insert("AdminCommand", {{"RaceID", kMe}, {"ACDescription", "Core"}, {"Sector", 1}});
+        insert("AdminCommand", {{"RaceID", kAlien}, {"ACDescription", "Theirs"}, {"Sector", 1}});
+        frmAltMap::OpenGGM({});
+        w = frmAltMap::loaded();
+    }
+    void TearDown() override {
+        if (w) w->close();
+        QApplication::processEvents();
+        MapTest::TearDown();
+    }
+    void typeSurvey(const QStringList& values) {
+        const char* names[] = {"txtRWP", "txtDWP", "txtPSHW", "txtPSNHW", "txtPSAB", "txtCSHW", "txtCSNHW", "txtCSAB"};
+        for (int i = 0; i < values.size(); ++i) child<QLineEdit>(*w, names[i])->setText(values[i]);
+    }
+    long charted(int32_t wp) {
+        return db().scalar("select Charted from RaceWPSurvey where RaceID = 1 and WarpPointID = ?", {Variant(wp)})
+            .toLong();
+    }
+    frmAltMap* w = nullptr;
+    int32_t low = 0, mid = 0, high = 0;
+};
+
+TEST_F(MapEditTest, KnowledgeEditsAreWrittenAtOnceButNotWhileFilling) {
+    ASSERT_NE(w, nullptr);
+    auto* sector = child<QComboBox>(*w, "cboSector");
+    EXPECT_EQ(items(sector), QStringList({"No Sector", "Core"}));
+    sector->setCurrentIndex(1);
+    emit sector->activated(1);
+    EXPECT_EQ(db().scalar("select SectorID from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(),
+              sector->itemData(1).toInt());
+    EXPECT_EQ(w->MapSystems()->find(10)->SectorID, sector->itemData(1).toInt());
+    click(*w, "chkPBH");
+    EXPECT_EQ(db().scalar("select BH from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(), 1);
+    // Refilling the panel writes nothing back.
+    db().execute("update RaceSysSurvey set BH = 0 where RaceID = 1 and SystemID = 10");
+    w->DisplaySidebarInfo();
+    EXPECT_EQ(db().scalar("select BH from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(), 0);
+    // Without a survey row only the sector list says so.
+    db().execute("delete from RaceSysSurvey where RaceID = 1 and SystemID = 10");
+    emit sector->activated(0);
+    EXPECT_TRUE(dlg.sawText("ERROR: Cannot find race system survey record"));
+}
+
+TEST_F(MapEditTest, SurveySaveChartsAndClamps) {
+    ASSERT_NE(w, nullptr);
+    child<QComboBox>(*w, "cboViews")->setCurrentIndex(3);
+    EXPECT_EQ(child<QLineEdit>(*w, "txtRWP")->text(), "150");
+
+    // Letters: refused, nothing written.
+    typeSurvey({"200", "x", "0", "0", "0", "0", "0", "0"});
+    click(*w, "cmdSurveySave");
+    EXPECT_TRUE(dlg.sawText("Detailed Survey"));
+    EXPECT_EQ(charted(low), 0);
+    EXPECT_EQ(db().scalar("select RoughPoints from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(), 150);
+
+    // Rough above 200 counts as complete: types below 7 charted.
+    game().nGameTurn = 5;
+    typeSurvey({"250", "150", "60", "0", "0", "0", "0", "0"});
+    click(*w, "cmdSurveySave");
+    EXPECT_EQ(std::make_tuple(charted(low), charted(mid), charted(high)), std::make_tuple(1L, 0L, 0L));
+    EXPECT_EQ(db().scalar("select RoughPoints from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(), 200);
+    EXPECT_EQ(db().scalar("select HWPoints from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(), 50);
+    EXPECT_EQ(db().scalar("select LastSaved from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(), 5);
+    EXPECT_EQ(child<QLineEdit>(*w, "txtRWP")->text(), "200");
+
+    // Detailed at 200: types below 12.
+    typeSurvey({"200", "200"});
+    click(*w, "cmdSurveySave");
+    EXPECT_EQ(std::make_tuple(charted(low), charted(mid), charted(high)), std::make_tuple(1L, 1L, 0L));
+
+    // Cancel shows the stored values again.
+    typeSurvey({"7"});
+    click(*w, "cmdCancel");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtRWP")->text(), "200");
+
+    // The record gone: failure reported, nothing charted.
+    db().execute("update RaceWPSurvey set Charted = 0");
+    db().execute("delete from RaceSysSurvey where RaceID = 1 and SystemID = 10");
+    w->MapSystems()->find(10)->DetailedPoints = 0;
+    typeSurvey({"200", "200"});
+    click(*w, "cmdSurveySave");
+    EXPECT_TRUE(dlg.sawText("ERROR: No RaceSysSurvey record"));
+    EXPECT_EQ(charted(low), 0);
+}
+
+TEST_F(MapEditTest, NotesAreSavedPerRace) {
+    ASSERT_NE(w, nullptr);
+    insert("SystemNotes", {{"RaceID", kAlien}, {"SystemID", 10}, {"Notes", "alien"}});
+    child<QComboBox>(*w, "cboViews")->setCurrentIndex(7);
+    auto* notes = child<QPlainTextEdit>(*w, "txtNotes");
+    EXPECT_EQ(notes->toPlainText(), "No system note");
+    notes->setPlainText("First");
+    click(*w, "cmdSaveNotes");
+    notes->setPlainText("Second");
+    click(*w, "cmdSaveNotes");
+    EXPECT_EQ(db().scalar("select Notes from SystemNotes where RaceID = 1 and SystemID = 10").toText(), "Second");
+    EXPECT_EQ(db().scalar("select Notes from SystemNotes where RaceID = 2 and SystemID = 10").toText(), "alien");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ const char* const kViews[] = {"Main Information Display", "Map Display Options",
                               "Useful Information",       "Map Parameters",      "Planets in System",
                               "Empire Setup (SM Only)",   "Map Notes",           "Supply Network"};
 // Views whose contents are built; the others stay greyed in the list and on the quick bar.
-constexpr bool kViewBuilt[] = {true, true, true, false, false, false, false,
+constexpr bool kViewBuilt[] = {true, true, true, true, false, false, false,
                                true, true, true, false, false, false, true};
 const char* const kICN[] = {"No ICN", "Partial - See Notes", "All WP to all WP", "Via Star", "WP-WP and via Star",
                             "DSB-com at all WPs (KZR)"};
@@ -109,10 +109,31 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     connect(ui->cmdScreen, &QPushButton::clicked, this, [this] { SaveScreenshot(); });
     // Built by other parts of the map not present yet: greyed.
     ui->cmdFind->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->cboICN, ui->cboSector, ui->cboControlRace, ui->cboOldControl,
-                                                     ui->cboAlienFleet, ui->cboSensorNet, ui->chkSuspectClosedWP,
-                                                     ui->chkPBH})
-        w->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->cboICN, ui->cboSensorNet}) w->setEnabled(false);
+
+    // The race's knowledge of the current system, written at once.
+    const std::pair<QComboBox*, const char*> combos[] = {{ui->cboControlRace, "ControlRaceID"},
+                                                         {ui->cboOldControl, "OldControlID"},
+                                                         {ui->cboAlienFleet, "ForeignFleetRaceID"},
+                                                         {ui->cboSector, "SectorID"}};
+    for (auto [c, column] : combos)
+        connect(c, &QComboBox::activated, this, [this, c, column = std::string(column)] {
+            if (bMapBusy_ || c->currentIndex() < 0) return;
+            knowledgeEdit(column, c->currentData().toInt(), c == ui->cboSector);
+        });
+    const std::pair<QCheckBox*, const char*> marks[] = {{ui->chkPBH, "BH"}, {ui->chkSuspectClosedWP, "ClosedWP"}};
+    for (auto [b, column] : marks)
+        connect(b, &QCheckBox::clicked, this, [this, b, column = std::string(column)] {
+            if (!bMapBusy_) knowledgeEdit(column, b->isChecked() ? 1 : 0, false);
+        });
+    connect(ui->cmdSurveySave, &QPushButton::clicked, this, [this] { cmdSurveySave_Click(); });
+    connect(ui->cmdCancel, &QPushButton::clicked, this, [this] { showView(ui->cboViews->currentIndex()); });
+    connect(ui->cmdSaveNotes, &QPushButton::clicked, this, [this] {
+        if (!MapSystems_ || MapSystems_->view().nMapSystemID <= 0) return;
+        const std::string text = ui->txtNotes->toPlainText().toStdString();
+        runAction("cmdSaveNotes_Click",
+                  [&] { saveSystemNote(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID, text); });
+    });
 
     // Display options: every box redraws; the stored ones are written when the window closes.
     for (const auto& c : mapOptionColumns())
@@ -353,6 +374,7 @@ void frmAltMap::DisplaySidebarInfo() {
         switch (ui->cboViews->currentIndex()) {
             case 0: DisplaySystemDetails(*s); break;
             case 2: DisplayWarpPointData(); break;
+            case 3: DisplaySurveyData(*s); break;
             case 7: ui->txtNotes->setPlainText(qs(systemNoteText(logon().nDefaultRaceID, s->SystemID))); break;
             case 13:
                 ui->txtSupply2->setText(qs(oneDecimal(s->SupplyStatus)));
@@ -386,6 +408,69 @@ void frmAltMap::DisplaySystemDetails(System& s) {
     for (const auto& [id, name] : raceFleetsIn(logon().nDefaultRaceID, s.SystemID)) ui->cboFleets->addItem(qs(name), id);
     ui->cboFleets->setCurrentIndex(ui->cboFleets->count() > 1 ? 1 : 0);
     bMapBusy_ = false;
+}
+
+void frmAltMap::knowledgeEdit(const std::string& column, int32_t value, bool reportMissing) {
+    if (!MapSystems_) return;
+    const int32_t sys = MapSystems_->view().nMapSystemID;
+    bool found = false;
+    runAction("Knowledge_Click", [&] { found = setSystemKnowledge(logon().nDefaultRaceID, sys, column, value); });
+    if (!found) {
+        if (reportMissing) dialogs().message("ERROR: Cannot find race system survey record");
+    } else if (System* s = MapSystems_->find(sys)) {
+        if (column == "ControlRaceID") s->ControlRaceID = value;
+        else if (column == "OldControlID") s->OldControlID = value;
+        else if (column == "ForeignFleetRaceID") s->ForeignFleetRaceID = value;
+        else if (column == "SectorID") s->SectorID = value;
+        else if (column == "BH") s->BH = value;
+        else if (column == "ClosedWP") s->ClosedWP = value;
+    }
+    redraw();
+}
+
+std::array<QLineEdit*, 8> frmAltMap::surveyBoxes() const {
+    return {ui->txtRWP, ui->txtDWP, ui->txtPSHW, ui->txtPSNHW, ui->txtPSAB, ui->txtCSHW, ui->txtCSNHW, ui->txtCSAB};
+}
+
+void frmAltMap::DisplaySurveyData(System& s) {
+    const int32_t v[] = {s.RoughPoints, s.DetailedPoints, s.HWPoints,   s.NHWPoints,
+                         s.AstPoints,   s.CHWPoints,      s.CNHWPoints, s.CAstPoints};
+    const auto boxes = surveyBoxes();
+    for (int i = 0; i < 8; ++i) boxes[i]->setText(QString::number(v[i]));
+}
+
+void frmAltMap::cmdSurveySave_Click() {
+    if (!MapSystems_) return;
+    System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
+    if (!s) return;
+    std::vector<std::string> texts;
+    const auto boxes = surveyBoxes();
+    for (int i = 0; i < 8; ++i) texts.push_back(boxes[i]->text().trimmed().toStdString());
+    std::string error;
+    const auto points = parseSurveyPoints(texts, error);
+    if (!points) {
+        dialogs().message(error);
+        return;
+    }
+    SurveySaveResult r;
+    const bool ok = runAction("cmdSurveySave_Click", [&] {
+        r = saveSurveyPoints(logon().nDefaultRaceID, s->SystemID, *points, game().nGameTurn, s->RoughPoints,
+                             s->DetailedPoints);
+    });
+    if (!ok) return;
+    if (!r.saved) {
+        dialogs().message("ERROR: No RaceSysSurvey record");
+        return;
+    }
+    const auto& v = points->values;
+    s->RoughPoints = v[0], s->DetailedPoints = v[1], s->HWPoints = v[2], s->NHWPoints = v[3];
+    s->AstPoints = v[4], s->CHWPoints = v[5], s->CNHWPoints = v[6], s->CAstPoints = v[7];
+    DisplaySurveyData(*s);
+    if (!r.unrecorded.empty()) {
+        std::string ids;
+        for (int32_t w : r.unrecorded) ids += (ids.empty() ? "" : ", ") + std::to_string(w);
+        dialogs().message("These warp points have no survey record of the race and were not charted: " + ids);
+    }
 }
 
 void frmAltMap::DisplayWarpPointData() {

@@ -3,6 +3,7 @@
 // fourteen views of the current system, a quick bar, the display options the race keeps and
 // the refreshes other windows call while it is open.
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 
 namespace Ui {
 class frmAltMap;
@@ -62,6 +64,10 @@ private:
     void showView(int index);
     void DisplaySystemDetails(System& s);
     void DisplayWarpPointData();
+    void DisplaySurveyData(System& s);
+    void cmdSurveySave_Click();
+    void knowledgeEdit(const std::string& column, int32_t value, bool reportMissing);
+    std::array<QLineEdit*, 8> surveyBoxes() const;
     void showOptionGroup();
     void redraw();
     void colourPreview();
