@@ -111,6 +111,17 @@ TEST_F(MapWindowTest, SidePanelViewsShowTheCurrentSystem) {
     EXPECT_EQ(dest, QStringList({"Beta", "Unexplored"}));
     EXPECT_EQ(grid->horizontalHeaderItem(5)->text(), "Destination");
 
+    // Following the explored warp point to Beta; the unexplored one leaves the map alone.
+    const int toBeta = grid->item(0, 5)->text() == "Beta" ? 0 : 1;
+    emit grid->cellDoubleClicked(1 - toBeta, 0);
+    EXPECT_TRUE(dlg.sawText("Warp Point has not yet been explored"));
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 10);
+    emit grid->cellDoubleClicked(toBeta, 2);
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 11);
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 5)->text(), "Alpha");
+    w->CentreMap(10);
+
     click(*w, "cmdQuick7");
     EXPECT_EQ(views->currentIndex(), 7);
     EXPECT_EQ(child<QPlainTextEdit>(*w, "txtNotes")->toPlainText(), "Watch the Zorg");

@@ -204,6 +204,7 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
         redraw();
     });
     SetUpGrids();
+    connect(ui->grdWarpPoints, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { grdWarpPoints_DblClick(row); });
 }
 
 frmAltMap::~frmAltMap() = default;
@@ -487,6 +488,25 @@ void frmAltMap::DisplayWarpPointData() {
             g->setItem(r, c, it);
         }
     }
+}
+
+void frmAltMap::grdWarpPoints_DblClick(int row) {
+    auto* cell = ui->grdWarpPoints->item(row, 5);
+    if (!cell || cell->text().isEmpty() || !MapSystems_) return;
+    if (cell->text() == "Unexplored") {
+        dialogs().message("Warp Point has not yet been explored");
+        return;
+    }
+    const int index = cell->data(Qt::UserRole).toInt();
+    const auto& wps = MapSystems_->warpPoints();
+    if (index < 0 || index >= static_cast<int>(wps.size())) return;
+    const int32_t exit = wps[static_cast<size_t>(index)].ExitSystemID;
+    // A system the race has no record of is not on the map: it never becomes current.
+    if (exit == 0 || !MapSystems_->find(exit)) {
+        dialogs().message("The system beyond this warp point is not on the map");
+        return;
+    }
+    MapSystems_->CentreOnSystemID(exit, "", true);
 }
 
 void frmAltMap::RefreshMap() {

@@ -66,6 +66,7 @@ private:
     void DisplayWarpPointData();
     void DisplaySurveyData(System& s);
     void cmdSurveySave_Click();
+    void grdWarpPoints_DblClick(int row);
     void knowledgeEdit(const std::string& column, int32_t value, bool reportMissing);
     std::array<QLineEdit*, 8> surveyBoxes() const;
     void showOptionGroup();
