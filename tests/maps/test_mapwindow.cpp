@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -372,6 +373,50 @@ TEST_F(MapEditTest, NotesAreSavedPerRace) {
     click(*w, "cmdSaveNotes");
     EXPECT_EQ(db().scalar("select Notes from SystemNotes where RaceID = 1 and SystemID = 10").toText(), "Second");
     EXPECT_EQ(db().scalar("select Notes from SystemNotes where RaceID = 2 and SystemID = 10").toText(), "alien");
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST_F(MapEditTest, DepotMovesNeedSupplyOfAThousand) {
+    ASSERT_NE(w, nullptr);
+    system(20, "Rich", 5000, 2000, {{"SupplyStatus", 1000.0}});
+    system(21, "Poor", 8000, 2000, {{"SupplyStatus", 999.9}});
+    insert("Depot", {{"RaceID", kMe}, {"SystemID", 10}, {"PlacementTurn", 1}});
+    insert("Depot", {{"RaceID", kMe}, {"SystemID", 10}, {"PlacementTurn", 1}});
+    game().nGameTurn = 9;
+    w->RefreshMap();
+    auto menuFor = [&](int32_t sys) -> QMenu* {
+        w->MapSystems()->view().nMapSystemID = sys;
+        w->buildPopup(w->MapSystems()->PopupFor(sys));
+        return w->popupMenu();
+    };
+    auto trigger = [&](QMenu* m, const char* name) {
+        for (QAction* a : m->actions())
+            if (a->objectName() == name) return a->trigger();
+        FAIL() << name;
+    };
+    trigger(menuFor(21), "mnuPlace");  // no move under way: nothing
+    EXPECT_TRUE(dlg.shown.empty());
+    trigger(menuFor(10), "mnuSelect");
+    EXPECT_EQ(w->MapSystems()->handOver().nDepotMoveSystemID, 10);
+    QMenu* m = menuFor(21);
+    bool cancelCaption = false;
+    for (QAction* a : m->actions()) cancelCaption |= a->text() == "Cancel Depot Move from Alpha";
+    EXPECT_TRUE(cancelCaption);
+    trigger(m, "mnuPlace");
+    EXPECT_TRUE(dlg.sawText("Supply Depots can only be placed in a system with a supply status of at least 1000"));
+    EXPECT_EQ(w->MapSystems()->handOver().nDepotMoveSystemID, 10);
+    trigger(menuFor(20), "mnuPlace");
+    EXPECT_EQ(db().scalar("select count(*) from Depot where SystemID = 10").toLong(), 1);
+    EXPECT_EQ(db().scalar("select PlacementTurn from Depot where SystemID = 20").toLong(), 9);
+    EXPECT_EQ(w->MapSystems()->handOver().nDepotMoveSystemID, 0);
+    // Windows not installed leave their entries greyed.
+    trigger(menuFor(10), "mnuNotes");
+    EXPECT_EQ(child<QComboBox>(*w, "cboViews")->currentIndex(), 7);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
+#include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "maps/mapwindow.h"
 #include "races/collections.h"
@@ -282,6 +285,10 @@ void frmAltMap::buildModel() {
             services().launchSystemWindow(a);
         }
     };
+    hooks.popup = [this](const MapPopup& m) {
+        buildPopup(m);
+        mnuPopup_->popup(QCursor::pos());
+    };
     hooks.measureLabel = [](double& w, double& h, const MapLabel& l) { measureMapLabel(w, h, l); };
     std::optional<MapView> keep;
     if (MapSystems_) keep = MapSystems_->view();
@@ -507,6 +514,79 @@ void frmAltMap::grdWarpPoints_DblClick(int row) {
         return;
     }
     MapSystems_->CentreOnSystemID(exit, "", true);
+}
+
+void frmAltMap::buildPopup(const MapPopup& m) {
+    if (!mnuPopup_) {
+        mnuPopup_ = new QMenu(this);
+        mnuPopup_->setObjectName("mnuPopup");
+    }
+    QMenu* menu = mnuPopup_;
+    menu->clear();
+    const char* const si[] = {"System Information", "Map Display Options", "System Warp Point Data",
+                              "System Survey Points", "System Order of Battle"};
+    for (int i = 0; i < 5; ++i) {
+        QAction* a = menu->addAction(si[i], this, [this, i] { ui->cboViews->setCurrentIndex(i); });
+        a->setObjectName(QString("mnuSI%1").arg(i));
+        a->setEnabled(kViewBuilt[i]);
+    }
+    menu->addAction("System Notes", this, [this] { ui->cboViews->setCurrentIndex(7); })->setObjectName("mnuNotes");
+    auto windowList = [&](const char* title, const char* name, const char* form,
+                          const std::vector<std::pair<int32_t, std::string>>& records, bool fleet) {
+        QMenu* sub = menu->addMenu(title);
+        sub->setObjectName(name);
+        const bool ready = services().windows.count(form) > 0;
+        for (const auto& [id, text] : records) {
+            QAction* a = sub->addAction(qs(text), this, [form, id, fleet] {
+                OpenArgs args;
+                if (fleet) args.fleetID = id;
+                openWindow(form, args);
+            });
+            a->setEnabled(ready && fleet);
+        }
+        sub->setEnabled(!records.empty());
+    };
+    windowList("Open Fleet Window", "mnuFleets", "frmFleets", m.Fleets, true);
+    windowList("Fleet Moves", "mnuMoves", "frmFleetMove", m.MovableFleets, true);
+    windowList("Shipyards", "mnuShipyards", "frmShipyard", m.Shipyards, false);
+    // Transfers, the freight network and sectors come with their own windows; greyed till then.
+    menu->addAction("Transfer Populations")->setEnabled(false);
+    menu->addAction("Transfer System Info")->setEnabled(false);
+    QMenu* cfn = menu->addMenu("CFN");
+    cfn->setObjectName("mnuCFN");
+    for (const std::string& t : {m.StartCaption, m.DestCaption, std::string("Set as Start and Open CFN Window"),
+                                 std::string("Set as Destination and Open CFN window"), std::string("Open CFN window")})
+        cfn->addAction(qs(t));
+    cfn->setEnabled(false);
+    QAction* select = menu->addAction(qs(m.SelectCaption), this, [this] { mnuSelect_Click(); });
+    select->setObjectName("mnuSelect");
+    menu->addAction("Place Depot", this, [this] { mnuPlace_Click(); })->setObjectName("mnuPlace");
+    menu->addAction("Create New Sector")->setEnabled(false);
+}
+
+void frmAltMap::mnuSelect_Click() {
+    auto& h = MapSystems_->handOver();
+    if (h.nDepotMoveSystemID > 0) {
+        h.nDepotMoveSystemID = 0;
+        return;
+    }
+    const int32_t sys = MapSystems_->view().nMapSystemID;
+    int32_t n = 0;
+    runAction("GetNumDepots", [&] { n = numDepots(logon().nDefaultRaceID, sys); });
+    h.nDepotMoveSystemID = n > 0 ? sys : 0;
+}
+
+void frmAltMap::mnuPlace_Click() {
+    auto& h = MapSystems_->handOver();
+    if (h.nDepotMoveSystemID <= 0) return;
+    System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
+    if (!s) return;
+    if (s->SupplyStatus < kDepotPlacementSupply) {
+        dialogs().message("Supply Depots can only be placed in a system with a supply status of at least 1000");
+        return;
+    }
+    runAction("MoveDepot", [&] { moveDepot(logon().nDefaultRaceID, h.nDepotMoveSystemID, s->SystemID, game().nGameTurn); });
+    h.nDepotMoveSystemID = 0;
 }
 
 void frmAltMap::RefreshMap() {

@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 
 namespace Ui {
 class frmAltMap;
@@ -49,6 +50,9 @@ public:
     MapOptions currentOptions() const;
     // Writes a picture of the window into the working folder's screenshots folder; the file.
     std::string SaveScreenshot();
+    // The popup menu for a system (what a right click shows).
+    void buildPopup(const MapPopup& m);
+    QMenu* popupMenu() const { return mnuPopup_; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -67,6 +71,8 @@ private:
     void DisplaySurveyData(System& s);
     void cmdSurveySave_Click();
     void grdWarpPoints_DblClick(int row);
+    void mnuSelect_Click();
+    void mnuPlace_Click();
     void knowledgeEdit(const std::string& column, int32_t value, bool reportMissing);
     std::array<QLineEdit*, 8> surveyBoxes() const;
     void showOptionGroup();
@@ -83,6 +89,7 @@ private:
     bool bLoadingOptions_ = false;
     bool bMapBusy_ = false;
     bool centredOnShow_ = false;
+    QMenu* mnuPopup_ = nullptr;
 };
 
 }  // namespace vt::ui
