@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/ui/MDI.h"
 #include "games/ui/frmGame.h"
+#include "maps/ui/frmAltMap.h"
 #include "core/ui/programstyle.h"
 #include "core/ui/qtdialogs.h"
 #include "designs/ui/designwindows.h"
@@ -55,6 +56,11 @@ void fillServices() {
     s.windows["frmSetOrder"] = vt::ui::makeSetOrderWindow;
     s.windows["frmHulls"] = vt::ui::makeHullsWindow;
     s.windows["frmMaint"] = vt::ui::makeMaintWindow;
+    s.windows["frmAltMap"] = vt::ui::frmAltMap::make;
+    s.openGalacticMap = vt::ui::frmAltMap::OpenGGM;
+    s.refreshMap = [] {
+        if (auto* map = vt::ui::frmAltMap::loaded()) map->RefreshMap();
+    };
 }
 
 }  // namespace

@@ -1,0 +1,322 @@
+#include "maps/mapwindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include "core/context.h"
+#include "core/errors.h"
+#include "core/db/recordset.h"
+#include "core/lookups.h"
+#include "core/numbers.h"
+#include "core/state.h"
+
+namespace vt {
+
+namespace {
+
+Recordset snapshot(const std::string& sql, const Params& params) {
+    return dbVeltrane().openRecordset(sql, params, RecordsetType::Snapshot);
+}
+
+Variant id(int32_t v) { return Variant(static_cast<long>(v)); }
+
+}  // namespace
+
+const std::vector<MapOptionColumn>& mapOptionColumns() {
+    static const std::vector<MapOptionColumn> cols{
+        {"chkNames", "Display System Names", 'O', true, &MapOptions::nShowNames},
+        {"chkFleetSupply", "Show Fleet Supply Indicators", 'F', false, &MapOptions::nShowFleetSupply},
+        {"chkShowSupply", "Change to Supply Network View", 'L', false, &MapOptions::nSupplyView},
+        {"chkSysNum", "Display System Numbers", 'O', false, &MapOptions::nShowSystemNumbers},
+        {"chkControl", "Show Race Control (Flag / Colour)", 'O', false, &MapOptions::nShowControl},
+        {"chkOldControl", "Show Previous Race Control", 'O', false, &MapOptions::nShowOldControl},
+        {"chkFleet", "Show Fleet Locations", 'F', false, &MapOptions::nShowFleets},
+        {"chkAlienFleet", "Show Alien Fleet Locations", 'F', false, &MapOptions::nShowAlienFleets},
+        {"chkICN", "Show Presence of ICN", 'O', false, &MapOptions::nShowICN},
+        {"chkICNCost", "ICN Cost (post-KZR)", 'O', false, &MapOptions::nShowICNCost},
+        {"chkShipyard", "Show Location of Shipyard Complexes", 'O', false, &MapOptions::nShowShipyards},
+        {"chkWP", "Display Unexplored Warp Points", 'S', false, &MapOptions::nShowUnexploredWP},
+        {"chkWPSurvey", "Show Warp Point Survey Status", 'S', false, &MapOptions::nShowWPSurvey},
+        {"chkBodySurvey", "Show Unsurveyed Habitables", 'S', false, &MapOptions::nShowBodySurvey},
+        {"chkUnCol", "Show Surveyed Uncolonised Hab/Hostile", 'S', false, &MapOptions::nShowUncolonised},
+        {"chkAlien", "Ignore alien territory for survey info display", 'S', false, &MapOptions::nIgnoreAlien},
+        {"chkHidden", "Display Hidden WP Link Names", 'O', true, &MapOptions::chkHidden},
+        {"chkSector", "Show Sectors (Colour / Text)", 'O', false, &MapOptions::nShowSectors},
+        {"chkClosedWP", "Display Suspected Closed Warp Points", 'O', false, &MapOptions::nShowClosedWP},
+        {"chkSectorName", "", 'O', false, &MapOptions::nShowSectorNames},
+        {"chkPop400", "Display Systems with Single Pop > 400", 'O', false, &MapOptions::nShowPop400},
+        {"chkAst", "Show Number of Asteroid Belts", 'S', false, &MapOptions::nShowAsteroids},
+        {"chkAstUnCol", "Show Available Asteroids ", 'S', false, &MapOptions::nShowAvailableAsteroids},
+        {"chkBH", "Display Possible Black Holes", 'O', false, &MapOptions::nShowBlackHoles},
+        {"chkSN", "Show 'SN' within Starless Nexi", 'O', true, &MapOptions::nShowSN},
+        {"chkTextProd", "Display Production Value as Text", 'O', false, &MapOptions::nShowProductionText},
+        {"chkCap", "Display Warp Line Capacities", 'O', true, &MapOptions::nShowWarpCapacity},
+        {"chkO2", "Show O2 planet/moon status", 'S', false, &MapOptions::nShowO2},
+        {"chkLoadO2", "Load O2 Status Data", 'S', true, nullptr},
+        {"chkCombatFleet", "Show Combat Fleets", 'F', false, &MapOptions::nShowCombatFleets},
+        {"chkSurveyFleet", "Show Survey Fleets", 'F', false, &MapOptions::nShowSurveyFleets},
+        {"chkPatrolFleet", "Show Patrol Fleets", 'F', false, &MapOptions::nShowPatrolFleets},
+        {"chkDefenceFleet", "Show System Defence Forces", 'F', false, &MapOptions::nShowDefenceFleets},
+        {"chkConstructionFleet", "Show Construction Fleets", 'F', false, &MapOptions::nShowConstructionFleets},
+        {"chkShipyardFleet", "Show Shipyard Fleets", 'F', false, &MapOptions::nShowShipyardFleets},
+        {"chkSupportFleet", "Show Support Fleets", 'F', false, &MapOptions::nShowSupportFleets},
+        {"chkOtherFleet", "Show Other Fleets", 'F', false, &MapOptions::nShowOtherFleets},
+        {"chkOccupied", "Occupied Pop Only", 'S', false, &MapOptions::nOccupiedOnly},
+        {"chkOccupation", "Display Graphic Occupation Value", 'O', false, &MapOptions::nShowOccupation},
+        {"chkCBU", "Controlled but Unpopulated Systems", 'S', false, &MapOptions::nShowCBU},
+        {"chkProduction", "Display Graphic Production Value", 'O', false, &MapOptions::nShowProduction},
+    };
+    return cols;
+}
+
+std::optional<MapDisplayValues> readRaceMapDisplay(int32_t raceID) {
+    auto rs = snapshot("select * from RaceMapDisplay where RaceID = ?", {id(raceID)});
+    if (rs.eof()) return std::nullopt;
+    MapDisplayValues v;
+    for (const auto& c : mapOptionColumns()) v.boxes[c.column] = rs[c.column].toLongOr(0) != 0 ? 1 : 0;
+    v.FleetImp = rs["FleetImp"].toLongOr(0);
+    return v;
+}
+
+void writeRaceMapDisplay(int32_t raceID, const MapDisplayValues& values) {
+    auto& db = dbVeltrane();
+    if (db.scalar("select count(*) from RaceMapDisplay where RaceID = ?", {id(raceID)}).toLong() == 0)
+        db.execute("insert into RaceMapDisplay (RaceID) values (?)", {id(raceID)});
+    std::string sql = "update RaceMapDisplay set FleetImp = ?";
+    Params p{id(values.FleetImp)};
+    for (const auto& c : mapOptionColumns()) {
+        sql += std::string(", ") + c.column + " = ?";
+        auto it = values.boxes.find(c.column);
+        p.push_back(id(it != values.boxes.end() && it->second != 0 ? 1 : 0));
+    }
+    sql += " where RaceID = ?";
+    p.push_back(id(raceID));
+    db.execute(sql, p);
+}
+
+int32_t fleetImportanceOf(const std::string& text) {
+    double v = 0;
+    if (!ReadLeadingNumber(text, v) || !std::isfinite(v)) return 0;
+    if (v > 9) return 9;
+    if (v < 0) return 0;
+    return static_cast<int32_t>(std::nearbyint(v));
+}
+
+std::optional<MapRaceRow> readMapRace(int32_t raceID) {
+    auto rs = snapshot(
+        "select SystemID, HullPic, RaceGridSize, TechLevel, ReverseST, MapRed, MapGreen, MapBlue, RaceViewOption "
+        "from Race where RaceID = ?",
+        {id(raceID)});
+    if (rs.eof()) return std::nullopt;
+    MapRaceRow r;
+    r.SystemID = rs["SystemID"].toLongOr(0);
+    r.HullPic = rs["HullPic"].toTextOr("");
+    r.RaceGridSize = rs["RaceGridSize"].toTextOr("");
+    r.TechLevel = rs["TechLevel"].toLongOr(0);
+    r.ReverseST = rs["ReverseST"].toLongOr(0) != 0 ? 1 : 0;
+    r.MapRed = rs["MapRed"].toLongOr(0);
+    r.MapGreen = rs["MapGreen"].toLongOr(0);
+    r.MapBlue = rs["MapBlue"].toLongOr(0);
+    r.RaceViewOption = rs["RaceViewOption"].toLongOr(0);
+    return r;
+}
+
+void saveViewOption(int32_t raceID, int32_t viewOption) {
+    dbVeltrane().execute("update Race set RaceViewOption = ? where RaceID = ?", {id(viewOption), id(raceID)});
+}
+
+void saveReverseST(int32_t raceID, int32_t reverse) {
+    dbVeltrane().execute("update Race set ReverseST = ? where RaceID = ?", {id(reverse ? 1 : 0), id(raceID)});
+}
+
+bool saveMapColour(int32_t raceID, int32_t red, int32_t green, int32_t blue) {
+    auto& db = dbVeltrane();
+    db.execute("update Race set MapRed = ?, MapGreen = ?, MapBlue = ? where RaceID = ?",
+               {id(red), id(green), id(blue), id(raceID)});
+    return db.changes() > 0;
+}
+
+int32_t colourValueOf(const std::string& text) {
+    double v = 0;
+    if (!ReadLeadingNumber(text, v) || !std::isfinite(v)) return 0;
+    v = std::nearbyint(v);
+    return v > 255 ? 255 : v < 0 ? 0 : static_cast<int32_t>(v);
+}
+
+std::string mapOpenRefusal() {
+    if (logon().nDefaultRaceID == 0) return "Please select a default race before viewing map";
+    if (dbVeltrane().scalar("select count(*) from System where GameID = ?", {Variant(game().nGameID)}).toLong() == 0)
+        return "No systems have been created for this game";
+    return {};
+}
+
+std::string mapCaption(int32_t raceID, int32_t turn, const std::optional<std::string>& remainingFunds) {
+    std::string s = GetRaceTitle(raceID) + ":  Turn " + std::to_string(turn);
+    if (remainingFunds) s += "        Remaining Funds this Turn:  " + *remainingFunds + " MC";
+    return s;
+}
+
+std::string systemNoteText(int32_t raceID, int32_t systemID) {
+    auto rs = snapshot("select Notes from SystemNotes where RaceID = ? and SystemID = ?", {id(raceID), id(systemID)});
+    if (rs.eof()) return "No system note";
+    return rs["Notes"].toTextOr("");
+}
+
+std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, int32_t systemID) {
+    std::vector<WarpPointGridRow> out;
+    const auto& wps = list.warpPoints();
+    const int32_t race = list.viewingRace();
+    int n = 0;
+    for (size_t i = 0; i < wps.size(); ++i) {
+        const auto& w = wps[i];
+        if (w.SystemID != systemID) continue;
+        WarpPointGridRow r;
+        r.No = std::to_string(++n);
+        r.Type = std::to_string(w.WarpPointType);
+        r.Cap = std::to_string(w.Capacity);
+        r.Dist = NumberText(w.Distance);
+        r.Rad = NumberText(w.Radian);
+        r.dataIndex = static_cast<int32_t>(i);
+        if (w.Explored != 0 && w.ExitSystemID != 0) {
+            auto rs = snapshot("select Name from RaceSysSurvey where RaceID = ? and SystemID = ?",
+                               {id(race), id(w.ExitSystemID)});
+            r.Destination = rs.eof() ? "Sys not found" : rs["Name"].toTextOr("");
+        } else {
+            r.Destination = "Unexplored";
+        }
+        out.push_back(std::move(r));
+    }
+    // Nearest first; the list keeps them in load order.
+    std::stable_sort(out.begin(), out.end(), [&](const auto& a, const auto& b) {
+        return wps[a.dataIndex].Distance < wps[b.dataIndex].Distance;
+    });
+    for (size_t i = 0; i < out.size(); ++i) out[i].No = std::to_string(i + 1);
+    return out;
+}
+
+std::vector<std::pair<int32_t, std::string>> gameRacesByTitle() {
+    std::vector<std::pair<int32_t, std::string>> out;
+    for (auto rs = snapshot("select RaceID, RaceTitle from Race where GameID = ? order by RaceTitle",
+                            {Variant(game().nGameID)});
+         !rs.eof(); rs.moveNext())
+        out.emplace_back(rs["RaceID"].toLong(), rs["RaceTitle"].toTextOr(""));
+    return out;
+}
+
+std::vector<std::pair<int32_t, std::string>> raceSectorEntries(int32_t raceID) {
+    std::vector<std::pair<int32_t, std::string>> out{{0, "No Sector"}};
+    for (auto rs = snapshot("select AdminCommandID, ACDescription from AdminCommand where RaceID = ? and Sector <> 0 "
+                            "order by ACDescription",
+                            {id(raceID)});
+         !rs.eof(); rs.moveNext())
+        out.emplace_back(rs["AdminCommandID"].toLong(), rs["ACDescription"].toTextOr(""));
+    return out;
+}
+
+std::vector<std::pair<int32_t, std::string>> raceFleetsIn(int32_t raceID, int32_t systemID) {
+    std::vector<std::pair<int32_t, std::string>> out;
+    for (auto rs = snapshot("select FleetID, FleetName from Fleet where RaceID = ? and SystemID = ? order by FleetName",
+                            {id(raceID), id(systemID)});
+         !rs.eof(); rs.moveNext())
+        out.emplace_back(rs["FleetID"].toLong(), rs["FleetName"].toTextOr(""));
+    return out;
+}
+
+bool setSystemKnowledge(int32_t raceID, int32_t systemID, const std::string& column, int32_t value) {
+    static const char* const kColumns[] = {"ControlRaceID", "OldControlID", "ForeignFleetRaceID",
+                                           "SectorID",      "BH",           "ClosedWP"};
+    const char* col = nullptr;
+    for (const char* c : kColumns)
+        if (column == c) col = c;
+    if (!col) throw VtError(5, "setSystemKnowledge", "Not a column of the side panel: " + column);
+    auto& db = dbVeltrane();
+    db.execute(std::string("update RaceSysSurvey set ") + col + " = ? where RaceID = ? and SystemID = ?",
+               {id(value), id(raceID), id(systemID)});
+    return db.changes() > 0;
+}
+
+std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& texts, std::string& error) {
+    static const char* const kNames[] = {"Rough Survey",         "Detailed Survey",      "Primary Star Habitable Worlds",
+                                         "Primary Star Non-habitable Worlds", "Primary Star Asteroid Belts",
+                                         "Companion Star Habitable Worlds",   "Companion Star Non-habitable Worlds",
+                                         "Companion Star Asteroid Belts"};
+    SurveyPoints p;
+    for (size_t i = 0; i < 8; ++i) {
+        double v = 0;
+        const std::string t = i < texts.size() ? texts[i] : std::string();
+        if (!parseNumber(t, v) || !std::isfinite(v) || v != std::floor(v)) {
+            error = std::string("Please enter a whole number of points for ") + kNames[i];
+            return std::nullopt;
+        }
+        const double complete = i < 2 ? 200 : 50;
+        p.values[i] = static_cast<int32_t>(v > complete ? complete : v < 0 ? 0 : v);
+    }
+    return p;
+}
+
+SurveySaveResult saveSurveyPoints(int32_t raceID, int32_t systemID, const SurveyPoints& points, int32_t turn,
+                                  int32_t roughBefore, int32_t detailedBefore) {
+    SurveySaveResult r;
+    auto& db = dbVeltrane();
+    const auto& v = points.values;
+    db.execute(
+        "update RaceSysSurvey set RoughPoints = ?, DetailedPoints = ?, HWPoints = ?, NHWPoints = ?, AstPoints = ?, "
+        "CHWPoints = ?, CNHWPoints = ?, CAstPoints = ?, LastSaved = ? where RaceID = ? and SystemID = ?",
+        {id(v[0]), id(v[1]), id(v[2]), id(v[3]), id(v[4]), id(v[5]), id(v[6]), id(v[7]), id(turn), id(raceID),
+         id(systemID)});
+    if (db.changes() == 0) return r;
+    r.saved = true;
+    int32_t limit = 0;
+    if (v[1] == 200 && detailedBefore < 200) limit = 12;
+    else if (v[0] == 200 && roughBefore < 200) limit = 7;
+    if (limit == 0) return r;
+    const Params p{id(raceID), id(systemID), id(limit)};
+    for (auto rs = snapshot("select W.WarpPointID from WarpPoint W where W.SystemID = ? and W.WarpPointType < ? and "
+                            "not exists (select 1 from RaceWPSurvey S where S.WarpPointID = W.WarpPointID and "
+                            "S.RaceID = ?)",
+                            {id(systemID), id(limit), id(raceID)});
+         !rs.eof(); rs.moveNext())
+        r.unrecorded.push_back(rs["WarpPointID"].toLong());
+    db.execute("update RaceWPSurvey set Charted = 1 where RaceID = ? and WarpPointID in (select WarpPointID from "
+               "WarpPoint where SystemID = ? and WarpPointType < ?)",
+               p);
+    r.charted = db.changes();
+    return r;
+}
+
+void saveSystemNote(int32_t raceID, int32_t systemID, const std::string& text) {
+    auto& db = dbVeltrane();
+    db.execute("update SystemNotes set Notes = ? where RaceID = ? and SystemID = ?",
+               {Variant(text), id(raceID), id(systemID)});
+    if (db.changes() == 0)
+        db.execute("insert into SystemNotes (RaceID, SystemID, Notes) values (?, ?, ?)",
+                   {id(raceID), id(systemID), Variant(text)});
+}
+
+int32_t numDepots(int32_t raceID, int32_t systemID) {
+    return dbVeltrane()
+        .scalar("select count(*) from Depot where RaceID = ? and SystemID = ?", {id(raceID), id(systemID)})
+        .toLong();
+}
+
+bool moveDepot(int32_t raceID, int32_t fromSystemID, int32_t toSystemID, int32_t turn) {
+    auto& db = dbVeltrane();
+    db.execute("update Depot set SystemID = ?, PlacementTurn = ? where rowid = (select rowid from Depot where "
+               "RaceID = ? and SystemID = ? limit 1)",
+               {id(toSystemID), id(turn), id(raceID), id(fromSystemID)});
+    return db.changes() > 0;
+}
+
+std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    for (int n = 1;; ++n) {
+        auto p = folder / ("screenshot" + std::to_string(n) + ".png");
+        std::error_code ec;
+        if (!std::filesystem::exists(p, ec)) return p;
+    }
+}
+
+std::string oneDecimal(double v) { return FixedText(v, 1); }
+
+}  // namespace vt

@@ -1,0 +1,121 @@
+#pragma once
+// What the galactic map window keeps in the database and reads to open: the race's display
+// options (RaceMapDisplay, plus the hab world choice and the T/ST swap of its Race row), the
+// race's map colour, the opening refusals, the caption, the side panel texts that come straight
+// from stored rows, and the screenshot file numbering. Plain C++: the window only wires these.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "maps/mapdraw.h"
+
+namespace vt {
+
+// One stored check box of the map's display options.
+struct MapOptionColumn {
+    const char* column;   // RaceMapDisplay column = the check box's object name
+    const char* caption;  // empty for the caption-less halves
+    char group;           // 'S' survey, 'F' fleets, 'O' other, 'L' the supply view
+    bool ticked;          // the state without a stored row
+    int MapOptions::*field;  // the drawing option it sets; nullptr for chkLoadO2
+};
+
+// The 41 stored check boxes in the order they are applied when the window opens.
+const std::vector<MapOptionColumn>& mapOptionColumns();
+
+// The stored options of one race: check box column -> 0/1, and the fleet importance.
+struct MapDisplayValues {
+    std::map<std::string, int> boxes;
+    int32_t FleetImp = 9;
+};
+
+// The race's row, or nothing when it has none.
+std::optional<MapDisplayValues> readRaceMapDisplay(int32_t raceID);
+// Writes the whole row, adding it when the race has none.
+void writeRaceMapDisplay(int32_t raceID, const MapDisplayValues& values);
+
+// The fleet importance as typed: the leading number, 0 without one; shown at most 9.
+int32_t fleetImportanceOf(const std::string& text);
+
+// What the map reads of the viewing race's Race row.
+struct MapRaceRow {
+    int32_t SystemID = 0;
+    std::string HullPic;
+    std::string RaceGridSize;
+    int32_t TechLevel = 0;
+    int32_t ReverseST = 0;
+    int32_t MapRed = 0, MapGreen = 0, MapBlue = 0;
+    int32_t RaceViewOption = 0;
+};
+std::optional<MapRaceRow> readMapRace(int32_t raceID);
+// Stores the hab world choice (1, 2 or 3) and the T/ST swap at once; no row: nothing.
+void saveViewOption(int32_t raceID, int32_t viewOption);
+void saveReverseST(int32_t raceID, int32_t reverse);
+// Stores the background colour; false when the race has no row.
+bool saveMapColour(int32_t raceID, int32_t red, int32_t green, int32_t blue);
+// A colour box's value: its leading number rounded, held to 0..255.
+int32_t colourValueOf(const std::string& text);
+
+// Why the map cannot open now (the message to show), or empty when it can.
+std::string mapOpenRefusal();
+// "Title:  Turn N", with the economics window's remaining funds when it shows them.
+std::string mapCaption(int32_t raceID, int32_t turn, const std::optional<std::string>& remainingFunds);
+
+// The race's note on a system, "No system note" without one.
+std::string systemNoteText(int32_t raceID, int32_t systemID);
+
+// One row of the warp point grid of a system: the race's charted warp points, nearest first.
+struct WarpPointGridRow {
+    std::string No, Type, Cap, Dist, Rad, Destination;
+    int32_t dataIndex = 0;  // position in the list's warp point data
+};
+std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, int32_t systemID);
+
+// The races of the game by title, for the control / old control / alien fleet lists.
+std::vector<std::pair<int32_t, std::string>> gameRacesByTitle();
+// The default race's sectors, "No Sector" (0) first.
+std::vector<std::pair<int32_t, std::string>> raceSectorEntries(int32_t raceID);
+// The race's own fleets in a system, by name.
+std::vector<std::pair<int32_t, std::string>> raceFleetsIn(int32_t raceID, int32_t systemID);
+
+// The side panel's edits of the race's knowledge of a system, written at once: one column of
+// its RaceSysSurvey row (only the six the panel edits). False when the race has no row.
+bool setSystemKnowledge(int32_t raceID, int32_t systemID, const std::string& column, int32_t value);
+
+// The eight survey point boxes, in the order rough, detailed, then primary and companion star
+// habitable, non-habitable, asteroid points.
+struct SurveyPoints {
+    int32_t values[8] = {};
+};
+// Reads the boxes: each must be a whole number; values above complete (200 for the warp point
+// surveys, 50 for the bodies) count as complete, below 0 as 0. The error names the first bad box.
+std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& texts, std::string& error);
+struct SurveySaveResult {
+    bool saved = false;    // false: the race has no survey row; nothing written, nothing charted
+    int32_t charted = 0;   // warp points charted by a survey completed with this save
+    std::vector<int32_t> unrecorded;  // warp points to chart without a survey row of the race
+};
+// Writes the points and LastSaved; a rough or detailed survey reaching 200 from below charts
+// the system's warp points of type below 7 or 12 (the detailed one when both do).
+SurveySaveResult saveSurveyPoints(int32_t raceID, int32_t systemID, const SurveyPoints& points, int32_t turn,
+                                  int32_t roughBefore, int32_t detailedBefore);
+// Adds or replaces the race's note on a system.
+void saveSystemNote(int32_t raceID, int32_t systemID, const std::string& text);
+
+// Supply depots of a race in a system, and moving one of them (it starts producing afresh).
+int32_t numDepots(int32_t raceID, int32_t systemID);
+// False when the source holds no depot of the race any more (nothing moved).
+bool moveDepot(int32_t raceID, int32_t fromSystemID, int32_t toSystemID, int32_t turn);
+// A depot needs this supply status in the system it is placed in.
+constexpr double kDepotPlacementSupply = 1000;
+
+// The first free "screenshotN.png" in `folder` (created when missing).
+std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder);
+
+// The "0.0" format of the side panel.
+std::string oneDecimal(double v);
+
+}  // namespace vt

@@ -1,0 +1,95 @@
+#pragma once
+// The galactic map window: the default race's galaxy drawn by the map model, a side panel with
+// fourteen views of the current system, a quick bar, the display options the race keeps and
+// the refreshes other windows call while it is open.
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/services.h"
+#include "maps/mapdraw.h"
+#include "maps/mapmouse.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+
+namespace Ui {
+class frmAltMap;
+}
+
+namespace vt::ui {
+
+class frmAltMap : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAltMap(QWidget* parent = nullptr);
+    ~frmAltMap() override;
+
+    // The opening command: refuses without a default race or systems; an open map is raised
+    // and keeps its state.
+    static void OpenGGM(const OpenArgs& args);
+    // The window loaded and unshown, or nullptr after a refusal (the registry's maker).
+    static QWidget* make(const OpenArgs& args);
+    // Centres again on the current system after the window got its size.
+    void RefreshView();
+    // The loaded map window, or nullptr.
+    static frmAltMap* loaded();
+
+    SystemList* MapSystems() { return MapSystems_.get(); }
+    // Rebuilds the model keeping zoom, position and current system.
+    void RefreshMap();
+    // Centres on a system and records it in the history.
+    void CentreMap(int32_t systemID);
+    // Fills the selected view for the current system.
+    void DisplaySidebarInfo();
+    void SetupDisplayOption(bool bSave);
+    MapOptions currentOptions() const;
+    // Writes a picture of the window into the working folder's screenshots folder; the file.
+    std::string SaveScreenshot();
+    // The popup menu for a system (what a right click shows).
+    void buildPopup(const MapPopup& m);
+    QMenu* popupMenu() const { return mnuPopup_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void formLoadSteps();
+    void buildModel();
+    void PopulateRaceList();
+    void SetUpGrids();
+    void showView(int index);
+    void DisplaySystemDetails(System& s);
+    void DisplayWarpPointData();
+    void DisplaySurveyData(System& s);
+    void cmdSurveySave_Click();
+    void grdWarpPoints_DblClick(int row);
+    void mnuSelect_Click();
+    void mnuPlace_Click();
+    void knowledgeEdit(const std::string& column, int32_t value, bool reportMissing);
+    std::array<QLineEdit*, 8> surveyBoxes() const;
+    void showOptionGroup();
+    void redraw();
+    void colourPreview();
+    QCheckBox* box(const char* name) const;
+
+    std::unique_ptr<Ui::frmAltMap> ui;
+    std::unique_ptr<SystemList> MapSystems_;
+    std::unique_ptr<MapMouse> mouse_;
+    MapPictures pictures_;
+    int32_t homeSystem_ = 0;
+    uint32_t nMapBackColour_ = 0;
+    bool bLoadingOptions_ = false;
+    bool bMapBusy_ = false;
+    bool centredOnShow_ = false;
+    QMenu* mnuPopup_ = nullptr;
+};
+
+}  // namespace vt::ui

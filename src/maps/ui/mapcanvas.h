@@ -1,0 +1,35 @@
+#pragma once
+// The galactic map's drawing surface: paints the model with drawMap and hands the mouse to the
+// map's mouse state machine in twips. Its owner wires it to a model before it is shown.
+#include <QWidget>
+#include <functional>
+
+#include "maps/mapdraw.h"
+#include "maps/mapmouse.h"
+
+namespace vt::ui {
+
+class MapCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit MapCanvas(QWidget* parent = nullptr);
+
+    // What to draw; the options are read afresh at each paint.
+    void attach(SystemList* list, MapMouse* mouse, const MapPictures* pictures, std::function<MapOptions()> options);
+    void detach() { list_ = nullptr; mouse_ = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    SystemList* list_ = nullptr;
+    MapMouse* mouse_ = nullptr;
+    const MapPictures* pictures_ = nullptr;
+    std::function<MapOptions()> options_;
+};
+
+}  // namespace vt::ui

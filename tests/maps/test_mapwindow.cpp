@@ -1,0 +1,423 @@
+// The galactic map window offscreen: opening and its refusals, the caption, the side panel views
+// of a known system, the display options kept per race, keys, colour and screenshots.
+#include <QComboBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <chrono>
+#include <fstream>
+#include <tuple>
+
+#include "core/services.h"
+#include "core/state.h"
+#include "core/ui/windowregistry.h"
+#include "map_fixture.h"
+#include "maps/mapwindow.h"
+#include "maps/ui/frmAltMap.h"
+#include "support/widgets.h"
+
+namespace vt::test {
+namespace {
+
+using vt::ui::frmAltMap;
+
+class MapWindowTest : public MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        game().nGameTurn = 7;
+        system(10, "Alpha", 1000, 2000, {{"ProductionIncome", 40.0}, {"SupplyStatus", 1234.56}, {"ClosedWP", 1}},
+               {{"TPlanets", 2}, {"STPlanets", 1}, {"AsteroidBelts", 3}});
+        system(11, "Beta", 4000, 2000);
+        system(12, "Gamma", 7000, 5000);
+        db().execute("update Race set SystemID = 10 where RaceID = 1");
+        const int32_t a = warpPoint(10, 2), b = warpPoint(11, 2), c = warpPoint(10, 1, 0);
+        link(a, b);
+        (void)c;
+        fleet(10, 1, 3, kMe, false, "Home Guard");
+        insert("SystemNotes", {{"RaceID", kMe}, {"SystemID", 10}, {"Notes", "Watch the Zorg"}});
+    }
+    void TearDown() override {
+        if (auto* w = frmAltMap::loaded()) w->close();
+        QApplication::processEvents();
+        MapTest::TearDown();
+    }
+    frmAltMap* open() {
+        frmAltMap::OpenGGM({});
+        return frmAltMap::loaded();
+    }
+};
+
+TEST_F(MapWindowTest, OpeningRefusalsAndCaption) {
+    logon().nDefaultRaceID = 0;
+    EXPECT_EQ(frmAltMap::make({}), nullptr);
+    EXPECT_TRUE(dlg.sawText("Please select a default race before viewing map"));
+    logon().nDefaultRaceID = kMe;
+
+    const long long otherGame = insert("Game", {{"GameName", "Empty"}});
+    const long long mine = game().nGameID;
+    game().nGameID = otherGame;
+    EXPECT_EQ(frmAltMap::make({}), nullptr);
+    EXPECT_TRUE(dlg.sawText("No systems have been created for this game"));
+    game().nGameID = mine;
+
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Terran:  Turn 7");
+    EXPECT_TRUE(windowFlags().bGalacticMapOpen);
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 10);
+    EXPECT_EQ(child<QGroupBox>(*w, "Frame1")->title(), "System Details - Alpha");
+
+    // Opening again keeps what the open map shows.
+    w->MapSystems()->Zoom(true);
+    const float zoom = w->MapSystems()->view().nMapZoom;
+    frmAltMap::OpenGGM({});
+    EXPECT_EQ(frmAltMap::loaded(), w);
+    EXPECT_EQ(w->MapSystems()->view().nMapZoom, zoom);
+
+    w->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(windowFlags().bGalacticMapOpen);
+    EXPECT_EQ(frmAltMap::loaded(), nullptr);
+}
+
+TEST_F(MapWindowTest, SidePanelViewsShowTheCurrentSystem) {
+    insert("Race", {{"RaceID", 3}, {"GameID", gameID}, {"RaceTitle", "Aardvark"}});
+    db().execute("update RaceSysSurvey set ControlRaceID = 2 where RaceID = 1 and SystemID = 10");
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    auto text = [&](const char* n) { return child<QLineEdit>(*w, n)->text().toStdString(); };
+    EXPECT_EQ(text("txtSupply"), "1234.6");
+    EXPECT_EQ(text("txtT"), "2");
+    EXPECT_EQ(text("txtST"), "1");
+    EXPECT_EQ(text("txtAst"), "3");
+    EXPECT_TRUE(child<QCheckBox>(*w, "chkSuspectClosedWP")->isChecked());
+    auto* control = child<QComboBox>(*w, "cboControlRace");
+    EXPECT_EQ(items(control), QStringList({"No controlling race", "Aardvark", "Terran", "Zorg"}));
+    EXPECT_EQ(control->currentText(), "Zorg");
+    EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->currentText(), "Home Guard");
+    EXPECT_EQ(child<QComboBox>(*w, "cboICN")->currentText(), "No ICN");
+
+    auto* views = child<QComboBox>(*w, "cboViews");
+    views->setCurrentIndex(2);
+    auto* grid = child<QTableWidget>(*w, "grdWarpPoints");
+    ASSERT_EQ(grid->rowCount(), 2);
+    QStringList dest{grid->item(0, 5)->text(), grid->item(1, 5)->text()};
+    dest.sort();
+    EXPECT_EQ(dest, QStringList({"Beta", "Unexplored"}));
+    EXPECT_EQ(grid->horizontalHeaderItem(5)->text(), "Destination");
+
+    // Following the explored warp point to Beta; the unexplored one leaves the map alone.
+    const int toBeta = grid->item(0, 5)->text() == "Beta" ? 0 : 1;
+    emit grid->cellDoubleClicked(1 - toBeta, 0);
+    EXPECT_TRUE(dlg.sawText("Warp Point has not yet been explored"));
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 10);
+    emit grid->cellDoubleClicked(toBeta, 2);
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 11);
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 5)->text(), "Alpha");
+    w->CentreMap(10);
+
+    click(*w, "cmdQuick7");
+    EXPECT_EQ(views->currentIndex(), 7);
+    EXPECT_EQ(child<QPlainTextEdit>(*w, "txtNotes")->toPlainText(), "Watch the Zorg");
+    w->CentreMap(11);
+    EXPECT_EQ(child<QPlainTextEdit>(*w, "txtNotes")->toPlainText(), "No system note");
+    EXPECT_EQ(child<QGroupBox>(*w, "Frame1")->title(), "System Details - Beta");
+
+    views->setCurrentIndex(13);
+    EXPECT_EQ(text("txtSupply2"), "0.0");
+    // Views whose tools are not there yet stay greyed on the quick bar.
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdQuick11")->isEnabled());
+}
+
+TEST_F(MapWindowTest, DisplayOptionsRoundTripPerRace) {
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    // Without a row: the designed states.
+    EXPECT_TRUE(child<QCheckBox>(*w, "chkNames")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(*w, "chkCap")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(*w, "chkFleet")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(*w, "txtImp")->text(), "9");
+
+    child<QCheckBox>(*w, "chkNames")->setChecked(false);
+    child<QCheckBox>(*w, "chkFleet")->setChecked(true);
+    child<QCheckBox>(*w, "chkSectorName")->setChecked(true);
+    child<QCheckBox>(*w, "chkSensorNet")->setChecked(true);
+    child<QLineEdit>(*w, "txtImp")->setText("12");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtImp")->text(), "9");
+    child<QLineEdit>(*w, "txtImp")->setText("4");
+    EXPECT_EQ(w->currentOptions().nShowFleets, 1);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(db().scalar("select chkFleet from RaceMapDisplay where RaceID = 1").toLong(), 1);
+    EXPECT_EQ(db().scalar("select FleetImp from RaceMapDisplay where RaceID = 1").toLong(), 4);
+
+    w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(child<QCheckBox>(*w, "chkNames")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(*w, "chkFleet")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(*w, "chkSectorName")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(*w, "chkSensorNet")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(*w, "txtImp")->text(), "4");
+
+    // The hab world choice is stored at once.
+    child<QRadioButton>(*w, "chkHabNum")->setChecked(true);
+    EXPECT_EQ(db().scalar("select RaceViewOption from Race where RaceID = 1").toLong(), 2);
+}
+
+TEST_F(MapWindowTest, FleetImportanceAndColourTexts) {
+    const std::pair<const char*, int32_t> imp[] = {{"", 0}, {"abc", 0}, {"3x", 3}, {"12", 9}, {"-2", 0}};
+    for (auto [t, v] : imp) EXPECT_EQ(fleetImportanceOf(t), v) << t;
+    const std::pair<const char*, int32_t> col[] = {{"300", 255}, {"-5", 0}, {"12.5", 12}, {"abc", 0}, {"64", 64}};
+    for (auto [t, v] : col) EXPECT_EQ(colourValueOf(t), v) << t;
+
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    child<QLineEdit>(*w, "txtRed")->setText("300");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtRed")->text(), "255");
+    child<QLineEdit>(*w, "txtRed")->setText("0");
+    child<QLineEdit>(*w, "txtGreen")->setText("0");
+    child<QLineEdit>(*w, "txtBlue")->setText("64");
+    click(*w, "cmdSaveColour");
+    EXPECT_EQ(w->currentOptions().nMapBackColour, 4194304u);
+    EXPECT_EQ(db().scalar("select MapBlue from Race where RaceID = 1").toLong(), 64);
+}
+
+TEST_F(MapWindowTest, KeysMoveZoomAndStepThroughTheHistory) {
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    auto& v = w->MapSystems()->view();
+    const int32_t y = v.MapYOffset;
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_8, Qt::KeypadModifier, "8");
+    QApplication::sendEvent(w, &up);
+    EXPECT_EQ(v.MapYOffset, y + 3000);
+    QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, "+");
+    QApplication::sendEvent(w, &plus);
+    EXPECT_FLOAT_EQ(v.nMapZoom, 1.25f);
+
+    // Page Down right after opening does nothing; the history steps back and forth.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(w, &down);
+    EXPECT_EQ(v.nCentreHistoryIndex, 1);
+    w->CentreMap(11);
+    w->CentreMap(12);
+    EXPECT_EQ(v.CentreHistory, (std::vector<int32_t>{10, 11, 12}));
+    QApplication::sendEvent(w, &down);
+    EXPECT_EQ(v.nCentreHistoryIndex, 2);
+    EXPECT_EQ(v.nMapSystemID, 11);
+    QKeyEvent pgUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+    QApplication::sendEvent(w, &pgUp);
+    QApplication::sendEvent(w, &pgUp);
+    EXPECT_EQ(v.nCentreHistoryIndex, 3);
+    EXPECT_EQ(v.CentreHistory.size(), 3u);
+
+    // Refresh keeps zoom and the current system.
+    w->RefreshMap();
+    EXPECT_FLOAT_EQ(w->MapSystems()->view().nMapZoom, 1.25f);
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 12);
+}
+
+TEST_F(MapWindowTest, ScreenshotsAreNumberedPngs) {
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    std::filesystem::create_directories(dir / "screenshots");
+    { std::ofstream(dir / "screenshots" / "screenshot1.png") << "x"; }
+    { std::ofstream(dir / "screenshots" / "screenshot3.png") << "x"; }
+    const std::string first = w->SaveScreenshot();
+    EXPECT_EQ(std::filesystem::path(first).filename(), "screenshot2.png");
+    QImage img;
+    EXPECT_TRUE(img.load(QString::fromStdString(first)));
+    EXPECT_GT(img.width(), 0);
+    EXPECT_EQ(std::filesystem::path(w->SaveScreenshot()).filename(), "screenshot4.png");
+    EXPECT_TRUE(child<QWidget>(*w, "Frame1")->isVisible());
+}
+
+TEST_F(MapWindowTest, BenchmarkOpeningAndZoomOnTwoThousandSystems) {
+    db().begin();
+    for (int i = 0; i < 2000; ++i) system(100 + i, "S" + std::to_string(i), (i % 50) * 600, (i / 50) * 600);
+    db().commit();
+    const auto t0 = std::chrono::steady_clock::now();
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    w->grab();
+    const auto t1 = std::chrono::steady_clock::now();
+    w->MapSystems()->Zoom(true);
+    w->grab();
+    const auto t2 = std::chrono::steady_clock::now();
+    using ms = std::chrono::milliseconds;
+    RecordProperty("open_ms", static_cast<int>(std::chrono::duration_cast<ms>(t1 - t0).count()));
+    RecordProperty("zoom_ms", static_cast<int>(std::chrono::duration_cast<ms>(t2 - t1).count()));
+    std::printf("map open %lld ms, zoom step %lld ms\n",
+                static_cast<long long>(std::chrono::duration_cast<ms>(t1 - t0).count()),
+                static_cast<long long>(std::chrono::duration_cast<ms>(t2 - t1).count()));
+    EXPECT_EQ(w->MapSystems()->Count(), 2003);
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+using vt::ui::frmAltMap;
+
+class MapEditTest : public MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        system(10, "Alpha", 1000, 2000, {{"RoughPoints", 150}, {"DetailedPoints", 150}});
+        db().execute("update Race set SystemID = 10 where RaceID = 1");
+        low = warpPoint(10, 3, 0, 0, 0);
+        mid = warpPoint(10, 9, 0, 0, 0);
+        high = warpPoint(10, 14, 0, 0, 0);
+        insert("AdminCommand", {{"RaceID", kMe}, {"ACDescription", "Core"}, {"Sector", 1}});
+        insert("AdminCommand", {{"RaceID", kAlien}, {"ACDescription", "Theirs"}, {"Sector", 1}});
+        frmAltMap::OpenGGM({});
+        w = frmAltMap::loaded();
+    }
+    void TearDown() override {
+        if (w) w->close();
+        QApplication::processEvents();
+        MapTest::TearDown();
+    }
+    void typeSurvey(const QStringList& values) {
+        const char* names[] = {"txtRWP", "txtDWP", "txtPSHW", "txtPSNHW", "txtPSAB", "txtCSHW", "txtCSNHW", "txtCSAB"};
+        for (int i = 0; i < values.size(); ++i) child<QLineEdit>(*w, names[i])->setText(values[i]);
+    }
+    long charted(int32_t wp) {
+        return db().scalar("select Charted from RaceWPSurvey where RaceID = 1 and WarpPointID = ?", {Variant(wp)})
+            .toLong();
+    }
+    frmAltMap* w = nullptr;
+    int32_t low = 0, mid = 0, high = 0;
+};
+
+TEST_F(MapEditTest, KnowledgeEditsAreWrittenAtOnceButNotWhileFilling) {
+    ASSERT_NE(w, nullptr);
+    auto* sector = child<QComboBox>(*w, "cboSector");
+    EXPECT_EQ(items(sector), QStringList({"No Sector", "Core"}));
+    sector->setCurrentIndex(1);
+    emit sector->activated(1);
+    EXPECT_EQ(db().scalar("select SectorID from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(),
+              sector->itemData(1).toInt());
+    EXPECT_EQ(w->MapSystems()->find(10)->SectorID, sector->itemData(1).toInt());
+    click(*w, "chkPBH");
+    EXPECT_EQ(db().scalar("select BH from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(), 1);
+    // Refilling the panel writes nothing back.
+    db().execute("update RaceSysSurvey set BH = 0 where RaceID = 1 and SystemID = 10");
+    w->DisplaySidebarInfo();
+    EXPECT_EQ(db().scalar("select BH from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(), 0);
+    // Without a survey row only the sector list says so.
+    db().execute("delete from RaceSysSurvey where RaceID = 1 and SystemID = 10");
+    emit sector->activated(0);
+    EXPECT_TRUE(dlg.sawText("ERROR: Cannot find race system survey record"));
+}
+
+TEST_F(MapEditTest, SurveySaveChartsAndClamps) {
+    ASSERT_NE(w, nullptr);
+    child<QComboBox>(*w, "cboViews")->setCurrentIndex(3);
+    EXPECT_EQ(child<QLineEdit>(*w, "txtRWP")->text(), "150");
+
+    // Letters: refused, nothing written.
+    typeSurvey({"200", "x", "0", "0", "0", "0", "0", "0"});
+    click(*w, "cmdSurveySave");
+    EXPECT_TRUE(dlg.sawText("Detailed Survey"));
+    EXPECT_EQ(charted(low), 0);
+    EXPECT_EQ(db().scalar("select RoughPoints from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(), 150);
+
+    // Rough above 200 counts as complete: types below 7 charted.
+    game().nGameTurn = 5;
+    typeSurvey({"250", "150", "60", "0", "0", "0", "0", "0"});
+    click(*w, "cmdSurveySave");
+    EXPECT_EQ(std::make_tuple(charted(low), charted(mid), charted(high)), std::make_tuple(1L, 0L, 0L));
+    EXPECT_EQ(db().scalar("select RoughPoints from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(), 200);
+    EXPECT_EQ(db().scalar("select HWPoints from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(), 50);
+    EXPECT_EQ(db().scalar("select LastSaved from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(), 5);
+    EXPECT_EQ(child<QLineEdit>(*w, "txtRWP")->text(), "200");
+
+    // Detailed at 200: types below 12.
+    typeSurvey({"200", "200"});
+    click(*w, "cmdSurveySave");
+    EXPECT_EQ(std::make_tuple(charted(low), charted(mid), charted(high)), std::make_tuple(1L, 1L, 0L));
+
+    // Cancel shows the stored values again.
+    typeSurvey({"7"});
+    click(*w, "cmdCancel");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtRWP")->text(), "200");
+
+    // The record gone: failure reported, nothing charted.
+    db().execute("update RaceWPSurvey set Charted = 0");
+    db().execute("delete from RaceSysSurvey where RaceID = 1 and SystemID = 10");
+    w->MapSystems()->find(10)->DetailedPoints = 0;
+    typeSurvey({"200", "200"});
+    click(*w, "cmdSurveySave");
+    EXPECT_TRUE(dlg.sawText("ERROR: No RaceSysSurvey record"));
+    EXPECT_EQ(charted(low), 0);
+}
+
+TEST_F(MapEditTest, NotesAreSavedPerRace) {
+    ASSERT_NE(w, nullptr);
+    insert("SystemNotes", {{"RaceID", kAlien}, {"SystemID", 10}, {"Notes", "alien"}});
+    child<QComboBox>(*w, "cboViews")->setCurrentIndex(7);
+    auto* notes = child<QPlainTextEdit>(*w, "txtNotes");
+    EXPECT_EQ(notes->toPlainText(), "No system note");
+    notes->setPlainText("First");
+    click(*w, "cmdSaveNotes");
+    notes->setPlainText("Second");
+    click(*w, "cmdSaveNotes");
+    EXPECT_EQ(db().scalar("select Notes from SystemNotes where RaceID = 1 and SystemID = 10").toText(), "Second");
+    EXPECT_EQ(db().scalar("select Notes from SystemNotes where RaceID = 2 and SystemID = 10").toText(), "alien");
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST_F(MapEditTest, DepotMovesNeedSupplyOfAThousand) {
+    ASSERT_NE(w, nullptr);
+    system(20, "Rich", 5000, 2000, {{"SupplyStatus", 1000.0}});
+    system(21, "Poor", 8000, 2000, {{"SupplyStatus", 999.9}});
+    insert("Depot", {{"RaceID", kMe}, {"SystemID", 10}, {"PlacementTurn", 1}});
+    insert("Depot", {{"RaceID", kMe}, {"SystemID", 10}, {"PlacementTurn", 1}});
+    game().nGameTurn = 9;
+    w->RefreshMap();
+    auto menuFor = [&](int32_t sys) -> QMenu* {
+        w->MapSystems()->view().nMapSystemID = sys;
+        w->buildPopup(w->MapSystems()->PopupFor(sys));
+        return w->popupMenu();
+    };
+    auto trigger = [&](QMenu* m, const char* name) {
+        for (QAction* a : m->actions())
+            if (a->objectName() == name) return a->trigger();
+        FAIL() << name;
+    };
+    trigger(menuFor(21), "mnuPlace");  // no move under way: nothing
+    EXPECT_TRUE(dlg.shown.empty());
+    trigger(menuFor(10), "mnuSelect");
+    EXPECT_EQ(w->MapSystems()->handOver().nDepotMoveSystemID, 10);
+    QMenu* m = menuFor(21);
+    bool cancelCaption = false;
+    for (QAction* a : m->actions()) cancelCaption |= a->text() == "Cancel Depot Move from Alpha";
+    EXPECT_TRUE(cancelCaption);
+    trigger(m, "mnuPlace");
+    EXPECT_TRUE(dlg.sawText("Supply Depots can only be placed in a system with a supply status of at least 1000"));
+    EXPECT_EQ(w->MapSystems()->handOver().nDepotMoveSystemID, 10);
+    trigger(menuFor(20), "mnuPlace");
+    EXPECT_EQ(db().scalar("select count(*) from Depot where SystemID = 10").toLong(), 1);
+    EXPECT_EQ(db().scalar("select PlacementTurn from Depot where SystemID = 20").toLong(), 9);
+    EXPECT_EQ(w->MapSystems()->handOver().nDepotMoveSystemID, 0);
+    // Windows not installed leave their entries greyed.
+    trigger(menuFor(10), "mnuNotes");
+    EXPECT_EQ(child<QComboBox>(*w, "cboViews")->currentIndex(), 7);
+}
+
+}  // namespace
+}  // namespace vt::test
