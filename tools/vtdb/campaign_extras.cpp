@@ -1,8 +1,11 @@
 #include "campaign_extras.h"
 
+#include "designs/campaign.h"
+
 namespace vt::tools {
 
-// The place where later parts of the program add their records for each race.
-void campaignExtras(int32_t /*raceID*/) {}
+// What each race of a campaign gets beyond its home system: the designs and classes its fleets
+// are made of, made by the program's own design code.
+void campaignExtras(int32_t raceID) { MakeCampaignDesigns(raceID); }
 
 }  // namespace vt::tools
