@@ -5,6 +5,7 @@
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/ui/MDI.h"
+#include "fleets/ui/frmFleets.h"
 #include "games/ui/frmGame.h"
 #include "core/ui/programstyle.h"
 #include "core/ui/qtdialogs.h"
@@ -21,6 +22,7 @@ void fillServices() {
     s.showGameWindow = vt::ui::execGameWindow;
     s.showRacePicker = [] { vt::ui::showSelectRace(); };
     s.windows["frmRace"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmRace; };
+    s.windows["frmFleets"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmFleets(a); };
 }
 
 }  // namespace

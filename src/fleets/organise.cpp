@@ -1,0 +1,390 @@
+#include "fleets/organise.h"
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/lookups.h"
+#include "core/numbers.h"
+#include "core/state.h"
+
+namespace vt::fleets {
+
+namespace {
+
+std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
+long num(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
+double real(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toDouble(); }
+
+Database& db() { return dbVeltrane(); }
+
+std::string createdLine() { return "Created on turn " + std::to_string(game().nGameTurn) + "\r\n"; }
+
+// "?, ?, ?" for n values.
+std::string marks(size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += i ? ", ?" : "?";
+    return s;
+}
+
+// Characters of a UTF-8 text, and its first n characters.
+size_t charCount(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+std::string firstChars(const std::string& s, size_t n) {
+    size_t i = 0, seen = 0;
+    for (; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && seen++ == n) break;
+    return s.substr(0, i);
+}
+
+Params ids(const std::vector<long>& v) { return Params(v.begin(), v.end()); }
+
+bool hasYardTask(const char* column, long id) {
+    return num(db().scalar(std::string("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ") + column + " = ?)", {id})) != 0;
+}
+
+// Unlinks subordinate fleets and commanders of the fleet, then removes it with its ships and
+// everything that names them.
+void removeFleet(long fleetID) {
+    db().execute("UPDATE Fleet SET HigherFleetID = 0 WHERE HigherFleetID = ?", {fleetID});
+    db().execute("UPDATE Commander SET FleetID = 0, DatagroupID = 0 WHERE FleetID = ?", {fleetID});
+    deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE FleetID = ?", {fleetID});
+    db().execute("DELETE FROM MapGroup WHERE FleetID = ?", {fleetID});
+    db().execute("DELETE FROM FleetMove WHERE FleetID = ?", {fleetID});
+    db().execute("DELETE FROM Datagroups WHERE FleetID = ?", {fleetID});
+    db().execute("DELETE FROM Fleet WHERE FleetID = ?", {fleetID});
+}
+
+}  // namespace
+
+void deleteShipsAndDependants(const std::string& shipSelect, const Params& ps) {
+    const std::string in = " IN (" + shipSelect + ")";
+    for (const char* t : {"ShipSC", "ShipItem", "ShipWeapon", "ShipXO", "DamagedDesignComp", "DamagedComponent"})
+        db().execute(std::string("DELETE FROM ") + t + " WHERE ShipID" + in, ps);
+    db().execute("UPDATE Commander SET FlagshipID = 0 WHERE FlagshipID" + in, ps);
+    db().execute("DELETE FROM Ship WHERE ShipID" + in, ps);
+}
+
+long mainGroupID(long fleetID) {
+    return num(db().scalar("SELECT MapGroupID FROM MapGroup WHERE FleetID = ? AND MainGroup <> 0 ORDER BY MapGroupID LIMIT 1",
+                           {fleetID}));
+}
+
+void createMainGroup(long fleetID, long systemID, const std::string& name) {
+    if (mainGroupID(fleetID)) return;
+    db().execute("INSERT INTO MapGroup (FleetID, SystemID, MapGroupName, MainGroup) VALUES (?, ?, ?, 1)", {fleetID, systemID, name});
+}
+
+SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSystemID) {
+    SaveResult r;
+    Dialogs& d = dialogs();
+    if (e.FleetName.empty() || e.FleetName == kNewFleetName) {
+        d.message(kEnterUniqueName);
+        return r;
+    }
+    if (e.readinessIndex < 0) {
+        d.message("Please choose a readiness state from the list");
+        return r;
+    }
+    double obMaint = 0, importance = 0;
+    ReadLeadingNumber(e.obMaintText, obMaint);
+    ReadLeadingNumber(e.importanceText, importance);
+    runAction("cmdUpdate_Click", [&] {
+        FleetRow f = loadFleet(e.FleetID);
+        if (!f.FleetID || f.RaceID != e.RaceID) {
+            d.message("No Record of fleet in cmdUpdate_click");
+            return;
+        }
+        std::string name = e.FleetName;
+        if (charCount(name) > static_cast<size_t>(kMaxFleetName)) {
+            d.message("Maximum length of fleet name is  50 characters");
+            name = firstChars(name, kMaxFleetName);
+        }
+        const std::string orders = e.Orders.empty() ? "No Orders" : e.Orders;
+        db().execute(
+            "UPDATE Fleet SET FleetName = ?, HigherFleetID = ?, HigherCommandID = ?, SystemID = ?, Importance = ?, Visible = ?,"
+            " History = ?, Orders = ?, ReadinessID = ?, OBMaint = ? WHERE FleetID = ?",
+            {name, e.HigherFleetID, e.HigherCommandID, e.SystemID, importance, e.visible ? 1 : 0, e.History, orders,
+             e.readinessIndex + 1, obMaint, e.FleetID});
+        db().execute("UPDATE MapGroup SET SystemID = ? WHERE FleetID = ? AND MainGroup <> 0", {e.SystemID, e.FleetID});
+        createMainGroup(e.FleetID, e.SystemID, name);
+        if (obMaint != loadedOBMaint)
+            db().execute("UPDATE EconomicTurns SET Maintenance = Maintenance + ? WHERE RaceID = ?", {obMaint - loadedOBMaint, e.RaceID});
+        if (e.SystemID != loadedSystemID) {
+            Variant sys = db().scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {e.RaceID, e.SystemID});
+            if (!sys.isNull())
+                db().execute("UPDATE Fleet SET History = COALESCE(History, '') || ? WHERE FleetID = ?",
+                             {"Turn " + std::to_string(game().nGameTurn) + "  Impulse " + std::to_string(game().nGameImpulse) +
+                                  ":  " + text(sys) + "  (Manual Change)\r\n",
+                              e.FleetID});
+        }
+        r.saved = true;
+        r.name = name;
+    });
+    return r;
+}
+
+long newFleet(long raceID, long systemID) {
+    if (!raceID) {
+        dialogs().message("Please choose a Race");
+        return 0;
+    }
+    if (!systemID) {
+        dialogs().message("Please choose a Location");
+        return 0;
+    }
+    long id = 0;
+    runAction("cmdNew_Click", [&] {
+        db().execute("INSERT INTO Fleet (RaceID, FleetName, SystemID, Orders, History, ReadinessID) VALUES (?, ?, ?, ?, ?, 3)",
+                     {raceID, kNewFleetName, systemID, "Enter Fleet Orders", createdLine()});
+        id = static_cast<long>(db().lastInsertId());
+    });
+    return id;
+}
+
+namespace {
+
+std::string numbered(const std::string& className, long n) {
+    std::string digits = std::to_string(n);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return className + " " + digits;
+}
+
+}  // namespace
+
+long copyFleet(long sourceFleetID) {
+    Dialogs& d = dialogs();
+    long newID = 0;
+    runAction("cmdCopyFleet_Click", [&] {
+        const bool withSC = d.yesNo("Do you want the ships in the new fleet to include the class standard small craft and/or fighters");
+        FleetRow src = loadFleet(sourceFleetID);
+        if (!src.FleetID) return;
+        std::string name = d.inputText("Please enter new fleet name", "New Fleet Name").value_or("");
+        if (name.empty()) name = "Copy of " + src.FleetName;
+        if (charCount(name) > static_cast<size_t>(kMaxFleetName)) name = firstChars(name, kMaxFleetName);
+        db().execute(
+            "INSERT INTO Fleet (FleetName, RaceID, SystemID, HigherCommandID, HigherFleetID, Orders, ReadinessID, Speed, Importance,"
+            " Visible, AutoSurveyWP, AutoSurveyHab, AutoSurveyNonHab, AutoSurveyAst, OutOfSupply, ArrivalMessage, ShowFleet, History)"
+            " SELECT ?, RaceID, SystemID, HigherCommandID, HigherFleetID, Orders, ReadinessID, Speed, Importance, Visible,"
+            " AutoSurveyWP, AutoSurveyHab, AutoSurveyNonHab, AutoSurveyAst, OutOfSupply, ArrivalMessage, ShowFleet, ?"
+            " FROM Fleet WHERE FleetID = ?",
+            {name, createdLine(), sourceFleetID});
+        newID = static_cast<long>(db().lastInsertId());
+        createMainGroup(newID, src.SystemID, name);
+        const long group = mainGroupID(newID);
+        // Ships whose class is gone are not copied: there is no class to number or build from.
+        struct Src {
+            long ship, cls, race;
+            std::string magazine;
+        };
+        std::vector<Src> ships;
+        for (Recordset rs = db().openRecordset(
+                 "SELECT s.ShipID, s.ShipClassID, s.RaceID, s.Magazine FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+                 " WHERE s.FleetID = ? ORDER BY s.ShipID",
+                 {sourceFleetID}, RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext())
+            ships.push_back({num(rs["ShipID"]), num(rs["ShipClassID"]), num(rs["RaceID"]), text(rs["Magazine"])});
+        for (const Src& s : ships) {
+            Recordset c = db().openRecordset("SELECT ClassName, DesignCode, TotalNumber FROM ShipClass WHERE ShipClassID = ?", {s.cls},
+                                             RecordsetType::Snapshot);
+            const long n = num(c["TotalNumber"]) + 1;
+            db().execute(
+                "INSERT INTO Ship (ShipName, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, CurrentControl, Constructed,"
+                " Magazine, Details, Battles) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'Additional Details', 0)",
+                {numbered(text(c["ClassName"]), n), s.cls, s.race, newID, group, GetRacialGrade(s.race), text(c["DesignCode"]),
+                 game().nGameTurn, s.magazine});
+            const long shipID = static_cast<long>(db().lastInsertId());
+            if (withSC)
+                db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC WHERE ClassID = ?",
+                             {shipID, s.cls});
+            db().execute("UPDATE ShipClass SET TotalNumber = ? WHERE ShipClassID = ?", {n, s.cls});
+        }
+    });
+    return newID;
+}
+
+bool deleteFleet(long fleetID, bool shipsListed) {
+    Dialogs& d = dialogs();
+    bool deleted = false;
+    runAction("cmdDelete_Click", [&] {
+        if (hasYardTask("FleetID", fleetID)) {
+            d.message("Cannot delete this fleet as there are related Shipyard Tasks - Sorry");
+            return;
+        }
+        if (!d.yesNo(shipsListed ? "Are you sure you want to delete this fleet? All ships in the fleet will also be deleted"
+                                 : "Are you sure you want to delete this fleet"))
+            return;
+        if (!loadFleet(fleetID).FleetID) {
+            d.message("No fleet selected");
+            return;
+        }
+        removeFleet(fleetID);
+        deleted = true;
+    });
+    return deleted;
+}
+
+void deleteAllSC(long fleetID, long expendID) {
+    if (!expendID) return;
+    runAction("cmdDeleteAll_Click", [&] {
+        db().execute("DELETE FROM ShipSC WHERE ExpendID = ? AND ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {expendID, fleetID});
+    });
+}
+
+void transferShips(long raceID, const std::vector<long>& shipIDs, long toFleetID) {
+    if (shipIDs.empty() || !toFleetID) return;
+    runAction("cmdRight_Click", [&] {
+        Params ps{toFleetID, mainGroupID(toFleetID), raceID};
+        for (long s : shipIDs) ps.push_back(s);
+        db().execute("UPDATE Ship SET FleetID = ?, DatagroupID = 0, MapGroupID = ? WHERE RaceID = ? AND ShipID IN (" +
+                         marks(shipIDs.size()) + ")",
+                     ps);
+    });
+}
+
+bool combineFleets(long fleetID, long targetFleetID) {
+    Dialogs& d = dialogs();
+    if (!fleetID || !targetFleetID) {
+        d.message("Please choose the fleet to combine with");
+        return false;
+    }
+    if (fleetID == targetFleetID) {
+        d.message("A fleet cannot be combined with itself");
+        return false;
+    }
+    bool done = false;
+    runAction("cmdSaveCombine_Click", [&] {
+        FleetRow target = loadFleet(targetFleetID), source = loadFleet(fleetID);
+        if (!target.FleetID || !source.FleetID || target.RaceID != source.RaceID) {
+            d.message("Please choose a fleet of the same race to combine with");
+            return;
+        }
+        if (!d.yesNo("Combine " + source.FleetName + " into " + target.FleetName + "?")) return;
+        db().execute("UPDATE Ship SET FleetID = ?, MapGroupID = ? WHERE FleetID = ?", {targetFleetID, mainGroupID(targetFleetID), fleetID});
+        db().execute("UPDATE Datagroups SET FleetID = ? WHERE FleetID = ?", {targetFleetID, fleetID});
+        db().execute("UPDATE Commander SET FleetID = ? WHERE FleetID = ? AND DatagroupID <> 0", {targetFleetID, fleetID});
+        if (hasYardTask("FleetID", fleetID))
+            d.message("Original fleet will not be deleted as there are related Shipyard Tasks");
+        else
+            removeFleet(fleetID);
+        done = true;
+    });
+    return done;
+}
+
+std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs) {
+    Dialogs& d = dialogs();
+    std::vector<long> gone;
+    runAction("cmdDestShips_Click", [&] {
+        if (!d.yesNo("Are you sure you want to destroy the selected ships")) return;
+        Recordset race = db().openRecordset("SELECT MissileLoadout, FighterLoadout FROM Race WHERE RaceID = ?", {raceID},
+                                            RecordsetType::Snapshot);
+        const double ml = race.eof() ? 0 : real(race["MissileLoadout"]), fl = race.eof() ? 0 : real(race["FighterLoadout"]);
+        std::vector<long> take;
+        for (long id : shipIDs) {
+            Recordset s = db().openRecordset("SELECT ShipName FROM Ship WHERE ShipID = ? AND RaceID = ?", {id, raceID},
+                                             RecordsetType::Snapshot);
+            if (s.eof()) continue;
+            if (hasYardTask("ShipID", id)) {
+                d.message("Cannot destroy '" + text(s["ShipName"]) + "' as there is an associated Shipyard Task - Sorry");
+                continue;
+            }
+            take.push_back(id);
+        }
+        if (!take.empty()) {
+            const std::string in = " IN (" + marks(take.size()) + ")";
+            const Params ps = ids(take);
+            // The ordnance fund shares of the ships' magazines, at the loadouts from before the command.
+            Params sumPs{ml, fl};
+            sumPs.insert(sumPs.end(), ps.begin(), ps.end());
+            Recordset sums = db().openRecordset(
+                "SELECT COALESCE(SUM(? * c.MagazineCapacity * c.AmmoCost / 100.0), 0) AS M,"
+                " COALESCE(SUM(? * c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0) AS F"
+                " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID" + in,
+                sumPs, RecordsetType::Snapshot);
+            const double m = real(sums["M"]), f = real(sums["F"]);
+            db().execute("UPDATE Race SET MissileFund = MissileFund - ?, FighterFund = FighterFund - ? WHERE RaceID = ?", {m, f, raceID});
+            if (game().nGameTurn >= 1)
+                db().execute("UPDATE EconomicTurns SET OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? WHERE RaceID = ?",
+                             {m, f, raceID});
+            deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE ShipID" + in, ps);
+            gone = take;
+        }
+    });
+    return gone;
+}
+
+void setAllSC(long fleetID) {
+    runAction("cmdSetAllSC_Click", [&] {
+        db().execute("DELETE FROM ShipSC WHERE ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {fleetID});
+        db().execute(
+            "INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT s.ShipID, c.ExpendID, c.Number FROM Ship s"
+            " JOIN ClassSC c ON c.ClassID = s.ShipClassID WHERE s.FleetID = ?",
+            {fleetID});
+    });
+}
+
+std::vector<ShipLine> saveDrills(long raceID, long fleetID, std::vector<ShipLine> entries) {
+    int ticked = 0;
+    std::vector<long> on, off;
+    for (ShipLine& e : entries) {
+        if (!e.ticked) {
+            off.push_back(e.shipID);
+            continue;
+        }
+        if (++ticked > 10)
+            e.ticked = false;
+        else
+            on.push_back(e.shipID);
+    }
+    runAction("cmdSaveDrillChanges_Click", [&] {
+        const long peace = num(db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceID})) + 1;
+        if (!on.empty()) {
+            Params ps{fleetID};
+            for (long s : on) ps.push_back(s);
+            db().execute("UPDATE Ship SET CrewGradeAdvanceID = 3 WHERE FleetID = ? AND ShipID IN (" + marks(on.size()) + ")", ps);
+        }
+        if (!off.empty()) {
+            Params ps{peace, fleetID};
+            for (long s : off) ps.push_back(s);
+            db().execute("UPDATE Ship SET CrewGradeAdvanceID = ? WHERE FleetID = ? AND CrewGradeAdvanceID = 3 AND ShipID IN (" +
+                             marks(off.size()) + ")",
+                         ps);
+        }
+        if (ticked > 10)
+            dialogs().message(
+                "A maximum of ten ships may be selected to be drilled by the fleet commander. Any ships beyond that number have been "
+                "deselected");
+    });
+    return entries;
+}
+
+bool repairShields(const std::vector<long>& shipIDs) {
+    if (!logon().bSM) {
+        dialogs().message("Only the Space Master may repair shields without cost");
+        return false;
+    }
+    if (shipIDs.empty()) return true;
+    return runAction("cmdRepairShields_Click", [&] {
+        const std::string in = " IN (" + marks(shipIDs.size()) + ")";
+        const Params ps = ids(shipIDs);
+        db().execute("DELETE FROM DamagedComponent WHERE ShipID" + in +
+                         " AND ComponentID IN (SELECT TechSystemID FROM TechSystem WHERE NoteID = 34)",
+                     ps);
+        db().execute("DELETE FROM DamagedDesignComp WHERE ShipID" + in +
+                         " AND DesignCompOrderID IN (SELECT o.DesignCompOrderID FROM DesignCompOrder o"
+                         " JOIN TechSystem t ON t.TechSystemID = o.TechSystemID WHERE t.NoteID = 34)",
+                     ps);
+        // A ship with no damage left shows its class's control sheet again.
+        db().execute("UPDATE Ship SET CurrentControl = (SELECT DesignCode FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)"
+                         " WHERE ShipID" + in +
+                         " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)"
+                         " AND NOT EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = Ship.ShipID)"
+                         " AND NOT EXISTS (SELECT 1 FROM DamagedComponent d WHERE d.ShipID = Ship.ShipID)",
+                     ps);
+    });
+}
+
+}  // namespace vt::fleets
