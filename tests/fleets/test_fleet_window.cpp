@@ -1,5 +1,7 @@
 // The fleet window offscreen: race access, views, tree and reorganisation.
+#include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -127,6 +129,24 @@ TEST_F(FleetWindow, SaveNewAndLaterIssueControlsGreyed) {
     click(*w, "cmdUpdate");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Fleet WHERE FleetName = 'Escort' AND RaceID = ?", {race}).toLong(), 1);
     EXPECT_TRUE(child<QAbstractButton>(*w, "cmdNew")->isEnabled());
+}
+
+// Shown, the window fits a 1600 x 1000 screen and no button is narrower than its caption. With
+// VT_LOOK_SECONDS set it stays up that long, for a look at it on a real screen.
+TEST_F(FleetWindow, ShownItFitsAndNoCaptionIsCut) {
+    auto w = open();
+    w->show();
+    QApplication::processEvents();
+    EXPECT_LE(w->frameGeometry().width(), 1600);
+    EXPECT_LE(w->frameGeometry().height(), 1000);
+    for (auto* b : w->findChildren<QPushButton*>()) {
+        if (b->isVisibleTo(w.get())) EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString();
+    }
+    if (const QByteArray secs = qgetenv("VT_LOOK_SECONDS"); !secs.isEmpty()) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < secs.toInt() * 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
 }
 
 TEST_F(FleetWindow, NotesWindowShowsItsText) {
