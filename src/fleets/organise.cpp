@@ -1,7 +1,11 @@
 #include "fleets/organise.h"
 
+#include <algorithm>
+#include <map>
+
 #include "core/action.h"
 #include "core/context.h"
+#include "core/dice.h"
 #include "core/db/recordset.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
@@ -359,6 +363,116 @@ std::vector<ShipLine> saveDrills(long raceID, long fleetID, std::vector<ShipLine
                 "deselected");
     });
     return entries;
+}
+
+BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetName, int difficulty, const std::string& battleName) {
+    Dialogs& d = dialogs();
+    BattleResult out;
+    if (difficulty < 0 || difficulty > 4) difficulty = 2;
+    runAction("cmdGrade_Click", [&] {
+        Recordset race = db().openRecordset(
+            "SELECT r.BattleName, COALESCE(g.StaticGradeID, 0) AS StaticGradeID, r.BaseGradeID FROM Race r"
+            " LEFT JOIN GovType g ON g.GovTypeID = r.GovTypeID WHERE r.RaceID = ?",
+            {raceID}, RecordsetType::Snapshot);
+        if (race.eof()) return;
+        if (num(race["StaticGradeID"]) > 0) {
+            d.message("This race has a static grade and cannot increase grade through combat experience");
+            return;
+        }
+        // Every question comes before the first write.
+        if (!race["BattleName"].isNull() && text(race["BattleName"]) == battleName &&
+            !d.yesNo("The battle \"" + battleName + "\" has already been recorded for this race. Record it again?"))
+            return;
+        const long commanderID = num(db().scalar(
+            "SELECT CommanderID FROM Commander WHERE FleetID = ? AND DatagroupID = 0 ORDER BY CommanderID LIMIT 1", {fleetID}));
+        const bool creditCommander =
+            commanderID && d.yesNo("Do you want to add this battle to the history of the fleet commander and adjust his grade if required?",
+                                   "Fleet Commander");
+        const long base = num(race["BaseGradeID"]);
+        const std::string line = "Turn " + std::to_string(game().nGameTurn) + ": " + battleName;
+        const std::string column = kBattleDifficulties[difficulty];
+        std::map<long, std::string> grades;
+        for (Recordset g = db().openRecordset("SELECT CrewGradeID, CrewGrade FROM CrewGrade", {}, RecordsetType::Snapshot); !g.eof();
+             g.moveNext())
+            grades[num(g["CrewGradeID"])] = text(g["CrewGrade"]);
+        std::string rises;
+        std::vector<long> ships;
+        for (Recordset s = db().openRecordset("SELECT ShipID FROM Ship WHERE FleetID = ? AND Prefab = 0 ORDER BY ShipID", {fleetID},
+                                              RecordsetType::Snapshot);
+             !s.eof(); s.moveNext())
+            ships.push_back(num(s["ShipID"]));
+        for (long id : ships) {
+            Recordset s = db().openRecordset(
+                "SELECT ShipName, Details, Shakedown, NewShakedown, CrewGradeID, GradeMod FROM Ship WHERE ShipID = ?", {id},
+                RecordsetType::Snapshot);
+            const bool shake = s["Shakedown"].toBoolOr(false), newShake = s["NewShakedown"].toBoolOr(false);
+            long grade = num(s["CrewGradeID"]), mod = num(s["GradeMod"]);
+            const long counted = [&] { return shake && !newShake ? grade + mod : grade; }();
+            Variant chance = db().scalar("SELECT \"" + column + "\" FROM GradeAdvancement WHERE EffectiveGradeID = ?",
+                                         {counted - base + 4});
+            std::string details = text(s["Details"]);
+            details = details == "Additional Details" ? line : details + line;
+            const int roll = RollDice(100);
+            if (!chance.isNull() && !chance.isEmpty() && roll <= num(chance)) {
+                grade = std::min<long>(grade + 1, 7);
+                if (shake && newShake) mod = 0;
+                const long shown = shake && !newShake ? grade + mod : grade;
+                if (auto g = grades.find(shown); g != grades.end()) {
+                    details += " - Grade increased to " + g->second;
+                    rises += text(s["ShipName"]) + " has increased grade to " + g->second + "\r\n";
+                }
+            }
+            details += "\r\n";
+            db().execute("UPDATE Ship SET Details = ?, CrewGradeAdvanceID = 4, CrewGradeID = ?, GradeMod = ? WHERE ShipID = ?",
+                         {details, grade, mod, id});
+        }
+        if (!ships.empty())
+            db().execute("UPDATE Race SET BattleName = ?, RaceHistory = COALESCE(RaceHistory, '') || ? WHERE RaceID = ?",
+                         {battleName, rises, raceID});
+        if (creditCommander) {
+            const long battles = num(db().scalar("SELECT Battles FROM Commander WHERE CommanderID = ?", {commanderID})) + 1;
+            const long r = GetRacialGrade(raceID);
+            const long gradeID = battles == 1 ? r - 1 : battles <= 3 ? r : battles <= 5 ? r + 1 : r + 2;
+            const std::string note = "\r\nCommanded " + fleetName + " in " + battleName + " on Turn " + std::to_string(game().nGameTurn);
+            db().execute("UPDATE Commander SET Battles = ?, GradeID = ?, Notes = COALESCE(Notes, '') || ? WHERE CommanderID = ?",
+                         {battles, gradeID, note, commanderID});
+            if (auto g = grades.find(gradeID); g != grades.end()) {
+                db().execute("UPDATE Commander SET Grade = ? WHERE CommanderID = ?", {g->second, commanderID});
+                const std::string fought = battles == 1 ? " has now fought one battle and is "
+                                                        : " has now fought " + std::to_string(battles) + " battles and is ";
+                d.message(GetFullCommanderName(fleetID, false) + fought + g->second + ". \r\n", "Commander update");
+            }
+        }
+        out.recorded = true;
+        if (rises.empty())
+            d.message("No ships have increased crew grade");
+        else
+            out.notes = fleetName + " Crew Upgrades:\r\n" + rises + "\r\n";
+    });
+    return out;
+}
+
+std::vector<ListEntry> unassignedCommanders(long raceID) {
+    std::vector<ListEntry> out;
+    for (Recordset rs = db().openRecordset(
+             "SELECT c.CommanderID, n.Full, r.RankName, c.Name, g.CrewGrade FROM Commander c JOIN Ranks r ON r.RankID = c.RankID"
+             " JOIN NumOrder n ON n.BasicNumber = c.Seniority JOIN CrewGrade g ON g.CrewGradeID = c.GradeID"
+             " WHERE c.RaceID = ? AND c.FleetID = 0 AND c.ACID = 0 ORDER BY r.Priority, c.Seniority, c.CommanderID",
+             {raceID}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        out.push_back({text(rs["Full"]) + " " + text(rs["RankName"]) + " " + text(rs["Name"]) + " (" + text(rs["CrewGrade"]) + ")",
+                       num(rs["CommanderID"])});
+    return out;
+}
+
+void assignCommander(long raceID, long fleetID, const std::string& fleetName, long commanderID) {
+    if (!fleetID || !commanderID) return;
+    runAction("cmdSelectCmdr_Click", [&] {
+        db().execute("UPDATE Commander SET FleetID = 0 WHERE FleetID = ? AND DatagroupID = 0", {fleetID});
+        db().execute(
+            "UPDATE Commander SET FleetID = ?, DatagroupID = 0, Notes = COALESCE(Notes, '') || ? WHERE CommanderID = ? AND RaceID = ?",
+            {fleetID, "\r\nAssigned to " + fleetName + " on Turn " + std::to_string(game().nGameTurn), commanderID, raceID});
+    });
 }
 
 bool repairShields(const std::vector<long>& shipIDs) {

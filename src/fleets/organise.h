@@ -70,6 +70,25 @@ void setAllSC(long fleetID);
 // (ticks past the tenth cleared).
 std::vector<ShipLine> saveDrills(long raceID, long fleetID, std::vector<ShipLine> entries);
 
+// Record Battle for the fleet's own ships (prefabricated ones excepted): the battle in each
+// ship's details, one roll per ship for a crew grade rise at the difficulty's chance (grade 7 at
+// most), advance kind 4, the rises in the race's history, and, when the user agrees, the battle
+// in the fleet commander's record. A race with a static grade is refused; a battle of the race's
+// last recorded name is recorded again only when the user says so. `notes` is the report for the
+// notes window, empty when no crew rose.
+struct BattleResult {
+    bool recorded = false;
+    std::string notes;
+};
+inline const char* kBattleDifficulties[] = {"Cakewalk", "Easy", "Average", "Hard", "Impossible"};
+BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetName, int difficulty, const std::string& battleName);
+
+// The race's commanders without fleet or command, by rank priority and seniority.
+std::vector<ListEntry> unassignedCommanders(long raceID);
+// Makes the commander (of the race) the fleet's own commander; the fleet's former commander is
+// released and its datagroups keep theirs. A note goes into the commander's record.
+void assignCommander(long raceID, long fleetID, const std::string& fleetName, long commanderID);
+
 // Rep. Shields: Space Master only. Removes shield damage of the ships; a ship left without damage
 // gets its class's control sheet back.
 bool repairShields(const std::vector<long>& shipIDs);

@@ -1,4 +1,5 @@
 // Fleet rules: the window's lists, ship lines and sums, organisation text and the fleet commands.
+#include "core/dice.h"
 #include "core/state.h"
 #include "fleets/fleetdata.h"
 #include "fleets/organise.h"
@@ -265,6 +266,55 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     EXPECT_TRUE(repairShields({(long)s2}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM DamagedComponent"), 0);
     EXPECT_EQ(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {s2}), db().scalar("SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?", {cls}));
+}
+
+TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {
+    db().execute("UPDATE Race SET BaseGradeID = 4 WHERE RaceID = ?", {race});
+    db().execute("UPDATE GradeAdvancement SET Average = 50 WHERE EffectiveGradeID IN (4, 7)");
+    const long long f = build::fleet(db(), race).name("First").insert().id;
+    const long long a = ship(f, "A", cls, {{"Details", "Additional Details"}});
+    const long long b = ship(f, "B", cls);
+    const long long top = ship(f, "Top", cls, {{"CrewGradeID", 7}});
+    const long long prefab = ship(f, "Pre", cls, {{"Prefab", 1}});
+    const long long cmd = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"Battles", 0}});
+    dice::script({50, 51, 1});
+    dlg.answers = {Answer::Yes};
+    BattleResult r = recordBattle(race, f, "First", 2, "Rigel");
+    ASSERT_TRUE(r.recorded);
+    const std::string g5 = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 5").toText();
+    const std::string g7 = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 7").toText();
+    EXPECT_EQ(db().scalar("SELECT Details FROM Ship WHERE ShipID = ?", {a}).toText(), "Turn 12: Rigel - Grade increased to " + g5 + "\r\n");
+    EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {b}), 4);
+    EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {top}), 7);
+    EXPECT_EQ(r.notes, "First Crew Upgrades:\r\nA has increased grade to " + g5 + "\r\nTop has increased grade to " + g7 + "\r\n\r\n");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ? AND CrewGradeAdvanceID = 4", {f}), 3);
+    EXPECT_EQ(count("SELECT CrewGradeAdvanceID FROM Ship WHERE ShipID = ?", {prefab}), 0);
+    EXPECT_EQ(count("SELECT Battles FROM Commander WHERE CommanderID = ?", {cmd}), 1);
+    EXPECT_EQ(count("SELECT GradeID FROM Commander WHERE CommanderID = ?", {cmd}), 3);
+
+    // The same battle again is asked about; No records nothing.
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(recordBattle(race, f, "First", 2, "Rigel").recorded);
+    EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {b}), 4);
+    EXPECT_EQ(count("SELECT Battles FROM Commander WHERE CommanderID = ?", {cmd}), 1);
+}
+
+TEST_F(FleetRules, AssignCommanderKeepsDatagroupCommanders) {
+    const long long f = build::fleet(db(), race).name("First").insert().id;
+    const long long rank = insert("Ranks", {{"RaceID", race}, {"RankName", "Captain"}, {"Priority", 1}});
+    const long long old = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"RankID", rank}, {"Seniority", 1}, {"GradeID", 4}});
+    const long long dg = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"DatagroupID", 9}, {"RankID", rank}, {"Seniority", 2}, {"GradeID", 4}});
+    const long long fresh = insert("Commander", {{"RaceID", race}, {"Name", "Vance"}, {"RankID", rank}, {"Seniority", 3}, {"GradeID", 4}});
+    insert("Commander", {{"RaceID", race}, {"ACID", 5}, {"RankID", rank}, {"Seniority", 4}, {"GradeID", 4}});
+    auto list = unassignedCommanders(race);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].value, fresh);
+    EXPECT_NE(list[0].text.find("Captain Vance ("), std::string::npos);
+    assignCommander(race, f, "First", fresh);
+    EXPECT_EQ(fleetCommander(f).CommanderID, fresh);
+    EXPECT_EQ(count("SELECT FleetID FROM Commander WHERE CommanderID = ?", {old}), 0);
+    EXPECT_EQ(count("SELECT FleetID FROM Commander WHERE CommanderID = ?", {dg}), f);
+    EXPECT_EQ(db().scalar("SELECT Notes FROM Commander WHERE CommanderID = ?", {fresh}).toText(), "\r\nAssigned to First on Turn 12");
 }
 
 }  // namespace

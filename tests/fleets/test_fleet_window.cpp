@@ -118,7 +118,7 @@ TEST_F(FleetWindow, ReorganisationMovesShipsBothWays) {
 
 TEST_F(FleetWindow, SaveNewAndLaterIssueControlsGreyed) {
     auto w = open();
-    for (const char* b : {"cmdGovt", "cmdReloadMg", "cmdBattle", "cmdGalMap", "cmdFleetMoves", "cmdTransfer"})
+    for (const char* b : {"cmdGovt", "cmdReloadMg", "cmdBattleScreen", "cmdGalMap", "cmdFleetMoves", "cmdTransfer"})
         EXPECT_FALSE(child<QAbstractButton>(*w, b)->isEnabled()) << b;
     click(*w, "cmdNew");
     EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->currentText(), "Enter Fleet Name");
@@ -140,7 +140,9 @@ TEST_F(FleetWindow, ShownItFitsAndNoCaptionIsCut) {
     EXPECT_LE(w->frameGeometry().width(), 1600);
     EXPECT_LE(w->frameGeometry().height(), 1000);
     for (auto* b : w->findChildren<QPushButton*>()) {
-        if (b->isVisibleTo(w.get())) EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString();
+        if (b->isVisibleTo(w.get())) {
+            EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString();
+        }
     }
     if (const QByteArray secs = qgetenv("VT_LOOK_SECONDS"); !secs.isEmpty()) {
         QElapsedTimer t;

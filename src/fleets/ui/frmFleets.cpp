@@ -21,6 +21,7 @@
 #include "fleets/fleetdata.h"
 #include "fleets/organise.h"
 #include "fleets/reports.h"
+#include "fleets/ui/frmFleetNotes.h"
 #include "ui_frmFleets.h"
 
 namespace vt::ui {
@@ -78,7 +79,6 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
     ui_->cboView->addItems({"Orders", "Move History", "Battlegroup Organization", "Total small craft & cargo", "Fleet Tree View",
                             "Units in Shipyard"});
     ui_->cboView->setCurrentIndex(0);
-    ui_->cboBattle->setEnabled(false);
     connectControls();
     // An apostrophe is typed into none of the window's boxes.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -165,7 +165,60 @@ void frmFleets::connectControls() {
     connect(ui_->cmdOOB, &QPushButton::clicked, this, [this] { printReport(0); });
     connect(ui_->cmdDeploy, &QPushButton::clicked, this, [this] { printReport(1); });
     connect(ui_->cmdCR, &QPushButton::clicked, this, [this] { printReport(2); });
+    connect(ui_->cmdSelectCmdr, &QPushButton::clicked, this, [this] { cmdSelectCmdr_Click(); });
+    connect(ui_->cmdGrade, &QPushButton::clicked, this, [this] { cmdGrade_Click(); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmFleets::hideCommanderList() {
+    ui_->fmCommander->setVisible(false);
+    ui_->lstCommanders->clear();
+    ui_->cmdSelectCmdr->setText("Select Cmdr");
+}
+
+void frmFleets::cmdSelectCmdr_Click() {
+    if (ui_->cmdSelectCmdr->text() != "Save") {
+        if (!nRaceID_) return;
+        std::vector<ListEntry> list;
+        runAction("PopulateCommanderList", [&] { list = unassignedCommanders(nRaceID_); });
+        if (list.empty()) {
+            dialogs().message("No unassigned commanders. Please create a new commander on the Commander Window (F3)");
+            return;
+        }
+        ui_->lstCommanders->clear();
+        for (const auto& e : list) {
+            auto* item = new QListWidgetItem(q(e.text), ui_->lstCommanders);
+            item->setData(Qt::UserRole, static_cast<qlonglong>(e.value));
+        }
+        ui_->lstCommanders->setCurrentRow(0);
+        ui_->cmdSelectCmdr->setText("Save");
+        ui_->fmCommander->setVisible(true);
+        ui_->fmCommander->raise();
+        return;
+    }
+    const long fleet = chosenID(ui_->cboFleets);
+    if (!fleet) {
+        dialogs().message("Please choose a fleet");
+        return;
+    }
+    auto* item = ui_->lstCommanders->currentItem();
+    assignCommander(nRaceID_, fleet, s(ui_->cboFleets->currentText()), item ? item->data(Qt::UserRole).toLongLong() : 0);
+    hideCommanderList();
+    cboFleets_Click();
+}
+
+void frmFleets::cmdGrade_Click() {
+    if (!nFleetID_) {
+        dialogs().message("Please choose a fleet");
+        return;
+    }
+    BattleResult r = recordBattle(nRaceID_, nFleetID_, s(ui_->cboFleets->currentText()), ui_->cboBattle->currentIndex(),
+                                  s(ui_->txtBattleName->text()));
+    if (r.notes.empty()) return;
+    if (QWidget* old = findForm("frmFleetNotes")) old->close();
+    auto* notes = new frmFleetNotes;
+    notes->setNotes(r.notes);
+    notes->show();
 }
 
 bool frmFleets::eventFilter(QObject* watched, QEvent* e) {
@@ -210,11 +263,13 @@ void frmFleets::cboRace_Click() {
         // The race is the entry's id; a refused password leaves the window on no race at all.
         if (!raceID || !CheckRacePassword(raceID)) {
             nRaceID_ = 0;
+            hideCommanderList();
             clearRaceLists();
             ui_->txtOrders->setPlainText(kNotAuthorised);
             return;
         }
         nRaceID_ = raceID;
+        hideCommanderList();
         ImportanceFilter f = readImportanceFilter(raceID);
         ui_->txtImportance->setValue(static_cast<int>(f.value));
         if (!filterCaption(f.type).empty()) ui_->cmdSortType->setText(q(filterCaption(f.type)));

@@ -56,6 +56,9 @@ private:
     void cmdSortType_Click();
     void txtImportance_Change();
     void printReport(int which);
+    void hideCommanderList();
+    void cmdSelectCmdr_Click();
+    void cmdGrade_Click();
 
     std::unique_ptr<Ui::frmFleets> ui_;
     long nRaceID_ = 0, nFleetID_ = 0, nOtherFleetID_ = 0, nFleetSystemID_ = 0, nOpenFleetID_ = 0;
