@@ -140,6 +140,7 @@ void frmFleets::connectControls() {
     connect(ui_->cmdRefit, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstShips, 1); });
     connect(ui_->cmdSelectShipyard, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstShips, 2); });
     connect(ui_->cmdSelectDamagedOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 0); });
+    connect(ui_->cmdRefitOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 1); });
     connect(ui_->cmdSelectShipyardOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 2); });
     connect(ui_->cmdDeleteAll, &QPushButton::clicked, this, [this] {
         deleteAllSC(nFleetID_, chosenID(ui_->cboSC));
