@@ -93,7 +93,11 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
         return r;
     }
     double obMaint = 0, importance = 0;
-    ReadLeadingNumber(e.obMaintText, obMaint);
+    // Letters in the onboard maintenance would be stored as 0 and booked as a change: refused.
+    if (!e.obMaintText.empty() && !parseNumber(e.obMaintText, obMaint)) {
+        d.message("Please enter a number for the onboard maintenance");
+        return r;
+    }
     ReadLeadingNumber(e.importanceText, importance);
     runAction("cmdUpdate_Click", [&] {
         FleetRow f = loadFleet(e.FleetID);
@@ -126,6 +130,8 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
         }
         r.saved = true;
         r.name = name;
+        r.OBMaint = obMaint;
+        r.SystemID = e.SystemID;
     });
     return r;
 }
@@ -318,6 +324,45 @@ std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs) {
         }
     });
     return gone;
+}
+
+std::vector<long> govtPool(long raceID, const std::vector<long>& shipIDs) {
+    Dialogs& d = dialogs();
+    std::vector<long> moved;
+    runAction("cmdGovt_Click", [&] {
+        if (!d.yesNo("Are you sure you want to transfer the selected ships to the government pool?")) return;
+        if (!num(db().scalar("SELECT COUNT(*) FROM EconomicTurns WHERE RaceID = ?", {raceID}))) {
+            d.message("ERROR: No race economic record exists in cmdGovt. Contact " + ctx().settings.contactAddress);
+            return;
+        }
+        for (long id : shipIDs) {
+            Recordset s = db().openRecordset(
+                "SELECT s.ShipName, s.ShipClassID, c.ClassName, c.AvailableHolds, c.AvailableQuarters FROM Ship s"
+                " LEFT JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID = ? AND s.RaceID = ?",
+                {id, raceID}, RecordsetType::Snapshot);
+            if (s.eof()) continue;
+            const std::string name = text(s["ShipName"]);
+            if (hasYardTask("ShipID", id)) {
+                d.message("Cannot transfer " + name + " to the CFN Government Pool as there are related Shipyard Tasks");
+                continue;
+            }
+            const double holds = real(s["AvailableHolds"]), quarters = real(s["AvailableQuarters"]);
+            if (holds == 0 && quarters == 0) {
+                d.message(name + " has no spare holds or quarters and will not add anything to the CFN Government Pool");
+                continue;
+            }
+            const long cls = num(s["ShipClassID"]);
+            db().execute("UPDATE EconomicTurns SET GovtCFNH = GovtCFNH + ?, GovtCFNQ = GovtCFNQ + ? WHERE RaceID = ?", {holds, quarters, raceID});
+            db().execute("UPDATE Race SET RaceHistory = COALESCE(RaceHistory, '') || ? WHERE RaceID = ?",
+                         {text(s["ClassName"]) + " class Freighter transferred to CFN Government Pool\r\n", raceID});
+            db().execute("UPDATE GovtPool SET NumShips = NumShips + 1 WHERE RaceID = ? AND ShipClassID = ?", {raceID, cls});
+            if (db().changes() == 0)
+                db().execute("INSERT INTO GovtPool (RaceID, ShipClassID, NumShips) VALUES (?, ?, 1)", {raceID, cls});
+            deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE ShipID = ?", {id});
+            moved.push_back(id);
+        }
+    });
+    return moved;
 }
 
 void setAllSC(long fleetID) {

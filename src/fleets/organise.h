@@ -27,6 +27,8 @@ struct FleetEdits {
 struct SaveResult {
     bool saved = false;
     std::string name;  // the name stored (cut to 50)
+    double OBMaint = 0;  // the onboard maintenance and location now stored: what a later save
+    long SystemID = 0;   // measures its changes against, whether or not the list shows the fleet
 };
 // Checks the name (empty or placeholder refused; longer than 50 cut after the message), refuses
 // a typed-over readiness, writes the row, moves or makes the main map group, books an onboard
@@ -62,6 +64,12 @@ bool combineFleets(long fleetID, long targetFleetID);
 
 // Destroy Ships after the question; each refused ship is named. Returns the ships removed.
 std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs);
+
+// Govt Pool after the question: each ship (of the race, without yard task, whose class has spare
+// holds or quarters) leaves the game into the race's government pool, adding its class's spare
+// holds and quarters to the month's ledger and a line to the race's history. Returns the ships
+// transferred. The race's CFN income is recomputed by the economy when it exists.
+std::vector<long> govtPool(long raceID, const std::vector<long>& shipIDs);
 
 // Set All SC: every ship of the fleet gets its class's standard small craft (and no other).
 void setAllSC(long fleetID);

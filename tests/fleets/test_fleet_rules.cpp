@@ -130,6 +130,9 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     e.readinessIndex = -1;
     EXPECT_FALSE(saveFleet(e, 10, sys.id).saved);
     e.readinessIndex = 2;
+    e.obMaintText = "ten";
+    EXPECT_FALSE(saveFleet(e, 10, sys.id).saved);
+    e.obMaintText = "25";
     e.FleetName = std::string(51, 'x');
     SaveResult r = saveFleet(e, 10, sys.id);
     ASSERT_TRUE(r.saved);
@@ -138,8 +141,8 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 115);
     EXPECT_EQ(db().scalar("SELECT Orders FROM Fleet WHERE FleetID = ?", {f}).toText(), "No Orders");
     EXPECT_EQ(count("SELECT COUNT(*) FROM MapGroup WHERE FleetID = ? AND MainGroup = 1", {f}), 1);
-    // Saved again as loaded: nothing more is booked.
-    saveFleet(e, 25, sys.id);
+    // Saved again against what the first save stored: nothing more is booked.
+    saveFleet(e, r.OBMaint, r.SystemID);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 115);
 }
 
@@ -297,6 +300,24 @@ TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {
     EXPECT_FALSE(recordBattle(race, f, "First", 2, "Rigel").recorded);
     EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {b}), 4);
     EXPECT_EQ(count("SELECT Battles FROM Commander WHERE CommanderID = ?", {cmd}), 1);
+}
+
+TEST_F(FleetRules, GovtPoolTakesFreightersOnly) {
+    const long long freighter = build::shipClass(db(), design).name("Hauler").set("AvailableHolds", 10).insert();
+    const long long f = build::fleet(db(), race).name("Cargo").insert().id;
+    const long long h1 = ship(f, "H1", freighter), h2 = ship(f, "H2", freighter), war = ship(f, "W", cls);
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(govtPool(race, {(long)h1}).empty());
+    EXPECT_TRUE(dlg.sawText("ERROR: No race economic record exists in cmdGovt"));
+    insert("EconomicTurns", {{"RaceID", race}});
+    dlg.answers = {Answer::Yes};
+    EXPECT_EQ(govtPool(race, {(long)h1, (long)h2, (long)war}), (std::vector<long>{(long)h1, (long)h2}));
+    EXPECT_EQ(dlg.messages().back(), "W has no spare holds or quarters and will not add anything to the CFN Government Pool");
+    EXPECT_EQ(count("SELECT NumShips FROM GovtPool WHERE RaceID = ? AND ShipClassID = ?", {race, freighter}), 2);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT GovtCFNH FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 20);
+    EXPECT_EQ(db().scalar("SELECT RaceHistory FROM Race WHERE RaceID = ?", {race}).toText(),
+              "Hauler class Freighter transferred to CFN Government Pool\r\nHauler class Freighter transferred to CFN Government Pool\r\n");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {f}), 1);
 }
 
 TEST_F(FleetRules, AssignCommanderKeepsDatagroupCommanders) {

@@ -493,6 +493,9 @@ void frmFleets::cmdUpdate_Click() {
     SaveResult r = saveFleet(e, nOBMaint_, nFleetSystemID_);
     if (e.FleetName.empty() || e.FleetName == kNewFleetName) return;
     if (r.saved) {
+        // Even when the filter now hides the fleet, a second save charges only a further change.
+        nOBMaint_ = r.OBMaint;
+        nFleetSystemID_ = r.SystemID;
         bNoAutoSelect_ = true;
         runAction("PopulateFleetList", [&] { PopulateFleetList(); });
         bNoAutoSelect_ = false;
