@@ -70,6 +70,23 @@ TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceEmptiesTheLists)
     EXPECT_EQ(db().scalar("SELECT FleetSortType FROM Race WHERE RaceID = ?", {race}).toLong(), 0);
 }
 
+TEST_F(FleetWindow, WithoutDefaultRaceNothingIsShownAndCommandsAskForAFleet) {
+    logon().nDefaultRaceID = 0;
+    logon().sDefaultRaceTitle.clear();
+    auto w = open();
+    EXPECT_EQ(w->nRaceID(), 0);
+    EXPECT_EQ(child<QComboBox>(*w, "cboRace")->currentIndex(), -1);
+    EXPECT_FALSE(child<QAbstractButton>(*w, "cmdUpdate")->isEnabled());
+    EXPECT_FALSE(child<QAbstractButton>(*w, "cmdDelete")->isEnabled());
+    for (const char* b : {"cmdDestShips", "cmdSetAllSC", "cmdRepairShields", "cmdGrade"}) {
+        dlg.clear();
+        click(*w, b);
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please choose a fleet"}) << b;
+    }
+    click(*w, "cmdNew");
+    EXPECT_EQ(dlg.messages().back(), "Please choose a Race");
+}
+
 TEST_F(FleetWindow, SixViewsTreeWithSubordinateAndShowAll) {
     auto w = open();
     auto* view = child<QComboBox>(*w, "cboView");

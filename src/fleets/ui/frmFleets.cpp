@@ -56,6 +56,12 @@ void selectData(QComboBox* c, long value) { c->setCurrentIndex(c->findData(stati
 
 const char* kNotAuthorised = "You are not authorised to view the fleets of this race";
 
+// Commands on the fleet shown say so when none is shown.
+bool needFleet(long fleetID) {
+    if (!fleetID) dialogs().message("Please choose a fleet");
+    return fleetID != 0;
+}
+
 }  // namespace
 
 frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmFleets>()) {
@@ -143,11 +149,12 @@ void frmFleets::connectControls() {
     connect(ui_->cmdRefitOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 1); });
     connect(ui_->cmdSelectShipyardOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 2); });
     connect(ui_->cmdDeleteAll, &QPushButton::clicked, this, [this] {
+        if (!needFleet(nFleetID_)) return;
         deleteAllSC(nFleetID_, chosenID(ui_->cboSC));
         cboFleets_Click();
     });
     connect(ui_->cmdSetAllSC, &QPushButton::clicked, this, [this] {
-        if (!nFleetID_) return;
+        if (!needFleet(nFleetID_)) return;
         setAllSC(nFleetID_);
         cboFleets_Click();
     });
@@ -209,10 +216,7 @@ void frmFleets::cmdSelectCmdr_Click() {
 }
 
 void frmFleets::cmdGrade_Click() {
-    if (!nFleetID_) {
-        dialogs().message("Please choose a fleet");
-        return;
-    }
+    if (!needFleet(nFleetID_)) return;
     BattleResult r = recordBattle(nRaceID_, nFleetID_, s(ui_->cboFleets->currentText()), ui_->cboBattle->currentIndex(),
                                   s(ui_->txtBattleName->text()));
     if (r.notes.empty()) return;
@@ -506,7 +510,7 @@ void frmFleets::cmdUpdate_Click() {
 }
 
 void frmFleets::cmdDelete_Click() {
-    if (!nFleetID_) return;
+    if (!needFleet(nFleetID_)) return;
     int p = ui_->cboFleets->currentIndex();
     if (p <= 0) p = 1;
     if (deleteFleet(nFleetID_, ui_->lstShips->count() > 0)) {
@@ -535,12 +539,13 @@ void frmFleets::cmdSaveCombine_Click() {
 }
 
 void frmFleets::cmdDestShips_Click() {
-    if (!nFleetID_) return;
+    if (!needFleet(nFleetID_)) return;
     destroyShips(nRaceID_, selectedShips(ui_->lstShips));
     cboFleets_Click();
 }
 
 void frmFleets::cmdSaveDrillChanges_Click() {
+    if (!needFleet(nFleetID_)) return;
     std::vector<ShipLine> lines;
     for (int i = 0; i < ui_->lstShipsDrilled->count(); ++i) {
         auto* it = ui_->lstShipsDrilled->item(i);
@@ -552,6 +557,7 @@ void frmFleets::cmdSaveDrillChanges_Click() {
 }
 
 void frmFleets::cmdRepairShields_Click() {
+    if (!needFleet(nFleetID_)) return;
     std::vector<long> all;
     for (int i = 0; i < ui_->lstShips->count(); ++i) all.push_back(ui_->lstShips->item(i)->data(Qt::UserRole).toLongLong());
     if (repairShields(all)) cboFleets_Click();
