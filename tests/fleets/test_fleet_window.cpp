@@ -97,6 +97,8 @@ TEST_F(FleetWindow, SixViewsTreeWithSubordinateAndShowAll) {
         view->setCurrentIndex(i);
         EXPECT_EQ(stack->currentWidget()->objectName().toStdString(), pages[i]);
     }
+    emit view->activated(2);  // the user's choice is kept for the logged-on race
+    EXPECT_EQ(db().scalar("SELECT FleetViewOption FROM Race WHERE RaceID = ?", {race}).toLong(), 2);
     EXPECT_NE(child<QPlainTextEdit>(*w, "txtOrganization")->toPlainText().indexOf("No datagroup assignment"), -1);
     auto* tree = child<QTreeWidget>(*w, "tvFleet");
     ASSERT_EQ(tree->topLevelItemCount(), 1);

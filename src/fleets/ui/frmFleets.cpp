@@ -107,6 +107,14 @@ void frmFleets::connectControls() {
     connect(ui_->cboFleets, &QComboBox::activated, this, [this](int) { cboFleets_Click(); });
     connect(ui_->cboOther, &QComboBox::activated, this, [this](int) { showOther(); });
     connect(ui_->cboView, &QComboBox::currentIndexChanged, ui_->stkView, &QStackedWidget::setCurrentIndex);
+    // The view the user chooses is remembered for the logged-on race (not when a race choice
+    // merely shows its own stored view).
+    connect(ui_->cboView, &QComboBox::activated, this, [](int i) {
+        if (logon().nDefaultRaceID <= 0) return;
+        runAction("cboView_Click", [&] {
+            dbVeltrane().execute("UPDATE Race SET FleetViewOption = ? WHERE RaceID = ?", {i, logon().nDefaultRaceID});
+        });
+    });
     connect(ui_->cboHigherFleet, &QComboBox::activated, this, [this](int i) {
         if (i > 0) ui_->cboHigherAC->setCurrentIndex(0);
     });
