@@ -5,6 +5,7 @@
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/ui/MDI.h"
+#include "fleets/ui/frmFleets.h"
 #include "games/ui/frmGame.h"
 #include "maps/ui/frmAltMap.h"
 #include "core/ui/programstyle.h"
@@ -61,6 +62,7 @@ void fillServices() {
     s.refreshMap = [] {
         if (auto* map = vt::ui::frmAltMap::loaded()) map->RefreshMap();
     };
+    s.windows["frmFleets"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmFleets(a); };
 }
 
 }  // namespace

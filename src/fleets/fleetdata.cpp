@@ -1,0 +1,290 @@
+#include "fleets/fleetdata.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/rounding.h"
+
+namespace vt::fleets {
+
+namespace {
+
+std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
+long num(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
+double real(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toDouble(); }
+
+Recordset snapshot(std::string_view sql, const Params& ps = {}) {
+    return dbVeltrane().openRecordset(sql, ps, RecordsetType::Snapshot);
+}
+
+std::vector<ListEntry> entries(std::string_view sql, const Params& ps) {
+    std::vector<ListEntry> out;
+    for (Recordset rs = snapshot(sql, ps); !rs.eof(); rs.moveNext()) out.push_back({text(rs.field(0)), num(rs.field(1))});
+    return out;
+}
+
+}  // namespace
+
+std::vector<ListEntry> raceEntries(long gameID) {
+    return entries("SELECT RaceTitle, RaceID FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle", {gameID});
+}
+
+ImportanceFilter readImportanceFilter(long raceID) {
+    ImportanceFilter f;
+    Recordset rs = snapshot("SELECT FleetSortType, FleetSortValue FROM Race WHERE RaceID = ?", {raceID});
+    if (rs.eof()) {
+        f.type = -1;
+        return f;
+    }
+    f.type = static_cast<int>(num(rs["FleetSortType"]));
+    f.value = real(rs["FleetSortValue"]);
+    return f;
+}
+
+std::vector<ListEntry> fleetEntries(long raceID, bool* raceFound) {
+    ImportanceFilter f = readImportanceFilter(raceID);
+    if (raceFound) *raceFound = f.type != -1;
+    if (f.type == -1) return {};
+    // The filter value counts as a whole number, halves to the even neighbour.
+    const double v = std::nearbyint(f.value);
+    std::string cond;
+    switch (f.type) {
+        case 1: cond = " AND Importance <= ?"; break;
+        case 2: cond = " AND Importance = ?"; break;
+        case 3: cond = " AND Importance >= ?"; break;
+        default: break;
+    }
+    Params ps{raceID};
+    if (!cond.empty()) ps.push_back(v);
+    return entries("SELECT FleetName, FleetID FROM Fleet WHERE RaceID = ?" + cond + " ORDER BY FleetName, FleetID", ps);
+}
+
+std::vector<ListEntry> readinessEntries() {
+    return entries("SELECT ReadinessState, ReadinessID FROM ReadinessState ORDER BY ReadinessID", {});
+}
+
+std::vector<ListEntry> systemEntries(long gameID, long raceID) {
+    return entries(
+        "SELECT r.Name, s.SystemID FROM System s JOIN RaceSysSurvey r ON r.SystemID = s.SystemID"
+        " WHERE s.GameID = ? AND r.RaceID = ? ORDER BY r.Name, s.SystemID",
+        {gameID, raceID});
+}
+
+std::vector<ListEntry> adminCommandEntries(long raceID) {
+    return entries("SELECT ACDescription, AdminCommandID FROM AdminCommand WHERE RaceID = ? ORDER BY ACDescription, AdminCommandID",
+                   {raceID});
+}
+
+std::string filterCaption(int type) {
+    switch (type) {
+        case 1: return "=<";
+        case 2: return "=";
+        case 3: return "=>";
+        default: return {};
+    }
+}
+
+int nextFilterType(const std::string& caption) {
+    if (caption == "=<") return 2;
+    if (caption == "=") return 3;
+    return 1;
+}
+
+FleetRow readFleetRow(const Recordset& rs) {
+    FleetRow f;
+    f.FleetID = num(rs["FleetID"]);
+    f.RaceID = num(rs["RaceID"]);
+    f.SystemID = num(rs["SystemID"]);
+    f.HigherFleetID = num(rs["HigherFleetID"]);
+    f.HigherCommandID = num(rs["HigherCommandID"]);
+    f.ReadinessID = num(rs["ReadinessID"]);
+    f.FleetName = text(rs["FleetName"]);
+    f.Orders = text(rs["Orders"]);
+    f.History = text(rs["History"]);
+    f.Importance = real(rs["Importance"]);
+    f.OBMaint = real(rs["OBMaint"]);
+    f.Speed = real(rs["Speed"]);
+    f.Visible = static_cast<int>(num(rs["Visible"]));
+    f.ShowFleet = static_cast<int>(num(rs["ShowFleet"]));
+    return f;
+}
+
+FleetRow loadFleet(long fleetID) {
+    Recordset rs = snapshot("SELECT * FROM Fleet WHERE FleetID = ?", {fleetID});
+    return rs.eof() ? FleetRow{} : readFleetRow(rs);
+}
+
+FleetCommander fleetCommander(long fleetID) {
+    FleetCommander c;
+    Recordset rs = snapshot(
+        "SELECT CommanderID, GradeID, Name FROM Commander WHERE FleetID = ? AND DatagroupID = 0 ORDER BY CommanderID LIMIT 1",
+        {fleetID});
+    if (!rs.eof()) {
+        c.CommanderID = num(rs["CommanderID"]);
+        c.GradeID = num(rs["GradeID"]);
+        c.Name = text(rs["Name"]);
+    }
+    return c;
+}
+
+std::string shipyardStatus(long shipID) {
+    Variant t = dbVeltrane().scalar("SELECT TaskTypeID FROM ShipyardTask WHERE ShipID = ? ORDER BY TaskID LIMIT 1", {shipID});
+    switch (num(t)) {
+        case 4: return " - under repair";
+        case 5:
+        case 6: return " - assembly underway";
+        case 7: return " - refitting";
+        case 8: return " - reactivating";
+        default: return {};
+    }
+}
+
+namespace {
+
+// The flagship marks of a race: ship -> fleet or datagroup name of the first commander (by id)
+// that has it as flagship. A datagroup whose row is gone gives no mark.
+std::map<long, std::string> flagshipMarks(long raceID) {
+    std::map<long, std::string> marks;
+    Recordset rs = snapshot(
+        "SELECT c.FlagshipID, c.DatagroupID, f.FleetName, d.DatagroupName, d.DatagroupID AS DG"
+        " FROM Commander c JOIN Fleet f ON f.FleetID = c.FleetID"
+        " LEFT JOIN Datagroups d ON d.DatagroupID = c.DatagroupID"
+        " WHERE c.RaceID = ? AND c.FlagshipID > 0 ORDER BY c.CommanderID",
+        {raceID});
+    std::set<long> seen;
+    for (; !rs.eof(); rs.moveNext()) {
+        long ship = num(rs["FlagshipID"]);
+        if (!seen.insert(ship).second) continue;
+        if (num(rs["DatagroupID"]) == 0)
+            marks[ship] = text(rs["FleetName"]);
+        else if (!rs["DG"].isNull())
+            marks[ship] = text(rs["DatagroupName"]);
+    }
+    return marks;
+}
+
+const char* kShipSelect =
+    "SELECT s.ShipID, s.ShipName, s.Destroyed, s.Transit, s.Shakedown, s.CurrentControl, s.CrewGradeID,"
+    " s.CrewGradeAdvanceID, c.ClassName, c.DesignCode, c.MaintenanceCost, c.SurveyCapable, c.BodySurveyCapable,"
+    " h.HullAbbr, g.CrewGrade"
+    " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN HullType h ON h.HullTypeID = c.HullTypeID"
+    " JOIN CrewGrade g ON g.CrewGradeID = s.CrewGradeID"
+    " WHERE s.FleetID = ? ORDER BY c.HullSpaces DESC, c.ShipClassID DESC, s.ShipName, s.ShipID";
+
+bool damaged(const Recordset& rs) {
+    if (rs["CurrentControl"].isNull() || rs["DesignCode"].isNull()) return false;
+    return text(rs["CurrentControl"]) != text(rs["DesignCode"]);
+}
+
+void listFleet(long fleetID, bool own, long commanderGradeID, const ShipListOptions& o,
+               const std::map<long, std::string>& marks, ShipListing& out) {
+    for (Recordset rs = snapshot(kShipSelect, {fleetID}); !rs.eof(); rs.moveNext()) {
+        const long id = num(rs["ShipID"]);
+        std::string line = text(rs["HullAbbr"]) + " " + text(rs["ShipName"]) + "  (" + text(rs["ClassName"]);
+        line += o.showGrade ? " class) - " + text(rs["CrewGrade"]) : std::string(" class) ");
+        const bool destroyed = rs["Destroyed"].toBoolOr(false);
+        if (destroyed)
+            line += " - Destroyed";
+        else if (damaged(rs))
+            line += " - Damaged";
+        if (auto m = marks.find(id); m != marks.end()) line += " - Flagship of " + m->second;
+        if (rs["Transit"].toBoolOr(false)) line += " - In Transit";
+        if (rs["Shakedown"].toBoolOr(false)) line += " - On Shakedown";
+        const std::string yard = shipyardStatus(id);
+        if (own && !yard.empty()) out.shipyard.push_back({id, line + yard, false});
+        if (o.showShipyard) line += yard;
+        out.ships.push_back({id, line, false});
+        if (own && num(rs["CrewGradeID"]) < commanderGradeID - 1)
+            out.drill.push_back({id, line, num(rs["CrewGradeAdvanceID"]) == 3});
+        if (!destroyed) {
+            out.maintenance += real(rs["MaintenanceCost"]);
+            const long wp = num(rs["SurveyCapable"]);
+            if (wp > 0) {
+                out.wpSurvey += wp;
+                out.bodySurvey += num(rs["BodySurveyCapable"]);
+            }
+        }
+    }
+}
+
+void listBelow(long fleetID, long commanderGradeID, const ShipListOptions& o, const std::map<long, std::string>& marks,
+               std::set<long>& visited, ShipListing& out) {
+    std::vector<long> below;
+    for (Recordset rs = snapshot("SELECT FleetID FROM Fleet WHERE HigherFleetID = ? ORDER BY FleetID", {fleetID}); !rs.eof();
+         rs.moveNext())
+        below.push_back(num(rs["FleetID"]));
+    for (long f : below) {
+        if (!visited.insert(f).second) {
+            out.cycleMessage = "The fleet hierarchy loops back on itself; fleets already listed are not listed again";
+            continue;
+        }
+        listFleet(f, false, commanderGradeID, o, marks, out);
+        listBelow(f, commanderGradeID, o, marks, visited, out);
+    }
+}
+
+}  // namespace
+
+ShipListing listShips(long raceID, long fleetID, long commanderGradeID, const ShipListOptions& o) {
+    ShipListing out;
+    const auto marks = flagshipMarks(raceID);
+    listFleet(fleetID, true, commanderGradeID, o, marks, out);
+    if (o.subordinates) {
+        std::set<long> visited{fleetID};
+        listBelow(fleetID, commanderGradeID, o, marks, visited, out);
+    }
+    return out;
+}
+
+std::vector<ShipLine> listOtherShips(long fleetID, const ShipListOptions& o) {
+    std::vector<ShipLine> out;
+    for (Recordset rs = snapshot(kShipSelect, {fleetID}); !rs.eof(); rs.moveNext()) {
+        const long id = num(rs["ShipID"]);
+        std::string line = text(rs["ShipName"]) + "  (" + text(rs["ClassName"]);
+        line += o.showGrade ? " class) - " + text(rs["CrewGrade"]) : std::string(" class) ");
+        if (damaged(rs)) line += " - Damaged";
+        if (rs["Transit"].toBoolOr(false)) line += " - In Transit";
+        if (rs["Shakedown"].toBoolOr(false)) line += " - On Shakedown";
+        if (o.showShipyard) line += shipyardStatus(id);
+        out.push_back({id, line, false});
+    }
+    return out;
+}
+
+double fleetMaintenance(double shipSum, long readinessID) {
+    const double mod = real(dbVeltrane().scalar("SELECT Modifier FROM ReadinessState WHERE ReadinessID = ?", {readinessID}));
+    return Round(static_cast<float>(shipSum * mod), 1);
+}
+
+std::string organisationText(long fleetID) {
+    static const char* kOrgSelect =
+        "SELECT h.HullAbbr, s.ShipName FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+        " JOIN ShipDesign d ON d.ShipDesignID = c.DesignID JOIN HullType h ON h.HullTypeID = d.HullTypeID";
+    std::string out;
+    auto shipLines = [&](std::string_view where, const Params& ps, const char* heading) {
+        std::string block;
+        int n = 0;
+        for (Recordset rs = snapshot(std::string(kOrgSelect) + std::string(where) + " ORDER BY h.HullSpaces DESC, s.ShipName, s.ShipID", ps);
+             !rs.eof(); rs.moveNext(), ++n)
+            block += text(rs["HullAbbr"]) + " " + text(rs["ShipName"]) + "\r\n";
+        if (heading && n > 0) out += std::string(heading) + "\r\n";
+        out += block;
+    };
+    std::vector<std::pair<long, std::string>> groups;
+    for (Recordset rs = snapshot("SELECT DatagroupID, DatagroupName FROM Datagroups WHERE FleetID = ? ORDER BY DatagroupName, DatagroupID",
+                                 {fleetID});
+         !rs.eof(); rs.moveNext())
+        groups.emplace_back(num(rs["DatagroupID"]), text(rs["DatagroupName"]));
+    for (const auto& [id, name] : groups) {
+        out += name + "\r\n";
+        shipLines(" WHERE s.DatagroupID = ?", {id}, nullptr);
+        out += "\r\n";
+    }
+    shipLines(" WHERE s.FleetID = ? AND s.DatagroupID = 0", {fleetID}, kNoDatagroup);
+    return out;
+}
+
+}  // namespace vt::fleets

@@ -1,0 +1,102 @@
+#pragma once
+// What the fleet window shows, read from the game database: its selection lists, one fleet's
+// record, the ship lines with their sums, and the organisation text. Nothing here writes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vt {
+class Recordset;
+}
+
+namespace vt::fleets {
+
+inline const char* kNoHigherCommand = "No higher level command";
+inline const char* kNewFleetName = "Enter Fleet Name";
+inline const char* kNoDatagroup = "No datagroup assignment";
+
+// One entry of a selection list: its text and the id it carries.
+struct ListEntry {
+    std::string text;
+    long value = 0;
+    bool operator==(const ListEntry&) const = default;
+};
+
+// Races of the game that are not the rules' default rows, by title.
+std::vector<ListEntry> raceEntries(long gameID);
+// The race's fleets under its importance filter, by name. `raceFound` is false when the race has
+// no row (then nothing is listed).
+std::vector<ListEntry> fleetEntries(long raceID, bool* raceFound = nullptr);
+// Readiness states by id; entry i is ReadinessID i + 1.
+std::vector<ListEntry> readinessEntries();
+// Systems of the game the race knows, under its own names.
+std::vector<ListEntry> systemEntries(long gameID, long raceID);
+// The race's administrative commands by description (without the "none" entry).
+std::vector<ListEntry> adminCommandEntries(long raceID);
+
+// The importance filter stored on the race: 1 at most, 2 equal, 3 at least, other: none.
+struct ImportanceFilter {
+    int type = 0;
+    double value = 0;
+};
+ImportanceFilter readImportanceFilter(long raceID);
+// The filter button's caption for a type; empty for a type without a caption.
+std::string filterCaption(int type);
+// The type after the one whose caption is shown: "=<" -> 2, "=" -> 3, anything else -> 1.
+int nextFilterType(const std::string& caption);
+
+// One Fleet row as the window uses it.
+struct FleetRow {
+    long FleetID = 0, RaceID = 0, SystemID = 0, HigherFleetID = 0, HigherCommandID = 0, ReadinessID = 0;
+    std::string FleetName, Orders, History;
+    double Importance = 0, OBMaint = 0, Speed = 0;
+    int Visible = 0, ShowFleet = 0;
+};
+FleetRow readFleetRow(const Recordset& rs);
+// The fleet's row; FleetID 0 when there is none.
+FleetRow loadFleet(long fleetID);
+
+// The fleet's own commander (DatagroupID 0); id 0 without one.
+struct FleetCommander {
+    long CommanderID = 0;
+    long GradeID = 0;
+    std::string Name;
+};
+FleetCommander fleetCommander(long fleetID);
+
+// The shipyard status suffix of a ship: its first task's kind, or "".
+std::string shipyardStatus(long shipID);
+
+struct ShipLine {
+    long shipID = 0;
+    std::string text;
+    bool ticked = false;  // drill list: the ship is being drilled
+};
+
+struct ShipListOptions {
+    bool showGrade = false;
+    bool showShipyard = false;
+    bool subordinates = false;
+};
+
+// The ship lists of a fleet display with the sums under them.
+struct ShipListing {
+    std::vector<ShipLine> ships, shipyard, drill;
+    double maintenance = 0;  // summed class maintenance of ships not destroyed
+    long wpSurvey = 0, bodySurvey = 0;
+    std::string cycleMessage;  // set when the fleet hierarchy loops; the loop is not followed
+};
+// Lists the fleet's ships (and, when asked, those of its subordinate fleets at every depth). The
+// drill list offers ships whose grade is below `commanderGradeID` - 1.
+ShipListing listShips(long raceID, long fleetID, long commanderGradeID, const ShipListOptions& o);
+
+// The secondary fleet's lines (no hull, destroyed or flagship marks).
+std::vector<ShipLine> listOtherShips(long fleetID, const ShipListOptions& o);
+
+// The monthly maintenance shown: the sum times the readiness modifier, to one place.
+double fleetMaintenance(double shipSum, long readinessID);
+
+// The battlegroup organisation text of a fleet, each line ended by CR LF.
+std::string organisationText(long fleetID);
+
+}  // namespace vt::fleets

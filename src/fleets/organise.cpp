@@ -1,0 +1,549 @@
+#include "fleets/organise.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/dice.h"
+#include "core/db/recordset.h"
+#include "core/lookups.h"
+#include "core/numbers.h"
+#include "core/state.h"
+
+namespace vt::fleets {
+
+namespace {
+
+std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
+long num(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
+double real(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toDouble(); }
+
+Database& db() { return dbVeltrane(); }
+
+std::string createdLine() { return "Created on turn " + std::to_string(game().nGameTurn) + "\r\n"; }
+
+// "?, ?, ?" for n values.
+std::string marks(size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += i ? ", ?" : "?";
+    return s;
+}
+
+// Characters of a UTF-8 text, and its first n characters.
+size_t charCount(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+std::string firstChars(const std::string& s, size_t n) {
+    size_t i = 0, seen = 0;
+    for (; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && seen++ == n) break;
+    return s.substr(0, i);
+}
+
+Params ids(const std::vector<long>& v) { return Params(v.begin(), v.end()); }
+
+bool hasYardTask(const char* column, long id) {
+    return num(db().scalar(std::string("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ") + column + " = ?)", {id})) != 0;
+}
+
+// Unlinks subordinate fleets and commanders of the fleet, then removes it with its ships and
+// everything that names them.
+void removeFleet(long fleetID) {
+    db().execute("UPDATE Fleet SET HigherFleetID = 0 WHERE HigherFleetID = ?", {fleetID});
+    db().execute("UPDATE Commander SET FleetID = 0, DatagroupID = 0 WHERE FleetID = ?", {fleetID});
+    deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE FleetID = ?", {fleetID});
+    db().execute("DELETE FROM MapGroup WHERE FleetID = ?", {fleetID});
+    db().execute("DELETE FROM FleetMove WHERE FleetID = ?", {fleetID});
+    db().execute("DELETE FROM Datagroups WHERE FleetID = ?", {fleetID});
+    db().execute("DELETE FROM Fleet WHERE FleetID = ?", {fleetID});
+}
+
+}  // namespace
+
+void deleteShipsAndDependants(const std::string& shipSelect, const Params& ps) {
+    const std::string in = " IN (" + shipSelect + ")";
+    for (const char* t : {"ShipSC", "ShipItem", "ShipWeapon", "ShipXO", "DamagedDesignComp", "DamagedComponent"})
+        db().execute(std::string("DELETE FROM ") + t + " WHERE ShipID" + in, ps);
+    db().execute("UPDATE Commander SET FlagshipID = 0 WHERE FlagshipID" + in, ps);
+    db().execute("DELETE FROM Ship WHERE ShipID" + in, ps);
+}
+
+long mainGroupID(long fleetID) {
+    return num(db().scalar("SELECT MapGroupID FROM MapGroup WHERE FleetID = ? AND MainGroup <> 0 ORDER BY MapGroupID LIMIT 1",
+                           {fleetID}));
+}
+
+void createMainGroup(long fleetID, long systemID, const std::string& name) {
+    if (mainGroupID(fleetID)) return;
+    db().execute("INSERT INTO MapGroup (FleetID, SystemID, MapGroupName, MainGroup) VALUES (?, ?, ?, 1)", {fleetID, systemID, name});
+}
+
+SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSystemID) {
+    SaveResult r;
+    Dialogs& d = dialogs();
+    if (e.FleetName.empty() || e.FleetName == kNewFleetName) {
+        d.message(kEnterUniqueName);
+        return r;
+    }
+    if (e.readinessIndex < 0) {
+        d.message("Please choose a readiness state from the list");
+        return r;
+    }
+    double obMaint = 0, importance = 0;
+    // Letters in the onboard maintenance would be stored as 0 and booked as a change: refused.
+    if (!e.obMaintText.empty() && !parseNumber(e.obMaintText, obMaint)) {
+        d.message("Please enter a number for the onboard maintenance");
+        return r;
+    }
+    ReadLeadingNumber(e.importanceText, importance);
+    runAction("cmdUpdate_Click", [&] {
+        FleetRow f = loadFleet(e.FleetID);
+        if (!f.FleetID || f.RaceID != e.RaceID) {
+            d.message("No Record of fleet in cmdUpdate_click");
+            return;
+        }
+        std::string name = e.FleetName;
+        if (charCount(name) > static_cast<size_t>(kMaxFleetName)) {
+            d.message("Maximum length of fleet name is  50 characters");
+            name = firstChars(name, kMaxFleetName);
+        }
+        const std::string orders = e.Orders.empty() ? "No Orders" : e.Orders;
+        db().execute(
+            "UPDATE Fleet SET FleetName = ?, HigherFleetID = ?, HigherCommandID = ?, SystemID = ?, Importance = ?, Visible = ?,"
+            " History = ?, Orders = ?, ReadinessID = ?, OBMaint = ? WHERE FleetID = ?",
+            {name, e.HigherFleetID, e.HigherCommandID, e.SystemID, importance, e.visible ? 1 : 0, e.History, orders,
+             e.readinessIndex + 1, obMaint, e.FleetID});
+        db().execute("UPDATE MapGroup SET SystemID = ? WHERE FleetID = ? AND MainGroup <> 0", {e.SystemID, e.FleetID});
+        createMainGroup(e.FleetID, e.SystemID, name);
+        if (obMaint != loadedOBMaint)
+            db().execute("UPDATE EconomicTurns SET Maintenance = Maintenance + ? WHERE RaceID = ?", {obMaint - loadedOBMaint, e.RaceID});
+        if (e.SystemID != loadedSystemID) {
+            Variant sys = db().scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {e.RaceID, e.SystemID});
+            if (!sys.isNull())
+                db().execute("UPDATE Fleet SET History = COALESCE(History, '') || ? WHERE FleetID = ?",
+                             {"Turn " + std::to_string(game().nGameTurn) + "  Impulse " + std::to_string(game().nGameImpulse) +
+                                  ":  " + text(sys) + "  (Manual Change)\r\n",
+                              e.FleetID});
+        }
+        r.saved = true;
+        r.name = name;
+        r.OBMaint = obMaint;
+        r.SystemID = e.SystemID;
+    });
+    return r;
+}
+
+long newFleet(long raceID, long systemID) {
+    if (!raceID) {
+        dialogs().message("Please choose a Race");
+        return 0;
+    }
+    if (!systemID) {
+        dialogs().message("Please choose a Location");
+        return 0;
+    }
+    long id = 0;
+    runAction("cmdNew_Click", [&] {
+        db().execute("INSERT INTO Fleet (RaceID, FleetName, SystemID, Orders, History, ReadinessID) VALUES (?, ?, ?, ?, ?, 3)",
+                     {raceID, kNewFleetName, systemID, "Enter Fleet Orders", createdLine()});
+        id = static_cast<long>(db().lastInsertId());
+    });
+    return id;
+}
+
+namespace {
+
+std::string numbered(const std::string& className, long n) {
+    std::string digits = std::to_string(n);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return className + " " + digits;
+}
+
+}  // namespace
+
+long copyFleet(long sourceFleetID) {
+    Dialogs& d = dialogs();
+    long newID = 0;
+    runAction("cmdCopyFleet_Click", [&] {
+        const bool withSC = d.yesNo("Do you want the ships in the new fleet to include the class standard small craft and/or fighters");
+        FleetRow src = loadFleet(sourceFleetID);
+        if (!src.FleetID) return;
+        std::string name = d.inputText("Please enter new fleet name", "New Fleet Name").value_or("");
+        if (name.empty()) name = "Copy of " + src.FleetName;
+        if (charCount(name) > static_cast<size_t>(kMaxFleetName)) name = firstChars(name, kMaxFleetName);
+        db().execute(
+            "INSERT INTO Fleet (FleetName, RaceID, SystemID, HigherCommandID, HigherFleetID, Orders, ReadinessID, Speed, Importance,"
+            " Visible, AutoSurveyWP, AutoSurveyHab, AutoSurveyNonHab, AutoSurveyAst, OutOfSupply, ArrivalMessage, ShowFleet, History)"
+            " SELECT ?, RaceID, SystemID, HigherCommandID, HigherFleetID, Orders, ReadinessID, Speed, Importance, Visible,"
+            " AutoSurveyWP, AutoSurveyHab, AutoSurveyNonHab, AutoSurveyAst, OutOfSupply, ArrivalMessage, ShowFleet, ?"
+            " FROM Fleet WHERE FleetID = ?",
+            {name, createdLine(), sourceFleetID});
+        newID = static_cast<long>(db().lastInsertId());
+        createMainGroup(newID, src.SystemID, name);
+        const long group = mainGroupID(newID);
+        // Ships whose class is gone are not copied: there is no class to number or build from.
+        struct Src {
+            long ship, cls, race;
+            std::string magazine;
+        };
+        std::vector<Src> ships;
+        for (Recordset rs = db().openRecordset(
+                 "SELECT s.ShipID, s.ShipClassID, s.RaceID, s.Magazine FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+                 " WHERE s.FleetID = ? ORDER BY s.ShipID",
+                 {sourceFleetID}, RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext())
+            ships.push_back({num(rs["ShipID"]), num(rs["ShipClassID"]), num(rs["RaceID"]), text(rs["Magazine"])});
+        for (const Src& s : ships) {
+            Recordset c = db().openRecordset("SELECT ClassName, DesignCode, TotalNumber FROM ShipClass WHERE ShipClassID = ?", {s.cls},
+                                             RecordsetType::Snapshot);
+            const long n = num(c["TotalNumber"]) + 1;
+            db().execute(
+                "INSERT INTO Ship (ShipName, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, CurrentControl, Constructed,"
+                " Magazine, Details, Battles) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'Additional Details', 0)",
+                {numbered(text(c["ClassName"]), n), s.cls, s.race, newID, group, GetRacialGrade(s.race), text(c["DesignCode"]),
+                 game().nGameTurn, s.magazine});
+            const long shipID = static_cast<long>(db().lastInsertId());
+            if (withSC)
+                db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC WHERE ClassID = ?",
+                             {shipID, s.cls});
+            db().execute("UPDATE ShipClass SET TotalNumber = ? WHERE ShipClassID = ?", {n, s.cls});
+        }
+    });
+    return newID;
+}
+
+bool deleteFleet(long fleetID, bool shipsListed) {
+    Dialogs& d = dialogs();
+    bool deleted = false;
+    runAction("cmdDelete_Click", [&] {
+        if (hasYardTask("FleetID", fleetID)) {
+            d.message("Cannot delete this fleet as there are related Shipyard Tasks - Sorry");
+            return;
+        }
+        if (!d.yesNo(shipsListed ? "Are you sure you want to delete this fleet? All ships in the fleet will also be deleted"
+                                 : "Are you sure you want to delete this fleet"))
+            return;
+        if (!loadFleet(fleetID).FleetID) {
+            d.message("No fleet selected");
+            return;
+        }
+        removeFleet(fleetID);
+        deleted = true;
+    });
+    return deleted;
+}
+
+void deleteAllSC(long fleetID, long expendID) {
+    if (!expendID) return;
+    runAction("cmdDeleteAll_Click", [&] {
+        db().execute("DELETE FROM ShipSC WHERE ExpendID = ? AND ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {expendID, fleetID});
+    });
+}
+
+void transferShips(long raceID, const std::vector<long>& shipIDs, long toFleetID) {
+    if (shipIDs.empty() || !toFleetID) return;
+    runAction("cmdRight_Click", [&] {
+        Params ps{toFleetID, mainGroupID(toFleetID), raceID};
+        for (long s : shipIDs) ps.push_back(s);
+        db().execute("UPDATE Ship SET FleetID = ?, DatagroupID = 0, MapGroupID = ? WHERE RaceID = ? AND ShipID IN (" +
+                         marks(shipIDs.size()) + ")",
+                     ps);
+    });
+}
+
+bool combineFleets(long fleetID, long targetFleetID) {
+    Dialogs& d = dialogs();
+    if (!fleetID || !targetFleetID) {
+        d.message("Please choose the fleet to combine with");
+        return false;
+    }
+    if (fleetID == targetFleetID) {
+        d.message("A fleet cannot be combined with itself");
+        return false;
+    }
+    bool done = false;
+    runAction("cmdSaveCombine_Click", [&] {
+        FleetRow target = loadFleet(targetFleetID), source = loadFleet(fleetID);
+        if (!target.FleetID || !source.FleetID || target.RaceID != source.RaceID) {
+            d.message("Please choose a fleet of the same race to combine with");
+            return;
+        }
+        if (!d.yesNo("Combine " + source.FleetName + " into " + target.FleetName + "?")) return;
+        db().execute("UPDATE Ship SET FleetID = ?, MapGroupID = ? WHERE FleetID = ?", {targetFleetID, mainGroupID(targetFleetID), fleetID});
+        db().execute("UPDATE Datagroups SET FleetID = ? WHERE FleetID = ?", {targetFleetID, fleetID});
+        db().execute("UPDATE Commander SET FleetID = ? WHERE FleetID = ? AND DatagroupID <> 0", {targetFleetID, fleetID});
+        if (hasYardTask("FleetID", fleetID))
+            d.message("Original fleet will not be deleted as there are related Shipyard Tasks");
+        else
+            removeFleet(fleetID);
+        done = true;
+    });
+    return done;
+}
+
+std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs) {
+    Dialogs& d = dialogs();
+    std::vector<long> gone;
+    runAction("cmdDestShips_Click", [&] {
+        if (!d.yesNo("Are you sure you want to destroy the selected ships")) return;
+        Recordset race = db().openRecordset("SELECT MissileLoadout, FighterLoadout FROM Race WHERE RaceID = ?", {raceID},
+                                            RecordsetType::Snapshot);
+        const double ml = race.eof() ? 0 : real(race["MissileLoadout"]), fl = race.eof() ? 0 : real(race["FighterLoadout"]);
+        std::vector<long> take;
+        for (long id : shipIDs) {
+            Recordset s = db().openRecordset("SELECT ShipName FROM Ship WHERE ShipID = ? AND RaceID = ?", {id, raceID},
+                                             RecordsetType::Snapshot);
+            if (s.eof()) continue;
+            if (hasYardTask("ShipID", id)) {
+                d.message("Cannot destroy '" + text(s["ShipName"]) + "' as there is an associated Shipyard Task - Sorry");
+                continue;
+            }
+            take.push_back(id);
+        }
+        if (!take.empty()) {
+            const std::string in = " IN (" + marks(take.size()) + ")";
+            const Params ps = ids(take);
+            // The ordnance fund shares of the ships' magazines, at the loadouts from before the command.
+            Params sumPs{ml, fl};
+            sumPs.insert(sumPs.end(), ps.begin(), ps.end());
+            Recordset sums = db().openRecordset(
+                "SELECT COALESCE(SUM(? * c.MagazineCapacity * c.AmmoCost / 100.0), 0) AS M,"
+                " COALESCE(SUM(? * c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0) AS F"
+                " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID" + in,
+                sumPs, RecordsetType::Snapshot);
+            const double m = real(sums["M"]), f = real(sums["F"]);
+            db().execute("UPDATE Race SET MissileFund = MissileFund - ?, FighterFund = FighterFund - ? WHERE RaceID = ?", {m, f, raceID});
+            if (game().nGameTurn >= 1)
+                db().execute("UPDATE EconomicTurns SET OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? WHERE RaceID = ?",
+                             {m, f, raceID});
+            deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE ShipID" + in, ps);
+            gone = take;
+        }
+    });
+    return gone;
+}
+
+std::vector<long> govtPool(long raceID, const std::vector<long>& shipIDs) {
+    Dialogs& d = dialogs();
+    std::vector<long> moved;
+    runAction("cmdGovt_Click", [&] {
+        if (!d.yesNo("Are you sure you want to transfer the selected ships to the government pool?")) return;
+        if (!num(db().scalar("SELECT COUNT(*) FROM EconomicTurns WHERE RaceID = ?", {raceID}))) {
+            d.message("ERROR: No race economic record exists in cmdGovt. Contact " + ctx().settings.contactAddress);
+            return;
+        }
+        for (long id : shipIDs) {
+            Recordset s = db().openRecordset(
+                "SELECT s.ShipName, s.ShipClassID, c.ClassName, c.AvailableHolds, c.AvailableQuarters FROM Ship s"
+                " LEFT JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID = ? AND s.RaceID = ?",
+                {id, raceID}, RecordsetType::Snapshot);
+            if (s.eof()) continue;
+            const std::string name = text(s["ShipName"]);
+            if (hasYardTask("ShipID", id)) {
+                d.message("Cannot transfer " + name + " to the CFN Government Pool as there are related Shipyard Tasks");
+                continue;
+            }
+            const double holds = real(s["AvailableHolds"]), quarters = real(s["AvailableQuarters"]);
+            if (holds == 0 && quarters == 0) {
+                d.message(name + " has no spare holds or quarters and will not add anything to the CFN Government Pool");
+                continue;
+            }
+            const long cls = num(s["ShipClassID"]);
+            db().execute("UPDATE EconomicTurns SET GovtCFNH = GovtCFNH + ?, GovtCFNQ = GovtCFNQ + ? WHERE RaceID = ?", {holds, quarters, raceID});
+            db().execute("UPDATE Race SET RaceHistory = COALESCE(RaceHistory, '') || ? WHERE RaceID = ?",
+                         {text(s["ClassName"]) + " class Freighter transferred to CFN Government Pool\r\n", raceID});
+            db().execute("UPDATE GovtPool SET NumShips = NumShips + 1 WHERE RaceID = ? AND ShipClassID = ?", {raceID, cls});
+            if (db().changes() == 0)
+                db().execute("INSERT INTO GovtPool (RaceID, ShipClassID, NumShips) VALUES (?, ?, 1)", {raceID, cls});
+            deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE ShipID = ?", {id});
+            moved.push_back(id);
+        }
+    });
+    return moved;
+}
+
+void setAllSC(long fleetID) {
+    runAction("cmdSetAllSC_Click", [&] {
+        db().execute("DELETE FROM ShipSC WHERE ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {fleetID});
+        db().execute(
+            "INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT s.ShipID, c.ExpendID, c.Number FROM Ship s"
+            " JOIN ClassSC c ON c.ClassID = s.ShipClassID WHERE s.FleetID = ?",
+            {fleetID});
+    });
+}
+
+std::vector<ShipLine> saveDrills(long raceID, long fleetID, std::vector<ShipLine> entries) {
+    int ticked = 0;
+    std::vector<long> on, off;
+    for (ShipLine& e : entries) {
+        if (!e.ticked) {
+            off.push_back(e.shipID);
+            continue;
+        }
+        if (++ticked > 10)
+            e.ticked = false;
+        else
+            on.push_back(e.shipID);
+    }
+    runAction("cmdSaveDrillChanges_Click", [&] {
+        const long peace = num(db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceID})) + 1;
+        if (!on.empty()) {
+            Params ps{fleetID};
+            for (long s : on) ps.push_back(s);
+            db().execute("UPDATE Ship SET CrewGradeAdvanceID = 3 WHERE FleetID = ? AND ShipID IN (" + marks(on.size()) + ")", ps);
+        }
+        if (!off.empty()) {
+            Params ps{peace, fleetID};
+            for (long s : off) ps.push_back(s);
+            db().execute("UPDATE Ship SET CrewGradeAdvanceID = ? WHERE FleetID = ? AND CrewGradeAdvanceID = 3 AND ShipID IN (" +
+                             marks(off.size()) + ")",
+                         ps);
+        }
+        if (ticked > 10)
+            dialogs().message(
+                "A maximum of ten ships may be selected to be drilled by the fleet commander. Any ships beyond that number have been "
+                "deselected");
+    });
+    return entries;
+}
+
+BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetName, int difficulty, const std::string& battleName) {
+    Dialogs& d = dialogs();
+    BattleResult out;
+    if (difficulty < 0 || difficulty > 4) difficulty = 2;
+    runAction("cmdGrade_Click", [&] {
+        Recordset race = db().openRecordset(
+            "SELECT r.BattleName, COALESCE(g.StaticGradeID, 0) AS StaticGradeID, r.BaseGradeID FROM Race r"
+            " LEFT JOIN GovType g ON g.GovTypeID = r.GovTypeID WHERE r.RaceID = ?",
+            {raceID}, RecordsetType::Snapshot);
+        if (race.eof()) return;
+        if (num(race["StaticGradeID"]) > 0) {
+            d.message("This race has a static grade and cannot increase grade through combat experience");
+            return;
+        }
+        // Every question comes before the first write.
+        if (!race["BattleName"].isNull() && text(race["BattleName"]) == battleName &&
+            !d.yesNo("The battle \"" + battleName + "\" has already been recorded for this race. Record it again?"))
+            return;
+        const long commanderID = num(db().scalar(
+            "SELECT CommanderID FROM Commander WHERE FleetID = ? AND DatagroupID = 0 ORDER BY CommanderID LIMIT 1", {fleetID}));
+        const bool creditCommander =
+            commanderID && d.yesNo("Do you want to add this battle to the history of the fleet commander and adjust his grade if required?",
+                                   "Fleet Commander");
+        const long base = num(race["BaseGradeID"]);
+        const std::string line = "Turn " + std::to_string(game().nGameTurn) + ": " + battleName;
+        const std::string column = kBattleDifficulties[difficulty];
+        std::map<long, std::string> grades;
+        for (Recordset g = db().openRecordset("SELECT CrewGradeID, CrewGrade FROM CrewGrade", {}, RecordsetType::Snapshot); !g.eof();
+             g.moveNext())
+            grades[num(g["CrewGradeID"])] = text(g["CrewGrade"]);
+        std::string rises;
+        std::vector<long> ships;
+        for (Recordset s = db().openRecordset("SELECT ShipID FROM Ship WHERE FleetID = ? AND Prefab = 0 ORDER BY ShipID", {fleetID},
+                                              RecordsetType::Snapshot);
+             !s.eof(); s.moveNext())
+            ships.push_back(num(s["ShipID"]));
+        for (long id : ships) {
+            Recordset s = db().openRecordset(
+                "SELECT ShipName, Details, Shakedown, NewShakedown, CrewGradeID, GradeMod FROM Ship WHERE ShipID = ?", {id},
+                RecordsetType::Snapshot);
+            const bool shake = s["Shakedown"].toBoolOr(false), newShake = s["NewShakedown"].toBoolOr(false);
+            long grade = num(s["CrewGradeID"]), mod = num(s["GradeMod"]);
+            const long counted = [&] { return shake && !newShake ? grade + mod : grade; }();
+            Variant chance = db().scalar("SELECT \"" + column + "\" FROM GradeAdvancement WHERE EffectiveGradeID = ?",
+                                         {counted - base + 4});
+            std::string details = text(s["Details"]);
+            details = details == "Additional Details" ? line : details + line;
+            const int roll = RollDice(100);
+            if (!chance.isNull() && !chance.isEmpty() && roll <= num(chance)) {
+                grade = std::min<long>(grade + 1, 7);
+                if (shake && newShake) mod = 0;
+                const long shown = shake && !newShake ? grade + mod : grade;
+                if (auto g = grades.find(shown); g != grades.end()) {
+                    details += " - Grade increased to " + g->second;
+                    rises += text(s["ShipName"]) + " has increased grade to " + g->second + "\r\n";
+                }
+            }
+            details += "\r\n";
+            db().execute("UPDATE Ship SET Details = ?, CrewGradeAdvanceID = 4, CrewGradeID = ?, GradeMod = ? WHERE ShipID = ?",
+                         {details, grade, mod, id});
+        }
+        if (!ships.empty())
+            db().execute("UPDATE Race SET BattleName = ?, RaceHistory = COALESCE(RaceHistory, '') || ? WHERE RaceID = ?",
+                         {battleName, rises, raceID});
+        if (creditCommander) {
+            const long battles = num(db().scalar("SELECT Battles FROM Commander WHERE CommanderID = ?", {commanderID})) + 1;
+            const long r = GetRacialGrade(raceID);
+            const long gradeID = battles == 1 ? r - 1 : battles <= 3 ? r : battles <= 5 ? r + 1 : r + 2;
+            const std::string note = "\r\nCommanded " + fleetName + " in " + battleName + " on Turn " + std::to_string(game().nGameTurn);
+            db().execute("UPDATE Commander SET Battles = ?, GradeID = ?, Notes = COALESCE(Notes, '') || ? WHERE CommanderID = ?",
+                         {battles, gradeID, note, commanderID});
+            if (auto g = grades.find(gradeID); g != grades.end()) {
+                db().execute("UPDATE Commander SET Grade = ? WHERE CommanderID = ?", {g->second, commanderID});
+                const std::string fought = battles == 1 ? " has now fought one battle and is "
+                                                        : " has now fought " + std::to_string(battles) + " battles and is ";
+                d.message(GetFullCommanderName(fleetID, false) + fought + g->second + ". \r\n", "Commander update");
+            }
+        }
+        out.recorded = true;
+        if (rises.empty())
+            d.message("No ships have increased crew grade");
+        else
+            out.notes = fleetName + " Crew Upgrades:\r\n" + rises + "\r\n";
+    });
+    return out;
+}
+
+std::vector<ListEntry> unassignedCommanders(long raceID) {
+    std::vector<ListEntry> out;
+    for (Recordset rs = db().openRecordset(
+             "SELECT c.CommanderID, n.Full, r.RankName, c.Name, g.CrewGrade FROM Commander c JOIN Ranks r ON r.RankID = c.RankID"
+             " JOIN NumOrder n ON n.BasicNumber = c.Seniority JOIN CrewGrade g ON g.CrewGradeID = c.GradeID"
+             " WHERE c.RaceID = ? AND c.FleetID = 0 AND c.ACID = 0 ORDER BY r.Priority, c.Seniority, c.CommanderID",
+             {raceID}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        out.push_back({text(rs["Full"]) + " " + text(rs["RankName"]) + " " + text(rs["Name"]) + " (" + text(rs["CrewGrade"]) + ")",
+                       num(rs["CommanderID"])});
+    return out;
+}
+
+void assignCommander(long raceID, long fleetID, const std::string& fleetName, long commanderID) {
+    if (!fleetID || !commanderID) return;
+    runAction("cmdSelectCmdr_Click", [&] {
+        db().execute("UPDATE Commander SET FleetID = 0 WHERE FleetID = ? AND DatagroupID = 0", {fleetID});
+        db().execute(
+            "UPDATE Commander SET FleetID = ?, DatagroupID = 0, Notes = COALESCE(Notes, '') || ? WHERE CommanderID = ? AND RaceID = ?",
+            {fleetID, "\r\nAssigned to " + fleetName + " on Turn " + std::to_string(game().nGameTurn), commanderID, raceID});
+    });
+}
+
+bool repairShields(const std::vector<long>& shipIDs) {
+    if (!logon().bSM) {
+        dialogs().message("Only the Space Master may repair shields without cost");
+        return false;
+    }
+    if (shipIDs.empty()) return true;
+    return runAction("cmdRepairShields_Click", [&] {
+        const std::string in = " IN (" + marks(shipIDs.size()) + ")";
+        const Params ps = ids(shipIDs);
+        db().execute("DELETE FROM DamagedComponent WHERE ShipID" + in +
+                         " AND ComponentID IN (SELECT TechSystemID FROM TechSystem WHERE NoteID = 34)",
+                     ps);
+        db().execute("DELETE FROM DamagedDesignComp WHERE ShipID" + in +
+                         " AND DesignCompOrderID IN (SELECT o.DesignCompOrderID FROM DesignCompOrder o"
+                         " JOIN TechSystem t ON t.TechSystemID = o.TechSystemID WHERE t.NoteID = 34)",
+                     ps);
+        // A ship with no damage left shows its class's control sheet again.
+        db().execute("UPDATE Ship SET CurrentControl = (SELECT DesignCode FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)"
+                         " WHERE ShipID" + in +
+                         " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)"
+                         " AND NOT EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = Ship.ShipID)"
+                         " AND NOT EXISTS (SELECT 1 FROM DamagedComponent d WHERE d.ShipID = Ship.ShipID)",
+                     ps);
+    });
+}
+
+}  // namespace vt::fleets

@@ -1,0 +1,108 @@
+#pragma once
+// The fleet window's commands on fleets and ships. Each is one action: it asks what it must ask
+// before writing, writes in one transaction and reports refusals with the program's messages.
+#include <string>
+#include <vector>
+
+#include "core/db/variant.h"
+#include "fleets/fleetdata.h"
+
+namespace vt::fleets {
+
+inline const char* kEnterUniqueName = "Please enter a unique fleet name";
+inline const int kMaxFleetName = 50;
+
+// Save Fleet: what the window's boxes hold.
+struct FleetEdits {
+    long FleetID = 0;
+    long RaceID = 0;
+    std::string FleetName;
+    long HigherFleetID = 0, HigherCommandID = 0, SystemID = 0;
+    std::string importanceText;  // txtImp
+    bool visible = false;
+    std::string History, Orders;
+    int readinessIndex = -1;     // chosen entry of cboReadiness; -1 typed over
+    std::string obMaintText;     // txtOBMaint
+};
+struct SaveResult {
+    bool saved = false;
+    std::string name;  // the name stored (cut to 50)
+    double OBMaint = 0;  // the onboard maintenance and location now stored: what a later save
+    long SystemID = 0;   // measures its changes against, whether or not the list shows the fleet
+};
+// Checks the name (empty or placeholder refused; longer than 50 cut after the message), refuses
+// a typed-over readiness, writes the row, moves or makes the main map group, books an onboard
+// maintenance change against `loadedOBMaint` in the month's ledger and adds the manual move line
+// when the location differs from `loadedSystemID`.
+SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSystemID);
+
+// The fleet's main map group, made at the system when it has none.
+void createMainGroup(long fleetID, long systemID, const std::string& name);
+long mainGroupID(long fleetID);
+
+// New Fleet: an empty fleet at the system; its id (0 when refused).
+long newFleet(long raceID, long systemID);
+
+// Copy Fleet: asks about small craft and the name, then builds the copy; its id (0 when the
+// source is gone).
+long copyFleet(long sourceFleetID);
+
+// Delete Fleet after the question (the longer one when `shipsListed`). Removes the fleet, its
+// ships and every row that depends on them; subordinate fleets and commanders are kept, unlinked.
+bool deleteFleet(long fleetID, bool shipsListed);
+
+// Removes every small craft of type `expendID` from the fleet's ships (0: nothing).
+void deleteAllSC(long fleetID, long expendID);
+
+// Moves the ships (of the race) to `toFleetID`, out of their datagroups, into its main group.
+void transferShips(long raceID, const std::vector<long>& shipIDs, long toFleetID);
+
+// Combine: moves the fleet's ships and datagroups into the target and deletes the emptied fleet
+// unless it has shipyard tasks. A fleet combined with itself or with none is refused. True when
+// anything was moved.
+bool combineFleets(long fleetID, long targetFleetID);
+
+// Destroy Ships after the question; each refused ship is named. Returns the ships removed.
+std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs);
+
+// Govt Pool after the question: each ship (of the race, without yard task, whose class has spare
+// holds or quarters) leaves the game into the race's government pool, adding its class's spare
+// holds and quarters to the month's ledger and a line to the race's history. Returns the ships
+// transferred. The race's CFN income is recomputed by the economy when it exists.
+std::vector<long> govtPool(long raceID, const std::vector<long>& shipIDs);
+
+// Set All SC: every ship of the fleet gets its class's standard small craft (and no other).
+void setAllSC(long fleetID);
+
+// Save Changes of the drill list: at most ten ticked ships drill. Returns the entries as stored
+// (ticks past the tenth cleared).
+std::vector<ShipLine> saveDrills(long raceID, long fleetID, std::vector<ShipLine> entries);
+
+// Record Battle for the fleet's own ships (prefabricated ones excepted): the battle in each
+// ship's details, one roll per ship for a crew grade rise at the difficulty's chance (grade 7 at
+// most), advance kind 4, the rises in the race's history, and, when the user agrees, the battle
+// in the fleet commander's record. A race with a static grade is refused; a battle of the race's
+// last recorded name is recorded again only when the user says so. `notes` is the report for the
+// notes window, empty when no crew rose.
+struct BattleResult {
+    bool recorded = false;
+    std::string notes;
+};
+inline const char* kBattleDifficulties[] = {"Cakewalk", "Easy", "Average", "Hard", "Impossible"};
+BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetName, int difficulty, const std::string& battleName);
+
+// The race's commanders without fleet or command, by rank priority and seniority.
+std::vector<ListEntry> unassignedCommanders(long raceID);
+// Makes the commander (of the race) the fleet's own commander; the fleet's former commander is
+// released and its datagroups keep theirs. A note goes into the commander's record.
+void assignCommander(long raceID, long fleetID, const std::string& fleetName, long commanderID);
+
+// Rep. Shields: Space Master only. Removes shield damage of the ships; a ship left without damage
+// gets its class's control sheet back.
+bool repairShields(const std::vector<long>& shipIDs);
+
+// Ship rows to remove with all that depends on them, as one set (the ids are a sub-select on
+// bound values).
+void deleteShipsAndDependants(const std::string& shipSelect, const Params& ps);
+
+}  // namespace vt::fleets

@@ -1,0 +1,28 @@
+#include "fleets/ui/frmFleetNotes.h"
+
+#include <QCloseEvent>
+
+#include "core/ui/windowregistry.h"
+#include "ui_frmFleetNotes.h"
+
+namespace vt::ui {
+
+frmFleetNotes::frmFleetNotes(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmFleetNotes>()) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui_->setupUi(this);
+    resize(420, 300);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    formLoad(this);
+}
+
+frmFleetNotes::~frmFleetNotes() = default;
+
+void frmFleetNotes::setNotes(const std::string& text) { ui_->txtNotes->setPlainText(QString::fromStdString(text)); }
+std::string frmFleetNotes::notes() const { return ui_->txtNotes->toPlainText().toStdString(); }
+
+void frmFleetNotes::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vt::ui

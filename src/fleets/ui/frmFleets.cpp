@@ -1,0 +1,607 @@
+#include "fleets/ui/frmFleets.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QFontMetricsF>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <functional>
+#include <set>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/numbers.h"
+#include "core/passwords.h"
+#include "core/state.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "fleets/fleetdata.h"
+#include "fleets/organise.h"
+#include "fleets/reports.h"
+#include "fleets/ui/frmFleetNotes.h"
+#include "ui_frmFleets.h"
+
+namespace vt::ui {
+
+using namespace vt::fleets;
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s(const QString& t) { return t.toStdString(); }
+long chosenID(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toLongLong(); }
+
+void fill(QComboBox* c, const std::vector<ListEntry>& items, const char* first = nullptr) {
+    QSignalBlocker quiet(c);
+    c->clear();
+    if (first) c->addItem(first, 0);
+    for (const auto& e : items) c->addItem(q(e.text), static_cast<qlonglong>(e.value));
+    c->setCurrentIndex(-1);
+}
+
+void fill(QListWidget* l, const std::vector<ShipLine>& lines, bool checkable = false) {
+    QSignalBlocker quiet(l);
+    l->clear();
+    for (const auto& line : lines) {
+        auto* item = new QListWidgetItem(q(line.text), l);
+        item->setData(Qt::UserRole, static_cast<qlonglong>(line.shipID));
+        if (checkable) item->setCheckState(line.ticked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void selectData(QComboBox* c, long value) { c->setCurrentIndex(c->findData(static_cast<qlonglong>(value))); }
+
+const char* kNotAuthorised = "You are not authorised to view the fleets of this race";
+
+// Commands on the fleet shown say so when none is shown.
+bool needFleet(long fleetID) {
+    if (!fleetID) dialogs().message("Please choose a fleet");
+    return fleetID != 0;
+}
+
+}  // namespace
+
+frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmFleets>()) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui_->setupUi(this);
+    setObjectName("frmFleets");
+    nOpenFleetID_ = args.fleetID;
+    ui_->cmdUpdate->setEnabled(false);
+    ui_->cmdDelete->setEnabled(false);
+    const bool supply = game().bSupplyRulesActive;
+    ui_->txtSupplyStatus->setVisible(supply);
+    ui_->lblSupplyStatus->setVisible(supply);
+    ui_->txtOBMaint->setVisible(!supply);
+    ui_->lblOBMaint->setVisible(!supply);
+    for (auto* b : {ui_->cmdSelectDamaged, ui_->cmdRefit, ui_->cmdSelectShipyard}) b->setVisible(false);
+    ui_->cboBattle->addItems({"Cakewalk", "Easy", "Average", "Hard", "Impossible"});
+    ui_->cboBattle->setCurrentIndex(2);
+    ui_->cboMap->addItems({"Do not display", "Combat Fleet", "Patrol Squadron", "Survey Fleet", "System Defence", "Construction Fleet",
+                           "Shipyard Complex", "Support Fleet", "Other"});
+    ui_->cboMap->setCurrentIndex(-1);
+    ui_->cboView->addItems({"Orders", "Move History", "Battlegroup Organization", "Total small craft & cargo", "Fleet Tree View",
+                            "Units in Shipyard"});
+    ui_->cboView->setCurrentIndex(0);
+    connectControls();
+    // An apostrophe is typed into none of the window's boxes.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    installHotKeys(this);
+    runAction("frmFleets_Load", [&] {
+        fill(ui_->cboReadiness, readinessEntries());
+        PopulateRaceList();
+        if (args.raceID && ui_->cboRace->currentIndex() < 0) {
+            selectData(ui_->cboRace, args.raceID);
+            if (ui_->cboRace->currentIndex() >= 0) cboRace_Click();
+        }
+    });
+    formLoad(this);
+}
+
+frmFleets::~frmFleets() = default;
+
+void frmFleets::connectControls() {
+    connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { cboRace_Click(); });
+    connect(ui_->cboFleets, &QComboBox::activated, this, [this](int) { cboFleets_Click(); });
+    connect(ui_->cboOther, &QComboBox::activated, this, [this](int) { showOther(); });
+    connect(ui_->cboView, &QComboBox::currentIndexChanged, ui_->stkView, &QStackedWidget::setCurrentIndex);
+    // The view the user chooses is remembered for the logged-on race (not when a race choice
+    // merely shows its own stored view).
+    connect(ui_->cboView, &QComboBox::activated, this, [](int i) {
+        if (logon().nDefaultRaceID <= 0) return;
+        runAction("cboView_Click", [&] {
+            dbVeltrane().execute("UPDATE Race SET FleetViewOption = ? WHERE RaceID = ?", {i, logon().nDefaultRaceID});
+        });
+    });
+    connect(ui_->cboHigherFleet, &QComboBox::activated, this, [this](int i) {
+        if (i > 0) ui_->cboHigherAC->setCurrentIndex(0);
+    });
+    connect(ui_->cboHigherAC, &QComboBox::activated, this, [this](int i) {
+        if (i > 0) ui_->cboHigherFleet->setCurrentIndex(0);
+    });
+    for (auto* c : {ui_->chkGrade, ui_->chkShipyard, ui_->chkShowAll})
+        connect(c, &QCheckBox::clicked, this, [this] {
+            if (nFleetID_) cboFleets_Click();
+            showOther();
+        });
+    connect(ui_->cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
+    connect(ui_->cmdCopyFleet, &QPushButton::clicked, this, [this] { cmdCopyFleet_Click(); });
+    connect(ui_->cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(ui_->cmdSaveCombine, &QPushButton::clicked, this, [this] { cmdSaveCombine_Click(); });
+    connect(ui_->cmdDestShips, &QPushButton::clicked, this, [this] { cmdDestShips_Click(); });
+    connect(ui_->cmdSaveDrillChanges, &QPushButton::clicked, this, [this] { cmdSaveDrillChanges_Click(); });
+    connect(ui_->cmdRepairShields, &QPushButton::clicked, this, [this] { cmdRepairShields_Click(); });
+    connect(ui_->cmdSortType, &QPushButton::clicked, this, [this] { cmdSortType_Click(); });
+    connect(ui_->txtImportance, &QSpinBox::valueChanged, this, [this](int) { txtImportance_Change(); });
+    connect(ui_->cmdDrill, &QPushButton::clicked, this, [this] { ui_->fmDrill->setVisible(ui_->fmDrill->isHidden()); });
+    connect(ui_->cmdReorganize, &QPushButton::clicked, this, [this] { setReorganise(ui_->cmdReorganize->text() == "R&eorganize"); });
+    connect(ui_->cmdRight, &QPushButton::clicked, this, [this] {
+        if (!nOtherFleetID_) return;
+        transferShips(nRaceID_, selectedShips(ui_->lstShips), nOtherFleetID_);
+        cboFleets_Click();
+        showOther();
+    });
+    connect(ui_->cmdLeft, &QPushButton::clicked, this, [this] {
+        if (!nFleetID_) return;
+        transferShips(nRaceID_, selectedShips(ui_->lstOther), nFleetID_);
+        cboFleets_Click();
+        showOther();
+    });
+    connect(ui_->cmdSelectDamaged, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstShips, 0); });
+    connect(ui_->cmdRefit, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstShips, 1); });
+    connect(ui_->cmdSelectShipyard, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstShips, 2); });
+    connect(ui_->cmdSelectDamagedOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 0); });
+    connect(ui_->cmdRefitOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 1); });
+    connect(ui_->cmdSelectShipyardOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 2); });
+    connect(ui_->cmdDeleteAll, &QPushButton::clicked, this, [this] {
+        if (!needFleet(nFleetID_)) return;
+        deleteAllSC(nFleetID_, chosenID(ui_->cboSC));
+        cboFleets_Click();
+    });
+    connect(ui_->cmdSetAllSC, &QPushButton::clicked, this, [this] {
+        if (!needFleet(nFleetID_)) return;
+        setAllSC(nFleetID_);
+        cboFleets_Click();
+    });
+    connect(ui_->cboMap, &QComboBox::activated, this, [this](int i) {
+        if (bFleetLoading_ || !nFleetID_) return;
+        runAction("cboMap_Click", [&] { dbVeltrane().execute("UPDATE Fleet SET ShowFleet = ? WHERE FleetID = ?", {i, nFleetID_}); });
+    });
+    connect(ui_->chkAllies, &QCheckBox::clicked, this, [this](bool on) {
+        if (bFleetLoading_ || !nFleetID_) return;
+        runAction("chkAllies_Click", [&] { dbVeltrane().execute("UPDATE Fleet SET Visible = ? WHERE FleetID = ?", {on ? 1 : 0, nFleetID_}); });
+    });
+    connect(ui_->txtImp, &QSpinBox::valueChanged, this, [this](int v) {
+        if (bRaceLoading_ || bFleetLoading_ || !nFleetID_ || v <= 0) return;
+        runAction("txtImp_Change", [&] { dbVeltrane().execute("UPDATE Fleet SET Importance = ? WHERE FleetID = ?", {v, nFleetID_}); });
+    });
+    connect(ui_->cmdOOB, &QPushButton::clicked, this, [this] { printReport(0); });
+    connect(ui_->cmdDeploy, &QPushButton::clicked, this, [this] { printReport(1); });
+    connect(ui_->cmdCR, &QPushButton::clicked, this, [this] { printReport(2); });
+    connect(ui_->cmdSelectCmdr, &QPushButton::clicked, this, [this] { cmdSelectCmdr_Click(); });
+    connect(ui_->cmdGrade, &QPushButton::clicked, this, [this] { cmdGrade_Click(); });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmFleets::hideCommanderList() {
+    ui_->fmCommander->setVisible(false);
+    ui_->lstCommanders->clear();
+    ui_->cmdSelectCmdr->setText("Select Cmdr");
+}
+
+void frmFleets::cmdSelectCmdr_Click() {
+    if (ui_->cmdSelectCmdr->text() != "Save") {
+        if (!nRaceID_) return;
+        std::vector<ListEntry> list;
+        runAction("PopulateCommanderList", [&] { list = unassignedCommanders(nRaceID_); });
+        if (list.empty()) {
+            dialogs().message("No unassigned commanders. Please create a new commander on the Commander Window (F3)");
+            return;
+        }
+        ui_->lstCommanders->clear();
+        for (const auto& e : list) {
+            auto* item = new QListWidgetItem(q(e.text), ui_->lstCommanders);
+            item->setData(Qt::UserRole, static_cast<qlonglong>(e.value));
+        }
+        ui_->lstCommanders->setCurrentRow(0);
+        ui_->cmdSelectCmdr->setText("Save");
+        ui_->fmCommander->setVisible(true);
+        ui_->fmCommander->raise();
+        return;
+    }
+    const long fleet = chosenID(ui_->cboFleets);
+    if (!fleet) {
+        dialogs().message("Please choose a fleet");
+        return;
+    }
+    auto* item = ui_->lstCommanders->currentItem();
+    assignCommander(nRaceID_, fleet, s(ui_->cboFleets->currentText()), item ? item->data(Qt::UserRole).toLongLong() : 0);
+    hideCommanderList();
+    cboFleets_Click();
+}
+
+void frmFleets::cmdGrade_Click() {
+    if (!needFleet(nFleetID_)) return;
+    BattleResult r = recordBattle(nRaceID_, nFleetID_, s(ui_->cboFleets->currentText()), ui_->cboBattle->currentIndex(),
+                                  s(ui_->txtBattleName->text()));
+    if (r.notes.empty()) return;
+    if (QWidget* old = findForm("frmFleetNotes")) old->close();
+    auto* notes = new frmFleetNotes;
+    notes->setNotes(r.notes);
+    notes->show();
+}
+
+bool frmFleets::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == "'") return true;
+    return QWidget::eventFilter(watched, e);
+}
+
+void frmFleets::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+void frmFleets::PopulateRaceList() {
+    fill(ui_->cboRace, raceEntries(game().nGameID));
+    const std::string& title = logon().sDefaultRaceTitle;
+    if (title.empty()) return;
+    for (int i = 0; i < ui_->cboRace->count(); ++i)
+        if (s(ui_->cboRace->itemText(i)) == title) {
+            ui_->cboRace->setCurrentIndex(i);
+            cboRace_Click();
+            return;
+        }
+}
+
+void frmFleets::clearRaceLists() {
+    for (QComboBox* c : {ui_->cboFleets, ui_->cboHigherFleet, ui_->cboHigherAC, ui_->cboCombine, ui_->cboOther, ui_->cboLocation, ui_->cboSC})
+        c->clear();
+    for (QListWidget* l : {ui_->lstShips, ui_->lstOther, ui_->lstShipyard, ui_->lstShipsDrilled}) l->clear();
+    ui_->tvFleet->clear();
+    nFleetID_ = nOtherFleetID_ = 0;
+    ui_->cmdUpdate->setEnabled(false);
+    ui_->cmdDelete->setEnabled(false);
+}
+
+void frmFleets::cboRace_Click() {
+    for (auto* t : {ui_->txtOrders, ui_->txtHistory, ui_->txtOrganization, ui_->txtSmallCraft}) t->clear();
+    ui_->txtCommander->clear();
+    ui_->txtMaint->clear();
+    const long raceID = chosenID(ui_->cboRace);
+    bRaceLoading_ = true;
+    runAction("cboRace_Click", [&] {
+        // The race is the entry's id; a refused password leaves the window on no race at all.
+        if (!raceID || !CheckRacePassword(raceID)) {
+            nRaceID_ = 0;
+            hideCommanderList();
+            clearRaceLists();
+            ui_->txtOrders->setPlainText(kNotAuthorised);
+            return;
+        }
+        nRaceID_ = raceID;
+        hideCommanderList();
+        ImportanceFilter f = readImportanceFilter(raceID);
+        ui_->txtImportance->setValue(static_cast<int>(f.value));
+        if (!filterCaption(f.type).empty()) ui_->cmdSortType->setText(q(filterCaption(f.type)));
+        const int view = static_cast<int>(dbVeltrane().scalar("SELECT FleetViewOption FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0));
+        ui_->cboView->setCurrentIndex(view >= 0 && view < ui_->cboView->count() ? view : 0);
+        fill(ui_->cboHigherAC, adminCommandEntries(raceID), kNoHigherCommand);
+        ui_->cboHigherAC->setCurrentIndex(0);
+        const auto systems = systemEntries(game().nGameID, raceID);
+        fill(ui_->cboLocation, systems);
+        PopulateFleetList();
+    });
+    bRaceLoading_ = false;
+}
+
+void frmFleets::PopulateFleetList() {
+    bool found = true;
+    const auto fleets = nRaceID_ ? fleetEntries(nRaceID_, &found) : std::vector<ListEntry>{};
+    if (nRaceID_ && !found) dialogs().message("ERROR: Active race not found in PopulateFleetList");
+    fill(ui_->cboFleets, fleets);
+    fill(ui_->cboHigherFleet, fleets, kNoHigherCommand);
+    fill(ui_->cboCombine, fleets);
+    fill(ui_->cboOther, fleets);
+    if (!fleets.empty()) {
+        ui_->cboHigherFleet->setCurrentIndex(0);
+        ui_->cboCombine->setCurrentIndex(0);
+    }
+    if (nOpenFleetID_ > 0) {
+        const long id = nOpenFleetID_;
+        nOpenFleetID_ = 0;
+        selectFleet(id);
+    } else if (!fleets.empty() && !bNoAutoSelect_) {
+        ui_->cboFleets->setCurrentIndex(0);
+        cboFleets_Click();
+    }
+}
+
+void frmFleets::selectFleet(long fleetID) {
+    const int i = ui_->cboFleets->findData(static_cast<qlonglong>(fleetID));
+    if (i < 0) return;
+    ui_->cboFleets->setCurrentIndex(i);
+    cboFleets_Click();
+}
+
+void frmFleets::cboFleets_Click() {
+    const long fleetID = chosenID(ui_->cboFleets);
+    if (!fleetID) return;
+    bFleetLoading_ = true;
+    runAction("cboFleets_Click", [&] {
+        FleetRow f = loadFleet(fleetID);
+        if (!f.FleetID || f.RaceID != nRaceID_) return;
+        nFleetID_ = f.FleetID;
+        nFleetSystemID_ = f.SystemID;
+        nOBMaint_ = f.OBMaint;
+        FleetCommander c = fleetCommander(fleetID);
+        ui_->txtCommander->setText(q(c.Name));
+        ShipListing l = listShips(nRaceID_, fleetID, c.GradeID,
+                                  {ui_->chkGrade->isChecked(), ui_->chkShipyard->isChecked(), ui_->chkShowAll->isChecked()});
+        if (!l.cycleMessage.empty()) dialogs().message(l.cycleMessage);
+        fill(ui_->lstShips, l.ships);
+        fill(ui_->lstShipyard, l.shipyard);
+        fill(ui_->lstShipsDrilled, l.drill, true);
+        ui_->txtMaint->setText(q(FixedText(fleetMaintenance(l.maintenance, f.ReadinessID), 1)));
+        ui_->txtWPS->setText(QString::number(l.wpSurvey));
+        ui_->tstSBS->setText(QString::number(l.bodySurvey));
+        ui_->txtOBMaint->setText(q(NumberText(f.OBMaint)));
+        ui_->cboReadiness->setCurrentIndex(f.ReadinessID - 1);
+        selectData(ui_->cboLocation, f.SystemID);
+        selectData(ui_->cboHigherFleet, f.HigherFleetID);
+        selectData(ui_->cboHigherAC, f.HigherCommandID);
+        if (f.HigherFleetID && ui_->cboHigherFleet->currentIndex() < 0) ui_->cboHigherFleet->setCurrentIndex(0);
+        ui_->cboMap->setCurrentIndex(f.ShowFleet);
+        ui_->chkAllies->setChecked(f.Visible == 1);
+        ui_->txtImp->setValue(static_cast<int>(f.Importance));
+        ui_->txtOrders->setPlainText(q(f.Orders));
+        ui_->txtHistory->setPlainText(q(f.History));
+        ui_->txtOrganization->setPlainText(q(organisationText(fleetID)));
+        // Small craft carried by the fleet's ships, by type.
+        std::vector<ListEntry> sc;
+        std::string summary;
+        for (Recordset rs = dbVeltrane().openRecordset(
+                 "SELECT c.ExpendID, t.Name, SUM(c.Number) AS N FROM ShipSC c JOIN Ship s ON s.ShipID = c.ShipID"
+                 " LEFT JOIN Expendables e ON e.ExpendID = c.ExpendID LEFT JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
+                 " WHERE s.FleetID = ? GROUP BY c.ExpendID ORDER BY t.Name",
+                 {fleetID}, RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext()) {
+            const std::string name = rs["Name"].isNull() ? "Unknown" : rs["Name"].toText();
+            sc.push_back({name, rs["ExpendID"].toLong()});
+            summary += std::to_string(rs["N"].toLong()) + " x " + name + "\n";
+        }
+        fill(ui_->cboSC, sc);
+        if (!sc.empty()) ui_->cboSC->setCurrentIndex(0);
+        ui_->txtSmallCraft->setPlainText(q(summary));
+        fillTree();
+        ui_->cmdUpdate->setEnabled(true);
+        ui_->cmdDelete->setEnabled(true);
+    });
+    bFleetLoading_ = false;
+}
+
+void frmFleets::fillTree() {
+    ui_->tvFleet->clear();
+    std::set<long> seen;
+    std::function<void(QTreeWidgetItem*, long)> add = [&](QTreeWidgetItem* parent, long fleetID) {
+        if (!seen.insert(fleetID).second) return;
+        FleetRow f = loadFleet(fleetID);
+        auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(ui_->tvFleet);
+        node->setText(0, q(f.FleetName));
+        for (const ShipLine& l : listShips(nRaceID_, fleetID, 0, {}).ships) new QTreeWidgetItem(node, QStringList{q(l.text)});
+        for (Recordset rs = dbVeltrane().openRecordset("SELECT FleetID FROM Fleet WHERE HigherFleetID = ? ORDER BY FleetName", {fleetID},
+                                                       RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext())
+            add(node, rs["FleetID"].toLong());
+    };
+    add(nullptr, nFleetID_);
+    ui_->tvFleet->expandAll();
+}
+
+void frmFleets::showOther() {
+    const long other = chosenID(ui_->cboOther);
+    if (!other) return;
+    runAction("cboOther_Click", [&] {
+        nOtherFleetID_ = other;
+        fill(ui_->lstOther, listOtherShips(other, {ui_->chkGrade->isChecked(), ui_->chkShipyard->isChecked(), false}));
+    });
+}
+
+void frmFleets::setReorganise(bool on) {
+    ui_->fmDrill->setVisible(false);
+    if (on && ui_->cboOther->count() > 0 && ui_->cboOther->currentIndex() < 0) {
+        ui_->cboOther->setCurrentIndex(0);
+        showOther();
+    }
+    ui_->cmdReorganize->setText(on ? "Finished" : "R&eorganize");
+    ui_->cmdReorganize->setToolTip(on ? "Return to normal fleet window" : "Allows individual ships of fleet to be easily moved to other fleets");
+    setWindowTitle(on ? "Fleets - Reorganization View" : "Fleets");
+    ui_->fmSecondary->setVisible(on);
+    ui_->fmSecondaryShips->setVisible(on);
+    ui_->fmCombine->setVisible(!on);
+    for (auto* b : {ui_->cmdSelectDamaged, ui_->cmdRefit, ui_->cmdSelectShipyard}) b->setVisible(on);
+    ui_->lstShips->setToolTip(on ? "List of ships in current fleet. Double click on a ship to move to secondary fleet"
+                                 : "List of ships in fleet. Double click on a ship to view its details");
+}
+
+std::vector<long> frmFleets::selectedShips(QListWidget* l) const {
+    std::vector<long> out;
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->isSelected()) out.push_back(l->item(i)->data(Qt::UserRole).toLongLong());
+    return out;
+}
+
+void frmFleets::selectByTest(QListWidget* l, int kind) {
+    runAction("cmdSelect_Click", [&] {
+        for (int i = 0; i < l->count(); ++i) {
+            const long id = l->item(i)->data(Qt::UserRole).toLongLong();
+            if (kind == 2) {
+                l->item(i)->setSelected(!shipyardStatus(id).empty());
+                continue;
+            }
+            Recordset rs = dbVeltrane().openRecordset(
+                "SELECT s.CurrentControl, c.DesignCode, c.RefitClassID FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+                " WHERE s.ShipID = ?",
+                {id}, RecordsetType::Snapshot);
+            if (rs.eof()) continue;
+            if (kind == 0) {
+                const bool missing = rs["CurrentControl"].isNull() || rs["DesignCode"].isNull();
+                l->item(i)->setSelected(!missing && rs["CurrentControl"].toText() != rs["DesignCode"].toText());
+            } else {
+                const bool refit = rs["RefitClassID"].toLongOr(0) > 0 &&
+                                   dbVeltrane().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID = ?)", {id}).toLong() == 0;
+                l->item(i)->setSelected(refit);
+            }
+        }
+    });
+}
+
+void frmFleets::cmdNew_Click() {
+    if (ui_->cboLocation->currentIndex() < 0 && ui_->cboLocation->count() > 0) ui_->cboLocation->setCurrentIndex(0);
+    const long id = newFleet(nRaceID_, chosenID(ui_->cboLocation));
+    if (!id) return;
+    nFleetID_ = id;
+    bNoAutoSelect_ = true;
+    runAction("PopulateFleetList", [&] { PopulateFleetList(); });
+    bNoAutoSelect_ = false;
+    const int i = ui_->cboFleets->findText(kNewFleetName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0) {
+        ui_->cboFleets->setCurrentIndex(i);
+        cboFleets_Click();
+    }
+    ui_->cmdNew->setEnabled(false);
+    ui_->cmdUpdate->setEnabled(true);
+    ui_->cmdDelete->setEnabled(true);
+    ui_->cboFleets->setFocus();
+}
+
+void frmFleets::cmdCopyFleet_Click() {
+    const long source = chosenID(ui_->cboFleets);
+    if (!source) {
+        dialogs().message("Please choose a fleet to copy");
+        return;
+    }
+    const long id = copyFleet(source);
+    nOpenFleetID_ = id;
+    runAction("PopulateFleetList", [&] { PopulateFleetList(); });
+}
+
+void frmFleets::cmdUpdate_Click() {
+    FleetEdits e;
+    e.FleetID = nFleetID_;
+    e.RaceID = nRaceID_;
+    e.FleetName = s(ui_->cboFleets->currentText());
+    e.HigherFleetID = chosenID(ui_->cboHigherFleet);
+    e.HigherCommandID = chosenID(ui_->cboHigherAC);
+    e.SystemID = ui_->cboLocation->currentIndex() < 0 ? nFleetSystemID_ : chosenID(ui_->cboLocation);
+    e.importanceText = s(ui_->txtImp->text());
+    e.visible = ui_->chkAllies->isChecked();
+    e.History = s(ui_->txtHistory->toPlainText());
+    e.Orders = s(ui_->txtOrders->toPlainText());
+    e.readinessIndex = ui_->cboReadiness->currentIndex();
+    e.obMaintText = s(ui_->txtOBMaint->text());
+    SaveResult r = saveFleet(e, nOBMaint_, nFleetSystemID_);
+    if (e.FleetName.empty() || e.FleetName == kNewFleetName) return;
+    if (r.saved) {
+        // Even when the filter now hides the fleet, a second save charges only a further change.
+        nOBMaint_ = r.OBMaint;
+        nFleetSystemID_ = r.SystemID;
+        bNoAutoSelect_ = true;
+        runAction("PopulateFleetList", [&] { PopulateFleetList(); });
+        bNoAutoSelect_ = false;
+        selectFleet(nFleetID_);
+    }
+    ui_->cmdNew->setEnabled(true);
+    ui_->cboFleets->setFocus();
+}
+
+void frmFleets::cmdDelete_Click() {
+    if (!needFleet(nFleetID_)) return;
+    int p = ui_->cboFleets->currentIndex();
+    if (p <= 0) p = 1;
+    if (deleteFleet(nFleetID_, ui_->lstShips->count() > 0)) {
+        nFleetID_ = 0;
+        bNoAutoSelect_ = true;
+        runAction("PopulateFleetList", [&] { PopulateFleetList(); });
+        bNoAutoSelect_ = false;
+        if (ui_->cboFleets->count() > 0) {
+            ui_->cboFleets->setCurrentIndex(std::min(p - 1, ui_->cboFleets->count() - 1));
+            cboFleets_Click();
+        } else {
+            clearRaceLists();
+            ui_->txtCommander->clear();
+            fill(ui_->cboHigherFleet, {}, kNoHigherCommand);
+        }
+    }
+    ui_->cmdNew->setEnabled(true);
+}
+
+void frmFleets::cmdSaveCombine_Click() {
+    const long target = chosenID(ui_->cboCombine);
+    if (combineFleets(nFleetID_, target)) {
+        nOpenFleetID_ = target;
+        runAction("PopulateFleetList", [&] { PopulateFleetList(); });
+    }
+}
+
+void frmFleets::cmdDestShips_Click() {
+    if (!needFleet(nFleetID_)) return;
+    destroyShips(nRaceID_, selectedShips(ui_->lstShips));
+    cboFleets_Click();
+}
+
+void frmFleets::cmdSaveDrillChanges_Click() {
+    if (!needFleet(nFleetID_)) return;
+    std::vector<ShipLine> lines;
+    for (int i = 0; i < ui_->lstShipsDrilled->count(); ++i) {
+        auto* it = ui_->lstShipsDrilled->item(i);
+        lines.push_back({static_cast<long>(it->data(Qt::UserRole).toLongLong()), s(it->text()), it->checkState() == Qt::Checked});
+    }
+    const auto stored = saveDrills(nRaceID_, nFleetID_, lines);
+    for (size_t i = 0; i < stored.size(); ++i)
+        ui_->lstShipsDrilled->item(static_cast<int>(i))->setCheckState(stored[i].ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+void frmFleets::cmdRepairShields_Click() {
+    if (!needFleet(nFleetID_)) return;
+    std::vector<long> all;
+    for (int i = 0; i < ui_->lstShips->count(); ++i) all.push_back(ui_->lstShips->item(i)->data(Qt::UserRole).toLongLong());
+    if (repairShields(all)) cboFleets_Click();
+}
+
+void frmFleets::cmdSortType_Click() {
+    if (!nRaceID_) return;
+    const int type = nextFilterType(s(ui_->cmdSortType->text()));
+    runAction("cmdSortType_Click", [&] {
+        dbVeltrane().execute("UPDATE Race SET FleetSortType = ? WHERE RaceID = ?", {type, nRaceID_});
+        ui_->cmdSortType->setText(q(filterCaption(type)));
+        PopulateFleetList();
+    });
+}
+
+void frmFleets::txtImportance_Change() {
+    if (bRaceLoading_ || !nRaceID_) return;
+    const int v = ui_->txtImportance->value();
+    if (v <= 0) return;
+    runAction("txtImportance_Change", [&] {
+        dbVeltrane().execute("UPDATE Race SET FleetSortValue = ? WHERE RaceID = ?", {v, nRaceID_});
+        PopulateFleetList();
+    });
+}
+
+void frmFleets::printReport(int which) {
+    FleetReportContext fw;
+    fw.raceSelected = nRaceID_ != 0;
+    fw.nRaceID = nRaceID_;
+    fw.nFleetID = nFleetID_;
+    const QFontMetricsF fm(font());
+    fw.textWidth = [fm, this](const std::string& t) {
+        return fm.horizontalAdvance(q(t)) * 1440.0 / logicalDpiX();
+    };
+    reports::RunResult r = which == 0 ? DetailedOOB(fw) : which == 1 ? PrintDeploy(fw) : PrintFleet(fw);
+    if (r.outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,69 @@
+#pragma once
+// The fleet window: one race's fleets at a time (the default race, Space Master mode or its
+// password), the fleet with its ships, lists and views, and the commands that organise fleets.
+// The rules live in fleets/fleetdata and fleets/organise; this code wires and reads controls.
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/services.h"
+
+class QComboBox;
+class QListWidget;
+
+namespace Ui {
+class frmFleets;
+}
+
+namespace vt::ui {
+
+class frmFleets : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmFleets(const OpenArgs& args = {}, QWidget* parent = nullptr);
+    ~frmFleets() override;
+
+    long nRaceID() const { return nRaceID_; }
+    long nFleetID() const { return nFleetID_; }
+
+    void PopulateRaceList();
+    void PopulateFleetList();
+    void cboRace_Click();
+    void cboFleets_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void connectControls();
+    void clearRaceLists();
+    void showOther();
+    void fillTree();
+    void setReorganise(bool on);
+    void selectFleet(long fleetID);
+    std::vector<long> selectedShips(QListWidget* l) const;
+    void selectByTest(QListWidget* l, int kind);
+    void cmdNew_Click();
+    void cmdCopyFleet_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+    void cmdSaveCombine_Click();
+    void cmdDestShips_Click();
+    void cmdSaveDrillChanges_Click();
+    void cmdRepairShields_Click();
+    void cmdSortType_Click();
+    void txtImportance_Change();
+    void printReport(int which);
+    void hideCommanderList();
+    void cmdSelectCmdr_Click();
+    void cmdGrade_Click();
+
+    std::unique_ptr<Ui::frmFleets> ui_;
+    long nRaceID_ = 0, nFleetID_ = 0, nOtherFleetID_ = 0, nFleetSystemID_ = 0, nOpenFleetID_ = 0;
+    double nOBMaint_ = 0;
+    bool bRaceLoading_ = false, bFleetLoading_ = false, bNoAutoSelect_ = false;
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,342 @@
+// Fleet rules: the window's lists, ship lines and sums, organisation text and the fleet commands.
+#include "core/dice.h"
+#include "core/state.h"
+#include "fleets/fleetdata.h"
+#include "fleets/organise.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+
+namespace vt::fleets {
+namespace {
+
+using test::Columns;
+namespace build = test::build;
+
+class FleetRules : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = build::game(db()).turn(12).insert();
+        game().nGameID = gameID;
+        game().nGameTurn = 12;
+        race = build::race(db(), gameID).title("Terrans").insert();
+        sys = build::system(db(), gameID).number(1).surveyedBy(race, "Sol").insert();
+        design = build::design(db(), race).name("Escort").insert();
+        cls = build::shipClass(db(), design).name("Kestrel").set("MaintenanceCost", 10.0).insert();
+    }
+    long long ship(long long fleet, const std::string& name, long long c, Columns more = {}) {
+        Columns row{{"RaceID", race}, {"FleetID", fleet}, {"ShipClassID", c}, {"ShipName", name}};
+        bool grade = false;
+        for (const auto& [col, v] : more) grade = grade || col == "CrewGradeID";
+        if (!grade) row.emplace_back("CrewGradeID", 4);
+        row.insert(row.end(), more.begin(), more.end());
+        return insert("Ship", row);
+    }
+    long long count(const std::string& sql, const Params& ps = {}) { return db().scalar(sql, ps).toLongLong(); }
+
+    long long gameID = 0, race = 0, design = 0, cls = 0;
+    test::BuiltSystem sys;
+};
+
+TEST_F(FleetRules, MaintenanceSkipsDestroyedShipsAndAppliesReadiness) {
+    const long long c20 = build::shipClass(db(), design).name("B").set("MaintenanceCost", 20.0).insert();
+    const long long c30 = build::shipClass(db(), design).name("C").set("MaintenanceCost", 30.0).insert();
+    const long long f = build::fleet(db(), race).name("First").at(sys.id).insert().id;
+    ship(f, "A", cls);
+    ship(f, "B", c20);
+    ship(f, "C", c30, {{"Destroyed", 1}});
+    ShipListing l = listShips(race, f, 0, {});
+    EXPECT_DOUBLE_EQ(l.maintenance, 30);
+    EXPECT_DOUBLE_EQ(fleetMaintenance(l.maintenance, 2), 15);  // Reserve: 0.5
+    ASSERT_EQ(l.ships.size(), 3u);
+    EXPECT_NE(l.ships[0].text.find("C  (C class)  - Destroyed"), std::string::npos);  // the largest class id first
+}
+
+TEST_F(FleetRules, ShipLinesMarksDrillListAndSubordinatesWithCycleCut) {
+    const long long f = build::fleet(db(), race).name("First").at(sys.id).insert().id;
+    const long long sub = build::fleet(db(), race).name("Second").set("HigherFleetID", f).insert().id;
+    const long long a = ship(f, "Alpha", cls, {{"CrewGradeID", 2}, {"CrewGradeAdvanceID", 3}, {"Transit", 1}});
+    ship(f, "Beta", cls, {{"CrewGradeID", 4}});
+    ship(sub, "Gamma", cls);
+    insert("Commander", {{"RaceID", race}, {"FleetID", sub}, {"FlagshipID", a}, {"GradeID", 5}});
+    insert("ShipyardTask", {{"ShipID", a}, {"TaskTypeID", 4}});
+    // A loop: the fleet is its own superior's subordinate.
+    db().execute("UPDATE Fleet SET HigherFleetID = ? WHERE FleetID = ?", {sub, f});
+
+    ShipListing l = listShips(race, f, 5, {false, false, true});
+    ASSERT_EQ(l.ships.size(), 3u);
+    const std::string hull = db().scalar("SELECT HullAbbr FROM HullType h JOIN ShipClass c ON c.HullTypeID = h.HullTypeID WHERE ShipClassID = ?", {cls}).toText();
+    EXPECT_EQ(l.ships[0].text, hull + " Alpha  (Kestrel class)  - Flagship of Second - In Transit");
+    EXPECT_EQ(l.ships[2].text, hull + " Gamma  (Kestrel class) ");
+    EXPECT_FALSE(l.cycleMessage.empty());
+    ASSERT_EQ(l.shipyard.size(), 1u);
+    EXPECT_EQ(l.shipyard[0].text, l.ships[0].text + " - under repair");
+    ASSERT_EQ(l.drill.size(), 1u);  // grade 2 < 5 - 1; grade 4 is not
+    EXPECT_TRUE(l.drill[0].ticked);
+
+    ShipListing g = listShips(race, f, 0, {true, true, false});
+    EXPECT_EQ(g.ships[0].text, hull + " Alpha  (Kestrel class) - Poor - Flagship of Second - In Transit - under repair");
+    EXPECT_TRUE(g.drill.empty());
+}
+
+TEST_F(FleetRules, OrganisationText) {
+    const long long f = build::fleet(db(), race).name("First").insert().id;
+    EXPECT_EQ(organisationText(f), "");
+    const long long alpha = insert("Datagroups", {{"FleetID", f}, {"DatagroupName", "Alpha"}});
+    insert("Datagroups", {{"FleetID", f}, {"DatagroupName", "Beta"}});
+    ship(f, "Zed", cls, {{"DatagroupID", alpha}});
+    ship(f, "Ann", cls, {{"DatagroupID", alpha}});
+    ship(f, "Loner", cls);
+    const std::string h = db().scalar("SELECT HullAbbr FROM HullType h JOIN ShipDesign d ON d.HullTypeID = h.HullTypeID WHERE ShipDesignID = ?", {design}).toText();
+    EXPECT_EQ(organisationText(f), "Alpha\r\n" + h + " Ann\r\n" + h + " Zed\r\n\r\nBeta\r\n\r\nNo datagroup assignment\r\n" + h + " Loner\r\n");
+}
+
+TEST_F(FleetRules, ListsAndImportanceFilter) {
+    const long long f1 = build::fleet(db(), race).name("B").set("Importance", 2).insert().id;
+    const long long f2 = build::fleet(db(), race).name("A").set("Importance", 4).insert().id;
+    build::fleet(db(), build::race(db(), gameID).title("Other").insert()).name("X").insert();
+    EXPECT_EQ(fleetEntries(race), (std::vector<ListEntry>{{"A", (long)f2}, {"B", (long)f1}}));
+    struct Case { int type; double value; std::vector<long> ids; };
+    for (const Case& c : {Case{1, 2.5, {(long)f1}}, Case{2, 3.5, {(long)f2}}, Case{3, 3, {(long)f2}}, Case{0, 9, {(long)f2, (long)f1}}}) {
+        db().execute("UPDATE Race SET FleetSortType = ?, FleetSortValue = ? WHERE RaceID = ?", {c.type, c.value, race});
+        std::vector<long> got;
+        for (auto& e : fleetEntries(race)) got.push_back(e.value);
+        EXPECT_EQ(got, c.ids) << c.type;
+    }
+    bool found = true;
+    EXPECT_TRUE(fleetEntries(9999, &found).empty());
+    EXPECT_FALSE(found);
+    EXPECT_EQ(systemEntries(gameID, race), (std::vector<ListEntry>{{"Sol", (long)sys.id}}));
+    EXPECT_EQ(readinessEntries().size(), 7u);
+    EXPECT_EQ(nextFilterType("=<"), 2);
+    EXPECT_EQ(nextFilterType("=>"), 1);
+}
+
+TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
+    const long long f = build::fleet(db(), race).name("First").at(sys.id).set("OBMaint", 10.0).insert().id;
+    insert("EconomicTurns", {{"RaceID", race}, {"Maintenance", 100.0}});
+    FleetEdits e;
+    e.FleetID = f;
+    e.RaceID = race;
+    e.SystemID = sys.id;
+    e.readinessIndex = 2;
+    e.obMaintText = "25";
+    for (const char* bad : {"", "Enter Fleet Name"}) {
+        e.FleetName = bad;
+        EXPECT_FALSE(saveFleet(e, 10, sys.id).saved);
+        EXPECT_EQ(dlg.messages().back(), kEnterUniqueName);
+    }
+    e.FleetName = "enter fleet name";  // the test is exact
+    e.readinessIndex = -1;
+    EXPECT_FALSE(saveFleet(e, 10, sys.id).saved);
+    e.readinessIndex = 2;
+    e.obMaintText = "ten";
+    EXPECT_FALSE(saveFleet(e, 10, sys.id).saved);
+    e.obMaintText = "25";
+    e.FleetName = std::string(51, 'x');
+    SaveResult r = saveFleet(e, 10, sys.id);
+    ASSERT_TRUE(r.saved);
+    EXPECT_EQ(r.name, std::string(50, 'x'));
+    EXPECT_EQ(dlg.messages().back(), "Maximum length of fleet name is  50 characters");
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 115);
+    EXPECT_EQ(db().scalar("SELECT Orders FROM Fleet WHERE FleetID = ?", {f}).toText(), "No Orders");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MapGroup WHERE FleetID = ? AND MainGroup = 1", {f}), 1);
+    // Saved again against what the first save stored: nothing more is booked.
+    saveFleet(e, r.OBMaint, r.SystemID);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 115);
+}
+
+TEST_F(FleetRules, NewAndCopyFleet) {
+    EXPECT_EQ(newFleet(race, 0), 0);
+    EXPECT_EQ(dlg.messages().back(), "Please choose a Location");
+    const long n = newFleet(race, sys.id);
+    EXPECT_EQ(loadFleet(n).History, "Created on turn 12\r\n");
+    EXPECT_EQ(loadFleet(n).FleetName, kNewFleetName);
+
+    db().execute("UPDATE ShipClass SET TotalNumber = 8, DesignCode = 'XX' WHERE ShipClassID = ?", {cls});
+    db().execute("UPDATE Race SET BaseGradeID = 3 WHERE RaceID = ?", {race});
+    insert("ClassSC", {{"ClassID", cls}, {"ExpendID", 7}, {"Number", 2}});
+    const long long f = build::fleet(db(), race).name("Src").at(sys.id).insert().id;
+    ship(f, "S1", cls);
+    ship(f, "S2", cls);
+    dlg.answers = {Answer::Yes};
+    dlg.inputs = {std::nullopt};
+    const long c = copyFleet(f);
+    ASSERT_GT(c, 0);
+    EXPECT_EQ(loadFleet(c).FleetName, "Copy of Src");
+    auto copies = listShips(race, c, 0, {});
+    ASSERT_EQ(copies.ships.size(), 2u);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ? AND ShipName IN ('Kestrel 009', 'Kestrel 010') AND CurrentControl = 'XX'"
+                    " AND CrewGradeID = 3", {c}), 2);
+    EXPECT_EQ(count("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {cls}), 10);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ShipSC WHERE ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {c}), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ? AND MapGroupID = ?", {c, mainGroupID(c)}), 2);
+}
+
+TEST_F(FleetRules, DeleteLeavesNoRowNamingTheFleetOrItsShips) {
+    const long long f = build::fleet(db(), race).name("Doomed").at(sys.id).insert().id;
+    const long long sub = build::fleet(db(), race).name("Sub").set("HigherFleetID", f).insert().id;
+    const long long s = ship(f, "S", cls);
+    const long long other = ship(sub, "Keep", cls);
+    insert("ShipSC", {{"ShipID", s}, {"ExpendID", 1}});
+    insert("ShipItem", {{"ShipID", s}});
+    insert("ShipWeapon", {{"ShipID", s}});
+    insert("MapGroup", {{"FleetID", f}, {"MainGroup", 1}});
+    insert("FleetMove", {{"FleetID", f}, {"MoveOrder", 1}});
+    insert("Datagroups", {{"FleetID", f}});
+    const long long cmd = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"FlagshipID", s}});
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(deleteFleet(f, true));
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(deleteFleet(f, true)) << (dlg.last() ? dlg.last()->text : "");
+    EXPECT_EQ(dlg.shown.back().text, "Are you sure you want to delete this fleet? All ships in the fleet will also be deleted");
+    for (const std::string& t : db().tableNames()) {
+        const auto& info = db().tableInfo(t);
+        for (const char* col : {"FleetID", "ShipID"}) {
+            if (!info.find(col)) continue;
+            const long long id = std::string(col) == "FleetID" ? f : s;
+            EXPECT_EQ(count("SELECT COUNT(*) FROM \"" + t + "\" WHERE \"" + col + "\" = ?", {id}), 0) << t << "." << col;
+        }
+    }
+    EXPECT_EQ(count("SELECT HigherFleetID FROM Fleet WHERE FleetID = ?", {sub}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ?", {other}), 1);
+    EXPECT_EQ(count("SELECT FlagshipID FROM Commander WHERE CommanderID = ?", {cmd}), 0);
+
+    const long long busy = build::fleet(db(), race).name("Busy").insert().id;
+    insert("ShipyardTask", {{"FleetID", busy}});
+    EXPECT_FALSE(deleteFleet(busy, false));
+    EXPECT_EQ(dlg.messages().back(), "Cannot delete this fleet as there are related Shipyard Tasks - Sorry");
+}
+
+TEST_F(FleetRules, CombineRefusesItselfAndMovesEverythingElse) {
+    const long long a = build::fleet(db(), race).name("A").insert().id;
+    const long long b = build::fleet(db(), race).name("B").insert().id;
+    ship(a, "S1", cls);
+    const long long dg = insert("Datagroups", {{"FleetID", a}});
+    EXPECT_FALSE(combineFleets(a, a));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {a}), 1);
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(combineFleets(a, b));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {b}), 1);
+    EXPECT_EQ(count("SELECT FleetID FROM Datagroups WHERE DatagroupID = ?", {dg}), b);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Fleet WHERE FleetID = ?", {a}), 0);
+}
+
+TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
+    const long long a = build::fleet(db(), race).name("A").insert().id;
+    const long long b = build::fleet(db(), race).name("B").insert().id;
+    const long long s1 = ship(a, "S1", cls, {{"DatagroupID", 3}});
+    const long long s2 = ship(a, "S2", cls);
+    transferShips(race, {(long)s1}, b);
+    EXPECT_EQ(count("SELECT FleetID FROM Ship WHERE ShipID = ?", {s1}), b);
+    EXPECT_EQ(count("SELECT DatagroupID FROM Ship WHERE ShipID = ?", {s1}), 0);
+    transferShips(race, {(long)s1}, a);
+    EXPECT_EQ(count("SELECT FleetID FROM Ship WHERE ShipID = ?", {s1}), a);
+
+    // Destroy: 50 % loadout, capacity 20, cost 3 writes off 30 per ship; a yard ship is refused.
+    db().execute("UPDATE Race SET MissileLoadout = 50, MissileFund = 100 WHERE RaceID = ?", {race});
+    db().execute("UPDATE ShipClass SET MagazineCapacity = 20, AmmoCost = 3 WHERE ShipClassID = ?", {cls});
+    insert("EconomicTurns", {{"RaceID", race}, {"OldMFBalance", 100.0}});
+    insert("ShipyardTask", {{"ShipID", s2}, {"TaskTypeID", 4}});
+    dlg.answers = {Answer::Yes};
+    EXPECT_EQ(destroyShips(race, {(long)s1, (long)s2}), std::vector<long>{(long)s1});
+    EXPECT_EQ(dlg.messages().back(), "Cannot destroy 'S2' as there is an associated Shipyard Task - Sorry");
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}).toDouble(), 70);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 70);
+
+    // Drills: twelve ticked, ten stored.
+    std::vector<ShipLine> lines;
+    for (int i = 0; i < 12; ++i) lines.push_back({(long)ship(b, "D" + std::to_string(i), cls, {{"CrewGradeAdvanceID", 1}}), "", true});
+    auto stored = saveDrills(race, b, lines);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ? AND CrewGradeAdvanceID = 3", {b}), 10);
+    EXPECT_FALSE(stored[10].ticked);
+    EXPECT_TRUE(dlg.sawText("A maximum of ten ships"));
+
+    // Small craft of the class, then Delete All of one type.
+    insert("ClassSC", {{"ClassID", cls}, {"ExpendID", 7}, {"Number", 2}});
+    setAllSC(b);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ShipSC WHERE ExpendID = 7"), 12);
+    deleteAllSC(b, 7);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ShipSC"), 0);
+
+    // Shields: Space Master only.
+    logon().bSM = false;
+    EXPECT_FALSE(repairShields({(long)s2}));
+    logon().bSM = true;
+    const long long shield = db().scalar("SELECT TechSystemID FROM TechSystem WHERE NoteID = 34 LIMIT 1").toLongLong();
+    db().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s2});
+    insert("DamagedComponent", {{"ShipID", s2}, {"ComponentID", shield}, {"Number", 1}});
+    EXPECT_TRUE(repairShields({(long)s2}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DamagedComponent"), 0);
+    EXPECT_EQ(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {s2}), db().scalar("SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?", {cls}));
+}
+
+TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {
+    db().execute("UPDATE Race SET BaseGradeID = 4 WHERE RaceID = ?", {race});
+    db().execute("UPDATE GradeAdvancement SET Average = 50 WHERE EffectiveGradeID IN (4, 7)");
+    const long long f = build::fleet(db(), race).name("First").insert().id;
+    const long long a = ship(f, "A", cls, {{"Details", "Additional Details"}});
+    const long long b = ship(f, "B", cls);
+    const long long top = ship(f, "Top", cls, {{"CrewGradeID", 7}});
+    const long long prefab = ship(f, "Pre", cls, {{"Prefab", 1}});
+    const long long cmd = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"Battles", 0}});
+    dice::script({50, 51, 1});
+    dlg.answers = {Answer::Yes};
+    BattleResult r = recordBattle(race, f, "First", 2, "Rigel");
+    ASSERT_TRUE(r.recorded);
+    const std::string g5 = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 5").toText();
+    const std::string g7 = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 7").toText();
+    EXPECT_EQ(db().scalar("SELECT Details FROM Ship WHERE ShipID = ?", {a}).toText(), "Turn 12: Rigel - Grade increased to " + g5 + "\r\n");
+    EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {b}), 4);
+    EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {top}), 7);
+    EXPECT_EQ(r.notes, "First Crew Upgrades:\r\nA has increased grade to " + g5 + "\r\nTop has increased grade to " + g7 + "\r\n\r\n");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ? AND CrewGradeAdvanceID = 4", {f}), 3);
+    EXPECT_EQ(count("SELECT CrewGradeAdvanceID FROM Ship WHERE ShipID = ?", {prefab}), 0);
+    EXPECT_EQ(count("SELECT Battles FROM Commander WHERE CommanderID = ?", {cmd}), 1);
+    EXPECT_EQ(count("SELECT GradeID FROM Commander WHERE CommanderID = ?", {cmd}), 3);
+
+    // The same battle again is asked about; No records nothing.
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(recordBattle(race, f, "First", 2, "Rigel").recorded);
+    EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {b}), 4);
+    EXPECT_EQ(count("SELECT Battles FROM Commander WHERE CommanderID = ?", {cmd}), 1);
+}
+
+TEST_F(FleetRules, GovtPoolTakesFreightersOnly) {
+    const long long freighter = build::shipClass(db(), design).name("Hauler").set("AvailableHolds", 10).insert();
+    const long long f = build::fleet(db(), race).name("Cargo").insert().id;
+    const long long h1 = ship(f, "H1", freighter), h2 = ship(f, "H2", freighter), war = ship(f, "W", cls);
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(govtPool(race, {(long)h1}).empty());
+    EXPECT_TRUE(dlg.sawText("ERROR: No race economic record exists in cmdGovt"));
+    insert("EconomicTurns", {{"RaceID", race}});
+    dlg.answers = {Answer::Yes};
+    EXPECT_EQ(govtPool(race, {(long)h1, (long)h2, (long)war}), (std::vector<long>{(long)h1, (long)h2}));
+    EXPECT_EQ(dlg.messages().back(), "W has no spare holds or quarters and will not add anything to the CFN Government Pool");
+    EXPECT_EQ(count("SELECT NumShips FROM GovtPool WHERE RaceID = ? AND ShipClassID = ?", {race, freighter}), 2);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT GovtCFNH FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 20);
+    EXPECT_EQ(db().scalar("SELECT RaceHistory FROM Race WHERE RaceID = ?", {race}).toText(),
+              "Hauler class Freighter transferred to CFN Government Pool\r\nHauler class Freighter transferred to CFN Government Pool\r\n");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {f}), 1);
+}
+
+TEST_F(FleetRules, AssignCommanderKeepsDatagroupCommanders) {
+    const long long f = build::fleet(db(), race).name("First").insert().id;
+    const long long rank = insert("Ranks", {{"RaceID", race}, {"RankName", "Captain"}, {"Priority", 1}});
+    const long long old = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"RankID", rank}, {"Seniority", 1}, {"GradeID", 4}});
+    const long long dg = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"DatagroupID", 9}, {"RankID", rank}, {"Seniority", 2}, {"GradeID", 4}});
+    const long long fresh = insert("Commander", {{"RaceID", race}, {"Name", "Vance"}, {"RankID", rank}, {"Seniority", 3}, {"GradeID", 4}});
+    insert("Commander", {{"RaceID", race}, {"ACID", 5}, {"RankID", rank}, {"Seniority", 4}, {"GradeID", 4}});
+    auto list = unassignedCommanders(race);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].value, fresh);
+    EXPECT_NE(list[0].text.find("Captain Vance ("), std::string::npos);
+    assignCommander(race, f, "First", fresh);
+    EXPECT_EQ(fleetCommander(f).CommanderID, fresh);
+    EXPECT_EQ(count("SELECT FleetID FROM Commander WHERE CommanderID = ?", {old}), 0);
+    EXPECT_EQ(count("SELECT FleetID FROM Commander WHERE CommanderID = ?", {dg}), f);
+    EXPECT_EQ(db().scalar("SELECT Notes FROM Commander WHERE CommanderID = ?", {fresh}).toText(), "\r\nAssigned to First on Turn 12");
+}
+
+}  // namespace
+}  // namespace vt::fleets
