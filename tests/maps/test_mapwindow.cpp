@@ -1,6 +1,9 @@
 // The galactic map window offscreen: opening and its refusals, the caption, the side panel views
 // of a known system, the display options kept per race, keys, colour and screenshots.
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>

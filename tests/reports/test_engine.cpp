@@ -1,4 +1,5 @@
 // The report engine: layouts, the document it lays out, PDF output and the shared report run.
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QPageLayout>
 #include <QTextBlock>
