@@ -41,8 +41,6 @@ struct WindowValues {
     bool bXOLoadout = false;          // the loadout window works on external ordnance
     bool bInfoFromMenu = false;       // the information window was opened from the Help menu
     bool bChartShown = false;         // raised by the chart window when it found nothing to chart
-    // Kept only until the race picker takes the race to leave out as an argument.
-    long nPickRaceID = 0;
 };
 
 // The current game's settings, copied in one pass from its Game row whenever the game window
@@ -102,8 +100,6 @@ LogOnState& logon();
 Habitability& habitability();
 Switches& switches();
 WindowValues& windowValues();
-// The former name of windowValues(), kept until every caller has moved.
-inline WindowValues& handover() { return windowValues(); }
 GameSettings& game();
 WindowFlags& windowFlags();
 

@@ -175,7 +175,7 @@ int32_t SystemGenerator::drawSystemNumber() {
             number = chosen != 0 ? chosen : distant();
         }
         if (number < 1 || number > n) continue;
-        const auto& h = handover();
+        const auto& h = windowValues();
         if (h.nRaceMinSystem > 0 && !bManualGeneration && (number < h.nRaceMinSystem || number > h.nRaceMaxSystem))
             continue;
         if (bForceNew && dbVeltrane()
@@ -583,7 +583,7 @@ RunResult runGeneration(SystemGenerator& g) {
 
 RunResult NewSystem(SystemGenerator& g) {
     return trap("cmdGenerate_Click", [&] {
-        if (handover().bNewRaceHomeSystem) {
+        if (windowValues().bNewRaceHomeSystem) {
             g.bManualGeneration = true;
         } else {
             if (!logon().bSM && !askSpaceMasterPassword()) {
@@ -692,7 +692,7 @@ bool SaveGeneratedSystem(SystemGenerator& g, const std::string& name, bool raceW
                            {Variant(g.nNewSystemID), Variant(defaultRace())});
             tx.commit();
         }
-        if (handover().bNewRaceHomeSystem)
+        if (windowValues().bNewRaceHomeSystem)
             dialogs().message(g.layout() == SystemLayout::Full ? kHomeSystemReminder : kHomeSystemReminderSmall);
         g.bGeneratingSystem = false;
         if (raceWizardOpen && g.layout() == SystemLayout::Full)

@@ -222,7 +222,7 @@ void SystemGenerator::civilisation(int32_t& raceID, int64_t& population) {
             const int d = RollDice(6);
             const NPRTechLevelRow* t =
                 firstReaching(rules.nprTechLevels, [](const NPRTechLevelRow& n) { return n.DieRoll; }, d);
-            int64_t tech = (t && t->RaceType == "D" ? handover().nRaceTechLevel : game().nHighestPlayerTechLevel) +
+            int64_t tech = (t && t->RaceType == "D" ? windowValues().nRaceTechLevel : game().nHighestPlayerTechLevel) +
                            (t ? t->TechMod : 0);
             tech = std::max<int64_t>(tech, 1);
             const HighTechRow* h = firstReaching(rules.highTech, [](const HighTechRow& x) { return x.HighTechLevel; },
@@ -239,7 +239,7 @@ void SystemGenerator::civilisation(int32_t& raceID, int64_t& population) {
 }
 
 void SystemGenerator::natives(PlanetRecords& rec) {
-    const bool homeSystem = handover().bNewRaceHomeSystem;
+    const bool homeSystem = windowValues().bNewRaceHomeSystem;
     if (homeSystem && layout_ == SystemLayout::Small) return;
     for (auto& r : rec) {
         if (r.NoPlanet) continue;

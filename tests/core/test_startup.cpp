@@ -308,10 +308,10 @@ TEST_F(StartUpTest, InformationWindowClosesItselfOnlyAfterStartUp) {
     EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Text1")->toPlainText().contains(
         QString::fromStdString(ctx().settings.contactAddress)));
     w.show();
-    handover().bInfoFromMenu = true;
+    windowValues().bInfoFromMenu = true;
     w.Timer1_Timer();
     EXPECT_TRUE(w.isVisible());
-    handover().bInfoFromMenu = false;
+    windowValues().bInfoFromMenu = false;
     w.Timer1_Timer();
     EXPECT_FALSE(w.isVisible());
 }

@@ -62,8 +62,8 @@ TEST_F(SystemNumberTest, SpreadWiderThanTheGalaxyStillGivesANumberInIt) {
 }
 
 TEST_F(SystemNumberTest, RaceRangeHoldsRandomRunsOnlyAndImpossibleDrawsStop) {
-    handover().nRaceMinSystem = 10;
-    handover().nRaceMaxSystem = 20;
+    windowValues().nRaceMinSystem = 10;
+    windowValues().nRaceMaxSystem = 20;
     SystemGenerator g;
     for (int i = 0; i < 300; ++i) {
         int v = g.drawSystemNumber();
@@ -71,7 +71,7 @@ TEST_F(SystemNumberTest, RaceRangeHoldsRandomRunsOnlyAndImpossibleDrawsStop) {
         ASSERT_LE(v, 20);
     }
     // A one-system game showing its only system has no number to give.
-    handover().nRaceMinSystem = 0;
+    windowValues().nRaceMinSystem = 0;
     game().nNumberOfSystems = 1;
     g.shown.SystemNumber = 1;
     EXPECT_THROW(g.drawSystemNumber(), GenerationStopped);
@@ -284,7 +284,7 @@ TEST_F(WarpPointTest, OutsideSpaceMasterModeTheRunNeedsThePassword) {
     EXPECT_TRUE(dlg.sawText(kNotClearedToExplore));
     EXPECT_EQ(count("select count(*) from System"), 0);
     // The race window's home-system run asks neither password nor question and is controlled.
-    handover().bNewRaceHomeSystem = true;
+    windowValues().bNewRaceHomeSystem = true;
     ScriptedChooser c;
     c.press(option::SystemNumber, OptionButton::AllRandom);
     g.chooser = &c;
@@ -317,7 +317,7 @@ TEST_F(SaveCancelTest, SaveChecksTheNameAgainstTheRacesOtherSystems) {
 
 TEST_F(SaveCancelTest, SaveInTheRaceFlowsRemindsAndSetsTheHomeSystem) {
     SystemGenerator g;
-    handover().bNewRaceHomeSystem = true;
+    windowValues().bNewRaceHomeSystem = true;
     ScriptedChooser c;
     c.press(option::SystemNumber, OptionButton::AllRandom);
     g.chooser = &c;
