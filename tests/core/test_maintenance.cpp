@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/maintenance.h"
+#include "support/builders.h"
 #include "support/fixture.h"
 
 using namespace vt;
@@ -12,6 +13,9 @@ namespace {
 class MaintenanceTest : public test::DbTest {
 protected:
     long n(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toLong(); }
+    test::RaceBuilder race(long long gameID, int techLevel, long long homeSystem) {
+        return test::build::race(db(), gameID).techLevel(techLevel).homeSystem(homeSystem);
+    }
 };
 
 TEST_F(MaintenanceTest, InitialMapGroupsGiveEachFleetOneMainGroupHoweverOftenRun) {
@@ -82,18 +86,18 @@ TEST_F(MaintenanceTest, KzrIcnUpdateRebuildsBuoysFromEachRacesOwnChartedWarpPoin
 }
 
 TEST_F(MaintenanceTest, DepotUpdateTopsUpRacesOfTheGameWithTheChosenSetupTurn) {
-    long gameID = insert("Game", {{"GameName", "G"}, {"GameTurn", 6}});
-    long otherGame = insert("Game", {{"GameName", "H"}});
+    long gameID = test::build::game(db()).name("G").turn(6).insert();
+    long otherGame = test::build::game(db()).name("H").insert();
     // McPerDepot is 2500: allowed = Purchased + Income / 2500 + 1, halves to even.
-    long up = insert("Race", {{"GameID", gameID}, {"TechLevel", 3}, {"SystemID", 40}, {"PurchasedDepots", 1}});
+    long up = race(gameID, 3, 40).set("PurchasedDepots", 1).insert();
     insert("EconomicTurns", {{"RaceID", up}, {"Income", 3750.0}});     // 3.5 -> 4
-    long even = insert("Race", {{"GameID", gameID}, {"TechLevel", 2}, {"SystemID", 41}, {"PurchasedDepots", 1}});
+    long even = race(gameID, 2, 41).set("PurchasedDepots", 1).insert();
     insert("EconomicTurns", {{"RaceID", even}, {"Income", 1250.0}});   // 2.5 -> 2
     insert("Depot", {{"RaceID", even}, {"SystemID", 41}, {"PlacementTurn", 1}});
-    long noTech = insert("Race", {{"GameID", gameID}, {"TechLevel", 0}, {"SystemID", 42}});
+    long noTech = race(gameID, 0, 42).insert();
     insert("EconomicTurns", {{"RaceID", noTech}, {"Income", 9000.0}});
-    insert("Race", {{"GameID", gameID}, {"TechLevel", 4}, {"SystemID", 43}});  // no economics row
-    long foreign = insert("Race", {{"GameID", otherGame}, {"TechLevel", 4}, {"SystemID", 44}});
+    race(gameID, 4, 43).insert();  // no economics row
+    long foreign = race(otherGame, 4, 44).insert();
     insert("EconomicTurns", {{"RaceID", foreign}, {"Income", 9000.0}});
 
     dlg.answers = {Answer::No};

@@ -10,7 +10,9 @@
 #include "core/state.h"
 #include "core/windows.h"
 #include "core/ui/frmPassword.h"
+#include "support/builders.h"
 #include "support/fixture.h"
+#include "support/widgets.h"
 
 namespace vt::test {
 namespace {
@@ -36,6 +38,10 @@ protected:
         DbTest::TearDown();
     }
     Variant stored(const char* sql, long long id) { return db().scalar(sql, {Variant(id)}); }
+    // The race password check looks at the race row alone: no game row is needed.
+    long long race(const std::string& title, const std::string& password) {
+        return build::race(db(), 0).title(title).password(password).insert();
+    }
 };
 
 TEST(PasswordHashTest, Pbkdf2KnownAnswer) {
@@ -141,9 +147,9 @@ TEST_F(PasswordTest, EmptyClearAndNullStoredValues) {
 }
 
 TEST_F(PasswordTest, ClearTextRacePasswordAcceptedOnceThenEveryRowRehashed) {
-    auto r1 = insert("Race", {{"RaceTitle", "Kethrin"}, {"Password", "Moon Gate"}});
-    auto r2 = insert("Race", {{"RaceTitle", "Vossar"}, {"Password", "Moon Gate"}});
-    auto r3 = insert("Race", {{"RaceTitle", "Ulm"}, {"Password", "moon gate"}});
+    auto r1 = race("Kethrin", "Moon Gate");
+    auto r2 = race("Vossar", "Moon Gate");
+    auto r3 = race("Ulm", "moon gate");
     dlg.passwords = {"Moon Gate"};
     EXPECT_TRUE(CheckRacePassword(r1));
     EXPECT_EQ(dlg.shown.front().text, "Please Enter Race Password");
@@ -162,7 +168,7 @@ TEST_F(PasswordTest, ClearTextRacePasswordAcceptedOnceThenEveryRowRehashed) {
 }
 
 TEST_F(PasswordTest, WrongEntriesAreRefusedUntilCancel) {
-    auto r = insert("Race", {{"RaceTitle", "Kethrin"}, {"Password", HashPassword("amber")}});
+    auto r = race("Kethrin", HashPassword("amber"));
     dlg.passwords = {"Amber", "amber!"};
     EXPECT_FALSE(CheckRacePassword(r));
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kIncorrectPassword, kIncorrectPassword}));
@@ -170,7 +176,7 @@ TEST_F(PasswordTest, WrongEntriesAreRefusedUntilCancel) {
 }
 
 TEST_F(PasswordTest, RaceCheckSkippedForDefaultRaceAndSpaceMaster) {
-    auto r = insert("Race", {{"RaceTitle", "Kethrin"}, {"Password", HashPassword("amber")}});
+    auto r = race("Kethrin", HashPassword("amber"));
     logon().nDefaultRaceID = static_cast<long>(r);
     EXPECT_TRUE(CheckRacePassword(r));
     logon().nDefaultRaceID = 0;
@@ -180,7 +186,7 @@ TEST_F(PasswordTest, RaceCheckSkippedForDefaultRaceAndSpaceMaster) {
 }
 
 TEST_F(PasswordTest, EmptyStoredPasswordTakesEmptyEntryAndStaysEmpty) {
-    auto r = insert("Race", {{"RaceTitle", "Kethrin"}, {"Password", ""}});
+    auto r = race("Kethrin", "");
     dlg.passwords = {""};
     EXPECT_TRUE(CheckRacePassword(r));
     EXPECT_EQ(stored("select Password from Race where RaceID = ?", r).toText(), "");
@@ -193,8 +199,8 @@ TEST_F(PasswordTest, MissingRaceRowCannotSucceed) {
 }
 
 TEST_F(PasswordTest, ClearSpaceMasterPasswordRehashedInEveryGameAndMasterPassword) {
-    auto g1 = insert("Game", {{"GameName", "Alpha"}, {"SMPassword", "referee"}});
-    auto g2 = insert("Game", {{"GameName", "Beta"}, {"SMPassword", "referee"}});
+    auto g1 = build::game(db()).name("Alpha").smPassword("referee").insert();
+    auto g2 = build::game(db()).name("Beta").smPassword("referee").insert();
     game().nGameID = static_cast<long>(g1);
     logon().MasterPassword = "referee";
     dlg.passwords = {"referee"};
@@ -211,8 +217,7 @@ TEST_F(PasswordTest, ClearSpaceMasterPasswordRehashedInEveryGameAndMasterPasswor
 }
 
 TEST_F(PasswordTest, SpacemasterOnAndOff) {
-    auto g = insert("Game", {{"GameName", "Alpha"}, {"GameTurn", 12}, {"GameImpulse", 3},
-                             {"SMPassword", HashPassword("referee")}});
+    auto g = build::game(db()).name("Alpha").turn(12).impulse(3).hashedSMPassword("referee").insert();
     game().nGameID = static_cast<long>(g);
     game().nGameImpulse = 3;
     logon().MasterPassword = db().scalar("select SMPassword from Game").toText();
@@ -251,13 +256,13 @@ TEST_F(PasswordTest, PasswordWindowRefusesAndFiltersKeys) {
         return e == "abcd";
     });
     w.show();
-    auto* txt = w.findChild<QLineEdit*>("txtPassword");
-    auto* ok = w.findChild<QPushButton*>("cmdOK");
+    auto* txt = child<QLineEdit>(w, "txtPassword");
+    auto* ok = child<QPushButton>(w, "cmdOK");
     ASSERT_TRUE(txt && ok);
     EXPECT_EQ(txt->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(ok->isDefault());
     EXPECT_EQ(w.windowTitle(), "Please Enter Race Password");
-    EXPECT_EQ(w.findChild<QPushButton*>("cmdCancel")->toolTip(), "Cancel entry of password");
+    EXPECT_EQ(child<QPushButton>(w, "cmdCancel")->toolTip(), "Cancel entry of password");
 
     QTest::keyClicks(txt, "ab'cd'");
     EXPECT_EQ(txt->text(), "abcd");

@@ -15,6 +15,7 @@
 #include "games/ui/frmGame.h"
 #include "core/windows.h"
 #include "support/fixture.h"
+#include "support/widgets.h"
 
 namespace vt::test {
 namespace {
@@ -62,44 +63,29 @@ protected:
         return out;
     }
 
-    template <class T>
-    static T* w(frmGame& f, const char* name) {
-        T* c = f.findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    static QLineEdit* box(frmGame& f, const char* name) { return w<QLineEdit>(f, name); }
-    static QCheckBox* chk(frmGame& f, const char* name) { return w<QCheckBox>(f, name); }
-    static void click(frmGame& f, const char* name) { w<QPushButton>(f, name)->click(); }
-    static QString caption(frmGame& f, const char* name) { return w<QPushButton>(f, name)->text(); }
-    static void setName(frmGame& f, const QString& n) { w<QComboBox>(f, "cboGame")->setEditText(n); }
-    static QStringList listed(frmGame& f) {
-        QStringList out;
-        auto* c = w<QComboBox>(f, "cboGame");
-        for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
-        return out;
-    }
+    static QString caption(frmGame& f, const char* name) { return child<QPushButton>(f, name)->text(); }
+    static void setName(frmGame& f, const QString& n) { child<QComboBox>(f, "cboGame")->setEditText(n); }
     static void pick(frmGame& f, const QString& name) {
-        auto* c = w<QComboBox>(f, "cboGame");
+        auto* c = child<QComboBox>(f, "cboGame");
         c->setCurrentIndex(c->findText(name));
     }
-    static bool enabled(frmGame& f, const char* name) { return f.findChild<QWidget*>(name)->isEnabled(); }
+    static bool enabled(frmGame& f, const char* name) { return child<QWidget>(f, name)->isEnabled(); }
     long newestGame() { return static_cast<long>(db().scalar("select max(GameID) from Game").toLong()); }
 };
 
 TEST_F(GameWindowTest, EmptyDatabaseOffersOnlyNew) {
     frmGame f;
     EXPECT_EQ(f.windowTitle(), "Game Details");
-    EXPECT_TRUE(listed(f).isEmpty());
+    EXPECT_TRUE(items(child<QComboBox>(f, "cboGame")).isEmpty());
     for (const char* b : {"cmdUpdate", "cmdClose", "cmdDeleteGame"}) EXPECT_FALSE(enabled(f, b)) << b;
     EXPECT_TRUE(enabled(f, "cmdNew"));
     EXPECT_EQ(game().nGameID, 0);
     EXPECT_TRUE(game().bOrbitalMotion);
     // Before any game is shown: these boxes are ticked, the basic boxes and growth-off disabled.
     for (const char* c : {"chkKZR", "chkMSCanRefit", "chkXSGrowth", "chkGrade", "chkThemes", "chkOrb", "chkPos"})
-        EXPECT_TRUE(chk(f, c)->isChecked()) << c;
+        EXPECT_TRUE(child<QCheckBox>(f, c)->isChecked()) << c;
     for (const char* c : {"chkPD", "chkTracking", "chkSupply", "chkDefault", "chkFlags"})
-        EXPECT_FALSE(chk(f, c)->isChecked()) << c;
+        EXPECT_FALSE(child<QCheckBox>(f, c)->isChecked()) << c;
     for (const char* c : {"txtNumSystems", "txtHTL", "txtChance", "txtSpread", "txtPassword", "txtConfirm",
                           "chkGrowthOff"})
         EXPECT_FALSE(enabled(f, c)) << c;
@@ -111,7 +97,7 @@ TEST_F(GameWindowTest, EmptyDatabaseOffersOnlyNew) {
     EXPECT_EQ(caption(f, "cmdUpdate"), "&Save");
     EXPECT_EQ(f.windowTitle(), "Press New to create game");
     for (const char* b : {"cmdUpdate", "cmdClose", "cmdDeleteGame"}) EXPECT_FALSE(enabled(f, b)) << b;
-    EXPECT_TRUE(box(f, "txtNumSystems")->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(f, "txtNumSystems")->text().isEmpty());
     EXPECT_EQ(games(), 0);
 }
 
@@ -130,19 +116,19 @@ TEST_F(GameWindowTest, NewGameStoresProposedDefaultsAndBecomesCurrent) {
     EXPECT_TRUE(enabled(f, "cmdUpdate"));
     EXPECT_FALSE(enabled(f, "cmdClose"));
     EXPECT_FALSE(enabled(f, "cmdDeleteGame"));
-    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), "Enter Game Name");
-    EXPECT_EQ(box(f, "txtNumSystems")->text(), "1000");
-    EXPECT_EQ(box(f, "txtHTL")->text(), "1");
-    EXPECT_EQ(box(f, "txtHGR")->text(), "4.2");
-    EXPECT_EQ(box(f, "txtMGR")->text(), "2.3");
-    EXPECT_EQ(box(f, "txtLGR")->text(), "1.2");
-    EXPECT_EQ(box(f, "txtGF")->text(), "1");
-    EXPECT_TRUE(box(f, "txtChance")->text().isEmpty());
+    EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "Enter Game Name");
+    EXPECT_EQ(child<QLineEdit>(f, "txtNumSystems")->text(), "1000");
+    EXPECT_EQ(child<QLineEdit>(f, "txtHTL")->text(), "1");
+    EXPECT_EQ(child<QLineEdit>(f, "txtHGR")->text(), "4.2");
+    EXPECT_EQ(child<QLineEdit>(f, "txtMGR")->text(), "2.3");
+    EXPECT_EQ(child<QLineEdit>(f, "txtLGR")->text(), "1.2");
+    EXPECT_EQ(child<QLineEdit>(f, "txtGF")->text(), "1");
+    EXPECT_TRUE(child<QLineEdit>(f, "txtChance")->text().isEmpty());
     EXPECT_TRUE(enabled(f, "txtNumSystems"));
 
     setName(f, "Rim Wars");
-    chk(f, "chkTracking")->setChecked(true);
-    box(f, "txtPop")->setText("13.5");
+    child<QCheckBox>(f, "chkTracking")->setChecked(true);
+    child<QLineEdit>(f, "txtPop")->setText("13.5");
     click(f, "cmdNew");
 
     ASSERT_EQ(games(), 1);
@@ -185,22 +171,22 @@ TEST_F(GameWindowTest, NewGameStoresProposedDefaultsAndBecomesCurrent) {
     EXPECT_EQ(caption(f, "cmdNew"), "&New");
     EXPECT_EQ(caption(f, "cmdUpdate"), "&Save");
     EXPECT_TRUE(enabled(f, "cmdClose"));
-    EXPECT_EQ(listed(f), (QStringList{"Rim Wars"}));
-    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), "Rim Wars");
+    EXPECT_EQ(items(child<QComboBox>(f, "cboGame")), (QStringList{"Rim Wars"}));
+    EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "Rim Wars");
 
     // The next New keeps the ticks shown, as the user leaves or changes them.
     click(f, "cmdNew");
     EXPECT_EQ(f.windowTitle(), "Press New to create game");
-    EXPECT_TRUE(chk(f, "chkTracking")->isChecked());
-    chk(f, "chkKZR")->setChecked(false);
-    chk(f, "chkDefault")->setChecked(true);
+    EXPECT_TRUE(child<QCheckBox>(f, "chkTracking")->isChecked());
+    child<QCheckBox>(f, "chkKZR")->setChecked(false);
+    child<QCheckBox>(f, "chkDefault")->setChecked(true);
     setName(f, "Second Front");
     click(f, "cmdNew");
     long second = newestGame();
     EXPECT_FALSE(col(second, "KZR").toBool());
     EXPECT_TRUE(col(second, "MissileTracking").toBool());
     EXPECT_EQ(db().scalar("select DefaultGameID from App").toLong(), second);
-    EXPECT_EQ(listed(f), (QStringList{"Second Front", "Rim Wars"}));
+    EXPECT_EQ(items(child<QComboBox>(f, "cboGame")), (QStringList{"Second Front", "Rim Wars"}));
     EXPECT_TRUE(dlg.shown.empty());
 }
 
@@ -221,11 +207,11 @@ TEST_F(GameWindowTest, NewGameBoxesAreReadAsTheirRulesSay) {
         frmGame f;
         click(f, "cmdNew");
         setName(f, QString("Case %1").arg(++n));
-        box(f, "txtHGR")->setText(c.hgr);
-        box(f, "txtGF")->setText(c.gf);
-        box(f, "txtChance")->setText(c.chance);
-        box(f, "txtPop")->setText(c.pop);
-        chk(f, "chkTracking")->setChecked(c.tracking);
+        child<QLineEdit>(f, "txtHGR")->setText(c.hgr);
+        child<QLineEdit>(f, "txtGF")->setText(c.gf);
+        child<QLineEdit>(f, "txtChance")->setText(c.chance);
+        child<QLineEdit>(f, "txtPop")->setText(c.pop);
+        child<QCheckBox>(f, "chkTracking")->setChecked(c.tracking);
         click(f, "cmdNew");
         ASSERT_TRUE(dlg.shown.empty()) << dlg.shown.front().text;
         long id = newestGame();
@@ -240,7 +226,7 @@ TEST_F(GameWindowTest, NewGameBoxesAreReadAsTheirRulesSay) {
     frmGame f;
     click(f, "cmdNew");
     setName(f, "Stone Age");
-    box(f, "txtHTL")->setText("-1");
+    child<QLineEdit>(f, "txtHTL")->setText("-1");
     click(f, "cmdNew");
     ASSERT_TRUE(dlg.shown.empty()) << dlg.shown.front().text;
     EXPECT_EQ(col(newestGame(), "HighestPlayerTechLevel").toLong(), -1);
@@ -279,14 +265,14 @@ TEST_F(GameWindowTest, NewGameRefusalsWriteNothingAndStayInEntryMode) {
         frmGame f;
         click(f, "cmdNew");
         setName(f, c.name);
-        box(f, "txtPassword")->setText(c.password);
-        box(f, "txtConfirm")->setText(c.confirm);
-        if (c.box) box(f, c.box)->setText(c.text);
+        child<QLineEdit>(f, "txtPassword")->setText(c.password);
+        child<QLineEdit>(f, "txtConfirm")->setText(c.confirm);
+        if (c.box) child<QLineEdit>(f, c.box)->setText(c.text);
         click(f, "cmdNew");
         EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.message}) << c.what;
         EXPECT_EQ(games(), 1) << c.what;
         EXPECT_EQ(caption(f, "cmdNew"), "&Save") << c.what;
-        EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), c.name) << c.what;
+        EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), c.name) << c.what;
     }
 }
 
@@ -299,7 +285,7 @@ TEST_F(GameWindowTest, LongNameIsAnnouncedAndCut) {
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Maximum length of game name is  50 characters"});
     ASSERT_EQ(games(), 1);
     EXPECT_EQ(col(newestGame(), "GameName").toText(), fifty.toStdString());
-    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), fifty);
+    EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), fifty);
 
     // A cut name that another game already has is refused after the announcement.
     dlg.clear();
@@ -320,7 +306,7 @@ TEST_F(GameWindowTest, ShowingAGameLoadsItsSettingsAndTheDefaultGameLeadsTheList
     db().execute("update App set DefaultGameID = ?", {Variant(g2)});
 
     frmGame f;
-    EXPECT_EQ(listed(f), (QStringList{"Second", "First", "Third"}));
+    EXPECT_EQ(items(child<QComboBox>(f, "cboGame")), (QStringList{"Second", "First", "Third"}));
     EXPECT_EQ(game().nGameID, g2);
     EXPECT_EQ(game().nGameTurn, 12);
     EXPECT_EQ(game().nGameImpulse, 7);
@@ -331,17 +317,17 @@ TEST_F(GameWindowTest, ShowingAGameLoadsItsSettingsAndTheDefaultGameLeadsTheList
     EXPECT_FLOAT_EQ(game().nHighGrowth, 1.042f);
     EXPECT_TRUE(game().bPDMod);
     EXPECT_TRUE(VerifyPassword("sm", logon().MasterPassword));
-    EXPECT_EQ(box(f, "txtHGR")->text(), "4.2");
-    EXPECT_EQ(box(f, "txtNumSystems")->text(), "250");
-    EXPECT_TRUE(box(f, "txtPassword")->text().isEmpty());
-    EXPECT_TRUE(chk(f, "chkDefault")->isChecked());
-    EXPECT_TRUE(chk(f, "chkPD")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(f, "txtHGR")->text(), "4.2");
+    EXPECT_EQ(child<QLineEdit>(f, "txtNumSystems")->text(), "250");
+    EXPECT_TRUE(child<QLineEdit>(f, "txtPassword")->text().isEmpty());
+    EXPECT_TRUE(child<QCheckBox>(f, "chkDefault")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(f, "chkPD")->isChecked());
     EXPECT_TRUE(enabled(f, "txtNumSystems"));
 
     pick(f, "First");
     EXPECT_EQ(game().nGameID, g1);
-    EXPECT_EQ(box(f, "txtHGR")->text(), "0.0");
-    EXPECT_FALSE(chk(f, "chkDefault")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(f, "txtHGR")->text(), "0.0");
+    EXPECT_FALSE(child<QCheckBox>(f, "chkDefault")->isChecked());
     EXPECT_FALSE(game().bPDMod);
     EXPECT_TRUE(dlg.shown.empty());
 }
@@ -352,12 +338,12 @@ TEST_F(GameWindowTest, OpeningWithACurrentGameShowsItAndADeletedDefaultIsSkipped
     db().execute("update App set DefaultGameID = 999");
     {
         frmGame f;
-        EXPECT_EQ(listed(f), (QStringList{"First", "Second"}));
-        EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), "First");
+        EXPECT_EQ(items(child<QComboBox>(f, "cboGame")), (QStringList{"First", "Second"}));
+        EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "First");
     }
     game().nGameID = g2;
     frmGame f;
-    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), "Second");
+    EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "Second");
     EXPECT_EQ(game().nGameID, g2);
 }
 
@@ -371,7 +357,7 @@ TEST_F(GameWindowTest, EverySwitchComesFromItsOwnColumn) {
         for (const auto& other : gameSwitches()) {
             bool expected = std::string(other.column) == sw.column;
             EXPECT_EQ(game().*(other.setting), expected) << sw.column << " / " << other.column;
-            EXPECT_EQ(chk(f, other.checkBox)->isChecked(), expected) << sw.column << " / " << other.checkBox;
+            EXPECT_EQ(child<QCheckBox>(f, other.checkBox)->isChecked(), expected) << sw.column << " / " << other.checkBox;
         }
     }
 }
@@ -394,9 +380,9 @@ TEST_F(GameWindowTest, SaveWithAWrongPasswordWritesNothingAndDropsTheEdits) {
     auto before = row(id);
     frmGame f;
     setName(f, "Renamed");
-    box(f, "txtNumSystems")->setText("900");
-    box(f, "txtHGR")->setText("9");
-    chk(f, "chkPD")->setChecked(true);
+    child<QLineEdit>(f, "txtNumSystems")->setText("900");
+    child<QLineEdit>(f, "txtHGR")->setText("9");
+    child<QCheckBox>(f, "chkPD")->setChecked(true);
 
     dlg.passwords = {"secret"};  // letter case counts
     click(f, "cmdUpdate");
@@ -404,9 +390,9 @@ TEST_F(GameWindowTest, SaveWithAWrongPasswordWritesNothingAndDropsTheEdits) {
     EXPECT_EQ(dlg.shown.front().text, "Please Enter SM Password");
     EXPECT_EQ(dlg.messages().back(), kSaveNotCleared);
     EXPECT_EQ(row(id), before);
-    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), "Rim Wars");
-    EXPECT_EQ(box(f, "txtNumSystems")->text(), "300");
-    EXPECT_FALSE(chk(f, "chkPD")->isChecked());
+    EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "Rim Wars");
+    EXPECT_EQ(child<QLineEdit>(f, "txtNumSystems")->text(), "300");
+    EXPECT_FALSE(child<QCheckBox>(f, "chkPD")->isChecked());
     EXPECT_EQ(game().nNumberOfSystems, 300);
     EXPECT_FALSE(logon().bSMPrompt);
 }
@@ -426,7 +412,7 @@ TEST_F(GameWindowTest, SaveWritesTheRowUnderItsKeyAndAsksThePasswordEveryTime) {
     click(f, "cmdUpdate");
     dlg.passwords = {"Secret"};
     setName(f, "Rim Wars");
-    box(f, "txtPassword")->setText("new");
+    child<QLineEdit>(f, "txtPassword")->setText("new");
     click(f, "cmdUpdate");
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kUniqueGameName, kPasswordsDiffer}));
     int asked = 0;
@@ -437,12 +423,12 @@ TEST_F(GameWindowTest, SaveWritesTheRowUnderItsKeyAndAsksThePasswordEveryTime) {
     // Empty password boxes keep the stored password; a free new name goes into the same row.
     dlg.clear();
     dlg.passwords = {"Secret"};
-    box(f, "txtPassword")->clear();
+    child<QLineEdit>(f, "txtPassword")->clear();
     setName(f, "Rim Wars Two");
-    box(f, "txtMGR")->setText("5");
-    chk(f, "chkTracking")->setChecked(false);
-    box(f, "txtPop")->setText("800");
-    chk(f, "chkDefault")->setChecked(true);
+    child<QLineEdit>(f, "txtMGR")->setText("5");
+    child<QCheckBox>(f, "chkTracking")->setChecked(false);
+    child<QLineEdit>(f, "txtPop")->setText("800");
+    child<QCheckBox>(f, "chkDefault")->setChecked(true);
     click(f, "cmdUpdate");
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
     EXPECT_EQ(col(id, "GameName").toText(), "Rim Wars Two");
@@ -453,17 +439,17 @@ TEST_F(GameWindowTest, SaveWritesTheRowUnderItsKeyAndAsksThePasswordEveryTime) {
     EXPECT_EQ(games(), 2);
     EXPECT_FLOAT_EQ(game().nMediumGrowth, 1.05f);
     EXPECT_EQ(game().nReplenishPopSize, 0);
-    EXPECT_EQ(listed(f), (QStringList{"Rim Wars Two", "Core Worlds"}));
-    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), "Rim Wars Two");
+    EXPECT_EQ(items(child<QComboBox>(f, "cboGame")), (QStringList{"Rim Wars Two", "Core Worlds"}));
+    EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "Rim Wars Two");
     EXPECT_NE(currentCaption().find("Rim Wars Two"), std::string::npos);
 
     // A typed password with its confirmation replaces the stored one; a long name is cut.
     dlg.clear();
     dlg.passwords = {"Secret"};
-    box(f, "txtPassword")->setText("Fresh");
-    box(f, "txtConfirm")->setText("Fresh");
+    child<QLineEdit>(f, "txtPassword")->setText("Fresh");
+    child<QLineEdit>(f, "txtConfirm")->setText("Fresh");
     setName(f, QString(51, QChar('x')));
-    chk(f, "chkDefault")->setChecked(false);
+    child<QCheckBox>(f, "chkDefault")->setChecked(false);
     click(f, "cmdUpdate");
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kGameNameTooLong});
     EXPECT_EQ(col(id, "GameName").toText(), std::string(50, 'x'));
@@ -478,12 +464,12 @@ TEST_F(GameWindowTest, SaveWithABadNumberWritesNothingAndKeepsTheEdits) {
     frmGame f;
     dlg.passwords = {"Secret"};
     setName(f, "Renamed");
-    box(f, "txtLGR")->setText("slow");
+    child<QLineEdit>(f, "txtLGR")->setText("slow");
     click(f, "cmdUpdate");
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Low Growth Rate must be a percentage such as 4.2"});
     EXPECT_EQ(row(id), before);
-    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), "Renamed");
-    EXPECT_EQ(box(f, "txtLGR")->text(), "slow");
+    EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "Renamed");
+    EXPECT_EQ(child<QLineEdit>(f, "txtLGR")->text(), "slow");
 }
 
 TEST_F(GameWindowTest, SelectingAnotherGameClearsTheDefaultRaceAndSpaceMasterMode) {
@@ -577,12 +563,12 @@ TEST_F(GameWindowTest, DeleteRemovesOnlyTheGameRow) {
     EXPECT_EQ(games(), 0);
     EXPECT_EQ(db().scalar("select count(*) from Race where GameID = ?", {Variant(a)}).toLong(), 1);
     EXPECT_EQ(db().scalar("select DefaultGameID from App").toLong(), a);
-    EXPECT_TRUE(listed(f).isEmpty());
+    EXPECT_TRUE(items(child<QComboBox>(f, "cboGame")).isEmpty());
     EXPECT_EQ(f.windowTitle(), "Press New to create game");
     for (const char* b : {"cmdUpdate", "cmdClose", "cmdDeleteGame"}) EXPECT_FALSE(enabled(f, b)) << b;
     for (const char* c : {"txtNumSystems", "txtHTL", "txtChance", "txtSpread", "txtPassword", "txtConfirm"}) {
         EXPECT_FALSE(enabled(f, c)) << c;
-        EXPECT_TRUE(box(f, c)->text().isEmpty()) << c;
+        EXPECT_TRUE(child<QLineEdit>(f, c)->text().isEmpty()) << c;
     }
     EXPECT_EQ(game().nGameID, a);  // until the window closes
 
@@ -609,20 +595,20 @@ TEST_F(GameWindowTest, DeleteOfAnotherGameNeedsItsPassword) {
     dlg.answers = {Answer::Yes};
     click(f, "cmdDeleteGame");
     EXPECT_EQ(games(), 1);
-    EXPECT_EQ(listed(f), QStringList{"Alpha"});
-    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentIndex(), -1);
+    EXPECT_EQ(items(child<QComboBox>(f, "cboGame")), QStringList{"Alpha"});
+    EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentIndex(), -1);
 }
 
 TEST_F(GameWindowTest, ApostrophesAreDiscardedAndTheChanceBoxIsCappedOnLeaving) {
     addGame("Alpha");
     frmGame f;
-    box(f, "txtHGR")->clear();
-    QTest::keyClicks(box(f, "txtHGR"), "4'2");
-    QTest::keyClicks(w<QComboBox>(f, "cboGame")->lineEdit(), "'s");
-    EXPECT_EQ(box(f, "txtHGR")->text(), "42");
-    EXPECT_EQ(w<QComboBox>(f, "cboGame")->currentText(), "Alphas");
+    child<QLineEdit>(f, "txtHGR")->clear();
+    QTest::keyClicks(child<QLineEdit>(f, "txtHGR"), "4'2");
+    QTest::keyClicks(child<QComboBox>(f, "cboGame")->lineEdit(), "'s");
+    EXPECT_EQ(child<QLineEdit>(f, "txtHGR")->text(), "42");
+    EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "Alphas");
 
-    QLineEdit* chance = box(f, "txtChance");
+    QLineEdit* chance = child<QLineEdit>(f, "txtChance");
     for (auto [typed, left] : {std::pair{"150", "100"}, {"100", "100"}, {"99.5", "99.5"}, {"x200", "x200"}}) {
         chance->setText(typed);
         QFocusEvent out(QEvent::FocusOut);

@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "races/collections.h"
 #include "races/ui/mapPictures.h"
+#include "support/builders.h"
 #include "support/fixture.h"
 
 namespace vt::test {
@@ -36,7 +37,7 @@ protected:
         resetStateForStartUp();
         cwd = std::filesystem::current_path();
         std::filesystem::current_path(dir);
-        gameID = insert("Game", {{"GameName", "Map"}});
+        gameID = build::game(db()).name("Map").insert();
         game().nGameID = gameID;
         std::filesystem::create_directories(dir / "Flags");
         std::filesystem::create_directories(dir / "Ships");
@@ -49,18 +50,15 @@ protected:
     void file(const std::string& rel) { std::ofstream(dir / rel) << "x"; }
     long long race(long long id, const std::string& title, const std::string& flag, const std::string& hull,
                    long long gid = 0) {
-        return insert("Race", {{"RaceID", id},
-                               {"GameID", gid ? gid : gameID},
-                               {"RaceTitle", title},
-                               {"RaceName", title + "s"},
-                               {"FlagPic", flag},
-                               {"HullPic", hull},
-                               {"RacePic", "Race001.bmp"},
-                               {"Red", id * 10},
-                               {"Green", 2},
-                               {"Blue", 3},
-                               {"TechLevel", id},
-                               {"SystemID", 100 + id}});
+        return build::race(db(), gid ? gid : gameID)
+            .id(id)
+            .title(title)
+            .name(title + "s")
+            .pictures("Race001.bmp", flag, hull)
+            .colour(static_cast<int>(id * 10), 2, 3)
+            .techLevel(static_cast<int>(id))
+            .homeSystem(100 + id)
+            .insert();
     }
     std::filesystem::path cwd;
     long long gameID = 0;
@@ -74,7 +72,7 @@ TEST_F(CollectionsTest, RacesLoadInRaceIDOrderKeyedByTheirID) {
     race(7, "Seven", "flag0007.jpg", "hull.bmp");
     race(3, "Three", "flag0003.jpg", "hull.bmp");
     race(5, "Five", "FLAG0005.JPG", "hull.bmp");  // stored names ignore letter case
-    race(9, "Elsewhere", "flag0007.jpg", "hull.bmp", insert("Game", {{"GameName", "Other"}}));
+    race(9, "Elsewhere", "flag0007.jpg", "hull.bmp", build::game(db()).name("Other").insert());
     FakeSlots flags, hulls;
     Races rs(&flags, &hulls);
     ASSERT_EQ(rs.Count(), 3);

@@ -1,9 +1,9 @@
 // The non-player race rolls (war check, colonisation check) and fleet visibility to allies.
 #include "core/dice.h"
-#include "core/passwords.h"
 #include "core/state.h"
 #include "core/numbers.h"
 #include "races/npr.h"
+#include "support/builders.h"
 #include "support/fixture.h"
 
 namespace vt::test {
@@ -33,10 +33,10 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         resetStateForStartUp();
-        gameID = insert("Game", {{"GameName", "N"}});
+        gameID = build::game(db()).name("N").insert();
         game().nGameID = gameID;
-        race = insert("Race", {{"GameID", gameID}, {"RaceTitle", "Kethri"}, {"Password", HashPassword("k")}});
-        other = insert("Race", {{"GameID", gameID}, {"RaceTitle", "Others"}});
+        race = build::race(db(), gameID).title("Kethri").hashedPassword("k").insert();
+        other = build::race(db(), gameID).title("Others").insert();
     }
     void TearDown() override {
         resetStateForStartUp();

@@ -1,8 +1,8 @@
 // Survey knowledge handed from race to race: the merge of records, the standing transfers and the
 // Space Master's full knowledge of the game.
-#include "core/passwords.h"
 #include "core/state.h"
 #include "races/survey_transfer.h"
+#include "support/builders.h"
 #include "support/fixture.h"
 
 namespace vt::test {
@@ -13,19 +13,16 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         resetStateForStartUp();
-        gameID = insert("Game", {{"GameName", "Survey"}, {"SMPassword", HashPassword("master")}});
+        gameID = build::game(db()).name("Survey").hashedSMPassword("master").insert();
         game().nGameID = gameID;
         logon().MasterPassword = db().scalar("select SMPassword from Game where GameID = ?", {Variant(gameID)}).toText();
-        giver = insert("Race", {{"GameID", gameID}, {"RaceTitle", "Givers"}, {"Password", HashPassword("g")}});
-        taker = insert("Race", {{"GameID", gameID}, {"RaceTitle", "Takers"}, {"Password", HashPassword("t")}});
+        giver = build::race(db(), gameID).title("Givers").hashedPassword("g").insert();
+        taker = build::race(db(), gameID).title("Takers").hashedPassword("t").insert();
         logon().nDefaultRaceID = giver;
     }
     void TearDown() override {
         resetStateForStartUp();
         DbTest::TearDown();
-    }
-    long long system(long long gid, int number) {
-        return insert("System", {{"GameID", gid}, {"SystemNumber", number}});
     }
     void survey(long long race, long long sys, std::vector<std::pair<std::string, Variant>> cols) {
         cols.insert(cols.begin(), {{"RaceID", race}, {"SystemID", sys}});
@@ -42,7 +39,7 @@ protected:
 };
 
 TEST_F(SurveyTransferTest, CopyAddsWhatTheReceiverLacksAndHandsOverControl) {
-    long long s = system(gameID, 4);
+    long long s = build::system(db(), gameID).number(4).insert().id;
     survey(giver, s, {{"Name", "Far Light"}, {"ControlRaceID", giver}, {"Probe", 1}, {"RoughPoints", 120},
                       {"DetailedPoints", 80}, {"HWPoints", 1}, {"NHWPoints", 2}, {"AstPoints", 3}, {"CHWPoints", 4},
                       {"CNHWPoints", 5}, {"CAstPoints", 6}, {"TurnDiscovered", 7}, {"LastSaved", 8},
@@ -61,13 +58,14 @@ TEST_F(SurveyTransferTest, CopyAddsWhatTheReceiverLacksAndHandsOverControl) {
 }
 
 TEST_F(SurveyTransferTest, CopyMergesSharedRecordsKeepingTheGreaterValues) {
-    long long other = insert("Race", {{"GameID", gameID}, {"RaceTitle", "Others"}});
-    long long s = system(gameID, 1);
+    long long other = build::race(db(), gameID).title("Others").insert();
+    long long s = build::system(db(), gameID).number(1).insert().id;
     survey(giver, s, {{"Name", "Giver name"}, {"RoughPoints", 200}, {"DetailedPoints", 10}, {"Probe", 1},
                       {"ControlRaceID", giver}, {"Xcor", 99}});
     survey(taker, s, {{"Name", "Own name"}, {"RoughPoints", 50}, {"DetailedPoints", 40}, {"Probe", 0},
                       {"ControlRaceID", giver}, {"Xcor", 5}});
-    long long h = system(gameID, 2);  // the receiver's home system keeps its own mark
+    // The receiver's home system keeps its own mark.
+    long long h = build::system(db(), gameID).number(2).insert().id;
     survey(giver, h, {{"Probe", 1}, {"ControlRaceID", other}});
     survey(taker, h, {{"Probe", 6}, {"ControlRaceID", other}});
     CopyRaceSysData(giver, taker);
@@ -86,7 +84,7 @@ TEST_F(SurveyTransferTest, InterconnectionStatusMerge) {
     const Case cases[] = {{2, 3, 4}, {3, 2, 4}, {0, 4, 4}, {5, 4, 4}, {1, 0, 1}, {1, 3, 3}, {5, 3, 5}, {2, 2, 2}};
     int n = 10;
     for (const auto& c : cases) {
-        long long s = system(gameID, ++n);
+        long long s = build::system(db(), gameID).number(++n).insert().id;
         survey(giver, s, {{"ICNStatus", c.given}});
         survey(taker, s, {{"ICNStatus", c.mine}});
     }
@@ -99,7 +97,7 @@ TEST_F(SurveyTransferTest, InterconnectionStatusMerge) {
 }
 
 TEST_F(SurveyTransferTest, CopyMergesWarpPoints) {
-    long long s = system(gameID, 1);
+    long long s = build::system(db(), gameID).number(1).insert().id;
     long long wpNew = insert("WarpPoint", {{"SystemID", s}});
     long long wpShared = insert("WarpPoint", {{"SystemID", s}});
     insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", wpNew}, {"Charted", 1}, {"Explored", 0}});
@@ -133,7 +131,7 @@ TEST_F(SurveyTransferTest, GiveDataAsksForBothRacesFirst) {
 }
 
 TEST_F(SurveyTransferTest, GiveDataRecordsAndEndsStandingTransfers) {
-    long long s = system(gameID, 1);
+    long long s = build::system(db(), gameID).number(1).insert().id;
     survey(giver, s, {{"RoughPoints", 30}});
     // No: nothing at all.
     dlg.answers = {Answer::No};
@@ -179,10 +177,11 @@ TEST_F(SurveyTransferTest, GiveDataChecksAccessToTheGivingRace) {
 }
 
 TEST_F(SurveyTransferTest, MonthlyStepRepeatsTheCurrentGamesTransfersAndKeepsThem) {
-    long long otherGame = insert("Game", {{"GameName", "Other"}});
-    long long a = insert("Race", {{"GameID", otherGame}});
-    long long b = insert("Race", {{"GameID", otherGame}});
-    long long s = system(gameID, 1), t = system(otherGame, 1);
+    long long otherGame = build::game(db()).name("Other").insert();
+    long long a = build::race(db(), otherGame).insert();
+    long long b = build::race(db(), otherGame).insert();
+    long long s = build::system(db(), gameID).number(1).insert().id;
+    long long t = build::system(db(), otherGame).number(1).insert().id;
     survey(giver, s, {{"RoughPoints", 10}});
     survey(a, t, {{"RoughPoints", 10}});
     insert("SurveyTransfer", {{"SendRaceID", giver}, {"ReceiveRaceID", taker}, {"GameID", gameID}});
@@ -202,7 +201,7 @@ TEST_F(SurveyTransferTest, MonthlyStepRepeatsTheCurrentGamesTransfersAndKeepsThe
 }
 
 TEST_F(SurveyTransferTest, AllSystemDataIsForTheSpaceMasterOnly) {
-    long long s = system(gameID, 1);
+    long long s = build::system(db(), gameID).number(1).insert().id;
     EXPECT_FALSE(GiveAllSystemData(0));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select a race"});
     for (auto typed : {std::vector<std::string>{}, std::vector<std::string>{"nope"}}) {
@@ -223,8 +222,9 @@ TEST_F(SurveyTransferTest, AllSystemDataIsForTheSpaceMasterOnly) {
 
 TEST_F(SurveyTransferTest, AllSystemDataFillsOnlyMissingRecordsOfTheCurrentGame) {
     logon().bSM = true;
-    long long known = system(gameID, 1), unknown = system(gameID, 7);
-    long long foreign = system(insert("Game", {{"GameName", "Other"}}), 3);
+    long long known = build::system(db(), gameID).number(1).insert().id;
+    long long unknown = build::system(db(), gameID).number(7).insert().id;
+    long long foreign = build::system(db(), build::game(db()).name("Other").insert()).number(3).insert().id;
     survey(taker, known, {{"Name", "Home"}, {"RoughPoints", 20}});
     long long wpKnown = insert("WarpPoint", {{"SystemID", known}});
     long long wpNew = insert("WarpPoint", {{"SystemID", unknown}});
@@ -254,7 +254,7 @@ TEST_F(SurveyTransferTest, AllSystemDataFillsOnlyMissingRecordsOfTheCurrentGame)
 }
 
 TEST_F(SurveyTransferTest, CopySkipsRecordsOfDeletedSystemsAndWarpPoints) {
-    long long s = system(gameID, 1);
+    long long s = build::system(db(), gameID).number(1).insert().id;
     survey(giver, s, {{"RoughPoints", 20}, {"DetailedPoints", 90}});
     survey(taker, s, {{"RoughPoints", 40}, {"DetailedPoints", 0}});
     survey(giver, 4242, {{"RoughPoints", 200}});  // a system that no longer exists
@@ -273,8 +273,8 @@ protected:
     void SetUp() override {
         SurveyTransferTest::SetUp();
         game().nGameTurn = 9;
-        a = system(gameID, 1);
-        b = system(gameID, 2);
+        a = build::system(db(), gameID).number(1).insert().id;
+        b = build::system(db(), gameID).number(2).insert().id;
         wa = insert("WarpPoint", {{"SystemID", a}});
         wb = insert("WarpPoint", {{"SystemID", b}});
         db().execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {Variant(wb), Variant(wa)});
