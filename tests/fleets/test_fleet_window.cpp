@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <iostream>
 
+#include "core/services.h"
 #include "core/state.h"
 #include "fleets/ui/frmFleets.h"
 #include "fleets/ui/frmFleetNotes.h"
@@ -168,6 +169,20 @@ TEST_F(FleetWindow, ShownItFitsAndNoCaptionIsCut) {
         t.start();
         while (t.elapsed() < secs.toInt() * 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
+}
+
+TEST_F(FleetWindow, GalacticMapLinkShowsTheFleetsSystemOnceTheMapExists) {
+    {
+        auto w = open();
+        EXPECT_FALSE(child<QAbstractButton>(*w, "cmdGalMap")->isEnabled());
+    }
+    long shown = -1;
+    services().openGalacticMap = [&](const OpenArgs& a) { shown = a.systemID; };
+    auto w = open();
+    ASSERT_TRUE(child<QAbstractButton>(*w, "cmdGalMap")->isEnabled());
+    click(*w, "cmdGalMap");
+    EXPECT_EQ(shown, sys);
+    resetServices();
 }
 
 TEST_F(FleetWindow, NotesWindowShowsItsText) {

@@ -15,6 +15,7 @@
 #include "core/db/recordset.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
+#include "core/services.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
@@ -86,6 +87,13 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
                             "Units in Shipyard"});
     ui_->cboView->setCurrentIndex(0);
     connectControls();
+    // The fleet's system on the galactic map, once the map is part of the program.
+    ui_->cmdGalMap->setEnabled(static_cast<bool>(services().openGalacticMap));
+    connect(ui_->cmdGalMap, &QPushButton::clicked, this, [this] {
+        OpenArgs at;
+        at.systemID = chosenID(ui_->cboLocation);
+        services().openGalacticMap(at);
+    });
     // An apostrophe is typed into none of the window's boxes.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     installHotKeys(this);
