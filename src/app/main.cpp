@@ -16,6 +16,7 @@
 #include "reports/ui/qtreportoutput.h"
 #include "universe/habitability.h"
 #include "universe/ui/frmSurveying.h"
+#include "universe/ui/frmModifyWP.h"
 #include "universe/ui/frmSystemData.h"
 #include "universe/ui/frmTransferSys.h"
 #include "universe/ui/frmSystem.h"
@@ -34,6 +35,7 @@ void fillServices() {
     s.windows["frmRace"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmRace; };
     s.windows["frmTransferSys"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmTransferSys; };
     s.windows["frmSystemData"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmSystemData; };
+    s.windows["frmModifyWP"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmModifyWP; };
     s.windows["frmSurveying"] = [](const vt::OpenArgs& a) -> QWidget* {
         return new vt::ui::frmSurveying(static_cast<int32_t>(a.systemID));
     };
