@@ -11,17 +11,17 @@ namespace {
 
 void BM_Campaign(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "vt-bench-campaign";
-    vt::CampaignSpec spec;
-    spec.races = static_cast<int>(state.range(0));
-    spec.systems = static_cast<int>(state.range(1));
-    spec.seed = 20261217;
+    vt::CampaignSize size;
+    size.races = static_cast<int>(state.range(0));
+    size.systems = static_cast<int>(state.range(1));
+    size.seed = 20261217;
     int64_t systems = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(dir);
         state.ResumeTiming();
         std::string password;
-        vt::CampaignResult r = vt::tools::writeCampaign(dir, spec, password);
+        vt::CampaignResult r = vt::tools::writeCampaign(dir, size, password);
         systems += r.systems;
         benchmark::DoNotOptimize(r);
     }

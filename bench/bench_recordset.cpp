@@ -5,18 +5,14 @@
 
 #include "core/db/recordset.h"
 #include "core/gamedb.h"
+#include "bench_db.h"
 
 namespace {
 
 std::shared_ptr<vt::Database> campaign() {
     static std::shared_ptr<vt::Database> db;
     if (db) return db;
-    auto dir = std::filesystem::temp_directory_path() / "vt-bench";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    auto path = (dir / "Veltrane.mdb").string();
-    vt::createGameDatabase(path, "tovelmar57");
-    db = vt::Database::open(path, std::string("tovelmar57"));
+    db = freshBenchDatabase("vt-bench");
     vt::Transaction t(*db);
     for (int i = 0; i < 20000; ++i)
         db->execute("INSERT INTO Ship (RaceID, FleetID, ShipName) VALUES (?, ?, ?)",

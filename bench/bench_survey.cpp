@@ -10,6 +10,7 @@
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/gamedb.h"
+#include "bench_db.h"
 #include "races/survey_transfer.h"
 
 namespace {
@@ -22,12 +23,7 @@ constexpr long kGiver = 1, kTaker = 2;
 std::shared_ptr<vt::Database> campaign() {
     static std::shared_ptr<vt::Database> db;
     if (db) return db;
-    auto dir = std::filesystem::temp_directory_path() / "vt-bench-survey";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    auto path = (dir / "Veltrane.mdb").string();
-    vt::createGameDatabase(path, "tovelmar57");
-    db = vt::Database::open(path, std::string("tovelmar57"));
+    db = freshBenchDatabase("vt-bench-survey");
     vt::Transaction t(*db);
     for (int s = 1; s <= kSystems; ++s) {
         db->execute("INSERT INTO System (GameID, SystemNumber) VALUES (1, ?)", {s});

@@ -186,7 +186,7 @@ void drawWarpLines(Surface& s, DrawContext& c) {
             continue;
         }
         const float d = static_cast<float>(std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by)));
-        if (d == 0) continue;  // both ends at one point: no direction for a stub
+        if (d == 0) continue;  // both ends at one point: the short line has no direction
         const float st = d / (2 * v.nMapRadius);
         const double ex = rnd((bx - ax) / st + ax), ey = rnd((by - ay) / st + ay);
         s.line(ax, ay, ex, ey, own);

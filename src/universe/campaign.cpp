@@ -99,22 +99,22 @@ std::optional<ShownSystem> shownFrom(Database& db, int32_t warpPointID, int32_t 
 
 int campaignNumberOfSystems(int systems) { return std::max(1, std::min(2 * systems, 2 * kMaxCampaignSystems)); }
 
-CampaignResult makeCampaign(const CampaignSpec& spec, const std::function<void(int32_t raceID)>& extras) {
-    if (spec.races < 1 || spec.systems < spec.races || spec.systems > kMaxCampaignSystems)
+CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(int32_t raceID)>& extras) {
+    if (size.races < 1 || size.systems < size.races || size.systems > kMaxCampaignSystems)
         throw VtError(err::NoCurrentRecord, kProgramSource,
                       "A campaign needs at least one race, at least one system per race and at most " +
                           std::to_string(kMaxCampaignSystems) + " systems",
                       "makeCampaign");
-    if (game().nGameID == 0 || game().nNumberOfSystems < spec.systems)
+    if (game().nGameID == 0 || game().nNumberOfSystems < size.systems)
         throw VtError(err::NoCurrentRecord, kProgramSource,
-                      "The campaign needs a selected game numbering at least " + std::to_string(spec.systems) +
+                      "The campaign needs a selected game numbering at least " + std::to_string(size.systems) +
                           " systems",
                       "makeCampaign");
     StateGuard guard;
     CampaignDialogs answers;
     ctx().dialogs = &answers;
     logon().bSM = true;
-    dice::seed(spec.seed);
+    dice::seed(size.seed);
     Database& db = dbVeltrane();
     CampaignResult out;
 
@@ -126,8 +126,8 @@ CampaignResult makeCampaign(const CampaignSpec& spec, const std::function<void(i
     // already in use is drawn again; an exploration links into the system of such a number.
     g.bForceNew = true;
     services().generateHomeSystem = [&] { return runHomeSystem(g); };
-    std::vector<std::deque<int32_t>> queues(static_cast<size_t>(spec.races));
-    for (int i = 0; i < spec.races; ++i) {
+    std::vector<std::deque<int32_t>> queues(static_cast<size_t>(size.races));
+    for (int i = 0; i < size.races; ++i) {
         NewRaceResult made;
         if (!runAction("cmdNew", [&] { made = createRace({}); }) || made.RaceID == 0)
             fail("Race " + std::to_string(i + 1) + " could not be created", answers);
@@ -140,7 +140,7 @@ CampaignResult makeCampaign(const CampaignSpec& spec, const std::function<void(i
         out.raceIDs.push_back(made.RaceID);
         queueWarpPoints(db, made.SystemID, queues[static_cast<size_t>(i)]);
     }
-    out.systems = spec.races;
+    out.systems = size.races;
 
     // The rest by exploration, each race from the systems it knows, in turn.
     auto countSystems = [&] {
@@ -148,10 +148,10 @@ CampaignResult makeCampaign(const CampaignSpec& spec, const std::function<void(i
             db.scalar("SELECT count(*) FROM System WHERE GameID = ?", {Variant(game().nGameID)}).toLong());
     };
     size_t turn = 0;
-    while (out.systems < spec.systems) {
+    while (out.systems < size.systems) {
         bool noWarpPointLeft = false;
         const bool ok = runAction("Explore", [&] {
-            for (int step = 0; step < spec.batch && out.systems < spec.systems; ++step) {
+            for (int step = 0; step < size.batch && out.systems < size.systems; ++step) {
                 // The next race in turn with a warp point left to explore.
                 size_t r = turn;
                 for (size_t k = 0; k < queues.size() && queues[r].empty(); ++k) r = (r + 1) % queues.size();

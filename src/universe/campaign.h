@@ -10,7 +10,7 @@
 
 namespace vt {
 
-struct CampaignSpec {
+struct CampaignSize {
     int races = 0;
     int systems = 0;   // in all, the home systems included
     uint64_t seed = 0;
@@ -34,6 +34,6 @@ int campaignNumberOfSystems(int systems);
 // installed: the campaign answers every question of the runs itself and puts the installed
 // dialogs back afterwards). `extras` runs once for each race, in an action of its own, after
 // every system exists. Raises VtError when a step fails; what was stored stays.
-CampaignResult makeCampaign(const CampaignSpec& spec, const std::function<void(int32_t raceID)>& extras);
+CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(int32_t raceID)>& extras);
 
 }  // namespace vt

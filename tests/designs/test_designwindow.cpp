@@ -15,6 +15,7 @@
 #include "core/action.h"
 #include "core/ui/windowregistry.h"
 #include "design_fixture.h"
+#include "support/widgets.h"
 #include "designs/records.h"
 #include "designs/ui/designprint.h"
 #include "designs/ui/frmDesign.h"
@@ -25,14 +26,10 @@ using namespace vt;
 
 namespace {
 
+using test::child;
+
 class DesignWindowTest : public test::DesignTest {
 protected:
-    template <class T>
-    T* child(QWidget& w, const char* name) {
-        auto* c = w.findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
     void selectTech(ui::frmDesign& w, int32_t tech) {
         auto* grid = child<QTableWidget>(w, "grdUnitDesign");
         for (int r = 0; r < grid->rowCount(); ++r)

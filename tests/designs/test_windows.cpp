@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "design_fixture.h"
+#include "support/widgets.h"
 #include "designs/ui/frmHulls.h"
 #include "designs/ui/frmMaint.h"
 
@@ -11,14 +12,10 @@ using namespace vt;
 
 namespace {
 
+using test::child;
+
 class DesignWindowsTest : public test::DesignTest {
 protected:
-    template <class T>
-    T* child(QWidget& w, const char* name) {
-        auto* c = w.findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
 };
 
 TEST_F(DesignWindowsTest, MaintenanceWindow) {

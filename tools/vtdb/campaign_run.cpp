@@ -75,8 +75,8 @@ CampaignFiles createDatabases(const fs::path& dir) {
     return f;
 }
 
-CampaignResult writeCampaign(const fs::path& dir, const CampaignSpec& spec, std::string& password) {
-    if (spec.races < 1 || spec.systems < spec.races || spec.systems > kMaxCampaignSystems)
+CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std::string& password) {
+    if (size.races < 1 || size.systems < size.races || size.systems > kMaxCampaignSystems)
         throw VtError(err::Internal, kProgramSource,
                       "a campaign needs 1 or more races and from that many to " +
                           std::to_string(kMaxCampaignSystems) + " systems");
@@ -91,14 +91,14 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSpec& spec, std:
         password = randomPassword();
         GameForm form;
         proposeNewGame(form);
-        form.name = "Campaign " + std::to_string(spec.seed);
-        form.numSystems = std::to_string(campaignNumberOfSystems(spec.systems));
+        form.name = "Campaign " + std::to_string(size.seed);
+        form.numSystems = std::to_string(campaignNumberOfSystems(size.systems));
         form.password = form.confirm = password;
         form.isDefault = true;
         long gameID = 0;
         if (!runAction("cmdNew", [&] { gameID = CreateGame(form); }) || gameID == 0)
             throw VtError(err::Internal, kProgramSource, "the campaign's game could not be created");
-        CampaignResult r = makeCampaign(spec, campaignExtras);
+        CampaignResult r = makeCampaign(size, campaignExtras);
         ctx().game.reset();
         ctx().dialogs = before;
         return r;

@@ -21,6 +21,6 @@ CampaignFiles createDatabases(const std::filesystem::path& dir);
 // The whole campaign in DIR. Returns the summary; raises VtError (the folder's new files removed).
 // The game's Space Master password is made from the system's random source and written to
 // `password`.
-CampaignResult writeCampaign(const std::filesystem::path& dir, const CampaignSpec& spec, std::string& password);
+CampaignResult writeCampaign(const std::filesystem::path& dir, const CampaignSize& size, std::string& password);
 
 }  // namespace vt::tools

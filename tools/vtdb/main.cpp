@@ -109,15 +109,15 @@ int campaign(int argc, char** argv) {
                   << ", --seed a whole number of 0 or more\n";
         return 2;
     }
-    vt::CampaignSpec spec;
-    spec.races = static_cast<int>(*races);
-    spec.systems = static_cast<int>(*systems);
-    spec.seed = static_cast<uint64_t>(*seed);
+    vt::CampaignSize size;
+    size.races = static_cast<int>(*races);
+    size.systems = static_cast<int>(*systems);
+    size.seed = static_cast<uint64_t>(*seed);
     const fs::path dir = argv[2];
     try {
         const auto start = std::chrono::steady_clock::now();
         std::string password;
-        vt::CampaignResult r = vt::tools::writeCampaign(dir, spec, password);
+        vt::CampaignResult r = vt::tools::writeCampaign(dir, size, password);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::cout << "created " << (dir / "Veltrane.mdb").string() << ": " << r.raceIDs.size() << " races, "
