@@ -1,11 +1,13 @@
 #include "fleets/fleetdata.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 
 #include "core/context.h"
 #include "core/db/recordset.h"
+#include "core/numbers.h"
 #include "core/rounding.h"
 
 namespace vt::fleets {
@@ -285,6 +287,108 @@ std::string organisationText(long fleetID) {
     }
     shipLines(" WHERE s.FleetID = ? AND s.DatagroupID = 0", {fleetID}, kNoDatagroup);
     return out;
+}
+
+}  // namespace vt::fleets
+
+namespace vt::fleets {
+
+TreeNode fleetTree(long fleetID) {
+    TreeNode root;
+    FleetRow f = loadFleet(fleetID);
+    if (!f.FleetID) return root;
+    root.text = f.FleetName + (f.ReadinessID == 1 ? " -  M/B" : "");
+    root.tag = "F" + std::to_string(f.FleetID);
+    // What the fleet's ships carry, read once for the whole fleet.
+    std::map<long, std::vector<TreeNode>> carried;
+    auto readCarried = [&](const char* sql) {
+        std::map<long, std::vector<TreeNode>> out;
+        for (Recordset rs = snapshot(sql, {fleetID}); !rs.eof(); rs.moveNext()) {
+            const long ship = num(rs["ShipID"]);
+            out[ship].push_back({std::to_string(num(rs["N"])) + "x " + text(rs["Name"]), "X" + std::to_string(ship), {}});
+        }
+        return out;
+    };
+    auto craft = readCarried(
+        "SELECT sc.ShipID, sc.Number AS N, t.Name FROM ShipSC sc JOIN Expendables e ON e.ExpendID = sc.ExpendID"
+        " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
+        " WHERE sc.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY sc.ShipID, t.Name, sc.ShipSCID");
+    auto cargo = readCarried(
+        "SELECT i.ShipID, i.NumExpend AS N, t.Name FROM ShipItem i JOIN Expendables e ON e.ExpendID = i.ExpendID"
+        " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
+        " WHERE i.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY i.ShipID, i.ShipItemID");
+    TreeNode* cls = nullptr;
+    std::string className;
+    long count = 0;
+    auto closeClass = [&] {
+        if (cls) cls->text = std::to_string(count) + "x " + className;
+    };
+    for (Recordset rs = snapshot(
+             "SELECT s.ShipID, s.ShipName, s.Transit, c.ShipClassID, c.ClassName, c.XOG, c.HangarBays, c.BoatBayPoints,"
+             " c.AvailableHolds, g.CrewGrade FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+             " LEFT JOIN CrewGrade g ON g.CrewGradeID = s.CrewGradeID"
+             " WHERE s.FleetID = ? ORDER BY c.HullSpaces DESC, c.ShipClassID DESC, s.ShipName, s.ShipID",
+             {fleetID});
+         !rs.eof(); rs.moveNext()) {
+        // Ships of one class name in a row share a node, tagged with the first class.
+        if (!cls || text(rs["ClassName"]) != className) {
+            closeClass();
+            className = text(rs["ClassName"]);
+            count = 0;
+            root.children.push_back({className, "C" + std::to_string(num(rs["ShipClassID"])), {}});
+            cls = &root.children.back();
+        }
+        const long id = num(rs["ShipID"]);
+        TreeNode ship{text(rs["ShipName"]) + " - " + text(rs["CrewGrade"]) + (rs["Transit"].toBoolOr(false) ? " - In Transit" : ""),
+                      "S" + std::to_string(id),
+                      {}};
+        const bool carriesCraft = rs["XOG"].toBoolOr(false) || num(rs["HangarBays"]) > 0 || num(rs["BoatBayPoints"]) > 0;
+        if (carriesCraft)
+            if (auto c = craft.find(id); c != craft.end()) ship.children = c->second;
+        if (num(rs["AvailableHolds"]) > 0)
+            if (auto c = cargo.find(id); c != cargo.end())
+                ship.children.insert(ship.children.end(), c->second.begin(), c->second.end());
+        cls->children.push_back(std::move(ship));
+        ++count;
+    }
+    closeClass();
+    return root;
+}
+
+int speedFromControl(const std::string& control) {
+    if (control.size() < 2) return 0;
+    const char c = control[control.size() - 2];
+    return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
+std::map<long, int> shipSpeeds(const std::vector<long>& shipIDs) {
+    std::map<long, int> out;
+    if (shipIDs.empty()) return out;
+    std::string marks;
+    Params ps;
+    for (long id : shipIDs) {
+        marks += marks.empty() ? "?" : ", ?";
+        ps.push_back(id);
+    }
+    for (Recordset rs = snapshot("SELECT ShipID, CurrentControl FROM Ship WHERE ShipID IN (" + marks + ")", ps); !rs.eof(); rs.moveNext())
+        out[num(rs["ShipID"])] = speedFromControl(text(rs["CurrentControl"]));
+    return out;
+}
+
+int speedBoxValue(const std::string& text) {
+    double v = 0;
+    if (!ReadLeadingNumber(text, v) || !std::isfinite(v)) return 0;
+    v = std::nearbyint(std::clamp(v, -1e9, 1e9));
+    return static_cast<int>(v);
+}
+
+bool speedMatches(int compare, int speed, int wanted) {
+    switch (compare) {
+        case 0: return speed > wanted;
+        case 1: return speed == wanted;
+        case 2: return speed < wanted;
+        default: return false;
+    }
 }
 
 }  // namespace vt::fleets

@@ -2,6 +2,7 @@
 // What the fleet window shows, read from the game database: its selection lists, one fleet's
 // record, the ship lines with their sums, and the organisation text. Nothing here writes.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -98,5 +99,25 @@ double fleetMaintenance(double shipSum, long readinessID);
 
 // The battlegroup organisation text of a fleet, each line ended by CR LF.
 std::string organisationText(long fleetID);
+
+// The fleet tree: the fleet, its classes with their ship counts, the ships with their grades and
+// what each carries. A tag is the kind letter ("F" fleet, "C" class, "S" ship, "X" small craft or
+// cargo of a ship) and the record's id.
+struct TreeNode {
+    std::string text, tag;
+    std::vector<TreeNode> children;
+};
+// The fleet's tree; an empty tag when the fleet has no row.
+TreeNode fleetTree(long fleetID);
+
+// The speed a control sheet shows: the digit second from its end; 0 when there is none.
+int speedFromControl(const std::string& control);
+// The speeds of the ships, by ShipID; a ship without a row is not in the map.
+std::map<long, int> shipSpeeds(const std::vector<long>& shipIDs);
+// The speed box: the number at the start of the text (0 when none), halves to the even neighbour.
+int speedBoxValue(const std::string& text);
+// Whether a ship of `speed` matches comparison `compare` (0 ">", 1 "=", 2 "<"; any other: never)
+// with `wanted`.
+bool speedMatches(int compare, int speed, int wanted);
 
 }  // namespace vt::fleets

@@ -9,6 +9,7 @@
 #include "core/db/recordset.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
+#include "core/rounding.h"
 #include "core/state.h"
 
 namespace vt::fleets {
@@ -246,6 +247,8 @@ void deleteAllSC(long fleetID, long expendID) {
 void transferShips(long raceID, const std::vector<long>& shipIDs, long toFleetID) {
     if (shipIDs.empty() || !toFleetID) return;
     runAction("cmdRight_Click", [&] {
+        // Only into a fleet of the same race.
+        if (loadFleet(toFleetID).RaceID != raceID) return;
         Params ps{toFleetID, mainGroupID(toFleetID), raceID};
         for (long s : shipIDs) ps.push_back(s);
         db().execute("UPDATE Ship SET FleetID = ?, DatagroupID = 0, MapGroupID = ? WHERE RaceID = ? AND ShipID IN (" +
@@ -322,6 +325,7 @@ std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs) {
             deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE ShipID" + in, ps);
             gone = take;
         }
+        UpdateLoadoutCosts(raceID);
     });
     return gone;
 }
@@ -361,8 +365,76 @@ std::vector<long> govtPool(long raceID, const std::vector<long>& shipIDs) {
             deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE ShipID = ?", {id});
             moved.push_back(id);
         }
+        CalculateCFNIncome(raceID);
     });
     return moved;
+}
+
+bool destroyFleet(long raceID, long fleetID) {
+    Dialogs& d = dialogs();
+    // Only the fleet shown, of the race shown.
+    FleetRow f = loadFleet(fleetID);
+    if (!fleetID || !raceID || !f.FleetID || f.RaceID != raceID) {
+        d.message("Please choose a fleet");
+        return false;
+    }
+    bool destroyed = false;
+    runAction("cmdDestroy", [&] {
+        if (num(db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?))",
+                            {fleetID}))) {
+            d.message("Cannot destroy this fleet as one or more ships have associated Shipyard Tasks - Sorry");
+            return;
+        }
+        if (!d.yesNo("Are you sure you want to destroy this fleet")) return;
+        // Each ship's shares at the loadouts from before the command; the fleet's own race pays.
+        Recordset sums = db().openRecordset(
+            "SELECT COALESCE(SUM(r.MissileLoadout * c.MagazineCapacity * c.AmmoCost / 100.0), 0) AS M,"
+            " COALESCE(SUM(r.FighterLoadout * c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0) AS F"
+            " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Race r ON r.RaceID = ?"
+            " WHERE s.FleetID = ?",
+            {raceID, fleetID}, RecordsetType::Snapshot);
+        const double m = real(sums["M"]), fi = real(sums["F"]);
+        db().execute("UPDATE Race SET MissileFund = MissileFund - ?, FighterFund = FighterFund - ? WHERE RaceID = ?", {m, fi, raceID});
+        if (game().nGameTurn >= 1)
+            db().execute("UPDATE EconomicTurns SET OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? WHERE RaceID = ?",
+                         {m, fi, raceID});
+        removeFleet(fleetID);
+        UpdateLoadoutCosts(raceID);
+        destroyed = true;
+    });
+    return destroyed;
+}
+
+void UpdateLoadoutCosts(long raceID) {
+    Recordset race = db().openRecordset("SELECT MissileFund, FighterFund FROM Race WHERE RaceID = ?", {raceID}, RecordsetType::Snapshot);
+    if (race.eof()) return;
+    Recordset sums = db().openRecordset(
+        "SELECT COALESCE(SUM(c.MagazineCapacity * c.AmmoCost / 100.0), 0) AS M,"
+        " COALESCE(SUM(c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0) AS F"
+        " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Fleet f ON f.FleetID = s.FleetID"
+        " WHERE s.RaceID = ? AND c.RaceID = ? AND f.ReadinessID > 1",
+        {raceID, raceID}, RecordsetType::Snapshot);
+    const double missiles = Round(static_cast<float>(real(sums["M"])), 1), fighters = Round(static_cast<float>(real(sums["F"])), 1);
+    const double ml = missiles > 0 ? Round(static_cast<float>(real(race["MissileFund"]) / missiles), 1) : 0;
+    const double fl = fighters > 0 ? Round(static_cast<float>(real(race["FighterFund"]) / fighters), 1) : 0;
+    db().execute("UPDATE Race SET MissileLoadout = ?, FighterLoadout = ? WHERE RaceID = ?", {ml, fl, raceID});
+}
+
+void CalculateCFNIncome(long raceID) {
+    Recordset used = db().openRecordset(
+        "SELECT COALESCE(SUM(Holds), 0) AS H, COALESCE(SUM(Quarters), 0) AS Q FROM CFNTasks WHERE RaceID = ? AND GameID = ?",
+        {raceID, game().nGameID}, RecordsetType::Snapshot);
+    Recordset e = db().openRecordset("SELECT BaseCFN, ExtraCFNH, GovtCFNH, ExtraCFNQ, GovtCFNQ FROM EconomicTurns WHERE RaceID = ?",
+                                     {raceID}, RecordsetType::Snapshot);
+    if (e.eof()) return;
+    const double base = real(e["BaseCFN"]), govtH = real(e["GovtCFNH"]), govtQ = real(e["GovtCFNQ"]);
+    const double holdsUsed = real(used["H"]), quartersUsed = real(used["Q"]);
+    // A network beyond twice its base loses half of the smaller of its excess and its idle room.
+    const double totalH = base + real(e["ExtraCFNH"]) + govtH;
+    const double holds = totalH > 2 * base ? govtH - std::min(totalH - 2 * base, base + govtH - holdsUsed) / 2 : govtH;
+    const double totalQ = base / 2 + real(e["ExtraCFNQ"]) + govtQ;
+    const double quarters = totalQ > base ? 1.5 * (govtQ - std::min(totalQ - base, base / 2 + govtQ - quartersUsed) / 2) : 1.5 * govtQ;
+    db().execute("UPDATE EconomicTurns SET CFNIncome = ? WHERE RaceID = ?", {holds + quarters, raceID});
 }
 
 void setAllSC(long fleetID) {

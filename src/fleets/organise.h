@@ -54,7 +54,8 @@ bool deleteFleet(long fleetID, bool shipsListed);
 // Removes every small craft of type `expendID` from the fleet's ships (0: nothing).
 void deleteAllSC(long fleetID, long expendID);
 
-// Moves the ships (of the race) to `toFleetID`, out of their datagroups, into its main group.
+// Moves the ships (of the race) to `toFleetID` (a fleet of the same race), out of their datagroups,
+// into its main group.
 void transferShips(long raceID, const std::vector<long>& shipIDs, long toFleetID);
 
 // Combine: moves the fleet's ships and datagroups into the target and deletes the emptied fleet
@@ -70,6 +71,21 @@ std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs);
 // holds and quarters to the month's ledger and a line to the race's history. Returns the ships
 // transferred. The race's CFN income is recomputed by the economy when it exists.
 std::vector<long> govtPool(long raceID, const std::vector<long>& shipIDs);
+
+// Destroy Fleet: the fleet (of the race) and its ships are lost as in battle. Refused while a ship
+// of it has a shipyard task; asks first. Each ship takes its share of its race's missile and fighter
+// funds (at the loadouts from before the command), the ledger's old fund balances follow from turn
+// 1 on, the loadouts are worked out again, subordinate fleets and commanders are set free, and the
+// fleet, its ships and what depends on them are removed. True when the fleet went.
+bool destroyFleet(long raceID, long fleetID);
+
+// Works out the race's missile and fighter loadouts again from its funds and the full magazine
+// value of its ships in fleets above mothballed readiness.
+void UpdateLoadoutCosts(long raceID);
+
+// The race's CFN income from its freight pools and the holds and quarters its freight tasks of the
+// current game use, stored in its ledger row (nothing without one).
+void CalculateCFNIncome(long raceID);
 
 // Set All SC: every ship of the fleet gets its class's standard small craft (and no other).
 void setAllSC(long fleetID);

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QFontMetricsF>
@@ -17,7 +19,9 @@
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/menuguards.h"
 #include "core/ui/keycommands_ui.h"
+#include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "fleets/fleetdata.h"
 #include "fleets/organise.h"
@@ -55,6 +59,14 @@ void fill(QListWidget* l, const std::vector<ShipLine>& lines, bool checkable = f
 
 void selectData(QComboBox* c, long value) { c->setCurrentIndex(c->findData(static_cast<qlonglong>(value))); }
 
+// Opens a window of another part on a record; one already open is loaded again on it, so that it
+// shows that record. Nothing happens while the window is not part of the program.
+void openOn(const char* formName, const OpenArgs& args) {
+    if (!services().windows.count(formName)) return;
+    UnloadFormByName(formName);
+    openWindow(formName, args);
+}
+
 const char* kNotAuthorised = "You are not authorised to view the fleets of this race";
 
 // Commands on the fleet shown say so when none is shown.
@@ -86,14 +98,24 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
     ui_->cboView->addItems({"Orders", "Move History", "Battlegroup Organization", "Total small craft & cargo", "Fleet Tree View",
                             "Units in Shipyard"});
     ui_->cboView->setCurrentIndex(0);
+    for (QComboBox* c : {ui_->cboEqual, ui_->cboEqualOther}) {
+        c->addItems({">", "=", "<"});
+        c->setCurrentIndex(1);
+    }
+    for (QWidget* c : std::initializer_list<QWidget*>{ui_->cmdSpeed, ui_->cboEqual, ui_->txtSpeed, ui_->udSpeed}) c->setVisible(false);
     connectControls();
     // The fleet's system on the galactic map, once the map is part of the program.
-    ui_->cmdGalMap->setEnabled(static_cast<bool>(services().openGalacticMap));
-    connect(ui_->cmdGalMap, &QPushButton::clicked, this, [this] {
+    ui_->cmdCentre->setEnabled(static_cast<bool>(services().openGalacticMap));
+    connect(ui_->cmdCentre, &QPushButton::clicked, this, [this] {
         OpenArgs at;
         at.systemID = chosenID(ui_->cboLocation);
         services().openGalacticMap(at);
     });
+    // The other windows the links open stay greyed until they are part of the program.
+    const std::pair<QPushButton*, const char*> links[] = {{ui_->cmdBattle, "frmBattle"},         {ui_->cmdDatagroups, "frmDatagroups"},
+                                                          {ui_->cmdMoves, "frmFleetMove"},       {ui_->cmdTactical, "frmBattleMap"},
+                                                          {ui_->cmdTransfer, "frmGiveFleet"},    {ui_->cmdTree, "frmFleetTree"}};
+    for (const auto& [button, form] : links) button->setEnabled(services().windows.count(form) > 0);
     // An apostrophe is typed into none of the window's boxes.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     installHotKeys(this);
@@ -192,6 +214,54 @@ void frmFleets::connectControls() {
     connect(ui_->cmdSelectCmdr, &QPushButton::clicked, this, [this] { cmdSelectCmdr_Click(); });
     connect(ui_->cmdGrade, &QPushButton::clicked, this, [this] { cmdGrade_Click(); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui_->Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(ui_->cmdGovt, &QPushButton::clicked, this, [this] { cmdGovt_Click(); });
+    connect(ui_->cmdTree, &QPushButton::clicked, this, [this] { cmdTree_Click(); });
+    connect(ui_->cmdSpeed, &QPushButton::clicked, this, [this] { selectBySpeed(ui_->lstShips, ui_->cboEqual, ui_->txtSpeed); });
+    connect(ui_->cmdSpeedOther, &QPushButton::clicked, this,
+            [this] { selectBySpeed(ui_->lstOther, ui_->cboEqualOther, ui_->txtSpeedOther); });
+    // The up-down beside a speed box steps the number in it.
+    for (auto [ud, box] : {std::pair{ui_->udSpeed, ui_->txtSpeed}, std::pair{ui_->udSpeedOther, ui_->txtSpeedOther}}) {
+        connect(ud, &QScrollBar::valueChanged, box, [box = box](int v) { box->setText(QString::number(v)); });
+        connect(box, &QLineEdit::textEdited, ud, [ud = ud](const QString& t) {
+            QSignalBlocker quiet(ud);
+            ud->setValue(speedBoxValue(t.toStdString()));
+        });
+    }
+    connect(ui_->lstShips, &QListWidget::itemDoubleClicked, this, [this] { shipDoubleClicked(ui_->lstShips); });
+    connect(ui_->lstOther, &QListWidget::itemDoubleClicked, this, [this] { shipDoubleClicked(ui_->lstOther); });
+    connect(ui_->FleetTreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { treeNodeClicked(node); });
+    connect(ui_->cmdBattle, &QPushButton::clicked, this, [this] {
+        OpenArgs a;
+        a.fleetID = chosenID(ui_->cboFleets);
+        openLink("frmBattle", a);
+    });
+    connect(ui_->cmdDatagroups, &QPushButton::clicked, this, [this] {
+        OpenArgs a;
+        a.raceID = nRaceID_;
+        a.fleetID = nFleetID_;
+        openLink("frmDatagroups", a);
+    });
+    connect(ui_->cmdMoves, &QPushButton::clicked, this, [this] {
+        OpenArgs a;
+        a.fleetID = nFleetID_;
+        openLink("frmFleetMove", a);
+    });
+    connect(ui_->cmdTactical, &QPushButton::clicked, this, [this] {
+        OpenArgs a;
+        a.systemID = chosenID(ui_->cboLocation);
+        openLink("frmBattleMap", a);
+    });
+    connect(ui_->cmdTransfer, &QPushButton::clicked, this, [this] {
+        OpenArgs a;
+        a.fleetID = nFleetID_;
+        openLink("frmGiveFleet", a);
+    });
+}
+
+void frmFleets::openLink(const char* formName, const OpenArgs& args) {
+    if (!services().windows.count(formName)) return;
+    openWindow(formName, args);
 }
 
 void frmFleets::hideCommanderList() {
@@ -268,7 +338,7 @@ void frmFleets::clearRaceLists() {
     for (QComboBox* c : {ui_->cboFleets, ui_->cboHigherFleet, ui_->cboHigherAC, ui_->cboCombine, ui_->cboOther, ui_->cboLocation, ui_->cboSC})
         c->clear();
     for (QListWidget* l : {ui_->lstShips, ui_->lstOther, ui_->lstShipyard, ui_->lstShipsDrilled}) l->clear();
-    ui_->tvFleet->clear();
+    ui_->FleetTreeView->clear();
     nFleetID_ = nOtherFleetID_ = 0;
     ui_->cmdUpdate->setEnabled(false);
     ui_->cmdDelete->setEnabled(false);
@@ -391,21 +461,58 @@ void frmFleets::cboFleets_Click() {
 }
 
 void frmFleets::fillTree() {
-    ui_->tvFleet->clear();
-    std::set<long> seen;
-    std::function<void(QTreeWidgetItem*, long)> add = [&](QTreeWidgetItem* parent, long fleetID) {
-        if (!seen.insert(fleetID).second) return;
-        FleetRow f = loadFleet(fleetID);
-        auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(ui_->tvFleet);
-        node->setText(0, q(f.FleetName));
-        for (const ShipLine& l : listShips(nRaceID_, fleetID, 0, {}).ships) new QTreeWidgetItem(node, QStringList{q(l.text)});
-        for (Recordset rs = dbVeltrane().openRecordset("SELECT FleetID FROM Fleet WHERE HigherFleetID = ? ORDER BY FleetName", {fleetID},
-                                                       RecordsetType::Snapshot);
-             !rs.eof(); rs.moveNext())
-            add(node, rs["FleetID"].toLong());
+    auto* tree = ui_->FleetTreeView;
+    tree->clear();
+    tree->setRootIsDecorated(true);
+    const TreeNode root = fleetTree(nFleetID_);
+    if (root.tag.empty()) return;
+    std::function<void(QTreeWidgetItem*, const TreeNode&)> add = [&](QTreeWidgetItem* parent, const TreeNode& n) {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        item->setText(0, q(n.text));
+        item->setData(0, Qt::UserRole, q(n.tag));
+        for (const TreeNode& c : n.children) add(item, c);
     };
-    add(nullptr, nFleetID_);
-    ui_->tvFleet->expandAll();
+    add(nullptr, root);
+    tree->topLevelItem(0)->setExpanded(true);
+}
+
+void frmFleets::treeNodeClicked(QTreeWidgetItem* node) {
+    if (!node) return;
+    const std::string tag = s(node->data(0, Qt::UserRole).toString());
+    if (tag.size() < 2) return;
+    double id = 0;
+    ReadLeadingNumber(tag.substr(1), id);
+    OpenArgs a;
+    switch (tag[0]) {
+        case 'C':
+            a.classID = static_cast<long>(id);
+            openOn("frmClass", a);
+            break;
+        case 'S':
+            a.shipID = static_cast<long>(id);
+            openOn("frmShip", a);
+            break;
+        case 'X':
+            // The small craft and cargo window works for the logged-on race.
+            a.shipID = static_cast<long>(id);
+            a.raceID = logon().nDefaultRaceID;
+            runAction("FleetTreeView_NodeClick", [&] {
+                a.techLevel = static_cast<int>(
+                    dbVeltrane().scalar("SELECT TechLevel FROM Race WHERE RaceID = ?", {logon().nDefaultRaceID}).toLongOr(0));
+            });
+            openOn("frmSC", a);
+            break;
+        default: break;
+    }
+}
+
+void frmFleets::cmdTree_Click() {
+    if (!services().windows.count("frmFleetTree")) return;
+    UnloadFormByName("frmFleetTree");
+    OpenArgs a;
+    a.raceID = nRaceID_;
+    a.treeType = kTreeFleets;
+    openWindow("frmFleetTree", a);
 }
 
 void frmFleets::showOther() {
@@ -429,7 +536,9 @@ void frmFleets::setReorganise(bool on) {
     ui_->fmSecondary->setVisible(on);
     ui_->fmSecondaryShips->setVisible(on);
     ui_->fmCombine->setVisible(!on);
-    for (auto* b : {ui_->cmdSelectDamaged, ui_->cmdRefit, ui_->cmdSelectShipyard}) b->setVisible(on);
+    for (QWidget* b : std::initializer_list<QWidget*>{ui_->cmdSelectDamaged, ui_->cmdRefit, ui_->cmdSelectShipyard, ui_->cmdSpeed,
+                                                      ui_->cboEqual, ui_->txtSpeed, ui_->udSpeed})
+        b->setVisible(on);
     ui_->lstShips->setToolTip(on ? "List of ships in current fleet. Double click on a ship to move to secondary fleet"
                                  : "List of ships in fleet. Double click on a ship to view its details");
 }
@@ -529,21 +638,81 @@ void frmFleets::cmdDelete_Click() {
     if (!needFleet(nFleetID_)) return;
     int p = ui_->cboFleets->currentIndex();
     if (p <= 0) p = 1;
-    if (deleteFleet(nFleetID_, ui_->lstShips->count() > 0)) {
-        nFleetID_ = 0;
-        bNoAutoSelect_ = true;
-        runAction("PopulateFleetList", [&] { PopulateFleetList(); });
-        bNoAutoSelect_ = false;
-        if (ui_->cboFleets->count() > 0) {
-            ui_->cboFleets->setCurrentIndex(std::min(p - 1, ui_->cboFleets->count() - 1));
-            cboFleets_Click();
-        } else {
-            clearRaceLists();
-            ui_->txtCommander->clear();
-            fill(ui_->cboHigherFleet, {}, kNoHigherCommand);
-        }
-    }
+    if (deleteFleet(nFleetID_, ui_->lstShips->count() > 0)) showFleetAfterRemoval(p);
     ui_->cmdNew->setEnabled(true);
+}
+
+// After the shown fleet went: the fleet above it in the list (the first when it was first), or
+// an empty window when none is left.
+void frmFleets::showFleetAfterRemoval(int position) {
+    nFleetID_ = 0;
+    bNoAutoSelect_ = true;
+    runAction("PopulateFleetList", [&] { PopulateFleetList(); });
+    bNoAutoSelect_ = false;
+    if (ui_->cboFleets->count() > 0) {
+        ui_->cboFleets->setCurrentIndex(std::min(position - 1, ui_->cboFleets->count() - 1));
+        cboFleets_Click();
+    } else {
+        clearRaceLists();
+        ui_->txtCommander->clear();
+        for (auto* t : {ui_->txtOrders, ui_->txtHistory, ui_->txtOrganization, ui_->txtSmallCraft}) t->clear();
+        fill(ui_->cboHigherFleet, {}, kNoHigherCommand);
+    }
+    showOther();
+}
+
+void frmFleets::Command1_Click() {
+    if (!needFleet(nFleetID_)) return;
+    int p = ui_->cboFleets->currentIndex();
+    if (p <= 0) p = 1;
+    if (destroyFleet(nRaceID_, nFleetID_)) {
+        if (services().refreshMap && vt::windowFlags().bGalacticMapOpen) services().refreshMap();
+        showFleetAfterRemoval(p);
+    }
+}
+
+void frmFleets::cmdGovt_Click() {
+    if (!needFleet(nFleetID_)) return;
+    govtPool(nRaceID_, selectedShips(ui_->lstShips));
+    if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
+    cboFleets_Click();
+}
+
+void frmFleets::selectBySpeed(QListWidget* l, const QComboBox* compare, const QLineEdit* speed) {
+    if (l->count() == 0) return;
+    const int wanted = speedBoxValue(s(speed->text()));
+    // A typed-over comparison box chooses nothing: every line is cleared.
+    const int how = compare->currentIndex() >= 0 && compare->currentText() == compare->itemText(compare->currentIndex())
+                        ? compare->currentIndex()
+                        : -1;
+    std::vector<long> ids;
+    for (int i = 0; i < l->count(); ++i) ids.push_back(l->item(i)->data(Qt::UserRole).toLongLong());
+    runAction("cmdSpeed", [&] {
+        const auto speeds = shipSpeeds(ids);
+        for (int i = 0; i < l->count(); ++i) {
+            const auto sp = speeds.find(ids[static_cast<size_t>(i)]);
+            l->item(i)->setSelected(speedMatches(how, sp == speeds.end() ? 0 : sp->second, wanted));
+        }
+    });
+}
+
+void frmFleets::shipDoubleClicked(QListWidget* from) {
+    const int row = from->currentRow();
+    if (row < 0) return;
+    const long shipID = from->item(row)->data(Qt::UserRole).toLongLong();
+    if (from == ui_->lstShips && ui_->cmdReorganize->text() == "R&eorganize") {
+        OpenArgs a;
+        a.shipID = shipID;
+        openOn("frmShip", a);
+        return;
+    }
+    // In the reorganisation view a double-click moves the ship to the other list's fleet.
+    const long to = from == ui_->lstShips ? nOtherFleetID_ : nFleetID_;
+    if (!to) return;
+    transferShips(nRaceID_, {shipID}, to);
+    cboFleets_Click();
+    showOther();
+    if (row >= 1 && row - 1 < from->count()) from->setCurrentRow(row - 1, QItemSelectionModel::NoUpdate);
 }
 
 void frmFleets::cmdSaveCombine_Click() {

@@ -10,7 +10,9 @@
 #include "core/services.h"
 
 class QComboBox;
+class QLineEdit;
 class QListWidget;
+class QTreeWidgetItem;
 
 namespace Ui {
 class frmFleets;
@@ -59,6 +61,14 @@ private:
     void hideCommanderList();
     void cmdSelectCmdr_Click();
     void cmdGrade_Click();
+    void Command1_Click();
+    void cmdGovt_Click();
+    void cmdTree_Click();
+    void showFleetAfterRemoval(int position);
+    void selectBySpeed(QListWidget* l, const QComboBox* compare, const QLineEdit* speed);
+    void shipDoubleClicked(QListWidget* from);
+    void treeNodeClicked(QTreeWidgetItem* node);
+    void openLink(const char* formName, const OpenArgs& args);
 
     std::unique_ptr<Ui::frmFleets> ui_;
     long nRaceID_ = 0, nFleetID_ = 0, nOtherFleetID_ = 0, nFleetSystemID_ = 0, nOpenFleetID_ = 0;
