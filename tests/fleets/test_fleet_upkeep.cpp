@@ -1,0 +1,221 @@
+// Destroying a whole fleet, the loadouts and CFN income it and the government pool work out again,
+// the fleet tree and the speed selection.
+#include "core/state.h"
+#include "fleets/fleetdata.h"
+#include "fleets/organise.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+
+namespace vt::fleets {
+namespace {
+
+using test::Columns;
+namespace build = test::build;
+
+class FleetUpkeep : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = build::game(db()).turn(3).insert();
+        game().nGameID = gameID;
+        game().nGameTurn = 3;
+        race = build::race(db(), gameID).title("Terrans").insert();
+        sys = build::system(db(), gameID).number(1).surveyedBy(race, "Sol").insert().id;
+        design = build::design(db(), race).name("Escort").insert();
+        cls = build::shipClass(db(), design)
+                  .name("Kestrel")
+                  .set({{"MagazineCapacity", 40.0}, {"AmmoCost", 2.0}, {"MagazineCapacitySF", 10.0}, {"AmmoCostSF", 3.0}})
+                  .insert();
+    }
+    long long ship(long long fleet, const std::string& name, long long c, Columns more = {}) {
+        Columns row{{"RaceID", race}, {"FleetID", fleet}, {"ShipClassID", c}, {"ShipName", name}, {"CrewGradeID", 4}};
+        row.insert(row.end(), more.begin(), more.end());
+        return insert("Ship", row);
+    }
+    long long count(const std::string& sql, const Params& ps = {}) { return db().scalar(sql, ps).toLongLong(); }
+    double real(const std::string& sql, const Params& ps = {}) { return db().scalar(sql, ps).toDouble(); }
+
+    long long gameID = 0, race = 0, sys = 0, design = 0, cls = 0;
+};
+
+TEST_F(FleetUpkeep, DestroyFleetTakesTheFundSharesAndLeavesNothingBehind) {
+    db().execute("UPDATE Race SET MissileLoadout = 0.5, FighterLoadout = 1, MissileFund = 10, FighterFund = 10 WHERE RaceID = ?", {race});
+    insert("EconomicTurns", {{"RaceID", race}, {"OldMFBalance", 5.0}, {"OldFFBalance", 5.0}});
+    const long long f = build::fleet(db(), race).name("Doomed").at(sys).set("ReadinessID", 3).insert().id;
+    const long long sub = build::fleet(db(), race).name("Escort").set("HigherFleetID", f).insert().id;
+    const long long kept = build::fleet(db(), race).name("Home").set("ReadinessID", 3).insert().id;
+    const long long s1 = ship(f, "A", cls), s2 = ship(f, "B", cls);
+    const long long survivor = ship(sub, "C", cls);
+    ship(kept, "D", cls);
+    insert("ShipSC", {{"ShipID", s1}, {"ExpendID", 1}});
+    insert("ShipWeapon", {{"ShipID", s2}});
+    insert("MapGroup", {{"FleetID", f}, {"MainGroup", 1}});
+    insert("FleetMove", {{"FleetID", f}, {"MoveOrder", 1}});
+    const long long cmd = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"FlagshipID", s1}});
+
+    // No: nothing changes.
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(destroyFleet(race, f));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {f}), 2);
+
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(destroyFleet(race, f));
+    EXPECT_EQ(dlg.shown.back().text, "Are you sure you want to destroy this fleet");
+    // 0.5 x 40 x 2 / 100 = 0.4 and 1 x 10 x 3 / 100 = 0.3 for each of the two ships.
+    EXPECT_NEAR(real("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}), 9.2, 1e-9);
+    EXPECT_NEAR(real("SELECT FighterFund FROM Race WHERE RaceID = ?", {race}), 9.4, 1e-9);
+    EXPECT_NEAR(real("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}), 4.2, 1e-9);
+    EXPECT_NEAR(real("SELECT OldFFBalance FROM EconomicTurns WHERE RaceID = ?", {race}), 4.4, 1e-9);
+    // Loadouts again over the two ships left: 9.2 / 1.6 = 5.75 (a half rounds down) and 9.4 / 0.6.
+    EXPECT_NEAR(real("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}), 5.7, 1e-6);
+    EXPECT_NEAR(real("SELECT FighterLoadout FROM Race WHERE RaceID = ?", {race}), 15.7, 1e-6);
+    EXPECT_EQ(count("SELECT HigherFleetID FROM Fleet WHERE FleetID = ?", {sub}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ?", {survivor}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Commander WHERE CommanderID = ? AND FleetID = 0 AND FlagshipID = 0", {cmd}), 1);
+    for (const std::string& t : db().tableNames()) {
+        const auto& info = db().tableInfo(t);
+        if (info.find("FleetID")) {
+            EXPECT_EQ(count("SELECT COUNT(*) FROM \"" + t + "\" WHERE FleetID = ?", {f}), 0) << t;
+        }
+        if (info.find("ShipID")) {
+            EXPECT_EQ(count("SELECT COUNT(*) FROM \"" + t + "\" WHERE ShipID IN (?, ?)", {s1, s2}), 0) << t;
+        }
+    }
+}
+
+TEST_F(FleetUpkeep, DestroyFleetRefusals) {
+    const long long f = build::fleet(db(), race).name("Busy").insert().id;
+    const long long s = ship(f, "A", cls);
+    insert("ShipyardTask", {{"ShipID", s}, {"TaskTypeID", 4}});
+    EXPECT_FALSE(destroyFleet(race, f));
+    ASSERT_EQ(dlg.shown.size(), 1u);  // refused before any question
+    EXPECT_EQ(dlg.shown[0].text, "Cannot destroy this fleet as one or more ships have associated Shipyard Tasks - Sorry");
+
+    // A fleet of another race, or none at all, is never destroyed.
+    const long long other = build::race(db(), gameID).title("Zeth").insert();
+    const long long theirs = build::fleet(db(), other).name("Theirs").insert().id;
+    for (auto [r, fl] : {std::pair{race, theirs}, std::pair{race, 0LL}, std::pair{0LL, theirs}}) {
+        dlg.clear();
+        dlg.answers = {Answer::Yes};
+        EXPECT_FALSE(destroyFleet(r, fl));
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please choose a fleet"});
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Fleet WHERE FleetID = ?", {theirs}), 1);
+
+    // On turn 0 the funds drop, the ledger's old balances do not.
+    game().nGameTurn = 0;
+    db().execute("UPDATE Race SET MissileLoadout = 0.5, MissileFund = 10 WHERE RaceID = ?", {race});
+    insert("EconomicTurns", {{"RaceID", race}, {"OldMFBalance", 5.0}});
+    const long long g = build::fleet(db(), race).name("Gone").insert().id;
+    ship(g, "X", cls);
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(destroyFleet(race, g));
+    EXPECT_NEAR(real("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}), 9.6, 1e-9);
+    EXPECT_DOUBLE_EQ(real("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}), 5.0);
+}
+
+TEST_F(FleetUpkeep, CFNIncomeExamples) {
+    game().nGameID = gameID;
+    struct Case {
+        double base, extraH, govtH, holdsUsed, extraQ, govtQ, quartersUsed, income;
+    } cases[] = {
+        {100, 150, 20, 90, 40, 10, 20, 20},   // excess holds 70, idle 30: 20 - 15; quarters 15
+        {100, 150, 20, 90, 60, 10, 20, 5},    // quarters excess 20, idle 40: 1.5 x (10 - 10)
+        {100, 80, 20, 0, 0, 0, 0, 20},         // exactly twice the base is no excess
+        {10, 100, 0, 0, 0, 0, 0, -5},         // excess 90, idle 10
+        {100, 150, 20, 150, 40, 10, 20, 50},  // idle -30 is the smaller: 20 + 15, quarters 15
+        {0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        db().execute("DELETE FROM EconomicTurns");
+        db().execute("DELETE FROM CFNTasks");
+        insert("EconomicTurns", {{"RaceID", race}, {"BaseCFN", c.base}, {"ExtraCFNH", c.extraH}, {"GovtCFNH", c.govtH},
+                                 {"ExtraCFNQ", c.extraQ}, {"GovtCFNQ", c.govtQ}});
+        insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Holds", c.holdsUsed}, {"Quarters", c.quartersUsed}});
+        insert("CFNTasks", {{"GameID", gameID + 1}, {"RaceID", race}, {"Holds", 1000.0}, {"Quarters", 1000.0}});  // another game
+        CalculateCFNIncome(race);
+        EXPECT_NEAR(real("SELECT CFNIncome FROM EconomicTurns WHERE RaceID = ?", {race}), c.income, 1e-9) << c.base << " " << c.holdsUsed;
+    }
+    // The government pool works it out after its transfers.
+    db().execute("DELETE FROM CFNTasks");
+    db().execute("UPDATE EconomicTurns SET BaseCFN = 100, ExtraCFNH = 0, GovtCFNH = 0, ExtraCFNQ = 0, GovtCFNQ = 0, CFNIncome = 0");
+    const long long hauler = build::shipClass(db(), design).name("Hauler").set("AvailableHolds", 10).insert();
+    const long long f = build::fleet(db(), race).name("Cargo").insert().id;
+    const long long h = ship(f, "H1", hauler);
+    dlg.answers = {Answer::Yes};
+    ASSERT_EQ(govtPool(race, {(long)h}).size(), 1u);
+    EXPECT_DOUBLE_EQ(real("SELECT CFNIncome FROM EconomicTurns WHERE RaceID = ?", {race}), 10);
+}
+
+TEST_F(FleetUpkeep, TreeByClassWithCarriedCraftAndCargo) {
+    const long long big = build::design(db(), race).name("Carrier").hull(15).insert();
+    const long long carrier = build::shipClass(db(), big).name("Vulture").set("HangarBays", 2).insert();
+    const long long hauler = build::shipClass(db(), design).name("Hauler").set("AvailableHolds", 10).insert();
+    const long long f = build::fleet(db(), race).name("Main").set("ReadinessID", 1).insert().id;
+    const long long sub = build::fleet(db(), race).name("Picket").set("HigherFleetID", f).insert().id;
+    ship(sub, "Not here", cls);
+    const long long v = ship(f, "V1", carrier, {{"Transit", 1}});
+    const long long h = ship(f, "H1", hauler);
+    ship(f, "K2", cls);
+    ship(f, "K1", cls);
+    Recordset ex = db().openRecordset(
+        "SELECT e.ExpendID, t.Name FROM Expendables e JOIN TechSystem t ON t.TechSystemID = e.TechSystemID ORDER BY e.ExpendID LIMIT 2", {},
+        RecordsetType::Snapshot);
+    ASSERT_FALSE(ex.eof());
+    const long long e1 = ex["ExpendID"].toLongLong();
+    const std::string n1 = ex["Name"].toText();
+    insert("ShipSC", {{"ShipID", v}, {"ExpendID", e1}, {"Number", 4}});
+    insert("ShipItem", {{"ShipID", h}, {"ExpendID", e1}, {"NumExpend", 7}});
+    insert("ShipSC", {{"ShipID", h}, {"ExpendID", e1}, {"Number", 1}});  // a hauler has no bays: not shown
+
+    const std::string grade = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 4").toText();
+    TreeNode t = fleetTree(f);
+    EXPECT_EQ(t.text, "Main -  M/B");
+    EXPECT_EQ(t.tag, "F" + std::to_string(f));
+    // Largest hull first; Hauler and Kestrel share hull 3, the higher class id first.
+    ASSERT_EQ(t.children.size(), 3u);
+    EXPECT_EQ(t.children[0].text, "1x Vulture");
+    EXPECT_EQ(t.children[0].tag, "C" + std::to_string(carrier));
+    EXPECT_EQ(t.children[1].text, "1x Hauler");
+    EXPECT_EQ(t.children[2].text, "2x Kestrel");
+    EXPECT_EQ(t.children[2].children[0].text, "K1 - " + grade);
+    const TreeNode& vn = t.children[0].children.at(0);
+    EXPECT_EQ(vn.text, "V1 - " + grade + " - In Transit");
+    EXPECT_EQ(vn.tag, "S" + std::to_string(v));
+    ASSERT_EQ(vn.children.size(), 1u);
+    EXPECT_EQ(vn.children[0].text, "4x " + n1);
+    EXPECT_EQ(vn.children[0].tag, "X" + std::to_string(v));
+    const TreeNode& hn = t.children[1].children.at(0);
+    ASSERT_EQ(hn.children.size(), 1u);
+    EXPECT_EQ(hn.children[0].text, "7x " + n1);
+    EXPECT_EQ(hn.children[0].tag, "X" + std::to_string(h));
+
+    EXPECT_TRUE(fleetTree(0).tag.empty());
+    const long long empty = build::fleet(db(), race).name("Empty").insert().id;
+    EXPECT_TRUE(fleetTree(empty).children.empty());
+}
+
+TEST_F(FleetUpkeep, SpeedFromControlSheetAndSpeedBox) {
+    EXPECT_EQ(speedFromControl("XXX[6]"), 6);
+    EXPECT_EQ(speedFromControl("(Q)x8y"), 8);
+    EXPECT_EQ(speedFromControl("a"), 0);
+    EXPECT_EQ(speedFromControl("abc"), 0);
+    EXPECT_EQ(speedBoxValue(" 6.5"), 6);
+    EXPECT_EQ(speedBoxValue("7.5"), 8);
+    EXPECT_EQ(speedBoxValue("abc"), 0);
+    EXPECT_EQ(speedBoxValue(""), 0);
+    EXPECT_TRUE(speedMatches(0, 7, 6));
+    EXPECT_FALSE(speedMatches(0, 6, 6));
+    EXPECT_TRUE(speedMatches(1, 6, 6));
+    EXPECT_TRUE(speedMatches(2, 5, 6));
+    EXPECT_FALSE(speedMatches(-1, 6, 6));
+    const long long f = build::fleet(db(), race).name("F").insert().id;
+    const long long a = ship(f, "A", cls, {{"CurrentControl", "(X)5)"}}), b = ship(f, "B", cls);
+    const auto speeds = shipSpeeds({(long)a, (long)b, 999999});
+    EXPECT_EQ(speeds.at(a), 5);
+    EXPECT_EQ(speeds.at(b), 0);
+    EXPECT_EQ(speeds.count(999999), 0u);
+}
+
+}  // namespace
+}  // namespace vt::fleets
