@@ -11,6 +11,9 @@
 #include <iostream>
 
 #include "core/services.h"
+#include "core/ui/windowregistry.h"
+#include <QLineEdit>
+#include <QScrollBar>
 #include "core/state.h"
 #include "fleets/ui/frmFleets.h"
 #include "fleets/ui/frmFleetNotes.h"
@@ -101,13 +104,15 @@ TEST_F(FleetWindow, SixViewsTreeWithSubordinateAndShowAll) {
     emit view->activated(2);  // the user's choice is kept for the logged-on race
     EXPECT_EQ(db().scalar("SELECT FleetViewOption FROM Race WHERE RaceID = ?", {race}).toLong(), 2);
     EXPECT_NE(child<QPlainTextEdit>(*w, "txtOrganization")->toPlainText().indexOf("No datagroup assignment"), -1);
-    auto* tree = child<QTreeWidget>(*w, "tvFleet");
+    // The tree holds the fleet's own ships by class; the subordinate fleet's ship is not among them.
+    auto* tree = child<QTreeWidget>(*w, "FleetTreeView");
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* top = tree->topLevelItem(0);
     EXPECT_EQ(top->text(0), "Main");
-    ASSERT_EQ(top->childCount(), 3);  // two ships, then the subordinate fleet
-    EXPECT_EQ(top->child(2)->text(0), "Picket");
-    EXPECT_EQ(top->child(2)->childCount(), 1);
+    EXPECT_TRUE(top->isExpanded());
+    ASSERT_EQ(top->childCount(), 1);
+    EXPECT_EQ(top->child(0)->text(0), "2x Kestrel");
+    EXPECT_EQ(top->child(0)->childCount(), 2);
 
     click(*w, "chkShowAll");
     EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 3);
@@ -138,7 +143,7 @@ TEST_F(FleetWindow, ReorganisationMovesShipsBothWays) {
 
 TEST_F(FleetWindow, SaveNewAndLaterIssueControlsGreyed) {
     auto w = open();
-    for (const char* b : {"cmdGovt", "cmdReloadMg", "cmdBattleScreen", "cmdGalMap", "cmdFleetMoves", "cmdTransfer"})
+    for (const char* b : {"cmdReloadMg", "cmdBattle", "cmdCentre", "cmdDatagroups", "cmdMoves", "cmdTactical", "cmdTransfer", "cmdTree"})
         EXPECT_FALSE(child<QAbstractButton>(*w, b)->isEnabled()) << b;
     click(*w, "cmdNew");
     EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->currentText(), "Enter Fleet Name");
@@ -174,15 +179,241 @@ TEST_F(FleetWindow, ShownItFitsAndNoCaptionIsCut) {
 TEST_F(FleetWindow, GalacticMapLinkShowsTheFleetsSystemOnceTheMapExists) {
     {
         auto w = open();
-        EXPECT_FALSE(child<QAbstractButton>(*w, "cmdGalMap")->isEnabled());
+        EXPECT_FALSE(child<QAbstractButton>(*w, "cmdCentre")->isEnabled());
     }
     long shown = -1;
     services().openGalacticMap = [&](const OpenArgs& a) { shown = a.systemID; };
     auto w = open();
-    ASSERT_TRUE(child<QAbstractButton>(*w, "cmdGalMap")->isEnabled());
-    click(*w, "cmdGalMap");
+    ASSERT_TRUE(child<QAbstractButton>(*w, "cmdCentre")->isEnabled());
+    click(*w, "cmdCentre");
     EXPECT_EQ(shown, sys);
     resetServices();
+}
+
+// A stand-in for a window of another part: it records what it was opened on.
+struct Opened {
+    std::string form;
+    OpenArgs args;
+};
+void installRecorder(const char* form, std::vector<Opened>& log) {
+    services().windows[form] = [form, &log](const OpenArgs& a) -> QWidget* {
+        log.push_back({form, a});
+        auto* w = new QWidget;
+        w->setObjectName(form);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        formLoad(w, false);
+        return w;
+    };
+}
+
+TEST_F(FleetWindow, TreeNodesOfClassesShipsSmallCraftAndCargoOpenTheirWindows) {
+    const long long carrierDesign = build::design(db(), race).name("Carrier").hull(15).insert();
+    const long long carrier = build::shipClass(db(), carrierDesign).name("Vulture").set("HangarBays", 2).insert();
+    const long long hauler = build::shipClass(db(), build::design(db(), race).name("Hauler").insert()).name("Hauler").set("AvailableHolds", 5).insert();
+    auto built = build::fleet(db(), race).name("Main").ship(carrier, "V1", {{"CrewGradeID", 4}}).ship(hauler, "H1", {{"CrewGradeID", 4}});
+    db().execute("DELETE FROM Ship WHERE FleetID = ?", {main});
+    db().execute("DELETE FROM Fleet WHERE FleetID = ?", {main});
+    main = built.set("FleetName", "Main").insert().id;
+    db().execute("UPDATE Fleet SET HigherFleetID = ? WHERE FleetID = ?", {main, sub});
+    const long long v1 = db().scalar("SELECT ShipID FROM Ship WHERE ShipName = 'V1'").toLongLong();
+    const long long h1 = db().scalar("SELECT ShipID FROM Ship WHERE ShipName = 'H1'").toLongLong();
+    Recordset ex = db().openRecordset(
+        "SELECT e.ExpendID, t.Name FROM Expendables e JOIN TechSystem t ON t.TechSystemID = e.TechSystemID ORDER BY e.ExpendID LIMIT 1", {},
+        RecordsetType::Snapshot);
+    const long long e = ex["ExpendID"].toLongLong();
+    const QString name = QString::fromStdString(ex["Name"].toText());
+    insert("ShipSC", {{"ShipID", v1}, {"ExpendID", e}, {"Number", 3}});
+    insert("ShipItem", {{"ShipID", h1}, {"ExpendID", e}, {"NumExpend", 9}});
+    db().execute("UPDATE Race SET TechLevel = 4 WHERE RaceID = ?", {race});
+
+    std::vector<Opened> log;
+    for (const char* f : {"frmClass", "frmShip", "frmSC"}) installRecorder(f, log);
+    auto w = open();
+    auto* tree = child<QTreeWidget>(*w, "FleetTreeView");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* top = tree->topLevelItem(0);
+    ASSERT_EQ(top->childCount(), 2);  // the subordinate fleet's Kestrel is not in this fleet's tree
+    QTreeWidgetItem* vultures = top->child(0);
+    EXPECT_EQ(vultures->text(0), "1x Vulture");
+    EXPECT_FALSE(vultures->isExpanded());
+    ASSERT_EQ(vultures->childCount(), 1);
+    QTreeWidgetItem* v = vultures->child(0);
+    ASSERT_EQ(v->childCount(), 1);
+    EXPECT_EQ(v->child(0)->text(0), "3x " + name);
+    QTreeWidgetItem* h = top->child(1)->child(0);
+    ASSERT_EQ(h->childCount(), 1);
+    EXPECT_EQ(h->child(0)->text(0), "9x " + name);
+
+    auto clickNode = [&](QTreeWidgetItem* n) { emit tree->itemClicked(n, 0); };
+    clickNode(top);  // the fleet node opens nothing
+    clickNode(vultures);
+    clickNode(v);
+    clickNode(v->child(0));
+    clickNode(h->child(0));  // craft and cargo open the same window on their ship
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].form, "frmClass");
+    EXPECT_EQ(log[0].args.classID, carrier);
+    EXPECT_EQ(log[1].form, "frmShip");
+    EXPECT_EQ(log[1].args.shipID, v1);
+    EXPECT_EQ(log[2].form, "frmSC");
+    EXPECT_EQ(log[2].args.shipID, v1);
+    EXPECT_EQ(log[2].args.raceID, race);
+    EXPECT_EQ(log[2].args.techLevel, 4);
+    EXPECT_EQ(log[3].args.shipID, h1);
+    EXPECT_EQ(findForm("frmSC") != nullptr, true);  // one window of a kind, shown again on the new ship
+    UnloadFormByName("frmClass");
+    UnloadFormByName("frmShip");
+    UnloadFormByName("frmSC");
+    resetServices();
+}
+
+TEST_F(FleetWindow, LinksOpenTheirWindowsOnTheFleetOnceInstalled) {
+    std::vector<Opened> log;
+    for (const char* f : {"frmBattle", "frmDatagroups", "frmFleetMove", "frmBattleMap", "frmGiveFleet", "frmFleetTree"})
+        installRecorder(f, log);
+    auto w = open();
+    for (const char* b : {"cmdBattle", "cmdDatagroups", "cmdMoves", "cmdTactical", "cmdTransfer", "cmdTree"}) {
+        ASSERT_TRUE(child<QAbstractButton>(*w, b)->isEnabled()) << b;
+        click(*w, b);
+    }
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(log[0].args.fleetID, main);
+    EXPECT_EQ(log[1].args.fleetID, main);
+    EXPECT_EQ(log[1].args.raceID, race);
+    EXPECT_EQ(log[2].args.fleetID, main);
+    EXPECT_EQ(log[3].args.systemID, sys);
+    EXPECT_EQ(log[4].args.fleetID, main);
+    EXPECT_EQ(log[5].args.raceID, race);
+    EXPECT_EQ(log[5].args.treeType, 1);
+    // Racial OOB opens a fresh tree window each time.
+    click(*w, "cmdTree");
+    EXPECT_EQ(log.size(), 7u);
+    for (const char* f : {"frmBattle", "frmDatagroups", "frmFleetMove", "frmBattleMap", "frmGiveFleet", "frmFleetTree"}) UnloadFormByName(f);
+    resetServices();
+}
+
+TEST_F(FleetWindow, SpeedSelectsByComparisonAndDoubleClicksMoveOrOpen) {
+    // Control sheets whose second-to-last character is the speed.
+    const char* controls[] = {"(x)5)", "(x)6)", "(x)6)", "(x)8)"};
+    auto f = build::fleet(db(), race).name("AAA Speed").at(sys);
+    for (int i = 0; i < 4; ++i) f.ship(cls, "S" + std::to_string(i), {{"CrewGradeID", 4}, {"CurrentControl", controls[i]}});
+    const long long speedFleet = f.insert().id;
+    auto w = open();
+    ASSERT_EQ(w->nFleetID(), speedFleet);
+    click(*w, "cmdReorganize");
+    auto* ships = child<QListWidget>(*w, "lstShips");
+    auto* compare = child<QComboBox>(*w, "cboEqual");
+    auto* speed = child<QLineEdit>(*w, "txtSpeed");
+    EXPECT_TRUE(child<QAbstractButton>(*w, "cmdSpeed")->isVisible() || !w->isVisible());
+    EXPECT_EQ(items(compare), QStringList({">", "=", "<"}));
+    EXPECT_EQ(speed->text(), "6");
+    auto selected = [&] {
+        QStringList out;
+        for (int i = 0; i < ships->count(); ++i)
+            if (ships->item(i)->isSelected()) out << ships->item(i)->text().section("  (", 0, 0).section(' ', -1);
+        return out;
+    };
+    struct Case {
+        int compare;
+        const char* speed;
+        QStringList expected;
+    } cases[] = {{1, "6", {"S1", "S2"}}, {0, "6", {"S3"}}, {2, "6", {"S0"}}, {1, "abc", {}}, {0, "", {"S0", "S1", "S2", "S3"}},
+                 {1, "6.5", {"S1", "S2"}}, {1, "7.5", {"S3"}}};
+    for (const Case& c : cases) {
+        ships->item(0)->setSelected(true);
+        compare->setCurrentIndex(c.compare);
+        speed->setText(c.speed);
+        click(*w, "cmdSpeed");
+        EXPECT_EQ(selected(), c.expected) << c.compare << " " << c.speed;
+    }
+    // The up-down steps the number in its box.
+    child<QScrollBar>(*w, "udSpeed")->setValue(8);
+    EXPECT_EQ(speed->text(), "8");
+
+    // Double-click in the reorganisation view: the ship moves to the secondary fleet, the line
+    // above it becomes current.
+    auto* other = child<QComboBox>(*w, "cboOther");
+    other->setCurrentIndex(other->findText("Picket"));
+    emit other->activated(other->currentIndex());
+    auto* others = child<QListWidget>(*w, "lstOther");
+    ASSERT_EQ(others->count(), 1);
+    ships->setCurrentRow(2);
+    emit ships->itemDoubleClicked(ships->item(2));
+    EXPECT_EQ(ships->count(), 3);
+    EXPECT_EQ(others->count(), 2);
+    EXPECT_EQ(ships->currentRow(), 1);
+    others->setCurrentRow(0);
+    emit others->itemDoubleClicked(others->item(0));
+    EXPECT_EQ(others->count(), 1);
+    EXPECT_EQ(ships->count(), 4);
+
+    // In the normal view it opens the ship's window.
+    std::vector<Opened> log;
+    installRecorder("frmShip", log);
+    click(*w, "cmdReorganize");
+    ships->setCurrentRow(0);
+    emit ships->itemDoubleClicked(ships->item(0));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].args.shipID, ships->item(0)->data(Qt::UserRole).toLongLong());
+    UnloadFormByName("frmShip");
+    resetServices();
+}
+
+TEST_F(FleetWindow, DestroyFleetShowsTheFleetAboveAndNeverActsOnARefusedRace) {
+    build::fleet(db(), race).name("Zulu").at(sys).insert();
+    auto w = open();
+    auto* fleets = child<QComboBox>(*w, "cboFleets");
+    ASSERT_EQ(items(fleets), QStringList({"Main", "Picket", "Zulu"}));
+    fleets->setCurrentIndex(2);
+    w->cboFleets_Click();
+    dlg.answers = {Answer::Yes};
+    click(*w, "Command1");
+    EXPECT_EQ(items(fleets), QStringList({"Main", "Picket"}));
+    EXPECT_EQ(fleets->currentText(), "Picket");
+    // The first fleet gone: the new first is shown, its subordinate freed.
+    fleets->setCurrentIndex(0);
+    w->cboFleets_Click();
+    dlg.answers = {Answer::Yes};
+    click(*w, "Command1");
+    EXPECT_EQ(fleets->currentText(), "Picket");
+    EXPECT_EQ(db().scalar("SELECT HigherFleetID FROM Fleet WHERE FleetID = ?", {sub}).toLong(), 0);
+
+    // After a refused password nothing of the race shown before is destroyed.
+    dlg.clear();
+    dlg.passwords = {"wrong"};
+    auto* races = child<QComboBox>(*w, "cboRace");
+    races->setCurrentIndex(races->findText("Zeth"));
+    w->cboRace_Click();
+    dlg.answers = {Answer::Yes};
+    click(*w, "Command1");
+    EXPECT_EQ(dlg.messages().back(), "Please choose a fleet");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Fleet WHERE FleetID = ?", {sub}).toLong(), 1);
+
+    // The last fleet of a race: the window empties and Save and Delete grey.
+    races->setCurrentIndex(races->findText("Terrans"));
+    w->cboRace_Click();
+    dlg.answers = {Answer::Yes};
+    click(*w, "Command1");
+    EXPECT_EQ(fleets->count(), 0);
+    EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 0);
+    EXPECT_TRUE(child<QLineEdit>(*w, "txtCommander")->text().isEmpty());
+    EXPECT_FALSE(child<QAbstractButton>(*w, "cmdUpdate")->isEnabled());
+    EXPECT_FALSE(child<QAbstractButton>(*w, "cmdDelete")->isEnabled());
+}
+
+TEST_F(FleetWindow, GovtPoolTakesTheSelectedFreighter) {
+    const long long hauler = build::shipClass(db(), build::design(db(), race).name("Hauler").insert()).name("Hauler").set("AvailableHolds", 10).insert();
+    build::fleet(db(), race).name("AAA Cargo").at(sys).ship(hauler, "H1", {{"CrewGradeID", 4}}).ship(hauler, "H2", {{"CrewGradeID", 4}}).insert();
+    insert("EconomicTurns", {{"RaceID", race}, {"BaseCFN", 100.0}});
+    auto w = open();
+    auto* ships = child<QListWidget>(*w, "lstShips");
+    ASSERT_EQ(ships->count(), 2);
+    ASSERT_TRUE(child<QAbstractButton>(*w, "cmdGovt")->isEnabled());
+    ships->item(0)->setSelected(true);
+    dlg.answers = {Answer::Yes};
+    click(*w, "cmdGovt");
+    EXPECT_EQ(ships->count(), 1);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT CFNIncome FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 10);
 }
 
 TEST_F(FleetWindow, NotesWindowShowsItsText) {
