@@ -15,6 +15,8 @@ struct CampaignSize {
     int systems = 0;   // in all, the home systems included
     uint64_t seed = 0;
     int batch = 250;   // explorations stored per transaction
+    int fleets = 0;    // fleets in all, shared out over the races (made by the campaign maker)
+    int ships = 0;     // ships in all, shared out over the fleets
 };
 
 struct CampaignResult {
@@ -22,6 +24,8 @@ struct CampaignResult {
     int systems = 0;
     int explorations = 0;  // warp points explored (new systems and links into known ones)
     int newClusters = 0;   // New System runs needed when no unexplored warp point was left
+    int fleets = 0;        // fleets and ships made for the races
+    int ships = 0;
 };
 
 inline constexpr int kMaxCampaignSystems = 16000;  // NumberOfSystems is twice this at most

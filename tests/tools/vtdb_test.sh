@@ -41,4 +41,13 @@ for args in "--races 4 --systems 3 --seed 1" "--races 0 --systems 3 --seed 1" "-
   "$vtdb" campaign "$d/bad" $args >/dev/null 2>&1 && fail "campaign accepted $args"
   [ -e "$d/bad/Veltrane.mdb" ] && fail "campaign with $args left a database"
 done
+# campaign with fleets: the rows asked for are counted in the summary; bad counts write nothing.
+out=$("$vtdb" campaign "$d/cf" --races 2 --systems 10 --seed 3 --fleets 5 --ships 17 2>&1) || fail "campaign with fleets: $out"
+echo "$out" | grep -q "2 races, 10 systems, 5 fleets, 17 ships" || fail "campaign with fleets summary: $out"
+"$vtdb" check "$d/cf/Veltrane.mdb" >/dev/null || fail "check of a campaign database with fleets"
+for args in "--fleets 0 --ships 3" "--fleets x --ships 3" "--fleets 2" "--fleets 2 --ships -1" "--fleets 2 --extra 3"; do
+  # shellcheck disable=SC2086
+  "$vtdb" campaign "$d/badf" --races 2 --systems 3 --seed 1 $args >/dev/null 2>&1 && fail "campaign accepted $args"
+  [ -e "$d/badf/Veltrane.mdb" ] && fail "campaign with $args left a database"
+done
 echo "vtdb: 1 passed, 0 failed"

@@ -11,6 +11,7 @@
 #include "core/gamedb.h"
 #include "core/settings.h"
 #include "core/state.h"
+#include "fleets/campaignfleets.h"
 #include "games/games.h"
 
 namespace fs = std::filesystem;
@@ -99,6 +100,13 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
         if (!runAction("cmdNew", [&] { gameID = CreateGame(form); }) || gameID == 0)
             throw VtError(err::Internal, kProgramSource, "the campaign's game could not be created");
         CampaignResult r = makeCampaign(size, campaignExtras);
+        if (size.fleets > 0) {
+            fleets::CampaignFleets made;
+            if (!runAction("campaignFleets", [&] { made = fleets::makeCampaignFleets(r.raceIDs, size.fleets, size.ships); }))
+                throw VtError(err::Internal, kProgramSource, "the campaign's fleets could not be made");
+            r.fleets = made.fleets;
+            r.ships = made.ships;
+        }
         ctx().game.reset();
         ctx().dialogs = before;
         return r;

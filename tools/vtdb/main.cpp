@@ -1,9 +1,10 @@
 // vtdb: makes and checks the databases of a Veltrane Assistant working folder.
 //   vtdb create DIR   writes DIR/Veltrane.mdb (keyed) and DIR/Report.mdb
 //   vtdb check FILE   lists what a game database lacks; exit 1 when anything is missing
-//   vtdb campaign DIR --races R --systems N --seed S
+//   vtdb campaign DIR --races R --systems N --seed S [--fleets F --ships S]
 //                     creates DIR as "create" does, with one game of R races, each with a
-//                     generated home system, and N systems in all found through warp points
+//                     generated home system, and N systems in all found through warp points;
+//                     with F fleets of S ships in all, spread over the races' known systems
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -23,7 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 int usage() {
-    std::cerr << "usage: vtdb create DIR | vtdb check FILE | vtdb campaign DIR --races R --systems N --seed S\n"
+    std::cerr << "usage: vtdb create DIR | vtdb check FILE | vtdb campaign DIR --races R --systems N --seed S"
+                 " [--fleets F --ships S]\n"
                  "The database password is read from veltrane.ini in the working folder.\n";
     return 2;
 }
@@ -96,10 +98,12 @@ std::optional<double> wholeArgument(const std::string& text, double low, double 
 }
 
 int campaign(int argc, char** argv) {
-    if (argc != 9) return usage();
+    if (argc != 9 && argc != 13) return usage();
     std::map<std::string, std::string> options;
     for (int i = 3; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
-    if (options.size() != 3 || !options.count("--races") || !options.count("--systems") || !options.count("--seed"))
+    const bool withFleets = argc == 13;
+    if (options.size() != (withFleets ? 5u : 3u) || !options.count("--races") || !options.count("--systems") ||
+        !options.count("--seed") || (withFleets && (!options.count("--fleets") || !options.count("--ships"))))
         return usage();
     const auto races = wholeArgument(options["--races"], 1, vt::kMaxCampaignSystems);
     const auto systems = wholeArgument(options["--systems"], 1, vt::kMaxCampaignSystems);
@@ -109,7 +113,15 @@ int campaign(int argc, char** argv) {
                   << ", --seed a whole number of 0 or more\n";
         return 2;
     }
+    const auto fleets = withFleets ? wholeArgument(options["--fleets"], 1, 1000000) : std::optional<double>(0);
+    const auto ships = withFleets ? wholeArgument(options["--ships"], 0, 10000000) : std::optional<double>(0);
+    if (!fleets || !ships) {
+        std::cerr << "vtdb: --fleets must be a whole number from 1 to 1000000, --ships from 0 to 10000000\n";
+        return 2;
+    }
     vt::CampaignSize size;
+    size.fleets = static_cast<int>(*fleets);
+    size.ships = static_cast<int>(*ships);
     size.races = static_cast<int>(*races);
     size.systems = static_cast<int>(*systems);
     size.seed = static_cast<uint64_t>(*seed);
@@ -121,7 +133,8 @@ int campaign(int argc, char** argv) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::cout << "created " << (dir / "Veltrane.mdb").string() << ": " << r.raceIDs.size() << " races, "
-                  << r.systems << " systems, " << r.explorations << " warp points explored, " << r.newClusters << " systems made with no warp link to them yet, in "
+                  << r.systems << " systems, " << (withFleets ? std::to_string(r.fleets) + " fleets, " + std::to_string(r.ships) + " ships, " : "")
+                  << r.explorations << " warp points explored, " << r.newClusters << " systems made with no warp link to them yet, in "
                   << vt::FixedText(seconds, 1) << " s\n"
                   << "Space Master password of the game: " << password << "\n";
         return 0;
