@@ -62,6 +62,9 @@ CampaignFleets makeCampaignFleets(const std::vector<int32_t>& raceIDs, int fleet
         const long fleetID = static_cast<long>(db.lastInsertId());
         createMainGroup(fleetID, systemID, name);
         const long group = mainGroupID(fleetID);
+        // The race's base crew grade; a race made without one crews its ships at grade 4.
+        long grade = GetRacialGrade(race.raceID);
+        if (grade <= 0) grade = 4;
         // This fleet's share of the ships, of up to two of the race's classes.
         int count = ships / fleets + (f < ships % fleets ? 1 : 0);
         const long first = pick(race.classes), second = pick(race.classes);
@@ -76,7 +79,7 @@ CampaignFleets makeCampaignFleets(const std::vector<int32_t>& raceIDs, int fleet
                 " SELECT ?, ?, ?, c.ShipClassID, c.ClassName || ' ' || substr('00' || (c.TotalNumber + k.i), -max(3,"
                 " length(c.TotalNumber + k.i))), ?, c.DesignCode, ?, 'Additional Details', 0 FROM k JOIN ShipClass c ON"
                 " c.ShipClassID = ? ORDER BY k.i",
-                {n, race.raceID, fleetID, group, GetRacialGrade(race.raceID), game().nGameTurn, cls});
+                {n, race.raceID, fleetID, group, grade, game().nGameTurn, cls});
             db.execute("UPDATE ShipClass SET TotalNumber = TotalNumber + ? WHERE ShipClassID = ?", {n, cls});
             made.ships += n;
         }

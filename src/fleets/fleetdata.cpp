@@ -172,8 +172,8 @@ const char* kShipSelect =
     "SELECT s.ShipID, s.ShipName, s.Destroyed, s.Transit, s.Shakedown, s.CurrentControl, s.CrewGradeID,"
     " s.CrewGradeAdvanceID, c.ClassName, c.DesignCode, c.MaintenanceCost, c.SurveyCapable, c.BodySurveyCapable,"
     " h.HullAbbr, g.CrewGrade"
-    " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN HullType h ON h.HullTypeID = c.HullTypeID"
-    " JOIN CrewGrade g ON g.CrewGradeID = s.CrewGradeID"
+    " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID LEFT JOIN HullType h ON h.HullTypeID = c.HullTypeID"
+    " LEFT JOIN CrewGrade g ON g.CrewGradeID = s.CrewGradeID"
     " WHERE s.FleetID = ? ORDER BY c.HullSpaces DESC, c.ShipClassID DESC, s.ShipName, s.ShipID";
 
 bool damaged(const Recordset& rs) {

@@ -52,6 +52,8 @@ TEST_F(CampaignFleetsTest, MakesTheFleetsAndShipsAskedOfOwnClassesAtKnownSystems
                     " WHERE s.RaceID = f.RaceID AND c.RaceID = f.RaceID AND d.RaceID = f.RaceID AND c.Speed > 0"
                     " AND m.FleetID = f.FleetID AND m.MainGroup <> 0 AND s.CurrentControl IS c.DesignCode"),
               23);
+    // Crewed at the race's base grade, or grade 4 for a race made without one.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship s JOIN CrewGrade g ON g.CrewGradeID = s.CrewGradeID"), 23);
     // Every fleet at a system its race knows, with the speed of its ships.
     EXPECT_EQ(count("SELECT COUNT(*) FROM Fleet f JOIN RaceSysSurvey v ON v.RaceID = f.RaceID AND v.SystemID = f.SystemID"
                     " WHERE f.Speed = 6"),

@@ -211,6 +211,9 @@ TEST_F(FleetUpkeep, SpeedFromControlSheetAndSpeedBox) {
     EXPECT_FALSE(speedMatches(-1, 6, 6));
     const long long f = build::fleet(db(), race).name("F").insert().id;
     const long long a = ship(f, "A", cls, {{"CurrentControl", "(X)5)"}}), b = ship(f, "B", cls);
+    // A ship whose grade has no row is still listed in its fleet.
+    ship(f, "C", cls, {{"CrewGradeID", 0}});
+    EXPECT_EQ(listShips(race, f, 0, {}).ships.size(), 3u);
     const auto speeds = shipSpeeds({(long)a, (long)b, 999999});
     EXPECT_EQ(speeds.at(a), 5);
     EXPECT_EQ(speeds.at(b), 0);
