@@ -363,15 +363,19 @@ int speedFromControl(const std::string& control) {
 
 std::map<long, int> shipSpeeds(const std::vector<long>& shipIDs) {
     std::map<long, int> out;
-    if (shipIDs.empty()) return out;
-    std::string marks;
-    Params ps;
-    for (long id : shipIDs) {
-        marks += marks.empty() ? "?" : ", ?";
-        ps.push_back(id);
+    // In parts: SQLite binds at most 999 values to one statement.
+    constexpr size_t kPart = 400;
+    for (size_t i = 0; i < shipIDs.size(); i += kPart) {
+        std::string marks;
+        Params ps;
+        for (size_t k = i; k < std::min(shipIDs.size(), i + kPart); ++k) {
+            marks += marks.empty() ? "?" : ", ?";
+            ps.push_back(shipIDs[k]);
+        }
+        for (Recordset rs = snapshot("SELECT ShipID, CurrentControl FROM Ship WHERE ShipID IN (" + marks + ")", ps); !rs.eof();
+             rs.moveNext())
+            out[num(rs["ShipID"])] = speedFromControl(text(rs["CurrentControl"]));
     }
-    for (Recordset rs = snapshot("SELECT ShipID, CurrentControl FROM Ship WHERE ShipID IN (" + marks + ")", ps); !rs.eof(); rs.moveNext())
-        out[num(rs["ShipID"])] = speedFromControl(text(rs["CurrentControl"]));
     return out;
 }
 

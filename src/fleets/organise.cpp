@@ -46,6 +46,18 @@ std::string firstChars(const std::string& s, size_t n) {
 
 Params ids(const std::vector<long>& v) { return Params(v.begin(), v.end()); }
 
+// Statements over a list of ships run in parts: SQLite binds at most 999 values to one statement.
+// `f` gets the part's ids and its " IN (?, ...)" text.
+template <class F>
+void inParts(const std::vector<long>& all, F f) {
+    constexpr size_t kPart = 400;
+    for (size_t i = 0; i < all.size(); i += kPart) {
+        const std::vector<long> part(all.begin() + static_cast<std::ptrdiff_t>(i),
+                                     all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), i + kPart)));
+        f(part, " IN (" + marks(part.size()) + ")");
+    }
+}
+
 bool hasYardTask(const char* column, long id) {
     return num(db().scalar(std::string("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ") + column + " = ?)", {id})) != 0;
 }
@@ -249,11 +261,12 @@ void transferShips(long raceID, const std::vector<long>& shipIDs, long toFleetID
     runAction("cmdRight_Click", [&] {
         // Only into a fleet of the same race.
         if (loadFleet(toFleetID).RaceID != raceID) return;
-        Params ps{toFleetID, mainGroupID(toFleetID), raceID};
-        for (long s : shipIDs) ps.push_back(s);
-        db().execute("UPDATE Ship SET FleetID = ?, DatagroupID = 0, MapGroupID = ? WHERE RaceID = ? AND ShipID IN (" +
-                         marks(shipIDs.size()) + ")",
-                     ps);
+        const long group = mainGroupID(toFleetID);
+        inParts(shipIDs, [&](const std::vector<long>& part, const std::string& in) {
+            Params ps{toFleetID, group, raceID};
+            ps.insert(ps.end(), part.begin(), part.end());
+            db().execute("UPDATE Ship SET FleetID = ?, DatagroupID = 0, MapGroupID = ? WHERE RaceID = ? AND ShipID" + in, ps);
+        });
     });
 }
 
@@ -306,10 +319,9 @@ std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs) {
             }
             take.push_back(id);
         }
-        if (!take.empty()) {
-            const std::string in = " IN (" + marks(take.size()) + ")";
-            const Params ps = ids(take);
-            // The ordnance fund shares of the ships' magazines, at the loadouts from before the command.
+        // The ordnance fund shares of the ships' magazines, at the loadouts from before the command.
+        inParts(take, [&](const std::vector<long>& part, const std::string& in) {
+            const Params ps = ids(part);
             Params sumPs{ml, fl};
             sumPs.insert(sumPs.end(), ps.begin(), ps.end());
             Recordset sums = db().openRecordset(
@@ -323,8 +335,8 @@ std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs) {
                 db().execute("UPDATE EconomicTurns SET OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? WHERE RaceID = ?",
                              {m, f, raceID});
             deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE ShipID" + in, ps);
-            gone = take;
-        }
+        });
+        gone = take;
         UpdateLoadoutCosts(raceID);
     });
     return gone;
@@ -462,18 +474,16 @@ std::vector<ShipLine> saveDrills(long raceID, long fleetID, std::vector<ShipLine
     }
     runAction("cmdSaveDrillChanges_Click", [&] {
         const long peace = num(db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceID})) + 1;
-        if (!on.empty()) {
+        inParts(on, [&](const std::vector<long>& part, const std::string& in) {
             Params ps{fleetID};
-            for (long s : on) ps.push_back(s);
-            db().execute("UPDATE Ship SET CrewGradeAdvanceID = 3 WHERE FleetID = ? AND ShipID IN (" + marks(on.size()) + ")", ps);
-        }
-        if (!off.empty()) {
+            ps.insert(ps.end(), part.begin(), part.end());
+            db().execute("UPDATE Ship SET CrewGradeAdvanceID = 3 WHERE FleetID = ? AND ShipID" + in, ps);
+        });
+        inParts(off, [&](const std::vector<long>& part, const std::string& in) {
             Params ps{peace, fleetID};
-            for (long s : off) ps.push_back(s);
-            db().execute("UPDATE Ship SET CrewGradeAdvanceID = ? WHERE FleetID = ? AND CrewGradeAdvanceID = 3 AND ShipID IN (" +
-                             marks(off.size()) + ")",
-                         ps);
-        }
+            ps.insert(ps.end(), part.begin(), part.end());
+            db().execute("UPDATE Ship SET CrewGradeAdvanceID = ? WHERE FleetID = ? AND CrewGradeAdvanceID = 3 AND ShipID" + in, ps);
+        });
         if (ticked > 10)
             dialogs().message(
                 "A maximum of ten ships may be selected to be drilled by the fleet commander. Any ships beyond that number have been "
@@ -598,9 +608,8 @@ bool repairShields(const std::vector<long>& shipIDs) {
         return false;
     }
     if (shipIDs.empty()) return true;
-    return runAction("cmdRepairShields_Click", [&] {
-        const std::string in = " IN (" + marks(shipIDs.size()) + ")";
-        const Params ps = ids(shipIDs);
+    return runAction("cmdRepairShields_Click", [&] { inParts(shipIDs, [&](const std::vector<long>& part, const std::string& in) {
+        const Params ps = ids(part);
         db().execute("DELETE FROM DamagedComponent WHERE ShipID" + in +
                          " AND ComponentID IN (SELECT TechSystemID FROM TechSystem WHERE NoteID = 34)",
                      ps);
@@ -615,7 +624,7 @@ bool repairShields(const std::vector<long>& shipIDs) {
                          " AND NOT EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = Ship.ShipID)"
                          " AND NOT EXISTS (SELECT 1 FROM DamagedComponent d WHERE d.ShipID = Ship.ShipID)",
                      ps);
-    });
+    }); });
 }
 
 }  // namespace vt::fleets

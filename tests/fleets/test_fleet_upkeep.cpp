@@ -222,3 +222,34 @@ TEST_F(FleetUpkeep, SpeedFromControlSheetAndSpeedBox) {
 
 }  // namespace
 }  // namespace vt::fleets
+
+namespace vt::fleets {
+namespace {
+
+// More ships than SQLite binds values to one statement.
+TEST_F(FleetUpkeep, CommandsOnMoreThanAThousandShips) {
+    const long long a = build::fleet(db(), race).name("A").insert().id;
+    const long long b = build::fleet(db(), race).name("B").insert().id;
+    db().execute(
+        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 1200)"
+        " INSERT INTO Ship (RaceID, FleetID, ShipClassID, ShipName, CrewGradeID, CurrentControl) SELECT ?, ?, ?, 'S' || i, 4, '(x)7)' FROM k",
+        {race, a, cls});
+    std::vector<long> all;
+    for (Recordset rs = db().openRecordset("SELECT ShipID FROM Ship WHERE FleetID = ?", {a}, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
+        all.push_back(rs["ShipID"].toLong());
+    EXPECT_EQ(shipSpeeds(all).size(), 1200u);
+    // Never into a fleet of another race.
+    const long long theirs = build::fleet(db(), build::race(db(), gameID).title("Zeth").insert()).name("Z").insert().id;
+    transferShips(race, all, theirs);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {a}), 1200);
+    transferShips(race, all, b);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {b}), 1200);
+    logon().bSM = true;
+    EXPECT_TRUE(repairShields(all));
+    dlg.answers = {Answer::Yes};
+    EXPECT_EQ(destroyShips(race, all).size(), 1200u);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship"), 0);
+}
+
+}  // namespace
+}  // namespace vt::fleets
