@@ -410,7 +410,10 @@ void frmFleets::cboFleets_Click() {
     bFleetLoading_ = true;
     runAction("cboFleets_Click", [&] {
         FleetRow f = loadFleet(fleetID);
-        if (!f.FleetID || f.RaceID != nRaceID_) return;
+        if (!f.FleetID || f.RaceID != nRaceID_) {
+            dialogs().message("No Record of Fleet in cboFleets_Click");
+            return;
+        }
         nFleetID_ = f.FleetID;
         nFleetSystemID_ = f.SystemID;
         nOBMaint_ = f.OBMaint;
