@@ -170,17 +170,16 @@ PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntr
             const struct {
                 const std::string& text;
                 double max;
-                bool whole;
                 double& out;
                 const char* message;
             } boxes[] = {
-                {e.pop1, kMaxPopulation, false, pop[0], "Population 1 must be a number from 0 to 1000000"},
-                {e.iu1, kMaxIU, true, iu[0], "IU of population 1 must be a whole number from 0 to 1000000"},
-                {e.pop2, kMaxPopulation, false, pop[1], "Population 2 must be a number from 0 to 1000000"},
-                {e.iu2, kMaxIU, true, iu[1], "IU of population 2 must be a whole number from 0 to 1000000"},
+                {e.pop1, kMaxPopulation, pop[0], "Population 1 must be a number from 0 to 1000000"},
+                {e.iu1, kMaxIU, iu[0], "IU of population 1 must be a number from 0 to 1000000"},
+                {e.pop2, kMaxPopulation, pop[1], "Population 2 must be a number from 0 to 1000000"},
+                {e.iu2, kMaxIU, iu[1], "IU of population 2 must be a number from 0 to 1000000"},
             };
             for (const auto& b : boxes)
-                if (!readBox(b.text, 0, b.max, b.whole, b.out)) {
+                if (!readBox(b.text, 0, b.max, false, b.out)) {
                     d.message(b.message);
                     return;
                 }
@@ -235,7 +234,7 @@ PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntr
                 db().execute("update " + t + " set " + cols[s][0] + " = ?, " + cols[s][2] + " = ?, " + cols[s][3] +
                                  " = ? where " + k + " = ?",
                              {id(race[s]), Variant(pop[s]), Variant(iu[s]), id(bodyID)});
-                change[s] = iu[s] - std::nearbyint(storedIU[s]);
+                change[s] = std::nearbyint(iu[s]) - std::nearbyint(storedIU[s]);
             } else {
                 db().execute("update " + t + " set " + cols[s][0] + " = 0, " + cols[s][1] + " = 0, " + cols[s][2] +
                                  " = 0, " + cols[s][3] + " = 0 where " + k + " = ?",

@@ -84,11 +84,10 @@ TEST_F(SystemEditTest, BadFiguresAndEmptyNamesWriteNothing) {
         {entry("Terra", a, "lots", "0"), "Population 1 must be a number from 0 to 1000000"},
         {entry("Terra", a, "-5", "0"), "Population 1 must be a number from 0 to 1000000"},
         {entry("Terra", a, "1e300", "0"), "Population 1 must be a number from 0 to 1000000"},
-        {entry("Terra", a, "100", "x"), "IU of population 1 must be a whole number from 0 to 1000000"},
-        {entry("Terra", a, "100", "2.5"), "IU of population 1 must be a whole number from 0 to 1000000"},
-        {entry("Terra", a, "100", "99999999999"), "IU of population 1 must be a whole number from 0 to 1000000"},
+        {entry("Terra", a, "100", "x"), "IU of population 1 must be a number from 0 to 1000000"},
+        {entry("Terra", a, "100", "99999999999"), "IU of population 1 must be a number from 0 to 1000000"},
         {entry("Terra", a, "100", "0", b, "-1", "0"), "Population 2 must be a number from 0 to 1000000"},
-        {entry("Terra", a, "100", "0", b, "10", "-3"), "IU of population 2 must be a whole number from 0 to 1000000"},
+        {entry("Terra", a, "100", "0", b, "10", "-3"), "IU of population 2 must be a number from 0 to 1000000"},
         {entry("  ", a, "100", "0"), "Please enter a name"},
     };
     const auto before = planetRow(terra);
