@@ -455,6 +455,22 @@ TEST_F(SystemEditTest, RenamingASingleStarSystemNumbersPlanetsAndBeltsApart) {
     EXPECT_EQ(n("select count(*) from PlanetName where PlanetName like 'Helios%'"), 0);
 }
 
+TEST_F(SystemEditTest, BodiesBeyondTheOldTablesStillGetNames) {
+    SystemBuilder builder = build::system(db(), g).number(10).type(4).surveyedBy(a, "Old");
+    for (int k = 0; k < 21; ++k) builder.planet("T");
+    const BuiltSystem s = builder.insert();
+    const long long last = s.planets.back();
+    db().execute("update Planet set NumMoons = 7 where PlanetID = ?", {Variant(last)});
+    for (int k = 1; k <= 7; ++k) moon(i(last), {{"Distance", k}});
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(RenameSystem(i(s.id), "Vega"));
+    EXPECT_EQ(t("select PlanetName from PlanetName where PlanetID = ?", {Variant(last)}), "Vega XXI");
+    EXPECT_EQ(t("select group_concat(MoonName, ',') from (select n.MoonName from MoonName n join Moon m on m.MoonID = "
+                "n.MoonID where m.PlanetID = ? order by m.Distance)",
+                {Variant(last)}),
+              "Vega XXI-A,Vega XXI-B,Vega XXI-C,Vega XXI-D,Vega XXI-E,Vega XXI-F,Vega XXI-G");
+}
+
 TEST_F(SystemEditTest, RenameRefusesDuplicatesAndEmptyNames) {
     build::system(db(), g).number(9).type(4).surveyedBy(a, "Taken").surveyedBy(b, "Elsewhere").insert();
     const auto writes = [&] { return t("select group_concat(Name) from RaceSysSurvey"); };
