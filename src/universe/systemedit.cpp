@@ -1,0 +1,824 @@
+#include "universe/systemedit.h"
+
+#include <cmath>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/recordset.h"
+#include "core/dice.h"
+#include "core/numbers.h"
+#include "core/passwords.h"
+#include "core/services.h"
+#include "core/state.h"
+
+namespace vt {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+Variant id(int32_t v) { return Variant(static_cast<long>(v)); }
+
+// Space Master mode, or the Space Master password for this one command.
+bool spaceMasterRight(const char* refusal) {
+    if (logon().bSM || askSpaceMasterPassword()) return true;
+    dialogs().message(refusal);
+    return false;
+}
+
+// A number box: empty reads 0; anything else must be one number within the range (and whole
+// when asked).
+bool readBox(const std::string& text, double lo, double hi, bool whole, double& out) {
+    out = 0;
+    if (text.find_first_not_of(" \t") == std::string::npos) return lo <= 0 && 0 <= hi;
+    double v = 0;
+    if (!parseNumber(text, v) || v < lo || v > hi || (whole && v != std::floor(v))) return false;
+    out = v;
+    return true;
+}
+
+bool isUnknown(const std::string& text) {
+    const auto a = text.find_first_not_of(' ');
+    return a != std::string::npos && text.substr(a, text.find_last_not_of(' ') - a + 1) == "?";
+}
+
+const char* table(bool moon) { return moon ? "Moon" : "Planet"; }
+const char* key(bool moon) { return moon ? "MoonID" : "PlanetID"; }
+
+// The system a planet or moon belongs to; 0 when the chain of rows is broken.
+int32_t systemOfBody(bool moon, int32_t bodyID) {
+    const char* sql = moon ? "select s.SystemID from Moon m join Planet p on p.PlanetID = m.PlanetID join Star s on "
+                             "s.StarID = p.StarID where m.MoonID = ?"
+                           : "select s.SystemID from Planet p join Star s on s.StarID = p.StarID where p.PlanetID = ?";
+    return db().scalar(sql, {id(bodyID)}).toLongOr(0);
+}
+
+void setBodyName(bool moon, int32_t RaceID, int32_t bodyID, const std::string& name) {
+    const std::string t = moon ? "MoonName" : "PlanetName";
+    db().execute("update " + t + " set " + t + " = ? where RaceID = ? and " + key(moon) + " = ?",
+                 {name, id(RaceID), id(bodyID)});
+    if (db().changes() == 0)
+        db().execute("insert into " + t + " (RaceID, " + key(moon) + ", " + t + ") values (?, ?, ?)",
+                     {id(RaceID), id(bodyID), name});
+}
+
+std::string raceName(int32_t RaceID) {
+    Variant v = db().scalar("select RaceName from Race where RaceID = ?", {id(RaceID)});
+    return v.isEmpty() || v.isNull() ? std::string("-") : v.toText();
+}
+
+int32_t starsPossible(int32_t SystemID) {
+    return db()
+        .scalar("select t.StarsPossible from System s join SystemType t on t.SystemTypeID = s.SystemTypeID where "
+                "s.SystemID = ?",
+                {id(SystemID)})
+        .toLongOr(0);
+}
+
+void refreshMap() {
+    if (windowFlags().bGalacticMapOpen && services().refreshMap) services().refreshMap();
+}
+
+// Removes moons (asteroids) with their names and planetary forces; `moonSelect` selects MoonIDs.
+void removeMoons(const std::string& moonSelect, const Params& ps) {
+    const std::string in = " in (" + moonSelect + ")";
+    db().execute("delete from MoonName where MoonID" + in, ps);
+    db().execute("delete from RacePCF where MoonID" + in, ps);
+    db().execute("delete from Moon where MoonID" + in, ps);
+}
+
+void changeSystemCount(int32_t PlanetID, const char* column, int by) {
+    db().execute(std::string("update System set ") + column + " = " + column +
+                     " + ? where SystemID = (select st.SystemID from Planet p join Star st on st.StarID = p.StarID "
+                     "where p.PlanetID = ?)",
+                 {Variant(by), id(PlanetID)});
+}
+
+void addAsteroid(int32_t BeltID, int32_t hex, int32_t countAtHex, std::optional<std::pair<double, int32_t>> colony) {
+    if (colony)
+        db().execute("insert into Moon (PlanetID, Name, Type, Distance, Radian, EnvValueID, MinContentID, Population, "
+                     "RaceID) values (?, ?, 'Ast', 0, ?, 4, 4, ?, ?)",
+                     {id(BeltID), AsteroidName(hex, countAtHex), id(hex), Variant(colony->first), id(colony->second)});
+    else
+        db().execute("insert into Moon (PlanetID, Name, Type, Distance, Radian, EnvValueID, MinContentID) values (?, ?, "
+                     "'Ast', 0, ?, 4, 4)",
+                     {id(BeltID), AsteroidName(hex, countAtHex), id(hex)});
+}
+
+}  // namespace
+
+// ---- Bodies -----------------------------------------------------------------------------------------
+
+std::optional<BodyRecord> ReadBody(bool moon, int32_t bodyID) {
+    if (bodyID == 0) return std::nullopt;
+    const std::string sql = std::string("select ") +
+                            (moon ? "MoonID as ID, 0 as StarID, PlanetID, 0 as NumMoons, 0 as HabIndex"
+                                  : "PlanetID as ID, StarID, 0 as PlanetID, NumMoons, HabIndex") +
+                            ", Name, Type, MinContentID, EnvValueID, Distance, Radian, RaceID, RaceID2, Population, "
+                            "Population2, IU, IU2, MRGrowth1, MRGrowth2 from " + table(moon) + " where " + key(moon) +
+                            " = ?";
+    auto rs = db().openRecordset(sql, {id(bodyID)}, RecordsetType::Snapshot);
+    if (rs.eof()) return std::nullopt;
+    BodyRecord b;
+    b.moon = moon;
+    b.id = rs["ID"].toLong();
+    b.StarID = rs["StarID"].toLongOr(0);
+    b.PlanetID = rs["PlanetID"].toLongOr(0);
+    b.NumMoons = rs["NumMoons"].toLongOr(0);
+    b.HabIndex = rs["HabIndex"].toDoubleOr(0);
+    b.Name = rs["Name"].toTextOr("");
+    b.Type = rs["Type"].toTextOr("");
+    b.MinContentID = rs["MinContentID"].toLongOr(0);
+    b.EnvValueID = rs["EnvValueID"].toLongOr(0);
+    b.Distance = rs["Distance"].toDoubleOr(0);
+    b.Radian = rs["Radian"].toDoubleOr(0);
+    b.RaceID = rs["RaceID"].toLongOr(0);
+    b.RaceID2 = rs["RaceID2"].toLongOr(0);
+    b.Population = rs["Population"].toDoubleOr(0);
+    b.Population2 = rs["Population2"].toDoubleOr(0);
+    b.IU = rs["IU"].toDoubleOr(0);
+    b.IU2 = rs["IU2"].toDoubleOr(0);
+    b.MRGrowth1 = rs["MRGrowth1"].toLongOr(0) != 0;
+    b.MRGrowth2 = rs["MRGrowth2"].toLongOr(0) != 0;
+    return b;
+}
+
+bool BodyProbed(bool moon, int32_t bodyID) {
+    const int32_t sys = systemOfBody(moon, bodyID);
+    return db()
+               .scalar("select Probe from RaceSysSurvey where RaceID = ? and SystemID = ?",
+                       {Variant(logon().nDefaultRaceID), id(sys)})
+               .toLongOr(0) != 0;
+}
+
+// ---- Populations ------------------------------------------------------------------------------------
+
+PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntry& e) {
+    PopulationSave r;
+    Dialogs& d = dialogs();
+    const bool unknown = isUnknown(e.pop1) || isUnknown(e.pop2) || isUnknown(e.iu1) || isUnknown(e.iu2);
+    const bool moon = bodyType == kMoonBody;
+    const int32_t race[2] = {e.race1, e.race2};
+    double pop[2] = {0, 0}, iu[2] = {0, 0};
+    bool changed = false, occupied[2] = {false, false};
+    const bool ok = runAction("cmdUpdate_Click", [&] {
+        if (e.race1 != 0 && e.race1 == e.race2) {
+            d.message("Race One and Race Two cannot be identical");
+            return;
+        }
+        if (!unknown) {
+            const struct {
+                const std::string& text;
+                double max;
+                double& out;
+                const char* message;
+            } boxes[] = {
+                {e.pop1, kMaxPopulation, pop[0], "Population 1 must be a number from 0 to 1000000"},
+                {e.iu1, kMaxIU, iu[0], "IU of population 1 must be a number from 0 to 1000000"},
+                {e.pop2, kMaxPopulation, pop[1], "Population 2 must be a number from 0 to 1000000"},
+                {e.iu2, kMaxIU, iu[1], "IU of population 2 must be a number from 0 to 1000000"},
+            };
+            for (const auto& b : boxes)
+                if (!readBox(b.text, 0, b.max, false, b.out)) {
+                    d.message(b.message);
+                    return;
+                }
+        }
+        if (e.name.find_first_not_of(' ') == std::string::npos) {
+            d.message("Please enter a name");
+            return;
+        }
+        std::optional<BodyRecord> body;
+        if (bodyID != 0 && (moon || bodyType == kPrimaryPlanet || bodyType == kCompanionPlanet))
+            body = ReadBody(moon, bodyID);
+        if (!body) {
+            d.message("No planet selected");
+            return;
+        }
+        // What the save would change in the slots; a change needs the Space Master's right.
+        const int32_t storedRace[2] = {body->RaceID, body->RaceID2};
+        const double storedPop[2] = {body->Population, body->Population2}, storedIU[2] = {body->IU, body->IU2};
+        for (int s = 0; s < 2 && !unknown; ++s)
+            changed = changed || race[s] != storedRace[s] || pop[s] != storedPop[s] || iu[s] != storedIU[s];
+        if (changed && !spaceMasterRight("You are not cleared to update Planet Information - Sorry")) return;
+
+        const std::string& type = body->Type;
+        if (!moon && changed && (type == "Ast" || type == "G" || type == "I" || type == "V")) {
+            const std::string moons = NumberText(body->NumMoons);
+            if (type == "Ast") d.message("Populations may only be updated for individual asteroids");
+            if (type == "G")
+                d.message("Populations may not be placed on Gas Giants. This planet does have " + moons +
+                          " moons which may be used for colonization");
+            if (type == "I")
+                d.message("Populations may not be placed on Ice Worlds. This planet does have " + moons +
+                          " moons which may be used for colonization");
+            if (type == "V") d.message("Populations may not be placed on Toxic Planet");
+            r.refused = true;
+            return;
+        }
+        // IU above half the population is capped at the half.
+        for (int s = 0; s < 2; ++s) {
+            const double half = std::floor(pop[s] / 2);
+            if (half < iu[s]) iu[s] = half;
+            occupied[s] = race[s] > 0 && pop[s] > 0;
+        }
+        setBodyName(moon, static_cast<int32_t>(logon().nDefaultRaceID), bodyID, e.name);
+        r.saved = true;
+        if (!changed) return;
+        static const char* const cols[2][4] = {{"RaceID", "OccupyingRaceID", "Population", "IU"},
+                                               {"RaceID2", "OccupyingRaceID2", "Population2", "IU2"}};
+        double change[2] = {0, 0};
+        const std::string t = table(moon), k = key(moon);
+        for (int s = 0; s < 2; ++s) {
+            if (occupied[s]) {
+                db().execute("update " + t + " set " + cols[s][0] + " = ?, " + cols[s][2] + " = ?, " + cols[s][3] +
+                                 " = ? where " + k + " = ?",
+                             {id(race[s]), Variant(pop[s]), Variant(iu[s]), id(bodyID)});
+                change[s] = std::nearbyint(iu[s]) - std::nearbyint(storedIU[s]);
+            } else {
+                db().execute("update " + t + " set " + cols[s][0] + " = 0, " + cols[s][1] + " = 0, " + cols[s][2] +
+                                 " = 0, " + cols[s][3] + " = 0 where " + k + " = ?",
+                             {id(bodyID)});
+            }
+        }
+        if (game().nGameTurn > 0)
+            for (int s = 0; s < 2; ++s)
+                if (change[s] != 0)
+                    db().execute("update EconomicTurns set Industry = Industry + ? where RaceID = ? and StartingTurn = 0",
+                                 {Variant(30 * change[s]), id(race[s])});
+    });
+    if (!ok || !r.saved) {
+        r.saved = false;
+        return r;
+    }
+    if (changed && game().nGameTurn > 0 && windowFlags().bEconomicsOpen && services().displayRaceEconomics)
+        services().displayRaceEconomics();
+    r.iu1 = unknown ? e.iu1 : NumberText(iu[0]);
+    r.iu2 = unknown ? e.iu2 : NumberText(iu[1]);
+    r.nameCell = e.name;
+    if (unknown) {
+        r.raceCell = "?";
+        r.popCell = "?";
+    } else {
+        std::string raceText = "-";
+        if (occupied[0]) trap("cmdUpdate_Click", [&] { raceText = raceName(race[0]); });
+        r.raceCell = raceText;
+        r.popCell = NumberText(pop[0]) + (pop[1] > 0 ? "*" : "");
+    }
+    return r;
+}
+
+std::optional<bool> IsMachineRace(int32_t RaceID) {
+    Variant v = db().scalar("select GovTypeID from Race where RaceID = ?", {id(RaceID)});
+    if (v.isEmpty()) return std::nullopt;
+    return v.toLongOr(0) == 28;
+}
+
+bool SetGrowthSwitch(int bodyType, int32_t bodyID, int slot, bool on) {
+    const bool moon = bodyType != kPrimaryPlanet && bodyType != kCompanionPlanet;
+    if (slot != 1 && slot != 2) return false;
+    bool written = false;
+    runAction("chkPopGrowth_Click", [&] {
+        if (!ReadBody(moon, bodyID)) return;
+        if (!spaceMasterRight("You are not cleared to update Planet Information - Sorry")) return;
+        db().execute(std::string("update ") + table(moon) + " set MRGrowth" + (slot == 1 ? "1" : "2") + " = ? where " +
+                         key(moon) + " = ?",
+                     {Variant(on ? 1 : 0), id(bodyID)});
+        written = true;
+    });
+    return written;
+}
+
+// ---- Asteroid colonies ------------------------------------------------------------------------------
+
+std::optional<AstColonyCounts> ReadAstColonyCounts(const std::string& population, const std::string& number) {
+    double pop = 0, num = 0;
+    if (!readBox(population, -1e300, 1e300, false, pop) || pop < 0) {
+        dialogs().message("Please enter a population of each colony from 0 to 16");
+        return std::nullopt;
+    }
+    if (pop > kMaxColonyPopulation) {
+        dialogs().message("Maximum population of an asteroid colony is sixteen");
+        return std::nullopt;
+    }
+    if (!readBox(number, 0, kMaxColonies, false, num)) {
+        dialogs().message("Please enter a number of colonies from 0 to 10000");
+        return std::nullopt;
+    }
+    return AstColonyCounts{static_cast<int32_t>(std::nearbyint(num)), static_cast<int32_t>(std::nearbyint(pop))};
+}
+
+int32_t BeltHexCount(double distance) {
+    if (distance < 1) return 0;
+    return static_cast<int32_t>(6 * (1 + std::floor((distance - 1) / 12)));
+}
+
+std::string AsteroidName(int32_t hex, int32_t countAtHex) {
+    return "Asteroid " + NumberText(hex) + MoonLetter(countAtHex + 1);
+}
+
+bool CreateAsteroidColonies(int32_t BeltID, const std::function<std::optional<AstColonyCounts>()>& askCounts) {
+    Dialogs& d = dialogs();
+    bool refresh = false;
+    int32_t created = 0;
+    double each = 0;
+    const bool ok = runAction("cmdAstColony_Click", [&] {
+        if (!logon().bSM && !game().bPlayerUpdate &&
+            !spaceMasterRight("You are not cleared to create Asteroid Colonies - Sorry"))
+            return;
+        const std::optional<BodyRecord> belt = ReadBody(false, BeltID);
+        if (!belt || belt->Type != "Ast") {
+            d.message("No asteroid belt selected");
+            return;
+        }
+        const int32_t hexes = BeltHexCount(belt->Distance);
+        auto countAt = [&](double hex) {
+            if (hex < 0 || hex > hexes) return 0;
+            return db().scalar("select count(*) from Moon where PlanetID = ? and Radian = ?", {id(BeltID), Variant(hex)})
+                .toLongOr(0);
+        };
+        const Answer mode = d.yesNoCancel(
+            "Do you wish to create multiple asteroid colonies? Press No to create a single uninhabited asteroid");
+        if (mode == Answer::Cancel) return;
+        if (mode == Answer::No) {
+            const std::string prompt = "Select system hex (1-" + NumberText(hexes) + ")";
+            auto ask = [&] {
+                const auto text = d.inputText(prompt, "Select System Hex");
+                return text ? std::nearbyint(LeadingNumber(*text)) : 0.0;
+            };
+            double hex = ask();
+            int32_t count = countAt(hex);
+            while (hex > hexes || hex < 0 || count >= 5) {
+                d.message(hex > hexes || hex < 0 ? "Please choose a system hex within the specified range"
+                                                 : "This system hex already contains the maximum number of allowable "
+                                                   "asteroid colonies. Please choose a different system hex");
+                hex = ask();
+                count = countAt(hex);
+            }
+            if (hex == 0) return;
+            addAsteroid(BeltID, static_cast<int32_t>(hex), count, std::nullopt);
+            refresh = true;
+            return;
+        }
+        std::optional<AstColonyCounts> asked;
+        if (askCounts) outsideAction([&] { asked = askCounts(); });
+        if (!asked || asked->colonies <= 0) return;
+        const int32_t race = static_cast<int32_t>(logon().nDefaultRaceID);
+        each = asked->population;
+        struct Row {
+            int32_t MoonID;
+            double Radian;
+            double Population;
+        };
+        std::vector<Row> rows;
+        auto rs = db().openRecordset("select MoonID, Radian, Population from Moon where PlanetID = ? order by Radian, "
+                                     "MoonID",
+                                     {id(BeltID)}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            rows.push_back({rs["MoonID"].toLong(), rs["Radian"].toDoubleOr(0), rs["Population"].toDoubleOr(0)});
+        for (int32_t hex = 1; hex <= hexes && created < asked->colonies; ++hex) {
+            int32_t rowCount = 0;
+            for (const Row& row : rows) {
+                if (row.Radian != hex || created >= asked->colonies) continue;
+                ++rowCount;
+                if (row.Population == 0) {
+                    db().execute("update Moon set Population = ?, RaceID = ? where MoonID = ?",
+                                 {Variant(each), id(race), id(row.MoonID)});
+                    ++created;
+                }
+            }
+            while (rowCount < 5 && created < asked->colonies) {
+                addAsteroid(BeltID, hex, rowCount, std::make_pair(each, race));
+                ++rowCount;
+                ++created;
+            }
+        }
+        d.message(NumberText(created) + " Colonies created. Total emplaced population: " + NumberText(created * each));
+        refresh = true;
+    });
+    return ok && refresh;
+}
+
+// ---- Depopulate, rename, delete ---------------------------------------------------------------------
+
+bool DepopulateSystem(int32_t SystemID) {
+    Dialogs& d = dialogs();
+    bool done = false;
+    const bool ok = runAction("cmdDepop_Click", [&] {
+        if (!spaceMasterRight("You are not cleared to depopulate this system - Sorry")) return;
+        if (!d.yesNo("Are you sure you want to completely depopulate this system?", "BE CAREFUL!!!!")) return;
+        if (!d.yesNo("Are you REALLY, REALLY sure you want to completely depopulate this system?",
+                     "BE VERY CAREFUL!!!!"))
+            return;
+        const std::string empty =
+            " set RaceID = 0, OccupyingRaceID = 0, Population = 0, MRGrowth1 = 0, IU = 0, GrowthPTU = 0, BonusPTU = 0, "
+            "RaceID2 = 0, OccupyingRaceID2 = 0, Population2 = 0, MRGrowth2 = 0, IU2 = 0, GrowthPTU2 = 0, BonusPTU2 = 0 ";
+        const std::string planets = "select PlanetID from Planet where StarID in (select StarID from Star where "
+                                    "SystemID = ?)";
+        db().execute("update Planet" + empty + "where PlanetID in (" + planets + ")", {id(SystemID)});
+        db().execute("update Moon" + empty + "where PlanetID in (" + planets + ")", {id(SystemID)});
+        done = true;
+    });
+    return ok && done;
+}
+
+std::string RomanNumeral(int32_t n) {
+    if (n <= 0) return "0";
+    static const struct {
+        int value;
+        const char* text;
+    } parts[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
+                 {40, "XL"},  {10, "X"},   {9, "IX"},   {5, "V"},    {4, "IV"},   {1, "I"}};
+    std::string s;
+    for (const auto& p : parts)
+        while (n >= p.value) {
+            s += p.text;
+            n -= p.value;
+        }
+    return s;
+}
+
+std::string MoonLetter(int32_t m) {
+    if (m <= 0) return "0";
+    std::string s;
+    while (m > 0) {
+        --m;
+        s.insert(s.begin(), static_cast<char>('A' + m % 26));
+        m /= 26;
+    }
+    return s;
+}
+
+std::optional<std::string> RaceSystemName(int32_t SystemID) {
+    auto rs = db().openRecordset("select Name from RaceSysSurvey where RaceID = ? and SystemID = ?",
+                                 {Variant(logon().nDefaultRaceID), id(SystemID)}, RecordsetType::Snapshot);
+    if (rs.eof()) return std::nullopt;
+    return rs["Name"].toTextOr("");
+}
+
+bool RenameSystem(int32_t SystemID, const std::string& newName) {
+    Dialogs& d = dialogs();
+    const int32_t race = static_cast<int32_t>(logon().nDefaultRaceID);
+    bool done = false;
+    const bool ok = runAction("cmdRename", [&] {
+        const std::optional<std::string> oldName = RaceSystemName(SystemID);
+        if (!oldName) {
+            d.message("No race system survey record - cmdRename_click");
+            return;
+        }
+        if (newName.find_first_not_of(' ') == std::string::npos) {
+            d.message("Please type a name for the system");
+            return;
+        }
+        // Letter case follows the column's comparison; the system's own row never counts.
+        if (newName != *oldName &&
+            db().scalar("select count(*) from RaceSysSurvey where RaceID = ? and Name = ? and SystemID <> ?",
+                        {id(race), newName, id(SystemID)})
+                    .toLongOr(0) > 0) {
+            d.message("This system name already exists for this race. Please type a different name");
+            return;
+        }
+        const bool bodies = starsPossible(SystemID) >= 1 &&
+                            d.yesNo("Do you wish to rename the planets and moons to match the system name?");
+        db().execute("update RaceSysSurvey set Name = ? where RaceID = ? and SystemID = ?",
+                     {newName, id(race), id(SystemID)});
+        if (bodies) NameSystemBodies(race, SystemID, newName);
+        done = true;
+    });
+    if (ok && done) refreshMap();
+    return ok && done;
+}
+
+void NameSystemBodies(int32_t RaceID, int32_t SystemID, const std::string& systemName) {
+    const bool binary = starsPossible(SystemID) == 2;
+    auto nameStar = [&](bool companion) {
+        Variant star = db().scalar(std::string("select StarID from Star where SystemID = ? and CompanionDist ") +
+                                       (companion ? "> 0" : "= 0") + " order by StarID limit 1",
+                                   {id(SystemID)});
+        if (star.isEmpty()) return;
+        struct Row {
+            int32_t PlanetID;
+            bool belt;
+            int32_t NumMoons;
+        };
+        std::vector<Row> rows;
+        auto rs = db().openRecordset("select PlanetID, Type, NumMoons from Planet where StarID = ? order by \"Order\", "
+                                     "PlanetID",
+                                     {star}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            rows.push_back({rs["PlanetID"].toLong(), rs["Type"].toTextOr("") == "Ast", rs["NumMoons"].toLongOr(0)});
+        int32_t p = 0, b = 0;
+        for (const Row& row : rows) {
+            const std::string numeral = RomanNumeral(row.belt ? ++b : ++p);
+            std::string name;
+            if (companion)
+                name = (row.belt ? std::string("Asteroid Belt") : systemName) + "-B " + numeral;
+            else
+                name = (row.belt ? std::string("Asteroid Belt") : systemName) + (binary ? "-A" : "") + " " + numeral;
+            setBodyName(false, RaceID, row.PlanetID, name);
+            if (!row.belt && row.NumMoons > 0) ChangeMoonNames(RaceID, row.PlanetID, name);
+        }
+    };
+    nameStar(false);
+    if (binary) nameStar(true);
+}
+
+void ChangeMoonNames(int32_t RaceID, int32_t PlanetID, const std::string& planetName) {
+    std::vector<int32_t> moons;
+    auto rs = db().openRecordset("select MoonID from Moon where PlanetID = ? order by Distance, MoonID", {id(PlanetID)},
+                                 RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) moons.push_back(rs["MoonID"].toLong());
+    int32_t m = 0;
+    for (int32_t moon : moons) setBodyName(true, RaceID, moon, planetName + "-" + MoonLetter(++m));
+}
+
+bool DeleteSystem(int32_t SystemID) {
+    Dialogs& d = dialogs();
+    bool done = false;
+    const bool ok = runAction("cmdDeleteSystem", [&] {
+        if (!spaceMasterRight("You are not cleared to delete this system")) return;
+        if (db().scalar("select count(*) from System where SystemID = ?", {id(SystemID)}).toLongOr(0) == 0) {
+            d.message("No system selected");
+            return;
+        }
+        if (!d.yesNo("Are you sure you want to delete this system?")) return;
+        if (!d.yesNo("Are you really, really sure? This will delete any fleets or PCFs in the system")) return;
+        RemoveSystemRows(SystemID);
+        done = true;
+    });
+    if (ok && done) refreshMap();
+    return ok && done;
+}
+
+void RemoveSystemRows(int32_t SystemID) {
+    Database& x = db();
+    const Params s{id(SystemID)};
+    const std::string own = "select WarpPointID from WarpPoint where SystemID = ?1";
+    // Far ends: they lead nowhere now, and no race has explored them.
+    x.execute("update RaceWPSurvey set Explored = 0 where WarpPointID in (select WarpPointID from WarpPoint where "
+              "SystemID <> ?1 and WPLink in (" + own + "))",
+              s);
+    x.execute("update WarpPoint set WPLink = 0 where SystemID <> ?1 and WPLink in (" + own + ")", s);
+    x.execute("delete from RaceWPSurvey where WarpPointID in (" + own + ")", s);
+    x.execute("delete from WarpPoint where SystemID = ?1", s);
+
+    // Fleets in the system with their ships and everything that names them; plotted moves and
+    // map groups there of any fleet.
+    const std::string fleets = "select FleetID from Fleet where SystemID = ?1";
+    const std::string ships = "select ShipID from Ship where FleetID in (" + fleets + ")";
+    const std::string yards = "select ShipyardID from Shipyards where SystemID = ?1 or ComplexFleetID in (" + fleets + ")";
+    x.execute("delete from ShipyardTask where SystemID = ?1 or ShipyardID in (" + yards + ") or FleetID in (" + fleets +
+                  ") or ShipID in (" + ships + ")",
+              s);
+    x.execute("delete from Shipyards where ShipyardID in (" + yards + ")", s);
+    x.execute("update Shipyards set FleetID = 0 where FleetID in (" + fleets + ")", s);
+    for (const char* t : {"ShipSC", "ShipItem", "ShipWeapon", "ShipXO", "DamagedDesignComp", "DamagedComponent"})
+        x.execute(std::string("delete from ") + t + " where ShipID in (" + ships + ")", s);
+    x.execute("update Commander set FlagshipID = 0 where FlagshipID in (" + ships + ")", s);
+    x.execute("update Commander set FleetID = 0, DatagroupID = 0 where FleetID in (" + fleets + ")", s);
+    x.execute("update CFNTasks set NewFleetID = 0 where NewFleetID in (" + fleets + ")", s);
+    x.execute("delete from Ship where FleetID in (" + fleets + ")", s);
+    x.execute("delete from Datagroups where FleetID in (" + fleets + ")", s);
+    x.execute("delete from MapGroup where SystemID = ?1 or FleetID in (" + fleets + ")", s);
+    x.execute("delete from FleetMove where SystemID = ?1 or FleetID in (" + fleets + ")", s);
+    x.execute("update Fleet set HigherFleetID = 0 where HigherFleetID in (" + fleets + ")", s);
+    x.execute("delete from Fleet where SystemID = ?1", s);
+
+    // The bodies with the names races gave them and the planetary forces on them.
+    const std::string planets = "select PlanetID from Planet where StarID in (select StarID from Star where SystemID = ?1)";
+    const std::string moons = "select MoonID from Moon where PlanetID in (" + planets + ")";
+    x.execute("delete from RacePCF where PlanetID in (" + planets + ") or MoonID in (" + moons + ")", s);
+    x.execute("delete from MoonName where MoonID in (" + moons + ")", s);
+    x.execute("delete from Moon where PlanetID in (" + planets + ")", s);
+    x.execute("delete from PlanetName where PlanetID in (" + planets + ")", s);
+    x.execute("delete from Planet where StarID in (select StarID from Star where SystemID = ?1)", s);
+    x.execute("delete from Star where SystemID = ?1", s);
+
+    // What races keep of the system; references that may point nowhere are cleared.
+    x.execute("delete from CFNTasks where StartSystemID = ?1 or DestSystemID = ?1", s);
+    x.execute("delete from GroupItems where ItemGroupID in (select ItemGroupID from ItemGroup where SystemID = ?1)", s);
+    for (const char* t : {"ItemGroup", "SystemItem", "DSBPosition", "Depot", "SystemSurvey", "SystemNotes", "RaceSysSurvey"})
+        x.execute(std::string("delete from ") + t + " where SystemID = ?1", s);
+    for (const char* t : {"Race", "RaceTech", "AdminCommand"})
+        x.execute(std::string("update ") + t + " set SystemID = 0 where SystemID = ?1", s);
+    x.execute("delete from System where SystemID = ?1", s);
+}
+
+// ---- Planet and moon edits --------------------------------------------------------------------------
+
+std::vector<std::string> PlanetTypeCodes(bool moonsOnly) {
+    std::vector<std::string> out;
+    auto rs = db().openRecordset(std::string("select TypeCode from PlanetType") + (moonsOnly ? " where Moon <> 0" : "") +
+                                     " order by rowid",
+                                 {}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) out.push_back(rs["TypeCode"].toTextOr(""));
+    return out;
+}
+
+std::vector<CodeEntry> MineralContents() {
+    std::vector<CodeEntry> out;
+    auto rs = db().openRecordset("select MinContentID, Description from MinContent order by MinContentID", {},
+                                 RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) out.push_back({rs["Description"].toTextOr(""), rs["MinContentID"].toLong()});
+    return out;
+}
+
+PlanetTypeRule TypeRule(const std::string& type) {
+    if (type == "Ast") return {3, false, false, true};
+    if (type == "G" || type == "I") return {5, false, false, true};
+    if (type == "T" || type == "ST") return {2, true, true, false};
+    return {2, true, false, true};
+}
+
+std::optional<int32_t> EnvironmentOf(const std::string& type) {
+    std::optional<int32_t> env;
+    if (type.empty()) return env;
+    auto rs = db().openRecordset("select EnvValueID, PlanetTypes from EnvValue order by EnvValueID", {},
+                                 RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        const std::string types = rs["PlanetTypes"].toTextOr("");
+        if (!types.empty() && types.find(type) != std::string::npos) env = rs["EnvValueID"].toLong();
+    }
+    return env;
+}
+
+EditResult SavePlanetEdit(int32_t PlanetID, const PlanetEntry& e) {
+    Dialogs& d = dialogs();
+    EditResult r;
+    const bool ok = runAction("cmdSave", [&] {
+        auto refuse = [&](const char* text, EditField f) {
+            d.message(text);
+            r.focus = f;
+        };
+        double hi = 0, dist = 0, rad = 0;
+        if (e.type.empty()) return refuse("Please choose a planet type", EditField::Type);
+        if (e.MinContentID == 0) return refuse("Please choose a mineral content", EditField::Mineral);
+        if ((e.type == "T" || e.type == "ST") && e.mineralPosition == 5)
+            return refuse("Invalid Habitability Index", EditField::HabIndex);
+        if (!readBox(e.habIndex, 0, 11, true, hi))
+            return refuse("Habitability index must be a whole number from 0 to 11", EditField::HabIndex);
+        if (!readBox(e.distance, 0, 100, false, dist))
+            return refuse("Distance must be a number from 0 to 100", EditField::Distance);
+        if (!readBox(e.radian, 0, 12, false, rad))
+            return refuse("Radian must be a number from 0 to 12", EditField::Radian);
+        const std::optional<BodyRecord> planet = ReadBody(false, PlanetID);
+        if (!planet) {
+            r.close = true;
+            return;
+        }
+        const std::string oldType = planet->Type;
+        const bool toBelt = e.type == "Ast" && oldType != "Ast";
+        const bool fromBelt = oldType == "Ast" && e.type != "Ast";
+        if (toBelt && !d.yesNo("Are you sure you want to make this an asteroid belt? Any existing moons and their "
+                               "populations will be deleted"))
+            return;
+        const std::optional<int32_t> env = EnvironmentOf(e.type);
+        const Params p{id(PlanetID)};
+        const std::string moons = "select MoonID from Moon where PlanetID = ?";
+        if (toBelt) {
+            removeMoons(moons, p);
+            const int32_t n = BeltHexCount(dist);
+            for (int32_t k = 1; k <= n; ++k) addAsteroid(PlanetID, k, 0, std::nullopt);
+            changeSystemCount(PlanetID, "AsteroidBelts", 1);
+        }
+        if (fromBelt) {
+            removeMoons(moons, p);
+            changeSystemCount(PlanetID, "AsteroidBelts", -1);
+        }
+        if (oldType == "T" && e.type != "T") changeSystemCount(PlanetID, "TPlanets", -1);
+        if (e.type == "T" && oldType != "T") changeSystemCount(PlanetID, "TPlanets", 1);
+        if (oldType == "ST" && e.type != "ST") changeSystemCount(PlanetID, "STPlanets", -1);
+        if (e.type == "ST" && oldType != "ST") changeSystemCount(PlanetID, "STPlanets", 1);
+        db().execute("update Planet set Type = ?, MinContentID = ?, HabIndex = ?, Distance = ?, Radian = ?, Picture = ? "
+                     "where PlanetID = ?",
+                     {e.type, id(e.MinContentID), Variant(hi), Variant(dist), Variant(rad), Variant(RollDice(6)),
+                      id(PlanetID)});
+        if (env) db().execute("update Planet set EnvValueID = ? where PlanetID = ?", {id(*env), id(PlanetID)});
+        if (toBelt)
+            db().execute("update Planet set Name = 'New Asteroid Belt', Mass = 0, HabIndex = 0, EnvValueID = 4, "
+                         "MinContentID = 4, NumMoons = 0 where PlanetID = ?",
+                         p);
+        if (fromBelt) db().execute("update Planet set Name = 'New Planet' where PlanetID = ?", p);
+        r.close = r.written = true;
+    });
+    if (!ok) r.written = false;
+    return r;
+}
+
+EditResult DeletePlanet(int32_t PlanetID) {
+    Dialogs& d = dialogs();
+    EditResult r;
+    const bool ok = runAction("cmdDelete", [&] {
+        if (!d.yesNo("Are you sure you want to delete this planet (and any populations)?")) return;
+        r.close = true;
+        const std::optional<BodyRecord> planet = ReadBody(false, PlanetID);
+        if (!planet) {
+            d.message("Error: Planet record not found");
+            return;
+        }
+        const Params p{id(PlanetID)};
+        if (planet->Type == "Ast") changeSystemCount(PlanetID, "AsteroidBelts", -1);
+        if (planet->Type == "T") changeSystemCount(PlanetID, "TPlanets", -1);
+        if (planet->Type == "ST") changeSystemCount(PlanetID, "STPlanets", -1);
+        removeMoons("select MoonID from Moon where PlanetID = ?", p);
+        db().execute("delete from RacePCF where PlanetID = ?", p);
+        db().execute("delete from PlanetName where PlanetID = ?", p);
+        db().execute("delete from Planet where PlanetID = ?", p);
+        r.written = true;
+    });
+    if (!ok) r.written = false;
+    return r;
+}
+
+namespace {
+
+// The moon dialog's checks, in its order; false after the message.
+bool checkMoonEntry(const MoonEntry& e, double& dist, double& rad, EditResult& r) {
+    Dialogs& d = dialogs();
+    if (!readBox(e.radian, 0, 6, false, rad)) {
+        d.message("Please pick a radian from 1 to 6");
+        r.focus = EditField::Radian;
+        return false;
+    }
+    if (!readBox(e.distance, 0, 10, false, dist)) {
+        d.message("Please pick a distance from 1 to 10");
+        r.focus = EditField::Distance;
+        return false;
+    }
+    if (e.type.empty()) {
+        d.message("Please choose a moon type");
+        r.focus = EditField::Type;
+        return false;
+    }
+    if (e.MinContentID == 0) {
+        d.message("Please choose a mineral content");
+        r.focus = EditField::Mineral;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+EditResult AddMoon(int32_t PlanetID, const MoonEntry& e) {
+    EditResult r;
+    const bool ok = runAction("cmdAdd", [&] {
+        double dist = 0, rad = 0;
+        if (!checkMoonEntry(e, dist, rad, r)) return;
+        r.close = true;
+        if (!ReadBody(false, PlanetID)) {
+            dialogs().message("Error: Planet record not found");
+            return;
+        }
+        const std::optional<int32_t> env = EnvironmentOf(e.type);
+        db().execute("insert into Moon (PlanetID, Name, Type, Distance, Radian, MinContentID, EnvValueID) values (?, "
+                     "'New Moon', ?, ?, ?, ?, ?)",
+                     {id(PlanetID), e.type, Variant(dist), Variant(rad), id(e.MinContentID), id(env.value_or(0))});
+        db().execute("update Planet set NumMoons = NumMoons + 1 where PlanetID = ?", {id(PlanetID)});
+        r.written = true;
+    });
+    if (!ok) r.written = false;
+    return r;
+}
+
+EditResult SaveMoonEdit(int32_t MoonID, const MoonEntry& e) {
+    EditResult r;
+    const bool ok = runAction("cmdSave", [&] {
+        double dist = 0, rad = 0;
+        if (!checkMoonEntry(e, dist, rad, r)) return;
+        r.close = true;
+        const std::optional<BodyRecord> moon = ReadBody(true, MoonID);
+        if (!moon) return;
+        const std::optional<int32_t> env = EnvironmentOf(e.type);
+        db().execute("update Moon set Type = ?, EnvValueID = ?, MinContentID = ?, Distance = ?, Radian = ? where MoonID = ?",
+                     {e.type, id(env.value_or(moon->EnvValueID)), id(e.MinContentID), Variant(dist), Variant(rad),
+                      id(MoonID)});
+        r.written = true;
+    });
+    if (!ok) r.written = false;
+    return r;
+}
+
+EditResult DeleteMoon(int32_t MoonID) {
+    Dialogs& d = dialogs();
+    EditResult r;
+    const bool ok = runAction("cmdDelete", [&] {
+        if (!d.yesNo("Are you sure you want to delete this moon (and any populations)?")) return;
+        r.close = true;
+        const std::optional<BodyRecord> moon = ReadBody(true, MoonID);
+        if (!moon) {
+            d.message("Error: Moon record not found");
+            return;
+        }
+        removeMoons("select ?", {id(MoonID)});
+        db().execute("update Planet set NumMoons = NumMoons - 1 where PlanetID = ? and NumMoons > 0",
+                     {id(moon->PlanetID)});
+        r.written = true;
+    });
+    if (!ok) r.written = false;
+    return r;
+}
+
+bool MayModifyPlanets() { return spaceMasterRight("You are not cleared to modify planets - Sorry"); }
+
+}  // namespace vt

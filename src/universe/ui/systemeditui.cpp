@@ -1,0 +1,67 @@
+#include "universe/ui/systemeditui.h"
+
+#include <optional>
+#include <string>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "universe/systemedit.h"
+#include "universe/ui/frmAstColonies.h"
+#include "universe/ui/frmMoon.h"
+#include "universe/ui/frmPlanet.h"
+
+namespace vt::ui {
+
+bool createAsteroidColoniesInteractive(QWidget* parent, int32_t beltID) {
+    return CreateAsteroidColonies(beltID, [parent]() -> std::optional<AstColonyCounts> {
+        frmAstColonies dlg(parent);
+        dlg.exec();
+        return dlg.counts();
+    });
+}
+
+bool depopulateSystemInteractive(QWidget*, int32_t systemID) { return DepopulateSystem(systemID); }
+
+bool renameSystemInteractive(QWidget* parent, int32_t systemID) {
+    std::optional<std::string> name;
+    runAction("cmdRename", [&] { name = RaceSystemName(systemID); });
+    if (!name) {
+        dialogs().message("No race system survey record - cmdRename_click");
+        return false;
+    }
+    for (;;) {
+        const auto typed = dialogs().inputText("Please type the new name of the system", "Rename System", *name);
+        if (!typed) return false;
+        if (saveSystemNameInteractive(parent, systemID, QString::fromStdString(*typed))) return true;
+        name = *typed;
+    }
+}
+
+bool saveSystemNameInteractive(QWidget*, int32_t systemID, const QString& newName) {
+    return RenameSystem(systemID, newName.toStdString());
+}
+
+bool deleteSystemInteractive(QWidget*, int32_t systemID) { return DeleteSystem(systemID); }
+
+bool editPlanetInteractive(QWidget* parent, int32_t planetID) {
+    if (!MayModifyPlanets()) return false;
+    frmPlanet dlg(planetID, parent);
+    dlg.exec();
+    return dlg.changed();
+}
+
+bool editMoonInteractive(QWidget* parent, int32_t moonID) {
+    if (!MayModifyPlanets()) return false;
+    frmMoon dlg(frmMoon::Purpose::Edit, moonID, parent);
+    dlg.exec();
+    return dlg.changed();
+}
+
+bool addMoonInteractive(QWidget* parent, int32_t planetID) {
+    if (!MayModifyPlanets()) return false;
+    frmMoon dlg(frmMoon::Purpose::Add, planetID, parent);
+    dlg.exec();
+    return dlg.changed();
+}
+
+}  // namespace vt::ui

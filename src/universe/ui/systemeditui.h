@@ -1,0 +1,27 @@
+#pragma once
+// The system window's editing commands, each one call for a button: they ask, check the right
+// the command needs, open the command's dialog where it has one, and write. Each returns true
+// when it changed the database, so the window shows the system (or the belt) again.
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+namespace vt::ui {
+
+// "Ast Colony" on the chosen asteroid belt.
+bool createAsteroidColoniesInteractive(QWidget* parent, int32_t beltID);
+// "Depopulate".
+bool depopulateSystemInteractive(QWidget* parent, int32_t systemID);
+// "Rename": asks the new name in an input box (again while it is refused), then saves it.
+bool renameSystemInteractive(QWidget* parent, int32_t systemID);
+// The second press of a window's two-step rename: saves the name typed in its own box.
+bool saveSystemNameInteractive(QWidget* parent, int32_t systemID, const QString& newName);
+// "Delete Sys". After true the system is gone: the window refills its list.
+bool deleteSystemInteractive(QWidget* parent, int32_t systemID);
+// "Edit Planet", "Edit Moon" and "Add Moon" (the planet that gets the moon).
+bool editPlanetInteractive(QWidget* parent, int32_t planetID);
+bool editMoonInteractive(QWidget* parent, int32_t moonID);
+bool addMoonInteractive(QWidget* parent, int32_t planetID);
+
+}  // namespace vt::ui

@@ -1,0 +1,218 @@
+// The population panel and the planet, moon and asteroid colony dialogs offscreen, driven
+// through their controls.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "core/passwords.h"
+#include "core/state.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+#include "support/widgets.h"
+#include "universe/ui/frmAstColonies.h"
+#include "universe/ui/frmMoon.h"
+#include "universe/ui/frmPlanet.h"
+#include "universe/ui/populationpanel.h"
+#include "universe/ui/systemeditui.h"
+
+namespace vt::test {
+namespace {
+
+class SystemEditWindowTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        resetStateForStartUp();
+        g = build::game(db()).insert();
+        game().nGameID = g;
+        a = build::race(db(), g).title("Aster").name("Aster").insert();
+        machine = build::race(db(), g).title("Cog").name("Cog").govType(28).insert();
+        logon().nDefaultRaceID = a;
+        logon().bSM = true;
+        logon().MasterPassword = HashPassword("master");
+        sys = build::system(db(), g).number(1).type(4)
+                  .planet("T", {{"Name", "Terra"}, {"RaceID", a}, {"Population", 120}, {"IU", 30},
+                                {"RaceID2", machine}, {"Population2", 4}, {"MRGrowth2", 1}, {"HabIndex", 6},
+                                {"MinContentID", 3}, {"Distance", 5}, {"Radian", 2}})
+                  .planet("G", {{"Name", "Jove"}, {"NumMoons", 1}})
+                  .surveyedBy(a, "Home", {{"Probe", 1}})
+                  .insert();
+        terra = static_cast<int32_t>(sys.planets[0]);
+        jove = static_cast<int32_t>(sys.planets[1]);
+        io = static_cast<int32_t>(insert("Moon", {{"PlanetID", jove}, {"Name", "Io"}, {"Type", "O2"}, {"Distance", 3},
+                                                  {"Radian", 4}, {"MinContentID", 5}, {"EnvValueID", 4}}));
+    }
+    void TearDown() override {
+        resetStateForStartUp();
+        DbTest::TearDown();
+    }
+    long long n(const std::string& sql, Params p = {}) { return db().scalar(sql, p).toLongLong(); }
+    QString text(QWidget& w, const char* name) { return child<QLineEdit>(w, name)->text(); }
+
+    long long g = 0, a = 0, machine = 0;
+    BuiltSystem sys;
+    int32_t terra = 0, jove = 0, io = 0;
+};
+
+TEST_F(SystemEditWindowTest, PanelShowsABodyAndMarksEditsOfRacesAndPopulationOne) {
+    ui::PopulationPanel panel;
+    EXPECT_EQ(items(child<QComboBox>(panel, "cboRace")), QStringList({"", "Aster", "Cog"}));
+    panel.showPlanet(terra);
+    EXPECT_EQ(text(panel, "txtName"), "Terra");
+    EXPECT_EQ(text(panel, "txtPop"), "120");
+    EXPECT_EQ(text(panel, "txtIU"), "30");
+    EXPECT_EQ(text(panel, "txtPop2"), "4");
+    EXPECT_EQ(child<QComboBox>(panel, "cboRace")->currentText(), "Aster");
+    EXPECT_EQ(child<QComboBox>(panel, "cboRace2")->currentText(), "Cog");
+    // Only a machine race's slot offers its growth switch.
+    EXPECT_TRUE(child<QCheckBox>(panel, "chkPop1Growth")->isHidden());
+    EXPECT_FALSE(child<QCheckBox>(panel, "chkPop2Growth")->isHidden());
+    EXPECT_TRUE(child<QCheckBox>(panel, "chkPop2Growth")->isChecked());
+    EXPECT_TRUE(panel.populationUnchanged());
+    child<QLineEdit>(panel, "txtPop2")->setText("9");
+    child<QLineEdit>(panel, "txtIU")->setText("9");
+    EXPECT_TRUE(panel.populationUnchanged());
+    child<QLineEdit>(panel, "txtPop")->setText("121");
+    EXPECT_FALSE(panel.populationUnchanged());
+    panel.showPlanet(terra);
+    child<QComboBox>(panel, "cboRace")->setCurrentIndex(2);
+    EXPECT_FALSE(panel.populationUnchanged());
+    EXPECT_FALSE(child<QCheckBox>(panel, "chkPop1Growth")->isHidden());
+
+    // A click writes the switch of the body shown, at once.
+    child<QCheckBox>(panel, "chkPop1Growth")->click();
+    EXPECT_EQ(n("select MRGrowth1 from Planet where PlanetID = ?", {Variant(terra)}), 1);
+    // Refused outside Space Master mode: the tick goes back.
+    logon().bSM = false;
+    child<QCheckBox>(panel, "chkPop1Growth")->click();
+    EXPECT_TRUE(child<QCheckBox>(panel, "chkPop1Growth")->isChecked());
+    EXPECT_EQ(n("select MRGrowth1 from Planet where PlanetID = ?", {Variant(terra)}), 1);
+
+    panel.clear();
+    EXPECT_EQ(panel.bodyID(), 0);
+    EXPECT_TRUE(child<QCheckBox>(panel, "chkPop2Growth")->isHidden());
+}
+
+TEST_F(SystemEditWindowTest, PanelSaveStoresTheBodyAndSignals) {
+    ui::PopulationPanel panel;
+    QSignalSpy saved(&panel, &ui::PopulationPanel::saved);
+    panel.showMoon(io);
+    EXPECT_EQ(text(panel, "txtName"), "Io");
+    child<QComboBox>(panel, "cboRace")->setCurrentIndex(1);
+    child<QLineEdit>(panel, "txtPop")->setText("25");
+    child<QLineEdit>(panel, "txtIU")->setText("20");
+    click(panel, "cmdUpdate");
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(n("select IU from Moon where MoonID = ?", {Variant(io)}), 12);
+    EXPECT_EQ(text(panel, "txtIU"), "12");
+    EXPECT_EQ(panel.lastSave().popCell, "25");
+    EXPECT_TRUE(panel.populationUnchanged());
+    // Bad input: the message, nothing written, no signal.
+    child<QLineEdit>(panel, "txtPop")->setText("abc");
+    click(panel, "cmdUpdate");
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_EQ(dlg.messages().back(), "Population 1 must be a number from 0 to 1000000");
+    // An unprobed system shows question marks, and saving them keeps the slots.
+    db().execute("update RaceSysSurvey set Probe = 0");
+    panel.showPlanet(terra);
+    EXPECT_EQ(text(panel, "txtPop"), "?");
+    EXPECT_EQ(child<QComboBox>(panel, "cboRace")->currentIndex(), -1);
+    click(panel, "cmdUpdate");
+    EXPECT_EQ(n("select RaceID from Planet where PlanetID = ?", {Variant(terra)}), a);
+    EXPECT_EQ(n("select Population from Planet where PlanetID = ?", {Variant(terra)}), 120);
+}
+
+TEST_F(SystemEditWindowTest, PlanetDialogFollowsTheTypeRules) {
+    ui::frmPlanet dlgPlanet(terra);
+    auto* type = child<QComboBox>(dlgPlanet, "cboType");
+    auto* min = child<QComboBox>(dlgPlanet, "cboMin");
+    auto* hi = child<QLineEdit>(dlgPlanet, "txtHI");
+    EXPECT_EQ(type->currentText(), "T");
+    EXPECT_EQ(min->currentData().toInt(), 3);
+    EXPECT_EQ(hi->text(), "6");
+    EXPECT_EQ(text(dlgPlanet, "txtDist"), "5");
+    type->setCurrentIndex(type->findText("G"));
+    EXPECT_EQ(min->currentIndex(), 5);
+    EXPECT_FALSE(min->isEnabled());
+    EXPECT_EQ(hi->text(), "0");
+    EXPECT_FALSE(hi->isEnabled());
+    type->setCurrentIndex(type->findText("T"));
+    EXPECT_EQ(min->currentIndex(), 2);
+    EXPECT_TRUE(min->isEnabled() && hi->isEnabled());
+    EXPECT_EQ(hi->text(), "6");
+    // Unminable on a habitable world is refused with the focus on the index.
+    min->setCurrentIndex(5);
+    child<QLineEdit>(dlgPlanet, "txtRad")->setText("7");
+    click(dlgPlanet, "cmdSave");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Invalid Habitability Index"});
+    EXPECT_FALSE(dlgPlanet.changed());
+    min->setCurrentIndex(2);
+    click(dlgPlanet, "cmdSave");
+    EXPECT_TRUE(dlgPlanet.changed());
+    EXPECT_EQ(n("select Radian from Planet where PlanetID = ?", {Variant(terra)}), 7);
+}
+
+TEST_F(SystemEditWindowTest, MoonDialogOffersOnlyTheButtonsOfItsPurpose) {
+    ui::frmMoon edit(ui::frmMoon::Purpose::Edit, io);
+    EXPECT_FALSE(child<QPushButton>(edit, "cmdAdd")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(edit, "cmdSave")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(edit, "cmdDelete")->isEnabled());
+    EXPECT_EQ(child<QComboBox>(edit, "cboType")->currentText(), "O2");
+    EXPECT_EQ(child<QComboBox>(edit, "cboMin")->currentData().toInt(), 5);
+    EXPECT_EQ(text(edit, "txtDist"), "3");
+    EXPECT_EQ(text(edit, "txtRad"), "4");
+    // Moon types only.
+    EXPECT_EQ(child<QComboBox>(edit, "cboType")->findText("T"), -1);
+    click(edit, "cmdAdd");  // disabled: nothing happens
+    EXPECT_EQ(n("select count(*) from Moon"), 1);
+
+    ui::frmMoon add(ui::frmMoon::Purpose::Add, jove);
+    EXPECT_TRUE(child<QPushButton>(add, "cmdAdd")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(add, "cmdSave")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(add, "cmdDelete")->isEnabled());
+    EXPECT_EQ(child<QComboBox>(add, "cboType")->currentIndex(), -1);
+    child<QComboBox>(add, "cboType")->setCurrentIndex(0);
+    child<QComboBox>(add, "cboMin")->setCurrentIndex(0);
+    child<QLineEdit>(add, "txtRad")->setText("7");
+    click(add, "cmdAdd");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please pick a radian from 1 to 6"});
+    child<QLineEdit>(add, "txtRad")->setText("2");
+    click(add, "cmdAdd");
+    EXPECT_TRUE(add.changed());
+    EXPECT_EQ(n("select count(*) from Moon where PlanetID = ? and Name = 'New Moon'", {Variant(jove)}), 1);
+    EXPECT_EQ(n("select NumMoons from Planet where PlanetID = ?", {Variant(jove)}), 2);
+}
+
+TEST_F(SystemEditWindowTest, AsteroidColonyDialogAnswersOnlyWhenItsBoxesPass) {
+    ui::frmAstColonies ast;
+    child<QLineEdit>(ast, "txtPop")->setText("16.5");
+    child<QLineEdit>(ast, "txtNum")->setText("3");
+    click(ast, "cmdSave");
+    EXPECT_FALSE(ast.counts().has_value());
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Maximum population of an asteroid colony is sixteen"});
+    child<QLineEdit>(ast, "txtPop")->setText("15.5");
+    click(ast, "cmdSave");
+    ASSERT_TRUE(ast.counts().has_value());
+    EXPECT_EQ(ast.counts()->population, 16);
+    EXPECT_EQ(ast.counts()->colonies, 3);
+    click(ast, "cmdCancel");
+    EXPECT_FALSE(ast.counts().has_value());
+}
+
+TEST_F(SystemEditWindowTest, RenameAsksAgainWhileTheNameIsRefused) {
+    build::system(db(), g).number(2).type(4).surveyedBy(a, "Taken").insert();
+    dlg.inputs = {std::string("Taken"), std::string("Fresh")};
+    dlg.answers = {Answer::No};
+    EXPECT_TRUE(ui::renameSystemInteractive(nullptr, static_cast<int32_t>(sys.id)));
+    EXPECT_EQ(dlg.messages(),
+              std::vector<std::string>{"This system name already exists for this race. Please type a different name"});
+    EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {Variant(sys.id)}).toText(), "Fresh");
+    dlg.inputs = {std::nullopt};
+    EXPECT_FALSE(ui::renameSystemInteractive(nullptr, static_cast<int32_t>(sys.id)));
+    EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {Variant(sys.id)}).toText(), "Fresh");
+}
+
+}  // namespace
+}  // namespace vt::test
