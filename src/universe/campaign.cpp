@@ -29,8 +29,8 @@ public:
     Answer decide(const std::string&) override { return Answer::Cancel; }  // "Cancel for a random determination"
 };
 
-// The answers a referee setting up a campaign gives: player races with generated, fully surveyed
-// home systems under their default names, random runs. Any other question stops the campaign.
+// The answers a referee setting up a campaign gives: player races, new systems under their
+// default names, random runs. Any other question stops the campaign.
 class CampaignDialogs : public Dialogs {
 public:
     std::vector<std::string> messages;
@@ -150,7 +150,8 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(i
     Database& db = dbVeltrane();
     CampaignResult out;
 
-    // Races, each with its home system, as the race window's New makes them.
+    // Races as the race window's New makes them, each completed with its tolerances, standard
+    // home system and technology.
     RandomChooser chooser;
     SystemGenerator g(SystemLayout::Full);
     g.chooser = &chooser;
