@@ -13,8 +13,10 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "races/race.h"
+#include "races/starttech.h"
 #include "universe/generation.h"
 #include "universe/homesystem.h"
+#include "universe/survey.h"
 
 namespace vt {
 
@@ -27,8 +29,8 @@ public:
     Answer decide(const std::string&) override { return Answer::Cancel; }  // "Cancel for a random determination"
 };
 
-// The answers a referee setting up a campaign gives: player races with generated, fully surveyed
-// home systems under their default names, random runs. Any other question stops the campaign.
+// The answers a referee setting up a campaign gives: player races, new systems under their
+// default names, random runs. Any other question stops the campaign.
 class CampaignDialogs : public Dialogs {
 public:
     std::vector<std::string> messages;
@@ -76,11 +78,41 @@ struct StateGuard {
     throw VtError(err::NoCurrentRecord, kProgramSource, text, "makeCampaign");
 }
 
-// The unexplored warp points of a system, to be explored by the race that found it.
-void queueWarpPoints(Database& db, int32_t systemID, std::deque<int32_t>& queue) {
-    Recordset rs = db.openRecordset("SELECT WarpPointID FROM WarpPoint WHERE SystemID = ? AND WPLink = 0 "
-                                    "ORDER BY WarpPointID",
-                                    {Variant(systemID)}, RecordsetType::Snapshot);
+// The starting tech level of a campaign race: its starting designs carry level-2 hangar bays.
+constexpr int32_t kCampaignTechLevel = 2;
+
+// The race as a referee completes it after New: the tolerances a new race starts from (T worlds of
+// indexes 3 to 7, those of an HI 5 home world), loaded as every window loads them; the standard
+// home system under the race's own name; and the technology of its starting tech level. The
+// home system's SystemID, 0 when none could be made.
+int32_t setUpCampaignRace(int32_t raceID, const std::string& title) {
+    dbVeltrane().execute("UPDATE Race SET HI0 = 0, HI1 = 0, HI2 = 0, HI3 = 1, HI4 = 1, HI5 = 1, HI6 = 1, HI7 = 1, "
+                         "HI8 = 0, HI9 = 0, HI10 = 0 WHERE RaceID = ?",
+                         {Variant(raceID)});
+    const int32_t home = createStandardHomeSystem(raceID, title + " Home");
+    if (home > 0) AssignTechLevel(raceID, kCampaignTechLevel);
+    return home;
+}
+
+// The race's rough and detailed warp point surveys of a system, completed as a survey fleet
+// completes them: both at their threshold, and the warp points they reveal charted.
+void surveyWarpPoints(int32_t raceID, int32_t systemID) {
+    dbVeltrane().execute("UPDATE RaceSysSurvey SET RoughPoints = ?, DetailedPoints = ?, LastSaved = ? WHERE RaceID = ? "
+                         "AND SystemID = ?",
+                         {Variant(kWarpSurveyThreshold), Variant(kWarpSurveyThreshold),
+                          Variant(static_cast<int64_t>(game().nGameTurn)), Variant(raceID), Variant(systemID)});
+    WPSurveyComplete(kDetailedChartLimit, systemID, raceID);
+}
+
+// The unexplored warp points of a system, to be explored by the race that found it. The race
+// surveys the system's warp points first and goes only through those the survey charted, so every
+// warp point it explores is charted, and so is the far end it reaches.
+void queueWarpPoints(Database& db, int32_t systemID, int32_t raceID, std::deque<int32_t>& queue) {
+    surveyWarpPoints(raceID, systemID);
+    Recordset rs = db.openRecordset("SELECT w.WarpPointID FROM WarpPoint w JOIN RaceWPSurvey v ON v.WarpPointID = "
+                                    "w.WarpPointID AND v.RaceID = ? AND v.Charted = 1 WHERE w.SystemID = ? AND "
+                                    "w.WPLink = 0 ORDER BY w.WarpPointID",
+                                    {Variant(raceID), Variant(systemID)}, RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) queue.push_back(rs["WarpPointID"].toLong());
 }
 
@@ -118,27 +150,31 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(i
     Database& db = dbVeltrane();
     CampaignResult out;
 
-    // Races, each with its home system, as the race window's New makes them.
+    // Races as the race window's New makes them, each completed with its tolerances, standard
+    // home system and technology.
     RandomChooser chooser;
     SystemGenerator g(SystemLayout::Full);
     g.chooser = &chooser;
     // The referee ticks "Force New System" for systems no warp point leads to, so a drawn number
     // already in use is drawn again; an exploration links into the system of such a number.
     g.bForceNew = true;
-    services().generateHomeSystem = [&] { return runHomeSystem(g); };
+    // Home systems are the standard ones (setUpCampaignRace), so New asks for no generated one.
+    services().generateHomeSystem = nullptr;
     std::vector<std::deque<int32_t>> queues(static_cast<size_t>(size.races));
     for (int i = 0; i < size.races; ++i) {
         NewRaceResult made;
         if (!runAction("cmdNew", [&] { made = createRace({}); }) || made.RaceID == 0)
             fail("Race " + std::to_string(i + 1) + " could not be created", answers);
-        if (!made.systemGenerated) fail("Race " + std::to_string(i + 1) + " got no home system", answers);
         const std::string title = "Race " + std::to_string(i + 1);
         runAction("cmdUpdate", [&] {
             db.execute("UPDATE Race SET RaceTitle = ?, RaceName = ? WHERE RaceID = ?",
                        {Variant(title), Variant(title), Variant(made.RaceID)});
         });
+        int32_t home = 0;
+        if (!runAction("CreateStandardSystem", [&] { home = setUpCampaignRace(made.RaceID, title); }) || home == 0)
+            fail("Race " + std::to_string(i + 1) + " got no home system", answers);
         out.raceIDs.push_back(made.RaceID);
-        queueWarpPoints(db, made.SystemID, queues[static_cast<size_t>(i)]);
+        queueWarpPoints(db, home, made.RaceID, queues[static_cast<size_t>(i)]);
     }
     out.systems = size.races;
 
@@ -173,9 +209,9 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(i
                 if (run.outcome == RunOutcome::Generated) {
                     if (!SaveGeneratedSystem(g, g.plan().Name)) fail("A new system could not be saved", answers);
                     ++out.systems;
-                    queueWarpPoints(db, run.systemID, queues[r]);
+                    queueWarpPoints(db, run.systemID, out.raceIDs[r], queues[r]);
                 } else if (run.outcome == RunOutcome::Linked) {
-                    queueWarpPoints(db, run.systemID, queues[r]);
+                    queueWarpPoints(db, run.systemID, out.raceIDs[r], queues[r]);
                 } else if (run.outcome != RunOutcome::Stopped) {
                     fail("Exploring a warp point failed", answers);
                 }
@@ -200,7 +236,7 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(i
             fail("A new system could not be made", answers);
         ++out.newClusters;
         ++out.systems;
-        queueWarpPoints(db, run.systemID, queues[r]);
+        queueWarpPoints(db, run.systemID, out.raceIDs[r], queues[r]);
     }
     out.systems = countSystems();
 

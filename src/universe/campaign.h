@@ -1,8 +1,10 @@
 #pragma once
 // A whole campaign made by the program's own code, for benchmarks and tests: races created as the
-// race window's New creates them, each with a generated home system, and the rest of the systems
-// found by exploring warp points, until the game holds the number of systems asked for. The same
-// seed gives the same campaign.
+// race window's New creates them, each completed with the tolerances of an HI 5 home world, the
+// standard home system and the technology of tech level 2; the rest of the systems found by
+// exploring warp points (each race surveys a system it reaches and explores only the warp points
+// charted), until the game holds the number of systems asked for. The same seed gives the same
+// campaign in a database without systems (home system numbers are free in every game).
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,8 +1,11 @@
 #pragma once
-// The home system of a race being created: the race window's New asks for it while home-system
-// mode is on. It is a New System run in that mode (no password, no question, a controlled run
-// whose choices go to the chooser), followed by the name the user keeps, or Cancel.
+// The home system of a race being created. Two ways: the race window's New asks for a generated
+// one while home-system mode is on (a New System run in that mode: no password, no question, a
+// controlled run whose choices go to the chooser, followed by the name the user keeps, or
+// Cancel); or the standard home system, copied from the template tables StandardSysPlanets and
+// StandardSysMoons with its home world populated and three rolled warp points.
 #include <cstdint>
+#include <string>
 
 #include "universe/generation.h"
 
@@ -16,5 +19,26 @@ int32_t runHomeSystem(SystemGenerator& g);
 
 // The same in the layout the switches choose, with `chooser` answering the run's choices.
 int32_t generateHomeSystem(GenerationChooser* chooser);
+
+inline const char* kSelectSystemName = "Please select a name for this system";
+
+// Adds the standard home system to the current game and makes it the race's home system (a
+// missing Race row is passed over). `HIMode` is nHIMode of the race (0: it lives on ST worlds
+// only, so the home world is an ST world of index 5; otherwise a T world whose index is the
+// third benign index of habitability().RaceHI, or the highest of fewer, or 5). The home world gets
+// 2000 PU and 100 IU. Writes no name and no survey record. Returns the new SystemID; 0, with
+// kNoFreeSystemNumber shown and nothing written, when no system number is free. Call inside an
+// action.
+int32_t CreateStandardSystem(int32_t HIMode, int32_t RaceID);
+
+// The race's knowledge of its new home system: its survey record under `name` (controlled by the
+// race, probed, every survey complete) and a record of each warp point, charted unless its type
+// is closed. Rows the race already holds stay as they are.
+void CreateSystemSurvey(int32_t RaceID, int32_t SystemID, const std::string& name);
+
+// The standard home system for a race as the race creation asks for it: refuses an empty name
+// (kSelectSystemName, nothing written), loads the race's habitability values, then
+// CreateStandardSystem and CreateSystemSurvey. Returns the SystemID, 0 when nothing was made.
+int32_t createStandardHomeSystem(int32_t RaceID, const std::string& name);
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 #include "core/services.h"
 #include "support/fixture.h"
 #include "universe/campaign.h"
+#include "universe/habitability.h"
 
 namespace vt::test {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(CampaignTest, ThreeRacesAndFiftySystemsAreWholeAndLinked) {
     EXPECT_EQ(count("select count(*) from System where GameID = ?", id), 50);
     EXPECT_EQ(count("select count(*) from Race where GameID = ?", id), 3);
     EXPECT_EQ(extrasFor, r.raceIDs);
-    // Each race has its own generated home system, fully surveyed, with no natives on it.
+    // Each race has its own standard home system, fully surveyed, whose one populated world is the race's.
     EXPECT_EQ(count("select count(distinct r.SystemID) from Race r join System s on s.SystemID = r.SystemID and "
                     "s.GameID = r.GameID where r.GameID = ?",
                     id),
@@ -95,6 +96,28 @@ TEST_F(CampaignTest, ThreeRacesAndFiftySystemsAreWholeAndLinked) {
     EXPECT_EQ(count("select count(*) from Planet p join Star t on t.StarID = p.StarID join Race r on r.SystemID = "
                     "t.SystemID where r.GameID = ? and p.RaceID <> 0",
                     id),
+              3);
+    EXPECT_EQ(count("select count(*) from Planet p join Star t on t.StarID = p.StarID join Race r on r.SystemID = "
+                    "t.SystemID and r.RaceID = p.RaceID where r.GameID = ? and p.Population = 2000 and p.IU = 100 "
+                    "and p.\"Type\" = 'T' and p.HabIndex = 5",
+                    id),
+              3);
+    // Every race has benign worlds and the technology of its tech level, and every warp point a
+    // race went through is charted at both ends.
+    for (int32_t race : r.raceIDs) {
+        EXPECT_TRUE(CheckForHI(race));
+        SetRaceHIValues(race);
+        EXPECT_EQ(habitability().nHIMode, 1);
+        EXPECT_EQ(count("select TechLevel from Race where RaceID = ?", {Variant(race)}), 2);
+        EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}),
+                  count("select count(*) from TechSystem t where t.TechLevel <= 2 or exists (select 1 from TechSystem "
+                        "a where a.TechSystemID = t.AutoDevelopID and a.TechLevel <= 2)"));
+    }
+    EXPECT_TRUE(dlg.shown.empty());
+    EXPECT_GT(count("select count(*) from RaceWPSurvey where Explored = 1"), 46);
+    EXPECT_EQ(count("select count(*) from RaceWPSurvey v join WarpPoint a on a.WarpPointID = v.WarpPointID where "
+                    "v.Explored = 1 and (v.Charted <> 1 or (a.WPLink > 0 and not exists (select 1 from RaceWPSurvey "
+                    "x where x.RaceID = v.RaceID and x.WarpPointID = a.WPLink and x.Charted = 1)))"),
               0);
     // Links agree at both ends and join different systems; every system is known to a race;
     // every system but the home systems and those made with no warp point left was reached
@@ -122,15 +145,20 @@ TEST_F(CampaignTest, ThreeRacesAndFiftySystemsAreWholeAndLinked) {
 }
 
 TEST_F(CampaignTest, TheSameSeedMakesTheSameCampaign) {
+    // Home system numbers are free in every game of the database, so each campaign starts from a
+    // database without systems.
     const long first = newGame("First", 40);
     makeCampaign({3, 40, 5}, {});
+    const std::string a = contents(first);
+    db().execute("delete from System");
     const long second = newGame("Second", 40);
     makeCampaign({3, 40, 5}, {});
+    const std::string b = contents(second);
+    db().execute("delete from System");
     const long third = newGame("Third", 40);
     makeCampaign({3, 40, 6}, {});
-    const std::string a = contents(first);
     EXPECT_GT(a.size(), 2000u);
-    EXPECT_EQ(a, contents(second));
+    EXPECT_EQ(a, b);
     EXPECT_NE(a, contents(third));
 }
 

@@ -1,0 +1,70 @@
+// The race window's New with a generated home system, offscreen: the home-system run answers
+// through the chooser, and the window shows the new race with its new home system.
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include "core/passwords.h"
+#include "core/services.h"
+#include "gen_support.h"
+#include "races/race.h"
+#include "races/ui/frmRace.h"
+#include "support/widgets.h"
+#include "universe/homesystem.h"
+
+namespace vt::test {
+namespace {
+
+class HomeSystemWindowTest : public GenTest {
+protected:
+    void SetUp() override {
+        GenTest::SetUp();
+        logon().bSM = false;
+        logon().nDefaultRaceID = 0;
+        logon().MasterPassword = HashPassword("master");
+        switches().bUse1024 = true;
+        services().generateHomeSystem = [this] { return generateHomeSystem(&chooser); };
+    }
+    void TearDown() override {
+        delete w.data();
+        resetServices();
+        GenTest::TearDown();
+    }
+    ScriptedChooser chooser;
+    QPointer<ui::frmRace> w;
+};
+
+TEST_F(HomeSystemWindowTest, NewGeneratesTheHomeSystemAndShowsIt) {
+    w = new ui::frmRace;
+    chooser.select(option::SystemType, 4);  // single star
+    dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};  // player race, generate, full survey
+    dlg.inputs = {std::string("Sol")};
+    click(*w, "cmdNew");
+
+    const int32_t race = static_cast<int32_t>(count("select max(RaceID) from Race"));
+    const int32_t sys = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {Variant(race)}));
+    ASSERT_GT(sys, 0);
+    EXPECT_TRUE(dlg.sawText(kGenerateHomeQuestion));
+    EXPECT_EQ(logon().nDefaultRaceID, race);  // the new race is the default race from here on
+    EXPECT_FALSE(windowValues().bNewRaceHomeSystem);
+    auto* home = child<QComboBox>(*w, "cboHomeSystem");
+    EXPECT_EQ(home->currentData().toInt(), sys);
+    EXPECT_EQ(home->currentText().toStdString(),
+              "System " + std::to_string(count("select SystemNumber from System where SystemID = ?", {Variant(sys)})));
+    EXPECT_EQ(child<QComboBox>(*w, "cboRace")->currentText().toStdString(), kRaceTitlePlaceholder);
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ? and SystemID = ? and Name = 'Sol'",
+                    {Variant(race), Variant(sys)}),
+              1);
+}
+
+TEST_F(HomeSystemWindowTest, DecliningLeavesTheRaceWithoutAHomeSystem) {
+    w = new ui::frmRace;
+    dlg.answers = {Answer::Yes, Answer::No};  // player race, no generated home system
+    click(*w, "cmdNew");
+    EXPECT_EQ(count("select SystemID from Race where RaceID = (select max(RaceID) from Race)"), 0);
+    EXPECT_EQ(count("select count(*) from System"), 0);
+    EXPECT_EQ(child<QComboBox>(*w, "cboHomeSystem")->currentIndex(), -1);
+}
+
+}  // namespace
+}  // namespace vt::test
