@@ -121,7 +121,7 @@ std::vector<PathLine> plottedPath(long fleetID, long raceID, long* lastMoveSyste
 std::optional<FleetMoveView> loadFleetMove(long fleetID, long raceID) {
     return trap("cboFleets", [&]() -> std::optional<FleetMoveView> {
         auto rs = dbVeltrane().openRecordset(
-            std::string("SELECT ") + kOrderColumns + ", r.Name AS Location FROM (SELECT " + kOrderColumns +
+            std::string("SELECT f.*, r.Name AS Location FROM (SELECT ") + kOrderColumns +
                 " FROM Fleet WHERE FleetID = ?1) f JOIN System s ON s.SystemID = f.SystemID JOIN RaceSysSurvey r ON r.SystemID = f.SystemID AND r.RaceID = ?2",
             {fleetID, raceID}, RecordsetType::Snapshot);
         if (rs.eof()) return std::nullopt;
