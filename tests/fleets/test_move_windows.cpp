@@ -6,8 +6,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "core/action.h"
 #include "core/services.h"
 #include "core/ui/windowregistry.h"
+#include "fleets/impulse.h"
 #include "fleets/movement.h"
 #include "fleets/movement_fixture.h"
 #include "fleets/ui/frmCompareFleets.h"
@@ -176,9 +178,15 @@ TEST_F(MoveWindow, InteractionWindowStoresItsOptionsAndShowsTheEnd) {
     EXPECT_EQ(count("SELECT SensorNets * 10 + InteractionsOnly FROM Game WHERE GameID = ?", {gameID}), 1);
 }
 
-// Shown, neither window is wider than a 1600 x 1000 screen and no caption is cut.
+// Shown, neither window is wider than a 1600 x 1000 screen and no caption is cut. With
+// VT_LOOK_DIR set, pictures of both go into that folder for a look at them.
 TEST_F(MoveWindow, ShownTheyFitAndNoCaptionIsCut) {
-    auto w = open();
+    const long long zeth = build::race(db(), gameID).title("Zeth").insert();
+    db().execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, Name) VALUES (?, ?, 'Zsol')", {zeth, start});
+    fleet("Raiders", start, 6, {}, zeth);
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(runAction("t", [] { vt::fleets::NextImpulse(); }));
+    auto w = open(second);
     frmCompareFleets c;
     c.setAttribute(Qt::WA_DeleteOnClose, false);
     for (QWidget* window : {static_cast<QWidget*>(w.get()), static_cast<QWidget*>(&c)}) {
@@ -190,6 +198,8 @@ TEST_F(MoveWindow, ShownTheyFitAndNoCaptionIsCut) {
             if (!b->isVisibleTo(window)) continue;
             EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString();
         }
+        if (const QByteArray dir = qgetenv("VT_LOOK_DIR"); !dir.isEmpty())
+            window->grab().save(QString::fromUtf8(dir) + "/" + window->objectName() + ".png");
     }
 }
 

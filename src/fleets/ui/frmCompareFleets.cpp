@@ -1,6 +1,8 @@
 #include "fleets/ui/frmCompareFleets.h"
 
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include "core/action.h"
@@ -27,6 +29,8 @@ frmCompareFleets::frmCompareFleets(QWidget* parent) : QWidget(parent, Qt::Window
             runAction("chkInteraction_Click", [&] { fleets::setInteractionOption(option, ticked); });
         });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    // The report's rules of "=" and "-" line up in a fixed-width font.
+    ui_->txtCF->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     installHotKeys(this);
     DisplayFleetInfo();
     formLoad(this);
@@ -58,6 +62,7 @@ void frmCompareFleets::DisplayFleetInfo() {
         c.setPosition(static_cast<int>(std::max<qsizetype>(0, text.size() - 2)));
         ui_->txtCF->setTextCursor(c);
         ui_->txtCF->ensureCursorVisible();
+        ui_->txtCF->horizontalScrollBar()->setValue(0);
     }
 }
 
