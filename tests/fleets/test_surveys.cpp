@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(Surveys, RoughStageFromZeroReaches95Then190Then200AndChartsKeepingSpareUnits) {
-    const long long f = surveyFleet({{"AutoSurveyWP", 1}}, 10, 20, 5);
+    const long long f = surveyFleet({{"AutoSurveyWP", 1}, {"ArrivalMessage", 1}}, 10, 20, 5);
     path(f, {next});
     plan(home, 1);
     impulse();
@@ -93,8 +93,10 @@ TEST_F(Surveys, RoughStageFromZeroReaches95Then190Then200AndChartsKeepingSpareUn
     EXPECT_EQ(count("SELECT Charted FROM RaceWPSurvey WHERE WarpPointID = ?", {wps[2]}), 0);
     EXPECT_EQ(plans(), 0);
     EXPECT_EQ(at(f), home);
+    EXPECT_EQ(count("SELECT count(*) FROM Message WHERE MessageTypeID = 2"), 0);
     impulse();
     EXPECT_EQ(at(f), next);
+    EXPECT_EQ(count("SELECT count(*) FROM Message WHERE MessageTypeID = 2"), 1) << "its notice at the end of its path";
 }
 
 TEST_F(Surveys, BodySurveysSpendSmallCraftThenPools) {
