@@ -87,6 +87,7 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
                           {},
                           false});
     PopulateRaceList();
+    nOpenFleetID_ = 0;  // the hand-over counts only while the window loads
     formLoad(this);
 }
 
