@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/ui/MDI.h"
 #include "fleets/ui/frmFleets.h"
+#include "fleets/ui/movewindows.h"
 #include "games/ui/frmGame.h"
 #include "maps/ui/frmAltMap.h"
 #include "core/ui/programstyle.h"
@@ -65,6 +66,13 @@ void fillServices() {
         if (auto* map = vt::ui::frmAltMap::loaded()) map->RefreshMap();
     };
     s.windows["frmFleets"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmFleets(a); };
+    // Fleet movement: the impulse, the movement window and the interaction report.
+    s.nextImpulse = vt::ui::nextImpulseCommand;
+    s.windows["frmFleetMove"] = vt::ui::makeFleetMoveWindow;
+    s.windows["frmCompareFleets"] = vt::ui::makeCompareFleetsWindow;
+    s.centreMap = [](long systemID) {
+        if (auto* map = vt::ui::frmAltMap::loaded()) map->CentreMap(static_cast<int32_t>(systemID));
+    };
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ struct Services {
     // Refreshes of open windows after the end of a month.
     std::function<void()> displayRaceEconomics;
     std::function<void()> refreshMap;
+    // Centres the galactic map on a system when the map is open (nothing otherwise).
+    std::function<void(long systemID)> centreMap;
 };
 
 Services& services();

@@ -1,0 +1,411 @@
+#include "fleets/impulse.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/recordset.h"
+#include "core/dialogs.h"
+#include "core/errors.h"
+#include "core/lookups.h"
+#include "core/messages.h"
+#include "core/names.h"
+#include "core/numbers.h"
+#include "core/passwords.h"
+#include "core/state.h"
+#include "fleets/interactions.h"
+#include "fleets/movement.h"
+#include "universe/survey.h"
+
+namespace vt::fleets {
+
+namespace {
+
+const char* kCrLf = "\r\n";
+constexpr long kMaxMoveOrder = 32767;
+
+// The kinds of survey: the points column (index into kSurveyColumns), the texts of the records.
+struct SurveyKind {
+    int column;
+    const char* kindText;
+    const char* sentence;
+    const char* subject;
+};
+const SurveyKind kRough{0, "Rough Survey of ", " has completed a rough survey of the ", "Rough Survey Complete"};
+const SurveyKind kDetailed{1, "Detailed Survey of ", " has completed a detailed survey of the ", "Detailed Survey Complete"};
+// Body surveys by SurveyID 2..7.
+const std::array<SurveyKind, 6> kBodyKinds = {{
+    {2, "Habitable Worlds Survey (Primary) in ", " has completed a habitable world survey for the primary star of the ",
+     "System Body Survey Complete"},
+    {5, "Habitable Worlds Survey (Companion) in ", " has completed a habitable world survey for the companion star of the ",
+     "System Body Survey Complete"},
+    {3, "Non-habitable Worlds Survey (Primary) in ", " has completed a non-habitable world survey for the primary star of the ",
+     "System Body Survey Complete"},
+    {6, "Non-habitable Worlds Survey (Companion) in ", " has completed a non-habitable world survey for the companion star of the ",
+     "System Body Survey Complete"},
+    {4, "Asteroid Survey (Primary) in ", " has completed an asteroid world survey for the primary star of the ", "Asteroid Survey Complete"},
+    {7, "Asteroid Survey (Companion) in ", " has completed an asteroid world survey for the companion star of the ", "Asteroid Survey Complete"},
+}};
+
+std::string arrivalText(const std::string& fleetName, const std::string& systemName, const std::string& title) {
+    return std::string("Sir,") + kCrLf + kCrLf + fleetName + " has arrived in the " + systemName + " system as ordered. Awaiting your command" +
+           kCrLf + kCrLf + "Respectfully, " + kCrLf + title;
+}
+
+void sendArrival(long fleetID, long raceID, const std::string& fleetName, const std::string& systemName) {
+    const std::string title = GetFullCommanderName(static_cast<int32_t>(fleetID), true);
+    AddRaceMessage(static_cast<int32_t>(raceID), msgtype::FleetArrivals, title, "Fleet Arrival", arrivalText(fleetName, systemName, title),
+                   impulseTimeText(), static_cast<int16_t>(game().nGameTurn));
+}
+
+// The race's name of a system for an arrival message; the message names an unknown system so
+// when the race has no record of it.
+std::string arrivalSystemName(long raceID, long systemID) {
+    auto name = dbVeltrane().scalar("SELECT coalesce(Name, '') FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {raceID, systemID});
+    if (name.isEmpty()) {
+        dialogs().message(kArrivalNameMissing);
+        return "unknown";
+    }
+    return name.toText();
+}
+
+// The due fleets of one selection: `second` takes the fast fleets' second steps. System defence
+// fleets hold their system.
+std::string dueFleets(const char* column, bool second) {
+    return std::string("SELECT f.FleetID FROM Fleet f JOIN Race r ON r.RaceID = f.RaceID JOIN MoveImpulses m ON m.Speed = f.Speed "
+                       "WHERE r.GameID = ?1 AND f.ShowFleet <> 4 AND m.") +
+           column + (second ? " > 1 AND f.Speed > 6" : " > 0");
+}
+const char* kPlain = " AND f.AutoSurveyWP <> 1 AND f.AutoSurveyHab <> 1 AND f.AutoSurveyNonHab <> 1 AND f.AutoSurveyAst <> 1";
+const char* kSurveying = " AND (f.AutoSurveyWP = 1 OR f.AutoSurveyHab = 1 OR f.AutoSurveyNonHab = 1 OR f.AutoSurveyAst = 1)";
+
+// A patrol whose next re-queue would pass the 16-bit move order starts again from 1.
+void renumberPath(Database& db, long fleetID) {
+    std::vector<long> path;
+    auto rs = db.openRecordset("SELECT SystemID FROM FleetMove WHERE FleetID = ? ORDER BY MoveOrder", {fleetID}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) path.push_back(rs.field(0).toLongOr(0));
+    db.execute("DELETE FROM FleetMove WHERE FleetID = ?", {fleetID});
+    int order = 0;
+    for (long s : path) db.execute("INSERT INTO FleetMove (FleetID, MoveOrder, SystemID) VALUES (?, ?, ?)", {fleetID, ++order, s});
+}
+
+// The plain step of every plain fleet of one selection, a handful of statements over all of them.
+int plainSteps(Database& db, const std::string& due) {
+    db.execute("CREATE TEMP TABLE IF NOT EXISTS ImpulseStep (FleetID INTEGER PRIMARY KEY, RaceID INTEGER, Patrol INTEGER, Arrival INTEGER, "
+               "FirstOrder INTEGER, Target INTEGER, Cnt INTEGER, LastOrder INTEGER)");
+    db.execute("DELETE FROM temp.ImpulseStep");
+    const Params gp{game().nGameID};
+    db.execute("INSERT INTO temp.ImpulseStep (FleetID, RaceID, Patrol, Arrival, FirstOrder, Target, Cnt, LastOrder) "
+               "SELECT f.FleetID, f.RaceID, f.Patrol, f.ArrivalMessage, min(m.MoveOrder), 0, count(*), max(m.MoveOrder) "
+               "FROM Fleet f JOIN FleetMove m ON m.FleetID = f.FleetID WHERE f.FleetID IN (" + due + kPlain + ") GROUP BY f.FleetID",
+               gp);
+    const int steps = static_cast<int>(db.scalar("SELECT count(*) FROM temp.ImpulseStep").toLongOr(0));
+    if (steps == 0) return 0;
+    db.execute("UPDATE temp.ImpulseStep SET Target = (SELECT m.SystemID FROM FleetMove m WHERE m.FleetID = ImpulseStep.FleetID AND "
+               "m.MoveOrder = ImpulseStep.FirstOrder)");
+    db.execute("UPDATE Fleet SET SystemID = (SELECT Target FROM temp.ImpulseStep s WHERE s.FleetID = Fleet.FleetID) "
+               "WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Target > 0)");
+    db.execute("UPDATE Fleet SET History = coalesce(History, '') || ?1 || coalesce((SELECT Name FROM RaceSysSurvey r WHERE r.RaceID = Fleet.RaceID "
+               "AND r.SystemID = Fleet.SystemID), '') || ?2 WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Target > 0) "
+               "AND EXISTS (SELECT 1 FROM RaceSysSurvey r WHERE r.RaceID = Fleet.RaceID AND r.SystemID = Fleet.SystemID)",
+               {moveLinePrefix(), std::string("  (Plotted)") + kCrLf});
+    // Patrols: the used row goes to the end of the path.
+    {
+        auto wrap = db.openRecordset("SELECT FleetID FROM temp.ImpulseStep WHERE Patrol = 1 AND LastOrder >= ?", {kMaxMoveOrder},
+                                     RecordsetType::Snapshot);
+        std::vector<long> fleets;
+        for (; !wrap.eof(); wrap.moveNext()) fleets.push_back(wrap.field(0).toLongOr(0));
+        for (long f : fleets) {
+            renumberPath(db, f);
+            db.execute("UPDATE temp.ImpulseStep SET FirstOrder = 1, LastOrder = Cnt WHERE FleetID = ?", {f});
+        }
+    }
+    db.execute("UPDATE FleetMove SET MoveOrder = (SELECT LastOrder + 1 FROM temp.ImpulseStep s WHERE s.FleetID = FleetMove.FleetID) "
+               "WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Patrol = 1) "
+               "AND MoveOrder = (SELECT FirstOrder FROM temp.ImpulseStep s WHERE s.FleetID = FleetMove.FleetID)");
+    db.execute("DELETE FROM FleetMove WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Patrol <> 1) "
+               "AND MoveOrder = (SELECT FirstOrder FROM temp.ImpulseStep s WHERE s.FleetID = FleetMove.FleetID)");
+    // Arrival messages: the step just taken was the last of the path.
+    struct Arrival {
+        long fleetID, raceID, systemID;
+        std::string name;
+    };
+    std::vector<Arrival> arrivals;
+    auto rs = db.openRecordset("SELECT f.FleetID, f.RaceID, f.SystemID, f.FleetName FROM temp.ImpulseStep s JOIN Fleet f ON f.FleetID = s.FleetID "
+                               "WHERE s.Patrol <> 1 AND s.Arrival = 1 AND s.Cnt = 1 ORDER BY f.FleetID",
+                               {}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        arrivals.push_back({rs.field(0).toLongOr(0), rs.field(1).toLongOr(0), rs.field(2).toLongOr(0), rs.field(3).toTextOr("")});
+    for (const auto& a : arrivals) sendArrival(a.fleetID, a.raceID, a.name, arrivalSystemName(a.raceID, a.systemID));
+    return steps;
+}
+
+int32_t totalSmallCraft(long fleetID) {
+    return dbVeltrane()
+        .scalar("SELECT coalesce(sum(c.Number), 0) FROM Ship s JOIN ShipSC c ON c.ShipID = s.ShipID JOIN Expendables e ON e.ExpendID = c.ExpendID "
+                "WHERE s.FleetID = ? AND s.Destroyed = 0 AND e.Type = 1",
+                {fleetID})
+        .toLongOr(0);
+}
+
+struct PlanRow {
+    long id = 0;
+    int kind = 0;
+};
+
+std::vector<PlanRow> planRows(long raceID, long systemID) {
+    std::vector<PlanRow> out;
+    auto rs = dbVeltrane().openRecordset("SELECT SystemSurveyID, SurveyID FROM SystemSurvey WHERE RaceID = ? AND SystemID = ? ORDER BY SystemSurveyID",
+                                         {raceID, systemID}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(0).toLongOr(0), static_cast<int>(rs.field(1).toLongOr(0))});
+    return out;
+}
+
+// One survey step of one fleet (one entry of the due-fleet list).
+class SurveyStep {
+public:
+    explicit SurveyStep(const FleetOrders& f) : f_(f), db_(dbVeltrane()) {}
+
+    void run() {
+        long current = f_.SystemID;
+        pools_ = CalculateFleetSP(static_cast<int32_t>(f_.FleetID));
+        craft_ = 2 * totalSmallCraft(f_.FleetID);
+        SystemSurveyRecord rec;
+        bool known = ReadSystemSurvey(static_cast<int32_t>(f_.RaceID), static_cast<int32_t>(current), rec);
+        std::vector<PlanRow> plan;
+        for (const PlanRow& p : planRows(f_.RaceID, current))
+            if (switchedFor(p.kind)) plan.push_back(p);
+        // The fleet stays while it can work a plan row of its kinds here; a fleet that can do
+        // nothing for them goes on with its path rather than wait for ever.
+        bool stay = false;
+        for (const PlanRow& p : plan) stay = stay || (known && workable(p.kind, rec));
+        bool arrived = false;
+        if (!stay) {
+            plan.clear();
+            if (auto moved = pathStep()) {
+                current = *moved;
+                arrived = true;
+                plan = planRows(f_.RaceID, current);
+                known = ReadSystemSurvey(static_cast<int32_t>(f_.RaceID), static_cast<int32_t>(current), rec);
+            }
+        }
+        if (!known) {
+            dialogs().message(kNoSurveyRecord);
+            return;
+        }
+        systemID_ = current;
+        systemName_ = dbVeltrane().scalar("SELECT coalesce(Name, '') FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {f_.RaceID, current}).toText();
+        points_ = rec.points;
+        planLoop(plan, arrived);
+        std::string sets;
+        Params p;
+        for (size_t i = 0; i < kSurveyColumns.size(); ++i) {
+            sets += std::string(kSurveyColumns[i]) + " = ?, ";
+            p.push_back(Variant(static_cast<long>(points_[i])));
+        }
+        p.push_back(Variant(static_cast<long>(game().nGameTurn)));
+        p.push_back(f_.RaceID);
+        p.push_back(current);
+        db_.execute("UPDATE RaceSysSurvey SET " + sets + "LastSaved = ? WHERE RaceID = ? AND SystemID = ?", p);
+        if (!report_.empty()) {
+            // The month's report row is made at the end of the month before; a missing one is
+            // made here rather than the survey lines lost.
+            db_.execute("INSERT INTO ReportTurn (GameID, RaceID, GameTurn, RaceName) SELECT ?1, RaceID, ?2, RaceName FROM Race r WHERE RaceID = ?3 "
+                        "AND NOT EXISTS (SELECT 1 FROM ReportTurn t WHERE t.RaceID = ?3 AND t.GameTurn = ?2)",
+                        {game().nGameID, game().nGameTurn, f_.RaceID});
+            db_.execute("UPDATE ReportTurn SET Survey = coalesce(Survey, '') || ? WHERE RaceID = ? AND GameTurn = ?", {report_, f_.RaceID, game().nGameTurn});
+            db_.execute("UPDATE Race SET RaceHistory = coalesce(RaceHistory, '') || ? WHERE RaceID = ?", {history_, f_.RaceID});
+        }
+    }
+
+private:
+    bool switchedFor(int kind) const {
+        switch (kind) {
+            case 1: return switchOn(f_.AutoSurveyWP);
+            case 2: case 3: return switchOn(f_.AutoSurveyHab);
+            case 4: case 5: return switchOn(f_.AutoSurveyNonHab);
+            case 6: case 7: return switchOn(f_.AutoSurveyAst);
+            default: return false;
+        }
+    }
+    bool anyPool() const { return pools_.SPUnits5 > 0 || pools_.SPUnits2 > 0 || pools_.SPUnits1 > 0; }
+    // Whether staying for a plan row of `kind` can come to anything this step.
+    bool workable(int kind, const SystemSurveyRecord& rec) const {
+        if (kind == 1)
+            return anyPool() || (rec.points[0] >= kWarpSurveyThreshold && rec.points[1] >= kWarpSurveyThreshold);
+        if (kind >= 2 && kind <= 7)
+            return anyPool() || craft_ > 0 || rec.points[kBodyKinds[kind - 2].column] >= kBodySurveyThreshold;
+        return false;
+    }
+
+    // One step of the path: the new system when the fleet moved. A survey fleet uses its path up.
+    std::optional<long> pathStep() {
+        auto rs = db_.openRecordset("SELECT MoveOrder, SystemID FROM FleetMove WHERE FleetID = ? ORDER BY MoveOrder", {f_.FleetID},
+                                    RecordsetType::Snapshot);
+        if (rs.eof()) return std::nullopt;
+        const int count = rs.recordCount();
+        const long order = rs.field(0).toLongOr(0);
+        const long target = rs.field(1).toLongOr(0);
+        std::optional<long> moved;
+        if (target > 0) {
+            db_.execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {target, f_.FleetID});
+            UpdateFleetMove(static_cast<int32_t>(f_.FleetID), static_cast<int32_t>(f_.RaceID), static_cast<int32_t>(target), true);
+            moved = target;
+        }
+        db_.execute("DELETE FROM FleetMove WHERE FleetID = ? AND MoveOrder = ?", {f_.FleetID, order});
+        // As for any fleet: the notice comes at the end of the path when the fleet asked for it.
+        if (switchOn(f_.ArrivalMessage) && count == 1)
+            sendArrival(f_.FleetID, f_.RaceID, f_.FleetName, arrivalSystemName(f_.RaceID, moved ? *moved : f_.SystemID));
+        return moved;
+    }
+
+    void record(const SurveyKind& k, bool impulseInHistory = true) {
+        report_ += std::string(k.kindText) + systemName_ + kCrLf;
+        history_ += (impulseInHistory ? "Impulse " + NumberText(game().nGameImpulse) + " " : std::string()) + "Survey task completed: " +
+                    k.kindText + systemName_ + kCrLf;
+        const std::string author = GetFullCommanderName(static_cast<int32_t>(f_.FleetID), true);
+        const std::string text = std::string("Sir,") + kCrLf + kCrLf + f_.FleetName + k.sentence + systemName_ + " system." + kCrLf + kCrLf +
+                                 "Respectfully, " + kCrLf + author;
+        AddRaceMessage(static_cast<int32_t>(f_.RaceID), msgtype::SurveyComplete, author, k.subject, text, impulseTimeText(),
+                       static_cast<int16_t>(game().nGameTurn));
+    }
+
+    void chart(int16_t limit) {
+        const int missing = WPSurveyComplete(limit, static_cast<int32_t>(systemID_), static_cast<int32_t>(f_.RaceID));
+        for (int i = 0; i < missing; ++i) dialogs().message(kWPRecordMissing);
+    }
+
+    // Both warp point stages as far as the pools go. A completed rough stage hands what is left
+    // on to the detailed stage. True when both stages are complete (the loop goes on).
+    bool warpSurvey() {
+        int32_t& rough = points_[0];
+        int32_t& detailed = points_[1];
+        if (rough < kWarpSurveyThreshold) {
+            rough = CheckWPSurvey(rough, pools_);
+            if (rough < kWarpSurveyThreshold) return false;
+            chart(kRoughChartLimit);
+            record(kRough);
+        }
+        if (detailed < kWarpSurveyThreshold) {
+            detailed = CheckWPSurvey(detailed, pools_);
+            if (detailed < kWarpSurveyThreshold) return false;
+            chart(kDetailedChartLimit);
+            record(kDetailed);
+        }
+        return true;
+    }
+
+    enum class Body { PassedOver, Completed, NotCompleted };
+    Body bodySurvey(const PlanRow& p) {
+        if (!switchedFor(p.kind)) return Body::PassedOver;
+        const SurveyKind& k = kBodyKinds[p.kind - 2];
+        int32_t& c = points_[k.column];
+        if (c >= kBodySurveyThreshold) {
+            // Completed and reported before: the plan row goes without a second report.
+            deletePlanRow(p);
+            return Body::Completed;
+        }
+        c += craft_;
+        if (c >= kBodySurveyThreshold) {
+            craft_ = c - kBodySurveyThreshold;
+            c = kBodySurveyThreshold;
+        } else {
+            craft_ = 0;
+            c = CheckSBSurvey(c, pools_);
+            if (c < kBodySurveyThreshold) return Body::NotCompleted;
+        }
+        record(k, p.kind != 6);
+        deletePlanRow(p);
+        return Body::Completed;
+    }
+
+    void deletePlanRow(const PlanRow& p) { db_.execute("DELETE FROM SystemSurvey WHERE SystemSurveyID = ?", {p.id}); }
+
+    void planLoop(const std::vector<PlanRow>& plan, bool arrived) {
+        bool first = true;
+        for (const PlanRow& p : plan) {
+            if (first && arrived && switchOn(f_.AutoSurveyWP)) {
+                // The arrival survey of the warp points, in place of this iteration's plan row.
+                first = false;
+                if (!warpSurvey()) return;
+                continue;
+            }
+            first = false;
+            if (p.kind == 1) {
+                if (!switchOn(f_.AutoSurveyWP)) continue;
+                if (!warpSurvey()) return;
+                deletePlanRow(p);
+            } else if (p.kind >= 2 && p.kind <= 7) {
+                if (bodySurvey(p) == Body::NotCompleted) return;
+            }
+        }
+    }
+
+    FleetOrders f_;
+    Database& db_;
+    SurveyPools pools_;
+    int32_t craft_ = 0;
+    long systemID_ = 0;
+    std::string systemName_;
+    std::array<int32_t, 8> points_{};
+    std::string report_, history_;
+};
+
+// The survey fleets of one selection, one after another.
+int surveySteps(Database& db, const std::string& due) {
+    std::vector<long> fleets;
+    auto rs = db.openRecordset(due + kSurveying + " ORDER BY f.FleetID", {game().nGameID}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) fleets.push_back(rs.field(0).toLongOr(0));
+    for (long id : fleets)
+        if (auto f = readFleetOrders(id)) SurveyStep(*f).run();
+    return static_cast<int>(fleets.size());
+}
+
+}  // namespace
+
+const char* impulseColumn(int impulse) {
+    static const char* const columns[] = {"Impulse1", "Impulse2", "Impulse3", "Impulse4", "Impulse5", "Impulse6"};
+    return impulse >= 1 && impulse <= 6 ? columns[impulse - 1] : nullptr;
+}
+
+std::string impulseTimeText() { return "Turn " + NumberText(game().nGameTurn) + ", Imp " + NumberText(game().nGameImpulse); }
+
+ImpulseResult playImpulse() {
+    return trap("NextImpulse", [] {
+        ImpulseResult r;
+        const char* column = impulseColumn(game().nGameImpulse);
+        if (!column) throw VtError(5, kProgramSource, "Invalid procedure call or argument");
+        Database& db = dbVeltrane();
+        for (bool second : {false, true}) {
+            const std::string due = dueFleets(column, second);
+            r.fleetSteps += plainSteps(db, due);
+            r.fleetSteps += surveySteps(db, due);
+        }
+        r.showInteractions = CompareFleetLocations().popUp;
+        db.execute("UPDATE Game SET GameImpulse = ? WHERE GameID = ?", {game().nGameImpulse + 1, game().nGameID});
+        game().nGameImpulse += 1;
+        r.played = true;
+        return r;
+    });
+}
+
+ImpulseResult NextImpulse() {
+    if (game().nGameTurn == 0) {
+        dialogs().message(kNoImpulseTurn0);
+        return {};
+    }
+    if (game().nGameImpulse >= 7) {
+        dialogs().message(kImpulsesDone);
+        return {};
+    }
+    if (!logon().bSM && !askSpaceMasterPassword()) {
+        dialogs().message(kNoMovePermission);
+        return {};
+    }
+    if (!dialogs().yesNo(kAskEndImpulse)) return {};
+    return playImpulse();
+}
+
+}  // namespace vt::fleets

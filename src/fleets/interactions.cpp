@@ -1,0 +1,269 @@
+#include "fleets/interactions.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/recordset.h"
+#include "core/errors.h"
+#include "core/messages.h"
+#include "core/numbers.h"
+#include "core/state.h"
+
+namespace vt::fleets {
+
+namespace {
+
+const std::string kCrLf = "\r\n";
+
+const char* optionColumn(InteractionOption o) {
+    switch (o) {
+        case InteractionOption::InteractionsOnly: return "InteractionsOnly";
+        case InteractionOption::NotAllied: return "NotAllied";
+        case InteractionOption::SensorNets: return "SensorNets";
+        case InteractionOption::Populations: return "Populations";
+        case InteractionOption::Occupied: return "Occupied";
+    }
+    return "InteractionsOnly";
+}
+
+struct FleetAt {
+    long fleetID, raceID;
+    std::string fleetName, raceTitle, systemName;
+};
+struct SystemFleets {
+    long systemID = 0, number = 0;
+    std::vector<FleetAt> fleets;  // by race, then fleet
+    std::set<long> races() const {
+        std::set<long> r;
+        for (const auto& f : fleets) r.insert(f.raceID);
+        return r;
+    }
+};
+
+// Race headings and fleet lines of the given fleets (already in race order).
+std::string fleetLines(const std::vector<const FleetAt*>& fleets) {
+    std::string out;
+    long race = -1;
+    for (const FleetAt* f : fleets) {
+        if (f->raceID != race) out += f->raceTitle + " (" + f->systemName + ")" + kCrLf;
+        race = f->raceID;
+        out += "  " + f->fleetName + kCrLf;
+    }
+    return out;
+}
+std::string fleetLines(const SystemFleets& s) {
+    std::vector<const FleetAt*> all;
+    for (const auto& f : s.fleets) all.push_back(&f);
+    return fleetLines(all);
+}
+std::string systemLine(long number) { return kCrLf + "System " + NumberText(number) + kCrLf; }
+
+// Whether two races regard each other as friendly, each way; asked once per pair.
+class Alliances {
+public:
+    bool allied(long a, long b) { return friendly(a, b) && friendly(b, a); }
+
+private:
+    bool friendly(long a, long b) {
+        auto key = std::make_pair(a, b);
+        auto it = memo_.find(key);
+        if (it != memo_.end()) return it->second;
+        return memo_[key] = CheckRelationshipFriendly(static_cast<int32_t>(a), static_cast<int32_t>(b));
+    }
+    std::map<std::pair<long, long>, bool> memo_;
+};
+
+struct Body {
+    long race1, occ1, race2, occ2;
+};
+
+}  // namespace
+
+InteractionView readInteractions() {
+    return trap("DisplayFleetInfo", [] {
+        InteractionView v;
+        auto rs = dbVeltrane().openRecordset(
+            "SELECT InteractionsOnly, NotAllied, SensorNets, Populations, Occupied, CompareFleets FROM Game WHERE GameID = ?", {game().nGameID},
+            RecordsetType::Snapshot);
+        if (rs.eof()) return v;
+        v.gameFound = true;
+        v.options = {rs.field(0).toLongOr(0), rs.field(1).toLongOr(0), rs.field(2).toLongOr(0), rs.field(3).toLongOr(0), rs.field(4).toLongOr(0)};
+        v.text = rs.field(5).toTextOr("");
+        return v;
+    });
+}
+
+void setInteractionOption(InteractionOption option, bool ticked) {
+    trap("chkInteraction_Click", [&] {
+        dbVeltrane().execute(std::string("UPDATE Game SET ") + optionColumn(option) + " = ? WHERE GameID = ?", {ticked ? 1 : 0, game().nGameID});
+    });
+}
+
+std::string CheckSensorNet(long systemID) {
+    return trap("CheckSensorNet", [&] {
+        std::string out;
+        auto rs = dbVeltrane().openRecordset(
+            "SELECT r.RaceTitle FROM RaceSysSurvey k JOIN Race r ON r.RaceID = k.RaceID WHERE k.SystemID = ? AND k.SensorNet = 1 ORDER BY k.RaceID",
+            {systemID}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) out += rs.field(0).toTextOr("") + " sensor net in system" + kCrLf;
+        return out;
+    });
+}
+
+InteractionRun CompareFleetLocations() {
+    return trap("CompareFleetLocations", [] {
+        Database& db = dbVeltrane();
+        const long gameID = game().nGameID;
+        InteractionRun run;
+        const InteractionView stored = readInteractions();
+        const InteractionOptions& o = stored.options;
+        const bool notAllied = o.NotAllied != 0;
+        Alliances alliances;
+
+        std::string r = kCrLf + std::string(93, '=') + kCrLf + std::string(93, '=') + kCrLf + "IMPULSE " + NumberText(game().nGameImpulse) + kCrLf;
+
+        // Every fleet of the game in a system its race knows, system by system.
+        std::vector<SystemFleets> systems;
+        std::map<long, size_t> bySystem;
+        {
+            auto rs = db.openRecordset(
+                "SELECT f.FleetID, f.FleetName, f.SystemID, s.SystemNumber, k.Name, f.RaceID, r.RaceTitle FROM Fleet f "
+                "JOIN Race r ON r.RaceID = f.RaceID JOIN RaceSysSurvey k ON k.RaceID = f.RaceID AND k.SystemID = f.SystemID "
+                "JOIN System s ON s.SystemID = f.SystemID WHERE r.GameID = ? ORDER BY s.SystemNumber, f.SystemID, f.RaceID, f.FleetID",
+                {gameID}, RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext()) {
+                const long sys = rs.field(2).toLongOr(0);
+                auto [it, added] = bySystem.emplace(sys, systems.size());
+                if (added) systems.push_back({sys, rs.field(3).toLongOr(0), {}});
+                systems[it->second].fleets.push_back(
+                    {rs.field(0).toLongOr(0), rs.field(5).toLongOr(0), rs.field(1).toTextOr(""), rs.field(6).toTextOr(""), rs.field(4).toTextOr("")});
+            }
+        }
+        std::set<long> reported;
+
+        // Fleets of two races that are not allied (any races at all with the option off).
+        for (const SystemFleets& s : systems) {
+            const std::set<long> races = s.races();
+            bool meet = false;
+            for (auto a = races.begin(); a != races.end() && !meet; ++a)
+                for (auto b = std::next(a); b != races.end() && !meet; ++b) meet = !notAllied || !alliances.allied(*a, *b);
+            if (!meet) continue;
+            run.found = true;
+            reported.insert(s.systemID);
+            r += systemLine(s.number) + fleetLines(s) + CheckSensorNet(s.systemID);
+        }
+
+        if (o.SensorNets == 1) {
+            struct Net {
+                long raceID;
+                std::string title, name;
+            };
+            std::map<long, std::vector<Net>> nets;
+            auto rs = db.openRecordset(
+                "SELECT k.SystemID, k.RaceID, r.RaceTitle, k.Name FROM RaceSysSurvey k JOIN Race r ON r.RaceID = k.RaceID "
+                "JOIN System s ON s.SystemID = k.SystemID WHERE s.GameID = ? AND k.SensorNet = 1 ORDER BY k.SystemID, k.RaceID",
+                {gameID}, RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext())
+                nets[rs.field(0).toLongOr(0)].push_back({rs.field(1).toLongOr(0), rs.field(2).toTextOr(""), rs.field(3).toTextOr("")});
+            std::string section;
+            bool anyRows = false;
+            for (const SystemFleets& s : systems) {
+                auto n = nets.find(s.systemID);
+                if (n == nets.end() || reported.count(s.systemID)) continue;
+                std::vector<const Net*> seeing;
+                std::vector<const FleetAt*> seen;
+                bool hostile = false;
+                for (const Net& net : n->second) {
+                    bool sees = false;
+                    for (const auto& f : s.fleets) {
+                        if (f.raceID == net.raceID) continue;
+                        sees = true;
+                        hostile = hostile || !alliances.allied(net.raceID, f.raceID);
+                    }
+                    if (sees) seeing.push_back(&net);
+                }
+                if (seeing.empty()) continue;
+                anyRows = true;
+                for (const auto& f : s.fleets)
+                    for (const Net* net : seeing)
+                        if (f.raceID != net->raceID) {
+                            seen.push_back(&f);
+                            break;
+                        }
+                if (notAllied && !hostile) continue;
+                std::string block = systemLine(s.number);
+                for (const Net* net : seeing) block += net->title + " Sensor Net (" + net->name + ")" + kCrLf;
+                section += block + fleetLines(seen);
+                reported.insert(s.systemID);
+            }
+            if (anyRows) r += kCrLf + "Interactions with Sensor Nets:" + kCrLf + std::string(46, '-') + kCrLf + section;
+        }
+
+        if (o.Populations == 1) {
+            r += kCrLf + "Interactions with Populations:" + kCrLf + std::string(46, '-') + kCrLf;
+            std::map<long, std::vector<Body>> bodies;
+            auto rs = db.openRecordset(
+                "SELECT st.SystemID, p.RaceID, p.OccupyingRaceID, p.RaceID2, p.OccupyingRaceID2 FROM Planet p JOIN Star st ON st.StarID = p.StarID "
+                "JOIN System s ON s.SystemID = st.SystemID WHERE s.GameID = ?1 AND (p.RaceID > 0 OR p.RaceID2 > 0) UNION ALL "
+                "SELECT st.SystemID, m.RaceID, m.OccupyingRaceID, m.RaceID2, m.OccupyingRaceID2 FROM Moon m JOIN Planet p ON p.PlanetID = m.PlanetID "
+                "JOIN Star st ON st.StarID = p.StarID JOIN System s ON s.SystemID = st.SystemID WHERE s.GameID = ?1 AND (m.RaceID > 0 OR m.RaceID2 > 0)",
+                {gameID}, RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext())
+                bodies[rs.field(0).toLongOr(0)].push_back(
+                    {rs.field(1).toLongOr(0), rs.field(2).toLongOr(0), rs.field(3).toLongOr(0), rs.field(4).toLongOr(0)});
+            const bool occupied = o.Occupied != 0;
+            auto foreignSlot = [occupied](long race, long occupier, long fleetRace) {
+                return race > 0 && race != fleetRace && (!occupied || occupier != fleetRace);
+            };
+            // In system order, as the fleets' systems come by identifier.
+            std::vector<const SystemFleets*> order;
+            for (const auto& s : systems) order.push_back(&s);
+            std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->systemID < b->systemID; });
+            for (const SystemFleets* s : order) {
+                auto b = bodies.find(s->systemID);
+                if (b == bodies.end() || reported.count(s->systemID)) continue;
+                std::set<long> peoples;
+                for (long fleetRace : s->races())
+                    for (const Body& body : b->second)
+                        if (foreignSlot(body.race1, body.occ1, fleetRace) || foreignSlot(body.race2, body.occ2, fleetRace)) {
+                            if (body.race1 > 0) peoples.insert(body.race1);
+                            if (body.race2 > 0) peoples.insert(body.race2);
+                        }
+                if (peoples.empty()) continue;
+                r += systemLine(s->number) + fleetLines(*s);
+                for (long people : peoples) {
+                    auto p = db.openRecordset("SELECT r.RaceTitle, k.Name FROM Race r JOIN RaceSysSurvey k ON k.RaceID = r.RaceID AND k.SystemID = ? "
+                                              "WHERE r.RaceID = ?",
+                                              {s->systemID, people}, RecordsetType::Snapshot);
+                    if (!p.eof()) r += p.field(0).toTextOr("") + " Population (" + p.field(1).toTextOr("") + ")" + kCrLf;
+                }
+                reported.insert(s->systemID);
+            }
+        }
+
+        r += kCrLf + kCrLf;
+        std::vector<std::string> mail;
+        {
+            auto rs = db.openRecordset("SELECT RaceTitle FROM Race WHERE GameID = ? AND UnreadMessages = 1 ORDER BY RaceID", {gameID},
+                                       RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext()) mail.push_back(rs.field(0).toTextOr(""));
+        }
+        if (mail.empty()) {
+            r += "No races have new messages";
+        } else {
+            r += "Races with Unread Mail:" + kCrLf + std::string(39, '-') + kCrLf;
+            for (const auto& t : mail) r += t + kCrLf;
+        }
+        db.execute("UPDATE Game SET CompareFleets = coalesce(CompareFleets, '') || ? WHERE GameID = ?", {r, gameID});
+        run.block = r;
+        run.popUp = run.found || o.InteractionsOnly == 0;
+        return run;
+    });
+}
+
+}  // namespace vt::fleets

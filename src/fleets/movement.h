@@ -1,0 +1,102 @@
+#pragma once
+// A fleet's movement orders: its plotted path (FleetMove rows), its switches and speed, the
+// systems it can move to next, the save of the movement window, the system defence order, the
+// move lines of its history and the test of the fleet chain.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fleets/fleetdata.h"
+
+namespace vt::fleets {
+
+// A switch column holds 1 for on; any other value is off.
+inline bool switchOn(long value) { return value == 1; }
+
+// The movement orders of one Fleet row: the columns the impulse and the movement window use.
+struct FleetOrders {
+    long FleetID = 0, RaceID = 0, SystemID = 0, HigherFleetID = 0;
+    std::string FleetName;
+    double Speed = 0;
+    long ShowFleet = 0;
+    long Patrol = 0, ArrivalMessage = 0, AutoSurveyWP = 0, AutoSurveyHab = 0, AutoSurveyNonHab = 0, AutoSurveyAst = 0;
+    bool surveys() const {
+        return switchOn(AutoSurveyWP) || switchOn(AutoSurveyHab) || switchOn(AutoSurveyNonHab) || switchOn(AutoSurveyAst);
+    }
+};
+// The fleet's orders; nullopt when it has no row.
+std::optional<FleetOrders> readFleetOrders(long fleetID);
+
+// Appends "Turn T  Impulse I:  <the race's name of the system>  (Plotted)" (or "  (Manual
+// Change)") and CR LF to the fleet's history. Writes nothing for a missing fleet or a system the
+// race has no record of.
+void UpdateFleetMove(int32_t FleetID, int32_t RaceID, int32_t SystemID, bool plotted);
+// The same line's text before the system name: "Turn T  Impulse I:  ".
+std::string moveLinePrefix();
+
+// Whether `sought` is `upper` or stands anywhere below it through HigherFleetID. Ends on any data,
+// also when the chain runs in a loop.
+bool CheckForSubordinates(int32_t upper, int32_t sought);
+
+// The fleets the movement window offers: the race's fleets whose display type is none of
+// "Do not display", "System Defence" and "Shipyard Complex", by name.
+std::vector<ListEntry> movableFleetEntries(long raceID);
+
+constexpr long kShowSystemDefence = 4;
+
+// A line of the plotted path: its text and the system (0 for a pause).
+struct PathLine {
+    std::string text;
+    long systemID = 0;
+    bool operator==(const PathLine&) const = default;
+};
+inline const char* kPauseLine = "Pause";
+inline const char* kUnknownSystemLine = "Unknown System";
+
+// What the movement window shows of a fleet.
+struct FleetMoveView {
+    FleetOrders orders;
+    std::string location;        // the race's name of the fleet's system
+    std::vector<PathLine> path;  // its stored path, first step first
+    long lastMoveSystem = 0;     // the system of the path's last move line; 0 without one
+};
+inline const char* kNoRecordOfFleet = "No Record of Fleet in cboFleets_Click";
+// The fleet for `raceID`; nullopt when it, its system or the race's record of that system is
+// missing. Steps into systems the race has no record of are kept, shown as kUnknownSystemLine.
+std::optional<FleetMoveView> loadFleetMove(long fleetID, long raceID);
+// The fleet's stored path as lines, with the system of its last move line.
+std::vector<PathLine> plottedPath(long fleetID, long raceID, long* lastMoveSystem = nullptr);
+
+// Systems one jump from `systemID` through a warp point whose far end the race has explored and
+// whose system it knows, by the race's name (a system reached by two such links is listed twice).
+std::vector<ListEntry> adjacentSystems(long raceID, long systemID);
+// The end of a path: the system of its last move line, else `startSystemID`.
+long pathEnd(const std::vector<PathLine>& path, long startSystemID);
+
+// What the movement window's Save hands over.
+struct MoveOrders {
+    long fleetID = 0;        // 0: no fleet shown
+    long startSystemID = 0;  // where the fleet stood when it was shown
+    std::vector<long> path;  // systems, 0 for a pause
+    bool patrol = false, arrival = false, subFleets = false, setSubSpeed = false;
+    bool wp = false, hab = false, nonHab = false, ast = false;
+    std::string speedText;
+};
+inline const char* kSelectFleet = "Please select a fleet";
+inline const char* kPatrolMustReturn = "When using the Patrol option, the last plotted move must be the start system";
+inline const char* kSpeedNotNumber = "Please enter the fleet's speed as a number";
+enum class MoveSave { Saved, NoFleet, BadPatrol, BadSpeed };
+// Stores the path as rows 1..n and the switches and speed of the fleet, and, when asked, the path
+// (with Patrol, and the speed when asked) of its subordinates one and two levels down in the same
+// system; the first level also takes ArrivalMessage. Refusals show their message and write
+// nothing: no fleet, a patrol that does not end at its start, a speed that is no number or has no
+// row in the movement table.
+MoveSave saveFleetMoves(const MoveOrders& o);
+
+inline const char* kNoFleetForSysDefence = "No Record of Fleet in cboMap";
+// Marks the fleet as a system defence fleet (display type 4); false after the message when it has
+// no row.
+bool setSystemDefence(long fleetID);
+
+}  // namespace vt::fleets

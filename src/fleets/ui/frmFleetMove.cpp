@@ -1,0 +1,251 @@
+#include "fleets/ui/frmFleetMove.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/dialogs.h"
+#include "core/numbers.h"
+#include "core/passwords.h"
+#include "core/state.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "fleets/fleetdata.h"
+#include "fleets/movement.h"
+#include "ui_frmFleetMove.h"
+
+namespace vt::ui {
+
+using namespace vt::fleets;
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+long chosenID(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toLongLong(); }
+
+void fill(QComboBox* c, const std::vector<ListEntry>& entries) {
+    QSignalBlocker quiet(c);
+    c->clear();
+    for (const auto& e : entries) c->addItem(q(e.text), static_cast<qlonglong>(e.value));
+    c->setCurrentIndex(-1);
+}
+
+void addLine(QListWidget* l, const std::string& text, long systemID) {
+    auto* item = new QListWidgetItem(q(text), l);
+    item->setData(Qt::UserRole, static_cast<qlonglong>(systemID));
+}
+
+long lineSystem(const QListWidgetItem* item) { return item->data(Qt::UserRole).toLongLong(); }
+
+const char* kNotAuthorised = "You are not authorised to view the fleets of this race";
+const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
+const char* kGotoDefaultOnly = "This function will only work if the race selected in Fleet Moves is the current default race";
+const char* kGotoNoFleet = "Fleet not found in cmdGoto_Click";
+
+}  // namespace
+
+frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmFleetMove>()) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui_->setupUi(this);
+    setObjectName("frmFleetMove");
+    nOpenFleetID_ = args.fleetID;
+    connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { cboRace_Click(); });
+    connect(ui_->cboFleets, &QComboBox::activated, this, [this](int) { cboFleets_Click(); });
+    connect(ui_->cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(ui_->lstOptions, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { cmdAdd_Click(); });
+    connect(ui_->cmdPause, &QPushButton::clicked, this, [this] { addLine(ui_->lstMove, kPauseLine, 0); });
+    connect(ui_->cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
+    connect(ui_->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(ui_->cmdSysDefence, &QPushButton::clicked, this, [this] {
+        runAction("cmdSysDefence_Click", [&] { setSystemDefence(nFleetID_); });
+        ui_->cboFleets->setFocus();
+    });
+    connect(ui_->cmdGoto, &QPushButton::clicked, this, [this] { cmdGoto_Click(); });
+    connect(ui_->chkCentre, &QCheckBox::clicked, this, [this](bool ticked) {
+        if (ticked) cmdGoto_Click();
+    });
+    connect(ui_->cmdOOB, &QPushButton::clicked, this, [] {
+        if (QWidget* map = findForm("frmAltMap"))
+            if (auto* views = map->findChild<QComboBox*>("cboViews")) views->setCurrentIndex(4);
+    });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    // The map's tools work while the galactic map is part of the program.
+    const bool map = static_cast<bool>(services().centreMap);
+    ui_->cmdGoto->setEnabled(map);
+    ui_->chkCentre->setEnabled(map);
+    ui_->cmdOOB->setEnabled(services().windows.count("frmAltMap") > 0);
+    installHotKeys(this, {[this] {
+                              OpenArgs a;
+                              a.fleetID = chosenID(ui_->cboFleets);
+                              a.systemID = nStartSystemID_;
+                              return a;
+                          },
+                          {},
+                          false});
+    PopulateRaceList();
+    nOpenFleetID_ = 0;  // the hand-over counts only while the window loads
+    formLoad(this);
+}
+
+frmFleetMove::~frmFleetMove() = default;
+
+void frmFleetMove::PopulateRaceList() {
+    std::vector<ListEntry> races;
+    runAction("PopulateRaceList", [&] { races = raceEntries(game().nGameID); });
+    fill(ui_->cboRace, races);
+    if (logon().nDefaultRaceID >= 1) {
+        ui_->cboRace->setCurrentIndex(ui_->cboRace->findData(static_cast<qlonglong>(logon().nDefaultRaceID)));
+        if (ui_->cboRace->currentIndex() >= 0) cboRace_Click();
+    }
+}
+
+void frmFleetMove::unbind() {
+    nFleetID_ = 0;
+    nStartSystemID_ = 0;
+}
+
+void frmFleetMove::cboRace_Click() {
+    const long raceID = chosenID(ui_->cboRace);
+    if (!raceID) return;
+    bool accepted = false;
+    runAction("cboRace", [&] {
+        if (dbVeltrane().scalar("SELECT count(*) FROM Race WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID}).toLongOr(0) == 0) {
+            dialogs().message(kNoRaceRecord);
+            return;
+        }
+        accepted = CheckRacePassword(raceID);
+        if (!accepted) dialogs().message(kNotAuthorised);
+    });
+    if (!accepted) {
+        // The controls keep what they showed, but no command acts on the other race's fleet.
+        ui_->cboFleets->clear();
+        unbind();
+        return;
+    }
+    nRaceID_ = raceID;
+    PopulateFleetList();
+}
+
+void frmFleetMove::PopulateFleetList() {
+    std::vector<ListEntry> fleets;
+    runAction("PopulateFleetList", [&] { fleets = movableFleetEntries(nRaceID_); });
+    fill(ui_->cboFleets, fleets);
+    if (nOpenFleetID_ >= 1) {
+        ui_->cboFleets->setCurrentIndex(ui_->cboFleets->findData(static_cast<qlonglong>(nOpenFleetID_)));
+        nOpenFleetID_ = 0;
+    } else if (ui_->cboFleets->count() > 0) {
+        ui_->cboFleets->setCurrentIndex(0);
+    }
+    if (ui_->cboFleets->currentIndex() >= 0) cboFleets_Click();
+}
+
+void frmFleetMove::cboFleets_Click() {
+    const long fleetID = chosenID(ui_->cboFleets);
+    if (!fleetID) return;
+    std::optional<FleetMoveView> v;
+    runAction("cboFleets", [&] {
+        v = loadFleetMove(fleetID, nRaceID_);
+        if (!v) dialogs().message(kNoRecordOfFleet);
+    });
+    if (!v) {
+        // Bound to no fleet: Save and Sys Defence cannot reach the fleet shown before.
+        unbind();
+        ui_->txtLocation->clear();
+        ui_->lstMove->clear();
+        ui_->lstOptions->clear();
+    } else {
+        nFleetID_ = v->orders.FleetID;
+        nStartSystemID_ = v->orders.SystemID;
+        ui_->txtLocation->setText(q(v->location));
+        ui_->txtSpeed->setText(q(NumberText(v->orders.Speed)));
+        ui_->chkPatrol->setChecked(switchOn(v->orders.Patrol));
+        ui_->chkMessage->setChecked(switchOn(v->orders.ArrivalMessage));
+        ui_->chkWP->setChecked(switchOn(v->orders.AutoSurveyWP));
+        ui_->chkHab->setChecked(switchOn(v->orders.AutoSurveyHab));
+        ui_->chkNonHab->setChecked(switchOn(v->orders.AutoSurveyNonHab));
+        ui_->chkAst->setChecked(switchOn(v->orders.AutoSurveyAst));
+        ui_->lstMove->clear();
+        for (const PathLine& line : v->path) addLine(ui_->lstMove, line.text, line.systemID);
+        PopulateAdjacentSystems(v->lastMoveSystem > 0 ? v->lastMoveSystem : nStartSystemID_);
+    }
+    if (ui_->chkCentre->isChecked() && services().centreMap) services().centreMap(nStartSystemID_);
+}
+
+void frmFleetMove::UpdateFleetMoves() { cboFleets_Click(); }
+
+void frmFleetMove::PopulateAdjacentSystems(long systemID) {
+    std::vector<ListEntry> next;
+    runAction("PopulateAdjacentSystems", [&] { next = adjacentSystems(nRaceID_, systemID); });
+    ui_->lstOptions->clear();
+    for (const auto& e : next) addLine(ui_->lstOptions, e.text, e.value);
+}
+
+long frmFleetMove::pathEndSystem() const {
+    for (int i = ui_->lstMove->count() - 1; i >= 0; --i)
+        if (long s = lineSystem(ui_->lstMove->item(i)); s > 0) return s;
+    return nStartSystemID_;
+}
+
+void frmFleetMove::cmdAdd_Click() {
+    QListWidgetItem* chosen = ui_->lstOptions->currentItem();
+    if (!chosen || !chosen->isSelected()) return;
+    const long sys = lineSystem(chosen);
+    addLine(ui_->lstMove, chosen->text().toStdString(), sys);
+    PopulateAdjacentSystems(sys);
+    if (ui_->lstOptions->count() > 0) ui_->lstOptions->setCurrentRow(0);
+}
+
+void frmFleetMove::cmdRemove_Click() {
+    if (ui_->lstMove->count() > 0) delete ui_->lstMove->takeItem(ui_->lstMove->count() - 1);
+    PopulateAdjacentSystems(pathEndSystem());
+}
+
+void frmFleetMove::cmdSave_Click() {
+    if (ui_->cboFleets->currentIndex() < 0) {
+        dialogs().message(kSelectFleet);
+        ui_->cboFleets->setFocus();
+        return;
+    }
+    MoveOrders o;
+    o.fleetID = nFleetID_;
+    o.startSystemID = nStartSystemID_;
+    for (int i = 0; i < ui_->lstMove->count(); ++i) o.path.push_back(lineSystem(ui_->lstMove->item(i)));
+    o.patrol = ui_->chkPatrol->isChecked();
+    o.arrival = ui_->chkMessage->isChecked();
+    o.subFleets = ui_->chkSubFleets->isChecked();
+    o.setSubSpeed = ui_->chkSetSubSpeed->isChecked();
+    o.wp = ui_->chkWP->isChecked();
+    o.hab = ui_->chkHab->isChecked();
+    o.nonHab = ui_->chkNonHab->isChecked();
+    o.ast = ui_->chkAst->isChecked();
+    o.speedText = ui_->txtSpeed->text().toStdString();
+    MoveSave result = MoveSave::Saved;
+    runAction("cmdSave", [&] { result = saveFleetMoves(o); });
+    if (result == MoveSave::BadPatrol) ui_->chkPatrol->setFocus();
+    else if (result == MoveSave::BadSpeed) ui_->txtSpeed->setFocus();
+    else if (result == MoveSave::NoFleet) ui_->cboFleets->setFocus();
+}
+
+void frmFleetMove::cmdGoto_Click() {
+    if (nRaceID_ != logon().nDefaultRaceID) {
+        dialogs().message(kGotoDefaultOnly);
+        return;
+    }
+    std::optional<FleetOrders> f;
+    runAction("cmdGoto_Click", [&] {
+        f = readFleetOrders(nFleetID_);
+        if (!f) dialogs().message(kGotoNoFleet);
+    });
+    if (f && services().centreMap) services().centreMap(f->SystemID);
+}
+
+void frmFleetMove::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    e->accept();
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,49 @@
+#pragma once
+// "Fleet Movement": one race's movable fleets, the path plotted for the one shown, the systems it
+// can move to next, its switches and speed, stored fleet by fleet with Save. The rules live in
+// fleets/movement; this code wires and reads controls.
+#include <QWidget>
+#include <memory>
+
+#include "core/services.h"
+
+namespace Ui {
+class frmFleetMove;
+}
+
+namespace vt::ui {
+
+class frmFleetMove : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmFleetMove(const OpenArgs& args = {}, QWidget* parent = nullptr);
+    ~frmFleetMove() override;
+
+    long nRaceID() const { return nRaceID_; }
+    long nFleetID() const { return nFleetID_; }
+    long nStartSystemID() const { return nStartSystemID_; }
+
+    // Shows the chosen fleet again from the database (after an impulse).
+    void UpdateFleetMoves();
+    void cboRace_Click();
+    void cboFleets_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void PopulateRaceList();
+    void PopulateFleetList();
+    void PopulateAdjacentSystems(long systemID);
+    void unbind();
+    long pathEndSystem() const;
+    void cmdAdd_Click();
+    void cmdRemove_Click();
+    void cmdSave_Click();
+    void cmdGoto_Click();
+
+    std::unique_ptr<Ui::frmFleetMove> ui_;
+    long nRaceID_ = 0, nFleetID_ = 0, nStartSystemID_ = 0, nOpenFleetID_ = 0;
+};
+
+}  // namespace vt::ui

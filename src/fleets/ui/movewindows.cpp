@@ -1,0 +1,31 @@
+#include "fleets/ui/movewindows.h"
+
+#include "core/action.h"
+#include "core/state.h"
+#include "core/windows.h"
+#include "core/ui/windowregistry.h"
+#include "fleets/impulse.h"
+#include "fleets/ui/frmCompareFleets.h"
+#include "fleets/ui/frmFleetMove.h"
+
+namespace vt::ui {
+
+QWidget* makeFleetMoveWindow(const OpenArgs& args) { return new frmFleetMove(args); }
+QWidget* makeCompareFleetsWindow(const OpenArgs&) { return new frmCompareFleets; }
+
+void nextImpulseCommand() {
+    const int before = game().nGameImpulse;
+    fleets::ImpulseResult r;
+    if (!runAction("NextImpulse", [&] { r = fleets::NextImpulse(); })) {
+        game().nGameImpulse = before;
+        return;
+    }
+    if (!r.played) return;
+    if (auto* open = qobject_cast<frmCompareFleets*>(findForm("frmCompareFleets"))) open->DisplayFleetInfo();
+    else if (r.showInteractions) showSingle("frmCompareFleets", [] { return new frmCompareFleets; });
+    if (auto* moves = qobject_cast<frmFleetMove*>(findForm("frmFleetMove"))) moves->UpdateFleetMoves();
+    SetMDICaption();
+    if (windowFlags().bGalacticMapOpen && services().refreshMap) services().refreshMap();
+}
+
+}  // namespace vt::ui

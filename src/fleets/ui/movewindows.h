@@ -1,0 +1,16 @@
+#pragma once
+// The movement windows and the impulse as the program installs them (src/app/main.cpp).
+#include "core/services.h"
+
+class QWidget;
+
+namespace vt::ui {
+
+QWidget* makeFleetMoveWindow(const OpenArgs& args);
+QWidget* makeCompareFleetsWindow(const OpenArgs& args);
+
+// "Next Move Impulse": the impulse as one action, then the interaction window (refreshed when
+// open, opened when the report asks for it), the movement window, the caption and the galactic map.
+void nextImpulseCommand();
+
+}  // namespace vt::ui

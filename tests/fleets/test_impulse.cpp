@@ -1,0 +1,211 @@
+// The movement impulse: guards, due fleets by speed, steps, patrols, arrival messages, history,
+// and the whole impulse as one action.
+#include "core/action.h"
+#include "fleets/impulse.h"
+#include "fleets/movement_fixture.h"
+
+namespace vt::fleets {
+namespace {
+
+using test::MoveTest;
+
+class Impulse : public MoveTest {
+protected:
+    void SetUp() override {
+        MoveTest::SetUp();
+        start = system(1, "Sol");
+        a = system(2, "Alpha");
+        b = system(3, "Beta");
+        c = system(4, "Gamma");
+    }
+    // Plays the impulse inside an action, as the menu does.
+    bool play() {
+        return runAction("mnuImpulse_Click", [] { NextImpulse(); });
+    }
+    std::vector<std::string> arrivals() {
+        std::vector<std::string> out;
+        auto rs = db().openRecordset("SELECT MessageText FROM Message WHERE MessageTypeID = 2 ORDER BY MessageID");
+        for (; !rs.eof(); rs.moveNext()) out.push_back(rs.field(0).toText());
+        return out;
+    }
+    long long start = 0, a = 0, b = 0, c = 0;
+};
+
+TEST_F(Impulse, GuardsRefuseWithTheirTextsAndChangeNothing) {
+    const long long f = fleet("First", start, 6);
+    path(f, {a});
+    struct Case {
+        int turn, impulse;
+        bool sm;
+        std::vector<std::string> passwords;
+        std::vector<Answer> answers;
+        std::string said;
+    } cases[] = {
+        {0, 1, true, {}, {}, kNoImpulseTurn0},
+        {3, 7, true, {}, {}, kImpulsesDone},
+        {3, 2, false, {"wrong"}, {}, kNoMovePermission},
+        {3, 2, true, {}, {Answer::No}, kAskEndImpulse},
+    };
+    for (const auto& k : cases) {
+        dlg.clear();
+        game().nGameTurn = k.turn;
+        game().nGameImpulse = k.impulse;
+        logon().bSM = k.sm;
+        dlg.passwords = {k.passwords.begin(), k.passwords.end()};
+        dlg.answers = {k.answers.begin(), k.answers.end()};
+        ImpulseResult r;
+        ASSERT_TRUE(runAction("t", [&] { r = NextImpulse(); }));
+        EXPECT_FALSE(r.played) << k.said;
+        ASSERT_NE(dlg.last(), nullptr);
+        EXPECT_EQ(dlg.last()->text, k.said);
+        EXPECT_EQ(game().nGameImpulse, k.impulse);
+        EXPECT_EQ(at(f), start);
+        EXPECT_EQ(count("SELECT GameImpulse FROM Game WHERE GameID = ?", {gameID}), 1);
+    }
+    // A right password plays this one impulse and leaves Space Master mode off.
+    dlg.clear();
+    game().nGameImpulse = 1;
+    logon().bSM = false;
+    dlg.passwords = {"master"};
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(play());
+    EXPECT_EQ(at(f), a);
+    EXPECT_FALSE(logon().bSM);
+    EXPECT_EQ(game().nGameImpulse, 2);
+    EXPECT_EQ(count("SELECT GameImpulse FROM Game WHERE GameID = ?", {gameID}), 2);
+}
+
+TEST_F(Impulse, FastFleetTakesItsSecondStepAfterEveryFirstStep) {
+    game().nGameImpulse = 3;  // speed 8 has 2 steps in impulse 3, speed 6 one
+    db().execute("UPDATE MoveImpulses SET Impulse3 = 3 WHERE Speed = 9");
+    const long long fast = fleet("Fast", start, 8, {{"ArrivalMessage", 1}});
+    const long long faster = fleet("Faster", start, 9);
+    const long long six = fleet("Six", start, 6, {{"ArrivalMessage", 1}});
+    const long long sixTwo = fleet("SixTwo", start, 6);
+    const long long half = fleet("Half", start, 4.5);
+    const long long still = fleet("Still", start, 1);  // no move in impulse 3
+    db().execute("UPDATE MoveImpulses SET Impulse3 = 2 WHERE Speed = 6");
+    path(fast, {a, b});
+    path(faster, {a, b, c});
+    path(six, {c});
+    path(sixTwo, {c, a});
+    path(half, {a});
+    path(still, {a});
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(play());
+    EXPECT_EQ(at(fast), b);
+    EXPECT_TRUE(moves(fast).empty());
+    EXPECT_EQ(at(faster), b) << "three in the table is still two steps";
+    EXPECT_EQ(moves(faster).size(), 1u);
+    EXPECT_EQ(at(six), c);
+    EXPECT_EQ(at(sixTwo), c) << "speed 6 makes one step even with 2 in the table";
+    EXPECT_EQ(moves(sixTwo).size(), 1u);
+    EXPECT_EQ(at(half), start);
+    EXPECT_EQ(at(still), start);
+    // Six's only step was the last of its path; Fast arrives with its second step, after it.
+    const auto texts = arrivals();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0].find("Six has arrived in the Gamma system"), std::string::npos);
+    EXPECT_NE(texts[1].find("Fast has arrived in the Beta system"), std::string::npos);
+    EXPECT_EQ(text("SELECT History FROM Fleet WHERE FleetID = ?", {fast}),
+              "Turn 3  Impulse 3:  Alpha  (Plotted)\r\nTurn 3  Impulse 3:  Beta  (Plotted)\r\n");
+}
+
+TEST_F(Impulse, ArrivalMessageOnlyAtTheLastSystemAndSurveyFleetsFollowTheSwitch) {
+    const long long f = fleet("Scout", start, 6, {{"ArrivalMessage", 1}});
+    const long long quiet = fleet("Quiet", start, 6);
+    const long long surveyor = fleet("Surveyor", start, 6, {{"AutoSurveyHab", 1}});
+    path(f, {a, b});
+    path(quiet, {a});
+    path(surveyor, {a, b});
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    ASSERT_TRUE(play());
+    EXPECT_EQ(at(f), a);
+    EXPECT_EQ(at(surveyor), a);
+    EXPECT_TRUE(arrivals().empty());
+    ASSERT_TRUE(play());
+    EXPECT_EQ(at(f), b);
+    EXPECT_EQ(at(surveyor), b);
+    ASSERT_EQ(arrivals().size(), 1u);
+    EXPECT_EQ(arrivals()[0],
+              "Sir,\r\n\r\nScout has arrived in the Beta system as ordered. Awaiting your command\r\n\r\nRespectfully, \r\nC.O. Scout");
+    EXPECT_EQ(text("SELECT Subject FROM Message"), "Fleet Arrival");
+    EXPECT_EQ(text("SELECT Time FROM Message"), "Turn 3, Imp 2");
+    EXPECT_EQ(count("SELECT UnreadMessages FROM Race WHERE RaceID = ?", {race}), 1);
+
+    // A final pause: the fleet stays and the message names where it stands.
+    const long long pausing = fleet("Pausing", c, 6, {{"ArrivalMessage", 1}});
+    path(pausing, {0});
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(play());
+    EXPECT_EQ(at(pausing), c);
+    EXPECT_TRUE(moves(pausing).empty());
+    EXPECT_NE(arrivals().back().find("Pausing has arrived in the Gamma system"), std::string::npos);
+    EXPECT_EQ(text("SELECT coalesce(History, '') FROM Fleet WHERE FleetID = ?", {pausing}), "");
+}
+
+TEST_F(Impulse, PatrolRotatesItsPathAndWrapsItsMoveOrder) {
+    const long long p = fleet("Picket", start, 6, {{"Patrol", 1}, {"ArrivalMessage", 1}});
+    path(p, {a, b, start});
+    const long long high = fleet("High", start, 6, {{"Patrol", 1}});
+    path(high, {a, start}, 32766);
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(play());
+    EXPECT_EQ(at(p), a);
+    EXPECT_EQ(moves(p), (std::vector<std::pair<long, long>>{{2, b}, {3, start}, {4, a}}));
+    EXPECT_EQ(moves(high), (std::vector<std::pair<long, long>>{{2, start}, {3, a}}));
+    EXPECT_TRUE(arrivals().empty());
+    for (int i = 0; i < 3; ++i) {
+        dlg.answers = {Answer::Yes};
+        ASSERT_TRUE(play());
+    }
+    EXPECT_EQ(at(p), a) << "round the route and on to its first system again";
+    EXPECT_TRUE(arrivals().empty());
+}
+
+TEST_F(Impulse, SystemDefenceFleetsAndFleetsWithoutPathStay) {
+    const long long guard = fleet("Guard", start, 6, {{"ShowFleet", 4}});
+    path(guard, {a});
+    const long long idle = fleet("Idle", start, 6);
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(play());
+    EXPECT_EQ(at(guard), start);
+    EXPECT_EQ(moves(guard).size(), 1u);
+    EXPECT_EQ(at(idle), start);
+    // No fleet due at all: the report still runs and the counter moves on.
+    EXPECT_NE(text("SELECT CompareFleets FROM Game WHERE GameID = ?", {gameID}).find("IMPULSE 1"), std::string::npos);
+    EXPECT_EQ(game().nGameImpulse, 2);
+}
+
+TEST_F(Impulse, AFailureMidwayLeavesEveryFleetWhereItWas) {
+    const long long first = fleet("First", start, 6, {{"ArrivalMessage", 1}});
+    const long long second = fleet("Second", start, 8);
+    const long long surveyor = fleet("Surveyor", start, 6, {{"AutoSurveyWP", 1}});
+    path(first, {a});
+    path(second, {a, b});
+    path(surveyor, {b});
+    // The fault: the survey fleet's record cannot be written, after the plain fleets have moved.
+    db().execute("CREATE TRIGGER fault BEFORE UPDATE ON RaceSysSurvey BEGIN SELECT RAISE(ABORT, 'disk fault'); END");
+    dlg.answers = {Answer::Yes};
+    EXPECT_FALSE(play());
+    EXPECT_TRUE(dlg.sawText("disk fault"));
+    EXPECT_EQ(at(first), start);
+    EXPECT_EQ(at(second), start);
+    EXPECT_EQ(at(surveyor), start);
+    EXPECT_EQ(moves(first).size(), 1u);
+    EXPECT_EQ(moves(second).size(), 2u);
+    EXPECT_EQ(count("SELECT count(*) FROM Message"), 0);
+    EXPECT_EQ(text("SELECT coalesce(History, '') FROM Fleet WHERE FleetID = ?", {first}), "");
+    EXPECT_EQ(text("SELECT coalesce(CompareFleets, '') FROM Game WHERE GameID = ?", {gameID}), "");
+    EXPECT_EQ(count("SELECT GameImpulse FROM Game WHERE GameID = ?", {gameID}), 1);
+}
+
+TEST(ImpulseColumn, OnlyTheSixColumns) {
+    EXPECT_STREQ(impulseColumn(1), "Impulse1");
+    EXPECT_STREQ(impulseColumn(6), "Impulse6");
+    EXPECT_EQ(impulseColumn(0), nullptr);
+    EXPECT_EQ(impulseColumn(7), nullptr);
+}
+
+}  // namespace
+}  // namespace vt::fleets

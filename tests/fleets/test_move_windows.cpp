@@ -1,0 +1,207 @@
+// The movement window and the interaction window offscreen, and the impulse command around them.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "core/action.h"
+#include "core/services.h"
+#include "core/ui/windowregistry.h"
+#include "fleets/impulse.h"
+#include "fleets/movement.h"
+#include "fleets/movement_fixture.h"
+#include "fleets/ui/frmCompareFleets.h"
+#include "fleets/ui/frmFleetMove.h"
+#include "fleets/ui/movewindows.h"
+#include "support/widgets.h"
+
+namespace vt::ui {
+namespace {
+
+using test::child;
+using test::click;
+using test::items;
+namespace build = test::build;
+
+class MoveWindow : public test::MoveTest {
+protected:
+    void SetUp() override {
+        MoveTest::SetUp();
+        start = system(1, "Sol");
+        a = system(2, "Alpha");
+        b = system(3, "Beta");
+        auto wp = [&](long long sys) { return insert("WarpPoint", {{"SystemID", sys}}); };
+        for (auto [from, to] : {std::pair{start, a}, std::pair{a, b}, std::pair{a, start}}) {
+            const long long here = wp(from), there = wp(to);
+            test::linkWarpPoints(db(), here, there);
+            insert("RaceWPSurvey", {{"RaceID", race}, {"WarpPointID", there}, {"Explored", 1}});
+        }
+        first = fleet("First", start, 6, {{"ArrivalMessage", 1}});
+        second = fleet("Second", start, 3);
+        fleet("Base", start, 0, {{"ShowFleet", 6}});
+        path(second, {a, 0});
+    }
+    void TearDown() override {
+        for (QWidget* w : loadedForms()) w->close();
+        resetServices();
+        MoveTest::TearDown();
+    }
+    std::unique_ptr<frmFleetMove> open(long fleetID = 0) {
+        OpenArgs args;
+        args.fleetID = fleetID;
+        auto w = std::make_unique<frmFleetMove>(args);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        return w;
+    }
+    QListWidget* list(QWidget& w, const char* name) { return child<QListWidget>(w, name); }
+    long long start = 0, a = 0, b = 0, first = 0, second = 0;
+};
+
+TEST_F(MoveWindow, ShowsTheDefaultRacesFirstFleetAndPlotsSavesAPath) {
+    auto w = open();
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), QStringList({"First", "Second"}));
+    EXPECT_EQ(w->nFleetID(), first);
+    EXPECT_EQ(child<QLineEdit>(*w, "txtLocation")->text(), "Sol");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtSpeed")->text(), "6");
+    EXPECT_TRUE(child<QCheckBox>(*w, "chkMessage")->isChecked());
+    EXPECT_EQ(items(list(*w, "lstOptions")), QStringList({"Alpha"}));
+    EXPECT_EQ(list(*w, "lstOptions")->currentRow(), -1);
+    click(*w, "cmdAdd");  // nothing chosen: nothing added
+    EXPECT_EQ(list(*w, "lstMove")->count(), 0);
+    list(*w, "lstOptions")->setCurrentRow(0);
+    click(*w, "cmdAdd");
+    EXPECT_EQ(items(list(*w, "lstOptions")), QStringList({"Beta", "Sol"}));
+    EXPECT_EQ(list(*w, "lstOptions")->currentRow(), 0);
+    click(*w, "cmdAdd");
+    click(*w, "cmdPause");
+    click(*w, "cmdRemove");
+    click(*w, "cmdRemove");
+    EXPECT_EQ(items(list(*w, "lstMove")), QStringList({"Alpha"}));
+    EXPECT_EQ(items(list(*w, "lstOptions")), QStringList({"Beta", "Sol"}));
+    click(*w, "cmdPause");
+    list(*w, "lstOptions")->setCurrentRow(1);
+    emit list(*w, "lstOptions")->itemDoubleClicked(list(*w, "lstOptions")->item(1));
+    EXPECT_EQ(items(list(*w, "lstMove")), QStringList({"Alpha", "Pause", "Sol"}));
+    child<QCheckBox>(*w, "chkPatrol")->setChecked(true);
+    click(*w, "cmdSave");
+    EXPECT_EQ(moves(first), (std::vector<std::pair<long, long>>{{1, a}, {2, 0}, {3, start}}));
+    EXPECT_EQ(count("SELECT Patrol FROM Fleet WHERE FleetID = ?", {first}), 1);
+
+    // Another fleet shows its stored path and the moves from its end; unsaved lines are dropped.
+    auto* fleets = child<QComboBox>(*w, "cboFleets");
+    fleets->setCurrentIndex(1);
+    w->cboFleets_Click();
+    EXPECT_EQ(items(list(*w, "lstMove")), QStringList({"Alpha", "Pause"}));
+    EXPECT_EQ(items(list(*w, "lstOptions")), QStringList({"Beta", "Sol"}));
+}
+
+TEST_F(MoveWindow, NoRecordOfFleetBindsToNoFleetAndSysDefenceMarksTheFleet) {
+    auto w = open(second);
+    EXPECT_EQ(w->nFleetID(), second);
+    // The race no longer knows the fleet's system.
+    const long long lost = build::system(db(), gameID).number(9).insert().id;
+    db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {lost, first});
+    auto* fleets = child<QComboBox>(*w, "cboFleets");
+    fleets->setCurrentIndex(0);
+    w->cboFleets_Click();
+    EXPECT_EQ(dlg.messages().back(), vt::fleets::kNoRecordOfFleet);
+    EXPECT_EQ(w->nFleetID(), 0);
+    click(*w, "cmdSave");
+    EXPECT_EQ(dlg.messages().back(), vt::fleets::kSelectFleet);
+    EXPECT_EQ(moves(second).size(), 2u) << "the fleet shown before keeps its path";
+    click(*w, "cmdSysDefence");
+    EXPECT_EQ(dlg.messages().back(), vt::fleets::kNoFleetForSysDefence);
+
+    fleets->setCurrentIndex(1);
+    w->cboFleets_Click();
+    click(*w, "cmdSysDefence");
+    EXPECT_EQ(count("SELECT ShowFleet FROM Fleet WHERE FleetID = ?", {second}), 4);
+}
+
+TEST_F(MoveWindow, ARefusedRaceEmptiesTheFleetList) {
+    const long long zeth = build::race(db(), gameID).title("Zeth").hashedPassword("secret").insert();
+    logon().bSM = false;
+    auto w = open();
+    dlg.passwords = {"wrong"};
+    auto* races = child<QComboBox>(*w, "cboRace");
+    races->setCurrentIndex(races->findText("Zeth"));
+    w->cboRace_Click();
+    EXPECT_EQ(dlg.messages().back(), "You are not authorised to view the fleets of this race");
+    EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->count(), 0);
+    EXPECT_EQ(w->nFleetID(), 0);
+    (void)zeth;
+}
+
+TEST_F(MoveWindow, ImpulseRefreshesTheOpenWindowsAndOpensTheReport) {
+    services().windows["frmCompareFleets"] = makeCompareFleetsWindow;
+    auto* moves = makeFleetMoveWindow({});
+    formLoad(moves);
+    auto* w = qobject_cast<frmFleetMove*>(moves);
+    ASSERT_NE(w, nullptr);
+    auto* fleets = child<QComboBox>(*w, "cboFleets");
+    fleets->setCurrentIndex(1);
+    w->cboFleets_Click();
+    dlg.answers = {Answer::Yes};
+    nextImpulseCommand();  // impulse 1: speed 3 has no move
+    EXPECT_EQ(game().nGameImpulse, 2);
+    auto* report = qobject_cast<frmCompareFleets*>(findForm("frmCompareFleets"));
+    ASSERT_NE(report, nullptr) << "the report pops up while the option is off";
+    EXPECT_TRUE(child<QPlainTextEdit>(*report, "txtCF")->toPlainText().contains("IMPULSE 1"));
+    dlg.answers = {Answer::Yes};
+    nextImpulseCommand();  // impulse 2: Second moves to Alpha
+    EXPECT_EQ(child<QLineEdit>(*w, "txtLocation")->text(), "Alpha");
+    EXPECT_EQ(items(list(*w, "lstMove")), QStringList({"Pause"}));
+    EXPECT_TRUE(child<QPlainTextEdit>(*report, "txtCF")->toPlainText().contains("IMPULSE 2"));
+    // A failing impulse leaves the counter where it was.
+    db().execute("CREATE TRIGGER fault BEFORE UPDATE ON Game BEGIN SELECT RAISE(ABORT, 'disk fault'); END");
+    dlg.answers = {Answer::Yes};
+    nextImpulseCommand();
+    EXPECT_EQ(game().nGameImpulse, 3);
+    EXPECT_EQ(at(second), a);
+}
+
+TEST_F(MoveWindow, InteractionWindowStoresItsOptionsAndShowsTheEnd) {
+    db().execute("UPDATE Game SET CompareFleets = ?, Populations = 1 WHERE GameID = ?", {std::string("IMPULSE 1\r\nNo races have new messages"), gameID});
+    frmCompareFleets w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(w.windowTitle(), "Fleet Movement Interactions");
+    auto* text = child<QPlainTextEdit>(w, "txtCF");
+    EXPECT_EQ(text->toPlainText(), "IMPULSE 1\nNo races have new messages");
+    EXPECT_EQ(text->textCursor().position(), text->toPlainText().size() - 2);
+    EXPECT_TRUE(child<QCheckBox>(w, "chkPopulations")->isChecked());
+    click(w, "chkSensorNets");
+    EXPECT_EQ(count("SELECT SensorNets FROM Game WHERE GameID = ?", {gameID}), 1);
+    click(w, "chkSensorNets");
+    click(w, "chkAppear");
+    EXPECT_EQ(count("SELECT SensorNets * 10 + InteractionsOnly FROM Game WHERE GameID = ?", {gameID}), 1);
+}
+
+// Shown, neither window is wider than a 1600 x 1000 screen and no caption is cut. With
+// VT_LOOK_DIR set, pictures of both go into that folder for a look at them.
+TEST_F(MoveWindow, ShownTheyFitAndNoCaptionIsCut) {
+    const long long zeth = build::race(db(), gameID).title("Zeth").insert();
+    db().execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, Name) VALUES (?, ?, 'Zsol')", {zeth, start});
+    fleet("Raiders", start, 6, {}, zeth);
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(runAction("t", [] { vt::fleets::NextImpulse(); }));
+    auto w = open(second);
+    frmCompareFleets c;
+    c.setAttribute(Qt::WA_DeleteOnClose, false);
+    for (QWidget* window : {static_cast<QWidget*>(w.get()), static_cast<QWidget*>(&c)}) {
+        window->show();
+        QApplication::processEvents();
+        EXPECT_LE(window->frameGeometry().width(), 1600);
+        EXPECT_LE(window->frameGeometry().height(), 1000);
+        for (auto* b : window->findChildren<QAbstractButton*>()) {
+            if (!b->isVisibleTo(window)) continue;
+            EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString();
+        }
+        if (const QByteArray dir = qgetenv("VT_LOOK_DIR"); !dir.isEmpty())
+            window->grab().save(QString::fromUtf8(dir) + "/" + window->objectName() + ".png");
+    }
+}
+
+}  // namespace
+}  // namespace vt::ui
