@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,12 +29,25 @@ int px(int twips) { return (twips + 7) / 15; }
 
 QColor fromStored(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
+// A column's width from its designed twips, never narrower than its heading.
+int columnWidth(const QTableWidget* g, int twips, const QString& heading) {
+    if (twips <= 0) return 0;
+    QFont bold = g->horizontalHeader()->font();
+    bold.setBold(true);
+    return std::max(twips / 12, QFontMetrics(bold).horizontalAdvance(heading) + 14);
+}
+
+void setWidth(QTableWidget* g, int col, int twips) {
+    const QTableWidgetItem* h = g->horizontalHeaderItem(col);
+    g->setColumnWidth(col, columnWidth(g, twips, h ? h->text() : QString()));
+}
+
 void headings(QTableWidget* g, const std::vector<std::string>& h, const std::vector<int>& widths, int rows) {
     g->setColumnCount(static_cast<int>(h.size()));
     QStringList labels;
     for (const auto& t : h) labels << q(t);
     g->setHorizontalHeaderLabels(labels);
-    for (size_t c = 0; c < widths.size() && c < h.size(); ++c) g->setColumnWidth(static_cast<int>(c), px(widths[c]));
+    for (size_t c = 0; c < widths.size() && c < h.size(); ++c) setWidth(g, static_cast<int>(c), widths[c]);
     g->setColumnHidden(g->columnCount() - 1, true);
     g->setRowCount(rows);
     g->verticalHeader()->hide();
@@ -107,21 +121,21 @@ void setUpGrids(QTableWidget* primary, QTableWidget* companion, QTableWidget* mo
 
 void sizePlanetGrid(QTableWidget* g, size_t planets) {
     const bool many = planets > 9;
-    for (int c : {1, 2, 4}) g->setColumnWidth(c, px(many ? 940 : 1010));
-    g->setColumnWidth(5, px(many ? 660 : 730));
+    for (int c : {1, 2, 4}) setWidth(g, c, many ? 940 : 1010);
+    setWidth(g, 5, many ? 660 : 730);
 }
 
 void moonGridLayout(QTableWidget* g, bool asteroids) {
-    g->setColumnWidth(2, px(asteroids ? 800 : 1010));
     g->horizontalHeaderItem(2)->setText(asteroids ? "Min Con" : "Min Content");
+    setWidth(g, 2, asteroids ? 800 : 1010);
     g->setColumnHidden(6, asteroids);
     g->setColumnHidden(7, asteroids);
     if (!asteroids) {
-        g->setColumnWidth(6, px(500));
-        g->setColumnWidth(7, px(500));
+        setWidth(g, 6, 500);
+        setWidth(g, 7, 500);
     }
-    g->setColumnWidth(8, px(asteroids ? 800 : 500));
     g->horizontalHeaderItem(8)->setText(asteroids ? "Sys Hex" : "Rad");
+    setWidth(g, 8, asteroids ? 800 : 500);
 }
 
 void drawWPPicture(QLabel* target, const WPPicture& pic) {
