@@ -190,7 +190,6 @@ bool setProbe(int32_t systemID, bool probed) {
                                  : "You are not able to reset the probe status of this system - Sorry");
         return false;
     }
-    bool done = false;
     runAction(probed ? "cmdProbe" : "cmdResetProbe", [&] {
         Database& db = dbVeltrane();
         if (db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(viewer()), id(systemID)})
@@ -200,9 +199,8 @@ bool setProbe(int32_t systemID, bool probed) {
         }
         db.execute("UPDATE RaceSysSurvey SET Probe = ?, LastSaved = ? WHERE RaceID = ? AND SystemID = ?",
                    {Variant(probed ? 1L : 0L), Variant(game().nGameTurn), id(viewer()), id(systemID)});
-        done = true;
     });
-    return done;
+    return true;
 }
 
 bool setNotEntered(int32_t systemID, bool notEntered) {

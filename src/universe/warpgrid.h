@@ -69,7 +69,8 @@ bool hideWarpLink(int32_t warpPointID, const std::string& destination);
 // ---- Probe and never entered -----------------------------------------------------------------------
 
 // Probe Sys (true) and Reset Probe (false): Space Master, the players' survey switch, or the
-// Space Master password. True when the flag was written.
+// Space Master password. False when the user was refused (nothing changes); a missing survey
+// record is reported and counts as done, so the window shows the system again.
 bool setProbe(int32_t systemID, bool probed);
 // System Never Entered: the Space Master's control only.
 bool setNotEntered(int32_t systemID, bool notEntered);

@@ -22,6 +22,7 @@
 #include "gen_support.h"
 #include "support/widgets.h"
 #include "universe/systemwindow.h"
+#include "universe/warpgrid.h"
 #include "universe/ui/frmSystem.h"
 #include "universe/ui/frmSystem1024.h"
 
@@ -271,6 +272,12 @@ TEST_P(LayoutsTest, WarpPointGridOrderNamesAndButtons) {
         EXPECT_EQ(count("select count(*) from RaceWPSurvey where Hide = 1 and WarpPointID in (?, ?)",
                         {Variant(wp5), Variant(back)}),
                   2);
+        // No leaves both ends as they are.
+        dlg.answers = {Answer::No};
+        hide->click();
+        EXPECT_EQ(count("select count(*) from RaceWPSurvey where Hide = 1 and WarpPointID in (?, ?)",
+                        {Variant(wp5), Variant(back)}),
+                  2);
         // Ends out of step end in step.
         db().execute("update RaceWPSurvey set Hide = 0 where WarpPointID = ?", {Variant(back)});
         dlg.answers = {Answer::Yes};
@@ -341,6 +348,7 @@ TEST_P(LayoutsTest, ProbeNeedsTheSpaceMasterOrThePlayersSurveySwitch) {
     probe->click();
     EXPECT_EQ(dlg.messages().back(), "You are not cleared for Probe Information - Sorry");
     EXPECT_EQ(db().scalar("select Probe from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), 0);
+    EXPECT_TRUE(probe->isVisibleTo(w.get()));
     game().bPlayerUpdate = true;
     probe->click();
     EXPECT_EQ(db().scalar("select Probe from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), 1);
@@ -357,12 +365,64 @@ TEST_P(LayoutsTest, ProbeNeedsTheSpaceMasterOrThePlayersSurveySwitch) {
     }
 }
 
+TEST_P(LayoutsTest, ASeventeenthPlanetWithABigIdentifierListsItsMoons) {
+    const int32_t sys = addSystem(70, 4, true, "Crowded");
+    db().execute("update RaceSysSurvey set Probe = 1 where SystemID = ?", {Variant(sys)});
+    const auto star = insert("Star", {{"SystemID", sys}, {"StarTypeID", 3}, {"CompanionDist", 0}});
+    for (int p = 1; p <= 16; ++p)
+        insert("Planet", {{"StarID", star}, {"Name", "P" + std::to_string(p)}, {"Type", "G"}, {"Distance", p},
+                          {"EnvValueID", 2}, {"MinContentID", 3}});
+    insert("Planet", {{"PlanetID", 70000}, {"StarID", star}, {"Name", "Last"}, {"Type", "O1"}, {"Distance", 40},
+                      {"EnvValueID", 5}, {"MinContentID", 3}, {"NumMoons", 1}});
+    insert("Moon", {{"PlanetID", 70000}, {"Name", "Tiny"}, {"Type", "O1"}, {"EnvValueID", 5}, {"MinContentID", 3}});
+    auto w = open(sys);
+    auto* g = child<QTableWidget>(*w, "grdPrimaryPlanets");
+    ASSERT_EQ(filledRows(g), 17);
+    g->setCurrentCell(16, 0);
+    if (!full()) g->selectRow(16);
+    EXPECT_EQ(cell(child<QTableWidget>(*w, "grdMoons"), 0, 0), "Tiny");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtName")->text(), "Last");
+    if (full()) {
+        EXPECT_EQ(static_cast<ui::frmSystem1024*>(w.get())->selection().nSelectedBodyID, 70000);
+    } else {
+        EXPECT_EQ(static_cast<ui::frmSystem*>(w.get())->chosenBodyID(), 70000);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLayouts, LayoutsTest, ::testing::Values(Layout::Small, Layout::Full),
                          [](const auto& info) { return info.param == Layout::Full ? "Full" : "Small"; });
 
-// ---- The full-size layout's own parts ----------------------------------------------------------------
-
 class FullLayoutTest : public LayoutsTest {};
+
+TEST_F(FullLayoutTest, EnterNeedsAnExploredLinkToAKnownSystem) {
+    const int32_t sys = populated("Near");
+    const int32_t unknown = addSystem(90, 4, false);
+    const int32_t wp = addWarpPoint(sys, 0, true, 5, 1);
+    EXPECT_FALSE(enterDestination("", wp, raceID));
+    EXPECT_TRUE(dlg.messages().empty());
+    EXPECT_FALSE(enterDestination("Unexplored", wp, raceID));
+    EXPECT_EQ(dlg.messages().back(), "Warp Point has not yet been explored");
+    const int32_t far = addWarpPoint(unknown, wp, false, 3, 1);
+    db().execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {Variant(far), Variant(wp)});
+    EXPECT_FALSE(enterDestination("Unknown System", wp, raceID));
+    EXPECT_EQ(dlg.messages().back(), "System not found - cmdEnter_click");
+}
+
+TEST_F(FullLayoutTest, TheOlderLayoutsSurveyInfoAsksTheSpaceMaster) {
+    const int32_t sys = populated("Old");
+    services().windows["frmSurveying"] = [](const OpenArgs&) -> QWidget* { return new QWidget; };
+    logon().bSM = false;
+    logon().MasterPassword = HashPassword("master");
+    ui::frmSystem w(onSystem(sys));
+    auto* survey = child<QPushButton>(w, "cmdSurvey");
+    ASSERT_TRUE(survey->isEnabled());
+    dlg.passwords = {"wrong"};
+    survey->click();
+    EXPECT_EQ(dlg.messages().back(), "You are not cleared to change Survey Information - Sorry");
+    EXPECT_EQ(ui::findForm("frmSurveying"), nullptr);
+}
+
+// ---- The full-size layout's own parts ----------------------------------------------------------------
 
 TEST_F(FullLayoutTest, SurveyPlanningEnablesByKnowledgeAndRemovesTheLastAdded) {
     const int32_t sys = populated("Plan");  // single star, habitable worlds surveyed, a belt

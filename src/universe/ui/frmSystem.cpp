@@ -530,7 +530,7 @@ void frmSystem::onCancelReveal() {
 }
 
 void frmSystem::onProbe() {
-    setProbe(model_.state.nSystemID, true);
+    if (model_.state.nSystemID <= 0 || !setProbe(model_.state.nSystemID, true)) return;
     ui_->cmdProbe->hide();
     showSystem();
 }

@@ -684,9 +684,7 @@ void frmSystem1024::onHideWP() {
 }
 
 void frmSystem1024::onProbe(bool probed) {
-    if (!setProbe(model_.state.nSystemID, probed)) {
-        if (!model_.state.nSystemID) return;
-    }
+    if (model_.state.nSystemID <= 0 || !setProbe(model_.state.nSystemID, probed)) return;
     ui_->cmdProbe->setVisible(!probed);
     ui_->cmdResetProbe->setVisible(probed);
     showSystem();
