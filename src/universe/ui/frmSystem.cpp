@@ -541,9 +541,7 @@ void frmSystem::onSurveyInfo() {
         dialogs().message("You are not cleared to change Survey Information - Sorry");
         return;
     }
-    OpenArgs a = onSystem(model_.state.nSystemID);
-    openWindow(kSurveyWindow, a, true);
-    showSystem();
+    whenClosed(openWindow(kSurveyWindow, onSystem(model_.state.nSystemID), true), this, [this] { showSystem(); });
 }
 
 // ---- Generation ------------------------------------------------------------------------------------
@@ -654,14 +652,15 @@ void frmSystem::onFleetEnter() {
 
 void frmSystem::onEditCommand(const char* name) {
     if (!windowInstalled(name)) return;
-    OpenArgs a = onSystem(model_.state.nSystemID);
-    openWindow(name, a, true);
-    if (std::string(name) == "cmdDeleteSystem") {
-        runAction("cmdDeleteSystem", [&] { populateSystemList(); });
-        PreventUpdate();
-    } else {
-        showSystem();
-    }
+    const bool deleting = std::string(name) == "cmdDeleteSystem";
+    whenClosed(openWindow(name, onSystem(model_.state.nSystemID), true), this, [this, deleting] {
+        if (deleting) {
+            runAction("cmdDeleteSystem", [&] { populateSystemList(); });
+            PreventUpdate();
+        } else {
+            showSystem();
+        }
+    });
 }
 
 // ---- Opening -------------------------------------------------------------------------------------------

@@ -747,8 +747,7 @@ void frmSystem1024::onGalaxy() {
 
 void frmSystem1024::onSurveyInfo() {
     if (!windowInstalled(kSurveyWindow)) return;
-    openWindow(kSurveyWindow, onSystem(model_.state.nSystemID), true);
-    showSystem();
+    whenClosed(openWindow(kSurveyWindow, onSystem(model_.state.nSystemID), true), this, [this] { showSystem(); });
 }
 
 // ---- Survey planning -----------------------------------------------------------------------------
@@ -902,14 +901,15 @@ void frmSystem1024::onFleetEnter() {
 
 void frmSystem1024::onEditCommand(const char* name) {
     if (!windowInstalled(name)) return;
-    OpenArgs a = onSystem(model_.state.nSystemID);
-    openWindow(name, a, true);
-    if (std::string(name) == "cmdDeleteSystem") {
-        runAction("cmdDeleteSystem", [&] { populateSystemList(); });
-        PreventUpdate();
-    } else {
-        showSystem();
-    }
+    const bool deleting = std::string(name) == "cmdDeleteSystem";
+    whenClosed(openWindow(name, onSystem(model_.state.nSystemID), true), this, [this, deleting] {
+        if (deleting) {
+            runAction("cmdDeleteSystem", [&] { populateSystemList(); });
+            PreventUpdate();
+        } else {
+            showSystem();
+        }
+    });
 }
 
 }  // namespace vt::ui

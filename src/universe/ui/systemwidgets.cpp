@@ -188,6 +188,15 @@ void drawLocations(QLabel* target, const std::vector<LocationDot>& dots) {
     target->setPixmap(pm);
 }
 
+void whenClosed(QWidget* opened, QObject* context, const std::function<void()>& then) {
+    if (!opened) {
+        then();
+        return;
+    }
+    opened->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(opened, &QObject::destroyed, context, then);
+}
+
 void printLines(const std::vector<PrintLine>& lines, const std::string& title) {
     if (lines.empty()) return;
     // Lines of texts at tab columns counted in the font's average character width.

@@ -3,6 +3,7 @@
 // from model rows with their colours, the grids' headings and widths, and the pictures.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 class QComboBox;
 class QLabel;
+class QObject;
 class QTableWidget;
 class QWidget;
 
@@ -44,6 +46,10 @@ void moonGridLayout(QTableWidget* g, bool asteroids);
 // The warp point position picture and the system location picture, drawn into a label.
 void drawWPPicture(QLabel* target, const WPPicture& pic);
 void drawLocations(QLabel* target, const std::vector<LocationDot>& dots);
+
+// Runs `then` once a window opened modally is closed: at once for a dialog (which has already
+// returned) or when nothing opened, else when the window goes.
+void whenClosed(QWidget* opened, QObject* context, const std::function<void()>& then);
 
 // Lays out the print-out's lines at their tab columns and hands them to the report engine's
 // output for the printer; a failure shows the report failure message.
