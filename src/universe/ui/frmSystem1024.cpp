@@ -227,7 +227,7 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
         ButtonView(static_cast<int>(ViewMode::Empty));
     }
     greyUnbuilt();
-    resize(sizeHint().expandedTo(QSize(1180, 860)));
+    resize(sizeHint());
     formLoad(this);
     fitTitle(this);
 }
