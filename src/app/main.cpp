@@ -21,6 +21,7 @@
 #include "universe/ui/frmSystemData.h"
 #include "universe/ui/frmTransferSys.h"
 #include "universe/ui/frmSystem.h"
+#include "universe/ui/frmSystem1024.h"
 #include "universe/homesystem.h"
 #include "universe/ui/frmOptions.h"
 #include "universe/ui/frmWPChance.h"
@@ -41,9 +42,9 @@ void fillServices() {
         return new vt::ui::frmSurveying(static_cast<int32_t>(a.systemID));
     };
     s.setRaceHIValues = [](long raceID) { vt::SetRaceHIValues(static_cast<int32_t>(raceID)); };
-    // The system window: the small-screen layout serves both settings of "Use 1024 for System
-    // View" until the full-size layout exists.
+    // The system window in its two layouts; "Use 1024 for System View" picks one.
     s.windows["frmSystem"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmSystem(a); };
+    s.windows["frmSystem1024"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmSystem1024(a); };
     s.launchSystemWindow = vt::ui::LaunchSystemWindow;
     // Anyone may look at the modifiers; saving them asks for the Space Master's rights.
     s.windows["frmWPChance"] = [](const vt::OpenArgs&) -> QWidget* {

@@ -8,10 +8,13 @@
 
 #include "core/action.h"
 #include "core/context.h"
+#include "core/dice.h"
 #include "core/db/recordset.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "universe/habitability.h"
+#include "universe/systemgrids.h"
+#include "universe/warpgrid.h"
 
 namespace vt {
 
@@ -20,9 +23,6 @@ namespace {
 int32_t viewer() { return static_cast<int32_t>(logon().nDefaultRaceID); }
 
 Variant id(int32_t v) { return Variant(v); }
-
-// "Sign-room" text: a blank before a number that is not negative.
-std::string signRoom(double v) { return (v < 0 ? "" : " ") + NumberText(v); }
 
 using C = ControlProperty;
 
@@ -328,20 +328,34 @@ SystemShown SystemWindowModel::show(int32_t systemID) {
     out.SystemNumber = sys.field(1).toLongOr(0);
     out.SystemTypeName = sys.field(2).toTextOr("");
     out.StarsPossible = sys.field(3).toLongOr(0);
-    state.bSystemListClick = true;
-    state.bUpdatingDisplay = true;
+    auto& s = state;
+    // An early exit leaves no system shown: commands must not act on the one shown before.
+    auto refuse = [&](ShowOutcome why, const char* text) {
+        s.nSystemID = 0;
+        s.nSystemNumber = 0;
+        s.nSystemXcor = s.nSystemYcor = 0;
+        s.bHWSurveyed = s.bNHWSurveyed = s.bAstSurveyed = false;
+        s.bCHWSurveyed = s.bCNHWSurveyed = s.bCAstSurveyed = false;
+        s.nWPSurveyLevel = 0;
+        s.bProbed = false;
+        s.bSystemListClick = false;
+        s.bUpdatingDisplay = false;
+        out.outcome = why;
+        dialogs().message(text);
+        return out;
+    };
+    s.bSystemListClick = true;
+    s.bUpdatingDisplay = true;
     Recordset sv = db.openRecordset(
         "SELECT ICNStatus, SectorID, TurnDiscovered, ControlRaceID, HWPoints, NHWPoints, AstPoints, CHWPoints, "
-        "CNHWPoints, CAstPoints, DetailedPoints, RoughPoints, Probe, Xcor, Ycor FROM RaceSysSurvey "
+        "CNHWPoints, CAstPoints, DetailedPoints, RoughPoints, Probe, Xcor, Ycor, NotEntered FROM RaceSysSurvey "
         "WHERE SystemID = ? AND RaceID = ?",
         {id(out.SystemID), id(viewer())}, RecordsetType::Snapshot);
-    if (sv.eof()) {
-        state.bSystemListClick = false;
-        state.bUpdatingDisplay = false;
-        dialogs().message(kNoSurveyRecord);
-        return out;
-    }
+    if (sv.eof()) return refuse(ShowOutcome::NoSurveyRecord, kNoSurveyRecord);
+    out.notEntered = sv["NotEntered"].toLongOr(0) == 1;
+    if (out.notEntered && !logon().bSM) return refuse(ShowOutcome::NeverEntered, kNeverEntered);
     out.surveyFound = true;
+    out.outcome = ShowOutcome::Shown;
     out.ICNStatus = sv["ICNStatus"].toLongOr(0);
     out.SectorID = sv["SectorID"].toLongOr(0);
     out.TurnDiscovered = sv["TurnDiscovered"].toLongOr(0);
@@ -350,7 +364,6 @@ SystemShown SystemWindowModel::show(int32_t systemID) {
         Variant t = db.scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {id(out.ControlRaceID)});
         if (!t.isEmpty()) out.controlRaceTitle = t.toTextOr("");
     }
-    auto& s = state;
     s.bHWSurveyed = sv["HWPoints"].toLongOr(0) == 50;
     s.bNHWSurveyed = sv["NHWPoints"].toLongOr(0) == 50;
     s.bAstSurveyed = sv["AstPoints"].toLongOr(0) == 50;
@@ -391,116 +404,60 @@ SystemShown SystemWindowModel::show(int32_t systemID) {
             out.stars.push_back(std::move(star));
         }
         for (size_t i = 0; i < out.stars.size(); ++i)
-            if (out.stars[i].PlanetsPossible) out.stars[i].planets = planetRows(out.stars[i].StarID, i > 0);
+            if (out.stars[i].PlanetsPossible) planetRows(out.stars[i], i > 0);
     }
     s.bUpdatingDisplay = false;
     s.bSystemListClick = false;
     return out;
 }
 
-std::vector<GridRow> SystemWindowModel::planetRows(int32_t starID, bool companion) const {
+void SystemWindowModel::planetRows(StarShown& star, bool companion) const {
     const auto& s = state;
-    const bool hw = companion ? s.bCHWSurveyed : s.bHWSurveyed;
-    const bool nhw = companion ? s.bCNHWSurveyed : s.bNHWSurveyed;
-    const bool ast = companion ? s.bCAstSurveyed : s.bAstSurveyed;
-    std::vector<GridRow> rows;
-    Recordset rs = dbVeltrane().openRecordset(
-        "SELECT p.PlanetID, coalesce((SELECT n.PlanetName FROM PlanetName n WHERE n.PlanetID = p.PlanetID AND "
-        "n.RaceID = ?), p.Name), p.\"Type\", p.Distance, p.TwinDistance, p.Radian, p.TwinRadian, p.NumMoons, "
-        "p.HabIndex, p.RaceID, p.Population, p.Population2, e.Description, m.Description, e.Value, m.Value, "
-        "(SELECT r.RaceName FROM Race r WHERE r.RaceID = p.RaceID), "
-        "(SELECT coalesce(sum(mo.Population + mo.Population2), 0) FROM Moon mo WHERE mo.PlanetID = p.PlanetID) "
-        "FROM Planet p JOIN EnvValue e ON e.EnvValueID = p.EnvValueID JOIN MinContent m ON "
-        "m.MinContentID = p.MinContentID WHERE p.StarID = ? ORDER BY p.Distance, p.Name, p.PlanetID",
-        {id(viewer()), id(starID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) {
-        GridRow r(12);
-        const std::string type = rs.field(2).toTextOr("");
-        r[0] = rs.field(1).toTextOr("");
-        r[6] = type;
-        const double twinD = rs.field(4).toDoubleOr(0), twinR = rs.field(6).toDoubleOr(0);
-        r[7] = NumberText(rs.field(3).toDoubleOr(0)) + (twinD != 0 ? " (" + NumberText(twinD) + ")" : "");
-        r[8] = NumberText(rs.field(5).toDoubleOr(0)) + (twinR != 0 ? " (" + NumberText(twinR) + ")" : "");
-        r[10] = companion ? NumberText(rs.field(7).toDoubleOr(0)) : signRoom(rs.field(7).toDoubleOr(0));
-        const double hi = rs.field(8).toDoubleOr(0);
-        r[9] = hi == 0 ? "N/A" : (type == "ST" || hw) ? signRoom(hi) : "?";
-        const bool gas = type == "G" || type == "I" || type == "V";
-        const int32_t race = rs.field(9).toLongOr(0);
-        if (s.bProbed) {
-            r[4] = race > 0 ? rs.field(16).toTextOr("") : "-";
-            if (gas) r[5] = "-";
-            else if (type == "Ast") r[5] = FixedText(std::nearbyint(rs.field(17).toDoubleOr(0)), 0);
-            else r[5] = NumberText(rs.field(10).toDoubleOr(0)) + (rs.field(11).toDoubleOr(0) > 0 ? "*" : "");
-        } else {
-            r[4] = gas || type == "Ast" ? "-" : "?";
-            r[5] = gas || type == "Ast" ? "-" : "?";
-        }
-        r[1] = rs.field(12).toTextOr("");
-        // Minerals of a body class show once the class is surveyed.
-        const bool known = type == "T" || type == "ST" ? hw : type == "O1" || type == "O2" ? nhw : type == "Ast" ? ast : true;
-        if (known) {
-            r[2] = rs.field(13).toTextOr("");
-            r[3] = signRoom(rs.field(14).toDoubleOr(0) * rs.field(15).toDoubleOr(0) / 100) + "%";
-        } else {
-            r[2] = "No Survey";
-            r[3] = "?";
-        }
-        r[11] = NumberText(rs.field(0).toLongOr(0));
-        rows.push_back(std::move(r));
+    BodyView v;
+    v.layout = layout();
+    v.companion = companion;
+    v.probed = s.bProbed;
+    v.habitableSurveyed = companion ? s.bCHWSurveyed : s.bHWSurveyed;
+    v.nonHabitableSurveyed = companion ? s.bCNHWSurveyed : s.bNHWSurveyed;
+    v.asteroidsSurveyed = companion ? s.bCAstSurveyed : s.bAstSurveyed;
+    v.spaceMaster = logon().bSM;
+    v.actualPop = actualPop && layout() == SystemLayout::Full;
+    const auto& hab = habitability();
+    star.planets.clear();
+    star.colours.clear();
+    star.moonKeys.clear();
+    for (const PlanetFacts& p : readPlanetFacts(star.StarID, viewer())) {
+        GridCells c = planetCells(p, v, hab.RaceHI, hab.nHIMode);
+        star.planets.push_back(std::move(c.cells));
+        star.colours.push_back(c.colour);
+        star.moonKeys.push_back(moonListKey(p));
     }
-    return rows;
 }
 
-std::vector<GridRow> SystemWindowModel::moonRows(int32_t planetID) const {
-    std::vector<GridRow> rows;
-    Recordset rs = dbVeltrane().openRecordset(
-        "SELECT mo.MoonID, coalesce((SELECT n.MoonName FROM MoonName n WHERE n.MoonID = mo.MoonID AND n.RaceID = ?), "
-        "mo.Name), e.Description, m.Description, e.Value, m.Value, (SELECT r.RaceName FROM Race r WHERE "
-        "r.RaceID = mo.RaceID), mo.Population, mo.\"Type\", mo.Distance, mo.Radian FROM Moon mo "
-        "LEFT JOIN EnvValue e ON e.EnvValueID = mo.EnvValueID LEFT JOIN MinContent m ON "
-        "m.MinContentID = mo.MinContentID WHERE mo.PlanetID = ? ORDER BY mo.Distance, mo.Radian, mo.MoonID",
-        {id(viewer()), id(planetID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) {
-        GridRow r(10);
-        r[0] = rs.field(1).toTextOr("");
-        r[1] = rs.field(2).toTextOr("");
-        r[2] = rs.field(3).toTextOr("");
-        r[3] = signRoom(rs.field(4).toDoubleOr(0) * rs.field(5).toDoubleOr(0) / 100) + "%";
-        r[4] = rs.field(6).isNull() || rs.field(6).isEmpty() ? "-" : rs.field(6).toTextOr("-");
-        r[5] = NumberText(rs.field(7).toDoubleOr(0));
-        r[6] = rs.field(8).toTextOr("");
-        r[7] = NumberText(rs.field(9).toDoubleOr(0));
-        r[8] = NumberText(rs.field(10).toDoubleOr(0));
-        r[9] = NumberText(rs.field(0).toLongOr(0));
-        rows.push_back(std::move(r));
+MoonList SystemWindowModel::moonRows(int32_t planetID, bool companion) const {
+    const auto& s = state;
+    BodyView v;
+    v.layout = layout();
+    v.companion = companion;
+    v.probed = s.bProbed;
+    v.nonHabitableSurveyed = companion ? s.bCNHWSurveyed : s.bNHWSurveyed;
+    v.asteroidsSurveyed = companion ? s.bCAstSurveyed : s.bAstSurveyed;
+    v.spaceMaster = logon().bSM;
+    v.actualPop = actualPop;
+    MoonList out;
+    const bool rolls = layout() == SystemLayout::Full && !companion;
+    for (const MoonFacts& m : readMoonFacts(planetID, viewer())) {
+        GridCells c = moonCells(m, v, rolls ? RollDice(1000) : 0);
+        out.rows.push_back(std::move(c.cells));
+        out.toolTips.push_back(std::move(c.toolTip));
     }
-    return rows;
+    return out;
 }
 
 std::vector<GridRow> SystemWindowModel::warpPointRows(int32_t systemID) const {
     std::vector<GridRow> rows;
-    Recordset rs = dbVeltrane().openRecordset(
-        "SELECT w.WarpPointID, s.Name, t.Name, t.Capacity, w.Distance, w.Radian, w.WPLink, "
-        "(SELECT r.Name FROM WarpPoint f JOIN RaceSysSurvey r ON r.SystemID = f.SystemID AND r.RaceID = ? "
-        "WHERE f.WarpPointID = w.WPLink) FROM WarpPoint w JOIN RaceWPSurvey s ON s.WarpPointID = w.WarpPointID "
-        "AND s.RaceID = ? AND s.Charted = 1 LEFT JOIN WarpPointType t ON t.WarpPointType = w.WarpPointType "
-        "WHERE w.SystemID = ? ORDER BY w.Distance, w.WarpPointID",
-        {id(viewer()), id(viewer()), id(systemID)}, RecordsetType::Snapshot);
-    int number = 0;
-    for (; !rs.eof() && number < kWarpPointRows; rs.moveNext()) {
-        ++number;
-        GridRow r(7);
-        const std::string name = rs.field(1).toTextOr("Unnamed");
-        r[0] = name == "Unnamed" ? std::to_string(number) : name;
-        r[1] = rs.field(2).toTextOr("");
-        r[2] = NumberText(rs.field(3).toDoubleOr(0));
-        r[3] = NumberText(rs.field(4).toDoubleOr(0));
-        r[4] = NumberText(rs.field(5).toDoubleOr(0));
-        const int32_t link = rs.field(6).toLongOr(0);
-        r[5] = link == 0 ? "Unexplored" : link < 0 ? "Black Hole" : rs.field(7).toTextOr("Unexplored");
-        r[6] = NumberText(rs.field(0).toLongOr(0));
-        rows.push_back(std::move(r));
-    }
+    for (const WarpRow& w : warpRows(systemID, viewer()))
+        rows.push_back({w.num, w.type, w.capacity, w.distance, w.radian, w.destination, NumberText(w.WarpPointID)});
     return rows;
 }
 
@@ -683,6 +640,21 @@ std::string SystemWindowModel::openNotes(int32_t systemID) {
     return text;
 }
 
+std::string SystemWindowModel::notesOf(int32_t systemID) {
+    std::string text = "No notes";
+    runAction("cboSystems_Click", [&] {
+        Database& db = dbVeltrane();
+        Variant v = db.scalar("SELECT Notes FROM SystemNotes WHERE RaceID = ? AND SystemID = ?",
+                              {id(viewer()), id(systemID)});
+        if (v.isEmpty())
+            db.execute("INSERT INTO SystemNotes (RaceID, SystemID, Notes) VALUES (?, ?, 'No notes')",
+                       {id(viewer()), id(systemID)});
+        else
+            text = v.toTextOr("");
+    });
+    return text;
+}
+
 bool SystemWindowModel::saveNotes(int32_t systemID, const std::string& text) {
     return runAction("cmdSave", [&] {
         dbVeltrane().execute("UPDATE SystemNotes SET Notes = ? WHERE RaceID = ? AND SystemID = ?",
@@ -750,7 +722,7 @@ std::vector<PrintLine> SystemWindowModel::printOut(
     out.push_back({true, 12, 0, {{1, "Warp Points"}}});
     out.push_back({true, 12, 0, {{1, "Number"}, {12, "Type"}, {20, "Capacity"}, {30, "Distance"}, {41, "Radian"},
                                  {51, "Destination"}}});
-    for (size_t i = 0; i < src.warpPoints.size() && i < static_cast<size_t>(kWarpPointRows); ++i) {
+    for (size_t i = 0; i < src.warpPoints.size(); ++i) {
         const GridRow& r = src.warpPoints[i];
         if (r.empty() || r[0].empty()) break;
         PrintLine line;

@@ -53,6 +53,7 @@ using GridRow = std::vector<std::string>;
 const std::vector<std::string>& planetGridHeadings();
 const std::vector<std::string>& moonGridHeadings();
 std::vector<std::string> warpPointGridHeadings(SystemLayout layout);
+// The designed rows of the warp point grid; the grid grows for more warp points.
 inline constexpr int kWarpPointRows = 15;
 
 // The ICN statuses, at the positions of their codes.
@@ -64,8 +65,19 @@ struct StarShown {
     bool PlanetsPossible = false;
     double CompanionDist = 0;
     int32_t CompanionRad = 0;
-    std::vector<GridRow> planets;  // filled when PlanetsPossible
+    std::vector<GridRow> planets;    // filled when PlanetsPossible
+    std::vector<int32_t> colours;    // row colours (kNoColour: as it was)
+    std::vector<int32_t> moonKeys;   // the planet's key for the moon grid, 0 for none
 };
+
+// The moons of a planet (or the asteroids of a belt) as the grid shows them.
+struct MoonList {
+    std::vector<GridRow> rows;
+    std::vector<std::string> toolTips;
+};
+
+// How a showing of a system ended.
+enum class ShowOutcome { NoSystem, NoSurveyRecord, NeverEntered, Shown };
 
 // What a showing of a system reads.
 struct SystemShown {
@@ -74,6 +86,8 @@ struct SystemShown {
     std::string SystemTypeName;
     int StarsPossible = 0;
     bool surveyFound = false;  // the viewing race's survey row exists
+    ShowOutcome outcome = ShowOutcome::NoSystem;
+    bool notEntered = false;   // the race never entered it (shown to the Space Master only)
     int ICNStatus = 0;
     int32_t SectorID = 0;
     int32_t TurnDiscovered = 0;
@@ -104,6 +118,8 @@ struct SystemWindowState {
 };
 
 inline const char* kNoSurveyRecord = "No race survey record in cboSystems_click";
+inline const char* kNeverEntered =
+    "That system cannot be viewed as it has never been entered by the currently viewing race";
 inline const char* kNoSystemSelected = "No system selected";
 inline const char* kIncludeMoonsQuestion = "Would you like to include moons in the print?";
 inline const char* kOneWarpPointOnly = "This system only has one Warp Point";
@@ -155,6 +171,7 @@ public:
     SystemLayout layout() const { return gen.layout(); }
     SystemWindowState state;
     SystemGenerator gen;
+    bool actualPop = false;  // "Show Actual Pop" of the full-size layout
 
     bool generating() const { return gen.bGeneratingSystem; }
 
@@ -178,13 +195,15 @@ public:
     // The stored status of the shown system; -1 when none (no row, or a value outside 0..5).
     int storedICNStatus() const;
 
-    // The showing of a system (cboSystems.Click): reads it and sets the window state. Shows the
-    // missing survey row's message and returns a result with surveyFound false.
+    // The showing of a system (cboSystems.Click): reads it and sets the window state. A system
+    // the race holds no survey row for, or (outside Space Master mode) never entered, shows its
+    // message and leaves no system shown: the state names no system, so no command acts on the
+    // one shown before.
     SystemShown show(int32_t systemID);
     // Planet rows of one star (DisplayPlanets) with the state's survey flags.
-    std::vector<GridRow> planetRows(int32_t starID, bool companion) const;
-    // Moons of a planet, or the asteroids of a belt.
-    std::vector<GridRow> moonRows(int32_t planetID) const;
+    void planetRows(StarShown& star, bool companion) const;
+    // Moons of a planet, or the asteroids of a belt, of the primary or companion star.
+    MoonList moonRows(int32_t planetID, bool companion) const;
     std::vector<GridRow> warpPointRows(int32_t systemID) const;
     std::vector<ListEntry> fleetList() const;
 
@@ -197,6 +216,8 @@ public:
 
     // Notes of the default race on a system.
     std::string openNotes(int32_t systemID);  // adds the empty row when missing
+    // The notes box of the full-size layout: the race's note, a "No notes" row added when missing.
+    std::string notesOf(int32_t systemID);
     bool saveNotes(int32_t systemID, const std::string& text);
 
     // The print-out of what the window shows; `moons(planetRow, companion)` gives the moon rows

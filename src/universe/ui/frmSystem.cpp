@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -20,55 +21,32 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/numbers.h"
+#include "core/passwords.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowregistry.h"
 #include "reports/engine.h"
+#include "universe/systemgrids.h"
+#include "universe/ui/frmSystem1024.h"
 #include "universe/ui/frmSystemNotes.h"
+#include "universe/ui/systemwidgets.h"
 
 namespace vt::ui {
 
+using namespace sysw;
+
 namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QString& t) { return t.toStdString(); }
-
-int32_t itemData(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toInt(); }
-
-void fillList(QComboBox* c, const std::vector<ListEntry>& entries) {
-    QSignalBlocker quiet(c);
-    c->clear();
-    for (const auto& e : entries) c->addItem(q(e.text), QVariant(static_cast<int>(e.item)));
-    c->setCurrentIndex(-1);
-}
-
-void selectIndex(QComboBox* c, int i) {
-    QSignalBlocker quiet(c);
-    c->setCurrentIndex(i);
-}
-
-std::string cellText(const QTableWidget* g, int row, int col) {
-    const QTableWidgetItem* it = g->item(row, col);
-    return it ? s(it->text()) : std::string();
-}
-
-std::vector<GridRow> gridRows(const QTableWidget* g) {
-    std::vector<GridRow> rows;
-    for (int r = 0; r < g->rowCount(); ++r) {
-        GridRow row;
-        for (int c = 0; c < g->columnCount(); ++c) row.push_back(cellText(g, r, c));
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
 
 // Windows of later parts of the program that this window opens.
 constexpr const char* kItemsWindow = "frmSystemExp";
 constexpr const char* kSystemMapWindow = "frmSystemMap";
 constexpr const char* kTreeWindow = "frmFleetTree";
 constexpr const char* kFleetsWindow = "frmFleets";
+constexpr const char* kSurveyWindow = "frmSurveying";
+// The editing commands of the system editor, by button.
+constexpr const char* kSmallEditCommands[] = {"cmdUpdate", "cmdAstColony", "cmdRename", "cmdDeleteSystem", "cmdPlanet"};
 constexpr int kDistanceTree = 3;
 
 OpenArgs onSystem(int32_t systemID) {
@@ -138,7 +116,8 @@ frmSystem::frmSystem(const OpenArgs& args, QWidget* parent)
     // The layout's starting states: the generation controls hidden until New System.
     for (QWidget* c : {static_cast<QWidget*>(ui_->cmdSave), static_cast<QWidget*>(ui_->cmdDelete),
                        static_cast<QWidget*>(ui_->txtSystemName), static_cast<QWidget*>(ui_->cmdExplore),
-                       static_cast<QWidget*>(ui_->cmdEnter)})
+                       static_cast<QWidget*>(ui_->cmdEnter), static_cast<QWidget*>(ui_->lstRevealWP),
+                       static_cast<QWidget*>(ui_->cmdCancelReveal), static_cast<QWidget*>(ui_->fraPopulation)})
         c->hide();
     setUpGrids();
     PreventUpdate();
@@ -158,6 +137,14 @@ frmSystem::frmSystem(const OpenArgs& args, QWidget* parent)
     connect(ui_->grdCompanionPlanets, &QTableWidget::itemSelectionChanged, this,
             [this] { planetChosen(ui_->grdCompanionPlanets); });
     connect(ui_->grdWarpPoints, &QTableWidget::itemSelectionChanged, this, [this] { warpPointChosen(); });
+    connect(ui_->grdMoons, &QTableWidget::itemSelectionChanged, this, [this] { moonChosen(); });
+    connect(ui_->cmdEnter, &QPushButton::clicked, this, &frmSystem::onEnter);
+    connect(ui_->cmdReveal, &QPushButton::clicked, this, &frmSystem::onReveal);
+    connect(ui_->cmdCancelReveal, &QPushButton::clicked, this, &frmSystem::onCancelReveal);
+    connect(ui_->cmdProbe, &QPushButton::clicked, this, &frmSystem::onProbe);
+    connect(ui_->cmdSurvey, &QPushButton::clicked, this, &frmSystem::onSurveyInfo);
+    for (const char* name : kSmallEditCommands)
+        connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, [this, name] { onEditCommand(name); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui_->cmdGenerate, &QPushButton::clicked, this, &frmSystem::onGenerate);
     connect(ui_->cmdExplore, &QPushButton::clicked, this, &frmSystem::onExplore);
@@ -236,15 +223,13 @@ void frmSystem::apply(const std::vector<ControlSetting>& settings) {
 
 // Commands whose windows or rules come with later parts of the program stay greyed.
 void frmSystem::greyUnbuilt() {
-    for (QWidget* c : {static_cast<QWidget*>(ui_->cmdAstColony), static_cast<QWidget*>(ui_->cmdDeleteSystem),
-                       static_cast<QWidget*>(ui_->cmdReveal), static_cast<QWidget*>(ui_->cmdRename),
-                       static_cast<QWidget*>(ui_->cmdProbe), static_cast<QWidget*>(ui_->cmdSurvey),
-                       static_cast<QWidget*>(ui_->cmdPlanet), static_cast<QWidget*>(ui_->cmdUpdate),
-                       static_cast<QWidget*>(ui_->cmdEnter)})
-        c->setEnabled(false);
+    for (const char* name : kSmallEditCommands)
+        if (!windowInstalled(name)) findChild<QWidget*>(name)->setEnabled(false);
     if (!windowInstalled(kItemsWindow)) ui_->cmdItems->setEnabled(false);
     if (!windowInstalled(kSystemMapWindow)) ui_->cmdMap->setEnabled(false);
     if (!windowInstalled(kTreeWindow)) ui_->cmdTime->setEnabled(false);
+    if (!windowInstalled(kSurveyWindow)) ui_->cmdSurvey->setEnabled(false);
+    ui_->fraPopulation->hide();
 }
 
 void frmSystem::ButtonView(int viewMode) {
@@ -262,41 +247,12 @@ void frmSystem::PreventUpdate() { apply(preventUpdate()); }
 // ---- Lists and grids ---------------------------------------------------------------------------------
 
 void frmSystem::setUpGrids() {
-    auto setUp = [](QTableWidget* g, const std::vector<std::string>& headings, int rows) {
-        g->setColumnCount(static_cast<int>(headings.size()));
-        QStringList h;
-        for (const auto& t : headings) h << q(t);
-        g->setHorizontalHeaderLabels(h);
-        g->setColumnHidden(g->columnCount() - 1, true);
-        g->setRowCount(rows);
-        g->verticalHeader()->hide();
-        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
-        g->horizontalHeader()->setStretchLastSection(false);
-    };
-    setUp(ui_->grdPrimaryPlanets, planetGridHeadings(), 9);
-    setUp(ui_->grdCompanionPlanets, planetGridHeadings(), 9);
-    setUp(ui_->grdMoons, moonGridHeadings(), 9);
-    setUp(ui_->grdWarpPoints, warpPointGridHeadings(SystemLayout::Small), kWarpPointRows);
-    for (QTableWidget* g : {ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets}) {
-        g->setColumnWidth(0, 150);
-        g->setColumnWidth(1, 110);
-        g->setColumnWidth(2, 100);
-        for (int c = 3; c <= 10; ++c) g->setColumnWidth(c, c == 4 ? 90 : 60);
-    }
-    ui_->grdMoons->setColumnWidth(0, 130);
-    for (int c = 1; c <= 8; ++c) ui_->grdMoons->setColumnWidth(c, c <= 2 ? 95 : 60);
-    ui_->grdWarpPoints->setColumnWidth(0, 70);
-    for (int c = 1; c <= 4; ++c) ui_->grdWarpPoints->setColumnWidth(c, c == 1 ? 110 : 45);
-    ui_->grdWarpPoints->horizontalHeader()->setStretchLastSection(true);
+    sysw::setUpGrids(ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets, ui_->grdMoons, ui_->grdWarpPoints,
+                     SystemLayout::Small);
 }
 
 void frmSystem::fillGrid(QTableWidget* grid, const std::vector<GridRow>& rows, int minRows) {
-    QSignalBlocker quiet(grid);
-    grid->clearContents();
-    grid->setRowCount(std::max<int>(minRows, static_cast<int>(rows.size())));
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size() && static_cast<int>(c) < grid->columnCount(); ++c)
-            grid->setItem(static_cast<int>(r), static_cast<int>(c), new QTableWidgetItem(q(rows[r][c])));
+    sysw::fillGrid(grid, rows, minRows);
 }
 
 void frmSystem::populateSystemList() {
@@ -325,18 +281,26 @@ void frmSystem::showSystem() {
         ui_->cmdDeleteSystem->setEnabled(false);
         return;
     }
+    if (reveal_.open() && reveal_.systemID() != itemData(ui_->cboSystems)) onCancelReveal();
     const int32_t systemID = itemData(ui_->cboSystems);
+    SystemShown shown;
     runAction("cboSystems_Click", [&] {
-        SystemShown shown = model_.show(systemID);
-        if (!shown.surveyFound) {
-            if (shown.SystemID != 0) {
-                ui_->txtSystemType->setText(q(shown.SystemTypeName));
-                ui_->txtSystemID->setText(QString::number(shown.SystemNumber));
-            }
-            return;
+        shown = model_.show(systemID);
+        if (shown.SystemID != 0) {
+            ui_->txtSystemType->setText(q(shown.SystemTypeName));
+            ui_->txtSystemID->setText(QString::number(shown.SystemNumber));
         }
-        display(shown);
+        if (shown.outcome == ShowOutcome::Shown) display(shown);
     });
+    if (shown.SystemID != 0 && shown.outcome != ShowOutcome::Shown) {
+        // Nothing of the system shown before stays in reach of the commands.
+        ControlVisibility(static_cast<int>(StarLayout::None));
+        PreventUpdate();
+        ButtonView(static_cast<int>(ViewMode::Empty));
+        ui_->grdWarpPoints->hide();
+        ui_->lblWP->hide();
+        ui_->cmdProbe->hide();
+    }
     // Focus back on the system list: a planet or warp point must be chosen again.
     ui_->cmdPlanet->setEnabled(false);
     ui_->cmdEnter->hide();
@@ -377,6 +341,8 @@ void frmSystem::display(const SystemShown& sh) {
     ui_->txtCompDist->clear();
     ui_->txtCompRad->clear();
     bool primaryPlanets = false;
+    moonKeys_[0].clear();
+    moonKeys_[1].clear();
     if (sh.StarsPossible == 0) PreventUpdate();
     for (size_t i = 0; i < sh.stars.size() && i < 2; ++i) {
         const StarShown& star = sh.stars[i];
@@ -389,7 +355,9 @@ void frmSystem::display(const SystemShown& sh) {
             ui_->txtCompRad->setText(QString::number(star.CompanionRad));
         }
         if (star.PlanetsPossible) {
-            fillGrid(grid, star.planets, 9);
+            sizePlanetGrid(grid, star.planets.size());
+            sysw::fillGrid(grid, star.planets, 9, star.colours);
+            moonKeys_[i] = star.moonKeys;
             grid->show();
             ui_->grdMoons->show();
             ui_->lblMoons->show();
@@ -418,26 +386,162 @@ void frmSystem::display(const SystemShown& sh) {
 void frmSystem::planetChosen(QTableWidget* grid) {
     auto& st = model_.state;
     if (st.bUpdatingDisplay) return;
+    const bool companion = grid == ui_->grdCompanionPlanets;
     const int row = grid->currentRow();
     const std::string name = cellText(grid, row, 0);
     const int32_t planetID = static_cast<int32_t>(LeadingNumber(cellText(grid, row, 11)));
     if (row < 0 || name.empty() || planetID <= 0) {
-        fillGrid(ui_->grdMoons, {}, 9);
+        nBodyID_ = 0;
+        ui_->txtName->clear();
+        ui_->txtPop->clear();
+        ui_->txtPop2->clear();
+        selectIndex(ui_->cboRace, -1);
+        selectIndex(ui_->cboRace2, -1);
+        ui_->lblMoons->setText("No Planet Selected");
+        moonGridLayout(ui_->grdMoons, false);
+        fillGrid(ui_->grdMoons, {}, 5);
         return;
     }
-    runAction("grdPrimaryPlanets SelChange", [&] { fillGrid(ui_->grdMoons, model_.moonRows(planetID), 9); });
-    ui_->txtName->setText(q(name));
-    ui_->txtPop->setText(q(cellText(grid, row, 5)));
-    const int race = ui_->cboRace->findText(q(cellText(grid, row, 4)), Qt::MatchExactly);
-    selectIndex(ui_->cboRace, race);
+    const auto& keys = moonKeys_[companion ? 1 : 0];
+    const int32_t key = row < static_cast<int>(keys.size()) ? keys[static_cast<size_t>(row)] : 0;
+    runAction(companion ? "grdCompanionPlanets SelChange" : "grdPrimaryPlanets SelChange", [&] {
+        if (key <= 0) {
+            moonGridLayout(ui_->grdMoons, false);
+            fillGrid(ui_->grdMoons, {{"No Moons"}}, 5);
+        } else {
+            const MoonList moons = model_.moonRows(key, companion);
+            moonGridLayout(ui_->grdMoons, moons.rows.size() > 5);
+            fillGrid(ui_->grdMoons, moons.rows, 5);
+        }
+        const BodyDetails d = readPlanetDetails(planetID, static_cast<int32_t>(logon().nDefaultRaceID));
+        ui_->txtName->setText(q(d.found ? d.name : name));
+        ui_->lblMoons->setText(ui_->txtName->text());
+        selectIndex(ui_->cboRace, -1);
+        selectIndex(ui_->cboRace2, -1);
+        if (st.bProbed) {
+            ui_->txtPop->setText(q(NumberText(d.Population)));
+            ui_->txtPop2->setText(q(NumberText(d.Population2)));
+            if (d.RaceID > 0) selectData(ui_->cboRace, d.RaceID);
+            if (d.RaceID2 > 0) selectData(ui_->cboRace2, d.RaceID2);
+        } else {
+            ui_->txtPop->setText("?");
+            ui_->txtPop2->setText("?");
+        }
+    });
+    nBodyID_ = planetID;
+    nBodyType_ = companion ? 1 : 0;
     st.bPopulationUnchanged = true;
+}
+
+void frmSystem::moonChosen() {
+    if (model_.state.bUpdatingDisplay) return;
+    QTableWidget* g = ui_->grdMoons;
+    const int row = g->currentRow();
+    const std::string text = row < 0 ? std::string() : cellText(g, row, std::max(0, g->currentColumn()));
+    if (text.empty() || text == "No Moons") {
+        nBodyID_ = 0;
+        ui_->txtName->clear();
+        ui_->txtPop->clear();
+        ui_->txtPop2->clear();
+        selectIndex(ui_->cboRace, -1);
+        selectIndex(ui_->cboRace2, -1);
+        return;
+    }
+    nBodyID_ = static_cast<int32_t>(LeadingNumber(cellText(g, row, 9)));
+    runAction("grdMoons SelChange", [&] {
+        const BodyDetails d = readMoonDetails(nBodyID_, static_cast<int32_t>(logon().nDefaultRaceID));
+        if (!d.found) return;
+        ui_->txtName->setText(q(d.name));
+        selectIndex(ui_->cboRace, -1);
+        selectIndex(ui_->cboRace2, -1);
+        if (model_.state.bProbed) {
+            ui_->txtPop->setText(q(NumberText(d.Population)));
+            ui_->txtPop2->setText(q(NumberText(d.Population2)));
+            if (d.RaceID > 0) selectData(ui_->cboRace, d.RaceID);
+            if (d.RaceID2 > 0) selectData(ui_->cboRace2, d.RaceID2);
+        } else {
+            ui_->txtPop->setText("?");
+            ui_->txtPop2->setText("?");
+        }
+    });
+    nBodyType_ = 2;
+    model_.state.bPopulationUnchanged = true;
 }
 
 void frmSystem::warpPointChosen() {
     const int row = ui_->grdWarpPoints->currentRow();
-    const bool unexplored = row >= 0 && cellText(ui_->grdWarpPoints, row, 5) == "Unexplored";
+    const WarpButtons b = warpButtonRule(row < 0 ? std::string() : cellText(ui_->grdWarpPoints, row, 5));
     PreventUpdate();
-    ui_->cmdExplore->setVisible(unexplored && !model_.generating() && ui_->cmdSave->isHidden());
+    const bool browsing = !model_.generating() && ui_->cmdSave->isHidden();
+    ui_->cmdExplore->setVisible(b.explore && browsing);
+    ui_->cmdEnter->setVisible(b.enter && browsing);
+}
+
+void frmSystem::onEnter() {
+    QTableWidget* g = ui_->grdWarpPoints;
+    const int row = g->currentRow();
+    const std::string destination = row < 0 ? std::string() : cellText(g, row, 5);
+    if (destination.empty()) {
+        g->setCurrentCell(0, 0);
+        return;
+    }
+    std::optional<int32_t> to;
+    runAction("cmdEnter_click", [&] {
+        to = enterDestination(destination, static_cast<int32_t>(LeadingNumber(cellText(g, row, 6))),
+                              static_cast<int32_t>(logon().nDefaultRaceID));
+    });
+    if (!to) return;
+    if (ui_->cboSystems->findData(static_cast<int>(*to)) < 0) {
+        dialogs().message("System not found - cmdEnter_click");
+        return;
+    }
+    MoveToSystem(*to);
+}
+
+void frmSystem::onReveal() {
+    const int32_t shown = model_.state.nSystemID;
+    if (!reveal_.open()) {
+        const std::vector<RevealEntry> entries = reveal_.begin(shown);
+        if (!reveal_.open()) return;
+        ui_->lstRevealWP->clear();
+        for (const RevealEntry& e : entries) {
+            auto* item = new QListWidgetItem(q(e.text), ui_->lstRevealWP);
+            item->setData(Qt::UserRole, static_cast<int>(e.surveyRowID));
+        }
+        ui_->lstRevealWP->setCurrentRow(-1);
+        ui_->lstRevealWP->show();
+        ui_->cmdCancelReveal->show();
+        ui_->cmdReveal->setText("Select &WP");
+        return;
+    }
+    QListWidgetItem* chosen = ui_->lstRevealWP->currentItem();
+    const bool any = chosen && chosen->isSelected();
+    if (!reveal_.choose(any ? chosen->data(Qt::UserRole).toInt() : 0, any, shown)) return;
+    onCancelReveal();
+    showSystem();
+}
+
+void frmSystem::onCancelReveal() {
+    reveal_.cancel();
+    ui_->lstRevealWP->hide();
+    ui_->lstRevealWP->clear();
+    ui_->cmdCancelReveal->hide();
+    ui_->cmdReveal->setText("Reveal &WP");
+}
+
+void frmSystem::onProbe() {
+    if (model_.state.nSystemID <= 0 || !setProbe(model_.state.nSystemID, true)) return;
+    ui_->cmdProbe->hide();
+    showSystem();
+}
+
+void frmSystem::onSurveyInfo() {
+    if (!windowInstalled(kSurveyWindow)) return;
+    if (!logon().bSM && !game().bPlayerUpdate && !askSpaceMasterPassword()) {
+        dialogs().message("You are not cleared to change Survey Information - Sorry");
+        return;
+    }
+    whenClosed(openWindow(kSurveyWindow, onSystem(model_.state.nSystemID), true), this, [this] { showSystem(); });
 }
 
 // ---- Generation ------------------------------------------------------------------------------------
@@ -529,44 +633,7 @@ void frmSystem::onPrint() {
     });
     for (QTableWidget* g : {ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets})
         if (!g->isHidden() && g->rowCount() > 0) g->selectRow(0);
-    if (lines.empty()) return;
-    // Lines of texts at tab columns counted in the font's average character width.
-    QTextDocument doc;
-    QTextCursor cur(&doc);
-    bool firstBlock = true;
-    for (const PrintLine& line : lines) {
-        QFont font("Times New Roman", line.pointSize);
-        font.setBold(line.bold);
-        const double charWidth = QFontMetricsF(font).averageCharWidth();
-        QTextBlockFormat block;
-        block.setLeftMargin(line.indentTwips / 15.0);
-        QList<QTextOption::Tab> tabs;
-        QString text;
-        for (size_t i = 0; i < line.cells.size(); ++i) {
-            const PrintCell& c = line.cells[i];
-            if (c.tab > 1) {
-                tabs.append(QTextOption::Tab((c.tab - 1) * charWidth, QTextOption::LeftTab));
-                text += '\t';
-            }
-            text += q(c.text);
-        }
-        block.setTabPositions(tabs);
-        QTextCharFormat chars;
-        chars.setFont(font);
-        if (firstBlock) {
-            cur.setBlockFormat(block);
-            firstBlock = false;
-        } else {
-            cur.insertBlock(block);
-        }
-        cur.insertText(text, chars);
-    }
-    reports::Layout layout;
-    layout.name = "system";
-    int rc = reports::kOutputFailed;
-    if (reports::ReportOutput* out = reports::reportOutput())
-        rc = out->deliver(doc, layout, "System " + src.systemName, reports::Destination::Printer);
-    if (rc != 0) dialogs().message("Report Failure - Error Code " + std::to_string(rc));
+    printLines(lines, "System " + src.systemName);
 }
 
 void frmSystem::onNotes() {
@@ -583,6 +650,19 @@ void frmSystem::onFleetEnter() {
     openWindow(kFleetsWindow, a);
 }
 
+void frmSystem::onEditCommand(const char* name) {
+    if (!windowInstalled(name)) return;
+    const bool deleting = std::string(name) == "cmdDeleteSystem";
+    whenClosed(openWindow(name, onSystem(model_.state.nSystemID), true), this, [this, deleting] {
+        if (deleting) {
+            runAction("cmdDeleteSystem", [&] { populateSystemList(); });
+            PreventUpdate();
+        } else {
+            showSystem();
+        }
+    });
+}
+
 // ---- Opening -------------------------------------------------------------------------------------------
 
 void LaunchSystemWindow(const OpenArgs& args) {
@@ -591,11 +671,16 @@ void LaunchSystemWindow(const OpenArgs& args) {
     if (!ok) return;
     auto& launch = windowValues().nLaunchSystemID;
     if (vt::windowFlags().bSystemWindowOpen) {
-        if (auto* w = qobject_cast<frmSystem*>(findForm("frmSystem"))) {
-            w->showNormal();
-            w->raise();
-            w->activateWindow();
-            if (launch > 0) w->MoveToSystem(static_cast<int32_t>(launch));
+        QWidget* open = findForm("frmSystem1024");
+        if (!open) open = findForm("frmSystem");
+        if (open) {
+            open->showNormal();
+            open->raise();
+            open->activateWindow();
+            if (launch > 0) {
+                if (auto* full = qobject_cast<frmSystem1024*>(open)) full->MoveToSystem(static_cast<int32_t>(launch));
+                else if (auto* small = qobject_cast<frmSystem*>(open)) small->MoveToSystem(static_cast<int32_t>(launch));
+            }
             launch = 0;
             return;
         }
@@ -603,8 +688,9 @@ void LaunchSystemWindow(const OpenArgs& args) {
     setLoadingCaption("Loading System View...");
     OpenArgs a = args;
     a.systemID = launch;
-    // The full-size layout is not built yet: both settings of the switch open this one.
-    openWindow("frmSystem", a);
+    // "Use 1024 for System View" picks the full-size layout.
+    const bool full = switches().bUse1024 && windowInstalled("frmSystem1024");
+    openWindow(full ? "frmSystem1024" : "frmSystem", a);
     launch = 0;
     SetMDICaption();
 }

@@ -7,6 +7,7 @@
 
 #include "core/services.h"
 #include "universe/systemwindow.h"
+#include "universe/warpgrid.h"
 #include "universe/ui/frmOptions.h"
 
 class QTableWidget;
@@ -48,7 +49,13 @@ private:
     void display(const SystemShown& s);
     void fillGrid(QTableWidget* grid, const std::vector<GridRow>& rows, int minRows);
     void planetChosen(QTableWidget* grid);
+    void moonChosen();
     void warpPointChosen();
+    void onEnter();
+    void onReveal();
+    void onCancelReveal();
+    void onProbe();
+    void onSurveyInfo();
     void generated(const RunResult& r);
     void linked(int32_t systemID);
 
@@ -60,9 +67,23 @@ private:
     void onNotes();
     void onFleetEnter();
 
+private slots:
+    // The system-editing commands come with the system editor, which installs its windows under
+    // the commands' names; until then their buttons stay greyed.
+    void onEditCommand(const char* name);
+
+private:
     std::unique_ptr<Ui::frmSystem> ui_;
     std::unique_ptr<GridChooser> chooser_;
     SystemWindowModel model_{SystemLayout::Small};
+    std::vector<int32_t> moonKeys_[2];  // per planet grid row: the PlanetID whose moons list, or 0
+    int32_t nBodyID_ = 0;
+    int nBodyType_ = 0;
+    WarpReveal reveal_;
+
+public:
+    int32_t chosenBodyID() const { return nBodyID_; }
+    int chosenBodyType() const { return nBodyType_; }
 };
 
 // Opens the system window for the default race on `args.systemID` (0: the launch system, else

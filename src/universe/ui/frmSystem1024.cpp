@@ -1,0 +1,915 @@
+#include "universe/ui/frmSystem1024.h"
+
+#include "ui_frmSystem1024.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/shell.h"
+#include "core/ui/windowregistry.h"
+#include "universe/systemgrids.h"
+#include "universe/ui/frmOptions.h"
+#include "universe/ui/systemwidgets.h"
+
+namespace vt::ui {
+
+using namespace sysw;
+
+namespace {
+
+// Windows of other parts of the program that this window opens.
+constexpr const char* kItemsWindow = "frmSystemExp";
+constexpr const char* kSystemMapWindow = "frmSystemMap";
+constexpr const char* kTreeWindow = "frmFleetTree";
+constexpr const char* kBattleMapWindow = "frmBattleMap";
+constexpr const char* kFleetsWindow = "frmFleets";
+constexpr const char* kSurveyWindow = "frmSurveying";
+constexpr int kDistanceTree = 3;
+
+// The editing commands of the system editor, by button.
+constexpr const char* kEditCommands[] = {"cmdUpdate", "cmdAstColony", "cmdDepop",  "cmdRename",
+                                         "cmdDeleteSystem", "cmdPlanet", "cmdRaceWiz"};
+
+// The buttons survey planning hides while it shows its own row.
+constexpr const char* kBrowseButtons[] = {
+    "cmdClose",  "cmdDelete",   "cmdSave",       "cmdGenerate", "cmdAstColony", "cmdDeleteSystem",
+    "cmdReveal", "cmdRename",   "cmdNotes",      "cmdMap",      "cmdTime",      "cmdPrint",
+    "cmdItems",  "cmdGalaxy",   "cmdTactical",   "cmdSurveyOrders", "cmdExplore", "cmdEnter",
+    "cmdSurvey", "cmdPlanet",   "cmdLocation",   "cmdPosWP",    "cmdResetProbe"};
+
+OpenArgs onSystem(int32_t systemID) {
+    OpenArgs a;
+    a.systemID = systemID;
+    return a;
+}
+
+}  // namespace
+
+// A controlled run in this window: frmOptions for each question, and the orbits decided so far
+// shown in the star's planet grid.
+class frmSystem1024::GridChooser : public WindowChooser {
+public:
+    GridChooser(frmSystem1024* w) : WindowChooser(w), w_(w) {}
+    void showPlaceholders(bool companion, const std::vector<OrbitPlaceholder>& rows) override {
+        QTableWidget* g = companion ? w_->ui_->grdCompanionPlanets : w_->ui_->grdPrimaryPlanets;
+        QSignalBlocker quiet(g);
+        g->clearContents();
+        g->setRowCount(std::max(9, g->rowCount()));
+        for (const auto& p : rows) {
+            g->setItem(p.slot, 0, new QTableWidgetItem(q(p.label)));
+            g->setItem(p.slot, 1, new QTableWidgetItem(q(p.type)));
+            if (p.moons >= 0) g->setItem(p.slot, 2, new QTableWidgetItem(QString::number(p.moons) + " Moons"));
+        }
+        g->show();
+    }
+
+private:
+    frmSystem1024* w_;
+};
+
+frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSystem1024>()) {
+    ui_->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    chooser_ = std::make_unique<GridChooser>(this);
+    model_.gen.chooser = chooser_.get();
+    auto& st = model_.state;
+
+    vt::windowFlags().bSystemWindowOpen = true;
+    st.bUpdatingDisplay = false;
+    st.bPopulationUnchanged = true;
+    st.nPreviousSystemIndex = 0;
+    const bool homeSystem = windowValues().bNewRaceHomeSystem;
+    if (homeSystem) {
+        SystemWindowModel::setNewRaceTolerances();
+        ui_->pbSysLocation->hide();
+    }
+    setWindowTitle(q(model_.caption("System Display and Generation")));
+    st.sSelectSystemName.clear();
+
+    runAction("Form Load", [&] {
+        fillList(ui_->cboSector, model_.sectorList());
+        populateSystemList();
+        populateRaceLists();
+        QSignalBlocker quiet(ui_->cboICN);
+        ui_->cboICN->clear();
+        for (const char* t : icnTexts()) ui_->cboICN->addItem(t);
+        ui_->cboICN->setCurrentIndex(-1);
+    });
+    ControlVisibility(static_cast<int>(StarLayout::None));
+    ui_->cmdProbe->hide();
+    for (QWidget* c : {static_cast<QWidget*>(ui_->cmdAstColony), static_cast<QWidget*>(ui_->cmdDeleteSystem),
+                       static_cast<QWidget*>(ui_->cmdNotes), static_cast<QWidget*>(ui_->cmdPlanet),
+                       static_cast<QWidget*>(ui_->cmdRename), static_cast<QWidget*>(ui_->cmdReveal)})
+        c->setEnabled(false);
+    ui_->grdWarpPoints->hide();
+    ui_->lblWP->hide();
+    const bool sm = logon().bSM;
+    for (QWidget* c : {static_cast<QWidget*>(ui_->cmdOtherNames), static_cast<QWidget*>(ui_->cmdDepop),
+                       static_cast<QWidget*>(ui_->chkNotEntered), static_cast<QWidget*>(ui_->chkForceNew)})
+        c->setVisible(sm);
+    if (!sm) ui_->chkForceNew->setChecked(false);
+    // The starting states: generation, warp point and planning controls hidden until needed.
+    for (QWidget* c : {static_cast<QWidget*>(ui_->cmdSave), static_cast<QWidget*>(ui_->cmdDelete),
+                       static_cast<QWidget*>(ui_->txtSystemName), static_cast<QWidget*>(ui_->cmdExplore),
+                       static_cast<QWidget*>(ui_->cmdEnter), static_cast<QWidget*>(ui_->cmdHideWP),
+                       static_cast<QWidget*>(ui_->cmdCancelReveal), static_cast<QWidget*>(ui_->lstRevealWP),
+                       static_cast<QWidget*>(ui_->cmdResetProbe), static_cast<QWidget*>(ui_->txtNotes),
+                       static_cast<QWidget*>(ui_->fraPopulation)})
+        c->hide();
+    ui_->cmdHideWP->setEnabled(false);
+    for (const char* b : kPlanButtons) findChild<QWidget*>(b)->hide();
+    // Incomes come with the economy; until then only the race's population here is shown.
+    ui_->txtTotalProd->setEnabled(false);
+    ui_->txtOccIncome->setEnabled(false);
+    setUpGrids(ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets, ui_->grdMoons, ui_->grdWarpPoints,
+               SystemLayout::Full);
+    PreventUpdate();
+
+    connect(ui_->cboSystems, &QComboBox::currentIndexChanged, this, [this] { showSystem(); });
+    connect(ui_->cboControlRace, &QComboBox::activated, this,
+            [this] { model_.setControlRace(itemData(ui_->cboControlRace)); });
+    connect(ui_->cboSector, &QComboBox::activated, this, [this] { model_.setSector(itemData(ui_->cboSector)); });
+    connect(ui_->cboICN, &QComboBox::activated, this, [this](int i) {
+        int shown = i;
+        model_.setICNStatus(i, shown);
+        if (shown != i) selectIndex(ui_->cboICN, shown);
+    });
+    connect(ui_->chkActualPop, &QCheckBox::clicked, this, [this] {
+        model_.actualPop = ui_->chkActualPop->isChecked();
+        showSystem();
+    });
+    connect(ui_->chkNotEntered, &QCheckBox::clicked, this, &frmSystem1024::onNotEntered);
+    connect(ui_->grdPrimaryPlanets, &QTableWidget::currentCellChanged, this, [this] { planetChosen(false, false); });
+    connect(ui_->grdCompanionPlanets, &QTableWidget::currentCellChanged, this, [this] { planetChosen(true, false); });
+    connect(ui_->grdMoons, &QTableWidget::currentCellChanged, this, [this] { moonChosen(false); });
+    connect(ui_->grdWarpPoints, &QTableWidget::currentCellChanged, this, [this] {
+        if (!model_.generating()) warpRule();
+    });
+    connect(ui_->grdWarpPoints, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (!ui_->cmdEnter->isHidden()) onEnter();
+    });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui_->cmdGenerate, &QPushButton::clicked, this, &frmSystem1024::onGenerate);
+    connect(ui_->cmdExplore, &QPushButton::clicked, this, &frmSystem1024::onExplore);
+    connect(ui_->cmdSave, &QPushButton::clicked, this, &frmSystem1024::onSave);
+    connect(ui_->cmdDelete, &QPushButton::clicked, this, &frmSystem1024::onCancel);
+    connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmSystem1024::onPrint);
+    connect(ui_->cmdNotes, &QPushButton::clicked, this, &frmSystem1024::onNotes);
+    connect(ui_->cmdOtherNames, &QPushButton::clicked, this, &frmSystem1024::onOtherNames);
+    connect(ui_->cmdEnter, &QPushButton::clicked, this, &frmSystem1024::onEnter);
+    connect(ui_->cmdReveal, &QPushButton::clicked, this, &frmSystem1024::onReveal);
+    connect(ui_->cmdCancelReveal, &QPushButton::clicked, this, &frmSystem1024::onCancelReveal);
+    connect(ui_->cmdHideWP, &QPushButton::clicked, this, &frmSystem1024::onHideWP);
+    connect(ui_->cmdProbe, &QPushButton::clicked, this, [this] { onProbe(true); });
+    connect(ui_->cmdResetProbe, &QPushButton::clicked, this, [this] { onProbe(false); });
+    connect(ui_->cmdPosWP, &QPushButton::clicked, this, &frmSystem1024::onPosWP);
+    connect(ui_->cmdLocation, &QPushButton::clicked, this, &frmSystem1024::onLocation);
+    connect(ui_->cmdGalaxy, &QPushButton::clicked, this, &frmSystem1024::onGalaxy);
+    connect(ui_->cmdSurvey, &QPushButton::clicked, this, &frmSystem1024::onSurveyInfo);
+    connect(ui_->cmdSurveyOrders, &QPushButton::clicked, this, &frmSystem1024::onPlanSurvey);
+    connect(ui_->cmdEndPlan, &QPushButton::clicked, this, &frmSystem1024::onEndPlan);
+    connect(ui_->cmdRemove, &QPushButton::clicked, this, &frmSystem1024::onRemoveOrder);
+    for (int code = 1; code <= 7; ++code)
+        connect(findChild<QPushButton*>(surveyButton(code)), &QPushButton::clicked, this,
+                [this, code] { onSurveyCode(code); });
+    connect(ui_->cmdItems, &QPushButton::clicked, this,
+            [this] { openWindow(kItemsWindow, onSystem(model_.state.nSystemID)); });
+    connect(ui_->cmdMap, &QPushButton::clicked, this,
+            [this] { openWindow(kSystemMapWindow, onSystem(model_.state.nSystemID)); });
+    connect(ui_->cmdTactical, &QPushButton::clicked, this,
+            [this] { openWindow(kBattleMapWindow, onSystem(model_.state.nSystemID)); });
+    connect(ui_->cmdTime, &QPushButton::clicked, this, [this] {
+        UnloadFormByName(kTreeWindow);
+        OpenArgs a = onSystem(model_.state.nSystemID);
+        a.raceID = logon().nDefaultRaceID;
+        a.treeType = kDistanceTree;
+        openWindow(kTreeWindow, a);
+    });
+    for (const char* name : kEditCommands)
+        connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, [this, name] { onEditCommand(name); });
+
+    // Apostrophes and opening parentheses are refused in the window's text boxes.
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
+    ui_->txtNotes->installEventFilter(this);
+    ui_->cboFleets->installEventFilter(this);
+    for (QTableWidget* g : {ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets, ui_->grdMoons, ui_->grdWarpPoints})
+        g->installEventFilter(this);
+    HotKeyOptions keys;
+    keys.openArgs = [this] {
+        OpenArgs a;
+        if (ui_->cboFleets->currentIndex() > 0) a.fleetID = itemData(ui_->cboFleets);
+        a.systemID = itemData(ui_->cboSystems);
+        return a;
+    };
+    installHotKeys(this, keys);
+
+    const long launch = args.systemID > 0 ? args.systemID : windowValues().nLaunchSystemID;
+    if (launch > 0) {
+        MoveToSystem(static_cast<int32_t>(launch));
+        windowValues().nLaunchSystemID = 0;
+    } else {
+        ButtonView(static_cast<int>(ViewMode::Empty));
+    }
+    greyUnbuilt();
+    resize(sizeHint());
+    formLoad(this);
+    fitTitle(this);
+}
+
+frmSystem1024::~frmSystem1024() = default;
+
+void frmSystem1024::closeEvent(QCloseEvent* e) {
+    // A system waiting for Save is offered for cancelling; the window closes either way.
+    if (!ui_->cmdGenerate->isEnabled() && !ui_->cmdSave->isHidden() && !ui_->cmdDelete->isHidden()) onCancel();
+    formUnload(this);
+    vt::windowFlags().bSystemWindowOpen = false;
+    QWidget::closeEvent(e);
+}
+
+bool frmSystem1024::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (watched == ui_->cboFleets && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            onFleetEnter();
+            return true;
+        }
+        if ((qobject_cast<QLineEdit*>(watched) || watched == ui_->txtNotes) && (k->text() == "'" || k->text() == "("))
+            return true;
+    } else if (e->type() == QEvent::FocusIn) {
+        if (watched == ui_->grdPrimaryPlanets) planetFocus(false);
+        else if (watched == ui_->grdCompanionPlanets) planetFocus(true);
+        else if (watched == ui_->grdMoons) moonFocus();
+        else if (watched == ui_->grdWarpPoints) warpFocus();
+    } else if (e->type() == QEvent::FocusOut) {
+        if (watched == ui_->grdPrimaryPlanets) nPrimaryRow_ = -1;
+        else if (watched == ui_->grdCompanionPlanets) nCompanionRow_ = -1;
+        else if (watched == ui_->grdMoons) nMoonRow_ = -1;
+        else if (watched == ui_->txtNotes) onNotesLeft();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+// ---- Switches -------------------------------------------------------------------------------------
+
+void frmSystem1024::apply(const std::vector<ControlSetting>& settings) {
+    for (const ControlSetting& c : settings) {
+        auto* w = findChild<QWidget*>(c.control);
+        if (!w) continue;
+        if (c.property == ControlProperty::Enabled) w->setEnabled(c.value);
+        else w->setVisible(c.value);
+    }
+    greyUnbuilt();
+}
+
+// Commands whose windows come with other parts of the program stay greyed until installed.
+void frmSystem1024::greyUnbuilt() {
+    for (const char* name : kEditCommands)
+        if (!windowInstalled(name)) findChild<QWidget*>(name)->setEnabled(false);
+    if (!windowInstalled(kItemsWindow)) ui_->cmdItems->setEnabled(false);
+    if (!windowInstalled(kSystemMapWindow)) ui_->cmdMap->setEnabled(false);
+    if (!windowInstalled(kTreeWindow)) ui_->cmdTime->setEnabled(false);
+    ui_->cmdTactical->setEnabled(windowInstalled(kBattleMapWindow));
+    if (!services().openGalacticMap) ui_->cmdGalaxy->setEnabled(false);
+    if (!windowInstalled(kSurveyWindow)) ui_->cmdSurvey->setEnabled(false);
+    ui_->fraPopulation->hide();
+}
+
+void frmSystem1024::ButtonView(int viewMode) {
+    apply(buttonView(viewMode));
+    if (viewMode == static_cast<int>(ViewMode::Generate)) {
+        ui_->cmdSave->raise();
+        ui_->cmdDelete->raise();
+    }
+}
+
+void frmSystem1024::ControlVisibility(int starLayout) { apply(controlVisibility(starLayout, SystemLayout::Full)); }
+void frmSystem1024::AllowUpdate() { apply(allowUpdate()); }
+void frmSystem1024::PreventUpdate() { apply(preventUpdate()); }
+bool frmSystem1024::planning() const { return !ui_->cmdEndPlan->isHidden(); }
+
+// ---- Lists -----------------------------------------------------------------------------------------
+
+void frmSystem1024::populateSystemList() {
+    const auto systems = model_.systemList();
+    const int pos = model_.takeSelectPosition(systems);
+    fillList(ui_->cboSystems, systems);
+    if (pos >= 0) ui_->cboSystems->setCurrentIndex(pos);  // shows it
+}
+
+void frmSystem1024::populateRaceLists() {
+    const auto lists = model_.raceLists();
+    fillList(ui_->cboRace, lists.races);
+    fillList(ui_->cboRace2, lists.races);
+    fillList(ui_->cboControlRace, lists.controlRaces);
+}
+
+void frmSystem1024::MoveToSystem(int32_t systemID) {
+    const int i = ui_->cboSystems->findData(static_cast<int>(systemID));
+    if (i < 0) return;
+    if (i == ui_->cboSystems->currentIndex()) showSystem();
+    else ui_->cboSystems->setCurrentIndex(i);
+    if (!ui_->pbSysLocation->isHidden() && model_.state.nSystemID == systemID) drawWPPosition();
+}
+
+// ---- Showing a system --------------------------------------------------------------------------------
+
+void frmSystem1024::showSystem() {
+    if (ui_->cboSystems->currentIndex() < 0) {
+        ui_->cmdDeleteSystem->setEnabled(false);
+        return;
+    }
+    // A reveal list belongs to the system it was opened for.
+    if (reveal_.open() && reveal_.systemID() != itemData(ui_->cboSystems)) onCancelReveal();
+    const int32_t systemID = itemData(ui_->cboSystems);
+    SystemShown shown;
+    runAction("cboSystems_Click", [&] {
+        shown = model_.show(systemID);
+        if (shown.SystemID != 0) {
+            ui_->txtSystemType->setText(q(shown.SystemTypeName));
+            ui_->txtSystemID->setText(QString::number(shown.SystemNumber));
+        }
+        if (shown.outcome == ShowOutcome::Shown) display(shown);
+    });
+    if (shown.SystemID != 0 && shown.outcome != ShowOutcome::Shown) hideSystemDisplay();
+}
+
+// After a refused showing nothing of the earlier system stays on show or in reach.
+void frmSystem1024::hideSystemDisplay() {
+    ControlVisibility(static_cast<int>(StarLayout::Hidden));
+    PreventUpdate();
+    ButtonView(static_cast<int>(ViewMode::Empty));
+    for (QWidget* c : {static_cast<QWidget*>(ui_->cmdExplore), static_cast<QWidget*>(ui_->cmdEnter),
+                       static_cast<QWidget*>(ui_->cmdHideWP), static_cast<QWidget*>(ui_->cmdProbe),
+                       static_cast<QWidget*>(ui_->cmdResetProbe), static_cast<QWidget*>(ui_->txtNotes)})
+        c->hide();
+    ui_->lstSurvey->clear();
+    ui_->cboFleets->clear();
+    if (planning()) onEndPlan();
+    sel_ = {};
+}
+
+void frmSystem1024::display(const SystemShown& sh) {
+    auto& st = model_.state;
+    st.bUpdatingDisplay = true;
+    selectIndex(ui_->cboICN, sh.ICNStatus >= 0 && sh.ICNStatus <= 5 ? sh.ICNStatus : -1);
+    const int sector = ui_->cboSector->findData(static_cast<int>(sh.SectorID));
+    selectIndex(ui_->cboSector, sector >= 0 ? sector : 0);
+    ui_->txtDateDiscovered->setText(QString::number(sh.TurnDiscovered));
+    if (sh.ControlRaceID == 0) {
+        selectIndex(ui_->cboControlRace, 0);
+    } else if (sh.controlRaceTitle) {
+        const int i = ui_->cboControlRace->findText(q(*sh.controlRaceTitle), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (i >= 0) selectIndex(ui_->cboControlRace, i);
+    }
+    {
+        QSignalBlocker quiet(ui_->chkNotEntered);
+        ui_->chkNotEntered->setChecked(sh.notEntered);
+    }
+    ui_->lblWP->setText(q(sh.warpPointCaption));
+    fillList(ui_->cboFleets, sh.fleets);
+    if (!sh.fleets.empty()) selectIndex(ui_->cboFleets, 0);
+    ControlVisibility(sh.StarsPossible);
+    ui_->grdWarpPoints->setVisible(!sh.blackHole());
+    ui_->lblWP->setVisible(!sh.blackHole());
+    ButtonView(static_cast<int>(ViewMode::System));
+    ui_->cmdProbe->setVisible(!st.bProbed);
+    ui_->cmdResetProbe->setVisible(st.bProbed);
+    fillGrid(ui_->grdWarpPoints, sh.warpPoints, kWarpPointRows);
+    for (int r = 0; r < static_cast<int>(sh.warpPoints.size()); ++r)
+        ui_->grdWarpPoints->item(r, 0)->setData(Qt::UserRole, static_cast<int>(LeadingNumber(sh.warpPoints[r][6])));
+    ui_->txtPrimaryType->clear();
+    ui_->txtCompanionType->clear();
+    ui_->txtCompDist->clear();
+    ui_->txtCompRad->clear();
+    moonKeys_[0].clear();
+    moonKeys_[1].clear();
+    bool primaryPlanets = false;
+    if (sh.StarsPossible == 0) PreventUpdate();
+    for (size_t i = 0; i < sh.stars.size() && i < 2; ++i) {
+        const StarShown& star = sh.stars[i];
+        QTableWidget* grid = i == 0 ? ui_->grdPrimaryPlanets : ui_->grdCompanionPlanets;
+        if (i == 0) {
+            ui_->txtPrimaryType->setText(q(star.StarTypeName));
+        } else {
+            ui_->txtCompanionType->setText(q(star.StarTypeName));
+            ui_->txtCompDist->setText(q(NumberText(star.CompanionDist)));
+            ui_->txtCompRad->setText(QString::number(star.CompanionRad));
+        }
+        if (star.PlanetsPossible) {
+            sizePlanetGrid(grid, star.planets.size());
+            fillGrid(grid, star.planets, 9, star.colours);
+            moonKeys_[i] = star.moonKeys;
+            grid->show();
+            ui_->grdMoons->show();
+            ui_->lblMoons->show();
+            AllowUpdate();
+            if (i == 0) primaryPlanets = true;
+        } else if (i == 0) {
+            grid->hide();
+            ui_->grdMoons->hide();
+            ui_->lblMoons->hide();
+            PreventUpdate();
+        } else {
+            if (!primaryPlanets) PreventUpdate();
+            grid->hide();
+        }
+    }
+    st.bUpdatingDisplay = false;
+    ui_->txtTotalPop->setText(q(FixedText(racePopulationInSystem(st.nSystemID, static_cast<int32_t>(logon().nDefaultRaceID)), 1)));
+    populateSurveyOrders();
+    if (planning()) {
+        for (const char* b : kBrowseButtons) findChild<QWidget*>(b)->hide();
+        setSurveyButtons();
+    }
+    // The first planet of the first visible grid is chosen.
+    for (bool companion : {false, true}) {
+        QTableWidget* g = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
+        if (g->isHidden() || g->rowCount() == 0) continue;
+        {
+            QSignalBlocker quiet(g);
+            g->setCurrentCell(0, 0);
+        }
+        planetFocus(companion);
+        break;
+    }
+    if (!ui_->pbSysLocation->isHidden() && !windowValues().bNewRaceHomeSystem) drawWPPosition();
+    if (!ui_->txtNotes->isHidden()) ui_->txtNotes->setPlainText(q(model_.notesOf(st.nSystemID)));
+    ui_->cmdExplore->hide();
+    ui_->cmdEnter->hide();
+    ui_->cmdHideWP->hide();
+    for (QTableWidget* g : {ui_->grdWarpPoints, ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets}) g->scrollToTop();
+}
+
+// ---- Planets and moons -------------------------------------------------------------------------------
+
+void frmSystem1024::clearDetails() {
+    for (QLineEdit* e : {ui_->txtName, ui_->txtPop, ui_->txtPop2, ui_->txtIU, ui_->txtIU2}) e->clear();
+    selectIndex(ui_->cboRace, -1);
+    selectIndex(ui_->cboRace2, -1);
+}
+
+void frmSystem1024::showDetails(const BodyDetails& d) {
+    ui_->txtName->setText(q(d.name));
+    selectIndex(ui_->cboRace, -1);
+    selectIndex(ui_->cboRace2, -1);
+    if (model_.state.bProbed) {
+        ui_->txtPop->setText(q(NumberText(d.Population)));
+        ui_->txtPop2->setText(q(NumberText(d.Population2)));
+        ui_->txtIU->setText(q(NumberText(d.IU)));
+        ui_->txtIU2->setText(q(NumberText(d.IU2)));
+        ui_->chkPop1Growth->setChecked(d.growth1);
+        ui_->chkPop2Growth->setChecked(d.growth2);
+        if (d.RaceID > 0) selectData(ui_->cboRace, d.RaceID);
+        if (d.RaceID2 > 0) selectData(ui_->cboRace2, d.RaceID2);
+    } else {
+        for (QLineEdit* e : {ui_->txtPop, ui_->txtPop2, ui_->txtIU, ui_->txtIU2}) e->setText("?");
+    }
+}
+
+void frmSystem1024::planetFocus(bool companion) {
+    if (!windowValues().bNewRaceHomeSystem && ui_->cmdSave->isHidden()) AllowUpdate();
+    ui_->cmdHideWP->hide();
+    planetChosen(companion, true);
+    ui_->cmdExplore->hide();
+    ui_->cmdEnter->hide();
+    ui_->cmdPlanet->setText("Edit Planet");
+}
+
+void frmSystem1024::planetChosen(bool companion, bool force) {
+    auto& st = model_.state;
+    if (st.bUpdatingDisplay) return;
+    QTableWidget* grid = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
+    int& remembered = companion ? nCompanionRow_ : nPrimaryRow_;
+    const int row = grid->currentRow();
+    const int col = std::max(0, grid->currentColumn());
+    if (row < 0 || cellText(grid, row, col).empty()) {
+        remembered = row;
+        sel_.nSelectedBodyID = 0;
+        clearDetails();
+        ui_->cmdPlanet->setEnabled(false);
+        ui_->lblMoons->setText("No Planet Selected");
+        fillGrid(ui_->grdMoons, {}, 5);
+        return;
+    }
+    if (!model_.generating()) {
+        ui_->cmdPlanet->setText("Edit Planet");
+        greyUnbuilt();
+    }
+    if (!force && row == remembered) return;
+    remembered = row;
+    ui_->grdMoons->hide();
+    const auto& keys = moonKeys_[companion ? 1 : 0];
+    const int32_t key = row < static_cast<int>(keys.size()) ? keys[static_cast<size_t>(row)] : 0;
+    const int32_t planetID = static_cast<int32_t>(LeadingNumber(cellText(grid, row, 11)));
+    st.bUpdatingDisplay = true;
+    runAction(companion ? "grdCompanionPlanets SelChange" : "grdPrimaryPlanets SelChange", [&] {
+        if (key <= 0) {
+            moonGridLayout(ui_->grdMoons, false);
+            fillGrid(ui_->grdMoons, {{"No Moons"}}, 5);
+        } else {
+            const MoonList moons = model_.moonRows(key, companion);
+            const bool asteroids = moons.rows.size() > 5;
+            moonGridLayout(ui_->grdMoons, asteroids);
+            fillGrid(ui_->grdMoons, moons.rows, 5, {}, moons.toolTips);
+            if (asteroids && !windowValues().bNewRaceHomeSystem && !model_.generating() &&
+                windowInstalled("cmdAstColony"))
+                ui_->cmdAstColony->setEnabled(true);
+        }
+        {
+            QSignalBlocker quiet(ui_->grdMoons);
+            ui_->grdMoons->setCurrentCell(0, 0);
+        }
+        sel_.nSelectedBodyID = planetID;
+        sel_.nSelectedPlanetID = planetID;
+        sel_.bPlanetOnPrimary = !companion;
+        sel_.nSelectedPlanetRow = row;
+        const BodyDetails d = readPlanetDetails(planetID, static_cast<int32_t>(logon().nDefaultRaceID));
+        ui_->lblMoons->setText(q(d.found ? d.name : cellText(grid, row, 0)));
+        if (d.found) showDetails(d);
+    });
+    st.bUpdatingDisplay = false;
+    ui_->grdMoons->show();
+    st.bPopulationUnchanged = true;
+    sel_.nSelectedBodyType = companion ? 1 : 0;
+}
+
+void frmSystem1024::moonFocus() {
+    if (!windowValues().bNewRaceHomeSystem && ui_->cmdSave->isHidden()) {
+        AllowUpdate();
+        ui_->cmdPlanet->setEnabled(false);
+    }
+    ui_->cmdAstColony->setEnabled(false);
+    ui_->cmdPlanet->setText("Edit Moon");
+    ui_->cmdHideWP->hide();
+    moonChosen(true);
+    ui_->cmdExplore->hide();
+    ui_->cmdEnter->hide();
+}
+
+void frmSystem1024::moonChosen(bool force) {
+    auto& st = model_.state;
+    if (st.bUpdatingDisplay) return;
+    QTableWidget* g = ui_->grdMoons;
+    const int row = g->currentRow();
+    const std::string text = row < 0 ? std::string() : cellText(g, row, std::max(0, g->currentColumn()));
+    if (text.empty() || text == "No Moons") {
+        if (row != nMoonRow_) nMoonRow_ = row;
+        sel_.nSelectedBodyID = 0;
+        clearDetails();
+        ui_->cmdPlanet->setText("Add Moon");
+        greyUnbuilt();
+        return;
+    }
+    if (!model_.generating()) {
+        ui_->cmdPlanet->setText("Edit Moon");
+        greyUnbuilt();
+    }
+    if (!force && row == nMoonRow_) return;
+    nMoonRow_ = row;
+    sel_.nSelectedBodyID = static_cast<int32_t>(LeadingNumber(cellText(g, row, 9)));
+    runAction("grdMoons SelChange", [&] {
+        const BodyDetails d = readMoonDetails(sel_.nSelectedBodyID, static_cast<int32_t>(logon().nDefaultRaceID));
+        if (d.found) showDetails(d);
+    });
+    st.bPopulationUnchanged = true;
+    sel_.nSelectedBodyType = 2;
+}
+
+// ---- Warp points -----------------------------------------------------------------------------------
+
+void frmSystem1024::warpRule() {
+    const int row = ui_->grdWarpPoints->currentRow();
+    const WarpButtons b = warpButtonRule(row < 0 ? std::string() : cellText(ui_->grdWarpPoints, row, 5));
+    ui_->cmdExplore->setVisible(b.explore);
+    ui_->cmdEnter->setVisible(b.enter);
+    ui_->cmdHideWP->setVisible(b.hide);
+    if (b.hide) ui_->cmdHideWP->raise();
+}
+
+void frmSystem1024::warpFocus() {
+    if (!windowValues().bNewRaceHomeSystem && ui_->cmdSave->isHidden()) warpRule();
+    PreventUpdate();
+}
+
+void frmSystem1024::onEnter() {
+    QTableWidget* g = ui_->grdWarpPoints;
+    const int row = g->currentRow();
+    const std::string destination = row < 0 ? std::string() : cellText(g, row, 5);
+    if (destination.empty()) {
+        g->setCurrentCell(0, 0);
+        return;
+    }
+    std::optional<int32_t> to;
+    runAction("cmdEnter_click", [&] {
+        to = enterDestination(destination, static_cast<int32_t>(LeadingNumber(cellText(g, row, 6))),
+                              static_cast<int32_t>(logon().nDefaultRaceID));
+    });
+    if (!to) return;
+    const int i = ui_->cboSystems->findData(static_cast<int>(*to));
+    if (i < 0) {
+        dialogs().message("System not found - cmdEnter_click");
+        return;
+    }
+    MoveToSystem(*to);
+}
+
+void frmSystem1024::onReveal() {
+    const int32_t shown = model_.state.nSystemID;
+    if (!reveal_.open()) {
+        const std::vector<RevealEntry> entries = reveal_.begin(shown);
+        if (!reveal_.open()) return;
+        ui_->lstRevealWP->clear();
+        for (const RevealEntry& e : entries) {
+            auto* item = new QListWidgetItem(q(e.text), ui_->lstRevealWP);
+            item->setData(Qt::UserRole, static_cast<int>(e.surveyRowID));
+        }
+        ui_->lstRevealWP->setCurrentRow(-1);
+        ui_->lstRevealWP->show();
+        ui_->cmdCancelReveal->show();
+        ui_->lstRevealWP->raise();
+        ui_->cmdCancelReveal->raise();
+        ui_->cmdReveal->setText("Select &WP");
+        return;
+    }
+    QListWidgetItem* chosen = ui_->lstRevealWP->currentItem();
+    const bool any = chosen && chosen->isSelected();
+    if (!reveal_.choose(any ? chosen->data(Qt::UserRole).toInt() : 0, any, shown)) return;
+    onCancelReveal();
+    if (services().refreshMap) services().refreshMap();
+    showSystem();
+}
+
+void frmSystem1024::onCancelReveal() {
+    reveal_.cancel();
+    ui_->lstRevealWP->hide();
+    ui_->lstRevealWP->clear();
+    ui_->cmdCancelReveal->hide();
+    ui_->cmdReveal->setText("Reveal &WP");
+}
+
+void frmSystem1024::onHideWP() {
+    QTableWidget* g = ui_->grdWarpPoints;
+    const int row = g->currentRow();
+    const std::string destination = row < 0 ? std::string() : cellText(g, row, 5);
+    const int32_t wp = row >= 0 && g->item(row, 0) ? g->item(row, 0)->data(Qt::UserRole).toInt() : 0;
+    if (!hideWarpLink(wp, destination)) {
+        if (destination.empty()) g->setCurrentCell(0, 0);
+        return;
+    }
+    runAction("cmdHideWP", [&] {
+        const auto rows = model_.warpPointRows(model_.state.nSystemID);
+        fillGrid(g, rows, kWarpPointRows);
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            g->item(r, 0)->setData(Qt::UserRole, static_cast<int>(LeadingNumber(rows[r][6])));
+    });
+    g->setCurrentCell(row, 0);
+    warpRule();
+    if (services().refreshMap) services().refreshMap();
+}
+
+void frmSystem1024::onProbe(bool probed) {
+    if (model_.state.nSystemID <= 0 || !setProbe(model_.state.nSystemID, probed)) return;
+    ui_->cmdProbe->setVisible(!probed);
+    ui_->cmdResetProbe->setVisible(probed);
+    showSystem();
+}
+
+void frmSystem1024::onNotEntered() {
+    if (model_.state.bSystemListClick) return;
+    if (!setNotEntered(model_.state.nSystemID, ui_->chkNotEntered->isChecked())) {
+        QSignalBlocker quiet(ui_->chkNotEntered);
+        ui_->chkNotEntered->setChecked(!ui_->chkNotEntered->isChecked());
+    }
+}
+
+// ---- Pictures, notes, names ------------------------------------------------------------------------
+
+void frmSystem1024::drawWPPosition() {
+    WPPicture pic;
+    runAction("DisplayWPPosition", [&] {
+        pic = warpPointPicture(itemData(ui_->cboSystems), static_cast<int32_t>(logon().nDefaultRaceID),
+                               !ui_->txtCompDist->isHidden(), s(ui_->txtCompDist->text()), s(ui_->txtCompRad->text()));
+    });
+    drawWPPicture(ui_->pbSysLocation, pic);
+}
+
+void frmSystem1024::onPosWP() {
+    ui_->pbSysLocation->show();
+    ui_->txtNotes->hide();
+    drawWPPosition();
+}
+
+void frmSystem1024::onLocation() {
+    ui_->pbSysLocation->show();
+    ui_->txtNotes->hide();
+    std::vector<LocationDot> dots;
+    runAction("DisplaySystemLocations", [&] { dots = systemLocations(model_.state.nSystemID, 5700, 3800); });
+    drawLocations(ui_->pbSysLocation, dots);
+}
+
+void frmSystem1024::onNotes() {
+    ui_->pbSysLocation->hide();
+    ui_->txtNotes->show();
+    ui_->txtNotes->setPlainText(q(model_.notesOf(model_.state.nSystemID)));
+}
+
+void frmSystem1024::onNotesLeft() {
+    if (model_.state.nSystemID <= 0 || ui_->txtNotes->isHidden()) return;
+    model_.saveNotes(model_.state.nSystemID, s(ui_->txtNotes->toPlainText()));
+}
+
+void frmSystem1024::onOtherNames() {
+    std::optional<std::string> text;
+    runAction("cmdOtherNames_Click", [&] { text = raceNamesOf(model_.state.nSystemID); });
+    if (text) dialogs().message(*text);
+}
+
+void frmSystem1024::onGalaxy() {
+    if (!services().openGalacticMap) return;
+    services().openGalacticMap(onSystem(model_.state.nSystemID));
+}
+
+void frmSystem1024::onSurveyInfo() {
+    if (!windowInstalled(kSurveyWindow)) return;
+    whenClosed(openWindow(kSurveyWindow, onSystem(model_.state.nSystemID), true), this, [this] { showSystem(); });
+}
+
+// ---- Survey planning -----------------------------------------------------------------------------
+
+void frmSystem1024::populateSurveyOrders() {
+    ui_->lstSurvey->clear();
+    std::vector<SurveyOrderLine> lines;
+    runAction("PopulateSurveyOrders",
+              [&] { lines = surveyOrders(model_.state.nSystemID, static_cast<int32_t>(logon().nDefaultRaceID)); });
+    for (const auto& l : lines) ui_->lstSurvey->addItem(q(l.text));
+}
+
+void frmSystem1024::setSurveyButtons() {
+    std::array<bool, 9> on{};
+    runAction("SetSurveyButtons", [&] {
+        on = surveyButtonStates(model_.state.nSystemID, static_cast<int32_t>(logon().nDefaultRaceID),
+                                !ui_->grdPrimaryPlanets->isHidden(), !ui_->grdCompanionPlanets->isHidden(),
+                                static_cast<size_t>(ui_->lstSurvey->count()));
+    });
+    for (size_t i = 0; i < kPlanButtons.size(); ++i) findChild<QWidget*>(kPlanButtons[i])->setEnabled(on[i]);
+}
+
+void frmSystem1024::onPlanSurvey() {
+    for (const char* b : kBrowseButtons) findChild<QWidget*>(b)->hide();
+    setSurveyButtons();
+    for (const char* b : kPlanButtons) findChild<QWidget*>(b)->show();
+}
+
+void frmSystem1024::onEndPlan() {
+    for (const char* b : kPlanButtons) findChild<QWidget*>(b)->hide();
+    for (QWidget* c : {static_cast<QWidget*>(ui_->cmdClose), static_cast<QWidget*>(ui_->cmdGenerate),
+                       static_cast<QWidget*>(ui_->cmdAstColony), static_cast<QWidget*>(ui_->cmdDeleteSystem),
+                       static_cast<QWidget*>(ui_->cmdReveal), static_cast<QWidget*>(ui_->cmdRename),
+                       static_cast<QWidget*>(ui_->cmdNotes), static_cast<QWidget*>(ui_->cmdMap),
+                       static_cast<QWidget*>(ui_->cmdTime), static_cast<QWidget*>(ui_->cmdPrint),
+                       static_cast<QWidget*>(ui_->cmdItems), static_cast<QWidget*>(ui_->cmdGalaxy),
+                       static_cast<QWidget*>(ui_->cmdTactical), static_cast<QWidget*>(ui_->cmdSurveyOrders),
+                       static_cast<QWidget*>(ui_->cmdSurvey), static_cast<QWidget*>(ui_->cmdPlanet),
+                       static_cast<QWidget*>(ui_->cmdLocation), static_cast<QWidget*>(ui_->cmdPosWP)})
+        c->show();
+    ui_->cmdResetProbe->setVisible(model_.state.nSystemID > 0 && model_.state.bProbed);
+}
+
+void frmSystem1024::onSurveyCode(int code) {
+    addSurveyOrder(model_.state.nSystemID, code);
+    populateSurveyOrders();
+    findChild<QWidget*>(surveyButton(code))->setEnabled(false);
+    ui_->cmdRemove->setEnabled(true);
+}
+
+void frmSystem1024::onRemoveOrder() {
+    removeLastSurveyOrder(model_.state.nSystemID);
+    populateSurveyOrders();
+    setSurveyButtons();
+}
+
+// ---- Generation ---------------------------------------------------------------------------------------
+
+void frmSystem1024::generated(const RunResult& r) {
+    if (r.outcome == RunOutcome::Linked) {
+        runAction("cmdExplore_Click", [&] { populateSystemList(); });
+        MoveToSystem(r.systemID);
+        return;
+    }
+    if (r.outcome != RunOutcome::Generated) return;
+    runAction("cmdGenerate_Click", [&] {
+        SystemShown shown = model_.show(r.systemID);
+        if (shown.outcome == ShowOutcome::Shown) display(shown);
+    });
+    ButtonView(static_cast<int>(ViewMode::Generate));
+    ui_->txtSystemName->setText(q(model_.gen.plan().Name));
+    PreventUpdate();
+    ui_->cmdExplore->hide();
+    ui_->cmdHideWP->setEnabled(false);
+}
+
+void frmSystem1024::onGenerate() {
+    model_.state.nPreviousSystemIndex = std::max(0, ui_->cboSystems->currentIndex());
+    generated(model_.newSystem());
+}
+
+void frmSystem1024::onExplore() {
+    const int row = ui_->grdWarpPoints->currentRow();
+    if (row < 0) return;
+    const int32_t wp = static_cast<int32_t>(LeadingNumber(cellText(ui_->grdWarpPoints, row, 6)));
+    model_.state.nPreviousSystemIndex = std::max(0, ui_->cboSystems->currentIndex());
+    generated(model_.explore(wp, cellText(ui_->grdWarpPoints, row, 5)));
+}
+
+void frmSystem1024::onSave() {
+    if (!model_.save(s(ui_->txtSystemName->text()))) return;
+    ButtonView(static_cast<int>(ViewMode::Browse));
+    ui_->cmdHideWP->setEnabled(true);
+    runAction("cmdSave", [&] { populateSystemList(); });
+    if (windowValues().bNewRaceHomeSystem) close();
+}
+
+void frmSystem1024::onCancel() {
+    if (!model_.cancel()) return;
+    auto& st = model_.state;
+    runAction("cmdDelete_Click", [&] { populateSystemList(); });
+    ui_->cmdHideWP->setEnabled(true);
+    if (ui_->cboSystems->count() > 0) {
+        ButtonView(static_cast<int>(ViewMode::Browse));
+        const int back = std::min(st.nPreviousSystemIndex, ui_->cboSystems->count() - 1);
+        if (back == ui_->cboSystems->currentIndex()) showSystem();
+        else ui_->cboSystems->setCurrentIndex(back);
+    } else {
+        ControlVisibility(static_cast<int>(StarLayout::None));
+        PreventUpdate();
+        ButtonView(static_cast<int>(ViewMode::Empty));
+    }
+    st.nPreviousSystemIndex = 0;
+}
+
+// ---- Print-out, fleets, editing ------------------------------------------------------------------
+
+void frmSystem1024::onPrint() {
+    SystemWindowModel::PrintSource src;
+    src.selectedSystem = ui_->cboSystems->currentIndex();
+    src.systemName = s(ui_->cboSystems->currentText());
+    src.systemNumber = s(ui_->txtSystemID->text());
+    src.primaryType = s(ui_->txtPrimaryType->text());
+    src.primaryGridVisible = !ui_->grdPrimaryPlanets->isHidden();
+    src.companionVisible = !ui_->txtCompanionType->isHidden();
+    src.companionGridVisible = !ui_->grdCompanionPlanets->isHidden();
+    src.companionType = s(ui_->txtCompanionType->text());
+    src.companionDist = s(ui_->txtCompDist->text());
+    src.companionRad = s(ui_->txtCompRad->text());
+    src.primaryRows = gridRows(ui_->grdPrimaryPlanets);
+    src.companionRows = gridRows(ui_->grdCompanionPlanets);
+    src.warpPoints = gridRows(ui_->grdWarpPoints);
+    std::vector<PrintLine> lines;
+    runAction("cmdPrint", [&] {
+        lines = model_.printOut(src, [this](int row, bool companion) {
+            QTableWidget* g = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
+            g->setCurrentCell(row - 1, 0);  // the window shows that planet's moons
+            return gridRows(ui_->grdMoons);
+        });
+    });
+    printLines(lines, "System " + src.systemName);
+}
+
+void frmSystem1024::onFleetEnter() {
+    const int32_t fleet = itemData(ui_->cboFleets);
+    if (fleet <= 0 || !windowInstalled(kFleetsWindow)) return;
+    OpenArgs a;
+    a.fleetID = fleet;
+    openWindow(kFleetsWindow, a);
+}
+
+void frmSystem1024::onEditCommand(const char* name) {
+    if (!windowInstalled(name)) return;
+    const bool deleting = std::string(name) == "cmdDeleteSystem";
+    whenClosed(openWindow(name, onSystem(model_.state.nSystemID), true), this, [this, deleting] {
+        if (deleting) {
+            runAction("cmdDeleteSystem", [&] { populateSystemList(); });
+            PreventUpdate();
+        } else {
+            showSystem();
+        }
+    });
+}
+
+}  // namespace vt::ui

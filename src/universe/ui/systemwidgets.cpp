@@ -1,0 +1,240 @@
+#include "universe/ui/systemwidgets.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFormat>
+
+#include "core/context.h"
+#include "reports/engine.h"
+
+namespace vt::ui::sysw {
+
+namespace {
+
+// Twips to pixels at 96 dots per inch.
+int px(int twips) { return (twips + 7) / 15; }
+
+QColor fromStored(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// A column's width from its designed twips, never narrower than its heading.
+int columnWidth(const QTableWidget* g, int twips, const QString& heading) {
+    if (twips <= 0) return 0;
+    QFont bold = g->horizontalHeader()->font();
+    bold.setBold(true);
+    return std::max(twips / 12, QFontMetrics(bold).horizontalAdvance(heading) + 14);
+}
+
+void setWidth(QTableWidget* g, int col, int twips) {
+    const QTableWidgetItem* h = g->horizontalHeaderItem(col);
+    g->setColumnWidth(col, columnWidth(g, twips, h ? h->text() : QString()));
+}
+
+void headings(QTableWidget* g, const std::vector<std::string>& h, const std::vector<int>& widths, int rows) {
+    g->setColumnCount(static_cast<int>(h.size()));
+    QStringList labels;
+    for (const auto& t : h) labels << q(t);
+    g->setHorizontalHeaderLabels(labels);
+    for (size_t c = 0; c < widths.size() && c < h.size(); ++c) setWidth(g, static_cast<int>(c), widths[c]);
+    g->setColumnHidden(g->columnCount() - 1, true);
+    g->setRowCount(rows);
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
+    g->horizontalHeader()->setStretchLastSection(false);
+    g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+}
+
+}  // namespace
+
+int32_t itemData(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toInt(); }
+
+void fillList(QComboBox* c, const std::vector<ListEntry>& entries) {
+    QSignalBlocker quiet(c);
+    c->clear();
+    for (const auto& e : entries) c->addItem(q(e.text), QVariant(static_cast<int>(e.item)));
+    c->setCurrentIndex(-1);
+}
+
+void selectIndex(QComboBox* c, int i) {
+    QSignalBlocker quiet(c);
+    c->setCurrentIndex(i);
+}
+
+void selectData(QComboBox* c, int32_t data) { selectIndex(c, data > 0 ? c->findData(static_cast<int>(data)) : -1); }
+
+std::string cellText(const QTableWidget* g, int row, int col) {
+    const QTableWidgetItem* it = g->item(row, col);
+    return it ? s(it->text()) : std::string();
+}
+
+std::vector<GridRow> gridRows(const QTableWidget* g) {
+    std::vector<GridRow> rows;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        GridRow row;
+        for (int c = 0; c < g->columnCount(); ++c) row.push_back(cellText(g, r, c));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void fillGrid(QTableWidget* grid, const std::vector<GridRow>& rows, int minRows, const std::vector<int32_t>& colours,
+              const std::vector<std::string>& toolTips) {
+    QSignalBlocker quiet(grid);
+    grid->clearContents();
+    grid->setRowCount(std::max<int>(minRows, static_cast<int>(rows.size())));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const bool coloured = r < colours.size() && colours[r] != kNoColour;
+        const QString tip = r < toolTips.size() ? q(toolTips[r]) : QString();
+        for (size_t c = 0; c < rows[r].size() && static_cast<int>(c) < grid->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem(q(rows[r][c]));
+            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+            if (coloured) item->setForeground(QBrush(fromStored(colours[r])));
+            if (!tip.isEmpty()) item->setToolTip(tip);
+            grid->setItem(static_cast<int>(r), static_cast<int>(c), item);
+        }
+    }
+}
+
+void setUpGrids(QTableWidget* primary, QTableWidget* companion, QTableWidget* moons, QTableWidget* warpPoints,
+                SystemLayout layout) {
+    const std::vector<int> planetWidths{1400, 1010, 1010, 600, 1010, 730, 500, 500, 500, 500, 600, 0};
+    headings(primary, planetGridHeadings(), planetWidths, 9);
+    headings(companion, planetGridHeadings(), planetWidths, 9);
+    headings(moons, moonGridHeadings(), {1130, 1010, 1010, 600, 1010, 1010, 500, 500, 500, 0}, 5);
+    const bool full = layout == SystemLayout::Full;
+    headings(warpPoints, warpPointGridHeadings(layout), {full ? 700 : 1250, 500, 650, 500, 500, 1600, 0},
+             kWarpPointRows);
+    warpPoints->horizontalHeader()->setStretchLastSection(true);
+}
+
+void sizePlanetGrid(QTableWidget* g, size_t planets) {
+    const bool many = planets > 9;
+    for (int c : {1, 2, 4}) setWidth(g, c, many ? 940 : 1010);
+    setWidth(g, 5, many ? 660 : 730);
+}
+
+void moonGridLayout(QTableWidget* g, bool asteroids) {
+    g->horizontalHeaderItem(2)->setText(asteroids ? "Min Con" : "Min Content");
+    setWidth(g, 2, asteroids ? 800 : 1010);
+    g->setColumnHidden(6, asteroids);
+    g->setColumnHidden(7, asteroids);
+    if (!asteroids) {
+        setWidth(g, 6, 500);
+        setWidth(g, 7, 500);
+    }
+    g->horizontalHeaderItem(8)->setText(asteroids ? "Sys Hex" : "Rad");
+    setWidth(g, 8, asteroids ? 800 : 500);
+}
+
+void drawWPPicture(QLabel* target, const WPPicture& pic) {
+    const QSize size = target->size().expandedTo(QSize(px(5700), px(3800)));
+    QPixmap pm(size);
+    pm.fill(Qt::black);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    auto at = [](const PicturePoint& pt) { return QPointF(pt.x / 15.0, pt.y / 15.0); };
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(2850 / 15.0, 1860 / 15.0), 1800 / 15.0, 1800 / 15.0);
+    p.setPen(QPen(Qt::yellow, 1));
+    p.setBrush(Qt::yellow);
+    p.drawEllipse(QPointF(2850 / 15.0, 1860 / 15.0), 4, 4);
+    if (pic.companion) p.drawEllipse(at(*pic.companion), 4, 4);
+    p.setBrush(Qt::green);
+    p.setPen(Qt::NoPen);
+    for (const auto& d : pic.dots) {
+        const QPointF c = at(d.at);
+        p.setBrush(Qt::green);
+        p.drawEllipse(c, 2.5, 2.5);
+        p.setPen(Qt::white);
+        p.drawText(c + QPointF(40 / 15.0, -80 / 15.0 + p.fontMetrics().ascent()), QString::number(d.number));
+        p.setPen(Qt::NoPen);
+    }
+    p.end();
+    target->setPixmap(pm);
+}
+
+void drawLocations(QLabel* target, const std::vector<LocationDot>& dots) {
+    const QSize size = target->size().expandedTo(QSize(px(5700), px(3800)));
+    QPixmap pm(size);
+    pm.fill(Qt::black);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const LocationDot& d : dots) {
+        const QPointF c(d.x / 15.0, d.y / 15.0);
+        const QColor colour = d.colour < 0 ? QColor(Qt::white) : fromStored(d.colour);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(c, 2, 2);
+        if (d.ringed) {
+            p.setPen(QPen(Qt::red, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(c, 6, 6);
+        }
+    }
+    p.end();
+    target->setPixmap(pm);
+}
+
+void whenClosed(QWidget* opened, QObject* context, const std::function<void()>& then) {
+    if (!opened) {
+        then();
+        return;
+    }
+    opened->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(opened, &QObject::destroyed, context, then);
+}
+
+void printLines(const std::vector<PrintLine>& lines, const std::string& title) {
+    if (lines.empty()) return;
+    // Lines of texts at tab columns counted in the font's average character width.
+    QTextDocument doc;
+    QTextCursor cur(&doc);
+    bool firstBlock = true;
+    for (const PrintLine& line : lines) {
+        QFont font("Times New Roman", line.pointSize);
+        font.setBold(line.bold);
+        const double charWidth = QFontMetricsF(font).averageCharWidth();
+        QTextBlockFormat block;
+        block.setLeftMargin(line.indentTwips / 15.0);
+        QList<QTextOption::Tab> tabs;
+        QString text;
+        for (const PrintCell& c : line.cells) {
+            if (c.tab > 1) {
+                tabs.append(QTextOption::Tab((c.tab - 1) * charWidth, QTextOption::LeftTab));
+                text += '\t';
+            }
+            text += q(c.text);
+        }
+        block.setTabPositions(tabs);
+        QTextCharFormat chars;
+        chars.setFont(font);
+        if (firstBlock) {
+            cur.setBlockFormat(block);
+            firstBlock = false;
+        } else {
+            cur.insertBlock(block);
+        }
+        cur.insertText(text, chars);
+    }
+    reports::Layout layout;
+    layout.name = "system";
+    int rc = reports::kOutputFailed;
+    if (reports::ReportOutput* out = reports::reportOutput())
+        rc = out->deliver(doc, layout, title, reports::Destination::Printer);
+    if (rc != 0) dialogs().message("Report Failure - Error Code " + std::to_string(rc));
+}
+
+}  // namespace vt::ui::sysw

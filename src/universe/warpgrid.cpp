@@ -1,0 +1,365 @@
+// The warp point grid of the system window and its commands.
+#include "universe/warpgrid.h"
+
+#include <cmath>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/dialogs.h"
+#include "core/numbers.h"
+#include "core/passwords.h"
+#include "core/settings.h"
+#include "core/state.h"
+
+namespace vt {
+
+namespace {
+
+int32_t viewer() { return static_cast<int32_t>(logon().nDefaultRaceID); }
+Variant id(int32_t v) { return Variant(v); }
+std::string signRoom(double v) { return (v < 0 ? "" : " ") + NumberText(v); }
+
+// Rounding halves to the even neighbour, as every position of the picture does.
+int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+}  // namespace
+
+// ---- The grid -------------------------------------------------------------------------------------
+
+std::vector<WarpRow> warpRows(int32_t systemID, int32_t raceID) {
+    std::vector<WarpRow> rows;
+    Recordset rs = dbVeltrane().openRecordset(
+        "SELECT w.WarpPointID, s.Name, w.WarpPointType, t.Capacity, w.Distance, w.Radian, w.WPLink, s.Explored, "
+        "s.Hide, (SELECT r.Name FROM WarpPoint f JOIN RaceSysSurvey r ON r.SystemID = f.SystemID AND r.RaceID = ? "
+        "WHERE f.WarpPointID = w.WPLink) FROM WarpPoint w JOIN WarpPointType t ON t.WarpPointType = w.WarpPointType "
+        "JOIN RaceWPSurvey s ON s.WarpPointID = w.WarpPointID AND s.RaceID = ? "
+        "WHERE w.SystemID = ? AND s.Charted = 1 ORDER BY w.Distance, w.WarpPointID",
+        {id(raceID), id(raceID), id(systemID)}, RecordsetType::Snapshot);
+    int number = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        ++number;
+        WarpRow r;
+        const std::string name = rs.field(1).isNull() ? "Unnamed" : rs.field(1).toTextOr("Unnamed");
+        r.num = name == "Unnamed" || name.empty() ? " " + std::to_string(number) : name;
+        r.type = NumberText(rs.field(2).toDoubleOr(0));
+        r.capacity = NumberText(rs.field(3).toDoubleOr(0));
+        r.distance = NumberText(rs.field(4).toDoubleOr(0));
+        r.radian = NumberText(rs.field(5).toDoubleOr(0));
+        const int32_t link = rs.field(6).toLongOr(0);
+        const bool explored = rs.field(7).toLongOr(0) == 1;
+        if (!explored || link == 0) r.destination = kUnexplored;
+        else if (link == -1) r.destination = kBlackHole;
+        else {
+            const Variant far = rs.field(9);
+            r.destination = far.isNull() || far.isEmpty() ? std::string(kUnknownSystem) : far.toTextOr("");
+            if (rs.field(8).toLongOr(0) != 0) r.destination += " (H)";
+        }
+        r.WarpPointID = rs.field(0).toLongOr(0);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+WarpButtons warpButtonRule(const std::string& destination) {
+    if (destination.empty() || destination == kBlackHole) return {};
+    if (destination == kUnexplored) return {true, false, false};
+    return {false, true, true};
+}
+
+// ---- Enter -------------------------------------------------------------------------------------
+
+std::optional<int32_t> enterDestination(const std::string& destination, int32_t warpPointID, int32_t raceID) {
+    if (destination.empty()) return std::nullopt;
+    if (destination == kUnexplored) {
+        dialogs().message("Warp Point has not yet been explored");
+        return std::nullopt;
+    }
+    Variant sys = dbVeltrane().scalar(
+        "SELECT f.SystemID FROM WarpPoint w JOIN WarpPoint f ON f.WarpPointID = w.WPLink JOIN RaceSysSurvey r "
+        "ON r.SystemID = f.SystemID AND r.RaceID = ? WHERE w.WarpPointID = ?",
+        {id(raceID), id(warpPointID)});
+    if (sys.isEmpty() || sys.isNull()) {
+        dialogs().message("System not found - cmdEnter_click");
+        return std::nullopt;
+    }
+    return sys.toLongOr(0);
+}
+
+// ---- Reveal ------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kNotClearedReveal = "You are not cleared to reveal warp point information - Sorry";
+
+}  // namespace
+
+std::vector<RevealEntry> WarpReveal::begin(int32_t systemID) {
+    std::vector<RevealEntry> out;
+    if (!logon().bSM && !askSpaceMasterPassword()) {
+        dialogs().message(kNotClearedReveal);
+        return out;
+    }
+    Recordset rs = dbVeltrane().openRecordset(
+        "SELECT s.RaceWPSurvey, w.WarpPointType, w.Distance, w.Radian FROM WarpPoint w JOIN RaceWPSurvey s "
+        "ON s.WarpPointID = w.WarpPointID AND s.RaceID = ? WHERE w.SystemID = ? AND s.Charted = 0 "
+        "ORDER BY w.Distance, w.WarpPointID",
+        {id(viewer()), id(systemID)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        out.push_back({"Type" + signRoom(rs.field(1).toDoubleOr(0)) + " (Dist:" + signRoom(rs.field(2).toDoubleOr(0)) +
+                           ", Rad:" + signRoom(rs.field(3).toDoubleOr(0)) + ")",
+                       rs.field(0).toLongOr(0)});
+    if (out.empty()) {
+        dialogs().message("No uncharted warp points");
+        return out;
+    }
+    // The password, when asked, admits this one reveal: the choice does not ask again.
+    systemID_ = systemID;
+    return out;
+}
+
+bool WarpReveal::choose(int32_t surveyRowID, bool anySelected, int32_t shownSystemID) {
+    if (!open()) return true;
+    if (systemID_ != shownSystemID) {
+        // A list opened for another system never charts a warp point of it.
+        systemID_ = 0;
+        return true;
+    }
+    if (!anySelected) {
+        dialogs().message("Please select a WP");
+        return false;
+    }
+    runAction("cmdReveal", [&] {
+        Database& db = dbVeltrane();
+        const bool there = !db.scalar("SELECT 1 FROM RaceWPSurvey s JOIN WarpPoint w ON w.WarpPointID = s.WarpPointID "
+                                      "WHERE s.RaceWPSurvey = ? AND s.RaceID = ? AND w.SystemID = ?",
+                                      {id(surveyRowID), id(viewer()), id(systemID_)})
+                                .isEmpty();
+        if (!there) {
+            dialogs().message("No record of WP survey in cmdReveal_click");
+            return;
+        }
+        db.execute("UPDATE RaceWPSurvey SET Charted = 1 WHERE RaceWPSurvey = ?", {id(surveyRowID)});
+    });
+    systemID_ = 0;
+    return true;
+}
+
+// ---- Hide ------------------------------------------------------------------------------------------
+
+bool hideWarpLink(int32_t warpPointID, const std::string& destination) {
+    if (destination.empty()) {
+        dialogs().message("Please select a warp point");
+        return false;
+    }
+    if (destination == kUnexplored) {
+        dialogs().message("This warp point has no link to hide");
+        return false;
+    }
+    if (!dialogs().yesNo("Are you sure you want to hide the link to and from this warp point?")) return false;
+    bool done = false;
+    runAction("cmdHideWP", [&] {
+        Database& db = dbVeltrane();
+        const Variant entry = db.scalar("SELECT Hide FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
+                                        {id(viewer()), id(warpPointID)});
+        if (entry.isEmpty()) {
+            dialogs().message("ERROR: Cannot find entry warp point record");
+            return;
+        }
+        const int32_t link = db.scalar("SELECT WPLink FROM WarpPoint WHERE WarpPointID = ?", {id(warpPointID)}).toLongOr(0);
+        if (link <= 0 || db.scalar("SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
+                                   {id(viewer()), id(link)})
+                             .isEmpty()) {
+            dialogs().message("ERROR: Cannot find exit warp point record");
+            return;
+        }
+        // Both ends take the value the chosen end flips to, so a link is hidden or shown as one.
+        const long hidden = entry.toLongOr(0) == 0 ? 1 : 0;
+        db.execute("UPDATE RaceWPSurvey SET Hide = ? WHERE RaceID = ? AND WarpPointID IN (?, ?)",
+                   {Variant(hidden), id(viewer()), id(warpPointID), id(link)});
+        done = true;
+    });
+    return done;
+}
+
+// ---- Probe and never entered -----------------------------------------------------------------------
+
+bool setProbe(int32_t systemID, bool probed) {
+    if (!logon().bSM && !game().bPlayerUpdate && !askSpaceMasterPassword()) {
+        dialogs().message(probed ? "You are not cleared for Probe Information - Sorry"
+                                 : "You are not able to reset the probe status of this system - Sorry");
+        return false;
+    }
+    runAction(probed ? "cmdProbe" : "cmdResetProbe", [&] {
+        Database& db = dbVeltrane();
+        if (db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(viewer()), id(systemID)})
+                .isEmpty()) {
+            dialogs().message("No record for Race System Survey. Notify " + ctx().settings.contactAddress);
+            return;
+        }
+        db.execute("UPDATE RaceSysSurvey SET Probe = ?, LastSaved = ? WHERE RaceID = ? AND SystemID = ?",
+                   {Variant(probed ? 1L : 0L), Variant(game().nGameTurn), id(viewer()), id(systemID)});
+    });
+    return true;
+}
+
+bool setNotEntered(int32_t systemID, bool notEntered) {
+    if (!logon().bSM) {
+        dialogs().message("Only the spacemaster may use this function");
+        return false;
+    }
+    bool done = false;
+    runAction("chkNotEntered_Click", [&] {
+        Database& db = dbVeltrane();
+        if (db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(viewer()), id(systemID)})
+                .isEmpty()) {
+            dialogs().message("No Record of RaceSysSurvey in chkNotEntered_Click");
+            return;
+        }
+        db.execute("UPDATE RaceSysSurvey SET NotEntered = ? WHERE RaceID = ? AND SystemID = ?",
+                   {Variant(notEntered ? 1L : 0L), id(viewer()), id(systemID)});
+        done = true;
+    });
+    return done;
+}
+
+std::optional<std::string> raceNamesOf(int32_t systemID) {
+    if (!logon().bSM) {
+        dialogs().message("Only the spacemaster may use this function");
+        return std::nullopt;
+    }
+    std::string text;
+    Recordset rs = dbVeltrane().openRecordset(
+        "SELECT r.RaceTitle, s.Name FROM RaceSysSurvey s JOIN Race r ON r.RaceID = s.RaceID WHERE s.SystemID = ? "
+        "ORDER BY r.RaceTitle",
+        {id(systemID)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) text += rs.field(0).toTextOr("") + " - " + rs.field(1).toTextOr("") + "\r\n";
+    return text;
+}
+
+// ---- Picture ---------------------------------------------------------------------------------------
+
+std::optional<PicturePoint> wpPicturePosition(int d, double radian) {
+    if (radian != std::floor(radian) || radian < 1 || radian > 12) return std::nullopt;
+    const int r = static_cast<int>(radian);
+    const double s30 = 0.5, c30 = std::sqrt(3.0) / 2;  // sin 60 = cos 30, cos 60 = sin 30
+    const int a = roundEven(d * s30), b = roundEven(d * c30);
+    int dx = 0, dy = 0;
+    switch (r) {
+        case 1: dy = -d; break;
+        case 2: dx = a; dy = -b; break;
+        case 3: dx = b; dy = -a; break;
+        case 4: dx = d; break;
+        case 5: dx = b; dy = a; break;
+        case 6: dx = a; dy = b; break;
+        case 7: dy = d; break;
+        case 8: dx = -a; dy = b; break;
+        case 9: dx = -b; dy = a; break;
+        case 10: dx = -d; break;
+        case 11: dx = -b; dy = -a; break;
+        case 12: dx = -a; dy = -b; break;
+    }
+    return PicturePoint{2850 + dx, 1860 + dy};
+}
+
+WPPicture warpPointPicture(int32_t systemID, int32_t raceID, bool companionShown, const std::string& compDist,
+                           const std::string& compRad) {
+    WPPicture pic;
+    if (companionShown) {
+        const int d = roundEven(LeadingNumber(compDist) / 12 * 60);
+        pic.companion = wpPicturePosition(d, LeadingNumber(compRad));
+    }
+    if (systemID <= 0) return pic;
+    Recordset rs = dbVeltrane().openRecordset(
+        "SELECT w.Distance, w.Radian FROM WarpPoint w JOIN RaceWPSurvey s ON s.WarpPointID = w.WarpPointID "
+        "AND s.RaceID = ? AND s.Charted = 1 WHERE w.SystemID = ? ORDER BY w.Distance, w.WarpPointID",
+        {id(raceID), id(systemID)}, RecordsetType::Snapshot);
+    int counter = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        ++counter;
+        if (auto at = wpPicturePosition(roundEven(rs.field(0).toDoubleOr(0) * 60), rs.field(1).toDoubleOr(0)))
+            pic.dots.push_back({*at, counter});
+    }
+    return pic;
+}
+
+// ---- Survey planning -------------------------------------------------------------------------------
+
+const char* surveyButton(int code) { return code >= 1 && code <= 7 ? kPlanButtons[static_cast<size_t>(code)] : ""; }
+
+std::vector<SurveyOrderLine> surveyOrders(int32_t systemID, int32_t raceID) {
+    std::vector<SurveyOrderLine> out;
+    Recordset rs = dbVeltrane().openRecordset(
+        "SELECT s.SystemSurveyID, o.Description FROM SystemSurvey s JOIN SurveyOptions o ON o.SurveyID = s.SurveyID "
+        "WHERE s.RaceID = ? AND s.SystemID = ? ORDER BY s.SystemSurveyID",
+        {id(raceID), id(systemID)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(0).toLongOr(0), rs.field(1).toTextOr("")});
+    return out;
+}
+
+std::array<bool, 9> surveyButtonStates(int32_t systemID, int32_t raceID, bool primaryShown, bool companionShown,
+                                       size_t listedOrders) {
+    std::array<bool, 9> on;
+    on.fill(true);
+    // Index in kPlanButtons of each survey code: code 1 cmdWP (1), 2 cmdHabPrim (2), 3 cmdHabComp (3),
+    // 4 cmdNHWPrim (4), 5 cmdNHWComp (5), 6 cmdAstPrim (6), 7 cmdAstComp (7).
+    Database& db = dbVeltrane();
+    {
+        Recordset rs = db.openRecordset("SELECT DISTINCT SurveyID FROM SystemSurvey WHERE RaceID = ? AND SystemID = ?",
+                                        {id(raceID), id(systemID)}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            const long code = rs.field(0).toLongOr(0);
+            if (code >= 1 && code <= 7) on[static_cast<size_t>(code)] = false;
+        }
+    }
+    if (!primaryShown) on[2] = on[4] = on[6] = false;
+    if (!companionShown) on[3] = on[5] = on[7] = false;
+    {
+        Recordset rs = db.openRecordset(
+            "SELECT DetailedPoints, HWPoints, CHWPoints, NHWPoints, CNHWPoints, AstPoints, CAstPoints FROM RaceSysSurvey "
+            "WHERE RaceID = ? AND SystemID = ?",
+            {id(raceID), id(systemID)}, RecordsetType::Snapshot);
+        if (!rs.eof()) {
+            if (rs.field(0).toLongOr(0) == 200) on[1] = false;
+            for (int i = 1; i <= 6; ++i)
+                if (rs.field(i).toLongOr(0) == 50) on[static_cast<size_t>(i + 1)] = false;
+        }
+    }
+    auto hasBody = [&](bool companion, bool asteroids) {
+        return !db.scalar(std::string("SELECT 1 FROM Planet p JOIN Star s ON s.StarID = p.StarID WHERE s.SystemID = ? "
+                                      "AND ") +
+                              (companion ? "s.CompanionDist > 0" : "s.CompanionDist = 0") +
+                              (asteroids ? " AND p.\"Type\" = 'Ast'" : " AND p.\"Type\" IN ('T', 'ST')") + " LIMIT 1",
+                          {id(systemID)})
+                    .isEmpty();
+    };
+    if (on[2] && !hasBody(false, false)) on[2] = false;
+    if (on[3] && !hasBody(true, false)) on[3] = false;
+    if (on[6] && !hasBody(false, true)) on[6] = false;
+    if (on[7] && !hasBody(true, true)) on[7] = false;
+    on[8] = listedOrders > 0;
+    on[0] = true;
+    return on;
+}
+
+bool addSurveyOrder(int32_t systemID, int code) {
+    return runAction("AddSurveyOrder", [&] {
+        dbVeltrane().execute("INSERT INTO SystemSurvey (RaceID, SystemID, SurveyID) VALUES (?, ?, ?)",
+                             {id(viewer()), id(systemID), Variant(code)});
+    });
+}
+
+bool removeLastSurveyOrder(int32_t systemID) {
+    bool done = false;
+    runAction("cmdRemove_Click", [&] {
+        Database& db = dbVeltrane();
+        const Variant last = db.scalar("SELECT max(SystemSurveyID) FROM SystemSurvey WHERE RaceID = ? AND SystemID = ?",
+                                       {id(viewer()), id(systemID)});
+        if (last.isEmpty() || last.isNull()) return;
+        db.execute("DELETE FROM SystemSurvey WHERE SystemSurveyID = ?", {last});
+        done = true;
+    });
+    return done;
+}
+
+}  // namespace vt

@@ -1,0 +1,506 @@
+// Both layouts of the system window offscreen on the same systems: the planet grid's cells, the
+// never-entered refusal, what a showing writes, the warp point grid with Enter, Reveal and Hide,
+// probing, survey planning and the opener's choice of layout.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <algorithm>
+#include <memory>
+
+#include "core/dice.h"
+#include "core/passwords.h"
+#include "core/services.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/windowregistry.h"
+#include "gen_support.h"
+#include "support/widgets.h"
+#include "universe/systemwindow.h"
+#include "universe/warpgrid.h"
+#include "universe/ui/frmSystem.h"
+#include "universe/ui/frmSystem1024.h"
+
+namespace vt::test {
+namespace {
+
+QString cell(const QTableWidget* g, int row, int col) {
+    const auto* it = g->item(row, col);
+    return it ? it->text() : QString();
+}
+
+int filledRows(const QTableWidget* g) {
+    int n = 0;
+    while (n < g->rowCount() && !cell(g, n, 0).isEmpty()) ++n;
+    return n;
+}
+
+QStringList column(const QTableWidget* g, int col) {
+    QStringList out;
+    for (int r = 0; r < filledRows(g); ++r) out << cell(g, r, col);
+    return out;
+}
+
+OpenArgs onSystem(long id) {
+    OpenArgs a;
+    a.systemID = id;
+    return a;
+}
+
+enum class Layout { Small, Full };
+
+class LayoutsTest : public GenTest, public ::testing::WithParamInterface<Layout> {
+protected:
+    void SetUp() override {
+        GenTest::SetUp();
+        resetServices();
+        logon().sDefaultRaceTitle = "Humans";
+        db().execute("update Race set RaceName = 'Humans' where RaceID = ?", {Variant(raceID)});
+        insert("Race", {{"RaceID", 8}, {"GameID", gameID}, {"RaceName", "Ancients"}, {"RaceTitle", "Elder Ones"}});
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName().startsWith("frmSystem")) delete w;
+        resetServices();
+        GenTest::TearDown();
+    }
+    bool full() const { return GetParam() == Layout::Full; }
+    std::unique_ptr<QWidget> open(long systemID) {
+        if (full()) return std::make_unique<ui::frmSystem1024>(onSystem(systemID));
+        return std::make_unique<ui::frmSystem>(onSystem(systemID));
+    }
+    SystemWindowModel& model(QWidget& w) {
+        if (auto* f = qobject_cast<ui::frmSystem1024*>(&w)) return f->model();
+        return static_cast<ui::frmSystem&>(w).model();
+    }
+
+    // A probed single-star system whose habitable worlds are surveyed, with a planet of the
+    // high-technology race 8 holding a second population, an ST world without an index, an
+    // asteroid belt with colonies and a gas giant.
+    int32_t populated(const std::string& name, bool probed = true) {
+        const int32_t sys = addSystem(++number_, 4, true, name);
+        db().execute("update RaceSysSurvey set Probe = ?, HWPoints = 50 where SystemID = ?",
+                     {Variant(probed ? 1 : 0), Variant(sys)});
+        const auto star = insert("Star", {{"SystemID", sys}, {"StarTypeID", 3}, {"CompanionDist", 0}});
+        using Cols = std::vector<std::pair<std::string, Variant>>;
+        auto planet = [&](const std::string& pname, const std::string& type, double distance, Cols more) {
+            Cols c{{"StarID", star}, {"Name", pname}, {"Type", type}, {"Distance", distance}, {"Radian", 2},
+                      {"MinContentID", 3}};
+            for (auto& m : more) c.push_back(m);
+            return insert("Planet", c);
+        };
+        planet("Terra", "T", 1,
+               {{"EnvValueID", 1}, {"HabIndex", 4}, {"RaceID", 8}, {"Population", 100}, {"RaceID2", raceID},
+                {"Population2", 20}});
+        planet("Hot", "ST", 2, {{"EnvValueID", 1}, {"HabIndex", 0}});
+        belt_ = planet("Belt", "Ast", 3, {{"EnvValueID", 4}, {"NumMoons", 2}});
+        insert("Moon", {{"PlanetID", belt_}, {"Name", "A1"}, {"Type", "Ast"}, {"EnvValueID", 4}, {"MinContentID", 3},
+                        {"RaceID", raceID}, {"Population", 1.6}});
+        insert("Moon", {{"PlanetID", belt_}, {"Name", "A2"}, {"Type", "Ast"}, {"EnvValueID", 4}, {"MinContentID", 3},
+                        {"Population", 2}});
+        planet("Jove", "G", 4, {{"EnvValueID", 2}});
+        return sys;
+    }
+    int number_ = 0;
+    long long belt_ = 0;
+};
+
+TEST_P(LayoutsTest, PlanetGridShowsWhatTheViewingRaceKnows) {
+    logon().bSM = false;
+    habitability().RaceHI[4] = 1;
+    habitability().nHIMode = 2;
+    const int32_t sys = populated("Kethra");
+    auto w = open(sys);
+    auto* g = child<QTableWidget>(*w, "grdPrimaryPlanets");
+    EXPECT_EQ(column(g, 0), QStringList({"Terra", "Hot", "Belt", "Jove"}));
+    EXPECT_EQ(column(g, 4), QStringList({"HT Race", "-", "-", "-"}));
+    EXPECT_EQ(cell(g, 0, 5), "100*");
+    EXPECT_EQ(cell(g, 0, 1), "Benign");
+    EXPECT_EQ(g->item(0, 1)->foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(cell(g, 0, 9), " 4");
+    EXPECT_EQ(cell(g, 0, 2), "Normal");
+    EXPECT_EQ(cell(g, 0, 3), " 100%");
+    EXPECT_EQ(cell(g, 1, 9), "N/A");
+    EXPECT_EQ(cell(g, 2, 5), full() ? "(3.6)" : "4");
+    EXPECT_EQ(cell(g, 2, 2), "No Survey");  // asteroids not surveyed
+    EXPECT_EQ(cell(g, 3, 5), "-");
+    EXPECT_EQ(cell(g, 3, 2), "Normal");  // a gas giant's minerals need no survey
+    // The first planet is chosen: its panel shows both populations and races.
+    EXPECT_EQ(child<QLineEdit>(*w, "txtName")->text(), "Terra");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtPop2")->text(), "20");
+    EXPECT_EQ(child<QComboBox>(*w, "cboRace2")->currentText(), "Humans");
+    // The belt lists its colonies, the gas giant no moons.
+    g->setCurrentCell(2, 0);
+    if (!full()) g->selectRow(2);
+    auto* moons = child<QTableWidget>(*w, "grdMoons");
+    EXPECT_EQ(column(moons, 0), QStringList({"A1", "A2"}));
+    EXPECT_EQ(cell(moons, 0, 5), "1.6");
+    g->setCurrentCell(3, 0);
+    if (!full()) g->selectRow(3);
+    EXPECT_EQ(cell(moons, 0, 0), "No Moons");
+
+    // The Space Master reads the race's name; an unprobed system shows question marks.
+    logon().bSM = true;
+    const int32_t dark = populated("Dark", false);
+    auto w2 = open(dark);
+    auto* g2 = child<QTableWidget>(*w2, "grdPrimaryPlanets");
+    EXPECT_EQ(column(g2, 4), QStringList({"?", "?", "-", "-"}));
+    EXPECT_EQ(column(g2, 5), QStringList({"?", "?", "-", full() ? "?" : "-"}));
+    EXPECT_EQ(child<QLineEdit>(*w2, "txtPop")->text(), "?");
+    auto w3 = open(sys);
+    EXPECT_EQ(cell(child<QTableWidget>(*w3, "grdPrimaryPlanets"), 0, 4), "Ancients");
+}
+
+TEST_P(LayoutsTest, AGeneratedSystemIsShownRowForRow) {
+    dice::seed(11);
+    SystemGenerator gen(SystemLayout::Small);
+    dlg.answers = {Answer::No, Answer::Yes};
+    const RunResult r = NewSystem(gen);
+    ASSERT_EQ(r.outcome, RunOutcome::Generated);
+    ASSERT_TRUE(SaveGeneratedSystem(gen, "Nova"));
+    auto w = open(r.systemID);
+    const SystemPlan& plan = gen.plan();
+    EXPECT_EQ(child<QComboBox>(*w, "cboSystems")->currentText(), "Nova");
+    EXPECT_EQ(filledRows(child<QTableWidget>(*w, "grdWarpPoints")), static_cast<int>(plan.warpPoints.size()));
+    ASSERT_FALSE(plan.stars.empty());
+    auto* g = child<QTableWidget>(*w, "grdPrimaryPlanets");
+    if (!g->isHidden()) {
+        EXPECT_EQ(filledRows(g), static_cast<int>(plan.stars[0].planets.size()));
+        // Fully surveyed and probed: no question marks in the value column.
+        for (int row = 0; row < filledRows(g); ++row) EXPECT_NE(cell(g, row, 3), "?") << row;
+    }
+}
+
+TEST_P(LayoutsTest, NeverEnteredIsRefusedOutsideSpaceMasterModeAndLeavesNothingShown) {
+    const int32_t seen = populated("Seen");
+    const int32_t hidden = populated("Hidden");
+    db().execute("update RaceSysSurvey set NotEntered = 1 where SystemID = ?", {Variant(hidden)});
+    logon().bSM = false;
+    auto w = open(seen);
+    EXPECT_EQ(model(*w).state.nSystemID, seen);
+    auto* systems = child<QComboBox>(*w, "cboSystems");
+    systems->setCurrentIndex(systems->findText("Hidden"));
+    EXPECT_EQ(dlg.messages().back(), kNeverEntered);
+    EXPECT_EQ(model(*w).state.nSystemID, 0);
+    EXPECT_FALSE(model(*w).state.bUpdatingDisplay);
+    EXPECT_FALSE(model(*w).state.bSystemListClick);
+    EXPECT_FALSE(child<QTableWidget>(*w, "grdPrimaryPlanets")->isVisibleTo(w.get()));
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdPrint")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdNotes")->isEnabled());
+    // The Space Master sees it, with the box ticked in the full-size layout.
+    logon().bSM = true;
+    auto sm = open(hidden);
+    EXPECT_EQ(model(*sm).state.nSystemID, hidden);
+    if (full()) {
+        EXPECT_TRUE(child<QCheckBox>(*sm, "chkNotEntered")->isChecked());
+    }
+}
+
+TEST_P(LayoutsTest, ShowingASystemWritesNothing) {
+    const int32_t a = populated("Alpha");
+    const int32_t b = populated("Beta");
+    addWarpPoint(a, 0, true, 4, 3);
+    auto w = open(a);
+    const long long before = db().scalar("select total_changes()").toLongLong();
+    if (full()) static_cast<ui::frmSystem1024*>(w.get())->MoveToSystem(b);
+    else static_cast<ui::frmSystem*>(w.get())->MoveToSystem(b);
+    if (full()) child<QCheckBox>(*w, "chkActualPop")->click();
+    EXPECT_EQ(db().scalar("select total_changes()").toLongLong(), before);
+    if (!full()) return;
+    // The notes box, once open, adds the race's "No notes" row of each system it shows, and only that.
+    click(*w, "cmdNotes");
+    EXPECT_EQ(child<QPlainTextEdit>(*w, "txtNotes")->toPlainText(), "No notes");
+    const long long notes = db().scalar("select total_changes()").toLongLong();
+    static_cast<ui::frmSystem1024*>(w.get())->MoveToSystem(a);
+    EXPECT_EQ(db().scalar("select total_changes()").toLongLong(), notes + 1);
+    EXPECT_EQ(db().scalar("select Notes from SystemNotes where RaceID = ? and SystemID = ?", {Variant(raceID), Variant(a)})
+                  .toText(),
+              "No notes");
+}
+
+TEST_P(LayoutsTest, WarpPointGridOrderNamesAndButtons) {
+    const int32_t sys = populated("Hub");
+    const int32_t far = populated("Far");
+    const int32_t wp9 = addWarpPoint(sys, 0, true, 9, 1);
+    const int32_t wp3 = addWarpPoint(sys, 0, true, 3, 1);
+    const int32_t wp5 = addWarpPoint(sys, 0, true, 5, 1);
+    addWarpPoint(sys, 0, false, 4, 1);  // uncharted: no row, no gap
+    const int32_t hole = addWarpPoint(sys, -1, true, 12, 1);
+    const int32_t back = addWarpPoint(far, wp5, true, 6, 1);
+    db().execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {Variant(back), Variant(wp5)});
+    db().execute("update RaceWPSurvey set Explored = 1 where WarpPointID in (?, ?, ?)",
+                 {Variant(wp5), Variant(hole), Variant(back)});
+    db().execute("update RaceWPSurvey set Name = 'Alpha' where WarpPointID = ?", {Variant(wp5)});
+    for (int i = 0; i < 14; ++i) addWarpPoint(sys, 0, true, 20 + i, 2);  // past the designed 15 rows
+    (void)wp9;
+    (void)wp3;
+    auto w = open(sys);
+    auto* g = child<QTableWidget>(*w, "grdWarpPoints");
+    EXPECT_EQ(filledRows(g), 18);
+    EXPECT_EQ(column(g, 0).mid(0, 4), QStringList({" 1", "Alpha", " 3", " 4"}));
+    EXPECT_EQ(column(g, 3).mid(0, 4), QStringList({"3", "5", "9", "12"}));
+    EXPECT_EQ(column(g, 5).mid(0, 4), QStringList({"Unexplored", "Far", "Unexplored", "Black Hole"}));
+    EXPECT_EQ(cell(g, 17, 3), "33");
+    auto* explore = child<QPushButton>(*w, "cmdExplore");
+    auto* enter = child<QPushButton>(*w, "cmdEnter");
+    g->setCurrentCell(0, 0);
+    if (!full()) g->selectRow(0);
+    EXPECT_TRUE(explore->isVisibleTo(w.get()));
+    EXPECT_FALSE(enter->isVisibleTo(w.get()));
+    g->setCurrentCell(3, 0);  // a black hole has no far end: nothing to enter or hide
+    if (!full()) g->selectRow(3);
+    EXPECT_FALSE(explore->isVisibleTo(w.get()));
+    EXPECT_FALSE(enter->isVisibleTo(w.get()));
+    if (full()) {
+        EXPECT_FALSE(child<QPushButton>(*w, "cmdHideWP")->isVisibleTo(w.get()));
+    }
+    g->setCurrentCell(1, 0);
+    if (!full()) g->selectRow(1);
+    EXPECT_TRUE(enter->isVisibleTo(w.get()));
+    if (full()) {
+        auto* hide = child<QPushButton>(*w, "cmdHideWP");
+        EXPECT_TRUE(hide->isVisibleTo(w.get()));
+        // Hide flips both ends; the grid marks the link.
+        dlg.answers = {Answer::Yes};
+        hide->click();
+        EXPECT_EQ(cell(g, 1, 5), "Far (H)");
+        EXPECT_EQ(count("select count(*) from RaceWPSurvey where Hide = 1 and WarpPointID in (?, ?)",
+                        {Variant(wp5), Variant(back)}),
+                  2);
+        // No leaves both ends as they are.
+        dlg.answers = {Answer::No};
+        hide->click();
+        EXPECT_EQ(count("select count(*) from RaceWPSurvey where Hide = 1 and WarpPointID in (?, ?)",
+                        {Variant(wp5), Variant(back)}),
+                  2);
+        // Ends out of step end in step.
+        db().execute("update RaceWPSurvey set Hide = 0 where WarpPointID = ?", {Variant(back)});
+        dlg.answers = {Answer::Yes};
+        hide->click();
+        EXPECT_EQ(count("select count(*) from RaceWPSurvey where Hide = 0 and WarpPointID in (?, ?)",
+                        {Variant(wp5), Variant(back)}),
+                  2);
+        g->setCurrentCell(1, 0);
+    }
+    click(*w, "cmdEnter");
+    EXPECT_EQ(model(*w).state.nSystemID, far);
+    EXPECT_EQ(child<QComboBox>(*w, "cboSystems")->currentText(), "Far");
+}
+
+TEST_P(LayoutsTest, RevealAsksOnceAndChartsOnlyAWarpPointOfTheShownSystem) {
+    const int32_t sys = populated("Hub");
+    const int32_t other = populated("Other");
+    const int32_t hidden = addWarpPoint(sys, 0, false, 7, 4);
+    addWarpPoint(other, 0, false, 2, 2);
+    logon().bSM = false;
+    logon().MasterPassword = HashPassword("master");
+    auto w = open(sys);
+    auto* reveal = child<QPushButton>(*w, "cmdReveal");
+    auto* list = child<QListWidget>(*w, "lstRevealWP");
+    ASSERT_TRUE(reveal->isEnabled());
+    dlg.passwords = {"wrong"};
+    reveal->click();
+    EXPECT_EQ(dlg.messages().back(), "You are not cleared to reveal warp point information - Sorry");
+    EXPECT_FALSE(list->isVisibleTo(w.get()));
+    dlg.passwords = {"master"};
+    reveal->click();
+    ASSERT_TRUE(list->isVisibleTo(w.get()));
+    EXPECT_EQ(reveal->text(), "Select &WP");
+    EXPECT_EQ(list->item(0)->text(), "Type 3 (Dist: 7, Rad: 4)");
+    reveal->click();
+    EXPECT_EQ(dlg.messages().back(), "Please select a WP");
+    // Another system shown meanwhile: the list closes and charts nothing.
+    auto* systems = child<QComboBox>(*w, "cboSystems");
+    systems->setCurrentIndex(systems->findText("Other"));
+    EXPECT_FALSE(list->isVisibleTo(w.get()));
+    EXPECT_EQ(reveal->text(), "Reveal &WP");
+    systems->setCurrentIndex(systems->findText("Hub"));
+    const size_t passwordsAsked = std::count_if(dlg.shown.begin(), dlg.shown.end(),
+                                                [](const auto& s) { return s.kind == "password"; });
+    dlg.passwords = {"master"};
+    reveal->click();
+    list->setCurrentRow(0);
+    reveal->click();  // the choice asks no second password
+    EXPECT_EQ(std::count_if(dlg.shown.begin(), dlg.shown.end(), [](const auto& s) { return s.kind == "password"; }),
+              static_cast<long>(passwordsAsked + 1));
+    EXPECT_EQ(db().scalar("select Charted from RaceWPSurvey where WarpPointID = ?", {Variant(hidden)}).toLong(), 1);
+    EXPECT_EQ(count("select count(*) from RaceWPSurvey where Charted = 1 and WarpPointID in "
+                    "(select WarpPointID from WarpPoint where SystemID = ?)",
+                    {Variant(other)}),
+              0);
+    EXPECT_EQ(filledRows(child<QTableWidget>(*w, "grdWarpPoints")), 1);
+}
+
+TEST_P(LayoutsTest, ProbeNeedsTheSpaceMasterOrThePlayersSurveySwitch) {
+    const int32_t sys = populated("Dim", false);
+    logon().bSM = false;
+    logon().MasterPassword = HashPassword("master");
+    game().nGameTurn = 6;
+    auto w = open(sys);
+    auto* probe = child<QPushButton>(*w, "cmdProbe");
+    ASSERT_TRUE(probe->isVisibleTo(w.get()));
+    dlg.passwords = {};
+    probe->click();
+    EXPECT_EQ(dlg.messages().back(), "You are not cleared for Probe Information - Sorry");
+    EXPECT_EQ(db().scalar("select Probe from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), 0);
+    EXPECT_TRUE(probe->isVisibleTo(w.get()));
+    game().bPlayerUpdate = true;
+    probe->click();
+    EXPECT_EQ(db().scalar("select Probe from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), 1);
+    EXPECT_EQ(db().scalar("select LastSaved from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), 6);
+    EXPECT_FALSE(probe->isVisibleTo(w.get()));
+    EXPECT_EQ(cell(child<QTableWidget>(*w, "grdPrimaryPlanets"), 0, 5), "100*");
+    if (full()) {
+        EXPECT_TRUE(child<QPushButton>(*w, "cmdResetProbe")->isVisibleTo(w.get()));
+        // The never-entered box is the Space Master's: refused on the action itself.
+        auto* box = child<QCheckBox>(*w, "chkNotEntered");
+        box->click();
+        EXPECT_EQ(dlg.messages().back(), "Only the spacemaster may use this function");
+        EXPECT_EQ(db().scalar("select NotEntered from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), 0);
+    }
+}
+
+TEST_P(LayoutsTest, ASeventeenthPlanetWithABigIdentifierListsItsMoons) {
+    const int32_t sys = addSystem(70, 4, true, "Crowded");
+    db().execute("update RaceSysSurvey set Probe = 1 where SystemID = ?", {Variant(sys)});
+    const auto star = insert("Star", {{"SystemID", sys}, {"StarTypeID", 3}, {"CompanionDist", 0}});
+    for (int p = 1; p <= 16; ++p)
+        insert("Planet", {{"StarID", star}, {"Name", "P" + std::to_string(p)}, {"Type", "G"}, {"Distance", p},
+                          {"EnvValueID", 2}, {"MinContentID", 3}});
+    insert("Planet", {{"PlanetID", 70000}, {"StarID", star}, {"Name", "Last"}, {"Type", "O1"}, {"Distance", 40},
+                      {"EnvValueID", 5}, {"MinContentID", 3}, {"NumMoons", 1}});
+    insert("Moon", {{"PlanetID", 70000}, {"Name", "Tiny"}, {"Type", "O1"}, {"EnvValueID", 5}, {"MinContentID", 3}});
+    auto w = open(sys);
+    auto* g = child<QTableWidget>(*w, "grdPrimaryPlanets");
+    ASSERT_EQ(filledRows(g), 17);
+    g->setCurrentCell(16, 0);
+    if (!full()) g->selectRow(16);
+    EXPECT_EQ(cell(child<QTableWidget>(*w, "grdMoons"), 0, 0), "Tiny");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtName")->text(), "Last");
+    if (full()) {
+        EXPECT_EQ(static_cast<ui::frmSystem1024*>(w.get())->selection().nSelectedBodyID, 70000);
+    } else {
+        EXPECT_EQ(static_cast<ui::frmSystem*>(w.get())->chosenBodyID(), 70000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, LayoutsTest, ::testing::Values(Layout::Small, Layout::Full),
+                         [](const auto& info) { return info.param == Layout::Full ? "Full" : "Small"; });
+
+class FullLayoutTest : public LayoutsTest {};
+
+TEST_F(FullLayoutTest, EnterNeedsAnExploredLinkToAKnownSystem) {
+    const int32_t sys = populated("Near");
+    const int32_t unknown = addSystem(90, 4, false);
+    const int32_t wp = addWarpPoint(sys, 0, true, 5, 1);
+    EXPECT_FALSE(enterDestination("", wp, raceID));
+    EXPECT_TRUE(dlg.messages().empty());
+    EXPECT_FALSE(enterDestination("Unexplored", wp, raceID));
+    EXPECT_EQ(dlg.messages().back(), "Warp Point has not yet been explored");
+    const int32_t far = addWarpPoint(unknown, wp, false, 3, 1);
+    db().execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {Variant(far), Variant(wp)});
+    EXPECT_FALSE(enterDestination("Unknown System", wp, raceID));
+    EXPECT_EQ(dlg.messages().back(), "System not found - cmdEnter_click");
+}
+
+TEST_F(FullLayoutTest, TheOlderLayoutsSurveyInfoAsksTheSpaceMaster) {
+    const int32_t sys = populated("Old");
+    services().windows["frmSurveying"] = [](const OpenArgs&) -> QWidget* { return new QWidget; };
+    logon().bSM = false;
+    logon().MasterPassword = HashPassword("master");
+    ui::frmSystem w(onSystem(sys));
+    auto* survey = child<QPushButton>(w, "cmdSurvey");
+    ASSERT_TRUE(survey->isEnabled());
+    dlg.passwords = {"wrong"};
+    survey->click();
+    EXPECT_EQ(dlg.messages().back(), "You are not cleared to change Survey Information - Sorry");
+    EXPECT_EQ(ui::findForm("frmSurveying"), nullptr);
+}
+
+// ---- The full-size layout's own parts ----------------------------------------------------------------
+
+TEST_F(FullLayoutTest, SurveyPlanningEnablesByKnowledgeAndRemovesTheLastAdded) {
+    const int32_t sys = populated("Plan");  // single star, habitable worlds surveyed, a belt
+    db().execute("update RaceSysSurvey set DetailedPoints = 199 where SystemID = ?", {Variant(sys)});
+    ui::frmSystem1024 w(onSystem(sys));
+    auto on = [&](const char* name) { return child<QPushButton>(w, name)->isEnabled(); };
+    click(w, "cmdSurveyOrders");
+    EXPECT_TRUE(child<QPushButton>(w, "cmdEndPlan")->isVisibleTo(&w));
+    EXPECT_FALSE(child<QPushButton>(w, "cmdClose")->isVisibleTo(&w));
+    EXPECT_TRUE(on("cmdWP"));
+    EXPECT_FALSE(on("cmdHabPrim"));  // surveyed
+    EXPECT_TRUE(on("cmdNHWPrim"));
+    EXPECT_TRUE(on("cmdAstPrim"));
+    for (const char* companion : {"cmdHabComp", "cmdNHWComp", "cmdAstComp"}) EXPECT_FALSE(on(companion)) << companion;
+    EXPECT_FALSE(on("cmdRemove"));
+    click(w, "cmdAstPrim");
+    click(w, "cmdWP");
+    click(w, "cmdNHWPrim");
+    EXPECT_FALSE(on("cmdAstPrim"));
+    EXPECT_TRUE(on("cmdRemove"));
+    auto* list = child<QListWidget>(w, "lstSurvey");
+    ASSERT_EQ(list->count(), 3);
+    // "Remove" takes the order added last, not the highest code.
+    click(w, "cmdRemove");
+    EXPECT_EQ(count("select count(*) from SystemSurvey where SurveyID = 4"), 0);
+    EXPECT_EQ(count("select count(*) from SystemSurvey where SurveyID in (1, 6)"), 2);
+    EXPECT_TRUE(on("cmdNHWPrim"));
+    click(w, "cmdRemove");
+    click(w, "cmdRemove");
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_FALSE(on("cmdRemove"));
+    EXPECT_TRUE(on("cmdEndPlan"));
+    db().execute("update RaceSysSurvey set DetailedPoints = 200 where SystemID = ?", {Variant(sys)});
+    w.MoveToSystem(sys);
+    EXPECT_FALSE(on("cmdWP"));
+    click(w, "cmdEndPlan");
+    EXPECT_FALSE(child<QPushButton>(w, "cmdEndPlan")->isVisibleTo(&w));
+    EXPECT_TRUE(child<QPushButton>(w, "cmdClose")->isVisibleTo(&w));
+    EXPECT_FALSE(child<QPushButton>(w, "cmdSave")->isVisibleTo(&w));
+    EXPECT_FALSE(child<QPushButton>(w, "cmdEnter")->isVisibleTo(&w));
+}
+
+TEST_F(FullLayoutTest, ActualPopAndTheEditingControlsStayGreyed) {
+    const int32_t sys = populated("Pop");
+    ui::frmSystem1024 w(onSystem(sys));
+    auto* g = child<QTableWidget>(w, "grdPrimaryPlanets");
+    child<QCheckBox>(w, "chkActualPop")->click();
+    EXPECT_EQ(cell(g, 0, 5), "5.0m*");
+    EXPECT_EQ(cell(g, 2, 5), "0.2m");
+    for (const char* edit : {"cmdUpdate", "cmdAstColony", "cmdDepop", "cmdRename", "cmdDeleteSystem", "cmdPlanet",
+                             "cmdRaceWiz"})
+        EXPECT_FALSE(child<QPushButton>(w, edit)->isEnabled()) << edit;
+    EXPECT_FALSE(child<QWidget>(w, "fraPopulation")->isVisibleTo(&w));
+    // The body chosen is the first planet, kept by its full identifier.
+    EXPECT_EQ(w.selection().nSelectedBodyType, 0);
+    EXPECT_GT(w.selection().nSelectedBodyID, 0);
+    // Race names are the Space Master's list.
+    insert("RaceSysSurvey", {{"RaceID", 8}, {"SystemID", sys}, {"Name", "Old Home"}});
+    click(w, "cmdOtherNames");
+    EXPECT_EQ(dlg.messages().back(), "Elder Ones - Old Home\r\nHumans - Pop\r\n");
+}
+
+TEST_F(FullLayoutTest, TheSwitchPicksTheLayout) {
+    const int32_t sys = populated("Where");
+    services().windows["frmSystem"] = [](const OpenArgs& a) -> QWidget* { return new ui::frmSystem(a); };
+    services().windows["frmSystem1024"] = [](const OpenArgs& a) -> QWidget* { return new ui::frmSystem1024(a); };
+    insert("RaceSysSurvey", {{"RaceID", raceID}, {"SystemID", addSystem(40, 4, false)}, {"Name", "Spare"}});
+    db().execute("update Race set SystemID = ?, HI4 = 1 where RaceID = ?", {Variant(sys), Variant(raceID)});
+    switches().bUse1024 = true;
+    ui::LaunchSystemWindow(onSystem(sys));
+    EXPECT_NE(ui::findForm("frmSystem1024"), nullptr);
+    EXPECT_EQ(ui::findForm("frmSystem"), nullptr);
+    if (QWidget* w = ui::findForm("frmSystem1024")) w->close();
+    switches().bUse1024 = false;
+    ui::LaunchSystemWindow(onSystem(sys));
+    EXPECT_NE(ui::findForm("frmSystem"), nullptr);
+    if (QWidget* w = ui::findForm("frmSystem")) w->close();
+}
+
+}  // namespace
+}  // namespace vt::test
