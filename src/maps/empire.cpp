@@ -346,7 +346,7 @@ void populateSystems(int32_t raceID, const std::vector<System*>& systems, const 
 
 std::string sectorNameRefusal(int32_t raceID, const std::string& name) {
     const long n = gdb().scalar("select count(*) from AdminCommand where RaceID = ? and Sector <> 0 and "
-                                "trim(ACDescription) = trim(?)",
+                                "lower(trim(ACDescription)) = lower(trim(?))",
                                 {L(raceID), Variant(name)})
                        .toLong();
     return n > 0 ? "There is already a sector named " + name + ". Please choose another name" : std::string();

@@ -847,6 +847,7 @@ void frmAltMap::wireTools() {
     });
     connect(ui->cmdFont, &QPushButton::clicked, this, [this] { cmdFont_Click(); });
     ui->picMap->onLabelPressed = [this](int slot) { activateLabel(slot); };
+    pickReceiver = [](int32_t giver) { return pickRace(giver); };
     chooseFont = [this](const MapLabel& l, QColor colour) -> std::optional<std::pair<MapLabel, QColor>> {
         QFont f(qs(l.FontName));
         f.setPointSizeF(l.FontSize);
@@ -1199,7 +1200,7 @@ void frmAltMap::mnuTransfer_Click(bool populations) {
     if (!dialogs().yesNo(question)) return;
     if (!giverAllowed()) return;
     const int32_t from = logon().nDefaultRaceID;
-    const int32_t to = pickRace(from);
+    const int32_t to = pickReceiver ? pickReceiver(from) : 0;
     if (to == 0 || to == from) return;
     const auto systems = highlighted();
     if (populations) {

@@ -64,6 +64,8 @@ public:
     // The font chooser of Change Font; tests replace it. nullopt: cancelled.
     std::function<std::optional<std::pair<MapLabel, QColor>>(const MapLabel&, QColor)> chooseFont;
     int activeLabel() const { return nActiveLabel_; }
+    // The race picker of the transfers (the receiving race, 0 for none); tests replace it.
+    std::function<int32_t(int32_t giverID)> pickReceiver;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
