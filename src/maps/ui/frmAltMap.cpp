@@ -798,10 +798,14 @@ void frmAltMap::wireTools() {
     const int widths[] = {1250, 800, 500, 750};
     for (int i = 0; i < 4; ++i) g->setColumnWidth(i, widths[i] / kTwipsPerPixel);
     g->verticalHeader()->setVisible(false);
-    QPalette gp = g->palette();
-    gp.setColor(QPalette::Base, QColor(0, 0, 64));
-    gp.setColor(QPalette::Text, Qt::yellow);
-    g->setPalette(gp);
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
+    // Both lists of the panel keep its dark ground and yellow text.
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(g), static_cast<QAbstractItemView*>(ui->FleetTreeView)}) {
+        QPalette gp = view->palette();
+        gp.setColor(QPalette::Base, QColor(0, 0, 64));
+        gp.setColor(QPalette::Text, Qt::yellow);
+        view->setPalette(gp);
+    }
 
     // ICN and sensor net of the current system; Enter on the fleet list opens the fleet.
     connect(ui->cboICN, &QComboBox::activated, this, [this] { cboICN_Click(); });
