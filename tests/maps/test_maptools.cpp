@@ -13,6 +13,7 @@
 
 #include "core/passwords.h"
 #include "core/services.h"
+#include "core/ui/windowregistry.h"
 #include "core/state.h"
 #include "map_fixture.h"
 #include "maps/empire.h"
@@ -509,6 +510,48 @@ TEST_F(MapToolTest, PlanetsViewFollowsTheSurveyAndTheRacesWorlds) {
     EXPECT_EQ(v.rows[4].cells[0], "Companion");
     EXPECT_NE(v.rows[5].cells[2], "?");  // companion's non-habitable survey complete
     EXPECT_FALSE(planetsView(kAlien, 12).surveyed);
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST_F(MapToolTest, ReopeningTheFleetWindowAsksWhenItHasUnsavedEdits) {
+    int made = 0;
+    services().windows["frmFleets"] = [&](const OpenArgs& a) -> QWidget* {
+        ++made;
+        auto* f = new QWidget;
+        f->setObjectName("frmFleets");
+        f->setWindowTitle("Fleets[*]");
+        f->setProperty("fleet", static_cast<qlonglong>(a.fleetID));
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        vt::ui::formLoad(f);
+        return f;
+    };
+    ASSERT_NE(open(), nullptr);
+    auto fleetEntry = [&]() -> QAction* {
+        w->buildPopup(w->MapSystems()->PopupFor(10));
+        auto* sub = w->popupMenu()->findChild<QMenu*>("mnuFleets");
+        return sub && !sub->actions().isEmpty() ? sub->actions().first() : nullptr;
+    };
+    ASSERT_NE(fleetEntry(), nullptr);
+    fleetEntry()->trigger();
+    ASSERT_EQ(made, 1);
+    QWidget* fleets = vt::ui::findForm("frmFleets");
+    ASSERT_NE(fleets, nullptr);
+    fleets->setWindowModified(true);
+    dlg.answers = {Answer::No};
+    fleetEntry()->trigger();
+    EXPECT_TRUE(dlg.sawText("has changes that are not saved"));
+    EXPECT_EQ(made, 1);
+    dlg.answers = {Answer::Yes};
+    fleetEntry()->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(made, 2);
+    ASSERT_NE(vt::ui::findForm("frmFleets"), nullptr);
+    vt::ui::findForm("frmFleets")->close();
 }
 
 }  // namespace

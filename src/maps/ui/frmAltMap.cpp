@@ -250,8 +250,7 @@ void frmAltMap::formLoadSteps() {
         ui->cboGiveSI->clear();
         for (const auto& [id, name] : givableItems(race)) ui->cboGiveSI->addItem(qs(name), id);
         if (ui->cboGiveSI->count() > 0) ui->cboGiveSI->setCurrentIndex(0);
-        if (services().setRaceHIValues) services().setRaceHIValues(race);
-        else SetRaceHIValues(race);
+        SetRaceHIValues(race);
         if (auto row = readMapRace(race)) {
             homeSystem_ = row->SystemID;
             ui->txtLineUp->setText(qs(row->RaceGridSize));
@@ -555,26 +554,26 @@ void frmAltMap::buildPopup(const MapPopup& m) {
         entry(menu, si[i], QString("mnuSI%1").arg(i).toUtf8().constData(), [this, i] { ui->cboViews->setCurrentIndex(i); });
     entry(menu, "System Notes", "mnuNotes", [this] { ui->cboViews->setCurrentIndex(7); });
     entry(menu, "Buy DSB-com for all WPs", "mnuDSBcom", [this] { mnuDSBcom_Click(); });
+    // Each entry reopens its window on the record. The shipyard window's record cannot be handed
+    // over yet (it has no opener argument), so its entries open it as its own menu entry does.
     auto windowList = [&](const char* title, const char* name, const char* form,
-                          const std::vector<std::pair<int32_t, std::string>>& records, bool shipyard) {
+                          const std::vector<std::pair<int32_t, std::string>>& records, bool byFleet) {
         QMenu* sub = menu->addMenu(title);
         sub->setObjectName(name);
         const bool ready = services().windows.count(form) > 0;
         for (const auto& [id, text] : records) {
-            QAction* a = sub->addAction(qs(text), this, [this, form, id, shipyard] {
+            QAction* a = sub->addAction(qs(text), this, [this, form, id, byFleet] {
                 OpenArgs args;
-                // The shipyard window is opened on its complex's record, as a fleet.
-                args.fleetID = id;
-                (void)shipyard;
+                if (byFleet) args.fleetID = id;
                 openRecordWindow(form, args, true);
             });
             a->setEnabled(ready);
         }
         sub->setEnabled(!records.empty() && ready);
     };
-    windowList("Open Fleet Window", "mnuFleets", "frmFleets", m.Fleets, false);
-    windowList("Fleet Moves", "mnuMoves", "frmFleetMove", m.MovableFleets, false);
-    windowList("Shipyards", "mnuShipyards", "frmShipyard", m.Shipyards, true);
+    windowList("Open Fleet Window", "mnuFleets", "frmFleets", m.Fleets, true);
+    windowList("Fleet Moves", "mnuMoves", "frmFleetMove", m.MovableFleets, true);
+    windowList("Shipyards", "mnuShipyards", "frmShipyard", m.Shipyards, false);
     entry(menu, "Transfer Populations", "mnuTransferPop", [this] { mnuTransfer_Click(true); });
     entry(menu, "Transfer System Info", "mnuTransferInfo", [this] { mnuTransfer_Click(false); });
     // The freight network window is not part of this program yet: its entries stay greyed.
