@@ -1,6 +1,7 @@
 #include "maps/sidepanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -283,4 +284,18 @@ int32_t nextCycleSystem(SystemList& list, int32_t cycleType, int32_t afterID, bo
     return best ? best->SystemID : 0;
 }
 
+}  // namespace vt
+
+namespace vt {
+std::optional<WarpDot> warpPointDot(double distance, double radian, int32_t warpPointType) {
+    const int r = static_cast<int>(radian);
+    if (r != radian || r < 1 || r > 12) return std::nullopt;
+    const double d = distance * 44;
+    const double angle = (r - 1) * 30 * 3.1415926 / 180;
+    WarpDot dot;
+    dot.x = 1750 + static_cast<int32_t>(roundHalfEven(d * std::sin(angle)));
+    dot.y = 1325 - static_cast<int32_t>(roundHalfEven(d * std::cos(angle)));
+    dot.red = warpPointType >= 12;
+    return dot;
+}
 }  // namespace vt

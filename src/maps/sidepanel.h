@@ -3,6 +3,7 @@
 // supply depots, the order of battle, the planets as the race knows them, and the search that
 // steps through systems by criterion. Reads only.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,4 +51,15 @@ bool meetsCycleCriterion(const System& s, int32_t cycleType, int32_t minBelts);
 // With `noAliens`, systems another race controls are passed over except for criteria 1 and 7.
 int32_t nextCycleSystem(SystemList& list, int32_t cycleType, int32_t afterID, bool noAliens, int32_t minBelts);
 
+}  // namespace vt
+
+namespace vt {
+// Where the warp point view's diagram puts a warp point's dot, in twips of its 3500 x 2650 box
+// (star at 1750, 1325; the ring marks distance 30): Distance x 44 from the star, Radian 1 at
+// north counted clockwise. nullopt for a Radian outside 1..12.
+struct WarpDot {
+    int32_t x = 0, y = 0;
+    bool red = false;  // type 12 and up
+};
+std::optional<WarpDot> warpPointDot(double distance, double radian, int32_t warpPointType);
 }  // namespace vt

@@ -556,3 +556,20 @@ TEST_F(MapToolTest, ReopeningTheFleetWindowAsksWhenItHasUnsavedEdits) {
 
 }  // namespace
 }  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST(WarpPointDiagram, DotsSitOnTheClockFace) {
+    const auto east = warpPointDot(30, 4, 11);
+    ASSERT_TRUE(east);
+    EXPECT_EQ(std::make_tuple(east->x, east->y, east->red), std::make_tuple(3070, 1325, false));
+    const auto north = warpPointDot(10, 1, 12);
+    ASSERT_TRUE(north);
+    EXPECT_EQ(std::make_tuple(north->x, north->y, north->red), std::make_tuple(1750, 885, true));
+    EXPECT_FALSE(warpPointDot(10, 13, 1));
+    EXPECT_FALSE(warpPointDot(10, 0, 1));
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -28,6 +28,7 @@
 #include "maps/mapwindow.h"
 #include "maps/sidepanel.h"
 #include "maps/ui/frmSelectCapital.h"
+#include "maps/ui/wpdiagram.h"
 #include "races/ui/frmSelectRace.h"
 #include "universe/habitability.h"
 #include "races/collections.h"
@@ -504,6 +505,12 @@ void frmAltMap::cmdSurveySave_Click() {
 void frmAltMap::DisplayWarpPointData() {
     auto* g = ui->grdWarpPoints;
     const auto rows = warpPointGridRows(*MapSystems_, MapSystems_->view().nMapSystemID);
+    std::vector<std::optional<WarpDot>> dots;
+    for (const auto& r : rows) {
+        const auto& wp = MapSystems_->warpPoints()[static_cast<std::size_t>(r.dataIndex)];
+        dots.push_back(warpPointDot(wp.Distance, wp.Radian, wp.WarpPointType));
+    }
+    ui->pbSysLocation->setDots(std::move(dots));
     g->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const auto& w = rows[r];
