@@ -75,10 +75,9 @@ DSBComQuote quoteDSBCom(const System& s) {
     return q;
 }
 
-std::string dsbComQuestion(const System& s, const DSBComQuote& q) {
+std::string dsbComQuestion(const System&, const DSBComQuote& q) {
     return "This system has " + num(q.warpPoints) + " warp points and " + num(q.held) + " DSB-com. It will cost " +
            num(q.cost) + "MC to buy DSB-com for every warp point. Do you wish to proceed?";
-    (void)s;
 }
 
 std::string dsbComReport(const System& s, const DSBComQuote& q) {

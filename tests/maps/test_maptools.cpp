@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -412,6 +413,12 @@ TEST_F(MapToolTest, TransfersNeedTheGiversRightsAndAskBeforeWriting) {
     };
     highlight({10});
 
+    // No to the question: nothing asked further.
+    dlg.answers = {Answer::No};
+    trigger(10, "mnuTransferPop");
+    EXPECT_EQ(picks, 0);
+    EXPECT_EQ(dlg.shown.size(), 1u);
+
     // Wrong password: refused before the picker.
     dlg.answers = {Answer::Yes};
     dlg.passwords = {"guess"};
@@ -473,6 +480,23 @@ TEST_F(MapToolTest, LabelsAreAddedRestyledAndSaved) {
     click(*w, "cmdDeleteLabel");
     click(*w, "cmdSavePositions");
     EXPECT_EQ(db().scalar("select count(*) from MapLabel where RaceID = 1").toLong(), 1);
+
+    // Dragged at zoom 2: the move on screen counts half on the map.
+    w->MapSystems()->Zoom(true);
+    w->MapSystems()->view().nMapZoom = 2;
+    w->MapSystems()->SetSystemPositions();
+    MapLabel& first = w->MapSystems()->labels()[1];
+    const int32_t x0 = first.Xpos;
+    auto* canvas = child<QWidget>(*w, "picMap");
+    const QPointF from(first.Left / 15 + 2, first.Top / 15 + 2), to = from + QPointF(40, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, from, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &press);
+    EXPECT_EQ(w->activeLabel(), 1);
+    QMouseEvent move(QEvent::MouseMove, to, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &release);
+    EXPECT_EQ(w->MapSystems()->labels()[1].Xpos, x0 + 300);
 }
 
 TEST_F(MapToolTest, FindSystemAndGridSize) {
