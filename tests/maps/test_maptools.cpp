@@ -597,3 +597,45 @@ TEST(WarpPointDiagram, DotsSitOnTheClockFace) {
 
 }  // namespace
 }  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST_F(MapTest, TransferredWarpPointsAreExploredOnlyWhereBothEndsAreKnown) {
+    system(10, "Alpha", 0, 0);
+    system(12, "Gamma", 900, 0);
+    system(13, "Delta", 1800, 0);
+    const int32_t a = warpPoint(10, 2, 1), b = warpPoint(12, 2, 1), c = warpPoint(12, 3, 1), d = warpPoint(13, 3, 1);
+    link(a, b);
+    link(c, d);
+    SystemList list(kMe);
+    std::vector<const System*> systems{list.find(10), list.find(12)};
+    transferSystems(kMe, kAlien, systems, true, false, 4);
+    auto flags = [&](int32_t wp) {
+        auto rs = db().openRecordset("select Charted, Explored from RaceWPSurvey where RaceID = 2 and WarpPointID = ?",
+                                     {Variant(wp)}, RecordsetType::Snapshot);
+        return rs.eof() ? std::make_pair(-1L, -1L) : std::make_pair(static_cast<long>(rs["Charted"].toLong()), static_cast<long>(rs["Explored"].toLong()));
+    };
+    EXPECT_EQ(flags(a), std::make_pair(1L, 1L));
+    EXPECT_EQ(flags(b), std::make_pair(1L, 1L));
+    EXPECT_EQ(flags(c), std::make_pair(1L, 0L));  // Delta was not given: where c leads stays unknown
+    EXPECT_EQ(flags(d), std::make_pair(-1L, -1L));
+    EXPECT_EQ(db().scalar("select TurnDiscovered from RaceSysSurvey where RaceID = 2 and SystemID = 12").toLong(), 4);
+}
+
+TEST_F(MapTest, AnEmptyGalaxyGivesEmptyViewsAndNoSearchResult) {
+    SystemList list(kMe);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(nextCycleSystem(list, 1, 0, true, 0), 0);
+    EXPECT_TRUE(orderOfBattle(kMe, 99).empty());
+    EXPECT_FALSE(planetsView(kMe, 99).surveyed);
+    EXPECT_EQ(depotInformation(kMe, 99, 5).count, 0);
+    giveICN(kMe, {});
+    EXPECT_TRUE(giveSensorNet(kMe, {}, 1));
+    EXPECT_FALSE(giveSensorNet(kMe, {}, 9999));
+    EXPECT_EQ(transferPops(kMe, kAlien, {}), 0);
+    EXPECT_EQ(db().scalar("select count(*) from SystemItem").toLong(), 0);
+}
+
+}  // namespace
+}  // namespace vt::test
