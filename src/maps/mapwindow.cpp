@@ -320,3 +320,11 @@ std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder) {
 std::string oneDecimal(double v) { return FixedText(v, 1); }
 
 }  // namespace vt
+
+namespace vt {
+void saveGridSize(int32_t raceID, const std::string& text) {
+    double v = 0;
+    if (!ReadLeadingNumber(text, v) || !std::isfinite(v)) v = 0;
+    dbVeltrane().execute("update Race set RaceGridSize = ? where RaceID = ?", {Variant(v), id(raceID)});
+}
+}  // namespace vt

@@ -119,3 +119,8 @@ std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder);
 std::string oneDecimal(double v);
 
 }  // namespace vt
+
+namespace vt {
+// Stores the line-up grid size typed (its leading number, 0 without one); no row: nothing.
+void saveGridSize(int32_t raceID, const std::string& text);
+}  // namespace vt

@@ -135,8 +135,7 @@ TEST_F(MapWindowTest, SidePanelViewsShowTheCurrentSystem) {
 
     views->setCurrentIndex(13);
     EXPECT_EQ(text("txtSupply2"), "0.0");
-    // Views whose tools are not there yet stay greyed on the quick bar.
-    EXPECT_FALSE(child<QPushButton>(*w, "cmdQuick11")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdQuick11")->isEnabled());
 }
 
 TEST_F(MapWindowTest, DisplayOptionsRoundTripPerRace) {

@@ -1,6 +1,10 @@
 #include "maps/ui/frmAltMap.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
@@ -8,6 +12,7 @@
 #include <QMenu>
 #include <QHeaderView>
 #include <QStandardItemModel>
+#include <cmath>
 #include <filesystem>
 
 #include "core/action.h"
@@ -18,7 +23,14 @@
 #include "core/ui/fillers.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
+#include "core/passwords.h"
+#include "maps/empire.h"
 #include "maps/mapwindow.h"
+#include "maps/sidepanel.h"
+#include "maps/ui/frmSelectCapital.h"
+#include "maps/ui/wpdiagram.h"
+#include "races/ui/frmSelectRace.h"
+#include "universe/habitability.h"
 #include "races/collections.h"
 #include "ui_frmAltMap.h"
 
@@ -30,9 +42,6 @@ const char* const kViews[] = {"Main Information Display", "Map Display Options",
                               "System Fleets OOB",        "Cycle Systems",       "System Positions", "System Notes",
                               "Useful Information",       "Map Parameters",      "Planets in System",
                               "Empire Setup (SM Only)",   "Map Notes",           "Supply Network"};
-// Views whose contents are built; the others stay greyed in the list and on the quick bar.
-constexpr bool kViewBuilt[] = {true, true, true, true, false, false, false,
-                               true, true, true, false, false, false, true};
 const char* const kICN[] = {"No ICN", "Partial - See Notes", "All WP to all WP", "Via Star", "WP-WP and via Star",
                             "DSB-com at all WPs (KZR)"};
 
@@ -89,10 +98,6 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
 
     for (int i = 0; i < 14; ++i) {
         ui->cboViews->addItem(kViews[i]);
-        if (!kViewBuilt[i]) {
-            if (auto* m = qobject_cast<QStandardItemModel*>(ui->cboViews->model())) m->item(i)->setEnabled(false);
-            if (auto* b = findChild<QPushButton*>(QString("cmdQuick%1").arg(i))) b->setEnabled(false);
-        }
         if (auto* b = findChild<QPushButton*>(QString("cmdQuick%1").arg(i)))
             connect(b, &QPushButton::clicked, this, [this, i] { ui->cboViews->setCurrentIndex(i); });
     }
@@ -110,9 +115,6 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     connect(ui->cmdRefresh, &QPushButton::clicked, this, [this] { RefreshMap(); });
     connect(ui->cmdRefresh2, &QPushButton::clicked, this, [this] { RefreshMap(); });
     connect(ui->cmdScreen, &QPushButton::clicked, this, [this] { SaveScreenshot(); });
-    // Built by other parts of the map not present yet: greyed.
-    ui->cmdFind->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->cboICN, ui->cboSensorNet}) w->setEnabled(false);
 
     // The race's knowledge of the current system, written at once.
     const std::pair<QComboBox*, const char*> combos[] = {{ui->cboControlRace, "ControlRaceID"},
@@ -208,6 +210,7 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     });
     SetUpGrids();
     connect(ui->grdWarpPoints, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { grdWarpPoints_DblClick(row); });
+    wireTools();
 }
 
 frmAltMap::~frmAltMap() = default;
@@ -241,9 +244,17 @@ void frmAltMap::formLoadSteps() {
         for (const auto& [id, text] : raceSectorEntries(race)) ui->cboSector->addItem(qs(text), id);
         PopulateRaceList();
         for (const char* t : kICN) ui->cboICN->addItem(t);
+        bMapBusy_ = true;
         ComboFiller(ui->cboSensorNet, "SensorNetType", "Description", "NetOrder", {}, 0, true);
+        ComboFiller(ui->cboGiveNet, "SensorNetType", "Description", "NetOrder", {}, 0, true);
+        bMapBusy_ = false;
+        ui->cboGiveSI->clear();
+        for (const auto& [id, name] : givableItems(race)) ui->cboGiveSI->addItem(qs(name), id);
+        if (ui->cboGiveSI->count() > 0) ui->cboGiveSI->setCurrentIndex(0);
+        SetRaceHIValues(race);
         if (auto row = readMapRace(race)) {
             homeSystem_ = row->SystemID;
+            ui->txtLineUp->setText(qs(row->RaceGridSize));
             bLoadingOptions_ = true;
             ui->chkReverseST->blockSignals(true);
             ui->chkReverseST->setChecked(row->ReverseST != 0);
@@ -266,6 +277,14 @@ void frmAltMap::formLoadSteps() {
         MapSystems_->CentreOnSystemID(homeSystem_, "", false);
         v.nMapSystemID = homeSystem_;
         MapSystems_->LoadLabels();
+        // New labels take the font of the last label loaded.
+        if (MapSystems_->labels().size() > 1) {
+            const MapLabel& last = MapSystems_->labels().back();
+            labelTemplate_.FontName = last.FontName, labelTemplate_.FontSize = last.FontSize;
+            labelTemplate_.FontBold = last.FontBold, labelTemplate_.FontItalic = last.FontItalic;
+            labelTemplate_.FontUnderline = last.FontUnderline;
+        }
+        MapSystems_->SetSystemPositions();
     }
     DisplaySidebarInfo();
     vt::windowFlags().bGalacticMapOpen = true;
@@ -294,6 +313,7 @@ void frmAltMap::buildModel() {
     if (MapSystems_) keep = MapSystems_->view();
     ui->picMap->detach();
     MapSystems_.reset();
+    for (auto& c : LastCycleSystemID_) c = 0;
     MapSystems_ = std::make_unique<SystemList>(race, ui->chkLoadO2->isChecked(), hooks);
     auto& v = MapSystems_->view();
     if (keep) {
@@ -354,6 +374,7 @@ MapOptions frmAltMap::currentOptions() const {
     o.nHabDisplayMode = ui->chkHab->isChecked() ? 1 : ui->chkHabNum->isChecked() ? 2 : 0;
     o.txtImp = ui->txtImp->text().toStdString();
     o.nMapBackColour = nMapBackColour_;
+    o.nSupplyScale = nSupplyScale_;
     return o;
 }
 
@@ -383,11 +404,10 @@ void frmAltMap::DisplaySidebarInfo() {
             case 0: DisplaySystemDetails(*s); break;
             case 2: DisplayWarpPointData(); break;
             case 3: DisplaySurveyData(*s); break;
+            case 4: DisplayFleetData(); break;
+            case 10: DisplayPlanets(); break;
             case 7: ui->txtNotes->setPlainText(qs(systemNoteText(logon().nDefaultRaceID, s->SystemID))); break;
-            case 13:
-                ui->txtSupply2->setText(qs(oneDecimal(s->SupplyStatus)));
-                ui->txtFleetMaint2->setText(qs(oneDecimal(s->FleetMaint)));
-                break;
+            case 13: DisplaySupplyDetails(*s); break;
             default: break;
         }
     });
@@ -415,6 +435,7 @@ void frmAltMap::DisplaySystemDetails(System& s) {
     ui->cboFleets->addItem("No Fleet", 0);
     for (const auto& [id, name] : raceFleetsIn(logon().nDefaultRaceID, s.SystemID)) ui->cboFleets->addItem(qs(name), id);
     ui->cboFleets->setCurrentIndex(ui->cboFleets->count() > 1 ? 1 : 0);
+    depotFields(s.SystemID);
     bMapBusy_ = false;
 }
 
@@ -484,6 +505,12 @@ void frmAltMap::cmdSurveySave_Click() {
 void frmAltMap::DisplayWarpPointData() {
     auto* g = ui->grdWarpPoints;
     const auto rows = warpPointGridRows(*MapSystems_, MapSystems_->view().nMapSystemID);
+    std::vector<std::optional<WarpDot>> dots;
+    for (const auto& r : rows) {
+        const auto& wp = MapSystems_->warpPoints()[static_cast<std::size_t>(r.dataIndex)];
+        dots.push_back(warpPointDot(wp.Distance, wp.Radian, wp.WarpPointType));
+    }
+    ui->pbSysLocation->setDots(std::move(dots));
     g->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const auto& w = rows[r];
@@ -523,45 +550,51 @@ void frmAltMap::buildPopup(const MapPopup& m) {
     }
     QMenu* menu = mnuPopup_;
     menu->clear();
+    auto entry = [&](QMenu* in, const QString& text, const char* name, std::function<void()> f) {
+        QAction* a = in->addAction(text, this, std::move(f));
+        a->setObjectName(name);
+        return a;
+    };
     const char* const si[] = {"System Information", "Map Display Options", "System Warp Point Data",
                               "System Survey Points", "System Order of Battle"};
-    for (int i = 0; i < 5; ++i) {
-        QAction* a = menu->addAction(si[i], this, [this, i] { ui->cboViews->setCurrentIndex(i); });
-        a->setObjectName(QString("mnuSI%1").arg(i));
-        a->setEnabled(kViewBuilt[i]);
-    }
-    menu->addAction("System Notes", this, [this] { ui->cboViews->setCurrentIndex(7); })->setObjectName("mnuNotes");
+    for (int i = 0; i < 5; ++i)
+        entry(menu, si[i], QString("mnuSI%1").arg(i).toUtf8().constData(), [this, i] { ui->cboViews->setCurrentIndex(i); });
+    entry(menu, "System Notes", "mnuNotes", [this] { ui->cboViews->setCurrentIndex(7); });
+    entry(menu, "Buy DSB-com for all WPs", "mnuDSBcom", [this] { mnuDSBcom_Click(); });
+    // Each entry reopens its window on the record. The shipyard window's record cannot be handed
+    // over yet (it has no opener argument), so its entries open it as its own menu entry does.
     auto windowList = [&](const char* title, const char* name, const char* form,
-                          const std::vector<std::pair<int32_t, std::string>>& records, bool fleet) {
+                          const std::vector<std::pair<int32_t, std::string>>& records, bool byFleet) {
         QMenu* sub = menu->addMenu(title);
         sub->setObjectName(name);
         const bool ready = services().windows.count(form) > 0;
         for (const auto& [id, text] : records) {
-            QAction* a = sub->addAction(qs(text), this, [form, id, fleet] {
+            QAction* a = sub->addAction(qs(text), this, [this, form, id, byFleet] {
                 OpenArgs args;
-                if (fleet) args.fleetID = id;
-                openWindow(form, args);
+                if (byFleet) args.fleetID = id;
+                openRecordWindow(form, args, true);
             });
-            a->setEnabled(ready && fleet);
+            a->setEnabled(ready);
         }
-        sub->setEnabled(!records.empty());
+        sub->setEnabled(!records.empty() && ready);
     };
     windowList("Open Fleet Window", "mnuFleets", "frmFleets", m.Fleets, true);
     windowList("Fleet Moves", "mnuMoves", "frmFleetMove", m.MovableFleets, true);
     windowList("Shipyards", "mnuShipyards", "frmShipyard", m.Shipyards, false);
-    // Transfers, the freight network and sectors come with their own windows; greyed till then.
-    menu->addAction("Transfer Populations")->setEnabled(false);
-    menu->addAction("Transfer System Info")->setEnabled(false);
+    entry(menu, "Transfer Populations", "mnuTransferPop", [this] { mnuTransfer_Click(true); });
+    entry(menu, "Transfer System Info", "mnuTransferInfo", [this] { mnuTransfer_Click(false); });
+    // The freight network window is not part of this program yet: its entries stay greyed.
     QMenu* cfn = menu->addMenu("CFN");
     cfn->setObjectName("mnuCFN");
     for (const std::string& t : {m.StartCaption, m.DestCaption, std::string("Set as Start and Open CFN Window"),
                                  std::string("Set as Destination and Open CFN window"), std::string("Open CFN window")})
         cfn->addAction(qs(t));
-    cfn->setEnabled(false);
-    QAction* select = menu->addAction(qs(m.SelectCaption), this, [this] { mnuSelect_Click(); });
-    select->setObjectName("mnuSelect");
-    menu->addAction("Place Depot", this, [this] { mnuPlace_Click(); })->setObjectName("mnuPlace");
-    menu->addAction("Create New Sector")->setEnabled(false);
+    cfn->setEnabled(services().windows.count("frmSelectSystem") > 0);
+    entry(menu, qs(m.SelectCaption), "mnuSelect", [this] { mnuSelect_Click(); });
+    entry(menu, "Place Depot", "mnuPlace", [this] { mnuPlace_Click(); });
+    entry(menu, "Create New Sector", "mnuNewSector", [this] { mnuNewSector_Click(); });
+    entry(menu, "Line Up Systems", "mnuLineUp", [this] { MapSystems_->LineUpSystems(ui->txtLineUp->text().toStdString()); });
+    entry(menu, "Save System Positions", "mnuSave", [this] { MapSystems_->SavePositions(); });
 }
 
 void frmAltMap::mnuSelect_Click() {
@@ -592,9 +625,22 @@ void frmAltMap::mnuPlace_Click() {
 void frmAltMap::RefreshMap() {
     if (!MapSystems_) return;
     const int32_t current = MapSystems_->view().nMapSystemID;
+    const MapHandOver handOver = MapSystems_->handOver();
+    std::vector<MapLabel> labels = MapSystems_->labels();
     buildModel();
     MapSystems_->view().nMapSystemID = current;
-    MapSystems_->LoadLabels();
+    MapSystems_->handOver() = handOver;
+    MapSystems_->labels() = std::move(labels);
+    MapSystems_->SetSystemPositions();
+    // A full refresh also takes in new sectors and races.
+    const int32_t race = logon().nDefaultRaceID;
+    bMapBusy_ = true;
+    ui->cboSector->clear();
+    runAction("RefreshMap", [&] {
+        for (const auto& [id, text] : raceSectorEntries(race)) ui->cboSector->addItem(qs(text), id);
+        PopulateRaceList();
+    });
+    bMapBusy_ = false;
     redraw();
     DisplaySidebarInfo();
 }
@@ -689,6 +735,548 @@ void frmAltMap::closeEvent(QCloseEvent* e) {
     vt::windowFlags().bGalacticMapOpen = false;
     formUnload(this);
     e->accept();
+}
+
+}  // namespace vt::ui
+
+// ---------------------------------------------------------------- the later views and tools
+
+namespace vt::ui {
+
+namespace {
+
+int32_t intData(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toInt(); }
+
+// A number box keeps the keypad's digits while it has the focus: the map's keys are this
+// window's own key handler, which a focused box never passes digits to. The boxes below only
+// need their rules applied when the user leaves them.
+void onLeave(QLineEdit* e, std::function<void()> f) { QObject::connect(e, &QLineEdit::editingFinished, e, std::move(f)); }
+
+}  // namespace
+
+void frmAltMap::wireTools() {
+    connect(ui->cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
+    const std::pair<QPushButton*, int> moves[] = {{ui->cmdUp, 0}, {ui->cmdDown, 1}, {ui->cmdLeft, 2}, {ui->cmdRight, 3}};
+    for (auto [b, d] : moves)
+        connect(b, &QPushButton::clicked, this, [this, d] {
+            if (MapSystems_) MapSystems_->MoveMap(d);
+        });
+    connect(ui->cmdZoomIn, &QPushButton::clicked, this, [this] {
+        if (MapSystems_) MapSystems_->Zoom(true);
+    });
+    connect(ui->cmdZoomOut, &QPushButton::clicked, this, [this] {
+        if (MapSystems_) MapSystems_->Zoom(false);
+    });
+
+    // System positions.
+    connect(ui->cmdLineUp, &QPushButton::clicked, this, [this] {
+        if (MapSystems_) MapSystems_->LineUpSystems(ui->txtLineUp->text().toStdString());
+    });
+    connect(ui->cmdSavePositions, &QPushButton::clicked, this, [this] {
+        if (MapSystems_) MapSystems_->SavePositions();
+    });
+    connect(ui->cmdRestore, &QPushButton::clicked, this, [this] {
+        if (MapSystems_) MapSystems_->RestorePositions();
+    });
+    onLeave(ui->txtLineUp, [this] {
+        const std::string t = ui->txtLineUp->text().toStdString();
+        runAction("txtLineUp_LostFocus", [&] { saveGridSize(logon().nDefaultRaceID, t); });
+    });
+
+    // Order of battle and cycling.
+    ui->FleetTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->FleetTreeView, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (QTreeWidgetItem* it = ui->FleetTreeView->itemAt(p))
+            FleetTreeView_Click(it->data(0, Qt::UserRole).toString().toStdString());
+    });
+    connect(ui->cmdNextFleet, &QPushButton::clicked, this, [this] { CycleSystems(1); });
+    connect(ui->cmdRestart, &QPushButton::clicked, this, [this] { ResetCycle(1); });
+    for (int i = 1; i <= 7; ++i)
+        if (auto* b = findChild<QPushButton*>(QString("cmdCycle%1").arg(i)))
+            connect(b, &QPushButton::clicked, this, [this, i] { CycleSystems(i); });
+    connect(ui->cmdCycleSys, &QPushButton::clicked, this, [this] { CycleSystems(7); });
+
+    // Planets grid: title row, widths.
+    auto* g = ui->grdPlanets;
+    g->setColumnCount(4);
+    g->setRowCount(24);
+    g->setHorizontalHeaderLabels({"Name", "Type", "Min", "Pop"});
+    const int widths[] = {1250, 800, 500, 750};
+    for (int i = 0; i < 4; ++i) g->setColumnWidth(i, widths[i] / kTwipsPerPixel);
+    g->verticalHeader()->setVisible(false);
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
+    // Both lists of the panel keep its dark ground and yellow text.
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(g), static_cast<QAbstractItemView*>(ui->FleetTreeView)}) {
+        QPalette gp = view->palette();
+        gp.setColor(QPalette::Base, QColor(0, 0, 64));
+        gp.setColor(QPalette::Text, Qt::yellow);
+        view->setPalette(gp);
+    }
+
+    // ICN and sensor net of the current system; Enter on the fleet list opens the fleet.
+    connect(ui->cboICN, &QComboBox::activated, this, [this] { cboICN_Click(); });
+    connect(ui->cboSensorNet, &QComboBox::activated, this, [this] { cboSensorNet_Click(); });
+    ui->cboFleets->installEventFilter(this);
+
+    // Empire set-up.
+    connect(ui->cmdGiveSI, &QPushButton::clicked, this, [this] { cmdGiveSI_Click(); });
+    connect(ui->cmdGiveNet, &QPushButton::clicked, this, [this] { cmdGiveNet_Click(); });
+    connect(ui->cmdGiveICN, &QPushButton::clicked, this, [this] { cmdGiveICN_Click(); });
+    connect(ui->cmdPopulate, &QPushButton::clicked, this, [this] { cmdPopulate_Click(); });
+    for (int i = 0; i < 6; ++i) {
+        auto* pop = findChild<QLineEdit*>(QString("txtPop%1").arg(i));
+        auto* iu = findChild<QLineEdit*>(QString("txtIU%1").arg(i));
+        onLeave(pop, [pop, i] { pop->setText(qs(clampPopulationText(i, pop->text().toStdString()))); });
+        onLeave(iu, [pop, iu] { iu->setText(qs(clampIUText(pop->text().toStdString(), iu->text().toStdString()))); });
+    }
+
+    // Supply view. Generating the network belongs to the supply rules, which this program
+    // does not hold yet: the button and its automatic run stay greyed.
+    ui->cmdSupply->setEnabled(false);
+    ui->chkRecalc->setEnabled(false);
+    for (int v : {50, 25, 10, 5, 3, 1})
+        if (auto* r = findChild<QRadioButton*>(QString("optSSAmount%1").arg(v)))
+            connect(r, &QRadioButton::toggled, this, [this, v](bool on) {
+                if (!on) return;
+                nSupplyScale_ = v;
+                if (!bLoadingOptions_) redraw();
+            });
+
+    // Labels.
+    labelTemplate_.FontName = "Arial";
+    labelTemplate_.FontSize = 15.75f;
+    labelTemplate_.FontBold = true;
+    labelTemplate_.FontItalic = true;
+    labelTemplate_.Colour = 0x00FFFF;  // yellow
+    connect(ui->cmdAddLabel, &QPushButton::clicked, this, [this] { cmdAddLabel_Click(); });
+    connect(ui->txtLabelText, &QLineEdit::textChanged, this, [this] { labelChanged(); });
+    connect(ui->cmdDeleteLabel, &QPushButton::clicked, this, [this] {
+        if (!MapSystems_ || nActiveLabel_ <= 0) return;
+        MapSystems_->labels()[static_cast<std::size_t>(nActiveLabel_)].Caption.clear();
+        redraw();
+    });
+    connect(ui->cmdFont, &QPushButton::clicked, this, [this] { cmdFont_Click(); });
+    ui->picMap->onLabelPressed = [this](int slot) { activateLabel(slot); };
+    pickReceiver = [](int32_t giver) { return pickRace(giver); };
+    chooseFont = [this](const MapLabel& l, QColor colour) -> std::optional<std::pair<MapLabel, QColor>> {
+        QFont f(qs(l.FontName));
+        f.setPointSizeF(l.FontSize);
+        f.setBold(l.FontBold), f.setItalic(l.FontItalic), f.setUnderline(l.FontUnderline);
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, f, this, "Change Font");
+        if (!ok) return std::nullopt;
+        const QColor c = QColorDialog::getColor(colour, this, "Label Colour");
+        MapLabel out = l;
+        out.FontName = chosen.family().toStdString();
+        out.FontSize = static_cast<float>(chosen.pointSizeF());
+        out.FontBold = chosen.bold(), out.FontItalic = chosen.italic(), out.FontUnderline = chosen.underline();
+        return std::make_pair(out, c.isValid() ? c : colour);
+    };
+}
+
+bool frmAltMap::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == ui->cboFleets && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (ui->cboFleets->currentIndex() >= 0 && services().windows.count("frmFleets")) {
+                OpenArgs a;
+                a.fleetID = intData(ui->cboFleets);
+                openRecordWindow("frmFleets", a, false);
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void frmAltMap::cmdFind_Click() {
+    if (!MapSystems_) return;
+    const auto entry = dialogs().inputText("Please enter the name of the system for which you wish to search",
+                                           "System Search");
+    MapSystems_->CentreOnSystemID(0, entry.value_or(""), true);
+}
+
+void frmAltMap::depotFields(int32_t systemID) {
+    const DepotInfo d = depotInformation(logon().nDefaultRaceID, systemID, game().nGameTurn);
+    const QString text = QString::number(d.count) + " / " + qs(oneDecimal(d.supply));
+    ui->txtNumDepots->setText(text);
+    ui->txtNumDepots2->setText(text);
+}
+
+void frmAltMap::DisplaySupplyDetails(System& s) {
+    const DepotInfo d = depotInformation(logon().nDefaultRaceID, s.SystemID, game().nGameTurn);
+    ui->lstDepots->clear();
+    for (const auto& line : d.lines) ui->lstDepots->addItem(qs(line));
+    ui->txtSupply2->setText(qs(oneDecimal(s.SupplyStatus)));
+    ui->txtFleetMaint2->setText(qs(oneDecimal(s.FleetMaint)));
+    ui->txtNumDepots2->setText(QString::number(d.count) + " / " + qs(oneDecimal(d.supply)));
+}
+
+void frmAltMap::DisplayFleetData() {
+    auto* t = ui->FleetTreeView;
+    t->clear();
+    std::function<void(QTreeWidgetItem*, const OOBNode&)> add = [&](QTreeWidgetItem* parent, const OOBNode& n) {
+        auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(t);
+        it->setText(0, qs(n.text));
+        it->setData(0, Qt::UserRole, qs(n.tag));
+        for (const auto& c : n.children) add(it, c);
+        it->setExpanded(n.expanded);
+    };
+    for (const auto& n : orderOfBattle(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID)) add(nullptr, n);
+}
+
+void frmAltMap::DisplayPlanets() {
+    const PlanetsView v = planetsView(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID);
+    if (!v.surveyed) {
+        dialogs().message("No race survey record in DisplayPlanets");
+        return;
+    }
+    if (v.starsKnown) ui->txtStars->setText(qs(v.stars));
+    auto* g = ui->grdPlanets;
+    g->setUpdatesEnabled(false);
+    g->clearContents();
+    g->setRowCount(std::max(24, static_cast<int>(v.rows.size())));
+    for (int r = 0; r < static_cast<int>(v.rows.size()); ++r)
+        for (int c = 0; c < 4; ++c) {
+            auto* it = new QTableWidgetItem(qs(v.rows[static_cast<std::size_t>(r)].cells[c]));
+            if (const uint32_t col = v.rows[static_cast<std::size_t>(r)].colour) it->setForeground(colourOf(col));
+            g->setItem(r, c, it);
+        }
+    g->setUpdatesEnabled(true);
+}
+
+void frmAltMap::CycleSystems(int32_t cycleType) {
+    if (!MapSystems_ || cycleType < 1 || cycleType > 7) return;
+    int32_t& last = LastCycleSystemID_[cycleType];
+    double belts = 0;
+    ReadLeadingNumber(ui->txtMinBelts->text().toStdString(), belts);
+    const int32_t found = nextCycleSystem(*MapSystems_, cycleType, last, ui->chkNoAliens->isChecked(),
+                                          static_cast<int32_t>(belts));
+    if (found != 0) {
+        MapSystems_->CentreOnSystemID(found, "", true);
+        last = found;
+        return;
+    }
+    dialogs().message(last > 0 ? "Search Complete. Sequence reset. Press Next to restart search" : "No systems located");
+    last = 0;
+}
+
+void frmAltMap::ResetCycle(int32_t cycleType) {
+    LastCycleSystemID_[cycleType] = 0;
+    CycleSystems(cycleType);
+}
+
+void frmAltMap::openRecordWindow(const char* form, const OpenArgs& args, bool closeFirst) {
+    if (!services().windows.count(form)) return;
+    if (closeFirst)
+        if (QWidget* open = findForm(form)) {
+            // Reopening on another record would drop what the user typed there.
+            if (open->isWindowModified() &&
+                !dialogs().yesNo("The " + open->windowTitle().remove("[*]").toStdString() +
+                                 " window has changes that are not saved. Close it and lose them?"))
+                return;
+            UnloadFormByName(form);
+        }
+    openWindow(form, args);
+}
+
+void frmAltMap::FleetTreeView_Click(const std::string& tag) {
+    if (tag.empty()) return;
+    double id = 0;
+    ReadLeadingNumber(tag.substr(1), id);
+    OpenArgs a;
+    switch (tag[0]) {
+        case 'F': a.fleetID = static_cast<long>(id); return openRecordWindow("frmFleets", a, false);
+        case 'C': a.classID = static_cast<long>(id); return openRecordWindow("frmClass", a, false);
+        case 'S': a.shipID = static_cast<long>(id); return openRecordWindow("frmShip", a, false);
+        case 'X':
+            a.shipID = static_cast<long>(id);
+            a.raceID = logon().nDefaultRaceID;
+            a.techLevel = windowValues().nRaceTechLevel;
+            return openRecordWindow("frmSC", a, false);
+        case 'E': a.systemID = MapSystems_->view().nMapSystemID; return openRecordWindow("frmSystemExp", a, true);
+        default: return;
+    }
+}
+
+// ---- ICN and sensor nets
+
+void frmAltMap::cboICN_Click() {
+    if (bMapBusy_ || ui->cboSector->currentIndex() < 0 || !MapSystems_) return;
+    System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
+    if (!s) return;
+    const int code = ui->cboICN->currentIndex();
+    if (code == 5) return mnuDSBcom_Click();
+    const int32_t race = logon().nDefaultRaceID;
+    IcnCheck c;
+    if (!runAction("cboICN", [&] { c = checkICN(race, *s, code); })) return;
+    auto putBack = [&] {
+        bMapBusy_ = true;
+        ui->cboICN->setCurrentIndex(s->ICNStatus);
+        bMapBusy_ = false;
+    };
+    if (c.oneWarpPoint) {
+        dialogs().message("This system only has one Warp Point");
+        return putBack();
+    }
+    // A layout the buoys do not cover is not stored: the cost of the missing buoys is stated and
+    // the status stays until they are bought.
+    if (!c.enough()) {
+        dialogs().message(icnShortfallText(c));
+        return putBack();
+    }
+    runAction("cboICN", [&] { storeICNStatus(race, *s, code); });
+    redraw();
+}
+
+void frmAltMap::mnuDSBcom_Click() {
+    if (!MapSystems_) return;
+    System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
+    if (!s) return;
+    const DSBComQuote q = quoteDSBCom(*s);
+    if (!dialogs().yesNo(dsbComQuestion(*s, q), "Cost of purchasing DSB-com")) {
+        DisplaySidebarInfo();
+        return;
+    }
+    const bool done = runAction("SetDSBCom", [&] { buyDSBCom(logon().nDefaultRaceID, *s, q); });
+    if (done) {
+        dialogs().message(dsbComReport(*s, q), "ICN Status updated");
+        if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
+    }
+    DisplaySidebarInfo();
+    redraw();
+}
+
+void frmAltMap::cboSensorNet_Click() {
+    if (bMapBusy_ || ui->cboSector->currentIndex() < 0 || !MapSystems_) return;
+    System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
+    if (!s) return;
+    const int32_t net = intData(ui->cboSensorNet), race = logon().nDefaultRaceID;
+    auto putBack = [&] {
+        bMapBusy_ = true;
+        const int i = ui->cboSensorNet->findData(s->SensorNet);
+        if (i >= 0) ui->cboSensorNet->setCurrentIndex(i);
+        bMapBusy_ = false;
+    };
+    if (net == 0) {
+        runAction("SetDSBXr", [&] { removeSensorNet(race, *s); });
+        return redraw();
+    }
+    std::optional<NetQuote> q;
+    if (!runAction("SetDSBXr", [&] { q = quoteSensorNet(*s, net); })) return putBack();
+    if (!q) {
+        dialogs().message("SensorNetType not found");
+        return putBack();
+    }
+    if (!dialogs().yesNo(netQuestion(*s, *q))) return putBack();
+    const bool done = runAction("SetDSBXr", [&] { buySensorNet(race, *s, *q); });
+    if (done && q->cost > 0) dialogs().message(netReport(*s, *q), "Sensor Net Status updated");
+    if (done && vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
+    if (!done) putBack();
+    redraw();
+}
+
+// ---- Space Master set-up
+
+bool frmAltMap::spaceMasterCheck(const char* refusal) {
+    if (logon().bSM) return true;
+    // The typed password is checked against the game's stored hash.
+    if (askSpaceMasterPassword()) return true;
+    dialogs().message(refusal);
+    return false;
+}
+
+std::vector<System*> frmAltMap::highlighted() {
+    std::vector<System*> out;
+    if (!MapSystems_) return out;
+    for (auto& p : *MapSystems_)
+        if (p->Selected) out.push_back(p.get());
+    return out;
+}
+
+namespace {
+const char* kNoSMRights = "No valid Space Master password entered. Unable to give items to the selected systems";
+}
+
+void frmAltMap::cmdGiveSI_Click() {
+    double n = 0;
+    ReadLeadingNumber(ui->txtGiveSI->text().toStdString(), n);
+    const double number = std::nearbyint(n);
+    if (number == 0) {
+        dialogs().message("Please select a number of items");
+        ui->txtGiveSI->setFocus();
+        return;
+    }
+    if (number < 0 || number > 2147483647.0) {
+        dialogs().message("Please enter a number of items between 1 and 2147483647");
+        ui->txtGiveSI->setFocus();
+        return;
+    }
+    if (ui->cboGiveSI->currentIndex() < 0) {
+        dialogs().message("The race knows no system item to give");
+        return;
+    }
+    if (!spaceMasterCheck(kNoSMRights)) return;
+    const auto systems = highlighted();
+    const int32_t item = intData(ui->cboGiveSI);
+    if (runAction("SetAllSystemItem",
+                  [&] { giveSystemItem(logon().nDefaultRaceID, systems, item, static_cast<int32_t>(number)); }))
+        RefreshMap();
+}
+
+void frmAltMap::cmdGiveNet_Click() {
+    if (!spaceMasterCheck(kNoSMRights)) return;
+    const auto systems = highlighted();
+    const int32_t net = intData(ui->cboGiveNet);
+    bool found = true;
+    if (!runAction("SetAllDSBXr", [&] { found = giveSensorNet(logon().nDefaultRaceID, systems, net); })) return;
+    if (!found) dialogs().message("SensorNetType not found");
+    RefreshMap();
+}
+
+void frmAltMap::cmdGiveICN_Click() {
+    if (!spaceMasterCheck(kNoSMRights)) return;
+    const auto systems = highlighted();
+    if (runAction("SetAllDSBCom", [&] { giveICN(logon().nDefaultRaceID, systems); })) RefreshMap();
+}
+
+void frmAltMap::cmdPopulate_Click() {
+    if (!spaceMasterCheck("No valid Space Master password entered. Unable to access Fast Pops")) return;
+    PopPlan plan;
+    for (int i = 0; i < 6; ++i) {
+        auto& c = plan[static_cast<std::size_t>(i)];
+        c.ticked = findChild<QCheckBox*>(QString("chkPop%1").arg(i))->isChecked();
+        c.pop = LeadingNumber(findChild<QLineEdit*>(QString("txtPop%1").arg(i))->text().toStdString());
+        c.iu = LeadingNumber(findChild<QLineEdit*>(QString("txtIU%1").arg(i))->text().toStdString());
+    }
+    const auto systems = highlighted();
+    const int32_t race = logon().nDefaultRaceID;
+    std::vector<std::string> takeovers;
+    if (!runAction("UpdateSystems", [&] { takeovers = populateTakeovers(race, systems, plan); })) return;
+    if (!takeovers.empty()) {
+        std::string text = "Populating will replace the populations of other races:";
+        for (const auto& l : takeovers) text += "\n" + l;
+        if (!dialogs().yesNo(text + "\nDo you wish to proceed?")) return;
+    }
+    if (runAction("UpdateSystems", [&] { populateSystems(race, systems, plan); })) RefreshMap();
+}
+
+// ---- sectors and transfers
+
+void frmAltMap::mnuNewSector_Click() {
+    if (!dialogs().yesNo("Are you sure you want to create a new sector using the currently highlighted systems?"))
+        return;
+    std::vector<std::pair<int32_t, std::string>> list;
+    for (System* s : highlighted()) list.emplace_back(s->SystemID, s->SystemName);
+    if (capital_) capital_->close();
+    auto* w = new frmSelectCapital(list, [this](int32_t id) { CreateNewSector(id); }, this);
+    w->setWindowFlag(Qt::Window);
+    capital_ = w;
+    w->show();
+}
+
+void frmAltMap::CreateNewSector(int32_t capitalID) {
+    const int32_t race = logon().nDefaultRaceID;
+    const auto name = dialogs().inputText("Please enter the name of the new sector", "Sector Name");
+    if (!name || QString::fromStdString(*name).trimmed().isEmpty()) return;
+    std::string refusal;
+    runAction("CreateSector", [&] { refusal = sectorNameRefusal(race, *name); });
+    if (!refusal.empty()) {
+        dialogs().message(refusal);
+        return;
+    }
+    std::vector<int32_t> ids;
+    for (System* s : highlighted()) ids.push_back(s->SystemID);
+    if (runAction("CreateSector", [&] { createSector(race, *name, capitalID, ids); })) RefreshMap();
+}
+
+bool frmAltMap::giverAllowed() {
+    auto& l = logon();
+    if (l.bSM) return true;
+    // Giving away a race's knowledge or worlds takes its own password.
+    l.RacePassword = GetRacePassword(l.nDefaultRaceID);
+    l.bSMPrompt = false;
+    if (askPassword()) return true;
+    dialogs().message("Only the Space Master or the race itself, with its password, can give this away");
+    return false;
+}
+
+void frmAltMap::mnuTransfer_Click(bool populations) {
+    const char* question =
+        populations ? "Are you sure you want to transfer all primary populations of the viewing race in the currently "
+                      "highlighted systems to another race?"
+                    : "Are you sure you want to transfer information on the currently highlighted systems to another "
+                      "race?";
+    if (!dialogs().yesNo(question)) return;
+    if (!giverAllowed()) return;
+    const int32_t from = logon().nDefaultRaceID;
+    const int32_t to = pickReceiver ? pickReceiver(from) : 0;
+    if (to == 0 || to == from) return;
+    const auto systems = highlighted();
+    if (populations) {
+        std::vector<int32_t> ids;
+        for (System* s : systems) ids.push_back(s->SystemID);
+        runAction("TransferPops", [&] { transferPops(from, to, ids); });
+        return;
+    }
+    const bool wp = dialogs().yesNo("Do you want to include warp point survey data?");
+    const bool bodies = dialogs().yesNo("Do you want to include system body survey data?");
+    std::vector<const System*> cs(systems.begin(), systems.end());
+    runAction("TransferSystems", [&] { transferSystems(from, to, cs, wp, bodies, game().nGameTurn); });
+}
+
+// ---- labels
+
+void frmAltMap::activateLabel(int slot) {
+    nActiveLabel_ = slot;
+    ui->txtLabelText->setText(qs(MapSystems_->labels()[static_cast<std::size_t>(slot)].Caption));
+}
+
+void frmAltMap::labelChanged() {
+    if (!MapSystems_ || nActiveLabel_ <= 0) return;
+    auto& labels = MapSystems_->labels();
+    if (nActiveLabel_ >= static_cast<int>(labels.size())) return;
+    MapLabel& l = labels[static_cast<std::size_t>(nActiveLabel_)];
+    l.Caption = ui->txtLabelText->text().toStdString();
+    labelTemplate_.FontName = l.FontName, labelTemplate_.FontSize = l.FontSize, labelTemplate_.FontBold = l.FontBold;
+    labelTemplate_.FontItalic = l.FontItalic, labelTemplate_.FontUnderline = l.FontUnderline;
+    labelTemplate_.Colour = l.Colour;
+    MapSystems_->SetSystemPositions();
+}
+
+void frmAltMap::cmdAddLabel_Click() {
+    if (!MapSystems_) return;
+    auto& labels = MapSystems_->labels();
+    if (labels.size() > 1000) {
+        dialogs().message("The map holds 1000 labels, the most it can hold");
+        return;
+    }
+    MapLabel l = labelTemplate_;
+    l.Caption = "New Label";
+    l.Xpos = 4500 - MapSystems_->view().MapXOffset;
+    l.Ypos = 1000 - MapSystems_->view().MapYOffset;
+    labels.push_back(l);
+    MapSystems_->SetSystemPositions();
+    // The new label shows where it was put, whatever the zoom.
+    MapLabel& added = labels.back();
+    added.Left = 4500, added.Top = 1000;
+    nActiveLabel_ = static_cast<int>(labels.size()) - 1;
+    ui->txtLabelText->setText("New Label");
+    ui->txtLabelText->setFocus();
+    redraw();
+}
+
+void frmAltMap::cmdFont_Click() {
+    if (!MapSystems_ || nActiveLabel_ <= 0 || !chooseFont) return;
+    MapLabel& l = MapSystems_->labels()[static_cast<std::size_t>(nActiveLabel_)];
+    const auto chosen = chooseFont(l, colourOf(l.Colour));
+    if (!chosen) return;
+    const auto& [font, colour] = *chosen;
+    l.FontName = font.FontName, l.FontSize = font.FontSize, l.FontBold = font.FontBold;
+    l.FontItalic = font.FontItalic, l.FontUnderline = font.FontUnderline;
+    l.Colour = static_cast<uint32_t>(colour.red() + 256 * colour.green() + 65536 * colour.blue());
+    labelTemplate_ = l;
+    MapSystems_->SetSystemPositions();
 }
 
 }  // namespace vt::ui

@@ -2,7 +2,11 @@
 // The galactic map window: the default race's galaxy drawn by the map model, a side panel with
 // fourteen views of the current system, a quick bar, the display options the race keeps and
 // the refreshes other windows call while it is open.
+#include <QColor>
+#include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <vector>
 #include <array>
 #include <memory>
 #include <optional>
@@ -53,11 +57,21 @@ public:
     // The popup menu for a system (what a right click shows).
     void buildPopup(const MapPopup& m);
     QMenu* popupMenu() const { return mnuPopup_; }
+    // Makes the sector from the highlighted systems with this capital (the capital window's Save).
+    void CreateNewSector(int32_t capitalID);
+    // The open capital window, or nullptr.
+    QWidget* capitalWindow() const { return capital_; }
+    // The font chooser of Change Font; tests replace it. nullopt: cancelled.
+    std::function<std::optional<std::pair<MapLabel, QColor>>(const MapLabel&, QColor)> chooseFont;
+    int activeLabel() const { return nActiveLabel_; }
+    // The race picker of the transfers (the receiving race, 0 for none); tests replace it.
+    std::function<int32_t(int32_t giverID)> pickReceiver;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -76,6 +90,33 @@ private:
     void knowledgeEdit(const std::string& column, int32_t value, bool reportMissing);
     std::array<QLineEdit*, 8> surveyBoxes() const;
     void showOptionGroup();
+    // The views and tools built over the side panel's later pages.
+    void wireTools();
+    void cmdFind_Click();
+    void DisplayFleetData();
+    void DisplayPlanets();
+    void DisplaySupplyDetails(System& s);
+    void depotFields(int32_t systemID);
+    void CycleSystems(int32_t cycleType);
+    void ResetCycle(int32_t cycleType);
+    void FleetTreeView_Click(const std::string& tag);
+    void cboICN_Click();
+    void cboSensorNet_Click();
+    void mnuDSBcom_Click();
+    bool spaceMasterCheck(const char* refusal);
+    std::vector<System*> highlighted();
+    void cmdGiveSI_Click();
+    void cmdGiveNet_Click();
+    void cmdGiveICN_Click();
+    void cmdPopulate_Click();
+    void mnuNewSector_Click();
+    void mnuTransfer_Click(bool populations);
+    bool giverAllowed();
+    void openRecordWindow(const char* form, const OpenArgs& args, bool closeFirst);
+    void cmdAddLabel_Click();
+    void cmdFont_Click();
+    void activateLabel(int slot);
+    void labelChanged();
     void redraw();
     void colourPreview();
     QCheckBox* box(const char* name) const;
@@ -90,6 +131,11 @@ private:
     bool bMapBusy_ = false;
     bool centredOnShow_ = false;
     QMenu* mnuPopup_ = nullptr;
+    QPointer<QWidget> capital_;
+    int32_t LastCycleSystemID_[8] = {};
+    int32_t nSupplyScale_ = 10;
+    int nActiveLabel_ = 0;
+    MapLabel labelTemplate_;
 };
 
 }  // namespace vt::ui

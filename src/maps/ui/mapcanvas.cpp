@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace vt::ui {
 
@@ -49,6 +50,20 @@ void MapCanvas::paintEvent(QPaintEvent*) {
     const MapOptions opts = options_ ? options_() : MapOptions{};
     p.fillRect(rect(), colourOf(opts.nMapBackColour));
     drawMap(p, *list_, list_->view(), opts, *pictures_);
+    // The race's free-text labels, above the systems.
+    const auto& labels = list_->labels();
+    for (std::size_t i = 1; i < labels.size(); ++i) {
+        const MapLabel& l = labels[i];
+        if (!l.Visible || l.Caption.empty()) continue;
+        QFont f(QString::fromStdString(l.FontName));
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(l.ShownFontSize * 20 / kTwipsPerPixel))));
+        f.setBold(l.FontBold), f.setItalic(l.FontItalic), f.setUnderline(l.FontUnderline);
+        p.setFont(f);
+        p.setPen(colourOf(l.Colour));
+        p.drawText(QRectF(l.Left / kTwipsPerPixel, l.Top / kTwipsPerPixel, std::max(1.0, l.Width / kTwipsPerPixel) + 4,
+                          std::max(1.0, l.Height / kTwipsPerPixel) + 2),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromStdString(l.Caption));
+    }
     if (mouse_ && mouse_->boxVisible()) {
         const QRectF b = mouse_->box();
         p.setPen(QPen(Qt::white, 1, Qt::DashLine));
@@ -65,18 +80,50 @@ void MapCanvas::paintEvent(QPaintEvent*) {
 
 void MapCanvas::mousePressEvent(QMouseEvent* e) {
     if (!mouse_) return;
+    const double X = e->position().x() * kTwipsPerPixel, Y = e->position().y() * kTwipsPerPixel;
+    auto& labels = list_->labels();
+    for (std::size_t i = labels.size(); i-- > 1;) {
+        const MapLabel& l = labels[i];
+        if (!l.Visible || X < l.Left || Y < l.Top || X > l.Left + l.Width || Y > l.Top + l.Height) continue;
+        dragLabel_ = static_cast<int>(i);
+        grabX_ = std::nearbyint(X - l.Left), grabY_ = std::nearbyint(Y - l.Top);
+        startLeft_ = std::nearbyint(l.Left), startTop_ = std::nearbyint(l.Top);
+        if (onLabelPressed) onLabelPressed(dragLabel_);
+        return;
+    }
     mouse_->press(e->position().x() * kTwipsPerPixel, e->position().y() * kTwipsPerPixel, shiftOf(e->modifiers()));
     update();
 }
 
 void MapCanvas::mouseMoveEvent(QMouseEvent* e) {
     if (!mouse_) return;
+    if (dragLabel_ > 0 && dragLabel_ < static_cast<int>(list_->labels().size())) {
+        MapLabel& l = list_->labels()[static_cast<std::size_t>(dragLabel_)];
+        l.Left = e->position().x() * kTwipsPerPixel - grabX_;
+        l.Top = e->position().y() * kTwipsPerPixel - grabY_;
+        update();
+        return;
+    }
     mouse_->move(e->position().x() * kTwipsPerPixel, e->position().y() * kTwipsPerPixel);
     update();
 }
 
 void MapCanvas::mouseReleaseEvent(QMouseEvent* e) {
     if (!mouse_) return;
+    if (dragLabel_ > 0) {
+        // The move on screen, taken back to zoom 1, is added to the stored position.
+        const int slot = dragLabel_;
+        dragLabel_ = 0;
+        if (slot >= static_cast<int>(list_->labels().size())) return;
+        MapLabel& l = list_->labels()[static_cast<std::size_t>(slot)];
+        const double z = list_->view().nMapZoom;
+        l.Left = e->position().x() * kTwipsPerPixel - grabX_;
+        l.Top = e->position().y() * kTwipsPerPixel - grabY_;
+        l.Xpos += static_cast<int32_t>(std::nearbyint((l.Left - startLeft_) / z));
+        l.Ypos += static_cast<int32_t>(std::nearbyint((l.Top - startTop_) / z));
+        update();
+        return;
+    }
     mouse_->release(e->position().x() * kTwipsPerPixel, e->position().y() * kTwipsPerPixel, shiftOf(e->modifiers()),
                     buttonOf(e->button()));
     update();

@@ -17,6 +17,8 @@ public:
     // What to draw; the options are read afresh at each paint.
     void attach(SystemList* list, MapMouse* mouse, const MapPictures* pictures, std::function<MapOptions()> options);
     void detach() { list_ = nullptr; mouse_ = nullptr; }
+    // A press on a map label makes it the active one (its slot); the label then follows the drag.
+    std::function<void(int slot)> onLabelPressed;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -30,6 +32,8 @@ private:
     MapMouse* mouse_ = nullptr;
     const MapPictures* pictures_ = nullptr;
     std::function<MapOptions()> options_;
+    int dragLabel_ = 0;  // the label being dragged, 0 none
+    double grabX_ = 0, grabY_ = 0, startLeft_ = 0, startTop_ = 0;
 };
 
 }  // namespace vt::ui

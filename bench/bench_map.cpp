@@ -1,0 +1,105 @@
+// Opening the galactic map window on a galaxy of 2,000 systems, all known to the viewing race,
+// and one zoom step with its redraw. The galaxy is a campaign made by the program's own
+// generation (as "vtdb campaign" makes it); the race is then given every system's record.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "maps/ui/frmAltMap.h"
+#include "vtdb/campaign_run.h"
+
+namespace {
+
+class QuietDialogs : public vt::Dialogs {
+public:
+    void message(const std::string&, const std::string&) override {}
+    bool yesNo(const std::string&, const std::string&) override { return false; }
+    vt::Answer yesNoCancel(const std::string&, const std::string&) override { return vt::Answer::Cancel; }
+    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
+    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override {
+        return std::nullopt;
+    }
+};
+
+QuietDialogs quiet;
+
+// The campaign, made once per run; the first race knows every system.
+void galaxy() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "vt_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    const auto dir = std::filesystem::temp_directory_path() / "vt-bench-map";
+    std::filesystem::remove_all(dir);
+    vt::CampaignSize size;
+    size.races = 3;
+    size.systems = 2000;
+    size.seed = 20261217;
+    std::string password;
+    const vt::CampaignResult r = vt::tools::writeCampaign(dir, size, password);
+    const auto settings = vt::InstallSettings::load((dir / vt::InstallSettings::kFileName).string());
+    vt::ctx().settings = settings;
+    vt::ctx().game = vt::Database::open((dir / "Veltrane.mdb").string(), settings.databasePassword);
+    vt::ctx().dialogs = &quiet;
+    auto& db = *vt::ctx().game;
+    const long race = r.raceIDs.front();
+    db.execute("insert into RaceSysSurvey (RaceID, SystemID, Name, Xcor, Ycor) "
+               "select ?, S.SystemID, 'S' || S.SystemNumber, (S.SystemNumber % 50) * 700, (S.SystemNumber / 50) * 700 "
+               "from System S where not exists (select 1 from RaceSysSurvey R where R.RaceID = ? and "
+               "R.SystemID = S.SystemID)",
+               {vt::Variant(race), vt::Variant(race)});
+    vt::game().nGameID = db.scalar("select GameID from Game").toLong();
+    vt::logon().nDefaultRaceID = race;
+}
+
+void BM_MapOpen(benchmark::State& state) {
+    galaxy();
+    int64_t systems = 0;
+    for (auto _ : state) {
+        auto* w = static_cast<vt::ui::frmAltMap*>(vt::ui::frmAltMap::make({}));
+        w->resize(1600, 1000);
+        w->show();
+        w->RefreshView();
+        benchmark::DoNotOptimize(w->grab());
+        systems = w->MapSystems()->Count();
+        state.PauseTiming();
+        w->close();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["systems"] = static_cast<double>(systems);
+}
+BENCHMARK(BM_MapOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_MapZoomStep(benchmark::State& state) {
+    galaxy();
+    auto* w = static_cast<vt::ui::frmAltMap*>(vt::ui::frmAltMap::make({}));
+    w->resize(1600, 1000);
+    w->show();
+    w->RefreshView();
+    bool in = true;
+    for (auto _ : state) {
+        w->MapSystems()->Zoom(in);
+        benchmark::DoNotOptimize(w->grab());
+        in = !in;
+    }
+    w->close();
+    QApplication::processEvents();
+}
+BENCHMARK(BM_MapZoomStep)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace

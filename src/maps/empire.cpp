@@ -1,0 +1,455 @@
+#include "maps/empire.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/dice.h"
+#include "core/numbers.h"
+#include "core/rounding.h"
+#include "universe/habitability.h"
+#include "universe/icn.h"
+
+namespace vt {
+
+namespace {
+
+Variant L(int64_t v) { return Variant(static_cast<long>(v)); }
+Database& gdb() { return dbVeltrane(); }
+std::string num(double v) { return NumberText(v); }
+
+// Sets the race's stock of an item in a system, adding the row when it has none.
+void setItem(int32_t race, int32_t sys, int32_t expendID, int32_t number) {
+    gdb().execute("update SystemItem set NumExpend = ? where RaceID = ? and SystemID = ? and ExpendID = ?",
+                  {L(number), L(race), L(sys), L(expendID)});
+    if (gdb().changes() == 0)
+        gdb().execute("insert into SystemItem (SystemID, RaceID, ExpendID, NumExpend) values (?, ?, ?, ?)",
+                      {L(sys), L(race), L(expendID), L(number)});
+}
+
+bool bookMisc(int32_t race, double cost) {
+    gdb().execute("update EconomicTurns set MiscExp = MiscExp + ? where RaceID = ?", {Variant(cost), L(race)});
+    return gdb().changes() > 0;
+}
+
+void setSurveyColumn(int32_t race, int32_t sys, const char* column, int32_t value) {
+    gdb().execute(std::string("update RaceSysSurvey set ") + column + " = ? where RaceID = ? and SystemID = ?",
+                  {L(value), L(race), L(sys)});
+}
+
+struct NetRow {
+    int32_t number = 0, type = 0;
+};
+std::optional<NetRow> readNet(int32_t netID) {
+    auto rs = gdb().openRecordset("select Number, Type from SensorNetType where SensorNetID = ?", {L(netID)},
+                                  RecordsetType::Snapshot);
+    if (rs.eof()) return std::nullopt;
+    return NetRow{rs["Number"].toLong(), rs["Type"].toLong()};
+}
+
+std::string placeholders(std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += i ? ", ?" : "?";
+    return s;
+}
+
+}  // namespace
+
+int32_t heldItems(int32_t raceID, int32_t systemID, int32_t expendID) {
+    auto rs = gdb().openRecordset(
+        "select NumExpend from SystemItem where RaceID = ? and SystemID = ? and ExpendID = ? order by SystemItemID",
+        {L(raceID), L(systemID), L(expendID)}, RecordsetType::Snapshot);
+    return rs.eof() ? 0 : rs["NumExpend"].toLong();
+}
+
+// ---------------------------------------------------------------- DSB-com
+
+DSBComQuote quoteDSBCom(const System& s) {
+    DSBComQuote q;
+    q.warpPoints = s.WPs;
+    q.held = s.DSBCom;
+    q.missing = std::max(0, s.WPs - s.DSBCom);
+    q.cost = q.missing * kPriceDSBCom;
+    return q;
+}
+
+std::string dsbComQuestion(const System&, const DSBComQuote& q) {
+    return "This system has " + num(q.warpPoints) + " warp points and " + num(q.held) + " DSB-com. It will cost " +
+           num(q.cost) + "MC to buy DSB-com for every warp point. Do you wish to proceed?";
+}
+
+std::string dsbComReport(const System& s, const DSBComQuote& q) {
+    return num(q.missing) + "x DSB-com have been added to the System Items for the " + s.SystemName + " system. " +
+           num(q.cost) + "MC has been added to the Misc Expenditure field on the Economics Window.";
+}
+
+bool buyDSBCom(int32_t raceID, System& s, const DSBComQuote& q) {
+    const int32_t stock = std::max(heldItems(raceID, s.SystemID, kItemDSBCom), q.warpPoints);
+    setItem(raceID, s.SystemID, kItemDSBCom, stock);
+    const bool booked = bookMisc(raceID, q.cost);
+    setSurveyColumn(raceID, s.SystemID, "ICNStatus", 5);
+    s.DSBCom = stock;
+    s.ICNStatus = 5;
+    return booked;
+}
+
+// ---------------------------------------------------------------- sensor nets
+
+std::optional<NetQuote> quoteSensorNet(const System& s, int32_t netID) {
+    const auto net = readNet(netID);
+    if (!net) return std::nullopt;
+    NetQuote q;
+    q.netID = netID;
+    q.number = net->number;
+    q.expendID = net->type;
+    const bool xr = net->type == kItemDSBXr;
+    q.kind = xr ? "DSB-Xr" : "DSB-Xr2";
+    q.held = xr ? s.DSBXR : s.DSBXr2;
+    q.missing = std::max(0, q.number - q.held);
+    q.cost = q.missing * (xr ? kPriceDSBXr : kPriceDSBXr2);
+    return q;
+}
+
+std::string netQuestion(const System& s, const NetQuote& q) {
+    return "This network requires " + num(q.number) + "x " + q.kind + ". There are currently " + num(q.held) + "x " +
+           q.kind + " in the " + s.SystemName + " system. The upgrade will require the purchase of " + num(q.missing) +
+           " new " + q.kind + " at a cost of " + num(q.cost) + "MC. Do you wish to proceed?";
+}
+
+std::string netReport(const System& s, const NetQuote& q) {
+    return num(q.missing) + "x " + q.kind + " have been added to the System Items for the " + s.SystemName +
+           " system. " + num(q.cost) + "MC has been added to the Misc Expenditure field on the Economics Window.";
+}
+
+bool buySensorNet(int32_t raceID, System& s, const NetQuote& q) {
+    const int32_t stock = std::max(heldItems(raceID, s.SystemID, q.expendID), q.number);
+    setItem(raceID, s.SystemID, q.expendID, stock);
+    const bool booked = q.cost > 0 ? bookMisc(raceID, q.cost) : false;
+    setSurveyColumn(raceID, s.SystemID, "SensorNet", q.netID);
+    (q.expendID == kItemDSBXr ? s.DSBXR : s.DSBXr2) = stock;
+    s.SensorNet = q.netID;
+    return booked;
+}
+
+void removeSensorNet(int32_t raceID, System& s) {
+    setSurveyColumn(raceID, s.SystemID, "SensorNet", 0);
+    s.SensorNet = 0;
+}
+
+// ---------------------------------------------------------------- ICN
+
+IcnCheck checkICN(int32_t raceID, const System& s, int32_t code) {
+    IcnCheck c;
+    c.heldC = heldItems(raceID, s.SystemID, kItemDSBc);
+    c.heldNcd = heldItems(raceID, s.SystemID, kItemDSBCom);
+    if (code >= 2 && code <= 4) {
+        const IcnFigures f = CalculateICN(s.SystemID, static_cast<IcnKind>(code - 1), raceID);
+        if (code == 2 && f.nICNCost == 0) {
+            c.oneWarpPoint = true;
+            return c;
+        }
+        c.buoys = f.nICNBuoys;
+        c.warpPoints = f.nICNWarpPoints;
+    }
+    c.missingCost = 10.0 * std::max(0, c.buoys - c.heldC) + 100.0 * std::max(0, c.warpPoints - c.heldNcd);
+    return c;
+}
+
+std::string icnShortfallText(const IcnCheck& c) {
+    return "There are insufficent communications buoys available in the system for this layout\r\n"
+           "You require " + num(c.buoys) + " DSB-c and " + num(c.warpPoints) + " DSB-ncd.\r\n"
+           "You have " + num(c.heldC) + " DSB-c and " + num(c.heldNcd) + " DSB-ncd available.\r\n"
+           "Cost of missing buoys: " + num(c.missingCost) + " Mc\r\n"
+           "The ICN status stays as it was until the buoys are in the system.";
+}
+
+void storeICNStatus(int32_t raceID, System& s, int32_t code) {
+    setSurveyColumn(raceID, s.SystemID, "ICNStatus", code);
+    s.ICNStatus = code;
+}
+
+// ---------------------------------------------------------------- free grants
+
+void giveSystemItem(int32_t raceID, const std::vector<System*>& systems, int32_t expendID, int32_t number) {
+    for (System* s : systems) setItem(raceID, s->SystemID, expendID, number);
+}
+
+bool giveSensorNet(int32_t raceID, const std::vector<System*>& systems, int32_t netID) {
+    if (netID == 0) {
+        for (System* s : systems) removeSensorNet(raceID, *s);
+        return true;
+    }
+    const auto net = readNet(netID);
+    if (!net) return false;
+    for (System* s : systems) {
+        setItem(raceID, s->SystemID, net->type, net->number);
+        (net->type == kItemDSBXr ? s->DSBXR : s->DSBXr2) = net->number;
+        s->SensorNet = netID;
+        setSurveyColumn(raceID, s->SystemID, "SensorNet", netID);
+    }
+    return true;
+}
+
+void giveICN(int32_t raceID, const std::vector<System*>& systems) {
+    for (System* s : systems) {
+        setItem(raceID, s->SystemID, kItemDSBCom, s->WPs);
+        s->DSBCom = s->WPs;
+        storeICNStatus(raceID, *s, 5);
+    }
+}
+
+std::vector<std::pair<int32_t, std::string>> givableItems(int32_t raceID) {
+    std::vector<std::pair<int32_t, std::string>> out;
+    auto rs = gdb().openRecordset(
+        "select e.ExpendID, t.Name from Expendables e, TechSystem t, RaceTech r, Race a "
+        "where e.TechSystemID = t.TechSystemID and r.TechID = t.TechSystemID and r.RaceID = a.RaceID "
+        "and r.RaceID = ? and (t.NoteID <> 20 or t.TechLevel <= a.TechLevel) and e.Type <> 2 "
+        "order by t.TechLevel, t.Name",
+        {L(raceID)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) out.emplace_back(rs["ExpendID"].toLong(), rs["Name"].toTextOr(""));
+    return out;
+}
+
+// ---------------------------------------------------------------- Fast Pops
+
+double populationCap(int cls) {
+    static const double caps[] = {3200, 150, 16, 50, 16, 0};
+    return cls >= 0 && cls < 6 ? caps[cls] : 0;
+}
+
+std::string clampPopulationText(int cls, const std::string& text) {
+    const double v = LeadingNumber(text);
+    if (v < 0) return "0";
+    const double cap = populationCap(cls);
+    if (cap > 0 && v > cap) return num(cap);
+    return text;
+}
+
+std::string clampIUText(const std::string& popText, const std::string& iuText) {
+    const double pop = LeadingNumber(popText), iu = LeadingNumber(iuText);
+    if (iu > pop / 2) return num(std::floor(pop / 2));
+    return iuText;
+}
+
+namespace {
+
+// The class of a planet for Fast Pops; -1 for none. Belts are class 2.
+int planetClass(const std::string& type, double habIndex) {
+    if (type == "T" || type == "ST") {
+        switch (DeterminePlanetHab(type, static_cast<int32_t>(habIndex))) {
+            case kHabBenign: return 0;
+            case kHabHarsh: return 5;
+            case kHabHostile: return 1;
+            default: return -1;
+        }
+    }
+    if (type == "Ast") return 2;
+    if (type == "O2") return 3;
+    if (type == "O1") return 4;
+    return -1;
+}
+
+const char* kSystemPlanets = "select PlanetID, Type, HabIndex, Distance, RaceID from Planet "
+                             "where StarID in (select StarID from Star where SystemID = ?)";
+const char* kSystemMoons = "PlanetID in (select p.PlanetID from Planet p, Star s where s.SystemID = ? and "
+                           "p.StarID = s.StarID)";
+
+}  // namespace
+
+std::vector<std::string> populateTakeovers(int32_t raceID, const std::vector<System*>& systems, const PopPlan& plan) {
+    SetRaceHIValues(raceID);
+    std::vector<std::string> lines;
+    for (System* s : systems) {
+        std::map<int32_t, int32_t> byRace;
+        auto other = [&](int32_t r) {
+            if (r != 0 && r != raceID) ++byRace[r];
+        };
+        for (auto rs = gdb().openRecordset(kSystemPlanets, {L(s->SystemID)}, RecordsetType::Snapshot); !rs.eof();
+             rs.moveNext()) {
+            const int cls = planetClass(rs["Type"].toTextOr(""), rs["HabIndex"].toDouble());
+            if (cls < 0 || !plan[static_cast<std::size_t>(cls)].active()) continue;
+            if (cls == 2) {
+                auto m = gdb().openRecordset("select RaceID, RaceID2 from Moon where PlanetID = ?",
+                                             {rs["PlanetID"]}, RecordsetType::Snapshot);
+                for (; !m.eof(); m.moveNext()) {
+                    other(m["RaceID"].toLong());
+                    other(m["RaceID2"].toLong());
+                }
+            } else {
+                other(rs["RaceID"].toLong());
+            }
+        }
+        for (int cls : {3, 4}) {
+            if (!plan[static_cast<std::size_t>(cls)].active()) continue;
+            auto m = gdb().openRecordset(std::string("select RaceID from Moon where ") + kSystemMoons + " and Type = ?",
+                                         {L(s->SystemID), Variant(std::string(cls == 3 ? "O2" : "O1"))},
+                                         RecordsetType::Snapshot);
+            for (; !m.eof(); m.moveNext()) other(m["RaceID"].toLong());
+        }
+        for (const auto& [race, n] : byRace) {
+            const Variant title = gdb().scalar("select RaceTitle from Race where RaceID = ?", {L(race)});
+            lines.push_back(s->SystemName + ": " + num(n) + (n == 1 ? " body of " : " bodies of ") +
+                            (title.isNull() ? "race " + num(race) : title.toText()));
+        }
+    }
+    return lines;
+}
+
+void populateSystems(int32_t raceID, const std::vector<System*>& systems, const PopPlan& plan) {
+    SetRaceHIValues(raceID);
+    Database& db = gdb();
+    for (System* s : systems) {
+        std::vector<std::pair<int32_t, double>> belts;
+        for (auto rs = db.openRecordset(kSystemPlanets, {L(s->SystemID)}, RecordsetType::Snapshot); !rs.eof();
+             rs.moveNext()) {
+            const int cls = planetClass(rs["Type"].toTextOr(""), rs["HabIndex"].toDouble());
+            if (cls < 0) continue;
+            const PopClass& c = plan[static_cast<std::size_t>(cls)];
+            if (!c.active()) continue;
+            if (cls == 2) {
+                belts.emplace_back(rs["PlanetID"].toLong(), rs["Distance"].toDouble());
+                continue;
+            }
+            db.execute("update Planet set RaceID = ?, Population = ?, IU = ? where PlanetID = ?",
+                       {L(raceID), Variant(c.pop), Variant(c.iu), rs["PlanetID"]});
+        }
+        const PopClass& ast = plan[2];
+        for (const auto& [beltID, distance] : belts) {
+            const double pop = roundHalfEven(ast.pop), iu = roundHalfEven(ast.iu);
+            const char* gone = "(select MoonID from Moon where PlanetID = ?)";
+            db.execute(std::string("delete from MoonName where MoonID in ") + gone, {L(beltID)});
+            db.execute(std::string("delete from RacePCF where MoonID > 0 and MoonID in ") + gone, {L(beltID)});
+            db.execute("delete from Moon where PlanetID = ?", {L(beltID)});
+            const int positions = 6 * (static_cast<int>(std::floor((distance - 1) / 12)) + 1);
+            for (int r = 1; r <= positions; ++r)
+                for (char letter = 'A'; letter <= 'E'; ++letter)
+                    db.execute("insert into Moon (PlanetID, Name, Type, Distance, Radian, EnvValueID, MinContentID, "
+                               "Population, IU, RaceID) values (?, ?, 'Ast', 0, ?, 4, 4, ?, ?, ?)",
+                               {L(beltID), Variant("Asteroid " + num(r) + std::string(1, letter)), L(r), Variant(pop),
+                                Variant(iu), L(raceID)});
+        }
+        for (int cls : {3, 4}) {
+            const PopClass& c = plan[static_cast<std::size_t>(cls)];
+            if (!c.active()) continue;
+            db.execute(std::string("update Moon set Population = ?, IU = ?, RaceID = ? where ") + kSystemMoons +
+                           " and Type = ?",
+                       {Variant(roundHalfEven(c.pop)), Variant(roundHalfEven(c.iu)), L(raceID), L(s->SystemID),
+                        Variant(std::string(cls == 3 ? "O2" : "O1"))});
+        }
+    }
+}
+
+// ---------------------------------------------------------------- sectors
+
+std::string sectorNameRefusal(int32_t raceID, const std::string& name) {
+    const long n = gdb().scalar("select count(*) from AdminCommand where RaceID = ? and Sector <> 0 and "
+                                "lower(trim(ACDescription)) = lower(trim(?))",
+                                {L(raceID), Variant(name)})
+                       .toLong();
+    return n > 0 ? "There is already a sector named " + name + ". Please choose another name" : std::string();
+}
+
+int32_t createSector(int32_t raceID, const std::string& name, int32_t capitalID, const std::vector<int32_t>& systemIDs) {
+    Database& db = gdb();
+    const int red = RollDice(255), blue = RollDice(255), green = RollDice(255);
+    db.execute("insert into AdminCommand (RaceID, ACDescription, Sector, Red, Blue, Green, SystemID) "
+               "values (?, ?, 1, ?, ?, ?, ?)",
+               {L(raceID), Variant(name), L(red), L(blue), L(green), L(capitalID)});
+    const auto id = static_cast<int32_t>(db.lastInsertId());
+    if (!systemIDs.empty()) {
+        Params p{L(id), L(raceID)};
+        for (int32_t s : systemIDs) p.push_back(L(s));
+        db.execute("update RaceSysSurvey set SectorID = ? where RaceID = ? and SystemID in (" +
+                       placeholders(systemIDs.size()) + ")",
+                   p);
+    }
+    return id;
+}
+
+// ---------------------------------------------------------------- transfers
+
+int32_t transferPops(int32_t fromRace, int32_t toRace, const std::vector<int32_t>& systemIDs) {
+    Database& db = gdb();
+    int32_t changed = 0;
+    for (int32_t sys : systemIDs) {
+        db.execute("update Planet set RaceID = ? where RaceID = ? and StarID in "
+                   "(select StarID from Star where SystemID = ?)",
+                   {L(toRace), L(fromRace), L(sys)});
+        changed += db.changes();
+        db.execute(std::string("update Moon set RaceID = ? where RaceID = ? and ") + kSystemMoons,
+                   {L(toRace), L(fromRace), L(sys)});
+        changed += db.changes();
+    }
+    return changed;
+}
+
+void transferSystems(int32_t fromRace, int32_t toRace, const std::vector<const System*>& systems, bool warpPoints,
+                     bool bodies, int32_t turn) {
+    Database& db = gdb();
+    for (const System* s : systems) {
+        const Variant sys = L(s->SystemID);
+        const long have = db.scalar("select count(*) from RaceSysSurvey where RaceID = ? and SystemID = ?",
+                                    {L(toRace), sys})
+                              .toLong();
+        if (have == 0)
+            db.execute("insert into RaceSysSurvey (RaceID, SystemID, Name, ControlRaceID, Probe, TurnDiscovered, "
+                       "Xcor, Ycor) select ?, ?, ?, ?, coalesce((select Probe from RaceSysSurvey where RaceID = ? "
+                       "and SystemID = ?), 0), ?, ?, ?",
+                       {L(toRace), sys, Variant(s->SystemName), L(s->ControlRaceID), L(fromRace), sys, L(turn),
+                        L(s->OriginalXcor), L(s->OriginalYcor)});
+        std::string set = "LastSaved = ?";
+        Params p{L(turn)};
+        auto raise = [&](const char* column, int32_t value) {
+            set += std::string(", ") + column + " = max(" + column + ", ?)";
+            p.push_back(L(value));
+        };
+        if (warpPoints) {
+            raise("RoughPoints", s->RoughPoints);
+            raise("DetailedPoints", s->DetailedPoints);
+            raise("ClosedWP", s->ClosedWP == 1 ? 1 : 0);
+        }
+        if (bodies) {
+            raise("HWPoints", s->HWPoints);
+            raise("NHWPoints", s->NHWPoints);
+            raise("AstPoints", s->AstPoints);
+            raise("CHWPoints", s->CHWPoints);
+            raise("CNHWPoints", s->CNHWPoints);
+            raise("CAstPoints", s->CAstPoints);
+        }
+        p.push_back(L(toRace));
+        p.push_back(sys);
+        db.execute("update RaceSysSurvey set " + set + " where RaceID = ? and SystemID = ?", p);
+
+        if (!warpPoints) continue;
+        // The giver's records of the system's warp points.
+        const std::string mine = "select R.WarpPointID from RaceWPSurvey R join WarpPoint W on W.WarpPointID = "
+                                 "R.WarpPointID where R.RaceID = ? and W.SystemID = ?";
+        db.execute("insert into RaceWPSurvey (RaceID, WarpPointID) select ?, M.WarpPointID from (" + mine +
+                       ") M where not exists (select 1 from RaceWPSurvey X where X.RaceID = ? and "
+                       "X.WarpPointID = M.WarpPointID)",
+                   {L(toRace), L(fromRace), sys, L(toRace)});
+        db.execute("update RaceWPSurvey set Charted = 1 where RaceID = ? and Charted = 0 and WarpPointID in (" + mine +
+                       " and R.Charted = 1)",
+                   {L(toRace), L(fromRace), sys});
+        // Explored points whose far end the receiver knows: both ends become known and explored.
+        const std::string explored =
+            "select W.WarpPointID, W.WPLink from RaceWPSurvey R join WarpPoint W on W.WarpPointID = R.WarpPointID "
+            "where R.RaceID = ? and W.SystemID = ? and R.Explored = 1 and W.WPLink > 0 "
+            "and exists (select 1 from RaceWPSurvey O where O.RaceID = ? and O.WarpPointID = W.WarpPointID and "
+            "O.Explored = 0) and exists (select 1 from RaceWPSurvey F where F.RaceID = ? and F.WarpPointID = W.WPLink)";
+        const Params ep{L(fromRace), sys, L(toRace), L(toRace)};
+        Params far{L(toRace)};
+        far.insert(far.end(), ep.begin(), ep.end());
+        Params near = far;
+        db.execute("update RaceWPSurvey set Charted = 1, Explored = 1 where RaceID = ? and WarpPointID in "
+                   "(select WPLink from (" + explored + "))",
+                   far);
+        db.execute("update RaceWPSurvey set Explored = 1 where RaceID = ? and WarpPointID in (select WarpPointID from (" +
+                       explored + "))",
+                   near);
+    }
+}
+
+}  // namespace vt

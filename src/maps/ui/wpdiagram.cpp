@@ -1,0 +1,44 @@
+#include "maps/ui/wpdiagram.h"
+
+#include <QPainter>
+
+namespace vt::ui {
+
+WarpPointDiagram::WarpPointDiagram(QWidget* parent) : QWidget(parent) {
+    setMinimumHeight(140);
+    setAutoFillBackground(false);
+}
+
+void WarpPointDiagram::setDots(std::vector<std::optional<WarpDot>> dots) {
+    dots_ = std::move(dots);
+    update();
+}
+
+void WarpPointDiagram::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Qt::black);
+    // The box is 3500 x 2650 twips, scaled to the widget keeping its shape.
+    const double s = std::min(width() / 3500.0, height() / 2650.0);
+    p.translate((width() - 3500 * s) / 2, (height() - 2650 * s) / 2);
+    p.scale(s, s);
+    p.setPen(QPen(Qt::white, 15));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(1750, 1325), 1320, 1320);
+    p.setPen(QPen(Qt::yellow, 15));
+    p.setBrush(Qt::yellow);
+    p.drawEllipse(QPointF(1750, 1325), 60, 60);
+    QFont f = font();
+    f.setPixelSize(std::max(1, static_cast<int>(8 * 15 / 1.0)));
+    p.setFont(f);
+    for (std::size_t i = 0; i < dots_.size(); ++i) {
+        if (!dots_[i]) continue;
+        const QColor c = dots_[i]->red ? QColor(255, 0, 0) : QColor(0, 255, 0);
+        p.setPen(QPen(c, 75));
+        p.drawPoint(QPointF(dots_[i]->x, dots_[i]->y));
+        p.setPen(Qt::white);
+        p.drawText(QPointF(dots_[i]->x + 40, dots_[i]->y - 80), QString::number(i + 1));
+    }
+}
+
+}  // namespace vt::ui

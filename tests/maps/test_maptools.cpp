@@ -1,0 +1,641 @@
+// The map's later views and tools offscreen: every side panel view filled for a known system,
+// buoy and net purchases, ICN choices, the Space Master's set-up tools, cycling, sectors,
+// transfers and labels; and the domain rules under them.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include "core/passwords.h"
+#include "core/services.h"
+#include "core/ui/windowregistry.h"
+#include "core/state.h"
+#include "map_fixture.h"
+#include "maps/empire.h"
+#include "maps/sidepanel.h"
+#include "maps/ui/frmAltMap.h"
+#include "support/widgets.h"
+#include "universe/habitability.h"
+
+namespace vt::test {
+namespace {
+
+using vt::ui::frmAltMap;
+
+class MapToolTest : public MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        game().nGameTurn = 6;
+        db().execute("update App set MaxDepotSupply = 300, DepotChangeTurns = 6");
+        system(10, "Alpha", 1000, 2000, {{"SupplyStatus", 500.0}, {"Probe", 1}, {"HWPoints", 50}},
+               {{"TPlanets", 1}});
+        system(11, "Beta", 4000, 2000, {{"ControlRaceID", kAlien}}, {});
+        system(12, "Gamma", 7000, 5000);
+        db().execute("update Race set SystemID = 10, HI3 = 1 where RaceID = 1");
+        db().execute("update System set SystemTypeID = 4 where SystemID = 10");
+        w1 = warpPoint(10, 2, 0);
+        w2 = warpPoint(10, 3, 0);
+        w3 = warpPoint(10, 4, 0);
+        w4 = warpPoint(10, 5, 0);
+        warpPoint(11, 2, 0);
+        warpPoint(12, 2, 0);
+        insert("EconomicTurns", {{"RaceID", kMe}, {"MiscExp", 10.0}});
+        insert("Depot", {{"RaceID", kMe}, {"SystemID", 10}, {"PlacementTurn", 3}});
+        const int32_t st = star(10);
+        planet(st, "T", {{"Name", "Alpha I"}, {"HabIndex", 3}, {"Distance", 5}, {"EnvValueID", 1}, {"MinContentID", 1},
+                         {"Population", 150.0}, {"RaceID", kMe}});
+        planet(st, "G", {{"Name", "Alpha II"}, {"Distance", 9}, {"EnvValueID", 1}, {"MinContentID", 1}});
+        const long long design = insert("ShipDesign", {{"RaceID", kMe}, {"Name", "D"}});
+        const long long hawk = insert("ShipClass", {{"RaceID", kMe}, {"DesignID", design}, {"ClassName", "Hawk"},
+                                                    {"HullSpaces", 10}});
+        const long long fleetID = fleet(10, 1, 3, kMe, false, "Home Guard");
+        insert("Ship", {{"RaceID", kMe}, {"FleetID", fleetID}, {"ShipClassID", hawk}, {"ShipName", "Kite"}});
+        insert("Ship", {{"RaceID", kMe}, {"FleetID", fleetID}, {"ShipClassID", hawk}, {"ShipName", "Bolt"}});
+        insert("RaceTech", {{"RaceID", kMe}, {"TechID", 102}});
+    }
+    void TearDown() override {
+        if (w) w->close();
+        QApplication::processEvents();
+        MapTest::TearDown();
+    }
+    frmAltMap* open() {
+        frmAltMap::OpenGGM({});
+        w = frmAltMap::loaded();
+        return w;
+    }
+    void highlight(std::initializer_list<int32_t> ids) {
+        for (int32_t id : ids) w->MapSystems()->find(id)->Selected = true;
+    }
+    void trigger(int32_t sys, const char* name) {
+        w->MapSystems()->view().nMapSystemID = sys;
+        w->buildPopup(w->MapSystems()->PopupFor(sys));
+        for (QAction* a : w->popupMenu()->actions())
+            if (a->objectName() == name) return a->trigger();
+        FAIL() << name;
+    }
+    long item(int32_t sys, int32_t expend) {
+        return db().scalar("select coalesce(sum(NumExpend), -1) from SystemItem where RaceID = 1 and SystemID = ? "
+                           "and ExpendID = ?",
+                           {Variant(sys), Variant(expend)})
+            .toLong();
+    }
+    long survey(const char* column, int32_t sys, int32_t race = kMe) {
+        return db().scalar(std::string("select ") + column + " from RaceSysSurvey where RaceID = ? and SystemID = ?",
+                           {Variant(race), Variant(sys)})
+            .toLong();
+    }
+    double misc() { return db().scalar("select MiscExp from EconomicTurns where RaceID = 1").toDouble(); }
+    void smPassword(const std::string& clear) { logon().MasterPassword = HashPassword(clear, 1000); }
+
+    frmAltMap* w = nullptr;
+    int32_t w1 = 0, w2 = 0, w3 = 0, w4 = 0;
+};
+
+TEST_F(MapToolTest, EveryViewIsFilledForTheCurrentSystem) {
+    ASSERT_NE(open(), nullptr);
+    auto* views = child<QComboBox>(*w, "cboViews");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtNumDepots")->text(), "1 / 150.0");
+
+    views->setCurrentIndex(4);
+    auto* tree = child<QTreeWidget>(*w, "FleetTreeView");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* fleet = tree->topLevelItem(0);
+    EXPECT_EQ(fleet->text(0), "Home Guard");
+    ASSERT_EQ(fleet->childCount(), 1);
+    EXPECT_EQ(fleet->child(0)->text(0), "2x Hawk");
+    EXPECT_EQ(fleet->child(0)->child(0)->text(0).left(7), "Bolt - ");  // ships by name
+    EXPECT_TRUE(fleet->isExpanded());
+
+    views->setCurrentIndex(10);
+    auto* grid = child<QTableWidget>(*w, "grdPlanets");
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Name");
+    ASSERT_NE(grid->item(1, 0), nullptr);
+    EXPECT_EQ(grid->item(1, 0)->text(), "Primary");
+    EXPECT_EQ(grid->item(2, 0)->text(), "Alpha I");
+    EXPECT_EQ(grid->item(2, 1)->text(), "Benign");
+    EXPECT_EQ(grid->item(2, 3)->text(), "150");
+    EXPECT_EQ(grid->item(3, 2)->text(), "--");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtStars")->text(), "Yellow Star system");
+
+    views->setCurrentIndex(13);
+    EXPECT_EQ(items(child<QListWidget>(*w, "lstDepots")), QStringList({"Turn 3  150 Mc"}));
+    EXPECT_EQ(child<QLineEdit>(*w, "txtSupply2")->text(), "500.0");
+
+    views->setCurrentIndex(11);
+    EXPECT_EQ(child<QComboBox>(*w, "cboGiveNet")->itemText(0), "None");
+    EXPECT_GT(child<QComboBox>(*w, "cboGiveNet")->count(), 1);
+    EXPECT_EQ(child<QComboBox>(*w, "cboGiveSI")->count(), 1);
+
+    // Every view is reachable from the list and the quick bar.
+    for (int i = 0; i < 14; ++i) {
+        views->setCurrentIndex(i);
+        EXPECT_TRUE(child<QPushButton>(*w, QString("cmdQuick%1").arg(i).toUtf8().constData())->isEnabled()) << i;
+    }
+}
+
+TEST_F(MapToolTest, BuyingDSBComBooksItsCostAndSetsTheStatus) {
+    ASSERT_NE(open(), nullptr);
+    insert("SystemItem", {{"RaceID", kMe}, {"SystemID", 10}, {"ExpendID", kItemDSBCom}, {"NumExpend", 1}});
+    w->RefreshMap();
+    auto* icn = child<QComboBox>(*w, "cboICN");
+
+    // No: nothing changes.
+    dlg.answers = {Answer::No};
+    icn->setCurrentIndex(5);
+    emit icn->activated(5);
+    EXPECT_TRUE(dlg.sawText("This system has 4 warp points and 1 DSB-com. It will cost 450MC"));
+    EXPECT_EQ(item(10, kItemDSBCom), 1);
+    EXPECT_DOUBLE_EQ(misc(), 10);
+    EXPECT_EQ(icn->currentIndex(), 0);
+
+    dlg.answers = {Answer::Yes};
+    icn->setCurrentIndex(5);
+    emit icn->activated(5);
+    EXPECT_EQ(item(10, kItemDSBCom), 4);
+    EXPECT_DOUBLE_EQ(misc(), 460);
+    EXPECT_EQ(survey("ICNStatus", 10), 5);
+    EXPECT_EQ(w->MapSystems()->find(10)->ICNStatus, 5);
+    EXPECT_TRUE(dlg.sawText("3x DSB-com have been added to the System Items for the Alpha system. 450MC"));
+
+    // Surplus buoys stay when the popup entry buys again.
+    db().execute("update SystemItem set NumExpend = 9 where ExpendID = 29");
+    w->MapSystems()->find(10)->DSBCom = 9;
+    dlg.answers = {Answer::Yes};
+    trigger(10, "mnuDSBcom");
+    EXPECT_EQ(item(10, kItemDSBCom), 9);
+    EXPECT_DOUBLE_EQ(misc(), 460);
+}
+
+TEST_F(MapToolTest, SensorNetsAreBoughtWithoutLosingBuoysAndNoneRemovesTheNet) {
+    ASSERT_NE(open(), nullptr);
+    insert("SystemItem", {{"RaceID", kMe}, {"SystemID", 10}, {"ExpendID", kItemDSBXr}, {"NumExpend", 2}});
+    w->RefreshMap();
+    auto* net = child<QComboBox>(*w, "cboSensorNet");
+    const int picket = net->findData(1);  // 6 DSB-Xr
+    ASSERT_GT(picket, 0);
+    dlg.answers = {Answer::No};
+    net->setCurrentIndex(picket);
+    emit net->activated(picket);
+    EXPECT_TRUE(dlg.sawText("The upgrade will require the purchase of 4 new DSB-Xr at a cost of 180MC"));
+    EXPECT_EQ(survey("SensorNet", 10), 0);
+    EXPECT_EQ(net->currentData().toInt(), 0);
+
+    dlg.answers = {Answer::Yes};
+    net->setCurrentIndex(picket);
+    emit net->activated(picket);
+    EXPECT_EQ(item(10, kItemDSBXr), 6);
+    EXPECT_DOUBLE_EQ(misc(), 190);
+    EXPECT_EQ(survey("SensorNet", 10), 1);
+
+    // A smaller net after a larger stock: nothing missing, nothing destroyed.
+    db().execute("update SystemItem set NumExpend = 20 where ExpendID = 7");
+    w->MapSystems()->find(10)->DSBXR = 20;
+    dlg.answers = {Answer::Yes};
+    emit net->activated(picket);
+    EXPECT_EQ(item(10, kItemDSBXr), 20);
+    EXPECT_DOUBLE_EQ(misc(), 190);
+
+    net->setCurrentIndex(0);
+    emit net->activated(0);
+    EXPECT_EQ(survey("SensorNet", 10), 0);
+    EXPECT_EQ(item(10, kItemDSBXr), 20);
+}
+
+TEST_F(MapToolTest, IcnLayoutsNeedTheirBuoys) {
+    ASSERT_NE(open(), nullptr);
+    auto* icn = child<QComboBox>(*w, "cboICN");
+    icn->setCurrentIndex(1);
+    emit icn->activated(1);
+    EXPECT_EQ(survey("ICNStatus", 10), 1);
+
+    // Buoys missing: the cost is stated and nothing is stored.
+    icn->setCurrentIndex(2);
+    emit icn->activated(2);
+    EXPECT_TRUE(dlg.sawText("Cost of missing buoys: "));
+    EXPECT_EQ(survey("ICNStatus", 10), 1);
+    EXPECT_EQ(icn->currentIndex(), 1);
+
+    const IcnCheck need = checkICN(kMe, *w->MapSystems()->find(10), 2);
+    insert("SystemItem", {{"RaceID", kMe}, {"SystemID", 10}, {"ExpendID", kItemDSBc}, {"NumExpend", need.buoys}});
+    insert("SystemItem", {{"RaceID", kMe}, {"SystemID", 10}, {"ExpendID", kItemDSBCom}, {"NumExpend", need.warpPoints}});
+    icn->setCurrentIndex(2);
+    emit icn->activated(2);
+    EXPECT_EQ(survey("ICNStatus", 10), 2);
+
+    // One warp point: the all-to-all layout is refused.
+    w->CentreMap(12);
+    icn->setCurrentIndex(2);
+    emit icn->activated(2);
+    EXPECT_TRUE(dlg.sawText("This system only has one Warp Point"));
+    EXPECT_EQ(survey("ICNStatus", 12), 0);
+}
+
+TEST_F(MapToolTest, PopulateAsksTheSpaceMasterPasswordEachTime) {
+    ASSERT_NE(open(), nullptr);
+    smPassword("master");
+    highlight({10});
+    child<QLineEdit>(*w, "txtPop0")->setText("300");
+    child<QLineEdit>(*w, "txtIU0")->setText("20");
+    for (int i = 1; i < 6; ++i) child<QCheckBox>(*w, QString("chkPop%1").arg(i).toUtf8().constData())->setChecked(false);
+
+    dlg.passwords = {"wrong"};
+    click(*w, "cmdPopulate");
+    EXPECT_TRUE(dlg.sawText("No valid Space Master password entered. Unable to access Fast Pops"));
+    EXPECT_DOUBLE_EQ(db().scalar("select Population from Planet where Name = 'Alpha I'").toDouble(), 150);
+
+    dlg.clear();
+    dlg.passwords = {"master"};
+    click(*w, "cmdPopulate");
+    EXPECT_DOUBLE_EQ(db().scalar("select Population from Planet where Name = 'Alpha I'").toDouble(), 300);
+    EXPECT_FALSE(logon().bSM);
+
+    // The next press asks again; Cancel changes nothing.
+    dlg.clear();
+    child<QLineEdit>(*w, "txtPop0")->setText("400");
+    click(*w, "cmdPopulate");
+    EXPECT_TRUE(dlg.sawText("Unable to access Fast Pops"));
+    EXPECT_DOUBLE_EQ(db().scalar("select Population from Planet where Name = 'Alpha I'").toDouble(), 300);
+}
+
+TEST_F(MapToolTest, PopulateSaysWhoseWorldsItTakesAndLeavesNoNamesOfOldAsteroids) {
+    ASSERT_NE(open(), nullptr);
+    logon().bSM = true;
+    const int32_t st = star(11);
+    const int32_t belt = planet(st, "Ast", {{"Distance", 13}});
+    insert("Moon", {{"PlanetID", belt}, {"Type", "Ast"}, {"RaceID", kAlien}, {"Population", 4.0}});
+    const long long oldMoon = db().lastInsertId();
+    insert("MoonName", {{"RaceID", kAlien}, {"MoonID", oldMoon}, {"MoonName", "Rock"}});
+    w->RefreshMap();
+    highlight({11});
+    child<QLineEdit>(*w, "txtPop2")->setText("12");
+    child<QLineEdit>(*w, "txtIU2")->setText("6");
+
+    dlg.answers = {Answer::No};
+    click(*w, "cmdPopulate");
+    EXPECT_TRUE(dlg.sawText("Beta: 1 body of Zorg"));
+    EXPECT_EQ(db().scalar("select count(*) from Moon where PlanetID = ?", {Variant(belt)}).toLong(), 1);
+
+    dlg.answers = {Answer::Yes};
+    click(*w, "cmdPopulate");
+    EXPECT_EQ(db().scalar("select count(*) from Moon where PlanetID = ? and RaceID = 1", {Variant(belt)}).toLong(), 60);
+    EXPECT_EQ(db().scalar("select count(*) from MoonName where MoonID = ?", {Variant(oldMoon)}).toLong(), 0);
+}
+
+TEST_F(MapToolTest, SetUpBoxesHoldTheirLimits) {
+    const std::tuple<int, const char*, const char*> pops[] = {
+        {0, "5000", "3200"}, {5, "5000", "5000"}, {0, "-3", "0"}, {2, "16", "16"}, {2, "17", "16"}, {1, "abc", "abc"}};
+    for (auto [cls, in, out] : pops) EXPECT_EQ(clampPopulationText(cls, in), out) << cls << in;
+    EXPECT_EQ(clampIUText("150", "100"), "75");
+    EXPECT_EQ(clampIUText("151", "100"), "75");
+    EXPECT_EQ(clampIUText("150", "20"), "20");
+
+    ASSERT_NE(open(), nullptr);
+    logon().bSM = true;
+    highlight({10, 12});
+    auto* number = child<QLineEdit>(*w, "txtGiveSI");
+    for (const char* bad : {"abc", "0", "-4"}) {
+        dlg.clear();
+        number->setText(bad);
+        click(*w, "cmdGiveSI");
+        EXPECT_FALSE(dlg.messages().empty()) << bad;
+    }
+    EXPECT_EQ(db().scalar("select count(*) from SystemItem").toLong(), 0);
+    number->setText("2.5");
+    click(*w, "cmdGiveSI");
+    EXPECT_EQ(db().scalar("select count(*) from SystemItem where NumExpend = 2").toLong(), 2);
+
+    // Give ICN and a net; the rebuild clears the highlight.
+    highlight({10});
+    click(*w, "cmdGiveICN");
+    EXPECT_EQ(item(10, kItemDSBCom), 4);
+    EXPECT_EQ(survey("ICNStatus", 10), 5);
+    EXPECT_FALSE(w->MapSystems()->find(10)->Selected);
+}
+
+TEST_F(MapToolTest, CyclingVisitsEachSystemOnceThenStartsAgain) {
+    ASSERT_NE(open(), nullptr);
+    // Unexplored warp points everywhere; Beta is another race's and is passed over.
+    click(*w, "cmdCycle5");
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 10);
+    click(*w, "cmdCycle5");
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 12);
+    click(*w, "cmdCycle5");
+    EXPECT_TRUE(dlg.sawText("Search Complete. Sequence reset. Press Next to restart search"));
+    click(*w, "cmdCycle5");
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 10);
+    child<QCheckBox>(*w, "chkNoAliens")->setChecked(false);
+    click(*w, "cmdCycle5");
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 11);
+
+    // Fleets: Restart goes back to the first.
+    click(*w, "cmdRestart");
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 10);
+    dlg.clear();
+    click(*w, "cmdCycle6");
+    EXPECT_TRUE(dlg.sawText("No systems located"));
+
+    System s;
+    s.UnColAstPrim = 5, s.AsteroidBelts = 2;
+    EXPECT_FALSE(meetsCycleCriterion(s, 6, 3));
+    s.AsteroidBelts = 3;
+    EXPECT_TRUE(meetsCycleCriterion(s, 6, 3));
+    s.DetailedPoints = 199;
+    EXPECT_TRUE(meetsCycleCriterion(s, 4, 0));
+    s.DetailedPoints = 200;
+    EXPECT_FALSE(meetsCycleCriterion(s, 4, 0));
+}
+
+TEST_F(MapToolTest, SectorsNeedACapitalAndAFreshName) {
+    ASSERT_NE(open(), nullptr);
+    insert("AdminCommand", {{"RaceID", kMe}, {"ACDescription", "Core"}, {"Sector", 1}});
+    highlight({10, 12});
+    dlg.answers = {Answer::No};
+    trigger(10, "mnuNewSector");
+    EXPECT_EQ(w->capitalWindow(), nullptr);
+
+    dlg.answers = {Answer::Yes};
+    trigger(10, "mnuNewSector");
+    QWidget* cap = w->capitalWindow();
+    ASSERT_NE(cap, nullptr);
+    auto* list = child<QListWidget>(*cap, "lstSystem");
+    EXPECT_EQ(items(list), QStringList({"Alpha", "Gamma"}));
+    click(*cap, "cmdSave");  // no capital chosen
+    EXPECT_TRUE(dlg.sawText("Please choose the capital of the new sector"));
+
+    list->setCurrentRow(1);
+    dlg.inputs = {std::nullopt};  // cancelled name
+    click(*cap, "cmdSave");
+    QApplication::processEvents();
+    EXPECT_EQ(db().scalar("select count(*) from AdminCommand where RaceID = 1").toLong(), 1);
+
+    w->MapSystems()->find(10)->Selected = true;
+    w->MapSystems()->find(12)->Selected = true;
+    dlg.answers = {Answer::Yes};
+    trigger(10, "mnuNewSector");
+    cap = w->capitalWindow();
+    child<QListWidget>(*cap, "lstSystem")->setCurrentRow(1);
+    dlg.inputs = {std::string("core")};
+    click(*cap, "cmdSave");
+    EXPECT_TRUE(dlg.sawText("There is already a sector named core"));
+    EXPECT_EQ(survey("SectorID", 10), 0);
+
+    w->MapSystems()->find(10)->Selected = true;
+    w->MapSystems()->find(12)->Selected = true;
+    dlg.answers = {Answer::Yes};
+    trigger(10, "mnuNewSector");
+    cap = w->capitalWindow();
+    child<QListWidget>(*cap, "lstSystem")->setCurrentRow(1);
+    dlg.inputs = {std::string("Rim")};
+    click(*cap, "cmdSave");
+    const long sector = db().scalar("select AdminCommandID from AdminCommand where ACDescription = 'Rim'").toLong();
+    EXPECT_EQ(db().scalar("select SystemID from AdminCommand where AdminCommandID = ?", {Variant(sector)}).toLong(), 12);
+    EXPECT_EQ(survey("SectorID", 10), sector);
+    EXPECT_EQ(survey("SectorID", 12), sector);
+    EXPECT_EQ(survey("SectorID", 11), 0);
+    EXPECT_GE(child<QComboBox>(*w, "cboSector")->findData(static_cast<int>(sector)), 0);
+}
+
+TEST_F(MapToolTest, TransfersNeedTheGiversRightsAndAskBeforeWriting) {
+    db().execute("update Race set Password = ? where RaceID = 1", {Variant(HashPassword("mine", 1000))});
+    ASSERT_NE(open(), nullptr);
+    int picks = 0;
+    w->pickReceiver = [&](int32_t giver) {
+        ++picks;
+        EXPECT_EQ(giver, kMe);
+        return kAlien;
+    };
+    highlight({10});
+
+    // No to the question: nothing asked further.
+    dlg.answers = {Answer::No};
+    trigger(10, "mnuTransferPop");
+    EXPECT_EQ(picks, 0);
+    EXPECT_EQ(dlg.shown.size(), 1u);
+
+    // Wrong password: refused before the picker.
+    dlg.answers = {Answer::Yes};
+    dlg.passwords = {"guess"};
+    trigger(10, "mnuTransferPop");
+    EXPECT_EQ(picks, 0);
+    EXPECT_EQ(db().scalar("select RaceID from Planet where Name = 'Alpha I'").toLong(), kMe);
+
+    dlg.answers = {Answer::Yes};
+    dlg.passwords = {"mine"};
+    trigger(10, "mnuTransferPop");
+    EXPECT_EQ(db().scalar("select RaceID from Planet where Name = 'Alpha I'").toLong(), kAlien);
+
+    // Knowledge without warp point data adds no warp point rows.
+    w->MapSystems()->find(10)->Selected = true;
+    dlg.answers = {Answer::Yes, Answer::No, Answer::Yes};
+    dlg.passwords = {"mine"};
+    trigger(10, "mnuTransferInfo");
+    EXPECT_EQ(survey("HWPoints", 10, kAlien), 50);
+    EXPECT_EQ(db().scalar("select count(*) from RaceWPSurvey where RaceID = 2").toLong(), 0);
+
+    dlg.answers = {Answer::Yes, Answer::Yes, Answer::No};
+    dlg.passwords = {"mine"};
+    trigger(10, "mnuTransferInfo");
+    EXPECT_EQ(db().scalar("select count(*) from RaceWPSurvey where RaceID = 2 and Charted = 1").toLong(), 4);
+
+    // Cancelling the picker changes nothing.
+    w->pickReceiver = [](int32_t) { return 0; };
+    db().execute("update Planet set RaceID = 1");
+    dlg.answers = {Answer::Yes};
+    dlg.passwords = {"mine"};
+    trigger(10, "mnuTransferPop");
+    EXPECT_EQ(db().scalar("select RaceID from Planet where Name = 'Alpha I'").toLong(), kMe);
+}
+
+TEST_F(MapToolTest, LabelsAreAddedRestyledAndSaved) {
+    ASSERT_NE(open(), nullptr);
+    child<QComboBox>(*w, "cboViews")->setCurrentIndex(12);
+    click(*w, "cmdAddLabel");
+    ASSERT_EQ(w->activeLabel(), 1);
+    const MapLabel& l = w->MapSystems()->labels()[1];
+    EXPECT_EQ(l.Caption, "New Label");
+    EXPECT_EQ(l.Xpos, 4500 - w->MapSystems()->view().MapXOffset);
+    EXPECT_FLOAT_EQ(l.FontSize, 15.75f);
+    child<QLineEdit>(*w, "txtLabelText")->setText("Frontier");
+    w->chooseFont = [](const MapLabel& in, QColor) {
+        MapLabel out = in;
+        out.FontSize = 10;
+        out.FontName = "Serif";
+        return std::optional<std::pair<MapLabel, QColor>>(std::make_pair(out, QColor(255, 0, 0)));
+    };
+    click(*w, "cmdFont");
+    EXPECT_EQ(w->MapSystems()->labels()[1].Colour, 255u);
+    click(*w, "cmdSavePositions");
+    EXPECT_EQ(db().scalar("select Caption from MapLabel where RaceID = 1").toText(), "Frontier");
+    EXPECT_DOUBLE_EQ(db().scalar("select FontSize from MapLabel where RaceID = 1").toDouble(), 10);
+    // A second label takes the last font; a deleted one is not saved.
+    click(*w, "cmdAddLabel");
+    EXPECT_EQ(w->MapSystems()->labels()[2].FontName, "Serif");
+    click(*w, "cmdDeleteLabel");
+    click(*w, "cmdSavePositions");
+    EXPECT_EQ(db().scalar("select count(*) from MapLabel where RaceID = 1").toLong(), 1);
+
+    // Dragged at zoom 2: the move on screen counts half on the map.
+    w->MapSystems()->Zoom(true);
+    w->MapSystems()->view().nMapZoom = 2;
+    w->MapSystems()->SetSystemPositions();
+    MapLabel& first = w->MapSystems()->labels()[1];
+    const int32_t x0 = first.Xpos;
+    auto* canvas = child<QWidget>(*w, "picMap");
+    const QPointF from(first.Left / 15 + 2, first.Top / 15 + 2), to = from + QPointF(40, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, from, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &press);
+    EXPECT_EQ(w->activeLabel(), 1);
+    QMouseEvent move(QEvent::MouseMove, to, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &release);
+    EXPECT_EQ(w->MapSystems()->labels()[1].Xpos, x0 + 300);
+}
+
+TEST_F(MapToolTest, FindSystemAndGridSize) {
+    ASSERT_NE(open(), nullptr);
+    dlg.inputs = {std::string("gAmMa")};
+    click(*w, "cmdFind");
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 12);
+    dlg.inputs = {std::nullopt};
+    click(*w, "cmdFind");
+    EXPECT_TRUE(dlg.sawText("Unable to find"));
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 12);
+
+    auto* grid = child<QLineEdit>(*w, "txtLineUp");
+    for (auto [text, stored] : {std::pair<const char*, double>{"abc", 0}, {"12.5x", 12.5}}) {
+        grid->setText(text);
+        emit grid->editingFinished();
+        EXPECT_DOUBLE_EQ(db().scalar("select RaceGridSize from Race where RaceID = 1").toDouble(), stored);
+    }
+}
+
+TEST_F(MapToolTest, PlanetsViewFollowsTheSurveyAndTheRacesWorlds) {
+    const int32_t st = star(12, 3, 0);
+    const int32_t comp = star(12, 3, 40);
+    planet(comp, "O1", {{"Name", "Far"}, {"EnvValueID", 1}, {"MinContentID", 1}, {"Distance", 2}});
+    planet(st, "ST", {{"Name", "Near"}, {"EnvValueID", 1}, {"MinContentID", 1}, {"Distance", 2}});
+    db().execute("update RaceSysSurvey set CNHWPoints = 50 where RaceID = 1 and SystemID = 12");
+    SetRaceHIValues(kMe);
+    const PlanetsView v = planetsView(kMe, 12);
+    ASSERT_TRUE(v.surveyed);
+    ASSERT_EQ(v.rows.size(), 6u);
+    EXPECT_EQ(v.rows[1].cells[0], "Primary");
+    EXPECT_EQ(v.rows[2].cells[0], "Near");
+    EXPECT_EQ(v.rows[2].cells[3], "?");  // not probed
+    EXPECT_EQ(v.rows[3].cells[0], "");
+    EXPECT_EQ(v.rows[4].cells[0], "Companion");
+    EXPECT_NE(v.rows[5].cells[2], "?");  // companion's non-habitable survey complete
+    EXPECT_FALSE(planetsView(kAlien, 12).surveyed);
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST_F(MapToolTest, ReopeningTheFleetWindowAsksWhenItHasUnsavedEdits) {
+    int made = 0;
+    services().windows["frmFleets"] = [&](const OpenArgs& a) -> QWidget* {
+        ++made;
+        auto* f = new QWidget;
+        f->setObjectName("frmFleets");
+        f->setWindowTitle("Fleets[*]");
+        f->setProperty("fleet", static_cast<qlonglong>(a.fleetID));
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        vt::ui::formLoad(f);
+        return f;
+    };
+    ASSERT_NE(open(), nullptr);
+    auto fleetEntry = [&]() -> QAction* {
+        w->buildPopup(w->MapSystems()->PopupFor(10));
+        auto* sub = w->popupMenu()->findChild<QMenu*>("mnuFleets");
+        return sub && !sub->actions().isEmpty() ? sub->actions().first() : nullptr;
+    };
+    ASSERT_NE(fleetEntry(), nullptr);
+    fleetEntry()->trigger();
+    ASSERT_EQ(made, 1);
+    QWidget* fleets = vt::ui::findForm("frmFleets");
+    ASSERT_NE(fleets, nullptr);
+    fleets->setWindowModified(true);
+    dlg.answers = {Answer::No};
+    fleetEntry()->trigger();
+    EXPECT_TRUE(dlg.sawText("has changes that are not saved"));
+    EXPECT_EQ(made, 1);
+    dlg.answers = {Answer::Yes};
+    fleetEntry()->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(made, 2);
+    ASSERT_NE(vt::ui::findForm("frmFleets"), nullptr);
+    vt::ui::findForm("frmFleets")->close();
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST(WarpPointDiagram, DotsSitOnTheClockFace) {
+    const auto east = warpPointDot(30, 4, 11);
+    ASSERT_TRUE(east);
+    EXPECT_EQ(std::make_tuple(east->x, east->y, east->red), std::make_tuple(3070, 1325, false));
+    const auto north = warpPointDot(10, 1, 12);
+    ASSERT_TRUE(north);
+    EXPECT_EQ(std::make_tuple(north->x, north->y, north->red), std::make_tuple(1750, 885, true));
+    EXPECT_FALSE(warpPointDot(10, 13, 1));
+    EXPECT_FALSE(warpPointDot(10, 0, 1));
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST_F(MapTest, TransferredWarpPointsAreExploredOnlyWhereBothEndsAreKnown) {
+    system(10, "Alpha", 0, 0);
+    system(12, "Gamma", 900, 0);
+    system(13, "Delta", 1800, 0);
+    const int32_t a = warpPoint(10, 2, 1), b = warpPoint(12, 2, 1), c = warpPoint(12, 3, 1), d = warpPoint(13, 3, 1);
+    link(a, b);
+    link(c, d);
+    SystemList list(kMe);
+    std::vector<const System*> systems{list.find(10), list.find(12)};
+    transferSystems(kMe, kAlien, systems, true, false, 4);
+    auto flags = [&](int32_t wp) {
+        auto rs = db().openRecordset("select Charted, Explored from RaceWPSurvey where RaceID = 2 and WarpPointID = ?",
+                                     {Variant(wp)}, RecordsetType::Snapshot);
+        return rs.eof() ? std::make_pair(-1L, -1L) : std::make_pair(static_cast<long>(rs["Charted"].toLong()), static_cast<long>(rs["Explored"].toLong()));
+    };
+    EXPECT_EQ(flags(a), std::make_pair(1L, 1L));
+    EXPECT_EQ(flags(b), std::make_pair(1L, 1L));
+    EXPECT_EQ(flags(c), std::make_pair(1L, 0L));  // Delta was not given: where c leads stays unknown
+    EXPECT_EQ(flags(d), std::make_pair(-1L, -1L));
+    EXPECT_EQ(db().scalar("select TurnDiscovered from RaceSysSurvey where RaceID = 2 and SystemID = 12").toLong(), 4);
+}
+
+TEST_F(MapTest, AnEmptyGalaxyGivesEmptyViewsAndNoSearchResult) {
+    SystemList list(kMe);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(nextCycleSystem(list, 1, 0, true, 0), 0);
+    EXPECT_TRUE(orderOfBattle(kMe, 99).empty());
+    EXPECT_FALSE(planetsView(kMe, 99).surveyed);
+    EXPECT_EQ(depotInformation(kMe, 99, 5).count, 0);
+    giveICN(kMe, {});
+    EXPECT_TRUE(giveSensorNet(kMe, {}, 1));
+    EXPECT_FALSE(giveSensorNet(kMe, {}, 9999));
+    EXPECT_EQ(transferPops(kMe, kAlien, {}), 0);
+    EXPECT_EQ(db().scalar("select count(*) from SystemItem").toLong(), 0);
+}
+
+}  // namespace
+}  // namespace vt::test
