@@ -12,6 +12,7 @@
 #include "core/ui/qtdialogs.h"
 #include "designs/ui/designwindows.h"
 #include "races/ui/frmRace.h"
+#include "ships/ui/frmShip.h"
 #include "races/ui/frmSelectRace.h"
 #include "reports/ui/qtreportoutput.h"
 #include "universe/habitability.h"
@@ -65,6 +66,7 @@ void fillServices() {
         if (auto* map = vt::ui::frmAltMap::loaded()) map->RefreshMap();
     };
     s.windows["frmFleets"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmFleets(a); };
+    s.windows["frmShip"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmShip(a); };
 }
 
 }  // namespace
