@@ -429,15 +429,15 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
 bool deleteShip(const UnitState& s) {
     bool deleted = false;
     runAction("cmdDelete_Click", [&] {
+        if (!shipOfRace(s.shipID, s.raceID)) {
+            dialogs().message("No ship selected");
+            return;
+        }
         if (hasYardTask(s.shipID)) {
             dialogs().message("Cannot delete this ship as there are related Shipyard Tasks - Sorry");
             return;
         }
         if (!dialogs().yesNo("Are you sure you want to delete this ship")) return;
-        if (!shipOfRace(s.shipID, s.raceID)) {
-            dialogs().message("No ship selected");
-            return;
-        }
         removeShip(s.shipID);
         UpdateLoadoutCosts(s.raceID);
         deleted = true;
