@@ -24,7 +24,12 @@ protected:
     }
     long long ship(const std::string& name, Columns more = {}, long long c = 0, long long f = 0) {
         Columns row{{"RaceID", race}, {"FleetID", f ? f : fleet}, {"ShipClassID", c ? c : cls}, {"ShipName", name}, {"CrewGradeID", 3}};
-        row.insert(row.end(), more.begin(), more.end());
+        for (const auto& [col, v] : more) {
+            bool replaced = false;
+            for (auto& [c2, v2] : row)
+                if (c2 == col) v2 = v, replaced = true;
+            if (!replaced) row.emplace_back(col, v);
+        }
         return insert("Ship", row);
     }
     // An expendable of `type` on a tech system of its own.

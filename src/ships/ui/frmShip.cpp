@@ -25,6 +25,13 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& t) { return t.toStdString(); }
+// Stored texts end their lines with CR LF; the boxes show plain line breaks.
+QString lines(const std::string& stored) { return q(stored).replace("\r\n", "\n"); }
+std::string storedLines(const QString& shown) {
+    QString t = shown;
+    t.replace("\r\n", "\n");
+    return s(t.replace('\n', "\r\n"));
+}
 long chosenID(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toLongLong(); }
 
 void fill(QComboBox* c, const std::vector<Entry>& items) {
@@ -282,16 +289,16 @@ void frmShip::cboShip_Click() {
     setShipCommands(true);
     ui_->txtHullType->setText(q(v->HullType));
     ui_->txtBattles->setText(q(NumberText(v->Battles)));
-    ui_->txtMagLoad->setPlainText(q(v->Magazine));
-    ui_->txtDetails->setPlainText(q(v->Details));
+    ui_->txtMagLoad->setPlainText(lines(v->Magazine));
+    ui_->txtDetails->setPlainText(lines(v->Details));
     ui_->txtBuilt->setText(q(NumberText(v->Constructed)));
     ui_->txtHB->setText(q(NumberText(v->HangarBays)));
     ui_->txtBB->setText(q(NumberText(v->BoatBayPoints)));
     ui_->txtGB->setText(q(NumberText(v->XOGRacks)));
     ui_->txtRepair->setText(q(FixedText(v->RepairCost, 2)));
     ui_->txtDamSpaces->setText(q(FixedText(v->DamagedHull, 1)));
-    ui_->txtStandard->setPlainText(q(controlSheetText(v->DesignCode)));
-    ui_->txtCurrent->setPlainText(q(controlSheetText(v->CurrentControl)));
+    ui_->txtStandard->setPlainText(lines(controlSheetText(v->DesignCode)));
+    ui_->txtCurrent->setPlainText(lines(controlSheetText(v->CurrentControl)));
     const bool mothballed = v->ReadinessID == 1;
     ui_->lblShakedown->setVisible(v->Shakedown && !mothballed);
     ui_->lblDestroyed->setVisible(v->Destroyed);
@@ -426,8 +433,8 @@ void frmShip::cmdUpdate_Click() {
     ShipEdits e;
     e.name = s(ui_->cboShip->currentText());
     e.battles = s(ui_->txtBattles->text());
-    e.magazine = s(ui_->txtMagLoad->toPlainText());
-    e.details = s(ui_->txtDetails->toPlainText());
+    e.magazine = storedLines(ui_->txtMagLoad->toPlainText());
+    e.details = storedLines(ui_->txtDetails->toPlainText());
     e.built = s(ui_->txtBuilt->text());
     e.maxSupply = s(ui_->txtSupplyMax->text());
     e.currentControl = s(ui_->txtCurrent->toPlainText());
