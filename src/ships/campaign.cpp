@@ -1,9 +1,9 @@
 #include "ships/campaign.h"
 
-#include "core/context.h"
 #include <utility>
 #include <vector>
 
+#include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/state.h"
 #include "fleets/organise.h"
