@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/dialogs.h"
+#include "core/numbers.h"
 #include "core/rounding.h"
 
 namespace vt::ships {
@@ -182,6 +183,28 @@ LoadoutCosts UpdateLoadoutCosts(long raceID) {
                  {out.missileLoadout, out.fighterLoadout, raceID});
     out.stored = true;
     return out;
+}
+
+FundBoxes fundBoxTexts(const LoadoutCosts& c, const std::string& desired, const std::string& desiredSF) {
+    FundBoxes b;
+    b.magazine = NumberText(c.missileCost);
+    b.magazineSF = NumberText(c.fighterCost);
+    b.fund = FixedText(c.missileFund, 1);
+    b.fundSF = FixedText(c.fighterFund, 1);
+    b.fundMaint = FixedText((c.missileFund + c.fighterFund) * 0.15, 1);
+    const double want = LeadingNumber(desired), wantSF = LeadingNumber(desiredSF);
+    b.newFund = NumberText(LeadingNumber(b.magazine) * want);
+    b.newFundSF = NumberText(LeadingNumber(b.magazineSF) * wantSF);
+    auto update = [](double cost, double wanted, double fund, std::string& text, bool& red) {
+        const double v = LeadingNumber(FixedText(cost * wanted - fund, 1));
+        red = v < 0;
+        text = FixedText(red ? v * 0.3 : v, 1);
+    };
+    update(c.missileCost, want, c.missileFund, b.update, b.updateRed);
+    update(c.fighterCost, wantSF, c.fighterFund, b.updateSF, b.updateSFRed);
+    b.loadout = c.missileCost > 0 ? NumberText(c.missileLoadout) : "N/A";
+    b.loadoutSF = c.fighterCost > 0 ? NumberText(c.fighterLoadout) : "N/A";
+    return b;
 }
 
 namespace {

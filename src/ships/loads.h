@@ -60,6 +60,15 @@ struct LoadoutCosts {
 };
 LoadoutCosts UpdateLoadoutCosts(long raceID);
 
+// What the population window's fund boxes show for those figures, given the two "Desired
+// Loadout" texts the user typed (their leading numbers). A negative cost to update is shown
+// as 30 % of itself, in red.
+struct FundBoxes {
+    std::string magazine, magazineSF, fund, fundSF, fundMaint, newFund, newFundSF, update, updateSF, loadout, loadoutSF;
+    bool updateRed = false, updateSFRed = false;
+};
+FundBoxes fundBoxTexts(const LoadoutCosts& c, const std::string& desired, const std::string& desiredSF);
+
 // Fleet queries.
 std::string ShowFleetSC(long fleetID);
 struct ExpendEntry {

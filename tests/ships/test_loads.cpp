@@ -117,6 +117,30 @@ TEST_F(Loads, UpdateLoadoutCostsCountsActiveShipsOnly) {
     EXPECT_FALSE(UpdateLoadoutCosts(99999).stored);
 }
 
+TEST_F(Loads, FundBoxesOfThePopulationWindow) {
+    LoadoutCosts c;
+    c.missileCost = 30;
+    c.missileFund = 50;
+    c.fighterFund = 10;
+    c.missileLoadout = 1.7;
+    FundBoxes b = fundBoxTexts(c, "", "");  // no desired loadout typed: 0
+    EXPECT_EQ(b.newFund, "0");
+    EXPECT_EQ(b.update, "-15.0");  // 0 - 50, shown as 30 %
+    EXPECT_TRUE(b.updateRed);
+    EXPECT_EQ(b.updateSF, "-3.0");
+    EXPECT_TRUE(b.updateSFRed);
+    EXPECT_EQ(b.loadout, "1.7");
+    EXPECT_EQ(b.loadoutSF, "N/A");
+    EXPECT_EQ(b.fundMaint, "9.0");
+    c.fighterFund = 0;
+    b = fundBoxTexts(c, "2", "x");
+    EXPECT_EQ(b.newFund, "60");
+    EXPECT_EQ(b.update, "10.0");
+    EXPECT_FALSE(b.updateRed);
+    EXPECT_EQ(b.updateSF, "0.0");  // exactly 0 is black
+    EXPECT_FALSE(b.updateSFRed);
+}
+
 TEST_F(Loads, FleetSmallCraftQueries) {
     const long long a = expendable("Alpha Craft", kSmallCraft, 1);
     const long long f = expendable("Fighter", kFighter);
