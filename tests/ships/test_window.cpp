@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "ships/ui/frmShip.h"
 #include "shiptest.h"
@@ -178,6 +179,36 @@ TEST_F(ShipWindow, NewShipThenSaveTakesTheTypedName) {
     EXPECT_EQ(w->state().shipID, made);
     EXPECT_TRUE(enabled(*w, "cmdNew"));
     EXPECT_TRUE(enabled(*w, "cmdClose"));
+}
+
+TEST_F(ShipWindow, DamagedOnlyAndNoApostrophes) {
+    db().execute("UPDATE Ship SET RepairCost = 4 WHERE ShipID = ?", {c});
+    auto w = open();
+    child<QCheckBox>(*w, "chkDamage")->setChecked(true);
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboShip")), QStringList({"Charlie"}));
+    EXPECT_EQ(w->state().shipID, c);
+    auto* details = child<QPlainTextEdit>(*w, "txtDetails");
+    details->clear();
+    QTest::keyClicks(details, "O'Hara");
+    EXPECT_EQ(details->toPlainText(), "OHara");
+}
+
+TEST_F(ShipWindow, NewShipWithoutClassesAsksAndMakesNothing) {
+    logon().bSM = true;
+    const long long bare = test::build::race(db(), gameID).title("Bare").insert();
+    test::build::fleet(db(), bare).name("Lonely").insert();
+    logon().nDefaultRaceID = bare;
+    auto w = open();
+    const long long before = count("SELECT COUNT(*) FROM Ship");
+    dlg.answers = {Answer::No};
+    click(*w, "cmdNew");
+    EXPECT_EQ(dlg.shown.back().text, "You must select a Class before creating a new ship. Do you need to create a new class");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship"), before);
+    // No race chosen at all.
+    logon().nDefaultRaceID = 0;
+    auto none = open();
+    click(*none, "cmdNew");
+    EXPECT_EQ(dlg.messages().back(), "Please Choose a Race");
 }
 
 TEST_F(ShipWindow, SavingKeepsTheHistoryLinesAsStored) {
