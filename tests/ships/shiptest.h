@@ -32,10 +32,8 @@ protected:
         }
         return insert("Ship", row);
     }
-    // An expendable of `type` on a tech system of its own.
     long long expendable(const std::string& name, int type, double bb = 0, int cargo = 0, int quarters = 0) {
-        const long long t = insert("TechSystem", {{"Name", name}, {"CargoPoints", cargo}, {"QuartersReq", quarters}});
-        return insert("Expendables", {{"TechSystemID", t}, {"Type", type}, {"BoatBayPoints", bb}});
+        return test::expendable(db(), name, type, bb, cargo, quarters);
     }
     void setClass(const Columns& cols, long long c = 0) {
         for (const auto& [col, v] : cols)
