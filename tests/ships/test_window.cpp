@@ -161,7 +161,9 @@ TEST_F(ShipWindow, DeleteShowsTheShipBeforeAndEmptiesAfterTheLast) {
 
 TEST_F(ShipWindow, NewShipThenSaveTakesTheTypedName) {
     logon().bSM = true;
+    db().execute("UPDATE Ship SET RepairCost = 4 WHERE ShipID = ?", {c});
     auto w = open();
+    child<QCheckBox>(*w, "chkDamage")->setChecked(true);  // the new unit is shown all the same
     dlg.answers = {Answer::No};
     click(*w, "cmdNew");
     auto* box = child<QComboBox>(*w, "cboShip");

@@ -349,6 +349,16 @@ void frmShip::clearAfterLastShip() {
     refreshOpeners();
 }
 
+// A new unit has no repair cost: the list must show every ship for it to be the one shown.
+void frmShip::listNewUnit(long shipID) {
+    {
+        QSignalBlocker quiet(ui_->chkDamage);
+        ui_->chkDamage->setChecked(false);
+    }
+    PopulateShipList();
+    selectShipID(shipID);
+}
+
 void frmShip::enterNewUnitState(bool afterNew) {
     for (QPushButton* b : {ui_->cmdNew, ui_->cmdCopy, ui_->cmdClose, ui_->cmdASC}) b->setEnabled(false);
     if (afterNew) {
@@ -400,16 +410,14 @@ void frmShip::cmdNew_Click() {
     }
     const long id = newShip(st_);
     if (!id) return;
-    PopulateShipList();
-    selectShipID(id);
+    listNewUnit(id);
     enterNewUnitState(true);
 }
 
 void frmShip::cmdCopy_Click() {
     const long id = copyOne(st_);
     if (!id) return;
-    PopulateShipList();
-    selectShipID(id);
+    listNewUnit(id);
     enterNewUnitState(false);
 }
 

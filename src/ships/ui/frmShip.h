@@ -47,6 +47,7 @@ private:
     void clearAfterLastShip();
     void selectShipIndex(int index);
     void selectShipID(long shipID);
+    void listNewUnit(long shipID);
     void enterNewUnitState(bool afterNew);
     void leaveNewUnitState();
     void PopulateAttachedSC();
