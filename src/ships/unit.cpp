@@ -1,5 +1,6 @@
 #include "ships/unit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/action.h"
