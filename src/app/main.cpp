@@ -13,6 +13,7 @@
 #include "core/ui/qtdialogs.h"
 #include "designs/ui/designwindows.h"
 #include "races/ui/frmRace.h"
+#include "ships/ui/frmShip.h"
 #include "races/ui/frmSelectRace.h"
 #include "reports/ui/qtreportoutput.h"
 #include "universe/habitability.h"
@@ -74,6 +75,7 @@ void fillServices() {
     s.centreMap = [](long systemID) {
         if (auto* map = vt::ui::frmAltMap::loaded()) map->CentreMap(static_cast<int32_t>(systemID));
     };
+    s.windows["frmShip"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmShip(a); };
 }
 
 }  // namespace

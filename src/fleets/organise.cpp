@@ -417,19 +417,34 @@ bool destroyFleet(long raceID, long fleetID) {
     return destroyed;
 }
 
-void UpdateLoadoutCosts(long raceID) {
-    Recordset race = db().openRecordset("SELECT MissileFund, FighterFund FROM Race WHERE RaceID = ?", {raceID}, RecordsetType::Snapshot);
-    if (race.eof()) return;
-    Recordset sums = db().openRecordset(
-        "SELECT COALESCE(SUM(c.MagazineCapacity * c.AmmoCost / 100.0), 0) AS M,"
-        " COALESCE(SUM(c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0) AS F"
-        " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Fleet f ON f.FleetID = s.FleetID"
-        " WHERE s.RaceID = ? AND c.RaceID = ? AND f.ReadinessID > 1",
-        {raceID, raceID}, RecordsetType::Snapshot);
-    const double missiles = Round(static_cast<float>(real(sums["M"])), 1), fighters = Round(static_cast<float>(real(sums["F"])), 1);
-    const double ml = missiles > 0 ? Round(static_cast<float>(real(race["MissileFund"]) / missiles), 1) : 0;
-    const double fl = fighters > 0 ? Round(static_cast<float>(real(race["FighterFund"]) / fighters), 1) : 0;
-    db().execute("UPDATE Race SET MissileLoadout = ?, FighterLoadout = ? WHERE RaceID = ?", {ml, fl, raceID});
+LoadoutCosts UpdateLoadoutCosts(long raceID) {
+    LoadoutCosts out;
+    // Ships counted per class: those in fleets that are not mothballed (readiness above 1).
+    Recordset rs = db().openRecordset(
+        "SELECT c.MagazineCapacity, c.AmmoCost, c.MagazineCapacitySF, c.AmmoCostSF,"
+        " (SELECT COUNT(*) FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID WHERE s.ShipClassID = c.ShipClassID AND f.ReadinessID > 1) AS n"
+        " FROM ShipClass c WHERE c.RaceID = ?",
+        {raceID}, RecordsetType::Snapshot);
+    float missile = 0, fighter = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        const double n = real(rs["n"]);
+        if (n <= 0) continue;
+        missile = static_cast<float>(missile + n * real(rs["MagazineCapacity"]) * real(rs["AmmoCost"]) / 100);
+        fighter = static_cast<float>(fighter + n * real(rs["MagazineCapacitySF"]) * real(rs["AmmoCostSF"]) / 100);
+    }
+    out.missileCost = static_cast<float>(Round(missile, 1));
+    out.fighterCost = static_cast<float>(Round(fighter, 1));
+    Recordset race = db().openRecordset("SELECT MissileFund, FighterFund FROM Race WHERE RaceID = ?", {raceID},
+                                        RecordsetType::Snapshot);
+    if (race.eof()) return out;
+    out.missileFund = static_cast<float>(real(race["MissileFund"]));
+    out.fighterFund = real(race["FighterFund"]);
+    out.missileLoadout = out.missileCost > 0 ? Round(static_cast<float>(out.missileFund / out.missileCost), 1) : 0;
+    out.fighterLoadout = out.fighterCost > 0 ? Round(static_cast<float>(out.fighterFund / out.fighterCost), 1) : 0;
+    db().execute("UPDATE Race SET MissileLoadout = ?, FighterLoadout = ? WHERE RaceID = ?",
+                 {out.missileLoadout, out.fighterLoadout, raceID});
+    out.stored = true;
+    return out;
 }
 
 void CalculateCFNIncome(long raceID) {

@@ -79,9 +79,17 @@ std::vector<long> govtPool(long raceID, const std::vector<long>& shipIDs);
 // fleet, its ships and what depends on them are removed. True when the fleet went.
 bool destroyFleet(long raceID, long fleetID);
 
+// A race's magazine costs (ships in fleets that are not mothballed) and the loadouts its funds
+// pay for, stored in its Race row. `stored` is false when the race has no row.
+struct LoadoutCosts {
+    bool stored = false;
+    float missileCost = 0, fighterCost = 0;
+    double missileLoadout = 0, fighterLoadout = 0;
+    double missileFund = 0, fighterFund = 0;
+};
 // Works out the race's missile and fighter loadouts again from its funds and the full magazine
 // value of its ships in fleets above mothballed readiness.
-void UpdateLoadoutCosts(long raceID);
+LoadoutCosts UpdateLoadoutCosts(long raceID);
 
 // The race's CFN income from its freight pools and the holds and quarters its freight tasks of the
 // current game use, stored in its ledger row (nothing without one).

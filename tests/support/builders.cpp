@@ -206,4 +206,9 @@ long long ClassBuilder::insert() {
     return insertRow(*db_, table_, cols);
 }
 
+long long expendable(Database& db, const std::string& name, int type, double boatBayPoints, int cargoPoints, int quartersReq) {
+    const long long tech = insertRow(db, "TechSystem", {{"Name", name}, {"CargoPoints", cargoPoints}, {"QuartersReq", quartersReq}});
+    return insertRow(db, "Expendables", {{"TechSystemID", tech}, {"Type", type}, {"BoatBayPoints", boatBayPoints}});
+}
+
 }  // namespace vt::test

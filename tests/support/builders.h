@@ -195,4 +195,9 @@ inline DesignBuilder design(Database& db, long long raceID) { return DesignBuild
 inline ClassBuilder shipClass(Database& db, long long designID) { return ClassBuilder(db, designID); }
 }  // namespace build
 
+// An expendable of `type` (Expendables.Type) built on a tech system of its own named `name`, with
+// its boat bay points, cargo points and crew quarters. Returns the ExpendID.
+long long expendable(Database& db, const std::string& name, int type, double boatBayPoints = 0, int cargoPoints = 0,
+                     int quartersReq = 0);
+
 }  // namespace vt::test

@@ -1,0 +1,511 @@
+#include "ships/ui/frmShip.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/windowregistry.h"
+#include "ships/loads.h"
+#include "ships/shipnames.h"
+#include "ui_frmShip.h"
+
+namespace vt::ui {
+
+using namespace vt::ships;
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s(const QString& t) { return t.toStdString(); }
+// Stored texts end their lines with CR LF; the boxes show plain line breaks.
+QString lines(const std::string& stored) { return q(stored).replace("\r\n", "\n"); }
+std::string storedLines(const QString& shown) {
+    QString t = shown;
+    t.replace("\r\n", "\n");
+    return s(t.replace('\n', "\r\n"));
+}
+long chosenID(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toLongLong(); }
+
+void fill(QComboBox* c, const std::vector<Entry>& items) {
+    QSignalBlocker quiet(c);
+    c->clear();
+    for (const auto& e : items) c->addItem(q(e.text), static_cast<qlonglong>(e.value));
+    c->setCurrentIndex(-1);
+    if (c->isEditable()) c->setEditText({});
+}
+
+void fill(QListWidget* l, const std::vector<Entry>& items) {
+    l->clear();
+    for (const auto& e : items) {
+        auto* item = new QListWidgetItem(q(e.text), l);
+        item->setData(Qt::UserRole, static_cast<qlonglong>(e.value));
+    }
+}
+
+// Chooses the entry holding `value` without running its handler; false when none does.
+bool selectData(QComboBox* c, long value) {
+    const int i = c->findData(static_cast<qlonglong>(value));
+    if (i < 0) return false;
+    QSignalBlocker quiet(c);
+    c->setCurrentIndex(i);
+    return true;
+}
+
+bool installed(const char* form) { return services().windows.count(form) > 0; }
+
+}  // namespace
+
+frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frmShip>()) {
+    ui_->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    nOpenShipID_ = args.shipID;
+    setShipCommands(false);
+    const bool grades = game().bUseGrade;
+    ui_->lblBattles->setVisible(!grades);
+    ui_->txtBattles->setVisible(!grades);
+    ui_->cboAdv->setVisible(grades);
+    ui_->lblStatus->setVisible(grades);
+    ui_->cmdBattle->setVisible(grades);
+    ui_->fmBattle->hide();
+    for (const char* d : kBattleDifficulties) ui_->cboBattle->addItem(d);
+    ui_->cboBattle->setCurrentIndex(2);
+    for (QLabel* l : {ui_->lblShakedown, ui_->lblDestroyed, ui_->lblMothballed, ui_->lblPrefab, ui_->lblTransit}) l->hide();
+    ui_->lblSupply->hide();
+    ui_->txtSupplyMax->hide();
+    ui_->lblMaint->hide();
+    ui_->txtMaint->hide();
+    // The damage panel shows; damage and repair are worked elsewhere.
+    ui_->chkNoRep->setEnabled(false);
+    ui_->cmdDestroy->setEnabled(false);
+    // Reloads from colliers and magazines belong to the ordnance rules, not built yet.
+    ui_->cmdReloadMg->setEnabled(false);
+    ui_->cmdReloadXO->setEnabled(false);
+    connectControls();
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    HotKeyOptions keys;
+    keys.openArgs = [this] {
+        OpenArgs a;
+        a.raceID = st_.raceID;
+        a.shipID = st_.shipID;
+        if (ui_->cboClass->currentIndex() >= 0) a.classID = chosenID(ui_->cboClass);
+        if (ui_->cboFleet->currentIndex() >= 0) a.fleetID = chosenID(ui_->cboFleet);
+        return a;
+    };
+    installHotKeys(this, keys);
+    runAction("frmShip_Load", [&] {
+        fill(ui_->cboAdv, advanceEntries());
+        fill(ui_->cboGrade, gradeEntries());
+        PopulateRaceList();
+    });
+    refreshOpeners();
+    formLoad(this);
+}
+
+frmShip::~frmShip() = default;
+
+void frmShip::connectControls() {
+    connect(ui_->cboRace, qOverload<int>(&QComboBox::activated), this, [this] { cboRace_Click(); });
+    connect(ui_->cboClass, qOverload<int>(&QComboBox::activated), this, [this] { cboClass_Click(); });
+    connect(ui_->cboFleet, qOverload<int>(&QComboBox::activated), this, [this] { cboFleet_Click(); });
+    connect(ui_->cboShip, qOverload<int>(&QComboBox::activated), this, [this] { cboShip_Click(); });
+    connect(ui_->chkDamage, &QCheckBox::toggled, this, [this] { PopulateShipList(); });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui_->cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
+    connect(ui_->cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
+    connect(ui_->cmdCopyMany, &QPushButton::clicked, this, [this] { cmdCopyMany_Click(); });
+    connect(ui_->cmdGetName, &QPushButton::clicked, this, [this] { cmdGetName_Click(); });
+    connect(ui_->cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(ui_->cmdDelSC, &QPushButton::clicked, this, [this] { cmdDeleteAll_Click(true); });
+    connect(ui_->cmdDelCargo, &QPushButton::clicked, this, [this] { cmdDeleteAll_Click(false); });
+    connect(ui_->cmdBattle, &QPushButton::clicked, this, [this] { cmdBattle_Click(); });
+    connect(ui_->cmdCFN, &QPushButton::clicked, this, [this] { cmdCFN_Click(true); });
+    connect(ui_->cmdGovt, &QPushButton::clicked, this, [this] { cmdCFN_Click(false); });
+    connect(ui_->cmdMg, &QPushButton::clicked, this, [this] { cmdMg_Click(); });
+    connect(ui_->cmdASC, &QPushButton::clicked, this, [this] { openWith("frmSC"); });
+    connect(ui_->cmdTransferAmmo, &QPushButton::clicked, this, [this] { openWith("frmAmmoTransfer"); });
+    connect(ui_->cmdXOManagement, &QPushButton::clicked, this, [this] { openWith("frmXO"); });
+    connect(ui_->cmdCentre, &QPushButton::clicked, this, [this] {
+        OpenArgs at;
+        at.systemID = st_.fleetSystemID;
+        services().openGalacticMap(at);
+    });
+}
+
+// The windows these buttons open are other parts' and may not be installed yet.
+void frmShip::refreshOpeners() {
+    const bool shown = st_.shipID > 0;
+    if (ui_->cmdNew->isEnabled()) ui_->cmdASC->setEnabled(installed("frmSC") && shown);
+    ui_->cmdTransferAmmo->setEnabled(installed("frmAmmoTransfer") && shown);
+    ui_->cmdXOManagement->setEnabled(installed("frmXO") && shown);
+    ui_->cmdCentre->setEnabled(static_cast<bool>(services().openGalacticMap) && st_.fleetSystemID > 0);
+    ui_->cmdMg->setEnabled(shown);
+    ui_->cmdDelSC->setEnabled(shown);
+    ui_->cmdDelCargo->setEnabled(shown);
+}
+
+void frmShip::openWith(const char* formName) {
+    if (!installed(formName) || st_.shipID <= 0) return;
+    OpenArgs a;
+    a.shipID = st_.shipID;
+    a.raceID = st_.raceID;
+    a.techLevel = static_cast<int>(st_.techLevel);
+    openWindow(formName, a);
+}
+
+bool frmShip::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == "'") return true;
+    return QWidget::eventFilter(watched, e);
+}
+
+void frmShip::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+void frmShip::ClearFields() {
+    for (QPlainTextEdit* t : {ui_->txtStandard, ui_->txtCurrent, ui_->txtMagLoad, ui_->txtDetails}) t->clear();
+    for (QLineEdit* t : {ui_->txtBattles, ui_->txtHullType, ui_->txtHB, ui_->txtBB}) t->clear();
+}
+
+void frmShip::setShipCommands(bool on) {
+    for (QPushButton* b : {ui_->cmdDelete, ui_->cmdUpdate, ui_->cmdCopy, ui_->cmdGovt, ui_->cmdCFN, ui_->cmdCopyMany, ui_->cmdBattle})
+        b->setEnabled(on);
+}
+
+void frmShip::PopulateRaceList() {
+    fill(ui_->cboRace, raceEntries());
+    if (logon().nDefaultRaceID > 0 && selectData(ui_->cboRace, logon().nDefaultRaceID)) cboRace_Click();
+}
+
+void frmShip::cboRace_Click() {
+    ClearFields();
+    const long raceID = chosenID(ui_->cboRace);
+    if (!raceID) return;
+    runAction("cboRace_Click", [&] {
+        const RaceChoice r = chooseRace(raceID);
+        if (!r.found) return;
+        if (!r.granted) {
+            // Refused: the window acts on nothing until a race is granted.
+            st_ = UnitState{};
+            fill(ui_->cboShip, {});
+            fill(ui_->cboClass, {});
+            fill(ui_->cboFleet, {});
+            setShipCommands(false);
+            ui_->txtStandard->setPlainText(kNotAuthorised);
+            return;
+        }
+        st_ = UnitState{};
+        st_.raceID = r.RaceID;
+        st_.baseGradeID = r.BaseGradeID;
+        st_.techLevel = r.TechLevel;
+        st_.atWar = r.AtWar;
+        st_.staticGrade = r.staticGrade;
+        PopulateClassList();
+        PopulateFleetList();
+        PopulateShipList();
+        if (r.byPassword) ui_->txtStandard->setPlainText(kAccessAuthorised);
+    });
+    refreshOpeners();
+}
+
+void frmShip::PopulateClassList() { fill(ui_->cboClass, st_.raceID ? classEntries(st_.raceID) : std::vector<Entry>{}); }
+void frmShip::PopulateFleetList() { fill(ui_->cboFleet, st_.raceID ? fleetEntries(st_.raceID) : std::vector<Entry>{}); }
+
+void frmShip::PopulateShipList() {
+    fill(ui_->cboShip, st_.raceID ? shipEntries(st_.raceID, ui_->chkDamage->isChecked()) : std::vector<Entry>{});
+    if (nOpenShipID_ > 0) {
+        const long wanted = nOpenShipID_;
+        nOpenShipID_ = 0;
+        if (selectData(ui_->cboShip, wanted)) {
+            cboShip_Click();
+            return;
+        }
+    } else if (ui_->cboShip->count() > 0) {
+        selectShipIndex(0);
+        return;
+    }
+    setShipCommands(false);
+    st_.shipID = 0;
+    refreshOpeners();
+}
+
+void frmShip::selectShipIndex(int index) {
+    {
+        QSignalBlocker quiet(ui_->cboShip);
+        ui_->cboShip->setCurrentIndex(index);
+    }
+    cboShip_Click();
+}
+
+void frmShip::selectShipID(long shipID) {
+    const int i = ui_->cboShip->findData(static_cast<qlonglong>(shipID));
+    selectShipIndex(i >= 0 ? i : (ui_->cboShip->count() > 0 ? 0 : -1));
+}
+
+void frmShip::cboClass_Click() {
+    if (ui_->cboClass->currentIndex() < 0) return;
+    const ClassChoice c = readClassChoice(chosenID(ui_->cboClass), st_.raceID);
+    if (!c.found) return;
+    st_.classID = c.ShipClassID;
+    st_.nameTypeID = c.NameTypeID;
+    st_.classDesignID = c.DesignID;
+    st_.prefabClass = c.prefab;
+    ui_->txtHullType->setText(q(c.HullType));
+}
+
+void frmShip::cboFleet_Click() {
+    if (ui_->cboFleet->currentIndex() < 0) return;
+    const FleetChoice f = readFleetChoice(chosenID(ui_->cboFleet), st_.raceID);
+    if (!f.found) return;
+    st_.fleetID = f.FleetID;
+    st_.fleetSystemID = f.SystemID;
+    refreshOpeners();
+}
+
+void frmShip::cboShip_Click() {
+    if (ui_->cboShip->currentIndex() < 0 || !st_.raceID) {
+        setShipCommands(false);
+        refreshOpeners();
+        return;
+    }
+    const auto v = readShipView(chosenID(ui_->cboShip), st_.raceID);
+    if (!v) {
+        // No command may act on the ship shown before.
+        dialogs().message("No Record of Ship in cboShip_Click");
+        st_.shipID = 0;
+        setShipCommands(false);
+        refreshOpeners();
+        return;
+    }
+    setShipCommands(true);
+    ui_->txtHullType->setText(q(v->HullType));
+    ui_->txtBattles->setText(q(NumberText(v->Battles)));
+    ui_->txtMagLoad->setPlainText(lines(v->Magazine));
+    ui_->txtDetails->setPlainText(lines(v->Details));
+    ui_->txtBuilt->setText(q(NumberText(v->Constructed)));
+    ui_->txtHB->setText(q(NumberText(v->HangarBays)));
+    ui_->txtBB->setText(q(NumberText(v->BoatBayPoints)));
+    ui_->txtGB->setText(q(NumberText(v->XOGRacks)));
+    ui_->txtRepair->setText(q(FixedText(v->RepairCost, 2)));
+    ui_->txtDamSpaces->setText(q(FixedText(v->DamagedHull, 1)));
+    ui_->txtStandard->setPlainText(lines(controlSheetText(v->DesignCode)));
+    ui_->txtCurrent->setPlainText(lines(controlSheetText(v->CurrentControl)));
+    const bool mothballed = v->ReadinessID == 1;
+    ui_->lblShakedown->setVisible(v->Shakedown && !mothballed);
+    ui_->lblDestroyed->setVisible(v->Destroyed);
+    ui_->lblPrefab->setVisible(v->Prefab && !v->Transit);
+    ui_->lblTransit->setVisible(v->Transit);
+    ui_->lblMothballed->setVisible(mothballed);
+    // The ship's own fleet and class, by key.
+    if (selectData(ui_->cboFleet, v->FleetID)) cboFleet_Click();
+    if (selectData(ui_->cboClass, v->ShipClassID)) cboClass_Click();
+    selectData(ui_->cboGrade, v->CrewGradeID);
+    selectData(ui_->cboAdv, v->CrewGradeAdvanceID);
+    st_.shipID = v->ShipID;
+    const bool supply = v->SupplyShip == 1;
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->lblSupply, ui_->txtSupplyMax, ui_->lblMaint, ui_->txtMaint})
+        w->setVisible(supply);
+    ui_->txtSupplyMax->setText(q(NumberText(v->MaxSupply)));
+    ui_->txtMaint->setText(q(NumberText(v->OBSupplies)));
+    ui_->chkNoRep->setChecked(v->NoRep);
+    st_.mothballed = mothballed;
+    PopulateAttachedSC();
+    PopulateAttachedExpendables();
+    PopulateSystems(v->DesignID);
+    PopulateShipLoadout();
+    refreshOpeners();
+}
+
+void frmShip::PopulateAttachedSC() { fill(ui_->lstSC, attachedSC(st_.shipID)); }
+void frmShip::PopulateAttachedExpendables() { fill(ui_->lstExpendables, attachedCargo(st_.shipID)); }
+
+void frmShip::PopulateShipLoadout() {
+    ui_->lstLoadout->clear();
+    for (const std::string& line : loadoutLines(st_.shipID)) ui_->lstLoadout->addItem(q(line));
+}
+
+void frmShip::PopulateSystems(long designID) {
+    const DamageLists d = damageLists(st_.shipID, designID);
+    fill(ui_->lstOK, d.ok);
+    fill(ui_->lstDamaged, d.damaged);
+}
+
+void frmShip::clearAfterLastShip() {
+    ui_->txtHullType->clear();
+    ui_->txtBattles->clear();
+    for (QPlainTextEdit* t : {ui_->txtStandard, ui_->txtCurrent, ui_->txtMagLoad, ui_->txtDetails}) t->clear();
+    for (QListWidget* l : {ui_->lstSC, ui_->lstExpendables, ui_->lstLoadout, ui_->lstOK, ui_->lstDamaged}) l->clear();
+    setShipCommands(false);
+    st_.shipID = 0;
+    refreshOpeners();
+}
+
+// A new unit has no repair cost: the list must show every ship for it to be the one shown.
+void frmShip::listNewUnit(long shipID) {
+    {
+        QSignalBlocker quiet(ui_->chkDamage);
+        ui_->chkDamage->setChecked(false);
+    }
+    PopulateShipList();
+    selectShipID(shipID);
+}
+
+void frmShip::enterNewUnitState(bool afterNew) {
+    for (QPushButton* b : {ui_->cmdNew, ui_->cmdCopy, ui_->cmdClose, ui_->cmdASC}) b->setEnabled(false);
+    if (afterNew) {
+        for (QPushButton* b : {ui_->cmdCFN, ui_->cmdCopyMany, ui_->cmdGovt, ui_->cmdBattle}) b->setEnabled(false);
+        ui_->cmdDelete->setEnabled(true);
+        ui_->cmdUpdate->setEnabled(true);
+    }
+    ui_->cboShip->setFocus();
+    if (QLineEdit* e = ui_->cboShip->lineEdit()) e->selectAll();
+}
+
+void frmShip::leaveNewUnitState() {
+    ui_->cmdNew->setEnabled(true);
+    ui_->cmdClose->setEnabled(true);
+    refreshOpeners();
+    if (st_.shipID > 0) setShipCommands(true);
+}
+
+void frmShip::cmdNew_Click() {
+    if (ui_->cboRace->currentIndex() < 0 || !st_.raceID) {
+        dialogs().message("Please Choose a Race");
+        return;
+    }
+    if (ui_->cboClass->currentIndex() < 0) {
+        if (ui_->cboClass->count() == 0) {
+            if (dialogs().yesNo("You must select a Class before creating a new ship. Do you need to create a new class") &&
+                installed("frmClass"))
+                openWindow("frmClass");
+            return;
+        }
+        {
+            QSignalBlocker quiet(ui_->cboClass);
+            ui_->cboClass->setCurrentIndex(0);
+        }
+        cboClass_Click();
+    }
+    if (ui_->cboFleet->currentIndex() < 0) {
+        if (ui_->cboFleet->count() == 0) {
+            if (dialogs().yesNo("You must select a Fleet before creating a new ship. Do you need to create a new fleet") &&
+                installed("frmFleets"))
+                openWindow("frmFleets");
+            return;
+        }
+        {
+            QSignalBlocker quiet(ui_->cboFleet);
+            ui_->cboFleet->setCurrentIndex(0);
+        }
+        cboFleet_Click();
+    }
+    const long id = newShip(st_);
+    if (!id) return;
+    listNewUnit(id);
+    enterNewUnitState(true);
+}
+
+void frmShip::cmdCopy_Click() {
+    const long id = copyOne(st_);
+    if (!id) return;
+    listNewUnit(id);
+    enterNewUnitState(false);
+}
+
+void frmShip::cmdCopyMany_Click() {
+    const long source = st_.shipID;
+    if (!copyMany(st_)) return;
+    PopulateShipList();
+    selectShipID(source);
+    ui_->cmdCopy->setEnabled(true);
+    leaveNewUnitState();
+}
+
+void frmShip::cmdGetName_Click() {
+    if (!st_.raceID) return;
+    std::string name;
+    runAction("cmdGetName_Click", [&] { name = GetNextShipName(st_.nameTypeID, st_.raceID); });
+    if (!name.empty()) ui_->cboShip->setEditText(q(name));
+}
+
+void frmShip::cmdUpdate_Click() {
+    ShipEdits e;
+    e.name = s(ui_->cboShip->currentText());
+    e.battles = s(ui_->txtBattles->text());
+    e.magazine = storedLines(ui_->txtMagLoad->toPlainText());
+    e.details = storedLines(ui_->txtDetails->toPlainText());
+    e.built = s(ui_->txtBuilt->text());
+    e.maxSupply = s(ui_->txtSupplyMax->text());
+    e.currentControl = s(ui_->txtCurrent->toPlainText());
+    e.gradeID = ui_->cboGrade->currentIndex() < 0 ? 0 : chosenID(ui_->cboGrade);
+    e.advanceID = ui_->cboAdv->currentIndex() < 0 ? 0 : chosenID(ui_->cboAdv);
+    const bool firstSave = !ui_->cmdNew->isEnabled();
+    const long shipID = st_.shipID;
+    const SaveOutcome out = saveShip(st_, e, firstSave);
+    if (!out.saved) return;
+    st_.mothballed = out.mothballed;
+    PopulateShipList();
+    selectShipID(shipID);
+    ui_->cmdCopy->setEnabled(true);
+    leaveNewUnitState();
+}
+
+void frmShip::cmdDelete_Click() {
+    const int p = std::max(ui_->cboShip->currentIndex(), 1);
+    if (!deleteShip(st_)) return;
+    PopulateShipList();
+    if (ui_->cboShip->count() > 0)
+        selectShipIndex(std::min(p - 1, ui_->cboShip->count() - 1));
+    else
+        clearAfterLastShip();
+    leaveNewUnitState();
+}
+
+void frmShip::cmdDeleteAll_Click(bool smallCraft) {
+    if (smallCraft ? deleteAllSC(st_) : deleteAllCargo(st_)) cboShip_Click();
+}
+
+void frmShip::cmdBattle_Click() {
+    if (ui_->cmdBattle->text() == "&Battle") {
+        const auto name = startShipBattle(st_);
+        if (!name) return;
+        ui_->fmBattle->show();
+        ui_->txtBattleName->setText(q(*name));
+        ui_->cmdBattle->setText("Save Battle");
+        return;
+    }
+    if (!recordShipBattle(st_, s(ui_->txtBattleName->text()), ui_->cboBattle->currentIndex())) return;
+    ui_->fmBattle->hide();
+    ui_->cmdBattle->setText("&Battle");
+    ui_->cboShip->setFocus();
+    selectShipID(st_.shipID);
+}
+
+void frmShip::cmdCFN_Click(bool extraPool) {
+    const int p = std::max(ui_->cboShip->currentIndex(), 1);
+    if (!sellToCFN(st_, extraPool)) {
+        if (st_.shipID <= 0) ui_->cboShip->setFocus();
+        return;
+    }
+    PopulateShipList();
+    if (ui_->cboShip->count() > 0)
+        selectShipIndex(extraPool ? 0 : std::min(p - 1, ui_->cboShip->count() - 1));
+    else
+        clearAfterLastShip();
+}
+
+void frmShip::cmdMg_Click() {
+    if (standardMagazine(st_)) PopulateShipLoadout();
+}
+
+}  // namespace vt::ui

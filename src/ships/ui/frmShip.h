@@ -1,0 +1,74 @@
+#pragma once
+// The unit details window "Individual Unit Details": one ship of one race at a time (the default
+// race, Space Master mode or the race's password). A view over ships/unit and ships/loads: the
+// window reads its controls, keeps the state its commands act on and shows what they return.
+#include <QWidget>
+#include <memory>
+
+#include "core/services.h"
+#include "ships/unit.h"
+
+class QComboBox;
+
+namespace Ui {
+class frmShip;
+}
+
+namespace vt::ui {
+
+class frmShip : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmShip(const OpenArgs& args = {}, QWidget* parent = nullptr);
+    ~frmShip() override;
+
+    const ships::UnitState& state() const { return st_; }
+
+    void PopulateRaceList();
+    void PopulateShipList();
+    void PopulateClassList();
+    void PopulateFleetList();
+    void PopulateShipLoadout();
+
+    void cboRace_Click();
+    void cboClass_Click();
+    void cboFleet_Click();
+    // The ship display.
+    void cboShip_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void connectControls();
+    void ClearFields();
+    void setShipCommands(bool on);
+    void clearAfterLastShip();
+    void selectShipIndex(int index);
+    void selectShipID(long shipID);
+    void listNewUnit(long shipID);
+    void enterNewUnitState(bool afterNew);
+    void leaveNewUnitState();
+    void PopulateAttachedSC();
+    void PopulateAttachedExpendables();
+    void PopulateSystems(long designID);
+    void refreshOpeners();
+    void cmdNew_Click();
+    void cmdCopy_Click();
+    void cmdCopyMany_Click();
+    void cmdGetName_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+    void cmdDeleteAll_Click(bool smallCraft);
+    void cmdBattle_Click();
+    void cmdCFN_Click(bool extraPool);
+    void cmdMg_Click();
+    void openWith(const char* formName);
+
+    std::unique_ptr<Ui::frmShip> ui_;
+    ships::UnitState st_;
+    long nOpenShipID_ = 0;  // a ship handed over, selected by the next fill of the ship list
+};
+
+}  // namespace vt::ui

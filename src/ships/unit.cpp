@@ -1,0 +1,603 @@
+#include "ships/unit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/dice.h"
+#include "core/menuguards.h"
+#include "core/numbers.h"
+#include "core/passwords.h"
+#include "core/state.h"
+#include "fleets/organise.h"
+#include "ships/loads.h"
+#include "ships/shipnames.h"
+
+namespace vt::ships {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
+long num(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
+double real(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toDouble(); }
+bool flag(const Variant& v) { return !v.isNull() && !v.isEmpty() && v.toBool(); }
+
+std::vector<Entry> entries(const std::string& sql, const Params& ps, const char* textCol, const char* keyCol) {
+    std::vector<Entry> out;
+    for (Recordset rs = db().openRecordset(sql, ps, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
+        out.push_back({text(rs[textCol]), num(rs[keyCol])});
+    return out;
+}
+
+// Characters of a UTF-8 text and its first n characters.
+size_t charCount(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+size_t byteOfChar(const std::string& s, size_t n) {
+    size_t i = 0, seen = 0;
+    for (; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && seen++ == n) break;
+    return i;
+}
+
+bool spaceMaster() { return passGuard({GuardKind::SpaceMaster, kNeedSMForUnits}); }
+
+bool shipOfRace(long shipID, long raceID) {
+    return shipID > 0 && num(db().scalar("SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND RaceID = ?", {shipID, raceID})) > 0;
+}
+
+bool hasYardTask(long shipID) {
+    return num(db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID = ?)", {shipID})) != 0;
+}
+
+// A ship made for the race starts at its base grade and its at-war advance.
+long raceAdvance(long raceID) { return num(db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceID})) + 1; }
+
+void removeShip(long shipID) { fleets::deleteShipsAndDependants("SELECT ? AS ShipID", {shipID}); }
+
+}  // namespace
+
+std::vector<Entry> raceEntries() {
+    return entries("SELECT RaceID, RaceTitle FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle, RaceID",
+                   {game().nGameID}, "RaceTitle", "RaceID");
+}
+
+std::vector<Entry> shipEntries(long raceID, bool damagedOnly) {
+    return entries(std::string("SELECT ShipID, ShipName FROM Ship WHERE RaceID = ?") + (damagedOnly ? " AND RepairCost > 0" : "") +
+                       " ORDER BY ShipName, ShipID",
+                   {raceID}, "ShipName", "ShipID");
+}
+
+std::vector<Entry> classEntries(long raceID) {
+    return entries("SELECT ShipClassID, ClassName FROM ShipClass WHERE RaceID = ? ORDER BY ClassName, ShipClassID", {raceID},
+                   "ClassName", "ShipClassID");
+}
+
+std::vector<Entry> fleetEntries(long raceID) {
+    return entries("SELECT FleetID, FleetName FROM Fleet WHERE RaceID = ? ORDER BY FleetName, FleetID", {raceID}, "FleetName",
+                   "FleetID");
+}
+
+std::vector<Entry> gradeEntries() {
+    return entries("SELECT CrewGradeID, CrewGrade FROM CrewGrade ORDER BY CrewGradeID", {}, "CrewGrade", "CrewGradeID");
+}
+
+std::vector<Entry> advanceEntries() {
+    return entries("SELECT CrewGradeAdvanceID, CrewGradeAdvance FROM CrewGradeAdvance ORDER BY CrewGradeAdvanceID", {},
+                   "CrewGradeAdvance", "CrewGradeAdvanceID");
+}
+
+RaceChoice chooseRace(long raceID) {
+    RaceChoice c;
+    Recordset rs = db().openRecordset(
+        "SELECT r.RaceID, r.TechLevel, r.BaseGradeID, r.AtWar, COALESCE(g.StaticGradeID, 0) AS StaticGradeID FROM Race r"
+        " LEFT JOIN GovType g ON g.GovTypeID = r.GovTypeID WHERE r.RaceID = ? AND r.GameID = ?",
+        {raceID, game().nGameID}, RecordsetType::Snapshot);
+    if (rs.eof()) {
+        dialogs().message("No Record of Race in cboRace_Click");
+        return c;
+    }
+    c.found = true;
+    c.RaceID = num(rs["RaceID"]);
+    c.TechLevel = num(rs["TechLevel"]);
+    c.BaseGradeID = num(rs["BaseGradeID"]);
+    c.AtWar = num(rs["AtWar"]);
+    c.staticGrade = num(rs["StaticGradeID"]) > 0;
+    const auto& l = logon();
+    if (c.RaceID == l.nDefaultRaceID || l.bSM) {
+        c.granted = true;
+    } else {
+        c.granted = CheckRacePassword(c.RaceID);
+        c.byPassword = c.granted;
+    }
+    return c;
+}
+
+ClassChoice readClassChoice(long classID, long raceID) {
+    ClassChoice c;
+    Recordset rs = db().openRecordset(
+        "SELECT ShipClassID, NameTypeID, DesignID, HullType, PrefabID FROM ShipClass WHERE ShipClassID = ? AND RaceID = ?",
+        {classID, raceID}, RecordsetType::Snapshot);
+    if (rs.eof()) {
+        dialogs().message("No Record of Class in cboClass_Click");
+        return c;
+    }
+    c.found = true;
+    c.ShipClassID = num(rs["ShipClassID"]);
+    c.NameTypeID = num(rs["NameTypeID"]);
+    c.DesignID = num(rs["DesignID"]);
+    c.HullType = text(rs["HullType"]);
+    c.prefab = num(rs["PrefabID"]) > 0;
+    return c;
+}
+
+FleetChoice readFleetChoice(long fleetID, long raceID) {
+    FleetChoice c;
+    Recordset rs = db().openRecordset("SELECT FleetID, SystemID FROM Fleet WHERE FleetID = ? AND RaceID = ?", {fleetID, raceID},
+                                      RecordsetType::Snapshot);
+    if (rs.eof()) {
+        dialogs().message("No Record of Fleet in cboFleet_Click");
+        return c;
+    }
+    c.found = true;
+    c.FleetID = num(rs["FleetID"]);
+    c.SystemID = num(rs["SystemID"]);
+    return c;
+}
+
+std::optional<ShipView> readShipView(long shipID, long raceID) {
+    Recordset rs = db().openRecordset(
+        "SELECT s.ShipID, s.ShipName, s.ShipClassID, s.FleetID, s.Battles, s.Constructed, s.RepairCost, s.DamagedHull, s.MaxSupply,"
+        " s.OBSupplies, s.Magazine, s.Details, s.CurrentControl, s.Shakedown, s.Destroyed, s.Prefab, s.Transit, s.NoRep,"
+        " s.CrewGradeID, s.CrewGradeAdvanceID, c.ClassName, c.HullType, c.HangarBays, c.BoatBayPoints, c.DesignCode, c.SupplyShip,"
+        " c.DesignID, d.XOGRacks, f.FleetName, f.ReadinessID FROM Ship s"
+        " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipDesign d ON d.ShipDesignID = c.DesignID"
+        " JOIN Fleet f ON f.FleetID = s.FleetID WHERE s.ShipID = ? AND s.RaceID = ?",
+        {shipID, raceID}, RecordsetType::Snapshot);
+    if (rs.eof()) return std::nullopt;
+    ShipView v;
+    v.ShipID = num(rs["ShipID"]);
+    v.ShipClassID = num(rs["ShipClassID"]);
+    v.FleetID = num(rs["FleetID"]);
+    v.DesignID = num(rs["DesignID"]);
+    v.ShipName = text(rs["ShipName"]);
+    v.ClassName = text(rs["ClassName"]);
+    v.FleetName = text(rs["FleetName"]);
+    v.HullType = text(rs["HullType"]);
+    v.Battles = num(rs["Battles"]);
+    v.Constructed = num(rs["Constructed"]);
+    v.HangarBays = num(rs["HangarBays"]);
+    v.XOGRacks = num(rs["XOGRacks"]);
+    v.BoatBayPoints = real(rs["BoatBayPoints"]);
+    v.RepairCost = real(rs["RepairCost"]);
+    v.DamagedHull = real(rs["DamagedHull"]);
+    v.MaxSupply = real(rs["MaxSupply"]);
+    v.OBSupplies = real(rs["OBSupplies"]);
+    v.Magazine = text(rs["Magazine"]);
+    v.Details = text(rs["Details"]);
+    v.DesignCode = text(rs["DesignCode"]);
+    v.CurrentControl = text(rs["CurrentControl"]);
+    v.Shakedown = flag(rs["Shakedown"]);
+    v.Destroyed = flag(rs["Destroyed"]);
+    v.Prefab = flag(rs["Prefab"]);
+    v.Transit = flag(rs["Transit"]);
+    v.NoRep = num(rs["NoRep"]) != 0;
+    v.ReadinessID = num(rs["ReadinessID"]);
+    v.CrewGradeID = num(rs["CrewGradeID"]);
+    v.CrewGradeAdvanceID = num(rs["CrewGradeAdvanceID"]);
+    v.SupplyShip = num(rs["SupplyShip"]);
+    return v;
+}
+
+std::string controlSheetText(const std::string& sheet) {
+    if (charCount(sheet) <= static_cast<size_t>(kControlSheetLine)) return sheet;
+    const size_t cut = byteOfChar(sheet, kControlSheetLine);
+    return sheet.substr(0, cut) + "\r\n" + sheet.substr(cut);
+}
+
+std::vector<Entry> attachedSC(long shipID) {
+    std::vector<Entry> out;
+    for (Recordset rs = db().openRecordset(
+             "SELECT x.ShipSCID, x.Number, t.Name FROM ShipSC x JOIN Expendables e ON e.ExpendID = x.ExpendID"
+             " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE x.ShipID = ? ORDER BY x.ShipSCID",
+             {shipID}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        out.push_back({std::to_string(num(rs["Number"])) + "x " + text(rs["Name"]), num(rs["ShipSCID"])});
+    return out;
+}
+
+std::vector<Entry> attachedCargo(long shipID) {
+    std::vector<Entry> out;
+    for (Recordset rs = db().openRecordset(
+             "SELECT x.ShipItemID, x.NumExpend, t.Name FROM ShipItem x JOIN Expendables e ON e.ExpendID = x.ExpendID"
+             " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE x.ShipID = ? ORDER BY x.ShipItemID",
+             {shipID}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        out.push_back({std::to_string(num(rs["NumExpend"])) + "x " + text(rs["Name"]), num(rs["ShipItemID"])});
+    out.push_back({NumberText(static_cast<double>(FreeHoldSpace(shipID)) / kCargoPointsPerHold) + "x Free cargo holds", 0});
+    return out;
+}
+
+std::vector<std::string> loadoutLines(long shipID) {
+    std::vector<std::string> out;
+    float total = 0;
+    for (Recordset rs = db().openRecordset("SELECT Number, OrdnanceName, MgSpace FROM ShipWeapon WHERE ShipID = ? ORDER BY ShipWeaponID",
+                                           {shipID}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext()) {
+        out.push_back(std::to_string(num(rs["Number"])) + "x " + text(rs["OrdnanceName"]));
+        total = static_cast<float>(total + real(rs["MgSpace"]) * num(rs["Number"]));
+    }
+    out.push_back("Mg Space: " + NumberText(total));
+    out.push_back("");
+    out.push_back("XO Racks:");
+    total = 0;
+    for (Recordset rs = db().openRecordset("SELECT Number, OrdnanceName, XOSize FROM ShipXO WHERE ShipID = ? ORDER BY ShipXOID",
+                                           {shipID}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext()) {
+        out.push_back(std::to_string(num(rs["Number"])) + "x " + text(rs["OrdnanceName"]));
+        total = static_cast<float>(total + real(rs["XOSize"]) * num(rs["Number"]));
+    }
+    out.push_back("XO Points: " + NumberText(total));
+    return out;
+}
+
+DamageLists damageLists(long shipID, long designID) {
+    DamageLists d;
+    for (Recordset rs = db().openRecordset(
+             "SELECT c.TechSystemID, c.NumberOfSystems - COALESCE(dc.Number, 0) AS n, t.Name FROM ShipComponent c"
+             " JOIN TechSystem t ON t.TechSystemID = c.TechSystemID"
+             " LEFT JOIN DamagedComponent dc ON dc.ShipID = ? AND dc.ComponentID = c.TechSystemID"
+             " WHERE c.ShipDesignID = ? AND c.NumberOfSystems - COALESCE(dc.Number, 0) > 0 ORDER BY c.rowid",
+             {shipID, designID}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        d.ok.push_back({std::to_string(num(rs["n"])) + "x " + text(rs["Name"]), num(rs["TechSystemID"])});
+    for (Recordset rs = db().openRecordset(
+             "SELECT dc.ComponentID, dc.Number, t.Name FROM DamagedComponent dc JOIN TechSystem t ON t.TechSystemID = dc.ComponentID"
+             " WHERE dc.ShipID = ? ORDER BY dc.rowid",
+             {shipID}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        d.damaged.push_back({std::to_string(num(rs["Number"])) + "x " + text(rs["Name"]), num(rs["ComponentID"])});
+    Recordset racks = db().openRecordset("SELECT DamagedXO, DamagedXOG FROM Ship WHERE ShipID = ?", {shipID}, RecordsetType::Snapshot);
+    if (!racks.eof()) {
+        if (num(racks["DamagedXO"]) > 0) d.damaged.push_back({std::to_string(num(racks["DamagedXO"])) + "x XO Racks", 0});
+        if (num(racks["DamagedXOG"]) > 0) d.damaged.push_back({std::to_string(num(racks["DamagedXOG"])) + "x XOg Racks", 0});
+    }
+    return d;
+}
+
+std::string copyName(const std::string& className, long n) {
+    const char* pad = n < 10 ? " 00" : n < 100 ? " 0" : " ";
+    return className + pad + std::to_string(n);
+}
+
+std::optional<int> parseCopyCount(const std::string& typed) {
+    double v = 0;
+    if (!parseNumber(typed, v) || v != std::floor(v) || v < 1 || v > 32767) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+long newShip(const UnitState& s) {
+    long id = 0;
+    runAction("cmdNew_Click", [&] {
+        if (!s.raceID || !s.classID || !s.fleetID) return;
+        if (!spaceMaster()) return;
+        const bool withSC = dialogs().yesNo("Do you want to add the default small craft or fighters to the new ship");
+        db().execute(
+            "INSERT INTO Ship (ShipName, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, CrewGradeAdvanceID, Battles, Magazine,"
+            " Details, Constructed, CurrentControl)"
+            " SELECT ?, ?, ?, ?, ?, ?, ?, 0, '', 'Additional Details', ?, (SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?)",
+            {kPlaceholderName, s.classID, s.raceID, s.fleetID, fleets::mainGroupID(s.fleetID), s.baseGradeID, s.atWar + 1,
+             game().nGameTurn, s.classID});
+        id = static_cast<long>(db().lastInsertId());
+        db().execute("UPDATE ShipClass SET TotalNumber = TotalNumber + 1 WHERE ShipClassID = ?", {s.classID});
+        if (withSC)
+            db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC WHERE ClassID = ?",
+                         {id, s.classID});
+    });
+    return id;
+}
+
+long copyOne(const UnitState& s) {
+    long id = 0;
+    runAction("cmdCopy_Click", [&] {
+        if (!shipOfRace(s.shipID, s.raceID)) return;
+        if (!spaceMaster()) return;
+        const bool withSC = dialogs().yesNo("Do you wish to copy all attached small craft and/or fighters");
+        db().execute(
+            "INSERT INTO Ship (ShipName, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, CrewGradeAdvanceID, Battles, Magazine,"
+            " Details, Constructed, CurrentControl)"
+            " SELECT ?, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, ?, Battles, Magazine, Details, ?, CurrentControl"
+            " FROM Ship WHERE ShipID = ?",
+            {kPlaceholderName, raceAdvance(s.raceID), game().nGameTurn, s.shipID});
+        id = static_cast<long>(db().lastInsertId());
+        db().execute("UPDATE ShipClass SET TotalNumber = TotalNumber + 1 WHERE ShipClassID = (SELECT ShipClassID FROM Ship WHERE ShipID = ?)",
+                     {s.shipID});
+        if (withSC)
+            db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ShipSC WHERE ShipID = ?",
+                         {id, s.shipID});
+    });
+    return id;
+}
+
+int copyMany(const UnitState& s) {
+    int made = 0;
+    runAction("cmdCopyMany_Click", [&] {
+        if (!shipOfRace(s.shipID, s.raceID)) return;
+        if (!spaceMaster()) return;
+        const auto typed = dialogs().inputText("Please enter number of ships you wish to create");
+        if (!typed) return;
+        const auto count = parseCopyCount(*typed);
+        if (!count) {
+            dialogs().message("Please enter a whole number of ships from 1 to 32767");
+            return;
+        }
+        if (*count > 50 && !dialogs().yesNo("Are you sure you wish to create " + std::to_string(*count) + " ships?")) return;
+        const bool withSC = dialogs().yesNo("Do you wish to copy all attached small craft and/or fighters");
+        Recordset src = db().openRecordset(
+            "SELECT c.ShipClassID, c.ClassName, c.TotalNumber FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+            " WHERE s.ShipID = ?",
+            {s.shipID}, RecordsetType::Snapshot);
+        if (src.eof()) return;
+        const long cls = num(src["ShipClassID"]), first = num(src["TotalNumber"]) + 1;
+        const long before = num(db().scalar("SELECT COALESCE(MAX(ShipID), 0) FROM Ship"));
+        // All copies in one statement; AUTOINCREMENT hands them keys above every earlier ship.
+        db().execute(
+            "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i + 1 < ?)"
+            " INSERT INTO Ship (ShipName, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, CrewGradeAdvanceID, Battles, Magazine,"
+            " Details, Constructed, CurrentControl)"
+            " SELECT ? || CASE WHEN ? + i < 10 THEN ' 00' WHEN ? + i < 100 THEN ' 0' ELSE ' ' END || (? + i),"
+            " s.ShipClassID, s.RaceID, s.FleetID, s.MapGroupID, s.CrewGradeID, ?, s.Battles, s.Magazine, s.Details, ?, s.CurrentControl"
+            " FROM k, Ship s WHERE s.ShipID = ? ORDER BY i",
+            {*count, text(src["ClassName"]), first, first, first, raceAdvance(s.raceID), game().nGameTurn, s.shipID});
+        if (withSC)
+            db().execute(
+                "INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT n.ShipID, x.ExpendID, x.Number FROM Ship n, ShipSC x"
+                " WHERE n.ShipID > ? AND x.ShipID = ? ORDER BY n.ShipID, x.ShipSCID",
+                {before, s.shipID});
+        db().execute("UPDATE ShipClass SET TotalNumber = TotalNumber + ? WHERE ShipClassID = ?", {*count, cls});
+        made = *count;
+    });
+    return made;
+}
+
+SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
+    SaveOutcome out;
+    out.mothballed = s.mothballed;
+    Dialogs& d = dialogs();
+    if (e.name.empty() || e.name == kPlaceholderName) {
+        d.message("Please enter a unique ship name");
+        return out;
+    }
+    runAction("cmdUpdate_Click", [&] {
+        Recordset row = db().openRecordset("SELECT ShipClassID, FleetID FROM Ship WHERE ShipID = ? AND RaceID = ?",
+                                           {s.shipID, s.raceID}, RecordsetType::Snapshot);
+        if (s.shipID <= 0 || row.eof()) {
+            d.message("No Record of ship in cmdUpdate_click");
+            return;
+        }
+        const long oldClass = num(row["ShipClassID"]), oldFleet = num(row["FleetID"]);
+        const long classID = s.classID ? s.classID : oldClass, fleetID = s.fleetID ? s.fleetID : oldFleet;
+        if (classID != oldClass && !spaceMaster()) return;
+        double battles = 0;
+        if (!parseNumber(e.battles, battles) || battles != std::floor(battles) || battles < 0 || battles > 32767) {
+            d.message("Please enter the number of battles as a whole number");
+            return;
+        }
+        std::string name = e.name;
+        if (charCount(name) > static_cast<size_t>(kMaxShipName)) {
+            d.message("Maximum length of ship name is " + std::to_string(kMaxShipName) + " characters");
+            name = name.substr(0, byteOfChar(name, kMaxShipName));
+        }
+        CheckShipName(name, s.raceID);
+        std::string sheet;
+        for (char c : e.currentControl)
+            if (c != '\r' && c != '\n') sheet += c;
+        if (firstSave) {
+            const Variant code = db().scalar("SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?", {classID});
+            sheet = code.isNull() || code.isEmpty()
+                        ? text(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {s.shipID}))
+                        : code.toText();
+        }
+        db().execute(
+            "UPDATE Ship SET ShipName = ?, Battles = ?, CrewGradeID = CASE WHEN ? > 0 THEN ? ELSE CrewGradeID END,"
+            " CrewGradeAdvanceID = CASE WHEN ? > 0 THEN ? ELSE CrewGradeAdvanceID END, Magazine = ?, Details = ?, Constructed = ?,"
+            " MaxSupply = ?, Prefab = CASE WHEN ? THEN 1 ELSE Prefab END, CurrentControl = ?, FleetID = ?, MapGroupID = ?,"
+            " DatagroupID = CASE WHEN ? THEN 0 ELSE DatagroupID END, ShipClassID = ? WHERE ShipID = ?",
+            {name, static_cast<long>(battles), e.gradeID, e.gradeID, e.advanceID, e.advanceID, e.magazine, e.details,
+             static_cast<long>(LeadingNumber(e.built)), LeadingNumber(e.maxSupply), s.prefabClass, sheet, fleetID,
+             fleets::mainGroupID(fleetID), fleetID != oldFleet, classID, s.shipID});
+        Recordset f = db().openRecordset("SELECT ReadinessID FROM Fleet WHERE FleetID = ?", {fleetID}, RecordsetType::Snapshot);
+        if (!f.eof()) {
+            const bool nowMothballed = num(f["ReadinessID"]) == 1;
+            if (!s.mothballed && nowMothballed)
+                d.message("Warning. By changing assigned fleet, you have just placed this ship into mothballs");
+            if (s.mothballed && !nowMothballed)
+                d.message("Warning. By changing assigned fleet, you have just taken this ship out of mothballs");
+            out.mothballed = nowMothballed;
+        }
+        out.saved = true;
+        out.name = name;
+    });
+    if (!out.saved) out.mothballed = s.mothballed;
+    return out;
+}
+
+bool deleteShip(const UnitState& s) {
+    bool deleted = false;
+    runAction("cmdDelete_Click", [&] {
+        if (!shipOfRace(s.shipID, s.raceID)) {
+            dialogs().message("No ship selected");
+            return;
+        }
+        if (hasYardTask(s.shipID)) {
+            dialogs().message("Cannot delete this ship as there are related Shipyard Tasks - Sorry");
+            return;
+        }
+        if (!dialogs().yesNo("Are you sure you want to delete this ship")) return;
+        removeShip(s.shipID);
+        UpdateLoadoutCosts(s.raceID);
+        deleted = true;
+    });
+    return deleted;
+}
+
+namespace {
+
+bool deleteAllOf(const UnitState& s, const char* question, const char* table, const char* procedure) {
+    bool done = false;
+    runAction(procedure, [&] {
+        if (!shipOfRace(s.shipID, s.raceID)) return;
+        if (!dialogs().yesNo(question)) return;
+        db().execute(std::string("DELETE FROM ") + table + " WHERE ShipID = ?", {s.shipID});
+        done = true;
+    });
+    return done;
+}
+
+}  // namespace
+
+bool deleteAllSC(const UnitState& s) {
+    return deleteAllOf(s, "Are you sure you want to delete all small craft?", "ShipSC", "cmdDelSC_Click");
+}
+
+bool deleteAllCargo(const UnitState& s) {
+    return deleteAllOf(s, "Are you sure you want to delete all cargo?", "ShipItem", "cmdDelCargo_Click");
+}
+
+namespace {
+const char* kStaticGrade = "This race has a static grade and cannot increase grade through combat experience";
+}
+
+std::optional<std::string> startShipBattle(const UnitState& s) {
+    if (s.staticGrade) {
+        dialogs().message(kStaticGrade);
+        return std::nullopt;
+    }
+    return text(db().scalar("SELECT BattleName FROM Race WHERE RaceID = ?", {s.raceID}));
+}
+
+bool recordShipBattle(const UnitState& s, const std::string& battleName, int difficulty) {
+    if (s.staticGrade) {
+        dialogs().message(kStaticGrade);
+        return false;
+    }
+    if (difficulty < 0 || difficulty > 4) difficulty = 2;
+    bool stored = false;
+    runAction("cmdBattle_Click", [&] {
+        Recordset ship = db().openRecordset(
+            "SELECT ShipName, Details, Shakedown, NewShakedown, CrewGradeID, GradeMod FROM Ship WHERE ShipID = ? AND RaceID = ?",
+            {s.shipID, s.raceID}, RecordsetType::Snapshot);
+        if (s.shipID <= 0 || ship.eof()) return;
+        const bool shake = flag(ship["Shakedown"]), newShake = flag(ship["NewShakedown"]);
+        long grade = num(ship["CrewGradeID"]), mod = num(ship["GradeMod"]);
+        const long effective = (shake && !newShake ? grade + mod : grade) - s.baseGradeID + 4;
+        // The difficulty names its column from the fixed list above.
+        const long chance = num(db().scalar(std::string("SELECT \"") + kBattleDifficulties[difficulty] +
+                                                "\" FROM GradeAdvancement WHERE EffectiveGradeID = ?",
+                                            {effective}));
+        std::string details = text(ship["Details"]);
+        const std::string line = "Turn " + std::to_string(game().nGameTurn) + ": " + battleName;
+        details = details == "Additional Details" ? line : details + line;
+        std::string raceLine;
+        if (RollDice(100) <= chance) {
+            grade = std::min<long>(grade + 1, 7);
+            if (shake && newShake) mod = 0;
+            const long named = shake && !newShake ? grade + mod : grade;
+            const std::string gradeName = text(db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = ?", {named}));
+            details += " - Grade increased to " + gradeName;
+            raceLine = text(ship["ShipName"]) + " has increased grade to " + gradeName + "\r\n";
+        }
+        details += "\r\n";
+        db().execute("UPDATE Race SET BattleName = ?, RaceHistory = COALESCE(RaceHistory, '') || ? WHERE RaceID = ?",
+                     {battleName, raceLine, s.raceID});
+        db().execute("UPDATE Ship SET Details = ?, CrewGradeAdvanceID = 4, CrewGradeID = ?, GradeMod = ? WHERE ShipID = ?",
+                     {details, grade, mod, s.shipID});
+        stored = true;
+    });
+    return stored;
+}
+
+bool sellToCFN(const UnitState& s, bool extra) {
+    Dialogs& d = dialogs();
+    if (s.shipID <= 0) {
+        d.message("Please select a ship");
+        return false;
+    }
+    bool done = false;
+    runAction(extra ? "cmdCFN_Click" : "cmdGovt_Click", [&] {
+        if (!d.yesNo(extra ? "Are you sure you want to sell this freighter to the CFN Extra Pool"
+                           : "Are you sure you want to transfer this freighter to the CFN Government Pool"))
+            return;
+        if (hasYardTask(s.shipID)) {
+            d.message(extra ? "Cannot sell this ship to the CFN Extra Pool as there are related Shipyard Tasks - Sorry"
+                            : "Cannot transfer this freighter to the CFN Government Pool as there are related Shipyard Tasks - Sorry");
+            return;
+        }
+        Recordset ledger = db().openRecordset("SELECT BaseCFN, ExtraCFNH, ExtraCFNQ FROM EconomicTurns WHERE RaceID = ?", {s.raceID},
+                                              RecordsetType::Snapshot);
+        if (ledger.eof()) {
+            d.message("ERROR: No race economic record exists. Contact " + ctx().settings.contactAddress);
+            return;
+        }
+        Recordset ship = db().openRecordset(
+            "SELECT s.ShipName, s.ShipClassID, c.ClassName, c.AvailableHolds, c.AvailableQuarters, c.Cost FROM Ship s"
+            " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID = ? AND s.RaceID = ?",
+            {s.shipID, s.raceID}, RecordsetType::Snapshot);
+        const double holds = ship.eof() ? 0 : real(ship["AvailableHolds"]), quarters = ship.eof() ? 0 : real(ship["AvailableQuarters"]);
+        if (holds == 0 && quarters == 0) {
+            d.message(extra ? "This ship has no spare holds or quarters and will not add anything to the CFN Extra Pool"
+                            : "This ship has no spare holds or quarters and will not add anything to the CFN Government Pool");
+            return;
+        }
+        const std::string className = text(ship["ClassName"]);
+        if (extra) {
+            const double base = real(ledger["BaseCFN"]);
+            if (holds + real(ledger["ExtraCFNH"]) > base * 0.75) {
+                d.message("CFN will not purchase this ship as it would exceed Extra CFN Pool hold capacity");
+                return;
+            }
+            if (quarters + real(ledger["ExtraCFNQ"]) > base * 0.75 / 2) {
+                d.message("CFN will not purchase this ship as it would exceed Extra CFN Pool quarters capacity");
+                return;
+            }
+            const double amount = real(ship["Cost"]) * 0.9;
+            db().execute("UPDATE EconomicTurns SET ExtraCFNH = ExtraCFNH + ?, ExtraCFNQ = ExtraCFNQ + ?, CFNSales = CFNSales + ? WHERE RaceID = ?",
+                         {holds, quarters, amount, s.raceID});
+            db().execute("INSERT INTO CFNSales (RaceID, GameTurn, SellingAmount, ShipClassName) VALUES (?, ?, ?, ?)",
+                         {s.raceID, game().nGameTurn, amount, text(ship["ShipName"]) + " (" + className + " class)"});
+        } else {
+            const long cls = num(ship["ShipClassID"]);
+            db().execute("UPDATE EconomicTurns SET GovtCFNH = GovtCFNH + ?, GovtCFNQ = GovtCFNQ + ? WHERE RaceID = ?",
+                         {holds, quarters, s.raceID});
+            db().execute("UPDATE GovtPool SET NumShips = NumShips + 1 WHERE RaceID = ? AND ShipClassID = ?", {s.raceID, cls});
+            if (db().changes() == 0)
+                db().execute("INSERT INTO GovtPool (RaceID, ShipClassID, NumShips) VALUES (?, ?, 1)", {s.raceID, cls});
+        }
+        db().execute("UPDATE Race SET RaceHistory = COALESCE(RaceHistory, '') || ? WHERE RaceID = ?",
+                     {className + (extra ? " class Freighter added to CFN Extra Pool\r\n"
+                                         : " class Freighter transferred to CFN Government Pool\r\n"),
+                      s.raceID});
+        removeShip(s.shipID);
+        UpdateLoadoutCosts(s.raceID);
+        done = true;
+    });
+    return done;
+}
+
+bool standardMagazine(const UnitState& s) {
+    bool done = false;
+    runAction("cmdMg_Click", [&] {
+        if (!shipOfRace(s.shipID, s.raceID) || !s.classID) return;
+        if (!spaceMaster()) return;
+        FillShipMagazine(s.shipID, s.classID);
+        done = true;
+    });
+    return done;
+}
+
+}  // namespace vt::ships

@@ -1,0 +1,135 @@
+#pragma once
+// The unit details window's rules without the window: its lists, the race access check, the
+// ship display as a value, and each command as one action acting on the ship the window shows
+// (UnitState). Questions come before the first write of each command.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt::ships {
+
+struct Entry {
+    std::string text;
+    long value = 0;
+    bool operator==(const Entry&) const = default;
+};
+
+inline const char* kPlaceholderName = "Enter Ship Name";
+inline const int kMaxShipName = 40;
+inline const int kControlSheetLine = 110;
+inline const char* kAccessAuthorised = "Access authorised";
+inline const char* kNotAuthorised = "You are not authorised to view the classes of this race";
+inline const char* kNeedSMForUnits = "Only the Space Master may create, copy or re-class units, or fill magazines for free";
+inline const char* kBattleDifficulties[] = {"Cakewalk", "Easy", "Average", "Hard", "Impossible"};
+
+// The lists of the window, each in its query's order.
+std::vector<Entry> raceEntries();  // races of the current game that are not the Default race row
+std::vector<Entry> shipEntries(long raceID, bool damagedOnly);
+std::vector<Entry> classEntries(long raceID);
+std::vector<Entry> fleetEntries(long raceID);
+std::vector<Entry> gradeEntries();
+std::vector<Entry> advanceEntries();
+
+// The race chosen in the race box, by id, with the access check (default race, Space Master
+// mode, or the race's password checked against its stored hash).
+struct RaceChoice {
+    bool found = false, granted = false, byPassword = false;
+    long RaceID = 0, BaseGradeID = 0, TechLevel = 0, AtWar = 0;
+    bool staticGrade = false;
+};
+RaceChoice chooseRace(long raceID);
+
+struct ClassChoice {
+    bool found = false;
+    long ShipClassID = 0, NameTypeID = 0, DesignID = 0;
+    std::string HullType;
+    bool prefab = false;
+};
+ClassChoice readClassChoice(long classID, long raceID);  // says "No Record of Class ..." when missing
+
+struct FleetChoice {
+    bool found = false;
+    long FleetID = 0, SystemID = 0;
+};
+FleetChoice readFleetChoice(long fleetID, long raceID);  // says "No Record of Fleet ..." when missing
+
+// The window state the commands act on. shipID is 0 while no ship is shown.
+struct UnitState {
+    long raceID = 0, baseGradeID = 0, techLevel = 0, atWar = 0;
+    bool staticGrade = false;
+    long classID = 0, nameTypeID = 0, classDesignID = 0;
+    bool prefabClass = false;
+    long fleetID = 0, fleetSystemID = 0;
+    long shipID = 0;
+    bool mothballed = false;
+};
+
+// One ship as the display shows it (its class, design and fleet must exist).
+struct ShipView {
+    long ShipID = 0, ShipClassID = 0, FleetID = 0, DesignID = 0;
+    std::string ShipName, ClassName, FleetName, HullType;
+    long Battles = 0, Constructed = 0, HangarBays = 0, XOGRacks = 0;
+    double BoatBayPoints = 0, RepairCost = 0, DamagedHull = 0, MaxSupply = 0, OBSupplies = 0;
+    std::string Magazine, Details, DesignCode, CurrentControl;
+    bool Shakedown = false, Destroyed = false, Prefab = false, Transit = false, NoRep = false;
+    long ReadinessID = 0, CrewGradeID = 0, CrewGradeAdvanceID = 0, SupplyShip = 0;
+};
+std::optional<ShipView> readShipView(long shipID, long raceID);
+
+// A control sheet longer than 110 characters shows on two lines, broken once.
+std::string controlSheetText(const std::string& sheet);
+// "6x Pinnace" lines with their row keys; the cargo list ends with the free holds line (key 0).
+std::vector<Entry> attachedSC(long shipID);
+std::vector<Entry> attachedCargo(long shipID);
+std::vector<std::string> loadoutLines(long shipID);
+// The damage panel until damage is modelled: the design's components less the ship's damaged
+// ones, and the damaged ones. Reads only.
+struct DamageLists {
+    std::vector<Entry> ok, damaged;
+};
+DamageLists damageLists(long shipID, long designID);
+
+// New Ship: Space Master only; asks about the class's small craft. The new ship's id, 0 when
+// refused or answered off.
+long newShip(const UnitState& s);
+// Copy One of the shown ship (Space Master only). The copy's id or 0.
+long copyOne(const UnitState& s);
+// Copy Many of the shown ship (Space Master only). How many were made.
+int copyMany(const UnitState& s);
+// Parses the count typed for Copy Many: a whole number from 1 to 32767; nullopt otherwise.
+std::optional<int> parseCopyCount(const std::string& typed);
+// The name Copy Many gives copy number n of a class: "Name 009", "Name 100", "Name 1000".
+std::string copyName(const std::string& className, long n);
+
+// Save Ship: what the window's boxes hold.
+struct ShipEdits {
+    std::string name, battles, magazine, details, built, maxSupply, currentControl;
+    long gradeID = 0, advanceID = 0;  // 0: no entry chosen, the stored value stays
+};
+struct SaveOutcome {
+    bool saved = false;
+    std::string name;       // as stored (cut to 40)
+    bool mothballed = false;
+};
+// `firstSave`: the ship was made by New Ship or Copy One and is saved for the first time; its
+// current control sheet becomes its class's.
+SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave);
+
+// Delete Ship after the question, with everything that names the ship. True when deleted.
+bool deleteShip(const UnitState& s);
+bool deleteAllSC(const UnitState& s);
+bool deleteAllCargo(const UnitState& s);
+
+// Battle, second stage: records the battle for the shown ship. `difficulty` indexes
+// kBattleDifficulties. True when stored.
+bool recordShipBattle(const UnitState& s, const std::string& battleName, int difficulty);
+// The first stage's name box: the race's last battle name. Refuses a static-grade race (false).
+std::optional<std::string> startShipBattle(const UnitState& s);
+
+// Extra CFN (sale to the extra pool) or Govt. CFN (transfer to the government pool).
+bool sellToCFN(const UnitState& s, bool extraPool);
+
+// Stand. Mg: the shown ship's magazine and racks to the chosen class's loadout (Space Master only).
+bool standardMagazine(const UnitState& s);
+
+}  // namespace vt::ships

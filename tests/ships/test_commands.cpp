@@ -1,0 +1,369 @@
+// The unit window's commands as domain actions: rights, questions before writes, names, counts,
+// saving, deleting, battles and the freight network sales.
+#include <string>
+#include <vector>
+
+#include "core/dice.h"
+#include "core/menuguards.h"
+#include "ships/shipnames.h"
+#include "ships/unit.h"
+#include "shiptest.h"
+
+namespace vt::ships {
+namespace {
+
+using vt::Answer;
+using test::Columns;
+
+class Commands : public test::ShipTest {
+protected:
+    void SetUp() override {
+        ShipTest::SetUp();
+        db().execute("UPDATE Race SET AtWar = 1 WHERE RaceID = ?", {race});
+        group = insert("MapGroup", {{"FleetID", fleet}, {"MainGroup", 1}});
+        shown = ship("Shown", {{"MapGroupID", group}, {"Details", "Old history\r\n"}});
+        st.raceID = static_cast<long>(race);
+        st.baseGradeID = 3;
+        st.atWar = 1;
+        st.classID = static_cast<long>(cls);
+        st.fleetID = static_cast<long>(fleet);
+        st.shipID = static_cast<long>(shown);
+    }
+    long long ships() { return count("SELECT COUNT(*) FROM Ship"); }
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (Recordset rs = db().openRecordset("SELECT ShipName FROM Ship WHERE ShipID > ? ORDER BY ShipID", {shown}); !rs.eof(); rs.moveNext())
+            out.push_back(rs["ShipName"].toText());
+        return out;
+    }
+    long long group = 0, shown = 0;
+    UnitState st;
+};
+
+TEST_F(Commands, MakingUnitsNeedsSpaceMasterRights) {
+    // A race password alone: the Space Master password is asked and refused (cancelled).
+    EXPECT_EQ(newShip(st), 0);
+    EXPECT_EQ(copyOne(st), 0);
+    EXPECT_EQ(copyMany(st), 0);
+    EXPECT_FALSE(standardMagazine(st));
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>(4, kNeedSMForUnits));
+    EXPECT_EQ(ships(), 1);
+}
+
+TEST_F(Commands, NewShipAndCopiesTakeTheirColumns) {
+    logon().bSM = true;
+    const long long pinnace = expendable("Pinnace", 1, 1);
+    insert("ClassSC", {{"ClassID", cls}, {"ExpendID", pinnace}, {"Number", 2}});
+    insert("ShipSC", {{"ShipID", shown}, {"ExpendID", pinnace}, {"Number", 5}});
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    const long made = newShip(st);
+    const long copy = copyOne(st);
+    ASSERT_GT(made, 0);
+    ASSERT_GT(copy, 0);
+    Recordset n = db().openRecordset("SELECT * FROM Ship WHERE ShipID = ?", {made});
+    EXPECT_EQ(n["ShipName"].toText(), kPlaceholderName);
+    EXPECT_EQ(n["CrewGradeID"].toLong(), 3);
+    EXPECT_EQ(n["CrewGradeAdvanceID"].toLong(), 2);  // at war
+    EXPECT_EQ(n["MapGroupID"].toLong(), group);
+    EXPECT_EQ(n["CurrentControl"].toText(), "[6] Ax2");
+    EXPECT_EQ(n["Details"].toText(), "Additional Details");
+    EXPECT_EQ(n["Constructed"].toLong(), 3);
+    EXPECT_EQ(count("SELECT Number FROM ShipSC WHERE ShipID = ?", {made}), 2);
+    Recordset c = db().openRecordset("SELECT * FROM Ship WHERE ShipID = ?", {copy});
+    EXPECT_EQ(c["Details"].toText(), "Old history\r\n");
+    EXPECT_EQ(c["CrewGradeAdvanceID"].toLong(), 2);  // the race's advance, not a default 0
+    EXPECT_EQ(count("SELECT Number FROM ShipSC WHERE ShipID = ?", {copy}), 5);
+    EXPECT_EQ(count("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {cls}), 2);
+    // No name of a pool is taken by making a unit.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ShipNamesUsed"), 0);
+}
+
+TEST_F(Commands, CopyManyNumbersOnFromTheClassCount) {
+    logon().bSM = true;
+    struct Case {
+        long total;
+        std::string typed;
+        std::vector<std::string> names;
+    } cases[] = {
+        {8, "3", {"Kestrel 009", "Kestrel 010", "Kestrel 011"}},
+        {98, " 3 ", {"Kestrel 099", "Kestrel 100", "Kestrel 101"}},
+        {999, "1", {"Kestrel 1000"}},
+    };
+    for (const Case& c : cases) {
+        db().execute("DELETE FROM Ship WHERE ShipID > ?", {shown});
+        db().execute("UPDATE ShipClass SET TotalNumber = ? WHERE ShipClassID = ?", {c.total, cls});
+        dlg.inputs = {c.typed};
+        dlg.answers = {Answer::No};
+        EXPECT_EQ(copyMany(st), static_cast<int>(c.names.size()));
+        EXPECT_EQ(names(), c.names);
+        EXPECT_EQ(count("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {cls}), c.total + static_cast<long>(c.names.size()));
+    }
+}
+
+TEST_F(Commands, CopyManyRefusesBadCountsAndAsksAboveFifty) {
+    logon().bSM = true;
+    for (const char* typed : {"", "abc", "0", "-2", "10,000", "2.5", "40000"}) {
+        dlg.clear();
+        dlg.inputs = {std::string(typed)};
+        EXPECT_EQ(copyMany(st), 0) << typed;
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please enter a whole number of ships from 1 to 32767"}) << typed;
+    }
+    dlg.clear();
+    dlg.inputs = {std::nullopt};  // Cancel
+    EXPECT_EQ(copyMany(st), 0);
+    EXPECT_TRUE(dlg.messages().empty());
+    for (const char* typed : {"51", "10000"}) {
+        dlg.clear();
+        dlg.inputs = {std::string(typed)};
+        dlg.answers = {Answer::No};
+        EXPECT_EQ(copyMany(st), 0);
+        ASSERT_EQ(dlg.shown.size(), 2u);  // the count, the question; no small craft question
+        EXPECT_EQ(dlg.shown[1].text, std::string("Are you sure you wish to create ") + typed + " ships?");
+    }
+    dlg.clear();
+    dlg.inputs = {std::string("50")};
+    dlg.answers = {Answer::No};  // the small craft question only
+    EXPECT_EQ(copyMany(st), 50);
+    EXPECT_EQ(ships(), 51);
+    EXPECT_EQ(count("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {cls}), 50);
+}
+
+TEST_F(Commands, SaveShipChecksTheName) {
+    ShipEdits e;
+    e.battles = "2";
+    for (const std::string& bad : {std::string(), std::string(kPlaceholderName)}) {
+        e.name = bad;
+        EXPECT_FALSE(saveShip(st, e, false).saved);
+    }
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>(2, "Please enter a unique ship name"));
+    EXPECT_EQ(db().scalar("SELECT ShipName FROM Ship WHERE ShipID = ?", {shown}).toText(), "Shown");
+    dlg.clear();
+    e.name = std::string(41, 'N');
+    SaveOutcome out = saveShip(st, e, false);
+    EXPECT_TRUE(out.saved);
+    EXPECT_EQ(out.name, std::string(40, 'N'));
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Maximum length of ship name is 40 characters"});
+    dlg.clear();
+    e.name = std::string(40, 'M');
+    EXPECT_TRUE(saveShip(st, e, false).saved);
+    EXPECT_TRUE(dlg.messages().empty());
+    e.name = "enter ship name";  // another letter case is a name
+    EXPECT_TRUE(saveShip(st, e, false).saved);
+    // Letters where the battles go: nothing is written.
+    e.name = "Changed";
+    e.battles = "two";
+    EXPECT_FALSE(saveShip(st, e, false).saved);
+    EXPECT_EQ(db().scalar("SELECT ShipName FROM Ship WHERE ShipID = ?", {shown}).toText(), "enter ship name");
+}
+
+TEST_F(Commands, SaveShipWritesAndWarnsAboutMothballs) {
+    const long long reserve = test::build::fleet(db(), race).name("Reserve").set("ReadinessID", 1).insert().id;
+    db().execute("UPDATE Ship SET DatagroupID = 7 WHERE ShipID = ?", {shown});
+    const long long poolName = insert("ShipNames", {{"ShipName", "Valiant"}, {"Capital", 1}});
+    ShipEdits e;
+    e.name = "Valiant";
+    e.battles = "4";
+    e.built = "12 turns";
+    e.maxSupply = "2.5";
+    e.details = "History";
+    e.currentControl = "[6] Ax2\r\nBx";
+    e.gradeID = 5;
+    st.fleetID = static_cast<long>(reserve);
+    SaveOutcome out = saveShip(st, e, false);
+    ASSERT_TRUE(out.saved);
+    EXPECT_TRUE(out.mothballed);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Warning. By changing assigned fleet, you have just placed this ship into mothballs"});
+    Recordset s = db().openRecordset("SELECT * FROM Ship WHERE ShipID = ?", {shown});
+    EXPECT_EQ(s["Battles"].toLong(), 4);
+    EXPECT_EQ(s["Constructed"].toLong(), 12);
+    EXPECT_DOUBLE_EQ(s["MaxSupply"].toDouble(), 2.5);
+    EXPECT_EQ(s["CrewGradeID"].toLong(), 5);
+    EXPECT_EQ(s["CurrentControl"].toText(), "[6] Ax2Bx");
+    EXPECT_EQ(s["DatagroupID"].toLong(), 0);
+    EXPECT_EQ(s["MapGroupID"].toLong(), 0);  // the reserve has no main group
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ShipNamesUsed WHERE RaceID = ? AND ShipNameID = ?", {race, poolName}), 1);
+    // Out again, then a second save in the same fleet says nothing.
+    dlg.clear();
+    st.mothballed = true;
+    st.fleetID = static_cast<long>(fleet);
+    out = saveShip(st, e, true);
+    EXPECT_FALSE(out.mothballed);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Warning. By changing assigned fleet, you have just taken this ship out of mothballs"});
+    EXPECT_EQ(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {shown}).toText(), "[6] Ax2");  // first save: the class's
+    EXPECT_EQ(db().scalar("SELECT MapGroupID FROM Ship WHERE ShipID = ?", {shown}).toLong(), group);
+    dlg.clear();
+    st.mothballed = false;
+    EXPECT_TRUE(saveShip(st, e, false).saved);
+    EXPECT_TRUE(dlg.messages().empty());
+}
+
+TEST_F(Commands, ReclassingNeedsSpaceMasterRightsAndAShownShip) {
+    const long long other = test::build::shipClass(db(), design).name("Other").insert();
+    ShipEdits e;
+    e.name = "Renamed";
+    e.battles = "0";
+    st.classID = static_cast<long>(other);
+    EXPECT_FALSE(saveShip(st, e, false).saved);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNeedSMForUnits});
+    EXPECT_EQ(db().scalar("SELECT ShipClassID FROM Ship WHERE ShipID = ?", {shown}).toLong(), cls);
+    // A window showing no ship saves nothing.
+    dlg.clear();
+    UnitState none;
+    none.raceID = st.raceID;
+    EXPECT_FALSE(saveShip(none, e, false).saved);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No Record of ship in cmdUpdate_click"});
+    EXPECT_FALSE(deleteShip(none));
+    EXPECT_EQ(dlg.messages().back(), "No ship selected");
+}
+
+TEST_F(Commands, ANameIsMarkedUsedOnlyWhenStored) {
+    db().execute("DELETE FROM ShipNames");
+    const long long type = insert("ShipNameType", {{"ShipNameType", "Capital ships"}, {"ColumnName", "Capital"}});
+    const long long bad = insert("ShipNameType", {{"ShipNameType", "Broken"}, {"ColumnName", "Capital\" = 1 OR \"A"}});
+    insert("ShipNames", {{"ShipName", "Valiant"}, {"Capital", 1}});
+    insert("ShipNames", {{"ShipName", "Warspite"}, {"Capital", 1}});
+    EXPECT_EQ(GetNextShipName(static_cast<long>(type), static_cast<long>(race)), "Valiant");
+    EXPECT_EQ(GetNextShipName(static_cast<long>(type), static_cast<long>(race)), "Valiant");
+    EXPECT_EQ(GetNextShipName(static_cast<long>(bad), static_cast<long>(race)), kNoMoreNames);
+    EXPECT_EQ(GetNextShipName(0, static_cast<long>(race)), "");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoNameType});
+    ShipEdits e;
+    e.name = "Valiant";
+    e.battles = "x";  // refused: the name stays free
+    saveShip(st, e, false);
+    EXPECT_EQ(GetNextShipName(static_cast<long>(type), static_cast<long>(race)), "Valiant");
+    e.battles = "0";
+    saveShip(st, e, false);
+    EXPECT_EQ(GetNextShipName(static_cast<long>(type), static_cast<long>(race)), "Warspite");
+}
+
+TEST_F(Commands, DeletingAShipLeavesNoRowNamingIt) {
+    const long long pinnace = expendable("Pinnace", 1, 1);
+    insert("ShipSC", {{"ShipID", shown}, {"ExpendID", pinnace}, {"Number", 1}});
+    insert("ShipItem", {{"ShipID", shown}, {"ExpendID", pinnace}, {"NumExpend", 1}});
+    insert("ShipWeapon", {{"ShipID", shown}, {"WeaponID", 1}, {"Number", 1}});
+    insert("ShipXO", {{"ShipID", shown}, {"WeaponID", 1}, {"Number", 1}});
+    insert("DamagedComponent", {{"ShipID", shown}, {"ComponentID", 3}, {"Number", 1}});
+    insert("DamagedDesignComp", {{"ShipID", shown}});
+    const long long commander = insert("Commander", {{"RaceID", race}, {"FlagshipID", shown}});
+    const long long yard = insert("ShipyardTask", {{"ShipID", shown}, {"TaskTypeID", 2}});
+    EXPECT_FALSE(deleteShip(st));
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Cannot delete this ship as there are related Shipyard Tasks - Sorry"});
+    db().execute("DELETE FROM ShipyardTask WHERE rowid = ?", {yard});
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(deleteShip(st));
+    EXPECT_EQ(ships(), 1);
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(deleteShip(st));
+    // Every table with a ShipID column, found from the schema itself.
+    std::vector<std::string> tables;
+    for (Recordset t = db().openRecordset("SELECT name FROM sqlite_master WHERE type = 'table'"); !t.eof(); t.moveNext())
+        tables.push_back(t["name"].toText());
+    int checked = 0;
+    for (const std::string& t : tables) {
+        bool hasShipID = false;
+        for (Recordset c = db().openRecordset("PRAGMA table_info(\"" + t + "\")"); !c.eof(); c.moveNext())
+            hasShipID = hasShipID || c["name"].toText() == "ShipID";
+        if (!hasShipID) continue;
+        ++checked;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM \"" + t + "\" WHERE ShipID = ?", {shown}), 0) << t;
+    }
+    EXPECT_GE(checked, 8);
+    EXPECT_EQ(count("SELECT FlagshipID FROM Commander WHERE CommanderID = ?", {commander}), 0);
+}
+
+TEST_F(Commands, DeleteAllAsksFirst) {
+    const long long pinnace = expendable("Pinnace", 1, 1);
+    insert("ShipSC", {{"ShipID", shown}, {"ExpendID", pinnace}, {"Number", 1}});
+    dlg.answers = {Answer::No, Answer::Yes};
+    EXPECT_FALSE(deleteAllSC(st));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ShipSC"), 1);
+    EXPECT_TRUE(deleteAllSC(st));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ShipSC"), 0);
+    EXPECT_EQ(dlg.shown[0].text, "Are you sure you want to delete all small craft?");
+}
+
+TEST_F(Commands, BattleRollAgainstTheChanceAndTheGradeCap) {
+    // Grade 3 in a race of base grade 3: effective grade 4.
+    db().execute("UPDATE GradeAdvancement SET Average = 35, Hard = 100 WHERE EffectiveGradeID = 4");
+    db().execute("UPDATE Ship SET Details = 'Additional Details' WHERE ShipID = ?", {shown});
+    dice::script({36});
+    ASSERT_TRUE(recordShipBattle(st, "Ambush", 2));
+    EXPECT_EQ(db().scalar("SELECT Details FROM Ship WHERE ShipID = ?", {shown}).toText(), "Turn 3: Ambush\r\n");
+    EXPECT_EQ(count("SELECT CrewGradeID * 10 + CrewGradeAdvanceID FROM Ship WHERE ShipID = ?", {shown}), 34);
+    dice::script({35});
+    ASSERT_TRUE(recordShipBattle(st, "Relief", 2));
+    const std::string crack = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 4").toText();
+    EXPECT_EQ(db().scalar("SELECT Details FROM Ship WHERE ShipID = ?", {shown}).toText(),
+              "Turn 3: Ambush\r\nTurn 3: Relief - Grade increased to " + crack + "\r\n");
+    EXPECT_EQ(db().scalar("SELECT RaceHistory FROM Race WHERE RaceID = ?", {race}).toText(), "Shown has increased grade to " + crack + "\r\n");
+    EXPECT_EQ(db().scalar("SELECT BattleName FROM Race WHERE RaceID = ?", {race}).toText(), "Relief");
+    // At grade 7 a rise keeps 7 and is still told.
+    db().execute("UPDATE Ship SET CrewGradeID = 7 WHERE ShipID = ?", {shown});
+    db().execute("UPDATE GradeAdvancement SET Hard = 100 WHERE EffectiveGradeID = 8");
+    dice::script({100});
+    ASSERT_TRUE(recordShipBattle(st, "Last", 3));
+    EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {shown}), 7);
+    EXPECT_NE(db().scalar("SELECT Details FROM Ship WHERE ShipID = ?", {shown}).toText().find("Last - Grade increased to"), std::string::npos);
+    st.staticGrade = true;
+    EXPECT_FALSE(recordShipBattle(st, "Never", 2));
+    EXPECT_FALSE(startShipBattle(st));
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>(2, "This race has a static grade and cannot increase grade through combat experience"));
+}
+
+TEST_F(Commands, ExtraPoolLimitsAndSale) {
+    insert("EconomicTurns", {{"RaceID", race}, {"BaseCFN", 100.0}, {"ExtraCFNH", 70.0}});
+    setClass({{"AvailableHolds", 5}, {"AvailableQuarters", 0}, {"Cost", 120.0}});
+    const long long pinnace = expendable("Pinnace", 1, 1);
+    insert("ShipSC", {{"ShipID", shown}, {"ExpendID", pinnace}, {"Number", 1}});
+    const long long second = ship("Second");
+    dlg.answers = {Answer::No, Answer::Yes, Answer::Yes};
+    EXPECT_FALSE(sellToCFN(st, true));  // No
+    EXPECT_TRUE(sellToCFN(st, true));   // 70 + 5 = 75 is the limit itself
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ?", {shown}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ShipSC WHERE ShipID = ?", {shown}), 0);
+    Recordset l = db().openRecordset("SELECT ExtraCFNH, CFNSales FROM EconomicTurns WHERE RaceID = ?", {race});
+    EXPECT_DOUBLE_EQ(l["ExtraCFNH"].toDouble(), 75);
+    EXPECT_DOUBLE_EQ(l["CFNSales"].toDouble(), 108);
+    Recordset sale = db().openRecordset("SELECT * FROM CFNSales");
+    EXPECT_EQ(sale["ShipClassName"].toText(), "Shown (Kestrel class)");
+    EXPECT_DOUBLE_EQ(sale["SellingAmount"].toDouble(), 108);
+    EXPECT_EQ(sale["GameTurn"].toLong(), 3);
+    st.shipID = static_cast<long>(second);
+    EXPECT_FALSE(sellToCFN(st, true));  // 76 is past the limit
+    EXPECT_EQ(dlg.messages().back(), "CFN will not purchase this ship as it would exceed Extra CFN Pool hold capacity");
+    // Quarters: at most 37.5.
+    setClass({{"AvailableHolds", 0}, {"AvailableQuarters", 38}});
+    dlg.answers = {Answer::Yes};
+    EXPECT_FALSE(sellToCFN(st, true));
+    EXPECT_EQ(dlg.messages().back(), "CFN will not purchase this ship as it would exceed Extra CFN Pool quarters capacity");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ?", {second}), 1);
+}
+
+TEST_F(Commands, GovernmentPoolCountsShipsPerClass) {
+    insert("EconomicTurns", {{"RaceID", race}});
+    setClass({{"AvailableHolds", 3}, {"AvailableQuarters", 2}});
+    const long long second = ship("Second");
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    EXPECT_TRUE(sellToCFN(st, false));
+    st.shipID = static_cast<long>(second);
+    EXPECT_TRUE(sellToCFN(st, false));
+    EXPECT_EQ(count("SELECT NumShips FROM GovtPool WHERE RaceID = ? AND ShipClassID = ?", {race, cls}), 2);
+    EXPECT_EQ(count("SELECT GovtCFNH * 10 + GovtCFNQ FROM EconomicTurns WHERE RaceID = ?", {race}), 64);
+    EXPECT_EQ(db().scalar("SELECT RaceHistory FROM Race WHERE RaceID = ?", {race}).toText(),
+              "Kestrel class Freighter transferred to CFN Government Pool\r\nKestrel class Freighter transferred to CFN Government Pool\r\n");
+    // Nothing shown: only the selection message.
+    dlg.clear();
+    st.shipID = 0;
+    EXPECT_FALSE(sellToCFN(st, false));
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select a ship"});
+}
+
+TEST_F(Commands, ControlSheetBreaksOnceAfter110) {
+    EXPECT_EQ(controlSheetText(std::string(110, 'a')), std::string(110, 'a'));
+    EXPECT_EQ(controlSheetText(std::string(111, 'a')), std::string(110, 'a') + "\r\na");
+    EXPECT_EQ(controlSheetText(std::string(300, 'a')), std::string(110, 'a') + "\r\n" + std::string(190, 'a'));
+}
+
+}  // namespace
+}  // namespace vt::ships

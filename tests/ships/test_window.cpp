@@ -1,0 +1,226 @@
+// The unit details window offscreen: race access, the ship display, acting on the ship shown.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "ships/ui/frmShip.h"
+#include "shiptest.h"
+#include "support/widgets.h"
+
+namespace vt::ui {
+namespace {
+
+using test::child;
+using test::click;
+using test::items;
+using vt::Answer;
+
+class ShipWindow : public test::ShipTest {
+protected:
+    void SetUp() override {
+        ShipTest::SetUp();
+        locked = test::build::race(db(), gameID).title("Zeth").hashedPassword("secret").insert();
+        const long long zd = test::build::design(db(), locked).insert();
+        const long long zc = test::build::shipClass(db(), zd).name("Zclass").insert();
+        const long long zf = test::build::fleet(db(), locked).name("Zfleet").insert().id;
+        zethShip = ship("Zeth One", {{"RaceID", locked}}, zc, zf);
+        b = ship("Bravo");
+        a = ship("Alpha");
+        c = ship("Charlie");
+        logon().nDefaultRaceID = race;
+    }
+    std::unique_ptr<frmShip> open(const OpenArgs& args = {}) {
+        auto w = std::make_unique<frmShip>(args);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        return w;
+    }
+    bool enabled(const frmShip& w, const char* name) { return child<QPushButton>(w, name)->isEnabled(); }
+    QString text(const frmShip& w, const char* name) {
+        if (auto* p = w.findChild<QPlainTextEdit*>(name)) return p->toPlainText();
+        return child<QLineEdit>(w, name)->text();
+    }
+    void chooseRace(frmShip& w, const char* title) {
+        auto* r = child<QComboBox>(w, "cboRace");
+        r->setCurrentIndex(r->findText(title));
+        w.cboRace_Click();
+    }
+    long long locked = 0, zethShip = 0, a = 0, b = 0, c = 0;
+};
+
+TEST_F(ShipWindow, DefaultRaceShowsItsFirstShipOrTheHandedOverOne) {
+    auto w = open();
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboShip")), QStringList({"Alpha", "Bravo", "Charlie"}));
+    EXPECT_EQ(w->state().shipID, a);
+    EXPECT_EQ(w->state().classID, cls);
+    EXPECT_EQ(w->state().fleetID, fleet);
+    EXPECT_TRUE(dlg.shown.empty());  // no password for the default race
+    OpenArgs args;
+    args.shipID = static_cast<long>(c);
+    auto w2 = open(args);
+    EXPECT_EQ(w2->state().shipID, c);
+    // A ship of another race handed over: nothing is shown, not even the first.
+    args.shipID = static_cast<long>(zethShip);
+    auto w3 = open(args);
+    EXPECT_EQ(w3->state().shipID, 0);
+    EXPECT_EQ(child<QComboBox>(*w3, "cboShip")->currentIndex(), -1);
+    for (const char* cmd : {"cmdDelete", "cmdUpdate", "cmdCopy", "cmdCopyMany", "cmdCFN", "cmdGovt"}) EXPECT_FALSE(enabled(*w3, cmd)) << cmd;
+}
+
+TEST_F(ShipWindow, RaceAccessTexts) {
+    logon().nDefaultRaceID = 0;
+    auto w = open();
+    EXPECT_EQ(w->state().raceID, 0);
+    EXPECT_EQ(child<QComboBox>(*w, "cboShip")->count(), 0);
+    dlg.passwords = {"wrong"};
+    chooseRace(*w, "Zeth");
+    EXPECT_EQ(text(*w, "txtStandard").toStdString(), ships::kNotAuthorised);
+    EXPECT_EQ(w->state().raceID, 0);  // acts on nothing
+    for (const char* box : {"cboShip", "cboClass", "cboFleet"}) EXPECT_EQ(child<QComboBox>(*w, box)->count(), 0) << box;
+    EXPECT_FALSE(enabled(*w, "cmdUpdate"));
+    dlg.passwords = {"secret"};
+    chooseRace(*w, "Zeth");
+    EXPECT_EQ(text(*w, "txtStandard").toStdString(), ships::kAccessAuthorised);
+    EXPECT_EQ(w->state().shipID, zethShip);
+    // Asked again on the next choice.
+    dlg.passwords = {};
+    chooseRace(*w, "Zeth");
+    EXPECT_EQ(w->state().raceID, 0);
+}
+
+TEST_F(ShipWindow, DisplayShowsTheShipAndWritesNothing) {
+    const long long reserve = test::build::fleet(db(), race).name("Reserve").set("ReadinessID", 1).insert().id;
+    setClass({{"AvailableHolds", 2}, {"SupplyShip", 1}, {"DesignCode", std::string(111, 'S')}});
+    db().execute("UPDATE Ship SET FleetID = ?, Shakedown = 1, Prefab = 1, Transit = 1, RepairCost = 12.5, DamagedHull = 3 WHERE ShipID = ?",
+                 {reserve, a});
+    const long long crate = expendable("Crate", 3, 0, 250);
+    insert("ShipItem", {{"ShipID", a}, {"ExpendID", crate}, {"NumExpend", 1}});
+    insert("ShipWeapon", {{"ShipID", a}, {"Number", 3}, {"MgSpace", 0.5}, {"OrdnanceName", "Missile"}});
+    insert("ShipWeapon", {{"ShipID", a}, {"Number", 2}, {"MgSpace", 1.0}, {"OrdnanceName", "Torpedo"}});
+    insert("ShipXO", {{"ShipID", a}, {"Number", 1}, {"XOSize", 2.0}, {"OrdnanceName", "Pod"}});
+    const long long armour = insert("TechSystem", {{"Name", "Armour"}});
+    insert("ShipComponent", {{"ShipDesignID", design}, {"TechSystemID", armour}, {"NumberOfSystems", 5}});
+    insert("DamagedComponent", {{"ShipID", a}, {"ComponentID", armour}, {"Number", 2}});
+    const long long before = db().scalar("SELECT total_changes()").toLongLong();
+    auto w = open();
+    EXPECT_EQ(db().scalar("SELECT total_changes()").toLongLong(), before);
+    EXPECT_TRUE(child<QLabel>(*w, "lblMothballed")->isVisibleTo(w.get()));
+    EXPECT_FALSE(child<QLabel>(*w, "lblShakedown")->isVisibleTo(w.get()));
+    EXPECT_TRUE(child<QLabel>(*w, "lblTransit")->isVisibleTo(w.get()));
+    EXPECT_FALSE(child<QLabel>(*w, "lblPrefab")->isVisibleTo(w.get()));
+    EXPECT_TRUE(child<QLineEdit>(*w, "txtSupplyMax")->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->state().mothballed);
+    EXPECT_EQ(w->state().fleetID, reserve);
+    EXPECT_EQ(text(*w, "txtRepair"), "12.50");
+    EXPECT_EQ(text(*w, "txtDamSpaces"), "3.0");
+    EXPECT_EQ(text(*w, "txtStandard"), QString(110, 'S') + "\nS");
+    EXPECT_EQ(items(child<QListWidget>(*w, "lstExpendables")), QStringList({"1x Crate", "1.5x Free cargo holds"}));
+    EXPECT_EQ(items(child<QListWidget>(*w, "lstLoadout")),
+              QStringList({"3x Missile", "2x Torpedo", "Mg Space: 3.5", "", "XO Racks:", "1x Pod", "XO Points: 2"}));
+    EXPECT_EQ(items(child<QListWidget>(*w, "lstOK")), QStringList({"3x Armour"}));
+    EXPECT_EQ(items(child<QListWidget>(*w, "lstDamaged")), QStringList({"2x Armour"}));
+}
+
+TEST_F(ShipWindow, AfterAMissingShipNoCommandActsOnThePreviousOne) {
+    auto w = open();
+    ASSERT_EQ(w->state().shipID, a);
+    db().execute("DELETE FROM Ship WHERE ShipID = ?", {b});
+    auto* box = child<QComboBox>(*w, "cboShip");
+    box->setCurrentIndex(box->findText("Bravo"));
+    w->cboShip_Click();
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No Record of Ship in cboShip_Click"});
+    EXPECT_EQ(w->state().shipID, 0);
+    EXPECT_FALSE(enabled(*w, "cmdDelete"));
+    EXPECT_FALSE(enabled(*w, "cmdUpdate"));
+    EXPECT_FALSE(enabled(*w, "cmdMg"));
+}
+
+TEST_F(ShipWindow, DeleteShowsTheShipBeforeAndEmptiesAfterTheLast) {
+    auto w = open();
+    auto* box = child<QComboBox>(*w, "cboShip");
+    box->setCurrentIndex(2);
+    w->cboShip_Click();
+    dlg.answers = {Answer::Yes};
+    click(*w, "cmdDelete");
+    EXPECT_EQ(items(box), QStringList({"Alpha", "Bravo"}));
+    EXPECT_EQ(w->state().shipID, b);
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    click(*w, "cmdDelete");
+    click(*w, "cmdDelete");
+    EXPECT_EQ(box->count(), 0);
+    EXPECT_EQ(w->state().shipID, 0);
+    EXPECT_TRUE(text(*w, "txtHullType").isEmpty());
+    EXPECT_FALSE(enabled(*w, "cmdUpdate"));
+    EXPECT_TRUE(enabled(*w, "cmdNew"));
+    EXPECT_TRUE(enabled(*w, "cmdClose"));
+}
+
+TEST_F(ShipWindow, NewShipThenSaveTakesTheTypedName) {
+    logon().bSM = true;
+    db().execute("UPDATE Ship SET RepairCost = 4 WHERE ShipID = ?", {c});
+    auto w = open();
+    child<QCheckBox>(*w, "chkDamage")->setChecked(true);  // the new unit is shown all the same
+    dlg.answers = {Answer::No};
+    click(*w, "cmdNew");
+    auto* box = child<QComboBox>(*w, "cboShip");
+    EXPECT_EQ(box->currentText().toStdString(), ships::kPlaceholderName);
+    EXPECT_FALSE(enabled(*w, "cmdNew"));
+    EXPECT_FALSE(enabled(*w, "cmdClose"));
+    EXPECT_TRUE(enabled(*w, "cmdUpdate"));
+    const long made = w->state().shipID;
+    ASSERT_GT(made, c);
+    click(*w, "cmdUpdate");  // the placeholder is no name
+    EXPECT_EQ(dlg.messages().back(), "Please enter a unique ship name");
+    box->setEditText("Delta");
+    click(*w, "cmdUpdate");
+    EXPECT_EQ(db().scalar("SELECT ShipName FROM Ship WHERE ShipID = ?", {made}).toText(), "Delta");
+    EXPECT_EQ(w->state().shipID, made);
+    EXPECT_TRUE(enabled(*w, "cmdNew"));
+    EXPECT_TRUE(enabled(*w, "cmdClose"));
+}
+
+TEST_F(ShipWindow, DamagedOnlyAndNoApostrophes) {
+    db().execute("UPDATE Ship SET RepairCost = 4 WHERE ShipID = ?", {c});
+    auto w = open();
+    child<QCheckBox>(*w, "chkDamage")->setChecked(true);
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboShip")), QStringList({"Charlie"}));
+    EXPECT_EQ(w->state().shipID, c);
+    auto* details = child<QPlainTextEdit>(*w, "txtDetails");
+    details->clear();
+    QTest::keyClicks(details, "O'Hara");
+    EXPECT_EQ(details->toPlainText(), "OHara");
+}
+
+TEST_F(ShipWindow, NewShipWithoutClassesAsksAndMakesNothing) {
+    logon().bSM = true;
+    const long long bare = test::build::race(db(), gameID).title("Bare").insert();
+    test::build::fleet(db(), bare).name("Lonely").insert();
+    logon().nDefaultRaceID = bare;
+    auto w = open();
+    const long long before = count("SELECT COUNT(*) FROM Ship");
+    dlg.answers = {Answer::No};
+    click(*w, "cmdNew");
+    EXPECT_EQ(dlg.shown.back().text, "You must select a Class before creating a new ship. Do you need to create a new class");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship"), before);
+    // No race chosen at all.
+    logon().nDefaultRaceID = 0;
+    auto none = open();
+    click(*none, "cmdNew");
+    EXPECT_EQ(dlg.messages().back(), "Please Choose a Race");
+}
+
+TEST_F(ShipWindow, SavingKeepsTheHistoryLinesAsStored) {
+    db().execute("UPDATE Ship SET Details = ? WHERE ShipID = ?", {std::string("Turn 1: Ambush\r\nTurn 2: Relief\r\n"), a});
+    auto w = open();
+    EXPECT_EQ(text(*w, "txtDetails"), "Turn 1: Ambush\nTurn 2: Relief\n");
+    click(*w, "cmdUpdate");
+    EXPECT_EQ(db().scalar("SELECT Details FROM Ship WHERE ShipID = ?", {a}).toText(), "Turn 1: Ambush\r\nTurn 2: Relief\r\n");
+    EXPECT_TRUE(dlg.messages().empty());
+}
+
+}  // namespace
+}  // namespace vt::ui
