@@ -25,6 +25,8 @@ std::vector<FillItem> readItems(const std::string& sql, const Params& ps) {
 }
 }  // namespace
 
+std::vector<FillItem> obRaceEntries() { return raceEntries(game().nGameID); }
+
 std::vector<FillItem> obClassEntries(long raceID) {
     return readItems("SELECT ShipClassID, ClassName FROM ShipClass WHERE RaceID = ? ORDER BY ClassName, ShipClassID",
                      {raceID});

@@ -17,6 +17,8 @@ inline const char* kChooseFleetOB = "Please Choose a Fleet";
 inline constexpr int kMaxFastOB = 500;
 inline const char* kFastOBNumber = "Please enter a whole number of ships from 1 to 500";
 
+// The races of the current game (Default 0), by title.
+std::vector<FillItem> obRaceEntries();
 std::vector<FillItem> obClassEntries(long raceID);
 std::vector<FillItem> obFleetEntries(long raceID);
 enum class OBRefusal { None, Class, Race, Fleet, Number, Rights };
