@@ -334,7 +334,7 @@ void frmClass::cmdUpdate_Click() {
 // ---- Standard small craft ----------------------------------------------------------------------
 
 void frmClass::cmdSC_Click() {
-    const bool open = ui_->txtDetails->isVisible();
+    const bool open = !ui_->txtDetails->isHidden();
     ui_->txtDetails->setVisible(!open);
     for (QWidget* p : std::initializer_list<QWidget*>{ui_->lblSC, ui_->cboSC, ui_->lblNum, ui_->txtNumSC, ui_->cmdAddSC})
         p->setVisible(open);
