@@ -75,6 +75,11 @@ void fillServices() {
     s.windows["frmCreateOB"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmCreateOB; };
     s.windows["frmRefit"] = vt::ui::makeRefitWindow;
     s.windows["frmSelectClassName"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmSelectClassName; };
+    s.pickClassName = []() -> std::optional<std::pair<long, std::string>> {
+        auto c = vt::ui::pickClassName();
+        if (!c) return std::nullopt;
+        return std::pair<long, std::string>(c->raceID, c->name);
+    };
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -56,6 +57,9 @@ struct Services {
     // Refreshes of open windows after the end of a month.
     std::function<void()> displayRaceEconomics;
     std::function<void()> refreshMap;
+    // classes: the class name picker for the default race (modal): its race and the chosen
+    // themed name, nullopt when cancelled.
+    std::function<std::optional<std::pair<long, std::string>>()> pickClassName;
 };
 
 Services& services();

@@ -60,6 +60,9 @@ TEST_F(ClassWindow, DefaultRaceShowsItsFirstClassAndARefusedRaceEmptiesTheLists)
         EXPECT_EQ(child<QPlainTextEdit>(*w, "txtControl")->toPlainText(), kNotAuthorised);
         EXPECT_EQ(child<QComboBox>(*w, "cboClass")->count(), 0);
         EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 0);
+        EXPECT_EQ(child<QListWidget>(*w, "lstLoadout")->count(), 0);
+        EXPECT_TRUE(child<QLineEdit>(*w, "txtBB")->text().isEmpty());
+        EXPECT_EQ(items(child<QComboBox>(*w, "cboRefitClass")), QStringList({"No Refit Class"}));
         EXPECT_EQ(w->nRaceID(), race);
         EXPECT_EQ(w->nClassID(), 0);
         EXPECT_FALSE(child<QPushButton>(*w, "cmdUpdate")->isEnabled());

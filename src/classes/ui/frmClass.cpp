@@ -84,6 +84,7 @@ frmClass::frmClass(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::
         PopulateRaceList();
         bLoadingWindow_ = false;
     });
+    fitTitle(this);
     formLoad(this);
 }
 
@@ -174,9 +175,16 @@ void frmClass::cboRace_Click() {
     const RaceGrant g = chooseRace(raceID);
     if (!g.found) return;
     if (!g.granted) {
-        // Nothing of the refused race is shown; the race shown stays the one last granted.
+        // Nothing of the refused race is shown, nor anything of the race shown before: the race
+        // shown stays the one last granted, but its class lists and figures go.
         ui_->cboClass->clear();
-        ui_->lstShips->clear();
+        fill(ui_->cboCommandClass, {}, kNoCommandShip);
+        fill(ui_->cboRefitClass, {}, kNoRefitClass);
+        emptyClassControls();
+        ui_->lstXO->clear();
+        ui_->txtTotalReload->clear();
+        ui_->txtResupply->clear();
+        ui_->txtDetails->clear();
         ui_->txtControl->setPlainText(kNotAuthorised);
         return;
     }

@@ -47,6 +47,7 @@ frmCreateOB::frmCreateOB(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
             cboRace_Click();
         }
     });
+    fitTitle(this);
     formLoad(this, false);
     placeWindow(this);
 }

@@ -43,6 +43,7 @@ frmRefit::frmRefit(long openClassID, QWidget* parent)
     installHotKeys(this);
     addRefreshHook(this, "RefreshOpenClassLists", [this] { runAction("PopulateClassList", [&] { PopulateClassList(); }); });
     runAction("PopulateClassList", [&] { PopulateClassList(); });
+    fitTitle(this);
     formLoad(this);
 }
 
