@@ -110,6 +110,18 @@ RaceGrant chooseRace(long raceID) {
 
 std::string plain(double v) { return NumberText(v); }
 
+long RemoveReturns() {
+    long removed = 0;
+    runAction("RemoveReturns", [&] {
+        removed = db().scalar("SELECT COALESCE(SUM(length(ControlSheet) - length(REPLACE(REPLACE(ControlSheet, char(13), ''), "
+                              "char(10), ''))), 0) FROM ShipDesign")
+                      .toLongOr(0);
+        db().execute("UPDATE ShipDesign SET ControlSheet = REPLACE(REPLACE(ControlSheet, char(13), ''), char(10), '')");
+    });
+    dialogs().message(std::to_string(removed));
+    return removed;
+}
+
 std::string DisplayLoadoutLine(int32_t classID) {
     std::string line;
     auto rs = db().openRecordset("SELECT Number, OrdnanceName FROM ClassOrdnance WHERE ShipClassID = ? ORDER BY rowid",

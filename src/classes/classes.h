@@ -99,6 +99,9 @@ LoadoutList PopulateXOLoadout(int32_t classID);
 std::vector<FillItem> PopulateAttachedSC(int32_t classID);
 // The control sheet text of a class row and its loadout line.
 std::string controlSheetText(const ShipClassRow& r, const std::string& loadoutLine);
+// Strips carriage returns and line feeds from the design code (ControlSheet) of every design (of all games) and
+// shows how many characters went. A maintenance operation no window calls.
+long RemoveReturns();
 // A plain number: no separators, as many decimals as the value has.
 std::string plain(double v);
 

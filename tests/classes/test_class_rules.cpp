@@ -438,6 +438,14 @@ TEST_F(ClassTest, ClassReportRendersToPdf) {
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
 }
 
+TEST_F(ClassTest, RemoveReturnsStripsLineBreaksFromEveryControlSheet) {
+    db().execute("UPDATE ShipDesign SET ControlSheet = 'A' || char(13) || char(10) || 'B' WHERE ShipDesignID = ?", {design});
+    db().execute("UPDATE ShipDesign SET ControlSheet = char(10) || char(10) || 'C' WHERE ShipDesignID <> ?", {design});
+    EXPECT_EQ(RemoveReturns(), 4);
+    EXPECT_EQ(value("SELECT ControlSheet FROM ShipDesign WHERE ShipDesignID = ?", {design}).toText(), "AB");
+    EXPECT_EQ(dlg.messages().back(), "4");
+}
+
 TEST_F(ClassTest, ReportGroupsFollowDesignTypes) {
     for (auto [type, id, name] : {std::tuple{1, 1, "BATTLE FLEET"}, std::tuple{5, 1, "BATTLE FLEET"}, std::tuple{3, 2, "FORTRESS COMMAND"},
                                   std::tuple{2, 3, "FLEET TRAIN"}, std::tuple{4, 4, "INSTALLATIONS"}, std::tuple{0, 4, "INSTALLATIONS"}}) {

@@ -396,8 +396,6 @@ void frmClass::cmdRenum_Click() {
 
 // ---- Into other windows ------------------------------------------------------------------------
 
-bool frmClass::raceChosen() const { return ui_->cboRace->currentIndex() >= 0 && chosen(ui_->cboRace) == nRaceID_; }
-
 void frmClass::openDesign(long designID) {
     if (!windowThere("frmDesign")) return;
     bool ok = false;

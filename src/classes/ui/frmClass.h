@@ -62,7 +62,6 @@ private:
     void cmdTree_Click();
     void cmdCR_Click();
     void lstShips_DblClick();
-    bool raceChosen() const;
 
     std::unique_ptr<Ui::frmClass> ui_;
     long nRaceID_ = 0;
