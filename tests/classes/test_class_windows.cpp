@@ -17,6 +17,7 @@
 #include "classes/ui/frmRefit.h"
 #include "classes/ui/frmSelectClassName.h"
 #include "classes/class_fixture.h"
+#include "core/ui/windowregistry.h"
 #include "reports/engine.h"
 #include "support/widgets.h"
 
@@ -77,6 +78,47 @@ TEST_F(ClassWindow, DefaultRaceShowsItsFirstClassAndARefusedRaceEmptiesTheLists)
     choose(child<QComboBox>(*w, "cboRace"), "Zeth");
     EXPECT_EQ(w->nRaceID(), other);
     EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Zclass"}));
+}
+
+TEST_F(ClassWindow, DesignButtonsMakeTheShownRaceTheDefaultAndCloseOneRaceWindows) {
+    std::vector<long> opened;
+    services().windows["frmDesign"] = [&](const OpenArgs& a) -> QWidget* {
+        opened.push_back(a.designID);
+        auto* d = new QWidget;
+        d->setObjectName("frmDesign");
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        formLoad(d, false);
+        return d;
+    };
+    auto map = std::make_unique<QWidget>();
+    map->setObjectName("frmAltMap");
+    formLoad(map.get(), false);
+    auto w = open();
+    // Refused race: nothing opens and the default race stays.
+    choose(child<QComboBox>(*w, "cboRace"), "Zeth");
+    dlg.clear();
+    click(*w, "cmdNew");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kChooseRace});
+    EXPECT_TRUE(opened.empty());
+    // Granted by password, then declined as default race: nothing opens.
+    dlg.passwords = {"secret"};
+    choose(child<QComboBox>(*w, "cboRace"), "Zeth");
+    dlg.answers = {Answer::No};
+    click(*w, "cmdEdit");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(logon().nDefaultRaceID, race);
+    EXPECT_TRUE(findForm("frmAltMap"));
+    // Accepted: the race becomes the default, the galactic map closes with the system windows,
+    // and the design window opens on the class's design.
+    dlg.answers = {Answer::Yes};
+    click(*w, "cmdEdit");
+    EXPECT_EQ(dlg.shown.back().text, kOtherDefaultRaceQuestion);
+    EXPECT_EQ(logon().nDefaultRaceID, other);
+    EXPECT_EQ(logon().sDefaultRaceTitle, "Zeth");
+    EXPECT_FALSE(findForm("frmAltMap"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], value("SELECT DesignID FROM ShipClass WHERE ShipClassID = ?", {zethClass}).toLong());
+    if (QWidget* d = findForm("frmDesign")) d->close();
 }
 
 TEST_F(ClassWindow, FlagsAreWrittenAtOnceAndShowingAClassWritesNothing) {
