@@ -11,6 +11,10 @@
 #include "maps/ui/frmAltMap.h"
 #include "core/ui/programstyle.h"
 #include "core/ui/qtdialogs.h"
+#include "classes/ui/frmClass.h"
+#include "classes/ui/frmCreateOB.h"
+#include "classes/ui/frmRefit.h"
+#include "classes/ui/frmSelectClassName.h"
 #include "designs/ui/designwindows.h"
 #include "races/ui/frmRace.h"
 #include "ships/ui/frmShip.h"
@@ -76,6 +80,17 @@ void fillServices() {
         if (auto* map = vt::ui::frmAltMap::loaded()) map->CentreMap(static_cast<int32_t>(systemID));
     };
     s.windows["frmShip"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmShip(a); };
+    // Ship classes: the class window (on a handed-over class), the fast order of battle, the
+    // refit cost table (for the default race) and the class name picker (modal).
+    s.windows["frmClass"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmClass(a); };
+    s.windows["frmCreateOB"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmCreateOB; };
+    s.windows["frmRefit"] = vt::ui::makeRefitWindow;
+    s.windows["frmSelectClassName"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmSelectClassName; };
+    s.pickClassName = []() -> std::optional<std::pair<long, std::string>> {
+        auto c = vt::ui::pickClassName();
+        if (!c) return std::nullopt;
+        return std::pair<long, std::string>(c->raceID, c->name);
+    };
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -58,6 +59,9 @@ struct Services {
     std::function<void()> refreshMap;
     // Centres the galactic map on a system when the map is open (nothing otherwise).
     std::function<void(long systemID)> centreMap;
+    // classes: the class name picker for the default race (modal): its race and the chosen
+    // themed name, nullopt when cancelled.
+    std::function<std::optional<std::pair<long, std::string>>()> pickClassName;
 };
 
 Services& services();

@@ -142,17 +142,30 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) 
     return answer < 0 ? 0 : static_cast<long>(answer);
 }
 
-void FillShipMagazine(long shipID, long classID) {
-    db().execute("DELETE FROM ShipWeapon WHERE ShipID = ?", {shipID});
+void FillShipMagazine(long shipID, long classID) { FillShipMagazines({shipID}, classID); }
+
+void FillShipMagazines(const std::vector<long>& shipIDs, long classID) {
+    if (shipIDs.empty()) return;
+    std::string in;
+    Params ps;
+    for (long id : shipIDs) {
+        in += in.empty() ? "?" : ", ?";
+        ps.push_back(id);
+    }
+    Params withClass = ps;
+    withClass.push_back(classID);
+    db().execute("DELETE FROM ShipWeapon WHERE ShipID IN (" + in + ")", ps);
     db().execute(
         "INSERT INTO ShipWeapon (ShipID, WeaponID, Number, MgSpace, Cost, OrdnanceName, LauncherType)"
-        " SELECT ?, WeaponID, Number, MgSpace, Cost, OrdnanceName, LauncherType FROM ClassOrdnance WHERE ShipClassID = ? ORDER BY rowid",
-        {shipID, classID});
-    db().execute("DELETE FROM ShipXO WHERE ShipID = ?", {shipID});
+        " SELECT s.ShipID, o.WeaponID, o.Number, o.MgSpace, o.Cost, o.OrdnanceName, o.LauncherType"
+        " FROM Ship s, ClassOrdnance o WHERE s.ShipID IN (" + in + ") AND o.ShipClassID = ? ORDER BY s.ShipID, o.rowid",
+        withClass);
+    db().execute("DELETE FROM ShipXO WHERE ShipID IN (" + in + ")", ps);
     db().execute(
         "INSERT INTO ShipXO (ShipID, WeaponID, Number, XOSize, Cost, OrdnanceName, Defensive)"
-        " SELECT ?, WeaponID, Number, XOSize, Cost, OrdnanceName, Defensive FROM ClassXO WHERE ShipClassID = ? ORDER BY rowid",
-        {shipID, classID});
+        " SELECT s.ShipID, x.WeaponID, x.Number, x.XOSize, x.Cost, x.OrdnanceName, x.Defensive"
+        " FROM Ship s, ClassXO x WHERE s.ShipID IN (" + in + ") AND x.ShipClassID = ? ORDER BY s.ShipID, x.rowid",
+        withClass);
 }
 
 

@@ -51,6 +51,8 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters);
 
 // The ship's magazine and XO racks become copies of the class's loadouts.
 void FillShipMagazine(long shipID, long classID);
+// The same for many ships of one class, one statement per table.
+void FillShipMagazines(const std::vector<long>& shipIDs, long classID);
 
 // The race's loadouts are worked out by the fleets domain; the ship window shows its figures.
 using fleets::LoadoutCosts;

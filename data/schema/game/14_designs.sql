@@ -139,6 +139,15 @@ CREATE TABLE "ClassXO" (
 CREATE INDEX ix_ClassXO_ShipClassID ON "ClassXO"("ShipClassID");
 CREATE INDEX ix_ClassXO_WeaponID ON "ClassXO"("WeaponID");
 
+-- A fixed cost of refitting one class into another, one row per ordered pair.
+CREATE TABLE "RefitCost" (
+    "RefitCostID" INTEGER PRIMARY KEY AUTOINCREMENT,
+    "OldClassID" INTEGER NOT NULL DEFAULT 0,
+    "NewClassID" INTEGER NOT NULL DEFAULT 0,
+    "Cost" REAL NOT NULL DEFAULT 0,
+    UNIQUE ("OldClassID", "NewClassID")
+);
+
 CREATE TABLE "AssociatedClasses" (
     "OriginalClassID" INTEGER NOT NULL DEFAULT 0,
     "RaceID" INTEGER NOT NULL DEFAULT 0,

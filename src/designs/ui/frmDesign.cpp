@@ -17,6 +17,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/numbers.h"
+#include "core/services.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
@@ -36,6 +37,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmDesign>()), raceID_(raceID) {
     ui_->setupUi(this);
+    ui_->chkNameFromList->setEnabled(static_cast<bool>(services().pickClassName));
     formLoad(this);
     installHotKeys(this);
     qApp->installEventFilter(this);
@@ -322,6 +324,7 @@ void frmDesign::refresh() {
 
 void frmDesign::save() {
     act("cmdUpdate", [&] { session_->save(); });
+    runRefreshHooks("RefreshOpenClassLists");
     refreshTechList();
 }
 
@@ -333,13 +336,21 @@ void frmDesign::createClass() {
         if (d.controlSheet.empty()) ui_->txtControl->setFocus();
         return;
     }
-    frmChooseRace picker(raceID_, logon().bSM, ui_->chkClassName->isChecked(), d.name, this);
-    picker.exec();
-    if (!picker.choice()) return;
+    std::optional<std::pair<long, std::string>> chosen;
+    if (ui_->chkNameFromList->isChecked() && services().pickClassName) {
+        // A themed name from the default race's list; Cancel creates nothing.
+        chosen = services().pickClassName();
+    } else {
+        frmChooseRace picker(raceID_, logon().bSM, ui_->chkClassName->isChecked(), d.name, this);
+        picker.exec();
+        if (picker.choice()) chosen = std::pair<long, std::string>(picker.choice()->raceID, picker.choice()->className);
+    }
+    if (!chosen || chosen->first == 0) return;
     runAction("cmdCreate", [&] {
         DesignContext c{session_->catalogue(), session_->type(), session_->hull(), modifierPrices()};
-        vt::createClass(d, c, session_->unsaved(), picker.choice()->raceID, picker.choice()->className);
+        vt::createClass(d, c, session_->unsaved(), static_cast<int32_t>(chosen->first), chosen->second);
     });
+    runRefreshHooks("RefreshOpenClassLists");
 }
 
 void frmDesign::copy() {

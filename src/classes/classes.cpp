@@ -1,0 +1,398 @@
+#include "classes/classes.h"
+
+#include <cmath>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/dialogs.h"
+#include "core/numbers.h"
+#include "core/passwords.h"
+#include "core/rounding.h"
+#include "core/state.h"
+#include "fleets/organise.h"
+
+namespace vt::classes {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+
+std::string upperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::vector<FillItem> readItems(const std::string& sql, const Params& ps) {
+    std::vector<FillItem> out;
+    auto rs = db().openRecordset(sql, ps, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(1).toTextOr(""), rs.field(0).toLongOr(0)});
+    return out;
+}
+
+bool classExists(int32_t classID) {
+    return classID > 0 && !db().scalar("SELECT ShipClassID FROM ShipClass WHERE ShipClassID = ?", {classID}).isEmpty();
+}
+
+// A box that must hold a number: its value, or nullopt after a message naming the box.
+std::optional<double> numberBox(const std::string& text, const char* what) {
+    double v = 0;
+    if (parseNumber(text, v)) return v;
+    dialogs().message(std::string("Please enter a number for ") + what);
+    return std::nullopt;
+}
+
+}  // namespace
+
+const std::vector<std::string>& designTypeNames() {
+    static const std::vector<std::string> names = {"Warship", "Freighter", "Base", "Space Station", "Carrier",
+                                                   "PDC (Benign/Harsh)", "PDC (Hostile/Desolate/Extreme)",
+                                                   "Asteroid Fort"};
+    return names;
+}
+
+std::vector<FillItem> raceEntries(long gameID) {
+    return readItems("SELECT RaceID, RaceTitle FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle, RaceID",
+                     {gameID});
+}
+
+std::vector<FillItem> filterEntries() {
+    std::vector<FillItem> out{{kAllHullTypes, 0}};
+    for (const auto& n : designTypeNames()) out.push_back({n, 0});
+    for (auto& e : readItems("SELECT HullTypeID, HullTypeDesc FROM HullType ORDER BY DisplayOrder, HullTypeID", {}))
+        out.push_back(e);
+    return out;
+}
+
+ClassFilter filterForEntry(int index, int32_t itemData) {
+    if (index <= 0) return {0, 0};
+    if (index <= 8) return {1, index};
+    return {2, itemData};
+}
+
+std::vector<FillItem> classEntries(long raceID, const ClassFilter& f) {
+    std::string sql = "SELECT ShipClassID, ClassName FROM ShipClass WHERE RaceID = ?";
+    Params ps{raceID};
+    if (f.mode == 1) {
+        sql += " AND DesignTypeID = ?";
+        ps.push_back(f.value);
+    } else if (f.mode == 2) {
+        sql += " AND HullTypeID = ?";
+        ps.push_back(f.value);
+    }
+    return readItems(sql + " ORDER BY ClassName, ShipClassID", ps);
+}
+
+std::vector<FillItem> nameTypeEntries() {
+    std::vector<FillItem> out{{kNoNameType, 0}};
+    for (auto& e : readItems("SELECT ShipNameTypeID, ShipNameType FROM ShipNameType ORDER BY ShipNameTypeID", {}))
+        out.push_back(e);
+    return out;
+}
+
+RaceGrant chooseRace(long raceID) {
+    RaceGrant g;
+    auto rs = db().openRecordset(
+        "SELECT RaceID, TechLevel, MissileLoadout, FighterLoadout FROM Race WHERE RaceID = ? AND GameID = ?",
+        {raceID, game().nGameID}, RecordsetType::Snapshot);
+    if (rs.eof()) {
+        dialogs().message(kNoRaceRecord);
+        return g;
+    }
+    g.found = true;
+    g.techLevel = rs["TechLevel"].toLongOr(0);
+    g.missileLoadout = rs["MissileLoadout"].toDoubleOr(0);
+    g.fighterLoadout = rs["FighterLoadout"].toDoubleOr(0);
+    g.granted = CheckRacePassword(raceID);
+    return g;
+}
+
+std::string plain(double v) { return NumberText(v); }
+
+long RemoveReturns() {
+    long removed = 0;
+    runAction("RemoveReturns", [&] {
+        removed = db().scalar("SELECT COALESCE(SUM(length(ControlSheet) - length(REPLACE(REPLACE(ControlSheet, char(13), ''), "
+                              "char(10), ''))), 0) FROM ShipDesign")
+                      .toLongOr(0);
+        db().execute("UPDATE ShipDesign SET ControlSheet = REPLACE(REPLACE(ControlSheet, char(13), ''), char(10), '')");
+    });
+    dialogs().message(std::to_string(removed));
+    return removed;
+}
+
+std::string DisplayLoadoutLine(int32_t classID) {
+    std::string line;
+    auto rs = db().openRecordset("SELECT Number, OrdnanceName FROM ClassOrdnance WHERE ShipClassID = ? ORDER BY rowid",
+                                 {classID}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        if (!line.empty()) line += ", ";
+        line += plain(rs["Number"].toDoubleOr(0)) + "x " + rs["OrdnanceName"].toTextOr("");
+    }
+    return line;
+}
+
+namespace {
+LoadoutList loadoutList(const char* table, const char* sizeColumn, int32_t classID, const char* summary) {
+    LoadoutList l;
+    auto rs = db().openRecordset(std::string("SELECT Number, OrdnanceName, Cost, ") + sizeColumn + " AS Size FROM " +
+                                     table + " WHERE ShipClassID = ? ORDER BY rowid",
+                                 {classID}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        const double n = rs["Number"].toDoubleOr(0);
+        l.lines.push_back(plain(n) + "x " + rs["OrdnanceName"].toTextOr(""));
+        l.spaceSum += n * rs["Size"].toDoubleOr(0);
+        l.costSum += n * rs["Cost"].toDoubleOr(0);
+    }
+    // Summed as single-precision figures, as the window shows them.
+    l.costSum = static_cast<float>(l.costSum);
+    l.spaceSum = static_cast<float>(l.spaceSum);
+    l.lines.push_back("Cost: " + plain(l.costSum) + summary + plain(l.spaceSum));
+    return l;
+}
+}  // namespace
+
+LoadoutList PopulateLoadout(int32_t classID) { return loadoutList("ClassOrdnance", "MgSpace", classID, " Mc, Space: "); }
+LoadoutList PopulateXOLoadout(int32_t classID) { return loadoutList("ClassXO", "XOSize", classID, " Mc,  XO Points: "); }
+
+std::vector<FillItem> PopulateAttachedSC(int32_t classID) {
+    std::vector<FillItem> out;
+    auto rs = db().openRecordset(
+        "SELECT c.ClassSCID, c.Number, t.Name FROM ClassSC c JOIN Expendables e ON e.ExpendID = c.ExpendID "
+        "JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE c.ClassID = ? ORDER BY c.ClassSCID",
+        {classID}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        out.push_back({plain(rs["Number"].toDoubleOr(0)) + "x " + rs["Name"].toTextOr(""), rs["ClassSCID"].toLongOr(0)});
+    return out;
+}
+
+std::string controlSheetText(const ShipClassRow& r, const std::string& loadoutLine) {
+    return r.NameAndType + r.ControlSheetA + "\r\n" + r.DesignCode + "\r\n" + r.ControlSheetB + "\r\n" + loadoutLine;
+}
+
+std::optional<ClassDisplay> showClass(long raceID, int32_t classID, double missileLoadout, double fighterLoadout) {
+    auto rs = db().openRecordset(
+        "SELECT c.*, d.XOGRacks AS DesignXOGRacks FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID "
+        "WHERE c.ShipClassID = ? AND c.RaceID = ?",
+        {classID, raceID}, RecordsetType::Snapshot);
+    if (rs.eof()) {
+        dialogs().message("No Record of class in cboClass_Click");
+        return std::nullopt;
+    }
+    ClassDisplay d;
+    d.row = readShipClassRow(rs);
+    d.xogRacks = rs["DesignXOGRacks"].toLongOr(0);
+    d.controlSheet = controlSheetText(d.row, DisplayLoadoutLine(classID));
+    d.magazineTotal = static_cast<int>(roundHalfEven(d.row.MagazineCapacity + d.row.MagazineCapacitySF));
+    d.missileMoney = FixedText(missileLoadout * d.row.MagazineCapacity * d.row.AmmoCost / 100, 1);
+    d.fighterMoney = FixedText(fighterLoadout * d.row.MagazineCapacitySF * d.row.AmmoCostSF / 100, 1);
+    auto ships = db().openRecordset("SELECT ShipID, ShipName FROM Ship WHERE ShipClassID = ? ORDER BY ShipName, ShipID",
+                                    {classID}, RecordsetType::Snapshot);
+    for (; !ships.eof(); ships.moveNext())
+        d.ships.push_back({ships["ShipName"].toTextOr(""), ships["ShipID"].toLongOr(0)});
+    d.smallCraft = PopulateAttachedSC(classID);
+    d.magazine = PopulateLoadout(classID);
+    d.xo = PopulateXOLoadout(classID);
+    d.totalReload = d.magazine.costSum * static_cast<double>(d.ships.size());
+    return d;
+}
+
+// ---- Settings and flags ----------------------------------------------------------------------
+
+bool setClassFlag(int32_t classID, ClassFlag flag, bool on) {
+    const char* column = "Collier";
+    const char* missing = "No Record of class in chkCollier_Click";
+    switch (flag) {
+        case ClassFlag::Collier: break;
+        case ClassFlag::NoReplenishment:
+            column = "NoReplenishment";
+            missing = "No Record of class in chkNoRep_Click";
+            break;
+        case ClassFlag::Obsolete:
+            column = "Obsolete";
+            missing = kNoClassRecordSave;
+            break;
+        case ClassFlag::SupplyShip:
+            column = "SupplyShip";
+            missing = "No Record of class in chkSupply_Click";
+            break;
+    }
+    if (!classExists(classID)) {
+        dialogs().message(missing);
+        return false;
+    }
+    db().execute(std::string("UPDATE ShipClass SET ") + column + " = ? WHERE ShipClassID = ?", {on ? 1 : 0, classID});
+    return true;
+}
+
+namespace {
+bool setLinkedClass(int32_t classID, int32_t otherID, const char* column, const char* missing, const char* own) {
+    if (!classExists(classID)) {
+        dialogs().message(missing);
+        return false;
+    }
+    if (otherID == classID) {
+        dialogs().message(own);
+        return false;
+    }
+    db().execute(std::string("UPDATE ShipClass SET ") + column + " = ? WHERE ShipClassID = ?", {otherID, classID});
+    return true;
+}
+}  // namespace
+
+bool setCommandClass(int32_t classID, int32_t commandClassID) {
+    return setLinkedClass(classID, commandClassID, "CommandClassID", "No Record of class in cboCommandClass",
+                          kOwnCommandClass);
+}
+bool setRefitClass(int32_t classID, int32_t refitClassID) {
+    return setLinkedClass(classID, refitClassID, "RefitClassID", "No Record of class in cboRefitClass", kOwnRefitClass);
+}
+
+std::string rebuildNameAndType(const std::string& stored, bool storedHasValue, const std::string& newName) {
+    std::string hull;
+    if (storedHasValue) {
+        // The hull abbreviation follows "class " up to its double blank; it is kept whole, with
+        // its blanks, whatever its length.
+        const size_t at = stored.find("class");
+        const size_t from = at == std::string::npos ? 5 : at + 6;
+        if (from < stored.size()) hull = stored.substr(from);
+    }
+    return upperAscii(newName) + " class " + hull;
+}
+
+bool saveClass(const ClassSettings& s) {
+    if (s.classID <= 0) return false;
+    if (s.className.empty() || s.className.find_first_not_of(' ') == std::string::npos) {
+        dialogs().message(kEnterClassName);
+        return false;
+    }
+    auto ammo = numberBox(s.ammo, "the missile ammo cost");
+    if (!ammo) return false;
+    auto ammoSF = numberBox(s.ammoSF, "the fighter ammo cost");
+    if (!ammoSF) return false;
+    auto mag = numberBox(s.mag, "the missile magazine");
+    if (!mag) return false;
+    auto magSF = numberBox(s.magSF, "the fighter magazine");
+    if (!magSF) return false;
+    auto resupply = numberBox(s.resupply, "the reload priority");
+    if (!resupply) return false;
+    bool saved = false;
+    runAction("cmdUpdate", [&] {
+        auto row = loadShipClass(s.classID);
+        if (!row) {
+            dialogs().message(kNoClassRecordSave);
+            return;
+        }
+        if (s.commandClassID == s.classID) {
+            dialogs().message(kOwnCommandClass);
+            return;
+        }
+        const int32_t nameType = s.nameTypeID >= 0 ? s.nameTypeID : row->NameTypeID;
+        const int32_t command = s.commandClassID >= 0 ? s.commandClassID : row->CommandClassID;
+        db().execute(
+            "UPDATE ShipClass SET ClassName = ?, Notes = ?, AmmoCost = ?, AmmoCostSF = ?, MagazineCapacity = ?, "
+            "MagazineCapacitySF = ?, NameTypeID = ?, CommandClassID = ?, Resupply = ?, NameAndType = ? "
+            "WHERE ShipClassID = ?",
+            {s.className, s.notes, *ammo, *ammoSF, *mag, *magSF, nameType, command, *resupply,
+             rebuildNameAndType(row->NameAndType, row->hasNameAndType, s.className), s.classID});
+        fleets::UpdateLoadoutCosts(s.raceID);
+        saved = true;
+    });
+    return saved;
+}
+
+MagazineSplit splitMagazines(const std::string& boxText, int magazineTotal) {
+    MagazineSplit r{boxText, {}};
+    if (LeadingNumber(r.box) > magazineTotal) r.box = std::to_string(magazineTotal);
+    if (LeadingNumber(r.box) < 0) r.box = "0";
+    r.other = NumberText(magazineTotal - LeadingNumber(r.box));
+    return r;
+}
+
+// ---- Standard small craft --------------------------------------------------------------------
+
+std::vector<FillItem> PopulateSCList(long raceID, int techLevel) {
+    return readItems(
+        "SELECT e.ExpendID, t.Name FROM Expendables e JOIN TechSystem t ON t.TechSystemID = e.TechSystemID "
+        "WHERE e.Type IN (1, 2, 5) AND (t.NoteID <> 20 OR t.TechLevel <= ?) "
+        "AND EXISTS (SELECT 1 FROM RaceTech r WHERE r.RaceID = ? AND r.TechID = t.TechSystemID) "
+        "ORDER BY t.TechLevel, t.Name, e.ExpendID",
+        {techLevel, raceID});
+}
+
+SCUsage ClassSCUsage(int32_t classID) {
+    SCUsage u;
+    auto rs = db().openRecordset(
+        "SELECT COALESCE(SUM(CASE WHEN e.Type = 2 THEN c.Number END), 0) AS Fighters, "
+        "COALESCE(SUM(CASE WHEN e.Type = 1 THEN c.Number * e.BoatBayPoints END), 0) AS BBP, "
+        "COALESCE(SUM(CASE WHEN e.Type = 5 THEN c.Number END), 0) AS Gunboats "
+        "FROM ClassSC c JOIN Expendables e ON e.ExpendID = c.ExpendID WHERE c.ClassID = ?",
+        {classID}, RecordsetType::Snapshot);
+    u.fighters = rs["Fighters"].toLongOr(0);
+    u.boatBayPoints = static_cast<float>(rs["BBP"].toDoubleOr(0));
+    u.gunboats = rs["Gunboats"].toLongOr(0);
+    return u;
+}
+
+SetSCResult setStandardSC(int32_t classID, int32_t expendID, const std::string& craftName,
+                          const std::string& numberText, const Capacities& caps) {
+    if (classID <= 0) return SetSCResult::NothingDone;
+    if (expendID <= 0) {
+        dialogs().message(kSelectCraftType);
+        return SetSCResult::Refused;
+    }
+    // Counts are whole craft: a fraction is refused rather than rounded into the whole-number column.
+    double n = 0;
+    const bool isNumber = ReadLeadingNumber(numberText, n);
+    if (isNumber && n != std::floor(n)) {
+        dialogs().message(kWholeCraftNumber);
+        return SetSCResult::Refused;
+    }
+    const Variant existing =
+        db().scalar("SELECT ClassSCID FROM ClassSC WHERE ClassID = ? AND ExpendID = ? ORDER BY ClassSCID LIMIT 1",
+                    {classID, expendID});
+    if (existing.isEmpty() && n <= 0) {
+        dialogs().message(kSelectCraftNumber);
+        return SetSCResult::Refused;
+    }
+    bool deleteIt = false;
+    if (!existing.isEmpty() && n == 0) {
+        deleteIt = dialogs().yesNo("Are you sure you want to delete all " + craftName + "s");
+        if (!deleteIt) return SetSCResult::Kept;
+    }
+    SetSCResult result = SetSCResult::NothingDone;
+    runAction("cmdAddSC", [&] {
+        if (deleteIt) {
+            db().execute("DELETE FROM ClassSC WHERE ClassSCID = ?", {existing});
+            result = SetSCResult::Deleted;
+            return;
+        }
+        const auto number = static_cast<int32_t>(n);
+        int64_t rowID = 0;
+        int32_t oldNumber = 0;
+        if (existing.isEmpty()) {
+            db().execute("INSERT INTO ClassSC (ExpendID, ClassID, Number) VALUES (?, ?, ?)", {expendID, classID, number});
+            rowID = db().lastInsertId();
+        } else {
+            rowID = existing.toLongLong();
+            oldNumber = db().scalar("SELECT Number FROM ClassSC WHERE ClassSCID = ?", {existing}).toLongOr(0);
+            db().execute("UPDATE ClassSC SET Number = ? WHERE ClassSCID = ?", {number, existing});
+        }
+        const SCUsage u = ClassSCUsage(classID);
+        if (u.boatBayPoints <= caps.boatBayPoints && u.fighters <= caps.hangarBays && u.gunboats <= caps.xogRacks) {
+            result = existing.isEmpty() ? SetSCResult::Added : SetSCResult::Changed;
+            return;
+        }
+        // Over capacity: the rows go back to what they were.
+        if (existing.isEmpty())
+            db().execute("DELETE FROM ClassSC WHERE ClassSCID = ?", {rowID});
+        else
+            db().execute("UPDATE ClassSC SET Number = ? WHERE ClassSCID = ?", {oldNumber, rowID});
+        dialogs().message(kOverCapacity);
+        result = SetSCResult::Refused;
+    });
+    return result;
+}
+
+}  // namespace vt::classes

@@ -1,0 +1,175 @@
+#pragma once
+// The ship classes of a race as the class window keeps them: its lists, the showing of a class,
+// the settings and flags, the standard small craft, prefabricated part classes, deleting a class
+// and re-numbering its ships, and the loadout figures the window reads. Each command that writes
+// is one action; questions come before the first write. No widget code here.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "classes/classrecord.h"
+#include "core/fillers.h"
+
+namespace vt::classes {
+
+inline const char* kNotAuthorised = "You are not authorised to view the classes of this race";
+inline const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
+inline const char* kChooseRace = "Please choose a race";
+inline const char* kNoNameType = "No name type";
+inline const char* kNoCommandShip = "No Command Ship";
+inline const char* kNoRefitClass = "No Refit Class";
+inline const char* kAllHullTypes = "All Hull Types";
+inline const char* kNoClassRecordSave = "No Record of class in cmdUpdate_click";
+inline const char* kOverCapacity = "This would exceed the capacity of the class";
+inline const char* kSelectCraftType = "Please select type of small craft";
+inline const char* kSelectCraftNumber = "Select number of craft to add";
+inline const char* kWholeCraftNumber = "Please enter a whole number of craft";
+inline const char* kEnterClassName = "Please enter a class name";
+inline const char* kOwnCommandClass = "A class cannot be its own command class";
+inline const char* kOwnRefitClass = "A class cannot be its own refit class";
+inline const char* kDeleteWithShips = "All ships in this class will be deleted. Do you wish to proceed";
+inline const char* kDeleteNoShips = "Are you sure you want to delete this class";
+inline const char* kNoClassSelected = "No class selected";
+inline const char* kClassInUse = "This class cannot be deleted while shipyard tasks or prefabricated part classes use it";
+inline const char* kRenumberQuestion = "Are you sure you want to re-number all units of this class?";
+inline const char* kNoDefaultRaceQuestion =
+    "A default race must be selected before designing units. Do you wish to make the currently selected race the "
+    "default race?";
+inline const char* kOtherDefaultRaceQuestion =
+    "A default race must be selected before designing units. The currently selected race is not the default race. "
+    "Do you wish to make the currently selected race the default race?";
+
+// The design types of the filter list, entries 1 to 8 (entry n is DesignTypeID n).
+const std::vector<std::string>& designTypeNames();
+
+// ---- Lists -----------------------------------------------------------------------------------
+// The races of a game (Default 0), by title.
+std::vector<FillItem> raceEntries(long gameID);
+// "All Hull Types", the eight design types (item data 0), then the hull types by DisplayOrder.
+std::vector<FillItem> filterEntries();
+// The filter an entry of the filter list stands for.
+struct ClassFilter {
+    int mode = 0;   // 0 all, 1 one design type, 2 one hull type
+    int value = 0;  // DesignTypeID or HullTypeID
+};
+ClassFilter filterForEntry(int index, int32_t itemData);
+// The classes of a race under the filter, by name.
+std::vector<FillItem> classEntries(long raceID, const ClassFilter& f);
+// "No name type" and the ShipNameType rows in stored order.
+std::vector<FillItem> nameTypeEntries();
+
+// ---- Race access -----------------------------------------------------------------------------
+struct RaceGrant {
+    bool found = false;    // the race row exists in the current game
+    bool granted = false;  // default race, Space Master mode or its password given
+    int32_t techLevel = 0;
+    double missileLoadout = 0, fighterLoadout = 0;
+};
+// The race choice: the row is looked up by id in the current game, then the default race and
+// Space Master mode pass; any other race's stored password hash is checked against what is typed.
+RaceGrant chooseRace(long raceID);
+
+// ---- Showing a class ---------------------------------------------------------------------------
+struct LoadoutList {
+    std::vector<std::string> lines;  // one a row, then the summary line
+    double costSum = 0, spaceSum = 0;
+};
+struct ShipEntry {
+    std::string name;
+    int32_t shipID = 0;
+};
+struct ClassDisplay {
+    ShipClassRow row;
+    int32_t xogRacks = 0;
+    std::string controlSheet;   // lines separated by CR LF
+    std::string missileMoney, fighterMoney;
+    int magazineTotal = 0;
+    std::vector<ShipEntry> ships;
+    std::vector<FillItem> smallCraft;  // text "Nx Name", item data ClassSCID
+    LoadoutList magazine, xo;
+    double totalReload = 0;
+};
+// The class of the race with its design; nullopt (after the missing-row message) when either is gone.
+std::optional<ClassDisplay> showClass(long raceID, int32_t classID, double missileLoadout, double fighterLoadout);
+// "2x A, 3x B" of the class's magazine loadout rows.
+std::string DisplayLoadoutLine(int32_t classID);
+LoadoutList PopulateLoadout(int32_t classID);
+LoadoutList PopulateXOLoadout(int32_t classID);
+std::vector<FillItem> PopulateAttachedSC(int32_t classID);
+// The control sheet text of a class row and its loadout line.
+std::string controlSheetText(const ShipClassRow& r, const std::string& loadoutLine);
+// Strips carriage returns and line feeds from the design code (ControlSheet) of every design (of all games) and
+// shows how many characters went. A maintenance operation no window calls.
+long RemoveReturns();
+// A plain number: no separators, as many decimals as the value has.
+std::string plain(double v);
+
+// ---- Settings and flags ----------------------------------------------------------------------
+enum class ClassFlag { Collier, NoReplenishment, Obsolete, SupplyShip };
+// Stores one flag of the class at once; false (after the box's message) when the row is gone.
+bool setClassFlag(int32_t classID, ClassFlag flag, bool on);
+// Stores the command or refit class at once; a class may not name itself.
+bool setCommandClass(int32_t classID, int32_t commandClassID);
+bool setRefitClass(int32_t classID, int32_t refitClassID);
+
+// The settings Save Class writes, as the boxes hold them.
+struct ClassSettings {
+    int32_t classID = 0;
+    long raceID = 0;
+    std::string className, notes;
+    std::string ammo, ammoSF, mag, magSF, resupply;
+    int32_t nameTypeID = -1;     // -1: no entry selected (kept as stored)
+    int32_t commandClassID = -1;
+};
+// The name-and-type text Save Class builds from the stored one and the new name.
+std::string rebuildNameAndType(const std::string& stored, bool storedHasValue, const std::string& newName);
+// Save Class: checks every box first (empty name, text that is no number: a message and nothing
+// written), then writes the Part's columns and recomputes the race's loadout rates.
+bool saveClass(const ClassSettings& s);
+// The magazine boxes on leaving one: the box's text (possibly clamped) and the other box's text.
+struct MagazineSplit {
+    std::string box, other;
+};
+MagazineSplit splitMagazines(const std::string& boxText, int magazineTotal);
+
+// ---- Standard small craft --------------------------------------------------------------------
+// The craft types a race may choose (types 1, 2 and 5 it knows; note 20 only up to its tech level).
+std::vector<FillItem> PopulateSCList(long raceID, int techLevel);
+struct SCUsage {
+    int32_t fighters = 0;
+    double boatBayPoints = 0;
+    int32_t gunboats = 0;
+};
+SCUsage ClassSCUsage(int32_t classID);
+struct Capacities {
+    int32_t boatBayPoints = 0, hangarBays = 0, xogRacks = 0;
+};
+enum class SetSCResult { NothingDone, Refused, Added, Changed, Deleted, Kept };
+// Set SC for one craft type: adds, changes or (after the question) deletes its ClassSC row; a
+// change over the class's capacities is refused and leaves the rows as they were.
+SetSCResult setStandardSC(int32_t classID, int32_t expendID, const std::string& craftName,
+                          const std::string& numberText, const Capacities& caps);
+
+// ---- Prefab, delete, re-number ---------------------------------------------------------------
+// The prefabricated part class of a class; its new key, or 0 when the source is gone.
+int32_t addPrefab(int32_t sourceClassID);
+// Delete Class after its question: the class, its ships and every row naming it. Refuses while
+// shipyard tasks or prefabricated part classes use it. True when deleted.
+bool deleteClass(int32_t classID, bool hasShips);
+// The entry to select after a delete: the one above the deleted one, the first when it was first.
+int entryAfterDelete(int oldIndex, int entries);
+// Re-Number after its question: names by construction order, old names into Details. True when run.
+bool renumberShips(int32_t classID, const std::string& stem);
+// The ship name of the n-th ship of a class: "Lance 001", "Lance 010", "Lance 100", "Lance 1000".
+std::string numberedName(const std::string& className, int32_t n);
+
+// ---- The default race before designing -------------------------------------------------------
+// The selected race becomes the default race (asked when it is not): true when the caller may go
+// on. Closes the windows that show one race's model (system windows, maps) through `closeWindows`.
+bool checkDefaultRace(long selectedRaceID, const std::string& selectedTitle, long shownRaceID);
+// The windows a change of default race closes.
+const std::vector<std::string>& oneRaceWindows();
+
+
+}  // namespace vt::classes

@@ -1,0 +1,58 @@
+#pragma once
+// The ShipClass row as the class windows read it: one struct and its one reader. Other domains
+// that need only a few class columns read them here too (loadShipClass).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vt {
+
+class Recordset;
+
+struct ShipClassRow {
+    int32_t ShipClassID = 0;
+    int32_t RaceID = 0;
+    int32_t DesignID = 0;
+    int32_t DesignTypeID = 0;
+    int32_t HullTypeID = 0;
+    int32_t NameTypeID = 0;
+    int32_t CommandClassID = 0;
+    int32_t RefitClassID = 0;
+    int32_t PrefabID = 0;
+    std::string ClassName;
+    std::string NameAndType;
+    std::string HullType;
+    double TL = 0;
+    double HullSpaces = 0;
+    double Cost = 0;
+    double MaintenanceCost = 0;
+    double Speed = 0;
+    int32_t AvailableQuarters = 0;
+    int32_t AvailableHolds = 0;
+    int32_t HangarBays = 0;
+    int32_t BoatBayPoints = 0;
+    double MagazineCapacity = 0;
+    double MagazineCapacitySF = 0;
+    double AmmoCost = 0;
+    double AmmoCostSF = 0;
+    double Resupply = 0;
+    int32_t SurveyCapable = 0;
+    double PrefabCargoPts = 0;
+    int32_t TotalNumber = 0;
+    bool Collier = false;
+    bool NoReplenishment = false;
+    bool Obsolete = false;
+    bool SupplyShip = false;
+    bool hasNameAndType = false;  // NameAndType holds a value (not Null)
+    std::string Notes;
+    std::string DesignCode;
+    std::string HullMods, Racks, SpacesTL, Crew, FireMods, CostMaint, WeaponList;
+    std::string ControlSheetA, ControlSheetB, Loadout;
+};
+
+// The columns readShipClassRow reads, for a select list ("ShipClass.*" works as well).
+ShipClassRow readShipClassRow(const Recordset& rs);
+// The class row with that key; nullopt when there is none.
+std::optional<ShipClassRow> loadShipClass(int32_t shipClassID);
+
+}  // namespace vt

@@ -1,0 +1,119 @@
+#include "classes/classreport.h"
+
+#include <cmath>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/dialogs.h"
+#include "core/db/variant.h"
+#include "reports/reportrun.h"
+
+namespace vt::classes {
+
+namespace {
+std::string upperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+}  // namespace
+
+std::pair<int, std::string> reportGroup(int designTypeID) {
+    switch (designTypeID) {
+        case 1:
+        case 5: return {1, "BATTLE FLEET"};
+        case 3: return {2, "FORTRESS COMMAND"};
+        case 2: return {3, "FLEET TRAIN"};
+        default: return {4, "INSTALLATIONS"};
+    }
+}
+
+std::string breakDesignCode(const std::string& code, const TextWidth& textWidth) {
+    std::string s = code;
+    const double w = textWidth ? textWidth(s) : 0;
+    if (w <= 8750) return s;
+    const double lines = w / 8750 * 1.1;
+    const auto perLine = static_cast<long>(roundHalfEven(static_cast<double>(s.size()) / lines));
+    const long breaks = static_cast<long>(std::floor(lines));
+    auto at = [&](long pos) -> char {  // 1-based; outside the text is no bracket
+        return pos >= 1 && pos <= static_cast<long>(s.size()) ? s[static_cast<size_t>(pos - 1)] : '\0';
+    };
+    for (long i = 1; i <= breaks; ++i) {
+        long p = i * perLine;
+        for (long k = 0; k <= 5; ++k) {
+            if (at(p - k) == ')') {
+                p -= k;
+                break;
+            }
+            if (at(p - k + 1) == '(') {
+                p -= k;
+                break;
+            }
+        }
+        if (p < 0) p = 0;
+        if (p > static_cast<long>(s.size())) p = static_cast<long>(s.size());
+        s.insert(static_cast<size_t>(p), "\r\n");
+    }
+    return s;
+}
+
+void FillClassReport(long raceID, const std::string& raceTitle, bool withNotes, const TextWidth& textWidth) {
+    Database& rdb = dbReport();
+    const std::string title = upperAscii(raceTitle + " Navy");
+    auto rs = dbVeltrane().openRecordset(
+        "SELECT NameAndType, HullMods, SpacesTL, Racks, Crew, FireMods, CostMaint, WeaponList, HullSpaces, TL, Notes, "
+        "DesignTypeID, DesignCode FROM ShipClass WHERE RaceID = ? ORDER BY HullSpaces DESC, ClassName, ShipClassID",
+        {raceID}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        const std::string notes = withNotes ? rs["Notes"].toTextOr("") : std::string();
+        const auto [groupID, groupName] = reportGroup(rs["DesignTypeID"].toLongOr(0));
+        rdb.execute(
+            "INSERT INTO ReportClass (NameAndType, HullMods, SpacesTL, Racks, Crew, FireMods, CostMaint, WeaponList, "
+            "HullSpaces, TL, ReportTitle, Notes, NotesTitle, GroupID, GroupName, DesignCode) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {rs["NameAndType"], rs["HullMods"], rs["SpacesTL"], rs["Racks"], rs["Crew"], rs["FireMods"], rs["CostMaint"],
+             rs["WeaponList"], rs["HullSpaces"], rs["TL"], title, notes, notes.empty() ? "" : "Notes:", groupID,
+             groupName, breakDesignCode(rs["DesignCode"].toTextOr(""), textWidth)});
+    }
+}
+
+reports::RunResult PrintAll(const ClassReportContext& c) {
+    bool withNotes = false;
+    reports::ReportRun run;
+    run.procedure = "cmdCR";
+    run.table = "ReportClass";
+    run.control = {kClassLayout, kClassReportTitle};
+    run.prepare = [&](reports::ReportControl&) {
+        withNotes = dialogs().yesNo(kNotesQuestion);
+        return true;
+    };
+    run.fill = [&] { FillClassReport(c.nRaceID, c.selectedTitle, withNotes, c.textWidth); };
+    // A refused race (selected but not shown) counts as no race chosen.
+    return reports::runReport(c.selectedRaceID > 0 && c.selectedRaceID == c.nRaceID, run);
+}
+
+std::string breakPrintedCode(const std::string& code) {
+    std::string s = code;
+    for (size_t at : {85u, 170u, 255u, 340u})
+        if (s.size() > at) s.insert(at, "\r\n");
+    return s;
+}
+
+std::vector<ListLine> printedClassList(long raceID, const std::string& raceTitle, int turn) {
+    std::vector<ListLine> out;
+    out.push_back({ListLine::Kind::Heading, raceTitle + " Ship Classes        Turn " + std::to_string(turn), {}});
+    out.push_back({ListLine::Kind::Empty, {}, {}});
+    auto rs = dbVeltrane().openRecordset(
+        "SELECT NameAndType, ControlSheetA, DesignCode, ControlSheetB FROM ShipClass WHERE RaceID = ? "
+        "ORDER BY HullSpaces DESC, ClassName, ShipClassID",
+        {raceID}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        out.push_back({ListLine::Kind::ClassName, rs["NameAndType"].toTextOr(""), rs["ControlSheetA"].toTextOr("")});
+        out.push_back({ListLine::Kind::Text, breakPrintedCode(rs["DesignCode"].toTextOr("")), {}});
+        out.push_back({ListLine::Kind::Text, rs["ControlSheetB"].toTextOr(""), {}});
+        out.push_back({ListLine::Kind::Empty, {}, {}});
+    }
+    return out;
+}
+
+}  // namespace vt::classes

@@ -1,0 +1,128 @@
+// Prefabricated part classes, deleting a class, re-numbering its ships, the default-race check
+// before designing, and the loadout figures of other subsystems the class window uses.
+#include "classes/classes.h"
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/dialogs.h"
+#include "core/numbers.h"
+#include "core/rounding.h"
+#include "core/state.h"
+#include "core/windows.h"
+#include "fleets/organise.h"
+
+namespace vt::classes {
+
+namespace {
+Database& db() { return dbVeltrane(); }
+}  // namespace
+
+int32_t addPrefab(int32_t sourceClassID) {
+    int32_t newID = 0;
+    runAction("cmdPrefab", [&] {
+        auto src = loadShipClass(sourceClassID);
+        if (!src) return;
+        const double cargo = src->HullSpaces * 150;
+        db().execute(
+            "INSERT INTO ShipClass (RaceID, ClassName, HullType, DesignID, DesignTypeID, TL, HullSpaces, PrefabCargoPts, "
+            "Cost, MaintenanceCost, MagazineCapacity, MagazineCapacitySF, AtmosphereCapable, Speed, TurnMode, "
+            "AvailableQuarters, AvailableHolds, HangarBays, Notes, BoatBayPoints, NameAndType, HullMods, Racks, SpacesTL, "
+            "Crew, SurveyCapable, FireMods, CostMaint, WeaponList, ControlSheetA, ControlSheetB, PrefabID, Loadout, "
+            "AmmoCost, AmmoCostSF, DesignCode) "
+            "VALUES (?, ?, 'Prefab Parts', ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', 0, ?, '', '', '', '', 0, '', "
+            "'', '', '', '', ?, '', 0, 0, ?)",
+            {src->RaceID, "Prefab " + src->ClassName, src->DesignID, src->DesignTypeID, src->TL, src->HullSpaces, cargo,
+             src->Cost, "Prefab " + src->ClassName, src->ShipClassID,
+             "Cargo holds required to carry prefab parts: " + FixedText(cargo / 500, 1)});
+        newID = static_cast<int32_t>(db().lastInsertId());
+    });
+    return newID;
+}
+
+bool deleteClass(int32_t classID, bool hasShips) {
+    if (classID <= 0) return false;
+    if (!dialogs().yesNo(hasShips ? kDeleteWithShips : kDeleteNoShips)) return false;
+    bool deleted = false;
+    runAction("cmdDelete", [&] {
+        if (db().scalar("SELECT ShipClassID FROM ShipClass WHERE ShipClassID = ?", {classID}).isEmpty()) {
+            dialogs().message(kNoClassSelected);
+            return;
+        }
+        // A yard task building or refitting to it, or a part class standing for it, still needs it.
+        const bool inUse =
+            !db().scalar("SELECT 1 FROM ShipyardTask WHERE ClassID = ? OR RefitID = ? LIMIT 1", {classID, classID}).isEmpty() ||
+            !db().scalar("SELECT 1 FROM ShipClass WHERE PrefabID = ? LIMIT 1", {classID}).isEmpty();
+        if (inUse) {
+            dialogs().message(kClassInUse);
+            return;
+        }
+        fleets::deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE ShipClassID = ?", {classID});
+        for (const char* sql : {"DELETE FROM ClassSC WHERE ClassID = ?", "DELETE FROM ClassOrdnance WHERE ShipClassID = ?",
+                                "DELETE FROM ClassXO WHERE ShipClassID = ?", "DELETE FROM GovtPool WHERE ShipClassID = ?"})
+            db().execute(sql, {classID});
+        db().execute("DELETE FROM RefitCost WHERE OldClassID = ? OR NewClassID = ?", {classID, classID});
+        db().execute("DELETE FROM AssociatedClasses WHERE OriginalClassID = ? OR AssociatedClassID = ?", {classID, classID});
+        db().execute("UPDATE ShipClass SET CommandClassID = 0 WHERE CommandClassID = ?", {classID});
+        db().execute("UPDATE ShipClass SET RefitClassID = 0 WHERE RefitClassID = ?", {classID});
+        db().execute("DELETE FROM ShipClass WHERE ShipClassID = ?", {classID});
+        deleted = true;
+    });
+    return deleted;
+}
+
+int entryAfterDelete(int oldIndex, int entries) {
+    if (entries <= 0) return -1;
+    const int remembered = oldIndex == 0 ? 1 : oldIndex;
+    const int at = remembered - 1;
+    return at < entries ? at : entries - 1;
+}
+
+std::string numberedName(const std::string& className, int32_t n) {
+    const char* sep = n <= 9 ? " 00" : n <= 99 ? " 0" : " ";
+    return className + sep + std::to_string(n);
+}
+
+bool renumberShips(int32_t classID, const std::string& stem) {
+    if (classID <= 0) return false;
+    if (!dialogs().yesNo(kRenumberQuestion)) return false;
+    runAction("cmdRenum", [&] {
+        std::vector<std::pair<int32_t, std::string>> ships;
+        auto rs = db().openRecordset("SELECT ShipID, ShipName FROM Ship WHERE ShipClassID = ? ORDER BY Constructed, ShipID",
+                                     {classID}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) ships.push_back({rs["ShipID"].toLongOr(0), rs["ShipName"].toTextOr("")});
+        const std::string turn = std::to_string(game().nGameTurn);
+        int32_t n = 0;
+        for (const auto& [id, old] : ships) {
+            ++n;
+            db().execute("UPDATE Ship SET ShipName = ?, Details = COALESCE(Details, '') || ? WHERE ShipID = ?",
+                         {numberedName(stem, n), "Renamed on Turn " + turn + ". Previously " + old + "\r\n", id});
+        }
+    });
+    return true;
+}
+
+const std::vector<std::string>& oneRaceWindows() {
+    // The galactic map keeps the previous race's model too, so it closes with the others.
+    static const std::vector<std::string> names = {"frmMap", "frmSystemMap", "frmSystem", "frmSystem1024", "frmAltMap"};
+    return names;
+}
+
+bool checkDefaultRace(long selectedRaceID, const std::string& selectedTitle, long shownRaceID) {
+    if (selectedRaceID <= 0 || selectedRaceID != shownRaceID) {
+        dialogs().message(kChooseRace);
+        return false;
+    }
+    auto& l = logon();
+    if (l.nDefaultRaceID == 0) {
+        if (!dialogs().yesNo(kNoDefaultRaceQuestion)) return false;
+    } else if (l.nDefaultRaceID != selectedRaceID) {
+        if (!dialogs().yesNo(kOtherDefaultRaceQuestion)) return false;
+    }
+    l.nDefaultRaceID = selectedRaceID;
+    l.sDefaultRaceTitle = selectedTitle;
+    SetMDICaption();
+    return true;
+}
+
+}  // namespace vt::classes

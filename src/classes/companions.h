@@ -1,0 +1,61 @@
+#pragma once
+// The class window's three companions: the fast order of battle, the refit cost table and the
+// class name picker. Each command is one action; questions and refusals come first.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/fillers.h"
+
+namespace vt::classes {
+
+// ---- Fast order of battle ----------------------------------------------------------------------
+inline const char* kChooseClassOB = "Please Choose a Class";
+inline const char* kChooseRaceOB = "Please Choose a Race";
+inline const char* kChooseFleetOB = "Please Choose a Fleet";
+inline constexpr int kMaxFastOB = 500;
+inline const char* kFastOBNumber = "Please enter a whole number of ships from 1 to 500";
+
+// The races of the current game (Default 0), by title.
+std::vector<FillItem> obRaceEntries();
+std::vector<FillItem> obClassEntries(long raceID);
+std::vector<FillItem> obFleetEntries(long raceID);
+enum class OBRefusal { None, Class, Race, Fleet, Number, Rights };
+struct OBResult {
+    OBRefusal refusal = OBRefusal::None;
+    int added = 0;
+};
+// Add: N new ships of the class into the fleet, named on from the class's TotalNumber, with the
+// race's base crew grade and, on request, the class's standard small craft. Needs Space Master
+// rights (it makes ships for any race); N must be a whole number from 1 to kMaxFastOB.
+OBResult createOB(long raceID, long fleetID, long classID, const std::string& numberText, bool withSC);
+
+// ---- Refit cost table --------------------------------------------------------------------------
+inline const char* kChooseOldClass = "Please choose a class to be refitted";
+inline const char* kChooseNewClass = "Please choose a class to refit to";
+inline const char* kRefitCostNumber = "Please enter a number for the cost of refit";
+inline const char* kNoStoredCost = "??";
+inline const char* kRefitNeedsRace = "Please select a default race before setting refit costs";
+
+// The race's ordinary classes (PrefabID 0), by name.
+std::vector<FillItem> refitOldClasses(long raceID);
+// The race's other ordinary classes whose design has the same hull type as the old class's design.
+std::vector<FillItem> refitNewClasses(long raceID, long oldClassID);
+// The stored cost of the pair as text, or "??".
+std::string refitCostText(long oldClassID, long newClassID);
+// Save: the pair's one row, added or edited. False after a refusal.
+bool saveRefitCost(long oldClassID, long newClassID, const std::string& costText);
+
+// ---- Class name picker -------------------------------------------------------------------------
+inline const char* kNoNamesAvailable = "No Names Available";
+// The race's themed class names not yet given out, or the single entry "No Names Available".
+std::vector<FillItem> classNameOffers(long raceID);
+// Save: hands the name over and takes it out of the pool (item data 0 removes nothing).
+struct ChosenClassName {
+    long raceID = 0;
+    std::string name;
+};
+ChosenClassName takeClassName(long raceID, const std::string& text, int32_t raceClassNameID);
+
+}  // namespace vt::classes

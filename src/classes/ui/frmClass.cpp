@@ -1,0 +1,500 @@
+#include "classes/ui/frmClass.h"
+
+#include <QCloseEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+#include "classes/classreport.h"
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/dialogs.h"
+#include "core/state.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/windowregistry.h"
+#include "core/windows.h"
+#include "designs/ui/designprint.h"
+#include "ships/loads.h"
+#include "ui_frmClass.h"
+
+namespace vt::ui {
+
+using namespace vt::classes;
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s(const QString& t) { return t.toStdString(); }
+int32_t chosen(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toInt(); }
+
+void fill(QComboBox* c, const std::vector<FillItem>& items, const char* first = nullptr) {
+    QSignalBlocker quiet(c);
+    c->clear();
+    if (first) c->addItem(first, 0);
+    for (const auto& e : items) c->addItem(q(e.text), e.itemData);
+    c->setCurrentIndex(-1);
+}
+void fill(QListWidget* l, const std::vector<std::string>& lines) {
+    l->clear();
+    for (const auto& t : lines) l->addItem(q(t));
+}
+void selectData(QComboBox* c, long value) {
+    QSignalBlocker quiet(c);
+    c->setCurrentIndex(c->findData(static_cast<int>(value)));
+}
+bool windowThere(const char* name) { return services().windows.count(name) > 0; }
+
+}  // namespace
+
+frmClass::frmClass(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmClass>()) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui_->setupUi(this);
+    setObjectName("frmClass");
+    nOpenClassID_ = args.classID;
+    nReselectClassID_ = 0;
+    ui_->fmTracking->setVisible(game().bMissileTracking);
+    for (auto* b : {ui_->cmdUpdate, ui_->cmdDelete, ui_->cmdEdit}) b->setEnabled(false);
+    for (QWidget* p : std::initializer_list<QWidget*>{ui_->lblSC, ui_->cboSC, ui_->lblNum, ui_->txtNumSC, ui_->cmdAddSC})
+        p->setVisible(false);
+    ui_->cmdPrint->setVisible(false);
+    // Windows of other parts open through the registry; their buttons stay greyed until they exist.
+    ui_->cmdNew->setEnabled(windowThere("frmDesign"));
+    ui_->cmdTree->setEnabled(windowThere("frmFleetTree"));
+    ui_->cmdLoadout->setEnabled(windowThere("frmLoadout"));
+    ui_->cmdXOLoadout->setEnabled(windowThere("frmLoadout"));
+    connectControls();
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    HotKeyOptions keys;
+    keys.openArgs = [this] {
+        OpenArgs a;
+        a.classID = nClassID_;
+        a.raceID = nRaceID_;
+        a.designID = ui_->cboClass->currentIndex() >= 0 ? nClassDesignID_ : 0;
+        return a;
+    };
+    installHotKeys(this, keys);
+    addRefreshHook(this, "RefreshOpenClassLists", [this] { PopulateClassList(); });
+    addRefreshHook(this, "RefreshClass", [this] { RefreshClass(); });
+    runAction("frmClass_Load", [&] {
+        bLoadingWindow_ = true;
+        fill(ui_->cboNameType, nameTypeEntries());
+        PopulateHullTypes();
+        PopulateRaceList();
+        bLoadingWindow_ = false;
+    });
+    fitTitle(this);
+    formLoad(this);
+}
+
+frmClass::~frmClass() = default;
+
+void frmClass::connectControls() {
+    connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { runAction("cboRace_Click", [&] { cboRace_Click(); }); });
+    connect(ui_->cboHullTypes, &QComboBox::activated, this, [this](int) { runAction("cboHullTypes", [&] { cboHullTypes_Click(); }); });
+    connect(ui_->cboClass, &QComboBox::activated, this, [this](int) { runAction("cboClass", [&] { cboClass_Click(); }); });
+    const std::pair<QCheckBox*, ClassFlag> flags[] = {{ui_->chkCollier, ClassFlag::Collier},
+                                                      {ui_->chkNoRep, ClassFlag::NoReplenishment},
+                                                      {ui_->chkObsolete, ClassFlag::Obsolete},
+                                                      {ui_->chkSupply, ClassFlag::SupplyShip}};
+    for (auto [box, flag] : flags)
+        connect(box, &QCheckBox::clicked, this, [this, flag = flag](bool on) { flagClicked(flag, on); });
+    connect(ui_->cboCommandClass, &QComboBox::activated, this, [this](int) {
+        runAction("cboCommandClass", [&] {
+            if (!setCommandClass(nClassID_, chosen(ui_->cboCommandClass)) && nClassID_) cboClass_Click();
+        });
+    });
+    connect(ui_->cboRefitClass, &QComboBox::activated, this, [this](int) {
+        runAction("cboRefitClass", [&] {
+            if (!setRefitClass(nClassID_, chosen(ui_->cboRefitClass)) && nClassID_) cboClass_Click();
+        });
+    });
+    connect(ui_->txtMag, &QLineEdit::editingFinished, this, [this] { magazineLostFocus(true); });
+    connect(ui_->txtMagSF, &QLineEdit::editingFinished, this, [this] { magazineLostFocus(false); });
+    connect(ui_->cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(ui_->cmdSC, &QPushButton::clicked, this, [this] { cmdSC_Click(); });
+    connect(ui_->cmdAddSC, &QPushButton::clicked, this, [this] { cmdAddSC_Click(); });
+    connect(ui_->cmdPrefab, &QPushButton::clicked, this, [this] { cmdPrefab_Click(); });
+    connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(ui_->cmdRenum, &QPushButton::clicked, this, [this] { cmdRenum_Click(); });
+    connect(ui_->cmdEdit, &QPushButton::clicked, this, [this] { openDesign(nClassDesignID_); });
+    connect(ui_->cmdNew, &QPushButton::clicked, this, [this] { openDesign(-1); });
+    connect(ui_->cmdLoadout, &QPushButton::clicked, this, [this] { openLoadout(false); });
+    connect(ui_->cmdXOLoadout, &QPushButton::clicked, this, [this] { openLoadout(true); });
+    connect(ui_->cmdShipMgs, &QPushButton::clicked, this, [this] { cmdShipMgs_Click(); });
+    connect(ui_->cmdTree, &QPushButton::clicked, this, [this] { cmdTree_Click(); });
+    connect(ui_->cmdCR, &QPushButton::clicked, this, [this] { cmdCR_Click(); });
+    connect(ui_->cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(ui_->lstShips, &QListWidget::itemDoubleClicked, this, [this] { lstShips_DblClick(); });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+// ---- Races, filter and class list --------------------------------------------------------------
+
+void frmClass::PopulateRaceList() {
+    fill(ui_->cboRace, raceEntries(game().nGameID));
+    if (logon().nDefaultRaceID >= 1) {
+        selectData(ui_->cboRace, logon().nDefaultRaceID);
+        if (ui_->cboRace->currentIndex() >= 0) cboRace_Click();
+    }
+}
+
+void frmClass::PopulateHullTypes() {
+    QSignalBlocker quiet(ui_->cboHullTypes);
+    ui_->cboHullTypes->clear();
+    for (const auto& e : filterEntries()) ui_->cboHullTypes->addItem(q(e.text), e.itemData);
+    ui_->cboHullTypes->setCurrentIndex(0);
+    cboHullTypes_Click();
+}
+
+void frmClass::cboHullTypes_Click() {
+    const int i = ui_->cboHullTypes->currentIndex();
+    if (i < 0 || ui_->cboHullTypes->itemText(i) != ui_->cboHullTypes->currentText()) return;
+    filter_ = filterForEntry(i, chosen(ui_->cboHullTypes));
+    if (!bLoadingWindow_) PopulateClassList();
+}
+
+void frmClass::ClearFields() {
+    for (QLineEdit* e : {ui_->txtHull, ui_->txtCost, ui_->txtMaint, ui_->txtSurvey, ui_->txtQuarter, ui_->txtHold}) e->clear();
+    ui_->txtControl->clear();
+    ui_->txtDetails->clear();
+    ui_->txtAmmo->clear();
+}
+
+void frmClass::showNoClass() {
+    nClassID_ = 0;
+    for (auto* b : {ui_->cmdUpdate, ui_->cmdDelete, ui_->cmdEdit}) b->setEnabled(false);
+}
+
+void frmClass::cboRace_Click() {
+    const long raceID = chosen(ui_->cboRace);
+    if (ui_->cboRace->currentIndex() < 0 || !raceID) return;
+    ClearFields();
+    showNoClass();
+    const RaceGrant g = chooseRace(raceID);
+    if (!g.found) return;
+    if (!g.granted) {
+        // Nothing of the refused race is shown, nor anything of the race shown before: the race
+        // shown stays the one last granted, but its class lists and figures go.
+        ui_->cboClass->clear();
+        fill(ui_->cboCommandClass, {}, kNoCommandShip);
+        fill(ui_->cboRefitClass, {}, kNoRefitClass);
+        emptyClassControls();
+        ui_->lstXO->clear();
+        ui_->txtTotalReload->clear();
+        ui_->txtResupply->clear();
+        ui_->txtDetails->clear();
+        ui_->txtControl->setPlainText(kNotAuthorised);
+        return;
+    }
+    nRaceID_ = raceID;
+    nRaceTechLevelShown_ = g.techLevel;
+    nMissileLoadout_ = g.missileLoadout;
+    nFighterLoadout_ = g.fighterLoadout;
+    PopulateClassList();
+}
+
+void frmClass::PopulateClassList() {
+    showNoClass();
+    const auto classes = classEntries(nRaceID_, filter_);
+    fill(ui_->cboClass, classes);
+    fill(ui_->cboCommandClass, classes, kNoCommandShip);
+    fill(ui_->cboRefitClass, classes, kNoRefitClass);
+    auto pick = [&](long id) {
+        selectData(ui_->cboClass, id);
+        return ui_->cboClass->currentIndex() >= 0;
+    };
+    bool picked = false;
+    if (nOpenClassID_ >= 1) {
+        picked = pick(nOpenClassID_);
+        nOpenClassID_ = 0;
+    } else if (nReselectClassID_ >= 1) {
+        picked = pick(nReselectClassID_);
+        nReselectClassID_ = 0;
+    } else if (!classes.empty()) {
+        picked = pick(classes.front().itemData);
+    }
+    if (picked) cboClass_Click();
+    if (classes.empty()) emptyClassControls();
+}
+
+void frmClass::emptyClassControls() {
+    ui_->txtControl->clear();
+    ui_->txtHull->clear();
+    ui_->lstShips->clear();
+    ui_->lstSC->clear();
+    ui_->lstLoadout->clear();
+    for (QLineEdit* e : {ui_->txtMaint, ui_->txtCost, ui_->txtSurvey, ui_->txtBB, ui_->txtQuarter, ui_->txtHold, ui_->txtMag,
+                         ui_->txtMagSF, ui_->txtAmmo, ui_->txtAmmoSF, ui_->txtMissileMoney, ui_->txtFighterMoney, ui_->txtTotal})
+        e->clear();
+}
+
+void frmClass::openOnClass(long classID) {
+    nOpenClassID_ = classID;
+    runAction("PopulateRaceList", [&] { PopulateRaceList(); });
+    raise();
+    activateWindow();
+}
+
+// ---- The class shown ---------------------------------------------------------------------------
+
+void frmClass::cboClass_Click() {
+    const int i = ui_->cboClass->currentIndex();
+    if (i < 0 || ui_->cboClass->itemText(i) != ui_->cboClass->currentText()) {
+        showNoClass();
+        return;
+    }
+    for (auto* b : {ui_->cmdUpdate, ui_->cmdDelete, ui_->cmdEdit}) b->setEnabled(true);
+    ui_->cmdEdit->setEnabled(windowThere("frmDesign"));
+    auto d = showClass(nRaceID_, chosen(ui_->cboClass), nMissileLoadout_, nFighterLoadout_);
+    if (!d) {
+        showNoClass();
+        return;
+    }
+    const ShipClassRow& r = d->row;
+    nClassID_ = r.ShipClassID;
+    nClassDesignID_ = r.DesignID;
+    nClassBoatBayPoints_ = r.BoatBayPoints;
+    nClassHangarBays_ = r.HangarBays;
+    nClassXOGRacks_ = d->xogRacks;
+    ui_->txtHull->setText(q(r.HullType));
+    ui_->txtControl->setPlainText(q(d->controlSheet).replace("\r\n", "\n"));
+    ui_->txtCost->setText(q(plain(r.Cost)));
+    ui_->txtMaint->setText(q(plain(r.MaintenanceCost)));
+    ui_->txtSurvey->setText(q(plain(r.SurveyCapable)));
+    ui_->txtQuarter->setText(q(plain(r.AvailableQuarters)));
+    ui_->txtHold->setText(q(plain(r.AvailableHolds)));
+    ui_->txtDetails->setPlainText(q(r.Notes));
+    ui_->txtBB->setText(q(plain(r.BoatBayPoints)));
+    ui_->txtMag->setText(q(plain(r.MagazineCapacity)));
+    ui_->txtAmmo->setText(q(plain(r.AmmoCost)));
+    ui_->txtMagSF->setText(q(plain(r.MagazineCapacitySF)));
+    ui_->txtAmmoSF->setText(q(plain(r.AmmoCostSF)));
+    // Showing a class sets its boxes without writing: the stored values are the ones shown.
+    for (auto [box, on] : {std::pair{ui_->chkObsolete, r.Obsolete}, std::pair{ui_->chkCollier, r.Collier},
+                           std::pair{ui_->chkSupply, r.SupplyShip}, std::pair{ui_->chkNoRep, r.NoReplenishment}})
+        box->setChecked(on);
+    ui_->txtResupply->setText(q(plain(r.Resupply)));
+    ui_->txtMissileMoney->setText(q(d->missileMoney));
+    ui_->txtFighterMoney->setText(q(d->fighterMoney));
+    nMagazineTotal_ = d->magazineTotal;
+    selectData(ui_->cboNameType, r.NameTypeID);
+    selectData(ui_->cboCommandClass, r.CommandClassID);
+    selectData(ui_->cboRefitClass, r.RefitClassID);
+    ui_->lstShips->clear();
+    for (const auto& sh : d->ships) {
+        auto* item = new QListWidgetItem(q(sh.name), ui_->lstShips);
+        item->setData(Qt::UserRole, sh.shipID);
+    }
+    ui_->txtTotal->setText(QString::number(d->ships.size()));
+    ui_->lstSC->clear();
+    for (const auto& c : d->smallCraft) ui_->lstSC->addItem(q(c.text));
+    fill(ui_->lstLoadout, d->magazine.lines);
+    ui_->txtTotalReload->setText(q(plain(d->totalReload)));
+    fill(ui_->lstXO, d->xo.lines);
+}
+
+void frmClass::showLoadout(const LoadoutList& l) {
+    fill(ui_->lstLoadout, l.lines);
+    ui_->txtTotalReload->setText(q(plain(l.costSum * ui_->lstShips->count())));
+}
+
+// ---- Settings and flags ------------------------------------------------------------------------
+
+void frmClass::flagClicked(ClassFlag flag, bool on) {
+    runAction("chkFlag_Click", [&] { setClassFlag(nClassID_, flag, on); });
+    if (isVisible()) ui_->cboClass->setFocus();
+}
+
+void frmClass::magazineLostFocus(bool missile) {
+    QLineEdit* box = missile ? ui_->txtMag : ui_->txtMagSF;
+    QLineEdit* other = missile ? ui_->txtMagSF : ui_->txtMag;
+    const MagazineSplit m = splitMagazines(s(box->text()), nMagazineTotal_);
+    box->setText(q(m.box));
+    other->setText(q(m.other));
+}
+
+void frmClass::cmdUpdate_Click() {
+    ClassSettings st;
+    st.classID = nClassID_;
+    st.raceID = nRaceID_;
+    st.className = s(ui_->cboClass->currentText());
+    st.notes = s(ui_->txtDetails->toPlainText());
+    st.ammo = s(ui_->txtAmmo->text());
+    st.ammoSF = s(ui_->txtAmmoSF->text());
+    st.mag = s(ui_->txtMag->text());
+    st.magSF = s(ui_->txtMagSF->text());
+    st.resupply = s(ui_->txtResupply->text());
+    st.nameTypeID = ui_->cboNameType->currentIndex() < 0 ? -1 : chosen(ui_->cboNameType);
+    st.commandClassID = ui_->cboCommandClass->currentIndex() < 0 ? -1 : chosen(ui_->cboCommandClass);
+    const int32_t saved = nClassID_;
+    if (!saveClass(st)) return;
+    runAction("cmdUpdate", [&] {
+        nMissileLoadout_ = dbVeltrane().scalar("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {nRaceID_}).toDoubleOr(0);
+        nFighterLoadout_ = dbVeltrane().scalar("SELECT FighterLoadout FROM Race WHERE RaceID = ?", {nRaceID_}).toDoubleOr(0);
+        showLoadout(PopulateLoadout(saved));
+        nReselectClassID_ = saved;
+        PopulateClassList();
+    });
+}
+
+// ---- Standard small craft ----------------------------------------------------------------------
+
+void frmClass::cmdSC_Click() {
+    const bool open = !ui_->txtDetails->isHidden();
+    ui_->txtDetails->setVisible(!open);
+    for (QWidget* p : std::initializer_list<QWidget*>{ui_->lblSC, ui_->cboSC, ui_->lblNum, ui_->txtNumSC, ui_->cmdAddSC})
+        p->setVisible(open);
+    ui_->cmdSC->setText(open ? "Cancel" : "Small Craft");
+    if (open) runAction("PopulateSCList", [&] { fill(ui_->cboSC, PopulateSCList(nRaceID_, nRaceTechLevelShown_)); });
+}
+
+void frmClass::cmdAddSC_Click() {
+    if (!nClassID_) return;
+    const SetSCResult r = setStandardSC(nClassID_, chosen(ui_->cboSC), s(ui_->cboSC->currentText()), s(ui_->txtNumSC->text()),
+                                        {nClassBoatBayPoints_, nClassHangarBays_, nClassXOGRacks_});
+    if (r == SetSCResult::Refused && ui_->cboSC->currentIndex() >= 0) ui_->txtNumSC->setFocus();
+    if (r == SetSCResult::Added || r == SetSCResult::Changed || r == SetSCResult::Deleted || r == SetSCResult::Kept)
+        runAction("PopulateAttachedSC", [&] {
+            ui_->lstSC->clear();
+            for (const auto& c : PopulateAttachedSC(nClassID_)) ui_->lstSC->addItem(q(c.text));
+        });
+}
+
+// ---- Prefab, delete, re-number ----------------------------------------------------------------
+
+void frmClass::cmdPrefab_Click() {
+    if (ui_->cboClass->currentIndex() < 0) return;
+    const int32_t id = addPrefab(chosen(ui_->cboClass));
+    if (id) nReselectClassID_ = id;
+    runAction("cmdPrefab", [&] { PopulateClassList(); });
+}
+
+void frmClass::cmdDelete_Click() {
+    const int old = ui_->cboClass->currentIndex();
+    if (!deleteClass(nClassID_, ui_->lstShips->count() > 0)) return;
+    runAction("cmdDelete", [&] {
+        PopulateClassList();
+        const int at = entryAfterDelete(old, ui_->cboClass->count());
+        if (at >= 0) {
+            selectData(ui_->cboClass, ui_->cboClass->itemData(at).toInt());
+            cboClass_Click();
+            ui_->cboClass->setFocus();
+        } else {
+            ClearFields();
+            showNoClass();
+        }
+    });
+}
+
+void frmClass::cmdRenum_Click() {
+    if (ui_->cboClass->currentIndex() < 0) return;
+    if (!renumberShips(nClassID_, s(ui_->cboClass->currentText()))) return;
+    runAction("cboClass", [&] { cboClass_Click(); });
+}
+
+// ---- Into other windows ------------------------------------------------------------------------
+
+void frmClass::openDesign(long designID) {
+    if (!windowThere("frmDesign")) return;
+    bool ok = false;
+    runAction(designID == -1 ? "cmdNew" : "cmdEdit", [&] {
+        ok = checkDefaultRace(chosen(ui_->cboRace), s(ui_->cboRace->currentText()), nRaceID_);
+    });
+    if (!ok) return;
+    for (const auto& name : oneRaceWindows()) UnloadFormByName(q(name));
+    setLoadingCaption("Loading Unit Design...");
+    OpenArgs a;
+    a.designID = designID;
+    openWindow("frmDesign", a);
+    SetMDICaption();
+}
+
+void frmClass::openLoadout(bool xo) {
+    if (!nClassID_ || !windowThere("frmLoadout")) return;
+    OpenArgs a;
+    a.classID = nClassID_;
+    a.raceID = nRaceID_;
+    windowValues().bXOLoadout = xo;
+    openWindow("frmLoadout", a, true);
+    windowValues().bXOLoadout = false;
+    runAction("cboClass", [&] { cboClass_Click(); });
+}
+
+void frmClass::cmdShipMgs_Click() {
+    if (!nClassID_) return;
+    std::vector<long> ships;
+    for (int i = 0; i < ui_->lstShips->count(); ++i) ships.push_back(ui_->lstShips->item(i)->data(Qt::UserRole).toLongLong());
+    runAction("FillShipMagazine", [&] { ships::FillShipMagazines(ships, nClassID_); });
+    ui_->cboClass->setFocus();
+}
+
+void frmClass::cmdTree_Click() {
+    if (!windowThere("frmFleetTree")) return;
+    UnloadFormByName("frmFleetTree");
+    OpenArgs a;
+    a.raceID = nRaceID_;
+    a.treeType = 2;
+    openWindow("frmFleetTree", a);
+}
+
+void frmClass::cmdCR_Click() {
+    ClassReportContext c;
+    c.selectedRaceID = ui_->cboRace->currentIndex() >= 0 ? chosen(ui_->cboRace) : 0;
+    c.selectedTitle = s(ui_->cboRace->currentText());
+    c.nRaceID = nRaceID_;
+    const QFontMetricsF fm(font());
+    c.textWidth = [fm](const std::string& t) { return fm.horizontalAdvance(q(t)) * kTwipsPerPixel; };
+    if (PrintAll(c).outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();
+}
+
+void frmClass::cmdPrint_Click() {
+    if (ui_->cboRace->currentIndex() < 0) {
+        dialogs().message("No Race selected");
+        return;
+    }
+    std::vector<ListLine> lines;
+    runAction("cmdPrint", [&] { lines = printedClassList(nRaceID_, s(ui_->cboRace->currentText()), game().nGameTurn); });
+    std::vector<PrintLine> out;
+    for (const auto& l : lines) {
+        PrintLine p;
+        switch (l.kind) {
+            case ListLine::Kind::Heading:
+                p.style = PrintLine::Style::Title;
+                p.indentTwips = 1500;
+                p.items = {{1, l.text}};
+                break;
+            case ListLine::Kind::ClassName: p.style = PrintLine::Style::Heading; p.items = {{1, l.text}, {38, l.second}}; break;
+            case ListLine::Kind::Text: p.items = {{1, l.text}}; break;
+            case ListLine::Kind::Empty: p.items = {{1, ""}}; break;
+        }
+        out.push_back(std::move(p));
+    }
+    const int code = printDesign(out, s(ui_->cboRace->currentText()) + " Ship Classes");
+    if (code != 0) dialogs().message("Report Failure - Error Code " + std::to_string(code));
+}
+
+void frmClass::lstShips_DblClick() {
+    auto* item = ui_->lstShips->currentItem();
+    if (!item || !windowThere("frmShip")) return;
+    OpenArgs a;
+    a.shipID = item->data(Qt::UserRole).toInt();
+    openWindow("frmShip", a);
+}
+
+// ---- Window ----------------------------------------------------------------------------------
+
+void frmClass::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    e->accept();
+}
+
+bool frmClass::eventFilter(QObject* watched, QEvent* e) {
+    // An apostrophe is typed into none of the window's boxes.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == "'") return true;
+    return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,77 @@
+#pragma once
+// The class window: one race's classes at a time (the default race, Space Master mode or its
+// password), the class shown with its figures, lists and ships, and the commands on it. The
+// rules live in classes/classes and classes/classreport; this code wires and reads controls.
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "classes/classes.h"
+#include "core/services.h"
+
+namespace Ui {
+class frmClass;
+}
+
+namespace vt::ui {
+
+class frmClass : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmClass(const OpenArgs& args = {}, QWidget* parent = nullptr);
+    ~frmClass() override;
+
+    long nRaceID() const { return nRaceID_; }
+    int32_t nClassID() const { return nClassID_; }
+    int nMagazineTotal() const { return nMagazineTotal_; }
+
+    // Public operations of the window.
+    void PopulateRaceList();
+    void PopulateClassList();
+    void RefreshClass() { cboClass_Click(); }
+    // Hands a class over as another window's tree does (the window already loaded).
+    void openOnClass(long classID);
+
+    void cboRace_Click();
+    void cboClass_Click();
+    void cmdPrint_Click();  // the hidden "Old Print (Inv)"
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void connectControls();
+    void PopulateHullTypes();
+    void cboHullTypes_Click();
+    void ClearFields();
+    void showNoClass();
+    void emptyClassControls();
+    void showLoadout(const classes::LoadoutList& l);
+    void flagClicked(classes::ClassFlag flag, bool on);
+    void magazineLostFocus(bool missile);
+    void cmdUpdate_Click();
+    void cmdSC_Click();
+    void cmdAddSC_Click();
+    void cmdPrefab_Click();
+    void cmdDelete_Click();
+    void cmdRenum_Click();
+    void openDesign(long designID);
+    void openLoadout(bool xo);
+    void cmdShipMgs_Click();
+    void cmdTree_Click();
+    void cmdCR_Click();
+    void lstShips_DblClick();
+
+    std::unique_ptr<Ui::frmClass> ui_;
+    long nRaceID_ = 0;
+    int32_t nClassID_ = 0, nClassDesignID_ = 0, nRaceTechLevelShown_ = 0, nReselectClassID_ = 0;
+    int32_t nClassBoatBayPoints_ = 0, nClassHangarBays_ = 0, nClassXOGRacks_ = 0;
+    int nMagazineTotal_ = 0;
+    long nOpenClassID_ = 0;
+    double nMissileLoadout_ = 0, nFighterLoadout_ = 0;
+    classes::ClassFilter filter_;
+    bool bLoadingWindow_ = false;
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,82 @@
+#include "classes/ui/frmCreateOB.h"
+
+#include <QCloseEvent>
+#include <QSignalBlocker>
+
+#include "classes/companions.h"
+#include "core/action.h"
+#include "core/context.h"
+#include "core/dialogs.h"
+#include "core/state.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "core/windows.h"
+#include "ui_frmCreateOB.h"
+
+namespace vt::ui {
+
+using namespace vt::classes;
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s(const QString& t) { return t.toStdString(); }
+int32_t chosen(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toInt(); }
+void fill(QComboBox* c, const std::vector<FillItem>& items) {
+    QSignalBlocker quiet(c);
+    c->clear();
+    for (const auto& e : items) c->addItem(q(e.text), e.itemData);
+    c->setCurrentIndex(-1);
+}
+}  // namespace
+
+// ---- Fast order of battle ----------------------------------------------------------------------
+
+frmCreateOB::frmCreateOB(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmCreateOB>()) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui_->setupUi(this);
+    setObjectName("frmCreateOB");
+    connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { runAction("cboRace_Click", [&] { cboRace_Click(); }); });
+    connect(ui_->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(ui_->txtNum, &QLineEdit::returnPressed, this, [this] { cmdSave_Click(); });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    runAction("PopulateRaceList", [&] {
+        fill(ui_->cboRace, obRaceEntries());
+        const int at = ui_->cboRace->findData(static_cast<int>(logon().nDefaultRaceID));
+        if (logon().nDefaultRaceID > 0 && at >= 0) {
+            ui_->cboRace->setCurrentIndex(at);
+            cboRace_Click();
+        }
+    });
+    fitTitle(this);
+    formLoad(this, false);
+    placeWindow(this);
+}
+
+frmCreateOB::~frmCreateOB() = default;
+
+void frmCreateOB::cboRace_Click() {
+    const long raceID = chosen(ui_->cboRace);
+    fill(ui_->cboClass, obClassEntries(raceID));
+    if (ui_->cboClass->count()) ui_->cboClass->setCurrentIndex(0);
+    fill(ui_->cboFleet, obFleetEntries(raceID));
+    if (ui_->cboFleet->count()) ui_->cboFleet->setCurrentIndex(0);
+}
+
+void frmCreateOB::cmdSave_Click() {
+    const OBResult r = createOB(chosen(ui_->cboRace), chosen(ui_->cboFleet), chosen(ui_->cboClass), s(ui_->txtNum->text()),
+                                ui_->chkSC->isChecked());
+    switch (r.refusal) {
+        case OBRefusal::Class: ui_->cboClass->setFocus(); break;
+        case OBRefusal::Race: ui_->cboRace->setFocus(); break;
+        case OBRefusal::Fleet: ui_->cboFleet->setFocus(); break;
+        case OBRefusal::Number: ui_->txtNum->setFocus(); break;
+        default: break;
+    }
+}
+
+void frmCreateOB::closeEvent(QCloseEvent* e) {
+    formUnload(this, false);
+    e->accept();
+}
+
+}  // namespace vt::ui

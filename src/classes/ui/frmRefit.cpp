@@ -1,0 +1,100 @@
+#include "classes/ui/frmRefit.h"
+
+#include <QCloseEvent>
+#include <QSignalBlocker>
+
+#include "classes/companions.h"
+#include "core/action.h"
+#include "core/context.h"
+#include "core/dialogs.h"
+#include "core/state.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "core/windows.h"
+#include "ui_frmRefit.h"
+
+namespace vt::ui {
+
+using namespace vt::classes;
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s(const QString& t) { return t.toStdString(); }
+int32_t chosen(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toInt(); }
+void fill(QComboBox* c, const std::vector<FillItem>& items) {
+    QSignalBlocker quiet(c);
+    c->clear();
+    for (const auto& e : items) c->addItem(q(e.text), e.itemData);
+    c->setCurrentIndex(-1);
+}
+}  // namespace
+
+// ---- Refit cost table --------------------------------------------------------------------------
+
+frmRefit::frmRefit(long openClassID, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRefit>()), nOpenClassID_(openClassID) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui_->setupUi(this);
+    setObjectName("frmRefit");
+    connect(ui_->cboClass, &QComboBox::activated, this, [this](int) { runAction("cboClass", [&] { cboClass_Click(); }); });
+    connect(ui_->cboNewClass, &QComboBox::activated, this, [this](int) { runAction("cmdSave", [&] { cboNewClass_Click(); }); });
+    connect(ui_->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    installHotKeys(this);
+    addRefreshHook(this, "RefreshOpenClassLists", [this] { runAction("PopulateClassList", [&] { PopulateClassList(); }); });
+    runAction("PopulateClassList", [&] { PopulateClassList(); });
+    fitTitle(this);
+    formLoad(this);
+}
+
+frmRefit::~frmRefit() = default;
+
+void frmRefit::PopulateClassList() {
+    ui_->cboNewClass->clear();
+    fill(ui_->cboClass, refitOldClasses(logon().nDefaultRaceID));
+    if (nOpenClassID_ >= 1) {
+        ui_->cboClass->setCurrentIndex(ui_->cboClass->findData(static_cast<int>(nOpenClassID_)));
+        nOpenClassID_ = 0;
+    } else if (ui_->cboClass->count()) {
+        ui_->cboClass->setCurrentIndex(0);
+    }
+    cboClass_Click();
+}
+
+void frmRefit::cboClass_Click() {
+    if (ui_->cboClass->currentIndex() < 0) return;
+    fill(ui_->cboNewClass, refitNewClasses(logon().nDefaultRaceID, chosen(ui_->cboClass)));
+    if (ui_->cboNewClass->count()) {
+        ui_->cboNewClass->setCurrentIndex(0);
+        cboNewClass_Click();
+    }
+}
+
+void frmRefit::cboNewClass_Click() {
+    if (ui_->cboClass->currentIndex() < 0 || ui_->cboNewClass->currentIndex() < 0) return;
+    ui_->txtCost->setText(q(refitCostText(chosen(ui_->cboClass), chosen(ui_->cboNewClass))));
+}
+
+void frmRefit::cmdSave_Click() {
+    saveRefitCost(chosen(ui_->cboClass), chosen(ui_->cboNewClass), s(ui_->txtCost->text()));
+    if (ui_->cboClass->currentIndex() < 0) ui_->cboClass->setFocus();
+    else if (ui_->cboNewClass->currentIndex() < 0) ui_->cboNewClass->setFocus();
+}
+
+void frmRefit::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    e->accept();
+}
+
+QWidget* makeRefitWindow(const OpenArgs& args) {
+    if (logon().nDefaultRaceID == 0) {
+        dialogs().message(kRefitNeedsRace);
+        return nullptr;
+    }
+    setLoadingCaption("Loading Refit Costs...");
+    auto* w = new frmRefit(args.classID);
+    SetMDICaption();
+    return w;
+}
+
+}  // namespace vt::ui

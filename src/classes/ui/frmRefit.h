@@ -1,0 +1,37 @@
+#pragma once
+// The refit cost table: fixed costs of refitting one class of the default race into another of
+// the same hull type.
+#include <QWidget>
+#include <memory>
+
+#include "core/services.h"
+
+namespace Ui {
+class frmRefit;
+}
+
+namespace vt::ui {
+
+class frmRefit : public QWidget {
+    Q_OBJECT
+public:
+    // `openClassID`: the class to select first (0: the first class).
+    explicit frmRefit(long openClassID = 0, QWidget* parent = nullptr);
+    ~frmRefit() override;
+    void PopulateClassList();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void cboClass_Click();
+    void cboNewClass_Click();
+    void cmdSave_Click();
+    std::unique_ptr<Ui::frmRefit> ui_;
+    long nOpenClassID_ = 0;
+};
+
+// The refit cost table for the default race; refuses (plain message, nullptr) without one.
+QWidget* makeRefitWindow(const OpenArgs& args);
+
+}  // namespace vt::ui

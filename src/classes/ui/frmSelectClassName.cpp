@@ -1,0 +1,60 @@
+#include "classes/ui/frmSelectClassName.h"
+
+#include <QCloseEvent>
+#include <QSignalBlocker>
+
+#include "classes/companions.h"
+#include "core/action.h"
+#include "core/context.h"
+#include "core/dialogs.h"
+#include "core/state.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "core/windows.h"
+#include "ui_frmSelectClassName.h"
+
+namespace vt::ui {
+
+using namespace vt::classes;
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s(const QString& t) { return t.toStdString(); }
+}  // namespace
+
+// ---- Class name picker -------------------------------------------------------------------------
+
+frmSelectClassName::frmSelectClassName(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmSelectClassName>()) {
+    ui_->setupUi(this);
+    setObjectName("frmSelectClassName");
+    connect(ui_->cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    runAction("Form_Load", [&] {
+        for (const auto& e : classNameOffers(logon().nDefaultRaceID)) {
+            auto* item = new QListWidgetItem(q(e.text), ui_->lstNames);
+            item->setData(Qt::UserRole, e.itemData);
+        }
+    });
+    if (ui_->lstNames->count()) ui_->lstNames->setCurrentRow(0);
+}
+
+frmSelectClassName::~frmSelectClassName() = default;
+
+void frmSelectClassName::cmdSelect_Click() {
+    auto* item = ui_->lstNames->currentItem();
+    choice_ = takeClassName(logon().nDefaultRaceID, item ? s(item->text()) : std::string(),
+                            item ? item->data(Qt::UserRole).toInt() : 0);
+    accept();
+}
+
+std::optional<ChosenClassName> pickClassName() {
+    std::optional<ChosenClassName> out;
+    outsideAction([&] {
+        frmSelectClassName picker;
+        picker.exec();
+        out = picker.choice();
+    });
+    return out;
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,32 @@
+#pragma once
+// The class name picker: the default race's themed class names not yet given out.
+#include <QDialog>
+#include <memory>
+#include <optional>
+
+#include "classes/companions.h"
+
+namespace Ui {
+class frmSelectClassName;
+}
+
+namespace vt::ui {
+
+class frmSelectClassName : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSelectClassName(QWidget* parent = nullptr);
+    ~frmSelectClassName() override;
+    // The choice after Save; nullopt after Cancel.
+    const std::optional<classes::ChosenClassName>& choice() const { return choice_; }
+
+private:
+    void cmdSelect_Click();
+    std::unique_ptr<Ui::frmSelectClassName> ui_;
+    std::optional<classes::ChosenClassName> choice_;
+};
+
+// Shows the picker modally for the default race: its race and name, or nullopt when cancelled.
+std::optional<classes::ChosenClassName> pickClassName();
+
+}  // namespace vt::ui

@@ -1,0 +1,458 @@
+// The class rules without windows: settings, small craft, prefab, delete, re-number, the fast
+// order of battle, refit costs, the name picker and the report fill.
+#include <QTextDocument>
+
+#include "classes/classes.h"
+#include "classes/classreport.h"
+#include "classes/companions.h"
+#include "reports/engine.h"
+#include "classes/class_fixture.h"
+
+namespace vt::classes {
+namespace {
+
+using test::ClassTest;
+namespace build = test::build;
+
+TEST_F(ClassTest, ReaderReadsEveryColumnTheWindowsUse) {
+    db().execute("UPDATE ShipClass SET Collier = 1, Obsolete = 2, MagazineCapacity = 2.5, Notes = NULL WHERE ShipClassID = ?", {kestrel});
+    auto r = loadShipClass(static_cast<int32_t>(kestrel));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->ClassName, "Kestrel");
+    EXPECT_EQ(r->RaceID, race);
+    EXPECT_EQ(r->DesignID, design);
+    EXPECT_TRUE(r->Collier);
+    EXPECT_FALSE(r->Obsolete);  // only 1 is set
+    EXPECT_DOUBLE_EQ(r->MagazineCapacity, 2.5);
+    EXPECT_EQ(r->Notes, "");
+    EXPECT_EQ(r->TotalNumber, 8);
+    EXPECT_FALSE(loadShipClass(99999));
+}
+
+TEST_F(ClassTest, NameAndTypeKeepsTheWholeHullAbbreviation) {
+    struct Case {
+        const char* stored;
+        bool hasValue;
+        const char* expected;
+    } cases[] = {
+        {"KESTREL class CA  ", true, "VALIANT class CA  "},
+        {"Copy of KESTREL class CVL  ", true, "VALIANT class CVL  "},
+        {"KESTREL class SDHV  ", true, "VALIANT class SDHV  "},  // longer than four characters: kept whole
+        {"", true, "VALIANT class "},
+        {"", false, "VALIANT class "},
+        {"ABCDEFGHIJ", true, "VALIANT class FGHIJ"},  // no "class": from the sixth character
+    };
+    for (const auto& c : cases) EXPECT_EQ(rebuildNameAndType(c.stored, c.hasValue, "Valiant"), c.expected) << c.stored;
+}
+
+TEST_F(ClassTest, MagazineSplitClampsAndFillsTheOtherBox) {
+    struct Case {
+        const char* typed;
+        int total;
+        const char* box;
+        const char* other;
+    } cases[] = {{"12", 10, "10", "0"}, {"-3", 10, "0", "10"}, {"2.5", 10, "2.5", "7.5"}, {"10", 10, "10", "0"},
+                 {"0", 10, "0", "10"},  {"4", 0, "0", "0"},    {"abc", 10, "abc", "10"}, {"", 10, "", "10"}};
+    for (const auto& c : cases) {
+        const MagazineSplit m = splitMagazines(c.typed, c.total);
+        EXPECT_EQ(m.box, c.box) << c.typed;
+        EXPECT_EQ(m.other, c.other) << c.typed;
+    }
+}
+
+ClassSettings settings(long long classID, long long raceID) {
+    ClassSettings s;
+    s.classID = static_cast<int32_t>(classID);
+    s.raceID = raceID;
+    s.className = "Valiant";
+    s.notes = "Fast escort";
+    s.ammo = "50";
+    s.ammoSF = "20";
+    s.mag = "2.5";
+    s.magSF = "1.5";
+    s.resupply = "3";
+    s.nameTypeID = 2;
+    s.commandClassID = 0;
+    return s;
+}
+
+TEST_F(ClassTest, SaveClassWritesItsColumnsAndRecomputesTheLoadoutRates) {
+    db().execute("UPDATE ShipClass SET RefitClassID = ?, Collier = 1 WHERE ShipClassID = ?", {lance, kestrel});
+    db().execute("UPDATE Race SET MissileFund = 100, FighterFund = 30 WHERE RaceID = ?", {race});
+    ClassSettings s = settings(kestrel, race);
+    s.commandClassID = static_cast<int32_t>(lance);
+    ASSERT_TRUE(saveClass(s));
+    auto r = loadShipClass(static_cast<int32_t>(kestrel));
+    EXPECT_EQ(r->ClassName, "Valiant");
+    EXPECT_EQ(r->Notes, "Fast escort");
+    EXPECT_DOUBLE_EQ(r->AmmoCost, 50);
+    EXPECT_DOUBLE_EQ(r->AmmoCostSF, 20);
+    EXPECT_DOUBLE_EQ(r->MagazineCapacity, 2.5);
+    EXPECT_DOUBLE_EQ(r->MagazineCapacitySF, 1.5);
+    EXPECT_EQ(r->NameTypeID, 2);
+    EXPECT_EQ(r->CommandClassID, lance);
+    EXPECT_DOUBLE_EQ(r->Resupply, 3);
+    EXPECT_EQ(r->NameAndType, "VALIANT class CA  ");
+    // Not written by Save Class: the refit class and the flags keep what was stored.
+    EXPECT_EQ(r->RefitClassID, lance);
+    EXPECT_TRUE(r->Collier);
+    // Two ships in a fleet at readiness 3: missile sum 2 x 2.5 x 0.5 = 2.5, fighter 2 x 1.5 x 0.2 = 0.6.
+    EXPECT_DOUBLE_EQ(value("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 40);
+    EXPECT_DOUBLE_EQ(value("SELECT FighterLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 50);
+}
+
+TEST_F(ClassTest, SaveClassRefusesBadBoxesAndWritesNothing) {
+    struct Case {
+        const char* field;
+        const char* text;
+        const char* message;
+    } cases[] = {{"name", "", kEnterClassName},
+                 {"name", "   ", kEnterClassName},
+                 {"mag", "lots", "Please enter a number for the missile magazine"},
+                 {"magSF", "", "Please enter a number for the fighter magazine"},
+                 {"ammo", "5x", "Please enter a number for the missile ammo cost"},
+                 {"resupply", "high", "Please enter a number for the reload priority"}};
+    for (const auto& c : cases) {
+        dlg.clear();
+        ClassSettings s = settings(kestrel, race);
+        std::string f = c.field;
+        (f == "name" ? s.className : f == "mag" ? s.mag : f == "magSF" ? s.magSF : f == "ammo" ? s.ammo : s.resupply) = c.text;
+        EXPECT_FALSE(saveClass(s)) << c.field;
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.message}) << c.field;
+        EXPECT_EQ(value("SELECT ClassName FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toText(), "Kestrel");
+    }
+    ClassSettings own = settings(kestrel, race);
+    own.commandClassID = static_cast<int32_t>(kestrel);
+    EXPECT_FALSE(saveClass(own));
+    EXPECT_EQ(value("SELECT ClassName FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toText(), "Kestrel");
+}
+
+TEST_F(ClassTest, FlagsAndLinkedClassesAreStoredAtOnceButNeverTheClassItself) {
+    EXPECT_TRUE(setClassFlag(static_cast<int32_t>(kestrel), ClassFlag::SupplyShip, true));
+    EXPECT_EQ(value("SELECT SupplyShip FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 1);
+    EXPECT_FALSE(setClassFlag(0, ClassFlag::NoReplenishment, true));
+    EXPECT_EQ(dlg.messages().back(), "No Record of class in chkNoRep_Click");
+    EXPECT_TRUE(setRefitClass(static_cast<int32_t>(kestrel), static_cast<int32_t>(lance)));
+    EXPECT_FALSE(setRefitClass(static_cast<int32_t>(kestrel), static_cast<int32_t>(kestrel)));
+    EXPECT_EQ(dlg.messages().back(), kOwnRefitClass);
+    EXPECT_FALSE(setCommandClass(static_cast<int32_t>(lance), static_cast<int32_t>(lance)));
+    EXPECT_EQ(dlg.messages().back(), kOwnCommandClass);
+    EXPECT_EQ(value("SELECT RefitClassID FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), lance);
+    EXPECT_EQ(value("SELECT CommandClassID FROM ShipClass WHERE ShipClassID = ?", {lance}).toLong(), 0);
+}
+
+TEST_F(ClassTest, DisplayShowsLoadoutsSumsAndShips) {
+    for (auto [n, name, space, cost] : {std::tuple{2, "A", 1.0, 5.0}, std::tuple{3, "B", 2.0, 4.0}})
+        insert("ClassOrdnance", {{"ShipClassID", kestrel}, {"Number", n}, {"OrdnanceName", name}, {"MgSpace", space}, {"Cost", cost}});
+    insert("ClassXO", {{"ShipClassID", kestrel}, {"Number", 2}, {"OrdnanceName", "Pod"}, {"XOSize", 3}, {"Cost", 1.5}});
+    db().execute("UPDATE ShipClass SET MagazineCapacity = 2, AmmoCost = 50, ControlSheetA = 'A', DesignCode = '[x]', "
+                 "ControlSheetB = 'B' WHERE ShipClassID = ?", {kestrel});
+    auto d = showClass(race, static_cast<int32_t>(kestrel), 30, 0);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->controlSheet, "KESTREL class CA  A\r\n[x]\r\nB\r\n2x A, 3x B");
+    EXPECT_EQ(d->magazine.lines, (std::vector<std::string>{"2x A", "3x B", "Cost: 22 Mc, Space: 8"}));
+    EXPECT_EQ(d->xo.lines, (std::vector<std::string>{"2x Pod", "Cost: 3 Mc,  XO Points: 6"}));
+    EXPECT_DOUBLE_EQ(d->totalReload, 44);
+    EXPECT_EQ(d->missileMoney, "30.0");
+    ASSERT_EQ(d->ships.size(), 2u);
+    EXPECT_EQ(d->ships[0].name, "Alpha");
+    // Another race's class, or a class whose design is gone, shows nothing.
+    EXPECT_FALSE(showClass(race, static_cast<int32_t>(zethClass), 0, 0));
+    db().execute("DELETE FROM ShipDesign WHERE ShipDesignID = ?", {design});
+    EXPECT_FALSE(showClass(race, static_cast<int32_t>(lance), 0, 0));
+    EXPECT_EQ(dlg.messages().back(), "No Record of class in cboClass_Click");
+}
+
+TEST_F(ClassTest, StandardSmallCraftStayWithinCapacityAndWholeNumbers) {
+    // ExpendID 1: small craft of 4 boat-bay points; ExpendID 2: fighters. The class has 8 points, 6 bays.
+    const auto k = static_cast<int32_t>(kestrel);
+    const Capacities caps{8, 6, 0};
+    auto rows = [&] { return count("ClassSC", "ClassID = ?", {kestrel}); };
+    auto number = [&](int expend) { return value("SELECT Number FROM ClassSC WHERE ClassID = ? AND ExpendID = ?", {kestrel, expend}); };
+    EXPECT_EQ(setStandardSC(k, 0, "", "2", caps), SetSCResult::Refused);
+    EXPECT_EQ(dlg.messages().back(), kSelectCraftType);
+    for (const char* bad : {"", "abc", "0", "-2"}) {
+        EXPECT_EQ(setStandardSC(k, 1, "Shuttle", bad, caps), SetSCResult::Refused) << bad;
+        EXPECT_EQ(dlg.messages().back(), kSelectCraftNumber) << bad;
+    }
+    EXPECT_EQ(setStandardSC(k, 1, "Shuttle", "1.5", caps), SetSCResult::Refused);
+    EXPECT_EQ(dlg.messages().back(), kWholeCraftNumber);
+    EXPECT_EQ(rows(), 0);
+
+    EXPECT_EQ(setStandardSC(k, 1, "Shuttle", "2", caps), SetSCResult::Added);  // 8 of 8 points: exactly full
+    EXPECT_EQ(setStandardSC(k, 1, "Shuttle", "3", caps), SetSCResult::Refused);
+    EXPECT_EQ(dlg.messages().back(), kOverCapacity);
+    EXPECT_EQ(number(1).toLong(), 2);
+    EXPECT_EQ(setStandardSC(k, 2, "Fighter", "7", caps), SetSCResult::Refused);
+    EXPECT_EQ(dlg.messages().back(), kOverCapacity);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(setStandardSC(k, 2, "Fighter", "6", caps), SetSCResult::Added);
+    EXPECT_EQ(PopulateAttachedSC(k).size(), 2u);
+
+    dlg.answers = {Answer::No};
+    EXPECT_EQ(setStandardSC(k, 2, "Fighter", "0", caps), SetSCResult::Kept);
+    EXPECT_EQ(rows(), 2);
+    dlg.answers = {Answer::Yes};
+    EXPECT_EQ(setStandardSC(k, 2, "Fighter", "", caps), SetSCResult::Deleted);
+    EXPECT_TRUE(dlg.sawText("Are you sure you want to delete all Fighters"));
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(ClassTest, PrefabClassStandsForItsSource) {
+    db().execute("UPDATE ShipClass SET HullSpaces = 20, Cost = 100 WHERE ShipClassID = ?", {kestrel});
+    const int32_t id = addPrefab(static_cast<int32_t>(kestrel));
+    ASSERT_GT(id, 0);
+    auto p = loadShipClass(id);
+    EXPECT_EQ(p->ClassName, "Prefab Kestrel");
+    EXPECT_EQ(p->NameAndType, "Prefab Kestrel");
+    EXPECT_EQ(p->HullType, "Prefab Parts");
+    EXPECT_DOUBLE_EQ(p->PrefabCargoPts, 3000);
+    EXPECT_DOUBLE_EQ(p->Cost, 100);
+    EXPECT_EQ(p->PrefabID, kestrel);
+    EXPECT_EQ(p->DesignCode, "Cargo holds required to carry prefab parts: 6.0");
+    EXPECT_EQ(addPrefab(99999), 0);
+}
+
+TEST_F(ClassTest, DeleteClassTakesEverythingNamingItOrRefusesWhileAYardNeedsIt) {
+    insert("ClassSC", {{"ClassID", kestrel}, {"ExpendID", 1}, {"Number", 1}});
+    insert("ClassOrdnance", {{"ShipClassID", kestrel}, {"Number", 1}});
+    insert("ClassXO", {{"ShipClassID", kestrel}, {"Number", 1}});
+    insert("RefitCost", {{"OldClassID", lance}, {"NewClassID", kestrel}, {"Cost", 5}});
+    db().execute("UPDATE ShipClass SET CommandClassID = ?, RefitClassID = ? WHERE ShipClassID = ?", {kestrel, kestrel, lance});
+    const long long ship = value("SELECT ShipID FROM Ship WHERE ShipClassID = ? LIMIT 1", {kestrel}).toLongLong();
+    insert("ShipSC", {{"ShipID", ship}, {"ExpendID", 1}, {"Number", 1}});
+    const long long task = insert("ShipyardTask", {{"RaceID", race}, {"ClassID", kestrel}});
+
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(deleteClass(static_cast<int32_t>(kestrel), true));
+    EXPECT_EQ(dlg.shown.back().text, kDeleteWithShips);
+    dlg.answers = {Answer::Yes};
+    EXPECT_FALSE(deleteClass(static_cast<int32_t>(kestrel), true));
+    EXPECT_EQ(dlg.messages().back(), kClassInUse);
+    EXPECT_EQ(count("ShipClass", "ShipClassID = ?", {kestrel}), 1);
+
+    db().execute("DELETE FROM ShipyardTask WHERE TaskID = ?", {task});
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(deleteClass(static_cast<int32_t>(kestrel), true));
+    for (auto [table, column] : {std::pair{"ShipClass", "ShipClassID"}, std::pair{"Ship", "ShipClassID"}, std::pair{"ClassSC", "ClassID"},
+                                 std::pair{"ClassOrdnance", "ShipClassID"}, std::pair{"ClassXO", "ShipClassID"},
+                                 std::pair{"RefitCost", "NewClassID"}, std::pair{"ShipClass", "CommandClassID"},
+                                 std::pair{"ShipClass", "RefitClassID"}})
+        EXPECT_EQ(count(table, std::string(column) + " = ?", {kestrel}), 0) << table << "." << column;
+    EXPECT_EQ(count("ShipSC", "ShipID = ?", {ship}), 0);
+    dlg.answers = {Answer::Yes};
+    EXPECT_FALSE(deleteClass(static_cast<int32_t>(kestrel), false));
+    EXPECT_EQ(dlg.messages().back(), kNoClassSelected);
+    EXPECT_EQ(entryAfterDelete(0, 3), 0);
+    EXPECT_EQ(entryAfterDelete(2, 3), 1);
+    EXPECT_EQ(entryAfterDelete(0, 0), -1);
+}
+
+TEST_F(ClassTest, RenumberFollowsConstructionAndKeepsOldNames) {
+    db().execute("UPDATE Ship SET Details = 'Veteran. ' WHERE ShipName = 'Alpha'");
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(renumberShips(static_cast<int32_t>(kestrel), "Kestrel"));
+    EXPECT_EQ(value("SELECT ShipName FROM Ship WHERE Constructed = 1").toText(), "Kestrel 001");
+    EXPECT_EQ(value("SELECT ShipName FROM Ship WHERE Constructed = 3").toText(), "Kestrel 002");
+    EXPECT_EQ(value("SELECT Details FROM Ship WHERE Constructed = 1").toText(), "Renamed on Turn 7. Previously Bravo\r\n");
+    EXPECT_EQ(value("SELECT Details FROM Ship WHERE Constructed = 3").toText(), "Veteran. Renamed on Turn 7. Previously Alpha\r\n");
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(renumberShips(static_cast<int32_t>(kestrel), "Other"));
+    EXPECT_EQ(value("SELECT ShipName FROM Ship WHERE Constructed = 1").toText(), "Kestrel 001");
+    for (auto [n, name] : {std::pair{1, "L 001"}, std::pair{10, "L 010"}, std::pair{99, "L 099"}, std::pair{100, "L 100"},
+                           std::pair{1000, "L 1000"}})
+        EXPECT_EQ(numberedName("L", n), name);
+}
+
+TEST_F(ClassTest, FastOrderOfBattleNumbersOnFromTheClass) {
+    logon().bSM = true;
+    insert("ClassSC", {{"ClassID", kestrel}, {"ExpendID", 1}, {"Number", 2}});
+    db().execute("UPDATE Race SET BaseGradeID = 4, AtWar = 1 WHERE RaceID = ?", {race});
+    const OBResult r = createOB(race, fleet, kestrel, "3", true);
+    EXPECT_EQ(r.refusal, OBRefusal::None);
+    EXPECT_EQ(r.added, 3);
+    auto rs = db().openRecordset("SELECT ShipName, CrewGradeID, CrewGradeAdvanceID, Constructed, Magazine, Details, Grade, "
+                                 "(SELECT COUNT(*) FROM ShipSC WHERE ShipSC.ShipID = Ship.ShipID) AS SC FROM Ship "
+                                 "WHERE ShipName LIKE 'Kestrel 0%' ORDER BY ShipName", {}, RecordsetType::Snapshot);
+    std::vector<std::string> names;
+    for (; !rs.eof(); rs.moveNext()) {
+        names.push_back(rs["ShipName"].toText());
+        EXPECT_EQ(rs["CrewGradeID"].toLong(), 4);
+        EXPECT_EQ(rs["CrewGradeAdvanceID"].toLong(), 2);
+        EXPECT_EQ(rs["Constructed"].toLong(), 7);
+        EXPECT_EQ(rs["Magazine"].toText(), "No loadout specified ");
+        EXPECT_EQ(rs["Details"].toText(), "Additional Details");
+        EXPECT_EQ(rs["Grade"].toText(), "Average");
+        EXPECT_EQ(rs["SC"].toLong(), 1);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Kestrel 009", "Kestrel 010", "Kestrel 011"}));
+    EXPECT_EQ(value("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 11);
+}
+
+TEST_F(ClassTest, FastOrderOfBattleRefusesMissingChoicesBadNumbersAndPlayers) {
+    logon().bSM = true;
+    const long long before = count("Ship", "1 = 1", {});
+    struct Case {
+        long raceID, fleetID, classID;
+        const char* number;
+        OBRefusal refusal;
+        const char* message;
+    } cases[] = {{0, 0, 0, "3", OBRefusal::Class, kChooseClassOB},
+                 {0, 1, 1, "3", OBRefusal::Race, kChooseRaceOB},
+                 {1, 0, 1, "3", OBRefusal::Fleet, kChooseFleetOB},
+                 {1, 1, 1, "", OBRefusal::Number, kFastOBNumber},
+                 {1, 1, 1, "three", OBRefusal::Number, kFastOBNumber},
+                 {1, 1, 1, "2.5", OBRefusal::Number, kFastOBNumber},
+                 {1, 1, 1, "0", OBRefusal::Number, kFastOBNumber},
+                 {1, 1, 1, "501", OBRefusal::Number, kFastOBNumber},
+                 {1, 1, 1, "99999999999999999999", OBRefusal::Number, kFastOBNumber}};
+    for (const auto& c : cases) {
+        dlg.clear();
+        const long r = c.raceID ? race : 0, f = c.fleetID ? fleet : 0, k = c.classID ? kestrel : 0;
+        EXPECT_EQ(createOB(r, f, k, c.number, false).refusal, c.refusal) << c.number;
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.message}) << c.number;
+    }
+    // A player without the Space Master's password makes no ships, for any race.
+    logon().bSM = false;
+    EXPECT_EQ(createOB(race, fleet, kestrel, "1", false).refusal, OBRefusal::Rights);
+    EXPECT_EQ(count("Ship", "1 = 1", {}), before);
+    EXPECT_EQ(value("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 8);
+}
+
+TEST_F(ClassTest, RefitCostsPairClassesOfOneHullType) {
+    const long long cruiserDesign = build::design(db(), race).name("Cruiser").hull(4).insert();
+    const long long cruiser = build::shipClass(db(), cruiserDesign).name("Cruiser").insert();
+    build::shipClass(db(), design).name("Prefab Kestrel").set("PrefabID", kestrel).insert();
+    EXPECT_EQ(refitOldClasses(race).size(), 3u);  // Cruiser, Kestrel, Lance; not the prefab
+    const auto news = refitNewClasses(race, kestrel);
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_EQ(news[0].itemData, lance);
+    EXPECT_TRUE(refitNewClasses(race, cruiser).empty());
+    EXPECT_EQ(refitCostText(kestrel, lance), "??");
+    EXPECT_FALSE(saveRefitCost(kestrel, lance, "lots"));
+    EXPECT_EQ(dlg.messages().back(), kRefitCostNumber);
+    EXPECT_FALSE(saveRefitCost(0, lance, "1"));
+    EXPECT_EQ(dlg.messages().back(), kChooseOldClass);
+    EXPECT_FALSE(saveRefitCost(kestrel, 0, "1"));
+    EXPECT_EQ(dlg.messages().back(), kChooseNewClass);
+    EXPECT_TRUE(saveRefitCost(kestrel, lance, "1500"));
+    EXPECT_TRUE(saveRefitCost(kestrel, lance, "2.5"));
+    EXPECT_EQ(refitCostText(kestrel, lance), "2.5");
+    EXPECT_EQ(refitCostText(lance, kestrel), "??");
+    EXPECT_EQ(count("RefitCost", "1 = 1", {}), 1);
+}
+
+TEST_F(ClassTest, NamePickerOffersThePoolAndTakesOneName) {
+    EXPECT_EQ(classNameOffers(race).front().text, kNoNamesAvailable);
+    game().bUseThemes = true;
+    db().execute("UPDATE Race SET ThemeID = 2 WHERE RaceID = ?", {race});
+    const long long a = insert("RaceClassName", {{"RaceID", race}, {"RaceClassName", "Arrow"}});
+    insert("RaceClassName", {{"RaceID", race}, {"RaceClassName", "Arrow"}});
+    ASSERT_EQ(classNameOffers(race).size(), 2u);
+    const ChosenClassName c = takeClassName(race, "Arrow", static_cast<int32_t>(a));
+    EXPECT_EQ(c.name, "Arrow");
+    EXPECT_EQ(c.raceID, race);
+    EXPECT_EQ(classNameOffers(race).size(), 1u);
+    takeClassName(race, kNoNamesAvailable, 0);
+    EXPECT_EQ(classNameOffers(race).size(), 1u);
+    db().execute("UPDATE Race SET ThemeID = 1 WHERE RaceID = ?", {race});
+    EXPECT_EQ(classNameOffers(race).front().text, kNoNamesAvailable);
+}
+
+TEST_F(ClassTest, DesignCodeBreaksNearBrackets) {
+    const TextWidth narrow = [](const std::string&) { return 8750.0; };
+    EXPECT_EQ(breakDesignCode(std::string(100, 'x'), narrow), std::string(100, 'x'));
+    // 150 characters at 20,000 twips: L 2.514, 60 characters a line, two breaks.
+    const TextWidth wide = [](const std::string&) { return 20000.0; };
+    std::string plain(150, 'x');
+    std::string broken = breakDesignCode(plain, wide);
+    EXPECT_EQ(broken.substr(60, 2), "\r\n");
+    EXPECT_EQ(broken.substr(120, 2), "\r\n");  // counted in the text that holds the first break
+    std::string closing = plain;
+    closing[57] = ')';  // position 58
+    EXPECT_EQ(breakDesignCode(closing, wide).substr(58, 2), "\r\n");
+    std::string opening = plain;
+    opening[58] = '(';  // position 59: the break comes before it
+    EXPECT_EQ(breakDesignCode(opening, wide).substr(58, 2), "\r\n");
+    EXPECT_EQ(breakPrintedCode(std::string(85, 'a')), std::string(85, 'a'));
+    EXPECT_EQ(breakPrintedCode(std::string(86, 'a')), std::string(85, 'a') + "\r\n" + "a");
+    const std::string four = breakPrintedCode(std::string(400, 'a'));
+    EXPECT_EQ(four.size(), 408u);
+}
+
+class RecordingOutput : public reports::ReportOutput {
+public:
+    int deliver(QTextDocument& doc, const reports::Layout&, const std::string& title, reports::Destination) override {
+        texts.push_back(doc.toPlainText().toStdString());
+        titles.push_back(title);
+        return code;
+    }
+    std::vector<std::string> texts, titles;
+    int code = 0;
+};
+
+TEST_F(ClassTest, ClassReportHasOnlyTheShownRaceLargestFirst) {
+    RecordingOutput out;
+    reports::setReportOutput(&out);
+    db().execute("UPDATE ShipClass SET Notes = 'Kestrel notes', DesignTypeID = 1 WHERE ShipClassID = ?", {kestrel});
+    db().execute("UPDATE ShipClass SET DesignTypeID = 1, NameAndType = 'LANCE class DD  ' WHERE ShipClassID = ?", {lance});
+    ClassReportContext c{race, "Terrans", race, {}};
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    EXPECT_EQ(PrintAll(c).outcome, reports::RunOutcome::Ran);
+    ASSERT_EQ(out.texts.size(), 1u);
+    const std::string& t = out.texts[0];
+    EXPECT_NE(t.find("TERRANS NAVY"), std::string::npos);
+    EXPECT_NE(t.find("BATTLE FLEET"), std::string::npos);
+    EXPECT_NE(t.find("Kestrel notes"), std::string::npos);
+    ASSERT_NE(t.find("LANCE"), std::string::npos);
+    EXPECT_LT(t.find("KESTREL"), t.find("LANCE"));
+    EXPECT_EQ(t.find("Zclass"), std::string::npos);
+    EXPECT_EQ(report().scalar("SELECT COUNT(*) FROM ReportClass").toLong(), 0);
+
+    // A refused race (selected, not shown) prints nothing.
+    dlg.clear();
+    ClassReportContext refused{other, "Zeth", race, {}};
+    EXPECT_EQ(PrintAll(refused).outcome, reports::RunOutcome::NoRace);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kChooseRace});
+    EXPECT_EQ(out.texts.size(), 1u);
+
+    // A fill that fails prints nothing and leaves no race's rows behind.
+    dlg.clear();
+    dlg.answers = {Answer::No};
+    ClassReportContext failing{race, "Terrans", race, [](const std::string&) -> double { throw VtError(5, "test", "measure failed"); }};
+    db().execute("UPDATE ShipClass SET DesignCode = 'code' WHERE ShipClassID = ?", {kestrel});
+    EXPECT_EQ(PrintAll(failing).outcome, reports::RunOutcome::FillFailed);
+    EXPECT_EQ(out.texts.size(), 1u);
+    EXPECT_EQ(report().scalar("SELECT COUNT(*) FROM ReportClass").toLong(), 0);
+    reports::setReportOutput(nullptr);
+}
+
+TEST_F(ClassTest, ClassReportRendersToPdf) {
+    const std::string pdf = (dir / "classes.pdf").string();
+    reports::PdfFileOutput out(pdf);
+    reports::setReportOutput(&out);
+    dlg.answers = {Answer::No, Answer::No};
+    EXPECT_EQ(PrintAll({race, "Terrans", race, {}}).code, 0);
+    reports::setReportOutput(nullptr);
+    EXPECT_EQ(out.deliveries(), 1);
+    EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+}
+
+TEST_F(ClassTest, RemoveReturnsStripsLineBreaksFromEveryControlSheet) {
+    db().execute("UPDATE ShipDesign SET ControlSheet = 'A' || char(13) || char(10) || 'B' WHERE ShipDesignID = ?", {design});
+    db().execute("UPDATE ShipDesign SET ControlSheet = char(10) || char(10) || 'C' WHERE ShipDesignID <> ?", {design});
+    EXPECT_EQ(RemoveReturns(), 4);
+    EXPECT_EQ(value("SELECT ControlSheet FROM ShipDesign WHERE ShipDesignID = ?", {design}).toText(), "AB");
+    EXPECT_EQ(dlg.messages().back(), "4");
+}
+
+TEST_F(ClassTest, ReportGroupsFollowDesignTypes) {
+    for (auto [type, id, name] : {std::tuple{1, 1, "BATTLE FLEET"}, std::tuple{5, 1, "BATTLE FLEET"}, std::tuple{3, 2, "FORTRESS COMMAND"},
+                                  std::tuple{2, 3, "FLEET TRAIN"}, std::tuple{4, 4, "INSTALLATIONS"}, std::tuple{0, 4, "INSTALLATIONS"}}) {
+        EXPECT_EQ(reportGroup(type).first, id) << type;
+        EXPECT_EQ(reportGroup(type).second, name) << type;
+    }
+}
+
+}  // namespace
+}  // namespace vt::classes

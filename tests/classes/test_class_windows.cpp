@@ -1,0 +1,305 @@
+// The class window and its companions offscreen: race access, the class shown, flags, Save
+// Class, small craft, delete, the hidden printed list, the fast order of battle, the refit cost
+// table and the class name picker.
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <filesystem>
+
+#include "classes/classes.h"
+#include "classes/classreport.h"
+#include "classes/companions.h"
+#include "classes/ui/frmClass.h"
+#include "classes/ui/frmCreateOB.h"
+#include "classes/ui/frmRefit.h"
+#include "classes/ui/frmSelectClassName.h"
+#include "classes/class_fixture.h"
+#include "core/ui/windowregistry.h"
+#include "reports/engine.h"
+#include "support/widgets.h"
+
+namespace vt::ui {
+namespace {
+
+using test::child;
+using test::click;
+using test::items;
+using namespace vt::classes;
+
+class ClassWindow : public test::ClassTest {
+protected:
+    std::unique_ptr<frmClass> open(const OpenArgs& a = {}) {
+        auto w = std::make_unique<frmClass>(a);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        return w;
+    }
+    static void choose(QComboBox* c, const QString& text) {
+        c->setCurrentIndex(c->findText(text));
+        emit c->activated(c->currentIndex());
+    }
+};
+
+TEST_F(ClassWindow, DefaultRaceShowsItsFirstClassAndARefusedRaceEmptiesTheLists) {
+    auto w = open();
+    EXPECT_EQ(w->nRaceID(), race);
+    EXPECT_EQ(child<QComboBox>(*w, "cboHullTypes")->currentText(), "All Hull Types");
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Kestrel", "Lance"}));
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboRefitClass")), QStringList({"No Refit Class", "Kestrel", "Lance"}));
+    EXPECT_EQ(w->nClassID(), kestrel);
+    EXPECT_EQ(items(child<QListWidget>(*w, "lstShips")), QStringList({"Alpha", "Bravo"}));
+    EXPECT_EQ(child<QLineEdit>(*w, "txtTotal")->text(), "2");
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdUpdate")->isEnabled());
+
+    for (const bool cancel : {false, true}) {
+        dlg.clear();
+        if (!cancel) dlg.passwords = {"wrong"};
+        choose(child<QComboBox>(*w, "cboRace"), "Zeth");
+        EXPECT_TRUE(dlg.sawText("Incorrect Password") != cancel);
+        EXPECT_EQ(child<QPlainTextEdit>(*w, "txtControl")->toPlainText(), kNotAuthorised);
+        EXPECT_EQ(child<QComboBox>(*w, "cboClass")->count(), 0);
+        EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 0);
+        EXPECT_EQ(child<QListWidget>(*w, "lstLoadout")->count(), 0);
+        EXPECT_TRUE(child<QLineEdit>(*w, "txtBB")->text().isEmpty());
+        EXPECT_EQ(items(child<QComboBox>(*w, "cboRefitClass")), QStringList({"No Refit Class"}));
+        EXPECT_EQ(w->nRaceID(), race);
+        EXPECT_EQ(w->nClassID(), 0);
+        EXPECT_FALSE(child<QPushButton>(*w, "cmdUpdate")->isEnabled());
+    }
+    // With the refused race still selected, Print All counts no race chosen.
+    dlg.clear();
+    click(*w, "cmdCR");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kChooseRace});
+
+    // The right password (checked against the stored hash) shows the race's classes.
+    dlg.passwords = {"secret"};
+    choose(child<QComboBox>(*w, "cboRace"), "Zeth");
+    EXPECT_EQ(w->nRaceID(), other);
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Zclass"}));
+}
+
+TEST_F(ClassWindow, DesignButtonsMakeTheShownRaceTheDefaultAndCloseOneRaceWindows) {
+    std::vector<long> opened;
+    services().windows["frmDesign"] = [&](const OpenArgs& a) -> QWidget* {
+        opened.push_back(a.designID);
+        auto* d = new QWidget;
+        d->setObjectName("frmDesign");
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        formLoad(d, false);
+        return d;
+    };
+    auto map = std::make_unique<QWidget>();
+    map->setObjectName("frmAltMap");
+    formLoad(map.get(), false);
+    auto w = open();
+    // Refused race: nothing opens and the default race stays.
+    choose(child<QComboBox>(*w, "cboRace"), "Zeth");
+    dlg.clear();
+    click(*w, "cmdNew");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kChooseRace});
+    EXPECT_TRUE(opened.empty());
+    // Granted by password, then declined as default race: nothing opens.
+    dlg.passwords = {"secret"};
+    choose(child<QComboBox>(*w, "cboRace"), "Zeth");
+    dlg.answers = {Answer::No};
+    click(*w, "cmdEdit");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(logon().nDefaultRaceID, race);
+    EXPECT_TRUE(findForm("frmAltMap"));
+    // Accepted: the race becomes the default, the galactic map closes with the system windows,
+    // and the design window opens on the class's design.
+    dlg.answers = {Answer::Yes};
+    click(*w, "cmdEdit");
+    EXPECT_EQ(dlg.shown.back().text, kOtherDefaultRaceQuestion);
+    EXPECT_EQ(logon().nDefaultRaceID, other);
+    EXPECT_EQ(logon().sDefaultRaceTitle, "Zeth");
+    EXPECT_FALSE(findForm("frmAltMap"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], value("SELECT DesignID FROM ShipClass WHERE ShipClassID = ?", {zethClass}).toLong());
+    if (QWidget* d = findForm("frmDesign")) d->close();
+}
+
+TEST_F(ClassWindow, FlagsAreWrittenAtOnceAndShowingAClassWritesNothing) {
+    auto w = open();
+    child<QCheckBox>(*w, "chkCollier")->click();
+    EXPECT_EQ(value("SELECT Collier FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 1);
+    child<QCheckBox>(*w, "chkObsolete")->click();
+    child<QCheckBox>(*w, "chkObsolete")->click();
+    EXPECT_EQ(value("SELECT Obsolete FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 0);
+    choose(child<QComboBox>(*w, "cboClass"), "Lance");
+    EXPECT_FALSE(child<QCheckBox>(*w, "chkCollier")->isChecked());
+    EXPECT_EQ(value("SELECT Collier FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 1);
+    choose(child<QComboBox>(*w, "cboCommandClass"), "Lance");  // a class may not command itself
+    EXPECT_EQ(dlg.messages().back(), kOwnCommandClass);
+    EXPECT_EQ(child<QComboBox>(*w, "cboCommandClass")->currentText(), "No Command Ship");
+    choose(child<QComboBox>(*w, "cboRefitClass"), "Kestrel");
+    EXPECT_EQ(value("SELECT RefitClassID FROM ShipClass WHERE ShipClassID = ?", {lance}).toLong(), kestrel);
+}
+
+TEST_F(ClassWindow, SaveClassStoresTheBoxesAndShowsTheSavedClass) {
+    db().execute("UPDATE ShipClass SET MagazineCapacity = 6, MagazineCapacitySF = 4 WHERE ShipClassID = ?", {kestrel});
+    auto w = open();
+    EXPECT_EQ(w->nMagazineTotal(), 10);
+    auto* mag = child<QLineEdit>(*w, "txtMag");
+    mag->setText("12");
+    emit mag->editingFinished();
+    EXPECT_EQ(mag->text(), "10");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtMagSF")->text(), "0");
+    child<QComboBox>(*w, "cboClass")->setEditText("Albatross");
+    child<QPlainTextEdit>(*w, "txtDetails")->setPlainText("Long range");
+    click(*w, "cmdUpdate");
+    EXPECT_EQ(value("SELECT ClassName || '/' || Notes || '/' || MagazineCapacity || '/' || NameAndType FROM ShipClass WHERE ShipClassID = ?",
+                    {kestrel}).toText(),
+              "Albatross/Long range/10.0/ALBATROSS class CA  ");
+    EXPECT_EQ(child<QComboBox>(*w, "cboClass")->currentText(), "Albatross");
+    EXPECT_EQ(w->nClassID(), kestrel);
+
+    dlg.clear();
+    mag->setText("many");
+    click(*w, "cmdUpdate");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please enter a number for the missile magazine"});
+    EXPECT_DOUBLE_EQ(value("SELECT MagazineCapacity FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toDouble(), 10);
+}
+
+TEST_F(ClassWindow, SmallCraftPanelSetsTheComplementWithinCapacity) {
+    insert("RaceTech", {{"RaceID", race}, {"TechID", 80}});
+    insert("RaceTech", {{"RaceID", race}, {"TechID", 81}});  // a fighter of tech level 2 under note 20
+    db().execute("UPDATE Race SET TechLevel = 1 WHERE RaceID = ?", {race});
+    {
+        auto low = open();
+        click(*low, "cmdSC");
+        EXPECT_EQ(child<QComboBox>(*low, "cboSC")->count(), 1);
+    }
+    db().execute("UPDATE Race SET TechLevel = 2 WHERE RaceID = ?", {race});
+    auto w = open();
+    EXPECT_FALSE(child<QComboBox>(*w, "cboSC")->isVisibleTo(w.get()));
+    click(*w, "cmdSC");
+    EXPECT_EQ(child<QPushButton>(*w, "cmdSC")->text(), "Cancel");
+    auto* sc = child<QComboBox>(*w, "cboSC");
+    ASSERT_EQ(sc->count(), 2);
+    sc->setCurrentIndex(sc->findData(1));
+    child<QLineEdit>(*w, "txtNumSC")->setText("3");  // 12 points on 8
+    click(*w, "cmdAddSC");
+    EXPECT_EQ(dlg.messages().back(), kOverCapacity);
+    EXPECT_EQ(count("ClassSC", "ClassID = ?", {kestrel}), 0);
+    child<QLineEdit>(*w, "txtNumSC")->setText("2");
+    click(*w, "cmdAddSC");
+    ASSERT_EQ(child<QListWidget>(*w, "lstSC")->count(), 1);
+    EXPECT_TRUE(child<QListWidget>(*w, "lstSC")->item(0)->text().startsWith("2x "));
+    click(*w, "cmdSC");
+    EXPECT_TRUE(child<QPlainTextEdit>(*w, "txtDetails")->isVisibleTo(w.get()));
+}
+
+TEST_F(ClassWindow, DeleteSelectsTheNeighbourAndPrefabSelectsTheNewClass) {
+    auto w = open();
+    click(*w, "cmdPrefab");
+    EXPECT_EQ(child<QComboBox>(*w, "cboClass")->currentText(), "Prefab Kestrel");
+    choose(child<QComboBox>(*w, "cboClass"), "Lance");
+    dlg.answers = {Answer::Yes};
+    click(*w, "cmdDelete");
+    EXPECT_EQ(dlg.shown.front().text, kDeleteNoShips);
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Kestrel", "Prefab Kestrel"}));
+    EXPECT_EQ(child<QComboBox>(*w, "cboClass")->currentText(), "Kestrel");
+    EXPECT_EQ(w->nClassID(), kestrel);
+}
+
+TEST_F(ClassWindow, FilterAndHandedOverClassChooseTheClassShown) {
+    db().execute("UPDATE ShipClass SET DesignTypeID = 5 WHERE ShipClassID = ?", {lance});
+    auto w = open([&] {
+        OpenArgs a;
+        a.classID = lance;
+        return a;
+    }());
+    EXPECT_EQ(w->nClassID(), lance);
+    auto* filter = child<QComboBox>(*w, "cboHullTypes");
+    choose(filter, "Carrier");
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Lance"}));
+    choose(filter, "Freighter");
+    EXPECT_EQ(child<QComboBox>(*w, "cboClass")->count(), 0);
+    EXPECT_EQ(w->nClassID(), 0);
+    EXPECT_TRUE(child<QLineEdit>(*w, "txtCost")->text().isEmpty());
+}
+
+TEST_F(ClassWindow, ApostrophesAreNotTyped) {
+    auto w = open();
+    auto* notes = child<QPlainTextEdit>(*w, "txtDetails");
+    notes->clear();
+    for (const QString& t : {QString("a"), QString("'"), QString("b")}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, t);
+        QApplication::sendEvent(notes, &press);
+    }
+    EXPECT_EQ(notes->toPlainText(), "ab");
+}
+
+TEST_F(ClassWindow, HiddenPrintedListPrintsTheRaceClasses) {
+    const std::string pdf = (dir / "list.pdf").string();
+    reports::PdfFileOutput out(pdf);
+    reports::setReportOutput(&out);
+    auto w = open();
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdPrint")->isVisibleTo(w.get()));
+    w->cmdPrint_Click();
+    reports::setReportOutput(nullptr);
+    EXPECT_EQ(out.deliveries(), 1);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    const auto lines = printedClassList(race, "Terrans", 7);
+    EXPECT_EQ(lines.front().text, "Terrans Ship Classes        Turn 7");
+    EXPECT_EQ(lines.size(), 2u + 4u * 2u);
+    EXPECT_EQ(lines[2].text, "KESTREL class CA  ");
+}
+
+TEST_F(ClassWindow, FastOrderOfBattleWindowAddsShipsToTheChosenFleet) {
+    logon().bSM = true;
+    frmCreateOB w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Terrans");
+    EXPECT_EQ(items(child<QComboBox>(w, "cboClass")), QStringList({"Kestrel", "Lance"}));
+    EXPECT_EQ(child<QComboBox>(w, "cboFleet")->currentText(), "Home");
+    child<QLineEdit>(w, "txtNum")->setText("3");
+    click(w, "cmdSave");
+    EXPECT_EQ(count("Ship", "ShipName IN ('Kestrel 009', 'Kestrel 010', 'Kestrel 011') AND FleetID = ?", {fleet}), 3);
+    EXPECT_EQ(child<QLineEdit>(w, "txtNum")->text(), "3");
+    child<QLineEdit>(w, "txtNum")->setText("x");
+    click(w, "cmdSave");
+    EXPECT_EQ(dlg.messages().back(), kFastOBNumber);
+    EXPECT_EQ(value("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 11);
+}
+
+TEST_F(ClassWindow, RefitTableNeedsADefaultRaceAndShowsStoredCosts) {
+    logon().nDefaultRaceID = 0;
+    EXPECT_EQ(makeRefitWindow({}), nullptr);
+    EXPECT_EQ(dlg.messages().back(), kRefitNeedsRace);
+    logon().nDefaultRaceID = race;
+    insert("RefitCost", {{"OldClassID", kestrel}, {"NewClassID", lance}, {"Cost", 120}});
+    frmRefit w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(child<QComboBox>(w, "cboClass")->currentText(), "Kestrel");
+    EXPECT_EQ(items(child<QComboBox>(w, "cboNewClass")), QStringList({"Lance"}));
+    EXPECT_EQ(child<QLineEdit>(w, "txtCost")->text(), "120");
+    child<QLineEdit>(w, "txtCost")->setText("2.5");
+    click(w, "cmdSave");
+    EXPECT_DOUBLE_EQ(value("SELECT Cost FROM RefitCost WHERE OldClassID = ? AND NewClassID = ?", {kestrel, lance}).toDouble(), 2.5);
+}
+
+TEST_F(ClassWindow, NamePickerHandsOverTheChoiceOrNothingOnCancel) {
+    game().bUseThemes = true;
+    db().execute("UPDATE Race SET ThemeID = 3 WHERE RaceID = ?", {race});
+    insert("RaceClassName", {{"RaceID", race}, {"RaceClassName", "Arrow"}});
+    {
+        frmSelectClassName picker;
+        EXPECT_EQ(items(child<QListWidget>(picker, "lstNames")), QStringList({"Arrow"}));
+        click(picker, "cmdCancel");
+        EXPECT_FALSE(picker.choice());
+    }
+    EXPECT_EQ(count("RaceClassName", "RaceID = ?", {race}), 1);
+    frmSelectClassName picker;
+    click(picker, "cmdSelect");
+    ASSERT_TRUE(picker.choice());
+    EXPECT_EQ(picker.choice()->name, "Arrow");
+    EXPECT_EQ(picker.choice()->raceID, race);
+    EXPECT_EQ(count("RaceClassName", "RaceID = ?", {race}), 0);
+}
+
+}  // namespace
+}  // namespace vt::ui
