@@ -25,6 +25,7 @@
 #include "core/ui/windowregistry.h"
 #include "fleets/fleetdata.h"
 #include "fleets/organise.h"
+#include "fleets/reload.h"
 #include "fleets/reports.h"
 #include "fleets/ui/frmFleetNotes.h"
 #include "ui_frmFleets.h"
@@ -195,6 +196,10 @@ void frmFleets::connectControls() {
         if (!needFleet(nFleetID_)) return;
         setAllSC(nFleetID_);
         cboFleets_Click();
+    });
+    // The fleet display shows no magazines, so nothing is shown again.
+    connect(ui_->cmdReloadMg, &QPushButton::clicked, this, [this] {
+        if (nFleetID_) reloadFleetMagazines(nFleetID_);
     });
     connect(ui_->cboMap, &QComboBox::activated, this, [this](int i) {
         if (bFleetLoading_ || !nFleetID_) return;

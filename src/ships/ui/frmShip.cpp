@@ -14,6 +14,7 @@
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
+#include "fleets/reload.h"
 #include "ships/loads.h"
 #include "ships/shipnames.h"
 #include "ui_frmShip.h"
@@ -86,8 +87,7 @@ frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(s
     // The damage panel shows; damage and repair are worked elsewhere.
     ui_->chkNoRep->setEnabled(false);
     ui_->cmdDestroy->setEnabled(false);
-    // Reloads from colliers and magazines belong to the ordnance rules, not built yet.
-    ui_->cmdReloadMg->setEnabled(false);
+    // The reload of the XO racks from the magazine belongs to the ordnance rules, not built yet.
     ui_->cmdReloadXO->setEnabled(false);
     connectControls();
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -131,6 +131,10 @@ void frmShip::connectControls() {
     connect(ui_->cmdCFN, &QPushButton::clicked, this, [this] { cmdCFN_Click(true); });
     connect(ui_->cmdGovt, &QPushButton::clicked, this, [this] { cmdCFN_Click(false); });
     connect(ui_->cmdMg, &QPushButton::clicked, this, [this] { cmdMg_Click(); });
+    connect(ui_->cmdReloadMg, &QPushButton::clicked, this, [this] {
+        // From the colliers of the fleet chosen in the fleet box.
+        if (fleets::reloadShipMagazine(st_.raceID, st_.shipID, st_.fleetID)) PopulateShipLoadout();
+    });
     connect(ui_->cmdASC, &QPushButton::clicked, this, [this] { openWith("frmSC"); });
     connect(ui_->cmdTransferAmmo, &QPushButton::clicked, this, [this] { openWith("frmAmmoTransfer"); });
     connect(ui_->cmdXOManagement, &QPushButton::clicked, this, [this] { openWith("frmXO"); });
@@ -149,6 +153,7 @@ void frmShip::refreshOpeners() {
     ui_->cmdXOManagement->setEnabled(installed("frmXO") && shown);
     ui_->cmdCentre->setEnabled(static_cast<bool>(services().openGalacticMap) && st_.fleetSystemID > 0);
     ui_->cmdMg->setEnabled(shown);
+    ui_->cmdReloadMg->setEnabled(shown);
     ui_->cmdDelSC->setEnabled(shown);
     ui_->cmdDelCargo->setEnabled(shown);
 }

@@ -1,0 +1,114 @@
+#include "fleets/reload.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/recordset.h"
+
+namespace vt::fleets {
+
+namespace {
+
+long num(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
+
+Database& db() { return dbVeltrane(); }
+
+// The collier rows of one weapon that a ship may draw on: the magazine rows of the fleet's
+// colliers other than the ship itself, in row order. Bound with fleet, ship, weapon.
+const std::string kPool =
+    "SELECT w.ShipWeaponID, w.Number FROM ShipWeapon w JOIN Ship s ON s.ShipID = w.ShipID"
+    " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+    " WHERE s.FleetID = ? AND c.Collier = 1 AND w.ShipID <> ? AND w.WeaponID = ? AND w.Number > 0";
+
+// Each pool row with what the rows before it hold. Bound with the pool's values twice.
+const std::string kRanked = "SELECT p.ShipWeaponID AS id, p.Number AS n, (SELECT COALESCE(SUM(o.Number), 0) FROM (" + kPool +
+                            ") o WHERE o.ShipWeaponID < p.ShipWeaponID) AS ahead FROM (" + kPool + ") p";
+
+struct Standard {
+    long classOrdnanceID = 0, weaponID = 0, number = 0;
+};
+
+}  // namespace
+
+void ReloadMgFromCollier(long shipID, long fleetID) {
+    std::vector<Standard> standard;
+    for (Recordset rs = db().openRecordset(
+             "SELECT o.ClassOrdnanceID, o.WeaponID, o.Number FROM ClassOrdnance o JOIN Ship s ON s.ShipClassID = o.ShipClassID"
+             " WHERE s.ShipID = ? ORDER BY o.ClassOrdnanceID",
+             {shipID}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        standard.push_back({num(rs["ClassOrdnanceID"]), num(rs["WeaponID"]), num(rs["Number"])});
+
+    for (const Standard& row : standard) {
+        // Worked out row by row: a class may list a weapon twice, and the first row's fill counts.
+        const long held = num(db().scalar("SELECT COALESCE(SUM(Number), 0) FROM ShipWeapon WHERE ShipID = ? AND WeaponID = ?",
+                                          {shipID, row.weaponID}));
+        const long need = row.number - held;
+        if (need <= 0) continue;
+        const Params pool{fleetID, shipID, row.weaponID};
+        Params ranked = pool;
+        ranked.insert(ranked.end(), pool.begin(), pool.end());
+        const long stock = num(db().scalar("SELECT COALESCE(SUM(Number), 0) FROM (" + kPool + ")", pool));
+        const long taken = std::min(need, stock);
+        if (taken < 1) continue;
+
+        // The row that holds more than is still missing when the draw reaches it keeps the rest.
+        long partialID = 0, partialTake = 0;
+        {
+            Params ps{need};
+            ps.insert(ps.end(), ranked.begin(), ranked.end());
+            ps.push_back(need);
+            ps.push_back(need);
+            Recordset part = db().openRecordset("SELECT id, ? - ahead AS take FROM (" + kRanked + ") WHERE ahead < ? AND ahead + n > ?", ps,
+                                                RecordsetType::Snapshot);
+            if (!part.eof()) {
+                partialID = num(part["id"]);
+                partialTake = num(part["take"]);
+            }
+        }
+        Params used = ranked;
+        used.push_back(need);
+        db().execute("DELETE FROM ShipWeapon WHERE ShipWeaponID IN (SELECT id FROM (" + kRanked + ") WHERE ahead + n <= ?)", used);
+        if (partialID) db().execute("UPDATE ShipWeapon SET Number = Number - ? WHERE ShipWeaponID = ?", {partialTake, partialID});
+
+        const long own = num(db().scalar("SELECT MIN(ShipWeaponID) FROM ShipWeapon WHERE ShipID = ? AND WeaponID = ?", {shipID, row.weaponID}));
+        if (own)
+            db().execute("UPDATE ShipWeapon SET Number = Number + ? WHERE ShipWeaponID = ?", {taken, own});
+        else
+            db().execute(
+                "INSERT INTO ShipWeapon (ShipID, WeaponID, Number, MgSpace, Cost, OrdnanceName, LauncherType)"
+                " SELECT ?, WeaponID, ?, MgSpace, Cost, OrdnanceName, LauncherType FROM ClassOrdnance WHERE ClassOrdnanceID = ?",
+                {shipID, taken, row.classOrdnanceID});
+    }
+}
+
+void reloadFleetMagazines(long fleetID) {
+    runAction("cmdReloadMg_Click", [&] {
+        std::vector<long> ships;
+        for (Recordset rs = db().openRecordset(
+                 "SELECT s.ShipID FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+                 " WHERE s.FleetID = ? AND c.Collier <> 1 ORDER BY c.Resupply DESC, s.ShipID",
+                 {fleetID}, RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext())
+            ships.push_back(num(rs["ShipID"]));
+        for (long ship : ships) ReloadMgFromCollier(ship, fleetID);
+    });
+}
+
+bool reloadShipMagazine(long raceID, long shipID, long fleetID) {
+    bool done = false;
+    runAction("cmdReloadMg_Click", [&] {
+        const bool ours = num(db().scalar("SELECT (SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND RaceID = ?)"
+                                          " + (SELECT COUNT(*) FROM Fleet WHERE FleetID = ? AND RaceID = ?)",
+                                          {shipID, raceID, fleetID, raceID})) == 2;
+        if (!ours) return;
+        ReloadMgFromCollier(shipID, fleetID);
+        done = true;
+    });
+    return done;
+}
+
+}  // namespace vt::fleets

@@ -1,0 +1,164 @@
+// Magazine reloads from a fleet's colliers.
+#include <map>
+#include <string>
+#include <utility>
+
+#include "core/state.h"
+#include "fleets/reload.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+
+namespace vt::fleets {
+namespace {
+
+using test::Columns;
+namespace build = test::build;
+
+constexpr long long kMissile = 101, kDecoy = 102, kMine = 103;
+
+class Reload : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = build::game(db()).turn(3).insert();
+        game().nGameID = gameID;
+        race = build::race(db(), gameID).title("Terrans").insert();
+        const long long design = build::design(db(), race).name("Escort").insert();
+        lancerClass = build::shipClass(db(), design).name("Lancer").set("Resupply", 5.0).insert();
+        picketClass = build::shipClass(db(), design).name("Picket").set("Resupply", 2.0).insert();
+        collierClass = build::shipClass(db(), design).name("Hauler").set("Collier", 1).insert();
+        standard(lancerClass, kMissile, 6, "Harpoon", 1.5, 2.25, 3);
+        standard(lancerClass, kDecoy, 4, "Decoy", 0.5, 1.0, 1);
+        standard(picketClass, kMissile, 5, "Harpoon", 1.5, 2.25, 3);
+        standard(collierClass, kMissile, 20, "Harpoon", 1.5, 2.25, 3);
+    }
+    void standard(long long cls, long long weapon, int n, const std::string& name, double space, double cost, int launcher) {
+        insert("ClassOrdnance", {{"ShipClassID", cls},
+                                 {"WeaponID", weapon},
+                                 {"Number", n},
+                                 {"OrdnanceName", name},
+                                 {"MgSpace", space},
+                                 {"Cost", cost},
+                                 {"LauncherType", launcher}});
+    }
+    long long ship(long long fleet, long long cls, const std::string& name) {
+        return insert("Ship", {{"RaceID", race}, {"FleetID", fleet}, {"ShipClassID", cls}, {"ShipName", name}});
+    }
+    long long load(long long ship, long long weapon, int n) {
+        return insert("ShipWeapon", {{"ShipID", ship}, {"WeaponID", weapon}, {"Number", n}, {"OrdnanceName", "as loaded"}});
+    }
+    long long held(long long ship, long long weapon) {
+        return db().scalar("SELECT COALESCE(SUM(Number), 0) FROM ShipWeapon WHERE ShipID = ? AND WeaponID = ?", {ship, weapon}).toLongLong();
+    }
+    // Every magazine row: key -> ship, weapon, number.
+    std::map<long long, std::string> rows() {
+        std::map<long long, std::string> out;
+        for (Recordset rs = db().openRecordset("SELECT * FROM ShipWeapon", {}, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
+            out[rs["ShipWeaponID"].toLongLong()] = rs["ShipID"].toText() + "/" + rs["WeaponID"].toText() + "/" + rs["Number"].toText();
+        return out;
+    }
+    bool exists(long long shipWeaponID) {
+        return db().scalar("SELECT COUNT(*) FROM ShipWeapon WHERE ShipWeaponID = ?", {shipWeaponID}).toLongLong() == 1;
+    }
+
+    long long gameID = 0, race = 0, lancerClass = 0, picketClass = 0, collierClass = 0;
+};
+
+TEST_F(Reload, HigherPriorityFirstColliersDrawnRowByRowAndNeverReloaded) {
+    const long long fleet = build::fleet(db(), race).name("Strike").insert().id;
+    // The picket comes first by key: the order is the class's priority, not the ship's key.
+    const long long picket = ship(fleet, picketClass, "Picket");
+    const long long lancer = ship(fleet, lancerClass, "Lancer");
+    const long long hauler1 = ship(fleet, collierClass, "Hauler 1");
+    const long long hauler2 = ship(fleet, collierClass, "Hauler 2");
+    load(picket, kMissile, 1);
+    load(picket, kMine, 9);  // not in its class's standard: left alone
+    const long long first = load(hauler1, kMissile, 3);
+    const long long mines = load(hauler1, kMine, 7);
+    const long long second = load(hauler2, kMissile, 5);
+    const long long decoys = load(hauler2, kDecoy, 10);
+    // A well stocked collier of another fleet is never drawn on.
+    const long long depot = build::fleet(db(), race).name("Depot").insert().id;
+    const long long elsewhere = load(ship(depot, collierClass, "Far Hauler"), kMissile, 50);
+
+    reloadFleetMagazines(fleet);
+
+    // The lancer (priority 5) needs 6 missiles: the first collier row (3) is used up and deleted,
+    // 3 come from the second, which keeps 2; 4 decoys come from a row of 10.
+    EXPECT_FALSE(exists(first));
+    EXPECT_EQ(held(lancer, kMissile), 6);
+    EXPECT_EQ(held(lancer, kDecoy), 4);
+    EXPECT_EQ(db().scalar("SELECT Number FROM ShipWeapon WHERE ShipWeaponID = ?", {decoys}).toLongLong(), 6);
+    // The lancer had no rows: new ones carry the class row's columns.
+    Recordset added = db().openRecordset("SELECT * FROM ShipWeapon WHERE ShipID = ? AND WeaponID = ?", {lancer, kMissile}, RecordsetType::Snapshot);
+    ASSERT_FALSE(added.eof());
+    EXPECT_EQ(added["OrdnanceName"].toText(), "Harpoon");
+    EXPECT_DOUBLE_EQ(added["MgSpace"].toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(added["Cost"].toDouble(), 2.25);
+    EXPECT_EQ(added["LauncherType"].toLongLong(), 3);
+    // The picket (priority 2) needs 4 and gets the 2 left, on its own row; the emptied row goes.
+    EXPECT_EQ(held(picket, kMissile), 3);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ShipWeapon WHERE ShipID = ? AND WeaponID = ?", {picket, kMissile}).toLongLong(), 1);
+    EXPECT_FALSE(exists(second));
+    EXPECT_EQ(held(picket, kMine), 9);
+    // The colliers, short of their own standard of 20, are not reloaded from each other.
+    EXPECT_EQ(held(hauler1, kMissile) + held(hauler2, kMissile), 0);
+    EXPECT_TRUE(exists(mines));
+    EXPECT_EQ(db().scalar("SELECT Number FROM ShipWeapon WHERE ShipWeaponID = ?", {elsewhere}).toLongLong(), 50);
+
+    // Everyone is now as full as the stock allows: a second press changes nothing.
+    const auto after = rows();
+    reloadFleetMagazines(fleet);
+    EXPECT_EQ(rows(), after);
+}
+
+TEST_F(Reload, NothingChangesWithoutColliersStockOrNeed) {
+    // A fleet without colliers, while another fleet's collier holds plenty.
+    const long long home = build::fleet(db(), race).name("Home").insert().id;
+    const long long lancer = ship(home, lancerClass, "Lancer");
+    load(lancer, kMissile, 2);
+    const long long depot = build::fleet(db(), race).name("Depot").insert().id;
+    load(ship(depot, collierClass, "Hauler"), kMissile, 50);
+    // A fleet whose collier holds only what its ship does not lack, and a ship above standard.
+    const long long strike = build::fleet(db(), race).name("Strike").insert().id;
+    const long long full = ship(strike, picketClass, "Picket");
+    load(full, kMissile, 8);
+    load(ship(strike, lancerClass, "Lancer 2"), kMine, 1);
+    load(ship(strike, collierClass, "Hauler 2"), kMine, 30);
+    const auto before = rows();
+
+    reloadFleetMagazines(home);
+    reloadFleetMagazines(strike);
+    reloadFleetMagazines(0);
+
+    EXPECT_EQ(rows(), before);
+}
+
+TEST_F(Reload, ShipWindowReloadsOneShipOfTheRaceAndNeverLosesRounds) {
+    const long long fleet = build::fleet(db(), race).name("Strike").insert().id;
+    const long long lancer = ship(fleet, lancerClass, "Lancer");
+    const long long hauler1 = ship(fleet, collierClass, "Hauler 1");
+    const long long hauler2 = ship(fleet, collierClass, "Hauler 2");
+    load(hauler1, kMissile, 4);
+    load(hauler2, kMissile, 3);
+    const long long otherRace = build::race(db(), gameID).title("Others").insert();
+    const long long theirs = build::fleet(db(), otherRace).name("Theirs").insert().id;
+
+    // The ship and the fleet must both be the race's.
+    EXPECT_FALSE(reloadShipMagazine(otherRace, lancer, fleet));
+    EXPECT_FALSE(reloadShipMagazine(race, lancer, theirs));
+    EXPECT_EQ(held(lancer, kMissile), 0);
+
+    // A collier reloaded on its own draws on the other colliers only: no round is lost or made.
+    EXPECT_TRUE(reloadShipMagazine(race, hauler1, fleet));
+    EXPECT_EQ(held(hauler1, kMissile), 7);
+    EXPECT_EQ(held(hauler2, kMissile), 0);
+
+    // The gathered stock then serves the lancer; its collier row keeps the rest.
+    EXPECT_TRUE(reloadShipMagazine(race, lancer, fleet));
+    EXPECT_EQ(held(lancer, kMissile), 6);
+    EXPECT_EQ(held(hauler1, kMissile), 1);
+}
+
+}  // namespace
+}  // namespace vt::fleets
