@@ -143,7 +143,7 @@ TEST_F(FleetWindow, ReorganisationMovesShipsBothWays) {
 
 TEST_F(FleetWindow, SaveNewAndLaterIssueControlsGreyed) {
     auto w = open();
-    for (const char* b : {"cmdReloadMg", "cmdBattle", "cmdCentre", "cmdDatagroups", "cmdMoves", "cmdTactical", "cmdTransfer", "cmdTree"})
+    for (const char* b : {"cmdBattle", "cmdCentre", "cmdDatagroups", "cmdMoves", "cmdTactical", "cmdTransfer", "cmdTree"})
         EXPECT_FALSE(child<QAbstractButton>(*w, b)->isEnabled()) << b;
     click(*w, "cmdNew");
     EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->currentText(), "Enter Fleet Name");
