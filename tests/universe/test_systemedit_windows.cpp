@@ -26,7 +26,8 @@ struct Panel {
     QWidget w;
     bool unchanged = true;
     std::unique_ptr<ui::PopulationEditor> editor;
-    Panel() {
+    // `iu` false: the small layout's panel, without IU boxes and growth switches.
+    explicit Panel(bool iu = true) {
         auto line = [&](const char* name) {
             auto* e = new QLineEdit(&w);
             e->setObjectName(name);
@@ -48,10 +49,12 @@ struct Panel {
         c.cboRace2 = list("cboRace2");
         c.txtPop = line("txtPop");
         c.txtPop2 = line("txtPop2");
-        c.txtIU = line("txtIU");
-        c.txtIU2 = line("txtIU2");
-        c.chkPop1Growth = box("chkPop1Growth");
-        c.chkPop2Growth = box("chkPop2Growth");
+        if (iu) {
+            c.txtIU = line("txtIU");
+            c.txtIU2 = line("txtIU2");
+            c.chkPop1Growth = box("chkPop1Growth");
+            c.chkPop2Growth = box("chkPop2Growth");
+        }
         c.cmdUpdate = new QPushButton(&w);
         c.cmdUpdate->setObjectName("cmdUpdate");
         editor = std::make_unique<ui::PopulationEditor>(c, unchanged);
@@ -165,6 +168,21 @@ TEST_F(SystemEditWindowTest, PanelSaveStoresTheBodyAndSignals) {
     click(panel, "cmdUpdate");
     EXPECT_EQ(n("select RaceID from Planet where PlanetID = ?", {Variant(terra)}), a);
     EXPECT_EQ(n("select Population from Planet where PlanetID = ?", {Variant(terra)}), 120);
+}
+
+TEST_F(SystemEditWindowTest, WithoutIUBoxesASaveKeepsTheStoredIUUpToHalfThePopulation) {
+    Panel small(false);
+    small.editor->showPlanet(terra);
+    EXPECT_EQ(small.w.findChild<QLineEdit*>("txtIU"), nullptr);
+    child<QLineEdit>(small.w, "txtName")->setText("Terra Nova");
+    click(small.w, "cmdUpdate");
+    EXPECT_EQ(n("select IU from Planet where PlanetID = ?", {Variant(terra)}), 30);
+    EXPECT_EQ(n("select IU2 from Planet where PlanetID = ?", {Variant(terra)}), 0);
+    child<QLineEdit>(small.w, "txtPop")->setText("40");
+    click(small.w, "cmdUpdate");
+    EXPECT_EQ(n("select Population from Planet where PlanetID = ?", {Variant(terra)}), 40);
+    EXPECT_EQ(n("select IU from Planet where PlanetID = ?", {Variant(terra)}), 20);
+    EXPECT_EQ(small.editor->lastSave().nameCell, "Terra Nova");
 }
 
 TEST_F(SystemEditWindowTest, PlanetDialogFollowsTheTypeRules) {
