@@ -444,6 +444,36 @@ TEST_P(LayoutsTest, DeleteSysRemovesTheSystemAndRefillsTheList) {
     EXPECT_FALSE(child<QPushButton>(*w, "cmdUpdate")->isEnabled());
 }
 
+TEST_P(LayoutsTest, SystemCommandsShowTheSystemAgain) {
+    logon().bSM = true;
+    const int32_t sys = populated("Old Name");
+    auto w = open(sys);
+    auto* g = child<QTableWidget>(*w, "grdPrimaryPlanets");
+    auto* moons = child<QTableWidget>(*w, "grdMoons");
+    // Ast Colony on the chosen belt: one asteroid more, and the belt stays chosen.
+    g->setCurrentCell(2, 0);
+    if (!full()) g->selectRow(2);
+    auto* ast = child<QPushButton>(*w, "cmdAstColony");
+    ASSERT_TRUE(ast->isEnabled());
+    dlg.answers = {Answer::No};
+    dlg.inputs = {std::string("4")};
+    ast->click();
+    EXPECT_EQ(count("select count(*) from Moon where PlanetID = " + std::to_string(belt_)), 3);
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(filledRows(moons), 3);
+    // Rename: the list holds the new name and shows the same system.
+    dlg.inputs = {std::string("New Name")};
+    dlg.answers = {Answer::No};
+    click(*w, "cmdRename");
+    EXPECT_EQ(child<QComboBox>(*w, "cboSystems")->currentText(), "New Name");
+    EXPECT_EQ(model(*w).state.nSystemID, sys);
+    if (!full()) return;
+    // Depopulate (the full-size layout's Space Master tool) empties the rows at once.
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    click(*w, "cmdDepop");
+    EXPECT_EQ(column(g, 4), QStringList({"-", "-", "-", "-"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLayouts, LayoutsTest, ::testing::Values(Layout::Small, Layout::Full),
                          [](const auto& info) { return info.param == Layout::Full ? "Full" : "Small"; });
 
