@@ -119,11 +119,11 @@ TEST_F(SystemWindowTest, OpensOnAGeneratedSystemWithItsGridsAndCaptions) {
         }
     }
     // Browse controls after a showing: generation controls hidden, the system's commands live,
-    // windows of later parts greyed, and the body commands wait for a body to be chosen.
+    // and windows of later parts greyed.
     EXPECT_FALSE(child<QPushButton>(w, "cmdSave")->isVisibleTo(&w));
     for (const char* live : {"cmdGenerate", "cmdNotes", "cmdPrint", "cmdRename", "cmdDeleteSystem"})
         EXPECT_TRUE(child<QPushButton>(w, live)->isEnabled()) << live;
-    for (const char* later : {"cmdItems", "cmdMap", "cmdTime", "cmdPlanet", "cmdAstColony"})
+    for (const char* later : {"cmdItems", "cmdMap", "cmdTime"})
         EXPECT_FALSE(child<QPushButton>(w, later)->isEnabled()) << later;
 }
 

@@ -303,11 +303,9 @@ void frmSystem::showSystem() {
         ui_->lblWP->hide();
         ui_->cmdProbe->hide();
     }
-    // Focus back on the system list: a planet or warp point must be chosen again.
-    ui_->cmdPlanet->setEnabled(false);
+    // A warp point must be chosen again; the body commands follow the planet the showing chose.
     ui_->cmdEnter->hide();
     ui_->cmdExplore->hide();
-    ui_->cmdAstColony->setEnabled(false);
 }
 
 void frmSystem::display(const SystemShown& sh) {
