@@ -1,5 +1,5 @@
-// The population panel and the planet, moon and asteroid colony dialogs offscreen, driven
-// through their controls.
+// The population controls' binder and the planet, moon and asteroid colony dialogs offscreen,
+// driven through their controls.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,11 +14,53 @@
 #include "universe/ui/frmAstColonies.h"
 #include "universe/ui/frmMoon.h"
 #include "universe/ui/frmPlanet.h"
-#include "universe/ui/populationpanel.h"
+#include "universe/systemwindow.h"
+#include "universe/ui/populationeditor.h"
 #include "universe/ui/systemeditui.h"
 
 namespace vt::test {
 namespace {
+
+// The controls of the full-size layout's population panel, bound as a window binds them.
+struct Panel {
+    QWidget w;
+    bool unchanged = true;
+    std::unique_ptr<ui::PopulationEditor> editor;
+    // `iu` false: the small layout's panel, without IU boxes and growth switches.
+    explicit Panel(bool iu = true) {
+        auto line = [&](const char* name) {
+            auto* e = new QLineEdit(&w);
+            e->setObjectName(name);
+            return e;
+        };
+        auto list = [&](const char* name) {
+            auto* c = new QComboBox(&w);
+            c->setObjectName(name);
+            return c;
+        };
+        auto box = [&](const char* name) {
+            auto* c = new QCheckBox(&w);
+            c->setObjectName(name);
+            return c;
+        };
+        ui::PopulationControls c;
+        c.txtName = line("txtName");
+        c.cboRace = list("cboRace");
+        c.cboRace2 = list("cboRace2");
+        c.txtPop = line("txtPop");
+        c.txtPop2 = line("txtPop2");
+        if (iu) {
+            c.txtIU = line("txtIU");
+            c.txtIU2 = line("txtIU2");
+            c.chkPop1Growth = box("chkPop1Growth");
+            c.chkPop2Growth = box("chkPop2Growth");
+        }
+        c.cmdUpdate = new QPushButton(&w);
+        c.cmdUpdate->setObjectName("cmdUpdate");
+        editor = std::make_unique<ui::PopulationEditor>(c, unchanged);
+        editor->setRaces(SystemWindowModel(SystemLayout::Full).raceLists().races);
+    }
+};
 
 class SystemEditWindowTest : public DbTest {
 protected:
@@ -57,9 +99,11 @@ protected:
 };
 
 TEST_F(SystemEditWindowTest, PanelShowsABodyAndMarksEditsOfRacesAndPopulationOne) {
-    ui::PopulationPanel panel;
+    Panel p;
+    QWidget& panel = p.w;
+    ui::PopulationEditor& editor = *p.editor;
     EXPECT_EQ(items(child<QComboBox>(panel, "cboRace")), QStringList({"", "Aster", "Cog"}));
-    panel.showPlanet(terra);
+    editor.showPlanet(terra);
     EXPECT_EQ(text(panel, "txtName"), "Terra");
     EXPECT_EQ(text(panel, "txtPop"), "120");
     EXPECT_EQ(text(panel, "txtIU"), "30");
@@ -70,15 +114,15 @@ TEST_F(SystemEditWindowTest, PanelShowsABodyAndMarksEditsOfRacesAndPopulationOne
     EXPECT_TRUE(child<QCheckBox>(panel, "chkPop1Growth")->isHidden());
     EXPECT_FALSE(child<QCheckBox>(panel, "chkPop2Growth")->isHidden());
     EXPECT_TRUE(child<QCheckBox>(panel, "chkPop2Growth")->isChecked());
-    EXPECT_TRUE(panel.populationUnchanged());
+    EXPECT_TRUE(editor.populationUnchanged());
     child<QLineEdit>(panel, "txtPop2")->setText("9");
     child<QLineEdit>(panel, "txtIU")->setText("9");
-    EXPECT_TRUE(panel.populationUnchanged());
+    EXPECT_TRUE(editor.populationUnchanged());
     child<QLineEdit>(panel, "txtPop")->setText("121");
-    EXPECT_FALSE(panel.populationUnchanged());
-    panel.showPlanet(terra);
+    EXPECT_FALSE(editor.populationUnchanged());
+    editor.showPlanet(terra);
     child<QComboBox>(panel, "cboRace")->setCurrentIndex(2);
-    EXPECT_FALSE(panel.populationUnchanged());
+    EXPECT_FALSE(editor.populationUnchanged());
     EXPECT_FALSE(child<QCheckBox>(panel, "chkPop1Growth")->isHidden());
 
     // A click writes the switch of the body shown, at once.
@@ -90,15 +134,17 @@ TEST_F(SystemEditWindowTest, PanelShowsABodyAndMarksEditsOfRacesAndPopulationOne
     EXPECT_TRUE(child<QCheckBox>(panel, "chkPop1Growth")->isChecked());
     EXPECT_EQ(n("select MRGrowth1 from Planet where PlanetID = ?", {Variant(terra)}), 1);
 
-    panel.clear();
-    EXPECT_EQ(panel.bodyID(), 0);
+    editor.clear();
+    EXPECT_EQ(editor.bodyID(), 0);
     EXPECT_TRUE(child<QCheckBox>(panel, "chkPop2Growth")->isHidden());
 }
 
 TEST_F(SystemEditWindowTest, PanelSaveStoresTheBodyAndSignals) {
-    ui::PopulationPanel panel;
-    QSignalSpy saved(&panel, &ui::PopulationPanel::saved);
-    panel.showMoon(io);
+    Panel p;
+    QWidget& panel = p.w;
+    ui::PopulationEditor& editor = *p.editor;
+    QSignalSpy saved(&editor, &ui::PopulationEditor::saved);
+    editor.showMoon(io);
     EXPECT_EQ(text(panel, "txtName"), "Io");
     child<QComboBox>(panel, "cboRace")->setCurrentIndex(1);
     child<QLineEdit>(panel, "txtPop")->setText("25");
@@ -107,8 +153,8 @@ TEST_F(SystemEditWindowTest, PanelSaveStoresTheBodyAndSignals) {
     ASSERT_EQ(saved.count(), 1);
     EXPECT_EQ(n("select IU from Moon where MoonID = ?", {Variant(io)}), 12);
     EXPECT_EQ(text(panel, "txtIU"), "12");
-    EXPECT_EQ(panel.lastSave().popCell, "25");
-    EXPECT_TRUE(panel.populationUnchanged());
+    EXPECT_EQ(editor.lastSave().popCell, "25");
+    EXPECT_TRUE(editor.populationUnchanged());
     // Bad input: the message, nothing written, no signal.
     child<QLineEdit>(panel, "txtPop")->setText("abc");
     click(panel, "cmdUpdate");
@@ -116,12 +162,27 @@ TEST_F(SystemEditWindowTest, PanelSaveStoresTheBodyAndSignals) {
     EXPECT_EQ(dlg.messages().back(), "Population 1 must be a number from 0 to 1000000");
     // An unprobed system shows question marks, and saving them keeps the slots.
     db().execute("update RaceSysSurvey set Probe = 0");
-    panel.showPlanet(terra);
+    editor.showPlanet(terra);
     EXPECT_EQ(text(panel, "txtPop"), "?");
     EXPECT_EQ(child<QComboBox>(panel, "cboRace")->currentIndex(), -1);
     click(panel, "cmdUpdate");
     EXPECT_EQ(n("select RaceID from Planet where PlanetID = ?", {Variant(terra)}), a);
     EXPECT_EQ(n("select Population from Planet where PlanetID = ?", {Variant(terra)}), 120);
+}
+
+TEST_F(SystemEditWindowTest, WithoutIUBoxesASaveKeepsTheStoredIUUpToHalfThePopulation) {
+    Panel small(false);
+    small.editor->showPlanet(terra);
+    EXPECT_EQ(small.w.findChild<QLineEdit*>("txtIU"), nullptr);
+    child<QLineEdit>(small.w, "txtName")->setText("Terra Nova");
+    click(small.w, "cmdUpdate");
+    EXPECT_EQ(n("select IU from Planet where PlanetID = ?", {Variant(terra)}), 30);
+    EXPECT_EQ(n("select IU2 from Planet where PlanetID = ?", {Variant(terra)}), 0);
+    child<QLineEdit>(small.w, "txtPop")->setText("40");
+    click(small.w, "cmdUpdate");
+    EXPECT_EQ(n("select Population from Planet where PlanetID = ?", {Variant(terra)}), 40);
+    EXPECT_EQ(n("select IU from Planet where PlanetID = ?", {Variant(terra)}), 20);
+    EXPECT_EQ(small.editor->lastSave().nameCell, "Terra Nova");
 }
 
 TEST_F(SystemEditWindowTest, PlanetDialogFollowsTheTypeRules) {

@@ -118,12 +118,12 @@ TEST_F(SystemWindowTest, OpensOnAGeneratedSystemWithItsGridsAndCaptions) {
             EXPECT_EQ(cell(primary, 0, 6).toStdString(), ps[0].Type);
         }
     }
-    // Browse controls after a showing: generation controls hidden, commands of later parts greyed.
+    // Browse controls after a showing: generation controls hidden, the system's commands live,
+    // and windows of later parts greyed.
     EXPECT_FALSE(child<QPushButton>(w, "cmdSave")->isVisibleTo(&w));
-    EXPECT_TRUE(child<QPushButton>(w, "cmdGenerate")->isEnabled());
-    EXPECT_TRUE(child<QPushButton>(w, "cmdNotes")->isEnabled());
-    EXPECT_TRUE(child<QPushButton>(w, "cmdPrint")->isEnabled());
-    for (const char* later : {"cmdItems", "cmdMap", "cmdTime", "cmdRename", "cmdDeleteSystem", "cmdPlanet"})
+    for (const char* live : {"cmdGenerate", "cmdNotes", "cmdPrint", "cmdRename", "cmdDeleteSystem"})
+        EXPECT_TRUE(child<QPushButton>(w, live)->isEnabled()) << live;
+    for (const char* later : {"cmdItems", "cmdMap", "cmdTime"})
         EXPECT_FALSE(child<QPushButton>(w, later)->isEnabled()) << later;
 }
 

@@ -389,6 +389,91 @@ TEST_P(LayoutsTest, ASeventeenthPlanetWithABigIdentifierListsItsMoons) {
     }
 }
 
+TEST_P(LayoutsTest, SavePlanetStoresThePopulationAndTheRowShowsIt) {
+    logon().bSM = true;
+    const int32_t sys = populated("Keep");
+    auto w = open(sys);
+    auto* g = child<QTableWidget>(*w, "grdPrimaryPlanets");
+    g->setCurrentCell(1, 0);
+    if (!full()) g->selectRow(1);
+    ASSERT_EQ(child<QLineEdit>(*w, "txtName")->text(), "Hot");
+    auto* race = child<QComboBox>(*w, "cboRace");
+    race->setCurrentIndex(race->findText("Humans"));
+    auto* pop = child<QLineEdit>(*w, "txtPop");
+    ASSERT_FALSE(pop->isReadOnly());
+    pop->setText("50");
+    EXPECT_FALSE(model(*w).state.bPopulationUnchanged);
+    auto* save = child<QPushButton>(*w, "cmdUpdate");
+    ASSERT_TRUE(save->isEnabled());
+    save->click();
+    EXPECT_EQ(count("select count(*) from Planet where Name = 'Hot' and RaceID = " + std::to_string(raceID) +
+                    " and Population = 50"),
+              1);
+    EXPECT_EQ(cell(g, 1, 4), "Humans");
+    EXPECT_EQ(cell(g, 1, 5), "50");
+    EXPECT_EQ(cell(g, 0, 0), "Terra");  // other rows untouched
+    EXPECT_TRUE(model(*w).state.bPopulationUnchanged);
+    EXPECT_EQ(g->currentRow(), 1);
+}
+
+TEST_P(LayoutsTest, DeleteSysRemovesTheSystemAndRefillsTheList) {
+    logon().bSM = true;
+    const int32_t first = populated("Alpha");
+    const int32_t doomed = populated("Beta");
+    auto w = open(doomed);
+    auto* systems = child<QComboBox>(*w, "cboSystems");
+    ASSERT_EQ(systems->count(), 2);
+    auto* del = child<QPushButton>(*w, "cmdDeleteSystem");
+    ASSERT_TRUE(del->isEnabled());
+    dlg.answers = {Answer::Yes, Answer::No};  // the second question stops it
+    del->click();
+    EXPECT_EQ(count("select count(*) from System where SystemID = " + std::to_string(doomed)), 1);
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    del->click();
+    EXPECT_EQ(count("select count(*) from System where SystemID = " + std::to_string(doomed)), 0);
+    ASSERT_EQ(systems->count(), 1);
+    EXPECT_EQ(systems->currentText(), "Alpha");
+    EXPECT_EQ(model(*w).state.nSystemID, first);
+    EXPECT_EQ(cell(child<QTableWidget>(*w, "grdPrimaryPlanets"), 0, 0), "Terra");
+    // The last system gone: nothing shown, nothing in reach.
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    del->click();
+    EXPECT_EQ(systems->count(), 0);
+    EXPECT_FALSE(del->isEnabled());
+    EXPECT_FALSE(child<QWidget>(*w, "grdPrimaryPlanets")->isVisibleTo(w.get()));
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdUpdate")->isEnabled());
+}
+
+TEST_P(LayoutsTest, SystemCommandsShowTheSystemAgain) {
+    logon().bSM = true;
+    const int32_t sys = populated("Old Name");
+    auto w = open(sys);
+    auto* g = child<QTableWidget>(*w, "grdPrimaryPlanets");
+    auto* moons = child<QTableWidget>(*w, "grdMoons");
+    // Ast Colony on the chosen belt: one asteroid more, and the belt stays chosen.
+    g->setCurrentCell(2, 0);
+    if (!full()) g->selectRow(2);
+    auto* ast = child<QPushButton>(*w, "cmdAstColony");
+    ASSERT_TRUE(ast->isEnabled());
+    dlg.answers = {Answer::No};
+    dlg.inputs = {std::string("4")};
+    ast->click();
+    EXPECT_EQ(count("select count(*) from Moon where PlanetID = " + std::to_string(belt_)), 3);
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(filledRows(moons), 3);
+    // Rename: the list holds the new name and shows the same system.
+    dlg.inputs = {std::string("New Name")};
+    dlg.answers = {Answer::No};
+    click(*w, "cmdRename");
+    EXPECT_EQ(child<QComboBox>(*w, "cboSystems")->currentText(), "New Name");
+    EXPECT_EQ(model(*w).state.nSystemID, sys);
+    if (!full()) return;
+    // Depopulate (the full-size layout's Space Master tool) empties the rows at once.
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    click(*w, "cmdDepop");
+    EXPECT_EQ(column(g, 4), QStringList({"-", "-", "-", "-"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLayouts, LayoutsTest, ::testing::Values(Layout::Small, Layout::Full),
                          [](const auto& info) { return info.param == Layout::Full ? "Full" : "Small"; });
 
@@ -465,17 +550,31 @@ TEST_F(FullLayoutTest, SurveyPlanningEnablesByKnowledgeAndRemovesTheLastAdded) {
     EXPECT_FALSE(child<QPushButton>(w, "cmdEnter")->isVisibleTo(&w));
 }
 
-TEST_F(FullLayoutTest, ActualPopAndTheEditingControlsStayGreyed) {
+TEST_F(FullLayoutTest, ActualPopAndTheEditingButtons) {
     const int32_t sys = populated("Pop");
     ui::frmSystem1024 w(onSystem(sys));
     auto* g = child<QTableWidget>(w, "grdPrimaryPlanets");
     child<QCheckBox>(w, "chkActualPop")->click();
     EXPECT_EQ(cell(g, 0, 5), "5.0m*");
     EXPECT_EQ(cell(g, 2, 5), "0.2m");
-    for (const char* edit : {"cmdUpdate", "cmdAstColony", "cmdDepop", "cmdRename", "cmdDeleteSystem", "cmdPlanet",
-                             "cmdRaceWiz"})
-        EXPECT_FALSE(child<QPushButton>(w, edit)->isEnabled()) << edit;
-    EXPECT_FALSE(child<QWidget>(w, "fraPopulation")->isVisibleTo(&w));
+    auto on = [&](const char* name) { return child<QPushButton>(w, name)->isEnabled(); };
+    for (const char* edit : {"cmdUpdate", "cmdDepop", "cmdRename", "cmdDeleteSystem", "cmdPlanet"})
+        EXPECT_TRUE(on(edit)) << edit;
+    EXPECT_EQ(child<QPushButton>(w, "cmdPlanet")->text(), "Edit Planet");
+    EXPECT_FALSE(on("cmdAstColony"));  // not a belt
+    EXPECT_FALSE(on("cmdRaceWiz"));    // its window is not installed
+    EXPECT_EQ(w.findChild<QWidget*>("fraPopulation"), nullptr);
+    g->setCurrentCell(2, 0);
+    EXPECT_TRUE(on("cmdAstColony"));
+    // The moon grid: an asteroid edits, an empty row adds.
+    auto* moons = child<QTableWidget>(w, "grdMoons");
+    moons->setCurrentCell(1, 0);
+    EXPECT_EQ(child<QPushButton>(w, "cmdPlanet")->text(), "Edit Moon");
+    EXPECT_TRUE(on("cmdPlanet"));
+    moons->setCurrentCell(4, 0);
+    EXPECT_EQ(child<QPushButton>(w, "cmdPlanet")->text(), "Add Moon");
+    EXPECT_TRUE(on("cmdPlanet"));
+    g->setCurrentCell(0, 0);
     // The body chosen is the first planet, kept by its full identifier.
     EXPECT_EQ(w.selection().nSelectedBodyType, 0);
     EXPECT_GT(w.selection().nSelectedBodyID, 0);

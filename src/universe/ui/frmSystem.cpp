@@ -31,6 +31,8 @@
 #include "universe/systemgrids.h"
 #include "universe/ui/frmSystem1024.h"
 #include "universe/ui/frmSystemNotes.h"
+#include "universe/ui/populationeditor.h"
+#include "universe/ui/systemeditui.h"
 #include "universe/ui/systemwidgets.h"
 
 namespace vt::ui {
@@ -45,8 +47,6 @@ constexpr const char* kSystemMapWindow = "frmSystemMap";
 constexpr const char* kTreeWindow = "frmFleetTree";
 constexpr const char* kFleetsWindow = "frmFleets";
 constexpr const char* kSurveyWindow = "frmSurveying";
-// The editing commands of the system editor, by button.
-constexpr const char* kSmallEditCommands[] = {"cmdUpdate", "cmdAstColony", "cmdRename", "cmdDeleteSystem", "cmdPlanet"};
 constexpr int kDistanceTree = 3;
 
 OpenArgs onSystem(int32_t systemID) {
@@ -85,6 +85,10 @@ frmSystem::frmSystem(const OpenArgs& args, QWidget* parent)
     chooser_ = std::make_unique<GridChooser>(this);
     model_.gen.chooser = chooser_.get();
     auto& st = model_.state;
+    population_ = new PopulationEditor({ui_->txtName, ui_->cboRace, ui_->cboRace2, ui_->txtPop, ui_->txtPop2, nullptr,
+                                        nullptr, nullptr, nullptr, ui_->cmdUpdate},
+                                       st.bPopulationUnchanged, this);
+    connect(population_, &PopulationEditor::saved, this, &frmSystem::populationSaved);
 
     vt::windowFlags().bSystemWindowOpen = true;
     st.bUpdatingDisplay = false;
@@ -117,7 +121,7 @@ frmSystem::frmSystem(const OpenArgs& args, QWidget* parent)
     for (QWidget* c : {static_cast<QWidget*>(ui_->cmdSave), static_cast<QWidget*>(ui_->cmdDelete),
                        static_cast<QWidget*>(ui_->txtSystemName), static_cast<QWidget*>(ui_->cmdExplore),
                        static_cast<QWidget*>(ui_->cmdEnter), static_cast<QWidget*>(ui_->lstRevealWP),
-                       static_cast<QWidget*>(ui_->cmdCancelReveal), static_cast<QWidget*>(ui_->fraPopulation)})
+                       static_cast<QWidget*>(ui_->cmdCancelReveal)})
         c->hide();
     setUpGrids();
     PreventUpdate();
@@ -143,8 +147,10 @@ frmSystem::frmSystem(const OpenArgs& args, QWidget* parent)
     connect(ui_->cmdCancelReveal, &QPushButton::clicked, this, &frmSystem::onCancelReveal);
     connect(ui_->cmdProbe, &QPushButton::clicked, this, &frmSystem::onProbe);
     connect(ui_->cmdSurvey, &QPushButton::clicked, this, &frmSystem::onSurveyInfo);
-    for (const char* name : kSmallEditCommands)
-        connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, [this, name] { onEditCommand(name); });
+    connect(ui_->cmdAstColony, &QPushButton::clicked, this, &frmSystem::onAstColony);
+    connect(ui_->cmdRename, &QPushButton::clicked, this, &frmSystem::onRename);
+    connect(ui_->cmdDeleteSystem, &QPushButton::clicked, this, &frmSystem::onDeleteSystem);
+    connect(ui_->cmdPlanet, &QPushButton::clicked, this, &frmSystem::onPlanetButton);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui_->cmdGenerate, &QPushButton::clicked, this, &frmSystem::onGenerate);
     connect(ui_->cmdExplore, &QPushButton::clicked, this, &frmSystem::onExplore);
@@ -223,13 +229,10 @@ void frmSystem::apply(const std::vector<ControlSetting>& settings) {
 
 // Commands whose windows or rules come with later parts of the program stay greyed.
 void frmSystem::greyUnbuilt() {
-    for (const char* name : kSmallEditCommands)
-        if (!windowInstalled(name)) findChild<QWidget*>(name)->setEnabled(false);
     if (!windowInstalled(kItemsWindow)) ui_->cmdItems->setEnabled(false);
     if (!windowInstalled(kSystemMapWindow)) ui_->cmdMap->setEnabled(false);
     if (!windowInstalled(kTreeWindow)) ui_->cmdTime->setEnabled(false);
     if (!windowInstalled(kSurveyWindow)) ui_->cmdSurvey->setEnabled(false);
-    ui_->fraPopulation->hide();
 }
 
 void frmSystem::ButtonView(int viewMode) {
@@ -264,8 +267,7 @@ void frmSystem::populateSystemList() {
 
 void frmSystem::populateRaceLists() {
     const auto lists = model_.raceLists();
-    fillList(ui_->cboRace, lists.races);
-    fillList(ui_->cboRace2, lists.races);
+    population_->setRaces(lists.races);
     fillList(ui_->cboControlRace, lists.controlRaces);
 }
 
@@ -301,11 +303,9 @@ void frmSystem::showSystem() {
         ui_->lblWP->hide();
         ui_->cmdProbe->hide();
     }
-    // Focus back on the system list: a planet or warp point must be chosen again.
-    ui_->cmdPlanet->setEnabled(false);
+    // A warp point must be chosen again; the body commands follow the planet the showing chose.
     ui_->cmdEnter->hide();
     ui_->cmdExplore->hide();
-    ui_->cmdAstColony->setEnabled(false);
 }
 
 void frmSystem::display(const SystemShown& sh) {
@@ -392,11 +392,10 @@ void frmSystem::planetChosen(QTableWidget* grid) {
     const int32_t planetID = static_cast<int32_t>(LeadingNumber(cellText(grid, row, 11)));
     if (row < 0 || name.empty() || planetID <= 0) {
         nBodyID_ = 0;
-        ui_->txtName->clear();
-        ui_->txtPop->clear();
-        ui_->txtPop2->clear();
-        selectIndex(ui_->cboRace, -1);
-        selectIndex(ui_->cboRace2, -1);
+        nPlanetID_ = 0;
+        population_->clear();
+        ui_->cmdPlanet->setEnabled(false);
+        ui_->cmdAstColony->setEnabled(false);
         ui_->lblMoons->setText("No Planet Selected");
         moonGridLayout(ui_->grdMoons, false);
         fillGrid(ui_->grdMoons, {}, 5);
@@ -404,6 +403,7 @@ void frmSystem::planetChosen(QTableWidget* grid) {
     }
     const auto& keys = moonKeys_[companion ? 1 : 0];
     const int32_t key = row < static_cast<int>(keys.size()) ? keys[static_cast<size_t>(row)] : 0;
+    st.bUpdatingDisplay = true;  // the moon grid's refill chooses no moon
     runAction(companion ? "grdCompanionPlanets SelChange" : "grdPrimaryPlanets SelChange", [&] {
         if (key <= 0) {
             moonGridLayout(ui_->grdMoons, false);
@@ -413,24 +413,20 @@ void frmSystem::planetChosen(QTableWidget* grid) {
             moonGridLayout(ui_->grdMoons, moons.rows.size() > 5);
             fillGrid(ui_->grdMoons, moons.rows, 5);
         }
-        const BodyDetails d = readPlanetDetails(planetID, static_cast<int32_t>(logon().nDefaultRaceID));
-        ui_->txtName->setText(q(d.found ? d.name : name));
-        ui_->lblMoons->setText(ui_->txtName->text());
-        selectIndex(ui_->cboRace, -1);
-        selectIndex(ui_->cboRace2, -1);
-        if (st.bProbed) {
-            ui_->txtPop->setText(q(NumberText(d.Population)));
-            ui_->txtPop2->setText(q(NumberText(d.Population2)));
-            if (d.RaceID > 0) selectData(ui_->cboRace, d.RaceID);
-            if (d.RaceID2 > 0) selectData(ui_->cboRace2, d.RaceID2);
-        } else {
-            ui_->txtPop->setText("?");
-            ui_->txtPop2->setText("?");
-        }
     });
+    st.bUpdatingDisplay = false;
+    const bool found = population_->showPlanet(planetID, companion);
+    ui_->lblMoons->setText(q(found ? population_->name() : name));
     nBodyID_ = planetID;
     nBodyType_ = companion ? 1 : 0;
+    nPlanetID_ = planetID;
+    planetOnCompanion_ = companion;
     st.bPopulationUnchanged = true;
+    const bool editing = !model_.generating() && !windowValues().bNewRaceHomeSystem;
+    ui_->cmdPlanet->setText("Edit Planet");
+    ui_->cmdPlanet->setEnabled(editing);
+    // Ast Colony acts on the chosen belt.
+    ui_->cmdAstColony->setEnabled(editing && cellText(grid, row, 6) == "Ast");
 }
 
 void frmSystem::moonChosen() {
@@ -438,34 +434,21 @@ void frmSystem::moonChosen() {
     QTableWidget* g = ui_->grdMoons;
     const int row = g->currentRow();
     const std::string text = row < 0 ? std::string() : cellText(g, row, std::max(0, g->currentColumn()));
+    const bool editing = !model_.generating() && !windowValues().bNewRaceHomeSystem;
+    ui_->cmdAstColony->setEnabled(false);
     if (text.empty() || text == "No Moons") {
         nBodyID_ = 0;
-        ui_->txtName->clear();
-        ui_->txtPop->clear();
-        ui_->txtPop2->clear();
-        selectIndex(ui_->cboRace, -1);
-        selectIndex(ui_->cboRace2, -1);
+        population_->clear();
+        ui_->cmdPlanet->setText("Add Moon");
+        ui_->cmdPlanet->setEnabled(editing && nPlanetID_ > 0);
         return;
     }
     nBodyID_ = static_cast<int32_t>(LeadingNumber(cellText(g, row, 9)));
-    runAction("grdMoons SelChange", [&] {
-        const BodyDetails d = readMoonDetails(nBodyID_, static_cast<int32_t>(logon().nDefaultRaceID));
-        if (!d.found) return;
-        ui_->txtName->setText(q(d.name));
-        selectIndex(ui_->cboRace, -1);
-        selectIndex(ui_->cboRace2, -1);
-        if (model_.state.bProbed) {
-            ui_->txtPop->setText(q(NumberText(d.Population)));
-            ui_->txtPop2->setText(q(NumberText(d.Population2)));
-            if (d.RaceID > 0) selectData(ui_->cboRace, d.RaceID);
-            if (d.RaceID2 > 0) selectData(ui_->cboRace2, d.RaceID2);
-        } else {
-            ui_->txtPop->setText("?");
-            ui_->txtPop2->setText("?");
-        }
-    });
+    population_->showMoon(nBodyID_);
     nBodyType_ = 2;
     model_.state.bPopulationUnchanged = true;
+    ui_->cmdPlanet->setText("Edit Moon");
+    ui_->cmdPlanet->setEnabled(editing);
 }
 
 void frmSystem::warpPointChosen() {
@@ -650,17 +633,79 @@ void frmSystem::onFleetEnter() {
     openWindow(kFleetsWindow, a);
 }
 
-void frmSystem::onEditCommand(const char* name) {
-    if (!windowInstalled(name)) return;
-    const bool deleting = std::string(name) == "cmdDeleteSystem";
-    whenClosed(openWindow(name, onSystem(model_.state.nSystemID), true), this, [this, deleting] {
-        if (deleting) {
-            runAction("cmdDeleteSystem", [&] { populateSystemList(); });
-            PreventUpdate();
-        } else {
-            showSystem();
-        }
-    });
+// ---- Editing -------------------------------------------------------------------------------------------
+
+// The chosen body's row shows what Save Planet stored.
+void frmSystem::populationSaved() {
+    const PopulationSave& r = population_->lastSave();
+    const bool moon = population_->bodyType() == kMoonBody;
+    QTableWidget* g = moon ? ui_->grdMoons : planetOnCompanion_ ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
+    const int row = g->currentRow();
+    if (row < 0 || row >= g->rowCount()) return;
+    setCellText(g, row, 0, r.nameCell);
+    setCellText(g, row, 4, r.raceCell);
+    if (!r.refused) setCellText(g, row, 5, r.popCell);
+    if (!moon) ui_->lblMoons->setText(q(r.nameCell));
+}
+
+// After a command the system is shown again with the planet (and moon) chosen before.
+void frmSystem::reselectBody(bool companion, int planetRow, int moonRow) {
+    QTableWidget* g = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
+    if (g->isHidden() || planetRow < 0 || planetRow >= g->rowCount() || cellText(g, planetRow, 0).empty()) return;
+    for (QTableWidget* other : {ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets})
+        if (other != g) other->clearSelection();
+    g->clearSelection();
+    g->selectRow(planetRow);
+    if (moonRow >= 0 && moonRow < ui_->grdMoons->rowCount()) ui_->grdMoons->selectRow(moonRow);
+}
+
+void frmSystem::onAstColony() {
+    const bool companion = planetOnCompanion_;
+    QTableWidget* g = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
+    const int row = g->currentRow();
+    if (!createAsteroidColoniesInteractive(this, nBodyType_ == kMoonBody ? 0 : nBodyID_)) return;
+    showSystem();
+    reselectBody(companion, row, -1);
+}
+
+void frmSystem::onRename() {
+    const int32_t systemID = model_.state.nSystemID;
+    if (systemID <= 0 || !renameSystemInteractive(this, systemID)) return;
+    runAction("cmdRename", [&] { populateSystemList(); });
+    MoveToSystem(systemID);
+}
+
+void frmSystem::onDeleteSystem() {
+    const int32_t systemID = model_.state.nSystemID;
+    if (systemID <= 0 || !deleteSystemInteractive(this, systemID)) return;
+    nBodyID_ = 0;
+    nPlanetID_ = 0;
+    population_->clear();
+    runAction("cmdDeleteSystem", [&] { populateSystemList(); });
+    if (ui_->cboSystems->count() > 0) {
+        ui_->cboSystems->setCurrentIndex(0);  // shows it
+        return;
+    }
+    ControlVisibility(static_cast<int>(StarLayout::None));
+    PreventUpdate();
+    ButtonView(static_cast<int>(ViewMode::Empty));
+}
+
+// The caption follows the grid last used: the planet dialog, or the moon dialog on the chosen
+// moon or to add one to the chosen planet.
+void frmSystem::onPlanetButton() {
+    const bool companion = planetOnCompanion_;
+    QTableWidget* g = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
+    const int planetRow = g->currentRow();
+    const int moonRow = ui_->grdMoons->currentRow();
+    const QString caption = ui_->cmdPlanet->text();
+    bool changed = false;
+    if (caption == "Add Moon") changed = addMoonInteractive(this, nPlanetID_);
+    else if (nBodyType_ == kMoonBody) changed = editMoonInteractive(this, nBodyID_);
+    else changed = editPlanetInteractive(this, nBodyID_);
+    if (!changed) return;
+    showSystem();
+    reselectBody(companion, planetRow, caption == "Edit Moon" ? moonRow : -1);
 }
 
 // ---- Opening -------------------------------------------------------------------------------------------

@@ -12,6 +12,10 @@
 
 class QTableWidget;
 
+namespace vt::ui {
+class PopulationEditor;
+}
+
 namespace Ui {
 class frmSystem;
 }
@@ -25,6 +29,7 @@ public:
     ~frmSystem() override;
 
     SystemWindowModel& model() { return model_; }
+    PopulationEditor& population() { return *population_; }
     // Selects the system's entry of the system list, which shows it; nothing when not listed.
     void MoveToSystem(int32_t systemID);
     // The control settings of the shared view and star switches, applied by object name.
@@ -67,18 +72,22 @@ private:
     void onNotes();
     void onFleetEnter();
 
-private slots:
-    // The system-editing commands come with the system editor, which installs its windows under
-    // the commands' names; until then their buttons stay greyed.
-    void onEditCommand(const char* name);
+    void populationSaved();
+    void reselectBody(bool companion, int planetRow, int moonRow);
+    void onAstColony();
+    void onRename();
+    void onDeleteSystem();
+    void onPlanetButton();
 
-private:
     std::unique_ptr<Ui::frmSystem> ui_;
     std::unique_ptr<GridChooser> chooser_;
+    PopulationEditor* population_ = nullptr;
     SystemWindowModel model_{SystemLayout::Small};
     std::vector<int32_t> moonKeys_[2];  // per planet grid row: the PlanetID whose moons list, or 0
     int32_t nBodyID_ = 0;
     int nBodyType_ = 0;
+    int32_t nPlanetID_ = 0;         // the planet whose moons the moon grid lists
+    bool planetOnCompanion_ = false;
     WarpReveal reveal_;
 
 public:

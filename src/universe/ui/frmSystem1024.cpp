@@ -24,6 +24,8 @@
 #include "core/ui/windowregistry.h"
 #include "universe/systemgrids.h"
 #include "universe/ui/frmOptions.h"
+#include "universe/ui/populationeditor.h"
+#include "universe/ui/systemeditui.h"
 #include "universe/ui/systemwidgets.h"
 
 namespace vt::ui {
@@ -39,11 +41,8 @@ constexpr const char* kTreeWindow = "frmFleetTree";
 constexpr const char* kBattleMapWindow = "frmBattleMap";
 constexpr const char* kFleetsWindow = "frmFleets";
 constexpr const char* kSurveyWindow = "frmSurveying";
+constexpr const char* kRaceWizardWindow = "frmRaceWiz";
 constexpr int kDistanceTree = 3;
-
-// The editing commands of the system editor, by button.
-constexpr const char* kEditCommands[] = {"cmdUpdate", "cmdAstColony", "cmdDepop",  "cmdRename",
-                                         "cmdDeleteSystem", "cmdPlanet", "cmdRaceWiz"};
 
 // The buttons survey planning hides while it shows its own row.
 constexpr const char* kBrowseButtons[] = {
@@ -89,6 +88,11 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
     chooser_ = std::make_unique<GridChooser>(this);
     model_.gen.chooser = chooser_.get();
     auto& st = model_.state;
+    population_ = new PopulationEditor({ui_->txtName, ui_->cboRace, ui_->cboRace2, ui_->txtPop, ui_->txtPop2,
+                                        ui_->txtIU, ui_->txtIU2, ui_->chkPop1Growth, ui_->chkPop2Growth,
+                                        ui_->cmdUpdate},
+                                       st.bPopulationUnchanged, this);
+    connect(population_, &PopulationEditor::saved, this, &frmSystem1024::populationSaved);
 
     vt::windowFlags().bSystemWindowOpen = true;
     st.bUpdatingDisplay = false;
@@ -129,8 +133,7 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
                        static_cast<QWidget*>(ui_->txtSystemName), static_cast<QWidget*>(ui_->cmdExplore),
                        static_cast<QWidget*>(ui_->cmdEnter), static_cast<QWidget*>(ui_->cmdHideWP),
                        static_cast<QWidget*>(ui_->cmdCancelReveal), static_cast<QWidget*>(ui_->lstRevealWP),
-                       static_cast<QWidget*>(ui_->cmdResetProbe), static_cast<QWidget*>(ui_->txtNotes),
-                       static_cast<QWidget*>(ui_->fraPopulation)})
+                       static_cast<QWidget*>(ui_->cmdResetProbe), static_cast<QWidget*>(ui_->txtNotes)})
         c->hide();
     ui_->cmdHideWP->setEnabled(false);
     for (const char* b : kPlanButtons) findChild<QWidget*>(b)->hide();
@@ -201,8 +204,12 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
         a.treeType = kDistanceTree;
         openWindow(kTreeWindow, a);
     });
-    for (const char* name : kEditCommands)
-        connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, [this, name] { onEditCommand(name); });
+    connect(ui_->cmdAstColony, &QPushButton::clicked, this, &frmSystem1024::onAstColony);
+    connect(ui_->cmdDepop, &QPushButton::clicked, this, &frmSystem1024::onDepopulate);
+    connect(ui_->cmdRename, &QPushButton::clicked, this, &frmSystem1024::onRename);
+    connect(ui_->cmdDeleteSystem, &QPushButton::clicked, this, &frmSystem1024::onDeleteSystem);
+    connect(ui_->cmdPlanet, &QPushButton::clicked, this, &frmSystem1024::onPlanetButton);
+    connect(ui_->cmdRaceWiz, &QPushButton::clicked, this, &frmSystem1024::onRaceWizard);
 
     // Apostrophes and opening parentheses are refused in the window's text boxes.
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
@@ -279,15 +286,13 @@ void frmSystem1024::apply(const std::vector<ControlSetting>& settings) {
 
 // Commands whose windows come with other parts of the program stay greyed until installed.
 void frmSystem1024::greyUnbuilt() {
-    for (const char* name : kEditCommands)
-        if (!windowInstalled(name)) findChild<QWidget*>(name)->setEnabled(false);
+    ui_->cmdRaceWiz->setEnabled(windowInstalled(kRaceWizardWindow));
     if (!windowInstalled(kItemsWindow)) ui_->cmdItems->setEnabled(false);
     if (!windowInstalled(kSystemMapWindow)) ui_->cmdMap->setEnabled(false);
     if (!windowInstalled(kTreeWindow)) ui_->cmdTime->setEnabled(false);
     ui_->cmdTactical->setEnabled(windowInstalled(kBattleMapWindow));
     if (!services().openGalacticMap) ui_->cmdGalaxy->setEnabled(false);
     if (!windowInstalled(kSurveyWindow)) ui_->cmdSurvey->setEnabled(false);
-    ui_->fraPopulation->hide();
 }
 
 void frmSystem1024::ButtonView(int viewMode) {
@@ -314,8 +319,7 @@ void frmSystem1024::populateSystemList() {
 
 void frmSystem1024::populateRaceLists() {
     const auto lists = model_.raceLists();
-    fillList(ui_->cboRace, lists.races);
-    fillList(ui_->cboRace2, lists.races);
+    population_->setRaces(lists.races);
     fillList(ui_->cboControlRace, lists.controlRaces);
 }
 
@@ -362,6 +366,7 @@ void frmSystem1024::hideSystemDisplay() {
     ui_->cboFleets->clear();
     if (planning()) onEndPlan();
     sel_ = {};
+    population_->clear();
 }
 
 void frmSystem1024::display(const SystemShown& sh) {
@@ -458,30 +463,6 @@ void frmSystem1024::display(const SystemShown& sh) {
 
 // ---- Planets and moons -------------------------------------------------------------------------------
 
-void frmSystem1024::clearDetails() {
-    for (QLineEdit* e : {ui_->txtName, ui_->txtPop, ui_->txtPop2, ui_->txtIU, ui_->txtIU2}) e->clear();
-    selectIndex(ui_->cboRace, -1);
-    selectIndex(ui_->cboRace2, -1);
-}
-
-void frmSystem1024::showDetails(const BodyDetails& d) {
-    ui_->txtName->setText(q(d.name));
-    selectIndex(ui_->cboRace, -1);
-    selectIndex(ui_->cboRace2, -1);
-    if (model_.state.bProbed) {
-        ui_->txtPop->setText(q(NumberText(d.Population)));
-        ui_->txtPop2->setText(q(NumberText(d.Population2)));
-        ui_->txtIU->setText(q(NumberText(d.IU)));
-        ui_->txtIU2->setText(q(NumberText(d.IU2)));
-        ui_->chkPop1Growth->setChecked(d.growth1);
-        ui_->chkPop2Growth->setChecked(d.growth2);
-        if (d.RaceID > 0) selectData(ui_->cboRace, d.RaceID);
-        if (d.RaceID2 > 0) selectData(ui_->cboRace2, d.RaceID2);
-    } else {
-        for (QLineEdit* e : {ui_->txtPop, ui_->txtPop2, ui_->txtIU, ui_->txtIU2}) e->setText("?");
-    }
-}
-
 void frmSystem1024::planetFocus(bool companion) {
     if (!windowValues().bNewRaceHomeSystem && ui_->cmdSave->isHidden()) AllowUpdate();
     ui_->cmdHideWP->hide();
@@ -501,13 +482,14 @@ void frmSystem1024::planetChosen(bool companion, bool force) {
     if (row < 0 || cellText(grid, row, col).empty()) {
         remembered = row;
         sel_.nSelectedBodyID = 0;
-        clearDetails();
+        population_->clear();
         ui_->cmdPlanet->setEnabled(false);
         ui_->lblMoons->setText("No Planet Selected");
         fillGrid(ui_->grdMoons, {}, 5);
         return;
     }
     if (!model_.generating()) {
+        ui_->cmdPlanet->setEnabled(true);
         ui_->cmdPlanet->setText("Edit Planet");
         greyUnbuilt();
     }
@@ -527,10 +509,10 @@ void frmSystem1024::planetChosen(bool companion, bool force) {
             const bool asteroids = moons.rows.size() > 5;
             moonGridLayout(ui_->grdMoons, asteroids);
             fillGrid(ui_->grdMoons, moons.rows, 5, {}, moons.toolTips);
-            if (asteroids && !windowValues().bNewRaceHomeSystem && !model_.generating() &&
-                windowInstalled("cmdAstColony"))
-                ui_->cmdAstColony->setEnabled(true);
         }
+        // Ast Colony acts on the chosen belt, also one without asteroids yet.
+        ui_->cmdAstColony->setEnabled(cellText(grid, row, 6) == "Ast" && !windowValues().bNewRaceHomeSystem &&
+                                      !model_.generating());
         {
             QSignalBlocker quiet(ui_->grdMoons);
             ui_->grdMoons->setCurrentCell(0, 0);
@@ -539,10 +521,9 @@ void frmSystem1024::planetChosen(bool companion, bool force) {
         sel_.nSelectedPlanetID = planetID;
         sel_.bPlanetOnPrimary = !companion;
         sel_.nSelectedPlanetRow = row;
-        const BodyDetails d = readPlanetDetails(planetID, static_cast<int32_t>(logon().nDefaultRaceID));
-        ui_->lblMoons->setText(q(d.found ? d.name : cellText(grid, row, 0)));
-        if (d.found) showDetails(d);
     });
+    const bool found = population_->showPlanet(planetID, companion);
+    ui_->lblMoons->setText(q(found ? population_->name() : cellText(grid, row, 0)));
     st.bUpdatingDisplay = false;
     ui_->grdMoons->show();
     st.bPopulationUnchanged = true;
@@ -571,22 +552,21 @@ void frmSystem1024::moonChosen(bool force) {
     if (text.empty() || text == "No Moons") {
         if (row != nMoonRow_) nMoonRow_ = row;
         sel_.nSelectedBodyID = 0;
-        clearDetails();
+        population_->clear();
+        ui_->cmdPlanet->setEnabled(true);
         ui_->cmdPlanet->setText("Add Moon");
         greyUnbuilt();
         return;
     }
     if (!model_.generating()) {
+        ui_->cmdPlanet->setEnabled(true);
         ui_->cmdPlanet->setText("Edit Moon");
         greyUnbuilt();
     }
     if (!force && row == nMoonRow_) return;
     nMoonRow_ = row;
     sel_.nSelectedBodyID = static_cast<int32_t>(LeadingNumber(cellText(g, row, 9)));
-    runAction("grdMoons SelChange", [&] {
-        const BodyDetails d = readMoonDetails(sel_.nSelectedBodyID, static_cast<int32_t>(logon().nDefaultRaceID));
-        if (d.found) showDetails(d);
-    });
+    population_->showMoon(sel_.nSelectedBodyID);
     st.bPopulationUnchanged = true;
     sel_.nSelectedBodyType = 2;
 }
@@ -899,17 +879,103 @@ void frmSystem1024::onFleetEnter() {
     openWindow(kFleetsWindow, a);
 }
 
-void frmSystem1024::onEditCommand(const char* name) {
-    if (!windowInstalled(name)) return;
-    const bool deleting = std::string(name) == "cmdDeleteSystem";
-    whenClosed(openWindow(name, onSystem(model_.state.nSystemID), true), this, [this, deleting] {
-        if (deleting) {
-            runAction("cmdDeleteSystem", [&] { populateSystemList(); });
-            PreventUpdate();
-        } else {
-            showSystem();
-        }
+// ---- Editing ---------------------------------------------------------------------------------------
+
+// The chosen body's row shows what Save Planet stored; with actual populations on, the system is
+// shown again, since the row's figures are then not the stored ones.
+void frmSystem1024::populationSaved() {
+    const PopulationSave& r = population_->lastSave();
+    const int type = population_->bodyType();
+    const bool companion = type == kCompanionPlanet || (type == kMoonBody && !sel_.bPlanetOnPrimary);
+    const int planetRow = sel_.nSelectedPlanetRow;
+    const int moonRow = type == kMoonBody ? ui_->grdMoons->currentRow() : -1;
+    if (model_.actualPop) {
+        showSystem();
+        reselectBody(companion, planetRow, moonRow);
+        return;
+    }
+    QTableWidget* g = type == kMoonBody ? ui_->grdMoons : companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
+    const int row = type == kMoonBody ? moonRow : planetRow;
+    if (row < 0 || row >= g->rowCount()) return;
+    setCellText(g, row, 0, r.nameCell);
+    setCellText(g, row, 4, r.raceCell);
+    if (!r.refused) setCellText(g, row, 5, r.popCell);
+    if (type != kMoonBody) ui_->lblMoons->setText(q(r.nameCell));
+    runAction("cmdUpdate", [&] {
+        ui_->txtTotalPop->setText(
+            q(FixedText(racePopulationInSystem(model_.state.nSystemID, static_cast<int32_t>(logon().nDefaultRaceID)), 1)));
     });
+}
+
+// After a command the system is shown again with the planet (and moon) chosen before.
+void frmSystem1024::reselectBody(bool companion, int planetRow, int moonRow) {
+    QTableWidget* g = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
+    if (g->isHidden() || planetRow < 0 || planetRow >= g->rowCount() || cellText(g, planetRow, 0).empty()) return;
+    {
+        QSignalBlocker quiet(g);
+        g->setCurrentCell(planetRow, 0);
+    }
+    planetFocus(companion);
+    if (moonRow < 0 || moonRow >= ui_->grdMoons->rowCount()) return;
+    {
+        QSignalBlocker quiet(ui_->grdMoons);
+        ui_->grdMoons->setCurrentCell(moonRow, 0);
+    }
+    moonFocus();
+}
+
+void frmSystem1024::onAstColony() {
+    const BodySelection was = sel_;
+    if (!createAsteroidColoniesInteractive(this, was.nSelectedBodyType == kMoonBody ? 0 : was.nSelectedPlanetID)) return;
+    showSystem();
+    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetRow, -1);
+}
+
+void frmSystem1024::onDepopulate() {
+    if (model_.state.nSystemID <= 0 || !depopulateSystemInteractive(this, model_.state.nSystemID)) return;
+    showSystem();
+}
+
+void frmSystem1024::onRename() {
+    const int32_t systemID = model_.state.nSystemID;
+    if (systemID <= 0 || !renameSystemInteractive(this, systemID)) return;
+    runAction("cmdRename", [&] { populateSystemList(); });
+    MoveToSystem(systemID);
+}
+
+void frmSystem1024::onDeleteSystem() {
+    const int32_t systemID = model_.state.nSystemID;
+    if (systemID <= 0 || !deleteSystemInteractive(this, systemID)) return;
+    sel_ = {};
+    population_->clear();
+    runAction("cmdDeleteSystem", [&] { populateSystemList(); });
+    if (ui_->cboSystems->count() > 0) {
+        ui_->cboSystems->setCurrentIndex(0);  // shows it
+        return;
+    }
+    ControlVisibility(static_cast<int>(StarLayout::None));
+    PreventUpdate();
+    ButtonView(static_cast<int>(ViewMode::Empty));
+}
+
+// The caption tells what the button opens: the planet dialog, or the moon dialog on the chosen
+// moon or to add one to the chosen planet.
+void frmSystem1024::onPlanetButton() {
+    const BodySelection was = sel_;
+    const int moonRow = ui_->grdMoons->currentRow();
+    const QString caption = ui_->cmdPlanet->text();
+    bool changed = false;
+    if (caption == "Edit Planet") changed = editPlanetInteractive(this, was.nSelectedBodyID);
+    else if (caption == "Add Moon") changed = addMoonInteractive(this, was.nSelectedPlanetID);
+    else changed = editMoonInteractive(this, was.nSelectedBodyID);
+    if (!changed) return;
+    showSystem();
+    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetRow, caption == "Edit Moon" ? moonRow : -1);
+}
+
+void frmSystem1024::onRaceWizard() {
+    if (!windowInstalled(kRaceWizardWindow)) return;
+    whenClosed(openWindow(kRaceWizardWindow, onSystem(model_.state.nSystemID), true), this, [this] { showSystem(); });
 }
 
 }  // namespace vt::ui

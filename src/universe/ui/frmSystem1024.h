@@ -14,6 +14,10 @@
 
 class QTableWidget;
 
+namespace vt::ui {
+class PopulationEditor;
+}
+
 namespace Ui {
 class frmSystem1024;
 }
@@ -37,6 +41,7 @@ public:
 
     SystemWindowModel& model() { return model_; }
     const BodySelection& selection() const { return sel_; }
+    PopulationEditor& population() { return *population_; }
     // Selects the system's entry of the system list, which shows it; nothing when not listed.
     void MoveToSystem(int32_t systemID);
     void ButtonView(int viewMode);
@@ -66,8 +71,8 @@ private:
     void moonFocus();
     void warpRule();
     void warpFocus();
-    void showDetails(const BodyDetails& d);
-    void clearDetails();
+    void populationSaved();
+    void reselectBody(bool companion, int planetRow, int moonRow);
     void generated(const RunResult& r);
 
     void onGenerate();
@@ -97,15 +102,16 @@ private:
     void setSurveyButtons();
     void drawWPPosition();
 
-private slots:
-    // The system-editing commands (population save, asteroid colonies, depopulate, rename, delete
-    // system, the planet and moon dialogs, the race wizard) come with the system editor, which
-    // installs its windows under the commands' names; until then their buttons stay greyed.
-    void onEditCommand(const char* name);
+    void onAstColony();
+    void onDepopulate();
+    void onRename();
+    void onDeleteSystem();
+    void onPlanetButton();
+    void onRaceWizard();
 
-private:
     std::unique_ptr<Ui::frmSystem1024> ui_;
     std::unique_ptr<GridChooser> chooser_;
+    PopulationEditor* population_ = nullptr;
     SystemWindowModel model_{SystemLayout::Full};
     BodySelection sel_;
     std::vector<int32_t> moonKeys_[2];  // per planet grid row: the PlanetID whose moons list, or 0

@@ -79,6 +79,11 @@ std::string cellText(const QTableWidget* g, int row, int col) {
     return it ? s(it->text()) : std::string();
 }
 
+void setCellText(QTableWidget* g, int row, int col, const std::string& text) {
+    if (QTableWidgetItem* it = g->item(row, col)) it->setText(q(text));
+    else g->setItem(row, col, new QTableWidgetItem(q(text)));
+}
+
 std::vector<GridRow> gridRows(const QTableWidget* g) {
     std::vector<GridRow> rows;
     for (int r = 0; r < g->rowCount(); ++r) {

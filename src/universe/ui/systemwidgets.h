@@ -30,6 +30,8 @@ void selectIndex(QComboBox* c, int i);
 void selectData(QComboBox* c, int32_t data);
 
 std::string cellText(const QTableWidget* g, int row, int col);
+// Writes a cell, keeping the item (and its colours) when there is one.
+void setCellText(QTableWidget* g, int row, int col, const std::string& text);
 std::vector<GridRow> gridRows(const QTableWidget* g);
 // Rows (and their colours and tooltips, when given) into the grid, which keeps at least
 // `minRows` rows and grows for more. Signals are blocked while it fills.

@@ -1,0 +1,76 @@
+#pragma once
+// The "Planet Population Details" controls of a system window, bound to the editing rules: the
+// chosen planet's or moon's name and its two population slots, the machine-race growth switches
+// and Save Planet. Both layouts hand their own controls over; the small layout has no IU boxes
+// and no growth switches, and a save from it keeps the stored IU.
+#include <QObject>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "universe/systemedit.h"
+#include "universe/systemwindow.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace vt::ui {
+
+struct PopulationControls {
+    QLineEdit* txtName = nullptr;
+    QComboBox* cboRace = nullptr;
+    QComboBox* cboRace2 = nullptr;
+    QLineEdit* txtPop = nullptr;
+    QLineEdit* txtPop2 = nullptr;
+    QLineEdit* txtIU = nullptr;  // optional
+    QLineEdit* txtIU2 = nullptr;
+    QCheckBox* chkPop1Growth = nullptr;  // optional
+    QCheckBox* chkPop2Growth = nullptr;
+    QPushButton* cmdUpdate = nullptr;
+};
+
+class PopulationEditor : public QObject {
+    Q_OBJECT
+public:
+    // `unchanged` is the window's bPopulationUnchanged.
+    PopulationEditor(const PopulationControls& c, bool& unchanged, QObject* parent = nullptr);
+
+    // Both race lists: an empty slot first, then the races.
+    void setRaces(const std::vector<ListEntry>& races);
+    // Shows a planet of the primary (or, with `companion`, the companion) star, or a moon, as
+    // the default race knows it. Reads only. False when the body has no row (the controls are
+    // cleared).
+    bool showPlanet(int32_t planetID, bool companion = false);
+    bool showMoon(int32_t moonID);
+    // No body: empty boxes, no races, growth switches hidden.
+    void clear();
+
+    int32_t bodyID() const { return bodyID_; }
+    int bodyType() const { return bodyType_; }
+    std::string name() const;
+    bool populationUnchanged() const { return unchanged_; }
+    // The outcome of the last Save Planet: the grid row's cells among it.
+    const PopulationSave& lastSave() const { return lastSave_; }
+
+signals:
+    // Save Planet stored the body; lastSave() holds the row's new cells.
+    void saved();
+
+private:
+    void save();
+    void raceChosen(int slot);
+    void growthClicked(int slot, bool on);
+    bool showBody(bool moon, int32_t id, int type);
+    static int32_t raceOf(const QComboBox* list);
+
+    PopulationControls c_;
+    bool& unchanged_;
+    int32_t bodyID_ = 0;
+    int bodyType_ = kPrimaryPlanet;
+    double storedIU_[2] = {0, 0};
+    PopulationSave lastSave_;
+};
+
+}  // namespace vt::ui
