@@ -8,6 +8,7 @@
 
 #include "classes/classreport.h"
 #include "core/action.h"
+#include "core/ui/fillers.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/dialogs.h"
@@ -28,15 +29,7 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& t) { return t.toStdString(); }
-int32_t chosen(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toInt(); }
 
-void fill(QComboBox* c, const std::vector<FillItem>& items, const char* first = nullptr) {
-    QSignalBlocker quiet(c);
-    c->clear();
-    if (first) c->addItem(first, 0);
-    for (const auto& e : items) c->addItem(q(e.text), e.itemData);
-    c->setCurrentIndex(-1);
-}
 void fill(QListWidget* l, const std::vector<std::string>& lines) {
     l->clear();
     for (const auto& t : lines) l->addItem(q(t));
@@ -80,7 +73,7 @@ frmClass::frmClass(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::
     addRefreshHook(this, "RefreshClass", [this] { RefreshClass(); });
     runAction("frmClass_Load", [&] {
         bLoadingWindow_ = true;
-        fill(ui_->cboNameType, nameTypeEntries());
+        fillCombo(ui_->cboNameType, nameTypeEntries());
         PopulateHullTypes();
         PopulateRaceList();
         bLoadingWindow_ = false;
@@ -103,12 +96,12 @@ void frmClass::connectControls() {
         connect(box, &QCheckBox::clicked, this, [this, flag = flag](bool on) { flagClicked(flag, on); });
     connect(ui_->cboCommandClass, &QComboBox::activated, this, [this](int) {
         runAction("cboCommandClass", [&] {
-            if (!setCommandClass(nClassID_, chosen(ui_->cboCommandClass)) && nClassID_) cboClass_Click();
+            if (!setCommandClass(nClassID_, selectedItemData(ui_->cboCommandClass)) && nClassID_) cboClass_Click();
         });
     });
     connect(ui_->cboRefitClass, &QComboBox::activated, this, [this](int) {
         runAction("cboRefitClass", [&] {
-            if (!setRefitClass(nClassID_, chosen(ui_->cboRefitClass)) && nClassID_) cboClass_Click();
+            if (!setRefitClass(nClassID_, selectedItemData(ui_->cboRefitClass)) && nClassID_) cboClass_Click();
         });
     });
     connect(ui_->txtMag, &QLineEdit::editingFinished, this, [this] { magazineLostFocus(true); });
@@ -134,7 +127,7 @@ void frmClass::connectControls() {
 // ---- Races, filter and class list --------------------------------------------------------------
 
 void frmClass::PopulateRaceList() {
-    fill(ui_->cboRace, raceEntries(game().nGameID));
+    fillCombo(ui_->cboRace, raceEntries(game().nGameID));
     if (logon().nDefaultRaceID >= 1) {
         selectData(ui_->cboRace, logon().nDefaultRaceID);
         if (ui_->cboRace->currentIndex() >= 0) cboRace_Click();
@@ -152,7 +145,7 @@ void frmClass::PopulateHullTypes() {
 void frmClass::cboHullTypes_Click() {
     const int i = ui_->cboHullTypes->currentIndex();
     if (i < 0 || ui_->cboHullTypes->itemText(i) != ui_->cboHullTypes->currentText()) return;
-    filter_ = filterForEntry(i, chosen(ui_->cboHullTypes));
+    filter_ = filterForEntry(i, selectedItemData(ui_->cboHullTypes));
     if (!bLoadingWindow_) PopulateClassList();
 }
 
@@ -169,7 +162,7 @@ void frmClass::showNoClass() {
 }
 
 void frmClass::cboRace_Click() {
-    const long raceID = chosen(ui_->cboRace);
+    const long raceID = selectedItemData(ui_->cboRace);
     if (ui_->cboRace->currentIndex() < 0 || !raceID) return;
     ClearFields();
     showNoClass();
@@ -179,8 +172,8 @@ void frmClass::cboRace_Click() {
         // Nothing of the refused race is shown, nor anything of the race shown before: the race
         // shown stays the one last granted, but its class lists and figures go.
         ui_->cboClass->clear();
-        fill(ui_->cboCommandClass, {}, kNoCommandShip);
-        fill(ui_->cboRefitClass, {}, kNoRefitClass);
+        fillCombo(ui_->cboCommandClass, {}, kNoCommandShip);
+        fillCombo(ui_->cboRefitClass, {}, kNoRefitClass);
         emptyClassControls();
         ui_->lstXO->clear();
         ui_->txtTotalReload->clear();
@@ -199,9 +192,9 @@ void frmClass::cboRace_Click() {
 void frmClass::PopulateClassList() {
     showNoClass();
     const auto classes = classEntries(nRaceID_, filter_);
-    fill(ui_->cboClass, classes);
-    fill(ui_->cboCommandClass, classes, kNoCommandShip);
-    fill(ui_->cboRefitClass, classes, kNoRefitClass);
+    fillCombo(ui_->cboClass, classes);
+    fillCombo(ui_->cboCommandClass, classes, kNoCommandShip);
+    fillCombo(ui_->cboRefitClass, classes, kNoRefitClass);
     auto pick = [&](long id) {
         selectData(ui_->cboClass, id);
         return ui_->cboClass->currentIndex() >= 0;
@@ -248,7 +241,7 @@ void frmClass::cboClass_Click() {
     }
     for (auto* b : {ui_->cmdUpdate, ui_->cmdDelete, ui_->cmdEdit}) b->setEnabled(true);
     ui_->cmdEdit->setEnabled(windowThere("frmDesign"));
-    auto d = showClass(nRaceID_, chosen(ui_->cboClass), nMissileLoadout_, nFighterLoadout_);
+    auto d = showClass(nRaceID_, selectedItemData(ui_->cboClass), nMissileLoadout_, nFighterLoadout_);
     if (!d) {
         showNoClass();
         return;
@@ -327,8 +320,8 @@ void frmClass::cmdUpdate_Click() {
     st.mag = s(ui_->txtMag->text());
     st.magSF = s(ui_->txtMagSF->text());
     st.resupply = s(ui_->txtResupply->text());
-    st.nameTypeID = ui_->cboNameType->currentIndex() < 0 ? -1 : chosen(ui_->cboNameType);
-    st.commandClassID = ui_->cboCommandClass->currentIndex() < 0 ? -1 : chosen(ui_->cboCommandClass);
+    st.nameTypeID = ui_->cboNameType->currentIndex() < 0 ? -1 : selectedItemData(ui_->cboNameType);
+    st.commandClassID = ui_->cboCommandClass->currentIndex() < 0 ? -1 : selectedItemData(ui_->cboCommandClass);
     const int32_t saved = nClassID_;
     if (!saveClass(st)) return;
     runAction("cmdUpdate", [&] {
@@ -348,12 +341,12 @@ void frmClass::cmdSC_Click() {
     for (QWidget* p : std::initializer_list<QWidget*>{ui_->lblSC, ui_->cboSC, ui_->lblNum, ui_->txtNumSC, ui_->cmdAddSC})
         p->setVisible(open);
     ui_->cmdSC->setText(open ? "Cancel" : "Small Craft");
-    if (open) runAction("PopulateSCList", [&] { fill(ui_->cboSC, PopulateSCList(nRaceID_, nRaceTechLevelShown_)); });
+    if (open) runAction("PopulateSCList", [&] { fillCombo(ui_->cboSC, PopulateSCList(nRaceID_, nRaceTechLevelShown_)); });
 }
 
 void frmClass::cmdAddSC_Click() {
     if (!nClassID_) return;
-    const SetSCResult r = setStandardSC(nClassID_, chosen(ui_->cboSC), s(ui_->cboSC->currentText()), s(ui_->txtNumSC->text()),
+    const SetSCResult r = setStandardSC(nClassID_, selectedItemData(ui_->cboSC), s(ui_->cboSC->currentText()), s(ui_->txtNumSC->text()),
                                         {nClassBoatBayPoints_, nClassHangarBays_, nClassXOGRacks_});
     if (r == SetSCResult::Refused && ui_->cboSC->currentIndex() >= 0) ui_->txtNumSC->setFocus();
     if (r == SetSCResult::Added || r == SetSCResult::Changed || r == SetSCResult::Deleted || r == SetSCResult::Kept)
@@ -367,7 +360,7 @@ void frmClass::cmdAddSC_Click() {
 
 void frmClass::cmdPrefab_Click() {
     if (ui_->cboClass->currentIndex() < 0) return;
-    const int32_t id = addPrefab(chosen(ui_->cboClass));
+    const int32_t id = addPrefab(selectedItemData(ui_->cboClass));
     if (id) nReselectClassID_ = id;
     runAction("cmdPrefab", [&] { PopulateClassList(); });
 }
@@ -401,7 +394,7 @@ void frmClass::openDesign(long designID) {
     if (!windowThere("frmDesign")) return;
     bool ok = false;
     runAction(designID == -1 ? "cmdNew" : "cmdEdit", [&] {
-        ok = checkDefaultRace(chosen(ui_->cboRace), s(ui_->cboRace->currentText()), nRaceID_);
+        ok = checkDefaultRace(selectedItemData(ui_->cboRace), s(ui_->cboRace->currentText()), nRaceID_);
     });
     if (!ok) return;
     for (const auto& name : oneRaceWindows()) UnloadFormByName(q(name));
@@ -442,7 +435,7 @@ void frmClass::cmdTree_Click() {
 
 void frmClass::cmdCR_Click() {
     ClassReportContext c;
-    c.selectedRaceID = ui_->cboRace->currentIndex() >= 0 ? chosen(ui_->cboRace) : 0;
+    c.selectedRaceID = ui_->cboRace->currentIndex() >= 0 ? selectedItemData(ui_->cboRace) : 0;
     c.selectedTitle = s(ui_->cboRace->currentText());
     c.nRaceID = nRaceID_;
     const QFontMetricsF fm(font());

@@ -5,6 +5,7 @@
 
 #include "classes/companions.h"
 #include "core/action.h"
+#include "core/ui/fillers.h"
 #include "core/context.h"
 #include "core/dialogs.h"
 #include "core/state.h"
@@ -18,15 +19,7 @@ namespace vt::ui {
 using namespace vt::classes;
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& t) { return t.toStdString(); }
-int32_t chosen(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toInt(); }
-void fill(QComboBox* c, const std::vector<FillItem>& items) {
-    QSignalBlocker quiet(c);
-    c->clear();
-    for (const auto& e : items) c->addItem(q(e.text), e.itemData);
-    c->setCurrentIndex(-1);
-}
 }  // namespace
 
 // ---- Fast order of battle ----------------------------------------------------------------------
@@ -40,7 +33,7 @@ frmCreateOB::frmCreateOB(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     connect(ui_->txtNum, &QLineEdit::returnPressed, this, [this] { cmdSave_Click(); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     runAction("PopulateRaceList", [&] {
-        fill(ui_->cboRace, obRaceEntries());
+        fillCombo(ui_->cboRace, obRaceEntries());
         const int at = ui_->cboRace->findData(static_cast<int>(logon().nDefaultRaceID));
         if (logon().nDefaultRaceID > 0 && at >= 0) {
             ui_->cboRace->setCurrentIndex(at);
@@ -55,15 +48,15 @@ frmCreateOB::frmCreateOB(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
 frmCreateOB::~frmCreateOB() = default;
 
 void frmCreateOB::cboRace_Click() {
-    const long raceID = chosen(ui_->cboRace);
-    fill(ui_->cboClass, obClassEntries(raceID));
+    const long raceID = selectedItemData(ui_->cboRace);
+    fillCombo(ui_->cboClass, obClassEntries(raceID));
     if (ui_->cboClass->count()) ui_->cboClass->setCurrentIndex(0);
-    fill(ui_->cboFleet, obFleetEntries(raceID));
+    fillCombo(ui_->cboFleet, obFleetEntries(raceID));
     if (ui_->cboFleet->count()) ui_->cboFleet->setCurrentIndex(0);
 }
 
 void frmCreateOB::cmdSave_Click() {
-    const OBResult r = createOB(chosen(ui_->cboRace), chosen(ui_->cboFleet), chosen(ui_->cboClass), s(ui_->txtNum->text()),
+    const OBResult r = createOB(selectedItemData(ui_->cboRace), selectedItemData(ui_->cboFleet), selectedItemData(ui_->cboClass), s(ui_->txtNum->text()),
                                 ui_->chkSC->isChecked());
     switch (r.refusal) {
         case OBRefusal::Class: ui_->cboClass->setFocus(); break;

@@ -5,6 +5,7 @@
 
 #include "classes/companions.h"
 #include "core/action.h"
+#include "core/ui/fillers.h"
 #include "core/context.h"
 #include "core/dialogs.h"
 #include "core/state.h"
@@ -20,13 +21,6 @@ using namespace vt::classes;
 namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& t) { return t.toStdString(); }
-int32_t chosen(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toInt(); }
-void fill(QComboBox* c, const std::vector<FillItem>& items) {
-    QSignalBlocker quiet(c);
-    c->clear();
-    for (const auto& e : items) c->addItem(q(e.text), e.itemData);
-    c->setCurrentIndex(-1);
-}
 }  // namespace
 
 // ---- Refit cost table --------------------------------------------------------------------------
@@ -51,7 +45,7 @@ frmRefit::~frmRefit() = default;
 
 void frmRefit::PopulateClassList() {
     ui_->cboNewClass->clear();
-    fill(ui_->cboClass, refitOldClasses(logon().nDefaultRaceID));
+    fillCombo(ui_->cboClass, refitOldClasses(logon().nDefaultRaceID));
     if (nOpenClassID_ >= 1) {
         ui_->cboClass->setCurrentIndex(ui_->cboClass->findData(static_cast<int>(nOpenClassID_)));
         nOpenClassID_ = 0;
@@ -63,7 +57,7 @@ void frmRefit::PopulateClassList() {
 
 void frmRefit::cboClass_Click() {
     if (ui_->cboClass->currentIndex() < 0) return;
-    fill(ui_->cboNewClass, refitNewClasses(logon().nDefaultRaceID, chosen(ui_->cboClass)));
+    fillCombo(ui_->cboNewClass, refitNewClasses(logon().nDefaultRaceID, selectedItemData(ui_->cboClass)));
     if (ui_->cboNewClass->count()) {
         ui_->cboNewClass->setCurrentIndex(0);
         cboNewClass_Click();
@@ -72,11 +66,11 @@ void frmRefit::cboClass_Click() {
 
 void frmRefit::cboNewClass_Click() {
     if (ui_->cboClass->currentIndex() < 0 || ui_->cboNewClass->currentIndex() < 0) return;
-    ui_->txtCost->setText(q(refitCostText(chosen(ui_->cboClass), chosen(ui_->cboNewClass))));
+    ui_->txtCost->setText(q(refitCostText(selectedItemData(ui_->cboClass), selectedItemData(ui_->cboNewClass))));
 }
 
 void frmRefit::cmdSave_Click() {
-    saveRefitCost(chosen(ui_->cboClass), chosen(ui_->cboNewClass), s(ui_->txtCost->text()));
+    saveRefitCost(selectedItemData(ui_->cboClass), selectedItemData(ui_->cboNewClass), s(ui_->txtCost->text()));
     if (ui_->cboClass->currentIndex() < 0) ui_->cboClass->setFocus();
     else if (ui_->cboNewClass->currentIndex() < 0) ui_->cboNewClass->setFocus();
 }

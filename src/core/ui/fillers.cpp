@@ -56,6 +56,14 @@ void FillSystemCombo(int32_t RaceID, QComboBox* Combo, bool SelectFirst) {
     refill(Combo, [&] { return vt::FillSystemCombo(RaceID, SelectFirst); });
 }
 
+void fillCombo(QComboBox* Combo, const std::vector<FillItem>& Items, const char* First) {
+    QSignalBlocker quiet(Combo);
+    Combo->clear();
+    if (First) Combo->addItem(First, 0);
+    for (const auto& item : Items) Combo->addItem(QString::fromStdString(item.text), item.itemData);
+    Combo->setCurrentIndex(-1);
+}
+
 int32_t selectedItemData(const QComboBox* Combo) {
     return Combo->currentIndex() < 0 ? 0 : Combo->currentData(Qt::UserRole).toInt();
 }

@@ -4,6 +4,9 @@
 // the entry that the filler selects does, as a user's choice would.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/fillers.h"
 
 class QComboBox;
 class QListWidget;
@@ -22,6 +25,10 @@ void ComboFillerDataList(QComboBox* Combo, const std::string& TableName, const s
                          int32_t SelectedID);
 
 void FillSystemCombo(int32_t RaceID, QComboBox* Combo, bool SelectFirst);
+
+// Puts the entries into the combo box, after `First` (item data 0) when given, and selects none;
+// no change signal is sent.
+void fillCombo(QComboBox* Combo, const std::vector<FillItem>& Items, const char* First = nullptr);
 
 // The item data of the combo box's selected entry; 0 when nothing is selected.
 int32_t selectedItemData(const QComboBox* Combo);

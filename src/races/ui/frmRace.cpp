@@ -70,12 +70,6 @@ std::optional<FillItem> selectedEntry(QComboBox* c) {
     return FillItem{s(c->currentText()), selectedItemData(c)};
 }
 
-void fill(QComboBox* c, const std::vector<FillItem>& items) {
-    QSignalBlocker quiet(c);
-    c->clear();
-    for (const auto& item : items) c->addItem(q(item.text), item.itemData);
-    c->setCurrentIndex(-1);
-}
 
 }  // namespace
 
@@ -215,7 +209,7 @@ void frmRace::PopulateSystemList() {
         QSignalBlocker quiet(ui_->cboHomeSystem);
         ui_->cboHomeSystem->clear();
     }
-    fill(ui_->cboHomeSystem, homeSystemItems());
+    fillCombo(ui_->cboHomeSystem, homeSystemItems());
 }
 
 void frmRace::PopulateRaceList() {
@@ -225,8 +219,8 @@ void frmRace::PopulateRaceList() {
         ui_->cboReceiveRace->clear();
     }
     auto items = raceListItems();
-    fill(ui_->cboRace, items);
-    fill(ui_->cboReceiveRace, items);
+    fillCombo(ui_->cboRace, items);
+    fillCombo(ui_->cboReceiveRace, items);
     if (int32_t def = preselectedRaceID(bRaceReselect_)) {
         int i = findData(ui_->cboRace, def);
         if (i >= 0) selectRaceEntry(i);
