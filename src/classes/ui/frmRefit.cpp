@@ -1,7 +1,6 @@
 #include "classes/ui/frmRefit.h"
 
 #include <QCloseEvent>
-#include <QSignalBlocker>
 
 #include "classes/companions.h"
 #include "core/action.h"
