@@ -76,7 +76,7 @@ protected:
 
 private:
     void formLoadSteps();
-    void buildModel();
+    void buildModel(const char* procedure = "Form_Load");
     void PopulateRaceList();
     void SetUpGrids();
     void showView(int index);
@@ -135,7 +135,7 @@ private:
     int32_t LastCycleSystemID_[8] = {};
     int32_t nSupplyScale_ = 10;
     int nActiveLabel_ = 0;
-    MapLabel labelTemplate_;
+    bool detailShown_ = true;  // as the last click on a system left the detail fields
 };
 
 }  // namespace vt::ui
