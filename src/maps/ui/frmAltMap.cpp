@@ -956,6 +956,12 @@ void frmAltMap::DisplayPlanets() {
             if (const uint32_t col = v.rows[static_cast<std::size_t>(r)].colour) it->setForeground(colourOf(col));
             g->setItem(r, c, it);
         }
+    // Long names widen their column rather than being cut.
+    const int widths[] = {1250, 800, 500, 750};
+    for (int c = 0; c < 4; ++c) {
+        g->resizeColumnToContents(c);
+        g->setColumnWidth(c, std::max(g->columnWidth(c) + 4, static_cast<int>(widths[c] / kTwipsPerPixel)));
+    }
     g->setUpdatesEnabled(true);
     // The listing stays hidden while the last click chose a system the race has not entered.
     g->setVisible(detailShown_);
