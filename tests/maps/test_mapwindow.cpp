@@ -187,6 +187,22 @@ TEST_F(MapWindowTest, ASystemNotEnteredShowsNoDetails) {
     EXPECT_EQ(hidden(), 0);
 }
 
+TEST_F(MapWindowTest, AMinimisedPanelKeepsItsTopRowAlone) {
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* min = child<QPushButton>(*w, "cmdMin");
+    const char* below[] = {"OptionFrame", "cboViews", "cmdMinMax", "fraScroll", "fraZoom"};
+    for (int round = 0; round < 2; ++round) {
+        min->click();
+        EXPECT_EQ(min->text(), "Maximise Sidebar");
+        for (const char* n : below) EXPECT_TRUE(child<QWidget>(*w, n)->isHidden()) << n;
+        EXPECT_FALSE(child<QWidget>(*w, "cmdFind")->isHidden());
+        min->click();
+        EXPECT_EQ(min->text(), "Minimise Sidebar");
+        for (const char* n : below) EXPECT_FALSE(child<QWidget>(*w, n)->isHidden()) << n;
+    }
+}
+
 TEST_F(MapWindowTest, DisplayOptionsRoundTripPerRace) {
     auto* w = open();
     ASSERT_NE(w, nullptr);

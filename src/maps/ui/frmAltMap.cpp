@@ -105,12 +105,13 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     }
     connect(ui->cboViews, &QComboBox::currentIndexChanged, this, [this](int i) { showView(i); });
     connect(ui->cmdMin, &QPushButton::clicked, this, [this] {
-        const bool minimised = ui->OptionFrame->isHidden();
-        ui->OptionFrame->setVisible(minimised);
-        ui->cboViews->setVisible(minimised);
-        ui->Label3->setVisible(minimised);
-        ui->cmdMinMax->setVisible(minimised);
-        ui->cmdMin->setText(minimised ? "Minimise Sidebar" : "Maximise Sidebar");
+        // A minimised panel keeps its top row alone: no views, no scroll or zoom buttons.
+        const bool restore = ui->OptionFrame->isHidden();
+        for (QWidget* part : std::initializer_list<QWidget*>{ui->OptionFrame, ui->cboViews, ui->Label3,
+                                                             ui->cmdMinMax, ui->fraScroll, ui->fraZoom})
+            part->setVisible(restore);
+        ui->hlMain->setAlignment(ui->Frame1, restore ? Qt::Alignment() : Qt::AlignTop);
+        ui->cmdMin->setText(restore ? "Minimise Sidebar" : "Maximise Sidebar");
     });
     connect(ui->cmdMinMax, &QPushButton::clicked, this,
             [this] { ui->fmQuickButtons->setVisible(ui->fmQuickButtons->isHidden()); });
@@ -210,6 +211,12 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
         if (saved) nMapBackColour_ = static_cast<uint32_t>(r + 256 * g + 65536 * b);
         redraw();
     });
+    // The detail fields hide for a system not entered; their places stay so the panel does not jump.
+    for (QWidget* f : detailFields()) {
+        QSizePolicy sp = f->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        f->setSizePolicy(sp);
+    }
     SetUpGrids();
     connect(ui->grdWarpPoints, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { grdWarpPoints_DblClick(row); });
     wireTools();
@@ -218,6 +225,11 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
 frmAltMap::~frmAltMap() = default;
 
 QCheckBox* frmAltMap::box(const char* name) const { return findChild<QCheckBox*>(name); }
+
+std::vector<QWidget*> frmAltMap::detailFields() const {
+    return {ui->txtT,       ui->txtST,    ui->txtAst,        ui->txtTotalProd,
+            ui->grdPlanets, ui->txtStars, ui->grdWarpPoints, ui->pbSysLocation};
+}
 
 void frmAltMap::showOptionGroup() {
     ui->fraSurvey->setVisible(ui->optSurvey->isChecked());
@@ -302,9 +314,7 @@ void frmAltMap::buildModel(const char* procedure) {
     // A system the race has not entered shows the side panel without its details.
     hooks.detailFields = [this](bool show) {
         detailShown_ = show;
-        for (QWidget* f : std::initializer_list<QWidget*>{ui->txtT, ui->txtST, ui->txtAst, ui->txtTotalProd,
-                                                         ui->grdPlanets, ui->txtStars, ui->grdWarpPoints,
-                                                         ui->pbSysLocation})
+        for (QWidget* f : detailFields())
             f->setVisible(show);
     };
     hooks.openSystemWindow = [](int32_t systemID) {

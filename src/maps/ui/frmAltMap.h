@@ -120,6 +120,8 @@ private:
     void redraw();
     void colourPreview();
     QCheckBox* box(const char* name) const;
+    // What a system the race has not entered shows without: counts, production, listings.
+    std::vector<QWidget*> detailFields() const;
 
     std::unique_ptr<Ui::frmAltMap> ui;
     std::unique_ptr<SystemList> MapSystems_;
