@@ -577,6 +577,16 @@ MapPictures standardMapPictures() {
     return p;
 }
 
+std::optional<std::string> loadOwnFleetPicture(MapPictures& pictures, const std::string& hullPic,
+                                               const std::filesystem::path& workingFolder) {
+    if (hullPic.empty()) return std::nullopt;
+    std::vector<std::string> missing;
+    QImage hull = loadPicture(MediaKind::Hull, hullPic, workingFolder, missing);
+    if (hull.isNull()) return missing.empty() ? std::string("Ships/") + hullPic : missing.front();
+    pictures.ownFleet = std::move(hull);
+    return std::nullopt;
+}
+
 void addRacesAndSectors(MapPictures& pictures, Races& races, Sectors& sectors, int32_t viewingRaceID,
                         const std::filesystem::path& workingFolder) {
     for (Race& r : races) {
@@ -584,7 +594,6 @@ void addRacesAndSectors(MapPictures& pictures, Races& races, Sectors& sectors, i
         look.colour = QColor(std::clamp(r.Red, 0, 255), std::clamp(r.Green, 0, 255), std::clamp(r.Blue, 0, 255));
         look.flag = loadPicture(MediaKind::Flag, r.FlagPic, workingFolder, pictures.missing);
         look.hull = loadPicture(MediaKind::Hull, r.HullPic, workingFolder, pictures.missing);
-        if (r.RaceID == viewingRaceID && !look.hull.isNull()) pictures.ownFleet = look.hull;
         pictures.races[r.RaceID] = std::move(look);
     }
     // The collection is keyed by the sector's AdminCommandID, which its records do not carry.
@@ -607,6 +616,7 @@ void measureMapLabel(double& width, double& height, const MapLabel& label) {
     f.setBold(label.FontBold);
     f.setItalic(label.FontItalic);
     f.setUnderline(label.FontUnderline);
+    f.setStrikeOut(label.FontStrikeOut);
     QFontMetricsF fm(f);
     width = fm.horizontalAdvance(QString::fromStdString(label.Caption));
     height = fm.height();

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -99,6 +100,12 @@ MapPictures standardMapPictures();
 // names. Each picture is a bare file name looked up inside its media folder only.
 void addRacesAndSectors(MapPictures& pictures, Races& races, Sectors& sectors, int32_t viewingRaceID,
                         const std::filesystem::path& workingFolder = {});
+
+// The own-fleet marker: the viewing race's hull picture, a bare file name looked up in "Ships".
+// Returns the picture's path as written ("Ships/" and the name) when it cannot be found or read;
+// the marker then keeps the map's own ship. An empty name asks for no picture.
+std::optional<std::string> loadOwnFleetPicture(MapPictures& pictures, const std::string& hullPic,
+                                               const std::filesystem::path& workingFolder = {});
 
 // An image marker placed above the map surface.
 struct MapMarker {

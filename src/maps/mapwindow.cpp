@@ -13,6 +13,21 @@
 
 namespace vt {
 
+MapLabel MapRunState::startingLabelTemplate() {
+    MapLabel l;
+    l.FontName = "Arial";
+    l.FontSize = 15.75f;
+    l.FontBold = true;
+    l.FontItalic = true;
+    l.Colour = 0x00FFFF;  // yellow, red in the low byte
+    return l;
+}
+
+MapRunState& mapRunState() {
+    static MapRunState state;
+    return state;
+}
+
 namespace {
 
 Recordset snapshot(const std::string& sql, const Params& params) {

@@ -14,6 +14,15 @@
 
 namespace vt {
 
+// What the map keeps for the whole run of the program, across closings and openings of its
+// window. The label template: the font and colour a new label copies.
+struct MapRunState {
+    MapLabel labelTemplate = startingLabelTemplate();
+    // Arial 15.75 pt, bold, italic, yellow: the template of a fresh run.
+    static MapLabel startingLabelTemplate();
+};
+MapRunState& mapRunState();
+
 // One stored check box of the map's display options.
 struct MapOptionColumn {
     const char* column;   // RaceMapDisplay column = the check box's object name

@@ -44,6 +44,7 @@ struct MapLabel {
     bool FontBold = false;
     bool FontItalic = false;
     bool FontUnderline = false;
+    bool FontStrikeOut = false;  // shown, never stored
     double Left = 0, Top = 0, Width = 0, Height = 0;
     float ShownFontSize = 8;
     bool Visible = false;

@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "core/state.h"
+#include "maps/mapwindow.h"
 #include "maps/systemlist.h"
 #include "support/fixture.h"
 
@@ -24,6 +25,7 @@ protected:
         race(kMe, "Terran", 0, 0, 255);
         race(kAlien, "Zorg", 255, 0, 255);
         logon().nDefaultRaceID = kMe;
+        mapRunState() = MapRunState{};  // a fresh run's label template
     }
 
     void race(int32_t id, const std::string& title, int r, int g, int b) {

@@ -160,6 +160,13 @@ TEST_F(MapDrawTest, MissingPicturesAndUnknownRacesAreReportedOnce) {
     Sectors sectors;
     MapPictures pics = standardMapPictures();
     addRacesAndSectors(pics, races, sectors, kMe);
+    // The own-fleet marker takes the viewing race's hull; a missing one is named and keeps the
+    // map's own ship.
+    MapPictures without = standardMapPictures();
+    const QImage ownShip = without.ownFleet;
+    EXPECT_EQ(loadOwnFleetPicture(without, "../Ships/none.gif"), std::optional<std::string>("Ships/none.gif"));
+    EXPECT_EQ(without.ownFleet, ownShip);
+    EXPECT_EQ(loadOwnFleetPicture(pics, "hull.gif"), std::nullopt);
     dlg.clear();
     MapOptions o;
     o.nShowControlColour = 1;

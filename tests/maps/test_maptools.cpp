@@ -499,6 +499,43 @@ TEST_F(MapToolTest, LabelsAreAddedRestyledAndSaved) {
     EXPECT_EQ(w->MapSystems()->labels()[1].Xpos, x0 + 300);
 }
 
+TEST_F(MapToolTest, TheLabelTemplateLastsFromOneOpeningToTheNext) {
+    ASSERT_NE(open(), nullptr);
+    click(*w, "cmdAddLabel");
+    w->chooseFont = [](const MapLabel& in, QColor) {
+        MapLabel out = in;
+        out.FontName = "Serif", out.FontSize = 10, out.FontStrikeOut = true, out.FontBold = false;
+        return std::optional<std::pair<MapLabel, QColor>>(std::make_pair(out, QColor(255, 0, 0)));
+    };
+    click(*w, "cmdFont");
+    w->close();
+    QApplication::processEvents();
+    ASSERT_EQ(frmAltMap::loaded(), nullptr);
+
+    ASSERT_NE(open(), nullptr);
+    click(*w, "cmdAddLabel");
+    const MapLabel& fresh = w->MapSystems()->labels().back();
+    EXPECT_EQ(fresh.FontName, "Serif");
+    EXPECT_FLOAT_EQ(fresh.FontSize, 10);
+    EXPECT_FALSE(fresh.FontBold);
+    EXPECT_TRUE(fresh.FontStrikeOut);
+    EXPECT_EQ(fresh.Colour, 255u);
+    w->close();
+    QApplication::processEvents();
+
+    // Stored labels lend the template their font; strikethrough and colour stay as they were.
+    insert("MapLabel", {{"RaceID", kMe}, {"Caption", "Rim"}, {"FontName", "Mono"}, {"FontSize", 12.0},
+                        {"FontBold", 1}, {"Colour", 65280}});
+    ASSERT_NE(open(), nullptr);
+    click(*w, "cmdAddLabel");
+    const MapLabel& next = w->MapSystems()->labels().back();
+    EXPECT_EQ(next.FontName, "Mono");
+    EXPECT_FLOAT_EQ(next.FontSize, 12);
+    EXPECT_TRUE(next.FontBold);
+    EXPECT_TRUE(next.FontStrikeOut);
+    EXPECT_EQ(next.Colour, 255u);
+}
+
 TEST_F(MapToolTest, FindSystemAndGridSize) {
     ASSERT_NE(open(), nullptr);
     dlg.inputs = {std::string("gAmMa")};

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <tuple>
 
@@ -136,6 +138,69 @@ TEST_F(MapWindowTest, SidePanelViewsShowTheCurrentSystem) {
     views->setCurrentIndex(13);
     EXPECT_EQ(text("txtSupply2"), "0.0");
     EXPECT_TRUE(child<QPushButton>(*w, "cmdQuick11")->isEnabled());
+}
+
+TEST_F(MapWindowTest, AMissingHullPictureIsReportedOnceAndTheMapOpens) {
+    db().execute("update Race set HullPic = 'gone.gif' where RaceID = 1");
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    int boxes = 0;
+    for (const auto& s : dlg.shown)
+        if (s.text.find("Ships/gone.gif") != std::string::npos) {
+            ++boxes;
+            EXPECT_NE(s.title.find("Form"), std::string::npos) << s.title;
+        }
+    EXPECT_EQ(boxes, 1);
+    // Once the file is there, a refresh takes it without a word.
+    std::filesystem::create_directories(dir / "Ships");
+    QImage hull(32, 32, QImage::Format_RGB32);
+    hull.fill(Qt::green);
+    ASSERT_TRUE(hull.save(QString::fromStdString((dir / "Ships" / "gone.gif").string()), "PNG"));
+    dlg.clear();
+    click(*w, "cmdRefresh");
+    EXPECT_FALSE(dlg.sawText("gone.gif"));
+}
+
+TEST_F(MapWindowTest, ASystemNotEnteredShowsNoDetails) {
+    db().execute("update RaceSysSurvey set NotEntered = 1 where RaceID = 1 and SystemID = 11");
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    child<QComboBox>(*w, "cboViews")->setCurrentIndex(10);
+    const char* fields[] = {"txtT", "txtST", "txtAst", "txtTotalProd", "grdPlanets", "txtStars", "grdWarpPoints",
+                            "pbSysLocation"};
+    auto hidden = [&] {
+        int n = 0;
+        for (const char* f : fields) n += child<QWidget>(*w, f)->isHidden();
+        return n;
+    };
+    EXPECT_EQ(hidden(), 0);
+    auto clickOn = [&](int32_t id) {
+        const System* s = w->MapSystems()->find(id);
+        w->MapSystems()->CheckForSystemSelect(s->Xcor, s->Ycor, 1);
+        return w->MapSystems()->view().nMapSystemID;
+    };
+    // The planets view is refilled for the system not entered, and its listing stays hidden.
+    ASSERT_EQ(clickOn(11), 11);
+    EXPECT_EQ(hidden(), 8);
+    EXPECT_FALSE(child<QLabel>(*w, "lblT")->isHidden());  // the captions stay
+    ASSERT_EQ(clickOn(10), 10);
+    EXPECT_EQ(hidden(), 0);
+}
+
+TEST_F(MapWindowTest, AMinimisedPanelKeepsItsTopRowAlone) {
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* min = child<QPushButton>(*w, "cmdMin");
+    const char* below[] = {"OptionFrame", "cboViews", "cmdMinMax", "fraScroll", "fraZoom"};
+    for (int round = 0; round < 2; ++round) {
+        min->click();
+        EXPECT_EQ(min->text(), "Maximise Sidebar");
+        for (const char* n : below) EXPECT_TRUE(child<QWidget>(*w, n)->isHidden()) << n;
+        EXPECT_FALSE(child<QWidget>(*w, "cmdFind")->isHidden());
+        min->click();
+        EXPECT_EQ(min->text(), "Minimise Sidebar");
+        for (const char* n : below) EXPECT_FALSE(child<QWidget>(*w, n)->isHidden()) << n;
+    }
 }
 
 TEST_F(MapWindowTest, DisplayOptionsRoundTripPerRace) {

@@ -52,6 +52,8 @@ void selectData(QComboBox* c, int32_t value) {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+constexpr long kFileNotFound = 53;
+
 }  // namespace
 
 frmAltMap* frmAltMap::loaded() { return qobject_cast<frmAltMap*>(findForm("frmAltMap")); }
@@ -103,12 +105,13 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     }
     connect(ui->cboViews, &QComboBox::currentIndexChanged, this, [this](int i) { showView(i); });
     connect(ui->cmdMin, &QPushButton::clicked, this, [this] {
-        const bool minimised = ui->OptionFrame->isHidden();
-        ui->OptionFrame->setVisible(minimised);
-        ui->cboViews->setVisible(minimised);
-        ui->Label3->setVisible(minimised);
-        ui->cmdMinMax->setVisible(minimised);
-        ui->cmdMin->setText(minimised ? "Minimise Sidebar" : "Maximise Sidebar");
+        // A minimised panel keeps its top row alone: no views, no scroll or zoom buttons.
+        const bool restore = ui->OptionFrame->isHidden();
+        for (QWidget* part : std::initializer_list<QWidget*>{ui->OptionFrame, ui->cboViews, ui->Label3,
+                                                             ui->cmdMinMax, ui->fraScroll, ui->fraZoom})
+            part->setVisible(restore);
+        ui->hlMain->setAlignment(ui->Frame1, restore ? Qt::Alignment() : Qt::AlignTop);
+        ui->cmdMin->setText(restore ? "Minimise Sidebar" : "Maximise Sidebar");
     });
     connect(ui->cmdMinMax, &QPushButton::clicked, this,
             [this] { ui->fmQuickButtons->setVisible(ui->fmQuickButtons->isHidden()); });
@@ -208,6 +211,12 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
         if (saved) nMapBackColour_ = static_cast<uint32_t>(r + 256 * g + 65536 * b);
         redraw();
     });
+    // The detail fields hide for a system not entered; their places stay so the panel does not jump.
+    for (QWidget* f : detailFields()) {
+        QSizePolicy sp = f->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        f->setSizePolicy(sp);
+    }
     SetUpGrids();
     connect(ui->grdWarpPoints, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { grdWarpPoints_DblClick(row); });
     wireTools();
@@ -216,6 +225,11 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
 frmAltMap::~frmAltMap() = default;
 
 QCheckBox* frmAltMap::box(const char* name) const { return findChild<QCheckBox*>(name); }
+
+std::vector<QWidget*> frmAltMap::detailFields() const {
+    return {ui->txtT,       ui->txtST,    ui->txtAst,        ui->txtTotalProd,
+            ui->grdPlanets, ui->txtStars, ui->grdWarpPoints, ui->pbSysLocation};
+}
 
 void frmAltMap::showOptionGroup() {
     ui->fraSurvey->setVisible(ui->optSurvey->isChecked());
@@ -280,9 +294,10 @@ void frmAltMap::formLoadSteps() {
         // New labels take the font of the last label loaded.
         if (MapSystems_->labels().size() > 1) {
             const MapLabel& last = MapSystems_->labels().back();
-            labelTemplate_.FontName = last.FontName, labelTemplate_.FontSize = last.FontSize;
-            labelTemplate_.FontBold = last.FontBold, labelTemplate_.FontItalic = last.FontItalic;
-            labelTemplate_.FontUnderline = last.FontUnderline;
+            MapLabel& t = mapRunState().labelTemplate;
+            t.FontName = last.FontName, t.FontSize = last.FontSize;
+            t.FontBold = last.FontBold, t.FontItalic = last.FontItalic;
+            t.FontUnderline = last.FontUnderline;
         }
         MapSystems_->SetSystemPositions();
     }
@@ -290,13 +305,18 @@ void frmAltMap::formLoadSteps() {
     vt::windowFlags().bGalacticMapOpen = true;
 }
 
-void frmAltMap::buildModel() {
+void frmAltMap::buildModel(const char* procedure) {
     const int32_t race = logon().nDefaultRaceID;
     MapHooks hooks;
     hooks.redraw = [this] { redraw(); };
     hooks.redrawSystem = [this](System&, bool) { redraw(); };
     hooks.sidebar = [this] { DisplaySidebarInfo(); };
-    hooks.detailFields = [this](bool show) { ui->OptionFrame0->setEnabled(show); };
+    // A system the race has not entered shows the side panel without its details.
+    hooks.detailFields = [this](bool show) {
+        detailShown_ = show;
+        for (QWidget* f : detailFields())
+            f->setVisible(show);
+    };
     hooks.openSystemWindow = [](int32_t systemID) {
         if (services().launchSystemWindow) {
             OpenArgs a;
@@ -326,10 +346,17 @@ void frmAltMap::buildModel() {
     MapSystems_->SetSystemPositions();
     mouse_ = std::make_unique<MapMouse>(*MapSystems_);
     pictures_ = standardMapPictures();
-    runAction("Form_Load", [&] {
+    runAction(procedure, [&] {
         Races races;
         Sectors sectors;
         addRacesAndSectors(pictures_, races, sectors, race);
+    });
+    // The own-fleet marker shows the race's hull picture.
+    runAction(procedure, [&] {
+        const auto row = readMapRace(race);
+        if (!row) return;
+        if (const auto missing = loadOwnFleetPicture(pictures_, row->HullPic))
+            throw VtError(kFileNotFound, kProgramSource, "File not found: " + *missing);
     });
     ui->picMap->attach(MapSystems_.get(), mouse_.get(), &pictures_, [this] { return currentOptions(); });
 }
@@ -627,7 +654,7 @@ void frmAltMap::RefreshMap() {
     const int32_t current = MapSystems_->view().nMapSystemID;
     const MapHandOver handOver = MapSystems_->handOver();
     std::vector<MapLabel> labels = MapSystems_->labels();
-    buildModel();
+    buildModel("RefreshMap");
     MapSystems_->view().nMapSystemID = current;
     MapSystems_->handOver() = handOver;
     MapSystems_->labels() = std::move(labels);
@@ -843,11 +870,6 @@ void frmAltMap::wireTools() {
             });
 
     // Labels.
-    labelTemplate_.FontName = "Arial";
-    labelTemplate_.FontSize = 15.75f;
-    labelTemplate_.FontBold = true;
-    labelTemplate_.FontItalic = true;
-    labelTemplate_.Colour = 0x00FFFF;  // yellow
     connect(ui->cmdAddLabel, &QPushButton::clicked, this, [this] { cmdAddLabel_Click(); });
     connect(ui->txtLabelText, &QLineEdit::textChanged, this, [this] { labelChanged(); });
     connect(ui->cmdDeleteLabel, &QPushButton::clicked, this, [this] {
@@ -862,6 +884,7 @@ void frmAltMap::wireTools() {
         QFont f(qs(l.FontName));
         f.setPointSizeF(l.FontSize);
         f.setBold(l.FontBold), f.setItalic(l.FontItalic), f.setUnderline(l.FontUnderline);
+        f.setStrikeOut(l.FontStrikeOut);
         bool ok = false;
         const QFont chosen = QFontDialog::getFont(&ok, f, this, "Change Font");
         if (!ok) return std::nullopt;
@@ -870,6 +893,7 @@ void frmAltMap::wireTools() {
         out.FontName = chosen.family().toStdString();
         out.FontSize = static_cast<float>(chosen.pointSizeF());
         out.FontBold = chosen.bold(), out.FontItalic = chosen.italic(), out.FontUnderline = chosen.underline();
+        out.FontStrikeOut = chosen.strikeOut();
         return std::make_pair(out, c.isValid() ? c : colour);
     };
 }
@@ -942,7 +966,15 @@ void frmAltMap::DisplayPlanets() {
             if (const uint32_t col = v.rows[static_cast<std::size_t>(r)].colour) it->setForeground(colourOf(col));
             g->setItem(r, c, it);
         }
+    // Long names widen their column rather than being cut.
+    const int widths[] = {1250, 800, 500, 750};
+    for (int c = 0; c < 4; ++c) {
+        g->resizeColumnToContents(c);
+        g->setColumnWidth(c, std::max(g->columnWidth(c) + 4, static_cast<int>(widths[c] / kTwipsPerPixel)));
+    }
     g->setUpdatesEnabled(true);
+    // The listing stays hidden while the last click chose a system the race has not entered.
+    g->setVisible(detailShown_);
 }
 
 void frmAltMap::CycleSystems(int32_t cycleType) {
@@ -1238,9 +1270,10 @@ void frmAltMap::labelChanged() {
     if (nActiveLabel_ >= static_cast<int>(labels.size())) return;
     MapLabel& l = labels[static_cast<std::size_t>(nActiveLabel_)];
     l.Caption = ui->txtLabelText->text().toStdString();
-    labelTemplate_.FontName = l.FontName, labelTemplate_.FontSize = l.FontSize, labelTemplate_.FontBold = l.FontBold;
-    labelTemplate_.FontItalic = l.FontItalic, labelTemplate_.FontUnderline = l.FontUnderline;
-    labelTemplate_.Colour = l.Colour;
+    MapLabel& t = mapRunState().labelTemplate;
+    t.FontName = l.FontName, t.FontSize = l.FontSize, t.FontBold = l.FontBold;
+    t.FontItalic = l.FontItalic, t.FontUnderline = l.FontUnderline, t.FontStrikeOut = l.FontStrikeOut;
+    t.Colour = l.Colour;
     MapSystems_->SetSystemPositions();
 }
 
@@ -1251,7 +1284,10 @@ void frmAltMap::cmdAddLabel_Click() {
         dialogs().message("The map holds 1000 labels, the most it can hold");
         return;
     }
-    MapLabel l = labelTemplate_;
+    const MapLabel& t = mapRunState().labelTemplate;
+    MapLabel l;
+    l.FontName = t.FontName, l.FontSize = t.FontSize, l.FontBold = t.FontBold, l.FontItalic = t.FontItalic;
+    l.FontUnderline = t.FontUnderline, l.FontStrikeOut = t.FontStrikeOut, l.Colour = t.Colour;
     l.Caption = "New Label";
     l.Xpos = 4500 - MapSystems_->view().MapXOffset;
     l.Ypos = 1000 - MapSystems_->view().MapYOffset;
@@ -1273,9 +1309,11 @@ void frmAltMap::cmdFont_Click() {
     if (!chosen) return;
     const auto& [font, colour] = *chosen;
     l.FontName = font.FontName, l.FontSize = font.FontSize, l.FontBold = font.FontBold;
-    l.FontItalic = font.FontItalic, l.FontUnderline = font.FontUnderline;
+    l.FontItalic = font.FontItalic, l.FontUnderline = font.FontUnderline, l.FontStrikeOut = font.FontStrikeOut;
     l.Colour = static_cast<uint32_t>(colour.red() + 256 * colour.green() + 65536 * colour.blue());
-    labelTemplate_ = l;
+    MapLabel& t = mapRunState().labelTemplate;
+    t.FontName = l.FontName, t.FontSize = l.FontSize, t.FontBold = l.FontBold, t.FontItalic = l.FontItalic;
+    t.FontUnderline = l.FontUnderline, t.FontStrikeOut = l.FontStrikeOut, t.Colour = l.Colour;
     MapSystems_->SetSystemPositions();
 }
 

@@ -76,7 +76,7 @@ protected:
 
 private:
     void formLoadSteps();
-    void buildModel();
+    void buildModel(const char* procedure = "Form_Load");
     void PopulateRaceList();
     void SetUpGrids();
     void showView(int index);
@@ -120,6 +120,8 @@ private:
     void redraw();
     void colourPreview();
     QCheckBox* box(const char* name) const;
+    // What a system the race has not entered shows without: counts, production, listings.
+    std::vector<QWidget*> detailFields() const;
 
     std::unique_ptr<Ui::frmAltMap> ui;
     std::unique_ptr<SystemList> MapSystems_;
@@ -135,7 +137,7 @@ private:
     int32_t LastCycleSystemID_[8] = {};
     int32_t nSupplyScale_ = 10;
     int nActiveLabel_ = 0;
-    MapLabel labelTemplate_;
+    bool detailShown_ = true;  // as the last click on a system left the detail fields
 };
 
 }  // namespace vt::ui

@@ -58,6 +58,7 @@ void MapCanvas::paintEvent(QPaintEvent*) {
         QFont f(QString::fromStdString(l.FontName));
         f.setPixelSize(std::max(1, static_cast<int>(std::lround(l.ShownFontSize * 20 / kTwipsPerPixel))));
         f.setBold(l.FontBold), f.setItalic(l.FontItalic), f.setUnderline(l.FontUnderline);
+        f.setStrikeOut(l.FontStrikeOut);
         p.setFont(f);
         p.setPen(colourOf(l.Colour));
         p.drawText(QRectF(l.Left / kTwipsPerPixel, l.Top / kTwipsPerPixel, std::max(1.0, l.Width / kTwipsPerPixel) + 4,

@@ -18,10 +18,15 @@ void WarpPointDiagram::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Qt::black);
-    // The box is 3500 x 2650 twips, scaled to the widget keeping its shape.
-    const double s = std::min(width() / 3500.0, height() / 2650.0);
-    p.translate((width() - 3500 * s) / 2, (height() - 2650 * s) / 2);
+    // The box is 3500 x 2650 twips, scaled to the widget keeping its shape. Warp points beyond
+    // distance 30 can lie outside it: the box then grows to take them in with their numbers.
+    QRectF box(0, 0, 3500, 2650);
+    for (const auto& d : dots_)
+        if (d) box |= QRectF(d->x - 80, d->y - 320, 400, 400);
+    const double s = std::min(width() / box.width(), height() / box.height());
+    p.translate((width() - box.width() * s) / 2, (height() - box.height() * s) / 2);
     p.scale(s, s);
+    p.translate(-box.left(), -box.top());
     p.setPen(QPen(Qt::white, 15));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(1750, 1325), 1320, 1320);
