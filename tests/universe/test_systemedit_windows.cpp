@@ -262,18 +262,5 @@ TEST_F(SystemEditWindowTest, AsteroidColonyDialogAnswersOnlyWhenItsBoxesPass) {
     EXPECT_FALSE(ast.counts().has_value());
 }
 
-TEST_F(SystemEditWindowTest, RenameAsksAgainWhileTheNameIsRefused) {
-    build::system(db(), g).number(2).type(4).surveyedBy(a, "Taken").insert();
-    dlg.inputs = {std::string("Taken"), std::string("Fresh")};
-    dlg.answers = {Answer::No};
-    EXPECT_TRUE(ui::renameSystemInteractive(nullptr, static_cast<int32_t>(sys.id)));
-    EXPECT_EQ(dlg.messages(),
-              std::vector<std::string>{"This system name already exists for this race. Please type a different name"});
-    EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {Variant(sys.id)}).toText(), "Fresh");
-    dlg.inputs = {std::nullopt};
-    EXPECT_FALSE(ui::renameSystemInteractive(nullptr, static_cast<int32_t>(sys.id)));
-    EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {Variant(sys.id)}).toText(), "Fresh");
-}
-
 }  // namespace
 }  // namespace vt::test

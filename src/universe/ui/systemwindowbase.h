@@ -1,0 +1,135 @@
+#pragma once
+// What both layouts of "System Display and Generation" do alike: the system list, the general
+// facts and stars of a shown system, warp point entry and reveal, generation's Save and Cancel,
+// the print-out, the system editing commands and the two-step rename. Each layout keeps its own
+// controls (found here by object name), its grids' selection handling and its extra tools.
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/services.h"
+#include "universe/systemwindow.h"
+#include "universe/warpgrid.h"
+#include "universe/ui/frmOptions.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace vt::ui {
+
+class PopulationEditor;
+struct PopulationControls;
+
+// The body chosen in the planet and moon grids, which the editing commands act on.
+struct BodySelection {
+    int32_t nSelectedBodyID = 0;    // PlanetID or MoonID; 0 none
+    int nSelectedBodyType = 0;      // 0 planet of the primary, 1 of the companion, 2 moon
+    int32_t nSelectedPlanetID = 0;  // the planet whose moons the moon grid lists
+    bool bPlanetOnPrimary = true;
+    int nSelectedPlanetRow = -1;
+};
+
+class SystemWindowBase : public QWidget {
+    Q_OBJECT
+public:
+    ~SystemWindowBase() override;
+
+    SystemWindowModel& model() { return model_; }
+    const BodySelection& selection() const { return sel_; }
+    PopulationEditor& population() { return *population_; }
+    // Selects the system's entry of the system list, which shows it; nothing when not listed.
+    void MoveToSystem(int32_t systemID);
+    // The control settings of the shared view and star switches, applied by object name.
+    void ButtonView(int viewMode);
+    void ControlVisibility(int starLayout);
+    void AllowUpdate();
+    void PreventUpdate();
+    // The system name is open for editing in place of the system list (Rename's first press).
+    bool renaming() const { return renameSystemID_ != 0; }
+
+protected:
+    SystemWindowBase(SystemLayout layout, QWidget* parent);
+
+    // Finds the shared controls by name and binds the population panel; after setupUi.
+    void bindControls(const PopulationControls& population);
+    // The lists of Form Load, with the ICN list set to `icnIndex`.
+    void loadLists(int icnIndex);
+    // Connects the controls both layouts handle alike.
+    void wireCommon();
+    // Shows the launch system, or the empty view.
+    void openOn(const OpenArgs& args);
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+    void apply(const std::vector<ControlSetting>& settings);
+    virtual void greyUnbuilt() = 0;
+    virtual void showSystem() = 0;
+    virtual void populationSaved() = 0;
+    // The layout's hooks around the shared commands.
+    virtual void afterMove(int32_t /*systemID*/) {}
+    virtual void afterReveal() { showSystem(); }
+    virtual void generationEnded() {}
+    virtual void selectPlanetRow(QTableWidget* grid, int row) = 0;
+    virtual void afterPrint() {}
+    // A system a run generated, shown before Save or Cancel.
+    virtual void displayGenerated(const SystemShown& sh) = 0;
+    virtual void generationStarted() {}
+
+    void populateSystemList();
+    void populateRaceLists();
+    // Runs the showing of the system chosen in the list, with `display` for a system shown, in
+    // one action; the caller handles a refusal.
+    SystemShown showChosen(const std::function<void(const SystemShown&)>& display);
+    // The general facts of a shown system, and its stars with their planet grids.
+    void displayGeneral(const SystemShown& sh);
+    void displayStars(const SystemShown& sh);
+
+    void onEnter();
+    void onReveal();
+    void onCancelReveal();
+    void onGenerate();
+    void onExplore();
+    void onSave();
+    void onCancel();
+    void onPrint();
+    void onFleetEnter();
+    void onRename();
+    void onDeleteSystem();
+    void generated(const RunResult& r);
+    void closeRename();
+
+    // Fills the grid as in the planet placeholders of a controlled run.
+    class GridChooser;
+
+    SystemWindowModel model_;
+    std::unique_ptr<GridChooser> chooser_;
+    PopulationEditor* population_ = nullptr;
+    BodySelection sel_;
+    std::vector<int32_t> moonKeys_[2];  // per planet grid row: the PlanetID whose moons list, or 0
+    WarpReveal reveal_;
+    int32_t renameSystemID_ = 0;  // the system whose name is open for editing
+    QString renameCaption_;       // Rename's caption before editing opened
+
+    // The controls both layouts have.
+    QComboBox *cboSystems_ = nullptr, *cboControlRace_ = nullptr, *cboSector_ = nullptr, *cboICN_ = nullptr,
+              *cboFleets_ = nullptr;
+    QLineEdit *txtSystemName_ = nullptr, *txtSystemType_ = nullptr, *txtSystemID_ = nullptr,
+              *txtDateDiscovered_ = nullptr, *txtPrimaryType_ = nullptr, *txtCompanionType_ = nullptr,
+              *txtCompDist_ = nullptr, *txtCompRad_ = nullptr;
+    QTableWidget *grdPrimaryPlanets_ = nullptr, *grdCompanionPlanets_ = nullptr, *grdMoons_ = nullptr,
+                 *grdWarpPoints_ = nullptr;
+    QLabel *lblMoons_ = nullptr, *lblWP_ = nullptr;
+    QListWidget* lstRevealWP_ = nullptr;
+    QPushButton *cmdReveal_ = nullptr, *cmdCancelReveal_ = nullptr, *cmdEnter_ = nullptr, *cmdExplore_ = nullptr,
+                *cmdSave_ = nullptr, *cmdDelete_ = nullptr, *cmdGenerate_ = nullptr, *cmdRename_ = nullptr,
+                *cmdDeleteSystem_ = nullptr;
+
+private:
+    SystemLayout layout_;
+};
+
+}  // namespace vt::ui
