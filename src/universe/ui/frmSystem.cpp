@@ -41,18 +41,8 @@ using namespace sysw;
 
 namespace {
 
-// Windows of later parts of the program that this window opens.
-constexpr const char* kItemsWindow = "frmSystemExp";
-constexpr const char* kSystemMapWindow = "frmSystemMap";
-constexpr const char* kTreeWindow = "frmFleetTree";
+// The survey window, which outside Space Master mode needs the survey switch or the password.
 constexpr const char* kSurveyWindow = "frmSurveying";
-constexpr int kDistanceTree = 3;
-
-OpenArgs onSystem(int32_t systemID) {
-    OpenArgs a;
-    a.systemID = systemID;
-    return a;
-}
 
 }  // namespace
 
@@ -101,17 +91,6 @@ frmSystem::frmSystem(const OpenArgs& args, QWidget* parent)
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmSystem::onPrint);
     connect(ui_->cmdNotes, &QPushButton::clicked, this, &frmSystem::onNotes);
-    connect(ui_->cmdItems, &QPushButton::clicked, this,
-            [this] { openWindow(kItemsWindow, onSystem(model_.state.nSystemID)); });
-    connect(ui_->cmdMap, &QPushButton::clicked, this,
-            [this] { openWindow(kSystemMapWindow, onSystem(model_.state.nSystemID)); });
-    connect(ui_->cmdTime, &QPushButton::clicked, this, [this] {
-        UnloadFormByName(kTreeWindow);
-        OpenArgs a = onSystem(model_.state.nSystemID);
-        a.raceID = logon().nDefaultRaceID;
-        a.treeType = kDistanceTree;
-        openWindow(kTreeWindow, a);
-    });
 
     HotKeyOptions keys;
     keys.openArgs = [this] {
@@ -139,12 +118,7 @@ void frmSystem::closeEvent(QCloseEvent* e) {
 // ---- Switches -------------------------------------------------------------------------------------
 
 // Commands whose windows or rules come with later parts of the program stay greyed.
-void frmSystem::greyUnbuilt() {
-    if (!windowInstalled(kItemsWindow)) ui_->cmdItems->setEnabled(false);
-    if (!windowInstalled(kSystemMapWindow)) ui_->cmdMap->setEnabled(false);
-    if (!windowInstalled(kTreeWindow)) ui_->cmdTime->setEnabled(false);
-    if (!windowInstalled(kSurveyWindow)) ui_->cmdSurvey->setEnabled(false);
-}
+void frmSystem::greyUnbuilt() { greyOpeners(); }
 
 // ---- Lists and grids ---------------------------------------------------------------------------------
 
@@ -288,7 +262,7 @@ void frmSystem::onSurveyInfo() {
         dialogs().message("You are not cleared to change Survey Information - Sorry");
         return;
     }
-    whenClosed(openWindow(kSurveyWindow, onSystem(model_.state.nSystemID), true), this, [this] { showSystem(); });
+    SystemWindowBase::onSurveyInfo();
 }
 
 // ---- Print-out, notes, fleets ----------------------------------------------------------------------
@@ -313,15 +287,9 @@ void frmSystem::onNotes() {
 
 // The chosen body's row shows what Save Planet stored.
 void frmSystem::populationSaved() {
-    const PopulationSave& r = population_->lastSave();
     const bool moon = population_->bodyType() == kMoonBody;
     QTableWidget* g = moon ? ui_->grdMoons : !sel_.bPlanetOnPrimary ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
-    const int row = g->currentRow();
-    if (row < 0 || row >= g->rowCount()) return;
-    setCellText(g, row, 0, r.nameCell);
-    setCellText(g, row, 4, r.raceCell);
-    if (!r.refused) setCellText(g, row, 5, r.popCell);
-    if (!moon) ui_->lblMoons->setText(q(r.nameCell));
+    writeSavedRow(g, g->currentRow(), moon);
 }
 
 // After a command the system is shown again with the planet (and moon) chosen before.

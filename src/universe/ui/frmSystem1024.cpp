@@ -35,14 +35,8 @@ using namespace sysw;
 namespace {
 
 // Windows of other parts of the program that this window opens.
-constexpr const char* kItemsWindow = "frmSystemExp";
-constexpr const char* kSystemMapWindow = "frmSystemMap";
-constexpr const char* kTreeWindow = "frmFleetTree";
 constexpr const char* kBattleMapWindow = "frmBattleMap";
-constexpr const char* kFleetsWindow = "frmFleets";
-constexpr const char* kSurveyWindow = "frmSurveying";
 constexpr const char* kRaceWizardWindow = "frmRaceWiz";
-constexpr int kDistanceTree = 3;
 
 // The buttons survey planning hides while it shows its own row.
 constexpr const char* kBrowseButtons[] = {
@@ -50,12 +44,6 @@ constexpr const char* kBrowseButtons[] = {
     "cmdReveal", "cmdRename",   "cmdNotes",      "cmdMap",      "cmdTime",      "cmdPrint",
     "cmdItems",  "cmdGalaxy",   "cmdTactical",   "cmdSurveyOrders", "cmdExplore", "cmdEnter",
     "cmdSurvey", "cmdPlanet",   "cmdLocation",   "cmdPosWP",    "cmdResetProbe"};
-
-OpenArgs onSystem(int32_t systemID) {
-    OpenArgs a;
-    a.systemID = systemID;
-    return a;
-}
 
 }  // namespace
 
@@ -135,19 +123,8 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
     for (int code = 1; code <= 7; ++code)
         connect(findChild<QPushButton*>(surveyButton(code)), &QPushButton::clicked, this,
                 [this, code] { onSurveyCode(code); });
-    connect(ui_->cmdItems, &QPushButton::clicked, this,
-            [this] { openWindow(kItemsWindow, onSystem(model_.state.nSystemID)); });
-    connect(ui_->cmdMap, &QPushButton::clicked, this,
-            [this] { openWindow(kSystemMapWindow, onSystem(model_.state.nSystemID)); });
     connect(ui_->cmdTactical, &QPushButton::clicked, this,
-            [this] { openWindow(kBattleMapWindow, onSystem(model_.state.nSystemID)); });
-    connect(ui_->cmdTime, &QPushButton::clicked, this, [this] {
-        UnloadFormByName(kTreeWindow);
-        OpenArgs a = onSystem(model_.state.nSystemID);
-        a.raceID = logon().nDefaultRaceID;
-        a.treeType = kDistanceTree;
-        openWindow(kTreeWindow, a);
-    });
+            [this] { openWindow(kBattleMapWindow, onShownSystem()); });
     connect(ui_->cmdAstColony, &QPushButton::clicked, this, &frmSystem1024::onAstColony);
     connect(ui_->cmdDepop, &QPushButton::clicked, this, &frmSystem1024::onDepopulate);
     connect(ui_->cmdPlanet, &QPushButton::clicked, this, &frmSystem1024::onPlanetButton);
@@ -204,12 +181,9 @@ bool frmSystem1024::eventFilter(QObject* watched, QEvent* e) {
 // Commands whose windows come with other parts of the program stay greyed until installed.
 void frmSystem1024::greyUnbuilt() {
     ui_->cmdRaceWiz->setEnabled(windowInstalled(kRaceWizardWindow));
-    if (!windowInstalled(kItemsWindow)) ui_->cmdItems->setEnabled(false);
-    if (!windowInstalled(kSystemMapWindow)) ui_->cmdMap->setEnabled(false);
-    if (!windowInstalled(kTreeWindow)) ui_->cmdTime->setEnabled(false);
+    greyOpeners();
     ui_->cmdTactical->setEnabled(windowInstalled(kBattleMapWindow));
     if (!services().openGalacticMap) ui_->cmdGalaxy->setEnabled(false);
-    if (!windowInstalled(kSurveyWindow)) ui_->cmdSurvey->setEnabled(false);
 }
 
 bool frmSystem1024::planning() const { return !ui_->cmdEndPlan->isHidden(); }
@@ -502,12 +476,7 @@ void frmSystem1024::onOtherNames() {
 
 void frmSystem1024::onGalaxy() {
     if (!services().openGalacticMap) return;
-    services().openGalacticMap(onSystem(model_.state.nSystemID));
-}
-
-void frmSystem1024::onSurveyInfo() {
-    if (!windowInstalled(kSurveyWindow)) return;
-    whenClosed(openWindow(kSurveyWindow, onSystem(model_.state.nSystemID), true), this, [this] { showSystem(); });
+    services().openGalacticMap(onShownSystem());
 }
 
 // ---- Survey planning -----------------------------------------------------------------------------
@@ -582,7 +551,6 @@ void frmSystem1024::selectPlanetRow(QTableWidget* grid, int row) { grid->setCurr
 // The chosen body's row shows what Save Planet stored; with actual populations on, the system is
 // shown again, since the row's figures are then not the stored ones.
 void frmSystem1024::populationSaved() {
-    const PopulationSave& r = population_->lastSave();
     const int type = population_->bodyType();
     const bool companion = type == kCompanionPlanet || (type == kMoonBody && !sel_.bPlanetOnPrimary);
     const int planetRow = sel_.nSelectedPlanetRow;
@@ -595,10 +563,7 @@ void frmSystem1024::populationSaved() {
     QTableWidget* g = type == kMoonBody ? ui_->grdMoons : companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
     const int row = type == kMoonBody ? moonRow : planetRow;
     if (row < 0 || row >= g->rowCount()) return;
-    setCellText(g, row, 0, r.nameCell);
-    setCellText(g, row, 4, r.raceCell);
-    if (!r.refused) setCellText(g, row, 5, r.popCell);
-    if (type != kMoonBody) ui_->lblMoons->setText(q(r.nameCell));
+    writeSavedRow(g, row, type == kMoonBody);
     runAction("cmdUpdate", [&] {
         ui_->txtTotalPop->setText(
             q(FixedText(racePopulationInSystem(model_.state.nSystemID, static_cast<int32_t>(logon().nDefaultRaceID)), 1)));
@@ -650,8 +615,7 @@ void frmSystem1024::onPlanetButton() {
 }
 
 void frmSystem1024::onRaceWizard() {
-    if (!windowInstalled(kRaceWizardWindow)) return;
-    whenClosed(openWindow(kRaceWizardWindow, onSystem(model_.state.nSystemID), true), this, [this] { showSystem(); });
+    openThenShowAgain(kRaceWizardWindow);
 }
 
 }  // namespace vt::ui

@@ -55,7 +55,6 @@ private:
     void onPosWP();
     void onLocation();
     void onGalaxy();
-    void onSurveyInfo();
     void onPlanSurvey();
     void onEndPlan();
     void onSurveyCode(int code);

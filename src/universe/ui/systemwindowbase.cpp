@@ -14,6 +14,7 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/windowregistry.h"
 #include "universe/ui/populationeditor.h"
 #include "universe/ui/systemeditui.h"
 #include "universe/ui/systemwidgets.h"
@@ -23,6 +24,12 @@ namespace vt::ui {
 using namespace sysw;
 
 namespace {
+// Windows of other parts of the program that the window opens.
+constexpr const char* kItemsWindow = "frmSystemExp";
+constexpr const char* kSystemMapWindow = "frmSystemMap";
+constexpr const char* kTreeWindow = "frmFleetTree";
+constexpr const char* kSurveyWindow = "frmSurveying";
+constexpr int kDistanceTree = 3;
 constexpr const char* kFleetsWindow = "frmFleets";
 constexpr const char* kRenameCaption = "&Rename";
 constexpr const char* kSaveNameCaption = "Save Na&me";
@@ -87,6 +94,10 @@ void SystemWindowBase::bindControls(const PopulationControls& population) {
     find(cmdGenerate_, "cmdGenerate");
     find(cmdRename_, "cmdRename");
     find(cmdDeleteSystem_, "cmdDeleteSystem");
+    find(cmdItems_, "cmdItems");
+    find(cmdMap_, "cmdMap");
+    find(cmdTime_, "cmdTime");
+    find(cmdSurvey_, "cmdSurvey");
 
     setAttribute(Qt::WA_DeleteOnClose);
     chooser_ = std::make_unique<GridChooser>(this, layout_ == SystemLayout::Full);
@@ -131,6 +142,15 @@ void SystemWindowBase::wireCommon() {
     connect(cmdDelete_, &QPushButton::clicked, this, &SystemWindowBase::onCancel);
     connect(cmdRename_, &QPushButton::clicked, this, &SystemWindowBase::onRename);
     connect(cmdDeleteSystem_, &QPushButton::clicked, this, &SystemWindowBase::onDeleteSystem);
+    connect(cmdItems_, &QPushButton::clicked, this, [this] { openWindow(kItemsWindow, onShownSystem()); });
+    connect(cmdMap_, &QPushButton::clicked, this, [this] { openWindow(kSystemMapWindow, onShownSystem()); });
+    connect(cmdTime_, &QPushButton::clicked, this, [this] {
+        UnloadFormByName(kTreeWindow);
+        OpenArgs a = onShownSystem();
+        a.raceID = logon().nDefaultRaceID;
+        a.treeType = kDistanceTree;
+        openWindow(kTreeWindow, a);
+    });
     // Enter in the name box presses Save Name.
     connect(txtSystemName_, &QLineEdit::returnPressed, this, [this] {
         if (renaming()) onRename();
@@ -175,6 +195,26 @@ void SystemWindowBase::apply(const std::vector<ControlSetting>& settings) {
     }
     greyUnbuilt();
 }
+
+void SystemWindowBase::greyOpeners() {
+    if (!windowInstalled(kItemsWindow)) cmdItems_->setEnabled(false);
+    if (!windowInstalled(kSystemMapWindow)) cmdMap_->setEnabled(false);
+    if (!windowInstalled(kTreeWindow)) cmdTime_->setEnabled(false);
+    if (!windowInstalled(kSurveyWindow)) cmdSurvey_->setEnabled(false);
+}
+
+OpenArgs SystemWindowBase::onShownSystem() const {
+    OpenArgs a;
+    a.systemID = model_.state.nSystemID;
+    return a;
+}
+
+void SystemWindowBase::openThenShowAgain(const char* window) {
+    if (!windowInstalled(window)) return;
+    whenClosed(openWindow(window, onShownSystem(), true), this, [this] { showSystem(); });
+}
+
+void SystemWindowBase::onSurveyInfo() { openThenShowAgain(kSurveyWindow); }
 
 void SystemWindowBase::ButtonView(int viewMode) {
     // Every view but a shown system takes the name box back.
@@ -437,6 +477,15 @@ void SystemWindowBase::onFleetEnter() {
     OpenArgs a;
     a.fleetID = fleet;
     openWindow(kFleetsWindow, a);
+}
+
+void SystemWindowBase::writeSavedRow(QTableWidget* grid, int row, bool moon) {
+    const PopulationSave& r = population_->lastSave();
+    if (row < 0 || row >= grid->rowCount()) return;
+    setCellText(grid, row, 0, r.nameCell);
+    setCellText(grid, row, 4, r.raceCell);
+    if (!r.refused) setCellText(grid, row, 5, r.popCell);
+    if (!moon) lblMoons_->setText(q(r.nameCell));
 }
 
 // ---- Editing -------------------------------------------------------------------------------------------

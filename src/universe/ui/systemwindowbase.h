@@ -79,6 +79,17 @@ protected:
     virtual void displayGenerated(const SystemShown& sh) = 0;
     virtual void generationStarted() {}
 
+    // Greys the buttons of windows of other parts of the program that are not installed.
+    void greyOpeners();
+    // The shown system as the opening arguments of another window.
+    OpenArgs onShownSystem() const;
+    // Opens `window` modally on the shown system, which is shown again once it closes.
+    void openThenShowAgain(const char* window);
+    void onSurveyInfo();
+    // The chosen body's grid row after Save Planet: its name, race and (unless refused)
+    // population cells.
+    void writeSavedRow(QTableWidget* grid, int row, bool moon);
+
     void populateSystemList();
     void populateRaceLists();
     // Runs the showing of the system chosen in the list, with `display` for a system shown, in
@@ -126,7 +137,8 @@ protected:
     QListWidget* lstRevealWP_ = nullptr;
     QPushButton *cmdReveal_ = nullptr, *cmdCancelReveal_ = nullptr, *cmdEnter_ = nullptr, *cmdExplore_ = nullptr,
                 *cmdSave_ = nullptr, *cmdDelete_ = nullptr, *cmdGenerate_ = nullptr, *cmdRename_ = nullptr,
-                *cmdDeleteSystem_ = nullptr;
+                *cmdDeleteSystem_ = nullptr, *cmdItems_ = nullptr, *cmdMap_ = nullptr, *cmdTime_ = nullptr,
+                *cmdSurvey_ = nullptr;
 
 private:
     SystemLayout layout_;
