@@ -51,31 +51,10 @@ frmSystem::frmSystem(const OpenArgs& args, QWidget* parent)
     ui_->setupUi(this);
     bindControls({ui_->txtName, ui_->cboRace, ui_->cboRace2, ui_->txtPop, ui_->txtPop2, nullptr, nullptr, nullptr,
                   nullptr, ui_->cmdUpdate});
-    auto& st = model_.state;
-    if (windowValues().bNewRaceHomeSystem) SystemWindowModel::setNewRaceTolerances();
-    setWindowTitle(q(model_.caption("System Display and Generation")));
-    st.sSelectSystemName.clear();
-
-    loadLists(model_.storedICNStatus());
-    ControlVisibility(static_cast<int>(StarLayout::None));
-    ui_->cmdProbe->hide();
-    for (QWidget* c : {static_cast<QWidget*>(ui_->cmdAstColony), static_cast<QWidget*>(ui_->cmdDeleteSystem),
-                       static_cast<QWidget*>(ui_->cmdNotes), static_cast<QWidget*>(ui_->cmdPlanet),
-                       static_cast<QWidget*>(ui_->cmdRename), static_cast<QWidget*>(ui_->cmdReveal),
-                       static_cast<QWidget*>(ui_->cmdPrint), static_cast<QWidget*>(ui_->cmdTime),
+    startUp(model_.storedICNStatus());
+    for (QWidget* c : {static_cast<QWidget*>(ui_->cmdPrint), static_cast<QWidget*>(ui_->cmdTime),
                        static_cast<QWidget*>(ui_->cmdItems)})
         c->setEnabled(false);
-    ui_->grdWarpPoints->hide();
-    ui_->lblWP->hide();
-    // The layout's starting states: the generation controls hidden until New System.
-    for (QWidget* c : {static_cast<QWidget*>(ui_->cmdSave), static_cast<QWidget*>(ui_->cmdDelete),
-                       static_cast<QWidget*>(ui_->txtSystemName), static_cast<QWidget*>(ui_->cmdExplore),
-                       static_cast<QWidget*>(ui_->cmdEnter), static_cast<QWidget*>(ui_->lstRevealWP),
-                       static_cast<QWidget*>(ui_->cmdCancelReveal)})
-        c->hide();
-    setUpGrids(ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets, ui_->grdMoons, ui_->grdWarpPoints,
-               SystemLayout::Small);
-    PreventUpdate();
 
     wireCommon();
     connect(ui_->grdPrimaryPlanets, &QTableWidget::itemSelectionChanged, this,
@@ -88,8 +67,6 @@ frmSystem::frmSystem(const OpenArgs& args, QWidget* parent)
     connect(ui_->cmdSurvey, &QPushButton::clicked, this, &frmSystem::onSurveyInfo);
     connect(ui_->cmdAstColony, &QPushButton::clicked, this, &frmSystem::onAstColony);
     connect(ui_->cmdPlanet, &QPushButton::clicked, this, &frmSystem::onPlanetButton);
-    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmSystem::onPrint);
     connect(ui_->cmdNotes, &QPushButton::clicked, this, &frmSystem::onNotes);
 
     HotKeyOptions keys;
@@ -122,22 +99,17 @@ void frmSystem::greyUnbuilt() { greyOpeners(); }
 
 // ---- Lists and grids ---------------------------------------------------------------------------------
 
-void frmSystem::showSystem() {
-    if (ui_->cboSystems->currentIndex() < 0) {
-        ui_->cmdDeleteSystem->setEnabled(false);
-        return;
-    }
-    const SystemShown shown = showChosen([this](const SystemShown& sh) { display(sh); });
-    if (shown.SystemID != 0 && shown.outcome != ShowOutcome::Shown) {
-        // Nothing of the system shown before stays in reach of the commands.
-        ControlVisibility(static_cast<int>(StarLayout::None));
-        PreventUpdate();
-        ButtonView(static_cast<int>(ViewMode::Empty));
-        ui_->grdWarpPoints->hide();
-        ui_->lblWP->hide();
-        ui_->cmdProbe->hide();
-    }
-    // A warp point must be chosen again; the body commands follow the planet the showing chose.
+void frmSystem::hideSystemDisplay() {
+    ControlVisibility(static_cast<int>(StarLayout::None));
+    PreventUpdate();
+    ButtonView(static_cast<int>(ViewMode::Empty));
+    ui_->grdWarpPoints->hide();
+    ui_->lblWP->hide();
+    ui_->cmdProbe->hide();
+}
+
+// A warp point must be chosen again; the body commands follow the planet the showing chose.
+void frmSystem::afterShowing() {
     ui_->cmdEnter->hide();
     ui_->cmdExplore->hide();
 }

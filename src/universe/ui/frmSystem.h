@@ -24,13 +24,14 @@ protected:
 
 private:
     void greyUnbuilt() override;
-    void showSystem() override;
+    void hideSystemDisplay() override;
+    void afterShowing() override;
     void populationSaved() override;
     void selectPlanetRow(QTableWidget* grid, int row) override;
     void afterPrint() override;
     void displayGenerated(const SystemShown& sh) override;
 
-    void display(const SystemShown& s);
+    void display(const SystemShown& s) override;
     void planetChosen(QTableWidget* grid);
     void moonChosen();
     void warpPointChosen();

@@ -52,45 +52,22 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
     ui_->setupUi(this);
     bindControls({ui_->txtName, ui_->cboRace, ui_->cboRace2, ui_->txtPop, ui_->txtPop2, ui_->txtIU, ui_->txtIU2,
                   ui_->chkPop1Growth, ui_->chkPop2Growth, ui_->cmdUpdate});
-    auto& st = model_.state;
-    const bool homeSystem = windowValues().bNewRaceHomeSystem;
-    if (homeSystem) {
-        SystemWindowModel::setNewRaceTolerances();
-        ui_->pbSysLocation->hide();
-    }
-    setWindowTitle(q(model_.caption("System Display and Generation")));
-    st.sSelectSystemName.clear();
-
-    loadLists(-1);
-    ControlVisibility(static_cast<int>(StarLayout::None));
-    ui_->cmdProbe->hide();
-    for (QWidget* c : {static_cast<QWidget*>(ui_->cmdAstColony), static_cast<QWidget*>(ui_->cmdDeleteSystem),
-                       static_cast<QWidget*>(ui_->cmdNotes), static_cast<QWidget*>(ui_->cmdPlanet),
-                       static_cast<QWidget*>(ui_->cmdRename), static_cast<QWidget*>(ui_->cmdReveal)})
-        c->setEnabled(false);
-    ui_->grdWarpPoints->hide();
-    ui_->lblWP->hide();
+    if (windowValues().bNewRaceHomeSystem) ui_->pbSysLocation->hide();
+    startUp(-1);
     const bool sm = logon().bSM;
     for (QWidget* c : {static_cast<QWidget*>(ui_->cmdOtherNames), static_cast<QWidget*>(ui_->cmdDepop),
                        static_cast<QWidget*>(ui_->chkNotEntered), static_cast<QWidget*>(ui_->chkForceNew)})
         c->setVisible(sm);
     if (!sm) ui_->chkForceNew->setChecked(false);
-    // The starting states: generation, warp point and planning controls hidden until needed.
-    for (QWidget* c : {static_cast<QWidget*>(ui_->cmdSave), static_cast<QWidget*>(ui_->cmdDelete),
-                       static_cast<QWidget*>(ui_->txtSystemName), static_cast<QWidget*>(ui_->cmdExplore),
-                       static_cast<QWidget*>(ui_->cmdEnter), static_cast<QWidget*>(ui_->cmdHideWP),
-                       static_cast<QWidget*>(ui_->cmdCancelReveal), static_cast<QWidget*>(ui_->lstRevealWP),
-                       static_cast<QWidget*>(ui_->cmdResetProbe), static_cast<QWidget*>(ui_->txtNotes)})
+    // The starting states: warp point and planning controls hidden until needed.
+    for (QWidget* c : {static_cast<QWidget*>(ui_->cmdHideWP), static_cast<QWidget*>(ui_->cmdResetProbe),
+                       static_cast<QWidget*>(ui_->txtNotes)})
         c->hide();
     ui_->cmdHideWP->setEnabled(false);
     for (const char* b : kPlanButtons) findChild<QWidget*>(b)->hide();
     // Incomes come with the economy; until then only the race's population here is shown.
     ui_->txtTotalProd->setEnabled(false);
     ui_->txtOccIncome->setEnabled(false);
-    setUpGrids(ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets, ui_->grdMoons, ui_->grdWarpPoints,
-               SystemLayout::Full);
-    PreventUpdate();
-
     wireCommon();
     connect(ui_->chkActualPop, &QCheckBox::clicked, this, [this] {
         model_.actualPop = ui_->chkActualPop->isChecked();
@@ -106,8 +83,6 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
     connect(ui_->grdWarpPoints, &QTableWidget::cellDoubleClicked, this, [this] {
         if (!ui_->cmdEnter->isHidden()) onEnter();
     });
-    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmSystem1024::onPrint);
     connect(ui_->cmdNotes, &QPushButton::clicked, this, &frmSystem1024::onNotes);
     connect(ui_->cmdOtherNames, &QPushButton::clicked, this, &frmSystem1024::onOtherNames);
     connect(ui_->cmdHideWP, &QPushButton::clicked, this, &frmSystem1024::onHideWP);
@@ -193,15 +168,6 @@ void frmSystem1024::afterMove(int32_t systemID) {
 }
 
 // ---- Showing a system --------------------------------------------------------------------------------
-
-void frmSystem1024::showSystem() {
-    if (ui_->cboSystems->currentIndex() < 0) {
-        ui_->cmdDeleteSystem->setEnabled(false);
-        return;
-    }
-    const SystemShown shown = showChosen([this](const SystemShown& sh) { display(sh); });
-    if (shown.SystemID != 0 && shown.outcome != ShowOutcome::Shown) hideSystemDisplay();
-}
 
 // After a refused showing nothing of the earlier system stays on show or in reach.
 void frmSystem1024::hideSystemDisplay() {

@@ -27,7 +27,6 @@ protected:
 
 private:
     void greyUnbuilt() override;
-    void showSystem() override;
     void populationSaved() override;
     void afterMove(int32_t systemID) override;
     void afterReveal() override;
@@ -36,8 +35,8 @@ private:
     void selectPlanetRow(QTableWidget* grid, int row) override;
     void displayGenerated(const SystemShown& sh) override;
 
-    void display(const SystemShown& s);
-    void hideSystemDisplay();
+    void display(const SystemShown& s) override;
+    void hideSystemDisplay() override;
     void planetChosen(bool companion, bool force);
     void planetFocus(bool companion);
     void moonChosen(bool force);

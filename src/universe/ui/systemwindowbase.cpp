@@ -112,7 +112,10 @@ void SystemWindowBase::bindControls(const PopulationControls& population) {
     st.nPreviousSystemIndex = 0;
 }
 
-void SystemWindowBase::loadLists(int icnIndex) {
+void SystemWindowBase::startUp(int icnIndex) {
+    if (windowValues().bNewRaceHomeSystem) SystemWindowModel::setNewRaceTolerances();
+    setWindowTitle(q(model_.caption("System Display and Generation")));
+    model_.state.sSelectSystemName.clear();
     runAction("Form Load", [&] {
         fillList(cboSector_, model_.sectorList());
         populateSystemList();
@@ -122,6 +125,15 @@ void SystemWindowBase::loadLists(int icnIndex) {
         for (const char* t : icnTexts()) cboICN_->addItem(t);
         cboICN_->setCurrentIndex(icnIndex);
     });
+    ControlVisibility(static_cast<int>(StarLayout::None));
+    for (const char* c : {"cmdAstColony", "cmdDeleteSystem", "cmdNotes", "cmdPlanet", "cmdRename", "cmdReveal"})
+        findChild<QWidget*>(c)->setEnabled(false);
+    // The generation and warp point controls stay hidden until needed.
+    for (const char* c : {"cmdProbe", "grdWarpPoints", "lblWP", "cmdSave", "cmdDelete", "txtSystemName", "cmdExplore",
+                          "cmdEnter", "lstRevealWP", "cmdCancelReveal"})
+        findChild<QWidget*>(c)->hide();
+    setUpGrids(grdPrimaryPlanets_, grdCompanionPlanets_, grdMoons_, grdWarpPoints_, layout_);
+    PreventUpdate();
 }
 
 void SystemWindowBase::wireCommon() {
@@ -133,6 +145,8 @@ void SystemWindowBase::wireCommon() {
         model_.setICNStatus(i, shown);
         if (shown != i) selectIndex(cboICN_, shown);
     });
+    connect(findChild<QPushButton*>("cmdClose"), &QPushButton::clicked, this, &QWidget::close);
+    connect(findChild<QPushButton*>("cmdPrint"), &QPushButton::clicked, this, &SystemWindowBase::onPrint);
     connect(cmdEnter_, &QPushButton::clicked, this, &SystemWindowBase::onEnter);
     connect(cmdReveal_, &QPushButton::clicked, this, &SystemWindowBase::onReveal);
     connect(cmdCancelReveal_, &QPushButton::clicked, this, &SystemWindowBase::onCancelReveal);
@@ -255,7 +269,11 @@ void SystemWindowBase::MoveToSystem(int32_t systemID) {
 
 // ---- Showing a system --------------------------------------------------------------------------------
 
-SystemShown SystemWindowBase::showChosen(const std::function<void(const SystemShown&)>& display) {
+void SystemWindowBase::showSystem() {
+    if (cboSystems_->currentIndex() < 0) {
+        cmdDeleteSystem_->setEnabled(false);
+        return;
+    }
     // A reveal list belongs to the system it was opened for.
     if (reveal_.open() && reveal_.systemID() != itemData(cboSystems_)) onCancelReveal();
     const int32_t systemID = itemData(cboSystems_);
@@ -268,7 +286,8 @@ SystemShown SystemWindowBase::showChosen(const std::function<void(const SystemSh
         }
         if (shown.outcome == ShowOutcome::Shown) display(shown);
     });
-    return shown;
+    if (shown.SystemID != 0 && shown.outcome != ShowOutcome::Shown) hideSystemDisplay();
+    afterShowing();
 }
 
 void SystemWindowBase::displayGeneral(const SystemShown& sh) {

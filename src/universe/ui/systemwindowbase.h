@@ -4,7 +4,6 @@
 // the print-out, the system editing commands and the two-step rename. Each layout keeps its own
 // controls (found here by object name), its grids' selection handling and its extra tools.
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,8 +56,9 @@ protected:
 
     // Finds the shared controls by name and binds the population panel; after setupUi.
     void bindControls(const PopulationControls& population);
-    // The lists of Form Load, with the ICN list set to `icnIndex`.
-    void loadLists(int icnIndex);
+    // Form Load's part both layouts share: caption, lists (the ICN list set to `icnIndex`), the
+    // grids and the starting states of the shared controls.
+    void startUp(int icnIndex);
     // Connects the controls both layouts handle alike.
     void wireCommon();
     // Shows the launch system, or the empty view.
@@ -67,7 +67,12 @@ protected:
 
     void apply(const std::vector<ControlSetting>& settings);
     virtual void greyUnbuilt() = 0;
-    virtual void showSystem() = 0;
+    // Shows the system chosen in the list.
+    void showSystem();
+    virtual void display(const SystemShown& sh) = 0;
+    // After a refused showing nothing of the earlier system stays on show or in reach.
+    virtual void hideSystemDisplay() = 0;
+    virtual void afterShowing() {}
     virtual void populationSaved() = 0;
     // The layout's hooks around the shared commands.
     virtual void afterMove(int32_t /*systemID*/) {}
@@ -92,9 +97,6 @@ protected:
 
     void populateSystemList();
     void populateRaceLists();
-    // Runs the showing of the system chosen in the list, with `display` for a system shown, in
-    // one action; the caller handles a refusal.
-    SystemShown showChosen(const std::function<void(const SystemShown&)>& display);
     // The general facts of a shown system, and its stars with their planet grids.
     void displayGeneral(const SystemShown& sh);
     void displayStars(const SystemShown& sh);
