@@ -123,15 +123,6 @@ void frmSystem::display(const SystemShown& sh) {
     ui_->txtSystemID->setText(QString::number(sh.SystemNumber));
     displayGeneral(sh);
     st.bUpdatingDisplay = false;
-    ui_->lblWP->setText(q(sh.warpPointCaption));
-    ui_->cmdProbe->setVisible(!st.bProbed);
-    fillList(ui_->cboFleets, sh.fleets);
-    if (!sh.fleets.empty()) selectIndex(ui_->cboFleets, 0);
-    ControlVisibility(sh.StarsPossible);
-    ui_->grdWarpPoints->setVisible(!sh.blackHole());
-    ui_->lblWP->setVisible(!sh.blackHole());
-    ButtonView(static_cast<int>(ViewMode::System));
-    fillGrid(ui_->grdWarpPoints, sh.warpPoints, kWarpPointRows);
     ui_->grdWarpPoints->show();
     fillGrid(ui_->grdMoons, {}, 9);
     displayStars(sh);

@@ -193,18 +193,7 @@ void frmSystem1024::display(const SystemShown& sh) {
         QSignalBlocker quiet(ui_->chkNotEntered);
         ui_->chkNotEntered->setChecked(sh.notEntered);
     }
-    ui_->lblWP->setText(q(sh.warpPointCaption));
-    fillList(ui_->cboFleets, sh.fleets);
-    if (!sh.fleets.empty()) selectIndex(ui_->cboFleets, 0);
-    ControlVisibility(sh.StarsPossible);
-    ui_->grdWarpPoints->setVisible(!sh.blackHole());
-    ui_->lblWP->setVisible(!sh.blackHole());
-    ButtonView(static_cast<int>(ViewMode::System));
-    ui_->cmdProbe->setVisible(!st.bProbed);
     ui_->cmdResetProbe->setVisible(st.bProbed);
-    fillGrid(ui_->grdWarpPoints, sh.warpPoints, kWarpPointRows);
-    for (int r = 0; r < static_cast<int>(sh.warpPoints.size()); ++r)
-        ui_->grdWarpPoints->item(r, 0)->setData(Qt::UserRole, static_cast<int>(LeadingNumber(sh.warpPoints[r][6])));
     displayStars(sh);
     st.bUpdatingDisplay = false;
     ui_->txtTotalPop->setText(q(FixedText(racePopulationInSystem(st.nSystemID, static_cast<int32_t>(logon().nDefaultRaceID)), 1)));

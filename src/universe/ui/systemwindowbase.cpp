@@ -301,6 +301,17 @@ void SystemWindowBase::displayGeneral(const SystemShown& sh) {
         const int i = cboControlRace_->findText(q(*sh.controlRaceTitle), Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (i >= 0) selectIndex(cboControlRace_, i);
     }
+    lblWP_->setText(q(sh.warpPointCaption));
+    fillList(cboFleets_, sh.fleets);
+    if (!sh.fleets.empty()) selectIndex(cboFleets_, 0);
+    ControlVisibility(sh.StarsPossible);
+    grdWarpPoints_->setVisible(!sh.blackHole());
+    lblWP_->setVisible(!sh.blackHole());
+    ButtonView(static_cast<int>(ViewMode::System));
+    findChild<QWidget*>("cmdProbe")->setVisible(!model_.state.bProbed);
+    fillGrid(grdWarpPoints_, sh.warpPoints, kWarpPointRows);
+    for (int r = 0; r < static_cast<int>(sh.warpPoints.size()); ++r)
+        grdWarpPoints_->item(r, 0)->setData(Qt::UserRole, static_cast<int>(LeadingNumber(sh.warpPoints[r][6])));
 }
 
 void SystemWindowBase::displayStars(const SystemShown& sh) {

@@ -97,7 +97,8 @@ protected:
 
     void populateSystemList();
     void populateRaceLists();
-    // The general facts of a shown system, and its stars with their planet grids.
+    // The general facts of a shown system with its fleets and warp points, and its stars with
+    // their planet grids.
     void displayGeneral(const SystemShown& sh);
     void displayStars(const SystemShown& sh);
 
