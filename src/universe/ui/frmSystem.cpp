@@ -65,8 +65,6 @@ frmSystem::frmSystem(const OpenArgs& args, QWidget* parent)
     connect(ui_->grdMoons, &QTableWidget::itemSelectionChanged, this, [this] { moonChosen(); });
     connect(ui_->cmdProbe, &QPushButton::clicked, this, &frmSystem::onProbe);
     connect(ui_->cmdSurvey, &QPushButton::clicked, this, &frmSystem::onSurveyInfo);
-    connect(ui_->cmdAstColony, &QPushButton::clicked, this, &frmSystem::onAstColony);
-    connect(ui_->cmdPlanet, &QPushButton::clicked, this, &frmSystem::onPlanetButton);
     connect(ui_->cmdNotes, &QPushButton::clicked, this, &frmSystem::onNotes);
 
     HotKeyOptions keys;
@@ -85,12 +83,6 @@ frmSystem::frmSystem(const OpenArgs& args, QWidget* parent)
 }
 
 frmSystem::~frmSystem() = default;
-
-void frmSystem::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    vt::windowFlags().bSystemWindowOpen = false;
-    QWidget::closeEvent(e);
-}
 
 // ---- Switches -------------------------------------------------------------------------------------
 
@@ -174,6 +166,7 @@ void frmSystem::planetChosen(QTableWidget* grid) {
     sel_.nSelectedBodyType = companion ? 1 : 0;
     sel_.nSelectedPlanetID = planetID;
     sel_.bPlanetOnPrimary = !companion;
+    sel_.nSelectedPlanetRow = row;
     st.bPopulationUnchanged = true;
     const bool editing = !model_.generating() && !windowValues().bNewRaceHomeSystem;
     ui_->cmdPlanet->setText("Edit Planet");
@@ -264,32 +257,6 @@ void frmSystem::reselectBody(bool companion, int planetRow, int moonRow) {
     g->clearSelection();
     g->selectRow(planetRow);
     if (moonRow >= 0 && moonRow < ui_->grdMoons->rowCount()) ui_->grdMoons->selectRow(moonRow);
-}
-
-void frmSystem::onAstColony() {
-    const bool companion = !sel_.bPlanetOnPrimary;
-    QTableWidget* g = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
-    const int row = g->currentRow();
-    if (!createAsteroidColoniesInteractive(this, sel_.nSelectedBodyType == kMoonBody ? 0 : sel_.nSelectedBodyID)) return;
-    showSystem();
-    reselectBody(companion, row, -1);
-}
-
-// The caption follows the grid last used: the planet dialog, or the moon dialog on the chosen
-// moon or to add one to the chosen planet.
-void frmSystem::onPlanetButton() {
-    const bool companion = !sel_.bPlanetOnPrimary;
-    QTableWidget* g = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
-    const int planetRow = g->currentRow();
-    const int moonRow = ui_->grdMoons->currentRow();
-    const QString caption = ui_->cmdPlanet->text();
-    bool changed = false;
-    if (caption == "Add Moon") changed = addMoonInteractive(this, sel_.nSelectedPlanetID);
-    else if (sel_.nSelectedBodyType == kMoonBody) changed = editMoonInteractive(this, sel_.nSelectedBodyID);
-    else changed = editPlanetInteractive(this, sel_.nSelectedBodyID);
-    if (!changed) return;
-    showSystem();
-    reselectBody(companion, planetRow, caption == "Edit Moon" ? moonRow : -1);
 }
 
 // ---- Opening -------------------------------------------------------------------------------------------

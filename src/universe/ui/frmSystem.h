@@ -19,9 +19,6 @@ public:
     int32_t chosenBodyID() const { return sel_.nSelectedBodyID; }
     int chosenBodyType() const { return sel_.nSelectedBodyType; }
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
 private:
     void greyUnbuilt() override;
     void hideSystemDisplay() override;
@@ -38,9 +35,7 @@ private:
     void onProbe();
     void onSurveyInfo();
     void onNotes();
-    void reselectBody(bool companion, int planetRow, int moonRow);
-    void onAstColony();
-    void onPlanetButton();
+    void reselectBody(bool companion, int planetRow, int moonRow) override;
 
     std::unique_ptr<Ui::frmSystem> ui_;
 };

@@ -100,9 +100,7 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
                 [this, code] { onSurveyCode(code); });
     connect(ui_->cmdTactical, &QPushButton::clicked, this,
             [this] { openWindow(kBattleMapWindow, onShownSystem()); });
-    connect(ui_->cmdAstColony, &QPushButton::clicked, this, &frmSystem1024::onAstColony);
     connect(ui_->cmdDepop, &QPushButton::clicked, this, &frmSystem1024::onDepopulate);
-    connect(ui_->cmdPlanet, &QPushButton::clicked, this, &frmSystem1024::onPlanetButton);
     connect(ui_->cmdRaceWiz, &QPushButton::clicked, this, &frmSystem1024::onRaceWizard);
 
     ui_->txtNotes->installEventFilter(this);
@@ -128,9 +126,7 @@ frmSystem1024::~frmSystem1024() = default;
 void frmSystem1024::closeEvent(QCloseEvent* e) {
     // A system waiting for Save is offered for cancelling; the window closes either way.
     if (!ui_->cmdGenerate->isEnabled() && !ui_->cmdSave->isHidden() && !ui_->cmdDelete->isHidden()) onCancel();
-    formUnload(this);
-    vt::windowFlags().bSystemWindowOpen = false;
-    QWidget::closeEvent(e);
+    SystemWindowBase::closeEvent(e);
 }
 
 bool frmSystem1024::eventFilter(QObject* watched, QEvent* e) {
@@ -542,31 +538,9 @@ void frmSystem1024::reselectBody(bool companion, int planetRow, int moonRow) {
     moonFocus();
 }
 
-void frmSystem1024::onAstColony() {
-    const BodySelection was = sel_;
-    if (!createAsteroidColoniesInteractive(this, was.nSelectedBodyType == kMoonBody ? 0 : was.nSelectedPlanetID)) return;
-    showSystem();
-    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetRow, -1);
-}
-
 void frmSystem1024::onDepopulate() {
     if (model_.state.nSystemID <= 0 || !depopulateSystemInteractive(this, model_.state.nSystemID)) return;
     showSystem();
-}
-
-// The caption tells what the button opens: the planet dialog, or the moon dialog on the chosen
-// moon or to add one to the chosen planet.
-void frmSystem1024::onPlanetButton() {
-    const BodySelection was = sel_;
-    const int moonRow = ui_->grdMoons->currentRow();
-    const QString caption = ui_->cmdPlanet->text();
-    bool changed = false;
-    if (caption == "Edit Planet") changed = editPlanetInteractive(this, was.nSelectedBodyID);
-    else if (caption == "Add Moon") changed = addMoonInteractive(this, was.nSelectedPlanetID);
-    else changed = editMoonInteractive(this, was.nSelectedBodyID);
-    if (!changed) return;
-    showSystem();
-    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetRow, caption == "Edit Moon" ? moonRow : -1);
 }
 
 void frmSystem1024::onRaceWizard() {

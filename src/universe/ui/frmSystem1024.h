@@ -43,7 +43,7 @@ private:
     void moonFocus();
     void warpRule();
     void warpFocus();
-    void reselectBody(bool companion, int planetRow, int moonRow);
+    void reselectBody(bool companion, int planetRow, int moonRow) override;
 
     void onNotes();
     void onNotesLeft();
@@ -62,9 +62,7 @@ private:
     void setSurveyButtons();
     void drawWPPosition();
 
-    void onAstColony();
     void onDepopulate();
-    void onPlanetButton();
     void onRaceWizard();
 
     std::unique_ptr<Ui::frmSystem1024> ui_;

@@ -1,5 +1,6 @@
 #include "universe/ui/systemwindowbase.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -94,6 +95,8 @@ void SystemWindowBase::bindControls(const PopulationControls& population) {
     find(cmdGenerate_, "cmdGenerate");
     find(cmdRename_, "cmdRename");
     find(cmdDeleteSystem_, "cmdDeleteSystem");
+    find(cmdPlanet_, "cmdPlanet");
+    find(cmdAstColony_, "cmdAstColony");
     find(cmdItems_, "cmdItems");
     find(cmdMap_, "cmdMap");
     find(cmdTime_, "cmdTime");
@@ -156,6 +159,8 @@ void SystemWindowBase::wireCommon() {
     connect(cmdDelete_, &QPushButton::clicked, this, &SystemWindowBase::onCancel);
     connect(cmdRename_, &QPushButton::clicked, this, &SystemWindowBase::onRename);
     connect(cmdDeleteSystem_, &QPushButton::clicked, this, &SystemWindowBase::onDeleteSystem);
+    connect(cmdAstColony_, &QPushButton::clicked, this, &SystemWindowBase::onAstColony);
+    connect(cmdPlanet_, &QPushButton::clicked, this, &SystemWindowBase::onPlanetButton);
     connect(cmdItems_, &QPushButton::clicked, this, [this] { openWindow(kItemsWindow, onShownSystem()); });
     connect(cmdMap_, &QPushButton::clicked, this, [this] { openWindow(kSystemMapWindow, onShownSystem()); });
     connect(cmdTime_, &QPushButton::clicked, this, [this] {
@@ -196,6 +201,12 @@ bool SystemWindowBase::eventFilter(QObject* watched, QEvent* e) {
         if (qobject_cast<QLineEdit*>(watched) && (k->text() == "'" || k->text() == "(")) return true;
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void SystemWindowBase::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    vt::windowFlags().bSystemWindowOpen = false;
+    QWidget::closeEvent(e);
 }
 
 // ---- Switches -------------------------------------------------------------------------------------
@@ -579,6 +590,28 @@ void SystemWindowBase::onDeleteSystem() {
     ControlVisibility(static_cast<int>(StarLayout::None));
     PreventUpdate();
     ButtonView(static_cast<int>(ViewMode::Empty));
+}
+
+void SystemWindowBase::onAstColony() {
+    const BodySelection was = sel_;
+    if (!createAsteroidColoniesInteractive(this, was.nSelectedBodyType == kMoonBody ? 0 : was.nSelectedPlanetID)) return;
+    showSystem();
+    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetRow, -1);
+}
+
+// The caption tells what the button opens: the planet dialog, or the moon dialog on the chosen
+// moon or to add one to the chosen planet.
+void SystemWindowBase::onPlanetButton() {
+    const BodySelection was = sel_;
+    const int moonRow = grdMoons_->currentRow();
+    const QString caption = cmdPlanet_->text();
+    bool changed = false;
+    if (caption == "Edit Planet") changed = editPlanetInteractive(this, was.nSelectedBodyID);
+    else if (caption == "Add Moon") changed = addMoonInteractive(this, was.nSelectedPlanetID);
+    else changed = editMoonInteractive(this, was.nSelectedBodyID);
+    if (!changed) return;
+    showSystem();
+    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetRow, caption == "Edit Moon" ? moonRow : -1);
 }
 
 }  // namespace vt::ui

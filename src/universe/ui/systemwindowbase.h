@@ -64,6 +64,7 @@ protected:
     // Shows the launch system, or the empty view.
     void openOn(const OpenArgs& args);
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
     void apply(const std::vector<ControlSetting>& settings);
     virtual void greyUnbuilt() = 0;
@@ -113,6 +114,10 @@ protected:
     void onFleetEnter();
     void onRename();
     void onDeleteSystem();
+    void onAstColony();
+    void onPlanetButton();
+    // After a command the system is shown again with the planet (and moon) chosen before.
+    virtual void reselectBody(bool companion, int planetRow, int moonRow) = 0;
     void generated(const RunResult& r);
     void closeRename();
 
@@ -140,7 +145,7 @@ protected:
     QListWidget* lstRevealWP_ = nullptr;
     QPushButton *cmdReveal_ = nullptr, *cmdCancelReveal_ = nullptr, *cmdEnter_ = nullptr, *cmdExplore_ = nullptr,
                 *cmdSave_ = nullptr, *cmdDelete_ = nullptr, *cmdGenerate_ = nullptr, *cmdRename_ = nullptr,
-                *cmdDeleteSystem_ = nullptr, *cmdItems_ = nullptr, *cmdMap_ = nullptr, *cmdTime_ = nullptr,
+                *cmdDeleteSystem_ = nullptr, *cmdPlanet_ = nullptr, *cmdAstColony_ = nullptr, *cmdItems_ = nullptr, *cmdMap_ = nullptr, *cmdTime_ = nullptr,
                 *cmdSurvey_ = nullptr;
 
 private:
