@@ -29,7 +29,6 @@
 #include "core/ui/windowregistry.h"
 #include "reports/engine.h"
 #include "universe/systemgrids.h"
-#include "universe/ui/frmSystem1024.h"
 #include "universe/ui/frmSystemNotes.h"
 #include "universe/ui/populationeditor.h"
 #include "universe/ui/systemeditui.h"
@@ -274,8 +273,7 @@ void LaunchSystemWindow(const OpenArgs& args) {
             open->raise();
             open->activateWindow();
             if (launch > 0) {
-                if (auto* full = qobject_cast<frmSystem1024*>(open)) full->MoveToSystem(static_cast<int32_t>(launch));
-                else if (auto* small = qobject_cast<frmSystem*>(open)) small->MoveToSystem(static_cast<int32_t>(launch));
+                if (auto* w = qobject_cast<SystemWindowBase*>(open)) w->MoveToSystem(static_cast<int32_t>(launch));
             }
             launch = 0;
             return;
