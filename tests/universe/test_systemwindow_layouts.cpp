@@ -517,6 +517,14 @@ TEST_P(LayoutsTest, RenameOpensTheNameInPlaceOfTheListAndSavesOnTheSecondPress) 
     EXPECT_EQ(model(*w).state.nSystemID, sys);
     EXPECT_EQ(column(child<QTableWidget>(*w, "grdPrimaryPlanets"), 0),
               QStringList({"Nimra I", "Nimra II", "Asteroid Belt I", "Nimra III"}));
+    // Any view but a shown system (here the empty one) takes the box back unsaved.
+    rename->click();
+    box->setText("Dropped");
+    static_cast<ui::SystemWindowBase*>(w.get())->ButtonView(static_cast<int>(ViewMode::Empty));
+    EXPECT_FALSE(box->isVisibleTo(w.get()));
+    EXPECT_EQ(rename->text(), full() ? closed : QString("&Rename Sys"));
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey where Name = 'Dropped'"), 0);
+    static_cast<ui::SystemWindowBase*>(w.get())->MoveToSystem(sys);
     // A rename left open saves nothing when the window closes.
     rename->click();
     box->setText("Never");
