@@ -216,6 +216,17 @@ PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntr
             r.refused = true;
             return;
         }
+        if (e.askIULoss && changed)
+            for (int s = 0; s < 2; ++s) {
+                const double half = std::floor(pop[s] / 2);
+                if (storedIU[s] <= half) continue;
+                const std::string q = std::string(s == 0 ? "Setting the population to " : "Setting the second population to ") +
+                                      NumberText(pop[s]) + " will reduce the IU from " + NumberText(storedIU[s]) + " to " +
+                                      NumberText(half) + "\r\n\r\nNo credit will be given for this destroyed IU." +
+                                      " If you wish to sell it first you must use the Dynamic Economics window" +
+                                      " Do you still wish to save your changes to this " + (moon ? "moon?" : "planet?");
+                if (!d.yesNo(q)) return;
+            }
         // IU above half the population is capped at the half.
         for (int s = 0; s < 2; ++s) {
             const double half = std::floor(pop[s] / 2);

@@ -42,6 +42,9 @@ struct PopulationEntry {
     std::string name;
     int32_t race1 = 0, race2 = 0;  // the RaceID chosen; 0 = no choice
     std::string pop1, pop2, iu1, iu2;
+    // A panel without IU boxes: before a population makes the stored IU above its half fall to
+    // the half, the user is asked (No saves nothing).
+    bool askIULoss = false;
 };
 
 struct PopulationSave {

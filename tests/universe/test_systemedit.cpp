@@ -147,6 +147,34 @@ TEST_F(SystemEditTest, IUIsCappedAtHalfThePopulationAndSlotsAreWrittenOrEmptied)
     EXPECT_EQ(r3.raceCell, "-");
 }
 
+// Without IU boxes (the small layout) a lower population that cuts the stored IU asks first, per
+// slot and in the body's own words.
+TEST_F(SystemEditTest, APanelWithoutIUBoxesAsksBeforeAPopulationCutsTheIU) {
+    const int32_t io = moon(jove, {{"RaceID", Variant(a)}, {"Population", Variant(40)}, {"IU", Variant(10)},
+                                   {"RaceID2", Variant(b)}, {"Population2", Variant(30)}, {"IU2", Variant(12)}});
+    PopulationEntry e = entry("Io", a, "40", "10", b, "20", "12");
+    e.askIULoss = true;
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(SavePopulation(kMoonBody, io, e).saved);
+    ASSERT_NE(dlg.last(), nullptr);
+    EXPECT_EQ(dlg.last()->text,
+              "Setting the second population to 20 will reduce the IU from 12 to 10\r\n\r\nNo credit will be given "
+              "for this destroyed IU. If you wish to sell it first you must use the Dynamic Economics window Do you "
+              "still wish to save your changes to this moon?");
+    EXPECT_EQ(n("select Population2 + IU2 from Moon where MoonID = ?", {Variant(io)}), 42);
+    EXPECT_EQ(n("select count(*) from MoonName where MoonID = ?", {Variant(io)}), 0);
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(SavePopulation(kMoonBody, io, e).saved);
+    EXPECT_EQ(n("select IU2 from Moon where MoonID = ?", {Variant(io)}), 10);
+    // With IU boxes the capped box is what the user sees: nothing is asked.
+    const size_t shown = dlg.shown.size();
+    e.askIULoss = false;
+    e.pop1 = "10";
+    EXPECT_TRUE(SavePopulation(kMoonBody, io, e).saved);
+    EXPECT_EQ(dlg.shown.size(), shown);
+    EXPECT_EQ(n("select IU from Moon where MoonID = ?", {Variant(io)}), 5);
+}
+
 TEST_F(SystemEditTest, IURisesAfterTurnZeroAreBookedAtThirtyEach) {
     insert("EconomicTurns", {{"RaceID", a}, {"StartingTurn", 0}, {"Industry", 100}});
     insert("EconomicTurns", {{"RaceID", b}, {"StartingTurn", 1}, {"Industry", 100}});

@@ -178,11 +178,42 @@ TEST_F(SystemEditWindowTest, WithoutIUBoxesASaveKeepsTheStoredIUUpToHalfThePopul
     click(small.w, "cmdUpdate");
     EXPECT_EQ(n("select IU from Planet where PlanetID = ?", {Variant(terra)}), 30);
     EXPECT_EQ(n("select IU2 from Planet where PlanetID = ?", {Variant(terra)}), 0);
-    child<QLineEdit>(small.w, "txtPop")->setText("40");
+    // A population whose half is below the stored IU asks first; No saves nothing, the name
+    // neither.
+    const auto questions = [&] {
+        std::vector<std::string> q;
+        for (const Shown& shown : dlg.shown)
+            if (shown.kind == "yesNo") q.push_back(shown.text);
+        return q;
+    };
+    child<QLineEdit>(small.w, "txtName")->setText("Terra Prime");
+    child<QLineEdit>(small.w, "txtPop")->setText("25");
+    dlg.answers = {Answer::No};
     click(small.w, "cmdUpdate");
+    EXPECT_EQ(questions(),
+              std::vector<std::string>{"Setting the population to 25 will reduce the IU from 30 to 12\r\n\r\n"
+                                       "No credit will be given for this destroyed IU. If you wish to sell it first you "
+                                       "must use the Dynamic Economics window Do you still wish to save your changes "
+                                       "to this planet?"});
+    EXPECT_EQ(n("select Population from Planet where PlanetID = ?", {Variant(terra)}), 120);
+    EXPECT_EQ(n("select IU from Planet where PlanetID = ?", {Variant(terra)}), 30);
+    EXPECT_EQ(db().scalar("select PlanetName from PlanetName where PlanetID = ?", {Variant(terra)}).toText(),
+              "Terra Nova");
+    child<QLineEdit>(small.w, "txtName")->setText("Terra Nova");
+    child<QLineEdit>(small.w, "txtPop")->setText("40");
+    dlg.answers = {Answer::Yes};
+    click(small.w, "cmdUpdate");
+    EXPECT_TRUE(dlg.answers.empty());
     EXPECT_EQ(n("select Population from Planet where PlanetID = ?", {Variant(terra)}), 40);
     EXPECT_EQ(n("select IU from Planet where PlanetID = ?", {Variant(terra)}), 20);
     EXPECT_EQ(small.editor->lastSave().nameCell, "Terra Nova");
+    // With its half at or above the stored IU nothing is asked.
+    const auto asked = questions().size();
+    child<QLineEdit>(small.w, "txtPop")->setText("60");
+    click(small.w, "cmdUpdate");
+    EXPECT_EQ(questions().size(), asked);
+    EXPECT_EQ(n("select Population from Planet where PlanetID = ?", {Variant(terra)}), 60);
+    EXPECT_EQ(n("select IU from Planet where PlanetID = ?", {Variant(terra)}), 20);
 }
 
 TEST_F(SystemEditWindowTest, PlanetDialogFollowsTheTypeRules) {
@@ -260,19 +291,6 @@ TEST_F(SystemEditWindowTest, AsteroidColonyDialogAnswersOnlyWhenItsBoxesPass) {
     EXPECT_EQ(ast.counts()->colonies, 3);
     click(ast, "cmdCancel");
     EXPECT_FALSE(ast.counts().has_value());
-}
-
-TEST_F(SystemEditWindowTest, RenameAsksAgainWhileTheNameIsRefused) {
-    build::system(db(), g).number(2).type(4).surveyedBy(a, "Taken").insert();
-    dlg.inputs = {std::string("Taken"), std::string("Fresh")};
-    dlg.answers = {Answer::No};
-    EXPECT_TRUE(ui::renameSystemInteractive(nullptr, static_cast<int32_t>(sys.id)));
-    EXPECT_EQ(dlg.messages(),
-              std::vector<std::string>{"This system name already exists for this race. Please type a different name"});
-    EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {Variant(sys.id)}).toText(), "Fresh");
-    dlg.inputs = {std::nullopt};
-    EXPECT_FALSE(ui::renameSystemInteractive(nullptr, static_cast<int32_t>(sys.id)));
-    EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {Variant(sys.id)}).toText(), "Fresh");
 }
 
 }  // namespace

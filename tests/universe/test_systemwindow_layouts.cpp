@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <algorithm>
 #include <memory>
 
@@ -462,7 +463,8 @@ TEST_P(LayoutsTest, SystemCommandsShowTheSystemAgain) {
     EXPECT_EQ(g->currentRow(), 2);
     EXPECT_EQ(filledRows(moons), 3);
     // Rename: the list holds the new name and shows the same system.
-    dlg.inputs = {std::string("New Name")};
+    click(*w, "cmdRename");
+    child<QLineEdit>(*w, "txtSystemName")->setText("New Name");
     dlg.answers = {Answer::No};
     click(*w, "cmdRename");
     EXPECT_EQ(child<QComboBox>(*w, "cboSystems")->currentText(), "New Name");
@@ -472,6 +474,62 @@ TEST_P(LayoutsTest, SystemCommandsShowTheSystemAgain) {
     dlg.answers = {Answer::Yes, Answer::Yes};
     click(*w, "cmdDepop");
     EXPECT_EQ(column(g, 4), QStringList({"-", "-", "-", "-"}));
+}
+
+// Rename's first press opens the race's name in place of the list; the second saves what was
+// typed (a name the race gives another system is refused and stays open), then the bodies may
+// take names after it.
+TEST_P(LayoutsTest, RenameOpensTheNameInPlaceOfTheListAndSavesOnTheSecondPress) {
+    logon().bSM = false;
+    populated("Taken");
+    const int32_t sys = populated("Old Name");
+    auto w = open(sys);
+    auto* list = child<QComboBox>(*w, "cboSystems");
+    auto* box = child<QLineEdit>(*w, "txtSystemName");
+    auto* rename = child<QPushButton>(*w, "cmdRename");
+    const QString closed = rename->text();
+    rename->click();
+    EXPECT_FALSE(list->isVisibleTo(w.get()));
+    EXPECT_TRUE(box->isVisibleTo(w.get()));
+    EXPECT_EQ(box->text(), "Old Name");
+    EXPECT_EQ(rename->text(), "Save Na&me");
+    EXPECT_TRUE(rename->isDefault());
+    // Apostrophes and opening parentheses do not reach the name.
+    box->clear();
+    QTest::keyClicks(box, "Taken'(");
+    EXPECT_EQ(box->text(), "Taken");
+    rename->click();
+    EXPECT_EQ(dlg.messages(),
+              std::vector<std::string>{"This system name already exists for this race. Please type a different name"});
+    EXPECT_EQ(rename->text(), "Save Na&me");
+    EXPECT_TRUE(box->isVisibleTo(w.get()));
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey where Name = 'Old Name'"), 1);
+    // Enter in the box saves; Yes names the bodies after the system.
+    box->setText("Nimra");
+    dlg.answers = {Answer::Yes};
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(dlg.answers.empty());
+    EXPECT_TRUE(list->isVisibleTo(w.get()));
+    EXPECT_FALSE(box->isVisibleTo(w.get()));
+    EXPECT_FALSE(rename->isDefault());
+    EXPECT_EQ(rename->text(), full() ? closed : QString("&Rename Sys"));
+    EXPECT_EQ(list->currentText(), "Nimra");
+    EXPECT_EQ(model(*w).state.nSystemID, sys);
+    EXPECT_EQ(column(child<QTableWidget>(*w, "grdPrimaryPlanets"), 0),
+              QStringList({"Nimra I", "Nimra II", "Asteroid Belt I", "Nimra III"}));
+    // Any view but a shown system (here the empty one) takes the box back unsaved.
+    rename->click();
+    box->setText("Dropped");
+    static_cast<ui::SystemWindowBase*>(w.get())->ButtonView(static_cast<int>(ViewMode::Empty));
+    EXPECT_FALSE(box->isVisibleTo(w.get()));
+    EXPECT_EQ(rename->text(), full() ? closed : QString("&Rename Sys"));
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey where Name = 'Dropped'"), 0);
+    static_cast<ui::SystemWindowBase*>(w.get())->MoveToSystem(sys);
+    // A rename left open saves nothing when the window closes.
+    rename->click();
+    box->setText("Never");
+    w->close();
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey where Name = 'Never'"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, LayoutsTest, ::testing::Values(Layout::Small, Layout::Full),

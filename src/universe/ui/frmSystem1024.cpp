@@ -35,14 +35,8 @@ using namespace sysw;
 namespace {
 
 // Windows of other parts of the program that this window opens.
-constexpr const char* kItemsWindow = "frmSystemExp";
-constexpr const char* kSystemMapWindow = "frmSystemMap";
-constexpr const char* kTreeWindow = "frmFleetTree";
 constexpr const char* kBattleMapWindow = "frmBattleMap";
-constexpr const char* kFleetsWindow = "frmFleets";
-constexpr const char* kSurveyWindow = "frmSurveying";
 constexpr const char* kRaceWizardWindow = "frmRaceWiz";
-constexpr int kDistanceTree = 3;
 
 // The buttons survey planning hides while it shows its own row.
 constexpr const char* kBrowseButtons[] = {
@@ -51,108 +45,30 @@ constexpr const char* kBrowseButtons[] = {
     "cmdItems",  "cmdGalaxy",   "cmdTactical",   "cmdSurveyOrders", "cmdExplore", "cmdEnter",
     "cmdSurvey", "cmdPlanet",   "cmdLocation",   "cmdPosWP",    "cmdResetProbe"};
 
-OpenArgs onSystem(int32_t systemID) {
-    OpenArgs a;
-    a.systemID = systemID;
-    return a;
-}
-
 }  // namespace
 
-// A controlled run in this window: frmOptions for each question, and the orbits decided so far
-// shown in the star's planet grid.
-class frmSystem1024::GridChooser : public WindowChooser {
-public:
-    GridChooser(frmSystem1024* w) : WindowChooser(w), w_(w) {}
-    void showPlaceholders(bool companion, const std::vector<OrbitPlaceholder>& rows) override {
-        QTableWidget* g = companion ? w_->ui_->grdCompanionPlanets : w_->ui_->grdPrimaryPlanets;
-        QSignalBlocker quiet(g);
-        g->clearContents();
-        g->setRowCount(std::max(9, g->rowCount()));
-        for (const auto& p : rows) {
-            g->setItem(p.slot, 0, new QTableWidgetItem(q(p.label)));
-            g->setItem(p.slot, 1, new QTableWidgetItem(q(p.type)));
-            if (p.moons >= 0) g->setItem(p.slot, 2, new QTableWidgetItem(QString::number(p.moons) + " Moons"));
-        }
-        g->show();
-    }
-
-private:
-    frmSystem1024* w_;
-};
-
 frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSystem1024>()) {
+    : SystemWindowBase(SystemLayout::Full, parent), ui_(std::make_unique<Ui::frmSystem1024>()) {
     ui_->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    chooser_ = std::make_unique<GridChooser>(this);
-    model_.gen.chooser = chooser_.get();
-    auto& st = model_.state;
-    population_ = new PopulationEditor({ui_->txtName, ui_->cboRace, ui_->cboRace2, ui_->txtPop, ui_->txtPop2,
-                                        ui_->txtIU, ui_->txtIU2, ui_->chkPop1Growth, ui_->chkPop2Growth,
-                                        ui_->cmdUpdate},
-                                       st.bPopulationUnchanged, this);
-    connect(population_, &PopulationEditor::saved, this, &frmSystem1024::populationSaved);
-
-    vt::windowFlags().bSystemWindowOpen = true;
-    st.bUpdatingDisplay = false;
-    st.bPopulationUnchanged = true;
-    st.nPreviousSystemIndex = 0;
-    const bool homeSystem = windowValues().bNewRaceHomeSystem;
-    if (homeSystem) {
-        SystemWindowModel::setNewRaceTolerances();
-        ui_->pbSysLocation->hide();
-    }
-    setWindowTitle(q(model_.caption("System Display and Generation")));
-    st.sSelectSystemName.clear();
-
-    runAction("Form Load", [&] {
-        fillList(ui_->cboSector, model_.sectorList());
-        populateSystemList();
-        populateRaceLists();
-        QSignalBlocker quiet(ui_->cboICN);
-        ui_->cboICN->clear();
-        for (const char* t : icnTexts()) ui_->cboICN->addItem(t);
-        ui_->cboICN->setCurrentIndex(-1);
-    });
-    ControlVisibility(static_cast<int>(StarLayout::None));
-    ui_->cmdProbe->hide();
-    for (QWidget* c : {static_cast<QWidget*>(ui_->cmdAstColony), static_cast<QWidget*>(ui_->cmdDeleteSystem),
-                       static_cast<QWidget*>(ui_->cmdNotes), static_cast<QWidget*>(ui_->cmdPlanet),
-                       static_cast<QWidget*>(ui_->cmdRename), static_cast<QWidget*>(ui_->cmdReveal)})
-        c->setEnabled(false);
-    ui_->grdWarpPoints->hide();
-    ui_->lblWP->hide();
+    bindControls({ui_->txtName, ui_->cboRace, ui_->cboRace2, ui_->txtPop, ui_->txtPop2, ui_->txtIU, ui_->txtIU2,
+                  ui_->chkPop1Growth, ui_->chkPop2Growth, ui_->cmdUpdate});
+    if (windowValues().bNewRaceHomeSystem) ui_->pbSysLocation->hide();
+    startUp(-1);
     const bool sm = logon().bSM;
     for (QWidget* c : {static_cast<QWidget*>(ui_->cmdOtherNames), static_cast<QWidget*>(ui_->cmdDepop),
                        static_cast<QWidget*>(ui_->chkNotEntered), static_cast<QWidget*>(ui_->chkForceNew)})
         c->setVisible(sm);
     if (!sm) ui_->chkForceNew->setChecked(false);
-    // The starting states: generation, warp point and planning controls hidden until needed.
-    for (QWidget* c : {static_cast<QWidget*>(ui_->cmdSave), static_cast<QWidget*>(ui_->cmdDelete),
-                       static_cast<QWidget*>(ui_->txtSystemName), static_cast<QWidget*>(ui_->cmdExplore),
-                       static_cast<QWidget*>(ui_->cmdEnter), static_cast<QWidget*>(ui_->cmdHideWP),
-                       static_cast<QWidget*>(ui_->cmdCancelReveal), static_cast<QWidget*>(ui_->lstRevealWP),
-                       static_cast<QWidget*>(ui_->cmdResetProbe), static_cast<QWidget*>(ui_->txtNotes)})
+    // The starting states: warp point and planning controls hidden until needed.
+    for (QWidget* c : {static_cast<QWidget*>(ui_->cmdHideWP), static_cast<QWidget*>(ui_->cmdResetProbe),
+                       static_cast<QWidget*>(ui_->txtNotes)})
         c->hide();
     ui_->cmdHideWP->setEnabled(false);
     for (const char* b : kPlanButtons) findChild<QWidget*>(b)->hide();
     // Incomes come with the economy; until then only the race's population here is shown.
     ui_->txtTotalProd->setEnabled(false);
     ui_->txtOccIncome->setEnabled(false);
-    setUpGrids(ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets, ui_->grdMoons, ui_->grdWarpPoints,
-               SystemLayout::Full);
-    PreventUpdate();
-
-    connect(ui_->cboSystems, &QComboBox::currentIndexChanged, this, [this] { showSystem(); });
-    connect(ui_->cboControlRace, &QComboBox::activated, this,
-            [this] { model_.setControlRace(itemData(ui_->cboControlRace)); });
-    connect(ui_->cboSector, &QComboBox::activated, this, [this] { model_.setSector(itemData(ui_->cboSector)); });
-    connect(ui_->cboICN, &QComboBox::activated, this, [this](int i) {
-        int shown = i;
-        model_.setICNStatus(i, shown);
-        if (shown != i) selectIndex(ui_->cboICN, shown);
-    });
+    wireCommon();
     connect(ui_->chkActualPop, &QCheckBox::clicked, this, [this] {
         model_.actualPop = ui_->chkActualPop->isChecked();
         showSystem();
@@ -167,17 +83,8 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
     connect(ui_->grdWarpPoints, &QTableWidget::cellDoubleClicked, this, [this] {
         if (!ui_->cmdEnter->isHidden()) onEnter();
     });
-    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui_->cmdGenerate, &QPushButton::clicked, this, &frmSystem1024::onGenerate);
-    connect(ui_->cmdExplore, &QPushButton::clicked, this, &frmSystem1024::onExplore);
-    connect(ui_->cmdSave, &QPushButton::clicked, this, &frmSystem1024::onSave);
-    connect(ui_->cmdDelete, &QPushButton::clicked, this, &frmSystem1024::onCancel);
-    connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmSystem1024::onPrint);
     connect(ui_->cmdNotes, &QPushButton::clicked, this, &frmSystem1024::onNotes);
     connect(ui_->cmdOtherNames, &QPushButton::clicked, this, &frmSystem1024::onOtherNames);
-    connect(ui_->cmdEnter, &QPushButton::clicked, this, &frmSystem1024::onEnter);
-    connect(ui_->cmdReveal, &QPushButton::clicked, this, &frmSystem1024::onReveal);
-    connect(ui_->cmdCancelReveal, &QPushButton::clicked, this, &frmSystem1024::onCancelReveal);
     connect(ui_->cmdHideWP, &QPushButton::clicked, this, &frmSystem1024::onHideWP);
     connect(ui_->cmdProbe, &QPushButton::clicked, this, [this] { onProbe(true); });
     connect(ui_->cmdResetProbe, &QPushButton::clicked, this, [this] { onProbe(false); });
@@ -191,30 +98,12 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
     for (int code = 1; code <= 7; ++code)
         connect(findChild<QPushButton*>(surveyButton(code)), &QPushButton::clicked, this,
                 [this, code] { onSurveyCode(code); });
-    connect(ui_->cmdItems, &QPushButton::clicked, this,
-            [this] { openWindow(kItemsWindow, onSystem(model_.state.nSystemID)); });
-    connect(ui_->cmdMap, &QPushButton::clicked, this,
-            [this] { openWindow(kSystemMapWindow, onSystem(model_.state.nSystemID)); });
     connect(ui_->cmdTactical, &QPushButton::clicked, this,
-            [this] { openWindow(kBattleMapWindow, onSystem(model_.state.nSystemID)); });
-    connect(ui_->cmdTime, &QPushButton::clicked, this, [this] {
-        UnloadFormByName(kTreeWindow);
-        OpenArgs a = onSystem(model_.state.nSystemID);
-        a.raceID = logon().nDefaultRaceID;
-        a.treeType = kDistanceTree;
-        openWindow(kTreeWindow, a);
-    });
-    connect(ui_->cmdAstColony, &QPushButton::clicked, this, &frmSystem1024::onAstColony);
+            [this] { openWindow(kBattleMapWindow, onShownSystem()); });
     connect(ui_->cmdDepop, &QPushButton::clicked, this, &frmSystem1024::onDepopulate);
-    connect(ui_->cmdRename, &QPushButton::clicked, this, &frmSystem1024::onRename);
-    connect(ui_->cmdDeleteSystem, &QPushButton::clicked, this, &frmSystem1024::onDeleteSystem);
-    connect(ui_->cmdPlanet, &QPushButton::clicked, this, &frmSystem1024::onPlanetButton);
     connect(ui_->cmdRaceWiz, &QPushButton::clicked, this, &frmSystem1024::onRaceWizard);
 
-    // Apostrophes and opening parentheses are refused in the window's text boxes.
-    for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
     ui_->txtNotes->installEventFilter(this);
-    ui_->cboFleets->installEventFilter(this);
     for (QTableWidget* g : {ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets, ui_->grdMoons, ui_->grdWarpPoints})
         g->installEventFilter(this);
     HotKeyOptions keys;
@@ -226,14 +115,7 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
     };
     installHotKeys(this, keys);
 
-    const long launch = args.systemID > 0 ? args.systemID : windowValues().nLaunchSystemID;
-    if (launch > 0) {
-        MoveToSystem(static_cast<int32_t>(launch));
-        windowValues().nLaunchSystemID = 0;
-    } else {
-        ButtonView(static_cast<int>(ViewMode::Empty));
-    }
-    greyUnbuilt();
+    openOn(args);
     resize(sizeHint());
     formLoad(this);
     fitTitle(this);
@@ -244,20 +126,13 @@ frmSystem1024::~frmSystem1024() = default;
 void frmSystem1024::closeEvent(QCloseEvent* e) {
     // A system waiting for Save is offered for cancelling; the window closes either way.
     if (!ui_->cmdGenerate->isEnabled() && !ui_->cmdSave->isHidden() && !ui_->cmdDelete->isHidden()) onCancel();
-    formUnload(this);
-    vt::windowFlags().bSystemWindowOpen = false;
-    QWidget::closeEvent(e);
+    SystemWindowBase::closeEvent(e);
 }
 
 bool frmSystem1024::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (watched == ui_->cboFleets && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            onFleetEnter();
-            return true;
-        }
-        if ((qobject_cast<QLineEdit*>(watched) || watched == ui_->txtNotes) && (k->text() == "'" || k->text() == "("))
-            return true;
+        if (watched == ui_->txtNotes && (k->text() == "'" || k->text() == "(")) return true;
     } else if (e->type() == QEvent::FocusIn) {
         if (watched == ui_->grdPrimaryPlanets) planetFocus(false);
         else if (watched == ui_->grdCompanionPlanets) planetFocus(true);
@@ -269,89 +144,26 @@ bool frmSystem1024::eventFilter(QObject* watched, QEvent* e) {
         else if (watched == ui_->grdMoons) nMoonRow_ = -1;
         else if (watched == ui_->txtNotes) onNotesLeft();
     }
-    return QWidget::eventFilter(watched, e);
+    return SystemWindowBase::eventFilter(watched, e);
 }
 
 // ---- Switches -------------------------------------------------------------------------------------
 
-void frmSystem1024::apply(const std::vector<ControlSetting>& settings) {
-    for (const ControlSetting& c : settings) {
-        auto* w = findChild<QWidget*>(c.control);
-        if (!w) continue;
-        if (c.property == ControlProperty::Enabled) w->setEnabled(c.value);
-        else w->setVisible(c.value);
-    }
-    greyUnbuilt();
-}
-
 // Commands whose windows come with other parts of the program stay greyed until installed.
 void frmSystem1024::greyUnbuilt() {
     ui_->cmdRaceWiz->setEnabled(windowInstalled(kRaceWizardWindow));
-    if (!windowInstalled(kItemsWindow)) ui_->cmdItems->setEnabled(false);
-    if (!windowInstalled(kSystemMapWindow)) ui_->cmdMap->setEnabled(false);
-    if (!windowInstalled(kTreeWindow)) ui_->cmdTime->setEnabled(false);
+    greyOpeners();
     ui_->cmdTactical->setEnabled(windowInstalled(kBattleMapWindow));
     if (!services().openGalacticMap) ui_->cmdGalaxy->setEnabled(false);
-    if (!windowInstalled(kSurveyWindow)) ui_->cmdSurvey->setEnabled(false);
 }
 
-void frmSystem1024::ButtonView(int viewMode) {
-    apply(buttonView(viewMode));
-    if (viewMode == static_cast<int>(ViewMode::Generate)) {
-        ui_->cmdSave->raise();
-        ui_->cmdDelete->raise();
-    }
-}
-
-void frmSystem1024::ControlVisibility(int starLayout) { apply(controlVisibility(starLayout, SystemLayout::Full)); }
-void frmSystem1024::AllowUpdate() { apply(allowUpdate()); }
-void frmSystem1024::PreventUpdate() { apply(preventUpdate()); }
 bool frmSystem1024::planning() const { return !ui_->cmdEndPlan->isHidden(); }
 
-// ---- Lists -----------------------------------------------------------------------------------------
-
-void frmSystem1024::populateSystemList() {
-    const auto systems = model_.systemList();
-    const int pos = model_.takeSelectPosition(systems);
-    fillList(ui_->cboSystems, systems);
-    if (pos >= 0) ui_->cboSystems->setCurrentIndex(pos);  // shows it
-}
-
-void frmSystem1024::populateRaceLists() {
-    const auto lists = model_.raceLists();
-    population_->setRaces(lists.races);
-    fillList(ui_->cboControlRace, lists.controlRaces);
-}
-
-void frmSystem1024::MoveToSystem(int32_t systemID) {
-    const int i = ui_->cboSystems->findData(static_cast<int>(systemID));
-    if (i < 0) return;
-    if (i == ui_->cboSystems->currentIndex()) showSystem();
-    else ui_->cboSystems->setCurrentIndex(i);
+void frmSystem1024::afterMove(int32_t systemID) {
     if (!ui_->pbSysLocation->isHidden() && model_.state.nSystemID == systemID) drawWPPosition();
 }
 
 // ---- Showing a system --------------------------------------------------------------------------------
-
-void frmSystem1024::showSystem() {
-    if (ui_->cboSystems->currentIndex() < 0) {
-        ui_->cmdDeleteSystem->setEnabled(false);
-        return;
-    }
-    // A reveal list belongs to the system it was opened for.
-    if (reveal_.open() && reveal_.systemID() != itemData(ui_->cboSystems)) onCancelReveal();
-    const int32_t systemID = itemData(ui_->cboSystems);
-    SystemShown shown;
-    runAction("cboSystems_Click", [&] {
-        shown = model_.show(systemID);
-        if (shown.SystemID != 0) {
-            ui_->txtSystemType->setText(q(shown.SystemTypeName));
-            ui_->txtSystemID->setText(QString::number(shown.SystemNumber));
-        }
-        if (shown.outcome == ShowOutcome::Shown) display(shown);
-    });
-    if (shown.SystemID != 0 && shown.outcome != ShowOutcome::Shown) hideSystemDisplay();
-}
 
 // After a refused showing nothing of the earlier system stays on show or in reach.
 void frmSystem1024::hideSystemDisplay() {
@@ -372,69 +184,13 @@ void frmSystem1024::hideSystemDisplay() {
 void frmSystem1024::display(const SystemShown& sh) {
     auto& st = model_.state;
     st.bUpdatingDisplay = true;
-    selectIndex(ui_->cboICN, sh.ICNStatus >= 0 && sh.ICNStatus <= 5 ? sh.ICNStatus : -1);
-    const int sector = ui_->cboSector->findData(static_cast<int>(sh.SectorID));
-    selectIndex(ui_->cboSector, sector >= 0 ? sector : 0);
-    ui_->txtDateDiscovered->setText(QString::number(sh.TurnDiscovered));
-    if (sh.ControlRaceID == 0) {
-        selectIndex(ui_->cboControlRace, 0);
-    } else if (sh.controlRaceTitle) {
-        const int i = ui_->cboControlRace->findText(q(*sh.controlRaceTitle), Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (i >= 0) selectIndex(ui_->cboControlRace, i);
-    }
+    displayGeneral(sh);
     {
         QSignalBlocker quiet(ui_->chkNotEntered);
         ui_->chkNotEntered->setChecked(sh.notEntered);
     }
-    ui_->lblWP->setText(q(sh.warpPointCaption));
-    fillList(ui_->cboFleets, sh.fleets);
-    if (!sh.fleets.empty()) selectIndex(ui_->cboFleets, 0);
-    ControlVisibility(sh.StarsPossible);
-    ui_->grdWarpPoints->setVisible(!sh.blackHole());
-    ui_->lblWP->setVisible(!sh.blackHole());
-    ButtonView(static_cast<int>(ViewMode::System));
-    ui_->cmdProbe->setVisible(!st.bProbed);
     ui_->cmdResetProbe->setVisible(st.bProbed);
-    fillGrid(ui_->grdWarpPoints, sh.warpPoints, kWarpPointRows);
-    for (int r = 0; r < static_cast<int>(sh.warpPoints.size()); ++r)
-        ui_->grdWarpPoints->item(r, 0)->setData(Qt::UserRole, static_cast<int>(LeadingNumber(sh.warpPoints[r][6])));
-    ui_->txtPrimaryType->clear();
-    ui_->txtCompanionType->clear();
-    ui_->txtCompDist->clear();
-    ui_->txtCompRad->clear();
-    moonKeys_[0].clear();
-    moonKeys_[1].clear();
-    bool primaryPlanets = false;
-    if (sh.StarsPossible == 0) PreventUpdate();
-    for (size_t i = 0; i < sh.stars.size() && i < 2; ++i) {
-        const StarShown& star = sh.stars[i];
-        QTableWidget* grid = i == 0 ? ui_->grdPrimaryPlanets : ui_->grdCompanionPlanets;
-        if (i == 0) {
-            ui_->txtPrimaryType->setText(q(star.StarTypeName));
-        } else {
-            ui_->txtCompanionType->setText(q(star.StarTypeName));
-            ui_->txtCompDist->setText(q(NumberText(star.CompanionDist)));
-            ui_->txtCompRad->setText(QString::number(star.CompanionRad));
-        }
-        if (star.PlanetsPossible) {
-            sizePlanetGrid(grid, star.planets.size());
-            fillGrid(grid, star.planets, 9, star.colours);
-            moonKeys_[i] = star.moonKeys;
-            grid->show();
-            ui_->grdMoons->show();
-            ui_->lblMoons->show();
-            AllowUpdate();
-            if (i == 0) primaryPlanets = true;
-        } else if (i == 0) {
-            grid->hide();
-            ui_->grdMoons->hide();
-            ui_->lblMoons->hide();
-            PreventUpdate();
-        } else {
-            if (!primaryPlanets) PreventUpdate();
-            grid->hide();
-        }
-    }
+    displayStars(sh);
     st.bUpdatingDisplay = false;
     ui_->txtTotalPop->setText(q(FixedText(racePopulationInSystem(st.nSystemID, static_cast<int32_t>(logon().nDefaultRaceID)), 1)));
     populateSurveyOrders();
@@ -587,60 +343,9 @@ void frmSystem1024::warpFocus() {
     PreventUpdate();
 }
 
-void frmSystem1024::onEnter() {
-    QTableWidget* g = ui_->grdWarpPoints;
-    const int row = g->currentRow();
-    const std::string destination = row < 0 ? std::string() : cellText(g, row, 5);
-    if (destination.empty()) {
-        g->setCurrentCell(0, 0);
-        return;
-    }
-    std::optional<int32_t> to;
-    runAction("cmdEnter_click", [&] {
-        to = enterDestination(destination, static_cast<int32_t>(LeadingNumber(cellText(g, row, 6))),
-                              static_cast<int32_t>(logon().nDefaultRaceID));
-    });
-    if (!to) return;
-    const int i = ui_->cboSystems->findData(static_cast<int>(*to));
-    if (i < 0) {
-        dialogs().message("System not found - cmdEnter_click");
-        return;
-    }
-    MoveToSystem(*to);
-}
-
-void frmSystem1024::onReveal() {
-    const int32_t shown = model_.state.nSystemID;
-    if (!reveal_.open()) {
-        const std::vector<RevealEntry> entries = reveal_.begin(shown);
-        if (!reveal_.open()) return;
-        ui_->lstRevealWP->clear();
-        for (const RevealEntry& e : entries) {
-            auto* item = new QListWidgetItem(q(e.text), ui_->lstRevealWP);
-            item->setData(Qt::UserRole, static_cast<int>(e.surveyRowID));
-        }
-        ui_->lstRevealWP->setCurrentRow(-1);
-        ui_->lstRevealWP->show();
-        ui_->cmdCancelReveal->show();
-        ui_->lstRevealWP->raise();
-        ui_->cmdCancelReveal->raise();
-        ui_->cmdReveal->setText("Select &WP");
-        return;
-    }
-    QListWidgetItem* chosen = ui_->lstRevealWP->currentItem();
-    const bool any = chosen && chosen->isSelected();
-    if (!reveal_.choose(any ? chosen->data(Qt::UserRole).toInt() : 0, any, shown)) return;
-    onCancelReveal();
+void frmSystem1024::afterReveal() {
     if (services().refreshMap) services().refreshMap();
     showSystem();
-}
-
-void frmSystem1024::onCancelReveal() {
-    reveal_.cancel();
-    ui_->lstRevealWP->hide();
-    ui_->lstRevealWP->clear();
-    ui_->cmdCancelReveal->hide();
-    ui_->cmdReveal->setText("Reveal &WP");
 }
 
 void frmSystem1024::onHideWP() {
@@ -722,12 +427,7 @@ void frmSystem1024::onOtherNames() {
 
 void frmSystem1024::onGalaxy() {
     if (!services().openGalacticMap) return;
-    services().openGalacticMap(onSystem(model_.state.nSystemID));
-}
-
-void frmSystem1024::onSurveyInfo() {
-    if (!windowInstalled(kSurveyWindow)) return;
-    whenClosed(openWindow(kSurveyWindow, onSystem(model_.state.nSystemID), true), this, [this] { showSystem(); });
+    services().openGalacticMap(onShownSystem());
 }
 
 // ---- Survey planning -----------------------------------------------------------------------------
@@ -786,105 +486,22 @@ void frmSystem1024::onRemoveOrder() {
 
 // ---- Generation ---------------------------------------------------------------------------------------
 
-void frmSystem1024::generated(const RunResult& r) {
-    if (r.outcome == RunOutcome::Linked) {
-        runAction("cmdExplore_Click", [&] { populateSystemList(); });
-        MoveToSystem(r.systemID);
-        return;
-    }
-    if (r.outcome != RunOutcome::Generated) return;
-    runAction("cmdGenerate_Click", [&] {
-        SystemShown shown = model_.show(r.systemID);
-        if (shown.outcome == ShowOutcome::Shown) display(shown);
-    });
-    ButtonView(static_cast<int>(ViewMode::Generate));
-    ui_->txtSystemName->setText(q(model_.gen.plan().Name));
-    PreventUpdate();
-    ui_->cmdExplore->hide();
-    ui_->cmdHideWP->setEnabled(false);
+void frmSystem1024::displayGenerated(const SystemShown& sh) {
+    if (sh.outcome == ShowOutcome::Shown) display(sh);
 }
 
-void frmSystem1024::onGenerate() {
-    model_.state.nPreviousSystemIndex = std::max(0, ui_->cboSystems->currentIndex());
-    generated(model_.newSystem());
-}
-
-void frmSystem1024::onExplore() {
-    const int row = ui_->grdWarpPoints->currentRow();
-    if (row < 0) return;
-    const int32_t wp = static_cast<int32_t>(LeadingNumber(cellText(ui_->grdWarpPoints, row, 6)));
-    model_.state.nPreviousSystemIndex = std::max(0, ui_->cboSystems->currentIndex());
-    generated(model_.explore(wp, cellText(ui_->grdWarpPoints, row, 5)));
-}
-
-void frmSystem1024::onSave() {
-    if (!model_.save(s(ui_->txtSystemName->text()))) return;
-    ButtonView(static_cast<int>(ViewMode::Browse));
-    ui_->cmdHideWP->setEnabled(true);
-    runAction("cmdSave", [&] { populateSystemList(); });
-    if (windowValues().bNewRaceHomeSystem) close();
-}
-
-void frmSystem1024::onCancel() {
-    if (!model_.cancel()) return;
-    auto& st = model_.state;
-    runAction("cmdDelete_Click", [&] { populateSystemList(); });
-    ui_->cmdHideWP->setEnabled(true);
-    if (ui_->cboSystems->count() > 0) {
-        ButtonView(static_cast<int>(ViewMode::Browse));
-        const int back = std::min(st.nPreviousSystemIndex, ui_->cboSystems->count() - 1);
-        if (back == ui_->cboSystems->currentIndex()) showSystem();
-        else ui_->cboSystems->setCurrentIndex(back);
-    } else {
-        ControlVisibility(static_cast<int>(StarLayout::None));
-        PreventUpdate();
-        ButtonView(static_cast<int>(ViewMode::Empty));
-    }
-    st.nPreviousSystemIndex = 0;
-}
+void frmSystem1024::generationStarted() { ui_->cmdHideWP->setEnabled(false); }
+void frmSystem1024::generationEnded() { ui_->cmdHideWP->setEnabled(true); }
 
 // ---- Print-out, fleets, editing ------------------------------------------------------------------
 
-void frmSystem1024::onPrint() {
-    SystemWindowModel::PrintSource src;
-    src.selectedSystem = ui_->cboSystems->currentIndex();
-    src.systemName = s(ui_->cboSystems->currentText());
-    src.systemNumber = s(ui_->txtSystemID->text());
-    src.primaryType = s(ui_->txtPrimaryType->text());
-    src.primaryGridVisible = !ui_->grdPrimaryPlanets->isHidden();
-    src.companionVisible = !ui_->txtCompanionType->isHidden();
-    src.companionGridVisible = !ui_->grdCompanionPlanets->isHidden();
-    src.companionType = s(ui_->txtCompanionType->text());
-    src.companionDist = s(ui_->txtCompDist->text());
-    src.companionRad = s(ui_->txtCompRad->text());
-    src.primaryRows = gridRows(ui_->grdPrimaryPlanets);
-    src.companionRows = gridRows(ui_->grdCompanionPlanets);
-    src.warpPoints = gridRows(ui_->grdWarpPoints);
-    std::vector<PrintLine> lines;
-    runAction("cmdPrint", [&] {
-        lines = model_.printOut(src, [this](int row, bool companion) {
-            QTableWidget* g = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
-            g->setCurrentCell(row - 1, 0);  // the window shows that planet's moons
-            return gridRows(ui_->grdMoons);
-        });
-    });
-    printLines(lines, "System " + src.systemName);
-}
-
-void frmSystem1024::onFleetEnter() {
-    const int32_t fleet = itemData(ui_->cboFleets);
-    if (fleet <= 0 || !windowInstalled(kFleetsWindow)) return;
-    OpenArgs a;
-    a.fleetID = fleet;
-    openWindow(kFleetsWindow, a);
-}
+void frmSystem1024::selectPlanetRow(QTableWidget* grid, int row) { grid->setCurrentCell(row, 0); }
 
 // ---- Editing ---------------------------------------------------------------------------------------
 
 // The chosen body's row shows what Save Planet stored; with actual populations on, the system is
 // shown again, since the row's figures are then not the stored ones.
 void frmSystem1024::populationSaved() {
-    const PopulationSave& r = population_->lastSave();
     const int type = population_->bodyType();
     const bool companion = type == kCompanionPlanet || (type == kMoonBody && !sel_.bPlanetOnPrimary);
     const int planetRow = sel_.nSelectedPlanetRow;
@@ -897,10 +514,7 @@ void frmSystem1024::populationSaved() {
     QTableWidget* g = type == kMoonBody ? ui_->grdMoons : companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
     const int row = type == kMoonBody ? moonRow : planetRow;
     if (row < 0 || row >= g->rowCount()) return;
-    setCellText(g, row, 0, r.nameCell);
-    setCellText(g, row, 4, r.raceCell);
-    if (!r.refused) setCellText(g, row, 5, r.popCell);
-    if (type != kMoonBody) ui_->lblMoons->setText(q(r.nameCell));
+    writeSavedRow(g, row, type == kMoonBody);
     runAction("cmdUpdate", [&] {
         ui_->txtTotalPop->setText(
             q(FixedText(racePopulationInSystem(model_.state.nSystemID, static_cast<int32_t>(logon().nDefaultRaceID)), 1)));
@@ -924,58 +538,13 @@ void frmSystem1024::reselectBody(bool companion, int planetRow, int moonRow) {
     moonFocus();
 }
 
-void frmSystem1024::onAstColony() {
-    const BodySelection was = sel_;
-    if (!createAsteroidColoniesInteractive(this, was.nSelectedBodyType == kMoonBody ? 0 : was.nSelectedPlanetID)) return;
-    showSystem();
-    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetRow, -1);
-}
-
 void frmSystem1024::onDepopulate() {
     if (model_.state.nSystemID <= 0 || !depopulateSystemInteractive(this, model_.state.nSystemID)) return;
     showSystem();
 }
 
-void frmSystem1024::onRename() {
-    const int32_t systemID = model_.state.nSystemID;
-    if (systemID <= 0 || !renameSystemInteractive(this, systemID)) return;
-    runAction("cmdRename", [&] { populateSystemList(); });
-    MoveToSystem(systemID);
-}
-
-void frmSystem1024::onDeleteSystem() {
-    const int32_t systemID = model_.state.nSystemID;
-    if (systemID <= 0 || !deleteSystemInteractive(this, systemID)) return;
-    sel_ = {};
-    population_->clear();
-    runAction("cmdDeleteSystem", [&] { populateSystemList(); });
-    if (ui_->cboSystems->count() > 0) {
-        ui_->cboSystems->setCurrentIndex(0);  // shows it
-        return;
-    }
-    ControlVisibility(static_cast<int>(StarLayout::None));
-    PreventUpdate();
-    ButtonView(static_cast<int>(ViewMode::Empty));
-}
-
-// The caption tells what the button opens: the planet dialog, or the moon dialog on the chosen
-// moon or to add one to the chosen planet.
-void frmSystem1024::onPlanetButton() {
-    const BodySelection was = sel_;
-    const int moonRow = ui_->grdMoons->currentRow();
-    const QString caption = ui_->cmdPlanet->text();
-    bool changed = false;
-    if (caption == "Edit Planet") changed = editPlanetInteractive(this, was.nSelectedBodyID);
-    else if (caption == "Add Moon") changed = addMoonInteractive(this, was.nSelectedPlanetID);
-    else changed = editMoonInteractive(this, was.nSelectedBodyID);
-    if (!changed) return;
-    showSystem();
-    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetRow, caption == "Edit Moon" ? moonRow : -1);
-}
-
 void frmSystem1024::onRaceWizard() {
-    if (!windowInstalled(kRaceWizardWindow)) return;
-    whenClosed(openWindow(kRaceWizardWindow, onSystem(model_.state.nSystemID), true), this, [this] { showSystem(); });
+    openThenShowAgain(kRaceWizardWindow);
 }
 
 }  // namespace vt::ui

@@ -141,6 +141,7 @@ void PopulationEditor::save() {
     };
     e.iu1 = iu(c_.txtIU, 0);
     e.iu2 = iu(c_.txtIU2, 1);
+    e.askIULoss = c_.txtIU == nullptr;
     lastSave_ = SavePopulation(bodyType_, bodyID_, e);
     if (!lastSave_.saved) return;
     showBody(bodyType_ == kMoonBody, bodyID_, bodyType_);

@@ -22,21 +22,6 @@ bool createAsteroidColoniesInteractive(QWidget* parent, int32_t beltID) {
 
 bool depopulateSystemInteractive(QWidget*, int32_t systemID) { return DepopulateSystem(systemID); }
 
-bool renameSystemInteractive(QWidget* parent, int32_t systemID) {
-    std::optional<std::string> name;
-    runAction("cmdRename", [&] { name = RaceSystemName(systemID); });
-    if (!name) {
-        dialogs().message("No race system survey record - cmdRename_click");
-        return false;
-    }
-    for (;;) {
-        const auto typed = dialogs().inputText("Please type the new name of the system", "Rename System", *name);
-        if (!typed) return false;
-        if (saveSystemNameInteractive(parent, systemID, QString::fromStdString(*typed))) return true;
-        name = *typed;
-    }
-}
-
 bool saveSystemNameInteractive(QWidget*, int32_t systemID, const QString& newName) {
     return RenameSystem(systemID, newName.toStdString());
 }

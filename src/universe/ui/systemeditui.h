@@ -13,9 +13,8 @@ namespace vt::ui {
 bool createAsteroidColoniesInteractive(QWidget* parent, int32_t beltID);
 // "Depopulate".
 bool depopulateSystemInteractive(QWidget* parent, int32_t systemID);
-// "Rename": asks the new name in an input box (again while it is refused), then saves it.
-bool renameSystemInteractive(QWidget* parent, int32_t systemID);
-// The second press of a window's two-step rename: saves the name typed in its own box.
+// The second press of a window's two-step "Rename": saves the name typed in its own box after
+// the checks, asking whether the bodies take names after it. False when refused.
 bool saveSystemNameInteractive(QWidget* parent, int32_t systemID, const QString& newName);
 // "Delete Sys". After true the system is gone: the window refills its list.
 bool deleteSystemInteractive(QWidget* parent, int32_t systemID);

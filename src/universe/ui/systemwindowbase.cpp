@@ -1,0 +1,617 @@
+#include "universe/ui/systemwindowbase.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/windowregistry.h"
+#include "universe/ui/populationeditor.h"
+#include "universe/ui/systemeditui.h"
+#include "universe/ui/systemwidgets.h"
+
+namespace vt::ui {
+
+using namespace sysw;
+
+namespace {
+// Windows of other parts of the program that the window opens.
+constexpr const char* kItemsWindow = "frmSystemExp";
+constexpr const char* kSystemMapWindow = "frmSystemMap";
+constexpr const char* kTreeWindow = "frmFleetTree";
+constexpr const char* kSurveyWindow = "frmSurveying";
+constexpr int kDistanceTree = 3;
+constexpr const char* kFleetsWindow = "frmFleets";
+constexpr const char* kRenameCaption = "&Rename";
+constexpr const char* kSaveNameCaption = "Save Na&me";
+}  // namespace
+
+// A controlled run in the window: frmOptions for each question, and the orbits decided so far
+// shown in the star's planet grid.
+class SystemWindowBase::GridChooser : public WindowChooser {
+public:
+    GridChooser(SystemWindowBase* w, bool quiet) : WindowChooser(w), w_(w), quiet_(quiet) {}
+    void showPlaceholders(bool companion, const std::vector<OrbitPlaceholder>& rows) override {
+        QTableWidget* g = companion ? w_->grdCompanionPlanets_ : w_->grdPrimaryPlanets_;
+        QSignalBlocker quiet(quiet_ ? g : nullptr);
+        g->clearContents();
+        g->setRowCount(std::max(9, g->rowCount()));
+        for (const auto& p : rows) {
+            g->setItem(p.slot, 0, new QTableWidgetItem(q(p.label)));
+            g->setItem(p.slot, 1, new QTableWidgetItem(q(p.type)));
+            if (p.moons >= 0) g->setItem(p.slot, 2, new QTableWidgetItem(QString::number(p.moons) + " Moons"));
+        }
+        g->show();
+    }
+
+private:
+    SystemWindowBase* w_;
+    bool quiet_;
+};
+
+SystemWindowBase::SystemWindowBase(SystemLayout layout, QWidget* parent)
+    : QWidget(parent, Qt::Window), model_{layout}, layout_(layout) {}
+
+SystemWindowBase::~SystemWindowBase() = default;
+
+void SystemWindowBase::bindControls(const PopulationControls& population) {
+    auto find = [this]<typename T>(T*& out, const char* name) { out = findChild<T*>(name); };
+    find(cboSystems_, "cboSystems");
+    find(cboControlRace_, "cboControlRace");
+    find(cboSector_, "cboSector");
+    find(cboICN_, "cboICN");
+    find(cboFleets_, "cboFleets");
+    find(txtSystemName_, "txtSystemName");
+    find(txtSystemType_, "txtSystemType");
+    find(txtSystemID_, "txtSystemID");
+    find(txtDateDiscovered_, "txtDateDiscovered");
+    find(txtPrimaryType_, "txtPrimaryType");
+    find(txtCompanionType_, "txtCompanionType");
+    find(txtCompDist_, "txtCompDist");
+    find(txtCompRad_, "txtCompRad");
+    find(grdPrimaryPlanets_, "grdPrimaryPlanets");
+    find(grdCompanionPlanets_, "grdCompanionPlanets");
+    find(grdMoons_, "grdMoons");
+    find(grdWarpPoints_, "grdWarpPoints");
+    find(lblMoons_, "lblMoons");
+    find(lblWP_, "lblWP");
+    find(lstRevealWP_, "lstRevealWP");
+    find(cmdReveal_, "cmdReveal");
+    find(cmdCancelReveal_, "cmdCancelReveal");
+    find(cmdEnter_, "cmdEnter");
+    find(cmdExplore_, "cmdExplore");
+    find(cmdSave_, "cmdSave");
+    find(cmdDelete_, "cmdDelete");
+    find(cmdGenerate_, "cmdGenerate");
+    find(cmdRename_, "cmdRename");
+    find(cmdDeleteSystem_, "cmdDeleteSystem");
+    find(cmdPlanet_, "cmdPlanet");
+    find(cmdAstColony_, "cmdAstColony");
+    find(cmdItems_, "cmdItems");
+    find(cmdMap_, "cmdMap");
+    find(cmdTime_, "cmdTime");
+    find(cmdSurvey_, "cmdSurvey");
+
+    setAttribute(Qt::WA_DeleteOnClose);
+    chooser_ = std::make_unique<GridChooser>(this, layout_ == SystemLayout::Full);
+    model_.gen.chooser = chooser_.get();
+    auto& st = model_.state;
+    population_ = new PopulationEditor(population, st.bPopulationUnchanged, this);
+    connect(population_, &PopulationEditor::saved, this, [this] { populationSaved(); });
+
+    vt::windowFlags().bSystemWindowOpen = true;
+    st.bUpdatingDisplay = false;
+    st.bPopulationUnchanged = true;
+    st.nPreviousSystemIndex = 0;
+}
+
+void SystemWindowBase::startUp(int icnIndex) {
+    if (windowValues().bNewRaceHomeSystem) SystemWindowModel::setNewRaceTolerances();
+    setWindowTitle(q(model_.caption("System Display and Generation")));
+    model_.state.sSelectSystemName.clear();
+    runAction("Form Load", [&] {
+        fillList(cboSector_, model_.sectorList());
+        populateSystemList();
+        populateRaceLists();
+        QSignalBlocker quiet(cboICN_);
+        cboICN_->clear();
+        for (const char* t : icnTexts()) cboICN_->addItem(t);
+        cboICN_->setCurrentIndex(icnIndex);
+    });
+    ControlVisibility(static_cast<int>(StarLayout::None));
+    for (const char* c : {"cmdAstColony", "cmdDeleteSystem", "cmdNotes", "cmdPlanet", "cmdRename", "cmdReveal"})
+        findChild<QWidget*>(c)->setEnabled(false);
+    // The generation and warp point controls stay hidden until needed.
+    for (const char* c : {"cmdProbe", "grdWarpPoints", "lblWP", "cmdSave", "cmdDelete", "txtSystemName", "cmdExplore",
+                          "cmdEnter", "lstRevealWP", "cmdCancelReveal"})
+        findChild<QWidget*>(c)->hide();
+    setUpGrids(grdPrimaryPlanets_, grdCompanionPlanets_, grdMoons_, grdWarpPoints_, layout_);
+    PreventUpdate();
+}
+
+void SystemWindowBase::wireCommon() {
+    connect(cboSystems_, &QComboBox::currentIndexChanged, this, [this] { showSystem(); });
+    connect(cboControlRace_, &QComboBox::activated, this, [this] { model_.setControlRace(itemData(cboControlRace_)); });
+    connect(cboSector_, &QComboBox::activated, this, [this] { model_.setSector(itemData(cboSector_)); });
+    connect(cboICN_, &QComboBox::activated, this, [this](int i) {
+        int shown = i;
+        model_.setICNStatus(i, shown);
+        if (shown != i) selectIndex(cboICN_, shown);
+    });
+    connect(findChild<QPushButton*>("cmdClose"), &QPushButton::clicked, this, &QWidget::close);
+    connect(findChild<QPushButton*>("cmdPrint"), &QPushButton::clicked, this, &SystemWindowBase::onPrint);
+    connect(cmdEnter_, &QPushButton::clicked, this, &SystemWindowBase::onEnter);
+    connect(cmdReveal_, &QPushButton::clicked, this, &SystemWindowBase::onReveal);
+    connect(cmdCancelReveal_, &QPushButton::clicked, this, &SystemWindowBase::onCancelReveal);
+    connect(cmdGenerate_, &QPushButton::clicked, this, &SystemWindowBase::onGenerate);
+    connect(cmdExplore_, &QPushButton::clicked, this, &SystemWindowBase::onExplore);
+    connect(cmdSave_, &QPushButton::clicked, this, &SystemWindowBase::onSave);
+    connect(cmdDelete_, &QPushButton::clicked, this, &SystemWindowBase::onCancel);
+    connect(cmdRename_, &QPushButton::clicked, this, &SystemWindowBase::onRename);
+    connect(cmdDeleteSystem_, &QPushButton::clicked, this, &SystemWindowBase::onDeleteSystem);
+    connect(cmdAstColony_, &QPushButton::clicked, this, &SystemWindowBase::onAstColony);
+    connect(cmdPlanet_, &QPushButton::clicked, this, &SystemWindowBase::onPlanetButton);
+    connect(cmdItems_, &QPushButton::clicked, this, [this] { openWindow(kItemsWindow, onShownSystem()); });
+    connect(cmdMap_, &QPushButton::clicked, this, [this] { openWindow(kSystemMapWindow, onShownSystem()); });
+    connect(cmdTime_, &QPushButton::clicked, this, [this] {
+        UnloadFormByName(kTreeWindow);
+        OpenArgs a = onShownSystem();
+        a.raceID = logon().nDefaultRaceID;
+        a.treeType = kDistanceTree;
+        openWindow(kTreeWindow, a);
+    });
+    // Enter in the name box presses Save Name.
+    connect(txtSystemName_, &QLineEdit::returnPressed, this, [this] {
+        if (renaming()) onRename();
+    });
+
+    // Apostrophes and opening parentheses are refused in the window's text boxes.
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
+    cboFleets_->installEventFilter(this);
+}
+
+void SystemWindowBase::openOn(const OpenArgs& args) {
+    const long launch = args.systemID > 0 ? args.systemID : windowValues().nLaunchSystemID;
+    if (launch > 0) {
+        MoveToSystem(static_cast<int32_t>(launch));
+        windowValues().nLaunchSystemID = 0;
+    } else {
+        ButtonView(static_cast<int>(ViewMode::Empty));
+    }
+    greyUnbuilt();
+}
+
+bool SystemWindowBase::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (watched == cboFleets_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            onFleetEnter();
+            return true;
+        }
+        if (qobject_cast<QLineEdit*>(watched) && (k->text() == "'" || k->text() == "(")) return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void SystemWindowBase::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    vt::windowFlags().bSystemWindowOpen = false;
+    QWidget::closeEvent(e);
+}
+
+// ---- Switches -------------------------------------------------------------------------------------
+
+void SystemWindowBase::apply(const std::vector<ControlSetting>& settings) {
+    for (const ControlSetting& c : settings) {
+        auto* w = findChild<QWidget*>(c.control);
+        if (!w) continue;  // a control of the other layout
+        if (c.property == ControlProperty::Enabled) w->setEnabled(c.value);
+        else w->setVisible(c.value);
+    }
+    greyUnbuilt();
+}
+
+void SystemWindowBase::greyOpeners() {
+    if (!windowInstalled(kItemsWindow)) cmdItems_->setEnabled(false);
+    if (!windowInstalled(kSystemMapWindow)) cmdMap_->setEnabled(false);
+    if (!windowInstalled(kTreeWindow)) cmdTime_->setEnabled(false);
+    if (!windowInstalled(kSurveyWindow)) cmdSurvey_->setEnabled(false);
+}
+
+OpenArgs SystemWindowBase::onShownSystem() const {
+    OpenArgs a;
+    a.systemID = model_.state.nSystemID;
+    return a;
+}
+
+void SystemWindowBase::openThenShowAgain(const char* window) {
+    if (!windowInstalled(window)) return;
+    whenClosed(openWindow(window, onShownSystem(), true), this, [this] { showSystem(); });
+}
+
+void SystemWindowBase::onSurveyInfo() { openThenShowAgain(kSurveyWindow); }
+
+void SystemWindowBase::ButtonView(int viewMode) {
+    // Every view but a shown system takes the name box back.
+    if (renaming() && viewMode != static_cast<int>(ViewMode::System)) closeRename();
+    apply(buttonView(viewMode));
+    if (viewMode == static_cast<int>(ViewMode::Generate)) {
+        cmdSave_->raise();
+        cmdDelete_->raise();
+    }
+}
+
+void SystemWindowBase::ControlVisibility(int starLayout) { apply(controlVisibility(starLayout, layout_)); }
+void SystemWindowBase::AllowUpdate() { apply(allowUpdate()); }
+void SystemWindowBase::PreventUpdate() { apply(preventUpdate()); }
+
+// ---- Lists ------------------------------------------------------------------------------------------
+
+void SystemWindowBase::populateSystemList() {
+    const auto systems = model_.systemList();
+    const int pos = model_.takeSelectPosition(systems);
+    fillList(cboSystems_, systems);
+    if (pos >= 0) cboSystems_->setCurrentIndex(pos);  // shows it
+}
+
+void SystemWindowBase::populateRaceLists() {
+    const auto lists = model_.raceLists();
+    population_->setRaces(lists.races);
+    fillList(cboControlRace_, lists.controlRaces);
+}
+
+void SystemWindowBase::MoveToSystem(int32_t systemID) {
+    const int i = cboSystems_->findData(static_cast<int>(systemID));
+    if (i < 0) return;
+    if (i == cboSystems_->currentIndex()) showSystem();
+    else cboSystems_->setCurrentIndex(i);
+    afterMove(systemID);
+}
+
+// ---- Showing a system --------------------------------------------------------------------------------
+
+void SystemWindowBase::showSystem() {
+    if (cboSystems_->currentIndex() < 0) {
+        cmdDeleteSystem_->setEnabled(false);
+        return;
+    }
+    // A reveal list belongs to the system it was opened for.
+    if (reveal_.open() && reveal_.systemID() != itemData(cboSystems_)) onCancelReveal();
+    const int32_t systemID = itemData(cboSystems_);
+    SystemShown shown;
+    runAction("cboSystems_Click", [&] {
+        shown = model_.show(systemID);
+        if (shown.SystemID != 0) {
+            txtSystemType_->setText(q(shown.SystemTypeName));
+            txtSystemID_->setText(QString::number(shown.SystemNumber));
+        }
+        if (shown.outcome == ShowOutcome::Shown) display(shown);
+    });
+    if (shown.SystemID != 0 && shown.outcome != ShowOutcome::Shown) hideSystemDisplay();
+    afterShowing();
+}
+
+void SystemWindowBase::displayGeneral(const SystemShown& sh) {
+    selectIndex(cboICN_, sh.ICNStatus >= 0 && sh.ICNStatus <= 5 ? sh.ICNStatus : -1);
+    const int sector = cboSector_->findData(static_cast<int>(sh.SectorID));
+    selectIndex(cboSector_, sector >= 0 ? sector : 0);
+    txtDateDiscovered_->setText(QString::number(sh.TurnDiscovered));
+    if (sh.ControlRaceID == 0) {
+        selectIndex(cboControlRace_, 0);
+    } else if (sh.controlRaceTitle) {
+        const int i = cboControlRace_->findText(q(*sh.controlRaceTitle), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (i >= 0) selectIndex(cboControlRace_, i);
+    }
+    lblWP_->setText(q(sh.warpPointCaption));
+    fillList(cboFleets_, sh.fleets);
+    if (!sh.fleets.empty()) selectIndex(cboFleets_, 0);
+    ControlVisibility(sh.StarsPossible);
+    grdWarpPoints_->setVisible(!sh.blackHole());
+    lblWP_->setVisible(!sh.blackHole());
+    ButtonView(static_cast<int>(ViewMode::System));
+    findChild<QWidget*>("cmdProbe")->setVisible(!model_.state.bProbed);
+    fillGrid(grdWarpPoints_, sh.warpPoints, kWarpPointRows);
+    for (int r = 0; r < static_cast<int>(sh.warpPoints.size()); ++r)
+        grdWarpPoints_->item(r, 0)->setData(Qt::UserRole, static_cast<int>(LeadingNumber(sh.warpPoints[r][6])));
+}
+
+void SystemWindowBase::displayStars(const SystemShown& sh) {
+    txtPrimaryType_->clear();
+    txtCompanionType_->clear();
+    txtCompDist_->clear();
+    txtCompRad_->clear();
+    moonKeys_[0].clear();
+    moonKeys_[1].clear();
+    bool primaryPlanets = false;
+    if (sh.StarsPossible == 0) PreventUpdate();
+    for (size_t i = 0; i < sh.stars.size() && i < 2; ++i) {
+        const StarShown& star = sh.stars[i];
+        QTableWidget* grid = i == 0 ? grdPrimaryPlanets_ : grdCompanionPlanets_;
+        if (i == 0) {
+            txtPrimaryType_->setText(q(star.StarTypeName));
+        } else {
+            txtCompanionType_->setText(q(star.StarTypeName));
+            txtCompDist_->setText(q(NumberText(star.CompanionDist)));
+            txtCompRad_->setText(QString::number(star.CompanionRad));
+        }
+        if (star.PlanetsPossible) {
+            sizePlanetGrid(grid, star.planets.size());
+            fillGrid(grid, star.planets, 9, star.colours);
+            moonKeys_[i] = star.moonKeys;
+            grid->show();
+            grdMoons_->show();
+            lblMoons_->show();
+            AllowUpdate();
+            if (i == 0) primaryPlanets = true;
+        } else if (i == 0) {
+            grid->hide();
+            grdMoons_->hide();
+            lblMoons_->hide();
+            PreventUpdate();
+        } else {
+            if (!primaryPlanets) PreventUpdate();
+            grid->hide();
+        }
+    }
+}
+
+// ---- Warp points -----------------------------------------------------------------------------------
+
+void SystemWindowBase::onEnter() {
+    QTableWidget* g = grdWarpPoints_;
+    const int row = g->currentRow();
+    const std::string destination = row < 0 ? std::string() : cellText(g, row, 5);
+    if (destination.empty()) {
+        g->setCurrentCell(0, 0);
+        return;
+    }
+    std::optional<int32_t> to;
+    runAction("cmdEnter_click", [&] {
+        to = enterDestination(destination, static_cast<int32_t>(LeadingNumber(cellText(g, row, 6))),
+                              static_cast<int32_t>(logon().nDefaultRaceID));
+    });
+    if (!to) return;
+    if (cboSystems_->findData(static_cast<int>(*to)) < 0) {
+        dialogs().message("System not found - cmdEnter_click");
+        return;
+    }
+    MoveToSystem(*to);
+}
+
+void SystemWindowBase::onReveal() {
+    const int32_t shown = model_.state.nSystemID;
+    if (!reveal_.open()) {
+        const std::vector<RevealEntry> entries = reveal_.begin(shown);
+        if (!reveal_.open()) return;
+        lstRevealWP_->clear();
+        for (const RevealEntry& e : entries) {
+            auto* item = new QListWidgetItem(q(e.text), lstRevealWP_);
+            item->setData(Qt::UserRole, static_cast<int>(e.surveyRowID));
+        }
+        lstRevealWP_->setCurrentRow(-1);
+        lstRevealWP_->show();
+        cmdCancelReveal_->show();
+        lstRevealWP_->raise();
+        cmdCancelReveal_->raise();
+        cmdReveal_->setText("Select &WP");
+        return;
+    }
+    QListWidgetItem* chosen = lstRevealWP_->currentItem();
+    const bool any = chosen && chosen->isSelected();
+    if (!reveal_.choose(any ? chosen->data(Qt::UserRole).toInt() : 0, any, shown)) return;
+    onCancelReveal();
+    afterReveal();
+}
+
+void SystemWindowBase::onCancelReveal() {
+    reveal_.cancel();
+    lstRevealWP_->hide();
+    lstRevealWP_->clear();
+    cmdCancelReveal_->hide();
+    cmdReveal_->setText("Reveal &WP");
+}
+
+// ---- Generation ------------------------------------------------------------------------------------
+
+void SystemWindowBase::generated(const RunResult& r) {
+    if (r.outcome == RunOutcome::Linked) {
+        runAction("cmdExplore_Click", [&] { populateSystemList(); });
+        MoveToSystem(r.systemID);
+        return;
+    }
+    if (r.outcome != RunOutcome::Generated) return;
+    runAction("cmdGenerate_Click", [&] {
+        SystemShown shown = model_.show(r.systemID);
+        if (shown.surveyFound) displayGenerated(shown);
+    });
+    ButtonView(static_cast<int>(ViewMode::Generate));
+    txtSystemName_->setText(q(model_.gen.plan().Name));
+    PreventUpdate();
+    cmdExplore_->hide();
+    generationStarted();
+}
+
+void SystemWindowBase::onGenerate() {
+    if (renaming()) closeRename();
+    model_.state.nPreviousSystemIndex = std::max(0, cboSystems_->currentIndex());
+    generated(model_.newSystem());
+}
+
+void SystemWindowBase::onExplore() {
+    const int row = grdWarpPoints_->currentRow();
+    if (row < 0) return;
+    if (renaming()) closeRename();
+    const int32_t wp = static_cast<int32_t>(LeadingNumber(cellText(grdWarpPoints_, row, 6)));
+    model_.state.nPreviousSystemIndex = std::max(0, cboSystems_->currentIndex());
+    generated(model_.explore(wp, cellText(grdWarpPoints_, row, 5)));
+}
+
+void SystemWindowBase::onSave() {
+    if (!model_.save(s(txtSystemName_->text()))) return;
+    ButtonView(static_cast<int>(ViewMode::Browse));
+    generationEnded();
+    runAction("cmdSave", [&] { populateSystemList(); });
+    // A new race's home system: the race window takes it from here.
+    if (windowValues().bNewRaceHomeSystem) close();
+}
+
+void SystemWindowBase::onCancel() {
+    if (!model_.cancel()) return;
+    auto& st = model_.state;
+    runAction("cmdDelete_Click", [&] { populateSystemList(); });
+    generationEnded();
+    if (cboSystems_->count() > 0) {
+        ButtonView(static_cast<int>(ViewMode::Browse));
+        const int back = std::min(st.nPreviousSystemIndex, cboSystems_->count() - 1);
+        if (back == cboSystems_->currentIndex()) showSystem();
+        else cboSystems_->setCurrentIndex(back);
+    } else {
+        ControlVisibility(static_cast<int>(StarLayout::None));
+        PreventUpdate();
+        ButtonView(static_cast<int>(ViewMode::Empty));
+    }
+    st.nPreviousSystemIndex = 0;
+}
+
+// ---- Print-out, fleets -----------------------------------------------------------------------------
+
+void SystemWindowBase::onPrint() {
+    SystemWindowModel::PrintSource src;
+    src.selectedSystem = cboSystems_->currentIndex();
+    src.systemName = s(cboSystems_->currentText());
+    src.systemNumber = s(txtSystemID_->text());
+    src.primaryType = s(txtPrimaryType_->text());
+    src.primaryGridVisible = !grdPrimaryPlanets_->isHidden();
+    src.companionVisible = !txtCompanionType_->isHidden();
+    src.companionGridVisible = !grdCompanionPlanets_->isHidden();
+    src.companionType = s(txtCompanionType_->text());
+    src.companionDist = s(txtCompDist_->text());
+    src.companionRad = s(txtCompRad_->text());
+    src.primaryRows = gridRows(grdPrimaryPlanets_);
+    src.companionRows = gridRows(grdCompanionPlanets_);
+    src.warpPoints = gridRows(grdWarpPoints_);
+    std::vector<PrintLine> lines;
+    runAction("cmdPrint", [&] {
+        lines = model_.printOut(src, [this](int row, bool companion) {
+            // The window shows that planet's moons.
+            selectPlanetRow(companion ? grdCompanionPlanets_ : grdPrimaryPlanets_, row - 1);
+            return gridRows(grdMoons_);
+        });
+    });
+    afterPrint();
+    printLines(lines, "System " + src.systemName);
+}
+
+void SystemWindowBase::onFleetEnter() {
+    const int32_t fleet = itemData(cboFleets_);
+    if (fleet <= 0 || !windowInstalled(kFleetsWindow)) return;
+    OpenArgs a;
+    a.fleetID = fleet;
+    openWindow(kFleetsWindow, a);
+}
+
+void SystemWindowBase::writeSavedRow(QTableWidget* grid, int row, bool moon) {
+    const PopulationSave& r = population_->lastSave();
+    if (row < 0 || row >= grid->rowCount()) return;
+    setCellText(grid, row, 0, r.nameCell);
+    setCellText(grid, row, 4, r.raceCell);
+    if (!r.refused) setCellText(grid, row, 5, r.popCell);
+    if (!moon) lblMoons_->setText(q(r.nameCell));
+}
+
+// ---- Editing -------------------------------------------------------------------------------------------
+
+// Rename works in two steps: the first press opens the race's name of the system in the name box
+// in place of the list, the second saves what was typed there. The name goes to the system the
+// first press opened, whichever system is shown by then.
+void SystemWindowBase::onRename() {
+    if (!renaming()) {
+        const int32_t systemID = model_.state.nSystemID;
+        if (systemID <= 0) return;
+        std::optional<std::string> name;
+        runAction("cmdRename", [&] { name = RaceSystemName(systemID); });
+        if (!name) {
+            // Nothing to save the name into: editing is not opened.
+            dialogs().message("No race system survey record - cmdRename_click");
+            return;
+        }
+        renameSystemID_ = systemID;
+        renameCaption_ = cmdRename_->text();
+        cboSystems_->hide();
+        txtSystemName_->setText(q(*name));
+        txtSystemName_->show();
+        cmdRename_->setText(kSaveNameCaption);
+        cmdRename_->setDefault(true);
+        txtSystemName_->selectAll();
+        txtSystemName_->setFocus();
+        return;
+    }
+    const int32_t systemID = renameSystemID_;
+    if (!saveSystemNameInteractive(this, systemID, txtSystemName_->text())) {
+        txtSystemName_->setFocus();  // refused: the name stays open for another try
+        return;
+    }
+    closeRename();
+    // After its first save the small layout's button reads "Rename Sys".
+    if (layout_ == SystemLayout::Small) cmdRename_->setText("&Rename Sys");
+    runAction("cmdRename", [&] { populateSystemList(); });
+    MoveToSystem(systemID);
+}
+
+void SystemWindowBase::closeRename() {
+    renameSystemID_ = 0;
+    cmdRename_->setText(renameCaption_.isEmpty() ? QString(kRenameCaption) : renameCaption_);
+    cmdRename_->setDefault(false);
+    txtSystemName_->hide();
+    cboSystems_->show();
+}
+
+void SystemWindowBase::onDeleteSystem() {
+    const int32_t systemID = model_.state.nSystemID;
+    if (systemID <= 0 || !deleteSystemInteractive(this, systemID)) return;
+    if (renaming()) closeRename();
+    sel_ = {};
+    population_->clear();
+    runAction("cmdDeleteSystem", [&] { populateSystemList(); });
+    if (cboSystems_->count() > 0) {
+        cboSystems_->setCurrentIndex(0);  // shows it
+        return;
+    }
+    ControlVisibility(static_cast<int>(StarLayout::None));
+    PreventUpdate();
+    ButtonView(static_cast<int>(ViewMode::Empty));
+}
+
+void SystemWindowBase::onAstColony() {
+    const BodySelection was = sel_;
+    if (!createAsteroidColoniesInteractive(this, was.nSelectedBodyType == kMoonBody ? 0 : was.nSelectedPlanetID)) return;
+    showSystem();
+    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetRow, -1);
+}
+
+// The caption tells what the button opens: the planet dialog, or the moon dialog on the chosen
+// moon or to add one to the chosen planet.
+void SystemWindowBase::onPlanetButton() {
+    const BodySelection was = sel_;
+    const int moonRow = grdMoons_->currentRow();
+    const QString caption = cmdPlanet_->text();
+    bool changed = false;
+    if (caption == "Edit Planet") changed = editPlanetInteractive(this, was.nSelectedBodyID);
+    else if (caption == "Add Moon") changed = addMoonInteractive(this, was.nSelectedPlanetID);
+    else changed = editMoonInteractive(this, was.nSelectedBodyID);
+    if (!changed) return;
+    showSystem();
+    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetRow, caption == "Edit Moon" ? moonRow : -1);
+}
+
+}  // namespace vt::ui

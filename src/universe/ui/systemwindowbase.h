@@ -1,0 +1,155 @@
+#pragma once
+// What both layouts of "System Display and Generation" do alike: the system list, the general
+// facts and stars of a shown system, warp point entry and reveal, generation's Save and Cancel,
+// the print-out, the system editing commands and the two-step rename. Each layout keeps its own
+// controls (found here by object name), its grids' selection handling and its extra tools.
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "core/services.h"
+#include "universe/systemwindow.h"
+#include "universe/warpgrid.h"
+#include "universe/ui/frmOptions.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace vt::ui {
+
+class PopulationEditor;
+struct PopulationControls;
+
+// The body chosen in the planet and moon grids, which the editing commands act on.
+struct BodySelection {
+    int32_t nSelectedBodyID = 0;    // PlanetID or MoonID; 0 none
+    int nSelectedBodyType = 0;      // 0 planet of the primary, 1 of the companion, 2 moon
+    int32_t nSelectedPlanetID = 0;  // the planet whose moons the moon grid lists
+    bool bPlanetOnPrimary = true;
+    int nSelectedPlanetRow = -1;
+};
+
+class SystemWindowBase : public QWidget {
+    Q_OBJECT
+public:
+    ~SystemWindowBase() override;
+
+    SystemWindowModel& model() { return model_; }
+    const BodySelection& selection() const { return sel_; }
+    PopulationEditor& population() { return *population_; }
+    // Selects the system's entry of the system list, which shows it; nothing when not listed.
+    void MoveToSystem(int32_t systemID);
+    // The control settings of the shared view and star switches, applied by object name.
+    void ButtonView(int viewMode);
+    void ControlVisibility(int starLayout);
+    void AllowUpdate();
+    void PreventUpdate();
+    // The system name is open for editing in place of the system list (Rename's first press).
+    bool renaming() const { return renameSystemID_ != 0; }
+
+protected:
+    SystemWindowBase(SystemLayout layout, QWidget* parent);
+
+    // Finds the shared controls by name and binds the population panel; after setupUi.
+    void bindControls(const PopulationControls& population);
+    // Form Load's part both layouts share: caption, lists (the ICN list set to `icnIndex`), the
+    // grids and the starting states of the shared controls.
+    void startUp(int icnIndex);
+    // Connects the controls both layouts handle alike.
+    void wireCommon();
+    // Shows the launch system, or the empty view.
+    void openOn(const OpenArgs& args);
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+    void apply(const std::vector<ControlSetting>& settings);
+    virtual void greyUnbuilt() = 0;
+    // Shows the system chosen in the list.
+    void showSystem();
+    virtual void display(const SystemShown& sh) = 0;
+    // After a refused showing nothing of the earlier system stays on show or in reach.
+    virtual void hideSystemDisplay() = 0;
+    virtual void afterShowing() {}
+    virtual void populationSaved() = 0;
+    // The layout's hooks around the shared commands.
+    virtual void afterMove(int32_t /*systemID*/) {}
+    virtual void afterReveal() { showSystem(); }
+    virtual void generationEnded() {}
+    virtual void selectPlanetRow(QTableWidget* grid, int row) = 0;
+    virtual void afterPrint() {}
+    // A system a run generated, shown before Save or Cancel.
+    virtual void displayGenerated(const SystemShown& sh) = 0;
+    virtual void generationStarted() {}
+
+    // Greys the buttons of windows of other parts of the program that are not installed.
+    void greyOpeners();
+    // The shown system as the opening arguments of another window.
+    OpenArgs onShownSystem() const;
+    // Opens `window` modally on the shown system, which is shown again once it closes.
+    void openThenShowAgain(const char* window);
+    void onSurveyInfo();
+    // The chosen body's grid row after Save Planet: its name, race and (unless refused)
+    // population cells.
+    void writeSavedRow(QTableWidget* grid, int row, bool moon);
+
+    void populateSystemList();
+    void populateRaceLists();
+    // The general facts of a shown system with its fleets and warp points, and its stars with
+    // their planet grids.
+    void displayGeneral(const SystemShown& sh);
+    void displayStars(const SystemShown& sh);
+
+    void onEnter();
+    void onReveal();
+    void onCancelReveal();
+    void onGenerate();
+    void onExplore();
+    void onSave();
+    void onCancel();
+    void onPrint();
+    void onFleetEnter();
+    void onRename();
+    void onDeleteSystem();
+    void onAstColony();
+    void onPlanetButton();
+    // After a command the system is shown again with the planet (and moon) chosen before.
+    virtual void reselectBody(bool companion, int planetRow, int moonRow) = 0;
+    void generated(const RunResult& r);
+    void closeRename();
+
+    // Fills the grid as in the planet placeholders of a controlled run.
+    class GridChooser;
+
+    SystemWindowModel model_;
+    std::unique_ptr<GridChooser> chooser_;
+    PopulationEditor* population_ = nullptr;
+    BodySelection sel_;
+    std::vector<int32_t> moonKeys_[2];  // per planet grid row: the PlanetID whose moons list, or 0
+    WarpReveal reveal_;
+    int32_t renameSystemID_ = 0;  // the system whose name is open for editing
+    QString renameCaption_;       // Rename's caption before editing opened
+
+    // The controls both layouts have.
+    QComboBox *cboSystems_ = nullptr, *cboControlRace_ = nullptr, *cboSector_ = nullptr, *cboICN_ = nullptr,
+              *cboFleets_ = nullptr;
+    QLineEdit *txtSystemName_ = nullptr, *txtSystemType_ = nullptr, *txtSystemID_ = nullptr,
+              *txtDateDiscovered_ = nullptr, *txtPrimaryType_ = nullptr, *txtCompanionType_ = nullptr,
+              *txtCompDist_ = nullptr, *txtCompRad_ = nullptr;
+    QTableWidget *grdPrimaryPlanets_ = nullptr, *grdCompanionPlanets_ = nullptr, *grdMoons_ = nullptr,
+                 *grdWarpPoints_ = nullptr;
+    QLabel *lblMoons_ = nullptr, *lblWP_ = nullptr;
+    QListWidget* lstRevealWP_ = nullptr;
+    QPushButton *cmdReveal_ = nullptr, *cmdCancelReveal_ = nullptr, *cmdEnter_ = nullptr, *cmdExplore_ = nullptr,
+                *cmdSave_ = nullptr, *cmdDelete_ = nullptr, *cmdGenerate_ = nullptr, *cmdRename_ = nullptr,
+                *cmdDeleteSystem_ = nullptr, *cmdPlanet_ = nullptr, *cmdAstColony_ = nullptr, *cmdItems_ = nullptr, *cmdMap_ = nullptr, *cmdTime_ = nullptr,
+                *cmdSurvey_ = nullptr;
+
+private:
+    SystemLayout layout_;
+};
+
+}  // namespace vt::ui
