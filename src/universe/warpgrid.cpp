@@ -1,6 +1,7 @@
 // The warp point grid of the system window and its commands.
 #include "universe/warpgrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/action.h"
@@ -274,11 +275,19 @@ WPPicture warpPointPicture(int32_t systemID, int32_t raceID, bool companionShown
         "SELECT w.Distance, w.Radian FROM WarpPoint w JOIN RaceWPSurvey s ON s.WarpPointID = w.WarpPointID "
         "AND s.RaceID = ? AND s.Charted = 1 WHERE w.SystemID = ? ORDER BY w.Distance, w.WarpPointID",
         {id(raceID), id(systemID)}, RecordsetType::Snapshot);
-    int counter = 0;
+    std::vector<std::pair<double, double>> points;  // distance, radian
+    double farthest = 0;
     for (; !rs.eof(); rs.moveNext()) {
+        points.emplace_back(rs.field(0).toDoubleOr(0), rs.field(1).toDoubleOr(0));
+        farthest = std::max(farthest, points.back().first);
+    }
+    // 60 twips a unit puts distance 30 on the frame circle; a system with points farther out is
+    // drawn smaller so that its farthest point sits on the circle instead of off the picture.
+    const double scale = farthest > 30 ? 60 * 30 / farthest : 60;
+    int counter = 0;
+    for (const auto& [distance, radian] : points) {
         ++counter;
-        if (auto at = wpPicturePosition(roundEven(rs.field(0).toDoubleOr(0) * 60), rs.field(1).toDoubleOr(0)))
-            pic.dots.push_back({*at, counter});
+        if (auto at = wpPicturePosition(roundEven(distance * scale), radian)) pic.dots.push_back({*at, counter});
     }
     return pic;
 }
