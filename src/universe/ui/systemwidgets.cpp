@@ -16,6 +16,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <QToolTip>
 
 #include "core/context.h"
 #include "reports/engine.h"
@@ -146,7 +147,7 @@ void moonGridLayout(QTableWidget* g, bool asteroids) {
 void drawWPPicture(QLabel* target, const WPPicture& pic) {
     const QSize size = target->size().expandedTo(QSize(px(5700), px(3800)));
     QPixmap pm(size);
-    pm.fill(Qt::black);
+    pm.fill(QColor(0, 0, 64));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     auto at = [](const PicturePoint& pt) { return QPointF(pt.x / 15.0, pt.y / 15.0); };
@@ -163,7 +164,7 @@ void drawWPPicture(QLabel* target, const WPPicture& pic) {
         const QPointF c = at(d.at);
         p.setBrush(Qt::green);
         p.drawEllipse(c, 2.5, 2.5);
-        p.setPen(Qt::white);
+        p.setPen(QToolTip::palette().color(QPalette::ToolTipBase));
         p.drawText(c + QPointF(40 / 15.0, -80 / 15.0 + p.fontMetrics().ascent()), QString::number(d.number));
         p.setPen(Qt::NoPen);
     }
