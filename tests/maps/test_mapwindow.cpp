@@ -238,6 +238,17 @@ TEST_F(MapWindowTest, DisplayOptionsRoundTripPerRace) {
     EXPECT_EQ(db().scalar("select RaceViewOption from Race where RaceID = 1").toLong(), 2);
 }
 
+// A new race's row holds only its RaceID: its map opens as a race without a row does.
+TEST_F(MapWindowTest, ANewRaceRowOpensWithTheDesignedStates) {
+    insert("RaceMapDisplay", {{"RaceID", kMe}});
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    for (const char* ticked : {"chkNames", "chkHidden", "chkSN", "chkCap", "chkLoadO2"})
+        EXPECT_TRUE(child<QCheckBox>(*w, ticked)->isChecked()) << ticked;
+    EXPECT_FALSE(child<QCheckBox>(*w, "chkFleet")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(*w, "txtImp")->text(), "9");
+}
+
 TEST_F(MapWindowTest, FleetImportanceAndColourTexts) {
     const std::pair<const char*, int32_t> imp[] = {{"", 0}, {"abc", 0}, {"3x", 3}, {"12", 9}, {"-2", 0}};
     for (auto [t, v] : imp) EXPECT_EQ(fleetImportanceOf(t), v) << t;

@@ -174,7 +174,7 @@ CREATE TABLE "DesignPhil" (
 -- Galactic map display options: one check-box column (0/1) per option of the map.
 CREATE TABLE "RaceMapDisplay" (
     RaceID INTEGER PRIMARY KEY AUTOINCREMENT,
-    chkNames INTEGER NOT NULL DEFAULT 0,
+    chkNames INTEGER NOT NULL DEFAULT 1,
     chkFleetSupply INTEGER NOT NULL DEFAULT 0,
     chkShowSupply INTEGER NOT NULL DEFAULT 0,
     chkSysNum INTEGER NOT NULL DEFAULT 0,
@@ -190,7 +190,7 @@ CREATE TABLE "RaceMapDisplay" (
     chkBodySurvey INTEGER NOT NULL DEFAULT 0,
     chkUnCol INTEGER NOT NULL DEFAULT 0,
     chkAlien INTEGER NOT NULL DEFAULT 0,
-    chkHidden INTEGER NOT NULL DEFAULT 0,
+    chkHidden INTEGER NOT NULL DEFAULT 1,
     chkSector INTEGER NOT NULL DEFAULT 0,
     chkSectorName INTEGER NOT NULL DEFAULT 0,
     chkClosedWP INTEGER NOT NULL DEFAULT 0,
@@ -198,11 +198,11 @@ CREATE TABLE "RaceMapDisplay" (
     chkAst INTEGER NOT NULL DEFAULT 0,
     chkAstUnCol INTEGER NOT NULL DEFAULT 0,
     chkBH INTEGER NOT NULL DEFAULT 0,
-    chkSN INTEGER NOT NULL DEFAULT 0,
+    chkSN INTEGER NOT NULL DEFAULT 1,
     chkTextProd INTEGER NOT NULL DEFAULT 0,
-    chkCap INTEGER NOT NULL DEFAULT 0,
+    chkCap INTEGER NOT NULL DEFAULT 1,
     chkO2 INTEGER NOT NULL DEFAULT 0,
-    chkLoadO2 INTEGER NOT NULL DEFAULT 0,
+    chkLoadO2 INTEGER NOT NULL DEFAULT 1,
     chkCombatFleet INTEGER NOT NULL DEFAULT 0,
     chkSurveyFleet INTEGER NOT NULL DEFAULT 0,
     chkPatrolFleet INTEGER NOT NULL DEFAULT 0,
@@ -215,7 +215,7 @@ CREATE TABLE "RaceMapDisplay" (
     chkOccupation INTEGER NOT NULL DEFAULT 0,
     chkCBU INTEGER NOT NULL DEFAULT 0,
     chkProduction INTEGER NOT NULL DEFAULT 0,
-    FleetImp INTEGER NOT NULL DEFAULT 0
+    FleetImp INTEGER NOT NULL DEFAULT 9
 );
 
 -- Message window filters (check boxes 0/1); Dip..Survey match message kinds 1 to 7.
