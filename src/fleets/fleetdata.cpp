@@ -14,17 +14,14 @@ namespace vt::fleets {
 
 namespace {
 
-std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
-long num(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
-double real(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toDouble(); }
-
 Recordset snapshot(std::string_view sql, const Params& ps = {}) {
     return dbVeltrane().openRecordset(sql, ps, RecordsetType::Snapshot);
 }
 
 std::vector<ListEntry> entries(std::string_view sql, const Params& ps) {
     std::vector<ListEntry> out;
-    for (Recordset rs = snapshot(sql, ps); !rs.eof(); rs.moveNext()) out.push_back({text(rs.field(0)), num(rs.field(1))});
+    for (Recordset rs = snapshot(sql, ps); !rs.eof(); rs.moveNext())
+        out.push_back({rs.field(0).toTextOr(""), rs.field(1).toLongOr(0)});
     return out;
 }
 
@@ -41,8 +38,8 @@ ImportanceFilter readImportanceFilter(long raceID) {
         f.type = -1;
         return f;
     }
-    f.type = static_cast<int>(num(rs["FleetSortType"]));
-    f.value = real(rs["FleetSortValue"]);
+    f.type = static_cast<int>(rs["FleetSortType"].toLongOr(0));
+    f.value = rs["FleetSortValue"].toDoubleOr(0);
     return f;
 }
 
@@ -97,20 +94,20 @@ int nextFilterType(const std::string& caption) {
 
 FleetRow readFleetRow(const Recordset& rs) {
     FleetRow f;
-    f.FleetID = num(rs["FleetID"]);
-    f.RaceID = num(rs["RaceID"]);
-    f.SystemID = num(rs["SystemID"]);
-    f.HigherFleetID = num(rs["HigherFleetID"]);
-    f.HigherCommandID = num(rs["HigherCommandID"]);
-    f.ReadinessID = num(rs["ReadinessID"]);
-    f.FleetName = text(rs["FleetName"]);
-    f.Orders = text(rs["Orders"]);
-    f.History = text(rs["History"]);
-    f.Importance = real(rs["Importance"]);
-    f.OBMaint = real(rs["OBMaint"]);
-    f.Speed = real(rs["Speed"]);
-    f.Visible = static_cast<int>(num(rs["Visible"]));
-    f.ShowFleet = static_cast<int>(num(rs["ShowFleet"]));
+    f.FleetID = rs["FleetID"].toLongOr(0);
+    f.RaceID = rs["RaceID"].toLongOr(0);
+    f.SystemID = rs["SystemID"].toLongOr(0);
+    f.HigherFleetID = rs["HigherFleetID"].toLongOr(0);
+    f.HigherCommandID = rs["HigherCommandID"].toLongOr(0);
+    f.ReadinessID = rs["ReadinessID"].toLongOr(0);
+    f.FleetName = rs["FleetName"].toTextOr("");
+    f.Orders = rs["Orders"].toTextOr("");
+    f.History = rs["History"].toTextOr("");
+    f.Importance = rs["Importance"].toDoubleOr(0);
+    f.OBMaint = rs["OBMaint"].toDoubleOr(0);
+    f.Speed = rs["Speed"].toDoubleOr(0);
+    f.Visible = static_cast<int>(rs["Visible"].toLongOr(0));
+    f.ShowFleet = static_cast<int>(rs["ShowFleet"].toLongOr(0));
     return f;
 }
 
@@ -125,16 +122,16 @@ FleetCommander fleetCommander(long fleetID) {
         "SELECT CommanderID, GradeID, Name FROM Commander WHERE FleetID = ? AND DatagroupID = 0 ORDER BY CommanderID LIMIT 1",
         {fleetID});
     if (!rs.eof()) {
-        c.CommanderID = num(rs["CommanderID"]);
-        c.GradeID = num(rs["GradeID"]);
-        c.Name = text(rs["Name"]);
+        c.CommanderID = rs["CommanderID"].toLongOr(0);
+        c.GradeID = rs["GradeID"].toLongOr(0);
+        c.Name = rs["Name"].toTextOr("");
     }
     return c;
 }
 
 std::string shipyardStatus(long shipID) {
     Variant t = dbVeltrane().scalar("SELECT TaskTypeID FROM ShipyardTask WHERE ShipID = ? ORDER BY TaskID LIMIT 1", {shipID});
-    switch (num(t)) {
+    switch (t.toLongOr(0)) {
         case 4: return " - under repair";
         case 5:
         case 6: return " - assembly underway";
@@ -158,12 +155,12 @@ std::map<long, std::string> flagshipMarks(long raceID) {
         {raceID});
     std::set<long> seen;
     for (; !rs.eof(); rs.moveNext()) {
-        long ship = num(rs["FlagshipID"]);
+        long ship = rs["FlagshipID"].toLongOr(0);
         if (!seen.insert(ship).second) continue;
-        if (num(rs["DatagroupID"]) == 0)
-            marks[ship] = text(rs["FleetName"]);
+        if (rs["DatagroupID"].toLongOr(0) == 0)
+            marks[ship] = rs["FleetName"].toTextOr("");
         else if (!rs["DG"].isNull())
-            marks[ship] = text(rs["DatagroupName"]);
+            marks[ship] = rs["DatagroupName"].toTextOr("");
     }
     return marks;
 }
@@ -178,15 +175,16 @@ const char* kShipSelect =
 
 bool damaged(const Recordset& rs) {
     if (rs["CurrentControl"].isNull() || rs["DesignCode"].isNull()) return false;
-    return text(rs["CurrentControl"]) != text(rs["DesignCode"]);
+    return rs["CurrentControl"].toTextOr("") != rs["DesignCode"].toTextOr("");
 }
 
 void listFleet(long fleetID, bool own, long commanderGradeID, const ShipListOptions& o,
                const std::map<long, std::string>& marks, ShipListing& out) {
     for (Recordset rs = snapshot(kShipSelect, {fleetID}); !rs.eof(); rs.moveNext()) {
-        const long id = num(rs["ShipID"]);
-        std::string line = text(rs["HullAbbr"]) + " " + text(rs["ShipName"]) + "  (" + text(rs["ClassName"]);
-        line += o.showGrade ? " class) - " + text(rs["CrewGrade"]) : std::string(" class) ");
+        const long id = rs["ShipID"].toLongOr(0);
+        std::string line =
+            rs["HullAbbr"].toTextOr("") + " " + rs["ShipName"].toTextOr("") + "  (" + rs["ClassName"].toTextOr("");
+        line += o.showGrade ? " class) - " + rs["CrewGrade"].toTextOr("") : std::string(" class) ");
         const bool destroyed = rs["Destroyed"].toBoolOr(false);
         if (destroyed)
             line += " - Destroyed";
@@ -199,14 +197,14 @@ void listFleet(long fleetID, bool own, long commanderGradeID, const ShipListOpti
         if (own && !yard.empty()) out.shipyard.push_back({id, line + yard, false});
         if (o.showShipyard) line += yard;
         out.ships.push_back({id, line, false});
-        if (own && num(rs["CrewGradeID"]) < commanderGradeID - 1)
-            out.drill.push_back({id, line, num(rs["CrewGradeAdvanceID"]) == 3});
+        if (own && rs["CrewGradeID"].toLongOr(0) < commanderGradeID - 1)
+            out.drill.push_back({id, line, rs["CrewGradeAdvanceID"].toLongOr(0) == 3});
         if (!destroyed) {
-            out.maintenance += real(rs["MaintenanceCost"]);
-            const long wp = num(rs["SurveyCapable"]);
+            out.maintenance += rs["MaintenanceCost"].toDoubleOr(0);
+            const long wp = rs["SurveyCapable"].toLongOr(0);
             if (wp > 0) {
                 out.wpSurvey += wp;
-                out.bodySurvey += num(rs["BodySurveyCapable"]);
+                out.bodySurvey += rs["BodySurveyCapable"].toLongOr(0);
             }
         }
     }
@@ -217,7 +215,7 @@ void listBelow(long fleetID, long commanderGradeID, const ShipListOptions& o, co
     std::vector<long> below;
     for (Recordset rs = snapshot("SELECT FleetID FROM Fleet WHERE HigherFleetID = ? ORDER BY FleetID", {fleetID}); !rs.eof();
          rs.moveNext())
-        below.push_back(num(rs["FleetID"]));
+        below.push_back(rs["FleetID"].toLongOr(0));
     for (long f : below) {
         if (!visited.insert(f).second) {
             out.cycleMessage = "The fleet hierarchy loops back on itself; fleets already listed are not listed again";
@@ -244,9 +242,9 @@ ShipListing listShips(long raceID, long fleetID, long commanderGradeID, const Sh
 std::vector<ShipLine> listOtherShips(long fleetID, const ShipListOptions& o) {
     std::vector<ShipLine> out;
     for (Recordset rs = snapshot(kShipSelect, {fleetID}); !rs.eof(); rs.moveNext()) {
-        const long id = num(rs["ShipID"]);
-        std::string line = text(rs["ShipName"]) + "  (" + text(rs["ClassName"]);
-        line += o.showGrade ? " class) - " + text(rs["CrewGrade"]) : std::string(" class) ");
+        const long id = rs["ShipID"].toLongOr(0);
+        std::string line = rs["ShipName"].toTextOr("") + "  (" + rs["ClassName"].toTextOr("");
+        line += o.showGrade ? " class) - " + rs["CrewGrade"].toTextOr("") : std::string(" class) ");
         if (damaged(rs)) line += " - Damaged";
         if (rs["Transit"].toBoolOr(false)) line += " - In Transit";
         if (rs["Shakedown"].toBoolOr(false)) line += " - On Shakedown";
@@ -257,7 +255,8 @@ std::vector<ShipLine> listOtherShips(long fleetID, const ShipListOptions& o) {
 }
 
 double fleetMaintenance(double shipSum, long readinessID) {
-    const double mod = real(dbVeltrane().scalar("SELECT Modifier FROM ReadinessState WHERE ReadinessID = ?", {readinessID}));
+    const double mod =
+        dbVeltrane().scalar("SELECT Modifier FROM ReadinessState WHERE ReadinessID = ?", {readinessID}).toDoubleOr(0);
     return Round(static_cast<float>(shipSum * mod), 1);
 }
 
@@ -271,7 +270,7 @@ std::string organisationText(long fleetID) {
         int n = 0;
         for (Recordset rs = snapshot(std::string(kOrgSelect) + std::string(where) + " ORDER BY h.HullSpaces DESC, s.ShipName, s.ShipID", ps);
              !rs.eof(); rs.moveNext(), ++n)
-            block += text(rs["HullAbbr"]) + " " + text(rs["ShipName"]) + "\r\n";
+            block += rs["HullAbbr"].toTextOr("") + " " + rs["ShipName"].toTextOr("") + "\r\n";
         if (heading && n > 0) out += std::string(heading) + "\r\n";
         out += block;
     };
@@ -279,7 +278,7 @@ std::string organisationText(long fleetID) {
     for (Recordset rs = snapshot("SELECT DatagroupID, DatagroupName FROM Datagroups WHERE FleetID = ? ORDER BY DatagroupName, DatagroupID",
                                  {fleetID});
          !rs.eof(); rs.moveNext())
-        groups.emplace_back(num(rs["DatagroupID"]), text(rs["DatagroupName"]));
+        groups.emplace_back(rs["DatagroupID"].toLongOr(0), rs["DatagroupName"].toTextOr(""));
     for (const auto& [id, name] : groups) {
         out += name + "\r\n";
         shipLines(" WHERE s.DatagroupID = ?", {id}, nullptr);
@@ -304,8 +303,9 @@ TreeNode fleetTree(long fleetID) {
     auto readCarried = [&](const char* sql) {
         std::map<long, std::vector<TreeNode>> out;
         for (Recordset rs = snapshot(sql, {fleetID}); !rs.eof(); rs.moveNext()) {
-            const long ship = num(rs["ShipID"]);
-            out[ship].push_back({std::to_string(num(rs["N"])) + "x " + text(rs["Name"]), "X" + std::to_string(ship), {}});
+            const long ship = rs["ShipID"].toLongOr(0);
+            out[ship].push_back(
+                {std::to_string(rs["N"].toLongOr(0)) + "x " + rs["Name"].toTextOr(""), "X" + std::to_string(ship), {}});
         }
         return out;
     };
@@ -331,21 +331,23 @@ TreeNode fleetTree(long fleetID) {
              {fleetID});
          !rs.eof(); rs.moveNext()) {
         // Ships of one class name in a row share a node, tagged with the first class.
-        if (!cls || text(rs["ClassName"]) != className) {
+        if (!cls || rs["ClassName"].toTextOr("") != className) {
             closeClass();
-            className = text(rs["ClassName"]);
+            className = rs["ClassName"].toTextOr("");
             count = 0;
-            root.children.push_back({className, "C" + std::to_string(num(rs["ShipClassID"])), {}});
+            root.children.push_back({className, "C" + std::to_string(rs["ShipClassID"].toLongOr(0)), {}});
             cls = &root.children.back();
         }
-        const long id = num(rs["ShipID"]);
-        TreeNode ship{text(rs["ShipName"]) + " - " + text(rs["CrewGrade"]) + (rs["Transit"].toBoolOr(false) ? " - In Transit" : ""),
+        const long id = rs["ShipID"].toLongOr(0);
+        TreeNode ship{rs["ShipName"].toTextOr("") + " - " + rs["CrewGrade"].toTextOr("") +
+                          (rs["Transit"].toBoolOr(false) ? " - In Transit" : ""),
                       "S" + std::to_string(id),
                       {}};
-        const bool carriesCraft = rs["XOG"].toBoolOr(false) || num(rs["HangarBays"]) > 0 || num(rs["BoatBayPoints"]) > 0;
+        const bool carriesCraft =
+            rs["XOG"].toBoolOr(false) || rs["HangarBays"].toLongOr(0) > 0 || rs["BoatBayPoints"].toLongOr(0) > 0;
         if (carriesCraft)
             if (auto c = craft.find(id); c != craft.end()) ship.children = c->second;
-        if (num(rs["AvailableHolds"]) > 0)
+        if (rs["AvailableHolds"].toLongOr(0) > 0)
             if (auto c = cargo.find(id); c != cargo.end())
                 ship.children.insert(ship.children.end(), c->second.begin(), c->second.end());
         cls->children.push_back(std::move(ship));
@@ -374,7 +376,7 @@ std::map<long, int> shipSpeeds(const std::vector<long>& shipIDs) {
         }
         for (Recordset rs = snapshot("SELECT ShipID, CurrentControl FROM Ship WHERE ShipID IN (" + marks + ")", ps); !rs.eof();
              rs.moveNext())
-            out[num(rs["ShipID"])] = speedFromControl(text(rs["CurrentControl"]));
+            out[rs["ShipID"].toLongOr(0)] = speedFromControl(rs["CurrentControl"].toTextOr(""));
     }
     return out;
 }

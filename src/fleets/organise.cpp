@@ -16,10 +16,6 @@ namespace vt::fleets {
 
 namespace {
 
-std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
-long num(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
-double real(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toDouble(); }
-
 Database& db() { return dbVeltrane(); }
 
 std::string createdLine() { return "Created on turn " + std::to_string(game().nGameTurn) + "\r\n"; }
@@ -59,7 +55,8 @@ void inParts(const std::vector<long>& all, F f) {
 }
 
 bool hasYardTask(const char* column, long id) {
-    return num(db().scalar(std::string("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ") + column + " = ?)", {id})) != 0;
+    return db().scalar(std::string("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ") + column + " = ?)", {id})
+               .toLongOr(0) != 0;
 }
 
 // Unlinks subordinate fleets and commanders of the fleet, then removes it with its ships and
@@ -85,8 +82,10 @@ void deleteShipsAndDependants(const std::string& shipSelect, const Params& ps) {
 }
 
 long mainGroupID(long fleetID) {
-    return num(db().scalar("SELECT MapGroupID FROM MapGroup WHERE FleetID = ? AND MainGroup <> 0 ORDER BY MapGroupID LIMIT 1",
-                           {fleetID}));
+    return db()
+        .scalar("SELECT MapGroupID FROM MapGroup WHERE FleetID = ? AND MainGroup <> 0 ORDER BY MapGroupID LIMIT 1",
+                {fleetID})
+        .toLongOr(0);
 }
 
 void createMainGroup(long fleetID, long systemID, const std::string& name) {
@@ -136,10 +135,11 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
         if (e.SystemID != loadedSystemID) {
             Variant sys = db().scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {e.RaceID, e.SystemID});
             if (!sys.isNull())
-                db().execute("UPDATE Fleet SET History = COALESCE(History, '') || ? WHERE FleetID = ?",
-                             {"Turn " + std::to_string(game().nGameTurn) + "  Impulse " + std::to_string(game().nGameImpulse) +
-                                  ":  " + text(sys) + "  (Manual Change)\r\n",
-                              e.FleetID});
+                db().execute(
+                    "UPDATE Fleet SET History = COALESCE(History, '') || ? WHERE FleetID = ?",
+                    {"Turn " + std::to_string(game().nGameTurn) + "  Impulse " + std::to_string(game().nGameImpulse) +
+                         ":  " + sys.toTextOr("") + "  (Manual Change)\r\n",
+                     e.FleetID});
         }
         r.saved = true;
         r.name = name;
@@ -208,16 +208,18 @@ long copyFleet(long sourceFleetID) {
                  " WHERE s.FleetID = ? ORDER BY s.ShipID",
                  {sourceFleetID}, RecordsetType::Snapshot);
              !rs.eof(); rs.moveNext())
-            ships.push_back({num(rs["ShipID"]), num(rs["ShipClassID"]), num(rs["RaceID"]), text(rs["Magazine"])});
+            ships.push_back({rs["ShipID"].toLongOr(0), rs["ShipClassID"].toLongOr(0), rs["RaceID"].toLongOr(0),
+                             rs["Magazine"].toTextOr("")});
         for (const Src& s : ships) {
             Recordset c = db().openRecordset("SELECT ClassName, DesignCode, TotalNumber FROM ShipClass WHERE ShipClassID = ?", {s.cls},
                                              RecordsetType::Snapshot);
-            const long n = num(c["TotalNumber"]) + 1;
+            const long n = c["TotalNumber"].toLongOr(0) + 1;
             db().execute(
-                "INSERT INTO Ship (ShipName, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, CurrentControl, Constructed,"
+                "INSERT INTO Ship (ShipName, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, CurrentControl, "
+                "Constructed,"
                 " Magazine, Details, Battles) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'Additional Details', 0)",
-                {numbered(text(c["ClassName"]), n), s.cls, s.race, newID, group, GetRacialGrade(s.race), text(c["DesignCode"]),
-                 game().nGameTurn, s.magazine});
+                {numbered(c["ClassName"].toTextOr(""), n), s.cls, s.race, newID, group, GetRacialGrade(s.race),
+                 c["DesignCode"].toTextOr(""), game().nGameTurn, s.magazine});
             const long shipID = static_cast<long>(db().lastInsertId());
             if (withSC)
                 db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC WHERE ClassID = ?",
@@ -307,14 +309,16 @@ std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs) {
         if (!d.yesNo("Are you sure you want to destroy the selected ships")) return;
         Recordset race = db().openRecordset("SELECT MissileLoadout, FighterLoadout FROM Race WHERE RaceID = ?", {raceID},
                                             RecordsetType::Snapshot);
-        const double ml = race.eof() ? 0 : real(race["MissileLoadout"]), fl = race.eof() ? 0 : real(race["FighterLoadout"]);
+        const double ml = race.eof() ? 0 : race["MissileLoadout"].toDoubleOr(0),
+                     fl = race.eof() ? 0 : race["FighterLoadout"].toDoubleOr(0);
         std::vector<long> take;
         for (long id : shipIDs) {
             Recordset s = db().openRecordset("SELECT ShipName FROM Ship WHERE ShipID = ? AND RaceID = ?", {id, raceID},
                                              RecordsetType::Snapshot);
             if (s.eof()) continue;
             if (hasYardTask("ShipID", id)) {
-                d.message("Cannot destroy '" + text(s["ShipName"]) + "' as there is an associated Shipyard Task - Sorry");
+                d.message("Cannot destroy '" + s["ShipName"].toTextOr("") +
+                          "' as there is an associated Shipyard Task - Sorry");
                 continue;
             }
             take.push_back(id);
@@ -329,7 +333,7 @@ std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs) {
                 " COALESCE(SUM(? * c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0) AS F"
                 " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID" + in,
                 sumPs, RecordsetType::Snapshot);
-            const double m = real(sums["M"]), f = real(sums["F"]);
+            const double m = sums["M"].toDoubleOr(0), f = sums["F"].toDoubleOr(0);
             db().execute("UPDATE Race SET MissileFund = MissileFund - ?, FighterFund = FighterFund - ? WHERE RaceID = ?", {m, f, raceID});
             if (game().nGameTurn >= 1)
                 db().execute("UPDATE EconomicTurns SET OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? WHERE RaceID = ?",
@@ -347,7 +351,7 @@ std::vector<long> govtPool(long raceID, const std::vector<long>& shipIDs) {
     std::vector<long> moved;
     runAction("cmdGovt_Click", [&] {
         if (!d.yesNo("Are you sure you want to transfer the selected ships to the government pool?")) return;
-        if (!num(db().scalar("SELECT COUNT(*) FROM EconomicTurns WHERE RaceID = ?", {raceID}))) {
+        if (!db().scalar("SELECT COUNT(*) FROM EconomicTurns WHERE RaceID = ?", {raceID}).toLongOr(0)) {
             d.message("ERROR: No race economic record exists in cmdGovt. Contact " + ctx().settings.contactAddress);
             return;
         }
@@ -357,20 +361,21 @@ std::vector<long> govtPool(long raceID, const std::vector<long>& shipIDs) {
                 " LEFT JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID = ? AND s.RaceID = ?",
                 {id, raceID}, RecordsetType::Snapshot);
             if (s.eof()) continue;
-            const std::string name = text(s["ShipName"]);
+            const std::string name = s["ShipName"].toTextOr("");
             if (hasYardTask("ShipID", id)) {
                 d.message("Cannot transfer " + name + " to the CFN Government Pool as there are related Shipyard Tasks");
                 continue;
             }
-            const double holds = real(s["AvailableHolds"]), quarters = real(s["AvailableQuarters"]);
+            const double holds = s["AvailableHolds"].toDoubleOr(0), quarters = s["AvailableQuarters"].toDoubleOr(0);
             if (holds == 0 && quarters == 0) {
                 d.message(name + " has no spare holds or quarters and will not add anything to the CFN Government Pool");
                 continue;
             }
-            const long cls = num(s["ShipClassID"]);
+            const long cls = s["ShipClassID"].toLongOr(0);
             db().execute("UPDATE EconomicTurns SET GovtCFNH = GovtCFNH + ?, GovtCFNQ = GovtCFNQ + ? WHERE RaceID = ?", {holds, quarters, raceID});
-            db().execute("UPDATE Race SET RaceHistory = COALESCE(RaceHistory, '') || ? WHERE RaceID = ?",
-                         {text(s["ClassName"]) + " class Freighter transferred to CFN Government Pool\r\n", raceID});
+            db().execute(
+                "UPDATE Race SET RaceHistory = COALESCE(RaceHistory, '') || ? WHERE RaceID = ?",
+                {s["ClassName"].toTextOr("") + " class Freighter transferred to CFN Government Pool\r\n", raceID});
             db().execute("UPDATE GovtPool SET NumShips = NumShips + 1 WHERE RaceID = ? AND ShipClassID = ?", {raceID, cls});
             if (db().changes() == 0)
                 db().execute("INSERT INTO GovtPool (RaceID, ShipClassID, NumShips) VALUES (?, ?, 1)", {raceID, cls});
@@ -392,8 +397,10 @@ bool destroyFleet(long raceID, long fleetID) {
     }
     bool destroyed = false;
     runAction("cmdDestroy", [&] {
-        if (num(db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?))",
-                            {fleetID}))) {
+        if (db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID IN (SELECT ShipID FROM Ship WHERE "
+                        "FleetID = ?))",
+                        {fleetID})
+                .toLongOr(0)) {
             d.message("Cannot destroy this fleet as one or more ships have associated Shipyard Tasks - Sorry");
             return;
         }
@@ -405,7 +412,7 @@ bool destroyFleet(long raceID, long fleetID) {
             " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Race r ON r.RaceID = ?"
             " WHERE s.FleetID = ?",
             {raceID, fleetID}, RecordsetType::Snapshot);
-        const double m = real(sums["M"]), fi = real(sums["F"]);
+        const double m = sums["M"].toDoubleOr(0), fi = sums["F"].toDoubleOr(0);
         db().execute("UPDATE Race SET MissileFund = MissileFund - ?, FighterFund = FighterFund - ? WHERE RaceID = ?", {m, fi, raceID});
         if (game().nGameTurn >= 1)
             db().execute("UPDATE EconomicTurns SET OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? WHERE RaceID = ?",
@@ -427,18 +434,20 @@ LoadoutCosts UpdateLoadoutCosts(long raceID) {
         {raceID}, RecordsetType::Snapshot);
     float missile = 0, fighter = 0;
     for (; !rs.eof(); rs.moveNext()) {
-        const double n = real(rs["n"]);
+        const double n = rs["n"].toDoubleOr(0);
         if (n <= 0) continue;
-        missile = static_cast<float>(missile + n * real(rs["MagazineCapacity"]) * real(rs["AmmoCost"]) / 100);
-        fighter = static_cast<float>(fighter + n * real(rs["MagazineCapacitySF"]) * real(rs["AmmoCostSF"]) / 100);
+        missile =
+            static_cast<float>(missile + n * rs["MagazineCapacity"].toDoubleOr(0) * rs["AmmoCost"].toDoubleOr(0) / 100);
+        fighter = static_cast<float>(fighter +
+                                     n * rs["MagazineCapacitySF"].toDoubleOr(0) * rs["AmmoCostSF"].toDoubleOr(0) / 100);
     }
     out.missileCost = static_cast<float>(Round(missile, 1));
     out.fighterCost = static_cast<float>(Round(fighter, 1));
     Recordset race = db().openRecordset("SELECT MissileFund, FighterFund FROM Race WHERE RaceID = ?", {raceID},
                                         RecordsetType::Snapshot);
     if (race.eof()) return out;
-    out.missileFund = static_cast<float>(real(race["MissileFund"]));
-    out.fighterFund = real(race["FighterFund"]);
+    out.missileFund = static_cast<float>(race["MissileFund"].toDoubleOr(0));
+    out.fighterFund = race["FighterFund"].toDoubleOr(0);
     out.missileLoadout = out.missileCost > 0 ? Round(static_cast<float>(out.missileFund / out.missileCost), 1) : 0;
     out.fighterLoadout = out.fighterCost > 0 ? Round(static_cast<float>(out.fighterFund / out.fighterCost), 1) : 0;
     db().execute("UPDATE Race SET MissileLoadout = ?, FighterLoadout = ? WHERE RaceID = ?",
@@ -454,12 +463,13 @@ void CalculateCFNIncome(long raceID) {
     Recordset e = db().openRecordset("SELECT BaseCFN, ExtraCFNH, GovtCFNH, ExtraCFNQ, GovtCFNQ FROM EconomicTurns WHERE RaceID = ?",
                                      {raceID}, RecordsetType::Snapshot);
     if (e.eof()) return;
-    const double base = real(e["BaseCFN"]), govtH = real(e["GovtCFNH"]), govtQ = real(e["GovtCFNQ"]);
-    const double holdsUsed = real(used["H"]), quartersUsed = real(used["Q"]);
+    const double base = e["BaseCFN"].toDoubleOr(0), govtH = e["GovtCFNH"].toDoubleOr(0),
+                 govtQ = e["GovtCFNQ"].toDoubleOr(0);
+    const double holdsUsed = used["H"].toDoubleOr(0), quartersUsed = used["Q"].toDoubleOr(0);
     // A network beyond twice its base loses half of the smaller of its excess and its idle room.
-    const double totalH = base + real(e["ExtraCFNH"]) + govtH;
+    const double totalH = base + e["ExtraCFNH"].toDoubleOr(0) + govtH;
     const double holds = totalH > 2 * base ? govtH - std::min(totalH - 2 * base, base + govtH - holdsUsed) / 2 : govtH;
-    const double totalQ = base / 2 + real(e["ExtraCFNQ"]) + govtQ;
+    const double totalQ = base / 2 + e["ExtraCFNQ"].toDoubleOr(0) + govtQ;
     const double quarters = totalQ > base ? 1.5 * (govtQ - std::min(totalQ - base, base / 2 + govtQ - quartersUsed) / 2) : 1.5 * govtQ;
     db().execute("UPDATE EconomicTurns SET CFNIncome = ? WHERE RaceID = ?", {holds + quarters, raceID});
 }
@@ -488,7 +498,7 @@ std::vector<ShipLine> saveDrills(long raceID, long fleetID, std::vector<ShipLine
             on.push_back(e.shipID);
     }
     runAction("cmdSaveDrillChanges_Click", [&] {
-        const long peace = num(db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceID})) + 1;
+        const long peace = db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) + 1;
         inParts(on, [&](const std::vector<long>& part, const std::string& in) {
             Params ps{fleetID};
             ps.insert(ps.end(), part.begin(), part.end());
@@ -517,51 +527,54 @@ BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetNam
             " LEFT JOIN GovType g ON g.GovTypeID = r.GovTypeID WHERE r.RaceID = ?",
             {raceID}, RecordsetType::Snapshot);
         if (race.eof()) return;
-        if (num(race["StaticGradeID"]) > 0) {
+        if (race["StaticGradeID"].toLongOr(0) > 0) {
             d.message("This race has a static grade and cannot increase grade through combat experience");
             return;
         }
         // Every question comes before the first write.
-        if (!race["BattleName"].isNull() && text(race["BattleName"]) == battleName &&
+        if (!race["BattleName"].isNull() && race["BattleName"].toTextOr("") == battleName &&
             !d.yesNo("The battle \"" + battleName + "\" has already been recorded for this race. Record it again?"))
             return;
-        const long commanderID = num(db().scalar(
-            "SELECT CommanderID FROM Commander WHERE FleetID = ? AND DatagroupID = 0 ORDER BY CommanderID LIMIT 1", {fleetID}));
+        const long commanderID = db().scalar(
+                                         "SELECT CommanderID FROM Commander WHERE FleetID = ? AND DatagroupID = 0 "
+                                         "ORDER BY CommanderID LIMIT 1",
+                                         {fleetID})
+                                     .toLongOr(0);
         const bool creditCommander =
             commanderID && d.yesNo("Do you want to add this battle to the history of the fleet commander and adjust his grade if required?",
                                    "Fleet Commander");
-        const long base = num(race["BaseGradeID"]);
+        const long base = race["BaseGradeID"].toLongOr(0);
         const std::string line = "Turn " + std::to_string(game().nGameTurn) + ": " + battleName;
         const std::string column = kBattleDifficulties[difficulty];
         std::map<long, std::string> grades;
         for (Recordset g = db().openRecordset("SELECT CrewGradeID, CrewGrade FROM CrewGrade", {}, RecordsetType::Snapshot); !g.eof();
              g.moveNext())
-            grades[num(g["CrewGradeID"])] = text(g["CrewGrade"]);
+            grades[g["CrewGradeID"].toLongOr(0)] = g["CrewGrade"].toTextOr("");
         std::string rises;
         std::vector<long> ships;
         for (Recordset s = db().openRecordset("SELECT ShipID FROM Ship WHERE FleetID = ? AND Prefab = 0 ORDER BY ShipID", {fleetID},
                                               RecordsetType::Snapshot);
              !s.eof(); s.moveNext())
-            ships.push_back(num(s["ShipID"]));
+            ships.push_back(s["ShipID"].toLongOr(0));
         for (long id : ships) {
             Recordset s = db().openRecordset(
                 "SELECT ShipName, Details, Shakedown, NewShakedown, CrewGradeID, GradeMod FROM Ship WHERE ShipID = ?", {id},
                 RecordsetType::Snapshot);
             const bool shake = s["Shakedown"].toBoolOr(false), newShake = s["NewShakedown"].toBoolOr(false);
-            long grade = num(s["CrewGradeID"]), mod = num(s["GradeMod"]);
+            long grade = s["CrewGradeID"].toLongOr(0), mod = s["GradeMod"].toLongOr(0);
             const long counted = [&] { return shake && !newShake ? grade + mod : grade; }();
             Variant chance = db().scalar("SELECT \"" + column + "\" FROM GradeAdvancement WHERE EffectiveGradeID = ?",
                                          {counted - base + 4});
-            std::string details = text(s["Details"]);
+            std::string details = s["Details"].toTextOr("");
             details = details == "Additional Details" ? line : details + line;
             const int roll = RollDice(100);
-            if (!chance.isNull() && !chance.isEmpty() && roll <= num(chance)) {
+            if (!chance.isNull() && !chance.isEmpty() && roll <= chance.toLongOr(0)) {
                 grade = std::min<long>(grade + 1, 7);
                 if (shake && newShake) mod = 0;
                 const long shown = shake && !newShake ? grade + mod : grade;
                 if (auto g = grades.find(shown); g != grades.end()) {
                     details += " - Grade increased to " + g->second;
-                    rises += text(s["ShipName"]) + " has increased grade to " + g->second + "\r\n";
+                    rises += s["ShipName"].toTextOr("") + " has increased grade to " + g->second + "\r\n";
                 }
             }
             details += "\r\n";
@@ -572,7 +585,8 @@ BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetNam
             db().execute("UPDATE Race SET BattleName = ?, RaceHistory = COALESCE(RaceHistory, '') || ? WHERE RaceID = ?",
                          {battleName, rises, raceID});
         if (creditCommander) {
-            const long battles = num(db().scalar("SELECT Battles FROM Commander WHERE CommanderID = ?", {commanderID})) + 1;
+            const long battles =
+                db().scalar("SELECT Battles FROM Commander WHERE CommanderID = ?", {commanderID}).toLongOr(0) + 1;
             const long r = GetRacialGrade(raceID);
             const long gradeID = battles == 1 ? r - 1 : battles <= 3 ? r : battles <= 5 ? r + 1 : r + 2;
             const std::string note = "\r\nCommanded " + fleetName + " in " + battleName + " on Turn " + std::to_string(game().nGameTurn);
@@ -602,8 +616,9 @@ std::vector<ListEntry> unassignedCommanders(long raceID) {
              " WHERE c.RaceID = ? AND c.FleetID = 0 AND c.ACID = 0 ORDER BY r.Priority, c.Seniority, c.CommanderID",
              {raceID}, RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext())
-        out.push_back({text(rs["Full"]) + " " + text(rs["RankName"]) + " " + text(rs["Name"]) + " (" + text(rs["CrewGrade"]) + ")",
-                       num(rs["CommanderID"])});
+        out.push_back({rs["Full"].toTextOr("") + " " + rs["RankName"].toTextOr("") + " " + rs["Name"].toTextOr("") +
+                           " (" + rs["CrewGrade"].toTextOr("") + ")",
+                       rs["CommanderID"].toLongOr(0)});
     return out;
 }
 

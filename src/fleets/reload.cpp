@@ -12,8 +12,6 @@ namespace vt::fleets {
 
 namespace {
 
-long num(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
-
 Database& db() { return dbVeltrane(); }
 
 // The collier rows of one weapon that a ship may draw on: the magazine rows of the fleet's
@@ -40,18 +38,20 @@ void ReloadMgFromCollier(long shipID, long fleetID) {
              " WHERE s.ShipID = ? ORDER BY o.ClassOrdnanceID",
              {shipID}, RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext())
-        standard.push_back({num(rs["ClassOrdnanceID"]), num(rs["WeaponID"]), num(rs["Number"])});
+        standard.push_back({rs["ClassOrdnanceID"].toLongOr(0), rs["WeaponID"].toLongOr(0), rs["Number"].toLongOr(0)});
 
     for (const Standard& row : standard) {
         // Worked out row by row: a class may list a weapon twice, and the first row's fill counts.
-        const long held = num(db().scalar("SELECT COALESCE(SUM(Number), 0) FROM ShipWeapon WHERE ShipID = ? AND WeaponID = ?",
-                                          {shipID, row.weaponID}));
+        const long held =
+            db().scalar("SELECT COALESCE(SUM(Number), 0) FROM ShipWeapon WHERE ShipID = ? AND WeaponID = ?",
+                        {shipID, row.weaponID})
+                .toLongOr(0);
         const long need = row.number - held;
         if (need <= 0) continue;
         const Params pool{fleetID, shipID, row.weaponID};
         Params ranked = pool;
         ranked.insert(ranked.end(), pool.begin(), pool.end());
-        const long stock = num(db().scalar("SELECT COALESCE(SUM(Number), 0) FROM (" + kPool + ")", pool));
+        const long stock = db().scalar("SELECT COALESCE(SUM(Number), 0) FROM (" + kPool + ")", pool).toLongOr(0);
         const long taken = std::min(need, stock);
         if (taken < 1) continue;
 
@@ -65,8 +65,8 @@ void ReloadMgFromCollier(long shipID, long fleetID) {
             Recordset part = db().openRecordset("SELECT id, ? - ahead AS take FROM (" + kRanked + ") WHERE ahead < ? AND ahead + n > ?", ps,
                                                 RecordsetType::Snapshot);
             if (!part.eof()) {
-                partialID = num(part["id"]);
-                partialTake = num(part["take"]);
+                partialID = part["id"].toLongOr(0);
+                partialTake = part["take"].toLongOr(0);
             }
         }
         Params used = ranked;
@@ -74,7 +74,9 @@ void ReloadMgFromCollier(long shipID, long fleetID) {
         db().execute("DELETE FROM ShipWeapon WHERE ShipWeaponID IN (SELECT id FROM (" + kRanked + ") WHERE ahead + n <= ?)", used);
         if (partialID) db().execute("UPDATE ShipWeapon SET Number = Number - ? WHERE ShipWeaponID = ?", {partialTake, partialID});
 
-        const long own = num(db().scalar("SELECT MIN(ShipWeaponID) FROM ShipWeapon WHERE ShipID = ? AND WeaponID = ?", {shipID, row.weaponID}));
+        const long own = db().scalar("SELECT MIN(ShipWeaponID) FROM ShipWeapon WHERE ShipID = ? AND WeaponID = ?",
+                                     {shipID, row.weaponID})
+                             .toLongOr(0);
         if (own)
             db().execute("UPDATE ShipWeapon SET Number = Number + ? WHERE ShipWeaponID = ?", {taken, own});
         else
@@ -93,7 +95,7 @@ void reloadFleetMagazines(long fleetID) {
                  " WHERE s.FleetID = ? AND c.Collier <> 1 ORDER BY c.Resupply DESC, s.ShipID",
                  {fleetID}, RecordsetType::Snapshot);
              !rs.eof(); rs.moveNext())
-            ships.push_back(num(rs["ShipID"]));
+            ships.push_back(rs["ShipID"].toLongOr(0));
         for (long ship : ships) ReloadMgFromCollier(ship, fleetID);
     });
 }
@@ -101,9 +103,11 @@ void reloadFleetMagazines(long fleetID) {
 bool reloadShipMagazine(long raceID, long shipID, long fleetID) {
     bool done = false;
     runAction("cmdReloadMg_Click", [&] {
-        const bool ours = num(db().scalar("SELECT (SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND RaceID = ?)"
-                                          " + (SELECT COUNT(*) FROM Fleet WHERE FleetID = ? AND RaceID = ?)",
-                                          {shipID, raceID, fleetID, raceID})) == 2;
+        const bool ours = db().scalar(
+                                  "SELECT (SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND RaceID = ?)"
+                                  " + (SELECT COUNT(*) FROM Fleet WHERE FleetID = ? AND RaceID = ?)",
+                                  {shipID, raceID, fleetID, raceID})
+                              .toLongOr(0) == 2;
         if (!ours) return;
         ReloadMgFromCollier(shipID, fleetID);
         done = true;

@@ -17,9 +17,6 @@ namespace vt::fleets {
 
 namespace {
 
-std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
-long num(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
-
 Recordset snapshot(std::string_view sql, const Params& ps) {
     return dbVeltrane().openRecordset(sql, ps, RecordsetType::Snapshot);
 }
@@ -29,7 +26,7 @@ long fleetFlagship(long fleetID) {
     Variant v = dbVeltrane().scalar(
         "SELECT FlagshipID FROM Commander WHERE FleetID = ? AND DatagroupID = 0 ORDER BY CommanderID LIMIT 1",
         {fleetID});
-    return num(v);
+    return v.toLongOr(0);
 }
 
 // Commander columns joined to the first commander of a datagroup that has a rank and a
@@ -44,9 +41,10 @@ std::string commanderJoin(bool byRace) {
 
 // Datagroup name with its commander: name + "  (" + ordinal + " " + rank + " " + name + ")".
 std::string datagroupTitle(const Recordset& rs) {
-    std::string name = text(rs["DatagroupName"]);
+    std::string name = rs["DatagroupName"].toTextOr("");
     if (rs["CommanderID"].isNull()) return name;
-    return name + "  (" + text(rs["Full"]) + " " + text(rs["RankName"]) + " " + text(rs["CommanderName"]) + ")";
+    return name + "  (" + rs["Full"].toTextOr("") + " " + rs["RankName"].toTextOr("") + " " +
+           rs["CommanderName"].toTextOr("") + ")";
 }
 
 std::string upper(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
@@ -78,8 +76,9 @@ void FillOOB(long fleetID) {
             " FROM Datagroups d" + commanderJoin(false) + " WHERE d.FleetID = ? ORDER BY d.DatagroupName, d.DatagroupID",
             {fleetID});
         for (; !dg.eof(); dg.moveNext()) {
-            byID[num(dg["DatagroupID"])] = entries.size();
-            entries.push_back({num(dg["DatagroupID"]), datagroupTitle(dg), num(dg["FlagshipID"]), {}, 100});
+            byID[dg["DatagroupID"].toLongOr(0)] = entries.size();
+            entries.push_back(
+                {dg["DatagroupID"].toLongOr(0), datagroupTitle(dg), dg["FlagshipID"].toLongOr(0), {}, 100});
         }
     }
     // Their ships, largest hull first, then by name.
@@ -92,13 +91,13 @@ void FillOOB(long fleetID) {
         " ORDER BY s.DatagroupID, h.HullSpaces DESC, s.ShipName, s.ShipID",
         {fleetID});
     for (; !ships.eof(); ships.moveNext()) {
-        Entry& e = entries[byID.at(num(ships["DatagroupID"]))];
-        const long shipID = num(ships["ShipID"]);
+        Entry& e = entries[byID.at(ships["DatagroupID"].toLongOr(0))];
+        const long shipID = ships["ShipID"].toLongOr(0);
         if (!e.ships.empty()) e.ships += ", ";
-        e.ships += text(ships["HullAbbr"]) + " " + text(ships["ShipName"]);
+        e.ships += ships["HullAbbr"].toTextOr("") + " " + ships["ShipName"].toTextOr("");
         if (shipID == fleetFlag) e.ships += " (Fleet Flag)";
         else if (e.flagship != 0 && shipID == e.flagship) e.ships += " (Flag)";
-        e.displayOrder = std::min(e.displayOrder, num(ships["DisplayOrder"]));
+        e.displayOrder = std::min<long>(e.displayOrder, ships["DisplayOrder"].toLongOr(0));
     }
     for (const Entry& e : entries)
         dbReport().execute("INSERT INTO ReportOOB (DatagroupName, DatagroupShips, DisplayOrder) VALUES (?, ?, ?)",
@@ -141,7 +140,8 @@ void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, 
             " WHERE x.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY x.ShipID, x.ShipSCID",
             {fleetID});
         for (; !sc.eof(); sc.moveNext())
-            craft[num(sc["ShipID"])] += std::to_string(sc["Number"].toLongLong()) + "x " + text(sc["Name"]) + "   ";
+            craft[sc["ShipID"].toLongOr(0)] +=
+                std::to_string(sc["Number"].toLongLong()) + "x " + sc["Name"].toTextOr("") + "   ";
     }
 
     Recordset s = snapshot(
@@ -158,19 +158,19 @@ void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, 
             " ORDER BY sc.HullSpaces DESC, sc.ClassName, s.CrewGradeID DESC, s.ShipName, s.ShipID",
         {raceID, raceID, fleetID});
     for (; !s.eof(); s.moveNext()) {
-        const long shipID = num(s["ShipID"]);
+        const long shipID = s["ShipID"].toLongOr(0);
         const bool inGroup = !s["DgID"].isNull();
-        const long dgFlag = inGroup ? num(s["FlagshipID"]) : 0;
+        const long dgFlag = inGroup ? s["FlagshipID"].toLongOr(0) : 0;
 
-        std::string name = text(s["ShipName"]);
+        std::string name = s["ShipName"].toTextOr("");
         if (detailed) {
-            name = upper(text(s["ClassName"])) + " class - " + name;
+            name = upper(s["ClassName"].toTextOr("")) + " class - " + name;
             if (shipID == fleetFlag) name += " (Fleet Flag)";
             else if (dgFlag != 0 && shipID == dgFlag) name += " (Flag)";
         }
-        const long grade = num(s["CrewGradeID"]);
-        const std::string mod = std::to_string(num(s["AttackMod"]));
-        std::string crew = "Crew: " + text(s["CrewGrade"]);
+        const long grade = s["CrewGradeID"].toLongOr(0);
+        const std::string mod = std::to_string(s["AttackMod"].toLongOr(0));
+        std::string crew = "Crew: " + s["CrewGrade"].toTextOr("");
         if (detailed && grade > 4) crew += "  (+" + mod + " grade bonus" + ")";
         else if (detailed && grade < 4) crew += "  (" + mod + " grade penalty" + ")";
 
@@ -178,11 +178,12 @@ void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, 
             "INSERT INTO ReportFleet (DatagroupID, DatagroupName, HullMods, Racks, FireMods, CostMaint, WeaponList,"
             " HullSpaces, TL, ReportTitle, ShipName, Crew, SmallCraft, DesignCode)"
             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {inGroup ? num(s["DgID"]) : 100000L, inGroup ? datagroupTitle(s) : std::string(),
-             text(s["HullMods"]), text(s["Racks"]), text(s["FireMods"]), text(s["CostMaint"]),
-             text(s["WeaponList"]), num(s["HullSpaces"]), s["TL"].toDoubleOr(0), upper(text(s["FleetName"])),
-             name, crew, smallCraft ? craft[shipID] : std::string(),
-             BreakControlSheet(text(s["CurrentControl"]), textWidth)});
+            {inGroup ? s["DgID"].toLongOr(0) : 100000L, inGroup ? datagroupTitle(s) : std::string(),
+             s["HullMods"].toTextOr(""), s["Racks"].toTextOr(""), s["FireMods"].toTextOr(""),
+             s["CostMaint"].toTextOr(""), s["WeaponList"].toTextOr(""), s["HullSpaces"].toLongOr(0),
+             s["TL"].toDoubleOr(0), upper(s["FleetName"].toTextOr("")), name, crew,
+             smallCraft ? craft[shipID] : std::string(),
+             BreakControlSheet(s["CurrentControl"].toTextOr(""), textWidth)});
     }
 }
 
@@ -204,9 +205,11 @@ void FillDeploy(long raceID) {
     for (; !rs.eof(); rs.moveNext()) {
         const Variant cmd = rs["CommanderName"];
         dbReport().execute(
-            "INSERT INTO ReportDeploy (ClassDetail, FleetID, FleetName, Location, CommanderName) VALUES (?, ?, ?, ?, ?)",
-            {std::to_string(rs["Ships"].toLongLong()) + "x " + text(rs["ClassName"]), num(rs["FleetID"]),
-             text(rs["FleetName"]), text(rs["Location"]), cmd.isNull() ? std::string("No commander assigned") : cmd.toText()});
+            "INSERT INTO ReportDeploy (ClassDetail, FleetID, FleetName, Location, CommanderName) VALUES (?, ?, ?, ?, "
+            "?)",
+            {std::to_string(rs["Ships"].toLongLong()) + "x " + rs["ClassName"].toTextOr(""), rs["FleetID"].toLongOr(0),
+             rs["FleetName"].toTextOr(""), rs["Location"].toTextOr(""),
+             cmd.isNull() ? std::string("No commander assigned") : cmd.toText()});
     }
 }
 

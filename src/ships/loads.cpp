@@ -13,9 +13,6 @@ namespace vt::ships {
 namespace {
 
 Database& db() { return dbVeltrane(); }
-std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
-long num(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
-double real(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toDouble(); }
 // Whole numbers as the rules take them: halves go to the even neighbour.
 long whole(double v) { return static_cast<long>(std::nearbyint(v)); }
 
@@ -29,12 +26,12 @@ ShipRoom readShipRoom(long shipID) {
         {shipID}, RecordsetType::Snapshot);
     if (rs.eof()) return r;
     r.found = true;
-    r.BoatBayPoints = real(rs["BoatBayPoints"]);
-    r.HangarBays = whole(real(rs["HangarBays"]));
-    r.AvailableHolds = whole(real(rs["AvailableHolds"]));
-    r.AvailableQuarters = whole(real(rs["AvailableQuarters"]));
-    r.XOGRacks = whole(real(rs["XOGRacks"]));
-    r.XORacks = whole(real(rs["XORacks"]));
+    r.BoatBayPoints = rs["BoatBayPoints"].toDoubleOr(0);
+    r.HangarBays = whole(rs["HangarBays"].toDoubleOr(0));
+    r.AvailableHolds = whole(rs["AvailableHolds"].toDoubleOr(0));
+    r.AvailableQuarters = whole(rs["AvailableQuarters"].toDoubleOr(0));
+    r.XOGRacks = whole(rs["XOGRacks"].toDoubleOr(0));
+    r.XORacks = whole(rs["XORacks"].toDoubleOr(0));
     return r;
 }
 
@@ -48,9 +45,11 @@ SCUsage ShipSCUsage(long shipID) {
     double hangar = 0, xog = 0;
     float bb = 0;
     for (; !rs.eof(); rs.moveNext()) {
-        const double n = real(rs["n"]);
-        switch (num(rs["Type"])) {
-            case kSmallCraft: bb = static_cast<float>(bb + n * real(rs["BoatBayPoints"])); break;
+        const double n = rs["n"].toDoubleOr(0);
+        switch (rs["Type"].toLongOr(0)) {
+            case kSmallCraft:
+                bb = static_cast<float>(bb + n * rs["BoatBayPoints"].toDoubleOr(0));
+                break;
             case kFighter: hangar += n; break;
             case kGunboat: xog += n; break;
             default: break;
@@ -60,32 +59,44 @@ SCUsage ShipSCUsage(long shipID) {
 }
 
 long FreeHoldSpace(long shipID) {
-    const long holds = num(db().scalar(
-        "SELECT c.AvailableHolds FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID = ?", {shipID}));
-    const double used = real(db().scalar(
-        "SELECT COALESCE(SUM(n * t.CargoPoints), 0) FROM ("
-        "  SELECT ExpendID AS id, NumExpend AS n FROM ShipItem WHERE ShipID = ?"
-        "  UNION ALL SELECT SCID, Number FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID <> 9) x"
-        " JOIN Expendables e ON e.ExpendID = x.id JOIN TechSystem t ON t.TechSystemID = e.TechSystemID",
-        {shipID, shipID}));
+    const long holds = db().scalar(
+                               "SELECT c.AvailableHolds FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID "
+                               "WHERE s.ShipID = ?",
+                               {shipID})
+                           .toLongOr(0);
+    const double used =
+        db().scalar(
+                "SELECT COALESCE(SUM(n * t.CargoPoints), 0) FROM ("
+                "  SELECT ExpendID AS id, NumExpend AS n FROM ShipItem WHERE ShipID = ?"
+                "  UNION ALL SELECT SCID, Number FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID <> 9) x"
+                " JOIN Expendables e ON e.ExpendID = x.id JOIN TechSystem t ON t.TechSystemID = e.TechSystemID",
+                {shipID, shipID})
+            .toDoubleOr(0);
     return holds * kCargoPointsPerHold - whole(used);
 }
 
 long FreeQSpace(long shipID) {
-    const long quarters = num(db().scalar(
-        "SELECT c.AvailableQuarters FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID = ?", {shipID}));
-    const double used = real(db().scalar(
-        "SELECT COALESCE(SUM(n * t.QuartersReq), 0) FROM ("
-        "  SELECT ExpendID AS id, NumExpend AS n FROM ShipItem WHERE ShipID = ?"
-        "  UNION ALL SELECT SCID, Number FROM ShipyardTask WHERE ShipID = ?) x"
-        " JOIN Expendables e ON e.ExpendID = x.id JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE t.QuartersReq > 0",
-        {shipID, shipID}));
+    const long quarters = db().scalar(
+                                  "SELECT c.AvailableQuarters FROM Ship s JOIN ShipClass c ON c.ShipClassID = "
+                                  "s.ShipClassID WHERE s.ShipID = ?",
+                                  {shipID})
+                              .toLongOr(0);
+    const double used = db().scalar(
+                                "SELECT COALESCE(SUM(n * t.QuartersReq), 0) FROM ("
+                                "  SELECT ExpendID AS id, NumExpend AS n FROM ShipItem WHERE ShipID = ?"
+                                "  UNION ALL SELECT SCID, Number FROM ShipyardTask WHERE ShipID = ?) x"
+                                " JOIN Expendables e ON e.ExpendID = x.id JOIN TechSystem t ON t.TechSystemID = "
+                                "e.TechSystemID WHERE t.QuartersReq > 0",
+                                {shipID, shipID})
+                            .toDoubleOr(0);
     return quarters - whole(used);
 }
 
 long GetXORacksFromClassID(long classID) {
-    return whole(real(db().scalar(
-        "SELECT d.XORacks FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID WHERE c.ShipClassID = ?", {classID})));
+    return whole(db().scalar("SELECT d.XORacks FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID WHERE "
+                             "c.ShipClassID = ?",
+                             {classID})
+                     .toDoubleOr(0));
 }
 
 long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) {
@@ -102,7 +113,7 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) 
         dialogs().message("Cannot find ExpendID in ExpendableCapacity");
         return 0;
     }
-    const int type = static_cast<int>(num(e["Type"]));
+    const int type = static_cast<int>(e["Type"].toLongOr(0));
     if (quarters && type != kPCF) return kNoQuartersLimit;
     const long long n = wanted;
     // How many items of `size` fit in `free`; a size of 0 fits in full unless overfull.
@@ -113,7 +124,7 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) 
     long long answer = 0;
     switch (type) {
         case kSmallCraft: {
-            const long long size = whole(real(e["BoatBayPoints"]));
+            const long long size = whole(e["BoatBayPoints"].toDoubleOr(0));
             const float used = ShipSCUsage(shipID).boatBayPoints;
             if (used + static_cast<double>(size * n) > room.BoatBayPoints)
                 answer = size > 0 ? static_cast<long long>(std::floor((room.BoatBayPoints - used) / size)) : 0;
@@ -132,10 +143,12 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) 
             break;
         }
         case kCargo:
-        case kCargo2: answer = byRoom(whole(real(e["CargoPoints"])), FreeHoldSpace(shipID)); break;
+        case kCargo2:
+            answer = byRoom(whole(e["CargoPoints"].toDoubleOr(0)), FreeHoldSpace(shipID));
+            break;
         case kPCF:
-            answer = quarters ? byRoom(whole(real(e["QuartersReq"])), FreeQSpace(shipID))
-                              : byRoom(whole(real(e["CargoPoints"])), FreeHoldSpace(shipID));
+            answer = quarters ? byRoom(whole(e["QuartersReq"].toDoubleOr(0)), FreeQSpace(shipID))
+                              : byRoom(whole(e["CargoPoints"].toDoubleOr(0)), FreeHoldSpace(shipID));
             break;
         default: answer = 0; break;
     }
@@ -203,17 +216,17 @@ std::string summarySection(const char* table, const char* count, long fleetID, c
                                       {fleetID}, RecordsetType::Snapshot);
     if (rs.eof()) return none;
     std::string out = std::string(heading) + "\r\n";
-    long id = num(rs["ExpendID"]), total = num(rs["n"]);
-    std::string name = text(rs["Name"]);
+    long id = rs["ExpendID"].toLongOr(0), total = rs["n"].toLongOr(0);
+    std::string name = rs["Name"].toTextOr("");
     for (rs.moveNext(); !rs.eof(); rs.moveNext()) {
-        if (num(rs["ExpendID"]) == id) {
-            total += num(rs["n"]);
+        if (rs["ExpendID"].toLongOr(0) == id) {
+            total += rs["n"].toLongOr(0);
             continue;
         }
         out += std::to_string(total) + "x " + name + "\r\n";
-        id = num(rs["ExpendID"]);
-        total = num(rs["n"]);
-        name = text(rs["Name"]);
+        id = rs["ExpendID"].toLongOr(0);
+        total = rs["n"].toLongOr(0);
+        name = rs["Name"].toTextOr("");
     }
     if (total > 0) out += std::to_string(total) + "x " + name + ending;
     return out;
@@ -234,7 +247,7 @@ std::vector<ExpendEntry> ListFleetSC(long fleetID) {
              " WHERE s.FleetID = ? ORDER BY x.ExpendID",
              {fleetID}, RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext())
-        out.push_back({text(rs["Name"]), num(rs["ExpendID"])});
+        out.push_back({rs["Name"].toTextOr(""), rs["ExpendID"].toLongOr(0)});
     return out;
 }
 
@@ -244,25 +257,35 @@ SmallCraftTotal CalculateTotalSmallCraft(long fleetID) {
         " FROM Ship s JOIN ShipSC x ON x.ShipID = s.ShipID JOIN Expendables e ON e.ExpendID = x.ExpendID"
         " WHERE s.FleetID = ? AND e.Type = 1",
         {fleetID}, RecordsetType::Snapshot);
-    return {num(rs["total"]), num(rs["pin"])};
+    return {rs["total"].toLongOr(0), rs["pin"].toLongOr(0)};
 }
 
 long GetNumberOfExpendType(long expendID, long shipID, bool smallCraft, long systemID, long raceID) {
     if (shipID <= 0)
-        return num(db().scalar("SELECT NumExpend FROM SystemItem WHERE SystemID = ? AND ExpendID = ? AND RaceID = ? LIMIT 1",
-                               {systemID, expendID, raceID}));
-    return num(db().scalar(smallCraft ? "SELECT Number FROM ShipSC WHERE ShipID = ? AND ExpendID = ? LIMIT 1"
-                                      : "SELECT NumExpend FROM ShipItem WHERE ShipID = ? AND ExpendID = ? LIMIT 1",
-                           {shipID, expendID}));
+        return db()
+            .scalar("SELECT NumExpend FROM SystemItem WHERE SystemID = ? AND ExpendID = ? AND RaceID = ? LIMIT 1",
+                    {systemID, expendID, raceID})
+            .toLongOr(0);
+    return db()
+        .scalar(smallCraft ? "SELECT Number FROM ShipSC WHERE ShipID = ? AND ExpendID = ? LIMIT 1"
+                           : "SELECT NumExpend FROM ShipItem WHERE ShipID = ? AND ExpendID = ? LIMIT 1",
+                {shipID, expendID})
+        .toLongOr(0);
 }
 
 std::string GetSCDesc(long expendID) {
-    return text(db().scalar(
-        "SELECT t.Name FROM Expendables e JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE e.ExpendID = ?", {expendID}));
+    return db()
+        .scalar(
+            "SELECT t.Name FROM Expendables e JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE e.ExpendID = "
+            "?",
+            {expendID})
+        .toTextOr("");
 }
 
 long GetExpendIDFromTechID(long techSystemID) {
-    return num(db().scalar("SELECT ExpendID FROM Expendables WHERE TechSystemID = ? ORDER BY ExpendID LIMIT 1", {techSystemID}));
+    return db()
+        .scalar("SELECT ExpendID FROM Expendables WHERE TechSystemID = ? ORDER BY ExpendID LIMIT 1", {techSystemID})
+        .toLongOr(0);
 }
 
 }  // namespace vt::ships

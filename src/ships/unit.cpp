@@ -20,15 +20,11 @@ namespace vt::ships {
 namespace {
 
 Database& db() { return dbVeltrane(); }
-std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
-long num(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
-double real(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toDouble(); }
-bool flag(const Variant& v) { return !v.isNull() && !v.isEmpty() && v.toBool(); }
 
 std::vector<Entry> entries(const std::string& sql, const Params& ps, const char* textCol, const char* keyCol) {
     std::vector<Entry> out;
     for (Recordset rs = db().openRecordset(sql, ps, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
-        out.push_back({text(rs[textCol]), num(rs[keyCol])});
+        out.push_back({rs[textCol].toTextOr(""), rs[keyCol].toLongOr(0)});
     return out;
 }
 
@@ -48,15 +44,18 @@ size_t byteOfChar(const std::string& s, size_t n) {
 bool spaceMaster() { return passGuard({GuardKind::SpaceMaster, kNeedSMForUnits}); }
 
 bool shipOfRace(long shipID, long raceID) {
-    return shipID > 0 && num(db().scalar("SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND RaceID = ?", {shipID, raceID})) > 0;
+    return shipID > 0 &&
+           db().scalar("SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND RaceID = ?", {shipID, raceID}).toLongOr(0) > 0;
 }
 
 bool hasYardTask(long shipID) {
-    return num(db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID = ?)", {shipID})) != 0;
+    return db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID = ?)", {shipID}).toLongOr(0) != 0;
 }
 
 // A ship made for the race starts at its base grade and its at-war advance.
-long raceAdvance(long raceID) { return num(db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceID})) + 1; }
+long raceAdvance(long raceID) {
+    return db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) + 1;
+}
 
 void removeShip(long shipID) { fleets::deleteShipsAndDependants("SELECT ? AS ShipID", {shipID}); }
 
@@ -103,11 +102,11 @@ RaceChoice chooseRace(long raceID) {
         return c;
     }
     c.found = true;
-    c.RaceID = num(rs["RaceID"]);
-    c.TechLevel = num(rs["TechLevel"]);
-    c.BaseGradeID = num(rs["BaseGradeID"]);
-    c.AtWar = num(rs["AtWar"]);
-    c.staticGrade = num(rs["StaticGradeID"]) > 0;
+    c.RaceID = rs["RaceID"].toLongOr(0);
+    c.TechLevel = rs["TechLevel"].toLongOr(0);
+    c.BaseGradeID = rs["BaseGradeID"].toLongOr(0);
+    c.AtWar = rs["AtWar"].toLongOr(0);
+    c.staticGrade = rs["StaticGradeID"].toLongOr(0) > 0;
     const auto& l = logon();
     if (c.RaceID == l.nDefaultRaceID || l.bSM) {
         c.granted = true;
@@ -128,11 +127,11 @@ ClassChoice readClassChoice(long classID, long raceID) {
         return c;
     }
     c.found = true;
-    c.ShipClassID = num(rs["ShipClassID"]);
-    c.NameTypeID = num(rs["NameTypeID"]);
-    c.DesignID = num(rs["DesignID"]);
-    c.HullType = text(rs["HullType"]);
-    c.prefab = num(rs["PrefabID"]) > 0;
+    c.ShipClassID = rs["ShipClassID"].toLongOr(0);
+    c.NameTypeID = rs["NameTypeID"].toLongOr(0);
+    c.DesignID = rs["DesignID"].toLongOr(0);
+    c.HullType = rs["HullType"].toTextOr("");
+    c.prefab = rs["PrefabID"].toLongOr(0) > 0;
     return c;
 }
 
@@ -145,8 +144,8 @@ FleetChoice readFleetChoice(long fleetID, long raceID) {
         return c;
     }
     c.found = true;
-    c.FleetID = num(rs["FleetID"]);
-    c.SystemID = num(rs["SystemID"]);
+    c.FleetID = rs["FleetID"].toLongOr(0);
+    c.SystemID = rs["SystemID"].toLongOr(0);
     return c;
 }
 
@@ -161,36 +160,36 @@ std::optional<ShipView> readShipView(long shipID, long raceID) {
         {shipID, raceID}, RecordsetType::Snapshot);
     if (rs.eof()) return std::nullopt;
     ShipView v;
-    v.ShipID = num(rs["ShipID"]);
-    v.ShipClassID = num(rs["ShipClassID"]);
-    v.FleetID = num(rs["FleetID"]);
-    v.DesignID = num(rs["DesignID"]);
-    v.ShipName = text(rs["ShipName"]);
-    v.ClassName = text(rs["ClassName"]);
-    v.FleetName = text(rs["FleetName"]);
-    v.HullType = text(rs["HullType"]);
-    v.Battles = num(rs["Battles"]);
-    v.Constructed = num(rs["Constructed"]);
-    v.HangarBays = num(rs["HangarBays"]);
-    v.XOGRacks = num(rs["XOGRacks"]);
-    v.BoatBayPoints = real(rs["BoatBayPoints"]);
-    v.RepairCost = real(rs["RepairCost"]);
-    v.DamagedHull = real(rs["DamagedHull"]);
-    v.MaxSupply = real(rs["MaxSupply"]);
-    v.OBSupplies = real(rs["OBSupplies"]);
-    v.Magazine = text(rs["Magazine"]);
-    v.Details = text(rs["Details"]);
-    v.DesignCode = text(rs["DesignCode"]);
-    v.CurrentControl = text(rs["CurrentControl"]);
-    v.Shakedown = flag(rs["Shakedown"]);
-    v.Destroyed = flag(rs["Destroyed"]);
-    v.Prefab = flag(rs["Prefab"]);
-    v.Transit = flag(rs["Transit"]);
-    v.NoRep = num(rs["NoRep"]) != 0;
-    v.ReadinessID = num(rs["ReadinessID"]);
-    v.CrewGradeID = num(rs["CrewGradeID"]);
-    v.CrewGradeAdvanceID = num(rs["CrewGradeAdvanceID"]);
-    v.SupplyShip = num(rs["SupplyShip"]);
+    v.ShipID = rs["ShipID"].toLongOr(0);
+    v.ShipClassID = rs["ShipClassID"].toLongOr(0);
+    v.FleetID = rs["FleetID"].toLongOr(0);
+    v.DesignID = rs["DesignID"].toLongOr(0);
+    v.ShipName = rs["ShipName"].toTextOr("");
+    v.ClassName = rs["ClassName"].toTextOr("");
+    v.FleetName = rs["FleetName"].toTextOr("");
+    v.HullType = rs["HullType"].toTextOr("");
+    v.Battles = rs["Battles"].toLongOr(0);
+    v.Constructed = rs["Constructed"].toLongOr(0);
+    v.HangarBays = rs["HangarBays"].toLongOr(0);
+    v.XOGRacks = rs["XOGRacks"].toLongOr(0);
+    v.BoatBayPoints = rs["BoatBayPoints"].toDoubleOr(0);
+    v.RepairCost = rs["RepairCost"].toDoubleOr(0);
+    v.DamagedHull = rs["DamagedHull"].toDoubleOr(0);
+    v.MaxSupply = rs["MaxSupply"].toDoubleOr(0);
+    v.OBSupplies = rs["OBSupplies"].toDoubleOr(0);
+    v.Magazine = rs["Magazine"].toTextOr("");
+    v.Details = rs["Details"].toTextOr("");
+    v.DesignCode = rs["DesignCode"].toTextOr("");
+    v.CurrentControl = rs["CurrentControl"].toTextOr("");
+    v.Shakedown = rs["Shakedown"].toBoolOr(false);
+    v.Destroyed = rs["Destroyed"].toBoolOr(false);
+    v.Prefab = rs["Prefab"].toBoolOr(false);
+    v.Transit = rs["Transit"].toBoolOr(false);
+    v.NoRep = rs["NoRep"].toLongOr(0) != 0;
+    v.ReadinessID = rs["ReadinessID"].toLongOr(0);
+    v.CrewGradeID = rs["CrewGradeID"].toLongOr(0);
+    v.CrewGradeAdvanceID = rs["CrewGradeAdvanceID"].toLongOr(0);
+    v.SupplyShip = rs["SupplyShip"].toLongOr(0);
     return v;
 }
 
@@ -207,7 +206,8 @@ std::vector<Entry> attachedSC(long shipID) {
              " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE x.ShipID = ? ORDER BY x.ShipSCID",
              {shipID}, RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext())
-        out.push_back({std::to_string(num(rs["Number"])) + "x " + text(rs["Name"]), num(rs["ShipSCID"])});
+        out.push_back(
+            {std::to_string(rs["Number"].toLongOr(0)) + "x " + rs["Name"].toTextOr(""), rs["ShipSCID"].toLongOr(0)});
     return out;
 }
 
@@ -218,7 +218,8 @@ std::vector<Entry> attachedCargo(long shipID) {
              " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE x.ShipID = ? ORDER BY x.ShipItemID",
              {shipID}, RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext())
-        out.push_back({std::to_string(num(rs["NumExpend"])) + "x " + text(rs["Name"]), num(rs["ShipItemID"])});
+        out.push_back({std::to_string(rs["NumExpend"].toLongOr(0)) + "x " + rs["Name"].toTextOr(""),
+                       rs["ShipItemID"].toLongOr(0)});
     out.push_back({NumberText(static_cast<double>(FreeHoldSpace(shipID)) / kCargoPointsPerHold) + "x Free cargo holds", 0});
     return out;
 }
@@ -229,8 +230,8 @@ std::vector<std::string> loadoutLines(long shipID) {
     for (Recordset rs = db().openRecordset("SELECT Number, OrdnanceName, MgSpace FROM ShipWeapon WHERE ShipID = ? ORDER BY ShipWeaponID",
                                            {shipID}, RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext()) {
-        out.push_back(std::to_string(num(rs["Number"])) + "x " + text(rs["OrdnanceName"]));
-        total = static_cast<float>(total + real(rs["MgSpace"]) * num(rs["Number"]));
+        out.push_back(std::to_string(rs["Number"].toLongOr(0)) + "x " + rs["OrdnanceName"].toTextOr(""));
+        total = static_cast<float>(total + rs["MgSpace"].toDoubleOr(0) * rs["Number"].toLongOr(0));
     }
     out.push_back("Mg Space: " + NumberText(total));
     out.push_back("");
@@ -239,8 +240,8 @@ std::vector<std::string> loadoutLines(long shipID) {
     for (Recordset rs = db().openRecordset("SELECT Number, OrdnanceName, XOSize FROM ShipXO WHERE ShipID = ? ORDER BY ShipXOID",
                                            {shipID}, RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext()) {
-        out.push_back(std::to_string(num(rs["Number"])) + "x " + text(rs["OrdnanceName"]));
-        total = static_cast<float>(total + real(rs["XOSize"]) * num(rs["Number"]));
+        out.push_back(std::to_string(rs["Number"].toLongOr(0)) + "x " + rs["OrdnanceName"].toTextOr(""));
+        total = static_cast<float>(total + rs["XOSize"].toDoubleOr(0) * rs["Number"].toLongOr(0));
     }
     out.push_back("XO Points: " + NumberText(total));
     return out;
@@ -255,17 +256,21 @@ DamageLists damageLists(long shipID, long designID) {
              " WHERE c.ShipDesignID = ? AND c.NumberOfSystems - COALESCE(dc.Number, 0) > 0 ORDER BY c.rowid",
              {shipID, designID}, RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext())
-        d.ok.push_back({std::to_string(num(rs["n"])) + "x " + text(rs["Name"]), num(rs["TechSystemID"])});
+        d.ok.push_back(
+            {std::to_string(rs["n"].toLongOr(0)) + "x " + rs["Name"].toTextOr(""), rs["TechSystemID"].toLongOr(0)});
     for (Recordset rs = db().openRecordset(
              "SELECT dc.ComponentID, dc.Number, t.Name FROM DamagedComponent dc JOIN TechSystem t ON t.TechSystemID = dc.ComponentID"
              " WHERE dc.ShipID = ? ORDER BY dc.rowid",
              {shipID}, RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext())
-        d.damaged.push_back({std::to_string(num(rs["Number"])) + "x " + text(rs["Name"]), num(rs["ComponentID"])});
+        d.damaged.push_back(
+            {std::to_string(rs["Number"].toLongOr(0)) + "x " + rs["Name"].toTextOr(""), rs["ComponentID"].toLongOr(0)});
     Recordset racks = db().openRecordset("SELECT DamagedXO, DamagedXOG FROM Ship WHERE ShipID = ?", {shipID}, RecordsetType::Snapshot);
     if (!racks.eof()) {
-        if (num(racks["DamagedXO"]) > 0) d.damaged.push_back({std::to_string(num(racks["DamagedXO"])) + "x XO Racks", 0});
-        if (num(racks["DamagedXOG"]) > 0) d.damaged.push_back({std::to_string(num(racks["DamagedXOG"])) + "x XOg Racks", 0});
+        if (racks["DamagedXO"].toLongOr(0) > 0)
+            d.damaged.push_back({std::to_string(racks["DamagedXO"].toLongOr(0)) + "x XO Racks", 0});
+        if (racks["DamagedXOG"].toLongOr(0) > 0)
+            d.damaged.push_back({std::to_string(racks["DamagedXOG"].toLongOr(0)) + "x XOg Racks", 0});
     }
     return d;
 }
@@ -343,17 +348,20 @@ int copyMany(const UnitState& s) {
             " WHERE s.ShipID = ?",
             {s.shipID}, RecordsetType::Snapshot);
         if (src.eof()) return;
-        const long cls = num(src["ShipClassID"]), first = num(src["TotalNumber"]) + 1;
-        const long before = num(db().scalar("SELECT COALESCE(MAX(ShipID), 0) FROM Ship"));
+        const long cls = src["ShipClassID"].toLongOr(0), first = src["TotalNumber"].toLongOr(0) + 1;
+        const long before = db().scalar("SELECT COALESCE(MAX(ShipID), 0) FROM Ship").toLongOr(0);
         // All copies in one statement; AUTOINCREMENT hands them keys above every earlier ship.
         db().execute(
             "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i + 1 < ?)"
-            " INSERT INTO Ship (ShipName, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, CrewGradeAdvanceID, Battles, Magazine,"
+            " INSERT INTO Ship (ShipName, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, CrewGradeAdvanceID, "
+            "Battles, Magazine,"
             " Details, Constructed, CurrentControl)"
             " SELECT ? || CASE WHEN ? + i < 10 THEN ' 00' WHEN ? + i < 100 THEN ' 0' ELSE ' ' END || (? + i),"
-            " s.ShipClassID, s.RaceID, s.FleetID, s.MapGroupID, s.CrewGradeID, ?, s.Battles, s.Magazine, s.Details, ?, s.CurrentControl"
+            " s.ShipClassID, s.RaceID, s.FleetID, s.MapGroupID, s.CrewGradeID, ?, s.Battles, s.Magazine, s.Details, ?, "
+            "s.CurrentControl"
             " FROM k, Ship s WHERE s.ShipID = ? ORDER BY i",
-            {*count, text(src["ClassName"]), first, first, first, raceAdvance(s.raceID), game().nGameTurn, s.shipID});
+            {*count, src["ClassName"].toTextOr(""), first, first, first, raceAdvance(s.raceID), game().nGameTurn,
+             s.shipID});
         if (withSC)
             db().execute(
                 "INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT n.ShipID, x.ExpendID, x.Number FROM Ship n, ShipSC x"
@@ -380,7 +388,7 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
             d.message("No Record of ship in cmdUpdate_click");
             return;
         }
-        const long oldClass = num(row["ShipClassID"]), oldFleet = num(row["FleetID"]);
+        const long oldClass = row["ShipClassID"].toLongOr(0), oldFleet = row["FleetID"].toLongOr(0);
         const long classID = s.classID ? s.classID : oldClass, fleetID = s.fleetID ? s.fleetID : oldFleet;
         if (classID != oldClass && !spaceMaster()) return;
         double battles = 0;
@@ -400,7 +408,7 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
         if (firstSave) {
             const Variant code = db().scalar("SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?", {classID});
             sheet = code.isNull() || code.isEmpty()
-                        ? text(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {s.shipID}))
+                        ? db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {s.shipID}).toTextOr("")
                         : code.toText();
         }
         db().execute(
@@ -413,7 +421,7 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
              fleets::mainGroupID(fleetID), fleetID != oldFleet, classID, s.shipID});
         Recordset f = db().openRecordset("SELECT ReadinessID FROM Fleet WHERE FleetID = ?", {fleetID}, RecordsetType::Snapshot);
         if (!f.eof()) {
-            const bool nowMothballed = num(f["ReadinessID"]) == 1;
+            const bool nowMothballed = f["ReadinessID"].toLongOr(0) == 1;
             if (!s.mothballed && nowMothballed)
                 d.message("Warning. By changing assigned fleet, you have just placed this ship into mothballs");
             if (s.mothballed && !nowMothballed)
@@ -478,7 +486,7 @@ std::optional<std::string> startShipBattle(const UnitState& s) {
         dialogs().message(kStaticGrade);
         return std::nullopt;
     }
-    return text(db().scalar("SELECT BattleName FROM Race WHERE RaceID = ?", {s.raceID}));
+    return db().scalar("SELECT BattleName FROM Race WHERE RaceID = ?", {s.raceID}).toTextOr("");
 }
 
 bool recordShipBattle(const UnitState& s, const std::string& battleName, int difficulty) {
@@ -493,14 +501,15 @@ bool recordShipBattle(const UnitState& s, const std::string& battleName, int dif
             "SELECT ShipName, Details, Shakedown, NewShakedown, CrewGradeID, GradeMod FROM Ship WHERE ShipID = ? AND RaceID = ?",
             {s.shipID, s.raceID}, RecordsetType::Snapshot);
         if (s.shipID <= 0 || ship.eof()) return;
-        const bool shake = flag(ship["Shakedown"]), newShake = flag(ship["NewShakedown"]);
-        long grade = num(ship["CrewGradeID"]), mod = num(ship["GradeMod"]);
+        const bool shake = ship["Shakedown"].toBoolOr(false), newShake = ship["NewShakedown"].toBoolOr(false);
+        long grade = ship["CrewGradeID"].toLongOr(0), mod = ship["GradeMod"].toLongOr(0);
         const long effective = (shake && !newShake ? grade + mod : grade) - s.baseGradeID + 4;
         // The difficulty names its column from the fixed list above.
-        const long chance = num(db().scalar(std::string("SELECT \"") + kBattleDifficulties[difficulty] +
-                                                "\" FROM GradeAdvancement WHERE EffectiveGradeID = ?",
-                                            {effective}));
-        std::string details = text(ship["Details"]);
+        const long chance = db().scalar(std::string("SELECT \"") + kBattleDifficulties[difficulty] +
+                                            "\" FROM GradeAdvancement WHERE EffectiveGradeID = ?",
+                                        {effective})
+                                .toLongOr(0);
+        std::string details = ship["Details"].toTextOr("");
         const std::string line = "Turn " + std::to_string(game().nGameTurn) + ": " + battleName;
         details = details == "Additional Details" ? line : details + line;
         std::string raceLine;
@@ -508,9 +517,10 @@ bool recordShipBattle(const UnitState& s, const std::string& battleName, int dif
             grade = std::min<long>(grade + 1, 7);
             if (shake && newShake) mod = 0;
             const long named = shake && !newShake ? grade + mod : grade;
-            const std::string gradeName = text(db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = ?", {named}));
+            const std::string gradeName =
+                db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = ?", {named}).toTextOr("");
             details += " - Grade increased to " + gradeName;
-            raceLine = text(ship["ShipName"]) + " has increased grade to " + gradeName + "\r\n";
+            raceLine = ship["ShipName"].toTextOr("") + " has increased grade to " + gradeName + "\r\n";
         }
         details += "\r\n";
         db().execute("UPDATE Race SET BattleName = ?, RaceHistory = COALESCE(RaceHistory, '') || ? WHERE RaceID = ?",
@@ -548,30 +558,32 @@ bool sellToCFN(const UnitState& s, bool extra) {
             "SELECT s.ShipName, s.ShipClassID, c.ClassName, c.AvailableHolds, c.AvailableQuarters, c.Cost FROM Ship s"
             " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID = ? AND s.RaceID = ?",
             {s.shipID, s.raceID}, RecordsetType::Snapshot);
-        const double holds = ship.eof() ? 0 : real(ship["AvailableHolds"]), quarters = ship.eof() ? 0 : real(ship["AvailableQuarters"]);
+        const double holds = ship.eof() ? 0 : ship["AvailableHolds"].toDoubleOr(0),
+                     quarters = ship.eof() ? 0 : ship["AvailableQuarters"].toDoubleOr(0);
         if (holds == 0 && quarters == 0) {
             d.message(extra ? "This ship has no spare holds or quarters and will not add anything to the CFN Extra Pool"
                             : "This ship has no spare holds or quarters and will not add anything to the CFN Government Pool");
             return;
         }
-        const std::string className = text(ship["ClassName"]);
+        const std::string className = ship["ClassName"].toTextOr("");
         if (extra) {
-            const double base = real(ledger["BaseCFN"]);
-            if (holds + real(ledger["ExtraCFNH"]) > base * 0.75) {
+            const double base = ledger["BaseCFN"].toDoubleOr(0);
+            if (holds + ledger["ExtraCFNH"].toDoubleOr(0) > base * 0.75) {
                 d.message("CFN will not purchase this ship as it would exceed Extra CFN Pool hold capacity");
                 return;
             }
-            if (quarters + real(ledger["ExtraCFNQ"]) > base * 0.75 / 2) {
+            if (quarters + ledger["ExtraCFNQ"].toDoubleOr(0) > base * 0.75 / 2) {
                 d.message("CFN will not purchase this ship as it would exceed Extra CFN Pool quarters capacity");
                 return;
             }
-            const double amount = real(ship["Cost"]) * 0.9;
+            const double amount = ship["Cost"].toDoubleOr(0) * 0.9;
             db().execute("UPDATE EconomicTurns SET ExtraCFNH = ExtraCFNH + ?, ExtraCFNQ = ExtraCFNQ + ?, CFNSales = CFNSales + ? WHERE RaceID = ?",
                          {holds, quarters, amount, s.raceID});
-            db().execute("INSERT INTO CFNSales (RaceID, GameTurn, SellingAmount, ShipClassName) VALUES (?, ?, ?, ?)",
-                         {s.raceID, game().nGameTurn, amount, text(ship["ShipName"]) + " (" + className + " class)"});
+            db().execute(
+                "INSERT INTO CFNSales (RaceID, GameTurn, SellingAmount, ShipClassName) VALUES (?, ?, ?, ?)",
+                {s.raceID, game().nGameTurn, amount, ship["ShipName"].toTextOr("") + " (" + className + " class)"});
         } else {
-            const long cls = num(ship["ShipClassID"]);
+            const long cls = ship["ShipClassID"].toLongOr(0);
             db().execute("UPDATE EconomicTurns SET GovtCFNH = GovtCFNH + ?, GovtCFNQ = GovtCFNQ + ? WHERE RaceID = ?",
                          {holds, quarters, s.raceID});
             db().execute("UPDATE GovtPool SET NumShips = NumShips + 1 WHERE RaceID = ? AND ShipClassID = ?", {s.raceID, cls});
