@@ -397,4 +397,41 @@ bool speedMatches(int compare, int speed, int wanted) {
     }
 }
 
+namespace {
+
+// One section of the fleet summary: a line per expendable with its count summed; the last line
+// ends with `ending` and is left out when its count is 0.
+std::string summarySection(const char* table, const char* count, long fleetID, const char* heading, const char* none,
+                           const char* ending) {
+    std::vector<std::pair<long, std::string>> kinds;
+    for (Recordset rs = snapshot(std::string("SELECT SUM(x.") + count + ") AS n, MIN(t.Name) AS Name FROM Ship s JOIN " +
+                                     table +
+                                     " x ON x.ShipID = s.ShipID JOIN Expendables e ON e.ExpendID = x.ExpendID"
+                                     " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE s.FleetID = ?"
+                                     " GROUP BY x.ExpendID ORDER BY x.ExpendID",
+                                 {fleetID});
+         !rs.eof(); rs.moveNext())
+        kinds.emplace_back(rs["n"].toLongOr(0), rs["Name"].toTextOr(""));
+    if (kinds.empty()) return none;
+    std::string out = std::string(heading) + "\r\n";
+    for (size_t i = 0; i + 1 < kinds.size(); ++i) out += std::to_string(kinds[i].first) + "x " + kinds[i].second + "\r\n";
+    if (kinds.back().first > 0) out += std::to_string(kinds.back().first) + "x " + kinds.back().second + ending;
+    return out;
+}
+
+}  // namespace
+
+std::string ShowFleetSC(long fleetID) {
+    return summarySection("ShipSC", "Number", fleetID, "Small Craft", "No Small Craft\r\n\r\n", "\r\n\r\n") +
+           summarySection("ShipItem", "NumExpend", fleetID, "Cargo", "No Cargo\r\n", "\r\n");
+}
+
+std::vector<ListEntry> ListFleetSC(long fleetID) {
+    return entries(
+        "SELECT DISTINCT t.Name, x.ExpendID FROM Ship s JOIN ShipSC x ON x.ShipID = s.ShipID"
+        " JOIN Expendables e ON e.ExpendID = x.ExpendID JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
+        " WHERE s.FleetID = ? ORDER BY x.ExpendID",
+        {fleetID});
+}
+
 }  // namespace vt::fleets

@@ -100,6 +100,12 @@ double fleetMaintenance(double shipSum, long readinessID);
 // The battlegroup organisation text of a fleet, each line ended by CR LF.
 std::string organisationText(long fleetID);
 
+// The small craft and the cargo the fleet's own ships carry, a line per kind with its count, in
+// ExpendID order, or "No Small Craft" / "No Cargo".
+std::string ShowFleetSC(long fleetID);
+// The kinds of small craft the fleet's own ships carry, in ExpendID order, each with its ExpendID.
+std::vector<ListEntry> ListFleetSC(long fleetID);
+
 // The fleet tree: the fleet, its classes with their ship counts, the ships with their grades and
 // what each carries. A tag is the kind letter ("F" fleet, "C" class, "S" ship, "X" small craft or
 // cargo of a ship) and the record's id.

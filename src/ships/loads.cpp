@@ -204,53 +204,6 @@ FundBoxes fundBoxTexts(const LoadoutCosts& c, const std::string& desired, const 
     return b;
 }
 
-namespace {
-
-// One section of the fleet summary: lines per expendable (counts summed), in ExpendID order.
-std::string summarySection(const char* table, const char* count, long fleetID, const char* heading, const char* none,
-                           const char* ending) {
-    Recordset rs = db().openRecordset(std::string("SELECT x.") + count + " AS n, x.ExpendID, t.Name FROM Ship s JOIN " + table +
-                                          " x ON x.ShipID = s.ShipID JOIN Expendables e ON e.ExpendID = x.ExpendID"
-                                          " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE s.FleetID = ?"
-                                          " ORDER BY x.ExpendID",
-                                      {fleetID}, RecordsetType::Snapshot);
-    if (rs.eof()) return none;
-    std::string out = std::string(heading) + "\r\n";
-    long id = rs["ExpendID"].toLongOr(0), total = rs["n"].toLongOr(0);
-    std::string name = rs["Name"].toTextOr("");
-    for (rs.moveNext(); !rs.eof(); rs.moveNext()) {
-        if (rs["ExpendID"].toLongOr(0) == id) {
-            total += rs["n"].toLongOr(0);
-            continue;
-        }
-        out += std::to_string(total) + "x " + name + "\r\n";
-        id = rs["ExpendID"].toLongOr(0);
-        total = rs["n"].toLongOr(0);
-        name = rs["Name"].toTextOr("");
-    }
-    if (total > 0) out += std::to_string(total) + "x " + name + ending;
-    return out;
-}
-
-}  // namespace
-
-std::string ShowFleetSC(long fleetID) {
-    return summarySection("ShipSC", "Number", fleetID, "Small Craft", "No Small Craft\r\n\r\n", "\r\n\r\n") +
-           summarySection("ShipItem", "NumExpend", fleetID, "Cargo", "No Cargo\r\n", "\r\n");
-}
-
-std::vector<ExpendEntry> ListFleetSC(long fleetID) {
-    std::vector<ExpendEntry> out;
-    for (Recordset rs = db().openRecordset(
-             "SELECT DISTINCT x.ExpendID, t.Name FROM Ship s JOIN ShipSC x ON x.ShipID = s.ShipID"
-             " JOIN Expendables e ON e.ExpendID = x.ExpendID JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
-             " WHERE s.FleetID = ? ORDER BY x.ExpendID",
-             {fleetID}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        out.push_back({rs["Name"].toTextOr(""), rs["ExpendID"].toLongOr(0)});
-    return out;
-}
-
 SmallCraftTotal CalculateTotalSmallCraft(long fleetID) {
     Recordset rs = db().openRecordset(
         "SELECT COALESCE(SUM(x.Number), 0) AS total, COALESCE(SUM(CASE WHEN x.ExpendID IN (12, 26) THEN x.Number ELSE 0 END), 0) AS pin"

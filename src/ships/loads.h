@@ -68,13 +68,10 @@ struct FundBoxes {
 FundBoxes fundBoxTexts(const LoadoutCosts& c, const std::string& desired, const std::string& desiredSF);
 
 // Fleet queries.
-std::string ShowFleetSC(long fleetID);
-struct ExpendEntry {
-    std::string text;
-    long value = 0;  // ExpendID
-    bool operator==(const ExpendEntry&) const = default;
-};
-std::vector<ExpendEntry> ListFleetSC(long fleetID);
+// The fleet window's small craft summary and type list come from the fleets domain.
+using fleets::ShowFleetSC;
+using fleets::ListFleetSC;
+using ExpendEntry = fleets::ListEntry;  // text and ExpendID
 struct SmallCraftTotal {
     long total = 0, pinnaces = 0;
 };

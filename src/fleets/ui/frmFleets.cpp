@@ -445,22 +445,9 @@ void frmFleets::cboFleets_Click() {
         ui_->txtOrders->setPlainText(q(f.Orders));
         ui_->txtHistory->setPlainText(q(f.History));
         ui_->txtOrganization->setPlainText(q(organisationText(fleetID)));
-        // Small craft carried by the fleet's ships, by type.
-        std::vector<ListEntry> sc;
-        std::string summary;
-        for (Recordset rs = dbVeltrane().openRecordset(
-                 "SELECT c.ExpendID, t.Name, SUM(c.Number) AS N FROM ShipSC c JOIN Ship s ON s.ShipID = c.ShipID"
-                 " LEFT JOIN Expendables e ON e.ExpendID = c.ExpendID LEFT JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
-                 " WHERE s.FleetID = ? GROUP BY c.ExpendID ORDER BY t.Name",
-                 {fleetID}, RecordsetType::Snapshot);
-             !rs.eof(); rs.moveNext()) {
-            const std::string name = rs["Name"].isNull() ? "Unknown" : rs["Name"].toText();
-            sc.push_back({name, rs["ExpendID"].toLong()});
-            summary += std::to_string(rs["N"].toLong()) + " x " + name + "\n";
-        }
-        fill(ui_->cboSC, sc);
-        if (!sc.empty()) ui_->cboSC->setCurrentIndex(0);
-        ui_->txtSmallCraft->setPlainText(q(summary));
+        ui_->txtSmallCraft->setPlainText(q(ShowFleetSC(fleetID)));
+        fill(ui_->cboSC, ListFleetSC(fleetID));
+        if (ui_->cboSC->count() > 0) ui_->cboSC->setCurrentIndex(0);
         fillTree();
         ui_->cmdUpdate->setEnabled(true);
         ui_->cmdDelete->setEnabled(true);
