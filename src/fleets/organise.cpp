@@ -272,6 +272,26 @@ void transferShips(long raceID, const std::vector<long>& shipIDs, long toFleetID
     });
 }
 
+std::map<long, bool> selectTest(int kind, const std::vector<long>& shipIDs) {
+    static const char* const kTests[] = {
+        "s.CurrentControl IS NOT NULL AND c.DesignCode IS NOT NULL AND s.CurrentControl <> c.DesignCode",
+        "COALESCE(c.RefitClassID, 0) > 0 AND NOT EXISTS (SELECT 1 FROM ShipyardTask y WHERE y.ShipID = s.ShipID)",
+        "COALESCE((SELECT y.TaskTypeID FROM ShipyardTask y WHERE y.ShipID = s.ShipID ORDER BY y.TaskID LIMIT 1), 0)"
+        " BETWEEN 4 AND 8"};
+    std::map<long, bool> out;
+    if (kind < 0 || kind > 2) return out;
+    const std::string from = kind == 2 ? " FROM Ship s" : " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID";
+    inParts(shipIDs, [&](const std::vector<long>& part, const std::string& in) {
+        const Params ps(part.begin(), part.end());
+        for (Recordset rs = db().openRecordset(std::string("SELECT s.ShipID, ") + kTests[kind] + " AS hit" + from +
+                                                   " WHERE s.ShipID" + in,
+                                               ps, RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext())
+            out[rs["ShipID"].toLongOr(0)] = rs["hit"].toLongOr(0) != 0;
+    });
+    return out;
+}
+
 bool combineFleets(long fleetID, long targetFleetID) {
     Dialogs& d = dialogs();
     if (!fleetID || !targetFleetID) {

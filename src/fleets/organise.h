@@ -1,6 +1,7 @@
 #pragma once
 // The fleet window's commands on fleets and ships. Each is one action: it asks what it must ask
 // before writing, writes in one transaction and reports refusals with the program's messages.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,12 @@ LoadoutCosts UpdateLoadoutCosts(long raceID);
 // The race's CFN income from its freight pools and the holds and quarters its freight tasks of the
 // current game use, stored in its ledger row (nothing without one).
 void CalculateCFNIncome(long raceID);
+
+// The select buttons' test of each listed ship: kind 0 "damaged" (its current control sheet is not
+// its class's), 1 due for refit (a refit class and no yard task), 2 in a shipyard (its first yard
+// task repairs, assembles, refits or reactivates). Ships without a class row are left out for
+// kinds 0 and 1, so the list keeps their selection.
+std::map<long, bool> selectTest(int kind, const std::vector<long>& shipIDs);
 
 // Set All SC: every ship of the fleet gets its class's standard small craft (and no other).
 void setAllSC(long fleetID);

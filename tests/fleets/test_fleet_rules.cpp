@@ -340,3 +340,37 @@ TEST_F(FleetRules, AssignCommanderKeepsDatagroupCommanders) {
 
 }  // namespace
 }  // namespace vt::fleets
+
+namespace vt::fleets {
+namespace {
+
+// The three select buttons over one fleet: altered control sheet, due for refit, in a yard.
+TEST_F(FleetRules, SelectButtonsPickTheShipsTheirTestsName) {
+    const long long refitTo = build::shipClass(db(), design).name("Kestrel II").insert();
+    const long long refitting = build::shipClass(db(), design).name("Old").set("RefitClassID", refitTo).insert();
+    db().execute("UPDATE ShipClass SET DesignCode = 'AAB' WHERE ShipClassID IN (?, ?)", {cls, refitting});
+    const long long f = build::fleet(db(), race).name("First").at(sys.id).insert().id;
+    const long long same = ship(f, "Same", cls, {{"CurrentControl", "AAB"}});
+    const long long altered = ship(f, "Altered", cls, {{"CurrentControl", "AxB"}});
+    const long long due = ship(f, "Due", refitting, {{"CurrentControl", "AAB"}});
+    const long long inYard = ship(f, "Yard", refitting, {{"CurrentControl", "AAB"}});
+    const long long classless = ship(f, "Lost", 99999);
+    insert("ShipyardTask", {{"ShipID", inYard}, {"TaskTypeID", 7}});
+    const std::vector<long> ids{static_cast<long>(same), static_cast<long>(altered), static_cast<long>(due),
+                                static_cast<long>(inYard), static_cast<long>(classless)};
+    const auto picked = [&](int kind) {
+        std::vector<long> out;
+        for (const auto& [id, hit] : selectTest(kind, ids))
+            if (hit) out.push_back(id);
+        return out;
+    };
+    EXPECT_EQ(picked(0), std::vector<long>{static_cast<long>(altered)});
+    EXPECT_EQ(picked(1), std::vector<long>{static_cast<long>(due)});
+    EXPECT_EQ(picked(2), std::vector<long>{static_cast<long>(inYard)});
+    // A ship without its class row is not judged by the class tests, so its list selection stays.
+    EXPECT_EQ(selectTest(0, ids).count(static_cast<long>(classless)), 0u);
+    EXPECT_EQ(selectTest(2, ids).count(static_cast<long>(classless)), 1u);
+}
+
+}  // namespace
+}  // namespace vt::fleets

@@ -546,28 +546,12 @@ std::vector<long> frmFleets::selectedShips(QListWidget* l) const {
 }
 
 void frmFleets::selectByTest(QListWidget* l, int kind) {
-    runAction("cmdSelect_Click", [&] {
-        for (int i = 0; i < l->count(); ++i) {
-            const long id = l->item(i)->data(Qt::UserRole).toLongLong();
-            if (kind == 2) {
-                l->item(i)->setSelected(!shipyardStatus(id).empty());
-                continue;
-            }
-            Recordset rs = dbVeltrane().openRecordset(
-                "SELECT s.CurrentControl, c.DesignCode, c.RefitClassID FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
-                " WHERE s.ShipID = ?",
-                {id}, RecordsetType::Snapshot);
-            if (rs.eof()) continue;
-            if (kind == 0) {
-                const bool missing = rs["CurrentControl"].isNull() || rs["DesignCode"].isNull();
-                l->item(i)->setSelected(!missing && rs["CurrentControl"].toText() != rs["DesignCode"].toText());
-            } else {
-                const bool refit = rs["RefitClassID"].toLongOr(0) > 0 &&
-                                   dbVeltrane().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID = ?)", {id}).toLong() == 0;
-                l->item(i)->setSelected(refit);
-            }
-        }
-    });
+    std::vector<long> ids;
+    for (int i = 0; i < l->count(); ++i) ids.push_back(l->item(i)->data(Qt::UserRole).toLongLong());
+    std::map<long, bool> hits;
+    runAction("cmdSelect_Click", [&] { hits = selectTest(kind, ids); });
+    for (int i = 0; i < l->count(); ++i)
+        if (auto h = hits.find(ids[static_cast<size_t>(i)]); h != hits.end()) l->item(i)->setSelected(h->second);
 }
 
 void frmFleets::cmdNew_Click() {
