@@ -59,37 +59,24 @@ SCUsage ShipSCUsage(long shipID) {
 }
 
 long FreeHoldSpace(long shipID) {
-    const long holds = db().scalar(
-                               "SELECT c.AvailableHolds FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID "
-                               "WHERE s.ShipID = ?",
-                               {shipID})
-                           .toLongOr(0);
-    const double used =
-        db().scalar(
-                "SELECT COALESCE(SUM(n * t.CargoPoints), 0) FROM ("
-                "  SELECT ExpendID AS id, NumExpend AS n FROM ShipItem WHERE ShipID = ?"
-                "  UNION ALL SELECT SCID, Number FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID <> 9) x"
-                " JOIN Expendables e ON e.ExpendID = x.id JOIN TechSystem t ON t.TechSystemID = e.TechSystemID",
-                {shipID, shipID})
-            .toDoubleOr(0);
-    return holds * kCargoPointsPerHold - whole(used);
+    const double used = db().scalar("SELECT COALESCE(SUM(n * t.CargoPoints), 0) FROM ("
+                                    "  SELECT ExpendID AS id, NumExpend AS n FROM ShipItem WHERE ShipID = ?"
+                                    "  UNION ALL SELECT SCID, Number FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID <> 9) x"
+                                    " JOIN Expendables e ON e.ExpendID = x.id JOIN TechSystem t ON t.TechSystemID = e.TechSystemID",
+                                    {shipID, shipID})
+                            .toDoubleOr(0);
+    return readShipRoom(shipID).AvailableHolds * kCargoPointsPerHold - whole(used);
 }
 
 long FreeQSpace(long shipID) {
-    const long quarters = db().scalar(
-                                  "SELECT c.AvailableQuarters FROM Ship s JOIN ShipClass c ON c.ShipClassID = "
-                                  "s.ShipClassID WHERE s.ShipID = ?",
-                                  {shipID})
-                              .toLongOr(0);
-    const double used = db().scalar(
-                                "SELECT COALESCE(SUM(n * t.QuartersReq), 0) FROM ("
-                                "  SELECT ExpendID AS id, NumExpend AS n FROM ShipItem WHERE ShipID = ?"
-                                "  UNION ALL SELECT SCID, Number FROM ShipyardTask WHERE ShipID = ?) x"
-                                " JOIN Expendables e ON e.ExpendID = x.id JOIN TechSystem t ON t.TechSystemID = "
-                                "e.TechSystemID WHERE t.QuartersReq > 0",
-                                {shipID, shipID})
+    const double used = db().scalar("SELECT COALESCE(SUM(n * t.QuartersReq), 0) FROM ("
+                                    "  SELECT ExpendID AS id, NumExpend AS n FROM ShipItem WHERE ShipID = ?"
+                                    "  UNION ALL SELECT SCID, Number FROM ShipyardTask WHERE ShipID = ?) x"
+                                    " JOIN Expendables e ON e.ExpendID = x.id JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
+                                    " WHERE t.QuartersReq > 0",
+                                    {shipID, shipID})
                             .toDoubleOr(0);
-    return quarters - whole(used);
+    return readShipRoom(shipID).AvailableQuarters - whole(used);
 }
 
 long GetXORacksFromClassID(long classID) {
