@@ -282,10 +282,9 @@ std::map<long, bool> selectTest(int kind, const std::vector<long>& shipIDs) {
     if (kind < 0 || kind > 2) return out;
     const std::string from = kind == 2 ? " FROM Ship s" : " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID";
     inParts(shipIDs, [&](const std::vector<long>& part, const std::string& in) {
-        const Params ps(part.begin(), part.end());
         for (Recordset rs = db().openRecordset(std::string("SELECT s.ShipID, ") + kTests[kind] + " AS hit" + from +
                                                    " WHERE s.ShipID" + in,
-                                               ps, RecordsetType::Snapshot);
+                                               ids(part), RecordsetType::Snapshot);
              !rs.eof(); rs.moveNext())
             out[rs["ShipID"].toLongOr(0)] = rs["hit"].toLongOr(0) != 0;
     });
