@@ -76,6 +76,16 @@ TEST_F(StatsTest, EmptyDesignWithModifications) {
     EXPECT_EQ(s.txtTL, "14");
 }
 
+TEST_F(StatsTest, AtmosphericCapabilityAddsAQuarterOfTheHullCost) {
+    // The destroyer of the real designs: 18 spaces at 1 MCr of hull each.
+    WorkingDesign d = design(1, 15, {{22, 6}, {124, 2}, {15, 1}, {8, 2}, {4, 1}, {26, 4}});
+    d.mods.AC = true;
+    DesignStats s = stats(d);
+    EXPECT_EQ(s.txtCost, " 59.5");  // 55 + 18 x 1 x 0.25
+    EXPECT_EQ(s.txtMilitaryCost, "30");
+    EXPECT_EQ(s.txtSpaces, " 18");
+}
+
 TEST_F(StatsTest, CloakSpacesFollowTheTotal) {
     // Cargo holds on a bulk freighter hull give any total; the cloak's spaces come on top.
     const std::pair<int32_t, const char*> cases[] = {{50, " 53"}, {51, " 55"}, {150, " 154"}, {151, " 156"}};
