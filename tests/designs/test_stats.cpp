@@ -205,8 +205,8 @@ TEST_F(StatsTest, JEngineMarksAddTheirCharges) {
     // No rules row carries the marks; a catalogue of our own shows the rule.
     auto rows = cat.rows();
     TechSystemRow je1{}, je3{};
-    je1.TechSystemID = 9001, je1.Name = "Mark One", je1.NoteID = 30;
-    je3.TechSystemID = 9003, je3.Name = "Mark Three", je3.NoteID = 32;
+    je1.TechSystemID = TechSystemId(9001), je1.Name = "Mark One", je1.NoteID = noteId(NoteKind::JumpEngineGrade1);
+    je3.TechSystemID = TechSystemId(9003), je3.Name = "Mark Three", je3.NoteID = noteId(NoteKind::JumpEngineGrade3);
     rows.push_back(je1);
     rows.push_back(je3);
     cat = TechCatalogue(rows);
