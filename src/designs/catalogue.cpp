@@ -1,18 +1,11 @@
 #include "designs/catalogue.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/errors.h"
 #include "core/rules/catalogue.h"
 
 namespace vt {
-
-bool lessNoCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) < std::tolower(y);
-    });
-}
 
 TechCatalogue TechCatalogue::load() {
     return trap("CreateTechSystemRecord", [] {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/rules/kinds.h"
+#include "core/text.h"
 #include "row/DesignType.h"
 #include "row/HullType.h"
 #include "row/TechSystem.h"
@@ -42,9 +43,6 @@ std::optional<HullTypeRow> hullType(int32_t hullTypeID);
 
 // The single price row; all prices 0 when the table is empty.
 ModifierPrices modifierPrices();
-
-// Names compare as the database's text columns do: letters without regard to case.
-bool lessNoCase(const std::string& a, const std::string& b);
 
 // Tech systems the ship modification boxes stand for.
 namespace techid {
