@@ -76,7 +76,7 @@ Checked<int> addEntry(FighterForces& forces, int force, const NewEntry& e) {
     entry.gradeMod = e.gradeMod;
     entry.squadronSize = size;
     for (size_t s = 0; s < kWeaponSlots; ++s)
-        if (counts[s] > 0) entry.slots[s] = {e.weapons[s].name, e.weapons[s].antiFighterID, counts[s], 0};
+        if (counts[s] > 0) entry.weaponSlots[s] = {e.weapons[s].name, e.weapons[s].antiFighterID, counts[s], 0};
     *free = entry;
     return C::of(static_cast<int>(free - f.begin()));
 }
@@ -88,7 +88,7 @@ ForceLists forceLists(const FighterForces& forces, int force) {
         const auto& e = f[static_cast<size_t>(i)];
         if (e.strength < 1) continue;
         std::string weapons;
-        for (const auto& s : e.slots)
+        for (const auto& s : e.weaponSlots)
             if (s.weaponCount > 0) weapons += " " + std::to_string(s.weaponCount) + "x" + s.weaponName;
         const std::string rest =
             "x " + e.typeName + " (" + e.gradeName + ")" + weapons + " (" + std::to_string(e.squadronSize) + ")";
@@ -137,7 +137,7 @@ Checked<AttackResult> attack(FighterForces& forces, const AttackOrder& order, co
     FighterForce& mine = forces[static_cast<size_t>(a)];
     for (auto& e : mine) {
         if (e.strength < 1) continue;
-        for (auto& s : e.slots) {
+        for (auto& s : e.weaponSlots) {
             if (s.antiFighterID <= 0) continue;
             auto t = std::find_if(types.begin(), types.end(), [&](const AntiFighterType& x) { return x.id == s.antiFighterID; });
             if (t == types.end() || range >= t->toHitAt.size()) {
@@ -159,7 +159,7 @@ Checked<AttackResult> attack(FighterForces& forces, const AttackOrder& order, co
     std::string shots;
     float miss = 100;
     if (n > 0)
-        for (const auto& s : at.slots) {
+        for (const auto& s : at.weaponSlots) {
             if (s.antiFighterID <= 0) continue;
             shots += std::to_string(s.weaponCount) + "x " + s.weaponName + "(TH:" + std::to_string(s.toHit) + ")  ";
             const double t = std::clamp(s.toHit, 0, 10);
@@ -170,7 +170,7 @@ Checked<AttackResult> attack(FighterForces& forces, const AttackOrder& order, co
     int32_t k = 0;
     for (int32_t unit = 0; unit < n; ++unit) {
         bool hit = false;
-        for (const auto& s : at.slots) {
+        for (const auto& s : at.weaponSlots) {
             if (s.antiFighterID <= 0) continue;
             for (int32_t die = 0; die < s.weaponCount; ++die)
                 if (RollDice(10) <= s.toHit) hit = true;

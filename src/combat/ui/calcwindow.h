@@ -31,5 +31,7 @@ private:
 
 // Puts every calculator window into the menu's reach.
 void installCombatWindows();
+// The resolver windows among them (carrier pods, minefield, weapon charts, fighters).
+void installResolverWindows();
 
 }  // namespace vt::ui

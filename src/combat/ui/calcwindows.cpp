@@ -243,6 +243,7 @@ void installCombatWindows() {
     installWindow("frmTime", [] { return new TimeWindow; });
     installWindow("frmSpeed", [] { return new SpeedWindow; });
     installWindow("frmFighterCalc", [] { return new RaidWindow; });
+    installResolverWindows();
 }
 
 }  // namespace vt::ui
