@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include "combat/ui/calcwindow.h"
+#include "combat/ui/massminewindow.h"
+#include "support/builders.h"
 #include "core/dice.h"
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
@@ -165,4 +167,30 @@ TEST_F(CalcWindowTest, FighterForcesAddAndAttack) {
     EXPECT_TRUE(child<QPlainTextEdit>(*w, "txtDetails")->toPlainText().startsWith("1x Ship/PDC/SS (Average) destroyed "));
     click(*w, "cmdReset");
     EXPECT_EQ(child<QListWidget>(*w, "lstFired_0")->count(), 0);
+}
+
+TEST_F(CalcWindowTest, MassMineAttackListsTheShipsSetsTheirModesAndAttacks) {
+    techSystem(db(), 9001, "H");
+    const auto big = damageableShip(db(), {{9001, 500}}, {}, {}, {}, {{"CrewGradeID", 4}});
+    const auto small = damageableShip(db(), {{9001, 500}}, {}, {}, {}, {{"CrewGradeID", 4}});
+    combat::MineTargetShip a, b;
+    a.ShipID = static_cast<int32_t>(small.ship), a.ShipText = "FF Small", a.HullSpaces = 30;
+    b.ShipID = static_cast<int32_t>(big.ship), b.ShipText = "CA Big", b.HullSpaces = 120;
+    showMassMineAttack({a, b});
+    QWidget* w = findForm("frmMassMineAttack");
+    ASSERT_NE(w, nullptr);
+    auto* list = child<QListWidget>(*w, "lstShips");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "CA Big");
+    list->item(1)->setSelected(true);
+    click(*w, "cmdEDM_0");
+    click(*w, "cmdMSM_0");
+    EXPECT_EQ(list->item(1)->text(), "FF Small  (EDM)  (MSM)");
+    child<QCheckBox>(*w, "chkRound")->setChecked(false);
+    child<QLineEdit>(*w, "txtMines")->setText("3");
+    click(*w, "cmdAttack");
+    EXPECT_EQ(dlg.messages().back(), "3 patterns have fired a total of 70 mines. Reduce the field by 1.4 patterns.");
+    EXPECT_EQ(dlg.last()->title, "Mines Expended");
+    EXPECT_TRUE(child<QPlainTextEdit>(*w, "txtDesc")->toPlainText().startsWith("Pattern #1 attacks CA Big:\n"));
+    EXPECT_EQ(db().scalar("select Number from DamagedComponent where ShipID = ?", {big.ship}).toLong(), 60);
 }
