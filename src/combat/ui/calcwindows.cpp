@@ -30,15 +30,6 @@ namespace vt::ui {
 
 namespace {
 
-template <class Form>
-class FormWindow : public CalcWindow {
-public:
-    FormWindow(const QString& name, bool remember) : CalcWindow(name, remember) { ui.setupUi(this); }
-    Form ui;
-};
-
-void onClick(QPushButton* b, QWidget* w, std::function<void()> f) { QObject::connect(b, &QPushButton::clicked, w, std::move(f)); }
-
 // ---- Strike wave
 class StrikeWaveWindow : public FormWindow<Ui::frmStrikewave> {
 public:

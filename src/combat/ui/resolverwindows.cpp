@@ -32,15 +32,6 @@ namespace vt::ui {
 
 namespace {
 
-template <class Form>
-class FormWindow : public CalcWindow {
-public:
-    FormWindow(const QString& name, bool remember) : CalcWindow(name, remember) { ui.setupUi(this); }
-    Form ui;
-};
-
-void onClick(QPushButton* b, QWidget* w, std::function<void()> f) { QObject::connect(b, &QPushButton::clicked, w, std::move(f)); }
-
 // ---- Carrier pod waves
 class CarrierPodsWindow : public FormWindow<Ui::frmCarrierPods> {
 public:
