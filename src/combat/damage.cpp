@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "core/dialogs.h"
 #include "core/dice.h"
 #include "core/lookups.h"
+#include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
+#include "row/TechSystem.h"
 
 namespace vt::combat {
 
@@ -18,8 +22,8 @@ namespace {
 
 Database& db() { return dbVeltrane(); }
 
-constexpr int32_t kShieldNote = 34;
 constexpr int32_t kMilitaryEngine = 22, kCommercialEngine = 19, kJEngine = 169, kEngineTuner = 74;
+constexpr int32_t kEcm = 73, kEcm4 = 241, kEmWeaponType = 8;
 
 struct CompRow {
     int32_t id = 0, tech = 0, number = 0;
@@ -47,19 +51,13 @@ std::vector<CompRow> componentRows(int32_t designID) {
 }
 
 std::map<int32_t, TechInfo> techOfDesign(int32_t designID) {
-    std::map<int32_t, TechInfo> tech;
-    for (Recordset rs = db().openRecordset(
-             "select TechSystemID, Name, Code, HTK, CollapsePoints, NoteID, AffectedByL, AffectedByE, AffectedByP,"
-             " AntiLaser, Engine from TechSystem where TechSystemID in"
-             " (select TechSystemID from DesignCompOrder where ShipDesignID = ?)",
-             {designID}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        tech[rs["TechSystemID"].toLong()] = {rs["Name"].toTextOr(""),      rs["Code"].toTextOr(""),
-                                             rs["HTK"].toLongOr(0),        rs["CollapsePoints"].toLongOr(0),
-                                             rs["NoteID"].toLongOr(0),     rs["AffectedByL"].toBoolOr(false),
-                                             rs["AffectedByE"].toBoolOr(false), rs["AffectedByP"].toBoolOr(false),
-                                             rs["AntiLaser"].toBoolOr(false),   rs["Engine"].toBoolOr(false)};
-    return tech;
+    std::map<int32_t, TechInfo> info;
+    const auto tech = rules<row::TechSystem>();
+    for (const CompRow& row : componentRows(designID))
+        if (const row::TechSystem* t = tech->find(TechSystemId(row.tech)))
+            info[row.tech] = {t->Name,         t->Code,        t->HTK,         t->CollapsePoints, t->NoteID.value(),
+                              t->AffectedByL,  t->AffectedByE, t->AffectedByP, t->AntiLaser,      t->Engine};
+    return info;
 }
 
 std::map<int32_t, Record> designDamage(int32_t shipID) {
@@ -82,19 +80,23 @@ std::map<int32_t, int32_t> componentDamage(int32_t shipID) {
     return d;
 }
 
-// A design's systems summed per tech system, with the columns the checks look at.
+// A design's systems summed per tech system (tech systems missing from the catalogue do not count),
+// those `keep` takes.
 struct TechTotal {
-    int32_t tech = 0, total = 0, weaponType = 0, emBonus = 0;
+    int32_t tech = 0, total = 0;
+    const row::TechSystem* sys = nullptr;
 };
-std::vector<TechTotal> designTotals(int32_t designID, const std::string& condition = "1") {
+std::vector<TechTotal> designTotals(int32_t designID, const std::function<bool(const row::TechSystem&)>& keep,
+                                    const char* table = "DesignCompOrder") {
     std::vector<TechTotal> out;
-    for (Recordset rs = db().openRecordset(
-             "select d.TechSystemID, sum(d.NumberOfSystems), t.WeaponType, t.EMBonus from DesignCompOrder d"
-             " join TechSystem t on t.TechSystemID = d.TechSystemID where d.ShipDesignID = ? and (" +
-                 condition + ") group by d.TechSystemID order by d.TechSystemID",
-             {designID}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        out.push_back({rs.field(0).toLong(), rs.field(1).toLongOr(0), rs.field(2).toLongOr(0), rs.field(3).toLongOr(0)});
+    const auto tech = rules<row::TechSystem>();
+    for (Recordset rs = db().openRecordset(std::string("select TechSystemID, sum(NumberOfSystems) from ") + table +
+                                               " where ShipDesignID = ? group by TechSystemID order by TechSystemID",
+                                           {designID}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext()) {
+        const row::TechSystem* t = tech->find(TechSystemId(rs.field(0).toLong()));
+        if (t && keep(*t)) out.push_back({rs.field(0).toLong(), rs.field(1).toLongOr(0), t});
+    }
     return out;
 }
 
@@ -149,7 +151,7 @@ std::string cmdApplyDamage(int32_t shipID, int32_t type, int32_t& P, int32_t mar
             } else if (skip >= u) {
                 skip -= u;
                 skipped = true;
-            } else if (sys.note == kShieldNote && markShields != 1) {
+            } else if (sys.note == static_cast<int32_t>(NoteKind::Shields) && markShields != 1) {
                 const int32_t a = std::min(P, u);
                 P -= a;
                 absorbed += a;
@@ -219,7 +221,7 @@ std::string cmdApplyDamage(int32_t shipID, int32_t type, int32_t& P, int32_t mar
                 const int32_t k = std::min(P, u);
                 destroy(k);
                 P -= k;
-                if (sys.note == kShieldNote && tally) tally->totalDamage += k;
+                if (sys.note == static_cast<int32_t>(NoteKind::Shields) && tally) tally->totalDamage += k;
             }
         }
         if (skipped) {
@@ -269,7 +271,7 @@ int32_t CalculateSpeed(int32_t shipID, int32_t& turnMode) {
     if (hull.eof() || hull["MaxMilSpeed"].toLongOr(0) == 0) return 0;
     const int32_t designID = GetDesignIDFromShipID(shipID);
     std::map<int32_t, int32_t> installed;
-    for (const auto& t : designTotals(designID, "t.Engine <> 0")) installed[t.tech] = t.total;
+    for (const auto& t : designTotals(designID, [](const row::TechSystem& t) { return t.Engine; })) installed[t.tech] = t.total;
     const auto destroyed = componentDamage(shipID);
     auto lost = [&](int32_t tech) {
         auto d = destroyed.find(tech);
@@ -351,41 +353,43 @@ std::string UpdateControlSheet(int32_t shipID) {
 }
 
 bool CheckForDestruction(int32_t shipID) {
-    const int32_t designID = GetDesignIDFromShipID(shipID);
     const auto damaged = componentDamage(shipID);
-    for (Recordset rs = db().openRecordset(
-             "select c.TechSystemID, c.NumberOfSystems from ShipComponent c join TechSystem t on t.TechSystemID = c.TechSystemID"
-             " where c.ShipDesignID = ? and t.NoteID <> ?",
-             {designID, kShieldNote}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext()) {
-        auto d = damaged.find(rs.field(0).toLong());
-        if (d == damaged.end() || rs.field(1).toLongOr(0) > d->second) return false;
-    }
-    return true;
+    const auto parts = designTotals(
+        GetDesignIDFromShipID(shipID), [](const row::TechSystem& t) { return !(t.NoteID == NoteKind::Shields); }, "ShipComponent");
+    return std::all_of(parts.begin(), parts.end(), [&](const TechTotal& t) {
+        auto d = damaged.find(t.tech);
+        return d != damaged.end() && t.total <= d->second;
+    });
 }
 
 bool LifeSupportAvailable(int32_t shipID, int32_t designID) {
-    const auto damaged = componentDamage(shipID);
-    auto intact = [&](int32_t note) {
-        for (const auto& t : designTotals(designID, "t.NoteID = " + std::to_string(note)))
-            if (intactOf(t, damaged) > 0) return true;
-        return false;
+    auto intact = [&](NoteKind kind) {
+        return !intactSystems(shipID, designID, [&](const row::TechSystem& t) { return t.NoteID == kind; }).empty();
     };
-    if (intact(8)) return true;
-    if (!intact(7)) return false;
-    return intact(6);
+    if (intact(NoteKind::QuartersAndLifeSupport)) return true;
+    if (!intact(NoteKind::Quarters)) return false;
+    return intact(NoteKind::LifeSupport);
 }
 
 void MarkAsDestroyed(int32_t shipID) { db().execute("update Ship set Destroyed = 1 where ShipID = ?", {shipID}); }
 
-int32_t CheckforEMPoints(int32_t shipID, int32_t designID) {
+std::vector<std::pair<int32_t, int32_t>> intactSystems(int32_t shipID, int32_t designID,
+                                                       const std::function<bool(const row::TechSystem&)>& keep) {
     const auto damaged = componentDamage(shipID);
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (const auto& t : designTotals(designID, keep))
+        if (const int32_t n = intactOf(t, damaged); n > 0) out.emplace_back(t.tech, n);
+    return out;
+}
+
+int32_t CheckforEMPoints(int32_t shipID, int32_t designID) {
+    const auto tech = rules<row::TechSystem>();
     int32_t points = 0, best = 0;
-    for (const auto& t : designTotals(designID)) {
-        if (intactOf(t, damaged) <= 0) continue;
-        if (t.tech == 73) points = std::max(points, 3);
-        if (t.tech == 241) points = 4;
-        if (t.weaponType == 8) best = std::max(best, t.emBonus);
+    for (auto [id, n] : intactSystems(shipID, designID, [](const row::TechSystem&) { return true; })) {
+        if (id == kEcm) points = std::max(points, 3);
+        if (id == kEcm4) points = 4;
+        const row::TechSystem* t = tech->find(TechSystemId(id));
+        if (t->WeaponType == kEmWeaponType) best = std::max(best, t->EMBonus);
     }
     if (best >= 1) {
         const int32_t turnMode = GetCurrentTurnMode(shipID);

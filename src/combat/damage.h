@@ -2,7 +2,14 @@
 // Damage to a ship through its design's component order, its current control sheet and speed,
 // and the checks combat asks of a damaged ship.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+namespace vt::row {
+struct TechSystem;
+}
 
 namespace vt::combat {
 
@@ -36,6 +43,10 @@ bool CheckForDestruction(int32_t shipID);
 // An intact quarters-and-life-support system, or intact quarters and intact life support.
 bool LifeSupportAvailable(int32_t shipID, int32_t designID);
 void MarkAsDestroyed(int32_t shipID);
+// The design's tech systems that `keep` takes and of which the ship has systems intact, with
+// their intact counts, in tech system order.
+std::vector<std::pair<int32_t, int32_t>> intactSystems(int32_t shipID, int32_t designID,
+                                                       const std::function<bool(const row::TechSystem&)>& keep);
 // The ship's EM points from its intact ECM and EM systems.
 int32_t CheckforEMPoints(int32_t shipID, int32_t designID);
 

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/context.h"
-#include "core/db/database.h"
-#include "core/db/recordset.h"
+#include <cctype>
+#include <type_traits>
+
 #include "core/dice.h"
+#include "core/rules/catalogue.h"
 #include "core/numbers.h"
+#include "row/AntiFighter.h"
+#include "row/Expendables.h"
+#include "row/TechSystem.h"
 
 namespace vt::combat {
 
@@ -21,28 +25,33 @@ const std::array<FighterGrade, 7> kFighterGrades = {{{"Inept", -3},
 
 std::vector<CraftType> readCraftTypes() {
     std::vector<CraftType> types{{0, "Ship/PDC/SS", 0, 0}};
-    for (Recordset rs = dbVeltrane().openRecordset(
-             "select Expendables.ExpendID, TechSystem.Code, Expendables.SqnSize, Expendables.AntiFighterID"
-             " from Expendables join TechSystem on TechSystem.TechSystemID = Expendables.TechSystemID"
-             " where Expendables.Type < 3 and TechSystem.AdditionalInfo2 > 0"
-             " order by TechSystem.AdditionalInfo2, Expendables.ExpendID",
-             {}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        types.push_back({rs["ExpendID"].toLong(), rs["Code"].toTextOr(""), rs["SqnSize"].toLongOr(0),
-                         rs["AntiFighterID"].toLongOr(0)});
+    const auto tech = rules<row::TechSystem>();
+    std::vector<std::pair<double, CraftType>> craft;
+    for (const row::Expendables& e : *rules<row::Expendables>()) {
+        const row::TechSystem* t = tech->find(e.TechSystemID);
+        if (e.Type >= 3 || !t || t->AdditionalInfo2 <= 0) continue;
+        craft.push_back({t->AdditionalInfo2, {e.ExpendID.value(), t->Code, e.SqnSize, e.AntiFighterID.value()}});
+    }
+    std::stable_sort(craft.begin(), craft.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& c : craft) types.push_back(std::move(c.second));
     return types;
 }
 
 std::vector<AntiFighterType> readAntiFighterTypes() {
     std::vector<AntiFighterType> types;
-    for (Recordset rs = dbVeltrane().openRecordset("select * from AntiFighter order by DisplayOrder, AntiFighterID", {},
-                                                   RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext()) {
-        AntiFighterType t{rs["AntiFighterID"].toLong(), rs["Description"].toTextOr(""), {}};
-        for (int range = 0; rs.hasField("R" + std::to_string(range)); ++range)
-            t.toHitAt.push_back(rs["R" + std::to_string(range)].toLongOr(0));
-        types.push_back(std::move(t));
+    for (const row::AntiFighter& r : *rules<row::AntiFighter>()) {
+        AntiFighterType t{r.AntiFighterID.value(), r.Description, {}};
+        // The to-hit columns R0, R1 ... in range order.
+        row::AntiFighter::columns([&](const char* name, auto member, int) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(r.*member)>, int32_t>)
+                if (name[0] == 'R' && std::isdigit(static_cast<unsigned char>(name[1]))) t.toHitAt.push_back(r.*member);
+        });
+        types.push_back({std::move(t)});
     }
+    std::stable_sort(types.begin(), types.end(), [](const AntiFighterType& a, const AntiFighterType& b) {
+        const auto af = rules<row::AntiFighter>();
+        return af->find(AntiFighterId(a.id))->DisplayOrder < af->find(AntiFighterId(b.id))->DisplayOrder;
+    });
     return types;
 }
 

@@ -5,13 +5,14 @@
 #include "combat/calcinput.h"
 #include "combat/damage.h"
 #include "core/context.h"
-#include "core/db/database.h"
-#include "core/db/recordset.h"
 #include "core/dialogs.h"
 #include "core/dice.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
+#include "core/rules/catalogue.h"
+#include "row/PointDefence.h"
+#include "row/TechSystem.h"
 
 namespace vt::combat {
 
@@ -105,7 +106,6 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
     const int32_t P = whole(boxValue(patterns));
     std::string& text = res.breakdown;
     std::string damageText;
-    Database& db = dbVeltrane();
 
     // Only live ships are attacked; a ship destroyed earlier stays named in the reports.
     auto liveCount = [&] { return std::count_if(ships.begin(), ships.end(), live); };
@@ -162,38 +162,25 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
         // weapons; every entry fires, however many there are.
         std::vector<PDEntry> entries;
         int32_t systems = 0;
-        auto intact = [&](const std::string& condition) {
-            std::vector<std::pair<int32_t, int32_t>> out;  // tech system, intact count
-            for (Recordset rs = db.openRecordset(
-                     "select d.TechSystemID, sum(d.NumberOfSystems) - coalesce((select Number from DamagedComponent x"
-                     " where x.ShipID = ? and x.ComponentID = d.TechSystemID), 0) from DesignCompOrder d"
-                     " join TechSystem ts on ts.TechSystemID = d.TechSystemID where d.ShipDesignID = ? and " +
-                         condition + " group by d.TechSystemID order by d.TechSystemID",
-                     {ship.ShipID, design}, RecordsetType::Snapshot);
-                 !rs.eof(); rs.moveNext())
-                out.emplace_back(rs.field(0).toLong(), rs.field(1).toLongOr(0));
-            return out;
-        };
-        for (auto [tech, a] : intact("ts.WeaponType in (5, 6)")) {
-            if (a <= 0) continue;
+        const auto pdTypes = rules<row::PointDefence>();
+        const auto isPD = [](const row::TechSystem& t) { return t.WeaponType == 5 || t.WeaponType == 6; };
+        for (auto [tech, a] : intactSystems(ship.ShipID, design, isPD)) {
             systems += a;
             PDEntry e;
-            {
-                Recordset pd = db.openRecordset("select * from PointDefence where TechSystemID = ?", {tech}, RecordsetType::Snapshot);
-                if (!pd.eof()) {
-                    e.ToHit = pd["ToHit"].toLongOr(0) + t - pd["MinePenalty"].toLongOr(0);
-                    e.Multiple = pd["Multiple"].toLongOr(0);
-                    e.Shots = pd["Shots"].toLongOr(0) * a;
-                    text += "PD Type #" + std::to_string(entries.size() + 1) + ": " + std::to_string(a) + "x " +
-                            pd["Name"].toTextOr("") + "  Total Shots " + std::to_string(e.Shots) + "  Chance to Hit " +
-                            std::to_string(e.ToHit) + NL;
-                    if (pd["MinePenalty"].toLongOr(0) == 1) text += std::string("(To hit includes -1 penalty vs mines)") + NL;
-                }
+            auto pd = std::find_if(pdTypes->begin(), pdTypes->end(),
+                                   [tech = tech](const row::PointDefence& r) { return r.TechSystemID.value() == tech; });
+            if (pd != pdTypes->end()) {
+                e.ToHit = pd->ToHit + t - pd->MinePenalty;
+                e.Multiple = pd->Multiple;
+                e.Shots = pd->Shots * a;
+                text += "PD Type #" + std::to_string(entries.size() + 1) + ": " + std::to_string(a) + "x " + pd->Name +
+                        "  Total Shots " + std::to_string(e.Shots) + "  Chance to Hit " + std::to_string(e.ToHit) + NL;
+                if (pd->MinePenalty == 1) text += std::string("(To hit includes -1 penalty vs mines)") + NL;
             }
             entries.push_back(e);
         }
         int32_t ew = 0;
-        for (auto [tech, a] : intact("ts.UseVsMines <> 0")) ew += std::max(0, a);
+        for (auto [tech, a] : intactSystems(ship.ShipID, design, [](const row::TechSystem& t) { return t.UseVsMines; })) ew += a;
         ship.EW = ew;
         const int32_t e = ship.EW - ship.HeldEW;
         if (e > 0) {

@@ -125,7 +125,7 @@ TEST_F(MassMineTest, ElectronicWarfarePointDefenceAndEveryEntryFires) {
                                 {"Multiple", 1}, {"MinePenalty", 1}});
         more.emplace_back(9201 + k, 1);
     }
-    techSystem(db(), 9301, "G", {{"UseVsMines", 1}});
+    techSystem(db(), 9301, "G", {{"UseVsMines", 1}});  // reads the new point defence rows too
     more.emplace_back(9301, 2);
     auto b = ship(1000, 40, more);
     b.MSM = true;

@@ -5,6 +5,7 @@
 #include "core/db/database.h"
 #include "core/db/recordset.h"
 #include "core/passwords.h"
+#include "core/rules/catalogue.h"
 
 namespace vt::test {
 
@@ -215,7 +216,9 @@ long long techSystem(Database& db, long long id, const std::string& code, const 
     db.execute("DELETE FROM TechSystem WHERE TechSystemID = ?", {Variant(id)});
     Columns cols{{"TechSystemID", Variant(id)}, {"Name", Variant(code + " system")}, {"Code", Variant(code)}};
     cols.insert(cols.end(), more.begin(), more.end());
-    return insertRow(db, "TechSystem", cols);
+    const long long tech = insertRow(db, "TechSystem", cols);
+    reloadRules();  // the catalogue reads the rules tables again
+    return tech;
 }
 
 BuiltShip damageableShip(Database& db, const std::vector<std::pair<long long, int>>& components, const Columns& hull,

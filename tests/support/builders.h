@@ -201,7 +201,7 @@ long long expendable(Database& db, const std::string& name, int type, double boa
                      int quartersReq = 0);
 
 // A tech system with a chosen identifier (an existing row of that identifier is replaced) and the
-// columns given. Returns the identifier.
+// columns given; the rules catalogue is read again. Returns the identifier.
 long long techSystem(Database& db, long long id, const std::string& code, const Columns& more = {});
 
 // One ship of a fresh race, hull type, design (its component rows in the order given), class and
