@@ -11,6 +11,7 @@
 #include "core/changes.h"
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/rules/catalogue.h"
 
 namespace vt {
 
@@ -54,6 +55,7 @@ struct Frame {
     void rollback() {
         tr.reset();
         tg.reset();
+        reloadRules();  // a rules edit rolled back must not stay in the catalogue
     }
 };
 
