@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/recordset.h"
