@@ -160,4 +160,10 @@ SurveySave SaveSystemSurvey(int32_t RaceID, int32_t SystemID, const SurveyEntry&
     });
 }
 
+bool mayChangeSurveyInformation() {
+    if (logon().bSM || game().bPlayerUpdate || askSpaceMasterPassword()) return true;
+    dialogs().message("You are not cleared to change Survey Information - Sorry");
+    return false;
+}
+
 }  // namespace vt
