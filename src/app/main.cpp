@@ -7,6 +7,7 @@
 #include "core/ui/MDI.h"
 #include "core/ui/programstyle.h"
 #include "core/ui/qtdialogs.h"
+#include "combat/ui/calcwindow.h"
 #include "designs/ui/install.h"
 #include "fleets/ui/install.h"
 #include "games/ui/install.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     vt::ui::installFleetWindows();
     vt::ui::installShipWindows();
     vt::ui::installClassWindows();
+    vt::ui::installCombatWindows();
     vt::reports::ui::installReportOutput();
     vt::ui::MDI mdi;
     mdi.startUp();

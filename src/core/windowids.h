@@ -53,6 +53,7 @@
     X(frmMachine) \
     X(frmMaint) \
     X(frmMap) \
+    X(frmMassMineAttack) \
     X(frmMessages) \
     X(frmMines) \
     X(frmModifyWP) \
@@ -90,6 +91,7 @@
     X(frmSetOrder) \
     X(frmShip) \
     X(frmShipyard) \
+    X(frmShowMineDamage) \
     X(frmSpeed) \
     X(frmStrikewave) \
     X(frmSummary) \

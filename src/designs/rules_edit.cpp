@@ -2,6 +2,7 @@
 
 #include "core/action.h"
 #include "core/context.h"
+#include "core/rules/catalogue.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"
 #include "core/menuguards.h"
@@ -105,6 +106,7 @@ std::optional<std::string> saveHullFields(int32_t id, const HullFields& f) {
                    {Variant(milEngines), Variant(commEngines), Variant(jEngines), Variant(engines),
                     Variant(speed(tm)), Variant(static_cast<double>(static_cast<float>(cost))), Variant(speed(m)),
                     Variant(speed(j)), Variant(speed(c)), Variant(speed(size)), Variant(id)});
+        reloadRules();
         return std::nullopt;
     });
 }
@@ -141,6 +143,7 @@ int saveMaintenancePercentages(const std::array<std::string, 8>& boxes) {
         }
         sql += " end where DesignTypeID between 1 and 8";
         dbVeltrane().execute(sql, p);
+        reloadRules();
         return -1;
     });
 }

@@ -2,6 +2,7 @@
 
 #include "core/action.h"
 #include "core/context.h"
+#include "core/rules/catalogue.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"
 #include "core/numbers.h"
@@ -58,6 +59,7 @@ bool saveWPModifiers(const WPChanceBoxes& boxes) {
                 db.execute("UPDATE SystemType SET WPModifier = ? WHERE SystemTypeID = ?",
                            {Variant(LeadingNumber(text)), Variant(id)});
         tx.commit();
+        reloadRules();
         return true;
     });
 }
