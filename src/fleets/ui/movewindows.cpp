@@ -26,7 +26,6 @@ void nextImpulseCommand() {
     else if (r.showInteractions) showSingle(win::frmCompareFleets, [] { return new frmCompareFleets; });
     if (auto* moves = qobject_cast<frmFleetMove*>(findForm(win::frmFleetMove))) moves->UpdateFleetMoves();
     SetMDICaption();
-    if (windowFlags().bGalacticMapOpen && services().refreshMap) services().refreshMap();
 }
 
 }  // namespace vt::ui

@@ -2,12 +2,15 @@
 
 #include "core/services.h"
 #include "core/windowids.h"
+#include "ships/ui/frmDamagedShips.h"
 #include "ships/ui/frmShip.h"
 
 namespace vt::ui {
 
 void installShipWindows() {
-    services().windows[win::frmShip] = [](const OpenArgs& a) -> QWidget* { return new frmShip(a); };
+    auto& s = services();
+    s.windows[win::frmShip] = [](const OpenArgs& a) -> QWidget* { return new frmShip(a); };
+    s.windows[win::frmDamagedShips] = [](const OpenArgs&) -> QWidget* { return new frmDamagedShips; };
 }
 
 }  // namespace vt::ui

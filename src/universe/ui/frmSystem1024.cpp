@@ -342,7 +342,6 @@ void frmSystem1024::warpFocus() {
 }
 
 void frmSystem1024::afterReveal() {
-    if (services().refreshMap) services().refreshMap();
     showSystem();
 }
 
@@ -363,7 +362,6 @@ void frmSystem1024::onHideWP() {
     });
     g->setCurrentCell(row, 0);
     warpRule();
-    if (services().refreshMap) services().refreshMap();
 }
 
 void frmSystem1024::onProbe(bool probed) {
