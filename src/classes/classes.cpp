@@ -420,4 +420,11 @@ SetSCResult setStandardSC(int32_t classID, int32_t expendID, const std::string& 
     return result;
 }
 
+RaceLoadout raceLoadout(long raceID) {
+    auto rs = db().openRecordset("SELECT MissileLoadout, FighterLoadout FROM Race WHERE RaceID = ?", {raceID},
+                                 RecordsetType::Snapshot);
+    if (rs.eof()) return {};
+    return {rs["MissileLoadout"].toDoubleOr(0), rs["FighterLoadout"].toDoubleOr(0)};
+}
+
 }  // namespace vt::classes

@@ -69,6 +69,11 @@ struct RaceGrant {
 // The race choice: the row is looked up by id in the current game, then the default race and
 // Space Master mode pass; any other race's stored password hash is checked against what is typed.
 RaceGrant chooseRace(long raceID);
+// The race's loadout percentages as stored now (0 without a row), read again after a save.
+struct RaceLoadout {
+    double missile = 0, fighter = 0;
+};
+RaceLoadout raceLoadout(long raceID);
 
 // ---- Showing a class ---------------------------------------------------------------------------
 struct LoadoutList {

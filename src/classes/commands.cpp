@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/rounding.h"
 #include "core/state.h"
+#include "core/windowids.h"
 #include "core/windows.h"
 #include "fleets/organise.h"
 
@@ -104,7 +105,7 @@ bool renumberShips(int32_t classID, const std::string& stem) {
 
 const std::vector<std::string>& oneRaceWindows() {
     // The galactic map keeps the previous race's model too, so it closes with the others.
-    static const std::vector<std::string> names = {"frmMap", "frmSystemMap", "frmSystem", "frmSystem1024", "frmAltMap"};
+    static const std::vector<std::string> names = {win::frmMap, win::frmSystemMap, win::frmSystem, win::frmSystem1024, win::frmAltMap};
     return names;
 }
 

@@ -1,5 +1,6 @@
 #include "designs/rules_edit.h"
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/rules/catalogue.h"
 #include "core/db/recordset.h"

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/numbers.h"

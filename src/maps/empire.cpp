@@ -4,11 +4,14 @@
 #include <cmath>
 #include <map>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/dice.h"
 #include "core/numbers.h"
+#include "core/passwords.h"
 #include "core/rounding.h"
+#include "core/state.h"
 #include "universe/habitability.h"
 #include "universe/icn.h"
 
@@ -369,6 +372,16 @@ int32_t createSector(int32_t raceID, const std::string& name, int32_t capitalID,
 }
 
 // ---------------------------------------------------------------- transfers
+
+bool mayGiveAway() {
+    auto& l = logon();
+    if (l.bSM) return true;
+    l.RacePassword = GetRacePassword(l.nDefaultRaceID);
+    l.bSMPrompt = false;
+    if (askPassword()) return true;
+    dialogs().message(kGiveAwayRefused);
+    return false;
+}
 
 int32_t transferPops(int32_t fromRace, int32_t toRace, const std::vector<int32_t>& systemIDs) {
     Database& db = gdb();

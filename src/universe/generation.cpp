@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/dice.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/recordset.h"
@@ -157,6 +158,12 @@ SurveySave SaveSystemSurvey(int32_t RaceID, int32_t SystemID, const SurveyEntry&
             WPSurveyComplete(kRoughChartLimit, SystemID, RaceID);
         return SurveySave::Saved;
     });
+}
+
+bool mayChangeSurveyInformation() {
+    if (logon().bSM || game().bPlayerUpdate || askSpaceMasterPassword()) return true;
+    dialogs().message("You are not cleared to change Survey Information - Sorry");
+    return false;
 }
 
 }  // namespace vt

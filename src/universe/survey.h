@@ -69,4 +69,8 @@ enum class SurveySave { Saved, BadEntry, NoRecord, Refused };
 // Master mode, in a game whose players may not survey, asks the Space Master password first.
 SurveySave SaveSystemSurvey(int32_t RaceID, int32_t SystemID, const SurveyEntry& entry);
 
+// Whether the user may change survey information: Space Master mode, the game's player-update
+// switch, or the Space Master password typed now; a refusal is shown.
+bool mayChangeSurveyInformation();
+
 }  // namespace vt

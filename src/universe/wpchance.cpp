@@ -1,5 +1,6 @@
 #include "universe/wpchance.h"
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/rules/catalogue.h"
 #include "core/db/recordset.h"

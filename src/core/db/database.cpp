@@ -9,7 +9,6 @@
 #include <fstream>
 
 #include "core/db/sqltext.h"
-#include "core/db/recordset.h"
 #include "core/errors.h"
 
 namespace vt {
@@ -335,10 +334,6 @@ void Database::executeScript(std::string_view sql) {
 
 int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Database::changes() const { return sqlite3_changes(db_); }
-
-Recordset Database::openRecordset(std::string_view sql, const Params& params, RecordsetType type) {
-    return Recordset(*this, sql, params, type);
-}
 
 Variant Database::scalar(std::string_view sql, const Params& params) {
     Statement s = prepare(sql);

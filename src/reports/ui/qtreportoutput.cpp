@@ -5,6 +5,7 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 
+#include "core/action.h"
 #include "core/context.h"
 
 namespace vt::reports::ui {
