@@ -446,8 +446,7 @@ void frmShip::cmdDestroy_Click(bool scrap) {
         clearAfterLastShip();
     }
     leaveNewUnitState();
-    runRefreshHooks("RefreshClass");
-    if (scrap) runRefreshHooks("DisplayRaceEconomics");
+    // The class window's ship list and other windows showing the ship follow the change notice.
 }
 
 void frmShip::cmdApplyDamage_Click() {
