@@ -445,8 +445,8 @@ void frmShip::cmdDestroy_Click(bool scrap) {
     } else {
         clearAfterLastShip();
     }
+    // The class and economics windows follow the removal through the change notice.
     leaveNewUnitState();
-    // The class window's ship list and other windows showing the ship follow the change notice.
 }
 
 void frmShip::cmdApplyDamage_Click() {
