@@ -11,6 +11,7 @@
 #include "core/rules/kinds.h"
 #include "row/TechSystem.h"
 #include "core/lookups.h"
+#include "core/menuguards.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
 #include "core/state.h"
@@ -184,6 +185,8 @@ long copyFleet(long sourceFleetID) {
     Dialogs& d = dialogs();
     long newID = 0;
     runAction("cmdCopyFleet_Click", [&] {
+        // Copies make ships out of nothing, as the unit window's copies do.
+        if (!passGuard({GuardKind::SpaceMaster, kNeedSMForFleetCopy})) return;
         const bool withSC = d.yesNo("Do you want the ships in the new fleet to include the class standard small craft and/or fighters");
         FleetRow src = loadFleet(sourceFleetID);
         if (!src.FleetID) return;

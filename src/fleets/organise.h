@@ -44,8 +44,9 @@ long mainGroupID(long fleetID);
 // New Fleet: an empty fleet at the system; its id (0 when refused).
 long newFleet(long raceID, long systemID);
 
-// Copy Fleet: asks about small craft and the name, then builds the copy; its id (0 when the
-// source is gone).
+// Copy Fleet: Space Master rights (or the password) checked as it acts, then asks about small
+// craft and the name and builds the copy; its id (0 when refused or the source is gone).
+inline const char* kNeedSMForFleetCopy = "Only the Space Master may copy fleets and their ships";
 long copyFleet(long sourceFleetID);
 
 // Delete Fleet after the question (the longer one when `shipsListed`). Removes the fleet, its

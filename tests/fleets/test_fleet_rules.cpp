@@ -159,6 +159,12 @@ TEST_F(FleetRules, NewAndCopyFleet) {
     const long long f = build::fleet(db(), race).name("Src").at(sys.id).insert().id;
     ship(f, "S1", cls);
     ship(f, "S2", cls);
+    // Without Space Master rights (checked as it acts) nothing is copied.
+    logon().bSM = false;
+    EXPECT_EQ(copyFleet(f), 0);
+    EXPECT_TRUE(dlg.sawText(kNeedSMForFleetCopy));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID <> ?", {f}), 0);
+    logon().bSM = true;
     dlg.answers = {Answer::Yes};
     dlg.inputs = {std::nullopt};
     const long c = copyFleet(f);

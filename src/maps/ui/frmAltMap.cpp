@@ -522,7 +522,7 @@ void frmAltMap::cmdSurveySave_Click() {
         r = saveSurveyPoints(logon().nDefaultRaceID, s->SystemID, *points, game().nGameTurn, s->RoughPoints,
                              s->DetailedPoints);
     });
-    if (!ok) return;
+    if (!ok || r.refused) return;
     if (!r.saved) {
         dialogs().message("ERROR: No RaceSysSurvey record");
         return;
