@@ -1,8 +1,9 @@
 #include "universe/wpchance.h"
 
-#include "core/context.h"
 #include <map>
 
+#include "core/context.h"
+#include "core/rules/catalogue.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"
 #include "core/numberbox.h"
@@ -72,6 +73,7 @@ bool saveWPModifiers(const WPChanceBoxes& boxes) {
         for (const auto& [id, v] : system)
             db.execute("UPDATE SystemType SET WPModifier = ? WHERE SystemTypeID = ?", {Variant(v), Variant(id)});
         tx.commit();
+        reloadRules();
         return true;
     });
 }
