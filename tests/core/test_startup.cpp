@@ -6,7 +6,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -293,7 +295,7 @@ TEST_F(StartUpTest, EachOpeningFailureIsToldApart) {
     ASSERT_TRUE(setImmutable(dir, true));
     text = firstMessage();
     setImmutable(dir, false);
-    expectTold(text, "of the game database cannot be written", "(Operation not permitted)");
+    expectTold(text, "of the game database cannot be written", (std::string("(") + std::strerror(EPERM) + ")").c_str());
 }
 
 TEST_F(StartUpTest, SelectDatabaseCancelledChangesNothing) {
