@@ -77,10 +77,6 @@ int32_t starsPossible(int32_t SystemID) {
         .toLongOr(0);
 }
 
-void refreshMap() {
-    if (windowFlags().bGalacticMapOpen && services().refreshMap) services().refreshMap();
-}
-
 // Removes moons (asteroids) with their names and planetary forces; `moonSelect` selects MoonIDs.
 void removeMoons(const std::string& moonSelect, const Params& ps) { removal::remove(db(), "Moon", moonSelect, ps); }
 
@@ -497,7 +493,6 @@ bool RenameSystem(int32_t SystemID, const std::string& typedName) {
         if (bodies) NameSystemBodies(race, SystemID, newName);
         done = true;
     });
-    if (ok && done) refreshMap();
     return ok && done;
 }
 
@@ -558,7 +553,6 @@ bool DeleteSystem(int32_t SystemID) {
         RemoveSystemRows(SystemID);
         done = true;
     });
-    if (ok && done) refreshMap();
     return ok && done;
 }
 
