@@ -19,7 +19,7 @@ struct FleetEdits {
     long RaceID = 0;
     std::string FleetName;
     long HigherFleetID = 0, HigherCommandID = 0, SystemID = 0;
-    std::string importanceText;  // txtImp
+    std::string importanceText = "0";  // txtImp
     bool visible = false;
     std::string History, Orders;
     int readinessIndex = -1;     // chosen entry of cboReadiness; -1 typed over
@@ -133,8 +133,8 @@ void assignCommander(long raceID, long fleetID, const std::string& fleetName, lo
 // gets its class's control sheet back.
 bool repairShields(const std::vector<long>& shipIDs);
 
-// Ship rows to remove with all that depends on them, as one set (the ids are a sub-select on
-// bound values).
+// Removes the ships (a sub-select on bound values) with everything that names them; a yard task
+// still naming one raises a plain condition, so callers check those first.
 void deleteShipsAndDependants(const std::string& shipSelect, const Params& ps);
 
 }  // namespace vt::fleets

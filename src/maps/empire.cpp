@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/action.h"
+#include "core/namelength.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/dice.h"
@@ -354,8 +355,10 @@ std::string sectorNameRefusal(int32_t raceID, const std::string& name) {
     return n > 0 ? "There is already a sector named " + name + ". Please choose another name" : std::string();
 }
 
-int32_t createSector(int32_t raceID, const std::string& name, int32_t capitalID, const std::vector<int32_t>& systemIDs) {
+int32_t createSector(int32_t raceID, const std::string& typedName, int32_t capitalID, const std::vector<int32_t>& systemIDs) {
     Database& db = gdb();
+    std::string name = typedName;
+    keepNameLength(name, kMaxSectorName, "sector");
     const int red = RollDice(255), blue = RollDice(255), green = RollDice(255);
     db.execute("insert into AdminCommand (RaceID, ACDescription, Sector, Red, Blue, Green, SystemID) "
                "values (?, ?, 1, ?, ?, ?, ?)",

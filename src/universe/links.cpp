@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
+#include "core/removal.h"
 #include "core/state.h"
 
 namespace vt {
@@ -251,13 +252,13 @@ LinkResult DeleteWarpPoint(int32_t WarpPointID) {
         if (!dialogs().yesNo("Are you sure you want to delete this warp point?")) return r;
         if (!spaceMasterAllowed()) return r;
         Database& db = dbVeltrane();
+        Transaction tx(db);
         // Every point that names this one loses its link and every race's explored mark of it.
         db.execute("update RaceWPSurvey set Explored = 0 where WarpPointID in (select WarpPointID from WarpPoint where "
                    "WPLink = ?)",
                    {id(WarpPointID)});
-        db.execute("update WarpPoint set WPLink = 0 where WPLink = ?", {id(WarpPointID)});
-        db.execute("delete from RaceWPSurvey where WarpPointID = ?", {id(WarpPointID)});
-        db.execute("delete from WarpPoint where WarpPointID = ?", {id(WarpPointID)});
+        removal::removeRecord(db, "WarpPoint", WarpPointID);  // its survey rows go, links to it are cleared
+        tx.commit();
         r.done = true;
         return r;
     });
