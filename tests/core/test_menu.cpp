@@ -223,8 +223,8 @@ TEST_F(MainMenuTest, TheTreeHasEveryMenuAndEntryWithCaptionAndShortcut) {
                                       "Economics", "Systems", "Technology and Design"}));
 
     const QStringList names = menuEntryNames();
-    EXPECT_EQ(names.size(), 105);
-    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 105);
+    EXPECT_EQ(names.size(), 104);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 104);
     for (const QString& n : names) EXPECT_TRUE(action(n.toUtf8().constData())) << n.toStdString();
 
     struct Row {
