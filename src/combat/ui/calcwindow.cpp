@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
@@ -24,6 +26,12 @@ void CalcWindow::finishSetup() {
     installHotKeys(this);
     adjustSize();
     formLoad(this, remember_);
+    // A window that keeps no position opens in the middle of the screen.
+    if (!remember_)
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        }
 }
 
 std::string CalcWindow::text(const char* name) const {

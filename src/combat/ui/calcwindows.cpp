@@ -30,15 +30,6 @@ namespace vt::ui {
 
 namespace {
 
-template <class Form>
-class FormWindow : public CalcWindow {
-public:
-    FormWindow(const QString& name, bool remember) : CalcWindow(name, remember) { ui.setupUi(this); }
-    Form ui;
-};
-
-void onClick(QPushButton* b, QWidget* w, std::function<void()> f) { QObject::connect(b, &QPushButton::clicked, w, std::move(f)); }
-
 // ---- Strike wave
 class StrikeWaveWindow : public FormWindow<Ui::frmStrikewave> {
 public:
@@ -243,6 +234,7 @@ void installCombatWindows() {
     installWindow("frmTime", [] { return new TimeWindow; });
     installWindow("frmSpeed", [] { return new SpeedWindow; });
     installWindow("frmFighterCalc", [] { return new RaidWindow; });
+    installResolverWindows();
 }
 
 }  // namespace vt::ui
