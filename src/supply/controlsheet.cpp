@@ -47,6 +47,19 @@ std::string token(const std::string& code, int n, int d) {
 
 }  // namespace
 
+CompDamageSums UpdateCompDamage(int32_t shipID) {
+    CompDamageSums s;
+    const char* sum = "SELECT COALESCE(SUM(Number), 0) FROM DamagedComponent WHERE ShipID = ?";
+    s.removed = db().scalar(sum, {L(shipID)}).toLongLong();
+    db().execute("DELETE FROM DamagedComponent WHERE ShipID = ?", {L(shipID)});
+    db().execute("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) SELECT d.ShipID, o.TechSystemID, SUM(d.NumberDamaged)"
+                 " FROM DamagedDesignComp d JOIN DesignCompOrder o ON o.DesignCompOrderID = d.DesignCompOrderID"
+                 " WHERE d.ShipID = ? GROUP BY d.ShipID, o.TechSystemID",
+                 {L(shipID)});
+    s.added = db().scalar(sum, {L(shipID)}).toLongLong();
+    return s;
+}
+
 int32_t CalculateSpeed(int32_t shipID, int32_t& turnMode) {
     turnMode = 0;
     const ShipFrame f = frameOf(shipID);

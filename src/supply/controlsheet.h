@@ -7,6 +7,13 @@
 
 namespace vt::supply {
 
+// Rebuilds the ship's damage per tech system from its damage per component row; the destroyed
+// systems counted before and after.
+struct CompDamageSums {
+    int64_t removed = 0, added = 0;
+};
+CompDamageSums UpdateCompDamage(int32_t shipID);
+
 // The ship's speed with its intact engines, and its turn mode after engine losses.
 int32_t CalculateSpeed(int32_t shipID, int32_t& turnMode);
 // Builds the line, stores it in the ship's CurrentControl and returns it.

@@ -105,11 +105,7 @@ void MaintenanceFailure(int32_t shipID, const std::string& shipName, int32_t cre
         report += kCRLF;
         return;
     }
-    db().execute("DELETE FROM DamagedComponent WHERE ShipID = ?", {L(shipID)});
-    db().execute("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) SELECT d.ShipID, o.TechSystemID, SUM(d.NumberDamaged)"
-                 " FROM DamagedDesignComp d JOIN DesignCompOrder o ON o.DesignCompOrderID = d.DesignCompOrderID"
-                 " WHERE d.ShipID = ? GROUP BY d.ShipID, o.TechSystemID",
-                 {L(shipID)});
+    UpdateCompDamage(shipID);
     report += UpdateControlSheet(shipID) + kCRLF + kCRLF;
 }
 
