@@ -194,3 +194,13 @@ TEST_F(CalcWindowTest, MassMineAttackListsTheShipsSetsTheirModesAndAttacks) {
     EXPECT_TRUE(child<QPlainTextEdit>(*w, "txtDesc")->toPlainText().startsWith("Pattern #1 attacks CA Big:\n"));
     EXPECT_EQ(db().scalar("select Number from DamagedComponent where ShipID = ?", {big.ship}).toLong(), 60);
 }
+
+TEST_F(CalcWindowTest, EnterRunsTheRaidCalculation) {
+    QWidget* w = openWindow("frmFighterCalc");
+    for (auto [box, value] : {std::pair{"txtDistance", "40"}, {"txtFriendlySpeed", "3"}, {"txtEnemySpeed", "4"},
+                              {"txtRange", "2"}, {"txtPre", "10"}, {"txtPost", "8"}})
+        child<QLineEdit>(*w, box)->setText(value);
+    QTest::keyClick(child<QLineEdit>(*w, "txtPost"), Qt::Key_Return);
+    EXPECT_EQ(child<QLineEdit>(*w, "txtEnd")->text(), "5");
+    EXPECT_TRUE(child<QPlainTextEdit>(*w, "txtSchedule")->toPlainText().contains("00:01:30 Fighters fire ordnance at target"));
+}

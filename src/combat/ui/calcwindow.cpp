@@ -20,11 +20,11 @@ CalcWindow::CalcWindow(const QString& name, bool remember) : QWidget(nullptr, Qt
     setObjectName(name);
 }
 
-void CalcWindow::finishSetup() {
+void CalcWindow::finishSetup(bool fitContents) {
     // The form's own name gives way to the window's: one form serves two windows.
     setObjectName(name_);
     installHotKeys(this);
-    adjustSize();
+    if (fitContents) adjustSize();
     formLoad(this, remember_);
     // A window that keeps no position opens in the middle of the screen.
     if (!remember_)

@@ -14,8 +14,9 @@ public:
     CalcWindow(const QString& name, bool remember);
 
 protected:
-    // Called once the form is set up: registers the window and places it.
-    void finishSetup();
+    // Called once the form is set up: sizes the window to its contents (unless `fitContents` is
+    // false: the window has sized itself), registers it and places it.
+    void finishSetup(bool fitContents = true);
     std::string text(const char* name) const;
     void setText(const char* name, const std::string& value);
     bool ticked(const char* name) const;

@@ -205,6 +205,9 @@ private:
 class RaidWindow : public FormWindow<Ui::frmFighterCalc> {
 public:
     RaidWindow() : FormWindow("frmFighterCalc", true) {
+        // Calculate is the window's default button: Enter in any box runs it.
+        for (auto* box : findChildren<QLineEdit*>())
+            connect(box, &QLineEdit::returnPressed, ui.cmdCalc, &QPushButton::click);
         onClick(ui.cmdCalc, this, [this] {
             const auto approach = ticked("optFPE")   ? combat::Approach::CarrierPursuing
                                   : ticked("optEPF") ? combat::Approach::TargetPursuing

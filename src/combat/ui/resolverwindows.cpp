@@ -125,8 +125,10 @@ public:
             connect(grids_[g]->verticalScrollBar(), &QScrollBar::valueChanged, this,
                     [this, g](int v) { grids_[1 - g]->verticalScrollBar()->setValue(v); });
         onClick(ui.cmdClose, this, [this] { close(); });
-        finishSetup();
-        resize(1000, 700);
+        // The charts are wider than their contents ask for: the window takes the width of all
+        // 34 columns.
+        resize(1080, 700);
+        finishSetup(false);
     }
 
 private:
@@ -140,7 +142,7 @@ private:
         for (int c = 0; c < combat::kChartColumns; ++c) heads << QString::fromStdString(combat::chartHeading(c));
         t->setHorizontalHeaderLabels(heads);
         t->setColumnWidth(0, 167);
-        for (int c = 1; c <= combat::kChartColumns; ++c) t->setColumnWidth(c, c <= 31 ? 23 : 33);
+        for (int c = 1; c <= combat::kChartColumns; ++c) t->setColumnWidth(c, c <= 31 ? 23 : 40);
     }
     void loadStats() {
         std::vector<combat::WeaponChartRow> rows;
