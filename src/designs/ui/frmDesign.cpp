@@ -58,7 +58,7 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     runAction("Form Load", [&] { session_ = std::make_unique<DesignSession>(raceID); });
     if (!session_) return;
     session_->options.alwaysMaxXO = ui_->chkXO->isChecked();
-    for (const DesignTypeRow& t : session_->types()) ui_->cboType->addItem(q(t.DesignTypeDesc), t.DesignTypeID);
+    for (const DesignTypeRow& t : session_->types()) ui_->cboType->addItem(q(t.DesignTypeDesc), t.DesignTypeID.value());
     runAction("Form Load", [&] { session_->open(openDesignID); });
     refreshTechList();
     refresh();
@@ -276,7 +276,7 @@ void frmDesign::refresh() {
 
     ui_->cboType->setCurrentIndex(ui_->cboType->findData(d.designTypeID));
     ui_->cboHullTypes->clear();
-    for (const HullTypeRow& h : s.hulls()) ui_->cboHullTypes->addItem(q(h.HullTypeDesc), h.HullTypeID);
+    for (const HullTypeRow& h : s.hulls()) ui_->cboHullTypes->addItem(q(h.HullTypeDesc), h.HullTypeID.value());
     ui_->cboHullTypes->setCurrentIndex(ui_->cboHullTypes->findData(d.hullTypeID));
     ui_->txtSize->setText(q(st.txtSize));
     ui_->txtHullCost->setText(q(st.txtHullCost));
