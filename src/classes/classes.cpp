@@ -180,6 +180,14 @@ std::string controlSheetText(const ShipClassRow& r, const std::string& loadoutLi
     return r.NameAndType + r.ControlSheetA + "\r\n" + r.DesignCode + "\r\n" + r.ControlSheetB + "\r\n" + loadoutLine;
 }
 
+std::vector<ShipEntry> classShips(int32_t classID) {
+    std::vector<ShipEntry> out;
+    auto ships = db().openRecordset("SELECT ShipID, ShipName FROM Ship WHERE ShipClassID = ? ORDER BY ShipName, ShipID",
+                                    {classID}, RecordsetType::Snapshot);
+    for (; !ships.eof(); ships.moveNext()) out.push_back({ships["ShipName"].toTextOr(""), ships["ShipID"].toLongOr(0)});
+    return out;
+}
+
 std::optional<ClassDisplay> showClass(long raceID, int32_t classID, double missileLoadout, double fighterLoadout) {
     auto rs = db().openRecordset(
         "SELECT c.*, d.XOGRacks AS DesignXOGRacks FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID "
@@ -196,10 +204,7 @@ std::optional<ClassDisplay> showClass(long raceID, int32_t classID, double missi
     d.magazineTotal = static_cast<int>(roundHalfEven(d.row.MagazineCapacity + d.row.MagazineCapacitySF));
     d.missileMoney = FixedText(missileLoadout * d.row.MagazineCapacity * d.row.AmmoCost / 100, 1);
     d.fighterMoney = FixedText(fighterLoadout * d.row.MagazineCapacitySF * d.row.AmmoCostSF / 100, 1);
-    auto ships = db().openRecordset("SELECT ShipID, ShipName FROM Ship WHERE ShipClassID = ? ORDER BY ShipName, ShipID",
-                                    {classID}, RecordsetType::Snapshot);
-    for (; !ships.eof(); ships.moveNext())
-        d.ships.push_back({ships["ShipName"].toTextOr(""), ships["ShipID"].toLongOr(0)});
+    d.ships = classShips(classID);
     d.smallCraft = PopulateAttachedSC(classID);
     d.magazine = PopulateLoadout(classID);
     d.xo = PopulateXOLoadout(classID);

@@ -149,10 +149,10 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     connect(ui_->cmdSetOrder, &QPushButton::clicked, this, &frmDesign::showOrder);
     connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmDesign::print);
     ui_->cmdPrint->setEnabled(designPrintAvailable());
-    // The order window's save sets the design code of the saved design.
-    addRefreshHook(this, kControlSheetSaved, [this] {
+    // A save of the design's control sheet elsewhere (the order window) shows here.
+    onRecordsChanged(this, {"ShipDesign"}, [this](const Changes& c) {
         const int32_t id = session_->design().designID;
-        if (!id) return;
+        if (!id || !c.touchesRow("ShipDesign", id)) return;
         std::optional<WorkingDesign> stored;
         runAction("cmdSave", [&] { stored = loadDesign(id, session_->catalogue()); });
         if (stored) session_->setControlSheet(stored->controlSheet);
@@ -324,7 +324,6 @@ void frmDesign::refresh() {
 
 void frmDesign::save() {
     act("cmdUpdate", [&] { session_->save(); });
-    runRefreshHooks("RefreshOpenClassLists");
     refreshTechList();
 }
 
@@ -350,7 +349,6 @@ void frmDesign::createClass() {
         DesignContext c{session_->catalogue(), session_->type(), session_->hull(), modifierPrices()};
         vt::createClass(d, c, session_->unsaved(), static_cast<int32_t>(chosen->first), chosen->second);
     });
-    runRefreshHooks("RefreshOpenClassLists");
 }
 
 void frmDesign::copy() {
