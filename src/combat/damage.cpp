@@ -1,4 +1,5 @@
 #include "combat/damage.h"
+#include "combat/repair.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,6 +250,12 @@ std::string cmdApplyDamage(int32_t shipID, int32_t type, int32_t& P, int32_t mar
                           source.empty() ? "Collapsible Damage" : "Collapsible Damage - " + source);
     }
     return updateSheet ? UpdateControlSheet(shipID) : std::string();
+}
+
+CompDamageSums UpdateCompDamage(int32_t shipID) {
+    const CompDamageSums s = supply::UpdateCompDamage(shipID);
+    storeRepairCost(shipID);
+    return s;
 }
 
 bool CheckForDestruction(int32_t shipID) {

@@ -32,9 +32,10 @@ std::string cmdApplyDamage(int32_t shipID, int32_t type, int32_t& points, int32_
 // The damage per tech system and the control sheet are rebuilt by the supply domain, whose
 // maintenance failure damages ships too.
 using supply::CompDamageSums;
-using supply::UpdateCompDamage;
 using supply::CalculateSpeed;
 using supply::UpdateControlSheet;
+// The supply domain's rebuild of the damage per tech system, then the ship's repair cost.
+CompDamageSums UpdateCompDamage(int32_t shipID);
 
 // Every system but the shields wholly damaged.
 bool CheckForDestruction(int32_t shipID);
