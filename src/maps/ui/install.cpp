@@ -10,9 +10,6 @@ void installMapWindows() {
     auto& s = services();
     s.windows[win::frmAltMap] = frmAltMap::make;
     s.openGalacticMap = frmAltMap::OpenGGM;
-    s.refreshMap = [] {
-        if (auto* map = frmAltMap::loaded()) map->RefreshMap();
-    };
     s.centreMap = [](long systemID) {
         if (auto* map = frmAltMap::loaded()) map->CentreMap(static_cast<int32_t>(systemID));
     };
