@@ -127,7 +127,8 @@ CREATE TABLE "WarpPoint" (
     -- warp point at the far end; 0 until that end has been explored
     WPLink INTEGER NOT NULL DEFAULT 0
 );
-CREATE INDEX ix_WarpPoint_SystemID ON "WarpPoint"("SystemID");
+-- A system's unlinked warp points are looked up by both columns.
+CREATE INDEX ix_WarpPoint_SystemID_WPLink ON "WarpPoint"("SystemID", "WPLink");
 CREATE INDEX ix_WarpPoint_WPLink ON "WarpPoint"("WPLink");
 
 -- One row per race and warp point it knows.
@@ -187,6 +188,8 @@ CREATE TABLE "RaceSysSurvey" (
     PRIMARY KEY (RaceID, SystemID)
 );
 CREATE INDEX ix_RaceSysSurvey_SystemID ON "RaceSysSurvey"("SystemID");
+-- A race's names are unique among its systems; a new name is checked against them.
+CREATE INDEX ix_RaceSysSurvey_RaceID_Name ON "RaceSysSurvey"("RaceID", "Name");
 CREATE INDEX ix_RaceSysSurvey_ControlRaceID ON "RaceSysSurvey"("ControlRaceID");
 CREATE INDEX ix_RaceSysSurvey_SectorID ON "RaceSysSurvey"("SectorID");
 

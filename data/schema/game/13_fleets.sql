@@ -95,7 +95,8 @@ CREATE TABLE "Ship" (
     "TurnsAsFlagship" INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_Ship_RaceID ON "Ship"("RaceID");
-CREATE INDEX ix_Ship_FleetID ON "Ship"("FleetID");
+-- A fleet's own ships are those of no datagroup: both columns, so that the lookup stays within the fleet.
+CREATE INDEX ix_Ship_FleetID_DatagroupID ON "Ship"("FleetID", "DatagroupID");
 CREATE INDEX ix_Ship_MapGroupID ON "Ship"("MapGroupID");
 CREATE INDEX ix_Ship_DatagroupID ON "Ship"("DatagroupID");
 CREATE INDEX ix_Ship_ShipClassID ON "Ship"("ShipClassID");
@@ -214,7 +215,7 @@ CREATE TABLE "Commander" (
 );
 CREATE INDEX ix_Commander_RaceID ON "Commander"("RaceID");
 CREATE INDEX ix_Commander_RankID ON "Commander"("RankID");
-CREATE INDEX ix_Commander_FleetID ON "Commander"("FleetID");
+CREATE INDEX ix_Commander_FleetID_DatagroupID ON "Commander"("FleetID", "DatagroupID");
 CREATE INDEX ix_Commander_DatagroupID ON "Commander"("DatagroupID");
 CREATE INDEX ix_Commander_ACID ON "Commander"("ACID");
 CREATE INDEX ix_Commander_FlagshipID ON "Commander"("FlagshipID");
