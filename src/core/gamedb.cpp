@@ -198,8 +198,24 @@ void checkPages(Database& db) {
                                      result + ").");
 }
 
-std::vector<std::string> checkGameDatabase(Database& db) {
-    checkPages(db);
+namespace {
+// PRAGMA user_version while a connection has the file open.
+constexpr long kInUse = 1;
+}  // namespace
+
+bool wasClosedCleanly(Database& db) { return db.scalar("PRAGMA user_version").toLongOr(0) != kInUse; }
+
+void markInUseUntilClosed(Database& db) {
+    try {
+        db.execute("PRAGMA user_version = " + std::to_string(kInUse));
+    } catch (const VtError&) {
+        return;  // a file this connection cannot write, it cannot leave half written either
+    }
+    db.setOnClose([](Database& d) { d.execute("PRAGMA user_version = 0"); });
+}
+
+std::vector<std::string> checkGameDatabase(Database& db, bool readPages) {
+    if (readPages) checkPages(db);
     std::vector<std::string> missing;
     auto ref = Database::open(":memory:", std::nullopt, true);
     runSchema(*ref, "schema/game/");
