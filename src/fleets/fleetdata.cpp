@@ -9,6 +9,7 @@
 #include "core/db/recordset.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
+#include "core/textlog.h"
 
 namespace vt::fleets {
 
@@ -102,7 +103,7 @@ FleetRow readFleetRow(const Recordset& rs) {
     f.ReadinessID = rs["ReadinessID"].toLongOr(0);
     f.FleetName = rs["FleetName"].toTextOr("");
     f.Orders = rs["Orders"].toTextOr("");
-    f.History = rs["History"].toTextOr("");
+    f.History = loggedText(dbVeltrane(), TextLog::FleetHistory, f.FleetID, rs["History"].toTextOr(""));
     f.Importance = rs["Importance"].toDoubleOr(0);
     f.OBMaint = rs["OBMaint"].toDoubleOr(0);
     f.Speed = rs["Speed"].toDoubleOr(0);

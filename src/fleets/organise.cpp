@@ -11,6 +11,7 @@
 #include "core/numbers.h"
 #include "core/rounding.h"
 #include "core/state.h"
+#include "core/textlog.h"
 
 namespace vt::fleets {
 
@@ -128,6 +129,8 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
             " History = ?, Orders = ?, ReadinessID = ?, OBMaint = ? WHERE FleetID = ?",
             {name, e.HigherFleetID, e.HigherCommandID, e.SystemID, importance, e.visible ? 1 : 0, e.History, orders,
              e.readinessIndex + 1, obMaint, e.FleetID});
+        // The history box held the whole text, entries included.
+        clearEntries(db(), TextLog::FleetHistory, e.FleetID);
         db().execute("UPDATE MapGroup SET SystemID = ? WHERE FleetID = ? AND MainGroup <> 0", {e.SystemID, e.FleetID});
         createMainGroup(e.FleetID, e.SystemID, name);
         if (obMaint != loadedOBMaint)
@@ -135,11 +138,9 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
         if (e.SystemID != loadedSystemID) {
             Variant sys = db().scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {e.RaceID, e.SystemID});
             if (!sys.isNull())
-                db().execute(
-                    "UPDATE Fleet SET History = COALESCE(History, '') || ? WHERE FleetID = ?",
-                    {"Turn " + std::to_string(game().nGameTurn) + "  Impulse " + std::to_string(game().nGameImpulse) +
-                         ":  " + sys.toTextOr("") + "  (Manual Change)\r\n",
-                     e.FleetID});
+                appendText(db(), TextLog::FleetHistory, e.FleetID,
+                           "Turn " + std::to_string(game().nGameTurn) + "  Impulse " + std::to_string(game().nGameImpulse) +
+                               ":  " + sys.toTextOr("") + "  (Manual Change)\r\n");
         }
         r.saved = true;
         r.name = name;
@@ -392,9 +393,8 @@ std::vector<long> govtPool(long raceID, const std::vector<long>& shipIDs) {
             }
             const long cls = s["ShipClassID"].toLongOr(0);
             db().execute("UPDATE EconomicTurns SET GovtCFNH = GovtCFNH + ?, GovtCFNQ = GovtCFNQ + ? WHERE RaceID = ?", {holds, quarters, raceID});
-            db().execute(
-                "UPDATE Race SET RaceHistory = COALESCE(RaceHistory, '') || ? WHERE RaceID = ?",
-                {s["ClassName"].toTextOr("") + " class Freighter transferred to CFN Government Pool\r\n", raceID});
+            appendText(db(), TextLog::RaceHistory, raceID,
+                       s["ClassName"].toTextOr("") + " class Freighter transferred to CFN Government Pool\r\n");
             db().execute("UPDATE GovtPool SET NumShips = NumShips + 1 WHERE RaceID = ? AND ShipClassID = ?", {raceID, cls});
             if (db().changes() == 0)
                 db().execute("INSERT INTO GovtPool (RaceID, ShipClassID, NumShips) VALUES (?, ?, 1)", {raceID, cls});
@@ -600,9 +600,10 @@ BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetNam
             db().execute("UPDATE Ship SET Details = ?, CrewGradeAdvanceID = 4, CrewGradeID = ?, GradeMod = ? WHERE ShipID = ?",
                          {details, grade, mod, id});
         }
-        if (!ships.empty())
-            db().execute("UPDATE Race SET BattleName = ?, RaceHistory = COALESCE(RaceHistory, '') || ? WHERE RaceID = ?",
-                         {battleName, rises, raceID});
+        if (!ships.empty()) {
+            db().execute("UPDATE Race SET BattleName = ? WHERE RaceID = ?", {battleName, raceID});
+            appendText(db(), TextLog::RaceHistory, raceID, rises);
+        }
         if (creditCommander) {
             const long battles =
                 db().scalar("SELECT Battles FROM Commander WHERE CommanderID = ?", {commanderID}).toLongOr(0) + 1;

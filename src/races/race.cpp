@@ -21,6 +21,7 @@
 #include "core/media.h"
 #include "core/startup.h"
 #include "core/switches.h"
+#include "core/textlog.h"
 
 namespace fs = std::filesystem;
 
@@ -66,7 +67,7 @@ RaceRecord readRaceRecord(const Recordset& rs) {
     r.GameID = rs["GameID"].toLongOr(0);
     r.RaceTitle = rs["RaceTitle"].toTextOr("");
     r.RaceName = rs["RaceName"].toTextOr("");
-    r.RaceHistory = rs["RaceHistory"].toTextOr("");
+    r.RaceHistory = loggedText(dbVeltrane(), TextLog::RaceHistory, r.RaceID, rs["RaceHistory"].toTextOr(""));
     r.Militancy = rs["Militancy"].toLongOr(0);
     r.Determination = rs["Determination"].toLongOr(0);
     r.Chauvanism = rs["Chauvanism"].toLongOr(0);
@@ -574,6 +575,8 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
         if (!e.password.empty()) rs.set("Password", HashPassword(e.password));
         rs.update();
         rs.close();
+        // The column now holds the whole history, entries included.
+        clearEntries(dbVeltrane(), TextLog::RaceHistory, raceID);
 
         out.savedTitle = title;
         if (raceID == logon().nDefaultRaceID) logon().sDefaultRaceTitle = title;

@@ -8,6 +8,7 @@
 #include "ships/shipnames.h"
 #include "ships/unit.h"
 #include "shiptest.h"
+#include "core/textlog.h"
 
 namespace vt::ships {
 namespace {
@@ -296,7 +297,7 @@ TEST_F(Commands, BattleRollAgainstTheChanceAndTheGradeCap) {
     const std::string crack = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 4").toText();
     EXPECT_EQ(db().scalar("SELECT Details FROM Ship WHERE ShipID = ?", {shown}).toText(),
               "Turn 3: Ambush\r\nTurn 3: Relief - Grade increased to " + crack + "\r\n");
-    EXPECT_EQ(db().scalar("SELECT RaceHistory FROM Race WHERE RaceID = ?", {race}).toText(), "Shown has increased grade to " + crack + "\r\n");
+    EXPECT_EQ(shownText(db(), TextLog::RaceHistory, race), "Shown has increased grade to " + crack + "\r\n");
     EXPECT_EQ(db().scalar("SELECT BattleName FROM Race WHERE RaceID = ?", {race}).toText(), "Relief");
     // At grade 7 a rise keeps 7 and is still told.
     db().execute("UPDATE Ship SET CrewGradeID = 7 WHERE ShipID = ?", {shown});
@@ -350,7 +351,7 @@ TEST_F(Commands, GovernmentPoolCountsShipsPerClass) {
     EXPECT_TRUE(sellToCFN(st, false));
     EXPECT_EQ(count("SELECT NumShips FROM GovtPool WHERE RaceID = ? AND ShipClassID = ?", {race, cls}), 2);
     EXPECT_EQ(count("SELECT GovtCFNH * 10 + GovtCFNQ FROM EconomicTurns WHERE RaceID = ?", {race}), 64);
-    EXPECT_EQ(db().scalar("SELECT RaceHistory FROM Race WHERE RaceID = ?", {race}).toText(),
+    EXPECT_EQ(shownText(db(), TextLog::RaceHistory, race),
               "Kestrel class Freighter transferred to CFN Government Pool\r\nKestrel class Freighter transferred to CFN Government Pool\r\n");
     // Nothing shown: only the selection message.
     dlg.clear();
