@@ -19,18 +19,52 @@ std::string loggedText(Database& db, TextLog log, int64_t ownerID, const std::st
     return text;
 }
 
-std::string shownText(Database& db, TextLog log, int64_t ownerID, int64_t turn) {
-    const char* sql = nullptr;
+namespace {
+
+// Where each text keeps its stored part: ?1 the owner, ?2 the month.
+struct Column {
+    const char* select;
+    const char* update;  // ?3 the new text
+};
+
+Column columnOf(TextLog log) {
     switch (log) {
-        case TextLog::CompareFleets: sql = "SELECT CompareFleets FROM Game WHERE GameID = ?1"; break;
-        case TextLog::FleetHistory: sql = "SELECT History FROM Fleet WHERE FleetID = ?1"; break;
-        case TextLog::RaceHistory: sql = "SELECT RaceHistory FROM Race WHERE RaceID = ?1"; break;
-        case TextLog::ReportSurvey: sql = "SELECT Survey FROM ReportTurn WHERE RaceID = ?1 AND GameTurn = ?2"; break;
-        case TextLog::ShipDetails: sql = "SELECT Details FROM Ship WHERE ShipID = ?1"; break;
+        case TextLog::CompareFleets:
+            return {"SELECT CompareFleets FROM Game WHERE GameID = ?1", "UPDATE Game SET CompareFleets = ?3 WHERE GameID = ?1"};
+        case TextLog::FleetHistory:
+            return {"SELECT History FROM Fleet WHERE FleetID = ?1", "UPDATE Fleet SET History = ?3 WHERE FleetID = ?1"};
+        case TextLog::RaceHistory:
+            return {"SELECT RaceHistory FROM Race WHERE RaceID = ?1", "UPDATE Race SET RaceHistory = ?3 WHERE RaceID = ?1"};
+        case TextLog::ReportSurvey:
+            return {"SELECT Survey FROM ReportTurn WHERE RaceID = ?1 AND GameTurn = ?2",
+                    "UPDATE ReportTurn SET Survey = ?3 WHERE RaceID = ?1 AND GameTurn = ?2"};
+        case TextLog::ShipDetails:
+            return {"SELECT Details FROM Ship WHERE ShipID = ?1", "UPDATE Ship SET Details = ?3 WHERE ShipID = ?1"};
     }
-    const Params key{static_cast<long>(ownerID), static_cast<long>(turn)};
-    const Params ownKey(key.begin(), key.begin() + (log == TextLog::ReportSurvey ? 2 : 1));
-    return loggedText(db, log, ownerID, db.scalar(sql, ownKey).toTextOr(""), turn);
+    return {"SELECT NULL", "SELECT NULL"};
+}
+
+// Statements naming ?2 only where they use it: SQLite numbers parameters by the highest used.
+Params key(TextLog log, int64_t ownerID, int64_t turn) {
+    if (log == TextLog::ReportSurvey) return {static_cast<long>(ownerID), static_cast<long>(turn)};
+    return {static_cast<long>(ownerID)};
+}
+
+}  // namespace
+
+std::string shownText(Database& db, TextLog log, int64_t ownerID, int64_t turn) {
+    return loggedText(db, log, ownerID, db.scalar(columnOf(log).select, key(log, ownerID, turn)).toTextOr(""), turn);
+}
+
+void appendReplacingPlaceholder(Database& db, TextLog log, int64_t ownerID, const std::string& placeholder,
+                                const std::string& entry) {
+    if (shownText(db, log, ownerID) != placeholder) {
+        appendText(db, log, ownerID, entry);
+        return;
+    }
+    Params p{static_cast<long>(ownerID), 0L, entry};
+    db.execute(columnOf(log).update, p);
+    clearEntries(db, log, ownerID);
 }
 
 void clearEntries(Database& db, TextLog log, int64_t ownerID, int64_t turn) {

@@ -12,6 +12,9 @@ namespace vt {
 
 class Database;
 
+// The details of a ship that has none yet.
+inline const char* kNewShipDetails = "Additional Details";
+
 enum class TextLog : int { CompareFleets = 1, FleetHistory = 2, RaceHistory = 3, ReportSurvey = 4, ShipDetails = 5 };
 
 // Appends `entry` to the text of `ownerID` (for ReportSurvey the race, with the month in `turn`).
@@ -20,6 +23,10 @@ void appendText(Database& db, TextLog log, int64_t ownerID, const std::string& e
 std::string loggedText(Database& db, TextLog log, int64_t ownerID, const std::string& stored, int64_t turn = 0);
 // The whole text read from the owner's row.
 std::string shownText(Database& db, TextLog log, int64_t ownerID, int64_t turn = 0);
+// Appends `entry`, or makes it the whole text while the text is still `placeholder` (a new ship's
+// "Additional Details").
+void appendReplacingPlaceholder(Database& db, TextLog log, int64_t ownerID, const std::string& placeholder,
+                                const std::string& entry);
 // Forgets the owner's entries: for a text saved whole into its column.
 void clearEntries(Database& db, TextLog log, int64_t ownerID, int64_t turn = 0);
 

@@ -577,15 +577,14 @@ BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetNam
             ships.push_back(s["ShipID"].toLongOr(0));
         for (long id : ships) {
             Recordset s = db().openRecordset(
-                "SELECT ShipName, Details, Shakedown, NewShakedown, CrewGradeID, GradeMod FROM Ship WHERE ShipID = ?", {id},
+                "SELECT ShipName, Shakedown, NewShakedown, CrewGradeID, GradeMod FROM Ship WHERE ShipID = ?", {id},
                 RecordsetType::Snapshot);
             const bool shake = s["Shakedown"].toBoolOr(false), newShake = s["NewShakedown"].toBoolOr(false);
             long grade = s["CrewGradeID"].toLongOr(0), mod = s["GradeMod"].toLongOr(0);
             const long counted = [&] { return shake && !newShake ? grade + mod : grade; }();
             Variant chance = db().scalar("SELECT \"" + column + "\" FROM GradeAdvancement WHERE EffectiveGradeID = ?",
                                          {counted - base + 4});
-            std::string details = s["Details"].toTextOr("");
-            details = details == "Additional Details" ? line : details + line;
+            std::string details = line;
             const int roll = RollDice(100);
             if (!chance.isNull() && !chance.isEmpty() && roll <= chance.toLongOr(0)) {
                 grade = std::min<long>(grade + 1, 7);
@@ -597,8 +596,8 @@ BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetNam
                 }
             }
             details += "\r\n";
-            db().execute("UPDATE Ship SET Details = ?, CrewGradeAdvanceID = 4, CrewGradeID = ?, GradeMod = ? WHERE ShipID = ?",
-                         {details, grade, mod, id});
+            appendReplacingPlaceholder(db(), TextLog::ShipDetails, id, kNewShipDetails, details);
+            db().execute("UPDATE Ship SET CrewGradeAdvanceID = 4, CrewGradeID = ?, GradeMod = ? WHERE ShipID = ?", {grade, mod, id});
         }
         if (!ships.empty()) {
             db().execute("UPDATE Race SET BattleName = ? WHERE RaceID = ?", {battleName, raceID});

@@ -314,7 +314,7 @@ TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {
     ASSERT_TRUE(r.recorded);
     const std::string g5 = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 5").toText();
     const std::string g7 = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 7").toText();
-    EXPECT_EQ(db().scalar("SELECT Details FROM Ship WHERE ShipID = ?", {a}).toText(), "Turn 12: Rigel - Grade increased to " + g5 + "\r\n");
+    EXPECT_EQ(shownText(db(), TextLog::ShipDetails, a), "Turn 12: Rigel - Grade increased to " + g5 + "\r\n");
     EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {b}), 4);
     EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {top}), 7);
     EXPECT_EQ(r.notes, "First Crew Upgrades:\r\nA has increased grade to " + g5 + "\r\nTop has increased grade to " + g7 + "\r\n\r\n");
