@@ -215,7 +215,7 @@ void listFleet(long fleetID, bool own, long commanderGradeID, const ShipListOpti
 void listBelow(long fleetID, long commanderGradeID, const ShipListOptions& o, const std::map<long, std::string>& marks,
                std::set<long>& visited, ShipListing& out) {
     std::vector<long> below;
-    for (Recordset rs = snapshot("SELECT FleetID FROM Fleet WHERE HigherFleetID = ? ORDER BY FleetID", {fleetID}); !rs.eof();
+    for (Recordset rs = snapshot("SELECT FleetID FROM Fleet WHERE HigherFleetID = ? AND HigherFleetID <> 0 ORDER BY FleetID", {fleetID}); !rs.eof();
          rs.moveNext())
         below.push_back(rs["FleetID"].toLongOr(0));
     for (long f : below) {
@@ -292,7 +292,7 @@ std::string organisationText(long fleetID) {
         groups.emplace_back(rs["DatagroupID"].toLongOr(0), rs["DatagroupName"].toTextOr(""));
     for (const auto& [id, name] : groups) {
         out += name + "\r\n";
-        shipLines(" WHERE s.DatagroupID = ?", {id}, nullptr);
+        shipLines(" WHERE s.DatagroupID = ? AND s.DatagroupID <> 0", {id}, nullptr);
         out += "\r\n";
     }
     shipLines(" WHERE s.FleetID = ? AND s.DatagroupID = 0", {fleetID}, kNoDatagroup);

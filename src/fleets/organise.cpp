@@ -63,7 +63,7 @@ bool hasYardTask(const char* column, long id) {
 // Unlinks subordinate fleets and commanders of the fleet, then removes it with its ships and
 // everything that names them.
 void removeFleet(long fleetID) {
-    db().execute("UPDATE Fleet SET HigherFleetID = 0 WHERE HigherFleetID = ?", {fleetID});
+    db().execute("UPDATE Fleet SET HigherFleetID = 0 WHERE HigherFleetID = ? AND HigherFleetID <> 0", {fleetID});
     db().execute("UPDATE Commander SET FleetID = 0, DatagroupID = 0 WHERE FleetID = ?", {fleetID});
     deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE FleetID = ?", {fleetID});
     db().execute("DELETE FROM MapGroup WHERE FleetID = ?", {fleetID});

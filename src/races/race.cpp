@@ -606,7 +606,8 @@ void deleteRaceRows(int32_t raceID) {
     for (const Slot& s : slots) {
         std::string set = std::string(s.column) + " = 0";
         if (s.population) set = std::string(s.population) + " = 0, " + set;
-        db.execute(std::string("update ") + s.table + " set " + set + " where " + s.column + " = ?", {id});
+        // The second test lets the partial index of a mostly-0 column serve.
+        db.execute(std::string("update ") + s.table + " set " + set + " where " + s.column + " = ? and " + s.column + " <> 0", {id});
     }
     db.execute("delete from RaceClassName where RaceID = ?", {id});
     db.execute("delete from RaceMessages where RaceID = ?", {id});

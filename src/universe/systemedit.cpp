@@ -592,7 +592,7 @@ void RemoveSystemRows(int32_t SystemID) {
     x.execute("delete from Datagroups where FleetID in (" + fleets + ")", s);
     x.execute("delete from MapGroup where SystemID = ?1 or FleetID in (" + fleets + ")", s);
     x.execute("delete from FleetMove where SystemID = ?1 or FleetID in (" + fleets + ")", s);
-    x.execute("update Fleet set HigherFleetID = 0 where HigherFleetID in (" + fleets + ")", s);
+    x.execute("update Fleet set HigherFleetID = 0 where HigherFleetID in (" + fleets + ") and HigherFleetID <> 0", s);
     x.execute("delete from Fleet where SystemID = ?1", s);
 
     // The bodies with the names races gave them and the planetary forces on them.

@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+
+#include <sqlite3.h>
 
 #include "core/db/database.h"
 #include "core/db/recordset.h"
@@ -114,14 +117,17 @@ protected:
         if (!givesId(sql)) return out;
         static const std::regex scan(R"(^SCAN TABLE (\w+))");
         static const std::regex search(R"(^SEARCH TABLE (\w+)(?: AS \w+)? USING (?:COVERING )?INDEX (\w+) \(([^)]*)\))");
-        auto rs = db_->openRecordset("EXPLAIN QUERY PLAN " + sql, {}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            const std::string detail = rs.field(3).toTextOr("");
+        // Compiled without values: the plan does not depend on them.
+        Database::Statement plan = db_->prepare("EXPLAIN QUERY PLAN " + sql);
+        while (sqlite3_step(plan.get()) == SQLITE_ROW) {
+            const auto* text = sqlite3_column_text(plan.get(), 3);
+            const std::string detail = text ? reinterpret_cast<const char*>(text) : "";
             std::smatch m;
             if (std::regex_search(detail, m, scan) && rows(m[1]) >= kLargeTable) {
                 out.push_back(detail);
             } else if (std::regex_search(detail, m, search) && rows(m[1]) >= kLargeTable) {
                 const std::string constraint = m[3];
+                if (constraint == "GameID=?") continue;  // the statement asks for the game's rows
                 const auto keys = std::count(constraint.begin(), constraint.end(), '=');
                 const auto& perKey = stats_.perKey[m[2]];
                 if (keys > 0 && static_cast<size_t>(keys) <= perKey.size() &&
@@ -149,10 +155,9 @@ TEST_F(QueryPlans, StatisticsDescribeALargeCampaign) {
 }
 
 TEST_F(QueryPlans, TheCheckFindsAScanAndASkewedSearch) {
-    // A scan for one fleet, and a search by the datagroup column, which holds one value in nearly
-    // every row.
+    // A scan for one fleet, and a search by the higher command, which is 0 in nearly every row.
     EXPECT_FALSE(faults("SELECT ShipID FROM Ship NOT INDEXED WHERE FleetID = ?").empty());
-    EXPECT_FALSE(faults("SELECT ShipID FROM Ship INDEXED BY ix_Ship_DatagroupID WHERE FleetID = ? AND DatagroupID = 0").empty());
+    EXPECT_FALSE(faults("SELECT FleetID FROM Fleet INDEXED BY ix_Fleet_HigherCommandID WHERE HigherCommandID = 0 AND RaceID = ?").empty());
     EXPECT_TRUE(faults("SELECT ShipID FROM Ship WHERE FleetID = ? AND DatagroupID = 0").empty());
     EXPECT_TRUE(faults("SELECT count(*) FROM Ship").empty());  // no id given: the whole table is asked for
 }
@@ -181,6 +186,7 @@ TEST_F(QueryPlans, EveryStatementTheSuiteRanStaysSelective) {
         ++checked;
         for (const auto& f : found) ADD_FAILURE() << f << "\n  in: " << sql;
     }
+    std::cout << checked << " of " << statements.size() << " statements checked\n";
     EXPECT_GT(checked, 100);
 }
 

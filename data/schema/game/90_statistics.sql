@@ -1,9 +1,9 @@
 -- Planner statistics of a campaign of 20 races, 16,000 systems, 20,000 fleets and 200,000 ships
 -- (ANALYZE of "vtdb campaign --races 20 --systems 16000 --fleets 20000 --ships 200000"), fixed
 -- in every new file so that the plans are those of a large campaign from the first turn on and
--- never depend on how full the tables happen to be. Columns that are 0 in most rows (a ship of no
--- datagroup, an uncolonised moon) are looked up by a real id, which holds few rows: their keys
--- are given as such. Commanders, move orders, datagroups and survey plans, which a new campaign
+-- never depend on how full the tables happen to be. The owners of planets and moons, 0 in most
+-- rows, are looked up by a real race, which holds few rows: their keys are given as such. The
+-- partial indexes of mostly-0 columns hold the non-zero rows only. Commanders, move orders, datagroups and survey plans, which a new campaign
 -- lacks, and the entries of the growing texts, are given the sizes such a campaign reaches after
 -- some years of play. No ANALYZE may run after this.
 ANALYZE;
@@ -50,8 +50,8 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('EconomicTurns', NULL, '20');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('EnvValue', NULL, '5');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('ExpendType', NULL, '6');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Expendables', 'ix_Expendables_TechSystemID', '25 1');
-INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Fleet', 'ix_Fleet_HigherCommandID', '20000 3');
-INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Fleet', 'ix_Fleet_HigherFleetID', '20000 3');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Fleet', 'ix_Fleet_HigherCommandID', '20000 20000');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Fleet', 'ix_Fleet_HigherFleetID', '2000 2');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Fleet', 'ix_Fleet_RaceID', '20000 1000');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Fleet', 'ix_Fleet_SystemID', '20000 2');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Game', 'ix_Game_GameName', '1 1');
@@ -103,7 +103,7 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('ReadinessState', NULL, '7');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Resolver', NULL, '17');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('SBMHAWKs', NULL, '4');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('SensorNetType', NULL, '5');
-INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_DatagroupID', '200000 10');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_DatagroupID', '2000 10');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_FleetID_DatagroupID', '200000 10 10');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_MapGroupID', '200000 10');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_RaceID', '200000 10000');
@@ -148,7 +148,7 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Weapons', 'ix_Weapons_TechSys
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Commander', 'ix_Commander_FleetID_DatagroupID', '20000 1 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Commander', 'ix_Commander_RaceID', '20000 1000');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Commander', 'ix_Commander_RankID', '20000 2000');
-INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Commander', 'ix_Commander_DatagroupID', '20000 2');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Commander', 'ix_Commander_DatagroupID', '200 2');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Commander', 'ix_Commander_ACID', '20000 2');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Commander', 'ix_Commander_FlagshipID', '20000 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('FleetMove', 'sqlite_autoindex_FleetMove_1', '80000 4 1');
@@ -157,3 +157,13 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('SystemSurvey', 'ix_SystemSurv
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('SystemSurvey', 'ix_SystemSurvey_SystemID', '20000 2');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Datagroups', 'ix_Datagroups_FleetID', '2000 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('TextLogEntry', 'ix_TextLogEntry_Owner', '1000000 200000 50 50');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Shipyards', 'ix_Shipyards_ComplexFleetID', '2000 2');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Shipyards', 'ix_Shipyards_FleetID', '2000 1');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Planet', 'ix_Planet_OccupyingRaceID', '2000 100');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Planet', 'ix_Planet_OccupyingRaceID2', '2000 100');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Planet', 'ix_Planet_AmalgamatedRaceID', '2000 100');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Planet', 'ix_Planet_AmalgamatedRaceID2', '2000 100');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Moon', 'ix_Moon_OccupyingRaceID', '2000 100');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Moon', 'ix_Moon_OccupyingRaceID2', '2000 100');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Moon', 'ix_Moon_AmalgamatedRaceID', '2000 100');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Moon', 'ix_Moon_AmalgamatedRaceID2', '2000 100');
