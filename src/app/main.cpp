@@ -69,9 +69,6 @@ void fillServices() {
     s.windows["frmMaint"] = vt::ui::makeMaintWindow;
     s.windows["frmAltMap"] = vt::ui::frmAltMap::make;
     s.openGalacticMap = vt::ui::frmAltMap::OpenGGM;
-    s.refreshMap = [] {
-        if (auto* map = vt::ui::frmAltMap::loaded()) map->RefreshMap();
-    };
     s.windows["frmFleets"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmFleets(a); };
     // Fleet movement: the impulse, the movement window and the interaction report.
     s.nextImpulse = vt::ui::nextImpulseCommand;

@@ -11,6 +11,7 @@
 #include "core/context.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
@@ -101,6 +102,11 @@ frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(s
         return a;
     };
     installHotKeys(this, keys);
+    // Ships, classes and fleets stored elsewhere (the class window's Fast OB, Save Class and
+    // Delete Class, the fleet window) show in the lists; the ship shown and its typed name stay.
+    onRecordsChanged(this, {"Ship", "ShipClass", "Fleet"}, [this](const Changes& c) {
+        runAction("RefreshLists", [&] { refreshLists(c); });
+    });
     runAction("frmShip_Load", [&] {
         fill(ui_->cboAdv, advanceEntries());
         fill(ui_->cboGrade, gradeEntries());
@@ -221,6 +227,31 @@ void frmShip::cboRace_Click() {
         if (r.byPassword) ui_->txtStandard->setPlainText(kAccessAuthorised);
     });
     refreshOpeners();
+}
+
+void frmShip::refreshLists(const Changes& c) {
+    if (!st_.raceID) return;
+    auto keep = [](QComboBox* box, const std::function<void()>& refill) {
+        refillKeepingTyped(box, [&] {
+            const long chosen = chosenID(box);
+            const bool was = box->currentIndex() >= 0;
+            refill();
+            if (was) selectData(box, chosen);
+        });
+    };
+    if (c.touches("ShipClass")) keep(ui_->cboClass, [&] { PopulateClassList(); });
+    if (c.touches("Fleet")) keep(ui_->cboFleet, [&] { PopulateFleetList(); });
+    if (!c.touches("Ship")) return;
+    bool shown = false;
+    keep(ui_->cboShip, [&] {
+        fill(ui_->cboShip, shipEntries(st_.raceID, ui_->chkDamage->isChecked()));
+        shown = st_.shipID > 0 && selectData(ui_->cboShip, st_.shipID);
+    });
+    if (shown || st_.shipID <= 0) return;
+    // The ship shown is gone: the list starts again at its first ship.
+    if (!ui_->cmdNew->isEnabled()) leaveNewUnitState();
+    if (ui_->cboShip->count() > 0) selectShipIndex(0);
+    else clearAfterLastShip();
 }
 
 void frmShip::PopulateClassList() { fill(ui_->cboClass, st_.raceID ? classEntries(st_.raceID) : std::vector<Entry>{}); }

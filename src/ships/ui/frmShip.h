@@ -3,6 +3,8 @@
 // race, Space Master mode or the race's password). A view over ships/unit and ships/loads: the
 // window reads its controls, keeps the state its commands act on and shows what they return.
 #include <QWidget>
+
+#include "core/changes.h"
 #include <memory>
 
 #include "core/services.h"
@@ -42,6 +44,7 @@ protected:
 
 private:
     void connectControls();
+    void refreshLists(const Changes& c);
     void ClearFields();
     void setShipCommands(bool on);
     void clearAfterLastShip();
