@@ -12,6 +12,7 @@
 #include "core/state.h"
 #include "core/windowids.h"
 #include "core/windows.h"
+#include "core/textlog.h"
 #include "fleets/organise.h"
 
 namespace vt::classes {
@@ -86,8 +87,8 @@ bool renumberShips(int32_t classID, const std::string& stem) {
         int32_t n = 0;
         for (const auto& [id, old] : ships) {
             ++n;
-            db().execute("UPDATE Ship SET ShipName = ?, Details = COALESCE(Details, '') || ? WHERE ShipID = ?",
-                         {numberedName(stem, n), "Renamed on Turn " + turn + ". Previously " + old + "\r\n", id});
+            db().execute("UPDATE Ship SET ShipName = ? WHERE ShipID = ?", {numberedName(stem, n), id});
+            appendText(db(), TextLog::ShipDetails, id, "Renamed on Turn " + turn + ". Previously " + old + "\r\n");
         }
     });
     return true;

@@ -200,14 +200,27 @@ void checkPages(Database& db) {
 
 namespace {
 constexpr int kUnfinishedMark = 0x5654;  // user_version while a run fills the database
+// PRAGMA user_version while a connection has the file open.
+constexpr long kInUse = 1;
 }  // namespace
 
 void markUnfinished(Database& db, bool unfinished) {
     db.execute("PRAGMA user_version = " + std::to_string(unfinished ? kUnfinishedMark : 0));
 }
 
-std::vector<std::string> checkGameDatabase(Database& db) {
-    checkPages(db);
+bool wasClosedCleanly(Database& db) { return db.scalar("PRAGMA user_version").toLongOr(0) != kInUse; }
+
+void markInUseUntilClosed(Database& db) {
+    try {
+        db.execute("PRAGMA user_version = " + std::to_string(kInUse));
+    } catch (const VtError&) {
+        return;  // a file this connection cannot write, it cannot leave half written either
+    }
+    db.setOnClose([](Database& d) { d.execute("PRAGMA user_version = 0"); });
+}
+
+std::vector<std::string> checkGameDatabase(Database& db, bool readPages) {
+    if (readPages) checkPages(db);
     std::vector<std::string> missing;
     if (db.scalar("PRAGMA user_version").toLongOr(0) == kUnfinishedMark)
         missing.push_back("unfinished game: the run that was making it stopped before the end");

@@ -29,8 +29,14 @@ void checkPages(Database& db);
 void markUnfinished(Database& db, bool unfinished);
 
 // Everything a game database lacks compared with the shipped schema and rules data: missing
-// tables, columns and named rules rows, one line each. Empty when the database is complete. A
-// file with damaged pages raises err::Damaged first.
-std::vector<std::string> checkGameDatabase(Database& db);
+// tables, columns and named rules rows, one line each. Empty when the database is complete. With
+// `readPages`, a file with damaged pages raises err::Damaged first.
+std::vector<std::string> checkGameDatabase(Database& db, bool readPages = true);
+
+// The file records whether the program has it open: reading every page at start-up is needed
+// only when the last connection that marked it did not close cleanly.
+bool wasClosedCleanly(Database& db);
+// Marks the file in use until this connection closes; closing marks it closed again.
+void markInUseUntilClosed(Database& db);
 
 }  // namespace vt

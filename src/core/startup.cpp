@@ -95,7 +95,8 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
     if (auto problem = notWritable(path, *db)) return problem;
     std::vector<std::string> missing;
     try {
-        missing = checkGameDatabase(*db);
+        // Every page is read only when the file was not closed cleanly last time.
+        missing = checkGameDatabase(*db, !wasClosedCleanly(*db));
     } catch (const VtError& e) {
         if (e.number() == err::Damaged) return damaged(path, e);
         return "The game database " + quoted(path) + " cannot be read: " + e.description();
@@ -107,6 +108,7 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
         if (missing.size() > shown) text += "; and " + std::to_string(missing.size() - shown) + " more";
         return text + ".";
     }
+    markInUseUntilClosed(*db);
     ctx().game = std::move(db);
     return std::nullopt;
 }

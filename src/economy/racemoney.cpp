@@ -111,12 +111,13 @@ int32_t CalculatePopulation(int32_t raceID) {
 
 void ChangePopulations(int32_t givingRaceID, int32_t receivingRaceID) {
     const Params gr{L(receivingRaceID), L(givingRaceID), L(game().nGameID)};
+    // Tested body by body from the race's own rows: a list of every body of the game would be
+    // hundreds of thousands of rows in a large campaign.
     const std::string planetsOfGame =
-        " PlanetID IN (SELECT p.PlanetID FROM Planet p JOIN Star st ON st.StarID = p.StarID"
-        " JOIN System s ON s.SystemID = st.SystemID WHERE s.GameID = ?)";
+        " EXISTS (SELECT 1 FROM Star st JOIN System s ON s.SystemID = st.SystemID WHERE st.StarID = Planet.StarID AND s.GameID = ?)";
     const std::string moonsOfGame =
-        " MoonID IN (SELECT m.MoonID FROM Moon m JOIN Planet p ON p.PlanetID = m.PlanetID JOIN Star st ON st.StarID = p.StarID"
-        " JOIN System s ON s.SystemID = st.SystemID WHERE s.GameID = ?)";
+        " EXISTS (SELECT 1 FROM Planet p JOIN Star st ON st.StarID = p.StarID JOIN System s ON s.SystemID = st.SystemID"
+        " WHERE p.PlanetID = Moon.PlanetID AND s.GameID = ?)";
     for (const auto& [table, ofGame] : {std::pair{"Planet", planetsOfGame}, std::pair{"Moon", moonsOfGame}})
         for (const char* col : {"RaceID", "RaceID2"})
             db().execute(std::string("UPDATE ") + table + " SET " + col + " = ? WHERE " + col + " = ? AND" + ofGame, gr);

@@ -10,6 +10,7 @@
 #include "core/db/recordset.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
+#include "core/textlog.h"
 #include "supply/network.h"
 
 namespace vt::fleets {
@@ -95,7 +96,10 @@ int nextFilterType(const std::string& caption) {
 }
 
 FleetRow loadFleet(long fleetID) {
-    if (auto f = rows::find<row::Fleet>(dbVeltrane(), FleetId(static_cast<int32_t>(fleetID)))) return *f;
+    if (auto f = rows::find<row::Fleet>(dbVeltrane(), FleetId(static_cast<int32_t>(fleetID)))) {
+        f->History = loggedText(dbVeltrane(), TextLog::FleetHistory, fleetID, f->History);
+        return *f;
+    }
     FleetRow none;
     none.FleetName.clear();
     none.Orders.clear();
@@ -200,7 +204,7 @@ void listFleet(long fleetID, bool own, long commanderGradeID, const ShipListOpti
 void listBelow(long fleetID, long commanderGradeID, const ShipListOptions& o, const std::map<long, std::string>& marks,
                std::set<long>& visited, ShipListing& out) {
     std::vector<long> below;
-    for (Recordset rs = snapshot("SELECT FleetID FROM Fleet WHERE HigherFleetID = ? ORDER BY FleetID", {fleetID}); !rs.eof();
+    for (Recordset rs = snapshot("SELECT FleetID FROM Fleet WHERE HigherFleetID = ? AND HigherFleetID <> 0 ORDER BY FleetID", {fleetID}); !rs.eof();
          rs.moveNext())
         below.push_back(rs["FleetID"].toLongOr(0));
     for (long f : below) {
@@ -277,7 +281,7 @@ std::string organisationText(long fleetID) {
         groups.emplace_back(rs["DatagroupID"].toLongOr(0), rs["DatagroupName"].toTextOr(""));
     for (const auto& [id, name] : groups) {
         out += name + "\r\n";
-        shipLines(" WHERE s.DatagroupID = ?", {id}, nullptr);
+        shipLines(" WHERE s.DatagroupID = ? AND s.DatagroupID <> 0", {id}, nullptr);
         out += "\r\n";
     }
     shipLines(" WHERE s.FleetID = ? AND s.DatagroupID = 0", {fleetID}, kNoDatagroup);

@@ -16,6 +16,7 @@
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/state.h"
+#include "core/textlog.h"
 #include "fleets/interactions.h"
 #include "fleets/movement.h"
 #include "universe/survey.h"
@@ -108,10 +109,10 @@ int plainSteps(Database& db, const std::string& due) {
                "m.MoveOrder = ImpulseStep.FirstOrder)");
     db.execute("UPDATE Fleet SET SystemID = (SELECT Target FROM temp.ImpulseStep s WHERE s.FleetID = Fleet.FleetID) "
                "WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Target > 0)");
-    db.execute("UPDATE Fleet SET History = coalesce(History, '') || ?1 || coalesce((SELECT Name FROM RaceSysSurvey r WHERE r.RaceID = Fleet.RaceID "
-               "AND r.SystemID = Fleet.SystemID), '') || ?2 WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Target > 0) "
-               "AND EXISTS (SELECT 1 FROM RaceSysSurvey r WHERE r.RaceID = Fleet.RaceID AND r.SystemID = Fleet.SystemID)",
-               {moveLinePrefix(), std::string("  (Plotted)") + kCrLf});
+    db.execute("INSERT INTO TextLogEntry (Kind, OwnerID, Entry) SELECT ?3, f.FleetID, ?1 || coalesce(r.Name, '') || ?2 "
+               "FROM temp.ImpulseStep s JOIN Fleet f ON f.FleetID = s.FleetID JOIN RaceSysSurvey r ON r.RaceID = f.RaceID AND "
+               "r.SystemID = f.SystemID WHERE s.Target > 0 ORDER BY f.FleetID",
+               {moveLinePrefix(), std::string("  (Plotted)") + kCrLf, static_cast<long>(TextLog::FleetHistory)});
     // Patrols: the used row goes to the end of the path.
     {
         auto wrap = db.openRecordset("SELECT FleetID FROM temp.ImpulseStep WHERE Patrol = 1 AND LastOrder >= ?", {kMaxMoveOrder},
@@ -216,8 +217,8 @@ public:
             db_.execute("INSERT INTO ReportTurn (GameID, RaceID, GameTurn, RaceName) SELECT ?1, RaceID, ?2, RaceName FROM Race r WHERE RaceID = ?3 "
                         "AND NOT EXISTS (SELECT 1 FROM ReportTurn t WHERE t.RaceID = ?3 AND t.GameTurn = ?2)",
                         {game().nGameID, game().nGameTurn, f_.RaceID});
-            db_.execute("UPDATE ReportTurn SET Survey = coalesce(Survey, '') || ? WHERE RaceID = ? AND GameTurn = ?", {report_, f_.RaceID, game().nGameTurn});
-            db_.execute("UPDATE Race SET RaceHistory = coalesce(RaceHistory, '') || ? WHERE RaceID = ?", {history_, f_.RaceID});
+            appendText(db_, TextLog::ReportSurvey, f_.RaceID, report_, game().nGameTurn);
+            appendText(db_, TextLog::RaceHistory, f_.RaceID, history_);
         }
     }
 

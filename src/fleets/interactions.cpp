@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "core/textlog.h"
 
 namespace vt::fleets {
 
@@ -93,7 +94,7 @@ InteractionView readInteractions() {
         if (rs.eof()) return v;
         v.gameFound = true;
         v.options = {rs.field(0).toLongOr(0), rs.field(1).toLongOr(0), rs.field(2).toLongOr(0), rs.field(3).toLongOr(0), rs.field(4).toLongOr(0)};
-        v.text = rs.field(5).toTextOr("");
+        v.text = loggedText(dbVeltrane(), TextLog::CompareFleets, game().nGameID, rs.field(5).toTextOr(""));
         return v;
     });
 }
@@ -259,7 +260,7 @@ InteractionRun CompareFleetLocations() {
             r += "Races with Unread Mail:" + kCrLf + std::string(39, '-') + kCrLf;
             for (const auto& t : mail) r += t + kCrLf;
         }
-        db.execute("UPDATE Game SET CompareFleets = coalesce(CompareFleets, '') || ? WHERE GameID = ?", {r, gameID});
+        appendText(db, TextLog::CompareFleets, gameID, r);
         run.block = r;
         run.popUp = run.found || o.InteractionsOnly == 0;
         return run;

@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "core/textlog.h"
 
 namespace vt::fleets {
 
@@ -70,10 +71,10 @@ std::string moveLinePrefix() {
 void UpdateFleetMove(int32_t FleetID, int32_t RaceID, int32_t SystemID, bool plotted) {
     trap("UpdateFleetMove", [&] {
         dbVeltrane().execute(
-            "UPDATE Fleet SET History = coalesce(History, '') || ?1 || coalesce((SELECT Name FROM RaceSysSurvey WHERE RaceID = ?3 "
-            "AND SystemID = ?4), '') || ?2 WHERE FleetID = ?5 AND EXISTS (SELECT 1 FROM RaceSysSurvey WHERE RaceID = ?3 AND SystemID = ?4)",
+            "INSERT INTO TextLogEntry (Kind, OwnerID, Entry) SELECT ?6, ?5, ?1 || coalesce(Name, '') || ?2 FROM RaceSysSurvey "
+            "WHERE RaceID = ?3 AND SystemID = ?4 AND EXISTS (SELECT 1 FROM Fleet WHERE FleetID = ?5)",
             {moveLinePrefix(), std::string(plotted ? "  (Plotted)" : "  (Manual Change)") + kCrLf, static_cast<long>(RaceID),
-             static_cast<long>(SystemID), static_cast<long>(FleetID)});
+             static_cast<long>(SystemID), static_cast<long>(FleetID), static_cast<long>(TextLog::FleetHistory)});
     });
 }
 

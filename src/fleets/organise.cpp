@@ -18,6 +18,7 @@
 #include "core/removal.h"
 #include "core/rounding.h"
 #include "core/state.h"
+#include "core/textlog.h"
 
 namespace vt::fleets {
 
@@ -125,6 +126,8 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
             " History = ?, Orders = ?, ReadinessID = ?, OBMaint = ? WHERE FleetID = ?",
             {name, e.HigherFleetID, e.HigherCommandID, e.SystemID, importance, e.visible ? 1 : 0, e.History, orders,
              e.readinessIndex + 1, obMaint, e.FleetID});
+        // The history box held the whole text, entries included.
+        clearEntries(db(), TextLog::FleetHistory, e.FleetID);
         db().execute("UPDATE MapGroup SET SystemID = ? WHERE FleetID = ? AND MainGroup <> 0", {e.SystemID, e.FleetID});
         createMainGroup(e.FleetID, e.SystemID, name);
         if (obMaint != loadedOBMaint)
@@ -132,11 +135,9 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
         if (e.SystemID != loadedSystemID) {
             Variant sys = db().scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {e.RaceID, e.SystemID});
             if (!sys.isNull())
-                db().execute(
-                    "UPDATE Fleet SET History = COALESCE(History, '') || ? WHERE FleetID = ?",
-                    {"Turn " + std::to_string(game().nGameTurn) + "  Impulse " + std::to_string(game().nGameImpulse) +
-                         ":  " + sys.toTextOr("") + "  (Manual Change)\r\n",
-                     e.FleetID});
+                appendText(db(), TextLog::FleetHistory, e.FleetID,
+                           "Turn " + std::to_string(game().nGameTurn) + "  Impulse " + std::to_string(game().nGameImpulse) +
+                               ":  " + sys.toTextOr("") + "  (Manual Change)\r\n");
         }
         r.saved = true;
         r.name = name;
@@ -391,9 +392,8 @@ std::vector<long> govtPool(long raceID, const std::vector<long>& shipIDs) {
             }
             const long cls = s["ShipClassID"].toLongOr(0);
             db().execute("UPDATE EconomicTurns SET GovtCFNH = GovtCFNH + ?, GovtCFNQ = GovtCFNQ + ? WHERE RaceID = ?", {holds, quarters, raceID});
-            db().execute(
-                "UPDATE Race SET RaceHistory = COALESCE(RaceHistory, '') || ? WHERE RaceID = ?",
-                {s["ClassName"].toTextOr("") + " class Freighter transferred to CFN Government Pool\r\n", raceID});
+            appendText(db(), TextLog::RaceHistory, raceID,
+                       s["ClassName"].toTextOr("") + " class Freighter transferred to CFN Government Pool\r\n");
             db().execute("UPDATE GovtPool SET NumShips = NumShips + 1 WHERE RaceID = ? AND ShipClassID = ?", {raceID, cls});
             if (db().changes() == 0)
                 db().execute("INSERT INTO GovtPool (RaceID, ShipClassID, NumShips) VALUES (?, ?, 1)", {raceID, cls});
@@ -578,15 +578,14 @@ BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetNam
             ships.push_back(s["ShipID"].toLongOr(0));
         for (long id : ships) {
             Recordset s = db().openRecordset(
-                "SELECT ShipName, Details, Shakedown, NewShakedown, CrewGradeID, GradeMod FROM Ship WHERE ShipID = ?", {id},
+                "SELECT ShipName, Shakedown, NewShakedown, CrewGradeID, GradeMod FROM Ship WHERE ShipID = ?", {id},
                 RecordsetType::Snapshot);
             const bool shake = s["Shakedown"].toBoolOr(false), newShake = s["NewShakedown"].toBoolOr(false);
             long grade = s["CrewGradeID"].toLongOr(0), mod = s["GradeMod"].toLongOr(0);
             const long counted = [&] { return shake && !newShake ? grade + mod : grade; }();
             Variant chance = db().scalar("SELECT \"" + column + "\" FROM GradeAdvancement WHERE EffectiveGradeID = ?",
                                          {counted - base + 4});
-            std::string details = s["Details"].toTextOr("");
-            details = details == "Additional Details" ? line : details + line;
+            std::string details = line;
             const int roll = RollDice(100);
             if (!chance.isNull() && !chance.isEmpty() && roll <= chance.toLongOr(0)) {
                 grade = std::min<long>(grade + 1, 7);
@@ -598,12 +597,13 @@ BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetNam
                 }
             }
             details += "\r\n";
-            db().execute("UPDATE Ship SET Details = ?, CrewGradeAdvanceID = 4, CrewGradeID = ?, GradeMod = ? WHERE ShipID = ?",
-                         {details, grade, mod, id});
+            appendReplacingPlaceholder(db(), TextLog::ShipDetails, id, kNewShipDetails, details);
+            db().execute("UPDATE Ship SET CrewGradeAdvanceID = 4, CrewGradeID = ?, GradeMod = ? WHERE ShipID = ?", {grade, mod, id});
         }
-        if (!ships.empty())
-            db().execute("UPDATE Race SET BattleName = ?, RaceHistory = COALESCE(RaceHistory, '') || ? WHERE RaceID = ?",
-                         {battleName, rises, raceID});
+        if (!ships.empty()) {
+            db().execute("UPDATE Race SET BattleName = ? WHERE RaceID = ?", {battleName, raceID});
+            appendText(db(), TextLog::RaceHistory, raceID, rises);
+        }
         if (creditCommander) {
             const long battles =
                 db().scalar("SELECT Battles FROM Commander WHERE CommanderID = ?", {commanderID}).toLongOr(0) + 1;

@@ -36,7 +36,7 @@ std::string commanderJoin(bool byRace) {
     const std::string raceFilter = byRace ? " AND c2.RaceID = ?" : "";
     return " LEFT JOIN Commander c ON c.CommanderID = (SELECT c2.CommanderID FROM Commander c2"
            " JOIN Ranks r2 ON r2.RankID = c2.RankID JOIN NumOrder n2 ON n2.BasicNumber = c2.Seniority"
-           " WHERE c2.DatagroupID = d.DatagroupID" + raceFilter + " ORDER BY c2.CommanderID LIMIT 1)"
+           " WHERE c2.DatagroupID = d.DatagroupID AND c2.DatagroupID <> 0" + raceFilter + " ORDER BY c2.CommanderID LIMIT 1)"
            " LEFT JOIN Ranks r ON r.RankID = c.RankID LEFT JOIN NumOrder n ON n.BasicNumber = c.Seniority";
 }
 

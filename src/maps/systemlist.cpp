@@ -78,7 +78,12 @@ struct SystemList::Figures {
     int32_t PrimaryHab = 0, CompHab = 0, UncolonisedT = 0, UncolonisedST = 0, UnColonisedTComp = 0,
             UnColonisedSTComp = 0, OccHab = 0, Pop400 = 0;
     int32_t astPrimary = 0, astCompanion = 0;          // uncolonised asteroids
-    std::vector<std::pair<bool, int32_t>> o2;           // (at a companion, mineral content)
+    struct O2Bodies {
+        bool companion = false;  // at the companion star
+        int32_t content = 0;     // mineral content
+        int32_t bodies = 0;
+    };
+    std::vector<O2Bodies> o2;
     int32_t DSBCom = 0, DSBXR = 0, DSBXr2 = 0;
     int32_t Depots = 0;
 };
@@ -219,14 +224,16 @@ void addO2Bodies(FigureMap& f, const Scope& sc) {
     Params p;
     std::string planets = sc.systems("St.SystemID", p);
     std::string moons = sc.systems("St.SystemID", p);
+    // Counted here by system, star and mineral content: a large map has hundreds of thousands of bodies.
     std::string sql =
-        "select St.SystemID, St.CompanionDist, P.MinContentID from Planet P join Star St on St.StarID = P.StarID "
-        "where P.Type = 'O2' and P.Population = 0 and " + planets +
-        " union all select St.SystemID, St.CompanionDist, M.MinContentID from Moon M "
+        "select SystemID, Comp, Content, count(*) as N from ("
+        "select St.SystemID, case when St.CompanionDist > 0 then 1 else 0 end as Comp, coalesce(P.MinContentID, 0) as Content "
+        "from Planet P join Star St on St.StarID = P.StarID where P.Type = 'O2' and P.Population = 0 and " + planets +
+        " union all select St.SystemID, case when St.CompanionDist > 0 then 1 else 0 end, coalesce(M.MinContentID, 0) from Moon M "
         "join Planet P on P.PlanetID = M.PlanetID join Star St on St.StarID = P.StarID "
-        "where M.Type = 'O2' and M.Population = 0 and " + moons;
+        "where M.Type = 'O2' and M.Population = 0 and " + moons + ") group by SystemID, Comp, Content";
     for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext())
-        f[rs["SystemID"].toLong()].o2.emplace_back(rs["CompanionDist"].toDouble() > 0, rs["MinContentID"].toLong());
+        f[rs["SystemID"].toLong()].o2.push_back({rs["Comp"].toLong() != 0, rs["Content"].toLong(), rs["N"].toLong()});
 }
 
 void addItems(FigureMap& f, const Scope& sc) {
@@ -268,10 +275,10 @@ void applyFleetFigures(System& s, const SystemList::Figures& x) {
 std::string o2Status(const System& s, const SystemList::Figures& x) {
     // VR, R, N, P, VP, U
     std::array<int32_t, 6> n{};
-    for (const auto& [companion, content] : x.o2) {
-        const bool surveyed = companion ? s.CNHWPoints == 50 : s.NHWPoints == 50;
-        if (!surveyed) ++n[5];
-        else if (content >= 1 && content <= 5) ++n[static_cast<std::size_t>(5 - content)];
+    for (const auto& b : x.o2) {
+        const bool surveyed = b.companion ? s.CNHWPoints == 50 : s.NHWPoints == 50;
+        if (!surveyed) n[5] += b.bodies;
+        else if (b.content >= 1 && b.content <= 5) n[static_cast<std::size_t>(5 - b.content)] += b.bodies;
     }
     static const char* marks[] = {"VR", "R", "N", "P", "VP", "U"};
     std::string text;

@@ -22,6 +22,7 @@
 #include "core/media.h"
 #include "core/startup.h"
 #include "core/switches.h"
+#include "core/textlog.h"
 
 namespace fs = std::filesystem;
 
@@ -67,7 +68,7 @@ RaceRecord readRaceRecord(const Recordset& rs) {
     r.GameID = rs["GameID"].toLongOr(0);
     r.RaceTitle = rs["RaceTitle"].toTextOr("");
     r.RaceName = rs["RaceName"].toTextOr("");
-    r.RaceHistory = rs["RaceHistory"].toTextOr("");
+    r.RaceHistory = loggedText(dbVeltrane(), TextLog::RaceHistory, r.RaceID, rs["RaceHistory"].toTextOr(""));
     r.Militancy = rs["Militancy"].toLongOr(0);
     r.Determination = rs["Determination"].toLongOr(0);
     r.Chauvanism = rs["Chauvanism"].toLongOr(0);
@@ -575,6 +576,8 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
         if (!e.password.empty()) rs.set("Password", HashPassword(e.password));
         rs.update();
         rs.close();
+        // The column now holds the whole history, entries included.
+        clearEntries(dbVeltrane(), TextLog::RaceHistory, raceID);
 
         out.savedTitle = title;
         if (raceID == logon().nDefaultRaceID) logon().sDefaultRaceTitle = title;
@@ -605,7 +608,8 @@ void deleteRaceRows(int32_t raceID) {
     for (const Slot& s : slots) {
         std::string set = std::string(s.column) + " = 0";
         if (s.population) set = std::string(s.population) + " = 0, " + set;
-        db.execute(std::string("update ") + s.table + " set " + set + " where " + s.column + " = ?", {id});
+        // The second test lets the partial index of a mostly-0 column serve.
+        db.execute(std::string("update ") + s.table + " set " + set + " where " + s.column + " = ? and " + s.column + " <> 0", {id});
     }
     // The race with everything that is its own (fleets, designs, survey records, ...); other races'
     // records of it are cleared.

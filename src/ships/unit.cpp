@@ -13,6 +13,7 @@
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/state.h"
+#include "core/textlog.h"
 #include "fleets/organise.h"
 #include "ships/loads.h"
 #include "ships/shipnames.h"
@@ -182,7 +183,7 @@ std::optional<ShipView> readShipView(long shipID, long raceID) {
     v.MaxSupply = ship.MaxSupply;
     v.OBSupplies = ship.OBSupplies;
     v.Magazine = ship.Magazine;
-    v.Details = ship.Details;
+    v.Details = loggedText(db(), TextLog::ShipDetails, v.ShipID, ship.Details);
     v.DesignCode = cls.DesignCode;
     v.CurrentControl = ship.CurrentControl;
     v.Shakedown = ship.Shakedown;
@@ -292,9 +293,9 @@ long copyOne(const UnitState& s) {
         db().execute(
             "INSERT INTO Ship (ShipName, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, CrewGradeAdvanceID, Battles, Magazine,"
             " Details, Constructed, CurrentControl)"
-            " SELECT ?, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, ?, Battles, Magazine, Details, ?, CurrentControl"
+            " SELECT ?, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, ?, Battles, Magazine, ?, ?, CurrentControl"
             " FROM Ship WHERE ShipID = ?",
-            {kPlaceholderName, raceAdvance(s.raceID), game().nGameTurn, s.shipID});
+            {kPlaceholderName, raceAdvance(s.raceID), shownText(db(), TextLog::ShipDetails, s.shipID), game().nGameTurn, s.shipID});
         id = static_cast<long>(db().lastInsertId());
         db().execute("UPDATE ShipClass SET TotalNumber = TotalNumber + 1 WHERE ShipClassID = (SELECT ShipClassID FROM Ship WHERE ShipID = ?)",
                      {s.shipID});
@@ -333,11 +334,11 @@ int copyMany(const UnitState& s) {
             "Battles, Magazine,"
             " Details, Constructed, CurrentControl)"
             " SELECT ? || CASE WHEN ? + i < 10 THEN ' 00' WHEN ? + i < 100 THEN ' 0' ELSE ' ' END || (? + i),"
-            " s.ShipClassID, s.RaceID, s.FleetID, s.MapGroupID, s.CrewGradeID, ?, s.Battles, s.Magazine, s.Details, ?, "
+            " s.ShipClassID, s.RaceID, s.FleetID, s.MapGroupID, s.CrewGradeID, ?, s.Battles, s.Magazine, ?, ?, "
             "s.CurrentControl"
             " FROM k, Ship s WHERE s.ShipID = ? ORDER BY i",
-            {*count, src["ClassName"].toTextOr(""), first, first, first, raceAdvance(s.raceID), game().nGameTurn,
-             s.shipID});
+            {*count, src["ClassName"].toTextOr(""), first, first, first, raceAdvance(s.raceID),
+             shownText(db(), TextLog::ShipDetails, s.shipID), game().nGameTurn, s.shipID});
         if (withSC)
             db().execute(
                 "INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT n.ShipID, x.ExpendID, x.Number FROM Ship n, ShipSC x"
@@ -395,6 +396,8 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
             {name, static_cast<long>(battles), e.gradeID, e.gradeID, e.advanceID, e.advanceID, e.magazine, e.details,
              static_cast<long>(LeadingNumber(e.built)), LeadingNumber(e.maxSupply), s.prefabClass, sheet, fleetID,
              fleets::mainGroupID(fleetID), fleetID != oldFleet, classID, s.shipID});
+        // The details box held the whole text, entries included.
+        clearEntries(db(), TextLog::ShipDetails, s.shipID);
         Recordset f = db().openRecordset("SELECT ReadinessID FROM Fleet WHERE FleetID = ?", {fleetID}, RecordsetType::Snapshot);
         if (!f.eof()) {
             const bool nowMothballed = f["ReadinessID"].toLongOr(0) == 1;
@@ -487,9 +490,7 @@ bool recordShipBattle(const UnitState& s, const std::string& typedBattleName, in
                                             "\" FROM GradeAdvancement WHERE EffectiveGradeID = ?",
                                         {effective})
                                 .toLongOr(0);
-        std::string details = ship["Details"].toTextOr("");
-        const std::string line = "Turn " + std::to_string(game().nGameTurn) + ": " + battleName;
-        details = details == "Additional Details" ? line : details + line;
+        std::string details = "Turn " + std::to_string(game().nGameTurn) + ": " + battleName;
         std::string raceLine;
         if (RollDice(100) <= chance) {
             grade = std::min<long>(grade + 1, 7);
@@ -501,10 +502,10 @@ bool recordShipBattle(const UnitState& s, const std::string& typedBattleName, in
             raceLine = ship["ShipName"].toTextOr("") + " has increased grade to " + gradeName + "\r\n";
         }
         details += "\r\n";
-        db().execute("UPDATE Race SET BattleName = ?, RaceHistory = COALESCE(RaceHistory, '') || ? WHERE RaceID = ?",
-                     {battleName, raceLine, s.raceID});
-        db().execute("UPDATE Ship SET Details = ?, CrewGradeAdvanceID = 4, CrewGradeID = ?, GradeMod = ? WHERE ShipID = ?",
-                     {details, grade, mod, s.shipID});
+        db().execute("UPDATE Race SET BattleName = ? WHERE RaceID = ?", {battleName, s.raceID});
+        appendText(db(), TextLog::RaceHistory, s.raceID, raceLine);
+        appendReplacingPlaceholder(db(), TextLog::ShipDetails, s.shipID, kNewShipDetails, details);
+        db().execute("UPDATE Ship SET CrewGradeAdvanceID = 4, CrewGradeID = ?, GradeMod = ? WHERE ShipID = ?", {grade, mod, s.shipID});
         stored = true;
     });
     return stored;
@@ -568,10 +569,9 @@ bool sellToCFN(const UnitState& s, bool extra) {
             if (db().changes() == 0)
                 db().execute("INSERT INTO GovtPool (RaceID, ShipClassID, NumShips) VALUES (?, ?, 1)", {s.raceID, cls});
         }
-        db().execute("UPDATE Race SET RaceHistory = COALESCE(RaceHistory, '') || ? WHERE RaceID = ?",
-                     {className + (extra ? " class Freighter added to CFN Extra Pool\r\n"
-                                         : " class Freighter transferred to CFN Government Pool\r\n"),
-                      s.raceID});
+        appendText(db(), TextLog::RaceHistory, s.raceID,
+                   className + (extra ? " class Freighter added to CFN Extra Pool\r\n"
+                                      : " class Freighter transferred to CFN Government Pool\r\n"));
         removeShip(s.shipID);
         UpdateLoadoutCosts(s.raceID);
         done = true;

@@ -8,6 +8,7 @@
 #include "classes/companions.h"
 #include "reports/engine.h"
 #include "classes/class_fixture.h"
+#include "core/textlog.h"
 
 namespace vt::classes {
 namespace {
@@ -282,8 +283,8 @@ TEST_F(ClassTest, RenumberFollowsConstructionAndKeepsOldNames) {
     ASSERT_TRUE(renumberShips(static_cast<int32_t>(kestrel), "Kestrel"));
     EXPECT_EQ(value("SELECT ShipName FROM Ship WHERE Constructed = 1").toText(), "Kestrel 001");
     EXPECT_EQ(value("SELECT ShipName FROM Ship WHERE Constructed = 3").toText(), "Kestrel 002");
-    EXPECT_EQ(value("SELECT Details FROM Ship WHERE Constructed = 1").toText(), "Renamed on Turn 7. Previously Bravo\r\n");
-    EXPECT_EQ(value("SELECT Details FROM Ship WHERE Constructed = 3").toText(), "Veteran. Renamed on Turn 7. Previously Alpha\r\n");
+    EXPECT_EQ(shownText(db(), TextLog::ShipDetails, value("SELECT ShipID FROM Ship WHERE Constructed = 1").toLong()), "Renamed on Turn 7. Previously Bravo\r\n");
+    EXPECT_EQ(shownText(db(), TextLog::ShipDetails, value("SELECT ShipID FROM Ship WHERE Constructed = 3").toLong()), "Veteran. Renamed on Turn 7. Previously Alpha\r\n");
     dlg.answers = {Answer::No};
     EXPECT_FALSE(renumberShips(static_cast<int32_t>(kestrel), "Other"));
     EXPECT_EQ(value("SELECT ShipName FROM Ship WHERE Constructed = 1").toText(), "Kestrel 001");

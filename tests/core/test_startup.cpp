@@ -217,13 +217,33 @@ TEST_F(StartUpTest, IncompleteOrMissingGameDatabaseIsNamed) {
     EXPECT_NE(dlg.shown[0].text.find("Veltrane.mdb\" was not found"), std::string::npos) << dlg.shown[0].text;
 }
 
-TEST_F(StartUpTest, DamagedGameDatabaseIsNamedDamaged) {
+TEST_F(StartUpTest, EveryPageIsReadOnlyAfterACloseThatWasNotClean) {
     const auto file = dir / "Veltrane.mdb";
-    {
+    const auto inUse = [&] {
+        auto other = Database::open(file.string(), ctx().settings.databasePassword);
+        return other->scalar("PRAGMA user_version").toLong();
+    };
+    // Open marks the file in use; closing marks it closed again.
+    start();
+    ASSERT_TRUE(ctx().game);
+    EXPECT_EQ(inUse(), 1);
+    ctx().game.reset();
+    EXPECT_EQ(inUse(), 0);
+    const auto damage = [&] {
         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(static_cast<std::streamoff>(fs::file_size(file) / 2));
         f.write(std::string(4096, 'x').data(), 4096);
-    }
+    };
+    // After a clean close a page in the middle is not read at start-up.
+    damage();
+    dlg.clear();
+    start();
+    EXPECT_TRUE(ctx().game);
+    // After a crash (the mark left behind) start-up finds the damage and names it.
+    ctx().game->setOnClose(nullptr);
+    ctx().game.reset();
+    EXPECT_EQ(inUse(), 1);
+    dlg.clear();
     dlg.answers = {Answer::No};
     start();
     EXPECT_FALSE(ctx().game);

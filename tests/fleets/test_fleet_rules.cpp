@@ -2,9 +2,11 @@
 #include "core/dice.h"
 #include "core/state.h"
 #include "fleets/fleetdata.h"
+#include "fleets/movement.h"
 #include "fleets/organise.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "core/textlog.h"
 
 namespace vt::fleets {
 namespace {
@@ -150,6 +152,32 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     // Saved again against what the first save stored: nothing more is booked.
     saveFleet(e, r.OBMaint, r.SystemID);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 115);
+}
+
+TEST_F(FleetRules, HistoryLinesAreRowsAndTheWindowSavesTheWholeTextOnce) {
+    game().nGameImpulse = 2;
+    const long long f = build::fleet(db(), race).name("First").at(sys.id).set("History", "Refitted\r\n").insert().id;
+    UpdateFleetMove(static_cast<int32_t>(f), static_cast<int32_t>(race), static_cast<int32_t>(sys.id), true);
+    const std::string line = "Turn 12  Impulse 2:  Sol  (Plotted)\r\n";
+    // The append leaves the stored text alone.
+    EXPECT_EQ(db().scalar("SELECT History FROM Fleet WHERE FleetID = ?", {f}).toText(), "Refitted\r\n");
+    EXPECT_EQ(loadFleet(f).History, "Refitted\r\n" + line);
+    // The history box shows the whole text; saving it stores it whole and the lines do not double.
+    FleetEdits e;
+    e.FleetID = f;
+    e.RaceID = race;
+    e.SystemID = sys.id;
+    e.FleetName = "First";
+    e.readinessIndex = 2;
+    e.obMaintText = "0";
+    e.History = loadFleet(f).History + "Met the Zeth";
+    ASSERT_TRUE(saveFleet(e, 0, sys.id).saved);
+    EXPECT_EQ(loadFleet(f).History, "Refitted\r\n" + line + "Met the Zeth");
+    UpdateFleetMove(static_cast<int32_t>(f), static_cast<int32_t>(race), static_cast<int32_t>(sys.id), false);
+    EXPECT_EQ(loadFleet(f).History, "Refitted\r\n" + line + "Met the Zeth" + "Turn 12  Impulse 2:  Sol  (Manual Change)\r\n");
+    // A removed fleet takes its lines along.
+    db().execute("DELETE FROM Fleet WHERE FleetID = ?", {f});
+    EXPECT_EQ(count("SELECT count(*) FROM TextLogEntry"), 0);
 }
 
 TEST_F(FleetRules, NewAndCopyFleet) {
@@ -298,7 +326,7 @@ TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {
     ASSERT_TRUE(r.recorded);
     const std::string g5 = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 5").toText();
     const std::string g7 = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 7").toText();
-    EXPECT_EQ(db().scalar("SELECT Details FROM Ship WHERE ShipID = ?", {a}).toText(), "Turn 12: Rigel - Grade increased to " + g5 + "\r\n");
+    EXPECT_EQ(shownText(db(), TextLog::ShipDetails, a), "Turn 12: Rigel - Grade increased to " + g5 + "\r\n");
     EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {b}), 4);
     EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {top}), 7);
     EXPECT_EQ(r.notes, "First Crew Upgrades:\r\nA has increased grade to " + g5 + "\r\nTop has increased grade to " + g7 + "\r\n\r\n");
@@ -327,7 +355,7 @@ TEST_F(FleetRules, GovtPoolTakesFreightersOnly) {
     EXPECT_EQ(dlg.messages().back(), "W has no spare holds or quarters and will not add anything to the CFN Government Pool");
     EXPECT_EQ(count("SELECT NumShips FROM GovtPool WHERE RaceID = ? AND ShipClassID = ?", {race, freighter}), 2);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT GovtCFNH FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 20);
-    EXPECT_EQ(db().scalar("SELECT RaceHistory FROM Race WHERE RaceID = ?", {race}).toText(),
+    EXPECT_EQ(shownText(db(), TextLog::RaceHistory, race),
               "Hauler class Freighter transferred to CFN Government Pool\r\nHauler class Freighter transferred to CFN Government Pool\r\n");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {f}), 1);
 }

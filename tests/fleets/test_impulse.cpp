@@ -3,6 +3,7 @@
 #include "core/action.h"
 #include "fleets/impulse.h"
 #include "fleets/movement_fixture.h"
+#include "core/textlog.h"
 
 namespace vt::fleets {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(Impulse, FastFleetTakesItsSecondStepAfterEveryFirstStep) {
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_NE(texts[0].find("Six has arrived in the Gamma system"), std::string::npos);
     EXPECT_NE(texts[1].find("Fast has arrived in the Beta system"), std::string::npos);
-    EXPECT_EQ(text("SELECT History FROM Fleet WHERE FleetID = ?", {fast}),
+    EXPECT_EQ(shownText(db(), TextLog::FleetHistory, fast),
               "Turn 3  Impulse 3:  Alpha  (Plotted)\r\nTurn 3  Impulse 3:  Beta  (Plotted)\r\n");
 }
 
@@ -153,7 +154,7 @@ TEST_F(Impulse, ArrivalMessageOnlyAtTheLastSystemAndSurveyFleetsFollowTheSwitch)
     EXPECT_EQ(at(pausing), c);
     EXPECT_TRUE(moves(pausing).empty());
     EXPECT_NE(arrivals().back().find("Pausing has arrived in the Gamma system"), std::string::npos);
-    EXPECT_EQ(text("SELECT coalesce(History, '') FROM Fleet WHERE FleetID = ?", {pausing}), "");
+    EXPECT_EQ(shownText(db(), TextLog::FleetHistory, pausing), "");
 }
 
 TEST_F(Impulse, PatrolRotatesItsPathAndWrapsItsMoveOrder) {
@@ -185,7 +186,7 @@ TEST_F(Impulse, SystemDefenceFleetsAndFleetsWithoutPathStay) {
     EXPECT_EQ(moves(guard).size(), 1u);
     EXPECT_EQ(at(idle), start);
     // No fleet due at all: the report still runs and the counter moves on.
-    EXPECT_NE(text("SELECT CompareFleets FROM Game WHERE GameID = ?", {gameID}).find("IMPULSE 1"), std::string::npos);
+    EXPECT_NE(shownText(db(), TextLog::CompareFleets, gameID).find("IMPULSE 1"), std::string::npos);
     EXPECT_EQ(game().nGameImpulse, 2);
 }
 
@@ -207,8 +208,8 @@ TEST_F(Impulse, AFailureMidwayLeavesEveryFleetWhereItWas) {
     EXPECT_EQ(moves(first).size(), 1u);
     EXPECT_EQ(moves(second).size(), 2u);
     EXPECT_EQ(count("SELECT count(*) FROM Message"), 0);
-    EXPECT_EQ(text("SELECT coalesce(History, '') FROM Fleet WHERE FleetID = ?", {first}), "");
-    EXPECT_EQ(text("SELECT coalesce(CompareFleets, '') FROM Game WHERE GameID = ?", {gameID}), "");
+    EXPECT_EQ(shownText(db(), TextLog::FleetHistory, first), "");
+    EXPECT_EQ(shownText(db(), TextLog::CompareFleets, gameID), "");
     EXPECT_EQ(count("SELECT GameImpulse FROM Game WHERE GameID = ?", {gameID}), 1);
 }
 

@@ -2,6 +2,7 @@
 #include "core/action.h"
 #include "fleets/interactions.h"
 #include "fleets/movement_fixture.h"
+#include "core/textlog.h"
 
 namespace vt::fleets {
 namespace {
@@ -48,11 +49,11 @@ TEST_F(Interactions, FleetsOfTwoRacesAreReportedWithEveryFleetAndTheNets) {
     const std::string expected = kHeader + "\r\nSystem 7\r\nTerrans (Sol)\r\n  Home Guard\r\nZeth (Zsol)\r\n  Raiders\r\n  Second Wave\r\n" +
                                  "Terrans sensor net in system\r\n" + kNoMail;
     EXPECT_EQ(r.block, expected);
-    EXPECT_EQ(text("SELECT CompareFleets FROM Game WHERE GameID = ?", {gameID}), expected);
+    EXPECT_EQ(shownText(db(), TextLog::CompareFleets, gameID), expected);
     // The next impulse appends its block.
     game().nGameImpulse = 2;
     run();
-    EXPECT_NE(text("SELECT CompareFleets FROM Game WHERE GameID = ?", {gameID}).find(kNoMail + "\r\n===="), std::string::npos);
+    EXPECT_NE(shownText(db(), TextLog::CompareFleets, gameID).find(kNoMail + "\r\n===="), std::string::npos);
 }
 
 TEST_F(Interactions, AlliesAreThoseFriendlyBothWays) {

@@ -4,6 +4,7 @@
 #include "fleets/movement.h"
 #include "fleets/movement_fixture.h"
 #include "fleets/timetexts.h"
+#include "core/textlog.h"
 
 namespace vt::fleets {
 namespace {
@@ -168,7 +169,7 @@ TEST_F(Moves, HistoryLinesAndTheChainTest) {
     UpdateFleetMove(static_cast<int32_t>(f), static_cast<int32_t>(race), static_cast<int32_t>(a), true);
     UpdateFleetMove(static_cast<int32_t>(f), static_cast<int32_t>(race), 0, true);  // a pause: nothing
     UpdateFleetMove(static_cast<int32_t>(f), static_cast<int32_t>(race), static_cast<int32_t>(b), false);
-    EXPECT_EQ(text("SELECT History FROM Fleet WHERE FleetID = ?", {f}),
+    EXPECT_EQ(shownText(db(), TextLog::FleetHistory, f),
               "RefittedTurn 12  Impulse 3:  Alpha  (Plotted)\r\nTurn 12  Impulse 3:  Beta  (Manual Change)\r\n");
 
     const long long top = fleet("Top", start, 6);

@@ -3,6 +3,7 @@
 #include "core/action.h"
 #include "fleets/impulse.h"
 #include "fleets/movement_fixture.h"
+#include "core/textlog.h"
 
 namespace vt::fleets {
 namespace {
@@ -79,8 +80,8 @@ TEST_F(Surveys, RoughStageFromZeroReaches95Then190Then200AndChartsKeepingSpareUn
     EXPECT_EQ(subjects(), std::vector<std::string>{"Rough Survey Complete"});
     EXPECT_EQ(text("SELECT MessageText FROM Message WHERE MessageTypeID = 7"),
               "Sir,\r\n\r\nSurvey has completed a rough survey of the Sol system.\r\n\r\nRespectfully, \r\nC.O. Survey");
-    EXPECT_EQ(text("SELECT Survey FROM ReportTurn WHERE RaceID = ?", {race}), "Rough Survey of Sol\r\n");
-    EXPECT_EQ(text("SELECT RaceHistory FROM Race WHERE RaceID = ?", {race}), "Impulse 3 Survey task completed: Rough Survey of Sol\r\n");
+    EXPECT_EQ(shownText(db(), TextLog::ReportSurvey, race, game().nGameTurn), "Rough Survey of Sol\r\n");
+    EXPECT_EQ(shownText(db(), TextLog::RaceHistory, race), "Impulse 3 Survey task completed: Rough Survey of Sol\r\n");
     EXPECT_EQ(count("SELECT LastSaved FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, home}), 3);
     EXPECT_EQ(plans(), 1);
     // The detailed stage completes (type 12 is never charted), the row goes, and the fleet moves on
@@ -110,7 +111,7 @@ TEST_F(Surveys, BodySurveysSpendSmallCraftThenPools) {
     EXPECT_EQ(points("NHWPoints", home), 7);
     EXPECT_EQ(plans(), 1);
     EXPECT_EQ(subjects(), std::vector<std::string>{"System Body Survey Complete"});
-    EXPECT_EQ(text("SELECT RaceHistory FROM Race WHERE RaceID = ?", {race}),
+    EXPECT_EQ(shownText(db(), TextLog::RaceHistory, race),
               "Impulse 1 Survey task completed: Habitable Worlds Survey (Primary) in Sol\r\n");
     EXPECT_NE(text("SELECT MessageText FROM Message").find("Survey has completed a habitable world survey for the primary star of the Sol system."),
               std::string::npos);
@@ -138,12 +139,12 @@ TEST_F(Surveys, ACompletedPlanRowIsReportedOnceAndAsteroidHistoryHasNoImpulse) {
     impulse();
     EXPECT_EQ(plans(), 0);
     EXPECT_EQ(subjects(), std::vector<std::string>{"Asteroid Survey Complete"});
-    EXPECT_EQ(text("SELECT RaceHistory FROM Race WHERE RaceID = ?", {race}), "Impulse 1 Survey task completed: Asteroid Survey (Companion) in Sol\r\n");
+    EXPECT_EQ(shownText(db(), TextLog::RaceHistory, race), "Impulse 1 Survey task completed: Asteroid Survey (Companion) in Sol\r\n");
     // Kind 6 writes its history line without the impulse.
     setPoints("AstPoints", home, 48);
     plan(home, 6);
     impulse();
-    EXPECT_NE(text("SELECT RaceHistory FROM Race WHERE RaceID = ?", {race}).find("\r\nSurvey task completed: Asteroid Survey (Primary) in Sol\r\n"),
+    EXPECT_NE(shownText(db(), TextLog::RaceHistory, race).find("\r\nSurvey task completed: Asteroid Survey (Primary) in Sol\r\n"),
               std::string::npos);
 }
 

@@ -37,6 +37,7 @@ protected:
         for (int i = 0; i < 2; ++i) moon(far, "Ast");
         const int32_t o2 = planet(primary, "O2", {{"MinContentID", 5}});
         moon(o2, "O2", 0, 4);
+        moon(o2, "O2", 0, 5);  // a second body of the same star and content counts as one more
         moon(planet(companion, "GG"), "O2", 0, 5);  // companion, CNHWPoints 0: unsurveyed
         (void)o2;
         system(20, "Dwarf", -400, 300, {{"NotEntered", 1}, {"ProductionIncome", 12.5}}, {{"AsteroidBelts", 0}});
@@ -95,7 +96,7 @@ TEST_F(SystemListTest, LoadsEveryKnownSystemWithItsFigures) {
     EXPECT_EQ(a.Pop400, 1);  // 500 counts, the occupied 400 does not
     EXPECT_EQ(a.UnColAstPrim, 15);
     EXPECT_EQ(a.UnColAstComp, 10);
-    EXPECT_EQ(a.O2Status, "VR1 R1 U1 ");
+    EXPECT_EQ(a.O2Status, "VR2 R1 U1 ");
     EXPECT_EQ(a.DSBCom, 3);
     EXPECT_EQ(a.DSBXR, 0);
     EXPECT_EQ(a.DSBXr2, 2);

@@ -8,6 +8,7 @@
 #include "ships/shipnames.h"
 #include "ships/unit.h"
 #include "shiptest.h"
+#include "core/textlog.h"
 
 namespace vt::ships {
 namespace {
@@ -55,6 +56,7 @@ TEST_F(Commands, NewShipAndCopiesTakeTheirColumns) {
     const long long pinnace = expendable("Pinnace", 1, 1);
     insert("ClassSC", {{"ClassID", cls}, {"ExpendID", pinnace}, {"Number", 2}});
     insert("ShipSC", {{"ShipID", shown}, {"ExpendID", pinnace}, {"Number", 5}});
+    appendText(db(), TextLog::ShipDetails, shown, "Turn 2: Ambush\r\n");
     dlg.answers = {Answer::Yes, Answer::Yes};
     const long made = newShip(st);
     const long copy = copyOne(st);
@@ -70,7 +72,7 @@ TEST_F(Commands, NewShipAndCopiesTakeTheirColumns) {
     EXPECT_EQ(n["Constructed"].toLong(), 3);
     EXPECT_EQ(count("SELECT Number FROM ShipSC WHERE ShipID = ?", {made}), 2);
     Recordset c = db().openRecordset("SELECT * FROM Ship WHERE ShipID = ?", {copy});
-    EXPECT_EQ(c["Details"].toText(), "Old history\r\n");
+    EXPECT_EQ(shownText(db(), TextLog::ShipDetails, copy), "Old history\r\nTurn 2: Ambush\r\n");  // the appended lines too
     EXPECT_EQ(c["CrewGradeAdvanceID"].toLong(), 2);  // the race's advance, not a default 0
     EXPECT_EQ(count("SELECT Number FROM ShipSC WHERE ShipID = ?", {copy}), 5);
     EXPECT_EQ(count("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {cls}), 2);
@@ -289,14 +291,14 @@ TEST_F(Commands, BattleRollAgainstTheChanceAndTheGradeCap) {
     db().execute("UPDATE Ship SET Details = 'Additional Details' WHERE ShipID = ?", {shown});
     dice::script({36});
     ASSERT_TRUE(recordShipBattle(st, "Ambush", 2));
-    EXPECT_EQ(db().scalar("SELECT Details FROM Ship WHERE ShipID = ?", {shown}).toText(), "Turn 3: Ambush\r\n");
+    EXPECT_EQ(shownText(db(), TextLog::ShipDetails, shown), "Turn 3: Ambush\r\n");
     EXPECT_EQ(count("SELECT CrewGradeID * 10 + CrewGradeAdvanceID FROM Ship WHERE ShipID = ?", {shown}), 34);
     dice::script({35});
     ASSERT_TRUE(recordShipBattle(st, "Relief", 2));
     const std::string crack = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 4").toText();
-    EXPECT_EQ(db().scalar("SELECT Details FROM Ship WHERE ShipID = ?", {shown}).toText(),
+    EXPECT_EQ(shownText(db(), TextLog::ShipDetails, shown),
               "Turn 3: Ambush\r\nTurn 3: Relief - Grade increased to " + crack + "\r\n");
-    EXPECT_EQ(db().scalar("SELECT RaceHistory FROM Race WHERE RaceID = ?", {race}).toText(), "Shown has increased grade to " + crack + "\r\n");
+    EXPECT_EQ(shownText(db(), TextLog::RaceHistory, race), "Shown has increased grade to " + crack + "\r\n");
     EXPECT_EQ(db().scalar("SELECT BattleName FROM Race WHERE RaceID = ?", {race}).toText(), "Relief");
     // At grade 7 a rise keeps 7 and is still told.
     db().execute("UPDATE Ship SET CrewGradeID = 7 WHERE ShipID = ?", {shown});
@@ -304,7 +306,7 @@ TEST_F(Commands, BattleRollAgainstTheChanceAndTheGradeCap) {
     dice::script({100});
     ASSERT_TRUE(recordShipBattle(st, "Last", 3));
     EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {shown}), 7);
-    EXPECT_NE(db().scalar("SELECT Details FROM Ship WHERE ShipID = ?", {shown}).toText().find("Last - Grade increased to"), std::string::npos);
+    EXPECT_NE(shownText(db(), TextLog::ShipDetails, shown).find("Last - Grade increased to"), std::string::npos);
     st.staticGrade = true;
     EXPECT_FALSE(recordShipBattle(st, "Never", 2));
     EXPECT_FALSE(startShipBattle(st));
@@ -350,7 +352,7 @@ TEST_F(Commands, GovernmentPoolCountsShipsPerClass) {
     EXPECT_TRUE(sellToCFN(st, false));
     EXPECT_EQ(count("SELECT NumShips FROM GovtPool WHERE RaceID = ? AND ShipClassID = ?", {race, cls}), 2);
     EXPECT_EQ(count("SELECT GovtCFNH * 10 + GovtCFNQ FROM EconomicTurns WHERE RaceID = ?", {race}), 64);
-    EXPECT_EQ(db().scalar("SELECT RaceHistory FROM Race WHERE RaceID = ?", {race}).toText(),
+    EXPECT_EQ(shownText(db(), TextLog::RaceHistory, race),
               "Kestrel class Freighter transferred to CFN Government Pool\r\nKestrel class Freighter transferred to CFN Government Pool\r\n");
     // Nothing shown: only the selection message.
     dlg.clear();

@@ -68,6 +68,12 @@ CREATE TABLE "Planet" (
 CREATE INDEX ix_Planet_StarID ON "Planet"("StarID");
 CREATE INDEX ix_Planet_RaceID ON "Planet"("RaceID");
 CREATE INDEX ix_Planet_RaceID2 ON "Planet"("RaceID2");
+-- Occupations and amalgamations are rare: only their non-zero rows are indexed, found with
+-- "col = ? AND col <> 0".
+CREATE INDEX ix_Planet_OccupyingRaceID ON "Planet"("OccupyingRaceID") WHERE "OccupyingRaceID" <> 0;
+CREATE INDEX ix_Planet_OccupyingRaceID2 ON "Planet"("OccupyingRaceID2") WHERE "OccupyingRaceID2" <> 0;
+CREATE INDEX ix_Planet_AmalgamatedRaceID ON "Planet"("AmalgamatedRaceID") WHERE "AmalgamatedRaceID" <> 0;
+CREATE INDEX ix_Planet_AmalgamatedRaceID2 ON "Planet"("AmalgamatedRaceID2") WHERE "AmalgamatedRaceID2" <> 0;
 
 CREATE TABLE "Moon" (
     MoonID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -101,6 +107,10 @@ CREATE TABLE "Moon" (
 CREATE INDEX ix_Moon_PlanetID ON "Moon"("PlanetID");
 CREATE INDEX ix_Moon_RaceID ON "Moon"("RaceID");
 CREATE INDEX ix_Moon_RaceID2 ON "Moon"("RaceID2");
+CREATE INDEX ix_Moon_OccupyingRaceID ON "Moon"("OccupyingRaceID") WHERE "OccupyingRaceID" <> 0;
+CREATE INDEX ix_Moon_OccupyingRaceID2 ON "Moon"("OccupyingRaceID2") WHERE "OccupyingRaceID2" <> 0;
+CREATE INDEX ix_Moon_AmalgamatedRaceID ON "Moon"("AmalgamatedRaceID") WHERE "AmalgamatedRaceID" <> 0;
+CREATE INDEX ix_Moon_AmalgamatedRaceID2 ON "Moon"("AmalgamatedRaceID2") WHERE "AmalgamatedRaceID2" <> 0;
 
 CREATE TABLE "PlanetName" (
     RaceID INTEGER NOT NULL DEFAULT 0,
@@ -127,7 +137,8 @@ CREATE TABLE "WarpPoint" (
     -- warp point at the far end; 0 until that end has been explored
     WPLink INTEGER NOT NULL DEFAULT 0
 );
-CREATE INDEX ix_WarpPoint_SystemID ON "WarpPoint"("SystemID");
+-- A system's unlinked warp points are looked up by both columns.
+CREATE INDEX ix_WarpPoint_SystemID_WPLink ON "WarpPoint"("SystemID", "WPLink");
 CREATE INDEX ix_WarpPoint_WPLink ON "WarpPoint"("WPLink");
 
 -- One row per race and warp point it knows.
@@ -187,6 +198,8 @@ CREATE TABLE "RaceSysSurvey" (
     PRIMARY KEY (RaceID, SystemID)
 );
 CREATE INDEX ix_RaceSysSurvey_SystemID ON "RaceSysSurvey"("SystemID");
+-- A race's names are unique among its systems; a new name is checked against them.
+CREATE INDEX ix_RaceSysSurvey_RaceID_Name ON "RaceSysSurvey"("RaceID", "Name");
 CREATE INDEX ix_RaceSysSurvey_ControlRaceID ON "RaceSysSurvey"("ControlRaceID");
 CREATE INDEX ix_RaceSysSurvey_SectorID ON "RaceSysSurvey"("SectorID");
 

@@ -28,7 +28,9 @@ CREATE TABLE "Fleet" (
 );
 CREATE INDEX ix_Fleet_RaceID ON "Fleet"("RaceID");
 CREATE INDEX ix_Fleet_SystemID ON "Fleet"("SystemID");
-CREATE INDEX ix_Fleet_HigherFleetID ON "Fleet"("HigherFleetID");
+-- Most fleets are top-level (0): only subordinate fleets are indexed, found with
+-- "HigherFleetID = ? AND HigherFleetID <> 0".
+CREATE INDEX ix_Fleet_HigherFleetID ON "Fleet"("HigherFleetID") WHERE "HigherFleetID" <> 0;
 CREATE INDEX ix_Fleet_HigherCommandID ON "Fleet"("HigherCommandID");
 
 CREATE TABLE "FleetMove" (
@@ -95,9 +97,12 @@ CREATE TABLE "Ship" (
     "TurnsAsFlagship" INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_Ship_RaceID ON "Ship"("RaceID");
-CREATE INDEX ix_Ship_FleetID ON "Ship"("FleetID");
+-- A fleet's own ships are those of no datagroup: both columns, so that the lookup stays within the fleet.
+CREATE INDEX ix_Ship_FleetID_DatagroupID ON "Ship"("FleetID", "DatagroupID");
 CREATE INDEX ix_Ship_MapGroupID ON "Ship"("MapGroupID");
-CREATE INDEX ix_Ship_DatagroupID ON "Ship"("DatagroupID");
+-- Most ships are in no datagroup (0): only the others are indexed, found with
+-- "DatagroupID = ? AND DatagroupID <> 0"; the fleet's own ships through the index above.
+CREATE INDEX ix_Ship_DatagroupID ON "Ship"("DatagroupID") WHERE "DatagroupID" <> 0;
 CREATE INDEX ix_Ship_ShipClassID ON "Ship"("ShipClassID");
 
 CREATE TABLE "ShipSC" (
@@ -214,8 +219,8 @@ CREATE TABLE "Commander" (
 );
 CREATE INDEX ix_Commander_RaceID ON "Commander"("RaceID");
 CREATE INDEX ix_Commander_RankID ON "Commander"("RankID");
-CREATE INDEX ix_Commander_FleetID ON "Commander"("FleetID");
-CREATE INDEX ix_Commander_DatagroupID ON "Commander"("DatagroupID");
+CREATE INDEX ix_Commander_FleetID_DatagroupID ON "Commander"("FleetID", "DatagroupID");
+CREATE INDEX ix_Commander_DatagroupID ON "Commander"("DatagroupID") WHERE "DatagroupID" <> 0;
 CREATE INDEX ix_Commander_ACID ON "Commander"("ACID");
 CREATE INDEX ix_Commander_FlagshipID ON "Commander"("FlagshipID");
 

@@ -140,14 +140,21 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
         if (sys) msg += std::string(": ") + std::strerror(sys);
         throw VtError(err::CannotOpen, kDatabaseSource, "Could not open file '" + path + "' (" + msg + ").");
     }
-    if (key && !key->empty()) {
+    const bool keyed = key && !key->empty();
+    if (keyed) {
         rc = sqlite3_key(db->db_, key->data(), static_cast<int>(key->size()));
         if (rc != SQLITE_OK) db->raise(rc);
+        sqlite3_exec(db->db_, ("PRAGMA cipher_page_size = " + std::to_string(kPageSize)).c_str(), nullptr, nullptr, nullptr);
     }
     // Another copy of the program may be reading or saving: wait for it rather than fail at once.
     db->setBusyTimeout(kBusyTimeoutMs);
     // Touching the schema proves the key (or its absence) fits the file.
     rc = sqlite3_exec(db->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    // A file made before pages grew keeps its small pages; the key is tried on them too.
+    if (rc != SQLITE_OK && keyed && !create) {
+        sqlite3_exec(db->db_, ("PRAGMA cipher_page_size = " + std::to_string(kOldPageSize)).c_str(), nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
     const std::string reason = rc == SQLITE_OK ? "" : std::string(" (") + sqlite3_errmsg(db->db_) + ")";
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
         throw VtError::condition(err::Locked, kDatabaseSource,
@@ -160,15 +167,28 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
         throw VtError(err::NotADatabase, kDatabaseSource,
                       "'" + path + "' is not a game database or its database password does not fit" + reason + ".");
     sqlite3_exec(db->db_, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr);
+    sqlite3_exec(db->db_, ("PRAGMA cache_size = -" + std::to_string(kCacheKiB)).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db->db_, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     sqlite3_update_hook(db->db_, &Database::rowChanged, db.get());
     sqlite3_set_authorizer(db->db_, &authorize, &db->dropping_);
     return db;
 }
 
 Database::~Database() {
+    if (onClose_ && db_ && depth_ == 0) {
+        try {
+            onClose_(*this);
+        } catch (...) {
+            // Closing goes on; the file is simply not marked.
+        }
+    }
     clearStatementCache();
     if (db_) sqlite3_close_v2(db_);
 }
+
+Database::StatementObserver Database::observer_ = nullptr;
+
+void Database::setStatementObserver(StatementObserver observer) { observer_ = observer; }
 
 void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
 
@@ -179,6 +199,7 @@ Database::Statement Database::prepare(std::string_view sql) {
         return s;
     }
     sqlite3_stmt* st = nullptr;
+    if (observer_) observer_(sql);
     int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(st);
@@ -414,6 +435,8 @@ void Database::compactTo(const std::string& target, const std::optional<std::str
     clearStatementCache();
     try {
         execute("ATTACH DATABASE ? AS vt_compact KEY ?", {Variant(target), Variant(key.value_or(""))});
+        // The copy is written with the page size of new files, whatever the source has.
+        if (key && !key->empty()) execute("PRAGMA vt_compact.cipher_page_size = " + std::to_string(kPageSize));
     } catch (...) {
         std::error_code ec;
         std::filesystem::remove(target, ec);

@@ -1,6 +1,7 @@
 #pragma once
 // A game or report database file: one SQLCipher connection. Keyed files are opened with the
 // installation's database password; the report database is plain.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -94,6 +95,16 @@ public:
     // pause().
     void resume(int depth);
 
+    // Pages of keyed files: new files get kPageSize; files made with kOldPageSize still open.
+    // Every connection keeps up to kCacheKiB of decrypted pages, enough for a large campaign's
+    // working set, and its temporary tables in memory.
+    static constexpr int kPageSize = 4096;
+    static constexpr int kOldPageSize = 1024;
+    static constexpr int kCacheKiB = 128 * 1024;
+
+    // Run once as the connection closes with no transaction open (a crash never runs it).
+    void setOnClose(std::function<void(Database&)> onClose) { onClose_ = std::move(onClose); }
+
     // How long a statement waits for another connection's lock before giving up.
     void setBusyTimeout(int milliseconds);
     static constexpr int kBusyTimeoutMs = 5000;
@@ -121,6 +132,10 @@ public:
         std::string sql_;  // empty: not cached, finalized on return
     };
     Statement prepare(std::string_view sql);
+    // Called with the text of every statement compiled on any connection (tests collect them to
+    // check their plans); none by default.
+    using StatementObserver = void (*)(std::string_view sql);
+    static void setStatementObserver(StatementObserver observer);
     void clearStatementCache();
     // A fact about a query's compiled program (whether a recordset over it is read-only), kept
     // and dropped with the compiled statements.
@@ -130,6 +145,8 @@ public:
 
 private:
     Database() = default;
+    static StatementObserver observer_;
+    std::function<void(Database&)> onClose_;
     void finishStatement(sqlite3_stmt* st, std::string&& sql) noexcept;
     void noteStatement(sqlite3_stmt* st, std::string_view sql);
     [[noreturn]] void failedCommit(int rc);

@@ -1,0 +1,238 @@
+// The program's hot paths on a campaign made by "vtdb campaign" (VT_BENCH_CAMPAIGN names its
+// folder; without it these benchmarks skip): start-up to the main window, the galactic map,
+// the fleet window on a fleet of 500 ships, one movement impulse with every fleet moving, and a
+// run of impulses in a row (VT_BENCH_IMPULSES, 300 by default) with its first and last impulse.
+// The campaign is left as made; the moving fleets and the 500-ship fleet go into a copy,
+// Bench.mdb beside it, made once and reused.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/dialogs.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "core/ui/MDI.h"
+#include "fleets/impulse.h"
+#include "fleets/ui/frmFleets.h"
+#include "maps/ui/frmAltMap.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Quiet : public vt::Dialogs {
+public:
+    void message(const std::string&, const std::string&) override {}
+    bool yesNo(const std::string&, const std::string&) override { return false; }
+    vt::Answer yesNoCancel(const std::string&, const std::string&) override { return vt::Answer::Yes; }
+    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override { return std::nullopt; }
+    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
+    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override {
+        return std::nullopt;
+    }
+};
+Quiet quiet;
+
+constexpr long kBenchFleetShips = 500;
+
+struct Campaign {
+    fs::path dir, bench;
+    std::string key;
+    long gameID = 0, raceID = 0, fleetID = 0;
+};
+
+void application() {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "vt_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    vt::ctx().dialogs = &quiet;
+}
+
+// Every fleet patrols four of its race's known systems at speed 6 or 8; race 1 gets a fleet of
+// 500 ships of its first class.
+void prepare(vt::Database& db, const Campaign& c) {
+    vt::Transaction t(db);
+    db.execute("UPDATE Fleet SET Patrol = 1, Speed = CASE WHEN FleetID % 3 = 0 THEN 8 ELSE 6 END");
+    db.execute("DELETE FROM FleetMove");
+    db.execute("CREATE TEMP TABLE Known (RaceID INTEGER, N INTEGER, SystemID INTEGER, PRIMARY KEY (RaceID, N))");
+    db.execute("INSERT INTO temp.Known SELECT r.RaceID, (SELECT count(*) FROM RaceSysSurvey q WHERE q.RaceID = r.RaceID AND "
+               "q.SystemID < r.SystemID), r.SystemID FROM RaceSysSurvey r");
+    db.execute("WITH k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 4) "
+               "INSERT INTO FleetMove (FleetID, MoveOrder, SystemID) SELECT f.FleetID, k.i, (SELECT n.SystemID FROM temp.Known n "
+               "WHERE n.RaceID = f.RaceID AND n.N = (f.FleetID * 7 + k.i * 13) % (SELECT count(*) FROM temp.Known m WHERE m.RaceID = "
+               "f.RaceID)) FROM Fleet f, k");
+    db.execute("DROP TABLE temp.Known");
+    db.execute("INSERT INTO Fleet (RaceID, FleetName, SystemID, ReadinessID, ShowFleet) SELECT RaceID, 'Bench Fleet', SystemID, 3, 1 "
+               "FROM Fleet WHERE RaceID = ? ORDER BY FleetID LIMIT 1",
+               {c.raceID});
+    const long fleet = static_cast<long>(db.lastInsertId());
+    std::string columns;
+    for (const auto& col : db.tableInfo("Ship").columns)
+        if (col.name != "ShipID" && col.name != "FleetID") columns += ", " + col.name;
+    db.execute("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) INSERT INTO Ship (FleetID" + columns +
+                   ") SELECT ?" + columns + " FROM k, (SELECT * FROM Ship WHERE RaceID = ? ORDER BY ShipID LIMIT 1)",
+               {kBenchFleetShips, fleet, c.raceID});
+    t.commit();
+}
+
+const Campaign* campaign(benchmark::State& state) {
+    static Campaign c;
+    static bool tried = false;
+    if (tried) return c.gameID ? &c : nullptr;
+    tried = true;
+    const char* dir = std::getenv("VT_BENCH_CAMPAIGN");
+    if (!dir) {
+        state.SkipWithError("VT_BENCH_CAMPAIGN names no campaign folder");
+        return nullptr;
+    }
+    application();
+    c.dir = dir;
+    c.bench = c.dir / "Bench.mdb";
+    c.key = vt::InstallSettings::load((c.dir / vt::InstallSettings::kFileName).string()).databasePassword;
+    vt::ctx().settings = vt::InstallSettings::load((c.dir / vt::InstallSettings::kFileName).string());
+    const bool fresh = !fs::exists(c.bench);
+    if (fresh) fs::copy_file(c.dir / "Veltrane.mdb", c.bench);
+    auto db = vt::Database::open(c.bench.string(), c.key);
+    c.gameID = db->scalar("SELECT GameID FROM Game ORDER BY GameID LIMIT 1").toLong();
+    c.raceID = db->scalar("SELECT min(RaceID) FROM Race WHERE GameID = ?", {c.gameID}).toLong();
+    if (fresh) prepare(*db, c);
+    c.fleetID = db->scalar("SELECT max(FleetID) FROM Fleet WHERE FleetName = 'Bench Fleet'").toLong();
+    return &c;
+}
+
+void openGame(const Campaign& c, const fs::path& file) {
+    vt::ctx().game.reset();
+    vt::ctx().game = vt::Database::open(file.string(), c.key);
+    vt::game().nGameID = c.gameID;
+    vt::game().nGameTurn = vt::ctx().game->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {c.gameID}).toLongOr(1);
+    vt::logon().nDefaultRaceID = c.raceID;
+    vt::logon().sDefaultRaceTitle = vt::ctx().game->scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {c.raceID}).toTextOr("");
+}
+
+void BM_ScaleStartUp(benchmark::State& state) {
+    const Campaign* c = campaign(state);
+    if (!c) return;
+    const fs::path before = fs::current_path();
+    fs::current_path(c->dir);
+    for (auto _ : state) {
+        vt::ui::MDI mdi;
+        mdi.setInformationInterval(0);
+        mdi.startUp();
+        mdi.show();
+        QApplication::processEvents();
+        state.PauseTiming();
+        vt::ctx().game.reset();
+        vt::ctx().report.reset();
+        state.ResumeTiming();
+    }
+    fs::current_path(before);
+}
+BENCHMARK(BM_ScaleStartUp)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ScaleMapOpen(benchmark::State& state) {
+    const Campaign* c = campaign(state);
+    if (!c) return;
+    openGame(*c, c->bench);
+    int64_t systems = 0;
+    for (auto _ : state) {
+        auto* w = static_cast<vt::ui::frmAltMap*>(vt::ui::frmAltMap::make({}));
+        w->resize(1600, 1000);
+        w->show();
+        w->RefreshView();
+        benchmark::DoNotOptimize(w->grab());
+        systems = w->MapSystems()->Count();
+        state.PauseTiming();
+        w->close();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["systems"] = static_cast<double>(systems);
+    vt::ctx().game.reset();
+}
+BENCHMARK(BM_ScaleMapOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ScaleFleetWindow(benchmark::State& state) {
+    const Campaign* c = campaign(state);
+    if (!c) return;
+    openGame(*c, c->bench);
+    vt::OpenArgs args;
+    args.fleetID = c->fleetID;
+    for (auto _ : state) {
+        auto w = std::make_unique<vt::ui::frmFleets>(args);
+        benchmark::DoNotOptimize(w->nFleetID());
+        state.PauseTiming();
+        if (w->nFleetID() != c->fleetID) state.SkipWithError("the fleet window did not open on the bench fleet");
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->close();
+        w.reset();
+        state.ResumeTiming();
+    }
+    vt::ctx().game.reset();
+}
+BENCHMARK(BM_ScaleFleetWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One impulse on a fresh copy of the prepared file, committed as the program commits it.
+double impulse() {
+    const auto start = std::chrono::steady_clock::now();
+    vt::Transaction t(*vt::ctx().game);
+    vt::fleets::playImpulse();
+    t.commit();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ScaleImpulse(benchmark::State& state) {
+    const Campaign* c = campaign(state);
+    if (!c) return;
+    const fs::path work = c->dir / "Impulse.mdb";
+    for (auto _ : state) {
+        state.PauseTiming();
+        vt::ctx().game.reset();
+        fs::copy_file(c->bench, work, fs::copy_options::overwrite_existing);
+        openGame(*c, work);
+        vt::game().nGameImpulse = 3;
+        state.ResumeTiming();
+        impulse();
+    }
+    vt::ctx().game.reset();
+    fs::remove(work);
+}
+BENCHMARK(BM_ScaleImpulse)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ScaleImpulsesInARow(benchmark::State& state) {
+    const Campaign* c = campaign(state);
+    if (!c) return;
+    const char* n = std::getenv("VT_BENCH_IMPULSES");
+    const int count = n ? std::atoi(n) : 300;
+    const fs::path work = c->dir / "Impulses.mdb";
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::copy_file(c->bench, work, fs::copy_options::overwrite_existing);
+        openGame(*c, work);
+        state.ResumeTiming();
+        double first = 0, last = 0, firstTen = 0, lastTen = 0;
+        for (int i = 0; i < count; ++i) {
+            vt::game().nGameImpulse = i % 6 + 1;
+            last = impulse();
+            if (i == 0) first = last;
+            if (i < 10) firstTen += last;
+            if (i >= count - 10) lastTen += last;
+        }
+        state.counters["first ms"] = first;
+        state.counters["last ms"] = last;
+        state.counters["first 10 ms"] = firstTen / 10;
+        state.counters["last 10 ms"] = lastTen / 10;
+    }
+    vt::ctx().game.reset();
+    fs::remove(work);
+}
+BENCHMARK(BM_ScaleImpulsesInARow)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
