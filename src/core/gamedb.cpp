@@ -219,6 +219,11 @@ void markInUseUntilClosed(Database& db) {
     db.setOnClose([](Database& d) { d.execute("PRAGMA user_version = 0"); });
 }
 
+void addNewTables(Database& db) {
+    // Appended entries were kept inside their owners' texts before they had a table of their own.
+    if (!db.hasTable("TextLogEntry")) runSchema(db, "schema/game/17_text_logs");
+}
+
 std::vector<std::string> checkGameDatabase(Database& db, bool readPages) {
     if (readPages) checkPages(db);
     std::vector<std::string> missing;

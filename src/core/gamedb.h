@@ -31,6 +31,8 @@ void markUnfinished(Database& db, bool unfinished);
 // Everything a game database lacks compared with the shipped schema and rules data: missing
 // tables, columns and named rules rows, one line each. Empty when the database is complete. With
 // `readPages`, a file with damaged pages raises err::Damaged first.
+// Creates the tables added since an older file was made, so it opens as a complete game.
+void addNewTables(Database& db);
 std::vector<std::string> checkGameDatabase(Database& db, bool readPages = true);
 
 // The file records whether the program has it open: reading every page at start-up is needed

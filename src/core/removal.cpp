@@ -110,6 +110,8 @@ const Rule kRules[] = {
     {"CFNTasks", "BodyID", nullptr},
     {"CFNTasks", "DestBodyID", nullptr},
     {"ConHistory", "TaskID", nullptr},
+    // Owned by a game, fleet, race or ship by its Kind; the database's own triggers remove it.
+    {"TextLogEntry", "OwnerID", nullptr},
     {"Planet", "MoonID", nullptr},
     {"Message", "MessageTypeID", nullptr},
     {"Race", "BaseGradeID", nullptr},

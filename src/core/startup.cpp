@@ -96,7 +96,9 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
     std::vector<std::string> missing;
     try {
         // Every page is read only when the file was not closed cleanly last time.
-        missing = checkGameDatabase(*db, !wasClosedCleanly(*db));
+        const bool readPages = !wasClosedCleanly(*db);
+        addNewTables(*db);
+        missing = checkGameDatabase(*db, readPages);
     } catch (const VtError& e) {
         if (e.number() == err::Damaged) return damaged(path, e);
         return "The game database " + quoted(path) + " cannot be read: " + e.description();

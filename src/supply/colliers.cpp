@@ -17,7 +17,8 @@ void GetCollierContents(int32_t raceID, CollierList& list) {
     for (Recordset rs = db().openRecordset(
              "SELECT f.SystemID, w.ShipWeaponID, w.WeaponID, w.Number FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
              " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipWeapon w ON w.ShipID = s.ShipID"
-             " WHERE f.RaceID = ? AND c.Collier = 1 ORDER BY f.SystemID, s.ShipID, w.ShipWeaponID",
+             // The race's fleets first: ordering by the system index would walk every fleet of the game.
+             " WHERE f.RaceID = ? AND c.Collier = 1 ORDER BY +f.SystemID, s.ShipID, w.ShipWeaponID",
              {L(raceID)}, RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext())
         list.push_back({rs["SystemID"].toLongOr(0), rs["ShipWeaponID"].toLongOr(0), rs["WeaponID"].toLongOr(0), rs["Number"].toLongOr(0)});

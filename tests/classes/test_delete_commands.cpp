@@ -99,14 +99,14 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     // A class with ships.
     yes(1);
     ASSERT_TRUE(classes::deleteClass(static_cast<int32_t>(id("SELECT MIN(ShipClassID) FROM ShipClass WHERE RaceID = ? "
-                                                              "AND ShipClassID IN (SELECT ShipClassID FROM Ship)",
+                                                              "AND EXISTS (SELECT 1 FROM Ship s WHERE s.ShipClassID = ShipClass.ShipClassID)",
                                                               {races[1]})),
                                      true));
     expectNoOrphans("class");
 
     // The fleet commands: delete, destroy, combine, destroy ships, the government pool.
     auto fleetOf = [&](int32_t race, int nth) {
-        return static_cast<long>(id("SELECT FleetID FROM Fleet WHERE RaceID = ? AND FleetID IN (SELECT FleetID FROM Ship) "
+        return static_cast<long>(id("SELECT FleetID FROM Fleet WHERE RaceID = ? AND EXISTS (SELECT 1 FROM Ship s WHERE s.FleetID = Fleet.FleetID) "
                                     "ORDER BY FleetID LIMIT 1 OFFSET ?",
                                     {race, nth}));
     };

@@ -63,6 +63,18 @@ TEST_F(GameDbTest, CheckReportsMissingTablesAndRows) {
     EXPECT_TRUE(has("missing rules row " + row[0] + "." + row[1] + " = " + row[2]));
 }
 
+TEST_F(GameDbTest, FileMadeBeforeTheTextLogOpensComplete) {
+    db().execute("DROP TABLE TextLogEntry");
+    for (const char* owner : {"Game", "Fleet", "Race", "ReportTurn", "Ship"})
+        db().execute(std::string("DROP TRIGGER ") + owner + "_del_TextLogEntry");
+    ASSERT_FALSE(checkGameDatabase(db()).empty());
+    addNewTables(db());
+    auto missing = checkGameDatabase(db());
+    EXPECT_TRUE(missing.empty()) << missing.front();
+    addNewTables(db());  // nothing to add the second time
+    EXPECT_TRUE(db().hasTable("TextLogEntry"));
+}
+
 TEST_F(GameDbTest, ChanceTablesAscendAndCoverTheirRolls) {
     auto ranges = manifestRows(".ranges.csv");
     ASSERT_FALSE(ranges.empty());
