@@ -13,6 +13,7 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "universe/habitability.h"
+#include "universe/icn.h"
 #include "universe/systemgrids.h"
 #include "universe/warpgrid.h"
 
@@ -486,70 +487,6 @@ void storeSurveyColumn(const char* column, int32_t value, int32_t systemID) {
                          {Variant(value), id(viewer()), id(systemID)});
 }
 
-// CalculateDistance: clock positions 1..12; -1 for a radian of 13 or more.
-int calculateDistance(int d1, int r1, int d2, int r2) {
-    if (r1 >= 13 || r2 >= 13) return -1;
-    const int k = std::abs(r1 - r2);
-    const double hi = std::max(d1, d2), lo = std::min(d1, d2);
-    double v = 0;
-    if (k == 0) v = hi - lo;
-    else if (k == 1 || k == 11) v = hi - lo + lo / 2;
-    else if (k == 2 || k == 10) v = hi;
-    else if (k == 3 || k == 9) v = hi - lo + 1.5 * lo;
-    else if (k >= 4 && k <= 8) v = hi + lo;
-    return static_cast<int>(std::nearbyint(v));
-}
-
-struct IcnNeed {
-    double cost = 0;
-    long buoys = 0, warpPoints = 0;
-};
-
-// CalculateICN over the viewing race's charted warp points of the system.
-IcnNeed calculateICN(int32_t systemID, int layout) {
-    struct Wp {
-        int distance, radian;
-    };
-    std::vector<Wp> wps;
-    Recordset rs = dbVeltrane().openRecordset(
-        "SELECT w.Distance, w.Radian FROM WarpPoint w JOIN RaceWPSurvey s ON s.WarpPointID = w.WarpPointID "
-        "AND s.RaceID = ? AND s.Charted = 1 WHERE w.SystemID = ? ORDER BY w.Distance DESC, w.WarpPointID",
-        {id(viewer()), id(systemID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext())
-        wps.push_back({static_cast<int>(std::nearbyint(rs.field(0).toDoubleOr(0))),
-                       static_cast<int>(std::nearbyint(rs.field(1).toDoubleOr(0)))});
-    const long n = static_cast<long>(wps.size());
-    auto pairSum = [&](bool differingRadiansOnly) {
-        long sum = 0;
-        for (size_t i = 0; i < wps.size(); ++i)
-            for (size_t j = i + 1; j < wps.size(); ++j) {
-                if (differingRadiansOnly && wps[i].radian == wps[j].radian) continue;
-                sum += std::max(0, calculateDistance(wps[i].distance, wps[i].radian, wps[j].distance, wps[j].radian) - 2);
-            }
-        return sum;
-    };
-    IcnNeed r;
-    if (layout == 1) {
-        if (n == 1) return r;
-        const long s = pairSum(false);
-        r = {10.0 * s + 100.0 * n, s, n};
-        return r;
-    }
-    long s = 0;
-    int previous = 0;
-    for (const Wp& w : wps) {
-        if (w.radian != previous) s += w.distance - 2;
-        previous = w.radian;
-    }
-    r = {100.0 * n + 10.0 * s + 60, s + 6, n};
-    if (layout == 3) {
-        const long t = pairSum(true);
-        r.buoys += t;
-        r.cost += 10.0 * t;
-    }
-    return r;
-}
-
 }  // namespace
 
 bool SystemWindowModel::setControlRace(int32_t raceID) {
@@ -593,23 +530,24 @@ bool SystemWindowModel::setICNStatus(int status, int& shownStatus) {
                 .toLongOr(0);
         };
         const long dsbc = held(6), dsbncd = held(29);
-        IcnNeed need;
+        IcnFigures need;
         if (status >= 2 && status <= 4) {
-            need = calculateICN(system, status - 1);
-            if (status == 2 && need.cost == 0) {
+            need = CalculateICN(system, static_cast<IcnKind>(status - 1), viewer());
+            if (status == 2 && need.nICNCost == 0) {
                 dialogs().message(kOneWarpPointOnly);
                 return;
             }
         }
         bool go = true;
-        if (dsbncd < need.warpPoints || dsbc < need.buoys) {
+        if (dsbncd < need.nICNWarpPoints || dsbc < need.nICNBuoys) {
             std::string text = "There are insufficent communications buoys available in the system for this layout\r\n";
-            text += "You require " + std::to_string(need.buoys) + " DSB-c and " + std::to_string(need.warpPoints) +
+            text += "You require " + std::to_string(need.nICNBuoys) + " DSB-c and " + std::to_string(need.nICNWarpPoints) +
                     " DSB-ncd.\r\n";
             text += "You have " + std::to_string(dsbc) + " DSB-c and " + std::to_string(dsbncd) + " DSB-ncd available.\r\n";
             if (layout() == SystemLayout::Full)
                 text += "Cost of missing buoys: " +
-                        std::to_string(10 * need.buoys + 100 * need.warpPoints - 10 * dsbc - 100 * dsbncd) + " Mc\r\n";
+                        std::to_string(10 * need.nICNBuoys + 100 * need.nICNWarpPoints - 10 * dsbc - 100 * dsbncd) +
+                        " Mc\r\n";
             text += "Do you want to change the ICN status of the system anyway?";
             go = dialogs().yesNo(text);
         }

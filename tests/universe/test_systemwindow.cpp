@@ -224,6 +224,7 @@ TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
     const int32_t second = w.model().gen.nNewSystemID;
     ASSERT_GT(second, 0);
     ASSERT_NE(second, made);
+    insert("SystemNotes", {{"RaceID", raceID}, {"SystemID", second}, {"Notes", "seen"}});
     dlg.answers = {Answer::No};
     click(w, "cmdDelete");
     EXPECT_GT(count("select count(*) from System where SystemID = ?", {Variant(second)}), 0);
@@ -233,6 +234,7 @@ TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
     EXPECT_EQ(count("select count(*) from Star where SystemID = ?", {Variant(second)}), 0);
     EXPECT_EQ(count("select count(*) from WarpPoint where SystemID = ?", {Variant(second)}), 0);
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where SystemID = ?", {Variant(second)}), 0);
+    EXPECT_EQ(count("select count(*) from SystemNotes where SystemID = ?", {Variant(second)}), 0);
     EXPECT_FALSE(child<QPushButton>(w, "cmdDelete")->isVisibleTo(&w));
     EXPECT_TRUE(child<QComboBox>(w, "cboSystems")->isVisibleTo(&w));
     EXPECT_EQ(items(child<QComboBox>(w, "cboSystems")), QStringList({"Home", "Nova"}));
@@ -279,6 +281,14 @@ TEST_F(SystemWindowTest, SideListsStoreTheRacesChoices) {
     EXPECT_EQ(control->currentIndex(), 1);
     EXPECT_EQ(sectors->currentText(), "Rim");
     EXPECT_EQ(icn->currentText(), "Via Star");
+
+    // A warp point at distance 1 needs no buoys towards the star (not minus one).
+    addWarpPoint(sys, 0, true, 1, 5);
+    dlg.clear();
+    dlg.answers = {Answer::No};
+    icn->setCurrentIndex(3);
+    emit icn->activated(3);
+    EXPECT_TRUE(dlg.sawText("You require 14 DSB-c and 2 DSB-ncd."));
 }
 
 TEST_F(SystemWindowTest, NotesAreTheDefaultRacesOwn) {

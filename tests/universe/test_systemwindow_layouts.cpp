@@ -551,6 +551,27 @@ TEST_F(FullLayoutTest, EnterNeedsAnExploredLinkToAKnownSystem) {
     EXPECT_EQ(dlg.messages().back(), "System not found - cmdEnter_click");
 }
 
+// "Force New System" reaches the run: with systems 1 and 2 taken, every new system is number 3.
+TEST_F(FullLayoutTest, ForceNewSystemReachesTheGenerator) {
+    game().nNumberOfSystems = 3;
+    const int32_t first = addSystem(1, 4, true, "One");
+    addSystem(2, 4, true, "Two");
+    ui::frmSystem1024 w(onSystem(first));
+    auto* force = child<QCheckBox>(w, "chkForceNew");
+    ASSERT_TRUE(force->isVisibleTo(&w));
+    force->click();
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        dice::seed(seed);
+        dlg.answers = {Answer::No, Answer::No};  // random; not fully surveyed
+        click(w, "cmdGenerate");
+        ASSERT_GT(w.model().gen.nNewSystemID, 0) << seed;
+        EXPECT_EQ(w.model().gen.plan().SystemNumber, 3) << seed;
+        dlg.answers = {Answer::Yes};
+        click(w, "cmdDelete");
+        ASSERT_EQ(count("select count(*) from System"), 2);
+    }
+}
+
 TEST_F(FullLayoutTest, TheOlderLayoutsSurveyInfoAsksTheSpaceMaster) {
     const int32_t sys = populated("Old");
     services().windows["frmSurveying"] = [](const OpenArgs&) -> QWidget* { return new QWidget; };

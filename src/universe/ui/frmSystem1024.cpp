@@ -74,6 +74,8 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
         showSystem();
     });
     connect(ui_->chkNotEntered, &QCheckBox::clicked, this, &frmSystem1024::onNotEntered);
+    connect(ui_->chkForceNew, &QCheckBox::toggled, this, [this](bool on) { model_.gen.bForceNew = on; });
+    model_.gen.bForceNew = ui_->chkForceNew->isChecked();
     connect(ui_->grdPrimaryPlanets, &QTableWidget::currentCellChanged, this, [this] { planetChosen(false, false); });
     connect(ui_->grdCompanionPlanets, &QTableWidget::currentCellChanged, this, [this] { planetChosen(true, false); });
     connect(ui_->grdMoons, &QTableWidget::currentCellChanged, this, [this] { moonChosen(false); });
