@@ -214,6 +214,10 @@ bool setSystemDefence(long fleetID) {
             dialogs().message(kNoFleetForSysDefence);
             return false;
         }
+        if (db.scalar("SELECT count(*) FROM FleetMove WHERE FleetID = ?", {fleetID}).toLongOr(0) > 0) {
+            if (!dialogs().yesNo(kClearMovesForSysDefence)) return false;
+            db.execute("DELETE FROM FleetMove WHERE FleetID = ?", {fleetID});
+        }
         db.execute("UPDATE Fleet SET ShowFleet = ? WHERE FleetID = ?", {kShowSystemDefence, fleetID});
         return true;
     });

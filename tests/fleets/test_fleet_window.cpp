@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <iostream>
 
 #include "core/services.h"
+#include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include <QLineEdit>
 #include <QScrollBar>
@@ -72,6 +74,30 @@ TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceEmptiesTheLists)
     // Nothing acts on the race shown before.
     click(*w, "cmdSortType");
     EXPECT_EQ(db().scalar("SELECT FleetSortType FROM Race WHERE RaceID = ?", {race}).toLong(), 0);
+}
+
+// A hot key pressed in the fleet window opens its window on the fleet shown, with its commander
+// and location.
+TEST_F(FleetWindow, HotKeysHandOverTheFleetItsCommanderAndLocation) {
+    const long long commander = insert("Commander", {{"FleetID", main}, {"RaceID", race}, {"Name", "Ada"}});
+    OpenArgs got;
+    installWindow("frmFleetMove", [&](const OpenArgs& a) -> QWidget* {
+        got = a;
+        auto* w = new QWidget(nullptr, Qt::Window);
+        w->setObjectName("frmFleetMove");
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    });
+    auto w = open();
+    w->show();
+    ASSERT_EQ(w->nFleetID(), main);
+    QTest::keyClick(child<QComboBox>(*w, "cboFleets"), Qt::Key_F12);
+    EXPECT_EQ(got.fleetID, main);
+    EXPECT_EQ(got.commanderID, commander);
+    EXPECT_EQ(got.systemID, sys);
+    EXPECT_EQ(got.raceID, race);
+    UnloadFormByName("frmFleetMove");
+    resetServices();
 }
 
 TEST_F(FleetWindow, WithoutDefaultRaceNothingIsShownAndCommandsAskForAFleet) {

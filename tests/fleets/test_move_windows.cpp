@@ -116,8 +116,11 @@ TEST_F(MoveWindow, NoRecordOfFleetBindsToNoFleetAndSysDefenceMarksTheFleet) {
 
     fleets->setCurrentIndex(1);
     w->cboFleets_Click();
+    dlg.answers = {Answer::Yes};
     click(*w, "cmdSysDefence");
     EXPECT_EQ(count("SELECT ShowFleet FROM Fleet WHERE FleetID = ?", {second}), 4);
+    EXPECT_TRUE(moves(second).empty());
+    EXPECT_EQ(child<QListWidget>(*w, "lstMove")->count(), 0);
 }
 
 TEST_F(MoveWindow, ARefusedRaceEmptiesTheFleetList) {

@@ -61,7 +61,9 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
     connect(ui_->cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(ui_->cmdSysDefence, &QPushButton::clicked, this, [this] {
-        runAction("cmdSysDefence_Click", [&] { setSystemDefence(nFleetID_); });
+        bool set = false;
+        runAction("cmdSysDefence_Click", [&] { set = setSystemDefence(nFleetID_); });
+        if (set) cboFleets_Click();  // the cleared path shows
         ui_->cboFleets->setFocus();
     });
     connect(ui_->cmdGoto, &QPushButton::clicked, this, [this] { cmdGoto_Click(); });

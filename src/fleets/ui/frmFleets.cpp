@@ -24,6 +24,7 @@
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "fleets/fleetdata.h"
+#include "fleets/movement.h"
 #include "fleets/organise.h"
 #include "fleets/reload.h"
 #include "fleets/reports.h"
@@ -119,7 +120,18 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
     for (const auto& [button, form] : links) button->setEnabled(services().windows.count(form) > 0);
     // An apostrophe is typed into none of the window's boxes.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-    installHotKeys(this);
+    // The keys open their windows on the fleet shown: its race, commander and location.
+    installHotKeys(this, {[this] {
+                              OpenArgs a;
+                              a.raceID = nRaceID_;
+                              if (!nFleetID_) return a;
+                              a.fleetID = nFleetID_;
+                              a.commanderID = nCommanderID_;
+                              a.systemID = nFleetSystemID_;
+                              return a;
+                          },
+                          {},
+                          false});
     runAction("frmFleets_Load", [&] {
         fill(ui_->cboReadiness, readinessEntries());
         PopulateRaceList();
@@ -203,7 +215,12 @@ void frmFleets::connectControls() {
     });
     connect(ui_->cboMap, &QComboBox::activated, this, [this](int i) {
         if (bFleetLoading_ || !nFleetID_) return;
-        runAction("cboMap_Click", [&] { dbVeltrane().execute("UPDATE Fleet SET ShowFleet = ? WHERE FleetID = ?", {i, nFleetID_}); });
+        runAction("cboMap_Click", [&] {
+            if (i != kShowSystemDefence)
+                dbVeltrane().execute("UPDATE Fleet SET ShowFleet = ? WHERE FleetID = ?", {i, nFleetID_});
+            else if (!setSystemDefence(nFleetID_))
+                ui_->cboMap->setCurrentIndex(static_cast<int>(loadFleet(nFleetID_).ShowFleet));
+        });
     });
     connect(ui_->chkAllies, &QCheckBox::clicked, this, [this](bool on) {
         if (bFleetLoading_ || !nFleetID_) return;
@@ -423,6 +440,7 @@ void frmFleets::cboFleets_Click() {
         nFleetSystemID_ = f.SystemID;
         nOBMaint_ = f.OBMaint;
         FleetCommander c = fleetCommander(fleetID);
+        nCommanderID_ = c.CommanderID;
         ui_->txtCommander->setText(q(c.Name));
         ShipListing l = listShips(nRaceID_, fleetID, c.GradeID,
                                   {ui_->chkGrade->isChecked(), ui_->chkShipyard->isChecked(), ui_->chkShowAll->isChecked()});
