@@ -10,6 +10,8 @@
 #include "core/passwords.h"
 #include "core/rounding.h"
 #include "core/state.h"
+#include "core/menuguards.h"
+#include "ships/loads.h"
 #include "fleets/organise.h"
 
 namespace vt::classes {
@@ -393,6 +395,13 @@ SetSCResult setStandardSC(int32_t classID, int32_t expendID, const std::string& 
         result = SetSCResult::Refused;
     });
     return result;
+}
+
+bool loadClassShips(int32_t classID, const std::vector<long>& shipIDs) {
+    if (!classID) return false;
+    if (!passGuard({GuardKind::SpaceMaster, kNeedSMToLoadShips})) return false;
+    ships::FillShipMagazines(shipIDs, classID);
+    return true;
 }
 
 }  // namespace vt::classes

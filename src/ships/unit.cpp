@@ -596,6 +596,7 @@ bool sellToCFN(const UnitState& s, bool extra) {
                       s.raceID});
         removeShip(s.shipID);
         UpdateLoadoutCosts(s.raceID);
+        fleets::CalculateCFNIncome(s.raceID);  // the pools feed the freight income
         done = true;
     });
     return done;

@@ -17,6 +17,7 @@
 #include "classes/ui/frmRefit.h"
 #include "classes/ui/frmSelectClassName.h"
 #include "classes/class_fixture.h"
+#include "core/passwords.h"
 #include "core/ui/windowregistry.h"
 #include "reports/engine.h"
 #include "support/widgets.h"
@@ -220,6 +221,23 @@ TEST_F(ClassWindow, FilterAndHandedOverClassChooseTheClassShown) {
     EXPECT_EQ(child<QComboBox>(*w, "cboClass")->count(), 0);
     EXPECT_EQ(w->nClassID(), 0);
     EXPECT_TRUE(child<QLineEdit>(*w, "txtCost")->text().isEmpty());
+}
+
+// Load Ships fills magazines for free: outside Space Master mode it needs the password.
+TEST_F(ClassWindow, LoadShipsNeedsTheSpaceMaster) {
+    insert("ClassOrdnance", {{"ShipClassID", kestrel}, {"WeaponID", 5}, {"Number", 3}, {"OrdnanceName", "Missile"}});
+    logon().bSM = false;
+    logon().MasterPassword = HashPassword("master");
+    auto w = open();
+    auto loaded = [&] { return db().scalar("select count(*) from ShipWeapon").toLong(); };
+    dlg.passwords = {"wrong"};
+    click(*w, "cmdShipMgs");
+    EXPECT_TRUE(dlg.sawText(kNeedSMToLoadShips));
+    EXPECT_EQ(loaded(), 0);
+    dlg.passwords = {"master"};
+    click(*w, "cmdShipMgs");
+    EXPECT_EQ(loaded(), 2);
+    EXPECT_FALSE(logon().bSM);
 }
 
 TEST_F(ClassWindow, ApostrophesAreNotTyped) {

@@ -341,7 +341,7 @@ TEST_F(Commands, ExtraPoolLimitsAndSale) {
 }
 
 TEST_F(Commands, GovernmentPoolCountsShipsPerClass) {
-    insert("EconomicTurns", {{"RaceID", race}});
+    insert("EconomicTurns", {{"RaceID", race}, {"BaseCFN", 100.0}});
     setClass({{"AvailableHolds", 3}, {"AvailableQuarters", 2}});
     const long long second = ship("Second");
     dlg.answers = {Answer::Yes, Answer::Yes};
@@ -350,6 +350,8 @@ TEST_F(Commands, GovernmentPoolCountsShipsPerClass) {
     EXPECT_TRUE(sellToCFN(st, false));
     EXPECT_EQ(count("SELECT NumShips FROM GovtPool WHERE RaceID = ? AND ShipClassID = ?", {race, cls}), 2);
     EXPECT_EQ(count("SELECT GovtCFNH * 10 + GovtCFNQ FROM EconomicTurns WHERE RaceID = ?", {race}), 64);
+    // The freight income follows at once: 6 holds and 1.5 x 4 quarters.
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT CFNIncome FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 12);
     EXPECT_EQ(db().scalar("SELECT RaceHistory FROM Race WHERE RaceID = ?", {race}).toText(),
               "Kestrel class Freighter transferred to CFN Government Pool\r\nKestrel class Freighter transferred to CFN Government Pool\r\n");
     // Nothing shown: only the selection message.
