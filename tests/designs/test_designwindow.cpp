@@ -98,6 +98,38 @@ TEST_F(DesignWindowTest, StepsWarningAndTypeChange) {
     EXPECT_TRUE(child<QCheckBox>(w, "chkCloak")->isVisibleTo(&w));
 }
 
+// "Always Maximum XO": a loaded design shows its stored racks; the rule raises them at the next
+// change, and only while the box is live and ticked.
+TEST_F(DesignWindowTest, AlwaysMaximumXOAppliesFromTheNextChange) {
+    db().execute("insert into ShipDesign (RaceID, Name, DesignTypeID, HullTypeID, XORacks) values (?, 'Alpha', 1, 16, 1)",
+                 {raceID});
+    db().execute("insert into ShipComponent (ShipDesignID, TechSystemID, NumberOfSystems) values (1, 22, 9)");
+    const DesignStats full = stats(design(1, 16, {{22, 10}}), StatsOptions{});
+    ASSERT_GT(full.xoMax, 1);
+    {
+        ui::frmDesign w(raceID, 1);
+        auto* box = child<QCheckBox>(w, "chkXO");
+        EXPECT_TRUE(box->isEnabled());
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_EQ(child<QLineEdit>(w, "txtXO")->text(), "1");
+        EXPECT_FALSE(w.session().unsaved());
+        selectTech(w, 22);
+        child<QPushButton>(w, "cmdAdd")->click();
+        EXPECT_EQ(child<QLineEdit>(w, "txtXO")->text().toInt(), full.xoMax);
+    }
+    db().execute("delete from RaceTech where TechID = 34");
+    {
+        ui::frmDesign w(raceID, 1);
+        auto* box = child<QCheckBox>(w, "chkXO");
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_FALSE(box->toolTip().isEmpty());
+        selectTech(w, 22);
+        child<QPushButton>(w, "cmdAdd")->click();
+        EXPECT_EQ(child<QLineEdit>(w, "txtXO")->text(), "1");
+    }
+}
+
 TEST_F(DesignWindowTest, SaveFromTheWindow) {
     ui::frmDesign w(raceID, -1);
     selectTech(w, 22);

@@ -57,7 +57,6 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
 
     runAction("Form Load", [&] { session_ = std::make_unique<DesignSession>(raceID); });
     if (!session_) return;
-    session_->options.alwaysMaxXO = ui_->chkXO->isChecked();
     for (const DesignTypeRow& t : session_->types()) ui_->cboType->addItem(q(t.DesignTypeDesc), t.DesignTypeID);
     runAction("Form Load", [&] { session_->open(openDesignID); });
     refreshTechList();
@@ -105,7 +104,7 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     };
     connect(ui_->txtXO, &QLineEdit::textEdited, this, racks);
     connect(ui_->txtXOG, &QLineEdit::textEdited, this, racks);
-    connect(ui_->chkXO, &QCheckBox::toggled, this, [this](bool on) { session_->options.alwaysMaxXO = on; });
+    connect(ui_->chkXO, &QCheckBox::toggled, this, [this] { syncMaxXO(); });
     connect(ui_->chkWarning, &QCheckBox::toggled, this, [this](bool on) { session_->options.noWarnings = on; });
 
     // Components.
@@ -254,12 +253,19 @@ void frmDesign::refreshTechList() {
         ui_->chkIT4->setEnabled(access->IT4);
         ui_->chkXO->setEnabled(access->XO);
         ui_->chkXO->setChecked(access->XO);
+        ui_->chkXO->setToolTip(access->XO ? QString() : QStringLiteral("Greyed: the race does not have the technology of external ordnance racks"));
+        syncMaxXO();
         ui_->chkArmXO->setEnabled(access->ArmXO);
     } else if (!o.defaultRaceOnly) {
         for (QCheckBox* b : {ui_->chkAC, ui_->chkAM, ui_->chkAM2, ui_->chkAM3, ui_->chkCloak, ui_->chkIT2, ui_->chkIT3,
                              ui_->chkIT4})
             b->setEnabled(true);
     }
+}
+
+// The rule is in force only while the box is both live and ticked.
+void frmDesign::syncMaxXO() {
+    if (session_) session_->options.alwaysMaxXO = ui_->chkXO->isEnabled() && ui_->chkXO->isChecked();
 }
 
 void frmDesign::refresh() {

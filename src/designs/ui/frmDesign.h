@@ -37,6 +37,7 @@ private:
     void act(const char* procedure, const std::function<void()>& change);
     void refresh();
     void refreshTechList();
+    void syncMaxXO();
     int32_t gridTech() const;
     void save();
     void createClass();
