@@ -27,6 +27,7 @@ QString num(const Variant& v) { return QString::fromStdString(NumberText(v.toDou
 frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmModifyWP>()) {
     ui_->setupUi(this);
     setObjectName("frmModifyWP");
+    windowValues().bLinkEditorCleared = false;
     QTableWidget* grid = ui_->grdModifyWP;
     grid->setColumnCount(7);
     grid->setHorizontalHeaderLabels({"Number", "Type", "Capacity", "Distance", "Radian", "Destination", "Race Survey Status"});
@@ -267,6 +268,7 @@ void frmModifyWP::focusOn(int field) {
 }
 
 void frmModifyWP::closeEvent(QCloseEvent* e) {
+    windowValues().bLinkEditorCleared = false;
     formUnload(this);
     QWidget::closeEvent(e);
 }
