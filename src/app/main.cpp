@@ -5,6 +5,7 @@
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/ui/MDI.h"
+#include "core/ui/keycommands_ui.h"
 #include "fleets/ui/frmFleets.h"
 #include "fleets/ui/movewindows.h"
 #include "games/ui/frmGame.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
     vt::ctx().settings = vt::InstallSettings::load(vt::InstallSettings::kFileName);
     fillServices();
     vt::reports::ui::installReportOutput();
+    vt::ui::installKeyDispatcher();
     vt::ui::MDI mdi;
     mdi.startUp();
     mdi.show();

@@ -38,8 +38,8 @@ bool frmPassword::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void frmPassword::keyPressEvent(QKeyEvent* e) {
-    // No key is bound to Cancel.
-    if (e->key() == Qt::Key_Escape || e->text() == "'") {
+    // Escape cancels, as in every other window.
+    if (e->text() == "'") {
         e->accept();
         return;
     }
