@@ -16,6 +16,7 @@
 #include "classes/ui/frmCreateOB.h"
 #include "classes/ui/frmRefit.h"
 #include "classes/ui/frmSelectClassName.h"
+#include "combat/ui/calcwindow.h"
 #include "designs/ui/designwindows.h"
 #include "races/ui/frmRace.h"
 #include "ships/ui/frmShip.h"
@@ -92,6 +93,8 @@ void fillServices() {
         if (!c) return std::nullopt;
         return std::pair<long, std::string>(c->raceID, c->name);
     };
+    // The rules calculators of the "Combat Results" and "Calculations" menus.
+    vt::ui::installCombatWindows();
 }
 
 }  // namespace
