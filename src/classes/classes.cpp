@@ -55,7 +55,7 @@ const std::vector<std::string>& designTypeNames() {
 }
 
 std::vector<FillItem> raceEntries(long gameID) {
-    return readItems("SELECT RaceID, RaceTitle FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle, RaceID",
+    return readItems("SELECT RaceID, RaceTitle FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT, RaceID",
                      {gameID});
 }
 
@@ -83,7 +83,7 @@ std::vector<FillItem> classEntries(long raceID, const ClassFilter& f) {
         sql += " AND HullTypeID = ?";
         ps.push_back(f.value);
     }
-    return readItems(sql + " ORDER BY ClassName, ShipClassID", ps);
+    return readItems(sql + " ORDER BY ClassName COLLATE NATURALSORT, ShipClassID", ps);
 }
 
 std::vector<FillItem> nameTypeEntries() {
@@ -189,7 +189,7 @@ std::optional<ClassDisplay> showClass(long raceID, int32_t classID, double missi
     d.magazineTotal = static_cast<int>(roundHalfEven(d.row.MagazineCapacity + d.row.MagazineCapacitySF));
     d.missileMoney = FixedText(missileLoadout * d.row.MagazineCapacity * d.row.AmmoCost / 100, 1);
     d.fighterMoney = FixedText(fighterLoadout * d.row.MagazineCapacitySF * d.row.AmmoCostSF / 100, 1);
-    auto ships = db().openRecordset("SELECT ShipID, ShipName FROM Ship WHERE ShipClassID = ? ORDER BY ShipName, ShipID",
+    auto ships = db().openRecordset("SELECT ShipID, ShipName FROM Ship WHERE ShipClassID = ? ORDER BY ShipName COLLATE NATURALSORT, ShipID",
                                     {classID}, RecordsetType::Snapshot);
     for (; !ships.eof(); ships.moveNext())
         d.ships.push_back({ships["ShipName"].toTextOr(""), ships["ShipID"].toLongOr(0)});

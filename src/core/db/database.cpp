@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "core/db/sqltext.h"
+#include "core/natural.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"
 
@@ -129,6 +130,14 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
         throw VtError(err::NotADatabase, kDatabaseSource,
                       "'" + path + "' is not a game database or its database password does not fit.");
     sqlite3_exec(db->db_, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr);
+    // Lists of names order their numbers by value ("ORDER BY Name COLLATE NATURALSORT").
+    sqlite3_create_collation_v2(
+        db->db_, kNaturalCollation, SQLITE_UTF8, nullptr,
+        [](void*, int na, const void* a, int nb, const void* b) {
+            return naturalCompare({static_cast<const char*>(a), static_cast<size_t>(na)},
+                                  {static_cast<const char*>(b), static_cast<size_t>(nb)});
+        },
+        nullptr);
     // Another copy of the program may be reading or saving: wait for it rather than fail at once.
     db->setBusyTimeout(kBusyTimeoutMs);
     return db;
