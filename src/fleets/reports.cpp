@@ -220,6 +220,7 @@ void FillDeploy(long raceID) {
 reports::RunResult DetailedOOB(const FleetReportContext& fw) {
     reports::ReportRun run;
     run.procedure = "DetailedOOB";
+    if (!fw.nFleetID) run.missingSubject = kChooseFleetToPrint;
     run.table = "ReportOOB";
     run.control = {kOOBLayout, kOOBTitle};
     run.fill = [&] { FillOOB(fw.nFleetID); };
@@ -230,6 +231,7 @@ reports::RunResult PrintFleet(const FleetReportContext& fw) {
     bool detailed = false, smallCraft = false;
     reports::ReportRun run;
     run.procedure = "PrintFleet";
+    if (!fw.nFleetID) run.missingSubject = kChooseFleetToPrint;
     run.table = "ReportFleet";
     run.control = {kFleetLayout, kFleetTitle};
     run.prepare = [&](reports::ReportControl& control) {

@@ -301,6 +301,17 @@ TEST_F(FleetReports, NoRaceChosen) {
     EXPECT_TRUE(out.layouts.empty());
 }
 
+// A fleet report without a fleet says so at once: no questions, nothing printed.
+TEST_F(FleetReports, NoFleetChosen) {
+    for (auto cmd : {&DetailedOOB, &PrintFleet}) {
+        dlg.clear();
+        EXPECT_EQ(cmd(window(0)).outcome, reports::RunOutcome::Cancelled);
+        EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kChooseFleetToPrint}));
+        EXPECT_EQ(dlg.shown.size(), 1u);
+    }
+    EXPECT_TRUE(out.layouts.empty());
+}
+
 }  // namespace
 }  // namespace vt::fleets
 
