@@ -268,7 +268,7 @@ std::vector<ListEntry> SystemWindowModel::systemList() const {
     std::vector<ListEntry> out;
     Recordset rs = dbVeltrane().openRecordset(
         "SELECT s.SystemID, r.Name FROM System s JOIN RaceSysSurvey r ON r.SystemID = s.SystemID "
-        "WHERE s.GameID = ? AND r.RaceID = ? ORDER BY r.Name, s.SystemID",
+        "WHERE s.GameID = ? AND r.RaceID = ? ORDER BY r.Name COLLATE NATURALSORT, s.SystemID",
         {Variant(game().nGameID), id(viewer())}, RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(1).toTextOr(""), rs.field(0).toLongOr(0)});
     return out;
@@ -294,7 +294,7 @@ SystemWindowModel::RaceLists SystemWindowModel::raceLists() const {
     for (; !rs.eof(); rs.moveNext())
         out.controlRaces.push_back({rs.field(2).toTextOr(""), rs.field(0).toLongOr(0)});
     Recordset names = dbVeltrane().openRecordset(
-        "SELECT RaceID, RaceName FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceName",
+        "SELECT RaceID, RaceName FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceName COLLATE NATURALSORT",
         {Variant(game().nGameID)}, RecordsetType::Snapshot);
     for (; !names.eof(); names.moveNext()) out.races.push_back({names.field(1).toTextOr(""), names.field(0).toLongOr(0)});
     return out;
@@ -465,7 +465,7 @@ std::vector<GridRow> SystemWindowModel::warpPointRows(int32_t systemID) const {
 std::vector<ListEntry> SystemWindowModel::fleetList() const {
     std::vector<ListEntry> out;
     Recordset rs = dbVeltrane().openRecordset(
-        "SELECT FleetID, FleetName FROM Fleet WHERE RaceID = ? AND SystemID = ? ORDER BY FleetName, FleetID",
+        "SELECT FleetID, FleetName FROM Fleet WHERE RaceID = ? AND SystemID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID",
         {id(viewer()), id(state.nSystemID)}, RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(1).toTextOr(""), rs.field(0).toLongOr(0)});
     return out;
@@ -679,6 +679,7 @@ void SystemWindowModel::syncShown() {
 
 RunResult SystemWindowModel::newSystem() {
     syncShown();
+    gen.rulesLoaded = false;  // each run reads the rules afresh: modifiers saved meanwhile apply
     RunResult r;
     runAction("cmdGenerate_Click", [&] { r = NewSystem(gen); });
     return r;
@@ -686,6 +687,7 @@ RunResult SystemWindowModel::newSystem() {
 
 RunResult SystemWindowModel::explore(int32_t warpPointID, const std::string& destination) {
     syncShown();
+    gen.rulesLoaded = false;
     RunResult r;
     runAction("cmdExplore_Click", [&] { r = ExploreWarpPoint(gen, warpPointID, destination); });
     return r;

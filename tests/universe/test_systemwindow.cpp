@@ -18,6 +18,7 @@
 #include "core/ui/mainmenu.h"
 #include "gen_support.h"
 #include "reports/engine.h"
+#include "reports/reportrun.h"
 #include "support/widgets.h"
 #include "universe/systemwindow.h"
 #include "universe/ui/frmOptions.h"
@@ -241,6 +242,23 @@ TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
     EXPECT_EQ(w.model().state.nSystemID, home);
 }
 
+// Warp point chance modifiers saved while a system window is open apply to its next run.
+TEST_F(SystemWindowTest, ChangedChanceModifiersReachTheNextRun) {
+    dice::seed(7);
+    const int32_t home = addSystem(2, 4, true, "Home");
+    ui::frmSystem w(onSystem(home));
+    for (const double modifier : {0.0, 3.5}) {
+        db().execute("update StarType set WPModifier = ?", {Variant(modifier)});
+        dlg.answers = {Answer::No, Answer::No};  // random; not fully surveyed
+        click(w, "cmdGenerate");
+        ASSERT_GT(w.model().gen.nNewSystemID, 0);
+        ASSERT_FALSE(w.model().gen.rules.starTypes.empty());
+        EXPECT_DOUBLE_EQ(w.model().gen.rules.starTypes.front().WPModifier, modifier);
+        dlg.answers = {Answer::Yes};
+        click(w, "cmdDelete");
+    }
+}
+
 TEST_F(SystemWindowTest, SideListsStoreTheRacesChoices) {
     const int32_t sys = addSystem(4, 4, true, "Gamma");
     const auto other = insert("Race", {{"GameID", gameID}, {"RaceName", "Avar"}, {"RaceTitle", "Zeta Empire"}});
@@ -335,8 +353,9 @@ TEST_F(SystemWindowTest, PrintOutCopiesWhatTheWindowShows) {
         EXPECT_EQ(out.calls, 0);
     }
     ui::frmSystem w(onSystem(id));
-    dlg.answers = {Answer::Yes};
+    dlg.answers = {Answer::Yes, Answer::Yes};  // moons; the preview, asked as every report asks
     click(w, "cmdPrint");
+    EXPECT_TRUE(dlg.sawText(reports::kViewBeforePrinting));
     reports::setReportOutput(nullptr);
     ASSERT_EQ(out.calls, 1);
     EXPECT_TRUE(dlg.sawText(kIncludeMoonsQuestion));
