@@ -13,10 +13,12 @@
 
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include <QLineEdit>
 #include <QScrollBar>
 #include "core/state.h"
+#include "fleets/ui/frmFleetMove.h"
 #include "fleets/ui/frmFleets.h"
 #include "fleets/ui/frmFleetNotes.h"
 #include "support/builders.h"
@@ -100,6 +102,17 @@ TEST_F(FleetWindow, HotKeysHandOverTheFleetItsCommanderAndLocation) {
     resetServices();
 }
 
+// The fleet and movement windows fit a 1366x768 screen.
+TEST_F(FleetWindow, FitsASmallScreen) {
+    const QRect screen(0, 0, 1366, 728);
+    auto w = open();
+    fitToScreen(w.get(), screen);
+    EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->width() << "x" << w->height();
+    frmFleetMove move(OpenArgs{});
+    fitToScreen(&move, screen);
+    EXPECT_TRUE(screen.contains(move.frameGeometry())) << move.width() << "x" << move.height();
+}
+
 TEST_F(FleetWindow, WithoutDefaultRaceNothingIsShownAndCommandsAskForAFleet) {
     logon().nDefaultRaceID = 0;
     logon().sDefaultRaceTitle.clear();
@@ -108,10 +121,10 @@ TEST_F(FleetWindow, WithoutDefaultRaceNothingIsShownAndCommandsAskForAFleet) {
     EXPECT_EQ(child<QComboBox>(*w, "cboRace")->currentIndex(), -1);
     EXPECT_FALSE(child<QAbstractButton>(*w, "cmdUpdate")->isEnabled());
     EXPECT_FALSE(child<QAbstractButton>(*w, "cmdDelete")->isEnabled());
-    for (const char* b : {"cmdDestShips", "cmdSetAllSC", "cmdRepairShields", "cmdGrade"}) {
-        dlg.clear();
-        click(*w, b);
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please choose a fleet"}) << b;
+    // The commands on a fleet are greyed and say why.
+    for (const char* b : {"cmdDestShips", "cmdSetAllSC", "cmdRepairShields", "cmdGrade", "cmdCopyFleet", "cmdOOB", "cmdCR"}) {
+        EXPECT_FALSE(child<QAbstractButton>(*w, b)->isEnabled()) << b;
+        EXPECT_EQ(child<QAbstractButton>(*w, b)->toolTip(), "Greyed: choose a fleet first") << b;
     }
     click(*w, "cmdNew");
     EXPECT_EQ(dlg.messages().back(), "Please choose a Race");

@@ -22,6 +22,7 @@
 #include "core/menuguards.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "fleets/fleetdata.h"
 #include "fleets/movement.h"
@@ -117,7 +118,8 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
     const std::pair<QPushButton*, const char*> links[] = {{ui_->cmdBattle, "frmBattle"},         {ui_->cmdDatagroups, "frmDatagroups"},
                                                           {ui_->cmdMoves, "frmFleetMove"},       {ui_->cmdTactical, "frmBattleMap"},
                                                           {ui_->cmdTransfer, "frmGiveFleet"},    {ui_->cmdTree, "frmFleetTree"}};
-    for (const auto& [button, form] : links) button->setEnabled(services().windows.count(form) > 0);
+    for (const auto& [button, form] : links) button->setProperty("linkedForm", QString(form));
+    updateFleetCommands();
     // An apostrophe is typed into none of the window's boxes.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     // The keys open their windows on the fleet shown: its race, commander and location.
@@ -364,6 +366,7 @@ void frmFleets::clearRaceLists() {
     nFleetID_ = nOtherFleetID_ = 0;
     ui_->cmdUpdate->setEnabled(false);
     ui_->cmdDelete->setEnabled(false);
+    updateFleetCommands();
 }
 
 void frmFleets::cboRace_Click() {
@@ -419,6 +422,26 @@ void frmFleets::PopulateFleetList() {
     }
 }
 
+// The commands on the fleet shown are live only while there is one; a link whose window is not
+// part of the program stays greyed. Each greyed command says why.
+void frmFleets::updateFleetCommands() {
+    static const char* const kOnTheFleet[] = {"cmdCopyFleet", "cmdReorganize", "cmdDestShips",     "cmdGovt",
+                                              "cmdReloadMg",  "cmdDrill",      "cmdRepairShields", "cmdSetAllSC",
+                                              "cmdDeleteAll", "cmdSaveCombine", "cmdSelectCmdr",   "cmdOOB",
+                                              "cmdCR",        "cmdGrade",      "cmdSaveDrillChanges"};
+    const bool fleet = nFleetID_ != 0;
+    auto set = [](QPushButton* b, bool live, const char* why) { setUsable(b, live, QString::fromUtf8(why)); };
+    constexpr const char* kNoFleet = "Greyed: choose a fleet first";
+    for (const char* name : kOnTheFleet)
+        if (auto* b = findChild<QPushButton*>(name)) set(b, fleet, kNoFleet);
+    for (auto* b : findChildren<QPushButton*>()) {
+        const QString form = b->property("linkedForm").toString();
+        if (form.isEmpty()) continue;
+        if (services().windows.count(form.toStdString()) == 0) set(b, false, "Greyed: this window is not part of the program yet");
+        else set(b, fleet || b == ui_->cmdMoves, kNoFleet);
+    }
+}
+
 void frmFleets::selectFleet(long fleetID) {
     const int i = ui_->cboFleets->findData(static_cast<qlonglong>(fleetID));
     if (i < 0) return;
@@ -471,6 +494,7 @@ void frmFleets::cboFleets_Click() {
         ui_->cmdDelete->setEnabled(true);
     });
     bFleetLoading_ = false;
+    updateFleetCommands();
 }
 
 void frmFleets::fillTree() {

@@ -39,6 +39,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void updateFleetCommands();
     void connectControls();
     void clearRaceLists();
     void showOther();
