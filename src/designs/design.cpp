@@ -169,6 +169,10 @@ std::optional<std::vector<TechListRow>> techList(const TechListOptions& o, std::
     });
 }
 
+bool raceHasTechnology(int32_t raceID) {
+    return !dbVeltrane().scalar("select 1 from RaceTech where RaceID = ? limit 1", {Variant(raceID)}).isEmpty();
+}
+
 ModificationAccess modificationAccess(int32_t raceID) {
     return trap("DisplayTechSystems", [&] {
         ModificationAccess a;
@@ -200,7 +204,7 @@ std::vector<FillItem> designListItems(int32_t raceID) {
     return trap("PopulateDesigns", [&] {
         std::vector<FillItem> items;
         auto rs = dbVeltrane().openRecordset(
-            "select ShipDesignID, Name from ShipDesign where RaceID = ? order by Name, ShipDesignID",
+            "select ShipDesignID, Name from ShipDesign where RaceID = ? order by Name COLLATE NATURALSORT, ShipDesignID",
             {Variant(raceID)}, RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) items.push_back({rs["Name"].toTextOr(""), rs["ShipDesignID"].toLong()});
         return items;

@@ -256,7 +256,7 @@ ClassNamePicker::ClassNamePicker(int32_t defaultRaceID, bool spaceMaster, bool n
     trap("PopulateRaces", [&] {
         auto rs = dbVeltrane().openRecordset(
             "select RaceID, RaceTitle from Race where GameID = ? and \"Default\" = 0 and (? or RaceID = ?) "
-            "order by RaceTitle",
+            "order by RaceTitle COLLATE NATURALSORT",
             {Variant(game().nGameID), Variant(spaceMaster), Variant(defaultRaceID)}, RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) races_.push_back({rs["RaceTitle"].toTextOr(""), rs["RaceID"].toLong()});
     });

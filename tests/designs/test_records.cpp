@@ -128,7 +128,7 @@ TEST_F(RecordsTest, CreateClassFromSavedDesign) {
     EXPECT_EQ(dlg.messages().back(), kSaveBeforeClass);
     save(d);
     d.controlSheet.clear();
-    EXPECT_EQ(*classCreationRefusal(d, false), "Please enter a design code");
+    EXPECT_EQ(*classCreationRefusal(d, false), kEnterDesignCode);
     d.controlSheet = "B(EEEE-It)Sx3AAWAx12";
     EXPECT_EQ(*classCreationRefusal(d, true), kSaveBeforeClass);
 

@@ -50,6 +50,17 @@ TEST_F(Commands, MakingUnitsNeedsSpaceMasterRights) {
     EXPECT_EQ(ships(), 1);
 }
 
+// A race without a base crew grade is told so when it gets a new ship.
+TEST_F(Commands, NewShipOfARaceWithoutCrewGradeSaysSo) {
+    logon().bSM = true;
+    st.baseGradeID = 0;
+    dlg.answers = {Answer::No};
+    const long made = newShip(st);
+    ASSERT_GT(made, 0);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRaceWithoutCrewGrade});
+    EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {made}), 0);
+}
+
 TEST_F(Commands, NewShipAndCopiesTakeTheirColumns) {
     logon().bSM = true;
     const long long pinnace = expendable("Pinnace", 1, 1);

@@ -37,6 +37,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmDesign>()), raceID_(raceID) {
     ui_->setupUi(this);
+    captionUnsaved_ = windowTitle();
     ui_->chkNameFromList->setEnabled(static_cast<bool>(services().pickClassName));
     formLoad(this);
     installHotKeys(this);
@@ -61,6 +62,9 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     runAction("Form Load", [&] { session_->open(openDesignID); });
     refreshTechList();
     refresh();
+    bool hasTech = true;
+    runAction("Form Load", [&] { hasTech = raceHasTechnology(raceID_); });
+    if (!hasTech) dialogs().message(kRaceWithoutTechnology);
 
     // The tech list.
     for (QRadioButton* o : {ui_->optAll, ui_->optMil, ui_->optNonMil, ui_->optTech, ui_->optSingle, ui_->optMax,
@@ -272,6 +276,8 @@ void frmDesign::refresh() {
     if (!session_) return;
     updating_ = true;
     const DesignSession& s = *session_;
+    // The caption's reminder goes once the design shown is saved as it stands.
+    setWindowTitle(s.design().designID != 0 && !s.unsaved() ? QStringLiteral("Ship Class Design") : captionUnsaved_);
     const WorkingDesign& d = s.design();
     const DesignStats& st = s.stats();
 
@@ -338,6 +344,11 @@ void frmDesign::createClass() {
     if (!session_) return;
     const WorkingDesign& d = session_->design();
     if (auto refusal = classCreationRefusal(d, session_->unsaved())) {
+        if (d.controlSheet.empty() && d.designID != 0 && !session_->unsaved()) {
+            if (dialogs().yesNo(kOfferSetOrder)) showOrder();
+            else ui_->txtControl->setFocus();
+            return;
+        }
         dialogs().message(*refusal);
         if (d.controlSheet.empty()) ui_->txtControl->setFocus();
         return;

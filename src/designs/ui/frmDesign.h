@@ -52,6 +52,7 @@ private:
     int32_t raceID_;
     bool updating_ = false;
     bool closing_ = false;
+    QString captionUnsaved_;  // the designed caption with its reminder to save
 };
 
 }  // namespace vt::ui
