@@ -18,7 +18,9 @@
 #include "classes/ui/frmSelectClassName.h"
 #include "classes/class_fixture.h"
 #include "core/passwords.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
+#include "designs/ui/frmDesign.h"
 #include "reports/engine.h"
 #include "support/widgets.h"
 
@@ -240,6 +242,17 @@ TEST_F(ClassWindow, LoadShipsNeedsTheSpaceMaster) {
     EXPECT_FALSE(logon().bSM);
 }
 
+// The class and design windows fit a 1366x768 screen.
+TEST_F(ClassWindow, FitsASmallScreen) {
+    const QRect screen(0, 0, 1366, 728);
+    auto w = open();
+    fitToScreen(w.get(), screen);
+    EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->width() << "x" << w->height();
+    frmDesign design(static_cast<int32_t>(race), -1);
+    fitToScreen(&design, screen);
+    EXPECT_TRUE(screen.contains(design.frameGeometry())) << design.width() << "x" << design.height();
+}
+
 TEST_F(ClassWindow, ApostrophesAreNotTyped) {
     auto w = open();
     auto* notes = child<QPlainTextEdit>(*w, "txtDetails");
@@ -257,6 +270,7 @@ TEST_F(ClassWindow, HiddenPrintedListPrintsTheRaceClasses) {
     reports::setReportOutput(&out);
     auto w = open();
     EXPECT_FALSE(child<QPushButton>(*w, "cmdPrint")->isVisibleTo(w.get()));
+    dlg.answers = {Answer::No};  // the printer: the question every report asks
     w->cmdPrint_Click();
     reports::setReportOutput(nullptr);
     EXPECT_EQ(out.deliveries(), 1);

@@ -165,7 +165,7 @@ protected:
         QWidget* window = static_cast<QWidget*>(obj)->window();
         auto* e = static_cast<QKeyEvent*>(ev);
         auto it = windows_.constFind(window);
-        if (it == windows_.constEnd()) return unregisteredKey(window, e);
+        if (it == windows_.constEnd()) return unregisteredKey(window, static_cast<QWidget*>(obj), e);
         const HotKeyOptions options = it.value();  // a copy: the window may close while the key runs
         if (options.onlyWithoutFocus) {
             QWidget* focus = QApplication::focusWidget();
@@ -177,7 +177,7 @@ protected:
             e->accept();
             return true;
         }
-        if (windowKey(window, e)) return true;
+        if (windowKey(window, static_cast<QWidget*>(obj), e)) return true;
         if (key == 0 || !hotKeyAvailable(key, shift)) return false;
         KeyCommands(key, shift, options.openArgs ? options.openArgs() : OpenArgs{});
         e->accept();
@@ -188,11 +188,11 @@ private:
     // A window that did not register: its own window keys, then the hot keys with nothing
     // handed over. The main window's menu shortcuts serve it, and a modal window keeps the
     // keyboard to itself.
-    bool unregisteredKey(QWidget* window, QKeyEvent* e) {
+    bool unregisteredKey(QWidget* window, QWidget* receiver, QKeyEvent* e) {
         if (!window || qobject_cast<QMainWindow*>(window)) return false;
         const Qt::WindowType type = window->windowType();
         if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SubWindow) return false;
-        if (windowKey(window, e)) return true;
+        if (windowKey(window, receiver, e)) return true;
         if (QApplication::activeModalWidget()) return false;
         const int key = virtualKeyCode(e), shift = shiftStateOf(e);
         if (key == 0 || !hotKeyAvailable(key, shift)) return false;
@@ -203,7 +203,7 @@ private:
 
     // Escape closes a window (its close handling asks about unsaved edits); Enter presses the
     // window's default button. Dialogs do both themselves.
-    static bool windowKey(QWidget* window, QKeyEvent* e) {
+    static bool windowKey(QWidget* window, QWidget* receiver, QKeyEvent* e) {
         if (qobject_cast<QDialog*>(window) || qobject_cast<QMainWindow*>(window)) return false;
         if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
         if (e->key() == Qt::Key_Escape) {
@@ -212,11 +212,12 @@ private:
             return true;
         }
         if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
-        QWidget* focus = QApplication::focusWidget();
-        // Multi-line boxes, lists and buttons use Enter themselves.
-        if (qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
-            qobject_cast<QAbstractItemView*>(focus) || qobject_cast<QAbstractButton*>(focus))
-            return false;
+        // Multi-line boxes, lists and buttons use Enter themselves (the key may reach a box's
+        // viewport first).
+        for (QWidget* w = receiver; w && w != window; w = w->parentWidget())
+            if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                qobject_cast<QAbstractButton*>(w))
+                return false;
         for (auto* b : window->findChildren<QPushButton*>())
             if (b->isDefault() && b->isVisible() && b->isEnabled()) {
                 e->accept();

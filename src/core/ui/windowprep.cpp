@@ -95,6 +95,12 @@ void fitToScreen(QWidget* window, const QRect& available) {
     if (x != g.left() || y != g.top()) window->move(window->pos() + QPoint(x - g.left(), y - g.top()));
 }
 
+void setUsable(QWidget* control, bool usable, const QString& whyNot) {
+    if (!control->property("usableTip").isValid()) control->setProperty("usableTip", control->toolTip());
+    control->setEnabled(usable);
+    control->setToolTip(usable ? control->property("usableTip").toString() : whyNot);
+}
+
 void prepareWindow(QWidget* window) {
     if (!window || !window->isWindow() || window->property("vtPrepared").toBool()) return;
     if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) return;

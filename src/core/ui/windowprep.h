@@ -21,6 +21,10 @@ void addMnemonics(QWidget* window);
 // larger than that scrolls. Keeps the window's frame inside `available`.
 void fitToScreen(QWidget* window, const QRect& available);
 
+// Enables a control when it can act; when it cannot, greys it with a tooltip saying why. The
+// control's own tooltip comes back once it is usable again.
+void setUsable(QWidget* control, bool usable, const QString& whyNot);
+
 // The two above, once per window, with the available area of the window's screen.
 void prepareWindow(QWidget* window);
 
