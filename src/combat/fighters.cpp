@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/context.h"
-#include "core/db/database.h"
-#include "core/db/recordset.h"
+#include <cctype>
+#include <type_traits>
+
 #include "core/dice.h"
+#include "core/rules/catalogue.h"
 #include "core/numbers.h"
+#include "row/AntiFighter.h"
+#include "row/Expendables.h"
+#include "row/TechSystem.h"
 
 namespace vt::combat {
 
@@ -21,28 +25,33 @@ const std::array<FighterGrade, 7> kFighterGrades = {{{"Inept", -3},
 
 std::vector<CraftType> readCraftTypes() {
     std::vector<CraftType> types{{0, "Ship/PDC/SS", 0, 0}};
-    for (Recordset rs = dbVeltrane().openRecordset(
-             "select Expendables.ExpendID, TechSystem.Code, Expendables.SqnSize, Expendables.AntiFighterID"
-             " from Expendables join TechSystem on TechSystem.TechSystemID = Expendables.TechSystemID"
-             " where Expendables.Type < 3 and TechSystem.AdditionalInfo2 > 0"
-             " order by TechSystem.AdditionalInfo2, Expendables.ExpendID",
-             {}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        types.push_back({rs["ExpendID"].toLong(), rs["Code"].toTextOr(""), rs["SqnSize"].toLongOr(0),
-                         rs["AntiFighterID"].toLongOr(0)});
+    const auto tech = rules<row::TechSystem>();
+    std::vector<std::pair<double, CraftType>> craft;
+    for (const row::Expendables& e : *rules<row::Expendables>()) {
+        const row::TechSystem* t = tech->find(e.TechSystemID);
+        if (e.Type >= 3 || !t || t->AdditionalInfo2 <= 0) continue;
+        craft.push_back({t->AdditionalInfo2, {e.ExpendID.value(), t->Code, e.SqnSize, e.AntiFighterID.value()}});
+    }
+    std::stable_sort(craft.begin(), craft.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& c : craft) types.push_back(std::move(c.second));
     return types;
 }
 
 std::vector<AntiFighterType> readAntiFighterTypes() {
     std::vector<AntiFighterType> types;
-    for (Recordset rs = dbVeltrane().openRecordset("select * from AntiFighter order by DisplayOrder, AntiFighterID", {},
-                                                   RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext()) {
-        AntiFighterType t{rs["AntiFighterID"].toLong(), rs["Description"].toTextOr(""), {}};
-        for (int range = 0; rs.hasField("R" + std::to_string(range)); ++range)
-            t.toHitAt.push_back(rs["R" + std::to_string(range)].toLongOr(0));
-        types.push_back(std::move(t));
+    for (const row::AntiFighter& r : *rules<row::AntiFighter>()) {
+        AntiFighterType t{r.AntiFighterID.value(), r.Description, {}};
+        // The to-hit columns R0, R1 ... in range order.
+        row::AntiFighter::columns([&](const char* name, auto member, int) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(r.*member)>, int32_t>)
+                if (name[0] == 'R' && std::isdigit(static_cast<unsigned char>(name[1]))) t.toHitAt.push_back(r.*member);
+        });
+        types.push_back({std::move(t)});
     }
+    std::stable_sort(types.begin(), types.end(), [](const AntiFighterType& a, const AntiFighterType& b) {
+        const auto af = rules<row::AntiFighter>();
+        return af->find(AntiFighterId(a.id))->DisplayOrder < af->find(AntiFighterId(b.id))->DisplayOrder;
+    });
     return types;
 }
 
@@ -76,7 +85,7 @@ Checked<int> addEntry(FighterForces& forces, int force, const NewEntry& e) {
     entry.gradeMod = e.gradeMod;
     entry.squadronSize = size;
     for (size_t s = 0; s < kWeaponSlots; ++s)
-        if (counts[s] > 0) entry.slots[s] = {e.weapons[s].name, e.weapons[s].antiFighterID, counts[s], 0};
+        if (counts[s] > 0) entry.weaponSlots[s] = {e.weapons[s].name, e.weapons[s].antiFighterID, counts[s], 0};
     *free = entry;
     return C::of(static_cast<int>(free - f.begin()));
 }
@@ -88,7 +97,7 @@ ForceLists forceLists(const FighterForces& forces, int force) {
         const auto& e = f[static_cast<size_t>(i)];
         if (e.strength < 1) continue;
         std::string weapons;
-        for (const auto& s : e.slots)
+        for (const auto& s : e.weaponSlots)
             if (s.weaponCount > 0) weapons += " " + std::to_string(s.weaponCount) + "x" + s.weaponName;
         const std::string rest =
             "x " + e.typeName + " (" + e.gradeName + ")" + weapons + " (" + std::to_string(e.squadronSize) + ")";
@@ -137,7 +146,7 @@ Checked<AttackResult> attack(FighterForces& forces, const AttackOrder& order, co
     FighterForce& mine = forces[static_cast<size_t>(a)];
     for (auto& e : mine) {
         if (e.strength < 1) continue;
-        for (auto& s : e.slots) {
+        for (auto& s : e.weaponSlots) {
             if (s.antiFighterID <= 0) continue;
             auto t = std::find_if(types.begin(), types.end(), [&](const AntiFighterType& x) { return x.id == s.antiFighterID; });
             if (t == types.end() || range >= t->toHitAt.size()) {
@@ -159,7 +168,7 @@ Checked<AttackResult> attack(FighterForces& forces, const AttackOrder& order, co
     std::string shots;
     float miss = 100;
     if (n > 0)
-        for (const auto& s : at.slots) {
+        for (const auto& s : at.weaponSlots) {
             if (s.antiFighterID <= 0) continue;
             shots += std::to_string(s.weaponCount) + "x " + s.weaponName + "(TH:" + std::to_string(s.toHit) + ")  ";
             const double t = std::clamp(s.toHit, 0, 10);
@@ -170,7 +179,7 @@ Checked<AttackResult> attack(FighterForces& forces, const AttackOrder& order, co
     int32_t k = 0;
     for (int32_t unit = 0; unit < n; ++unit) {
         bool hit = false;
-        for (const auto& s : at.slots) {
+        for (const auto& s : at.weaponSlots) {
             if (s.antiFighterID <= 0) continue;
             for (int32_t die = 0; die < s.weaponCount; ++die)
                 if (RollDice(10) <= s.toHit) hit = true;

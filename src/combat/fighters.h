@@ -30,7 +30,7 @@ struct FighterForceEntry {
     std::string gradeName;
     int32_t gradeMod = 0, squadronSize = 0;
     int32_t unfired = 0, fired = 0, destroyed = 0;
-    std::array<FighterWeaponSlot, kWeaponSlots> slots{};
+    std::array<FighterWeaponSlot, kWeaponSlots> weaponSlots{};
 };
 
 using FighterForce = std::array<FighterForceEntry, kForceEntries>;

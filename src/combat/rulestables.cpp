@@ -1,58 +1,43 @@
 #include "combat/rulestables.h"
 
-#include "core/context.h"
-#include "core/db/database.h"
-#include "core/db/recordset.h"
+#include "core/rules/catalogue.h"
+#include "row/CrewGrade.h"
+#include "row/PointDefence.h"
+#include "row/SBMHAWKs.h"
 
 namespace vt::combat {
 
-namespace {
-
-template <typename Row, typename Read>
-std::vector<Row> readAll(const char* sql, Read read) {
-    std::vector<Row> rows;
-    for (Recordset rs = dbVeltrane().openRecordset(sql, {}, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
-        rows.push_back(read(rs));
-    return rows;
-}
-
-}  // namespace
-
 std::vector<PointDefenceType> readPointDefenceTypes() {
-    return readAll<PointDefenceType>("select * from PointDefence order by PointDefenceID", [](const Recordset& rs) {
+    std::vector<PointDefenceType> out;
+    for (const row::PointDefence& r : *rules<row::PointDefence>()) {
         PointDefenceType t;
-        t.id = rs["PointDefenceID"].toLong();
-        t.techSystemID = rs["TechSystemID"].toLong();
-        t.name = rs["Name"].toTextOr("");
-        t.toHit = rs["ToHit"].toLong();
-        t.shots = rs["Shots"].toLong();
-        t.multiple = rs["Multiple"].toLong();
-        t.minePenalty = rs["MinePenalty"].toLong();
-        for (int n = 1; n <= kStrikeWaveColumns; ++n) t.sw[n - 1] = rs["SW" + std::to_string(n)].toSingle();
-        return t;
-    });
+        t.id = r.PointDefenceID.value();
+        t.techSystemID = r.TechSystemID.value();
+        t.name = r.Name;
+        t.toHit = r.ToHit;
+        t.shots = r.Shots;
+        t.multiple = r.Multiple;
+        t.minePenalty = r.MinePenalty;
+        const double sw[kStrikeWaveColumns] = {r.SW1, r.SW2, r.SW3, r.SW4, r.SW5, r.SW6,
+                                               r.SW7, r.SW8, r.SW9, r.SW10, r.SW11, r.SW12};
+        for (int n = 0; n < kStrikeWaveColumns; ++n) t.sw[n] = static_cast<float>(sw[n]);
+        out.push_back(std::move(t));
+    }
+    return out;
 }
 
 std::vector<CrewGradeRow> readCrewGrades() {
-    return readAll<CrewGradeRow>("select * from CrewGrade order by CrewGradeID", [](const Recordset& rs) {
-        return CrewGradeRow{rs["CrewGradeID"].toLong(), rs["CrewGrade"].toTextOr(""), rs["AttackMod"].toLong(),
-                            rs["SWMod"].toLong()};
-    });
+    std::vector<CrewGradeRow> out;
+    for (const row::CrewGrade& r : *rules<row::CrewGrade>())
+        out.push_back({r.CrewGradeID.value(), r.CrewGrade_, r.AttackMod, r.SWMod});
+    return out;
 }
 
 std::vector<PodType> readPodTypes() {
-    return readAll<PodType>("select * from SBMHAWKs order by CPID", [](const Recordset& rs) {
-        PodType p;
-        p.id = rs["CPID"].toLong();
-        p.name = rs["Name"].toTextOr("");
-        p.description = rs["Description"].toTextOr("");
-        p.missiles = rs["Missiles"].toLong();
-        p.damage = rs["Damage"].toLong();
-        p.pdMod = rs["PDMod"].toLong();
-        p.toHit = rs["ToHit"].toLong();
-        p.affectedByPD = rs["AffectedByPD"].toBoolOr(false);
-        return p;
-    });
+    std::vector<PodType> out;
+    for (const row::SBMHAWKs& r : *rules<row::SBMHAWKs>())
+        out.push_back({r.CPID.value(), r.Name, r.Description, r.Missiles, r.Damage, r.PDMod, r.ToHit, r.AffectedByPD});
+    return out;
 }
 
 std::optional<PointDefenceType> findPointDefence(const std::vector<PointDefenceType>& types, int32_t id) {

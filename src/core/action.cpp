@@ -10,6 +10,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/rules/catalogue.h"
 
 namespace vt {
 
@@ -51,6 +52,7 @@ struct Frame {
     void rollback() {
         tr.reset();
         tg.reset();
+        reloadRules();  // a rules edit rolled back must not stay in the catalogue
     }
 };
 

@@ -1,6 +1,7 @@
 #include "designs/rules_edit.h"
 
 #include "core/context.h"
+#include "core/rules/catalogue.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"
 #include "core/menuguards.h"
@@ -104,6 +105,7 @@ std::optional<std::string> saveHullFields(int32_t id, const HullFields& f) {
                    {Variant(milEngines), Variant(commEngines), Variant(jEngines), Variant(engines),
                     Variant(speed(tm)), Variant(static_cast<double>(static_cast<float>(cost))), Variant(speed(m)),
                     Variant(speed(j)), Variant(speed(c)), Variant(speed(size)), Variant(id)});
+        reloadRules();
         return std::nullopt;
     });
 }
@@ -140,6 +142,7 @@ int saveMaintenancePercentages(const std::array<std::string, 8>& boxes) {
         }
         sql += " end where DesignTypeID between 1 and 8";
         dbVeltrane().execute(sql, p);
+        reloadRules();
         return -1;
     });
 }

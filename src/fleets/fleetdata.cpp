@@ -9,6 +9,7 @@
 #include "core/db/recordset.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
+#include "supply/network.h"
 
 namespace vt::fleets {
 
@@ -258,6 +259,15 @@ double fleetMaintenance(double shipSum, long readinessID) {
     const double mod =
         dbVeltrane().scalar("SELECT Modifier FROM ReadinessState WHERE ReadinessID = ?", {readinessID}).toDoubleOr(0);
     return Round(static_cast<float>(shipSum * mod), 1);
+}
+
+SupplyBox systemSupplyBox(long raceID, long systemID, double maintenance, bool supplyRules) {
+    SupplyBox box;
+    box.text = FixedText(supply::GetSystemSupplyStatus(static_cast<int32_t>(raceID), static_cast<int32_t>(systemID)), 1);
+    double shown = 0;
+    parseNumber(box.text, shown);
+    box.shortfall = supplyRules && shown < maintenance;
+    return box;
 }
 
 std::string organisationText(long fleetID) {

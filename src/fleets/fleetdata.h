@@ -97,6 +97,14 @@ std::vector<ShipLine> listOtherShips(long fleetID, const ShipListOptions& o);
 // The monthly maintenance shown: the sum times the readiness modifier, to one place.
 double fleetMaintenance(double shipSum, long readinessID);
 
+// The supply the race has in the fleet's system, to one place, and whether that falls short of
+// the fleet's monthly maintenance while the supply rules are on (the window then warns in red).
+struct SupplyBox {
+    std::string text;
+    bool shortfall = false;
+};
+SupplyBox systemSupplyBox(long raceID, long systemID, double maintenance, bool supplyRules);
+
 // The battlegroup organisation text of a fleet, each line ended by CR LF.
 std::string organisationText(long fleetID);
 

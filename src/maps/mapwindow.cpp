@@ -309,20 +309,6 @@ void saveSystemNote(int32_t raceID, int32_t systemID, const std::string& text) {
                    {id(raceID), id(systemID), Variant(text)});
 }
 
-int32_t numDepots(int32_t raceID, int32_t systemID) {
-    return dbVeltrane()
-        .scalar("select count(*) from Depot where RaceID = ? and SystemID = ?", {id(raceID), id(systemID)})
-        .toLong();
-}
-
-bool moveDepot(int32_t raceID, int32_t fromSystemID, int32_t toSystemID, int32_t turn) {
-    auto& db = dbVeltrane();
-    db.execute("update Depot set SystemID = ?, PlacementTurn = ? where rowid = (select rowid from Depot where "
-               "RaceID = ? and SystemID = ? limit 1)",
-               {id(toSystemID), id(turn), id(raceID), id(fromSystemID)});
-    return db.changes() > 0;
-}
-
 std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     for (int n = 1;; ++n) {

@@ -114,10 +114,6 @@ SurveySaveResult saveSurveyPoints(int32_t raceID, int32_t systemID, const Survey
 // Adds or replaces the race's note on a system.
 void saveSystemNote(int32_t raceID, int32_t systemID, const std::string& text);
 
-// Supply depots of a race in a system, and moving one of them (it starts producing afresh).
-int32_t numDepots(int32_t raceID, int32_t systemID);
-// False when the source holds no depot of the race any more (nothing moved).
-bool moveDepot(int32_t raceID, int32_t fromSystemID, int32_t toSystemID, int32_t turn);
 // A depot needs this supply status in the system it is placed in.
 constexpr double kDepotPlacementSupply = 1000;
 

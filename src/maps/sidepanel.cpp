@@ -22,24 +22,6 @@ std::string num(double v) { return NumberText(v); }
 
 }  // namespace
 
-DepotInfo depotInformation(int32_t raceID, int32_t systemID, int32_t turn) {
-    DepotInfo d;
-    auto app = snap("select MaxDepotSupply, DepotChangeTurns from App", {});
-    const double maxSupply = app.eof() ? 0 : app["MaxDepotSupply"].toDouble();
-    const double changeTurns = app.eof() ? 0 : app["DepotChangeTurns"].toDouble();
-    auto rs = snap("select PlacementTurn from Depot where RaceID = ? and SystemID = ? order by PlacementTurn",
-                   {L(raceID), L(systemID)});
-    for (; !rs.eof(); rs.moveNext()) {
-        const double placed = rs["PlacementTurn"].toDouble();
-        const double turns = std::min(std::max(0.0, turn - placed), changeTurns);
-        const double supply = changeTurns > 0 ? maxSupply / changeTurns * turns : 0;
-        d.supply = roundHalfEven(d.supply + supply);
-        ++d.count;
-        d.lines.push_back("Turn " + num(placed) + "  " + num(supply) + " Mc");
-    }
-    return d;
-}
-
 // ---------------------------------------------------------------- order of battle
 
 namespace {

@@ -11,15 +11,6 @@
 
 namespace vt {
 
-// The race's depots in a system: their number, their supply now (rounded as it is added up) and
-// one line a depot, oldest placement first.
-struct DepotInfo {
-    int32_t count = 0;
-    double supply = 0;
-    std::vector<std::string> lines;
-};
-DepotInfo depotInformation(int32_t raceID, int32_t systemID, int32_t turn);
-
 // One node of the order-of-battle tree. Tags: "F" fleet, "C" class, "S" ship, "X" what a ship
 // carries (its ShipID), "E" system items; followed by the record's id.
 struct OOBNode {

@@ -191,15 +191,6 @@ FundBoxes fundBoxTexts(const LoadoutCosts& c, const std::string& desired, const 
     return b;
 }
 
-SmallCraftTotal CalculateTotalSmallCraft(long fleetID) {
-    Recordset rs = db().openRecordset(
-        "SELECT COALESCE(SUM(x.Number), 0) AS total, COALESCE(SUM(CASE WHEN x.ExpendID IN (12, 26) THEN x.Number ELSE 0 END), 0) AS pin"
-        " FROM Ship s JOIN ShipSC x ON x.ShipID = s.ShipID JOIN Expendables e ON e.ExpendID = x.ExpendID"
-        " WHERE s.FleetID = ? AND e.Type = 1",
-        {fleetID}, RecordsetType::Snapshot);
-    return {rs["total"].toLongOr(0), rs["pin"].toLongOr(0)};
-}
-
 long GetNumberOfExpendType(long expendID, long shipID, bool smallCraft, long systemID, long raceID) {
     if (shipID <= 0)
         return db()
@@ -211,15 +202,6 @@ long GetNumberOfExpendType(long expendID, long shipID, bool smallCraft, long sys
                            : "SELECT NumExpend FROM ShipItem WHERE ShipID = ? AND ExpendID = ? LIMIT 1",
                 {shipID, expendID})
         .toLongOr(0);
-}
-
-std::string GetSCDesc(long expendID) {
-    return db()
-        .scalar(
-            "SELECT t.Name FROM Expendables e JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE e.ExpendID = "
-            "?",
-            {expendID})
-        .toTextOr("");
 }
 
 long GetExpendIDFromTechID(long techSystemID) {

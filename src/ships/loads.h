@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fleets/organise.h"
+#include "supply/craft.h"
 
 namespace vt::ships {
 
@@ -72,14 +73,12 @@ FundBoxes fundBoxTexts(const LoadoutCosts& c, const std::string& desired, const 
 using fleets::ShowFleetSC;
 using fleets::ListFleetSC;
 using ExpendEntry = fleets::ListEntry;  // text and ExpendID
-struct SmallCraftTotal {
-    long total = 0, pinnaces = 0;
-};
-SmallCraftTotal CalculateTotalSmallCraft(long fleetID);
+using supply::SmallCraftTotal;
+using supply::CalculateTotalSmallCraft;
 // A ship's ShipSC (`smallCraft`) or ShipItem count of the expendable; with no ship (0 or less)
 // the race's stock in the system. The first row's count.
 long GetNumberOfExpendType(long expendID, long shipID, bool smallCraft, long systemID, long raceID);
-std::string GetSCDesc(long expendID);
+using supply::GetSCDesc;
 long GetExpendIDFromTechID(long techSystemID);
 
 }  // namespace vt::ships

@@ -1,6 +1,8 @@
 // Planet and moon cells of the system window.
 #include "universe/systemgrids.h"
 
+#include "economy/income.h"
+
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/numbers.h"
@@ -258,22 +260,11 @@ BodyDetails readMoonDetails(int32_t moonID, int32_t viewer) {
         moonID, viewer);
 }
 
-double racePopulationInSystem(int32_t systemID, int32_t raceID) {
-    const Params p{Variant(raceID), Variant(raceID), Variant(systemID)};
-    Database& db = dbVeltrane();
-    const double planets =
-        db.scalar("SELECT coalesce(sum(CASE WHEN p.RaceID = ? THEN p.Population ELSE 0 END + CASE WHEN p.RaceID2 = ? "
-                  "THEN p.Population2 ELSE 0 END), 0) FROM Planet p JOIN Star s ON s.StarID = p.StarID "
-                  "WHERE s.SystemID = ?",
-                  p)
-            .toDoubleOr(0);
-    const double moons =
-        db.scalar("SELECT coalesce(sum(CASE WHEN m.RaceID = ? THEN m.Population ELSE 0 END + CASE WHEN m.RaceID2 = ? "
-                  "THEN m.Population2 ELSE 0 END), 0) FROM Moon m JOIN Planet p ON p.PlanetID = m.PlanetID "
-                  "JOIN Star s ON s.StarID = p.StarID WHERE s.SystemID = ?",
-                  p)
-            .toDoubleOr(0);
-    return planets + moons;
+SystemIncomes systemIncomes(int32_t systemID, int32_t raceID) {
+    SystemIncomes out;
+    out.production = economy::CalculateSystemIncome(systemID, raceID, out.population);
+    out.occupation = economy::CalculateSystemOccupationIncome(systemID, raceID);
+    return out;
 }
 
 }  // namespace vt

@@ -106,7 +106,11 @@ struct BodyDetails {
 BodyDetails readPlanetDetails(int32_t planetID, int32_t viewerRaceID);
 BodyDetails readMoonDetails(int32_t moonID, int32_t viewerRaceID);
 
-// The viewing race's total population in a system (planets and moons, both slots).
-double racePopulationInSystem(int32_t systemID, int32_t raceID);
+// The viewing race's figures of a system: its population there (occupied and amalgamated slots
+// included), its production income and its occupation income.
+struct SystemIncomes {
+    double population = 0, production = 0, occupation = 0;
+};
+SystemIncomes systemIncomes(int32_t systemID, int32_t raceID);
 
 }  // namespace vt

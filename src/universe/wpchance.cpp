@@ -1,6 +1,7 @@
 #include "universe/wpchance.h"
 
 #include "core/context.h"
+#include "core/rules/catalogue.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"
 #include "core/numbers.h"
@@ -57,6 +58,7 @@ bool saveWPModifiers(const WPChanceBoxes& boxes) {
                 db.execute("UPDATE SystemType SET WPModifier = ? WHERE SystemTypeID = ?",
                            {Variant(LeadingNumber(text)), Variant(id)});
         tx.commit();
+        reloadRules();
         return true;
     });
 }

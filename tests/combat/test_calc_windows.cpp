@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTest>
 
 #include "combat/ui/calcwindow.h"
+#include "combat/ui/massminewindow.h"
+#include "support/builders.h"
 #include "core/dice.h"
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
@@ -39,7 +45,7 @@ protected:
 
 TEST_F(CalcWindowTest, EveryWindowOpensWithinTheScreenAndClosesOnEscape) {
     for (const char* name : {"frmStrikewave", "frmQuickFire", "frmQuickFire2", "frmGarrison", "frmRam", "frmTime", "frmSpeed",
-                             "frmFighterCalc"}) {
+                             "frmFighterCalc", "frmCarrierPods", "frmMines", "frmWeaponStats", "frmFighters"}) {
         QWidget* w = openWindow(name);
         ASSERT_NE(w, nullptr) << name;
         EXPECT_EQ(w->objectName(), name);
@@ -100,4 +106,101 @@ TEST_F(CalcWindowTest, TimeTotalsOutliveTheWindow) {
         child<QLineEdit>(*w, box)->setText(value);
     click(*w, "cmdCalc");
     EXPECT_EQ(child<QLineEdit>(*w, "txtTotalDist")->text(), " 15");
+}
+
+TEST_F(CalcWindowTest, CarrierPodsAndMinefieldWindowsShowTheirReports) {
+    QWidget* pods = openWindow("frmCarrierPods");
+    auto* type = child<QComboBox>(*pods, "cboSBM");
+    ASSERT_GT(type->count(), 0);
+    EXPECT_EQ(type->currentIndex(), -1);
+    child<QLineEdit>(*pods, "txtNum")->setText("10");
+    child<QLineEdit>(*pods, "txtTargets")->setText("2");
+    click(*pods, "cmdFire");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please choose the type of carrier pod"});
+    type->setCurrentIndex(0);
+    child<QCheckBox>(*pods, "chkTriple")->setChecked(true);
+    EXPECT_TRUE(child<QCheckBox>(*pods, "chkDouble")->isChecked());
+    click(*pods, "cmdFire");
+    EXPECT_TRUE(child<QPlainTextEdit>(*pods, "txtDetail")->toPlainText().contains("10 Swarm Pod transit\n"));
+
+    QWidget* mines = openWindow("frmMines");
+    EXPECT_EQ(child<QComboBox>(*mines, "cboGradeDefence")->currentIndex(), 3);
+    EXPECT_EQ(child<QComboBox>(*mines, "cboPD1")->currentIndex(), 0);
+    EXPECT_EQ(child<QComboBox>(*mines, "cboPD2")->currentIndex(), -1);
+    child<QLineEdit>(*mines, "txtHullSize")->setText("41");
+    click(*mines, "cmdFire");
+    EXPECT_EQ(child<QLineEdit>(*mines, "txtMinesAttacking")->text(), "11");
+    EXPECT_TRUE(child<QPlainTextEdit>(*mines, "txtDetail")->toPlainText().startsWith("Total Mines Attacking: 11\n"));
+}
+
+TEST_F(CalcWindowTest, WeaponChartsFillBothGridsForTheChosenType) {
+    QWidget* w = openWindow("frmWeaponStats");
+    auto* types = child<QComboBox>(*w, "cboWeaponType");
+    auto* toHit = child<QTableWidget>(*w, "grdweapons_0");
+    auto* damage = child<QTableWidget>(*w, "grdweapons_1");
+    EXPECT_EQ(toHit->rowCount(), 4);
+    EXPECT_EQ(toHit->columnCount(), 34);
+    EXPECT_EQ(damage->horizontalHeaderItem(33)->text(), "41-50");
+    types->setCurrentIndex(types->findData(1));
+    emit types->activated(types->currentIndex());
+    ASSERT_GT(toHit->rowCount(), 0);
+    EXPECT_EQ(toHit->rowCount(), damage->rowCount());
+    EXPECT_EQ(toHit->item(0, 0)->text(), damage->item(0, 0)->text());
+    EXPECT_EQ(toHit->item(0, 1)->background().color(), QColor(235, 235, 235));  // range 0 is shaded
+}
+
+TEST_F(CalcWindowTest, FighterForcesAddAndAttack) {
+    QWidget* w = openWindow("frmFighters");
+    EXPECT_EQ(child<QComboBox>(*w, "cboFighters")->itemText(0), "Ship/PDC/SS");
+    EXPECT_EQ(child<QComboBox>(*w, "cboGrade")->currentText(), "Average");
+    child<QLineEdit>(*w, "txtFighterNum")->setText("6");
+    child<QLineEdit>(*w, "txtWeaponNum_0")->setText("1");
+    click(*w, "cmdForce_0");
+    click(*w, "cmdForce_1");
+    auto* mine = child<QListWidget>(*w, "lstUnfired_0");
+    auto* theirs = child<QListWidget>(*w, "lstUnfired_1");
+    ASSERT_EQ(mine->count(), 1);
+    mine->setCurrentRow(0);
+    theirs->setCurrentRow(0);
+    click(*w, "cmdAttack_0");
+    EXPECT_EQ(child<QListWidget>(*w, "lstFired_0")->count(), 1);
+    EXPECT_TRUE(child<QPlainTextEdit>(*w, "txtDetails")->toPlainText().startsWith("1x Ship/PDC/SS (Average) destroyed "));
+    click(*w, "cmdReset");
+    EXPECT_EQ(child<QListWidget>(*w, "lstFired_0")->count(), 0);
+}
+
+TEST_F(CalcWindowTest, MassMineAttackListsTheShipsSetsTheirModesAndAttacks) {
+    techSystem(db(), 9001, "H");
+    const auto big = damageableShip(db(), {{9001, 500}}, {}, {}, {}, {{"CrewGradeID", 4}});
+    const auto small = damageableShip(db(), {{9001, 500}}, {}, {}, {}, {{"CrewGradeID", 4}});
+    combat::MineTargetShip a, b;
+    a.ShipID = static_cast<int32_t>(small.ship), a.ShipText = "FF Small", a.HullSpaces = 30;
+    b.ShipID = static_cast<int32_t>(big.ship), b.ShipText = "CA Big", b.HullSpaces = 120;
+    showMassMineAttack({a, b});
+    QWidget* w = findForm("frmMassMineAttack");
+    ASSERT_NE(w, nullptr);
+    auto* list = child<QListWidget>(*w, "lstShips");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "CA Big");
+    list->item(1)->setSelected(true);
+    click(*w, "cmdEDM_0");
+    click(*w, "cmdMSM_0");
+    EXPECT_EQ(list->item(1)->text(), "FF Small  (EDM)  (MSM)");
+    child<QCheckBox>(*w, "chkRound")->setChecked(false);
+    child<QLineEdit>(*w, "txtMines")->setText("3");
+    click(*w, "cmdAttack");
+    EXPECT_EQ(dlg.messages().back(), "3 patterns have fired a total of 70 mines. Reduce the field by 1.4 patterns.");
+    EXPECT_EQ(dlg.last()->title, "Mines Expended");
+    EXPECT_TRUE(child<QPlainTextEdit>(*w, "txtDesc")->toPlainText().startsWith("Pattern #1 attacks CA Big:\n"));
+    EXPECT_EQ(db().scalar("select Number from DamagedComponent where ShipID = ?", {big.ship}).toLong(), 60);
+}
+
+TEST_F(CalcWindowTest, EnterRunsTheRaidCalculation) {
+    QWidget* w = openWindow("frmFighterCalc");
+    for (auto [box, value] : {std::pair{"txtDistance", "40"}, {"txtFriendlySpeed", "3"}, {"txtEnemySpeed", "4"},
+                              {"txtRange", "2"}, {"txtPre", "10"}, {"txtPost", "8"}})
+        child<QLineEdit>(*w, box)->setText(value);
+    QTest::keyClick(child<QLineEdit>(*w, "txtPost"), Qt::Key_Return);
+    EXPECT_EQ(child<QLineEdit>(*w, "txtEnd")->text(), "5");
+    EXPECT_TRUE(child<QPlainTextEdit>(*w, "txtSchedule")->toPlainText().contains("00:01:30 Fighters fire ordnance at target"));
 }

@@ -37,7 +37,7 @@ TEST(Fighters, AddingEntriesAndTheirListTexts) {
     ASSERT_TRUE(added.ok());
     EXPECT_EQ(*added.value, 0);
     EXPECT_EQ(f[0][0].strength, 2);  // 2.5 stores 2
-    EXPECT_EQ(f[0][0].slots[1].antiFighterID, 0);
+    EXPECT_EQ(f[0][0].weaponSlots[1].antiFighterID, 0);
     EXPECT_EQ(forceLists(f, 0).unfired.at(0).text, "2x F1 (Average) 2xGun1 1xGun3 (6)");
     addEntry(f, 0, entry("F2", "3.5", "1"));
     EXPECT_EQ(forceLists(f, 0).unfired.at(1).text, "4x F2 (Average) (1)");
@@ -98,12 +98,12 @@ TEST(Fighters, AttackRulesAndRefusals) {
     EXPECT_EQ(r.value->log, "0x F1 (Average) destroyed 0x B1\r\nIndividual Hit Chance 0.0%\r\n");
 
     // A weapon type missing from the table: its message, and it never hits.
-    f[0][0].slots[0].antiFighterID = 99;
+    f[0][0].weaponSlots[0].antiFighterID = 99;
     dice::script({1, 1});
     r = attack(f, {0, 0, 0, false, "4", "1"}, table());
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.value->messages, std::vector<std::string>{"No record found for AntifighterID 99"});
-    EXPECT_EQ(f[0][0].slots[0].toHit, 0);
+    EXPECT_EQ(f[0][0].weaponSlots[0].toHit, 0);
     dice::clearScript();
 
     EXPECT_EQ(attack(f, {0, std::nullopt, 0, false, "1", "1"}, table()).refusal.message,

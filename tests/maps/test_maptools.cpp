@@ -666,7 +666,6 @@ TEST_F(MapTest, AnEmptyGalaxyGivesEmptyViewsAndNoSearchResult) {
     EXPECT_EQ(nextCycleSystem(list, 1, 0, true, 0), 0);
     EXPECT_TRUE(orderOfBattle(kMe, 99).empty());
     EXPECT_FALSE(planetsView(kMe, 99).surveyed);
-    EXPECT_EQ(depotInformation(kMe, 99, 5).count, 0);
     giveICN(kMe, {});
     EXPECT_TRUE(giveSensorNet(kMe, {}, 1));
     EXPECT_FALSE(giveSensorNet(kMe, {}, 9999));

@@ -5,6 +5,7 @@
 #include "core/db/database.h"
 #include "core/db/recordset.h"
 #include "core/passwords.h"
+#include "core/rules/catalogue.h"
 
 namespace vt::test {
 
@@ -209,6 +210,33 @@ long long ClassBuilder::insert() {
 long long expendable(Database& db, const std::string& name, int type, double boatBayPoints, int cargoPoints, int quartersReq) {
     const long long tech = insertRow(db, "TechSystem", {{"Name", name}, {"CargoPoints", cargoPoints}, {"QuartersReq", quartersReq}});
     return insertRow(db, "Expendables", {{"TechSystemID", tech}, {"Type", type}, {"BoatBayPoints", boatBayPoints}});
+}
+
+long long techSystem(Database& db, long long id, const std::string& code, const Columns& more) {
+    db.execute("DELETE FROM TechSystem WHERE TechSystemID = ?", {Variant(id)});
+    Columns cols{{"TechSystemID", Variant(id)}, {"Name", Variant(code + " system")}, {"Code", Variant(code)}};
+    cols.insert(cols.end(), more.begin(), more.end());
+    const long long tech = insertRow(db, "TechSystem", cols);
+    reloadRules();  // the catalogue reads the rules tables again
+    return tech;
+}
+
+BuiltShip damageableShip(Database& db, const std::vector<std::pair<long long, int>>& components, const Columns& hull,
+                         const Columns& design, const Columns& cls, const Columns& ship) {
+    BuiltShip b;
+    const long long game = build::game(db).insert();
+    b.race = build::race(db, game).insert();
+    Columns hullCols{{"HullTypeDesc", Variant("Test hull")}};
+    hullCols.insert(hullCols.end(), hull.begin(), hull.end());
+    b.hull = insertRow(db, "HullType", hullCols);
+    auto d = build::design(db, b.race).hull(static_cast<int>(b.hull)).designType(1).set(design);
+    for (const auto& [tech, n] : components) d.component(tech, n);
+    b.design = d.insert();
+    b.shipClass = build::shipClass(db, b.design).set(cls).insert();
+    Columns shipCols(ship.begin(), ship.end());
+    const auto fleet = build::fleet(db, b.race).ship(b.shipClass, "Target", shipCols).insert();
+    b.ship = fleet.ships.at(0);
+    return b;
 }
 
 }  // namespace vt::test

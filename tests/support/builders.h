@@ -200,4 +200,16 @@ inline ClassBuilder shipClass(Database& db, long long designID) { return ClassBu
 long long expendable(Database& db, const std::string& name, int type, double boatBayPoints = 0, int cargoPoints = 0,
                      int quartersReq = 0);
 
+// A tech system with a chosen identifier (an existing row of that identifier is replaced) and the
+// columns given; the rules catalogue is read again. Returns the identifier.
+long long techSystem(Database& db, long long id, const std::string& code, const Columns& more = {});
+
+// One ship of a fresh race, hull type, design (its component rows in the order given), class and
+// fleet: what damage and mine attacks need. `hull`, `design` and `cls` add columns of their own.
+struct BuiltShip {
+    long long ship = 0, design = 0, shipClass = 0, hull = 0, race = 0;
+};
+BuiltShip damageableShip(Database& db, const std::vector<std::pair<long long, int>>& components, const Columns& hull = {},
+                         const Columns& design = {}, const Columns& cls = {}, const Columns& ship = {});
+
 }  // namespace vt::test

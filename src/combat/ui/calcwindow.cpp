@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
@@ -18,12 +20,18 @@ CalcWindow::CalcWindow(const QString& name, bool remember) : QWidget(nullptr, Qt
     setObjectName(name);
 }
 
-void CalcWindow::finishSetup() {
+void CalcWindow::finishSetup(bool fitContents) {
     // The form's own name gives way to the window's: one form serves two windows.
     setObjectName(name_);
     installHotKeys(this);
-    adjustSize();
+    if (fitContents) adjustSize();
     formLoad(this, remember_);
+    // A window that keeps no position opens in the middle of the screen.
+    if (!remember_)
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        }
 }
 
 std::string CalcWindow::text(const char* name) const {

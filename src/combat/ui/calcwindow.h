@@ -14,8 +14,9 @@ public:
     CalcWindow(const QString& name, bool remember);
 
 protected:
-    // Called once the form is set up: registers the window and places it.
-    void finishSetup();
+    // Called once the form is set up: sizes the window to its contents (unless `fitContents` is
+    // false: the window has sized itself), registers it and places it.
+    void finishSetup(bool fitContents = true);
     std::string text(const char* name) const;
     void setText(const char* name, const std::string& value);
     bool ticked(const char* name) const;
@@ -29,7 +30,23 @@ private:
     bool remember_;
 };
 
+// A calculator window over its Designer form.
+template <class Form>
+class FormWindow : public CalcWindow {
+public:
+    FormWindow(const QString& name, bool remember) : CalcWindow(name, remember) { ui.setupUi(this); }
+    Form ui;
+};
+
+// Runs `f` when the button is clicked, for as long as `w` lives.
+template <class Button, class F>
+void onClick(Button* b, QWidget* w, F f) {
+    QObject::connect(b, &Button::clicked, w, std::move(f));
+}
+
 // Puts every calculator window into the menu's reach.
 void installCombatWindows();
+// The resolver windows among them (carrier pods, minefield, weapon charts, fighters).
+void installResolverWindows();
 
 }  // namespace vt::ui

@@ -30,15 +30,6 @@ namespace vt::ui {
 
 namespace {
 
-template <class Form>
-class FormWindow : public CalcWindow {
-public:
-    FormWindow(const QString& name, bool remember) : CalcWindow(name, remember) { ui.setupUi(this); }
-    Form ui;
-};
-
-void onClick(QPushButton* b, QWidget* w, std::function<void()> f) { QObject::connect(b, &QPushButton::clicked, w, std::move(f)); }
-
 // ---- Strike wave
 class StrikeWaveWindow : public FormWindow<Ui::frmStrikewave> {
 public:
@@ -214,6 +205,9 @@ private:
 class RaidWindow : public FormWindow<Ui::frmFighterCalc> {
 public:
     RaidWindow() : FormWindow("frmFighterCalc", true) {
+        // Calculate is the window's default button: Enter in any box runs it.
+        for (auto* box : findChildren<QLineEdit*>())
+            connect(box, &QLineEdit::returnPressed, ui.cmdCalc, &QPushButton::click);
         onClick(ui.cmdCalc, this, [this] {
             const auto approach = ticked("optFPE")   ? combat::Approach::CarrierPursuing
                                   : ticked("optEPF") ? combat::Approach::TargetPursuing
@@ -243,6 +237,7 @@ void installCombatWindows() {
     installWindow("frmTime", [] { return new TimeWindow; });
     installWindow("frmSpeed", [] { return new SpeedWindow; });
     installWindow("frmFighterCalc", [] { return new RaidWindow; });
+    installResolverWindows();
 }
 
 }  // namespace vt::ui

@@ -30,6 +30,7 @@
 #include "fleets/reload.h"
 #include "fleets/reports.h"
 #include "fleets/ui/frmFleetNotes.h"
+#include "supply/craft.h"
 #include "ui_frmFleets.h"
 
 namespace vt::ui {
@@ -471,7 +472,19 @@ void frmFleets::cboFleets_Click() {
         fill(ui_->lstShips, l.ships);
         fill(ui_->lstShipyard, l.shipyard);
         fill(ui_->lstShipsDrilled, l.drill, true);
-        ui_->txtMaint->setText(q(FixedText(fleetMaintenance(l.maintenance, f.ReadinessID), 1)));
+        const double maintenance = fleetMaintenance(l.maintenance, f.ReadinessID);
+        ui_->txtMaint->setText(q(FixedText(maintenance, 1)));
+        const SupplyBox box = systemSupplyBox(nRaceID_, f.SystemID, maintenance, game().bSupplyRulesActive);
+        ui_->txtSupplyStatus->setText(q(box.text));
+        for (QWidget* w : {static_cast<QWidget*>(ui_->fmMaint), static_cast<QWidget*>(ui_->lblSupplyStatus),
+                           static_cast<QWidget*>(ui_->lblMaint)}) {
+            QPalette pal = w->palette();
+            pal.setColor(QPalette::WindowText, box.shortfall ? Qt::red : Qt::black);
+            w->setPalette(pal);
+        }
+        const supply::SmallCraftTotal craft = supply::CalculateTotalSmallCraft(fleetID);
+        ui_->txtTotalSC->setText(QString::number(craft.total));
+        ui_->txtTotalPinnaces->setText(QString::number(craft.pinnaces));
         ui_->txtWPS->setText(QString::number(l.wpSurvey));
         ui_->tstSBS->setText(QString::number(l.bodySurvey));
         ui_->txtOBMaint->setText(q(NumberText(f.OBMaint)));

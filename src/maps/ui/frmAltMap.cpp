@@ -1,5 +1,6 @@
 #include "maps/ui/frmAltMap.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFontDialog>
@@ -27,6 +28,8 @@
 #include "maps/empire.h"
 #include "maps/mapwindow.h"
 #include "maps/sidepanel.h"
+#include "supply/depots.h"
+#include "supply/network.h"
 #include "maps/ui/frmSelectCapital.h"
 #include "maps/ui/wpdiagram.h"
 #include "races/ui/frmSelectRace.h"
@@ -647,7 +650,7 @@ void frmAltMap::mnuSelect_Click() {
     }
     const int32_t sys = MapSystems_->view().nMapSystemID;
     int32_t n = 0;
-    runAction("GetNumDepots", [&] { n = numDepots(logon().nDefaultRaceID, sys); });
+    runAction("GetNumDepots", [&] { n = supply::GetNumDepots(logon().nDefaultRaceID, sys); });
     h.nDepotMoveSystemID = n > 0 ? sys : 0;
 }
 
@@ -660,8 +663,10 @@ void frmAltMap::mnuPlace_Click() {
         dialogs().message("Supply Depots can only be placed in a system with a supply status of at least 1000");
         return;
     }
-    runAction("MoveDepot", [&] { moveDepot(logon().nDefaultRaceID, h.nDepotMoveSystemID, s->SystemID, game().nGameTurn); });
+    bool moved = false;
+    runAction("MoveDepot", [&] { moved = supply::MoveDepot(logon().nDefaultRaceID, h.nDepotMoveSystemID, s->SystemID); });
     h.nDepotMoveSystemID = 0;
+    if (moved && ui->chkRecalc->isChecked()) ui->cmdSupply->click();
 }
 
 void frmAltMap::RefreshMap() {
@@ -872,10 +877,8 @@ void frmAltMap::wireTools() {
         onLeave(iu, [pop, iu] { iu->setText(qs(clampIUText(pop->text().toStdString(), iu->text().toStdString()))); });
     }
 
-    // Supply view. Generating the network belongs to the supply rules, which this program
-    // does not hold yet: the button and its automatic run stay greyed.
-    ui->cmdSupply->setEnabled(false);
-    ui->chkRecalc->setEnabled(false);
+    // Supply view. The button stays greyed while a generation runs, so none starts twice.
+    connect(ui->cmdSupply, &QPushButton::clicked, this, [this] { cmdSupply_Click(); });
     for (int v : {50, 25, 10, 5, 3, 1})
         if (auto* r = findChild<QRadioButton*>(QString("optSSAmount%1").arg(v)))
             connect(r, &QRadioButton::toggled, this, [this, v](bool on) {
@@ -935,15 +938,25 @@ void frmAltMap::cmdFind_Click() {
     MapSystems_->CentreOnSystemID(0, entry.value_or(""), true);
 }
 
+void frmAltMap::cmdSupply_Click() {
+    if (!ui->cmdSupply->isEnabled()) return;
+    ui->cmdSupply->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    runAction("cmdSupply_Click", [&] { supply::GenerateSystemSupplyStatus(logon().nDefaultRaceID); });
+    QApplication::restoreOverrideCursor();
+    ui->cmdSupply->setEnabled(true);
+    RefreshMap();
+}
+
 void frmAltMap::depotFields(int32_t systemID) {
-    const DepotInfo d = depotInformation(logon().nDefaultRaceID, systemID, game().nGameTurn);
+    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, systemID);
     const QString text = QString::number(d.count) + " / " + qs(oneDecimal(d.supply));
     ui->txtNumDepots->setText(text);
     ui->txtNumDepots2->setText(text);
 }
 
 void frmAltMap::DisplaySupplyDetails(System& s) {
-    const DepotInfo d = depotInformation(logon().nDefaultRaceID, s.SystemID, game().nGameTurn);
+    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, s.SystemID);
     ui->lstDepots->clear();
     for (const auto& line : d.lines) ui->lstDepots->addItem(qs(line));
     ui->txtSupply2->setText(qs(oneDecimal(s.SupplyStatus)));

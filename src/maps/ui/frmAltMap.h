@@ -98,6 +98,7 @@ private:
     void DisplayPlanets();
     void DisplaySupplyDetails(System& s);
     void depotFields(int32_t systemID);
+    void cmdSupply_Click();
     void CycleSystems(int32_t cycleType);
     void ResetCycle(int32_t cycleType);
     void FleetTreeView_Click(const std::string& tag);

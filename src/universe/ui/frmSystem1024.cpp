@@ -66,9 +66,6 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
         c->hide();
     ui_->cmdHideWP->setEnabled(false);
     for (const char* b : kPlanButtons) findChild<QWidget*>(b)->hide();
-    // Incomes come with the economy; until then only the race's population here is shown.
-    ui_->txtTotalProd->setEnabled(false);
-    ui_->txtOccIncome->setEnabled(false);
     wireCommon();
     connect(ui_->chkActualPop, &QCheckBox::clicked, this, [this] {
         model_.actualPop = ui_->chkActualPop->isChecked();
@@ -195,7 +192,7 @@ void frmSystem1024::display(const SystemShown& sh) {
     ui_->cmdResetProbe->setVisible(st.bProbed);
     displayStars(sh);
     st.bUpdatingDisplay = false;
-    ui_->txtTotalPop->setText(q(FixedText(racePopulationInSystem(st.nSystemID, static_cast<int32_t>(logon().nDefaultRaceID)), 1)));
+    showIncomes();
     populateSurveyOrders();
     if (planning()) {
         for (const char* b : kBrowseButtons) findChild<QWidget*>(b)->hide();
@@ -517,10 +514,14 @@ void frmSystem1024::populationSaved() {
     const int row = type == kMoonBody ? moonRow : planetRow;
     if (row < 0 || row >= g->rowCount()) return;
     writeSavedRow(g, row, type == kMoonBody);
-    runAction("cmdUpdate", [&] {
-        ui_->txtTotalPop->setText(
-            q(FixedText(racePopulationInSystem(model_.state.nSystemID, static_cast<int32_t>(logon().nDefaultRaceID)), 1)));
-    });
+    runAction("cmdUpdate", [&] { showIncomes(); });
+}
+
+void frmSystem1024::showIncomes() {
+    const SystemIncomes in = systemIncomes(model_.state.nSystemID, static_cast<int32_t>(logon().nDefaultRaceID));
+    ui_->txtTotalPop->setText(q(FixedText(in.population, 1)));
+    ui_->txtTotalProd->setText(q(FixedText(in.production, 1)));
+    ui_->txtOccIncome->setText(q(FixedText(in.occupation, 1)));
 }
 
 // After a command the system is shown again with the planet (and moon) chosen before.

@@ -44,6 +44,7 @@ private:
     void warpRule();
     void warpFocus();
     void reselectBody(bool companion, int planetRow, int moonRow) override;
+    void showIncomes();
 
     void onNotes();
     void onNotesLeft();

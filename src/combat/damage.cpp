@@ -1,0 +1,401 @@
+#include "combat/damage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/recordset.h"
+#include "core/dialogs.h"
+#include "core/dice.h"
+#include "core/lookups.h"
+#include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
+#include "row/TechSystem.h"
+
+namespace vt::combat {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+
+constexpr int32_t kMilitaryEngine = 22, kCommercialEngine = 19, kJEngine = 169, kEngineTuner = 74;
+constexpr int32_t kEcm = 73, kEcm4 = 241, kEmWeaponType = 8;
+
+struct CompRow {
+    int32_t id = 0, tech = 0, number = 0;
+};
+
+struct TechInfo {
+    std::string name, code;
+    int32_t htk = 0, collapse = 0, note = 0;
+    bool byL = false, byE = false, byP = false, antiLaser = false, engine = false;
+};
+
+struct Record {
+    bool exists = false, dirty = false;
+    int32_t damaged = 0, sub = 0;
+};
+
+std::vector<CompRow> componentRows(int32_t designID) {
+    std::vector<CompRow> rows;
+    for (Recordset rs = db().openRecordset("select DesignCompOrderID, TechSystemID, NumberOfSystems from DesignCompOrder"
+                                           " where ShipDesignID = ? order by DesignCompOrderID",
+                                           {designID}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        rows.push_back({rs.field(0).toLong(), rs.field(1).toLong(), rs.field(2).toLongOr(0)});
+    return rows;
+}
+
+std::map<int32_t, TechInfo> techOfDesign(int32_t designID) {
+    std::map<int32_t, TechInfo> info;
+    const auto tech = rules<row::TechSystem>();
+    for (const CompRow& row : componentRows(designID))
+        if (const row::TechSystem* t = tech->find(TechSystemId(row.tech)))
+            info[row.tech] = {t->Name,         t->Code,        t->HTK,         t->CollapsePoints, t->NoteID.value(),
+                              t->AffectedByL,  t->AffectedByE, t->AffectedByP, t->AntiLaser,      t->Engine};
+    return info;
+}
+
+std::map<int32_t, Record> designDamage(int32_t shipID) {
+    std::map<int32_t, Record> recs;
+    for (Recordset rs = db().openRecordset(
+             "select DesignCompOrderID, NumberDamaged, SubDamage from DamagedDesignComp where ShipID = ?", {shipID},
+             RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        recs[rs.field(0).toLong()] = {true, false, rs.field(1).toLongOr(0), rs.field(2).toLongOr(0)};
+    return recs;
+}
+
+// Destroyed systems per tech system (DamagedComponent).
+std::map<int32_t, int32_t> componentDamage(int32_t shipID) {
+    std::map<int32_t, int32_t> d;
+    for (Recordset rs = db().openRecordset("select ComponentID, Number from DamagedComponent where ShipID = ?", {shipID},
+                                           RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        d.emplace(rs.field(0).toLong(), rs.field(1).toLongOr(0));
+    return d;
+}
+
+// A design's systems summed per tech system (tech systems missing from the catalogue do not count),
+// those `keep` takes.
+struct TechTotal {
+    int32_t tech = 0, total = 0;
+    const row::TechSystem* sys = nullptr;
+};
+std::vector<TechTotal> designTotals(int32_t designID, const std::function<bool(const row::TechSystem&)>& keep,
+                                    const char* table = "DesignCompOrder") {
+    std::vector<TechTotal> out;
+    const auto tech = rules<row::TechSystem>();
+    for (Recordset rs = db().openRecordset(std::string("select TechSystemID, sum(NumberOfSystems) from ") + table +
+                                               " where ShipDesignID = ? group by TechSystemID order by TechSystemID",
+                                           {designID}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext()) {
+        const row::TechSystem* t = tech->find(TechSystemId(rs.field(0).toLong()));
+        if (t && keep(*t)) out.push_back({rs.field(0).toLong(), rs.field(1).toLongOr(0), t});
+    }
+    return out;
+}
+
+int32_t intactOf(const TechTotal& t, const std::map<int32_t, int32_t>& damaged) {
+    auto d = damaged.find(t.tech);
+    return d == damaged.end() ? t.total : t.total - d->second;
+}
+
+void say(const std::string& text) { dialogs().message(text); }
+
+}  // namespace
+
+std::string cmdApplyDamage(int32_t shipID, int32_t type, int32_t& P, int32_t markShields, bool updateSheet, bool showSummary,
+                           DamageTally* tally) {
+    const int32_t p0 = P;
+    int32_t roll = 0, collapseKills = 0, absorbed = 0;
+    int32_t skip = type == 3 ? RollDice(10) : 0;
+    const int32_t designID = GetDesignIDFromShipID(shipID);
+    const auto rows = componentRows(designID);
+    const auto tech = techOfDesign(designID);
+    auto recs = designDamage(shipID);
+
+    enum class Next { Again, Leave };
+    size_t i = 0;
+    while (i < rows.size() && (P > 0 || roll > 0)) {
+        const CompRow& row = rows[i];
+        Next next = Next::Leave;
+        auto t = tech.find(row.tech);
+        bool skipped = false;
+        if (t != tech.end()) {
+            const TechInfo& sys = t->second;
+            bool affected = false;
+            switch (type) {
+                case 0:
+                case 4: affected = true; break;
+                case 1: affected = sys.byL; break;
+                case 2: affected = sys.byE; break;
+                case 3: affected = sys.byP; break;
+                case 5: affected = sys.engine; break;
+                default: affected = false;
+            }
+            const int32_t c = sys.collapse;
+            if (c == 0) roll = 0;
+            Record& rec = recs[row.id];
+            const int32_t u = row.number - (rec.exists ? rec.damaged : 0);
+            auto destroy = [&](int32_t k) {
+                rec.damaged += k;
+                rec.exists = rec.dirty = true;
+            };
+            if (!affected || (rec.exists && u <= 0)) {
+                next = Next::Leave;
+            } else if (skip >= u) {
+                skip -= u;
+                skipped = true;
+            } else if (sys.note == static_cast<int32_t>(NoteKind::Shields) && markShields != 1) {
+                const int32_t a = std::min(P, u);
+                P -= a;
+                absorbed += a;
+            } else if (c >= 1) {
+                if (roll == 0) {
+                    roll = RollDice(10);
+                    P -= 1;
+                }
+                if (roll == 1) {
+                    destroy(1);
+                    ++collapseKills;
+                    roll = 0;
+                    next = (u - 1 > 0 && P > 0) ? Next::Again : Next::Leave;
+                } else if (static_cast<double>(roll) / c >= u) {
+                    destroy(u);
+                    collapseKills += u;
+                    roll -= c * u;
+                } else {
+                    const int32_t k = roll / c;
+                    destroy(k);
+                    collapseKills += k;
+                    roll = 0;
+                    next = P >= 1 ? Next::Again : Next::Leave;
+                }
+            } else if (P == 0) {
+                next = Next::Leave;
+            } else if (type == 1 && sys.antiLaser) {
+                P /= 2;
+                if (P >= 1) {
+                    P -= 1;
+                    destroy(1);
+                    next = Next::Again;
+                }
+            } else if (sys.htk > 1) {
+                const int32_t h = sys.htk;
+                if (rec.exists && rec.sub > 0) {
+                    const int32_t d = rec.sub;
+                    if (P >= h - d) {
+                        say(sys.name + " was already partially damaged. It has been destroyed by an additional " +
+                            std::to_string(h - d) + " points of damage");
+                        P -= h - d;
+                        destroy(1);
+                        rec.sub = 0;
+                        next = Next::Again;
+                    } else {
+                        rec.sub = d + P;
+                        rec.dirty = true;
+                        P = 0;
+                        say(sys.name + " was already partially damaged. It has been damaged even further and has only " +
+                            std::to_string(h - rec.sub) + " hits remaining");
+                    }
+                } else if (P < h) {
+                    say("A " + sys.name + " received " + std::to_string(P) + " hits but was only partially damaged.");
+                    destroy(0);
+                    rec.sub = P;
+                    P = 0;
+                } else if (P >= h * u) {
+                    destroy(u);
+                    P -= h * u;
+                } else {
+                    const int32_t k = P / h;
+                    destroy(k);
+                    P -= k * h;
+                    next = P > 0 ? Next::Again : Next::Leave;
+                }
+            } else {
+                const int32_t k = std::min(P, u);
+                destroy(k);
+                P -= k;
+                if (sys.note == static_cast<int32_t>(NoteKind::Shields) && tally) tally->totalDamage += k;
+            }
+        }
+        if (skipped) {
+            ++i;
+            continue;
+        }
+        if (next == Next::Again) continue;
+        if (type == 5 && P < p0) break;
+        ++i;
+    }
+
+    for (const auto& [compID, rec] : recs) {
+        if (!rec.dirty) continue;
+        db().execute("insert or replace into DamagedDesignComp (ShipID, DesignCompOrderID, NumberDamaged, SubDamage)"
+                     " values (?, ?, ?, ?)",
+                     {shipID, compID, rec.damaged, rec.sub});
+    }
+    const CompDamageSums sums = UpdateCompDamage(shipID);
+    const int64_t normal = absorbed + sums.added - sums.removed - collapseKills;
+    if (showSummary && collapseKills > 0 && normal + collapseKills > p0) {
+        const std::string source = tally ? tally->source : std::string();
+        dialogs().message(std::to_string(normal) + " components were destroyed normally and " + std::to_string(collapseKills) +
+                              " components were destroyed by " + std::to_string(p0 - normal - P) +
+                              " collapsible damage rolls. Total components destroyed: " + std::to_string(normal + collapseKills),
+                          source.empty() ? "Collapsible Damage" : "Collapsible Damage - " + source);
+    }
+    return updateSheet ? UpdateControlSheet(shipID) : std::string();
+}
+
+CompDamageSums UpdateCompDamage(int32_t shipID) {
+    CompDamageSums s;
+    s.removed = db().scalar("select coalesce(sum(Number), 0) from DamagedComponent where ShipID = ?", {shipID}).toLongLong();
+    db().execute("delete from DamagedComponent where ShipID = ?", {shipID});
+    db().execute("insert into DamagedComponent (ShipID, ComponentID, Number)"
+                 " select ?, o.TechSystemID, sum(d.NumberDamaged) from DamagedDesignComp d"
+                 " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
+                 " where d.ShipID = ? group by o.TechSystemID",
+                 {shipID, shipID});
+    s.added = db().scalar("select coalesce(sum(Number), 0) from DamagedComponent where ShipID = ?", {shipID}).toLongLong();
+    return s;
+}
+
+int32_t CalculateSpeed(int32_t shipID, int32_t& turnMode) {
+    turnMode = 0;
+    Recordset hull = db().openRecordset("select * from HullType where HullTypeID = ?", {GetHullTypeFromShipID(shipID)},
+                                        RecordsetType::Snapshot);
+    if (hull.eof() || hull["MaxMilSpeed"].toLongOr(0) == 0) return 0;
+    const int32_t designID = GetDesignIDFromShipID(shipID);
+    std::map<int32_t, int32_t> installed;
+    for (const auto& t : designTotals(designID, [](const row::TechSystem& t) { return t.Engine; })) installed[t.tech] = t.total;
+    const auto destroyed = componentDamage(shipID);
+    auto lost = [&](int32_t tech) {
+        auto d = destroyed.find(tech);
+        return d == destroyed.end() ? 0 : d->second;
+    };
+    struct Kind {
+        int32_t tech;
+        double perMP;
+        int32_t most;
+    };
+    const Kind kinds[] = {{kMilitaryEngine, hull["EngPerMP"].toDoubleOr(0), hull["MaxMilSpeed"].toLongOr(0)},
+                          {kCommercialEngine, hull["EngPerMP"].toDoubleOr(0), hull["MaxCommSpeed"].toLongOr(0)},
+                          {kJEngine, hull["JEngPerMP"].toDoubleOr(0), hull["MaxJSpeed"].toLongOr(0)}};
+    int32_t speed = 0, driving = kMilitaryEngine;
+    for (const Kind& k : kinds) {
+        const int32_t intact = installed[k.tech] - lost(k.tech);
+        // No engines per movement point means the kind gives no speed.
+        if (intact <= 0 || k.perMP <= 0) continue;
+        const auto candidate = std::min<int32_t>(static_cast<int32_t>(std::floor(intact / k.perMP)), k.most);
+        if (k.tech == kMilitaryEngine)
+            speed = candidate;
+        else if (candidate > speed)
+            speed = candidate, driving = k.tech;
+    }
+    turnMode = db().scalar("select TurnMode from ShipClass where ShipClassID = ?", {GetClassIDFromShip(shipID)}).toLongOr(0);
+    Recordset design = db().openRecordset("select AdvMan, AdvMan2, AdvMan3 from ShipDesign where ShipDesignID = ?", {designID},
+                                          RecordsetType::Snapshot);
+    if (!design.eof()) {
+        const bool am1 = design["AdvMan"].toBoolOr(false), am2 = design["AdvMan2"].toBoolOr(false),
+                   am3 = design["AdvMan3"].toBoolOr(false);
+        if ((am1 || am2 || am3) && lost(driving) >= 1) ++turnMode;
+        const int32_t threshold = driving == kJEngine ? hull["AM3JLoss"].toLongOr(0) : hull["AM3Loss"].toLongOr(0);
+        if (am3 && lost(driving) >= threshold) ++turnMode;
+    }
+    return speed;
+}
+
+std::string UpdateControlSheet(int32_t shipID) {
+    int32_t turnMode = 0;
+    const int32_t speed = CalculateSpeed(shipID, turnMode);
+    const int32_t designID = GetDesignIDFromShipID(shipID);
+    Recordset cls = db().openRecordset("select DesignCode from ShipClass where ShipClassID = ?", {GetClassIDFromShip(shipID)},
+                                       RecordsetType::Snapshot);
+    std::string line;
+    bool spaced = false;
+    if (!cls.eof()) {
+        const std::string code = cls["DesignCode"].toTextOr("");
+        spaced = code.find(' ') == 3;
+        line = "[" + std::to_string(turnMode) + "]" + (spaced ? " " : "");
+    }
+    const auto tech = techOfDesign(designID);
+    const auto recs = designDamage(shipID);
+    for (const CompRow& row : componentRows(designID)) {
+        auto t = tech.find(row.tech);
+        if (t == tech.end()) continue;
+        auto r = recs.find(row.id);
+        const int32_t n = row.number, d = r == recs.end() ? 0 : r->second.damaged;
+        const std::string& c = t->second.code;
+        if (t->second.engine) {
+            line += "(";
+            for (int32_t k = 0; k < n; ++k) line += k < d ? "x" : c;
+            line += ")";
+        } else if (row.tech == kEngineTuner) {
+            if (!line.empty()) line.pop_back();
+            line += d == 0 ? "-It)" : "-x)";
+        } else if (n == 1) {
+            line += d == 0 ? c : "x";
+        } else if (n == 2) {
+            line += d == 0 ? c + c : (d == 1 ? "x" + c : "xx");
+        } else {
+            line += d <= 0 ? "" : (d == 1 ? "x" : (d == 2 ? "xx" : "xxx"));
+            const int32_t intact = n - d;
+            line += intact <= 0 ? "" : (intact == 1 ? c : (intact == 2 ? c + c : c + "x" + std::to_string(intact)));
+        }
+    }
+    line += std::string(spaced ? " " : "") + "[" + std::to_string(speed) + "]";
+    db().execute("update Ship set CurrentControl = ? where ShipID = ?", {line, shipID});
+    return line;
+}
+
+bool CheckForDestruction(int32_t shipID) {
+    const auto damaged = componentDamage(shipID);
+    const auto parts = designTotals(
+        GetDesignIDFromShipID(shipID), [](const row::TechSystem& t) { return !(t.NoteID == NoteKind::Shields); }, "ShipComponent");
+    return std::all_of(parts.begin(), parts.end(), [&](const TechTotal& t) {
+        auto d = damaged.find(t.tech);
+        return d != damaged.end() && t.total <= d->second;
+    });
+}
+
+bool LifeSupportAvailable(int32_t shipID, int32_t designID) {
+    auto intact = [&](NoteKind kind) {
+        return !intactSystems(shipID, designID, [&](const row::TechSystem& t) { return t.NoteID == kind; }).empty();
+    };
+    if (intact(NoteKind::QuartersAndLifeSupport)) return true;
+    if (!intact(NoteKind::Quarters)) return false;
+    return intact(NoteKind::LifeSupport);
+}
+
+void MarkAsDestroyed(int32_t shipID) { db().execute("update Ship set Destroyed = 1 where ShipID = ?", {shipID}); }
+
+std::vector<std::pair<int32_t, int32_t>> intactSystems(int32_t shipID, int32_t designID,
+                                                       const std::function<bool(const row::TechSystem&)>& keep) {
+    const auto damaged = componentDamage(shipID);
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (const auto& t : designTotals(designID, keep))
+        if (const int32_t n = intactOf(t, damaged); n > 0) out.emplace_back(t.tech, n);
+    return out;
+}
+
+int32_t CheckforEMPoints(int32_t shipID, int32_t designID) {
+    const auto tech = rules<row::TechSystem>();
+    int32_t points = 0, best = 0;
+    for (auto [id, n] : intactSystems(shipID, designID, [](const row::TechSystem&) { return true; })) {
+        if (id == kEcm) points = std::max(points, 3);
+        if (id == kEcm4) points = 4;
+        const row::TechSystem* t = tech->find(TechSystemId(id));
+        if (t->WeaponType == kEmWeaponType) best = std::max(best, t->EMBonus);
+    }
+    if (best >= 1) {
+        const int32_t turnMode = GetCurrentTurnMode(shipID);
+        if (best >= turnMode) points = std::max(points, 1 + (best - turnMode) / 2);
+    }
+    return points;
+}
+
+}  // namespace vt::combat

@@ -1,0 +1,53 @@
+#pragma once
+// Damage to a ship through its design's component order, its current control sheet and speed,
+// and the checks combat asks of a damaged ship.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vt::row {
+struct TechSystem;
+}
+
+namespace vt::combat {
+
+// What one volley of the weapon resolver tallies across its calls: the shield systems destroyed
+// one point each, and the weapon type being applied (it names the collapsible-damage summary).
+struct DamageTally {
+    int32_t totalDamage = 0;
+    std::string source;
+};
+
+// Applies `points` of damage type `type` (0 standard, 1 laser, 2 energy beam, 3 primary, 4 every
+// system, 5 engines only) to the ship; `points` comes back holding what was left over.
+// `markShields` 1: shields are damaged like any system; otherwise they absorb points unmarked.
+// Returns the rebuilt control sheet when `updateSheet`, else "".
+std::string cmdApplyDamage(int32_t shipID, int32_t type, int32_t& points, int32_t markShields, bool updateSheet,
+                           bool showSummary, DamageTally* tally = nullptr);
+
+struct CompDamageSums {
+    int64_t removed = 0, added = 0;
+};
+// Rebuilds the ship's damage per tech system from its damage per component row.
+CompDamageSums UpdateCompDamage(int32_t shipID);
+
+// The ship's current speed; `turnMode` receives its current turn mode.
+int32_t CalculateSpeed(int32_t shipID, int32_t& turnMode);
+// Builds, stores and returns the ship's current control sheet line.
+std::string UpdateControlSheet(int32_t shipID);
+
+// Every system but the shields wholly damaged.
+bool CheckForDestruction(int32_t shipID);
+// An intact quarters-and-life-support system, or intact quarters and intact life support.
+bool LifeSupportAvailable(int32_t shipID, int32_t designID);
+void MarkAsDestroyed(int32_t shipID);
+// The design's tech systems that `keep` takes and of which the ship has systems intact, with
+// their intact counts, in tech system order.
+std::vector<std::pair<int32_t, int32_t>> intactSystems(int32_t shipID, int32_t designID,
+                                                       const std::function<bool(const row::TechSystem&)>& keep);
+// The ship's EM points from its intact ECM and EM systems.
+int32_t CheckforEMPoints(int32_t shipID, int32_t designID);
+
+}  // namespace vt::combat

@@ -1,0 +1,30 @@
+#include "core/db/rows.h"
+
+#include <sqlite3.h>
+
+#include "core/errors.h"
+
+namespace vt::rows::detail {
+
+Reader::Reader(Database& db, const std::string& sql, const Params& params) : db_(&db), st_(db.prepare(sql)) {
+    bindParams(db, st_.get(), params);
+}
+
+bool Reader::next() {
+    int rc = sqlite3_step(st_.get());
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) db_->raise(rc);
+    return false;
+}
+
+Variant Reader::at(int column, ColumnKind kind) const { return readColumn(st_.get(), column, kind); }
+
+std::string quoted(const char* name) { return std::string("\"") + name + "\""; }
+
+void missingRow(const char* table) {
+    throw VtError(err::NoCurrentRecord, kDatabaseSource, std::string("No current record in ") + table + ".");
+}
+
+int32_t lastKey(Database& db) { return static_cast<int32_t>(db.lastInsertId()); }
+
+}  // namespace vt::rows::detail

@@ -1,0 +1,221 @@
+#pragma once
+// Reading and writing whole rows through the generated row types (row/<Table>.h):
+//
+//   auto fleets = rows::select<row::Fleet>(db, "WHERE RaceID = ? ORDER BY FleetName", {race});
+//   auto fleet  = rows::find<row::Fleet>(db, fleetId);            // std::optional
+//   rows::insert(db, fleet);                                      // sets fleet.FleetID
+//   rows::update(db, fleet, &row::Fleet::Orders, &row::Fleet::Speed);  // only those columns
+//   for (auto& [ship, cls] : rows::join<row::Ship, row::ShipClass>(db,
+//            "Ship JOIN ShipClass USING (ShipClassID) WHERE Ship.FleetID = ?", {fleetId}))
+//
+// Column names come only from the row types, values are always bound. A Null reads as 0, false
+// or "" (the schema's optional references hold 0). An insert writes the columns that differ from
+// the row type's defaults (which are the schema's), so the database fills in the rest itself.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "core/db/database.h"
+#include "core/db/id.h"
+#include "core/db/row.h"
+
+namespace vt::rows {
+
+namespace detail {
+
+// Steps through the rows of one select, reading columns by index.
+class Reader {
+public:
+    Reader(Database& db, const std::string& sql, const Params& params);
+    bool next();
+    Variant at(int column, ColumnKind kind) const;
+
+private:
+    Database* db_;
+    Database::Statement st_;
+};
+
+inline void assign(int32_t& m, const Reader& r, int i) { m = r.at(i, ColumnKind::Integer).toLongOr(0); }
+inline void assign(double& m, const Reader& r, int i) { m = r.at(i, ColumnKind::Real).toDoubleOr(0); }
+inline void assign(bool& m, const Reader& r, int i) { m = r.at(i, ColumnKind::Bool).toBoolOr(false); }
+inline void assign(std::string& m, const Reader& r, int i) { m = r.at(i, ColumnKind::Text).toTextOr(""); }
+template <class Tag>
+void assign(Id<Tag>& m, const Reader& r, int i) {
+    m = Id<Tag>(r.at(i, ColumnKind::Integer).toLongOr(0));
+}
+
+inline Variant bind(int32_t v) { return Variant(v); }
+inline Variant bind(double v) { return Variant(v); }
+inline Variant bind(bool v) { return Variant(v); }
+inline Variant bind(const std::string& v) { return Variant(v); }
+template <class Tag>
+Variant bind(Id<Tag> v) {
+    return Variant(v.value());
+}
+
+std::string quoted(const char* name);
+[[noreturn]] void missingRow(const char* table);
+int32_t lastKey(Database& db);
+
+template <class T>
+struct IsId : std::false_type {};
+template <class Tag>
+struct IsId<Id<Tag>> : std::true_type {};
+
+// Whether an autoincrement key is still to be handed out, and setting it once it is.
+template <class T>
+bool keyUnset(const T& key) {
+    if constexpr (IsId<T>::value || std::is_same_v<T, int32_t>) return !key;
+    else return false;
+}
+template <class T>
+void setAutoKey(Database& db, T& key) {
+    if constexpr (IsId<T>::value || std::is_same_v<T, int32_t>) key = T(lastKey(db));
+}
+
+template <class M, class R, class T>
+bool sameMember(M member, T R::*named) {
+    if constexpr (std::is_same_v<M, T R::*>) return member == named;
+    else return false;
+}
+
+template <class R>
+const std::string& selectList() {
+    static const std::string list = [] {
+        std::string out;
+        R::columns([&](const char* name, auto, unsigned) {
+            if (!out.empty()) out += ", ";
+            out += quoted(R::kTable) + "." + quoted(name);
+        });
+        return out;
+    }();
+    return list;
+}
+
+template <class R>
+void readRow(R& row, const Reader& r, int& i) {
+    R::columns([&](const char*, auto member, unsigned) { assign(row.*member, r, i++); });
+}
+
+template <class R>
+std::string keyCondition() {
+    std::string out;
+    R::columns([&](const char* name, auto, unsigned flags) {
+        if (!(flags & col::Key)) return;
+        out += out.empty() ? " WHERE " : " AND ";
+        out += quoted(name) + " = ?";
+    });
+    return out;
+}
+
+template <class R>
+void keyValues(const R& row, Params& params) {
+    R::columns([&](const char*, auto member, unsigned flags) {
+        if (flags & col::Key) params.push_back(bind(row.*member));
+    });
+}
+
+}  // namespace detail
+
+// Every row of R's table matching `rest` (WHERE/ORDER BY text of the caller's, with ? values).
+template <class R>
+std::vector<R> select(Database& db, std::string_view rest = {}, const Params& params = {}) {
+    std::string sql = "SELECT " + detail::selectList<R>() + " FROM " + detail::quoted(R::kTable) + " ";
+    sql += rest;
+    detail::Reader reader(db, sql, params);
+    std::vector<R> out;
+    while (reader.next()) {
+        int i = 0;
+        detail::readRow(out.emplace_back(), reader, i);
+    }
+    return out;
+}
+
+// The first row matching `rest`, if any.
+template <class R>
+std::optional<R> first(Database& db, std::string_view rest = {}, const Params& params = {}) {
+    auto all = select<R>(db, std::string(rest) + " LIMIT 1", params);
+    if (all.empty()) return std::nullopt;
+    return std::move(all.front());
+}
+
+// The row with the given key values (in the key's column order).
+template <class R, class... K>
+std::optional<R> find(Database& db, const K&... key) {
+    static const std::string where = detail::keyCondition<R>();
+    return first<R>(db, where, Params{detail::bind(key)...});
+}
+
+// As find, raising "No current record" when there is no such row.
+template <class R, class... K>
+R get(Database& db, const K&... key) {
+    auto row = find<R>(db, key...);
+    if (!row) detail::missingRow(R::kTable);
+    return std::move(*row);
+}
+
+// Inserts the row; an autoincrement key left at 0 is handed out by the database and set.
+template <class R>
+void insert(Database& db, R& row) {
+    static const R defaults{};
+    std::string names, marks;
+    Params params;
+    R::columns([&](const char* name, auto member, unsigned flags) {
+        bool autoKey = flags & col::AutoKey;
+        if (autoKey ? detail::keyUnset(row.*member) : row.*member == defaults.*member) return;
+        names += (names.empty() ? "" : ", ") + detail::quoted(name);
+        marks += marks.empty() ? "?" : ", ?";
+        params.push_back(detail::bind(row.*member));
+    });
+    std::string sql = "INSERT INTO " + detail::quoted(R::kTable);
+    sql += names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")";
+    db.execute(sql, params);
+    R::columns([&](const char*, auto member, unsigned flags) {
+        if ((flags & col::AutoKey) && detail::keyUnset(row.*member)) detail::setAutoKey(db, row.*member);
+    });
+}
+
+// Writes the named members of the row (all non-key columns when none are named), found by key.
+template <class R, class... T>
+void update(Database& db, const R& row, T R::*... members) {
+    std::string sets;
+    Params params;
+    R::columns([&](const char* name, auto member, unsigned flags) {
+        if (flags & col::Key) return;
+        if constexpr (sizeof...(members) > 0)
+            if (!(detail::sameMember(member, members) || ...)) return;
+        sets += (sets.empty() ? "" : ", ") + detail::quoted(name) + " = ?";
+        params.push_back(detail::bind(row.*member));
+    });
+    if (sets.empty()) return;
+    detail::keyValues(row, params);
+    static const std::string where = detail::keyCondition<R>();
+    db.execute("UPDATE " + detail::quoted(R::kTable) + " SET " + sets + where, params);
+}
+
+// Whole rows of several tables read together: `fromRest` is the FROM clause onwards, naming
+// each table by its own name (no aliases), e.g. "Ship JOIN Fleet USING (FleetID) WHERE ...".
+// A table missing from an outer join reads as its zero row.
+template <class... R>
+std::vector<std::tuple<R...>> join(Database& db, std::string_view fromRest, const Params& params = {}) {
+    static const std::string list = [] {
+        std::string out;
+        ((out += (out.empty() ? "" : ", ") + detail::selectList<R>()), ...);
+        return out;
+    }();
+    std::string sql = "SELECT " + list + " FROM ";
+    sql += fromRest;
+    detail::Reader reader(db, sql, params);
+    std::vector<std::tuple<R...>> out;
+    while (reader.next()) {
+        auto& t = out.emplace_back();
+        int i = 0;
+        std::apply([&](auto&... row) { (detail::readRow(row, reader, i), ...); }, t);
+    }
+    return out;
+}
+
+}  // namespace vt::rows

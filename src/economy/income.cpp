@@ -1,0 +1,219 @@
+#include "economy/income.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/state.h"
+
+namespace vt::economy {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+
+// One populated slot with the body it stands on.
+struct Slot {
+    int32_t systemID = 0;
+    Body body;
+    int32_t race = 0, occupier = 0, amalgamated = 0;
+    double pu = 0, iu = 0;
+};
+
+// Every slot of the bodies the filter selects, planets before moons, each body's first slot
+// before its second. A body without an environment or mineral row yields nothing.
+const char* const kSlotColumns =
+    " st.SystemID, e.Value AS EV, mc.Value AS MV, s.AsteroidBelts AS AB,"
+    " b.RaceID, b.Population, b.IU, b.OccupyingRaceID, b.AmalgamatedRaceID,"
+    " b.RaceID2, b.Population2, b.IU2, b.OccupyingRaceID2, b.AmalgamatedRaceID2";
+const char* const kPopulated =
+    " (b.RaceID <> 0 OR b.RaceID2 <> 0 OR b.OccupyingRaceID <> 0 OR b.OccupyingRaceID2 <> 0"
+    " OR b.AmalgamatedRaceID <> 0 OR b.AmalgamatedRaceID2 <> 0)";
+
+std::vector<Slot> readSlots(const std::string& systemFilter, const Params& params) {
+    const std::string planets = std::string("SELECT 0 AS IsMoon, b.PlanetID AS BodyID,") + kSlotColumns +
+                                " FROM Planet b JOIN Star st ON st.StarID = b.StarID JOIN System s ON s.SystemID = st.SystemID"
+                                " JOIN EnvValue e ON e.EnvValueID = b.EnvValueID JOIN MinContent mc ON mc.MinContentID = b.MinContentID"
+                                " WHERE " + systemFilter + " AND" + kPopulated;
+    const std::string moons = std::string("SELECT 1 AS IsMoon, b.MoonID AS BodyID,") + kSlotColumns +
+                              " FROM Moon b JOIN Planet p ON p.PlanetID = b.PlanetID JOIN Star st ON st.StarID = p.StarID"
+                              " JOIN System s ON s.SystemID = st.SystemID"
+                              " JOIN EnvValue e ON e.EnvValueID = b.EnvValueID JOIN MinContent mc ON mc.MinContentID = b.MinContentID"
+                              " WHERE " + systemFilter + " AND" + kPopulated;
+    Params both = params;
+    both.insert(both.end(), params.begin(), params.end());
+    std::vector<Slot> out;
+    Recordset rs = db().openRecordset(planets + " UNION ALL " + moons + " ORDER BY IsMoon, BodyID", both, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        Body body{rs["EV"].toDoubleOr(0), rs["MV"].toDoubleOr(0), rs["AB"].toLongOr(0), rs["IsMoon"].toLongOr(0) != 0};
+        const int32_t sys = rs["SystemID"].toLongOr(0);
+        static const char* const cols[2][5] = {
+            {"RaceID", "Population", "IU", "OccupyingRaceID", "AmalgamatedRaceID"},
+            {"RaceID2", "Population2", "IU2", "OccupyingRaceID2", "AmalgamatedRaceID2"}};
+        for (const auto& c : cols)
+            out.push_back({sys, body, rs[c[0]].toLongOr(0), rs[c[3]].toLongOr(0), rs[c[4]].toLongOr(0),
+                           rs[c[1]].toDoubleOr(0), rs[c[2]].toDoubleOr(0)});
+    }
+    return out;
+}
+
+Industry industryFrom(const Recordset& rs) {
+    Industry r;
+    r.techLevel = rs["TechLevel"].toLongOr(0);
+    r.hasGovType = !rs["GovTypeID"].isNull();
+    r.IM = rs["IM"].toDoubleOr(0);
+    r.MedIM = rs["MedIM"].toDoubleOr(0);
+    r.LargeIM = rs["LargeIM"].toDoubleOr(0);
+    r.VLargeIM = rs["VLargeIM"].toDoubleOr(0);
+    return r;
+}
+
+const char* const kIndustry =
+    "SELECT r.RaceID, r.TechLevel, g.GovTypeID, g.IM, g.MedIM, g.LargeIM, g.VLargeIM FROM Race r"
+    " LEFT JOIN GovType g ON g.GovTypeID = r.GovTypeID";
+
+// Every race's industry, for the occupation income, which reckons each slot with its own race's.
+std::unordered_map<int32_t, Industry> readAllIndustry() {
+    std::unordered_map<int32_t, Industry> out;
+    for (Recordset rs = db().openRecordset(kIndustry, {}, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
+        out[rs["RaceID"].toLongOr(0)] = industryFrom(rs);
+    return out;
+}
+
+double production(const std::vector<Slot>& slots, size_t from, size_t to, int32_t raceID, const Industry& race,
+                  double& totalPopulation) {
+    const bool fractionalOff = game().bFractionalPUOff;
+    double income = 0;
+    for (size_t i = from; i < to; ++i) {
+        const Slot& s = slots[i];
+        if (s.race != raceID && s.amalgamated != raceID) continue;
+        totalPopulation += s.pu;
+        if (s.occupier == 0) income += slotValue(s.body, s.pu, s.iu, race, fractionalOff);
+    }
+    return income;
+}
+
+template <class IndustryOf>
+double occupation(const std::vector<Slot>& slots, size_t from, size_t to, int32_t raceID, IndustryOf industryOf) {
+    const bool fractionalOff = game().bFractionalPUOff;
+    double total = 0;
+    for (size_t i = from; i < to; ++i) {
+        const Slot& s = slots[i];
+        if (s.occupier != raceID) continue;
+        total += slotValue(s.body, s.pu, s.iu, industryOf(s.race), fractionalOff,
+                           s.body.moon ? Band::IMOnly : Band::BySize);
+    }
+    return total;
+}
+
+bool hasSurvey(int32_t systemID, int32_t raceID) {
+    return !db().scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {raceID, systemID}).isEmpty();
+}
+
+double storedColumn(const char* column, int32_t systemID, int32_t raceID) {
+    return db()
+        .scalar(std::string("SELECT ") + column + " FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {raceID, systemID})
+        .toDoubleOr(0);
+}
+
+}  // namespace
+
+float slotValue(const Body& body, double pu, double iu, const Industry& race, bool fractionalPUOff, Band band) {
+    const float r = static_cast<float>(body.envValue * body.minValue / 100);
+    const double puUsed = fractionalPUOff ? std::floor(pu) : pu;
+    float p = static_cast<float>(r * puUsed / 100);
+    p = static_cast<float>(iu > pu / 2 ? p + pu / 2 : p + iu);
+    const int32_t tl = race.techLevel;
+    switch (tl) {
+        case -2: p = static_cast<float>(p * 0.3); break;
+        case -1: p = static_cast<float>(p * 0.6); break;
+        case 0: p = static_cast<float>(p * 0.9); break;
+        default: p = static_cast<float>(p + p * (tl / 10.0)); break;
+    }
+    if (tl > 0) p = static_cast<float>(p + p * (body.asteroidBelts / 10.0));
+    if (!race.hasGovType) return p;
+    double m = race.IM;
+    if (band == Band::BySize) {
+        if (pu >= 1601) m = race.VLargeIM;
+        else if (pu >= 801) m = race.LargeIM;
+        else if (pu >= 401) m = race.MedIM;
+    }
+    return static_cast<float>(p * m);
+}
+
+Industry readIndustry(int32_t raceID) {
+    Recordset rs = db().openRecordset(std::string(kIndustry) + " WHERE r.RaceID = ?", {raceID}, RecordsetType::Snapshot);
+    return rs.eof() ? Industry{} : industryFrom(rs);
+}
+
+double CalculateSystemIncome(int32_t systemID, int32_t raceID, double& totalPopulation) {
+    totalPopulation = 0;
+    const Industry race = readIndustry(raceID);
+    if (!hasSurvey(systemID, raceID)) return 0;
+    const std::vector<Slot> slots = readSlots("st.SystemID = ?", {systemID});
+    return production(slots, 0, slots.size(), raceID, race, totalPopulation);
+}
+
+double CalculateSystemOccupationIncome(int32_t systemID, int32_t raceID) {
+    if (!hasSurvey(systemID, raceID)) return 0;
+    const std::vector<Slot> slots = readSlots("st.SystemID = ?", {systemID});
+    std::unordered_map<int32_t, Industry> known;
+    return occupation(slots, 0, slots.size(), raceID, [&](int32_t r) -> const Industry& {
+        auto it = known.find(r);
+        if (it == known.end()) it = known.emplace(r, readIndustry(r)).first;
+        return it->second;
+    });
+}
+
+double GetSystemIncome(int32_t systemID, int32_t raceID) { return storedColumn("ProductionIncome", systemID, raceID); }
+
+double GetSystemOccupationIncome(int32_t systemID, int32_t raceID) {
+    return storedColumn("OccupationIncome", systemID, raceID);
+}
+
+void UpdateSystemIncomes() {
+    const Params gameID{static_cast<long>(game().nGameID)};
+    std::vector<Slot> slots = readSlots("s.GameID = ?", gameID);
+    // Each system's slots side by side, in the order one system's own reading gives them.
+    std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.systemID < b.systemID; });
+    std::unordered_map<int32_t, std::pair<size_t, size_t>> bySystem;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        auto [it, fresh] = bySystem.try_emplace(slots[i].systemID, i, i);
+        it->second.second = i + 1;
+    }
+    const auto industry = readAllIndustry();
+    const Industry none;
+    auto industryOf = [&](int32_t r) -> const Industry& {
+        auto it = industry.find(r);
+        return it == industry.end() ? none : it->second;
+    };
+
+    struct Change {
+        int32_t race, system;
+        double production, occupation;
+    };
+    std::vector<Change> changes;
+    for (Recordset rs = db().openRecordset(
+             "SELECT v.RaceID, v.SystemID, v.ProductionIncome, v.OccupationIncome FROM RaceSysSurvey v"
+             " JOIN Race r ON r.RaceID = v.RaceID WHERE r.GameID = ?",
+             gameID, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext()) {
+        const int32_t race = rs["RaceID"].toLongOr(0), sys = rs["SystemID"].toLongOr(0);
+        double prod = 0, occ = 0, pop = 0;
+        if (auto it = bySystem.find(sys); it != bySystem.end()) {
+            prod = production(slots, it->second.first, it->second.second, race, industryOf(race), pop);
+            occ = occupation(slots, it->second.first, it->second.second, race, industryOf);
+        }
+        if (prod != rs["ProductionIncome"].toDoubleOr(0) || occ != rs["OccupationIncome"].toDoubleOr(0))
+            changes.push_back({race, sys, prod, occ});
+    }
+    for (const Change& c : changes)
+        db().execute("UPDATE RaceSysSurvey SET ProductionIncome = ?, OccupationIncome = ? WHERE RaceID = ? AND SystemID = ?",
+                     {c.production, c.occupation, c.race, c.system});
+}
+
+}  // namespace vt::economy

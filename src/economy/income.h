@@ -1,0 +1,48 @@
+#pragma once
+// Production and occupation income of the populations of a star system.
+//
+// A population slot is one of the two populations a planet or moon holds. Its production value
+// is built step by step in single precision (each step worked in double and stored as a float),
+// as the stored incomes have always been reckoned.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace vt::economy {
+
+// What a race's industry is reckoned with: its tech level and its government's multipliers.
+struct Industry {
+    int32_t techLevel = 0;
+    bool hasGovType = false;  // without a government row no size band applies
+    double IM = 0, MedIM = 0, LargeIM = 0, VLargeIM = 0;
+};
+
+// The body a slot stands on: environment and mineral values, the system's asteroid belts.
+struct Body {
+    double envValue = 0, minValue = 0;
+    int32_t asteroidBelts = 0;
+    bool moon = false;
+};
+
+enum class Band { BySize, IMOnly };
+
+// The production value of one slot of `pu` population and `iu` industry.
+float slotValue(const Body& body, double pu, double iu, const Industry& race, bool fractionalPUOff,
+                Band band = Band::BySize);
+
+Industry readIndustry(int32_t raceID);
+
+// The race's production income in the system; `totalPopulation` receives the population of every
+// slot counted for it (occupied ones too). 0 without a survey row of the race for the system.
+double CalculateSystemIncome(int32_t systemID, int32_t raceID, double& totalPopulation);
+double CalculateSystemOccupationIncome(int32_t systemID, int32_t raceID);
+// The figures last stored for the race and the system; 0 without a survey row.
+double GetSystemIncome(int32_t systemID, int32_t raceID);
+double GetSystemOccupationIncome(int32_t systemID, int32_t raceID);
+
+// Stores every race's production and occupation income of every system it knows, for the races
+// of the current game. A figure that fell to 0 is stored as 0, so a lost system stops feeding the
+// supply network. Reads every population once and writes only the figures that changed.
+void UpdateSystemIncomes();
+
+}  // namespace vt::economy

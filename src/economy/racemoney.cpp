@@ -1,0 +1,133 @@
+#include "economy/racemoney.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/dialogs.h"
+#include "core/numbers.h"
+#include "core/services.h"
+#include "core/state.h"
+
+namespace vt::economy {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+Recordset snap(const std::string& sql, const Params& p) { return db().openRecordset(sql, p, RecordsetType::Snapshot); }
+Variant L(int64_t v) { return Variant(static_cast<long>(v)); }
+
+// Half the smaller of the capacity beyond twice the base and the idle capacity, taken from the
+// government's share. Idle capacity below 0 (tasks beyond the pools) counts as none: overbooked
+// freighters earn nothing extra.
+double poolPart(double govt, double total, double twiceBase, double idle) {
+    if (total <= twiceBase) return govt;
+    const double excess = total - twiceBase;
+    return govt - std::min(excess, std::max(0.0, idle)) / 2;
+}
+
+}  // namespace
+
+void CalculateCFNIncome(int32_t raceID) {
+    Recordset used = snap("SELECT COALESCE(SUM(Holds), 0) AS H, COALESCE(SUM(Quarters), 0) AS Q FROM CFNTasks"
+                          " WHERE RaceID = ? AND GameID = ?",
+                          {L(raceID), L(game().nGameID)});
+    const double holdsUsed = used["H"].toDoubleOr(0), quartersUsed = used["Q"].toDoubleOr(0);
+    Recordset e = snap("SELECT BaseCFN, ExtraCFNH, ExtraCFNQ, GovtCFNH, GovtCFNQ FROM EconomicTurns WHERE RaceID = ?", {L(raceID)});
+    if (!e.eof()) {
+        const double base = e["BaseCFN"].toDoubleOr(0), extraH = e["ExtraCFNH"].toDoubleOr(0),
+                     extraQ = e["ExtraCFNQ"].toDoubleOr(0), govtH = e["GovtCFNH"].toDoubleOr(0),
+                     govtQ = e["GovtCFNQ"].toDoubleOr(0);
+        const double holds = poolPart(govtH, base + extraH + govtH, 2 * base, base + govtH - holdsUsed);
+        const double quarters = 1.5 * poolPart(govtQ, base / 2 + extraQ + govtQ, base, base / 2 + govtQ - quartersUsed);
+        db().execute("UPDATE EconomicTurns SET CFNIncome = ? WHERE RaceID = ?", {holds + quarters, L(raceID)});
+    }
+    if (windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
+}
+
+int32_t CountSystemCFNItems(int32_t raceID, int32_t systemID) {
+    const Params p{L(raceID), L(systemID)};
+    const long items = db().scalar("SELECT COALESCE(SUM(i.NumExpend), 0) FROM SystemItem i JOIN Expendables x ON x.ExpendID = i.ExpendID"
+                                   " WHERE i.RaceID = ? AND i.SystemID = ? AND x.CFNCapable <> 0",
+                                   p)
+                           .toLongOr(0);
+    const long craft = db().scalar("SELECT COALESCE(SUM(sc.Number), 0) FROM ShipSC sc JOIN Expendables x ON x.ExpendID = sc.ExpendID"
+                                   " JOIN Ship s ON s.ShipID = sc.ShipID JOIN Fleet f ON f.FleetID = s.FleetID"
+                                   " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipDesign d ON d.ShipDesignID = c.DesignID"
+                                   " JOIN HullType h ON h.HullTypeID = d.HullTypeID"
+                                   " WHERE f.RaceID = ? AND f.SystemID = ? AND h.EngPerMP = 0 AND x.CFNCapable <> 0",
+                                   p)
+                           .toLongOr(0);
+    return static_cast<int32_t>(items + craft);
+}
+
+void UpdateTechResearchPayment() {
+    std::unordered_map<long, double> developCost, costMod;
+    for (Recordset rs = snap("SELECT TechSystemID, DevelopCost FROM TechSystem", {}); !rs.eof(); rs.moveNext())
+        developCost[rs["TechSystemID"].toLongOr(0)] = rs["DevelopCost"].toDoubleOr(0);
+    for (Recordset rs = snap("SELECT ResearchTypeID, CostMod FROM TechResearchType", {}); !rs.eof(); rs.moveNext())
+        costMod[rs["ResearchTypeID"].toLongOr(0)] = rs["CostMod"].toDoubleOr(0);
+    for (Recordset rs = snap("SELECT t.RaceTechID, t.TechID, t.Type, t.Paid, g.ResearchCost FROM RaceTech t"
+                             " JOIN Race r ON r.RaceID = t.RaceID LEFT JOIN GovType g ON g.GovTypeID = r.GovTypeID"
+                             " WHERE r.GameID = ? AND r.\"Default\" = 0 AND t.Researching IN (1, 3) ORDER BY t.RaceID, t.RaceTechID",
+                             {L(game().nGameID)});
+         !rs.eof(); rs.moveNext()) {
+        const auto tech = developCost.find(rs["TechID"].toLongOr(0));
+        const auto type = costMod.find(rs["Type"].toLongOr(0));
+        if (tech == developCost.end() || type == costMod.end()) {
+            dialogs().message("Error in UpdateTechResearchPayment. System or type not found.");
+            continue;
+        }
+        if (rs["ResearchCost"].isNull()) continue;  // a government type that is gone: nothing to charge against
+        const double full = tech->second * type->second * rs["ResearchCost"].toDouble();
+        if (rs["Paid"].toDoubleOr(0) < full)
+            db().execute("UPDATE RaceTech SET Paid = ? WHERE RaceTechID = ?", {full, rs["RaceTechID"]});
+    }
+}
+
+double GetRaceIncome(int32_t raceID) {
+    return db().scalar("SELECT Income FROM EconomicTurns WHERE RaceID = ?", {L(raceID)}).toDoubleOr(0);
+}
+
+std::string GetTradeIncome(double raceIncome, int32_t raceID, int32_t otherRaceID) {
+    const bool trade = !db().scalar("SELECT 1 FROM Trade WHERE (Race1ID = ? AND Race2ID = ?) OR (Race2ID = ? AND Race1ID = ?)",
+                                    {L(otherRaceID), L(raceID), L(otherRaceID), L(raceID)})
+                            .isEmpty();
+    if (!trade) return "0";
+    const double other = GetRaceIncome(otherRaceID);
+    return FixedText((raceIncome < other ? raceIncome : other) / 10, 1);
+}
+
+int32_t CalculatePopulation(int32_t raceID) {
+    double total = 0;
+    for (const char* sql : {"SELECT Population AS P FROM Planet WHERE RaceID = ?", "SELECT Population2 AS P FROM Planet WHERE RaceID2 = ?",
+                            "SELECT Population AS P FROM Moon WHERE RaceID = ?", "SELECT Population2 AS P FROM Moon WHERE RaceID2 = ?"})
+        for (Recordset rs = snap(sql, {L(raceID)}); !rs.eof(); rs.moveNext())
+            total = roundHalfEven(total + rs["P"].toDoubleOr(0));
+    return static_cast<int32_t>(total);
+}
+
+void ChangePopulations(int32_t givingRaceID, int32_t receivingRaceID) {
+    const Params gr{L(receivingRaceID), L(givingRaceID), L(game().nGameID)};
+    const std::string planetsOfGame =
+        " PlanetID IN (SELECT p.PlanetID FROM Planet p JOIN Star st ON st.StarID = p.StarID"
+        " JOIN System s ON s.SystemID = st.SystemID WHERE s.GameID = ?)";
+    const std::string moonsOfGame =
+        " MoonID IN (SELECT m.MoonID FROM Moon m JOIN Planet p ON p.PlanetID = m.PlanetID JOIN Star st ON st.StarID = p.StarID"
+        " JOIN System s ON s.SystemID = st.SystemID WHERE s.GameID = ?)";
+    for (const auto& [table, ofGame] : {std::pair{"Planet", planetsOfGame}, std::pair{"Moon", moonsOfGame}})
+        for (const char* col : {"RaceID", "RaceID2"})
+            db().execute(std::string("UPDATE ") + table + " SET " + col + " = ? WHERE " + col + " = ? AND" + ofGame, gr);
+    // A world the receiving race now holds twice becomes one population in its first slot. Its
+    // second race column is emptied, so a later amalgamation finds nothing to merge there again
+    // and leaves occupations marked since alone.
+    const Params rg{L(receivingRaceID), L(receivingRaceID), L(game().nGameID)};
+    for (const auto& [table, ofGame] : {std::pair{"Moon", moonsOfGame}, std::pair{"Planet", planetsOfGame}})
+        db().execute(std::string("UPDATE ") + table +
+                         " SET Population = Population + Population2, IU = IU + IU2, Population2 = 0, IU2 = 0,"
+                         " OccupyingRaceID = 0, OccupyingRaceID2 = 0, RaceID2 = 0 WHERE RaceID = ? AND RaceID2 = ? AND" + ofGame,
+                     rg);
+}
+
+}  // namespace vt::economy

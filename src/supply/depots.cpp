@@ -1,0 +1,96 @@
+#include "supply/depots.h"
+
+#include <algorithm>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/numbers.h"
+#include "core/state.h"
+
+namespace vt::supply {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+Variant L(int64_t v) { return Variant(static_cast<long>(v)); }
+
+}  // namespace
+
+DepotSettings readDepotSettings() {
+    Recordset rs = db().openRecordset("SELECT MaxDepotSupply, DepotChangeTurns FROM App", {}, RecordsetType::Snapshot);
+    if (rs.eof()) return {};
+    return {rs["MaxDepotSupply"].toLongOr(0), rs["DepotChangeTurns"].toLongOr(0)};
+}
+
+double depotSupply(int32_t placementTurn, int32_t turn, const DepotSettings& s) {
+    if (s.depotChangeTurns <= 0) return 0;  // no growth time set: a depot can give nothing
+    const int32_t age = std::clamp(turn - placementTurn, 0, s.depotChangeTurns);
+    return static_cast<double>(s.maxDepotSupply) / s.depotChangeTurns * age;
+}
+
+void CheckRaceDepotNumbers(int32_t placementTurn) {
+    const long perDepot = db().scalar("SELECT McPerDepot FROM App", {}).toLongOr(0);
+    if (perDepot <= 0) return;  // no allowance can be worked out: nobody is owed a depot
+    struct Owed {
+        long race, home, missing;
+    };
+    std::vector<Owed> owed;
+    for (Recordset rs = db().openRecordset(
+             "SELECT r.RaceID, r.SystemID, r.PurchasedDepots, e.Income,"
+             " (SELECT COUNT(*) FROM Depot d WHERE d.RaceID = r.RaceID) AS Held"
+             " FROM Race r JOIN EconomicTurns e ON e.RaceID = r.RaceID WHERE r.GameID = ? AND r.TechLevel > 0 ORDER BY r.RaceID",
+             {L(game().nGameID)}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext()) {
+        const double allowance = roundHalfEven(rs["PurchasedDepots"].toDoubleOr(0) + (rs["Income"].toDoubleOr(0) / perDepot + 1));
+        const long missing = static_cast<long>(allowance) - rs["Held"].toLongOr(0);
+        if (missing > 0) owed.push_back({rs["RaceID"].toLongOr(0), rs["SystemID"].toLongOr(0), missing});
+    }
+    for (const Owed& o : owed)
+        for (long i = 0; i < o.missing; ++i)
+            db().execute("INSERT INTO Depot (RaceID, SystemID, PlacementTurn) VALUES (?, ?, ?)", {o.race, o.home, L(placementTurn)});
+}
+
+DepotInformation GetDepotInformation(int32_t raceID, int32_t systemID) {
+    DepotInformation d;
+    const std::string where = systemID > 0 ? " AND SystemID = ?" : "";
+    Params p{L(raceID)};
+    if (systemID > 0) p.push_back(L(systemID));
+    Recordset rs = db().openRecordset("SELECT PlacementTurn FROM Depot WHERE RaceID = ?" + where + " ORDER BY PlacementTurn, rowid", p,
+                                      RecordsetType::Snapshot);
+    if (rs.eof()) return d;
+    const DepotSettings s = readDepotSettings();
+    for (; !rs.eof(); rs.moveNext()) {
+        const int32_t placed = rs["PlacementTurn"].toLongOr(0);
+        const double supply = depotSupply(placed, game().nGameTurn, s);
+        d.supply = roundHalfEven(d.supply + supply);
+        ++d.count;
+        d.lines.push_back("Turn " + NumberText(placed) + "  " + NumberText(supply) + " Mc");
+    }
+    return d;
+}
+
+std::unordered_map<int32_t, double> depotSupplyBySystem(int32_t raceID) {
+    std::unordered_map<int32_t, double> out;
+    Recordset rs = db().openRecordset("SELECT SystemID, PlacementTurn FROM Depot WHERE RaceID = ? ORDER BY SystemID, PlacementTurn, rowid",
+                                      {L(raceID)}, RecordsetType::Snapshot);
+    if (rs.eof()) return out;
+    const DepotSettings s = readDepotSettings();
+    for (; !rs.eof(); rs.moveNext()) {
+        double& total = out[rs["SystemID"].toLongOr(0)];
+        total = roundHalfEven(total + depotSupply(rs["PlacementTurn"].toLongOr(0), game().nGameTurn, s));
+    }
+    return out;
+}
+
+int32_t GetNumDepots(int32_t raceID, int32_t systemID) {
+    return db().scalar("SELECT COUNT(*) FROM Depot WHERE RaceID = ? AND SystemID = ?", {L(raceID), L(systemID)}).toLongOr(0);
+}
+
+bool MoveDepot(int32_t raceID, int32_t fromSystemID, int32_t toSystemID) {
+    db().execute("UPDATE Depot SET SystemID = ?, PlacementTurn = ? WHERE rowid = (SELECT MIN(rowid) FROM Depot"
+                 " WHERE RaceID = ? AND SystemID = ?)",
+                 {L(toSystemID), L(game().nGameTurn), L(raceID), L(fromSystemID)});
+    return db().changes() > 0;
+}
+
+}  // namespace vt::supply

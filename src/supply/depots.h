@@ -1,0 +1,39 @@
+#pragma once
+// Supply depots: fixed sources of supply a race owns in its systems. A race is owed one depot for
+// every McPerDepot of monthly income (plus one, plus those it bought); owed depots appear in its
+// home system. A depot's supply grows with its age to MaxDepotSupply over DepotChangeTurns turns.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vt::supply {
+
+struct DepotSettings {
+    int32_t maxDepotSupply = 0, depotChangeTurns = 0;
+};
+DepotSettings readDepotSettings();
+
+// Supply of one depot placed in `placementTurn`, seen in `turn`. A depot placed this month (or
+// for the coming one) counts at age 0, never below.
+double depotSupply(int32_t placementTurn, int32_t turn, const DepotSettings& s);
+
+// Adds the depots every race of the current game is owed, placed in `placementTurn`.
+void CheckRaceDepotNumbers(int32_t placementTurn);
+
+struct DepotInformation {
+    int32_t count = 0;
+    double supply = 0;  // a whole number: rounded after each depot
+    std::vector<std::string> lines;  // "Turn 3  333.333333333333 Mc", oldest first
+};
+// The race's depots in the system (every system when `systemID` is 0 or less) as the current
+// turn sees them.
+DepotInformation GetDepotInformation(int32_t raceID, int32_t systemID);
+int32_t GetNumDepots(int32_t raceID, int32_t systemID);
+// The supply of the race's depots in each system that has any, as GetDepotInformation sums it.
+std::unordered_map<int32_t, double> depotSupplyBySystem(int32_t raceID);
+// Moves one depot of the race to the target system; its growth starts again this turn. False
+// when the source holds none.
+bool MoveDepot(int32_t raceID, int32_t fromSystemID, int32_t toSystemID);
+
+}  // namespace vt::supply

@@ -1,0 +1,199 @@
+#include "supply/network.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/state.h"
+#include "supply/depots.h"
+
+namespace vt::supply {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+Variant L(int64_t v) { return Variant(static_cast<long>(v)); }
+
+// The race's explored warp links, near end first, in warp point order. Bound with the race.
+const char* const kExploredLinks =
+    "SELECT w.SystemID AS FromSys, far.SystemID AS ToSys FROM RaceWPSurvey rw"
+    " JOIN WarpPoint w ON w.WarpPointID = rw.WarpPointID JOIN WarpPoint far ON far.WarpPointID = w.WPLink"
+    " WHERE rw.RaceID = ? AND rw.Explored = 1";
+
+// Whether a supply network is being generated: a second one started meanwhile would reset the
+// statuses under the first and count its sources twice.
+bool generating = false;
+
+struct GenerationGuard {
+    GenerationGuard() { generating = true; }
+    ~GenerationGuard() { generating = false; }
+};
+
+// Writes column values of many of the race's survey rows in a few statements.
+void writeBySystem(int32_t raceID, const char* column, const std::vector<std::pair<int32_t, double>>& values) {
+    constexpr size_t kChunk = 400;  // two values each, within the oldest limit on bound values
+    for (size_t at = 0; at < values.size(); at += kChunk) {
+        const size_t n = std::min(kChunk, values.size() - at);
+        std::string rows;
+        Params p;
+        for (size_t i = 0; i < n; ++i) {
+            rows += i ? ",(?,?)" : "(?,?)";
+            p.push_back(L(values[at + i].first));
+            p.push_back(values[at + i].second);
+        }
+        p.push_back(L(raceID));
+        db().execute("WITH v(s, x) AS (VALUES " + rows + ") UPDATE RaceSysSurvey SET " + column +
+                         " = (SELECT x FROM v WHERE s = RaceSysSurvey.SystemID) WHERE RaceID = ? AND SystemID IN (SELECT s FROM v)",
+                     p);
+    }
+}
+
+double surveyColumn(const char* expr, int32_t raceID, int32_t systemID) {
+    return db()
+        .scalar(std::string("SELECT ") + expr + " FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {L(raceID), L(systemID)})
+        .toDoubleOr(0);
+}
+
+}  // namespace
+
+int32_t CheckSupplyAllowed(int32_t raceOneID, int32_t raceTwoID) {
+    return db()
+        .scalar("SELECT AllowSupply FROM Relationship WHERE RaceOneID = ? AND RaceTwoID = ?", {L(raceOneID), L(raceTwoID)})
+        .toLongOr(0);
+}
+
+std::vector<int32_t> FindAdjacentSystems(int32_t systemID, int32_t raceID, bool controlFilter, bool supplyFilter) {
+    std::string sql = std::string(kExploredLinks) + " AND w.SystemID = ?";
+    Params p{L(raceID), L(systemID)};
+    if (controlFilter || supplyFilter) {
+        sql += " AND EXISTS (SELECT 1 FROM RaceSysSurvey v WHERE v.RaceID = ? AND v.SystemID = far.SystemID";
+        p.push_back(L(raceID));
+        if (controlFilter) {
+            sql += " AND v.ControlRaceID IN (0, ?)";
+            p.push_back(L(raceID));
+        }
+        if (supplyFilter) sql += " AND v.SupplyAllowed = 1";
+        sql += ")";
+    }
+    std::vector<int32_t> out;
+    for (Recordset rs = db().openRecordset(sql + " ORDER BY w.WarpPointID", p, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
+        out.push_back(rs["ToSys"].toLongOr(0));
+    if (out.empty()) out.push_back(0);
+    return out;
+}
+
+void RemoveDuplicateIDs(std::vector<int32_t>& ids) {
+    std::unordered_set<int32_t> seen;
+    for (int32_t& id : ids)
+        if (id > 0 && !seen.insert(id).second) id = 0;
+}
+
+bool GenerateSystemSupplyStatus(int32_t raceID) {
+    if (generating) return false;
+    GenerationGuard guard;
+    const double minSupply = db().scalar("SELECT MinSupply FROM App", {}).toLongOr(0);
+
+    // Which systems let supply in, decided for the whole race before anything spreads.
+    db().execute("UPDATE RaceSysSurvey SET SupplyStatus = 0, SupplyAllowed = CASE WHEN ControlRaceID = ? THEN 1"
+                 " WHEN (SELECT AllowSupply FROM Relationship WHERE RaceOneID = RaceSysSurvey.ControlRaceID AND RaceTwoID = ?) = 1"
+                 " THEN 1 ELSE 0 END WHERE RaceID = ?",
+                 {L(raceID), L(raceID), L(raceID)});
+
+    struct Known {
+        double own = 0;
+        bool allowed = false;
+    };
+    std::unordered_map<int32_t, Known> known;
+    std::vector<int32_t> order;
+    for (Recordset rs = db().openRecordset("SELECT SystemID, ProductionIncome + OccupationIncome AS Own, SupplyAllowed FROM RaceSysSurvey"
+                                           " WHERE RaceID = ? ORDER BY SystemID",
+                                           {L(raceID)}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext()) {
+        const int32_t sys = rs["SystemID"].toLongOr(0);
+        known[sys] = {rs["Own"].toDoubleOr(0), rs["SupplyAllowed"].toLongOr(0) == 1};
+        order.push_back(sys);
+    }
+    if (order.empty()) return true;
+    for (const auto& [sys, supply] : depotSupplyBySystem(raceID))
+        if (auto it = known.find(sys); it != known.end()) it->second.own += supply;
+
+    // The links supply can take: explored from the near end, into a system that lets it in.
+    std::unordered_map<int32_t, std::vector<int32_t>> links;
+    for (Recordset rs = db().openRecordset(std::string(kExploredLinks) + " ORDER BY w.SystemID, w.WarpPointID", {L(raceID)},
+                                           RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext()) {
+        const int32_t to = rs["ToSys"].toLongOr(0);
+        if (auto it = known.find(to); it != known.end() && it->second.allowed) links[rs["FromSys"].toLongOr(0)].push_back(to);
+    }
+
+    // Each source reaches every system within four jumps once, at the share of its nearest ring.
+    static constexpr double kRingShare[] = {1, 1, 1, 0.75, 0.5};
+    std::unordered_map<int32_t, double> status;
+    std::unordered_set<int32_t> reached;
+    std::vector<int32_t> ring, next;
+    for (int32_t source : order) {
+        const double total = known[source].own;
+        if (!(total > minSupply)) continue;
+        reached.clear();
+        reached.insert(source);
+        ring.assign(1, source);
+        for (double share : kRingShare) {
+            next.clear();
+            for (int32_t sys : ring) {
+                status[sys] += total * share;
+                if (auto it = links.find(sys); it != links.end())
+                    for (int32_t to : it->second)
+                        if (reached.insert(to).second) next.push_back(to);
+            }
+            if (next.empty()) break;
+            ring.swap(next);
+        }
+    }
+    std::vector<std::pair<int32_t, double>> values(status.begin(), status.end());
+    std::sort(values.begin(), values.end());
+    writeBySystem(raceID, "SupplyStatus", values);
+    return true;
+}
+
+void AllRacesSystemSupply(const std::function<void(const std::string&)>& progress) {
+    std::vector<std::pair<int32_t, std::string>> races;
+    for (Recordset rs = db().openRecordset("SELECT RaceID, RaceTitle FROM Race WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID",
+                                           {L(game().nGameID)}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        races.emplace_back(rs["RaceID"].toLongOr(0), rs["RaceTitle"].toTextOr(""));
+    for (const auto& [race, title] : races) {
+        if (progress) progress("\r\n    " + title);
+        GenerateSystemSupplyStatus(race);
+    }
+}
+
+double GetSystemSupplyStatus(int32_t raceID, int32_t systemID) { return surveyColumn("SupplyStatus", raceID, systemID); }
+
+double GetAvailableSystemSupply(int32_t raceID, int32_t systemID) {
+    return surveyColumn("SupplyStatus - SupplyUsed", raceID, systemID);
+}
+
+void UpdateSystemSupplyUsed(int32_t raceID, int32_t systemID, double amount) {
+    db().execute("UPDATE RaceSysSurvey SET SupplyUsed = SupplyUsed + ? WHERE RaceID = ? AND SystemID = ?",
+                 {amount, L(raceID), L(systemID)});
+}
+
+bool UseSupplyIfAvailable(int32_t raceID, int32_t systemID, double amount) {
+    db().execute("UPDATE RaceSysSurvey SET SupplyUsed = SupplyUsed + ? WHERE RaceID = ? AND SystemID = ? AND ? <= SupplyStatus - SupplyUsed",
+                 {amount, L(raceID), L(systemID), amount});
+    return db().changes() > 0;
+}
+
+void ReturnSystemSupply(int32_t raceID, int32_t systemID, double amount) {
+    db().execute("UPDATE RaceSysSurvey SET SupplyUsed = MAX(0, SupplyUsed - ?) WHERE RaceID = ? AND SystemID = ?",
+                 {amount, L(raceID), L(systemID)});
+}
+
+void ResetSupplyUsedStatus() {
+    db().execute("UPDATE RaceSysSurvey SET SupplyUsed = 0 WHERE SupplyUsed <> 0 AND RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?)",
+                 {L(game().nGameID)});
+}
+
+}  // namespace vt::supply

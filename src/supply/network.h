@@ -1,0 +1,41 @@
+#pragma once
+// The supply network: every system whose own income plus depot supply exceeds MinSupply feeds
+// its supply along the warp links the race has explored, in full up to two jumps, three quarters
+// at three and half at four. Supply enters and crosses only systems that allow it to the race
+// (its own, or controlled by a race that lets it draw supply there).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vt::supply {
+
+// The AllowSupply the first race grants the second; 0 without a relationship.
+int32_t CheckSupplyAllowed(int32_t raceOneID, int32_t raceTwoID);
+
+// The far ends of the system's warp points that the race has explored, one per warp point, in
+// warp point order. `controlFilter` keeps systems no race or the race itself controls,
+// `supplyFilter` those that allow supply to the race. {0} when nothing passes.
+std::vector<int32_t> FindAdjacentSystems(int32_t systemID, int32_t raceID, bool controlFilter, bool supplyFilter);
+// Later repeats of an identifier above 0 become 0.
+void RemoveDuplicateIDs(std::vector<int32_t>& ids);
+
+// Recomputes SupplyAllowed and SupplyStatus of every system the race knows, from the stored
+// incomes and its depots. SupplyUsed stays. False, with nothing changed, when a generation is
+// already running.
+bool GenerateSystemSupplyStatus(int32_t raceID);
+// Every race of the current game with a tech level above -1; `progress` hears each race's title.
+void AllRacesSystemSupply(const std::function<void(const std::string&)>& progress = {});
+
+double GetSystemSupplyStatus(int32_t raceID, int32_t systemID);
+// Supply left this month: status less what was used; may be below 0.
+double GetAvailableSystemSupply(int32_t raceID, int32_t systemID);
+void UpdateSystemSupplyUsed(int32_t raceID, int32_t systemID, double amount);
+// Uses the amount when that much is left; false (nothing used) otherwise or without a survey row.
+bool UseSupplyIfAvailable(int32_t raceID, int32_t systemID, double amount);
+// Gives back supply used; what is used never falls below 0.
+void ReturnSystemSupply(int32_t raceID, int32_t systemID, double amount);
+// Sets the supply used back to 0 in every system of every race of the current game.
+void ResetSupplyUsedStatus();
+
+}  // namespace vt::supply

@@ -1,0 +1,185 @@
+// Typed rows over the real schema, and the rules catalogue with its named kinds.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "core/context.h"
+#include "core/db/rows.h"
+#include "core/embedded.h"
+#include "core/errors.h"
+#include "core/gamedb.h"
+#include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
+#include "row/Fleet.h"
+#include "row/MoveImpulses.h"
+#include "row/Notes.h"
+#include "row/Race.h"
+#include "row/Ship.h"
+#include "row/TechSystem.h"
+#include "support/fixture.h"
+
+using namespace vt;
+
+namespace {
+
+class RowsTest : public test::DbTest {};
+
+TEST_F(RowsTest, InsertLeavesUntouchedColumnsToTheSchemaAndReadsBack) {
+    row::Fleet f;
+    f.RaceID = RaceId(4);
+    f.Speed = 2.5;
+    rows::insert(db(), f);
+    ASSERT_TRUE(f.FleetID);
+    // Only the columns set were written: the schema filled in its defaults and left History Null.
+    EXPECT_EQ(db().scalar("SELECT ReadinessID FROM Fleet WHERE FleetID = ?", {f.FleetID}).toLong(), 3);
+    EXPECT_TRUE(db().scalar("SELECT History FROM Fleet WHERE FleetID = ?", {f.FleetID}).isNull());
+
+    auto back = rows::get<row::Fleet>(db(), f.FleetID);
+    EXPECT_EQ(back.RaceID, RaceId(4));
+    EXPECT_EQ(back.Speed, 2.5);
+    EXPECT_EQ(back.FleetName, "Enter Fleet Name");
+    EXPECT_EQ(back.ReadinessID, ReadinessId(3));
+    EXPECT_EQ(back.History, "");  // Null reads as empty
+}
+
+TEST_F(RowsTest, UpdateWritesOnlyTheNamedColumnsOrAllOfThem) {
+    row::Fleet f;
+    f.FleetName = "Home Guard";
+    rows::insert(db(), f);
+    db().execute("UPDATE Fleet SET Orders = 'elsewhere' WHERE FleetID = ?", {f.FleetID});
+    f.FleetName = "Border Guard";
+    f.Speed = 4;
+    rows::update(db(), f, &row::Fleet::FleetName);
+    auto back = rows::get<row::Fleet>(db(), f.FleetID);
+    EXPECT_EQ(back.FleetName, "Border Guard");
+    EXPECT_EQ(back.Speed, 0);
+    EXPECT_EQ(back.Orders, "elsewhere");
+
+    rows::update(db(), f);
+    back = rows::get<row::Fleet>(db(), f.FleetID);
+    EXPECT_EQ(back.Speed, 4);
+    EXPECT_EQ(back.Orders, "Enter Fleet Orders");
+}
+
+TEST_F(RowsTest, FindAndSelectAndTheMissingRow) {
+    for (const char* name : {"B", "A", "C"}) {
+        row::Fleet f;
+        f.FleetName = name;
+        f.RaceID = RaceId(7);
+        rows::insert(db(), f);
+    }
+    auto named = rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName", {RaceId(7)});
+    ASSERT_EQ(named.size(), 3u);
+    EXPECT_EQ(named[0].FleetName, "A");
+    EXPECT_EQ(named[2].FleetName, "C");
+    EXPECT_FALSE(rows::find<row::Fleet>(db(), FleetId(999999)));
+    try {
+        rows::get<row::Fleet>(db(), FleetId(999999));
+        FAIL() << "no error";
+    } catch (const VtError& e) {
+        EXPECT_EQ(e.number(), err::NoCurrentRecord);
+    }
+}
+
+TEST_F(RowsTest, JoinReadsWholeRowsOfEachTableAndZeroForAMissingOuterRow) {
+    row::Fleet f;
+    f.FleetName = "Escort";
+    rows::insert(db(), f);
+    row::Ship inFleet, loose;
+    inFleet.ShipName = "Vigil";
+    inFleet.FleetID = f.FleetID;
+    loose.ShipName = "Stray";
+    loose.FleetID = FleetId(999999);
+    rows::insert(db(), inFleet);
+    rows::insert(db(), loose);
+    auto rowsRead = rows::join<row::Ship, row::Fleet>(
+        db(), "Ship LEFT JOIN Fleet ON Fleet.FleetID = Ship.FleetID WHERE Ship.ShipID IN (?, ?) ORDER BY Ship.ShipID",
+        {inFleet.ShipID, loose.ShipID});
+    ASSERT_EQ(rowsRead.size(), 2u);
+    auto& [ship, fleet] = rowsRead[0];
+    EXPECT_EQ(ship.ShipName, "Vigil");
+    EXPECT_EQ(fleet.FleetName, "Escort");
+    EXPECT_FALSE(std::get<1>(rowsRead[1]).FleetID);
+    EXPECT_EQ(std::get<0>(rowsRead[1]).ShipName, "Stray");
+}
+
+TEST_F(RowsTest, CatalogueReadsOncePerGameDatabaseUntilReloaded) {
+    auto before = rules<row::TechSystem>();
+    const row::TechSystem* bracing = before->find(TechSystemId(37));
+    ASSERT_NE(bracing, nullptr);
+    EXPECT_EQ(bracing->Name, "Structural Bracing");
+    EXPECT_TRUE(bracing->NoteID == NoteKind::Structural);
+    EXPECT_EQ(before->find(TechSystemId(-5)), nullptr);
+
+    db().execute("UPDATE TechSystem SET Name = 'Changed' WHERE TechSystemID = 35");
+    EXPECT_NE(rules<row::TechSystem>()->find(TechSystemId(35))->Name, "Changed");
+    reloadRules();
+    EXPECT_EQ(rules<row::TechSystem>()->find(TechSystemId(35))->Name, "Changed");
+    EXPECT_NE(before->find(TechSystemId(35))->Name, "Changed");  // a table held stays as read
+
+    // Another game database is read afresh.
+    auto speeds = rules<row::MoveImpulses>()->size();
+    std::string copy = (dir / "Other.mdb").string();
+    db().compactTo(copy, std::nullopt);
+    db().execute("DELETE FROM MoveImpulses WHERE Speed = 1");
+    auto game = ctx().game;
+    ctx().game = Database::open(copy, std::nullopt);
+    EXPECT_EQ(rules<row::MoveImpulses>()->size(), speeds);
+    ctx().game = game;
+    EXPECT_EQ(rules<row::MoveImpulses>()->size(), speeds - 1);
+}
+
+TEST_F(RowsTest, NamedNoteKindsAreInTheManifestAndDescribeTheirRows) {
+    const std::map<NoteKind, std::string> described = {
+        {NoteKind::MilitaryEngine, "Military Engine"},
+        {NoteKind::HangarBay, "Hangar Bay"},
+        {NoteKind::CommercialEngine, "Commercial Engine"},
+        {NoteKind::MilitaryEngineHalf, "Military Engine (half rated)"},
+        {NoteKind::CommercialEngineHalf, "Commercial Engine (half rated)"},
+        {NoteKind::LifeSupport, "Life Support"},
+        {NoteKind::Quarters, "Quarters"},
+        {NoteKind::QuartersAndLifeSupport, "Quarters and Life Support"},
+        {NoteKind::JumpEngine, "Jump Engine"},
+        {NoteKind::JumpEngineHalf, "Jump Engine (half rated)"},
+        {NoteKind::JcEngineA, "Jc Engine Type A"},
+        {NoteKind::JcEngineAHalf, "Jc Engine Type A (half rated)"},
+        {NoteKind::PassengerAccommodation, "Passenger Accommodation"},
+        {NoteKind::JcEngineB, "Jc Engine Type B"},
+        {NoteKind::JcEngineBHalf, "Jc Engine Type B (half rated)"},
+        {NoteKind::JcEngineC, "Jc Engine Type C"},
+        {NoteKind::JcEngineCHalf, "Jc Engine Type C (half rated)"},
+        {NoteKind::Magazine, "Magazine"},
+        {NoteKind::TechLevelLimited, "Tech Level Limited"},
+        {NoteKind::SurveyInstrument, "Survey Instrument"},
+        {NoteKind::BoatBay, "Boat Bay"},
+        {NoteKind::HiveResearch, "Hive Research"},
+        {NoteKind::SurveyAid, "Survey Aid"},
+        {NoteKind::Armour, "Armour"},
+        {NoteKind::CargoItem, "Cargo Item"},
+        {NoteKind::CargoHold, "Cargo Hold"},
+        {NoteKind::StoresHold, "Stores Hold"},
+        {NoteKind::JumpEngineGrade1, "Jump Engine Grade 1"},
+        {NoteKind::JumpEngineGrade2, "Jump Engine Grade 2"},
+        {NoteKind::JumpEngineGrade3, "Jump Engine Grade 3"},
+        {NoteKind::ArmourPriced, "Armour (priced)"},
+        {NoteKind::Shields, "Shields"},
+        {NoteKind::Structural, "Structural"},
+        {NoteKind::Jammer, "Jammer"},
+    };
+    std::set<int32_t> manifest;
+    for (const auto& f : embedded::files("rules/manifest/"))
+        for (const auto& r : parseCsv(f.content))
+            if (r.size() >= 3 && r[0] == "Notes" && r[1] == "NoteID") manifest.insert(std::stoi(r[2]));
+    auto notes = rules<row::Notes>();
+    for (const auto& [kind, text] : described) {
+        auto n = static_cast<int32_t>(kind);
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(manifest.count(n));
+        const row::Notes* row = notes->find(noteId(kind));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->NoteDescription, text);
+    }
+}
+
+}  // namespace

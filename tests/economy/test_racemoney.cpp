@@ -1,0 +1,121 @@
+// Freight network income, research payments, trade income and whole-race populations.
+#include "core/state.h"
+#include "economy/racemoney.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+
+namespace vt::economy {
+namespace {
+
+namespace build = test::build;
+
+class RaceMoney : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = build::game(db()).turn(3).insert();
+        game().nGameID = gameID;
+        race = build::race(db(), gameID).title("Terrans").insert();
+        other = build::race(db(), gameID).title("Valdari").insert();
+    }
+    double cfn() { return db().scalar("SELECT CFNIncome FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(); }
+    long long gameID = 0, race = 0, other = 0;
+};
+
+TEST_F(RaceMoney, FreightIncomeFromPoolsAndTasks) {
+    insert("EconomicTurns", {{"RaceID", race}, {"BaseCFN", 100.0}, {"ExtraCFNH", 150.0}, {"GovtCFNH", 20.0}, {"ExtraCFNQ", 40.0}, {"GovtCFNQ", 10.0}});
+    insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Holds", 90.0}, {"Quarters", 20.0}});
+    insert("CFNTasks", {{"GameID", gameID + 1}, {"RaceID", race}, {"Holds", 500.0}, {"Quarters", 500.0}});  // another game's
+    CalculateCFNIncome(race);
+    EXPECT_DOUBLE_EQ(cfn(), 20);
+    db().execute("UPDATE EconomicTurns SET ExtraCFNQ = 60");
+    CalculateCFNIncome(race);
+    EXPECT_DOUBLE_EQ(cfn(), 5);
+    // Tasks beyond the base and government pools: idle capacity is none, not a bonus.
+    db().execute("UPDATE CFNTasks SET Holds = 150 WHERE GameID = ?", {gameID});
+    CalculateCFNIncome(race);
+    EXPECT_DOUBLE_EQ(cfn(), 20);  // holds 20 - 0, quarters 0
+    // Extra holds alone, no government pool: half the idle base is lost.
+    db().execute("UPDATE EconomicTurns SET BaseCFN = 10, ExtraCFNH = 100, GovtCFNH = 0, ExtraCFNQ = 0, GovtCFNQ = 0");
+    db().execute("DELETE FROM CFNTasks");
+    CalculateCFNIncome(race);
+    EXPECT_DOUBLE_EQ(cfn(), -5);
+}
+
+TEST_F(RaceMoney, TradeIncomeText) {
+    insert("EconomicTurns", {{"RaceID", race}, {"Income", 350.0}});
+    insert("EconomicTurns", {{"RaceID", other}, {"Income", 1200.0}});
+    EXPECT_EQ(GetTradeIncome(350, race, other), "0");
+    insert("Trade", {{"Race1ID", other}, {"Race2ID", race}});
+    EXPECT_EQ(GetTradeIncome(GetRaceIncome(race), race, other), "35.0");
+    EXPECT_EQ(GetTradeIncome(GetRaceIncome(other), other, race), "35.0");
+    EXPECT_EQ(GetTradeIncome(-50, race, other), "-5.0");
+    db().execute("UPDATE EconomicTurns SET Income = 1234");
+    EXPECT_EQ(GetTradeIncome(1234, race, other), "123.4");
+    db().execute("DELETE FROM EconomicTurns WHERE RaceID = ?", {other});
+    EXPECT_EQ(GetTradeIncome(1234, race, other), "0.0");
+    EXPECT_DOUBLE_EQ(GetRaceIncome(other), 0);
+}
+
+TEST_F(RaceMoney, ResearchPaymentRecordsTheFullCostOnce) {
+    const long long gov = insert("GovType", {{"GovName", "Test"}, {"ResearchCost", 0.8}});
+    db().execute("UPDATE Race SET GovTypeID = ?", {gov});
+    const long long tech = insert("TechSystem", {{"Name", "Test Drive"}, {"DevelopCost", 100.0}});
+    const long long type = insert("TechResearchType", {{"Description", "Crash"}, {"CostMod", 1.5}});
+    auto row = [&](long long r, int researching, double paid, long long t = 0) {
+        return insert("RaceTech", {{"RaceID", r}, {"TechID", t ? t : tech}, {"Type", type}, {"Researching", researching}, {"Paid", paid}});
+    };
+    const long long low = row(race, 1, 50), equal = row(race, 3, 120), above = row(race, 1, 130), idle = row(race, 2, 0);
+    const long long missing = row(other, 1, 7, tech + 1000);
+    UpdateTechResearchPayment();
+    auto paid = [&](long long id) { return db().scalar("SELECT Paid FROM RaceTech WHERE RaceTechID = ?", {id}).toDouble(); };
+    EXPECT_DOUBLE_EQ(paid(low), 120);
+    EXPECT_DOUBLE_EQ(paid(equal), 120);
+    EXPECT_DOUBLE_EQ(paid(above), 130);
+    EXPECT_DOUBLE_EQ(paid(idle), 0);
+    EXPECT_DOUBLE_EQ(paid(missing), 7);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Error in UpdateTechResearchPayment. System or type not found."});
+}
+
+TEST_F(RaceMoney, PopulationTotalsRoundHalfEvenAfterEachSlot) {
+    auto s = build::system(db(), gameID).planet("T").planet("T").insert();
+    db().execute("UPDATE Planet SET RaceID = ?, Population = 100.5 WHERE PlanetID = ?", {race, s.planets[0]});
+    db().execute("UPDATE Planet SET RaceID2 = ?, Population2 = 20.5 WHERE PlanetID = ?", {race, s.planets[1]});
+    insert("Moon", {{"PlanetID", s.planets[0]}, {"RaceID", race}, {"Population", 3.0}});
+    EXPECT_EQ(CalculatePopulation(race), 123);
+    db().execute("UPDATE Planet SET Population = 1.5, Population2 = 0, RaceID2 = 0");
+    db().execute("UPDATE Moon SET Population = 1.5");
+    EXPECT_EQ(CalculatePopulation(race), 4);
+    EXPECT_EQ(CalculatePopulation(other + 50), 0);
+}
+
+TEST_F(RaceMoney, AmalgamationMergesOnlyTheWorldsOfTheCurrentGame) {
+    const long long third = build::race(db(), gameID).title("Third").insert();
+    auto s = build::system(db(), gameID).planet("T").planet("T").planet("T").insert();
+    const long long otherGame = build::game(db()).name("Elsewhere").insert();
+    auto far = build::system(db(), otherGame).planet("T").insert();
+    auto slots = [&](long long planet, long long r1, double p1, double i1, long long r2, double p2, double i2) {
+        db().execute("UPDATE Planet SET RaceID = ?, Population = ?, IU = ?, RaceID2 = ?, Population2 = ?, IU2 = ?,"
+                     " OccupyingRaceID = 9, OccupyingRaceID2 = 9 WHERE PlanetID = ?",
+                     {r1, p1, i1, r2, p2, i2, planet});
+    };
+    slots(s.planets[0], other, 50, 20, race, 30, 10);   // giving first, receiving second
+    slots(s.planets[1], third, 40, 4, other, 5, 1);     // a third race keeps its slot
+    slots(s.planets[2], third, 7, 1, third, 3, 1);      // not part of this amalgamation
+    slots(far.planets[0], other, 11, 1, 0, 0, 0);       // another game's world
+    ChangePopulations(other, race);
+    auto row = [&](long long planet) {
+        auto rs = db().openRecordset("SELECT * FROM Planet WHERE PlanetID = ?", {planet}, RecordsetType::Snapshot);
+        return rs["RaceID"].toText() + " " + rs["Population"].toText() + " " + rs["IU"].toText() + " / " + rs["RaceID2"].toText() +
+               " " + rs["Population2"].toText() + " " + rs["IU2"].toText() + " occ " + rs["OccupyingRaceID"].toText() +
+               rs["OccupyingRaceID2"].toText();
+    };
+    const std::string r = std::to_string(race), t = std::to_string(third), o = std::to_string(other);
+    EXPECT_EQ(row(s.planets[0]), r + " 80 30 / 0 0 0 occ 00");
+    EXPECT_EQ(row(s.planets[1]), t + " 40 4 / " + r + " 5 1 occ 99");
+    EXPECT_EQ(row(s.planets[2]), t + " 7 1 / " + t + " 3 1 occ 99");
+    EXPECT_EQ(row(far.planets[0]), o + " 11 1 / 0 0 0 occ 99");
+}
+
+}  // namespace
+}  // namespace vt::economy
