@@ -19,6 +19,7 @@
 #include "combat/ui/calcwindow.h"
 #include "designs/ui/designwindows.h"
 #include "races/ui/frmRace.h"
+#include "ships/ui/frmDamagedShips.h"
 #include "ships/ui/frmShip.h"
 #include "races/ui/frmSelectRace.h"
 #include "reports/ui/qtreportoutput.h"
@@ -70,9 +71,6 @@ void fillServices() {
     s.windows["frmMaint"] = vt::ui::makeMaintWindow;
     s.windows["frmAltMap"] = vt::ui::frmAltMap::make;
     s.openGalacticMap = vt::ui::frmAltMap::OpenGGM;
-    s.refreshMap = [] {
-        if (auto* map = vt::ui::frmAltMap::loaded()) map->RefreshMap();
-    };
     s.windows["frmFleets"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmFleets(a); };
     // Fleet movement: the impulse, the movement window and the interaction report.
     s.nextImpulse = vt::ui::nextImpulseCommand;
@@ -82,6 +80,7 @@ void fillServices() {
         if (auto* map = vt::ui::frmAltMap::loaded()) map->CentreMap(static_cast<int32_t>(systemID));
     };
     s.windows["frmShip"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmShip(a); };
+    s.windows["frmDamagedShips"] = [](const vt::OpenArgs&) -> QWidget* { return new vt::ui::frmDamagedShips; };
     // Ship classes: the class window (on a handed-over class), the fast order of battle, the
     // refit cost table (for the default race) and the class name picker (modal).
     s.windows["frmClass"] = [](const vt::OpenArgs& a) -> QWidget* { return new vt::ui::frmClass(a); };

@@ -1,10 +1,19 @@
 #include "classes/classes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
+#include "core/text.h"
+#include "row/Expendables.h"
+#include "row/RaceTech.h"
+#include "row/TechSystem.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
@@ -173,6 +182,14 @@ std::string controlSheetText(const ShipClassRow& r, const std::string& loadoutLi
     return r.NameAndType + r.ControlSheetA + "\r\n" + r.DesignCode + "\r\n" + r.ControlSheetB + "\r\n" + loadoutLine;
 }
 
+std::vector<ShipEntry> classShips(int32_t classID) {
+    std::vector<ShipEntry> out;
+    auto ships = db().openRecordset("SELECT ShipID, ShipName FROM Ship WHERE ShipClassID = ? ORDER BY ShipName COLLATE NATURALSORT, ShipID",
+                                    {classID}, RecordsetType::Snapshot);
+    for (; !ships.eof(); ships.moveNext()) out.push_back({ships["ShipName"].toTextOr(""), ships["ShipID"].toLongOr(0)});
+    return out;
+}
+
 std::optional<ClassDisplay> showClass(long raceID, int32_t classID, double missileLoadout, double fighterLoadout) {
     auto rs = db().openRecordset(
         "SELECT c.*, d.XOGRacks AS DesignXOGRacks FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID "
@@ -189,10 +206,7 @@ std::optional<ClassDisplay> showClass(long raceID, int32_t classID, double missi
     d.magazineTotal = static_cast<int>(roundHalfEven(d.row.MagazineCapacity + d.row.MagazineCapacitySF));
     d.missileMoney = FixedText(missileLoadout * d.row.MagazineCapacity * d.row.AmmoCost / 100, 1);
     d.fighterMoney = FixedText(fighterLoadout * d.row.MagazineCapacitySF * d.row.AmmoCostSF / 100, 1);
-    auto ships = db().openRecordset("SELECT ShipID, ShipName FROM Ship WHERE ShipClassID = ? ORDER BY ShipName COLLATE NATURALSORT, ShipID",
-                                    {classID}, RecordsetType::Snapshot);
-    for (; !ships.eof(); ships.moveNext())
-        d.ships.push_back({ships["ShipName"].toTextOr(""), ships["ShipID"].toLongOr(0)});
+    d.ships = classShips(classID);
     d.smallCraft = PopulateAttachedSC(classID);
     d.magazine = PopulateLoadout(classID);
     d.xo = PopulateXOLoadout(classID);
@@ -315,12 +329,23 @@ MagazineSplit splitMagazines(const std::string& boxText, int magazineTotal) {
 // ---- Standard small craft --------------------------------------------------------------------
 
 std::vector<FillItem> PopulateSCList(long raceID, int techLevel) {
-    return readItems(
-        "SELECT e.ExpendID, t.Name FROM Expendables e JOIN TechSystem t ON t.TechSystemID = e.TechSystemID "
-        "WHERE e.Type IN (1, 2, 5) AND (t.NoteID <> 20 OR t.TechLevel <= ?) "
-        "AND EXISTS (SELECT 1 FROM RaceTech r WHERE r.RaceID = ? AND r.TechID = t.TechSystemID) "
-        "ORDER BY t.TechLevel, t.Name, e.ExpendID",
-        {techLevel, raceID});
+    std::set<int32_t> known;
+    for (const auto& t : rows::select<row::RaceTech>(db(), "WHERE RaceID = ?", {raceID})) known.insert(t.TechID);
+    auto tech = rules<row::TechSystem>();
+    std::vector<std::pair<const row::TechSystem*, ExpendId>> craft;
+    for (const row::Expendables& e : *rules<row::Expendables>()) {
+        const row::TechSystem* t = tech->find(e.TechSystemID);
+        if (!t || (e.Type != 1 && e.Type != 2 && e.Type != 5) || !known.count(t->TechSystemID.value())) continue;
+        if (t->NoteID == NoteKind::TechLevelLimited && t->TechLevel > techLevel) continue;
+        craft.emplace_back(t, e.ExpendID);
+    }
+    std::stable_sort(craft.begin(), craft.end(), [](const auto& a, const auto& b) {
+        if (a.first->TechLevel != b.first->TechLevel) return a.first->TechLevel < b.first->TechLevel;
+        return lessNoCase(a.first->Name, b.first->Name);
+    });
+    std::vector<FillItem> out;
+    for (const auto& [t, id] : craft) out.push_back({t->Name, id.value()});
+    return out;
 }
 
 SCUsage ClassSCUsage(int32_t classID) {

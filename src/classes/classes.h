@@ -90,6 +90,8 @@ struct ClassDisplay {
     LoadoutList magazine, xo;
     double totalReload = 0;
 };
+// The ships of a class by name.
+std::vector<ShipEntry> classShips(int32_t classID);
 // The class of the race with its design; nullopt (after the missing-row message) when either is gone.
 std::optional<ClassDisplay> showClass(long raceID, int32_t classID, double missileLoadout, double fighterLoadout);
 // "2x A, 3x B" of the class's magazine loadout rows.

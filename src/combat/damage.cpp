@@ -1,4 +1,5 @@
 #include "combat/damage.h"
+#include "combat/repair.h"
 
 #include <algorithm>
 #include <cmath>
@@ -261,6 +262,7 @@ CompDamageSums UpdateCompDamage(int32_t shipID) {
                  " where d.ShipID = ? group by o.TechSystemID",
                  {shipID, shipID});
     s.added = db().scalar("select coalesce(sum(Number), 0) from DamagedComponent where ShipID = ?", {shipID}).toLongLong();
+    storeRepairCost(shipID);
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/changes.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/rules/catalogue.h"
@@ -23,9 +24,11 @@ std::vector<Frame*>& frames();
 struct Frame {
     std::shared_ptr<Database> game, report;
     std::optional<Transaction> tg, tr;
+    // Immediate: the write locks are taken first, so another copy's save is waited out (the busy
+    // timeout) instead of failing when this action first writes after reading.
     void begin() {
-        if (game) tg.emplace(*game);
-        if (report) tr.emplace(*report);
+        if (game) tg.emplace(*game, Database::Begin::Immediate);
+        if (report) tr.emplace(*report, Database::Begin::Immediate);
     }
     // The game database first: the report side only holds tables every report refills and the
     // game database's location, so losing it when its own commit fails costs no game data.
@@ -211,6 +214,9 @@ bool runAction(const std::string& procedure, const std::function<void()>& body) 
                 } catch (...) {
                 }
             }
+            // What the action stored is announced once no transaction is open, so the windows
+            // that show it read the stored state, in actions of their own.
+            if (!transactionHeld()) announceChanges();
         }
     } pop;
     std::optional<VtError> failure;
@@ -251,6 +257,7 @@ void outsideAction(const std::function<void()>& body) {
     for (const auto& db : openDatabases())
         if (db->transactionDepth() > 0) paused.emplace_back(db, db->pause());
     showDeferred();
+    announceChanges();
     body();
 }
 

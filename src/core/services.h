@@ -56,7 +56,6 @@ struct Services {
     std::function<void(long raceID)> setRaceHIValues;
     // Refreshes of open windows after the end of a month.
     std::function<void()> displayRaceEconomics;
-    std::function<void()> refreshMap;
     // Centres the galactic map on a system when the map is open (nothing otherwise).
     std::function<void(long systemID)> centreMap;
     // classes: the class name picker for the default race (modal): its race and the chosen

@@ -11,5 +11,7 @@ std::size_t Utf8Length(const std::string& s);
 std::string Trim(std::string_view s);
 // The first `count` characters of `s`.
 std::string Utf8Left(const std::string& s, std::size_t count);
+// Orders texts as the database's text columns do (COLLATE NOCASE): ASCII letters without case.
+bool lessNoCase(std::string_view a, std::string_view b);
 
 }  // namespace vt

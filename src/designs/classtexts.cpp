@@ -17,7 +17,7 @@ std::string plain(double v) { return NumberText(v); }
 std::vector<std::pair<const TechSystemRow*, int32_t>> fitted(const WorkingDesign& d, const TechCatalogue& cat) {
     std::vector<std::pair<const TechSystemRow*, int32_t>> out;
     for (const TechSystemRow& r : cat.rows())
-        if (int32_t n = d.number(r.TechSystemID); n > 0) out.push_back({&r, n});
+        if (int32_t n = d.number(r.TechSystemID.value()); n > 0) out.push_back({&r, n});
     return out;
 }
 
@@ -117,14 +117,14 @@ ClassTexts composeClassTexts(const ClassTextInput& in, const WorkingDesign& d, c
     int32_t surveyCount = 0;
     bool surveyAid = false;
     for (auto [r, n] : systems) {
-        if (r->NoteID == 21 && (!survey || r->TechSystemID < survey->TechSystemID)) survey = r, surveyCount = n;
-        if (r->NoteID == 24) surveyAid = true;
+        if (r->NoteID == NoteKind::SurveyInstrument && (!survey || r->TechSystemID.value() < survey->TechSystemID.value())) survey = r, surveyCount = n;
+        if (r->NoteID == NoteKind::SurveyAid) surveyAid = true;
     }
     if (survey) {
-        if (survey->TechSystemID == techid::SurveySensor) {
+        if (survey->TechSystemID.value() == techid::SurveySensor) {
             t.SurveyCapable = static_cast<int32_t>(roundHalfEven(survey->AdditionalInfo + (surveyAid ? 1 : 0)));
             t.BodySurveyCapable = static_cast<int32_t>(roundHalfEven(survey->AdditionalInfo2));
-        } else if (survey->TechSystemID == techid::SurveyArray) {
+        } else if (survey->TechSystemID.value() == techid::SurveyArray) {
             t.SurveyCapable = static_cast<int32_t>(roundHalfEven(static_cast<double>(survey->AdditionalInfo) * surveyCount));
             t.BodySurveyCapable =
                 static_cast<int32_t>(roundHalfEven(static_cast<double>(survey->AdditionalInfo2) * surveyCount));
@@ -144,7 +144,7 @@ ClassTexts composeClassTexts(const ClassTextInput& in, const WorkingDesign& d, c
         def = std::min(def, r->AttDefBonus);
         bmp = std::max(bmp, r->EMBonus);
         tem = std::min(tem, r->EMBonus);
-        if (r->NoteID == 27) cloakSystem = true;
+        if (r->NoteID == NoteKind::CargoItem) cloakSystem = true;
     }
     std::string cloak;
     if (save)
@@ -215,7 +215,7 @@ std::string controlSheetText(const std::vector<OrderLine>& lines, const TechCata
         int32_t n = line.count;
         if (r->Engine)
             text += "(" + repeat(r->Code, n) + ")";
-        else if (r->TechSystemID == techid::Tuner) {
+        else if (r->TechSystemID.value() == techid::Tuner) {
             if (!text.empty()) text = text.substr(0, text.size() - 1) + "-It)";
         } else if (n == 1)
             text += r->Code;

@@ -29,20 +29,20 @@ void ComponentOrder::insertLine(int at, int32_t tech, int32_t count, const std::
 
 bool ComponentOrder::isShield(int i) const {
     const TechSystemRow* r = row(order_[i].techSystemID);
-    return i > 0 && r && r->NoteID == 34;
+    return i > 0 && r && r->NoteID == NoteKind::Shields;
 }
 
 bool ComponentOrder::isArmour(int i) const {
     const TechSystemRow* r = row(order_[i].techSystemID);
-    return i > 0 && r && (r->NoteID == 26 || r->NoteID == 33);
+    return i > 0 && r && (r->NoteID == NoteKind::Armour || r->NoteID == NoteKind::ArmourPriced);
 }
 
 std::vector<AvailEntry> ComponentOrder::available() const {
     std::vector<AvailEntry> out;
     for (const TechSystemRow& r : cat_.rows()) {
-        int32_t n = numberAvail(r.TechSystemID);
+        int32_t n = numberAvail(r.TechSystemID.value());
         if (n <= 0 || r.Engine || r.NotCompDesign) continue;
-        out.push_back({r.TechSystemID, n, " " + std::to_string(n) + "x " + (n < 10 ? "  " : "") + r.Name});
+        out.push_back({r.TechSystemID.value(), n, " " + std::to_string(n) + "x " + (n < 10 ? "  " : "") + r.Name});
     }
     return out;
 }
@@ -75,25 +75,25 @@ void ComponentOrder::setStartingSystems() {
     }
     const TechSystemRow* engine = nullptr;
     for (const TechSystemRow& r : cat_.rows())
-        if (r.Engine && design_.number(r.TechSystemID) > 0) {
+        if (r.Engine && design_.number(r.TechSystemID.value()) > 0) {
             engine = &r;
             break;
         }
-    int32_t engines = engine ? design_.number(engine->TechSystemID) : 0;
+    int32_t engines = engine ? design_.number(engine->TechSystemID.value()) : 0;
     if (!hull_) {
         dialogs().message(kHullNotFound);
         return;
     }
     int32_t regular = 0, alternate = 0, maximum = 0;
-    if (engine && engine->NoteID == 1)
+    if (engine && engine->NoteID == NoteKind::MilitaryEngine)
         regular = hull_->EngineRoom, alternate = hull_->EngineRoomAlt, maximum = hull_->MaxMilEngines;
-    else if (engine && engine->NoteID == 3)
+    else if (engine && engine->NoteID == NoteKind::CommercialEngine)
         regular = hull_->EngineRoom, alternate = hull_->EngineRoomAlt, maximum = hull_->MaxCommEngines;
-    else if (engine && engine->NoteID == 9)
+    else if (engine && engine->NoteID == NoteKind::JumpEngine)
         regular = hull_->JEngineRoom, alternate = hull_->JEngineRoomAlt, maximum = hull_->MaxJEngines;
     const int end = static_cast<int>(order_.size());
     if (engines > maximum && engines > 0) {
-        insertLine(end, engine->TechSystemID, engines - maximum, " (Tug Engine Room)");
+        insertLine(end, engine->TechSystemID.value(), engines - maximum, " (Tug Engine Room)");
         engines = maximum;
     }
     bool alternateRoom = false;
@@ -101,7 +101,7 @@ void ComponentOrder::setStartingSystems() {
         int32_t size = alternateRoom ? alternate : regular;
         // A hull without a room size takes the rest in one room, so placing always ends.
         if (size <= 0 || engines < size) size = engines;
-        insertLine(static_cast<int>(order_.size()), engine->TechSystemID, size, " (Engine Room)");
+        insertLine(static_cast<int>(order_.size()), engine->TechSystemID.value(), size, " (Engine Room)");
         engines -= size;
         alternateRoom = !alternateRoom && alternate > 0;
         if (tuners > 0) {
@@ -116,8 +116,8 @@ void ComponentOrder::setupNoBrainers() {
         const TechSystemRow* found = nullptr;
         int n = 0;
         for (const TechSystemRow& r : cat_.rows())
-            if (design_.number(r.TechSystemID) > 0 && pred(r)) found = &r, ++n;
-        return n == 1 && numberAvail(found->TechSystemID) > 0 ? found : nullptr;
+            if (design_.number(r.TechSystemID.value()) > 0 && pred(r)) found = &r, ++n;
+        return n == 1 && numberAvail(found->TechSystemID.value()) > 0 ? found : nullptr;
     };
     auto lowest = [&](auto test) {
         for (int i = static_cast<int>(order_.size()) - 1; i >= 1; --i)
@@ -125,34 +125,34 @@ void ComponentOrder::setupNoBrainers() {
         return -1;
     };
 
-    if (const TechSystemRow* shield = only([](const TechSystemRow& r) { return r.NoteID == 34; })) {
-        int32_t n = numberAvail(shield->TechSystemID);
-        if (order_.size() > 1 && order_[1].techSystemID == shield->TechSystemID)
+    if (const TechSystemRow* shield = only([](const TechSystemRow& r) { return r.NoteID == NoteKind::Shields; })) {
+        int32_t n = numberAvail(shield->TechSystemID.value());
+        if (order_.size() > 1 && order_[1].techSystemID == shield->TechSystemID.value())
             order_[1].count += n;
         else
-            insertLine(1, shield->TechSystemID, n);
+            insertLine(1, shield->TechSystemID.value(), n);
         selectedOrder = 1;
-        avail_[shield->TechSystemID] = 0;
+        avail_[shield->TechSystemID.value()] = 0;
     }
-    if (const TechSystemRow* armour = only([](const TechSystemRow& r) { return r.NoteID == 26 || r.NoteID == 33; })) {
-        int32_t n = numberAvail(armour->TechSystemID);
+    if (const TechSystemRow* armour = only([](const TechSystemRow& r) { return r.NoteID == NoteKind::Armour || r.NoteID == NoteKind::ArmourPriced; })) {
+        int32_t n = numberAvail(armour->TechSystemID.value());
         int at = -1;
         for (size_t i = 1; i < order_.size() && at < 0; ++i)
-            if (order_[i].techSystemID == armour->TechSystemID) at = static_cast<int>(i);
+            if (order_[i].techSystemID == armour->TechSystemID.value()) at = static_cast<int>(i);
         if (order_.size() > 1 && at > 0) {
             order_[at].count += n;
             selectedOrder = at;
         } else {
             int shield = lowest(&ComponentOrder::isShield);
             int pos = shield > 0 ? shield + 1 : 1;
-            insertLine(pos, armour->TechSystemID, n);
+            insertLine(pos, armour->TechSystemID.value(), n);
             selectedOrder = pos;
         }
-        avail_[armour->TechSystemID] = 0;
+        avail_[armour->TechSystemID.value()] = 0;
     }
     const TechSystemRow* behind = nullptr;
     for (const TechSystemRow& r : cat_.rows())
-        if (r.NoteID == 35 && numberAvail(r.TechSystemID) > 0) {
+        if (r.NoteID == NoteKind::Structural && numberAvail(r.TechSystemID.value()) > 0) {
             behind = &r;
             break;
         }
@@ -160,9 +160,9 @@ void ComponentOrder::setupNoBrainers() {
         int armour = lowest(&ComponentOrder::isArmour);
         int shield = lowest(&ComponentOrder::isShield);
         int pos = armour > 0 ? armour + 1 : shield > 0 ? shield + 1 : 1;
-        insertLine(pos, behind->TechSystemID, numberAvail(behind->TechSystemID));
+        insertLine(pos, behind->TechSystemID.value(), numberAvail(behind->TechSystemID.value()));
         selectedOrder = pos;
-        avail_[behind->TechSystemID] = 0;
+        avail_[behind->TechSystemID.value()] = 0;
     }
 }
 
@@ -180,9 +180,9 @@ void ComponentOrder::load(const WorkingDesign& d, const std::optional<HullTypeRo
         std::map<int32_t, int64_t> totals;
         for (const OrderLine& l : stored) totals[l.techSystemID] += l.count;
         for (const TechSystemRow& r : cat_.rows()) {
-            int32_t n = design_.number(r.TechSystemID);
-            if (n <= 0 || !(r.Engine || r.TechSystemID == techid::Tuner)) continue;
-            if (totals[r.TechSystemID] != n) {
+            int32_t n = design_.number(r.TechSystemID.value());
+            if (n <= 0 || !(r.Engine || r.TechSystemID.value() == techid::Tuner)) continue;
+            if (totals[r.TechSystemID.value()] != n) {
                 dialogs().message("The number of " + r.Name +
                                   "s in the design and the component order do not match. The component order will "
                                   "have to be re-entered");
@@ -230,7 +230,7 @@ void ComponentOrder::addTech(int32_t tech, int32_t items) {
         dialogs().message(kTechNotFound);
         return;
     }
-    if (r->TechSystemID == techid::Tuner) {
+    if (r->TechSystemID.value() == techid::Tuner) {
         dialogs().message(kTunerNotAddable);
         return;
     }
@@ -309,10 +309,10 @@ void ComponentOrder::removeSelected() {
     const TechSystemRow* r = row(order_[s].techSystemID);
     if (!r) return dialogs().message(kTechNotFound);
     if (r->Engine) return dialogs().message(kEngineNotDeletable);
-    if (r->TechSystemID == techid::Tuner) return dialogs().message(kTunerNotDeletable);
+    if (r->TechSystemID.value() == techid::Tuner) return dialogs().message(kTunerNotDeletable);
     int32_t count = order_[s].count;
     int32_t take = multiplier == 1 ? 1 : std::min<int32_t>(multiplier, count);
-    avail_[r->TechSystemID] = numberAvail(r->TechSystemID) + take;
+    avail_[r->TechSystemID.value()] = numberAvail(r->TechSystemID.value()) + take;
     if (take >= count) {
         order_.erase(order_.begin() + s);
         selectedOrder = std::min(s, static_cast<int>(order_.size()) - 1);
@@ -327,7 +327,7 @@ void ComponentOrder::moveUp() {
     const TechSystemRow* r = row(order_[s].techSystemID);
     if (!r) return dialogs().message(kTechNotFound);
     if (r->Engine) return dialogs().message(kEngineNotMovable);
-    if (r->TechSystemID == techid::Tuner) return dialogs().message(kTunerNotMovable);
+    if (r->TechSystemID.value() == techid::Tuner) return dialogs().message(kTunerNotMovable);
     OrderEntry e = order_[s];
     order_.erase(order_.begin() + s);
     int at = order_[s - 1].techSystemID == techid::Tuner ? std::max(1, s - 2) : s - 1;
@@ -343,7 +343,7 @@ void ComponentOrder::moveDown() {
     const TechSystemRow* r = row(order_[s].techSystemID);
     if (!r) return dialogs().message(kTechNotFound);
     if (r->Engine) return dialogs().message(kEngineNotMovable);
-    if (r->TechSystemID == techid::Tuner) return dialogs().message(kTunerNotMovable);
+    if (r->TechSystemID.value() == techid::Tuner) return dialogs().message(kTunerNotMovable);
     bool pastTuner = s + 2 <= last && order_[s + 2].techSystemID == techid::Tuner;
     OrderEntry e = order_[s];
     order_.erase(order_.begin() + s);
@@ -401,9 +401,9 @@ std::string excessReport(const WorkingDesign& d, const TechCatalogue& cat, const
     for (const OrderLine& l : stored) totals[l.techSystemID] += l.count;
     std::string text;
     for (const TechSystemRow& r : cat.rows()) {
-        int32_t n = d.number(r.TechSystemID);
-        if (n > 0 && n < totals[r.TechSystemID])
-            text += "Reduce number of " + r.Name + " from " + std::to_string(totals[r.TechSystemID]) + " to " +
+        int32_t n = d.number(r.TechSystemID.value());
+        if (n > 0 && n < totals[r.TechSystemID.value()])
+            text += "Reduce number of " + r.Name + " from " + std::to_string(totals[r.TechSystemID.value()]) + " to " +
                     std::to_string(n) + "\r\n";
     }
     return text;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "core/context.h"
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "core/rules/catalogue.h"
+#include "row/RaceTech.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 
@@ -53,7 +57,7 @@ std::optional<std::string> addComponent(WorkingDesign& d, const TechCatalogue& c
     const TechSystemRow* row = cat.find(id);
     if (!row) return std::nullopt;
     std::optional<std::string> notice;
-    if (row->NoteID == 21 && typeMaintenance < 0.15f) notice = kScienceNotice;
+    if (row->NoteID == NoteKind::SurveyInstrument && typeMaintenance < 0.15f) notice = kScienceNotice;
     d.setNumber(id, d.number(id) + step);
     return notice;
 }
@@ -112,57 +116,60 @@ std::optional<std::vector<TechListRow>> techList(const TechListOptions& o, std::
     }
     return trap("DisplayTechSystems", [&] {
         Database& db = dbVeltrane();
-        Params p;
-        std::string sql = "select * from TechSystem t where ";
-        switch (o.group) {
-        case TechGroup::All: sql += "t.TechSystemID > 0"; break;
-        case TechGroup::Military: sql += "t.Military <> 0"; break;
-        case TechGroup::NonMilitary: sql += "t.Military = 0"; break;
-        }
-        if (!o.kzr && !o.preKzr)
-            sql += " and t.KZRStatus = 0";
-        else if (o.kzr && !o.preKzr)
-            sql += " and (t.KZRStatus = 0 or t.KZRStatus = 1)";
-        else if (!o.kzr && o.preKzr)
-            sql += " and (t.KZRStatus = 0 or t.KZRStatus = 2)";
+        std::set<int32_t> known;
+        int32_t raceLevel = 0;
         if (o.defaultRaceOnly) {
-            int raceLevel = db.scalar("select TechLevel from Race where RaceID = ?", {Variant(o.raceID)}).toLongOr(0);
-            sql += " and exists (select 1 from RaceTech r where r.RaceID = ? and r.TechID = t.TechSystemID"
-                   " and (r.Researching = 0 or r.Researching = 2))"
-                   " and (t.NoteID <> 20 or t.TechLevel <= ?)";
-            p.push_back(Variant(o.raceID));
-            p.push_back(Variant(raceLevel));
+            raceLevel = db.scalar("select TechLevel from Race where RaceID = ?", {Variant(o.raceID)}).toLongOr(0);
+            for (const auto& t : rows::select<row::RaceTech>(db, "WHERE RaceID = ? AND (Researching = 0 OR Researching = 2)",
+                                                             {Variant(o.raceID)}))
+                known.insert(t.TechID);
         }
-        if (o.levelFilter == TechLevelFilter::Single) {
-            sql += " and t.TechLevel = ?";
-            p.push_back(Variant(o.level));
-        } else if (o.levelFilter == TechLevelFilter::Max) {
-            sql += " and t.TechLevel < ?";
-            p.push_back(Variant(o.level + 1));
-        }
-        if (!o.allowDorvess) sql += " and t.DorvessTech = 0";
-        static const char* categoryColumn[] = {"AllowedOnBase", "AllowedOnShip", "AllowedOnPDC", "AllowedOnAF"};
-        if (o.category >= 0 && o.category <= 3)
-            sql += std::string(" and t.") + categoryColumn[o.category] + " <> 0";
-        else
-            sql += " and 0";
-        switch (o.order) {
-        case TechOrder::Name: sql += " order by t.Name, t.TechLevel"; break;
-        case TechOrder::TechLevel: sql += " order by t.TechLevel, t.Name"; break;
-        case TechOrder::Code: sql += " order by t.Code"; break;
-        }
+        auto allowed = [&](const TechSystemRow& t) {
+            switch (o.group) {
+            case TechGroup::All: if (t.TechSystemID.value() <= 0) return false; break;
+            case TechGroup::Military: if (!t.Military) return false; break;
+            case TechGroup::NonMilitary: if (t.Military) return false; break;
+            }
+            if (!o.kzr && !o.preKzr && t.KZRStatus != 0) return false;
+            if (o.kzr && !o.preKzr && t.KZRStatus != 0 && t.KZRStatus != 1) return false;
+            if (!o.kzr && o.preKzr && t.KZRStatus != 0 && t.KZRStatus != 2) return false;
+            if (o.defaultRaceOnly && (!known.count(t.TechSystemID.value()) ||
+                                      (t.NoteID == NoteKind::TechLevelLimited && t.TechLevel > raceLevel)))
+                return false;
+            if (o.levelFilter == TechLevelFilter::Single && t.TechLevel != o.level) return false;
+            if (o.levelFilter == TechLevelFilter::Max && t.TechLevel > o.level) return false;
+            if (!o.allowDorvess && t.DorvessTech) return false;
+            switch (o.category) {
+            case 0: return t.AllowedOnBase;
+            case 1: return t.AllowedOnShip;
+            case 2: return t.AllowedOnPDC;
+            case 3: return t.AllowedOnAF;
+            default: return false;
+            }
+        };
+        std::vector<const TechSystemRow*> chosen;
+        for (const TechSystemRow& t : *rules<row::TechSystem>())
+            if (allowed(t)) chosen.push_back(&t);
+        auto byName = [](const TechSystemRow* a, const TechSystemRow* b) { return lessNoCase(a->Name, b->Name); };
+        auto sameName = [&](const TechSystemRow* a, const TechSystemRow* b) { return !byName(a, b) && !byName(b, a); };
+        std::stable_sort(chosen.begin(), chosen.end(), [&](const TechSystemRow* a, const TechSystemRow* b) {
+            switch (o.order) {
+            case TechOrder::Name: return byName(a, b) || (sameName(a, b) && a->TechLevel < b->TechLevel);
+            case TechOrder::TechLevel: return a->TechLevel < b->TechLevel || (a->TechLevel == b->TechLevel && byName(a, b));
+            case TechOrder::Code: return lessNoCase(a->Code, b->Code);
+            }
+            return false;
+        });
         std::vector<TechListRow> out;
-        auto rs = db.openRecordset(sql, p, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            TechSystemRow r = readTechSystem(rs);
+        for (const TechSystemRow* r : chosen) {
             TechListRow row;
-            row.TechSystemID = r.TechSystemID;
-            row.cells[0] = r.Name;
-            row.cells[1] = r.Code;
-            row.cells[2] = r.TechLevel == 0 ? "IND2" : std::to_string(r.TechLevel);
-            row.cells[3] = GeneralText(r.Cost, 7);
-            row.cells[4] = GeneralText(r.Spaces, 7);
-            row.cells[5] = r.Military ? "Yes" : "No";
+            row.TechSystemID = r->TechSystemID.value();
+            row.cells[0] = r->Name;
+            row.cells[1] = r->Code;
+            row.cells[2] = r->TechLevel == 0 ? "IND2" : std::to_string(r->TechLevel);
+            row.cells[3] = GeneralText(static_cast<float>(r->Cost), 7);
+            row.cells[4] = GeneralText(static_cast<float>(r->Spaces), 7);
+            row.cells[5] = r->Military ? "Yes" : "No";
             out.push_back(std::move(row));
         }
         return std::optional<std::vector<TechListRow>>(std::move(out));

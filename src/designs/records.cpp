@@ -155,10 +155,10 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int3
         std::string values;
         Params comps;
         for (const TechSystemRow& r : c.cat.rows()) {
-            int32_t n = d.number(r.TechSystemID);
+            int32_t n = d.number(r.TechSystemID.value());
             if (n <= 0) continue;
             values += values.empty() ? "(?, ?, ?)" : ", (?, ?, ?)";
-            comps.insert(comps.end(), {Variant(d.designID), Variant(r.TechSystemID), Variant(n)});
+            comps.insert(comps.end(), {Variant(d.designID), Variant(r.TechSystemID.value()), Variant(n)});
         }
         if (!values.empty())
             db.execute("insert into ShipComponent (ShipDesignID, TechSystemID, NumberOfSystems) values " + values, comps);
@@ -214,8 +214,8 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int3
         std::map<int32_t, int64_t> totals;
         for (; !rs.eof(); rs.moveNext()) totals[rs["TechSystemID"].toLong()] = rs["Total"].toLongLong();
         for (const TechSystemRow& r : c.cat.rows()) {
-            int32_t n = d.number(r.TechSystemID);
-            auto it = totals.find(r.TechSystemID);
+            int32_t n = d.number(r.TechSystemID.value());
+            auto it = totals.find(r.TechSystemID.value());
             if (n > 0 && it != totals.end() && n < it->second)
                 mismatch += "There are " + std::to_string(it->second) + " " + r.Name + " in the component order and only " +
                             std::to_string(n) + " in the design. \r\n";

@@ -37,15 +37,13 @@ std::vector<FillItem> hullEditorList() {
 
 std::optional<HullFields> hullFields(int32_t id) {
     return trap("lstHull", [&]() -> std::optional<HullFields> {
-        auto rs = dbVeltrane().openRecordset(
-            "select h.*, d.DesignTypeDesc from HullType h inner join DesignType d on d.DesignTypeID = h.DesignTypeID "
-            "where h.HullTypeID = ?",
-            {Variant(id)}, RecordsetType::Snapshot);
-        if (rs.eof()) return std::nullopt;
-        HullTypeRow h = readHullType(rs);
+        std::optional<HullTypeRow> found = hullType(id);
+        if (!found) return std::nullopt;
+        const HullTypeRow& h = *found;
+        const DesignTypeRow* type = rules<row::DesignType>()->find(h.DesignTypeID);
         HullFields f;
         f.abbr = h.HullAbbr;
-        f.hullClass = rs["DesignTypeDesc"].toTextOr("");
+        f.hullClass = type ? type->DesignTypeDesc : "";
         f.turnMode = std::to_string(h.TurnMode);
         f.cost = singleText(h.HullCost);
         f.milSpeed = std::to_string(h.MaxMilSpeed);
@@ -60,18 +58,16 @@ std::optional<std::string> saveHullFields(int32_t id, const HullFields& f) {
     return trap("cmdSave", [&]() -> std::optional<std::string> {
         Database& db = dbVeltrane();
         Dialogs& ui = dialogs();
-        auto rs = db.openRecordset(
-            "select h.*, d.EngineType from HullType h inner join DesignType d on d.DesignTypeID = h.DesignTypeID "
-            "where h.HullTypeID = ?",
-            {Variant(id)}, RecordsetType::Snapshot);
-        if (rs.eof()) {
+        std::optional<HullTypeRow> found = hullType(id);
+        const DesignTypeRow* type = found ? rules<row::DesignType>()->find(found->DesignTypeID) : nullptr;
+        if (!type) {
             std::string refusal = "Please choose a hull type";
             ui.message(refusal);
             return refusal;
         }
-        HullTypeRow h = readHullType(rs);
+        const HullTypeRow& h = *found;
         // A hull of a design type that moves needs speeds above 0; bases keep 0.
-        bool moves = rs["EngineType"].toLongOr(0) != 0;
+        bool moves = type->EngineType != 0;
         double size = 0, cost = 0, tm = 0, m = 0, c = 0, j = 0;
         std::optional<std::string> refusal;
         if (!refusal) refusal = numberRefusal(f.size, "Maximum Hull Size", true, size);

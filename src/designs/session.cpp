@@ -16,11 +16,11 @@ void DesignSession::applyType(const DesignTypeRow& t) {
     if (t.Ship != category_) purgeForCategory(design_, cat_, t.Ship);
     category_ = t.Ship;
     type_ = t;
-    design_.designTypeID = t.DesignTypeID;
-    hulls_ = hullTypesOf(t.DesignTypeID);
+    design_.designTypeID = t.DesignTypeID.value();
+    hulls_ = hullTypesOf(t.DesignTypeID.value());
     if (!hulls_.empty()) {
         hull_ = hulls_.front();
-        design_.hullTypeID = hull_.HullTypeID;
+        design_.hullTypeID = hull_.HullTypeID.value();
     }
 }
 
@@ -52,14 +52,14 @@ void DesignSession::open(long openDesignID) {
 }
 
 void DesignSession::chooseType(int32_t id) {
-    auto it = std::find_if(types_.begin(), types_.end(), [&](const DesignTypeRow& t) { return t.DesignTypeID == id; });
+    auto it = std::find_if(types_.begin(), types_.end(), [&](const DesignTypeRow& t) { return t.DesignTypeID == DesignTypeId(id); });
     if (it == types_.end()) return;  // the type chosen before stays in force
     applyType(*it);
     recompute();
 }
 
 void DesignSession::chooseHull(int32_t id) {
-    auto it = std::find_if(hulls_.begin(), hulls_.end(), [&](const HullTypeRow& h) { return h.HullTypeID == id; });
+    auto it = std::find_if(hulls_.begin(), hulls_.end(), [&](const HullTypeRow& h) { return h.HullTypeID == HullTypeId(id); });
     if (it == hulls_.end()) {
         dialogs().message(kNoHullRecord);
         return;
@@ -112,19 +112,19 @@ bool DesignSession::load(int32_t id) {
     }
     int before = category_;
     auto t = std::find_if(types_.begin(), types_.end(),
-                          [&](const DesignTypeRow& r) { return r.DesignTypeID == loaded->designTypeID; });
+                          [&](const DesignTypeRow& r) { return r.DesignTypeID == DesignTypeId(loaded->designTypeID); });
     WorkingDesign keep = std::move(*loaded);
     if (t != types_.end()) {
         category_ = t->Ship;  // the purge below decides, as the tech list refresh does
         type_ = *t;
-        hulls_ = hullTypesOf(t->DesignTypeID);
+        hulls_ = hullTypesOf(t->DesignTypeID.value());
         if (!hulls_.empty()) hull_ = hulls_.front();
     }
     auto h = std::find_if(hulls_.begin(), hulls_.end(),
-                          [&](const HullTypeRow& r) { return r.HullTypeID == keep.hullTypeID; });
+                          [&](const HullTypeRow& r) { return r.HullTypeID == HullTypeId(keep.hullTypeID); });
     if (h != hulls_.end()) hull_ = *h;
-    keep.designTypeID = type_.DesignTypeID;
-    keep.hullTypeID = hull_.HullTypeID;
+    keep.designTypeID = type_.DesignTypeID.value();
+    keep.hullTypeID = hull_.HullTypeID.value();
     design_ = std::move(keep);
     if (category_ != before) purgeForCategory(design_, cat_, category_);
     // A loaded design shows its stored racks; "Always Maximum XO" applies from the next change on.

@@ -33,21 +33,22 @@ int32_t wholeDivide(double a, int32_t b) {
 enum Kind { Military, Commercial, J, Jc1, Jc2, Jc3 };
 
 // The engine kind and the share of one unit, or -1 for a system that is no engine.
-int engineKind(int32_t noteID, double& share) {
+int engineKind(NoteId note, double& share) {
     share = 1;
-    switch (noteID) {
-    case 1: return Military;
-    case 4: share = 0.5; return Military;
-    case 3: return Commercial;
-    case 5: share = 0.5; return Commercial;
-    case 9: return J;
-    case 10: share = 0.5; return J;
-    case 11: return Jc1;
-    case 12: share = 0.5; return Jc1;
-    case 15: return Jc2;
-    case 16: share = 0.5; return Jc2;
-    case 17: return Jc3;
-    case 18: share = 0.5; return Jc3;
+    switch (static_cast<NoteKind>(note.value())) {
+    case NoteKind::MilitaryEngine: return Military;
+    case NoteKind::MilitaryEngineHalf: share = 0.5; return Military;
+    case NoteKind::CommercialEngine: return Commercial;
+    case NoteKind::CommercialEngineHalf: share = 0.5; return Commercial;
+    case NoteKind::JumpEngine: return J;
+    case NoteKind::JumpEngineHalf: share = 0.5; return J;
+    case NoteKind::JcEngineA: return Jc1;
+    case NoteKind::JcEngineAHalf: share = 0.5; return Jc1;
+    case NoteKind::JcEngineB: return Jc2;
+    case NoteKind::JcEngineBHalf: share = 0.5; return Jc2;
+    case NoteKind::JcEngineC: return Jc3;
+    case NoteKind::JcEngineCHalf: share = 0.5; return Jc3;
+    default: break;
     }
     return -1;
 }
@@ -91,40 +92,40 @@ DesignStats computeStats(const WorkingDesign& d, const TechCatalogue& cat, const
 
     // Components, in design-list order.
     for (const TechSystemRow& r : cat.rows()) {
-        int32_t n = d.number(r.TechSystemID);
+        int32_t n = d.number(r.TechSystemID.value());
         if (n <= 0) continue;
-        s.list.push_back({" " + std::to_string(n) + "x " + (n < 10 ? "  " : "") + r.Name, r.TechSystemID});
+        s.list.push_back({" " + std::to_string(n) + "x " + (n < 10 ? "  " : "") + r.Name, r.TechSystemID.value()});
         double cost = static_cast<double>(r.Cost) * n;
         double spaces = static_cast<double>(r.Spaces) * n;
-        if (r.NoteID == 2) {
+        if (r.NoteID == NoteKind::HangarBay) {
             addFraction(totalCost, cost * type.HBCostFactor);
             addWhole(s.nHangarBays, n);
-        } else if (!(r.NoteID == 26 && designType >= 6)) {
+        } else if (!(r.NoteID == NoteKind::Armour && designType >= 6)) {
             addFraction(totalCost, cost);
         }
         addFraction(totalSpaces, spaces);
-        if (r.NoteID == 22) addWhole(boatBay, static_cast<double>(r.AdditionalInfo) * n);
-        if (r.NoteID == 14) addWhole(exemptCost, cost);
-        if (r.NoteID == 19) addWhole(magazines, n);
-        if (r.NoteID == 21) science = true;
+        if (r.NoteID == NoteKind::BoatBay) addWhole(boatBay, static_cast<double>(r.AdditionalInfo) * n);
+        if (r.NoteID == NoteKind::PassengerAccommodation) addWhole(exemptCost, cost);
+        if (r.NoteID == NoteKind::Magazine) addWhole(magazines, n);
+        if (r.NoteID == NoteKind::SurveyInstrument) science = true;
         addWhole(htk, static_cast<double>(r.HTK) * n);
-        techLevel = std::max(techLevel, r.TechLevel);
+        techLevel = std::max<int16_t>(techLevel, static_cast<int16_t>(r.TechLevel));
         double share = 1;
         int kind = engineKind(r.NoteID, share);
         if (kind >= 0) {
             addFraction(engCost, cost);
             addFraction(engSpaces, spaces);
             addFraction(counts[kind], n * share);
-            if (r.NoteID == 9 || r.NoteID == 10) addFraction(jEngCost, cost);
+            if (r.NoteID == NoteKind::JumpEngine || r.NoteID == NoteKind::JumpEngineHalf) addFraction(jEngCost, cost);
         }
-        double support = static_cast<double>(r.AdditionalInfo) * n * (designType == 2 && r.NoteID != 14 ? 3 : 1);
-        if (r.NoteID == 6 || r.NoteID == 8 || r.NoteID == 14) addWhole(lsCap, support);
-        if (r.NoteID == 7 || r.NoteID == 8 || r.NoteID == 14) addWhole(lsSum, support);
-        if (r.NoteID == 30) je1 += n;
-        if (r.NoteID == 31) je2 += n;
-        if (r.NoteID == 32) je3 += n;
-        if (r.NoteID == 28 || r.NoteID == 29) addWhole(holdCap, static_cast<double>(r.AdditionalInfo) * n);
-        if (r.NoteID == 26 || r.NoteID == 33) addFraction(s.nSpecialSpaces, spaces);
+        double support = static_cast<double>(r.AdditionalInfo) * n * (designType == 2 && r.NoteID != NoteKind::PassengerAccommodation ? 3 : 1);
+        if (r.NoteID == NoteKind::LifeSupport || r.NoteID == NoteKind::QuartersAndLifeSupport || r.NoteID == NoteKind::PassengerAccommodation) addWhole(lsCap, support);
+        if (r.NoteID == NoteKind::Quarters || r.NoteID == NoteKind::QuartersAndLifeSupport || r.NoteID == NoteKind::PassengerAccommodation) addWhole(lsSum, support);
+        if (r.NoteID == NoteKind::JumpEngineGrade1) je1 += n;
+        if (r.NoteID == NoteKind::JumpEngineGrade2) je2 += n;
+        if (r.NoteID == NoteKind::JumpEngineGrade3) je3 += n;
+        if (r.NoteID == NoteKind::CargoHold || r.NoteID == NoteKind::StoresHold) addWhole(holdCap, static_cast<double>(r.AdditionalInfo) * n);
+        if (r.NoteID == NoteKind::Armour || r.NoteID == NoteKind::ArmourPriced) addFraction(s.nSpecialSpaces, spaces);
         if (r.Military) {
             addFraction(milCost, cost);
             addFraction(milSpaces, spaces);
@@ -134,7 +135,8 @@ DesignStats computeStats(const WorkingDesign& d, const TechCatalogue& cat, const
 
     // Engine tuners: sized from the engine spaces, at least one space each.
     const bool tuners[3] = {d.mods.IT2, d.mods.IT3, d.mods.IT4};
-    const int16_t tunerPrice[3] = {prices.IT2Cost, prices.IT3Cost, prices.IT4Cost};
+    const int16_t tunerPrice[3] = {static_cast<int16_t>(prices.IT2Cost), static_cast<int16_t>(prices.IT3Cost),
+                                   static_cast<int16_t>(prices.IT4Cost)};
     for (int i = 0; i < 3; ++i) {
         if (!tuners[i]) continue;
         double sp = std::floor(static_cast<double>(engSpaces) * prices.IT2Factor + 0.5);
@@ -158,7 +160,7 @@ DesignStats computeStats(const WorkingDesign& d, const TechCatalogue& cat, const
     const int32_t rackPrice = d.mods.ArmXO ? prices.XOARackCost : prices.XORackCost;
 
     // Rack limits: the XOg racks first, the XO racks from what the XOg racks leave.
-    double rackBase = hull.HullTypeID == 14 ? milSpaces : totalSpaces;
+    double rackBase = hull.HullTypeID == HullTypeId(14) ? milSpaces : totalSpaces;
     s.xogText = d.xogText;
     s.xoText = d.xoText;
     s.xogMax = wholeDivide(rackBase, type.XOgSpaces);
@@ -185,7 +187,9 @@ DesignStats computeStats(const WorkingDesign& d, const TechCatalogue& cat, const
         float price;
         int turn;
         int16_t level;
-    } manoeuvres[] = {{d.mods.AM3, prices.AM3Cost, 3, 14}, {d.mods.AM2, prices.AM2Cost, 2, 8}, {d.mods.AM, prices.AMCost, 1, 5}};
+    } manoeuvres[] = {{d.mods.AM3, static_cast<float>(prices.AM3Cost), 3, 14},
+                     {d.mods.AM2, static_cast<float>(prices.AM2Cost), 2, 8},
+                     {d.mods.AM, static_cast<float>(prices.AMCost), 1, 5}};
     for (const Manoeuvre& m : manoeuvres) {
         if (!m.on) continue;
         addFraction(totalCost, static_cast<double>(engCost) * m.price);
@@ -217,12 +221,12 @@ DesignStats computeStats(const WorkingDesign& d, const TechCatalogue& cat, const
             float perMP;
             int32_t cap;
         } rules[6] = {
-            {std::to_string(hull.MaxMilSpeed), singleText(hull.EngPerMP), hull.EngPerMP, hull.MaxMilSpeed},
-            {std::to_string(hull.MaxCommSpeed), singleText(hull.EngPerMP), hull.EngPerMP, hull.MaxCommSpeed},
-            {std::to_string(hull.MaxJSpeed), singleText(hull.JEngPerMP), hull.JEngPerMP, hull.MaxJSpeed},
-            {std::to_string(hull.MaxJcSpeed - 2), singleText(hull.JcEngPerMP), hull.JcEngPerMP, hull.MaxJcSpeed - 2},
-            {std::to_string(hull.MaxJcSpeed - 1), singleText(hull.JcEngPerMP), hull.JcEngPerMP, hull.MaxJcSpeed - 1},
-            {std::to_string(hull.MaxJcSpeed), singleText(hull.JcEngPerMP), hull.JcEngPerMP, hull.MaxJcSpeed},
+            {std::to_string(hull.MaxMilSpeed), singleText(hull.EngPerMP), static_cast<float>(hull.EngPerMP), hull.MaxMilSpeed},
+            {std::to_string(hull.MaxCommSpeed), singleText(hull.EngPerMP), static_cast<float>(hull.EngPerMP), hull.MaxCommSpeed},
+            {std::to_string(hull.MaxJSpeed), singleText(hull.JEngPerMP), static_cast<float>(hull.JEngPerMP), hull.MaxJSpeed},
+            {std::to_string(hull.MaxJcSpeed - 2), singleText(hull.JcEngPerMP), static_cast<float>(hull.JcEngPerMP), hull.MaxJcSpeed - 2},
+            {std::to_string(hull.MaxJcSpeed - 1), singleText(hull.JcEngPerMP), static_cast<float>(hull.JcEngPerMP), hull.MaxJcSpeed - 1},
+            {std::to_string(hull.MaxJcSpeed), singleText(hull.JcEngPerMP), static_cast<float>(hull.JcEngPerMP), hull.MaxJcSpeed},
         };
         float largest = 0;
         for (int k = 0; k < 6; ++k) {

@@ -7,6 +7,9 @@
 #include "core/context.h"
 #include "core/dice.h"
 #include "core/db/recordset.h"
+#include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
+#include "row/TechSystem.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
@@ -661,13 +664,20 @@ bool repairShields(const std::vector<long>& shipIDs) {
     if (shipIDs.empty()) return true;
     return runAction("cmdRepairShields_Click", [&] { inParts(shipIDs, [&](const std::vector<long>& part, const std::string& in) {
         const Params ps = ids(part);
-        db().execute("DELETE FROM DamagedComponent WHERE ShipID" + in +
-                         " AND ComponentID IN (SELECT TechSystemID FROM TechSystem WHERE NoteID = 34)",
-                     ps);
+        Params withShields = ps;
+        std::string shields;
+        for (const row::TechSystem& t : *rules<row::TechSystem>())
+            if (t.NoteID == NoteKind::Shields) {
+                shields += shields.empty() ? "?" : ", ?";
+                withShields.push_back(t.TechSystemID);
+            }
+        if (shields.empty()) shields = "NULL";
+        db().execute("DELETE FROM DamagedComponent WHERE ShipID" + in + " AND ComponentID IN (" + shields + ")",
+                     withShields);
         db().execute("DELETE FROM DamagedDesignComp WHERE ShipID" + in +
                          " AND DesignCompOrderID IN (SELECT o.DesignCompOrderID FROM DesignCompOrder o"
-                         " JOIN TechSystem t ON t.TechSystemID = o.TechSystemID WHERE t.NoteID = 34)",
-                     ps);
+                         " WHERE o.TechSystemID IN (" + shields + "))",
+                     withShields);
         // A ship with no damage left shows its class's control sheet again.
         db().execute("UPDATE Ship SET CurrentControl = (SELECT DesignCode FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)"
                          " WHERE ShipID" + in +

@@ -13,6 +13,14 @@
 
 namespace vt {
 
+const std::vector<std::string>& mapRecordTables() {
+    static const std::vector<std::string> tables = {
+        "System",       "Star",      "Planet",    "Moon", "PlanetName", "MoonName", "WarpPoint",
+        "RaceSysSurvey", "RaceWPSurvey", "Fleet", "Ship", "ShipClass", "Shipyards", "Depot",
+        "SystemItem",   "Race",      "AdminCommand", "Relationship", "SystemNotes"};
+    return tables;
+}
+
 namespace {
 
 constexpr int32_t kDSBCom = 29;

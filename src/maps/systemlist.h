@@ -105,6 +105,11 @@ struct MapHooks {
     std::function<void(const std::string&)> maxProductionCaption;   // lblMaxProd
 };
 
+// The tables whose records the map shows (systems, bodies, warp points, the race's knowledge of
+// them, fleets, ships, yards, depots, items, races and sectors): a committed change to any of them
+// refreshes an open map. Its own display settings and labels are not among them.
+const std::vector<std::string>& mapRecordTables();
+
 class SystemList {
 public:
     // Loads every system the race has a survey row for; O2 status only when loadO2.

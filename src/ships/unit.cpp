@@ -247,34 +247,6 @@ std::vector<std::string> loadoutLines(long shipID) {
     return out;
 }
 
-DamageLists damageLists(long shipID, long designID) {
-    DamageLists d;
-    for (Recordset rs = db().openRecordset(
-             "SELECT c.TechSystemID, c.NumberOfSystems - COALESCE(dc.Number, 0) AS n, t.Name FROM ShipComponent c"
-             " JOIN TechSystem t ON t.TechSystemID = c.TechSystemID"
-             " LEFT JOIN DamagedComponent dc ON dc.ShipID = ? AND dc.ComponentID = c.TechSystemID"
-             " WHERE c.ShipDesignID = ? AND c.NumberOfSystems - COALESCE(dc.Number, 0) > 0 ORDER BY c.rowid",
-             {shipID, designID}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        d.ok.push_back(
-            {std::to_string(rs["n"].toLongOr(0)) + "x " + rs["Name"].toTextOr(""), rs["TechSystemID"].toLongOr(0)});
-    for (Recordset rs = db().openRecordset(
-             "SELECT dc.ComponentID, dc.Number, t.Name FROM DamagedComponent dc JOIN TechSystem t ON t.TechSystemID = dc.ComponentID"
-             " WHERE dc.ShipID = ? ORDER BY dc.rowid",
-             {shipID}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        d.damaged.push_back(
-            {std::to_string(rs["Number"].toLongOr(0)) + "x " + rs["Name"].toTextOr(""), rs["ComponentID"].toLongOr(0)});
-    Recordset racks = db().openRecordset("SELECT DamagedXO, DamagedXOG FROM Ship WHERE ShipID = ?", {shipID}, RecordsetType::Snapshot);
-    if (!racks.eof()) {
-        if (racks["DamagedXO"].toLongOr(0) > 0)
-            d.damaged.push_back({std::to_string(racks["DamagedXO"].toLongOr(0)) + "x XO Racks", 0});
-        if (racks["DamagedXOG"].toLongOr(0) > 0)
-            d.damaged.push_back({std::to_string(racks["DamagedXOG"].toLongOr(0)) + "x XOg Racks", 0});
-    }
-    return d;
-}
-
 std::string copyName(const std::string& className, long n) {
     const char* pad = n < 10 ? " 00" : n < 100 ? " 0" : " ";
     return className + pad + std::to_string(n);

@@ -86,12 +86,6 @@ std::string controlSheetText(const std::string& sheet);
 std::vector<Entry> attachedSC(long shipID);
 std::vector<Entry> attachedCargo(long shipID);
 std::vector<std::string> loadoutLines(long shipID);
-// The damage panel until damage is modelled: the design's components less the ship's damaged
-// ones, and the damaged ones. Reads only.
-struct DamageLists {
-    std::vector<Entry> ok, damaged;
-};
-DamageLists damageLists(long shipID, long designID);
 
 // New Ship: Space Master only; asks about the class's small craft. The new ship's id, 0 when
 // refused or answered off.

@@ -75,10 +75,6 @@ int32_t starsPossible(int32_t SystemID) {
         .toLongOr(0);
 }
 
-void refreshMap() {
-    if (windowFlags().bGalacticMapOpen && services().refreshMap) services().refreshMap();
-}
-
 // Removes moons (asteroids) with their names and planetary forces; `moonSelect` selects MoonIDs.
 void removeMoons(const std::string& moonSelect, const Params& ps) {
     const std::string in = " in (" + moonSelect + ")";
@@ -496,7 +492,6 @@ bool RenameSystem(int32_t SystemID, const std::string& newName) {
         if (bodies) NameSystemBodies(race, SystemID, newName);
         done = true;
     });
-    if (ok && done) refreshMap();
     return ok && done;
 }
 
@@ -557,7 +552,6 @@ bool DeleteSystem(int32_t SystemID) {
         RemoveSystemRows(SystemID);
         done = true;
     });
-    if (ok && done) refreshMap();
     return ok && done;
 }
 

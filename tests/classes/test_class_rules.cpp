@@ -3,6 +3,7 @@
 #include <QTextDocument>
 
 #include "classes/classes.h"
+#include "core/rules/catalogue.h"
 #include "classes/classreport.h"
 #include "classes/companions.h"
 #include "reports/engine.h"
@@ -27,6 +28,32 @@ TEST_F(ClassTest, ReaderReadsEveryColumnTheWindowsUse) {
     EXPECT_EQ(r->Notes, "");
     EXPECT_EQ(r->TotalNumber, 8);
     EXPECT_FALSE(loadShipClass(99999));
+}
+
+TEST_F(ClassTest, SmallCraftListHoldsTheKnownCraftByLevelThenName) {
+    auto techOf = [&](long long expend) {
+        return db().scalar("SELECT TechSystemID FROM Expendables WHERE ExpendID = ?", {expend}).toLong();
+    };
+    const long long fighter = test::expendable(db(), "zeta Fighter", 2);
+    const long long boat = test::expendable(db(), "Alpha Boat", 1);
+    const long long gunboat = test::expendable(db(), "Gunboat", 5);
+    const long long mine = test::expendable(db(), "Mine", 3);  // no small craft
+    const long long unknown = test::expendable(db(), "Unknown Fighter", 2);
+    db().execute("UPDATE TechSystem SET TechLevel = 1 WHERE TechSystemID IN (?, ?)", {techOf(fighter), techOf(boat)});
+    db().execute("UPDATE TechSystem SET TechLevel = 6, NoteID = 20 WHERE TechSystemID = ?", {techOf(gunboat)});
+    reloadRules();
+    for (long long e : {fighter, boat, gunboat, mine})
+        db().execute("INSERT INTO RaceTech (RaceID, TechID) VALUES (?, ?)", {race, techOf(e)});
+    (void)unknown;
+    auto names = [&](int techLevel) {
+        std::vector<std::string> out;
+        for (const auto& item : PopulateSCList(race, techLevel)) out.push_back(item.text);
+        return out;
+    };
+    // A craft limited by tech level waits for the race's level; case does not order the names.
+    EXPECT_EQ(names(5), (std::vector<std::string>{"Alpha Boat", "zeta Fighter"}));
+    EXPECT_EQ(names(6), (std::vector<std::string>{"Alpha Boat", "zeta Fighter", "Gunboat"}));
+    EXPECT_EQ(PopulateSCList(race, 6).front().itemData, boat);
 }
 
 TEST_F(ClassTest, NameAndTypeKeepsTheWholeHullAbbreviation) {

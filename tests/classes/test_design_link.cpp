@@ -46,6 +46,7 @@ TEST_F(DesignLink, CreateClassTakesTheNameFromThePicker) {
     click(w, "cmdCreate");
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(value("SELECT ClassName FROM ShipClass WHERE DesignID = ?", {alpha}).toText(), "Arrow");
+    test::refreshWindows();
     EXPECT_TRUE(items(child<QComboBox>(classes, "cboClass")).contains("Arrow"));
 }
 

@@ -197,6 +197,10 @@ TEST_F(LayerTest, EditabilityComesFromTheStatementNotItsWords) {
         EXPECT_THROW(rs.edit(), VtError) << sql;
     }
     EXPECT_EQ(db->scalar("select count(*) from Fleet where FleetName like '%Renamed'").toLong(), 0);
+    // DISTINCT is found in the compiled program (its scratch index), not left to the keyed
+    // select failing to prepare.
+    for (const char* sql : {"select distinct RaceID from Fleet", "SELECT   DISTINCT FleetName FROM Fleet, Race"})
+        EXPECT_EQ(db->statementFact(sql), std::optional<bool>(true)) << sql;
 }
 
 TEST_F(LayerTest, CompiledStatementsAreReusedAndDroppedWithTheSchema) {

@@ -144,18 +144,6 @@ TEST_F(WindowsTest, RegistryFindsClosesAndRemembers) {
     EXPECT_FALSE(ui::CheckForForm("frmAltMap"));
 }
 
-TEST_F(WindowsTest, RefreshHooksLiveAsLongAsTheirOwner) {
-    int runs = 0;
-    auto owner = std::make_unique<QObject>();
-    ui::addRefreshHook(owner.get(), "DefaultRace", [&] { ++runs; });
-    ui::runRefreshHooks("DefaultRace");
-    ui::runRefreshHooks("Game");
-    EXPECT_EQ(runs, 1);
-    owner.reset();
-    ui::runRefreshHooks("DefaultRace");
-    EXPECT_EQ(runs, 1);
-}
-
 }  // namespace
 }  // namespace vt::test
 

@@ -77,7 +77,7 @@ TEST_F(ClassTextTest, SurveyFigures) {
 TEST(ControlSheet, TextOfAnOrder) {
     auto row = [](int32_t id, const char* code, bool engine = false) {
         TechSystemRow r;
-        r.TechSystemID = id, r.Name = code, r.Code = code, r.Engine = engine;
+        r.TechSystemID = TechSystemId(id), r.Name = code, r.Code = code, r.Engine = engine;
         return r;
     };
     TechCatalogue cat({row(1, "B"), row(2, "E", true), row(74, "It"), row(3, "S"), row(4, "A"), row(5, "W")});

@@ -253,6 +253,7 @@ TEST_F(DesignWindowTest, SavedOrderReachesTheDesignWindow) {
     avail->setCurrentRow(0);
     emit avail->itemDoubleClicked(avail->item(0));
     order->findChild<QPushButton*>("cmdSave")->click();
+    test::refreshWindows();
     EXPECT_EQ(child<QPlainTextEdit>(w, "txtControl")->toPlainText(), "Lx3(IIII)");  // added before the engine rooms
     EXPECT_FALSE(w.session().unsaved());
     order->close();

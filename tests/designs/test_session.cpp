@@ -95,7 +95,7 @@ TEST_F(SessionTest, TypeChangeDropsWhatTheCategoryForbids) {
     s.chooseType(3);  // a base takes no drives
     EXPECT_EQ(s.design().number(22), 0);
     EXPECT_EQ(s.design().number(124), 1);
-    EXPECT_EQ(s.design().hullTypeID, s.hulls().front().HullTypeID);
+    EXPECT_EQ(s.design().hullTypeID, s.hulls().front().HullTypeID.value());
     EXPECT_EQ(s.stats().txtMaxSpeed, "N/A");
     dlg.clear();
     s.chooseHull(15);  // not a base hull

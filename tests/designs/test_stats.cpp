@@ -76,6 +76,16 @@ TEST_F(StatsTest, EmptyDesignWithModifications) {
     EXPECT_EQ(s.txtTL, "14");
 }
 
+TEST_F(StatsTest, AtmosphericCapabilityAddsAQuarterOfTheHullCost) {
+    // The destroyer of the real designs: 18 spaces at 1 MCr of hull each.
+    WorkingDesign d = design(1, 15, {{22, 6}, {124, 2}, {15, 1}, {8, 2}, {4, 1}, {26, 4}});
+    d.mods.AC = true;
+    DesignStats s = stats(d);
+    EXPECT_EQ(s.txtCost, " 59.5");  // 55 + 18 x 1 x 0.25
+    EXPECT_EQ(s.txtMilitaryCost, "30");
+    EXPECT_EQ(s.txtSpaces, " 18");
+}
+
 TEST_F(StatsTest, CloakSpacesFollowTheTotal) {
     // Cargo holds on a bulk freighter hull give any total; the cloak's spaces come on top.
     const std::pair<int32_t, const char*> cases[] = {{50, " 53"}, {51, " 55"}, {150, " 154"}, {151, " 156"}};
@@ -195,8 +205,8 @@ TEST_F(StatsTest, JEngineMarksAddTheirCharges) {
     // No rules row carries the marks; a catalogue of our own shows the rule.
     auto rows = cat.rows();
     TechSystemRow je1{}, je3{};
-    je1.TechSystemID = 9001, je1.Name = "Mark One", je1.NoteID = 30;
-    je3.TechSystemID = 9003, je3.Name = "Mark Three", je3.NoteID = 32;
+    je1.TechSystemID = TechSystemId(9001), je1.Name = "Mark One", je1.NoteID = noteId(NoteKind::JumpEngineGrade1);
+    je3.TechSystemID = TechSystemId(9003), je3.Name = "Mark Three", je3.NoteID = noteId(NoteKind::JumpEngineGrade3);
     rows.push_back(je1);
     rows.push_back(je3);
     cat = TechCatalogue(rows);

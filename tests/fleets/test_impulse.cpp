@@ -111,6 +111,18 @@ TEST_F(Impulse, FastFleetTakesItsSecondStepAfterEveryFirstStep) {
               "Turn 3  Impulse 3:  Alpha  (Plotted)\r\nTurn 3  Impulse 3:  Beta  (Plotted)\r\n");
 }
 
+TEST_F(Impulse, SpeedSevenTakesItsSecondStepInTheSixthImpulse) {
+    game().nGameImpulse = 6;  // the rules give speed 7 two steps here, speed 6 one
+    const long long seven = fleet("Seven", start, 7);
+    const long long six = fleet("Six", start, 6);
+    path(seven, {a, b, c});
+    path(six, {a, b, c});
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(play());
+    EXPECT_EQ(at(seven), b);
+    EXPECT_EQ(at(six), a);
+}
+
 TEST_F(Impulse, ArrivalMessageOnlyAtTheLastSystemAndSurveyFleetsFollowTheSwitch) {
     const long long f = fleet("Scout", start, 6, {{"ArrivalMessage", 1}});
     const long long quiet = fleet("Quiet", start, 6);

@@ -8,7 +8,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/rules/catalogue.h"
+#include "ships/ui/frmDamagedShips.h"
 #include "ships/ui/frmShip.h"
+#include "core/ui/windowregistry.h"
+#include <QTableWidget>
 #include "shiptest.h"
 #include "support/widgets.h"
 
@@ -92,7 +96,7 @@ TEST_F(ShipWindow, RaceAccessTexts) {
     EXPECT_EQ(w->state().raceID, 0);
 }
 
-TEST_F(ShipWindow, DisplayShowsTheShipAndWritesNothing) {
+TEST_F(ShipWindow, DisplayShowsTheShipAndStoresItsRepairCost) {
     const long long reserve = test::build::fleet(db(), race).name("Reserve").set("ReadinessID", 1).insert().id;
     setClass({{"AvailableHolds", 2}, {"SupplyShip", 1}, {"DesignCode", std::string(111, 'S')}});
     db().execute("UPDATE Ship SET FleetID = ?, Shakedown = 1, Prefab = 1, Transit = 1, RepairCost = 12.5, DamagedHull = 3 WHERE ShipID = ?",
@@ -102,12 +106,12 @@ TEST_F(ShipWindow, DisplayShowsTheShipAndWritesNothing) {
     insert("ShipWeapon", {{"ShipID", a}, {"Number", 3}, {"MgSpace", 0.5}, {"OrdnanceName", "Missile"}});
     insert("ShipWeapon", {{"ShipID", a}, {"Number", 2}, {"MgSpace", 1.0}, {"OrdnanceName", "Torpedo"}});
     insert("ShipXO", {{"ShipID", a}, {"Number", 1}, {"XOSize", 2.0}, {"OrdnanceName", "Pod"}});
-    const long long armour = insert("TechSystem", {{"Name", "Armour"}});
+    const long long armour = insert("TechSystem", {{"Name", "Armour"}, {"Cost", 15}, {"Spaces", 1.5}});
+    vt::reloadRules();
+    db().execute("UPDATE HullType SET HullCost = 1");
     insert("ShipComponent", {{"ShipDesignID", design}, {"TechSystemID", armour}, {"NumberOfSystems", 5}});
     insert("DamagedComponent", {{"ShipID", a}, {"ComponentID", armour}, {"Number", 2}});
-    const long long before = db().scalar("SELECT total_changes()").toLongLong();
     auto w = open();
-    EXPECT_EQ(db().scalar("SELECT total_changes()").toLongLong(), before);
     EXPECT_TRUE(child<QLabel>(*w, "lblMothballed")->isVisibleTo(w.get()));
     EXPECT_FALSE(child<QLabel>(*w, "lblShakedown")->isVisibleTo(w.get()));
     EXPECT_TRUE(child<QLabel>(*w, "lblTransit")->isVisibleTo(w.get()));
@@ -115,8 +119,10 @@ TEST_F(ShipWindow, DisplayShowsTheShipAndWritesNothing) {
     EXPECT_TRUE(child<QLineEdit>(*w, "txtSupplyMax")->isVisibleTo(w.get()));
     EXPECT_TRUE(w->state().mothballed);
     EXPECT_EQ(w->state().fleetID, reserve);
-    EXPECT_EQ(text(*w, "txtRepair"), "12.50");
+    // The stored 12.5 and 3 are recomputed from the damage: (2 x 15 + 3 spaces x 1) / 3.
+    EXPECT_EQ(text(*w, "txtRepair"), "11.00");
     EXPECT_EQ(text(*w, "txtDamSpaces"), "3.0");
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT RepairCost FROM Ship WHERE ShipID = ?", {a}).toDouble(), 11);
     EXPECT_EQ(text(*w, "txtStandard"), QString(110, 'S') + "\nS");
     EXPECT_EQ(items(child<QListWidget>(*w, "lstExpendables")), QStringList({"1x Crate", "1.5x Free cargo holds"}));
     EXPECT_EQ(items(child<QListWidget>(*w, "lstLoadout")),
@@ -220,6 +226,86 @@ TEST_F(ShipWindow, SavingKeepsTheHistoryLinesAsStored) {
     click(*w, "cmdUpdate");
     EXPECT_EQ(db().scalar("SELECT Details FROM Ship WHERE ShipID = ?", {a}).toText(), "Turn 1: Ambush\r\nTurn 2: Relief\r\n");
     EXPECT_TRUE(dlg.messages().empty());
+}
+
+TEST_F(ShipWindow, DamagePanelActionsOnTheShownShip) {
+    logon().bSM = true;
+    const long long sys1 = test::techSystem(db(), 9001, "A");
+    const long long sys2 = test::techSystem(db(), 9002, "B");
+    insert("ShipComponent", {{"ShipDesignID", design}, {"TechSystemID", sys1}, {"NumberOfSystems", 25}});
+    insert("ShipComponent", {{"ShipDesignID", design}, {"TechSystemID", sys2}, {"NumberOfSystems", 4}});
+    auto w = open();
+    auto* ok = child<QListWidget>(*w, "lstOK");
+    auto* damaged = child<QListWidget>(*w, "lstDamaged");
+    EXPECT_FALSE(child<QWidget>(*w, "fmNCDamage")->isVisibleTo(w.get()));
+    click(*w, "cmdDamage");
+    EXPECT_TRUE(child<QWidget>(*w, "fmNCDamage")->isVisibleTo(w.get()));
+    EXPECT_EQ(items(ok), QStringList({"25x A system", "4x B system"}));
+    // x10 then x100: only the last stays ticked; a step never passes the row's count.
+    click(*w, "chk10");
+    click(*w, "chk100");
+    EXPECT_FALSE(child<QCheckBox>(*w, "chk10")->isChecked());
+    ok->setCurrentRow(1);
+    emit ok->itemDoubleClicked(ok->currentItem());
+    EXPECT_EQ(items(damaged), QStringList({"4x B system"}));
+    click(*w, "chk10");
+    ok->setCurrentRow(0);
+    emit ok->itemDoubleClicked(ok->currentItem());
+    EXPECT_EQ(items(ok), QStringList({"15x A system"}));
+    damaged->setCurrentRow(1);
+    emit damaged->itemDoubleClicked(damaged->currentItem());
+    EXPECT_EQ(items(damaged), QStringList({"10x A system"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND RepairCost = 0", {a}), 1);
+    click(*w, "cmdRepairAll");
+    EXPECT_EQ(damaged->count(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DamagedComponent WHERE ShipID = ?", {a}), 0);
+    EXPECT_EQ(text(*w, "txtCurrent"), "[6] Ax2");
+    click(*w, "cmdDamage");
+    EXPECT_FALSE(child<QWidget>(*w, "fmNCDamage")->isVisibleTo(w.get()));
+}
+
+TEST_F(ShipWindow, DestroyAndScrapShowTheShipBefore) {
+    logon().bSM = true;
+    setClass({{"Cost", 100}});
+    auto w = open();
+    auto* box = child<QComboBox>(*w, "cboShip");
+    box->setCurrentIndex(1);
+    w->cboShip_Click();
+    dlg.answers = {Answer::Yes};
+    click(*w, "cmdDestroy");
+    EXPECT_EQ(items(box), QStringList({"Alpha", "Charlie"}));
+    EXPECT_EQ(w->state().shipID, a);
+    dlg.answers = {Answer::Yes};
+    click(*w, "cmdScrap");
+    EXPECT_EQ(items(box), QStringList({"Charlie"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ScrapHistory WHERE RaceID = ? AND ShipName = 'Alpha (Kestrel class)'", {race}), 1);
+}
+
+TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
+    db().execute("UPDATE Ship SET RepairCost = 12 WHERE ShipID IN (?, ?)", {c, zethShip});
+    insert("RaceSysSurvey", {{"RaceID", race}, {"SystemID", sys}, {"Name", "Sol"}});
+    logon().nDefaultRaceID = 0;
+    // The first race by title is chosen at once, and even its password is asked.
+    auto list = std::make_unique<frmDamagedShips>();
+    list->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* grid = child<QTableWidget>(*list, "grdShips");
+    EXPECT_EQ(child<QComboBox>(*list, "cboRace")->currentText(), "Terrans");
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(dlg.messages().back(), "You cannot view damaged ships of the Terrans");
+    db().execute("UPDATE Race SET Password = NULL WHERE RaceID = ?", {race});
+    dlg.passwords = {""};
+    list->cboRace_Click();
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 0)->text(), "Charlie");
+    EXPECT_EQ(grid->item(0, 3)->text(), "Sol");
+    EXPECT_EQ(grid->item(0, 5)->text(), "12.0");
+    logon().nDefaultRaceID = race;
+    auto w = open();
+    EXPECT_EQ(w->state().shipID, a);
+    formLoad(w.get(), false);
+    list->grdShips_Click(0);
+    EXPECT_EQ(w->state().shipID, c);
+    formUnload(w.get(), false);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/rules/catalogue.h"
 #include "core/db/database.h"
 #include "core/db/recordset.h"
 #include "core/passwords.h"
@@ -209,7 +210,9 @@ long long ClassBuilder::insert() {
 
 long long expendable(Database& db, const std::string& name, int type, double boatBayPoints, int cargoPoints, int quartersReq) {
     const long long tech = insertRow(db, "TechSystem", {{"Name", name}, {"CargoPoints", cargoPoints}, {"QuartersReq", quartersReq}});
-    return insertRow(db, "Expendables", {{"TechSystemID", tech}, {"Type", type}, {"BoatBayPoints", boatBayPoints}});
+    const long long id = insertRow(db, "Expendables", {{"TechSystemID", tech}, {"Type", type}, {"BoatBayPoints", boatBayPoints}});
+    reloadRules();  // new rules rows
+    return id;
 }
 
 long long techSystem(Database& db, long long id, const std::string& code, const Columns& more) {

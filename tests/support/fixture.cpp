@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "core/changes.h"
 #include "core/dice.h"
 #include "core/gamedb.h"
 #include "core/state.h"
@@ -98,6 +99,7 @@ void DbTest::cleanUp() noexcept {
     dice::clearScript();
     ctx().game.reset();
     ctx().report.reset();
+    forgetUnannounced();
     ctx().dialogs = nullptr;
     if (!dir.empty()) fs::remove_all(dir, ec);
 }

@@ -7,6 +7,7 @@
 //   EXPECT_EQ(items(child<QComboBox>(*w, "cboRace")), QStringList({"Alpha", "Beta"}));
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QObject>
 #include <QStringList>
@@ -25,6 +26,13 @@ T* child(const QObject& parent, const char* name) {
 }
 
 inline void click(const QObject& parent, const char* name) { child<QAbstractButton>(parent, name)->click(); }
+
+// Lets the open windows show what the last actions stored: they refresh once control is back in
+// the event loop (core/changes.h).
+inline void refreshWindows() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
 
 // The texts of a list's entries, in order.
 inline QStringList items(const QComboBox* c) {

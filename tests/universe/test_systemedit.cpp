@@ -1,5 +1,6 @@
 // Editing a system: populations, growth switches, asteroid colonies, depopulating, renaming,
 // deleting a system, and the planet and moon edits.
+#include "core/changes.h"
 #include "core/db/database.h"
 #include "core/passwords.h"
 #include "core/services.h"
@@ -440,9 +441,9 @@ TEST_F(SystemEditTest, RenamingATwoStarSystemNamesItsBodies) {
     const long long cb = insert("Planet", {{"StarID", companion}, {"Type", "Ast"}, {"Order", 2}});
     insert("PlanetName", {{"RaceID", a}, {"PlanetID", s.planets[0]}, {"PlanetName", "Was"}});
     insert("PlanetName", {{"RaceID", b}, {"PlanetID", s.planets[0]}, {"PlanetName", "Theirs"}});
-    int maps = 0;
-    services().refreshMap = [&] { ++maps; };
-    windowFlags().bGalacticMapOpen = true;
+    // Announced once, so an open map shows the new names.
+    int announced = 0;
+    const int listening = listenForChanges({"RaceSysSurvey", "PlanetName"}, [&](const Changes&) { ++announced; });
 
     dlg.answers = {Answer::Yes};
     ASSERT_TRUE(RenameSystem(i(s.id), "Nimra"));
@@ -464,7 +465,8 @@ TEST_F(SystemEditTest, RenamingATwoStarSystemNamesItsBodies) {
     EXPECT_EQ(t("select PlanetName from PlanetName where RaceID = ? and PlanetID = ?", {Variant(b), Variant(s.planets[0])}),
               "Theirs");
     EXPECT_EQ(t("select Name from RaceSysSurvey where RaceID = ? and SystemID = ?", {Variant(b), Variant(s.id)}), "Theirs");
-    EXPECT_EQ(maps, 1);
+    EXPECT_EQ(announced, 1);
+    stopListening(listening);
 }
 
 TEST_F(SystemEditTest, RenamingASingleStarSystemNumbersPlanetsAndBeltsApart) {

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "classes/classreport.h"
 #include "core/action.h"
@@ -69,8 +70,11 @@ frmClass::frmClass(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::
         return a;
     };
     installHotKeys(this, keys);
-    addRefreshHook(this, "RefreshOpenClassLists", [this] { PopulateClassList(); });
-    addRefreshHook(this, "RefreshClass", [this] { RefreshClass(); });
+    // Classes and ships stored elsewhere (the design window's Save and Create Class, the unit
+    // window's ships) show in the lists; the class shown and what is typed into it stay.
+    onRecordsChanged(this, {"ShipClass", "Ship"}, [this](const Changes& c) {
+        runAction("RefreshLists", [&] { refreshLists(c); });
+    });
     runAction("frmClass_Load", [&] {
         bLoadingWindow_ = true;
         fillCombo(ui_->cboNameType, nameTypeEntries());
@@ -213,6 +217,39 @@ void frmClass::PopulateClassList() {
     if (classes.empty()) emptyClassControls();
 }
 
+void frmClass::refreshLists(const Changes& c) {
+    if (!nRaceID_) return;
+    if (c.touches("ShipClass")) {
+        const auto classes = classEntries(nRaceID_, filter_);
+        const bool listed = std::any_of(classes.begin(), classes.end(), [&](const FillItem& e) { return e.itemData == nClassID_; });
+        // No class shown, or the one shown is gone: the list starts again at its first class.
+        if (!nClassID_ || !listed) {
+            PopulateClassList();
+            return;
+        }
+        refillKeepingTyped(ui_->cboClass, [&] {
+            fillCombo(ui_->cboClass, classes);
+            selectData(ui_->cboClass, nClassID_);
+        });
+        for (auto [box, none] : {std::pair{ui_->cboCommandClass, kNoCommandShip}, std::pair{ui_->cboRefitClass, kNoRefitClass}})
+            refillKeepingTyped(box, [&, box = box, none = none] {
+                const int32_t chosen = selectedItemData(box);
+                fillCombo(box, classes, none);
+                selectData(box, chosen);
+            });
+    }
+    if (nClassID_ && c.touches("Ship")) fillShips(classShips(nClassID_));
+}
+
+void frmClass::fillShips(const std::vector<ShipEntry>& ships) {
+    ui_->lstShips->clear();
+    for (const auto& sh : ships) {
+        auto* item = new QListWidgetItem(q(sh.name), ui_->lstShips);
+        item->setData(Qt::UserRole, sh.shipID);
+    }
+    ui_->txtTotal->setText(QString::number(ships.size()));
+}
+
 void frmClass::emptyClassControls() {
     ui_->txtControl->clear();
     ui_->txtHull->clear();
@@ -276,12 +313,7 @@ void frmClass::cboClass_Click() {
     selectData(ui_->cboNameType, r.NameTypeID);
     selectData(ui_->cboCommandClass, r.CommandClassID);
     selectData(ui_->cboRefitClass, r.RefitClassID);
-    ui_->lstShips->clear();
-    for (const auto& sh : d->ships) {
-        auto* item = new QListWidgetItem(q(sh.name), ui_->lstShips);
-        item->setData(Qt::UserRole, sh.shipID);
-    }
-    ui_->txtTotal->setText(QString::number(d->ships.size()));
+    fillShips(d->ships);
     ui_->lstSC->clear();
     for (const auto& c : d->smallCraft) ui_->lstSC->addItem(q(c.text));
     fill(ui_->lstLoadout, d->magazine.lines);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "classes/classes.h"
+#include "core/changes.h"
 #include "core/services.h"
 
 namespace Ui {
@@ -28,7 +29,6 @@ public:
     // Public operations of the window.
     void PopulateRaceList();
     void PopulateClassList();
-    void RefreshClass() { cboClass_Click(); }
     // Hands a class over as another window's tree does (the window already loaded).
     void openOnClass(long classID);
 
@@ -42,6 +42,8 @@ protected:
 
 private:
     void connectControls();
+    void refreshLists(const Changes& c);
+    void fillShips(const std::vector<classes::ShipEntry>& ships);
     void PopulateHullTypes();
     void cboHullTypes_Click();
     void ClearFields();

@@ -34,7 +34,11 @@ frmRefit::frmRefit(long openClassID, QWidget* parent)
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);
-    addRefreshHook(this, "RefreshOpenClassLists", [this] { runAction("PopulateClassList", [&] { PopulateClassList(); }); });
+    // Classes made, renamed or deleted elsewhere; the class chosen stays chosen.
+    onRecordsChanged(this, {"ShipClass"}, [this](const Changes&) {
+        if (ui_->cboClass->currentIndex() >= 0) nOpenClassID_ = selectedItemData(ui_->cboClass);
+        runAction("PopulateClassList", [&] { PopulateClassList(); });
+    });
     runAction("PopulateClassList", [&] { PopulateClassList(); });
     fitTitle(this);
     formLoad(this);

@@ -85,8 +85,7 @@ private:
         if (!done) return;
         ui.txtDesc->setPlainText(QString::fromStdString(r.breakdown).replace("\r\n", "\n"));
         dialogs().message(r.expended, "Mines Expended");
-        // The fleet under fire is shown again where it is shown.
-        runRefreshHooks("RefreshAttackingFleet");
+        // Windows showing the fleet under fire show it again through the change notice.
     }
 
     Ui::frmMassMineAttack ui;

@@ -45,6 +45,29 @@ bool changesSchema(std::string_view sql) {
     return word == "create" || word == "alter" || word == "drop";
 }
 
+// Deleting a whole table in one step would pass by the update hook, so the change notice would
+// miss it: every DELETE goes row by row (SQLite's documented way is to answer IGNORE here). A DROP
+// asks for DELETE on the schema table and on the table it drops, and IGNORE there would silently
+// skip the DROP: those keep OK. `dropping` is the connection's table named by the DROP being
+// compiled.
+int authorize(void* dropping, int action, const char* name, const char*, const char*, const char*) {
+    auto& drop = *static_cast<std::string*>(dropping);
+    switch (action) {
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TEMP_TABLE:
+        case SQLITE_DROP_VIEW:
+        case SQLITE_DROP_TEMP_VIEW: drop = name ? name : ""; return SQLITE_OK;
+        case SQLITE_DELETE:
+            if (!name || std::strncmp(name, "sqlite_", 7) == 0) return SQLITE_OK;
+            if (!drop.empty() && iequals(name, drop)) {
+                drop.clear();
+                return SQLITE_OK;
+            }
+            return SQLITE_IGNORE;
+        default: return SQLITE_OK;
+    }
+}
+
 }  // namespace
 
 std::optional<VtError> machineCondition(int rc, int systemErrno, const std::string& path) {
@@ -138,6 +161,8 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
                                   {static_cast<const char*>(b), static_cast<size_t>(nb)});
         },
         nullptr);
+    sqlite3_update_hook(db->db_, &Database::rowChanged, db.get());
+    sqlite3_set_authorizer(db->db_, &authorize, &db->dropping_);
     // Another copy of the program may be reading or saving: wait for it rather than fail at once.
     db->setBusyTimeout(kBusyTimeoutMs);
     return db;
@@ -413,9 +438,36 @@ void Database::compactTo(const std::string& target, const std::optional<std::str
     }
 }
 
-void Database::begin() {
+void Database::rowChanged(void* self, int, const char* database, const char* table, long long rowid) {
+    auto* db = static_cast<Database*>(self);
+    if (std::strcmp(database, "main") != 0) return;  // temporary tables and attached copies
+    if (db->depth_ > 0) {
+        db->uncommitted_.add(table, rowid);
+    } else {
+        // A statement outside a transaction stores itself.
+        Changes one;
+        one.add(table, rowid);
+        noteCommitted(one);
+    }
+}
+
+void Database::ended(bool stored) {
+    if (stored && !uncommitted_.empty()) noteCommitted(uncommitted_);
+    uncommitted_.clear();
+}
+
+void Database::begin(Begin mode) {
     if (depth_ == 0) {
-        execute("BEGIN");
+        if (mode == Begin::Immediate) {
+            int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            // A file that cannot be written still reads: its writes fail as they come.
+            if ((rc & 0xff) == SQLITE_READONLY) rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) raise(rc);
+        } else {
+            execute("BEGIN");
+        }
+        mode_ = mode;
+        uncommitted_.clear();
         wrote_ = false;
         changesAtBegin_ = sqlite3_total_changes(db_);
     } else {
@@ -435,6 +487,7 @@ void Database::commit() {
     if (rc != SQLITE_OK) failedCommit(rc);
     depth_ = 0;
     wrote_ = false;
+    ended(true);
 }
 
 void Database::failedCommit(int rc) {
@@ -446,6 +499,7 @@ void Database::failedCommit(int rc) {
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     depth_ = 0;
     wrote_ = false;
+    ended(false);
     tableCache_.clear();
     if (auto c = machineCondition(ext ? ext : rc, sys, path_)) throw *c;
     throw VtError::condition(err::SaveFailed, kDatabaseSource,
@@ -460,7 +514,8 @@ bool Database::hasWritten() const {
 int Database::pause() {
     if (depth_ == 0) return 0;
     const int depth = depth_;
-    if (hasWritten()) {
+    const bool written = hasWritten();
+    if (written) {
         int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) failedCommit(rc);
     } else {
@@ -468,12 +523,13 @@ int Database::pause() {
     }
     depth_ = 0;
     wrote_ = false;
+    ended(written);
     return depth;
 }
 
 void Database::resume(int depth) {
     if (depth <= 0 || depth_ != 0) return;
-    begin();
+    begin(mode_);
     while (depth_ < depth) begin();
 }
 
@@ -482,6 +538,7 @@ void Database::rollback() {
     --depth_;
     if (depth_ == 0) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        ended(false);
     } else {
         std::string sp = "vt_sp" + std::to_string(depth_);
         sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).c_str(), nullptr, nullptr, nullptr);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/changes.h"
 #include "core/db/variant.h"
 #include "core/errors.h"
 
@@ -74,7 +75,13 @@ public:
     // fails (another connection still reading, a full disk) rolls the whole transaction back, leaves
     // the connection with no transaction and raises a plain condition saying the save did not
     // happen and why.
-    void begin();
+    //
+    // An Immediate transaction takes the write lock when it begins, waiting out another
+    // connection's lock for the busy timeout. A Deferred one that has read cannot wait for the
+    // write lock later: SQLite refuses at once rather than risk a deadlock. Actions begin
+    // Immediate; on a file that cannot be written at all they begin Deferred, so reading works.
+    enum class Begin { Deferred, Immediate };
+    void begin(Begin mode = Begin::Deferred);
     void commit();
     void rollback();
     int transactionDepth() const { return depth_; }
@@ -83,7 +90,8 @@ public:
     // Ends the open transaction so that no lock is held, and gives the depth to resume with: a
     // transaction that wrote nothing is simply ended; one that wrote is committed. 0 when none.
     int pause();
-    // Starts a transaction again at `depth` (savepoints included) after pause().
+    // Starts a transaction again at `depth` (savepoints included, as the paused one began) after
+    // pause().
     void resume(int depth);
 
     // How long a statement waits for another connection's lock before giving up.
@@ -125,7 +133,14 @@ private:
     void finishStatement(sqlite3_stmt* st, std::string&& sql) noexcept;
     void noteStatement(sqlite3_stmt* st, std::string_view sql);
     [[noreturn]] void failedCommit(int rc);
+    // The end of the outermost transaction: what it changed is announced (core/changes.h) when
+    // it was stored, and forgotten when it was not.
+    void ended(bool stored);
+    static void rowChanged(void* self, int op, const char* database, const char* table, long long rowid);
     sqlite3* db_ = nullptr;
+    Begin mode_ = Begin::Deferred;
+    Changes uncommitted_;
+    std::string dropping_;  // see authorize()
     std::string path_;
     int depth_ = 0;
     bool wrote_ = false;
@@ -152,7 +167,9 @@ Variant readColumn(sqlite3_stmt* st, int i, ColumnKind kind);
 // RAII transaction: rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(Database& db) : db_(&db) { db_->begin(); }
+    explicit Transaction(Database& db, Database::Begin mode = Database::Begin::Deferred) : db_(&db) {
+        db_->begin(mode);
+    }
     ~Transaction();
     void commit();
     Transaction(const Transaction&) = delete;

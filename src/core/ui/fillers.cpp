@@ -1,6 +1,7 @@
 #include "core/ui/fillers.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
 
@@ -66,6 +67,22 @@ void fillCombo(QComboBox* Combo, const std::vector<FillItem>& Items, const char*
 
 int32_t selectedItemData(const QComboBox* Combo) {
     return Combo->currentIndex() < 0 ? 0 : Combo->currentData(Qt::UserRole).toInt();
+}
+
+void refillKeepingTyped(QComboBox* Combo, const std::function<void()>& refill) {
+    const QString typed = Combo->currentText();
+    const QString entry = Combo->currentIndex() >= 0 ? Combo->itemText(Combo->currentIndex()) : QString();
+    QLineEdit* edit = Combo->lineEdit();
+    const int cursor = edit ? edit->cursorPosition() : 0;
+    const int start = edit ? edit->selectionStart() : -1;
+    const int length = edit ? edit->selectionLength() : 0;
+    refill();
+    if (!edit) return;
+    QSignalBlocker quiet(Combo);
+    if (typed != entry) Combo->setEditText(typed);
+    if (edit->text() != typed) return;
+    if (start >= 0) edit->setSelection(start, length);
+    else edit->setCursorPosition(cursor);
 }
 
 }  // namespace vt::ui

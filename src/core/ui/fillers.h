@@ -3,6 +3,7 @@
 // identifier as item data in Qt::UserRole. Adding entries emits no change signal; selecting
 // the entry that the filler selects does, as a user's choice would.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,10 @@ void fillCombo(QComboBox* Combo, const std::vector<FillItem>& Items, const char*
 
 // The item data of the combo box's selected entry; 0 when nothing is selected.
 int32_t selectedItemData(const QComboBox* Combo);
+
+// Fills an editable combo box again through `refill` (which chooses the entry to show, sending
+// no signal), for records changed elsewhere: a name the user has typed over the entry shown stays
+// with its cursor and selection; an untouched entry shows its new text.
+void refillKeepingTyped(QComboBox* Combo, const std::function<void()>& refill);
 
 }  // namespace vt::ui

@@ -203,8 +203,6 @@ void nextTurn() {
     SetMDICaption();
     if (windowFlags().bEconomicsOpen && services().displayRaceEconomics)
         runAction("mnuEndTurn_Click", [] { services().displayRaceEconomics(); });
-    if (windowFlags().bGalacticMapOpen && services().refreshMap)
-        runAction("mnuEndTurn_Click", [] { services().refreshMap(); });
 }
 
 // The installation's calculator, or the first one found on this machine; without one a plain

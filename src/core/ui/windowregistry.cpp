@@ -10,10 +10,12 @@
 #include <QWidget>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/action.h"
+#include "core/changes.h"
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/windows.h"
@@ -21,14 +23,8 @@
 namespace vt::ui {
 
 namespace {
-struct Hook {
-    QPointer<QObject> owner;
-    QString topic;
-    std::function<void()> run;
-};
 struct Registry {
     QList<QPointer<QWidget>> forms;
-    std::vector<Hook> hooks;
 };
 Registry& reg() {
     static Registry r;
@@ -206,18 +202,29 @@ QWidget* showSingle(const QString& name, const std::function<QWidget*()>& make) 
     return w;
 }
 
-void addRefreshHook(QObject* owner, const QString& topic, std::function<void()> hook) {
-    auto& hooks = reg().hooks;
-    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const Hook& h) { return h.owner.isNull(); }),
-                hooks.end());
-    hooks.push_back({owner, topic, std::move(hook)});
-}
-
-void runRefreshHooks(const QString& topic) {
-    // Copy: a hook may close its window and so drop hooks.
-    std::vector<Hook> now = reg().hooks;
-    for (const auto& h : now)
-        if (!h.owner.isNull() && h.topic == topic) h.run();
+void onRecordsChanged(QObject* owner, std::vector<std::string> tables, ChangeListener listener) {
+    // Changes announced before the window's turn comes are gathered into one refresh.
+    struct Pending {
+        Changes changes;
+        bool posted = false;
+    };
+    auto pending = std::make_shared<Pending>();
+    QPointer<QObject> guard(owner);
+    const int token = listenForChanges(std::move(tables), [pending, guard, listener](const Changes& c) {
+        pending->changes.merge(c);
+        if (pending->posted || guard.isNull()) return;
+        pending->posted = true;
+        QMetaObject::invokeMethod(
+            guard.data(),
+            [pending, listener] {
+                Changes now = std::move(pending->changes);
+                pending->changes = Changes{};
+                pending->posted = false;
+                listener(now);
+            },
+            Qt::QueuedConnection);
+    });
+    QObject::connect(owner, &QObject::destroyed, [token] { stopListening(token); });
 }
 
 }  // namespace vt::ui

@@ -5,6 +5,10 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "core/changes.h"
 
 class QObject;
 class QWidget;
@@ -39,10 +43,12 @@ void placeWindow(QWidget* w);
 // buttons (the window manager cuts a caption longer than the window).
 void fitTitle(QWidget* w);
 
-// Refresh hooks: windows register what to redo when something changes elsewhere (the default
-// race, the game, the turn). A hook lives as long as its owner.
-void addRefreshHook(QObject* owner, const QString& topic, std::function<void()> hook);
-void runRefreshHooks(const QString& topic);
+// A window that shows records of `tables` shows them again after each committed change to them
+// (core/changes.h); the listener lives as long as `owner`. It runs when control is back in the
+// event loop, so never in the middle of the command that wrote (which may still use what the
+// window shows), and outside any transaction: it reads in actions of its own. Changes announced
+// meanwhile come to it together.
+void onRecordsChanged(QObject* owner, std::vector<std::string> tables, ChangeListener listener);
 
 // Twips per pixel used for stored positions (15, as on a 96 dpi screen).
 constexpr int kTwipsPerPixel = 15;

@@ -58,7 +58,7 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
 
     runAction("Form Load", [&] { session_ = std::make_unique<DesignSession>(raceID); });
     if (!session_) return;
-    for (const DesignTypeRow& t : session_->types()) ui_->cboType->addItem(q(t.DesignTypeDesc), t.DesignTypeID);
+    for (const DesignTypeRow& t : session_->types()) ui_->cboType->addItem(q(t.DesignTypeDesc), t.DesignTypeID.value());
     runAction("Form Load", [&] { session_->open(openDesignID); });
     refreshTechList();
     refresh();
@@ -152,10 +152,10 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     connect(ui_->cmdSetOrder, &QPushButton::clicked, this, &frmDesign::showOrder);
     connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmDesign::print);
     ui_->cmdPrint->setEnabled(designPrintAvailable());
-    // The order window's save sets the design code of the saved design.
-    addRefreshHook(this, kControlSheetSaved, [this] {
+    // A save of the design's control sheet elsewhere (the order window) shows here.
+    onRecordsChanged(this, {"ShipDesign"}, [this](const Changes& c) {
         const int32_t id = session_->design().designID;
-        if (!id) return;
+        if (!id || !c.touchesRow("ShipDesign", id)) return;
         std::optional<WorkingDesign> stored;
         runAction("cmdSave", [&] { stored = loadDesign(id, session_->catalogue()); });
         if (stored) session_->setControlSheet(stored->controlSheet);
@@ -288,7 +288,7 @@ void frmDesign::refresh() {
 
     ui_->cboType->setCurrentIndex(ui_->cboType->findData(d.designTypeID));
     ui_->cboHullTypes->clear();
-    for (const HullTypeRow& h : s.hulls()) ui_->cboHullTypes->addItem(q(h.HullTypeDesc), h.HullTypeID);
+    for (const HullTypeRow& h : s.hulls()) ui_->cboHullTypes->addItem(q(h.HullTypeDesc), h.HullTypeID.value());
     ui_->cboHullTypes->setCurrentIndex(ui_->cboHullTypes->findData(d.hullTypeID));
     ui_->txtSize->setText(q(st.txtSize));
     ui_->txtHullCost->setText(q(st.txtHullCost));
@@ -336,7 +336,6 @@ void frmDesign::refresh() {
 
 void frmDesign::save() {
     act("cmdUpdate", [&] { session_->save(); });
-    runRefreshHooks("RefreshOpenClassLists");
     refreshTechList();
 }
 
@@ -367,7 +366,6 @@ void frmDesign::createClass() {
         DesignContext c{session_->catalogue(), session_->type(), session_->hull(), modifierPrices()};
         vt::createClass(d, c, session_->unsaved(), static_cast<int32_t>(chosen->first), chosen->second);
     });
-    runRefreshHooks("RefreshOpenClassLists");
 }
 
 void frmDesign::copy() {

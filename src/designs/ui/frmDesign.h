@@ -17,9 +17,6 @@ class frmDesign;
 
 namespace vt::ui {
 
-// The refresh topic the order window runs after it saved a design's control sheet.
-inline const char* kControlSheetSaved = "designControlSheet";
-
 class frmDesign : public QWidget {
     Q_OBJECT
 public:

@@ -123,7 +123,6 @@ void frmSetOrder::save() {
     if (saved) {
         design_.controlSheet = *saved;
         ui_->txtOldControl->setPlainText(QString::fromStdString(*saved));
-        runRefreshHooks(kControlSheetSaved);
     }
 }
 

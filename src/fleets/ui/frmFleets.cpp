@@ -700,7 +700,6 @@ void frmFleets::Command1_Click() {
     int p = ui_->cboFleets->currentIndex();
     if (p <= 0) p = 1;
     if (destroyFleet(nRaceID_, nFleetID_)) {
-        if (services().refreshMap && vt::windowFlags().bGalacticMapOpen) services().refreshMap();
         showFleetAfterRemoval(p);
     }
 }

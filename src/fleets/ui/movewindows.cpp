@@ -25,7 +25,6 @@ void nextImpulseCommand() {
     else if (r.showInteractions) showSingle("frmCompareFleets", [] { return new frmCompareFleets; });
     if (auto* moves = qobject_cast<frmFleetMove*>(findForm("frmFleetMove"))) moves->UpdateFleetMoves();
     SetMDICaption();
-    if (windowFlags().bGalacticMapOpen && services().refreshMap) services().refreshMap();
 }
 
 }  // namespace vt::ui

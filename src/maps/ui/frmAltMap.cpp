@@ -101,6 +101,10 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     setWindowFlag(Qt::Window);
     setFocusPolicy(Qt::StrongFocus);
     formLoad(this);
+    // Whatever another window stores about what the map shows is shown at once.
+    onRecordsChanged(this, mapRecordTables(), [this](const Changes& c) {
+        if (MapSystems_ && c.serial() > builtAfter_) RefreshMap();
+    });
 
     for (int i = 0; i < 14; ++i) {
         ui->cboViews->addItem(kViews[i]);
@@ -311,6 +315,7 @@ void frmAltMap::formLoadSteps() {
 
 void frmAltMap::buildModel(const char* procedure) {
     const int32_t race = logon().nDefaultRaceID;
+    builtAfter_ = announcementSerial();
     MapHooks hooks;
     hooks.redraw = [this] { redraw(); };
     hooks.redrawSystem = [this](System&, bool) { redraw(); };

@@ -127,6 +127,8 @@ private:
 
     std::unique_ptr<Ui::frmAltMap> ui;
     std::unique_ptr<SystemList> MapSystems_;
+    // The change announcement the model was last built after (core/changes.h).
+    uint64_t builtAfter_ = 0;
     std::unique_ptr<MapMouse> mouse_;
     MapPictures pictures_;
     int32_t homeSystem_ = 0;

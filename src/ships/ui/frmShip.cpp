@@ -4,13 +4,16 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "combat/repair.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
@@ -84,9 +87,7 @@ frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(s
     ui_->txtSupplyMax->hide();
     ui_->lblMaint->hide();
     ui_->txtMaint->hide();
-    // The damage panel shows; damage and repair are worked elsewhere.
-    ui_->chkNoRep->setEnabled(false);
-    ui_->cmdDestroy->setEnabled(false);
+    ui_->fmNCDamage->hide();
     // The reload of the XO racks from the magazine belongs to the ordnance rules, not built yet.
     ui_->cmdReloadXO->setEnabled(false);
     connectControls();
@@ -101,6 +102,11 @@ frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(s
         return a;
     };
     installHotKeys(this, keys);
+    // Ships, classes and fleets stored elsewhere (the class window's Fast OB, Save Class and
+    // Delete Class, the fleet window) show in the lists; the ship shown and its typed name stay.
+    onRecordsChanged(this, {"Ship", "ShipClass", "Fleet"}, [this](const Changes& c) {
+        runAction("RefreshLists", [&] { refreshLists(c); });
+    });
     runAction("frmShip_Load", [&] {
         fill(ui_->cboAdv, advanceEntries());
         fill(ui_->cboGrade, gradeEntries());
@@ -138,6 +144,33 @@ void frmShip::connectControls() {
     connect(ui_->cmdASC, &QPushButton::clicked, this, [this] { openWith("frmSC"); });
     connect(ui_->cmdTransferAmmo, &QPushButton::clicked, this, [this] { openWith("frmAmmoTransfer"); });
     connect(ui_->cmdXOManagement, &QPushButton::clicked, this, [this] { openWith("frmXO"); });
+    connect(ui_->cmdDestroy, &QPushButton::clicked, this, [this] { cmdDestroy_Click(false); });
+    connect(ui_->cmdScrap, &QPushButton::clicked, this, [this] { cmdDestroy_Click(true); });
+    connect(ui_->cmdApplyDamage, &QPushButton::clicked, this, [this] { cmdApplyDamage_Click(); });
+    connect(ui_->cmdDamage, &QPushButton::clicked, this, [this] { cmdDamage_Click(); });
+    connect(ui_->cmdMoveAll, &QPushButton::clicked, this, [this] { cmdMoveAll_Click(); });
+    connect(ui_->cmdRepairAll, &QPushButton::clicked, this, [this] { cmdRepairAll_Click(); });
+    connect(ui_->cmdRepairShields, &QPushButton::clicked, this, [this] { cmdRepairShields_Click(); });
+    connect(ui_->cmdRepSomeShields, &QPushButton::clicked, this, [this] { cmdRepSomeShields_Click(); });
+    connect(ui_->lstOK, &QListWidget::itemDoubleClicked, this, [this] { lstOK_DblClick(); });
+    connect(ui_->lstDamaged, &QListWidget::itemDoubleClicked, this, [this] { lstDamaged_DblClick(); });
+    // At most one multiplier is ticked.
+    connect(ui_->chk10, &QCheckBox::clicked, this, [this](bool on) {
+        if (on) ui_->chk100->setChecked(false);
+    });
+    connect(ui_->chk100, &QCheckBox::clicked, this, [this](bool on) {
+        if (on) ui_->chk10->setChecked(false);
+    });
+    {
+        QRadioButton* types[] = {ui_->optDamage0, ui_->optDamage1, ui_->optDamage2, ui_->optDamage3};
+        for (int i = 0; i < 4; ++i)
+            connect(types[i], &QRadioButton::clicked, this, [this, i] { damageType_ = i; });
+    }
+    connect(ui_->chkNoRep, &QCheckBox::clicked, this, [this](bool on) {
+        if (!shipShown()) return;
+        combat::setNoRep(static_cast<int32_t>(st_.shipID), on);
+        if (isVisible()) ui_->cboShip->setFocus();
+    });
     connect(ui_->cmdCentre, &QPushButton::clicked, this, [this] {
         OpenArgs at;
         at.systemID = st_.fleetSystemID;
@@ -183,9 +216,13 @@ void frmShip::ClearFields() {
 }
 
 void frmShip::setShipCommands(bool on) {
-    for (QPushButton* b : {ui_->cmdDelete, ui_->cmdUpdate, ui_->cmdCopy, ui_->cmdGovt, ui_->cmdCFN, ui_->cmdCopyMany, ui_->cmdBattle})
+    for (QPushButton* b : {ui_->cmdDelete, ui_->cmdUpdate, ui_->cmdCopy, ui_->cmdGovt, ui_->cmdCFN, ui_->cmdCopyMany, ui_->cmdBattle,
+                           ui_->cmdDestroy})
         b->setEnabled(on);
 }
+
+// The damage commands act only while the ship combo shows a ship.
+bool frmShip::shipShown() const { return st_.shipID > 0 && ui_->cboShip->currentIndex() >= 0; }
 
 void frmShip::PopulateRaceList() {
     fill(ui_->cboRace, raceEntries());
@@ -223,6 +260,31 @@ void frmShip::cboRace_Click() {
     refreshOpeners();
 }
 
+void frmShip::refreshLists(const Changes& c) {
+    if (!st_.raceID) return;
+    auto keep = [](QComboBox* box, const std::function<void()>& refill) {
+        refillKeepingTyped(box, [&] {
+            const long chosen = chosenID(box);
+            const bool was = box->currentIndex() >= 0;
+            refill();
+            if (was) selectData(box, chosen);
+        });
+    };
+    if (c.touches("ShipClass")) keep(ui_->cboClass, [&] { PopulateClassList(); });
+    if (c.touches("Fleet")) keep(ui_->cboFleet, [&] { PopulateFleetList(); });
+    if (!c.touches("Ship")) return;
+    bool shown = false;
+    keep(ui_->cboShip, [&] {
+        fill(ui_->cboShip, shipEntries(st_.raceID, ui_->chkDamage->isChecked()));
+        shown = st_.shipID > 0 && selectData(ui_->cboShip, st_.shipID);
+    });
+    if (shown || st_.shipID <= 0) return;
+    // The ship shown is gone: the list starts again at its first ship.
+    if (!ui_->cmdNew->isEnabled()) leaveNewUnitState();
+    if (ui_->cboShip->count() > 0) selectShipIndex(0);
+    else clearAfterLastShip();
+}
+
 void frmShip::PopulateClassList() { fill(ui_->cboClass, st_.raceID ? classEntries(st_.raceID) : std::vector<Entry>{}); }
 void frmShip::PopulateFleetList() { fill(ui_->cboFleet, st_.raceID ? fleetEntries(st_.raceID) : std::vector<Entry>{}); }
 
@@ -250,6 +312,11 @@ void frmShip::selectShipIndex(int index) {
         ui_->cboShip->setCurrentIndex(index);
     }
     cboShip_Click();
+}
+
+void frmShip::selectHandedShip(long shipID) {
+    const int i = shipID > 0 ? ui_->cboShip->findData(static_cast<qlonglong>(shipID)) : -1;
+    if (i >= 0) selectShipIndex(i);
 }
 
 void frmShip::selectShipID(long shipID) {
@@ -326,7 +393,7 @@ void frmShip::cboShip_Click() {
     st_.mothballed = mothballed;
     PopulateAttachedSC();
     PopulateAttachedExpendables();
-    PopulateSystems(v->DesignID);
+    PopulateSystems();
     PopulateShipLoadout();
     refreshOpeners();
 }
@@ -339,10 +406,121 @@ void frmShip::PopulateShipLoadout() {
     for (const std::string& line : loadoutLines(st_.shipID)) ui_->lstLoadout->addItem(q(line));
 }
 
-void frmShip::PopulateSystems(long designID) {
-    const DamageLists d = damageLists(st_.shipID, designID);
-    fill(ui_->lstOK, d.ok);
-    fill(ui_->lstDamaged, d.damaged);
+void frmShip::PopulateSystems() {
+    QListWidget* lists[] = {ui_->lstOK, ui_->lstDamaged};
+    int selected[2];
+    for (int i = 0; i < 2; ++i) {
+        selected[i] = lists[i]->currentRow();
+        lists[i]->hide();
+    }
+    combat::DamagePanel p;
+    runAction("PopulateSystems", [&] {
+        p = combat::PopulateSystems(static_cast<int32_t>(st_.shipID), static_cast<int32_t>(st_.classDesignID));
+    });
+    const std::vector<combat::PanelRow>* rows[] = {&p.ok, &p.damaged};
+    for (int i = 0; i < 2; ++i) {
+        lists[i]->clear();
+        for (const combat::PanelRow& r : *rows[i]) {
+            auto* item = new QListWidgetItem(q(r.text), lists[i]);
+            item->setData(Qt::UserRole, r.techID);
+        }
+        lists[i]->setCurrentRow(selected[i] >= 0 && selected[i] < lists[i]->count() ? selected[i] : -1);
+        lists[i]->show();
+    }
+    if (p.shipFound) {
+        ui_->txtRepair->setText(q(FixedText(p.figures.cost, 2)));
+        ui_->txtDamSpaces->setText(q(FixedText(p.figures.hull, 1)));
+    }
+}
+
+void frmShip::cmdDestroy_Click(bool scrap) {
+    const int p = std::max(ui_->cboShip->currentIndex(), 1);
+    const auto ship = static_cast<int32_t>(st_.shipID);
+    if ((scrap ? combat::ScrapShip(ship) : combat::DestroyShip(ship)) != 0) return;
+    PopulateShipList();
+    if (ui_->cboShip->count() > 0) {
+        selectShipIndex(std::min(p - 1, ui_->cboShip->count() - 1));
+        for (QPushButton* b : {ui_->cmdCopy, ui_->cmdCFN, ui_->cmdDestroy, ui_->cmdGovt, ui_->cmdCopyMany, ui_->cmdBattle})
+            b->setEnabled(true);
+    } else {
+        clearAfterLastShip();
+    }
+    leaveNewUnitState();
+    runRefreshHooks("RefreshClass");
+    if (scrap) runRefreshHooks("DisplayRaceEconomics");
+}
+
+void frmShip::cmdApplyDamage_Click() {
+    if (!shipShown()) return;
+    const auto applied = combat::applyDamage(static_cast<int32_t>(st_.shipID), damageType_, s(ui_->txtAmount->text()),
+                                             ui_->chkDamageShields->isChecked());
+    if (!applied) return;
+    ui_->txtCurrent->setPlainText(lines(controlSheetText(applied->sheet)));
+    if (applied->destroy) {
+        cmdDestroy_Click(false);
+        return;
+    }
+    ui_->lblDestroyed->setVisible(combat::IsDestroyed(static_cast<int32_t>(st_.shipID)));
+    PopulateSystems();
+}
+
+void frmShip::cmdDamage_Click() {
+    if (!ui_->fmNCDamage->isHidden()) {
+        ui_->fmNCDamage->hide();
+        return;
+    }
+    ui_->fmNCDamage->show();
+    ui_->fmNCDamage->raise();
+    if (shipShown()) PopulateSystems();
+}
+
+void frmShip::lstOK_DblClick() {
+    QListWidgetItem* item = ui_->lstOK->currentItem();
+    if (!shipShown() || !item) return;
+    const int32_t n = combat::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
+    combat::damageSystem(static_cast<int32_t>(st_.shipID), item->data(Qt::UserRole).toInt(), n);
+    PopulateSystems();
+}
+
+void frmShip::cmdMoveAll_Click() {
+    if (!shipShown()) return;
+    std::vector<combat::PanelRow> rows;
+    for (int i = 0; i < ui_->lstOK->count(); ++i) {
+        const QListWidgetItem* item = ui_->lstOK->item(i);
+        rows.push_back({s(item->text()), item->data(Qt::UserRole).toInt(), static_cast<int32_t>(LeadingNumber(s(item->text())))});
+    }
+    combat::damageAll(static_cast<int32_t>(st_.shipID), rows);
+    PopulateSystems();
+}
+
+void frmShip::lstDamaged_DblClick() {
+    QListWidgetItem* item = ui_->lstDamaged->currentItem();
+    if (!shipShown() || !item) return;
+    const int32_t n = combat::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
+    combat::repairSystem(static_cast<int32_t>(st_.shipID), item->data(Qt::UserRole).toInt(), n);
+    PopulateSystems();
+}
+
+void frmShip::cmdRepairAll_Click() {
+    if (!shipShown()) return;
+    const auto sheet = combat::repairAll(static_cast<int32_t>(st_.shipID));
+    if (!sheet) return;
+    if (!sheet->empty()) ui_->txtCurrent->setPlainText(lines(controlSheetText(*sheet)));
+    ui_->lstDamaged->clear();
+    ui_->lblDestroyed->hide();
+}
+
+void frmShip::cmdRepairShields_Click() {
+    if (!shipShown()) return;
+    const auto sheet = combat::repairAllShields(static_cast<int32_t>(st_.shipID));
+    if (!sheet) return;
+    ui_->txtCurrent->setPlainText(lines(controlSheetText(*sheet)));
+    PopulateSystems();
+}
+
+void frmShip::cmdRepSomeShields_Click() {
+    if (!shipShown()) return;
+    if (combat::repairSomeShields(static_cast<int32_t>(st_.shipID), static_cast<int32_t>(st_.classDesignID))) cboShip_Click();
 }
 
 void frmShip::clearAfterLastShip() {

@@ -3,6 +3,8 @@
 // race, Space Master mode or the race's password). A view over ships/unit and ships/loads: the
 // window reads its controls, keeps the state its commands act on and shows what they return.
 #include <QWidget>
+
+#include "core/changes.h"
 #include <memory>
 
 #include "core/services.h"
@@ -35,6 +37,8 @@ public:
     void cboFleet_Click();
     // The ship display.
     void cboShip_Click();
+    // A ship handed over by another window: shown when the ship list holds it.
+    void selectHandedShip(long shipID);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -42,8 +46,10 @@ protected:
 
 private:
     void connectControls();
+    void refreshLists(const Changes& c);
     void ClearFields();
     void setShipCommands(bool on);
+    bool shipShown() const;
     void clearAfterLastShip();
     void selectShipIndex(int index);
     void selectShipID(long shipID);
@@ -52,7 +58,16 @@ private:
     void leaveNewUnitState();
     void PopulateAttachedSC();
     void PopulateAttachedExpendables();
-    void PopulateSystems(long designID);
+    void PopulateSystems();
+    void cmdDestroy_Click(bool scrap);
+    void cmdApplyDamage_Click();
+    void cmdDamage_Click();
+    void lstOK_DblClick();
+    void cmdMoveAll_Click();
+    void lstDamaged_DblClick();
+    void cmdRepairAll_Click();
+    void cmdRepairShields_Click();
+    void cmdRepSomeShields_Click();
     void refreshOpeners();
     void cmdNew_Click();
     void cmdCopy_Click();
@@ -68,7 +83,8 @@ private:
 
     std::unique_ptr<Ui::frmShip> ui_;
     ships::UnitState st_;
-    long nOpenShipID_ = 0;  // a ship handed over, selected by the next fill of the ship list
+    long nOpenShipID_ = 0;
+    int damageType_ = 0;  // the option chosen under "Type"  // a ship handed over, selected by the next fill of the ship list
 };
 
 }  // namespace vt::ui

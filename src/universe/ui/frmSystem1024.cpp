@@ -344,7 +344,6 @@ void frmSystem1024::warpFocus() {
 }
 
 void frmSystem1024::afterReveal() {
-    if (services().refreshMap) services().refreshMap();
     showSystem();
 }
 
@@ -365,7 +364,6 @@ void frmSystem1024::onHideWP() {
     });
     g->setCurrentCell(row, 0);
     warpRule();
-    if (services().refreshMap) services().refreshMap();
 }
 
 void frmSystem1024::onProbe(bool probed) {

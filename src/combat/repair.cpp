@@ -1,0 +1,578 @@
+#include "combat/repair.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "combat/calcinput.h"
+#include "combat/damage.h"
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/recordset.h"
+#include "core/dialogs.h"
+#include "core/lookups.h"
+#include "core/menuguards.h"
+#include "core/numbers.h"
+#include "core/passwords.h"
+#include "core/rounding.h"
+#include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
+#include "core/state.h"
+#include "fleets/organise.h"
+#include "row/TechSystem.h"
+#include "row/TechSystemModifiers.h"
+
+namespace vt::combat {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+bool spaceMaster() { return passGuard({GuardKind::SpaceMaster, kNeedSMForDamage}); }
+bool isShield(const row::TechSystem& t) { return t.NoteID == NoteKind::Shields; }
+bool isArmour(const row::TechSystem& t) { return t.NoteID == NoteKind::Armour || t.NoteID == NoteKind::ArmourPriced; }
+
+// (tech system, count) rows: the design's mounted systems or the ship's damaged ones.
+using Counts = std::vector<std::pair<int32_t, int32_t>>;
+Counts mounted(int32_t designID) {
+    Counts c;
+    for (Recordset rs = db().openRecordset(
+             "select TechSystemID, sum(NumberOfSystems) from ShipComponent where ShipDesignID = ?"
+             " group by TechSystemID order by TechSystemID", {designID},
+             RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        c.emplace_back(rs.field(0).toLong(), rs.field(1).toLongOr(0));
+    return c;
+}
+Counts damagedCounts(int32_t shipID) {
+    Counts c;
+    for (Recordset rs = db().openRecordset("select ComponentID, Number from DamagedComponent where ShipID = ? order by ComponentID",
+                                           {shipID}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        c.emplace_back(rs.field(0).toLong(), rs.field(1).toLongOr(0));
+    return c;
+}
+
+bool shipExists(int32_t shipID) { return !db().scalar("select 1 from Ship where ShipID = ?", {shipID}).isEmpty(); }
+
+std::string percent(int32_t intact, int32_t of) {
+    return std::to_string(static_cast<int32_t>(std::floor(static_cast<double>(intact) / of * 100)));
+}
+
+// The design's rack count of one kind.
+int32_t designRacks(int32_t shipID, bool xog) {
+    return db()
+        .scalar(std::string("select d.") + (xog ? "XOGRacks" : "XORacks") +
+                    " from Ship s join ShipClass c on c.ShipClassID = s.ShipClassID"
+                    " join ShipDesign d on d.ShipDesignID = c.DesignID where s.ShipID = ?",
+                {shipID})
+        .toLongOr(0);
+}
+
+bool armouredRacks(int32_t shipID) {
+    return db()
+               .scalar("select d.Armoured from Ship s join ShipClass c on c.ShipClassID = s.ShipClassID"
+                       " join ShipDesign d on d.ShipDesignID = c.DesignID where s.ShipID = ?",
+                       {shipID})
+               .toLongOr(0) != 0;
+}
+
+std::optional<float> hullSpaceCost(int32_t designID) {
+    const Variant v = db().scalar(
+        "select h.HullCost from ShipDesign d join HullType h on h.HullTypeID = d.HullTypeID where d.ShipDesignID = ?", {designID});
+    if (v.isEmpty()) return std::nullopt;
+    return static_cast<float>(v.toDoubleOr(0));
+}
+
+// Whether the design mounts a kind that is not wholly damaged (the kinds' totals summed over
+// their tech systems). Nullopt when the ship has no design to read.
+std::optional<bool> kindIntact(int32_t shipID, bool (*kind)(const row::TechSystem&)) {
+    const int32_t designID = GetDesignIDFromShipID(shipID);
+    if (designID == 0) return std::nullopt;
+    const auto tech = rules<row::TechSystem>();
+    const Counts lostRows = damagedCounts(shipID);
+    std::map<int32_t, int32_t> lost(lostRows.begin(), lostRows.end());
+    for (auto [id, n] : mounted(designID)) {
+        const row::TechSystem* t = tech->find(TechSystemId(id));
+        if (!t || !kind(*t)) continue;
+        auto d = lost.find(id);
+        if (n > (d == lost.end() ? 0 : d->second)) return true;
+    }
+    return false;
+}
+
+bool checkKind(int32_t shipID, bool (*kind)(const row::TechSystem&)) {
+    const auto r = kindIntact(shipID, kind);
+    if (!r) dialogs().message("ERROR: Unable to read the design of ship " + std::to_string(shipID));
+    return r.value_or(false);
+}
+
+// The ship's shield rows of the component records, in component order.
+struct ShieldRow {
+    int32_t compID = 0, damaged = 0;
+    double spaces = 0;
+};
+std::vector<ShieldRow> shieldRows(int32_t shipID) {
+    std::vector<ShieldRow> out;
+    const auto tech = rules<row::TechSystem>();
+    for (Recordset rs = db().openRecordset("select d.DesignCompOrderID, d.NumberDamaged, o.TechSystemID from DamagedDesignComp d"
+                                           " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
+                                           " where d.ShipID = ? order by d.DesignCompOrderID",
+                                           {shipID}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext()) {
+        const row::TechSystem* t = tech->find(TechSystemId(rs.field(2).toLong()));
+        if (t && isShield(*t)) out.push_back({rs.field(0).toLong(), rs.field(1).toLongOr(0), t->Spaces});
+    }
+    return out;
+}
+
+void setShieldRow(int32_t shipID, const ShieldRow& r, int32_t left) {
+    if (left <= 0)
+        db().execute("delete from DamagedDesignComp where ShipID = ? and DesignCompOrderID = ?", {shipID, r.compID});
+    else
+        db().execute("update DamagedDesignComp set NumberDamaged = ? where ShipID = ? and DesignCompOrderID = ?",
+                     {left, shipID, r.compID});
+}
+
+// Removes a ship (destroyed or scrapped): the yard task guard, the question, the fund settlement
+// and every row that names the ship, in one action. `income` books the scrapping.
+int32_t removeShip(int32_t shipID, const char* verb, bool scrap) {
+    int32_t result = 1;
+    runAction(scrap ? "ScrapShip" : "DestroyShip", [&] {
+        if (!spaceMaster()) return;
+        if (!db().scalar("select 1 from ShipyardTask where ShipID = ?", {shipID}).isEmpty()) {
+            dialogs().message(std::string("Cannot ") + verb + " this ship as there are related Shipyard Tasks.");
+            return;
+        }
+        if (!dialogs().yesNo(std::string("Are you sure you want to ") + verb + " this ship")) return;
+        Recordset ship = db().openRecordset("select RaceID, ShipClassID, ShipName, RepairCost from Ship where ShipID = ?",
+                                            {shipID}, RecordsetType::Snapshot);
+        if (ship.eof()) {
+            // Nothing was removed: the caller must not take the ship as gone on our word.
+            dialogs().message("ERROR: ShipID not found");
+            return;
+        }
+        const int32_t raceID = ship["RaceID"].toLongOr(0), classID = ship["ShipClassID"].toLongOr(0);
+        Recordset cls = db().openRecordset("select ClassName, Cost from ShipClass where ShipClassID = ?", {classID},
+                                           RecordsetType::Snapshot);
+        if (scrap && cls.eof()) {
+            // Without a build cost the scrapping would only book the repair deduction as a loss.
+            dialogs().message("Error: Ship not known in GetBuildCostFromShip");
+            return;
+        }
+        const OrdnanceShare share = ordnanceShare(raceID, classID);
+        db().execute("update Race set MissileFund = MissileFund - ?, FighterFund = FighterFund - ? where RaceID = ?",
+                     {share.missile, share.fighter, raceID});
+        const bool ledger = game().nGameTurn > 0;
+        if (ledger)
+            db().execute("update EconomicTurns set OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? where RaceID = ?",
+                         {share.missile, share.fighter, raceID});
+        if (scrap) {
+            const auto S = static_cast<float>(cls["Cost"].toDoubleOr(0) * 0.3);
+            const float H = static_cast<float>(ship["RepairCost"].toDoubleOr(0)) / 2.0f;
+            const float income = S - H;
+            if (ledger) db().execute("update EconomicTurns set ScrapShips = ScrapShips + ? where RaceID = ?", {income, raceID});
+            if (H == 0)
+                dialogs().message("30% of ship cost (" + singleText(S) + " MC) added to Income");
+            else
+                dialogs().message("30% of ship cost (" + singleText(S) + " MC) minus one half of repair cost (" + singleText(H) +
+                                  " MC) added to Income. Total income gain: " + singleText(income) + "MC.");
+            db().execute("insert into ScrapHistory (RaceID, GameTurn, ShipName, ScrapValue) values (?, ?, ?, ?)",
+                         {raceID, game().nGameTurn,
+                          ship["ShipName"].toTextOr("") + " (" + cls["ClassName"].toTextOr("") + " class)", income});
+        }
+        fleets::deleteShipsAndDependants("select ? as ShipID", {shipID});
+        fleets::UpdateLoadoutCosts(raceID);
+        result = 0;
+    });
+    return result;
+}
+
+}  // namespace
+
+std::string AssessDamage(int32_t shipID, bool shortForm) {
+    const int32_t designID = GetDesignIDFromShipID(shipID);
+    const Counts lost = damagedCounts(shipID);
+    if (lost.empty()) return "";
+    const Counts have = mounted(designID);
+    const auto tech = rules<row::TechSystem>();
+    struct Tally {
+        int32_t engine = 0, armour = 0, shields = 0, internal = 0;
+    } damaged, mountedT;
+    auto add = [&](Tally& t, int32_t id, int32_t n) {
+        const row::TechSystem* s = tech->find(TechSystemId(id));
+        if (!s) return;
+        if (s->Engine) t.engine += n;
+        (isArmour(*s) ? t.armour : isShield(*s) ? t.shields : t.internal) += n;
+    };
+    std::map<int32_t, int32_t> mountedBy(have.begin(), have.end());
+    // Damage to systems the design no longer mounts (a re-classed ship) says nothing of it.
+    for (auto [id, n] : lost)
+        if (mountedBy.count(id)) add(damaged, id, n);
+    for (auto [id, n] : have) add(mountedT, id, n);
+
+    if (damaged.engine > 0 && damaged.engine == mountedT.engine) return shortForm ? " (Drive Field Down)" : "  has lost its Drive Field";
+    std::string r;
+    if (damaged.shields > 0 && damaged.shields < mountedT.shields) {
+        const std::string s = percent(mountedT.shields - damaged.shields, mountedT.shields);
+        r = shortForm ? " (" + s + "% Shields)" : " is reduced to " + s + "% Shields";
+    }
+    if (mountedT.shields > 0 && damaged.shields == mountedT.shields) r = shortForm ? " (Shields Down)" : " has lost Shields";
+    if (damaged.internal == 0 && damaged.armour > 0 && mountedT.armour > 0) {
+        const std::string a = percent(mountedT.armour - damaged.armour, mountedT.armour);
+        r = shortForm ? " (" + a + "% Armour)" : " is reduced to " + a + "% Armour";
+    }
+    if (damaged.internal > 0 && mountedT.internal > 0) {
+        const auto L = static_cast<int32_t>(std::floor(static_cast<double>(damaged.internal) / mountedT.internal * 100));
+        struct Level {
+            int32_t top;
+            const char *shortText, *sentence;
+        };
+        static const Level levels[] = {
+            {5, " (Streaming Air)", " is Streaming Air"},
+            {15, " (Minor Internal Damage)", " suffers Minor Internal Damage"},
+            {40, " (Moderate Internal Damage)", " suffers Moderate Internal Damage"},
+            {65, " (Serious Internal Damage)", " suffers Serious Internal Damage"},
+            {85, " (Massive Internal Damage)", " suffers Massive Internal Damage"},
+            {100, " (Crippled)", " is Crippled"},
+        };
+        if (L >= 1)
+            for (const Level& l : levels)
+                if (L <= l.top) {
+                    r = shortForm ? l.shortText : l.sentence;
+                    break;
+                }
+    }
+    return r;
+}
+
+int32_t GetDamagedXO(int32_t shipID, bool xog) {
+    return db().scalar(std::string("select ") + (xog ? "DamagedXOG" : "DamagedXO") + " from Ship where ShipID = ?", {shipID}).toLongOr(0);
+}
+
+void DamageXORacks(int32_t shipID, int32_t racks, bool xog) {
+    if (!shipExists(shipID)) return;
+    const char* col = xog ? "DamagedXOG" : "DamagedXO";
+    const int32_t now = GetDamagedXO(shipID, xog);
+    const int32_t most = std::max(designRacks(shipID, xog), now);
+    const int32_t next = std::clamp(now + std::max(racks, 0), 0, most);
+    db().execute(std::string("update Ship set ") + col + " = ? where ShipID = ?", {next, shipID});
+    storeRepairCost(shipID);
+}
+
+bool CheckForShields(int32_t shipID) { return checkKind(shipID, isShield); }
+bool CheckForALArmour(int32_t shipID) {
+    return checkKind(shipID, [](const row::TechSystem& t) { return t.AntiLaser; });
+}
+
+RepairFigures repairFigures(int32_t shipID, int32_t designID) { return repairFiguresOf(shipID, designID, true); }
+
+RepairFigures repairFiguresOf(int32_t shipID, int32_t designID, bool reportHull) {
+    const auto mods = rules<row::TechSystemModifiers>();
+    const row::TechSystemModifiers none{};
+    const row::TechSystemModifiers& m = mods->rows().empty() ? none : mods->rows().front();
+    const auto tech = rules<row::TechSystem>();
+    float hull = 0, cost = 0;
+    for (auto [id, n] : damagedCounts(shipID))
+        if (const row::TechSystem* t = tech->find(TechSystemId(id))) {
+            hull = hull + static_cast<float>(t->Spaces * n);
+            cost = cost + static_cast<float>(t->Cost * n);
+        }
+    const int32_t xo = GetDamagedXO(shipID, false), xog = GetDamagedXO(shipID, true);
+    if (xo > 0) cost = cost + static_cast<float>(xo) * (armouredRacks(shipID) ? m.XOARackCost : m.XORackCost);
+    if (xog > 0) cost = cost + static_cast<float>(xog) * m.XOGRackCost;
+    const auto hullCost = hullSpaceCost(designID);
+    if (!hullCost && reportHull) dialogs().message("ERROR: Unable to find hull type");
+    cost = cost + hull * hullCost.value_or(0);
+    return {Round(cost / 3.0f, 2), hull};
+}
+
+void UpdateRepairCost(int32_t shipID) {
+    if (!shipExists(shipID)) return;
+    const RepairFigures f = repairFigures(shipID, GetDesignIDFromShipID(shipID));
+    db().execute("update Ship set RepairCost = ?, DamagedHull = ? where ShipID = ?", {f.cost, f.hull, shipID});
+}
+
+void storeRepairCost(int32_t shipID) {
+    const RepairFigures f = repairFiguresOf(shipID, GetDesignIDFromShipID(shipID), false);
+    db().execute("update Ship set RepairCost = ?, DamagedHull = ? where ShipID = ?", {f.cost, f.hull, shipID});
+}
+
+DamagePanel PopulateSystems(int32_t shipID, int32_t designID) {
+    DamagePanel p;
+    const auto tech = rules<row::TechSystem>();
+    auto name = [&](int32_t id) {
+        const row::TechSystem* t = tech->find(TechSystemId(id));
+        return t ? t->Name : std::string();
+    };
+    auto row = [&](int32_t count, const std::string& what, int32_t id) {
+        return PanelRow{std::to_string(count) + "x " + what, id, count};
+    };
+    const Counts lost = damagedCounts(shipID);
+    std::map<int32_t, int32_t> lostBy(lost.begin(), lost.end());
+    for (auto [id, n] : mounted(designID)) {
+        auto d = lostBy.find(id);
+        const int32_t left = d == lostBy.end() ? n : n - d->second;
+        if (left > 0) p.ok.push_back(row(left, name(id), id));
+    }
+    for (auto [id, n] : lost)
+        if (tech->find(TechSystemId(id))) p.damaged.push_back(row(n, name(id), id));
+    p.shipFound = shipExists(shipID);
+    if (!p.shipFound) return p;
+    const int32_t xo = GetDamagedXO(shipID, false), xog = GetDamagedXO(shipID, true);
+    if (xo > 0) p.damaged.push_back(row(xo, armouredRacks(shipID) ? "XOa Racks" : "XO Racks", 0));
+    if (xog > 0) p.damaged.push_back(row(xog, "XOg Racks", 0));
+    p.figures = repairFigures(shipID, designID);
+    db().execute("update Ship set RepairCost = ?, DamagedHull = ? where ShipID = ?", {p.figures.cost, p.figures.hull, shipID});
+    return p;
+}
+
+bool IsDestroyed(int32_t shipID) {
+    const Variant v = db().scalar("select Destroyed from Ship where ShipID = ?", {shipID});
+    return v.isEmpty() ? true : v.toBoolOr(false);
+}
+
+OrdnanceShare ordnanceShare(int32_t raceID, int32_t classID) {
+    Recordset rs = db().openRecordset(
+        "select r.MissileLoadout * c.MagazineCapacity * c.AmmoCost / 100.0, r.FighterLoadout * c.MagazineCapacitySF * c.AmmoCostSF / 100.0"
+        " from Race r, ShipClass c where r.RaceID = ? and c.ShipClassID = ?",
+        {raceID, classID}, RecordsetType::Snapshot);
+    if (rs.eof()) return {};
+    return {rs.field(0).toDoubleOr(0), rs.field(1).toDoubleOr(0)};
+}
+
+int32_t DestroyShip(int32_t shipID) { return removeShip(shipID, "destroy", false); }
+int32_t ScrapShip(int32_t shipID) { return removeShip(shipID, "scrap", true); }
+
+void CheckShieldRecharge(int32_t shipID, int32_t battleTurn) {
+    const auto rows = shieldRows(shipID);
+    if (!rows.empty()) {
+        const Variant turn = db().scalar("select DamageTurn from Ship where ShipID = ?", {shipID});
+        const bool recharge = !turn.isEmpty() && !turn.isNull() && (turn.toLongOr(0) == 0 || turn.toLongOr(0) < battleTurn - 2);
+        // Larger shield systems (and a Spaces of 0) do not come back this way.
+        const int32_t R = rows.front().spaces > 0 ? static_cast<int32_t>(std::floor(1.0 / rows.front().spaces)) : 0;
+        if (recharge && R > 0) setShieldRow(shipID, rows.front(), rows.front().damaged - R);
+    }
+    UpdateCompDamage(shipID);
+    UpdateControlSheet(shipID);
+}
+
+std::optional<std::string> repairAllShields(int32_t shipID) {
+    std::optional<std::string> sheet;
+    runAction("cmdRepairShields_Click", [&] {
+        if (shipID <= 0 || !spaceMaster()) return;
+        for (const ShieldRow& r : shieldRows(shipID)) setShieldRow(shipID, r, 0);
+        UpdateCompDamage(shipID);
+        sheet = UpdateControlSheet(shipID);
+    });
+    return sheet;
+}
+
+bool repairSomeShields(int32_t shipID, int32_t designID) {
+    bool shown = false;
+    runAction("cmdRepSomeShields_Click", [&] {
+        if (shipID <= 0 || !spaceMaster()) return;
+        const auto tech = rules<row::TechSystem>();
+        int32_t M = 0;
+        for (auto [id, n] : mounted(designID))
+            if (const row::TechSystem* t = tech->find(TechSystemId(id)); t && isShield(*t)) M += n;
+        const auto typed = dialogs().inputText("How many shields do you wish to repair?", "Repair Partial Shields");
+        int32_t K = whole(LeadingNumber(typed.value_or("")));
+        if (K > M) {
+            dialogs().message("This class of ship only mounts " + std::to_string(M) + " shield systems");
+            return;
+        }
+        for (const ShieldRow& r : shieldRows(shipID)) {
+            if (K <= 0) break;
+            const int32_t take = std::min(K, r.damaged);
+            setShieldRow(shipID, r, r.damaged - take);
+            K -= take;
+        }
+        UpdateCompDamage(shipID);
+        UpdateControlSheet(shipID);
+        shown = true;
+    });
+    return shown;
+}
+
+int32_t stepCount(const std::string& rowText, bool x10, bool x100) {
+    const int32_t count = whole(LeadingNumber(rowText));
+    return std::min(x100 ? 100 : x10 ? 10 : 1, count);
+}
+
+namespace {
+
+// Adds `n` to a ship's damage record of `key`, making the row when there is none.
+void addTo(const char* table, const char* keyCol, const char* col, int32_t shipID, int32_t key, int32_t n) {
+    const std::string where = std::string(" where ShipID = ? and ") + keyCol + " = ?";
+    if (db().scalar(std::string("select 1 from ") + table + where, {shipID, key}).isEmpty())
+        db().execute(std::string("insert into ") + table + " (ShipID, " + keyCol + ", " + col + ") values (?, ?, 0)", {shipID, key});
+    db().execute(std::string("update ") + table + " set " + col + " = " + col + " + ?" + where, {n, shipID, key});
+}
+
+// Damage of `n` systems of one tech system on the per-system record, and on the ship's design's
+// component rows as far as they have systems intact, so that a rebuild keeps it.
+void damageSystemRows(int32_t shipID, int32_t techID, int32_t n) {
+    if (n <= 0) return;
+    int32_t left = n;
+    for (Recordset rs = db().openRecordset(
+             "select o.DesignCompOrderID, o.NumberOfSystems, coalesce(d.NumberDamaged, 0) from DesignCompOrder o"
+             " left join DamagedDesignComp d on d.DesignCompOrderID = o.DesignCompOrderID and d.ShipID = ?"
+             " where o.ShipDesignID = ? and o.TechSystemID = ? order by o.DesignCompOrderID",
+             {shipID, GetDesignIDFromShipID(shipID), techID}, RecordsetType::Snapshot);
+         !rs.eof() && left > 0; rs.moveNext()) {
+        const int32_t k = std::min(rs.field(1).toLongOr(0) - rs.field(2).toLongOr(0), left);
+        if (k <= 0) continue;
+        addTo("DamagedDesignComp", "DesignCompOrderID", "NumberDamaged", shipID, rs.field(0).toLong(), k);
+        left -= k;
+    }
+    addTo("DamagedComponent", "ComponentID", "Number", shipID, techID, n);
+}
+
+}  // namespace
+
+bool damageSystem(int32_t shipID, int32_t techID, int32_t n) {
+    bool done = false;
+    runAction("lstOK_DblClick", [&] {
+        if (shipID <= 0 || techID <= 0 || !spaceMaster()) return;
+        damageSystemRows(shipID, techID, n);
+        storeRepairCost(shipID);
+        done = true;
+    });
+    return done;
+}
+
+bool repairSystem(int32_t shipID, int32_t techID, int32_t n) {
+    bool done = false;
+    runAction("lstDamaged_DblClick", [&] {
+        if (shipID <= 0 || techID <= 0 || !spaceMaster()) return;
+        const Variant had = db().scalar("select Number from DamagedComponent where ShipID = ? and ComponentID = ?", {shipID, techID});
+        if (had.isEmpty()) return;
+        const int32_t rest = had.toLongOr(0) - n;
+        if (rest > 0)
+            db().execute("update DamagedComponent set Number = ? where ShipID = ? and ComponentID = ?", {rest, shipID, techID});
+        else
+            db().execute("delete from DamagedComponent where ShipID = ? and ComponentID = ?", {shipID, techID});
+        // The component rows lose the same systems, last first, so a rebuild does not bring them
+        // back; a system repaired whole loses its partial damage too.
+        int32_t left = std::max(n, 0);
+        std::vector<std::pair<int32_t, int32_t>> rows;
+        for (Recordset rs = db().openRecordset("select d.DesignCompOrderID, d.NumberDamaged from DamagedDesignComp d"
+                                               " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
+                                               " where d.ShipID = ? and o.TechSystemID = ? order by d.DesignCompOrderID desc",
+                                               {shipID, techID}, RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext())
+            rows.emplace_back(rs.field(0).toLong(), rs.field(1).toLongOr(0));
+        for (auto [comp, damaged] : rows) {
+            const int32_t k = std::min(left, damaged);
+            left -= k;
+            if (rest <= 0 || damaged - k <= 0)
+                db().execute("delete from DamagedDesignComp where ShipID = ? and DesignCompOrderID = ?", {shipID, comp});
+            else
+                db().execute("update DamagedDesignComp set NumberDamaged = ? where ShipID = ? and DesignCompOrderID = ?",
+                             {damaged - k, shipID, comp});
+        }
+        storeRepairCost(shipID);
+        done = true;
+    });
+    return done;
+}
+
+bool damageAll(int32_t shipID, const std::vector<PanelRow>& intact) {
+    bool done = false;
+    runAction("cmdMoveAll_Click", [&] {
+        if (shipID <= 0 || !spaceMaster()) return;
+        for (const PanelRow& r : intact)
+            if (r.techID > 0) damageSystemRows(shipID, r.techID, r.count);
+        storeRepairCost(shipID);
+        done = true;
+    });
+    return done;
+}
+
+std::optional<std::string> repairAll(int32_t shipID) {
+    std::optional<std::string> sheet;
+    runAction("cmdRepairAll_Click", [&] {
+        if (shipID <= 0 || !spaceMaster()) return;
+        db().execute("delete from DamagedComponent where ShipID = ?", {shipID});
+        db().execute("delete from DamagedDesignComp where ShipID = ?", {shipID});
+        sheet = "";
+        if (!shipExists(shipID)) return;
+        const Variant code =
+            db().scalar("select c.DesignCode from Ship s join ShipClass c on c.ShipClassID = s.ShipClassID where s.ShipID = ?", {shipID});
+        db().execute("update Ship set DamagedXO = 0, DamagedXOG = 0, RepairCost = 0, DamagedHull = 0, Destroyed = 0 where ShipID = ?",
+                     {shipID});
+        if (code.isEmpty()) {
+            dialogs().message("ERROR: Unable to read the class of ship " + std::to_string(shipID));
+            return;
+        }
+        sheet = code.toTextOr("");
+        db().execute("update Ship set CurrentControl = ? where ShipID = ?", {*sheet, shipID});
+    });
+    return sheet;
+}
+
+bool setNoRep(int32_t shipID, bool on) {
+    bool done = false;
+    runAction("chkNoRep_Click", [&] {
+        if (shipID <= 0) return;
+        if (!shipExists(shipID)) {
+            dialogs().message("No Record of ship in chkNoRep_Click");
+            return;
+        }
+        db().execute("update Ship set NoRep = ? where ShipID = ?", {on ? 1 : 0, shipID});
+        done = true;
+    });
+    return done;
+}
+
+std::optional<AppliedDamage> applyDamage(int32_t shipID, int32_t type, const std::string& amount, bool markShields) {
+    std::optional<AppliedDamage> out;
+    double typed = 0;
+    ReadLeadingNumber(amount, typed);
+    const auto points = wholeOf(typed);
+    if (!points) {
+        dialogs().message("The amount of damage must lie between -2147483648 and 2147483647");
+        return out;
+    }
+    bool nothingLeft = false;
+    runAction("cmdApplyDamage_Click", [&] {
+        if (shipID <= 0 || !spaceMaster()) return;
+        int32_t P = *points;
+        out = AppliedDamage{cmdApplyDamage(shipID, type, P, markShields ? 1 : 0, true, true), false};
+        nothingLeft = CheckForDestruction(shipID);
+    });
+    // The question comes after the damage is stored: the answer only decides the ship's fate.
+    if (out && nothingLeft) {
+        out->destroy = dialogs().yesNo(
+            "All systems on board " + GetNameFromShipID(shipID) + " have been eliminated. Do you wish to destroy this unit?",
+            "Unit Destroyed");
+        if (!out->destroy) runAction("cmdApplyDamage_Click", [&] { MarkAsDestroyed(shipID); });
+    }
+    return out;
+}
+
+std::vector<DamagedShipRow> damagedShips(int32_t raceID) {
+    std::vector<DamagedShipRow> out;
+    for (Recordset rs = db().openRecordset(
+             "select s.ShipID, s.ShipName, c.ClassName, f.FleetName, y.Name, s.DamagedHull, s.RepairCost from Ship s"
+             " join ShipClass c on c.ShipClassID = s.ShipClassID join Fleet f on f.FleetID = s.FleetID"
+             " join RaceSysSurvey y on y.SystemID = f.SystemID and y.RaceID = ?"
+             " where s.RaceID = ? and s.RepairCost > 0",
+             {raceID, raceID}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        out.push_back({rs.field(0).toLong(), rs.field(1).toTextOr(""), rs.field(2).toTextOr(""), rs.field(3).toTextOr(""),
+                       rs.field(4).toTextOr(""), FixedText(rs.field(5).toDoubleOr(0), 1), FixedText(rs.field(6).toDoubleOr(0), 1)});
+    return out;
+}
+
+bool damagedShipsAccess(int32_t raceID) {
+    auto& l = logon();
+    l.RacePassword = GetRacePassword(raceID);
+    // A race without a row has no password to match: refused, never compared with a stand-in.
+    if (!l.RacePassword) return false;
+    l.bSMPrompt = false;
+    return askPassword();
+}
+
+}  // namespace vt::combat

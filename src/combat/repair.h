@@ -1,0 +1,103 @@
+#pragma once
+// What a damaged ship is worth and what is left of it: the damage phrase, the repair cost, the
+// rack damage and shield checks, removing a ship (destroyed or scrapped) with its fund
+// settlement, shield recharge and repair, and the unit window's damage panel and its actions.
+// Every command is one action; the commands that change damage need Space Master rights.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt::combat {
+
+inline const char* kNeedSMForDamage = "Only the Space Master may apply or repair damage, or destroy or scrap units";
+
+// The ship's damage in one phrase: short " (...)" or the sentence form; "" without damage rows.
+std::string AssessDamage(int32_t shipID, bool shortForm);
+
+// Damaged XO racks (XOG racks when `xog`); 0 for a missing ship.
+int32_t GetDamagedXO(int32_t shipID, bool xog);
+// Adds `racks` newly damaged racks, held between 0 and the racks the design mounts.
+void DamageXORacks(int32_t shipID, int32_t racks, bool xog);
+// Intact shields / anti-laser armour left. A ship whose design cannot be read is reported and
+// counts as having none.
+bool CheckForShields(int32_t shipID);
+bool CheckForALArmour(int32_t shipID);
+
+// The repair cost (two decimals, an exact half down) and damaged hull spaces of the ship's
+// damage, with the hull space cost of `designID`.
+struct RepairFigures {
+    double cost = 0;
+    float hull = 0;
+};
+RepairFigures repairFigures(int32_t shipID, int32_t designID);
+RepairFigures repairFiguresOf(int32_t shipID, int32_t designID, bool reportHull);
+// The same stored without a word, after every change to the damage records (every damage path
+// keeps the figures the lists and scrapping read up to date).
+void storeRepairCost(int32_t shipID);
+// Recomputes and stores Ship.RepairCost and Ship.DamagedHull; nothing for a missing ship.
+void UpdateRepairCost(int32_t shipID);
+
+// The unit window's damage panel: "3x Name" rows with the tech system (0 for racks).
+struct PanelRow {
+    std::string text;
+    int32_t techID = 0;
+    int32_t count = 0;
+};
+struct DamagePanel {
+    std::vector<PanelRow> ok, damaged;
+    bool shipFound = false;
+    RepairFigures figures;  // stored on the ship when it was found
+};
+DamagePanel PopulateSystems(int32_t shipID, int32_t designID);
+
+// A removed ship counts as destroyed.
+bool IsDestroyed(int32_t shipID);
+// 0 when the ship was removed, 1 when nothing was done.
+int32_t DestroyShip(int32_t shipID);
+int32_t ScrapShip(int32_t shipID);
+// The ordnance the class's magazine holds of the race's funds.
+struct OrdnanceShare {
+    double missile = 0, fighter = 0;
+};
+OrdnanceShare ordnanceShare(int32_t raceID, int32_t classID);
+
+// Between battle turns: the first damaged shield row comes back by 1/Spaces systems.
+void CheckShieldRecharge(int32_t shipID, int32_t battleTurn);
+// "Rep All Shlds": the new control sheet, nullopt when refused.
+std::optional<std::string> repairAllShields(int32_t shipID);
+// "Rep. Shields": asks how many; true when the window is to show the ship again.
+bool repairSomeShields(int32_t shipID, int32_t designID);
+
+// The step of a double-click: 1, 10 or 100, never more than the row's count.
+int32_t stepCount(const std::string& rowText, bool x10, bool x100);
+// Damage (or repair) of `n` systems of one tech system, not through the component order. The
+// damage records are changed with them, so a later rebuild keeps them.
+bool damageSystem(int32_t shipID, int32_t techID, int32_t n);
+bool repairSystem(int32_t shipID, int32_t techID, int32_t n);
+// Every listed intact system damaged.
+bool damageAll(int32_t shipID, const std::vector<PanelRow>& intact);
+// All damage gone, the destroyed mark cleared; the class's control sheet (nullopt when refused,
+// "" when the class cannot be read).
+std::optional<std::string> repairAll(int32_t shipID);
+// No Auto Replenish.
+bool setNoRep(int32_t shipID, bool on);
+
+// Apply Damage: `amount` as typed. The new control sheet and whether the user asked to remove a
+// ship with nothing left; nullopt when refused.
+struct AppliedDamage {
+    std::string sheet;
+    bool destroy = false;
+};
+std::optional<AppliedDamage> applyDamage(int32_t shipID, int32_t type, const std::string& amount, bool markShields);
+
+// The damaged ships window: a race's ships that need repair.
+struct DamagedShipRow {
+    int32_t shipID = 0;
+    std::string name, className, fleet, location, hull, cost;
+};
+std::vector<DamagedShipRow> damagedShips(int32_t raceID);
+// Asks the race's password every time; a race without a row is refused.
+bool damagedShipsAccess(int32_t raceID);
+
+}  // namespace vt::combat

@@ -1,0 +1,373 @@
+// The damage phrase, repair cost, removing and scrapping ships, shields, and the unit window's
+// damage and repair commands.
+#include <gtest/gtest.h>
+
+#include "combat/damage.h"
+#include "combat/repair.h"
+#include "core/context.h"
+#include "core/rules/catalogue.h"
+#include "core/state.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+
+using namespace vt;
+using namespace vt::combat;
+using namespace vt::test;
+
+namespace {
+
+class RepairTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        logon().bSM = true;
+    }
+    int32_t id(long long v) { return static_cast<int32_t>(v); }
+    void lose(long long ship, long long tech, int n) {
+        db().execute("insert or replace into DamagedComponent (ShipID, ComponentID, Number) values (?, ?, ?)", {ship, tech, n});
+    }
+    Variant shipCol(long long ship, const std::string& col) {
+        return db().scalar("select " + col + " from Ship where ShipID = ?", {ship});
+    }
+    int damagedOf(long long ship, long long tech) {
+        const Variant v = db().scalar("select Number from DamagedComponent where ShipID = ? and ComponentID = ?", {ship, tech});
+        return v.isEmpty() ? -1 : v.toLong();
+    }
+    std::vector<long long> compRows(long long design) {
+        std::vector<long long> ids;
+        for (Recordset rs = db().openRecordset("select DesignCompOrderID from DesignCompOrder where ShipDesignID = ? order by 1",
+                                               {design}, RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext())
+            ids.push_back(rs.field(0).toLong());
+        return ids;
+    }
+    void damagedRow(long long ship, long long row, int n) {
+        insert("DamagedDesignComp", {{"ShipID", ship}, {"DesignCompOrderID", row}, {"NumberDamaged", n}, {"SubDamage", 0}});
+    }
+    int rowDamage(long long ship, long long row) {
+        const Variant v =
+            db().scalar("select NumberDamaged from DamagedDesignComp where ShipID = ? and DesignCompOrderID = ?", {ship, row});
+        return v.isEmpty() ? -1 : v.toLong();
+    }
+};
+
+}  // namespace
+
+TEST_F(RepairTest, AssessmentPhrases) {
+    techSystem(db(), 9001, "S", {{"NoteID", 34}});
+    techSystem(db(), 9002, "A", {{"NoteID", 26}});
+    techSystem(db(), 9003, "I");
+    techSystem(db(), 22, "E", {{"Engine", 1}});
+    auto s = damageableShip(db(), {{9001, 3}, {9002, 4}, {9003, 200}, {22, 2}});
+    const int32_t ship = id(s.ship);
+    EXPECT_EQ(AssessDamage(ship, true), "");
+    lose(s.ship, 9003, 0);
+    EXPECT_EQ(AssessDamage(ship, true), "");
+    lose(s.ship, 9001, 1);
+    EXPECT_EQ(AssessDamage(ship, true), " (66% Shields)");
+    EXPECT_EQ(AssessDamage(ship, false), " is reduced to 66% Shields");
+    lose(s.ship, 9001, 3);
+    lose(s.ship, 9003, 1);  // 0.5%: no level, the shields stay
+    EXPECT_EQ(AssessDamage(ship, true), " (Shields Down)");
+    EXPECT_EQ(AssessDamage(ship, false), " has lost Shields");
+    lose(s.ship, 9003, 0);
+    lose(s.ship, 9002, 4);
+    EXPECT_EQ(AssessDamage(ship, true), " (0% Armour)");
+    // Internal levels at their bounds (the engines count as internal too: 202 mounted).
+    db().execute("update ShipComponent set NumberOfSystems = 98 where TechSystemID = 9003");
+    for (auto [n, phrase] : std::vector<std::pair<int, std::string>>{{5, " (Streaming Air)"},
+                                                                     {6, " (Minor Internal Damage)"},
+                                                                     {15, " (Minor Internal Damage)"},
+                                                                     {16, " (Moderate Internal Damage)"},
+                                                                     {41, " (Serious Internal Damage)"},
+                                                                     {66, " (Massive Internal Damage)"},
+                                                                     {86, " (Crippled)"},
+                                                                     {98, " (Crippled)"}}) {
+        lose(s.ship, 9003, n);
+        EXPECT_EQ(AssessDamage(ship, true), phrase) << n;
+    }
+    EXPECT_EQ(AssessDamage(ship, false), " is Crippled");
+    lose(s.ship, 22, 2);
+    EXPECT_EQ(AssessDamage(ship, true), " (Drive Field Down)");
+    EXPECT_EQ(AssessDamage(ship, false), "  has lost its Drive Field");
+    // Damage to a system the design no longer mounts is passed over, not divided by nothing.
+    db().execute("delete from DamagedComponent");
+    techSystem(db(), 9004, "X", {{"NoteID", 26}});
+    lose(s.ship, 9004, 2);
+    EXPECT_EQ(AssessDamage(ship, true), "");
+}
+
+TEST_F(RepairTest, RepairCostOfTheWorkedExamples) {
+    techSystem(db(), 9001, "A", {{"Cost", 3}, {"Spaces", 1}});
+    techSystem(db(), 9002, "B", {{"Cost", 0.375}, {"Spaces", 0}});
+    db().execute("delete from TechSystemModifiers");
+    insert("TechSystemModifiers", {{"XORackCost", 1}, {"XOARackCost", 2}, {"XOGRackCost", 5}});
+    reloadRules();
+    auto s = damageableShip(db(), {{9001, 4}, {9002, 2}}, {{"HullCost", 0.5}}, {{"XORacks", 4}, {"XOGRacks", 2}});
+    lose(s.ship, 9001, 2);
+    DamageXORacks(id(s.ship), 1, false);
+    UpdateRepairCost(id(s.ship));
+    EXPECT_FLOAT_EQ(shipCol(s.ship, "RepairCost").toDouble(), 2.67);
+    EXPECT_FLOAT_EQ(shipCol(s.ship, "DamagedHull").toDouble(), 2);
+    // Three armoured XO racks alone: 6 / 3.
+    db().execute("delete from DamagedComponent");
+    db().execute("update ShipDesign set Armoured = 1");
+    DamageXORacks(id(s.ship), 2, false);
+    UpdateRepairCost(id(s.ship));
+    EXPECT_FLOAT_EQ(shipCol(s.ship, "RepairCost").toDouble(), 2);
+    EXPECT_FLOAT_EQ(shipCol(s.ship, "DamagedHull").toDouble(), 0);
+    // An exact half goes down.
+    db().execute("update Ship set DamagedXO = 0");
+    lose(s.ship, 9002, 1);
+    UpdateRepairCost(id(s.ship));
+    EXPECT_FLOAT_EQ(shipCol(s.ship, "RepairCost").toDouble(), 0.12);
+    // Rack damage is held to the racks mounted and never goes below 0.
+    DamageXORacks(id(s.ship), 9, true);
+    EXPECT_EQ(GetDamagedXO(id(s.ship), true), 2);
+    DamageXORacks(id(s.ship), -5, true);
+    EXPECT_EQ(GetDamagedXO(id(s.ship), true), 2);
+    EXPECT_EQ(GetDamagedXO(999999, true), 0);
+}
+
+TEST_F(RepairTest, DamageThroughTheComponentOrderKeepsTheRepairCost) {
+    techSystem(db(), 9001, "A", {{"Cost", 3}, {"Spaces", 1}});
+    auto s = damageableShip(db(), {{9001, 4}}, {{"HullCost", 0}});
+    int32_t p = 2;
+    cmdApplyDamage(id(s.ship), 0, p, 0, true, false);
+    EXPECT_FLOAT_EQ(shipCol(s.ship, "RepairCost").toDouble(), 2);
+    EXPECT_FLOAT_EQ(shipCol(s.ship, "DamagedHull").toDouble(), 2);
+}
+
+TEST_F(RepairTest, ShieldAndArmourChecks) {
+    techSystem(db(), 9001, "S", {{"NoteID", 34}});
+    techSystem(db(), 9002, "L", {{"AntiLaser", 1}});
+    auto s = damageableShip(db(), {{9001, 4}, {9002, 2}});
+    EXPECT_TRUE(CheckForShields(id(s.ship)));
+    lose(s.ship, 9001, 3);
+    EXPECT_TRUE(CheckForShields(id(s.ship)));
+    lose(s.ship, 9001, 5);
+    EXPECT_FALSE(CheckForShields(id(s.ship)));
+    EXPECT_TRUE(CheckForALArmour(id(s.ship)));
+    lose(s.ship, 9002, 2);
+    EXPECT_FALSE(CheckForALArmour(id(s.ship)));
+    // A ship whose design cannot be read is reported, never taken as shielded.
+    db().execute("delete from ShipClass");
+    dlg.clear();
+    EXPECT_FALSE(CheckForShields(id(s.ship)));
+    EXPECT_TRUE(dlg.sawText("Unable to read the design"));
+}
+
+TEST_F(RepairTest, DestroyingSettlesTheOrdnanceFunds) {
+    techSystem(db(), 9001, "A");
+    auto s = damageableShip(db(), {{9001, 2}}, {}, {}, {{"MagazineCapacity", 40}, {"AmmoCost", 2.5}});
+    db().execute("update Race set MissileLoadout = 50, MissileFund = 300 where RaceID = ?", {s.race});
+    insert("EconomicTurns", {{"RaceID", s.race}, {"OldMFBalance", 300}});
+    game().nGameTurn = 3;
+    lose(s.ship, 9001, 1);
+    const long long task = insert("ShipyardTask", {{"ShipID", s.ship}});
+    EXPECT_EQ(DestroyShip(id(s.ship)), 1);
+    EXPECT_TRUE(dlg.sawText("Cannot destroy this ship as there are related Shipyard Tasks."));
+    db().execute("delete from ShipyardTask where rowid = ?", {task});
+    dlg.answers = {Answer::No};
+    EXPECT_EQ(DestroyShip(id(s.ship)), 1);
+    EXPECT_FALSE(IsDestroyed(id(s.ship)));
+    dlg.answers = {Answer::Yes};
+    EXPECT_EQ(DestroyShip(id(s.ship)), 0);
+    EXPECT_DOUBLE_EQ(db().scalar("select MissileFund from Race where RaceID = ?", {s.race}).toDouble(), 250);
+    EXPECT_DOUBLE_EQ(db().scalar("select OldMFBalance from EconomicTurns where RaceID = ?", {s.race}).toDouble(), 250);
+    EXPECT_TRUE(IsDestroyed(id(s.ship)));
+    EXPECT_EQ(damagedOf(s.ship, 9001), -1);  // the rows naming the ship went with it
+    // A ship that is not there is an error, not "removed".
+    dlg.answers = {Answer::Yes};
+    EXPECT_EQ(DestroyShip(id(s.ship)), 1);
+    EXPECT_TRUE(dlg.sawText("ERROR: ShipID not found"));
+}
+
+TEST_F(RepairTest, ScrappingBooksItsIncomeAndHistory) {
+    techSystem(db(), 9001, "A");
+    struct Case {
+        double cost, repair;
+        std::string message;
+        double income;
+    };
+    const Case cases[] = {
+        {200, 0, "30% of ship cost (60 MC) added to Income", 60},
+        {200, 45, "30% of ship cost (60 MC) minus one half of repair cost (22.5 MC) added to Income. Total income gain: 37.5MC.", 37.5},
+        {100, 100, "30% of ship cost (30 MC) minus one half of repair cost (50 MC) added to Income. Total income gain: -20MC.", -20},
+    };
+    game().nGameTurn = 4;
+    for (const Case& c : cases) {
+        auto s = damageableShip(db(), {{9001, 1}}, {}, {}, {{"Cost", c.cost}, {"ClassName", "Hawk"}}, {{"RepairCost", c.repair}});
+        insert("EconomicTurns", {{"RaceID", s.race}, {"ScrapShips", 10}});
+        dlg.clear();
+        dlg.answers = {Answer::Yes};
+        EXPECT_EQ(ScrapShip(id(s.ship)), 0);
+        EXPECT_EQ(dlg.messages().back(), c.message);
+        EXPECT_DOUBLE_EQ(db().scalar("select ScrapShips from EconomicTurns where RaceID = ?", {s.race}).toDouble(), 10 + c.income);
+        Recordset h = db().openRecordset("select GameTurn, ShipName, ScrapValue from ScrapHistory where RaceID = ?", {s.race},
+                                         RecordsetType::Snapshot);
+        ASSERT_FALSE(h.eof());
+        EXPECT_EQ(h.field(0).toLong(), 4);
+        EXPECT_EQ(h.field(1).toText(), "Target (Hawk class)");
+        EXPECT_DOUBLE_EQ(h.field(2).toDouble(), c.income);
+    }
+    // Without its class a ship would scrap for nothing less its repairs: refused.
+    auto s = damageableShip(db(), {{9001, 1}}, {}, {}, {}, {{"RepairCost", 40}});
+    insert("EconomicTurns", {{"RaceID", s.race}});
+    db().execute("update Ship set ShipClassID = 999999 where ShipID = ?", {s.ship});
+    dlg.answers = {Answer::Yes};
+    EXPECT_EQ(ScrapShip(id(s.ship)), 1);
+    EXPECT_FALSE(shipCol(s.ship, "ShipID").isEmpty());
+    EXPECT_EQ(db().scalar("select count(*) from ScrapHistory where RaceID = ?", {s.race}).toLong(), 0);
+}
+
+TEST_F(RepairTest, CommandsThatChangeDamageNeedTheSpaceMaster) {
+    techSystem(db(), 9001, "A");
+    auto s = damageableShip(db(), {{9001, 3}});
+    logon().bSM = false;
+    lose(s.ship, 9001, 1);
+    EXPECT_FALSE(repairAll(id(s.ship)));
+    EXPECT_FALSE(damageSystem(id(s.ship), 9001, 1));
+    EXPECT_FALSE(applyDamage(id(s.ship), 0, "2", false));
+    EXPECT_EQ(DestroyShip(id(s.ship)), 1);
+    EXPECT_EQ(damagedOf(s.ship, 9001), 1);
+    EXPECT_FALSE(IsDestroyed(id(s.ship)));
+}
+
+TEST_F(RepairTest, ShieldRecharge) {
+    techSystem(db(), 9001, "S", {{"NoteID", 34}, {"Spaces", 1}});
+    techSystem(db(), 9002, "T", {{"NoteID", 34}, {"Spaces", 2}});
+    techSystem(db(), 9003, "Z", {{"NoteID", 34}, {"Spaces", 0}});
+    auto s = damageableShip(db(), {{9001, 4}, {9002, 2}, {9003, 2}}, {}, {}, {}, {{"DamageTurn", 5}});
+    const auto r = compRows(s.design);
+    damagedRow(s.ship, r[0], 3);
+    CheckShieldRecharge(id(s.ship), 7);
+    EXPECT_EQ(rowDamage(s.ship, r[0]), 3);
+    CheckShieldRecharge(id(s.ship), 8);
+    EXPECT_EQ(rowDamage(s.ship, r[0]), 2);
+    EXPECT_EQ(damagedOf(s.ship, 9001), 2);
+    db().execute("update Ship set DamageTurn = 0");
+    db().execute("update DamagedDesignComp set NumberDamaged = 1");
+    damagedRow(s.ship, r[1], 1);
+    CheckShieldRecharge(id(s.ship), 1);
+    EXPECT_EQ(rowDamage(s.ship, r[0]), -1);  // only the first row comes back
+    EXPECT_EQ(rowDamage(s.ship, r[1]), 1);
+    CheckShieldRecharge(id(s.ship), 1);  // two spaces: never by recharge
+    EXPECT_EQ(rowDamage(s.ship, r[1]), 1);
+    db().execute("delete from DamagedDesignComp");
+    damagedRow(s.ship, r[2], 1);
+    CheckShieldRecharge(id(s.ship), 9);  // no space at all: no division, no recharge
+    EXPECT_EQ(rowDamage(s.ship, r[2]), 1);
+}
+
+TEST_F(RepairTest, PartialAndFullShieldRepair) {
+    techSystem(db(), 9001, "S", {{"NoteID", 34}});
+    techSystem(db(), 9002, "A");
+    auto s = damageableShip(db(), {{9001, 2}, {9001, 4}, {9002, 1}});
+    const auto r = compRows(s.design);
+    damagedRow(s.ship, r[0], 2);
+    damagedRow(s.ship, r[1], 4);
+    damagedRow(s.ship, r[2], 1);
+    UpdateCompDamage(id(s.ship));
+    dlg.inputs = {std::string("7")};
+    EXPECT_FALSE(repairSomeShields(id(s.ship), id(s.design)));
+    EXPECT_EQ(dlg.messages().back(), "This class of ship only mounts 6 shield systems");
+    EXPECT_EQ(rowDamage(s.ship, r[1]), 4);
+    dlg.inputs = {std::string("3")};
+    EXPECT_TRUE(repairSomeShields(id(s.ship), id(s.design)));
+    EXPECT_EQ(rowDamage(s.ship, r[0]), -1);
+    EXPECT_EQ(rowDamage(s.ship, r[1]), 3);
+    EXPECT_EQ(damagedOf(s.ship, 9001), 3);
+    dlg.inputs = {std::nullopt};
+    EXPECT_TRUE(repairSomeShields(id(s.ship), id(s.design)));
+    EXPECT_EQ(rowDamage(s.ship, r[1]), 3);
+    const auto sheet = repairAllShields(id(s.ship));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(*sheet, shipCol(s.ship, "CurrentControl").toText());
+    EXPECT_EQ(damagedOf(s.ship, 9001), -1);
+    EXPECT_EQ(rowDamage(s.ship, r[2]), 1);  // other systems keep their damage
+}
+
+TEST_F(RepairTest, DamageAndRepairOutsideTheOrderSurviveARebuild) {
+    techSystem(db(), 9001, "A");
+    techSystem(db(), 9002, "B");
+    auto s = damageableShip(db(), {{9001, 2}, {9001, 3}, {9002, 4}});
+    const int32_t ship = id(s.ship);
+    auto panel = PopulateSystems(ship, id(s.design));
+    ASSERT_EQ(panel.ok.size(), 2u);
+    EXPECT_EQ(panel.ok[0].text, "5x A system");
+    EXPECT_EQ(stepCount(panel.ok[0].text, false, true), 5);
+    EXPECT_EQ(stepCount("25x B", true, false), 10);
+    EXPECT_EQ(stepCount("0x B", true, false), 0);
+    EXPECT_TRUE(damageSystem(ship, 9001, 3));
+    EXPECT_EQ(damagedOf(s.ship, 9001), 3);
+    UpdateCompDamage(ship);
+    EXPECT_EQ(damagedOf(s.ship, 9001), 3);
+    EXPECT_TRUE(repairSystem(ship, 9001, 1));
+    UpdateCompDamage(ship);
+    EXPECT_EQ(damagedOf(s.ship, 9001), 2);
+    EXPECT_TRUE(repairSystem(ship, 9001, 10));
+    UpdateCompDamage(ship);
+    EXPECT_EQ(damagedOf(s.ship, 9001), -1);
+    panel = PopulateSystems(ship, id(s.design));
+    EXPECT_TRUE(damageAll(ship, panel.ok));
+    EXPECT_EQ(damagedOf(s.ship, 9001), 5);
+    EXPECT_EQ(damagedOf(s.ship, 9002), 4);
+    EXPECT_TRUE(CheckForDestruction(ship));
+    // Apply Damage on a ship with nothing left asks; No keeps it, marked.
+    dlg.answers = {Answer::No};
+    const auto applied = applyDamage(ship, 0, "", false);
+    ASSERT_TRUE(applied);
+    EXPECT_FALSE(applied->destroy);
+    EXPECT_EQ(dlg.shown.back().title, "Unit Destroyed");
+    EXPECT_EQ(dlg.shown.back().text, "All systems on board Target have been eliminated. Do you wish to destroy this unit?");
+    EXPECT_TRUE(IsDestroyed(ship));
+    EXPECT_EQ(damagedOf(s.ship, 9002), 4);
+    // Repair All brings it back as its class was built.
+    DamageXORacks(ship, 1, false);
+    db().execute("update ShipClass set DesignCode = '[1]AAAAABBBB[1]'");
+    EXPECT_EQ(repairAll(ship), std::optional<std::string>("[1]AAAAABBBB[1]"));
+    EXPECT_FALSE(IsDestroyed(ship));
+    EXPECT_EQ(shipCol(s.ship, "CurrentControl").toText(), "[1]AAAAABBBB[1]");
+    EXPECT_EQ(GetDamagedXO(ship, false), 0);
+    EXPECT_EQ(db().scalar("select count(*) from DamagedDesignComp where ShipID = ?", {s.ship}).toLong(), 0);
+}
+
+TEST_F(RepairTest, PanelListsAndRacks) {
+    techSystem(db(), 9001, "A");
+    techSystem(db(), 9002, "B");
+    auto s = damageableShip(db(), {{9001, 4}, {9002, 2}}, {}, {{"Armoured", 1}, {"XORacks", 3}, {"XOGRacks", 3}});
+    lose(s.ship, 9001, 1);
+    lose(s.ship, 9002, 2);
+    DamageXORacks(id(s.ship), 2, false);
+    DamageXORacks(id(s.ship), 1, true);
+    const auto p = PopulateSystems(id(s.ship), id(s.design));
+    ASSERT_EQ(p.ok.size(), 1u);
+    EXPECT_EQ(p.ok[0].text, "3x A system");
+    std::vector<std::string> damaged;
+    for (const auto& r : p.damaged) damaged.push_back(r.text);
+    EXPECT_EQ(damaged, (std::vector<std::string>{"1x A system", "2x B system", "2x XOa Racks", "1x XOg Racks"}));
+    EXPECT_EQ(p.damaged.back().techID, 0);
+}
+
+TEST_F(RepairTest, DamagedShipsOfARace) {
+    techSystem(db(), 9001, "A");
+    auto s = damageableShip(db(), {{9001, 1}}, {}, {}, {{"ClassName", "Hawk"}}, {{"RepairCost", 12}, {"DamagedHull", 0}});
+    const long long fleet = shipCol(s.ship, "FleetID").toLong();
+    const long long system = db().scalar("select SystemID from Fleet where FleetID = ?", {fleet}).toLong();
+    EXPECT_TRUE(damagedShips(id(s.race)).empty());  // its fleet's place is unknown to the race
+    insert("RaceSysSurvey", {{"RaceID", s.race}, {"SystemID", system}, {"Name", "Vega"}});
+    const auto rows = damagedShips(id(s.race));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].className, "Hawk");
+    EXPECT_EQ(rows[0].location, "Vega");
+    EXPECT_EQ(rows[0].hull, "0.0");
+    EXPECT_EQ(rows[0].cost, "12.0");
+    db().execute("update Ship set RepairCost = 0, DamagedHull = 3");
+    EXPECT_TRUE(damagedShips(id(s.race)).empty());
+    // A race with no row has no password to match.
+    dlg.clear();
+    EXPECT_FALSE(damagedShipsAccess(999999));
+    EXPECT_TRUE(dlg.sawText("Password retrieval failure"));
+    EXPECT_EQ(std::count_if(dlg.shown.begin(), dlg.shown.end(), [](const Shown& x) { return x.kind == "password"; }), 0);
+}
