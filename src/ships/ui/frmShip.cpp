@@ -445,9 +445,8 @@ void frmShip::cmdDestroy_Click(bool scrap) {
     } else {
         clearAfterLastShip();
     }
+    // The class and economics windows follow the removal through the change notice.
     leaveNewUnitState();
-    runRefreshHooks("RefreshClass");
-    if (scrap) runRefreshHooks("DisplayRaceEconomics");
 }
 
 void frmShip::cmdApplyDamage_Click() {
