@@ -9,6 +9,8 @@
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "row/RaceTech.h"
+#include "row/ShipComponent.h"
+#include "row/ShipDesign.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 
@@ -210,10 +212,10 @@ ModificationAccess modificationAccess(int32_t raceID) {
 std::vector<FillItem> designListItems(int32_t raceID) {
     return trap("PopulateDesigns", [&] {
         std::vector<FillItem> items;
-        auto rs = dbVeltrane().openRecordset(
-            "select ShipDesignID, Name from ShipDesign where RaceID = ? order by Name COLLATE NATURALSORT, ShipDesignID",
-            {Variant(raceID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) items.push_back({rs["Name"].toTextOr(""), rs["ShipDesignID"].toLong()});
+        for (const auto& d : rows::select<row::ShipDesign>(dbVeltrane(),
+                                                           "WHERE RaceID = ? ORDER BY Name COLLATE NATURALSORT, ShipDesignID",
+                                                           {Variant(raceID)}))
+            items.push_back({d.Name, d.ShipDesignID.value()});
         return items;
     });
 }
@@ -221,36 +223,32 @@ std::vector<FillItem> designListItems(int32_t raceID) {
 std::optional<WorkingDesign> loadDesign(int32_t id, const TechCatalogue& cat, std::vector<int32_t>* skipped) {
     return trap("cboDesigns", [&]() -> std::optional<WorkingDesign> {
         Database& db = dbVeltrane();
-        auto rs = db.openRecordset("select * from ShipDesign where ShipDesignID = ?", {Variant(id)},
-                                   RecordsetType::Snapshot);
-        if (rs.eof()) return std::nullopt;
+        auto row = rows::find<row::ShipDesign>(db, ShipDesignId(id));
+        if (!row) return std::nullopt;
         WorkingDesign d;
-        d.designID = rs["ShipDesignID"].toLong();
-        d.name = rs["Name"].toTextOr("");
-        d.designTypeID = rs["DesignTypeID"].toLong();
-        d.hullTypeID = rs["HullTypeID"].toLong();
-        d.controlSheet = rs["ControlSheet"].toTextOr("");
-        d.mods.AC = rs["AtmosCap"].toBoolOr(false);
-        d.mods.AM = rs["AdvMan"].toBoolOr(false);
-        d.mods.AM2 = rs["AdvMan2"].toBoolOr(false);
-        d.mods.AM3 = rs["AdvMan3"].toBoolOr(false);
-        d.mods.IT2 = rs["EngTune2"].toBoolOr(false);
-        d.mods.IT3 = rs["EngTune3"].toBoolOr(false);
-        d.mods.IT4 = rs["EngTune4"].toBoolOr(false);
-        d.mods.Cloak = rs["Cloak"].toBoolOr(false);
-        d.mods.ArmXO = rs["Armoured"].toBoolOr(false);
-        d.xoText = rs["XORacks"].toTextOr("0");
-        d.xogText = rs["XOGRacks"].toTextOr("0");
-        auto comps = db.openRecordset(
-            "select TechSystemID, NumberOfSystems from ShipComponent where ShipDesignID = ? order by rowid",
-            {Variant(id)}, RecordsetType::Snapshot);
-        for (; !comps.eof(); comps.moveNext()) {
-            int32_t tech = comps["TechSystemID"].toLong();
+        d.designID = row->ShipDesignID.value();
+        d.name = row->Name;
+        d.designTypeID = row->DesignTypeID.value();
+        d.hullTypeID = row->HullTypeID.value();
+        d.controlSheet = row->ControlSheet;
+        d.mods.AC = row->AtmosCap;
+        d.mods.AM = row->AdvMan;
+        d.mods.AM2 = row->AdvMan2;
+        d.mods.AM3 = row->AdvMan3;
+        d.mods.IT2 = row->EngTune2;
+        d.mods.IT3 = row->EngTune3;
+        d.mods.IT4 = row->EngTune4;
+        d.mods.Cloak = row->Cloak;
+        d.mods.ArmXO = row->Armoured;
+        d.xoText = std::to_string(row->XORacks);
+        d.xogText = std::to_string(row->XOGRacks);
+        for (const auto& c : rows::select<row::ShipComponent>(db, "WHERE ShipDesignID = ? ORDER BY rowid", {Variant(id)})) {
+            int32_t tech = c.TechSystemID.value();
             if (!cat.find(tech)) {
                 if (skipped) skipped->push_back(tech);
                 continue;
             }
-            d.setNumber(tech, comps["NumberOfSystems"].toLong());
+            d.setNumber(tech, c.NumberOfSystems);
         }
         return d;
     });

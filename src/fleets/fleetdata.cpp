@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/context.h"
+#include "core/db/rows.h"
 #include "core/db/recordset.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
@@ -93,28 +94,13 @@ int nextFilterType(const std::string& caption) {
     return 1;
 }
 
-FleetRow readFleetRow(const Recordset& rs) {
-    FleetRow f;
-    f.FleetID = rs["FleetID"].toLongOr(0);
-    f.RaceID = rs["RaceID"].toLongOr(0);
-    f.SystemID = rs["SystemID"].toLongOr(0);
-    f.HigherFleetID = rs["HigherFleetID"].toLongOr(0);
-    f.HigherCommandID = rs["HigherCommandID"].toLongOr(0);
-    f.ReadinessID = rs["ReadinessID"].toLongOr(0);
-    f.FleetName = rs["FleetName"].toTextOr("");
-    f.Orders = rs["Orders"].toTextOr("");
-    f.History = rs["History"].toTextOr("");
-    f.Importance = rs["Importance"].toDoubleOr(0);
-    f.OBMaint = rs["OBMaint"].toDoubleOr(0);
-    f.Speed = rs["Speed"].toDoubleOr(0);
-    f.Visible = static_cast<int>(rs["Visible"].toLongOr(0));
-    f.ShowFleet = static_cast<int>(rs["ShowFleet"].toLongOr(0));
-    return f;
-}
-
 FleetRow loadFleet(long fleetID) {
-    Recordset rs = snapshot("SELECT * FROM Fleet WHERE FleetID = ?", {fleetID});
-    return rs.eof() ? FleetRow{} : readFleetRow(rs);
+    if (auto f = rows::find<row::Fleet>(dbVeltrane(), FleetId(static_cast<int32_t>(fleetID)))) return *f;
+    FleetRow none;
+    none.FleetName.clear();
+    none.Orders.clear();
+    none.ReadinessID = ReadinessId();
+    return none;
 }
 
 FleetCommander fleetCommander(long fleetID) {
@@ -306,8 +292,8 @@ TreeNode fleetTree(long fleetID) {
     TreeNode root;
     FleetRow f = loadFleet(fleetID);
     if (!f.FleetID) return root;
-    root.text = f.FleetName + (f.ReadinessID == 1 ? " -  M/B" : "");
-    root.tag = "F" + std::to_string(f.FleetID);
+    root.text = f.FleetName + (f.ReadinessID == ReadinessId(1) ? " -  M/B" : "");
+    root.tag = "F" + std::to_string(f.FleetID.value());
     // What the fleet's ships carry, read once for the whole fleet.
     std::map<long, std::vector<TreeNode>> carried;
     auto readCarried = [&](const char* sql) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "row/Fleet.h"
+
 namespace vt {
 class Recordset;
 }
@@ -47,13 +49,7 @@ std::string filterCaption(int type);
 int nextFilterType(const std::string& caption);
 
 // One Fleet row as the window uses it.
-struct FleetRow {
-    long FleetID = 0, RaceID = 0, SystemID = 0, HigherFleetID = 0, HigherCommandID = 0, ReadinessID = 0;
-    std::string FleetName, Orders, History;
-    double Importance = 0, OBMaint = 0, Speed = 0;
-    int Visible = 0, ShowFleet = 0;
-};
-FleetRow readFleetRow(const Recordset& rs);
+using FleetRow = row::Fleet;
 // The fleet's row; FleetID 0 when there is none.
 FleetRow loadFleet(long fleetID);
 

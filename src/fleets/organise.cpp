@@ -116,7 +116,7 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
     ReadLeadingNumber(e.importanceText, importance);
     runAction("cmdUpdate_Click", [&] {
         FleetRow f = loadFleet(e.FleetID);
-        if (!f.FleetID || f.RaceID != e.RaceID) {
+        if (!f.FleetID || f.RaceID.value() != e.RaceID) {
             d.message("No Record of fleet in cmdUpdate_click");
             return;
         }
@@ -198,7 +198,7 @@ long copyFleet(long sourceFleetID) {
             " FROM Fleet WHERE FleetID = ?",
             {name, createdLine(), sourceFleetID});
         newID = static_cast<long>(db().lastInsertId());
-        createMainGroup(newID, src.SystemID, name);
+        createMainGroup(newID, src.SystemID.value(), name);
         const long group = mainGroupID(newID);
         // Ships whose class is gone are not copied: there is no class to number or build from.
         struct Src {
@@ -265,7 +265,7 @@ void transferShips(long raceID, const std::vector<long>& shipIDs, long toFleetID
     if (shipIDs.empty() || !toFleetID) return;
     runAction("cmdRight_Click", [&] {
         // Only into a fleet of the same race.
-        if (loadFleet(toFleetID).RaceID != raceID) return;
+        if (loadFleet(toFleetID).RaceID.value() != raceID) return;
         const long group = mainGroupID(toFleetID);
         inParts(shipIDs, [&](const std::vector<long>& part, const std::string& in) {
             Params ps{toFleetID, group, raceID};
@@ -415,7 +415,7 @@ bool destroyFleet(long raceID, long fleetID) {
     Dialogs& d = dialogs();
     // Only the fleet shown, of the race shown.
     FleetRow f = loadFleet(fleetID);
-    if (!fleetID || !raceID || !f.FleetID || f.RaceID != raceID) {
+    if (!fleetID || !raceID || !f.FleetID || f.RaceID.value() != raceID) {
         d.message("Please choose a fleet");
         return false;
     }

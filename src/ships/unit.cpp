@@ -6,6 +6,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/menuguards.h"
 #include "core/numbers.h"
@@ -14,6 +15,12 @@
 #include "fleets/organise.h"
 #include "ships/loads.h"
 #include "ships/shipnames.h"
+#include "row/Fleet.h"
+#include "row/GovType.h"
+#include "row/Race.h"
+#include "row/Ship.h"
+#include "row/ShipClass.h"
+#include "row/ShipDesign.h"
 
 namespace vt::ships {
 
@@ -93,20 +100,20 @@ std::vector<Entry> advanceEntries() {
 
 RaceChoice chooseRace(long raceID) {
     RaceChoice c;
-    Recordset rs = db().openRecordset(
-        "SELECT r.RaceID, r.TechLevel, r.BaseGradeID, r.AtWar, COALESCE(g.StaticGradeID, 0) AS StaticGradeID FROM Race r"
-        " LEFT JOIN GovType g ON g.GovTypeID = r.GovTypeID WHERE r.RaceID = ? AND r.GameID = ?",
-        {raceID, game().nGameID}, RecordsetType::Snapshot);
-    if (rs.eof()) {
+    auto found = rows::join<row::Race, row::GovType>(
+        db(), "Race LEFT JOIN GovType ON GovType.GovTypeID = Race.GovTypeID WHERE Race.RaceID = ? AND Race.GameID = ?",
+        {raceID, game().nGameID});
+    if (found.empty()) {
         dialogs().message("No Record of Race in cboRace_Click");
         return c;
     }
+    const auto& [race, gov] = found.front();
     c.found = true;
-    c.RaceID = rs["RaceID"].toLongOr(0);
-    c.TechLevel = rs["TechLevel"].toLongOr(0);
-    c.BaseGradeID = rs["BaseGradeID"].toLongOr(0);
-    c.AtWar = rs["AtWar"].toLongOr(0);
-    c.staticGrade = rs["StaticGradeID"].toLongOr(0) > 0;
+    c.RaceID = race.RaceID.value();
+    c.TechLevel = race.TechLevel;
+    c.BaseGradeID = race.BaseGradeID;
+    c.AtWar = race.AtWar;
+    c.staticGrade = gov.StaticGradeID > 0;
     const auto& l = logon();
     if (c.RaceID == l.nDefaultRaceID || l.bSM) {
         c.granted = true;
@@ -119,77 +126,73 @@ RaceChoice chooseRace(long raceID) {
 
 ClassChoice readClassChoice(long classID, long raceID) {
     ClassChoice c;
-    Recordset rs = db().openRecordset(
-        "SELECT ShipClassID, NameTypeID, DesignID, HullType, PrefabID FROM ShipClass WHERE ShipClassID = ? AND RaceID = ?",
-        {classID, raceID}, RecordsetType::Snapshot);
-    if (rs.eof()) {
+    auto cls = rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {classID, raceID});
+    if (!cls) {
         dialogs().message("No Record of Class in cboClass_Click");
         return c;
     }
     c.found = true;
-    c.ShipClassID = rs["ShipClassID"].toLongOr(0);
-    c.NameTypeID = rs["NameTypeID"].toLongOr(0);
-    c.DesignID = rs["DesignID"].toLongOr(0);
-    c.HullType = rs["HullType"].toTextOr("");
-    c.prefab = rs["PrefabID"].toLongOr(0) > 0;
+    c.ShipClassID = cls->ShipClassID.value();
+    c.NameTypeID = cls->NameTypeID;
+    c.DesignID = cls->DesignID;
+    c.HullType = cls->HullType;
+    c.prefab = cls->PrefabID > 0;
     return c;
 }
 
 FleetChoice readFleetChoice(long fleetID, long raceID) {
     FleetChoice c;
-    Recordset rs = db().openRecordset("SELECT FleetID, SystemID FROM Fleet WHERE FleetID = ? AND RaceID = ?", {fleetID, raceID},
-                                      RecordsetType::Snapshot);
-    if (rs.eof()) {
+    auto fleet = rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {fleetID, raceID});
+    if (!fleet) {
         dialogs().message("No Record of Fleet in cboFleet_Click");
         return c;
     }
     c.found = true;
-    c.FleetID = rs["FleetID"].toLongOr(0);
-    c.SystemID = rs["SystemID"].toLongOr(0);
+    c.FleetID = fleet->FleetID.value();
+    c.SystemID = fleet->SystemID.value();
     return c;
 }
 
 std::optional<ShipView> readShipView(long shipID, long raceID) {
-    Recordset rs = db().openRecordset(
-        "SELECT s.ShipID, s.ShipName, s.ShipClassID, s.FleetID, s.Battles, s.Constructed, s.RepairCost, s.DamagedHull, s.MaxSupply,"
-        " s.OBSupplies, s.Magazine, s.Details, s.CurrentControl, s.Shakedown, s.Destroyed, s.Prefab, s.Transit, s.NoRep,"
-        " s.CrewGradeID, s.CrewGradeAdvanceID, c.ClassName, c.HullType, c.HangarBays, c.BoatBayPoints, c.DesignCode, c.SupplyShip,"
-        " c.DesignID, d.XOGRacks, f.FleetName, f.ReadinessID FROM Ship s"
-        " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipDesign d ON d.ShipDesignID = c.DesignID"
-        " JOIN Fleet f ON f.FleetID = s.FleetID WHERE s.ShipID = ? AND s.RaceID = ?",
-        {shipID, raceID}, RecordsetType::Snapshot);
-    if (rs.eof()) return std::nullopt;
+    auto found = rows::join<row::Ship, row::ShipClass, row::ShipDesign, row::Fleet>(
+        db(),
+        "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID"
+        " JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID JOIN Fleet ON Fleet.FleetID = Ship.FleetID"
+        " WHERE Ship.ShipID = ? AND Ship.RaceID = ?",
+        {shipID, raceID});
+    if (found.empty()) return std::nullopt;
+    const auto& [ship, cls, design, fleet] = found.front();
     ShipView v;
-    v.ShipID = rs["ShipID"].toLongOr(0);
-    v.ShipClassID = rs["ShipClassID"].toLongOr(0);
-    v.FleetID = rs["FleetID"].toLongOr(0);
-    v.DesignID = rs["DesignID"].toLongOr(0);
-    v.ShipName = rs["ShipName"].toTextOr("");
-    v.ClassName = rs["ClassName"].toTextOr("");
-    v.FleetName = rs["FleetName"].toTextOr("");
-    v.HullType = rs["HullType"].toTextOr("");
-    v.Battles = rs["Battles"].toLongOr(0);
-    v.Constructed = rs["Constructed"].toLongOr(0);
-    v.HangarBays = rs["HangarBays"].toLongOr(0);
-    v.XOGRacks = rs["XOGRacks"].toLongOr(0);
-    v.BoatBayPoints = rs["BoatBayPoints"].toDoubleOr(0);
-    v.RepairCost = rs["RepairCost"].toDoubleOr(0);
-    v.DamagedHull = rs["DamagedHull"].toDoubleOr(0);
-    v.MaxSupply = rs["MaxSupply"].toDoubleOr(0);
-    v.OBSupplies = rs["OBSupplies"].toDoubleOr(0);
-    v.Magazine = rs["Magazine"].toTextOr("");
-    v.Details = rs["Details"].toTextOr("");
-    v.DesignCode = rs["DesignCode"].toTextOr("");
-    v.CurrentControl = rs["CurrentControl"].toTextOr("");
-    v.Shakedown = rs["Shakedown"].toBoolOr(false);
-    v.Destroyed = rs["Destroyed"].toBoolOr(false);
-    v.Prefab = rs["Prefab"].toBoolOr(false);
-    v.Transit = rs["Transit"].toBoolOr(false);
-    v.NoRep = rs["NoRep"].toLongOr(0) != 0;
-    v.ReadinessID = rs["ReadinessID"].toLongOr(0);
-    v.CrewGradeID = rs["CrewGradeID"].toLongOr(0);
-    v.CrewGradeAdvanceID = rs["CrewGradeAdvanceID"].toLongOr(0);
-    v.SupplyShip = rs["SupplyShip"].toLongOr(0);
+    v.ShipID = ship.ShipID.value();
+    v.ShipClassID = ship.ShipClassID.value();
+    v.FleetID = ship.FleetID.value();
+    v.DesignID = cls.DesignID;
+    v.ShipName = ship.ShipName;
+    v.ClassName = cls.ClassName;
+    v.FleetName = fleet.FleetName;
+    v.HullType = cls.HullType;
+    v.Battles = ship.Battles;
+    v.Constructed = ship.Constructed;
+    v.HangarBays = cls.HangarBays;
+    v.XOGRacks = design.XOGRacks;
+    v.BoatBayPoints = cls.BoatBayPoints;
+    v.RepairCost = ship.RepairCost;
+    v.DamagedHull = ship.DamagedHull;
+    v.MaxSupply = ship.MaxSupply;
+    v.OBSupplies = ship.OBSupplies;
+    v.Magazine = ship.Magazine;
+    v.Details = ship.Details;
+    v.DesignCode = cls.DesignCode;
+    v.CurrentControl = ship.CurrentControl;
+    v.Shakedown = ship.Shakedown;
+    v.Destroyed = ship.Destroyed;
+    v.Prefab = ship.Prefab;
+    v.Transit = ship.Transit;
+    v.NoRep = ship.NoRep != 0;
+    v.ReadinessID = fleet.ReadinessID.value();
+    v.CrewGradeID = ship.CrewGradeID.value();
+    v.CrewGradeAdvanceID = ship.CrewGradeAdvanceID.value();
+    v.SupplyShip = cls.SupplyShip;
     return v;
 }
 

@@ -456,12 +456,12 @@ void frmFleets::cboFleets_Click() {
     bFleetLoading_ = true;
     runAction("cboFleets_Click", [&] {
         FleetRow f = loadFleet(fleetID);
-        if (!f.FleetID || f.RaceID != nRaceID_) {
+        if (!f.FleetID || f.RaceID.value() != nRaceID_) {
             dialogs().message("No Record of Fleet in cboFleets_Click");
             return;
         }
-        nFleetID_ = f.FleetID;
-        nFleetSystemID_ = f.SystemID;
+        nFleetID_ = f.FleetID.value();
+        nFleetSystemID_ = f.SystemID.value();
         nOBMaint_ = f.OBMaint;
         FleetCommander c = fleetCommander(fleetID);
         nCommanderID_ = c.CommanderID;
@@ -472,9 +472,9 @@ void frmFleets::cboFleets_Click() {
         fill(ui_->lstShips, l.ships);
         fill(ui_->lstShipyard, l.shipyard);
         fill(ui_->lstShipsDrilled, l.drill, true);
-        const double maintenance = fleetMaintenance(l.maintenance, f.ReadinessID);
+        const double maintenance = fleetMaintenance(l.maintenance, f.ReadinessID.value());
         ui_->txtMaint->setText(q(FixedText(maintenance, 1)));
-        const SupplyBox box = systemSupplyBox(nRaceID_, f.SystemID, maintenance, game().bSupplyRulesActive);
+        const SupplyBox box = systemSupplyBox(nRaceID_, f.SystemID.value(), maintenance, game().bSupplyRulesActive);
         ui_->txtSupplyStatus->setText(q(box.text));
         for (QWidget* w : {static_cast<QWidget*>(ui_->fmMaint), static_cast<QWidget*>(ui_->lblSupplyStatus),
                            static_cast<QWidget*>(ui_->lblMaint)}) {
@@ -488,9 +488,9 @@ void frmFleets::cboFleets_Click() {
         ui_->txtWPS->setText(QString::number(l.wpSurvey));
         ui_->tstSBS->setText(QString::number(l.bodySurvey));
         ui_->txtOBMaint->setText(q(NumberText(f.OBMaint)));
-        ui_->cboReadiness->setCurrentIndex(f.ReadinessID - 1);
-        selectData(ui_->cboLocation, f.SystemID);
-        selectData(ui_->cboHigherFleet, f.HigherFleetID);
+        ui_->cboReadiness->setCurrentIndex(f.ReadinessID.value() - 1);
+        selectData(ui_->cboLocation, f.SystemID.value());
+        selectData(ui_->cboHigherFleet, f.HigherFleetID.value());
         selectData(ui_->cboHigherAC, f.HigherCommandID);
         if (f.HigherFleetID && ui_->cboHigherFleet->currentIndex() < 0) ui_->cboHigherFleet->setCurrentIndex(0);
         ui_->cboMap->setCurrentIndex(f.ShowFleet);
