@@ -348,20 +348,6 @@ std::vector<FillItem> PopulateSCList(long raceID, int techLevel) {
     return out;
 }
 
-SCUsage ClassSCUsage(int32_t classID) {
-    SCUsage u;
-    auto rs = db().openRecordset(
-        "SELECT COALESCE(SUM(CASE WHEN e.Type = 2 THEN c.Number END), 0) AS Fighters, "
-        "COALESCE(SUM(CASE WHEN e.Type = 1 THEN c.Number * e.BoatBayPoints END), 0) AS BBP, "
-        "COALESCE(SUM(CASE WHEN e.Type = 5 THEN c.Number END), 0) AS Gunboats "
-        "FROM ClassSC c JOIN Expendables e ON e.ExpendID = c.ExpendID WHERE c.ClassID = ?",
-        {classID}, RecordsetType::Snapshot);
-    u.fighters = rs["Fighters"].toLongOr(0);
-    u.boatBayPoints = static_cast<float>(rs["BBP"].toDoubleOr(0));
-    u.gunboats = rs["Gunboats"].toLongOr(0);
-    return u;
-}
-
 SetSCResult setStandardSC(int32_t classID, int32_t expendID, const std::string& craftName,
                           const std::string& numberText, const Capacities& caps) {
     if (classID <= 0) return SetSCResult::NothingDone;
@@ -407,7 +393,7 @@ SetSCResult setStandardSC(int32_t classID, int32_t expendID, const std::string& 
             db().execute("UPDATE ClassSC SET Number = ? WHERE ClassSCID = ?", {number, existing});
         }
         const SCUsage u = ClassSCUsage(classID);
-        if (u.boatBayPoints <= caps.boatBayPoints && u.fighters <= caps.hangarBays && u.gunboats <= caps.xogRacks) {
+        if (u.BoatBayPointsUsed <= caps.boatBayPoints && u.HangarBaysUsed <= caps.hangarBays && u.XOGRacksUsed <= caps.xogRacks) {
             result = existing.isEmpty() ? SetSCResult::Added : SetSCResult::Changed;
             return;
         }

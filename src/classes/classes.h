@@ -10,6 +10,7 @@
 
 #include "classes/classrecord.h"
 #include "core/fillers.h"
+#include "supply/craft.h"
 
 namespace vt::classes {
 
@@ -138,12 +139,8 @@ MagazineSplit splitMagazines(const std::string& boxText, int magazineTotal);
 // ---- Standard small craft --------------------------------------------------------------------
 // The craft types a race may choose (types 1, 2 and 5 it knows; note 20 only up to its tech level).
 std::vector<FillItem> PopulateSCList(long raceID, int techLevel);
-struct SCUsage {
-    int32_t fighters = 0;
-    double boatBayPoints = 0;
-    int32_t gunboats = 0;
-};
-SCUsage ClassSCUsage(int32_t classID);
+using supply::SCUsage;
+using supply::ClassSCUsage;
 struct Capacities {
     int32_t boatBayPoints = 0, hangarBays = 0, xogRacks = 0;
 };

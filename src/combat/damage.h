@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "supply/controlsheet.h"
+
 namespace vt::row {
 struct TechSystem;
 }
@@ -27,16 +29,13 @@ struct DamageTally {
 std::string cmdApplyDamage(int32_t shipID, int32_t type, int32_t& points, int32_t markShields, bool updateSheet,
                            bool showSummary, DamageTally* tally = nullptr);
 
-struct CompDamageSums {
-    int64_t removed = 0, added = 0;
-};
-// Rebuilds the ship's damage per tech system from its damage per component row.
+// The damage per tech system and the control sheet are rebuilt by the supply domain, whose
+// maintenance failure damages ships too.
+using supply::CompDamageSums;
+using supply::CalculateSpeed;
+using supply::UpdateControlSheet;
+// The supply domain's rebuild of the damage per tech system, then the ship's repair cost.
 CompDamageSums UpdateCompDamage(int32_t shipID);
-
-// The ship's current speed; `turnMode` receives its current turn mode.
-int32_t CalculateSpeed(int32_t shipID, int32_t& turnMode);
-// Builds, stores and returns the ship's current control sheet line.
-std::string UpdateControlSheet(int32_t shipID);
 
 // Every system but the shields wholly damaged.
 bool CheckForDestruction(int32_t shipID);

@@ -32,7 +32,6 @@ const std::vector<MenuGuard>& menuGuards() {
         {"mnuRecHist", {K::DefaultRace, kRaceForHistoryNotes}},
         {"mnuUpdatControl", {K::DefaultRace, kSelectRaceForOption}},
         {"mnuMakeFleetsVisible", {K::DefaultRace, kSelectRaceForOption}},
-        {"mnuTest", {K::DefaultRace, kSelectRaceForOption}},
     };
     return table;
 }

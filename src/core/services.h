@@ -52,7 +52,6 @@ struct Services {
     std::function<void(const OpenArgs& args)> launchSystemWindow;
     std::function<void(const OpenArgs& args)> openGalacticMap;
     // Race-wide runs.
-    std::function<void(long raceID)> replenishMagazines;
     std::function<void(long raceID)> setRaceHIValues;
     // Refreshes of open windows after the end of a month.
     std::function<void()> displayRaceEconomics;

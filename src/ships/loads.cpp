@@ -35,29 +35,6 @@ ShipRoom readShipRoom(long shipID) {
     return r;
 }
 
-SCUsage ShipSCUsage(long shipID) {
-    // What is aboard and what the ship's yard tasks will put aboard, whatever their task type.
-    Recordset rs = db().openRecordset(
-        "SELECT e.Type, e.BoatBayPoints, n FROM ("
-        "  SELECT ExpendID AS id, Number AS n FROM ShipSC WHERE ShipID = ?"
-        "  UNION ALL SELECT SCID, Number FROM ShipyardTask WHERE ShipID = ?) x JOIN Expendables e ON e.ExpendID = x.id",
-        {shipID, shipID}, RecordsetType::Snapshot);
-    double hangar = 0, xog = 0;
-    float bb = 0;
-    for (; !rs.eof(); rs.moveNext()) {
-        const double n = rs["n"].toDoubleOr(0);
-        switch (rs["Type"].toLongOr(0)) {
-            case kSmallCraft:
-                bb = static_cast<float>(bb + n * rs["BoatBayPoints"].toDoubleOr(0));
-                break;
-            case kFighter: hangar += n; break;
-            case kGunboat: xog += n; break;
-            default: break;
-        }
-    }
-    return {whole(hangar), bb, whole(xog)};
-}
-
 long FreeHoldSpace(long shipID) {
     const double used = db().scalar("SELECT COALESCE(SUM(n * t.CargoPoints), 0) FROM ("
                                     "  SELECT ExpendID AS id, NumExpend AS n FROM ShipItem WHERE ShipID = ?"
@@ -112,7 +89,7 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) 
     switch (type) {
         case kSmallCraft: {
             const long long size = whole(e["BoatBayPoints"].toDoubleOr(0));
-            const float used = ShipSCUsage(shipID).boatBayPoints;
+            const float used = ShipSCUsage(shipID).BoatBayPointsUsed;
             if (used + static_cast<double>(size * n) > room.BoatBayPoints)
                 answer = size > 0 ? static_cast<long long>(std::floor((room.BoatBayPoints - used) / size)) : 0;
             else
@@ -120,12 +97,12 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) 
             break;
         }
         case kFighter: {
-            const long used = ShipSCUsage(shipID).hangarBays;
+            const long used = ShipSCUsage(shipID).HangarBaysUsed;
             answer = n + used > room.HangarBays ? room.HangarBays - used : n;
             break;
         }
         case kGunboat: {
-            const long used = ShipSCUsage(shipID).xogRacks;
+            const long used = ShipSCUsage(shipID).XOGRacksUsed;
             answer = n + used > room.XOGRacks ? room.XOGRacks - used : n;
             break;
         }

@@ -33,12 +33,8 @@ struct ShipRoom {
 ShipRoom readShipRoom(long shipID);
 
 // Room in use by small craft, fighters and gunboats aboard and in the ship's pending yard tasks.
-struct SCUsage {
-    long hangarBays = 0;
-    float boatBayPoints = 0;
-    long xogRacks = 0;
-};
-SCUsage ShipSCUsage(long shipID);
+using supply::SCUsage;
+using supply::ShipSCUsage;
 
 // Free cargo points (below 0 when overfull) and free crew quarters.
 long FreeHoldSpace(long shipID);

@@ -28,28 +28,6 @@ double depotSupply(int32_t placementTurn, int32_t turn, const DepotSettings& s) 
     return static_cast<double>(s.maxDepotSupply) / s.depotChangeTurns * age;
 }
 
-void CheckRaceDepotNumbers(int32_t placementTurn) {
-    const long perDepot = db().scalar("SELECT McPerDepot FROM App", {}).toLongOr(0);
-    if (perDepot <= 0) return;  // no allowance can be worked out: nobody is owed a depot
-    struct Owed {
-        long race, home, missing;
-    };
-    std::vector<Owed> owed;
-    for (Recordset rs = db().openRecordset(
-             "SELECT r.RaceID, r.SystemID, r.PurchasedDepots, e.Income,"
-             " (SELECT COUNT(*) FROM Depot d WHERE d.RaceID = r.RaceID) AS Held"
-             " FROM Race r JOIN EconomicTurns e ON e.RaceID = r.RaceID WHERE r.GameID = ? AND r.TechLevel > 0 ORDER BY r.RaceID",
-             {L(game().nGameID)}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext()) {
-        const double allowance = roundHalfEven(rs["PurchasedDepots"].toDoubleOr(0) + (rs["Income"].toDoubleOr(0) / perDepot + 1));
-        const long missing = static_cast<long>(allowance) - rs["Held"].toLongOr(0);
-        if (missing > 0) owed.push_back({rs["RaceID"].toLongOr(0), rs["SystemID"].toLongOr(0), missing});
-    }
-    for (const Owed& o : owed)
-        for (long i = 0; i < o.missing; ++i)
-            db().execute("INSERT INTO Depot (RaceID, SystemID, PlacementTurn) VALUES (?, ?, ?)", {o.race, o.home, L(placementTurn)});
-}
-
 DepotInformation GetDepotInformation(int32_t raceID, int32_t systemID) {
     DepotInformation d;
     const std::string where = systemID > 0 ? " AND SystemID = ?" : "";

@@ -1,7 +1,7 @@
 #pragma once
-// Supply depots: fixed sources of supply a race owns in its systems. A race is owed one depot for
-// every McPerDepot of monthly income (plus one, plus those it bought); owed depots appear in its
-// home system. A depot's supply grows with its age to MaxDepotSupply over DepotChangeTurns turns.
+// Supply depots: fixed sources of supply a race owns in its systems (the depots a race is owed
+// are added by CheckRaceDepotNumbers of core/maintenance). A depot's supply grows with its age to
+// MaxDepotSupply over DepotChangeTurns turns.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -17,9 +17,6 @@ DepotSettings readDepotSettings();
 // Supply of one depot placed in `placementTurn`, seen in `turn`. A depot placed this month (or
 // for the coming one) counts at age 0, never below.
 double depotSupply(int32_t placementTurn, int32_t turn, const DepotSettings& s);
-
-// Adds the depots every race of the current game is owed, placed in `placementTurn`.
-void CheckRaceDepotNumbers(int32_t placementTurn);
 
 struct DepotInformation {
     int32_t count = 0;

@@ -58,7 +58,6 @@ const std::vector<Expected> kGuarded = {
     {"mnuRecHist", GuardKind::DefaultRace, "Please select a default race before making historical notes", false},
     {"mnuUpdatControl", GuardKind::DefaultRace, "Please select a default race before using this option", false},
     {"mnuMakeFleetsVisible", GuardKind::DefaultRace, "Please select a default race before using this option", false},
-    {"mnuTest", GuardKind::DefaultRace, "Please select a default race before using this option", false},
 };
 
 TEST_F(MenuGuardTest, EveryGuardRefusesWithItsExactText) {
@@ -225,8 +224,8 @@ TEST_F(MainMenuTest, TheTreeHasEveryMenuAndEntryWithCaptionAndShortcut) {
                                       "&Economics", "&Systems", "&Technology and Design"}));
 
     const QStringList names = menuEntryNames();
-    EXPECT_EQ(names.size(), 105);
-    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 105);
+    EXPECT_EQ(names.size(), 104);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 104);
     for (const QString& n : names) EXPECT_TRUE(action(n.toUtf8().constData())) << n.toStdString();
 
     struct Row {
@@ -268,7 +267,7 @@ TEST_F(MainMenuTest, TheTreeHasEveryMenuAndEntryWithCaptionAndShortcut) {
 }
 
 TEST_F(MainMenuTest, EntriesOfWindowsNotYetInstalledAreGreyedUntilTheyAre) {
-    for (const char* greyed : {"mnuFleets", "mnuSummary", "mnuEndTurn", "mnuImpulse", "mnuTest", "mnuHierarchy",
+    for (const char* greyed : {"mnuFleets", "mnuSummary", "mnuEndTurn", "mnuImpulse", "mnuHierarchy",
                                "mnuDesign", "mnuGen"})
         EXPECT_FALSE(action(greyed)->isEnabled()) << greyed;
     for (const char* live : {"mnuAddTheme", "mnuCMG", "mnUDB", "mnuDepot", "mnuUpdatControl", "mnuMakeFleetsVisible",

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/maintenance.h"
 #include "core/state.h"
 #include "supply/depots.h"
 #include "supply/network.h"
@@ -147,10 +148,10 @@ TEST_F(Network, DepotAllowanceAndGrowth) {
     db().execute("UPDATE Race SET SystemID = ?", {home});
     insert("EconomicTurns", {{"RaceID", race}, {"Income", 150.0}});  // 2.5 rounds to 2
     insert("Depot", {{"RaceID", race}, {"SystemID", away}, {"PlacementTurn", 3}});
-    CheckRaceDepotNumbers(5);
+    CheckRaceDepotNumbers(gameID, 5);
     EXPECT_EQ(GetNumDepots(race, home), 1);
     db().execute("UPDATE EconomicTurns SET Income = 49");
-    CheckRaceDepotNumbers(5);  // an allowance below the count takes nothing away
+    CheckRaceDepotNumbers(gameID, 5);  // an allowance below the count takes nothing away
     EXPECT_EQ(GetNumDepots(race, home) + GetNumDepots(race, away), 2);
 
     // Ages 0 (placed for the coming turn too), 1, 2, 3, 4.

@@ -1,11 +1,16 @@
 #include "campaign_extras.h"
 
 #include "designs/campaign.h"
+#include "supply/campaignsupply.h"
 
 namespace vt::tools {
 
 // What each race of a campaign gets beyond its home system: the designs and classes its fleets
-// are made of, made by the program's own design code.
-void campaignExtras(int32_t raceID) { MakeCampaignDesigns(raceID); }
+// are made of, made by the program's own design code, and its economy (populations, income,
+// depots; the game's supply rules on).
+void campaignExtras(int32_t raceID) {
+    MakeCampaignDesigns(raceID);
+    supply::makeCampaignEconomy(raceID);
+}
 
 }  // namespace vt::tools

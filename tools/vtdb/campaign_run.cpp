@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "fleets/campaignfleets.h"
+#include "supply/campaignsupply.h"
 #include "games/games.h"
 
 namespace fs = std::filesystem;
@@ -106,6 +107,8 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
                 throw VtError(err::Internal, kProgramSource, "the campaign's fleets could not be made");
             r.fleets = made.fleets;
             r.ships = made.ships;
+            if (!runAction("campaignSupply", [&] { supply::stockCampaignSupply(r.raceIDs); }))
+                throw VtError(err::Internal, kProgramSource, "the campaign's colliers could not be stocked");
         }
         ctx().game.reset();
         ctx().dialogs = before;

@@ -90,7 +90,7 @@ CREATE TABLE "Ship" (
     "EDM3" INTEGER NOT NULL DEFAULT 0,
     "MaxSupply" REAL NOT NULL DEFAULT 0,
     "OBSupplies" REAL NOT NULL DEFAULT 0,
-    "NoMaintTurns" INTEGER NOT NULL DEFAULT 0,
+    "NoMaintTurns" REAL NOT NULL DEFAULT 0, -- months without maintenance, fractions of a month included
     "NoRep" INTEGER NOT NULL DEFAULT 0, -- 1 = no automatic magazine replenishment
     "TurnsAsFlagship" INTEGER NOT NULL DEFAULT 0
 );

@@ -240,11 +240,6 @@ const std::vector<Entry>& entries() {
         add(shell(G, "Next Turn", "mnuEndTurn", "Ctrl+Shift+F1", nextTurn, serviceReady(&Services::endTurn)));
         add(shell(G, "Select Database", "mnuPath", nullptr, selectDatabase));
         add(action(G, "Add Theme", "mnuAddTheme", nullptr, std::function<void()>(addThemeFromMenu)));
-        add(action(G, "Test Mgs", "mnuTest", nullptr,
-                   [] {
-                       if (passMenuGuard("mnuTest")) services().replenishMagazines(logon().nDefaultRaceID);
-                   },
-                   serviceReady(&Services::replenishMagazines)));
         add(shell(G, "Exit", "mnuExit", nullptr, exitProgram));
 
         const char* const SM = "mnuSpaceMaster";

@@ -1,0 +1,97 @@
+#include "supply/campaignsupply.h"
+
+#include <string>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/state.h"
+
+namespace vt::supply {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+Variant L(int64_t v) { return Variant(static_cast<long>(v)); }
+
+// Two kinds of ordnance from the rules data: the first weapons that fire it.
+const char* const kOrdnance =
+    "SELECT w.WeaponID, o.Name, o.Cost, o.MgSpace, o.LauncherType FROM Weapons w JOIN Ordnance o ON o.OrdnanceID = w.OrdnanceID"
+    " WHERE w.OrdnanceID > 0 ORDER BY w.WeaponID LIMIT 2";
+
+}  // namespace
+
+void makeCampaignEconomy(int32_t raceID) {
+    // The depot and network constants, when the database came without them.
+    db().execute("UPDATE App SET McPerDepot = 500 WHERE McPerDepot <= 0");
+    db().execute("UPDATE App SET MaxDepotSupply = 1000 WHERE MaxDepotSupply <= 0");
+    db().execute("UPDATE App SET DepotChangeTurns = 10 WHERE DepotChangeTurns <= 0");
+    db().execute("UPDATE App SET MinSupply = 50 WHERE MinSupply <= 0");
+    db().execute("UPDATE Game SET SupplyRulesActive = 1, SYSupplyRulesActive = 1, MissileTracking = 1, ReplenishPopSize = 50"
+                 " WHERE GameID = ?",
+                 {L(game().nGameID)});
+    game().bSupplyRulesActive = game().bSYSupplyRulesActive = game().bMissileTracking = true;
+    game().nReplenishPopSize = 50;
+
+    // A free planet in every third system the race knows beyond its home, in system order; its
+    // size and industry vary with the system so the size bands all occur.
+    db().execute(
+        "WITH known AS (SELECT v.SystemID, (SELECT COUNT(*) FROM RaceSysSurvey u WHERE u.RaceID = v.RaceID AND u.SystemID < v.SystemID) AS n"
+        "   FROM RaceSysSurvey v WHERE v.RaceID = ? AND v.SystemID <> (SELECT SystemID FROM Race WHERE RaceID = ?)),"
+        " chosen AS (SELECT (SELECT MIN(p.PlanetID) FROM Planet p JOIN Star st ON st.StarID = p.StarID"
+        "   WHERE st.SystemID = known.SystemID AND p.RaceID = 0 AND p.RaceID2 = 0 AND p.EnvValueID > 0 AND p.MinContentID > 0) AS PlanetID,"
+        "   known.SystemID FROM known WHERE known.n % 3 = 0)"
+        " UPDATE Planet SET RaceID = ?, Population = 40 + (PlanetID * 7919) % 1800, IU = (40 + (PlanetID * 7919) % 1800) / 3"
+        " WHERE PlanetID IN (SELECT PlanetID FROM chosen)",
+        {L(raceID), L(raceID), L(raceID)});
+    db().execute("UPDATE RaceSysSurvey SET ControlRaceID = ? WHERE RaceID = ? AND ControlRaceID = 0 AND SystemID IN"
+                 " (SELECT st.SystemID FROM Planet p JOIN Star st ON st.StarID = p.StarID WHERE p.RaceID = ? OR p.RaceID2 = ?)",
+                 {L(raceID), L(raceID), L(raceID), L(raceID)});
+
+    // A month's income of the size those worlds give, and depots to match: one in the home
+    // system, grown, and one each in the first populated systems, still growing.
+    db().execute("UPDATE EconomicTurns SET Income = 2000 + 50 * (SELECT COUNT(*) FROM Planet WHERE RaceID = ?) WHERE RaceID = ?",
+                 {L(raceID), L(raceID)});
+    db().execute("INSERT INTO Depot (RaceID, SystemID, PlacementTurn) SELECT RaceID, SystemID, ? FROM Race WHERE RaceID = ?",
+                 {L(game().nGameTurn - 10), L(raceID)});
+    db().execute("INSERT INTO Depot (RaceID, SystemID, PlacementTurn) SELECT ?, st.SystemID, ? FROM Planet p"
+                 " JOIN Star st ON st.StarID = p.StarID WHERE p.RaceID = ? ORDER BY p.PlanetID LIMIT 3",
+                 {L(raceID), L(game().nGameTurn - 4), L(raceID)});
+}
+
+void stockCampaignSupply(const std::vector<int32_t>& raceIDs) {
+    for (int32_t raceID : raceIDs) {
+        const Params race{L(raceID)};
+        for (Recordset o = db().openRecordset(kOrdnance, {}, RecordsetType::Snapshot); !o.eof(); o.moveNext())
+            db().execute("INSERT INTO ClassOrdnance (ShipClassID, WeaponID, OrdnanceName, Number, Cost, MgSpace, LauncherType)"
+                         " SELECT ShipClassID, ?, ?, 12, ?, ?, ? FROM ShipClass WHERE RaceID = ? AND Collier = 0",
+                         {o["WeaponID"], o["Name"], o["Cost"], o["MgSpace"], o["LauncherType"], L(raceID)});
+        // The collier and supply ship classes: copies of the race's first class under their own names.
+        const long first = db().scalar("SELECT MIN(ShipClassID) FROM ShipClass WHERE RaceID = ?", race).toLongOr(0);
+        if (first == 0) continue;
+        long made[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            db().execute(std::string("INSERT INTO ShipClass (RaceID, ClassName, DesignID, HullTypeID, DesignTypeID, HullType, HullSpaces,"
+                                     " DesignCode, Speed, TurnMode, MaintenanceCost, Cost, Collier, SupplyShip)"
+                                     " SELECT RaceID, ClassName || ") +
+                             (k == 0 ? "' Collier'" : "' Tender'") +
+                             ", DesignID, HullTypeID, DesignTypeID, HullType, HullSpaces, DesignCode, Speed, TurnMode, MaintenanceCost, Cost, ?, ?"
+                             " FROM ShipClass WHERE ShipClassID = ?",
+                         {k == 0 ? 1 : 0, k == 1 ? 1 : 0, first});
+            made[k] = static_cast<long>(db().lastInsertId());
+        }
+        // In every fourth fleet of the race, its first ship carries ordnance, its second supplies.
+        const char* nth =
+            "SELECT s.ShipID FROM Ship s WHERE s.FleetID IN (SELECT f.FleetID FROM Fleet f WHERE f.RaceID = ?"
+            "   AND (SELECT COUNT(*) FROM Fleet g WHERE g.RaceID = f.RaceID AND g.FleetID < f.FleetID) % 4 = 0)"
+            " AND (SELECT COUNT(*) FROM Ship t WHERE t.FleetID = s.FleetID AND t.ShipID < s.ShipID) = ?";
+        db().execute(std::string("UPDATE Ship SET ShipClassID = ? WHERE ShipID IN (") + nth + ")", {made[0], L(raceID), 0});
+        db().execute(std::string("UPDATE Ship SET ShipClassID = ?, MaxSupply = 100, OBSupplies = 20 WHERE ShipID IN (") + nth + ")",
+                     {made[1], L(raceID), 1});
+        for (Recordset o = db().openRecordset(kOrdnance, {}, RecordsetType::Snapshot); !o.eof(); o.moveNext())
+            db().execute("INSERT INTO ShipWeapon (ShipID, WeaponID, Number, MgSpace, Cost, OrdnanceName, LauncherType)"
+                         " SELECT ShipID, ?, 200, ?, ?, ?, ? FROM Ship WHERE ShipClassID = ?",
+                         {o["WeaponID"], o["MgSpace"], o["Cost"], o["Name"], o["LauncherType"], made[0]});
+    }
+}
+
+}  // namespace vt::supply

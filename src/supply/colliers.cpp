@@ -1,0 +1,57 @@
+#include "supply/colliers.h"
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+
+namespace vt::supply {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+Variant L(int64_t v) { return Variant(static_cast<long>(v)); }
+
+}  // namespace
+
+void GetCollierContents(int32_t raceID, CollierList& list) {
+    list.assign(1, CollierMagazineEntry{});
+    for (Recordset rs = db().openRecordset(
+             "SELECT f.SystemID, w.ShipWeaponID, w.WeaponID, w.Number FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
+             " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipWeapon w ON w.ShipID = s.ShipID"
+             " WHERE f.RaceID = ? AND c.Collier = 1 ORDER BY f.SystemID, s.ShipID, w.ShipWeaponID",
+             {L(raceID)}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        list.push_back({rs["SystemID"].toLongOr(0), rs["ShipWeaponID"].toLongOr(0), rs["WeaponID"].toLongOr(0), rs["Number"].toLongOr(0)});
+}
+
+bool CheckSystemForColliers(int32_t systemID, const CollierList& list) {
+    for (const CollierMagazineEntry& e : list)
+        if (e.SystemID == systemID && e.ShipWeaponID != 0 && e.Number > 0) return true;
+    return false;
+}
+
+int32_t GetMissilesFromColliers(CollierList& list, int32_t weaponID, int32_t needed, int32_t systemID) {
+    int32_t taken = 0, still = needed;
+    for (CollierMagazineEntry& e : list) {
+        if (e.SystemID != systemID || e.WeaponID != weaponID || e.ShipWeaponID == 0) continue;
+        if (e.Number >= still) {
+            e.Number -= still;
+            taken += still;
+            RemoveMissileType(e.ShipWeaponID, e.Number == 0, still);
+            return taken;
+        }
+        still -= e.Number;
+        taken += e.Number;
+        RemoveMissileType(e.ShipWeaponID, true, 0);
+        e.Number = 0;
+    }
+    return taken;
+}
+
+void RemoveMissileType(int32_t shipWeaponID, bool remove, int32_t count) {
+    if (remove)
+        db().execute("DELETE FROM ShipWeapon WHERE ShipWeaponID = ?", {L(shipWeaponID)});
+    else
+        db().execute("UPDATE ShipWeapon SET Number = Number - ? WHERE ShipWeaponID = ?", {L(count), L(shipWeaponID)});
+}
+
+}  // namespace vt::supply

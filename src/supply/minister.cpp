@@ -1,0 +1,15 @@
+#include "supply/minister.h"
+
+#include "core/messages.h"
+#include "core/state.h"
+
+namespace vt::supply {
+
+void sendMinisterReport(int32_t raceID, const std::string& minister, const std::string& subject, const std::string& body) {
+    const int turn = game().nGameTurn + 1;
+    const std::string text = std::string("Sir,") + kCRLF + kCRLF + body + "Respectfully, " + kCRLF + minister;
+    AddRaceMessage(raceID, msgtype::Logistics, minister, subject, text, "Turn " + std::to_string(turn) + ", Imp 0",
+                   static_cast<int16_t>(turn));
+}
+
+}  // namespace vt::supply

@@ -1,0 +1,242 @@
+// Supplies on board, supply ships, maintenance failure and the control sheet it rebuilds.
+#include <string>
+#include <vector>
+
+#include "core/dice.h"
+#include "core/state.h"
+#include "supply/controlsheet.h"
+#include "supply/craft.h"
+#include "supply/maintfailure.h"
+#include "supply/network.h"
+#include "supply/supplyships.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+
+namespace vt::supply {
+namespace {
+
+namespace build = test::build;
+
+class ShipSupply : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = build::game(db()).turn(7).insert();
+        game().nGameID = gameID;
+        game().nGameTurn = 7;
+        race = build::race(db(), gameID).title("Terrans").insert();
+        sys = build::system(db(), gameID).surveyedBy(race, "Home", {{"SupplyStatus", 50.0}, {"SupplyUsed", 37.66}}).insert().id;
+        design = build::design(db(), race).name("Hauler").insert();
+        supplyClass = build::shipClass(db(), design).name("Hauler").set("SupplyShip", 1).insert();
+        plainClass = build::shipClass(db(), design).name("Escort").insert();
+        insert("EconomicTurns", {{"RaceID", race}, {"Maintenance", 100.0}});
+    }
+    long long ship(long long fleet, long long cls, const std::string& name, double maxSupply, double onBoard) {
+        return insert("Ship", {{"RaceID", race}, {"FleetID", fleet}, {"ShipClassID", cls}, {"ShipName", name},
+                               {"MaxSupply", maxSupply}, {"OBSupplies", onBoard}});
+    }
+    double onBoard(long long s) { return db().scalar("SELECT OBSupplies FROM Ship WHERE ShipID = ?", {s}).toDouble(); }
+    long long count(const std::string& sql) { return db().scalar(sql).toLongLong(); }
+    long long gameID = 0, race = 0, sys = 0, design = 0, supplyClass = 0, plainClass = 0;
+};
+
+TEST_F(ShipSupply, SupplyShipsShareWhatTheirSystemHasLeft) {
+    const long long fleet = build::fleet(db(), race).at(sys).insert().id;
+    const long long first = ship(fleet, supplyClass, "Cornucopia", 20, 0);
+    const long long second = ship(fleet, supplyClass, "Horn", 20, 5);
+    const long long full = ship(fleet, supplyClass, "Brimming", 20, 20);
+    const long long escort = ship(fleet, plainClass, "Escort", 20, 0);
+    // Another game's supply ship in the same system is none of this month's business.
+    const long long otherRace = build::race(db(), build::game(db()).name("Other").insert()).insert();
+    const long long otherFleet = build::fleet(db(), otherRace).at(sys).insert().id;
+    const long long foreign = insert("Ship", {{"RaceID", otherRace}, {"FleetID", otherFleet}, {"ShipClassID", supplyClass},
+                                              {"MaxSupply", 20.0}});
+    LoadAllSupplyShips();
+    EXPECT_NEAR(onBoard(first), 12.34, 1e-9);
+    EXPECT_DOUBLE_EQ(onBoard(second), 5);
+    EXPECT_DOUBLE_EQ(onBoard(full), 20);
+    EXPECT_DOUBLE_EQ(onBoard(escort), 0);
+    EXPECT_DOUBLE_EQ(onBoard(foreign), 0);
+    EXPECT_NEAR(GetAvailableSystemSupply(race, sys), 0, 1e-9);
+    EXPECT_NEAR(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 112.34, 1e-9);
+    // One history row and one message, for the ship that loaded.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MaintenanceHistory WHERE Description = 'Loading Supply Ships' AND GameTurn = 8"), 1);
+    EXPECT_NEAR(db().scalar("SELECT Maintenance FROM MaintenanceHistory").toDouble(), 12.34, 1e-9);
+    auto msg = db().openRecordset("SELECT * FROM Message", {}, RecordsetType::Snapshot);
+    ASSERT_FALSE(msg.eof());
+    EXPECT_EQ(msg["MessageText"].toText(),
+              "Sir,\r\n\r\nSupply Ship Cornucopia has loaded 12.3 MC of maintenance supplies.\r\n\r\nRespectfully, \r\nLogistics Minister");
+    EXPECT_EQ(msg["Subject"].toText(), "Maintenance Supplies Loaded");
+    EXPECT_EQ(msg["Time"].toText(), "Turn 8, Imp 0");
+    EXPECT_EQ(msg["MessageTypeID"].toLong(), 8);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Message"), 1);
+}
+
+TEST_F(ShipSupply, DrawingOnSuppliesCarried) {
+    const long long fleet = build::fleet(db(), race).at(sys).insert().id;
+    const long long elsewhere = build::fleet(db(), race).at(sys + 100).insert().id;
+    const struct {
+        double a, b, need, drawn, leftA, leftB;
+    } cases[] = {{10, 50, 30, 30, 0, 30}, {50, 10, 30, 30, 20, 10}, {10, 15, 30, 25, 0, 0}, {10, 20, 10, 10, 0, 20}, {10, 50, 0, 0, 10, 50}};
+    for (const auto& c : cases) {
+        db().execute("DELETE FROM Ship");
+        const long long a = ship(fleet, plainClass, "A", 100, c.a), b = ship(fleet, plainClass, "B", 100, c.b);
+        const long long away = ship(elsewhere, plainClass, "Away", 100, 40);
+        EXPECT_DOUBLE_EQ(FindSupplyShips(race, sys, c.need), c.drawn) << c.a << "/" << c.b << " need " << c.need;
+        EXPECT_DOUBLE_EQ(onBoard(a), c.leftA);
+        EXPECT_DOUBLE_EQ(onBoard(b), c.leftB);
+        EXPECT_DOUBLE_EQ(onBoard(away), 40);
+    }
+    db().execute("UPDATE Ship SET NoMaintTurns = 2.5");
+    SetFleetSupplied(fleet);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE NoMaintTurns = 0"), 2);
+    EXPECT_FLOAT_EQ(SetShipUnsupplied(count("SELECT MAX(ShipID) FROM Ship"), 0.4f), 2.9f);
+    EXPECT_FLOAT_EQ(SetShipUnsupplied(99999, 1), 0);
+}
+
+class Failure : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = build::game(db()).turn(7).insert();
+        game().nGameID = gameID;
+        race = build::race(db(), gameID).title("Terrans").insert();
+        grade = insert("CrewGrade", {{"CrewGrade", "Trained"}, {"SysFailureMod", 1.0}});
+        armour = tech("Armour", "A");
+        lifeSupport = tech("Life Support", "L", {{"NoteID", 7}});
+        exempt = tech("Hull Frame", "H", {{"NoMaintFailure", 1}});
+        hull = insert("HullType", {{"HullTypeDesc", "Test"}, {"HullAbbr", "T"}, {"MaxMilSpeed", 6}, {"EngPerMP", 2.0}, {"AM3Loss", 2}});
+        db().execute("UPDATE TechSystem SET Code = 'E', Engine = 1 WHERE TechSystemID = 22");
+        db().execute("UPDATE TechSystem SET Code = 'T', Engine = 0 WHERE TechSystemID = 74");
+    }
+    long long tech(const std::string& name, const std::string& code, test::Columns more = {}) {
+        test::Columns c{{"Name", name}, {"Code", code}};
+        c.insert(c.end(), more.begin(), more.end());
+        return insert("TechSystem", c);
+    }
+    std::vector<long long> slots(long long designID) {
+        std::vector<long long> out;
+        for (auto rs = db().openRecordset("SELECT DesignCompOrderID FROM DesignCompOrder WHERE ShipDesignID = ? ORDER BY DesignCompOrderID",
+                                          {designID}, RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext())
+            out.push_back(rs.field(0).toLongLong());
+        return out;
+    }
+    void damage(long long shipID, long long slot, int n) {
+        insert("DamagedDesignComp", {{"ShipID", shipID}, {"DesignCompOrderID", slot}, {"NumberDamaged", n}});
+    }
+    long long gameID = 0, race = 0, grade = 0, armour = 0, lifeSupport = 0, exempt = 0, hull = 0;
+};
+
+TEST_F(Failure, FirstMonthWithoutSupplyAtFortyInAThousand) {
+    const long long d = build::design(db(), race).hull(static_cast<int>(hull)).set("DesignTypeID", 1)
+                            .component(armour, 2).component(lifeSupport, 1).component(exempt, 3).insert();
+    const long long cls = build::shipClass(db(), d).name("Lancer").set("DesignCode", "[2] AALHHH [0]").set("TurnMode", 2).insert();
+    const auto f = build::fleet(db(), race).ship(cls, "Vigilant", {{"CrewGradeID", grade}}).insert();
+    const long long ship = f.ships[0];
+    const long long fighter = test::expendable(db(), "Fighter", 2), pinnace = test::expendable(db(), "Pinnace", 1);
+    insert("ShipSC", {{"ShipID", ship}, {"ExpendID", fighter}, {"Number", 3}});
+    insert("ShipSC", {{"ShipID", ship}, {"ExpendID", pinnace}, {"Number", 1}});
+
+    // Armour fails at 40 and holds at 41; life support holds at 21 (its threshold is 20); the
+    // exempt frame rolls nothing; two fighters and the pinnace are lost.
+    dice::script({40, 41, 21, 1, 700, 40, 40});
+    std::string report = "before\r\n";
+    MaintenanceFailure(static_cast<int32_t>(ship), "Vigilant", static_cast<int32_t>(grade), 1, report);
+    EXPECT_EQ(dice::scriptedLeft(), 0u);
+    EXPECT_EQ(report,
+              "before\r\n"
+              "Vigilant has suffered the loss of 1 onboard system, 2x Fighter, 1x Pinnace\r\n"
+              "Chance of maintenance failure was 4.0%.\r\n"
+              "Total turns without maintenance: 1.00\r\n"
+              "Modification for grade: x1\r\n"
+              "[2] xALHx3 [0]\r\n\r\n");
+    EXPECT_EQ(db().scalar("SELECT Number FROM DamagedComponent WHERE ShipID = ? AND ComponentID = ?", {ship, armour}).toLong(), 1);
+    EXPECT_EQ(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {ship}).toText(), "[2] xALHx3 [0]");
+    EXPECT_EQ(db().scalar("SELECT Number FROM ShipSC WHERE ExpendID = ?", {fighter}).toLong(), 1);
+    EXPECT_TRUE(db().scalar("SELECT Number FROM ShipSC WHERE ExpendID = ?", {pinnace}).isEmpty());
+
+    // The next month: T = 2, C = 90; the damaged armour slot rolls only its intact system.
+    // Nothing fails, so nothing is reported; craft lost alone are still reported.
+    dice::script({91, 46, 91});
+    std::string quiet;
+    MaintenanceFailure(static_cast<int32_t>(ship), "Vigilant", static_cast<int32_t>(grade), 1, quiet);
+    EXPECT_EQ(quiet, "");
+    dice::script({500, 500, 5});
+    MaintenanceFailure(static_cast<int32_t>(ship), "Vigilant", static_cast<int32_t>(grade), 0.6f, quiet);
+    EXPECT_EQ(quiet,
+              "Vigilant has suffered the loss of 0 onboard systems, 1x Fighter\r\n"
+              "Chance of maintenance failure was 13.0%.\r\n"
+              "Total turns without maintenance: 2.60\r\n"
+              "Modification for grade: x1\r\n\r\n");
+}
+
+TEST_F(Failure, WithoutACrewGradeRowNothingFails) {
+    const long long d = build::design(db(), race).hull(static_cast<int>(hull)).set("DesignTypeID", 1).component(armour, 3).insert();
+    const long long cls = build::shipClass(db(), d).insert();
+    const auto f = build::fleet(db(), race).ship(cls, "Vigilant", {{"NoMaintTurns", 20.0}}).insert();
+    dice::script({1, 1, 1});
+    std::string report;
+    MaintenanceFailure(static_cast<int32_t>(f.ships[0]), "Vigilant", 9999, 1, report);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM DamagedDesignComp").toLong(), 0);
+}
+
+TEST_F(Failure, ControlSheetOfTheWorkedExample) {
+    const long long b = tech("Bridge", "B"), cc = tech("Cargo", "C"), dd = tech("Drive Coil", "D"), ff = tech("Fuel", "F");
+    const long long d = build::design(db(), race).hull(static_cast<int>(hull)).set("DesignTypeID", 1).set("AdvMan", 1)
+                            .component(armour, 3).component(b, 1).component(cc, 2).component(22, 4).component(74, 1)
+                            .component(dd, 6).component(ff, 5).insert();
+    const long long cls = build::shipClass(db(), d).set("DesignCode", "[2] Ax3BCC(EEEE-It)Dx6Fx5 [2]").set("TurnMode", 2).insert();
+    const long long ship = build::fleet(db(), race).ship(cls).insert().ships[0];
+    const auto s = slots(d);
+    EXPECT_EQ(UpdateControlSheet(static_cast<int32_t>(ship)), "[2] Ax3BCC(EEEE-It)Dx6Fx5 [2]");
+    damage(ship, s[0], 1);
+    damage(ship, s[2], 1);
+    damage(ship, s[3], 1);
+    damage(ship, s[5], 2);
+    damage(ship, s[6], 4);
+    insert("DamagedComponent", {{"ShipID", ship}, {"ComponentID", 22}, {"Number", 1}});
+    EXPECT_EQ(UpdateControlSheet(static_cast<int32_t>(ship)), "[3] xAABxC(xEEE-It)xxDx4xxxF [1]");
+    damage(ship, s[4], 1);
+    EXPECT_EQ(UpdateControlSheet(static_cast<int32_t>(ship)), "[3] xAABxC(xEEE-x)xxDx4xxxF [1]");
+    db().execute("UPDATE ShipClass SET DesignCode = '[2]Ax3BCC(EEEE-It)Dx6Fx5[2]'");
+    EXPECT_EQ(UpdateControlSheet(static_cast<int32_t>(ship)), "[3]xAABxC(xEEE-x)xxDx4xxxF[1]");
+    db().execute("UPDATE ShipClass SET DesignCode = '[2] Ax3BCC(EEEE-It)Dx6Fx5 [2]'");
+    db().execute("UPDATE ShipDesign SET AdvMan3 = 1, AdvMan = 0");
+    db().execute("UPDATE DamagedDesignComp SET NumberDamaged = 2 WHERE DesignCompOrderID = ?", {s[3]});
+    db().execute("UPDATE DamagedDesignComp SET NumberDamaged = 0 WHERE DesignCompOrderID = ?", {s[4]});
+    db().execute("UPDATE DamagedComponent SET Number = 2");
+    EXPECT_EQ(UpdateControlSheet(static_cast<int32_t>(ship)), "[4] xAABxC(xxEE-It)xxDx4xxxF [1]");
+    int32_t turnMode = 0;
+    EXPECT_EQ(CalculateSpeed(static_cast<int32_t>(ship), turnMode), 1);
+    EXPECT_EQ(turnMode, 4);
+    EXPECT_EQ(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {ship}).toText(), "[4] xAABxC(xxEE-It)xxDx4xxxF [1]");
+}
+
+TEST_F(Failure, SmallCraftRoomOnShipsAndClasses) {
+    const long long boat = test::expendable(db(), "Cutter", 1, 3), fighter = test::expendable(db(), "Fighter", 2),
+                    rack = test::expendable(db(), "Pod", 5), cargo = test::expendable(db(), "Crate", 3),
+                    shuttle = test::expendable(db(), "Shuttle", 1, 1.5);
+    const long long d = build::design(db(), race).insert();
+    const long long cls = build::shipClass(db(), d).insert();
+    const long long ship = build::fleet(db(), race).ship(cls).insert().ships[0];
+    for (auto [e, n] : {std::pair{boat, 2}, std::pair{fighter, 4}, std::pair{cargo, 9}})
+        insert("ShipSC", {{"ShipID", ship}, {"ExpendID", e}, {"Number", n}});
+    insert("ShipyardTask", {{"ShipID", ship}, {"SCID", boat}, {"Number", 1}});
+    const SCUsage u = ShipSCUsage(static_cast<long>(ship));
+    EXPECT_FLOAT_EQ(u.BoatBayPointsUsed, 9);
+    EXPECT_EQ(u.HangarBaysUsed, 4);
+    EXPECT_EQ(u.XOGRacksUsed, 0);
+    insert("ClassSC", {{"ClassID", cls}, {"ExpendID", rack}, {"Number", 1}});
+    insert("ClassSC", {{"ClassID", cls}, {"ExpendID", shuttle}, {"Number", 2}});
+    const SCUsage c = ClassSCUsage(static_cast<long>(cls));
+    EXPECT_FLOAT_EQ(c.BoatBayPointsUsed, 3);
+    EXPECT_EQ(c.HangarBaysUsed, 0);
+    EXPECT_EQ(c.XOGRacksUsed, 1);
+    const SCUsage none = ShipSCUsage(999999);
+    EXPECT_EQ(none.HangarBaysUsed + none.XOGRacksUsed, 0);
+}
+
+}  // namespace
+}  // namespace vt::supply
