@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "core/namelength.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
@@ -15,6 +16,7 @@
 #include "row/RaceTech.h"
 #include "row/TechSystem.h"
 #include "core/dialogs.h"
+#include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/rounding.h"
@@ -46,12 +48,12 @@ bool classExists(int32_t classID) {
     return classID > 0 && !db().scalar("SELECT ShipClassID FROM ShipClass WHERE ShipClassID = ?", {classID}).isEmpty();
 }
 
-// A box that must hold a number: its value, or nullopt after a message naming the box.
-std::optional<double> numberBox(const std::string& text, const char* what) {
-    double v = 0;
-    if (parseNumber(text, v)) return v;
-    dialogs().message(std::string("Please enter a number for ") + what);
-    return std::nullopt;
+// A box that must hold a number of its field: its value, or nullopt after the range message.
+std::optional<double> numberBox(const std::string& text, const NumberField& field) {
+    std::string refusal;
+    const auto v = readNumberBox(text, field, &refusal);
+    if (!v) dialogs().message(refusal);
+    return v;
 }
 
 }  // namespace
@@ -277,21 +279,23 @@ std::string rebuildNameAndType(const std::string& stored, bool storedHasValue, c
     return upperAscii(newName) + " class " + hull;
 }
 
-bool saveClass(const ClassSettings& s) {
-    if (s.classID <= 0) return false;
+bool saveClass(const ClassSettings& typed) {
+    if (typed.classID <= 0) return false;
+    ClassSettings s = typed;
+    keepNameLength(s.className, kMaxClassName, "class");
     if (s.className.empty() || s.className.find_first_not_of(' ') == std::string::npos) {
         dialogs().message(kEnterClassName);
         return false;
     }
-    auto ammo = numberBox(s.ammo, "the missile ammo cost");
+    auto ammo = numberBox(s.ammo, {"The missile ammo cost", 0, 1e6, false});
     if (!ammo) return false;
-    auto ammoSF = numberBox(s.ammoSF, "the fighter ammo cost");
+    auto ammoSF = numberBox(s.ammoSF, {"The fighter ammo cost", 0, 1e6, false});
     if (!ammoSF) return false;
-    auto mag = numberBox(s.mag, "the missile magazine");
+    auto mag = numberBox(s.mag, {"The missile magazine", 0, 1e6, false});
     if (!mag) return false;
-    auto magSF = numberBox(s.magSF, "the fighter magazine");
+    auto magSF = numberBox(s.magSF, {"The fighter magazine", 0, 1e6, false});
     if (!magSF) return false;
-    auto resupply = numberBox(s.resupply, "the reload priority");
+    auto resupply = numberBox(s.resupply, {"The reload priority", 0, 1000, true});
     if (!resupply) return false;
     bool saved = false;
     runAction("cmdUpdate", [&] {
@@ -356,12 +360,12 @@ SetSCResult setStandardSC(int32_t classID, int32_t expendID, const std::string& 
         return SetSCResult::Refused;
     }
     // Counts are whole craft: a fraction is refused rather than rounded into the whole-number column.
-    double n = 0;
-    const bool isNumber = ReadLeadingNumber(numberText, n);
-    if (isNumber && n != std::floor(n)) {
-        dialogs().message(kWholeCraftNumber);
+    const auto typed = readNumberBox(numberText, kCraftNumberField);
+    if (!typed) {
+        dialogs().message(rangeMessage(kCraftNumberField));
         return SetSCResult::Refused;
     }
+    const double n = *typed;
     const Variant existing =
         db().scalar("SELECT ClassSCID FROM ClassSC WHERE ClassID = ? AND ExpendID = ? ORDER BY ClassSCID LIMIT 1",
                     {classID, expendID});
@@ -381,7 +385,7 @@ SetSCResult setStandardSC(int32_t classID, int32_t expendID, const std::string& 
             result = SetSCResult::Deleted;
             return;
         }
-        const auto number = static_cast<int32_t>(n);
+        const auto number = static_cast<int64_t>(n);  // within the field's range
         int64_t rowID = 0;
         int32_t oldNumber = 0;
         if (existing.isEmpty()) {
@@ -413,6 +417,13 @@ bool loadClassShips(int32_t classID, const std::vector<long>& shipIDs) {
     if (!passGuard({GuardKind::SpaceMaster, kNeedSMToLoadShips})) return false;
     ships::FillShipMagazines(shipIDs, classID);
     return true;
+}
+
+RaceLoadout raceLoadout(long raceID) {
+    auto rs = db().openRecordset("SELECT MissileLoadout, FighterLoadout FROM Race WHERE RaceID = ?", {raceID},
+                                 RecordsetType::Snapshot);
+    if (rs.eof()) return {};
+    return {rs["MissileLoadout"].toDoubleOr(0), rs["FighterLoadout"].toDoubleOr(0)};
 }
 
 }  // namespace vt::classes

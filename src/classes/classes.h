@@ -10,6 +10,7 @@
 
 #include "classes/classrecord.h"
 #include "core/fillers.h"
+#include "core/numberbox.h"
 #include "supply/craft.h"
 
 namespace vt::classes {
@@ -25,7 +26,7 @@ inline const char* kNoClassRecordSave = "No Record of class in cmdUpdate_click";
 inline const char* kOverCapacity = "This would exceed the capacity of the class";
 inline const char* kSelectCraftType = "Please select type of small craft";
 inline const char* kSelectCraftNumber = "Select number of craft to add";
-inline const char* kWholeCraftNumber = "Please enter a whole number of craft";
+inline const NumberField kCraftNumberField{"The number of craft", 0, 100000, true};
 inline const char* kEnterClassName = "Please enter a class name";
 inline const char* kOwnCommandClass = "A class cannot be its own command class";
 inline const char* kOwnRefitClass = "A class cannot be its own refit class";
@@ -70,6 +71,11 @@ struct RaceGrant {
 // The race choice: the row is looked up by id in the current game, then the default race and
 // Space Master mode pass; any other race's stored password hash is checked against what is typed.
 RaceGrant chooseRace(long raceID);
+// The race's loadout percentages as stored now (0 without a row), read again after a save.
+struct RaceLoadout {
+    double missile = 0, fighter = 0;
+};
+RaceLoadout raceLoadout(long raceID);
 
 // ---- Showing a class ---------------------------------------------------------------------------
 struct LoadoutList {

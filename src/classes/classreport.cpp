@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/dialogs.h"

@@ -7,8 +7,10 @@
 #include "core/db/recordset.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
+#include "core/removal.h"
 #include "core/rounding.h"
 #include "core/state.h"
+#include "core/windowids.h"
 #include "core/windows.h"
 #include "fleets/organise.h"
 
@@ -49,23 +51,12 @@ bool deleteClass(int32_t classID, bool hasShips) {
             dialogs().message(kNoClassSelected);
             return;
         }
-        // A yard task building or refitting to it, or a part class standing for it, still needs it.
-        const bool inUse =
-            !db().scalar("SELECT 1 FROM ShipyardTask WHERE ClassID = ? OR RefitID = ? LIMIT 1", {classID, classID}).isEmpty() ||
-            !db().scalar("SELECT 1 FROM ShipClass WHERE PrefabID = ? LIMIT 1", {classID}).isEmpty();
-        if (inUse) {
+        // A yard task building, refitting to or holding one of its ships, or a part class standing
+        // for it, still needs it.
+        if (removal::removeRecord(db(), "ShipClass", classID).blocked()) {
             dialogs().message(kClassInUse);
             return;
         }
-        fleets::deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE ShipClassID = ?", {classID});
-        for (const char* sql : {"DELETE FROM ClassSC WHERE ClassID = ?", "DELETE FROM ClassOrdnance WHERE ShipClassID = ?",
-                                "DELETE FROM ClassXO WHERE ShipClassID = ?", "DELETE FROM GovtPool WHERE ShipClassID = ?"})
-            db().execute(sql, {classID});
-        db().execute("DELETE FROM RefitCost WHERE OldClassID = ? OR NewClassID = ?", {classID, classID});
-        db().execute("DELETE FROM AssociatedClasses WHERE OriginalClassID = ? OR AssociatedClassID = ?", {classID, classID});
-        db().execute("UPDATE ShipClass SET CommandClassID = 0 WHERE CommandClassID = ?", {classID});
-        db().execute("UPDATE ShipClass SET RefitClassID = 0 WHERE RefitClassID = ?", {classID});
-        db().execute("DELETE FROM ShipClass WHERE ShipClassID = ?", {classID});
         deleted = true;
     });
     return deleted;
@@ -104,7 +95,7 @@ bool renumberShips(int32_t classID, const std::string& stem) {
 
 const std::vector<std::string>& oneRaceWindows() {
     // The galactic map keeps the previous race's model too, so it closes with the others.
-    static const std::vector<std::string> names = {"frmMap", "frmSystemMap", "frmSystem", "frmSystem1024", "frmAltMap"};
+    static const std::vector<std::string> names = {win::frmMap, win::frmSystemMap, win::frmSystem, win::frmSystem1024, win::frmAltMap};
     return names;
 }
 

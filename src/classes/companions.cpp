@@ -7,6 +7,7 @@
 #include "core/db/recordset.h"
 #include "core/dialogs.h"
 #include "core/menuguards.h"
+#include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "classes/classes.h"
@@ -133,11 +134,12 @@ bool saveRefitCost(long oldClassID, long newClassID, const std::string& costText
         dialogs().message(kChooseNewClass);
         return false;
     }
-    double cost = 0;
-    if (!parseNumber(costText, cost)) {
-        dialogs().message(kRefitCostNumber);
+    const auto typed = readNumberBox(costText, kRefitCostField);
+    if (!typed) {
+        dialogs().message(rangeMessage(kRefitCostField));
         return false;
     }
+    const double cost = *typed;
     return runAction("cmdSave", [&] {
         db().execute("INSERT INTO RefitCost (OldClassID, NewClassID, Cost) SELECT ?, ?, ? WHERE NOT EXISTS "
                      "(SELECT 1 FROM RefitCost WHERE OldClassID = ? AND NewClassID = ?)",

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/numberbox.h"
 #include "core/fillers.h"
 
 namespace vt::classes {
@@ -34,7 +35,7 @@ OBResult createOB(long raceID, long fleetID, long classID, const std::string& nu
 // ---- Refit cost table --------------------------------------------------------------------------
 inline const char* kChooseOldClass = "Please choose a class to be refitted";
 inline const char* kChooseNewClass = "Please choose a class to refit to";
-inline const char* kRefitCostNumber = "Please enter a number for the cost of refit";
+inline const NumberField kRefitCostField{"The cost of refit", 0, 1e6, false};
 inline const char* kNoStoredCost = "??";
 inline const char* kRefitNeedsRace = "Please select a default race before setting refit costs";
 

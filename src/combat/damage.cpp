@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/recordset.h"

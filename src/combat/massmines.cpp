@@ -4,6 +4,7 @@
 
 #include "combat/calcinput.h"
 #include "combat/damage.h"
+#include "core/action.h"
 #include "core/context.h"
 #include "core/dialogs.h"
 #include "core/dice.h"

@@ -187,6 +187,11 @@ Dialogs& actionDialogs() {
     return d;
 }
 
+Dialogs& dialogs() {
+    target();
+    return actionDialogs();
+}
+
 bool transactionHeld() {
     for (const auto& db : openDatabases())
         if (db->transactionDepth() > 0) return true;

@@ -33,6 +33,8 @@ void showErrorBox(const VtError& e);
 // a fault of the caller (the scripted dialogs of the tests fail on it): ask before writing, or
 // split the action.
 Dialogs& actionDialogs();
+// The dialogs every caller uses: the action's dialogs; raises an error when none are installed.
+Dialogs& dialogs();
 
 // Whether any open database is inside a transaction now.
 bool transactionHeld();

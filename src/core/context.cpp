@@ -1,6 +1,5 @@
 #include "core/context.h"
 
-#include "core/action.h"
 #include "core/errors.h"
 
 namespace vt {
@@ -15,14 +14,13 @@ Database& dbVeltrane() {
     return *ctx().game;
 }
 
+bool gameDatabaseOpen() { return static_cast<bool>(ctx().game); }
+bool reportDatabaseOpen() { return static_cast<bool>(ctx().report); }
+void closeGameDatabase() { ctx().game.reset(); }
+
 Database& dbReport() {
     if (!ctx().report) throw VtError(91, kProgramSource, "The report database is not open.");
     return *ctx().report;
-}
-
-Dialogs& dialogs() {
-    if (!ctx().dialogs) throw VtError(91, kProgramSource, "No dialogs are installed.");
-    return actionDialogs();
 }
 
 }  // namespace vt

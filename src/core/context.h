@@ -20,6 +20,9 @@ Context& ctx();
 // The game database connection; raises an error when no game database is open.
 Database& dbVeltrane();
 Database& dbReport();
-Dialogs& dialogs();
+// Whether each database is open now, and closing the game database (the program is ending).
+bool gameDatabaseOpen();
+bool reportDatabaseOpen();
+void closeGameDatabase();
 
 }  // namespace vt

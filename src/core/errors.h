@@ -58,6 +58,7 @@ constexpr long DiskFull = 3026;
 constexpr long NoWriteAccess = 3051;      // the folder or file cannot be written
 constexpr long Locked = 3218;             // another connection holds the database
 constexpr long SaveFailed = 3197;         // a commit failed for another reason
+constexpr long RecordInUse = 3200;        // a removal refused: another record still needs it
 }  // namespace err
 
 inline const char* kProgramSource = "Veltrane";

@@ -198,9 +198,19 @@ void checkPages(Database& db) {
                                      result + ").");
 }
 
+namespace {
+constexpr int kUnfinishedMark = 0x5654;  // user_version while a run fills the database
+}  // namespace
+
+void markUnfinished(Database& db, bool unfinished) {
+    db.execute("PRAGMA user_version = " + std::to_string(unfinished ? kUnfinishedMark : 0));
+}
+
 std::vector<std::string> checkGameDatabase(Database& db) {
     checkPages(db);
     std::vector<std::string> missing;
+    if (db.scalar("PRAGMA user_version").toLongOr(0) == kUnfinishedMark)
+        missing.push_back("unfinished game: the run that was making it stopped before the end");
     auto ref = Database::open(":memory:", std::nullopt, true);
     runSchema(*ref, "schema/game/");
     for (const auto& table : ref->tableNames()) {

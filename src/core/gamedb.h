@@ -24,6 +24,10 @@ void loadRulesData(Database& db);
 // is damaged.
 void checkPages(Database& db);
 
+// A database still being filled by a run that makes a whole game (a campaign) carries this mark
+// until the run has finished; a run that stopped leaves it, and the check below reports it.
+void markUnfinished(Database& db, bool unfinished);
+
 // Everything a game database lacks compared with the shipped schema and rules data: missing
 // tables, columns and named rules rows, one line each. Empty when the database is complete. A
 // file with damaged pages raises err::Damaged first.

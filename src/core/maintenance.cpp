@@ -1,5 +1,6 @@
 #include "core/maintenance.h"
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/db/variant.h"

@@ -1,5 +1,6 @@
 #include "core/menuguards.h"
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/passwords.h"

@@ -1,5 +1,6 @@
 #include "core/names.h"
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/errors.h"

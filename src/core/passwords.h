@@ -8,16 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
+
 namespace vt {
 
-// The parameters this program writes. Stored hashes with others match nothing. The setting
-// HashIterations takes no less than kMinHashIterations; hashes written by earlier settings (down
-// to kMinStoredHashIterations rounds) still verify.
+// The parameters this program writes. Stored hashes with others match nothing. Hashes written by
+// earlier settings (down to kMinStoredHashIterations rounds) still verify.
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kKeyBytes = 32;
-constexpr int kMinHashIterations = 100000;
 constexpr int kMinStoredHashIterations = 1000;
-constexpr int kMaxHashIterations = 5000000;
 
 // The stored form of `clear`, with a fresh salt and ctx().settings.hashIterations rounds; empty for
 // an empty password.

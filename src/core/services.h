@@ -1,8 +1,8 @@
 #pragma once
 // The one registry through which the foundation and the shell reach code of the domains that
-// build on them (their windows, their runs). src/app/main.cpp fills it once before the main
-// window is built; what is not filled stays unavailable (its menu entry greyed, its hot key
-// passing the key on). Tests fill what they need and resetServices() empties all of it.
+// build on them (their windows, their runs). Each domain fills its part once before the main
+// window is built (src/<domain>/ui/install.cpp); what is not filled stays unavailable (its menu
+// entry greyed, its hot key passing the key on). Tests fill what they need and resetServices() empties all of it.
 //
 // A window that opens another passes what it hands over as OpenArgs, never through a global.
 #include <cstdint>

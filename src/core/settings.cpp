@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/passwords.h"
 #include "core/text.h"
 
 namespace vt {

@@ -5,6 +5,11 @@
 
 namespace vt {
 
+// The rounds of the password hash the setting HashIterations may ask for: fewer make stored hashes
+// cheap to guess.
+constexpr int kMinHashIterations = 100000;
+constexpr int kMaxHashIterations = 5000000;
+
 struct InstallSettings {
     std::string databasePassword = "tovelmar57";
     int hashIterations = 600000;

@@ -1,5 +1,10 @@
 #include "core/startup.h"
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "core/context.h"
@@ -13,10 +18,31 @@ namespace vt {
 
 namespace {
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
-std::string damaged(const std::string& path) {
-    return "The game database " + quoted(path) +
-           " is damaged: some of its pages cannot be read. Restore it from a backup copy, or select another game "
-           "database.";
+// SQLite's own words at the end of a database error ("... (database disk image is malformed)."),
+// or empty.
+std::string sqliteReason(const VtError& e) {
+    const std::string& d = e.description();
+    const auto open = d.rfind(" (");
+    if (open == std::string::npos || d.size() < 2 || d.substr(d.size() - 2) != ").") return {};
+    return d.substr(open, d.size() - 1 - open);
+}
+std::string damaged(const std::string& path, const VtError& e) {
+    return "The game database " + quoted(path) + " is damaged: some of its pages cannot be read" + sqliteReason(e) +
+           ". Restore it from a backup copy, or select another game database.";
+}
+// Why the database at `path` could be opened but never saved to, if so.
+std::optional<std::string> notWritable(const std::string& path, Database& db) {
+    if (sqlite3_db_readonly(db.handle(), "main") == 1)
+        return "The game database " + quoted(path) +
+               " is read-only, so nothing could be saved to it. Make the file writable, or select another game "
+               "database.";
+    const fs::path folder = fs::absolute(path).parent_path();
+    if (::access(folder.c_str(), W_OK) != 0)
+        return "The folder " + quoted(folder.string()) + " of the game database cannot be written (" +
+               std::strerror(errno) +
+               "): the database keeps its journal there while it saves. Make the folder writable, or select "
+               "another game database.";
+    return std::nullopt;
 }
 }  // namespace
 
@@ -45,20 +71,33 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
     std::error_code ec;
     if (path.empty()) return std::string("No game database is named in Report.mdb (EnvVar.MainDataPath is empty).");
     if (!fs::exists(path, ec)) return "The game database " + quoted(path) + " was not found.";
+    // A database file is a whole number of pages (512 bytes at the least); anything else was cut off.
+    const auto size = fs::file_size(path, ec);
+    if (!ec && fs::is_regular_file(path, ec) && (size == 0 || size % 512 != 0))
+        return "The game database " + quoted(path) + " is truncated: its " + std::to_string(size) +
+               " bytes are not a whole number of pages. Restore it from a backup copy, or select another game "
+               "database.";
     std::shared_ptr<Database> db;
     try {
         db = Database::open(path, ctx().settings.databasePassword);
     } catch (const VtError& e) {
-        if (e.number() == err::Damaged) return damaged(path);
+        if (e.number() == err::Damaged) return damaged(path, e);
+        if (e.number() == err::Locked)
+            return "The game database " + quoted(path) + " is in use by another program, which keeps it locked" +
+                   sqliteReason(e) + ". Close that program and try again, or select another game database.";
+        if (e.number() == err::CannotOpen)
+            return "The game database " + quoted(path) + " cannot be read" + sqliteReason(e) +
+                   ". Check that it is a file this user may read and write, or select another game database.";
         return "The game database " + quoted(path) +
                " cannot be opened: it is not a game database, or it was not made with this installation's "
-               "database password.";
+               "database password" + sqliteReason(e) + ".";
     }
+    if (auto problem = notWritable(path, *db)) return problem;
     std::vector<std::string> missing;
     try {
         missing = checkGameDatabase(*db);
     } catch (const VtError& e) {
-        if (e.number() == err::Damaged) return damaged(path);
+        if (e.number() == err::Damaged) return damaged(path, e);
         return "The game database " + quoted(path) + " cannot be read: " + e.description();
     }
     if (!missing.empty()) {

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/dice.h"

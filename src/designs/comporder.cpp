@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <map>
 
+#include "core/action.h"
+#include "core/namelength.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/db/sqltext.h"
 #include "core/errors.h"
+#include "core/numberbox.h"
 #include "core/numbers.h"
+#include "core/removal.h"
 #include "core/state.h"
 #include "designs/classtexts.h"
 
@@ -101,6 +105,7 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int3
             ui.message(kUniqueDesignName);
             return std::nullopt;
         }
+        keepNameLength(d.name, kMaxDesignName, "design");
         if (!db.scalar("select ShipDesignID from ShipDesign where RaceID = ? and Name = ? and ShipDesignID <> ?",
                        {Variant(raceID), Variant(d.name), Variant(d.designID)})
                  .isEmpty()) {
@@ -108,6 +113,14 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int3
             return std::nullopt;
         }
 
+        // Rack counts are whole and not below 0; the recompute holds them to the hull's room.
+        for (const auto& [text, name] : {std::pair{&d.xoText, "XO racks"}, std::pair{&d.xogText, "XOg racks"}}) {
+            std::string refusal;
+            if (!readNumberBox(*text, {name, 0, 1e6, true}, &refusal)) {
+                ui.message(refusal);
+                return std::nullopt;
+            }
+        }
         DesignStats s = computeStats(d, c.cat, c.type, c.hull, c.prices, {false, true});
         d.xoText = s.xoText;
         d.xogText = s.xogText;
@@ -312,13 +325,23 @@ std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool des
 }
 
 std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& c, bool designChanged, int32_t raceID,
-                                   const std::string& className) {
+                                   const std::string& typedClassName) {
     return trap("cmdCreate", [&]() -> std::optional<int32_t> {
         if (auto refusal = classCreationRefusal(d, designChanged)) {
             dialogs().message(*refusal);
             return std::nullopt;
         }
+        std::string className = typedClassName;
+        keepNameLength(className, kMaxClassName, "class");
         Database& db = dbVeltrane();
+        // Rack counts are whole and not below 0; the recompute holds them to the hull's room.
+        for (const auto& [text, name] : {std::pair{&d.xoText, "XO racks"}, std::pair{&d.xogText, "XOg racks"}}) {
+            std::string refusal;
+            if (!readNumberBox(*text, {name, 0, 1e6, true}, &refusal)) {
+                dialogs().message(refusal);
+                return std::nullopt;
+            }
+        }
         DesignStats s = computeStats(d, c.cat, c.type, c.hull, c.prices, {false, true});
         ClassTexts t = composeClassTexts(classTextInput(d, s, c.hull.HullAbbr, className), d, c.cat);
         Params p = {Variant(raceID),
@@ -448,14 +471,12 @@ bool deleteDesign(int32_t id) {
             ui.message(kNoDesignRecord);
             return false;
         }
-        Transaction tx(db);
-        db.execute("delete from ShipComponent where ShipDesignID = ?", {Variant(id)});
-        db.execute("delete from DamagedDesignComp where DesignCompOrderID in "
-                   "(select DesignCompOrderID from DesignCompOrder where ShipDesignID = ?)",
-                   {Variant(id)});
-        db.execute("delete from DesignCompOrder where ShipDesignID = ?", {Variant(id)});
-        db.execute("delete from ShipDesign where ShipDesignID = ?", {Variant(id)});  // its classes and ships follow
-        tx.commit();
+        // The design's classes and ships go with it, and all that names them.
+        const removal::Plan p = removal::removeRecord(db, "ShipDesign", id);
+        if (p.blocked()) {
+            ui.message("Cannot delete this design as " + p.blockedBy);
+            return false;
+        }
         return true;
     });
 }

@@ -119,8 +119,9 @@ int32_t CopyClass(int32_t shipClassID, int32_t shipDesignID);
 // nullopt when the user says No to the first question.
 std::optional<int32_t> copyDesign(int32_t shipDesignID, bool designChanged);
 
-// Delete after two confirmations: the design, its components and order rows, and the classes
-// built on it with their ships. Returns false when refused or the row is missing (message shown).
+// Delete after two confirmations: the design with its classes and their ships and everything that
+// names them; refused while a yard task needs one of them. Returns false when refused or the row
+// is missing (message shown).
 bool deleteDesign(int32_t shipDesignID);
 // The design list entry to select after a delete: the one before the deleted design's old
 // position (the first when it was first); -1 when the list is empty.

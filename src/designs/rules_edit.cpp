@@ -1,10 +1,12 @@
 #include "designs/rules_edit.h"
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/rules/catalogue.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"
 #include "core/menuguards.h"
+#include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
 #include "designs/catalogue.h"
@@ -16,10 +18,12 @@ namespace {
 
 bool spaceMasterRights() { return passGuard(Guard{GuardKind::SpaceMaster, kNoValidSMPassword}); }
 
-std::optional<std::string> numberRefusal(const std::string& text, const std::string& label, bool positive,
-                                         double& out) {
-    if (!parseNumber(text, out) || out < 0) return "Please enter a number for " + label;
-    if (positive && out <= 0) return label + " must be above 0";
+// The box's value in the field's range, or the range message.
+std::optional<std::string> numberRefusal(const std::string& text, const NumberField& field, double& out) {
+    std::string refusal;
+    const auto v = readNumberBox(text, field, &refusal);
+    if (!v) return refusal;
+    out = *v;
     return std::nullopt;
 }
 
@@ -70,12 +74,13 @@ std::optional<std::string> saveHullFields(int32_t id, const HullFields& f) {
         bool moves = type->EngineType != 0;
         double size = 0, cost = 0, tm = 0, m = 0, c = 0, j = 0;
         std::optional<std::string> refusal;
-        if (!refusal) refusal = numberRefusal(f.size, "Maximum Hull Size", true, size);
-        if (!refusal) refusal = numberRefusal(f.cost, "Cost Per Hull Space", false, cost);
-        if (!refusal) refusal = numberRefusal(f.turnMode, "Standard Turn Mode", false, tm);
-        if (!refusal) refusal = numberRefusal(f.milSpeed, "Maximum Military Speed", moves, m);
-        if (!refusal) refusal = numberRefusal(f.commSpeed, "Max Commercial Speed", moves, c);
-        if (!refusal) refusal = numberRefusal(f.jSpeed, "Maximum J-Engine Speed", moves, j);
+        const double slowest = moves ? 1 : 0;
+        if (!refusal) refusal = numberRefusal(f.size, {"Maximum Hull Size", 1, 10000, true}, size);
+        if (!refusal) refusal = numberRefusal(f.cost, {"Cost Per Hull Space", 0, 1000, false}, cost);
+        if (!refusal) refusal = numberRefusal(f.turnMode, {"Standard Turn Mode", 0, 100, true}, tm);
+        if (!refusal) refusal = numberRefusal(f.milSpeed, {"Maximum Military Speed", slowest, 100, true}, m);
+        if (!refusal) refusal = numberRefusal(f.commSpeed, {"Max Commercial Speed", slowest, 100, true}, c);
+        if (!refusal) refusal = numberRefusal(f.jSpeed, {"Maximum J-Engine Speed", slowest, 100, true}, j);
         if (refusal) {
             ui.message(*refusal);
             return refusal;
@@ -123,7 +128,9 @@ int saveMaintenancePercentages(const std::array<std::string, 8>& boxes) {
     return trap("cmdSave", [&] {
         std::array<double, 8> values{};
         for (int i = 0; i < 8; ++i) {
-            if (!parseNumber(boxes[i], values[i]) || values[i] < 1 || values[i] > 100) {
+            const auto v = readNumberBox(boxes[i], {"", 1, 100, false});
+            if (v) values[i] = *v;
+            if (!v) {
                 dialogs().message(kMaintenanceRange);
                 return i;
             }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/errors.h"
 #include "designs/records.h"

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/recordset.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/namelength.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/dice.h"
@@ -11,7 +12,10 @@
 #include "core/rules/kinds.h"
 #include "row/TechSystem.h"
 #include "core/lookups.h"
+#include "core/menuguards.h"
+#include "core/numberbox.h"
 #include "core/numbers.h"
+#include "core/removal.h"
 #include "core/rounding.h"
 #include "core/state.h"
 
@@ -62,26 +66,14 @@ bool hasYardTask(const char* column, long id) {
                .toLongOr(0) != 0;
 }
 
-// Unlinks subordinate fleets and commanders of the fleet, then removes it with its ships and
-// everything that names them.
-void removeFleet(long fleetID) {
-    db().execute("UPDATE Fleet SET HigherFleetID = 0 WHERE HigherFleetID = ?", {fleetID});
-    db().execute("UPDATE Commander SET FleetID = 0, DatagroupID = 0 WHERE FleetID = ?", {fleetID});
-    deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE FleetID = ?", {fleetID});
-    db().execute("DELETE FROM MapGroup WHERE FleetID = ?", {fleetID});
-    db().execute("DELETE FROM FleetMove WHERE FleetID = ?", {fleetID});
-    db().execute("DELETE FROM Datagroups WHERE FleetID = ?", {fleetID});
-    db().execute("DELETE FROM Fleet WHERE FleetID = ?", {fleetID});
-}
+// Removes the fleet with its ships and everything that names them; subordinate fleets and
+// commanders stay, unlinked.
+void removeFleet(long fleetID) { removal::removeOrRaise(db(), "Fleet", "SELECT ?", {fleetID}, "this fleet"); }
 
 }  // namespace
 
 void deleteShipsAndDependants(const std::string& shipSelect, const Params& ps) {
-    const std::string in = " IN (" + shipSelect + ")";
-    for (const char* t : {"ShipSC", "ShipItem", "ShipWeapon", "ShipXO", "DamagedDesignComp", "DamagedComponent"})
-        db().execute(std::string("DELETE FROM ") + t + " WHERE ShipID" + in, ps);
-    db().execute("UPDATE Commander SET FlagshipID = 0 WHERE FlagshipID" + in, ps);
-    db().execute("DELETE FROM Ship WHERE ShipID" + in, ps);
+    removal::removeOrRaise(db(), "Ship", shipSelect, ps, "these ships");
 }
 
 long mainGroupID(long fleetID) {
@@ -107,13 +99,15 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
         d.message("Please choose a readiness state from the list");
         return r;
     }
-    double obMaint = 0, importance = 0;
-    // Letters in the onboard maintenance would be stored as 0 and booked as a change: refused.
-    if (!e.obMaintText.empty() && !parseNumber(e.obMaintText, obMaint)) {
-        d.message("Please enter a number for the onboard maintenance");
+    // A bad figure would be stored and booked as a change in the race's maintenance: refused.
+    std::string refusal;
+    const auto obMaintBox = readNumberBox(e.obMaintText, {"The onboard maintenance", 0, 1e6, false}, &refusal);
+    const auto importanceBox = readNumberBox(e.importanceText, {"The fleet importance", 0, 99, true}, &refusal);
+    if (!obMaintBox || !importanceBox) {
+        d.message(refusal);
         return r;
     }
-    ReadLeadingNumber(e.importanceText, importance);
+    const double obMaint = *obMaintBox, importance = *importanceBox;
     runAction("cmdUpdate_Click", [&] {
         FleetRow f = loadFleet(e.FleetID);
         if (!f.FleetID || f.RaceID.value() != e.RaceID) {
@@ -184,6 +178,8 @@ long copyFleet(long sourceFleetID) {
     Dialogs& d = dialogs();
     long newID = 0;
     runAction("cmdCopyFleet_Click", [&] {
+        // Copies make ships out of nothing, as the unit window's copies do.
+        if (!passGuard({GuardKind::SpaceMaster, kNeedSMForFleetCopy})) return;
         const bool withSC = d.yesNo("Do you want the ships in the new fleet to include the class standard small craft and/or fighters");
         FleetRow src = loadFleet(sourceFleetID);
         if (!src.FleetID) return;
@@ -541,9 +537,11 @@ std::vector<ShipLine> saveDrills(long raceID, long fleetID, std::vector<ShipLine
     return entries;
 }
 
-BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetName, int difficulty, const std::string& battleName) {
+BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetName, int difficulty, const std::string& typedBattleName) {
     Dialogs& d = dialogs();
     BattleResult out;
+    std::string battleName = typedBattleName;
+    keepNameLength(battleName, kMaxBattleName, "battle");
     if (difficulty < 0 || difficulty > 4) difficulty = 2;
     runAction("cmdGrade_Click", [&] {
         Recordset race = db().openRecordset(

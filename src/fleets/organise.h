@@ -19,7 +19,7 @@ struct FleetEdits {
     long RaceID = 0;
     std::string FleetName;
     long HigherFleetID = 0, HigherCommandID = 0, SystemID = 0;
-    std::string importanceText;  // txtImp
+    std::string importanceText = "0";  // txtImp
     bool visible = false;
     std::string History, Orders;
     int readinessIndex = -1;     // chosen entry of cboReadiness; -1 typed over
@@ -44,8 +44,9 @@ long mainGroupID(long fleetID);
 // New Fleet: an empty fleet at the system; its id (0 when refused).
 long newFleet(long raceID, long systemID);
 
-// Copy Fleet: asks about small craft and the name, then builds the copy; its id (0 when the
-// source is gone).
+// Copy Fleet: Space Master rights (or the password) checked as it acts, then asks about small
+// craft and the name and builds the copy; its id (0 when refused or the source is gone).
+inline const char* kNeedSMForFleetCopy = "Only the Space Master may copy fleets and their ships";
 long copyFleet(long sourceFleetID);
 
 // Delete Fleet after the question (the longer one when `shipsListed`). Removes the fleet, its
@@ -132,8 +133,8 @@ void assignCommander(long raceID, long fleetID, const std::string& fleetName, lo
 // gets its class's control sheet back.
 bool repairShields(const std::vector<long>& shipIDs);
 
-// Ship rows to remove with all that depends on them, as one set (the ids are a sub-select on
-// bound values).
+// Removes the ships (a sub-select on bound values) with everything that names them; a yard task
+// still naming one raises a plain condition, so callers check those first.
 void deleteShipsAndDependants(const std::string& shipSelect, const Params& ps);
 
 }  // namespace vt::fleets

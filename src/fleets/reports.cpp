@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/dialogs.h"

@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/numbers.h"
 #include "core/errors.h"
 #include "core/passwords.h"
+#include "core/removal.h"
 #include "core/text.h"
 #include "core/windows.h"
 
@@ -364,9 +366,8 @@ bool DeleteGame(long shownGameID, long previousGameID) {
             return false;
         }
         if (!dialogs().yesNo(kConfirmDeleteGame)) return false;
-        // Only the game's own row goes: its races, systems, fleets and remembered window
-        // positions stay, and App.DefaultGameID may go on naming it.
-        dbVeltrane().execute("delete from Game where GameID = ?", {Variant(shownGameID)});
+        // The game goes with everything in it: rows left naming it could never be reached again.
+        removal::removeRecord(dbVeltrane(), "Game", shownGameID);
         return true;
     });
 }

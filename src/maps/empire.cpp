@@ -4,11 +4,15 @@
 #include <cmath>
 #include <map>
 
+#include "core/action.h"
+#include "core/namelength.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/dice.h"
 #include "core/numbers.h"
+#include "core/passwords.h"
 #include "core/rounding.h"
+#include "core/state.h"
 #include "universe/habitability.h"
 #include "universe/icn.h"
 
@@ -351,8 +355,10 @@ std::string sectorNameRefusal(int32_t raceID, const std::string& name) {
     return n > 0 ? "There is already a sector named " + name + ". Please choose another name" : std::string();
 }
 
-int32_t createSector(int32_t raceID, const std::string& name, int32_t capitalID, const std::vector<int32_t>& systemIDs) {
+int32_t createSector(int32_t raceID, const std::string& typedName, int32_t capitalID, const std::vector<int32_t>& systemIDs) {
     Database& db = gdb();
+    std::string name = typedName;
+    keepNameLength(name, kMaxSectorName, "sector");
     const int red = RollDice(255), blue = RollDice(255), green = RollDice(255);
     db.execute("insert into AdminCommand (RaceID, ACDescription, Sector, Red, Blue, Green, SystemID) "
                "values (?, ?, 1, ?, ?, ?, ?)",
@@ -369,6 +375,16 @@ int32_t createSector(int32_t raceID, const std::string& name, int32_t capitalID,
 }
 
 // ---------------------------------------------------------------- transfers
+
+bool mayGiveAway() {
+    auto& l = logon();
+    if (l.bSM) return true;
+    l.RacePassword = GetRacePassword(l.nDefaultRaceID);
+    l.bSMPrompt = false;
+    if (askPassword()) return true;
+    dialogs().message(kGiveAwayRefused);
+    return false;
+}
 
 int32_t transferPops(int32_t fromRace, int32_t toRace, const std::vector<int32_t>& systemIDs) {
     Database& db = gdb();

@@ -97,6 +97,10 @@ std::string sectorNameRefusal(int32_t raceID, const std::string& name);
 int32_t createSector(int32_t raceID, const std::string& name, int32_t capitalID, const std::vector<int32_t>& systemIDs);
 
 // ---- transfers to another race
+// Whether the user may give away what the default race knows or holds: Space Master mode passes,
+// anyone else types the default race's own password now (a refusal is shown).
+bool mayGiveAway();
+inline const char* kGiveAwayRefused = "Only the Space Master or the race itself, with its password, can give this away";
 // Primary populations of `fromRace` on the bodies of the systems pass to `toRace`; bodies changed.
 int32_t transferPops(int32_t fromRace, int32_t toRace, const std::vector<int32_t>& systemIDs);
 // The giver's record of each system (and on request its warp point and body survey knowledge).

@@ -10,6 +10,7 @@
 #include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "universe/survey.h"
 
 namespace vt {
 
@@ -273,6 +274,10 @@ std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& te
 SurveySaveResult saveSurveyPoints(int32_t raceID, int32_t systemID, const SurveyPoints& points, int32_t turn,
                                   int32_t roughBefore, int32_t detailedBefore) {
     SurveySaveResult r;
+    if (!surveyChangeCleared()) {
+        r.refused = true;
+        return r;
+    }
     auto& db = dbVeltrane();
     const auto& v = points.values;
     db.execute(

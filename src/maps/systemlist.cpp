@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"

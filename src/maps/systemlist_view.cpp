@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"

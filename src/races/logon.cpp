@@ -1,5 +1,6 @@
 #include "races/logon.h"
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"

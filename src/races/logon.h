@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/windowids.h"
+
 namespace vt {
 
 // One race offered by the Select Race window, with its stored password.
@@ -32,8 +34,8 @@ std::vector<SelectRaceEntry> PopulateRaces(int32_t pickRaceID);
 bool LogOnAsRace(const SelectRaceEntry& race, const std::string& entered);
 
 // The windows that show one race's view and close when another race logs on.
-inline constexpr const char* kOneRaceWindows[] = {"frmMap",    "frmAltMap",     "frmSystemMap", "frmSystem",
-                                                  "frmSystem1024", "frmDesign", "frmFleetTree"};
+inline constexpr const char* kOneRaceWindows[] = {win::frmMap,    win::frmAltMap,     win::frmSystemMap, win::frmSystem,
+                                                  win::frmSystem1024, win::frmDesign, win::frmFleetTree};
 
 // Plays the race's theme tune: "blank" or no tune stops the player; no row leaves it alone.
 // The stored name is reduced to a bare file name inside the "Music" folder; a tune whose file

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/variant.h"

@@ -13,6 +13,7 @@
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/services.h"
+#include "core/removal.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "core/windows.h"
@@ -594,6 +595,7 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
 
 void deleteRaceRows(int32_t raceID) {
     Database& db = dbVeltrane();
+    Transaction tx(db);
     const Variant id(raceID);
     struct Slot {
         const char* table;
@@ -613,9 +615,10 @@ void deleteRaceRows(int32_t raceID) {
         if (s.population) set = std::string(s.population) + " = 0, " + set;
         db.execute(std::string("update ") + s.table + " set " + set + " where " + s.column + " = ?", {id});
     }
-    db.execute("delete from RaceClassName where RaceID = ?", {id});
-    db.execute("delete from RaceMessages where RaceID = ?", {id});
-    db.execute("delete from Race where RaceID = ?", {id});
+    // The race with everything that is its own (fleets, designs, survey records, ...); other races'
+    // records of it are cleared.
+    removal::removeRecord(db, "Race", raceID);
+    tx.commit();
 }
 
 DeleteOutcome deleteRace(const std::string& shownTitle, int32_t grantedRaceID,

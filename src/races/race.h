@@ -232,8 +232,9 @@ enum class DeleteOutcome { Declined, NotFound, Refused, Deleted };
 // while the default race is still logged on, so a window's refilled race list may show it.
 DeleteOutcome deleteRace(const std::string& shownTitle, int32_t grantedRaceID,
                          const std::function<void()>& refill = {});
-// The rows a deletion changes: the race leaves every planet and moon slot, its class-name pool,
-// its message-filter row and its Race row go. Everything else of the race stays.
+// The rows a deletion changes: the race leaves every planet and moon slot (its populations go to
+// 0), and the race goes with everything of its own (fleets, designs, knowledge, ...); other rows
+// naming it are cleared, so no row is left naming a race that is gone.
 void deleteRaceRows(int32_t raceID);
 
 }  // namespace vt

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/dialogs.h"

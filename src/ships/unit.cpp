@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/namelength.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
@@ -465,11 +466,13 @@ std::optional<std::string> startShipBattle(const UnitState& s) {
     return db().scalar("SELECT BattleName FROM Race WHERE RaceID = ?", {s.raceID}).toTextOr("");
 }
 
-bool recordShipBattle(const UnitState& s, const std::string& battleName, int difficulty) {
+bool recordShipBattle(const UnitState& s, const std::string& typedBattleName, int difficulty) {
     if (s.staticGrade) {
         dialogs().message(kStaticGrade);
         return false;
     }
+    std::string battleName = typedBattleName;
+    keepNameLength(battleName, kMaxBattleName, "battle");
     if (difficulty < 0 || difficulty > 4) difficulty = 2;
     bool stored = false;
     runAction("cmdBattle_Click", [&] {

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/action.h"
+#include "core/namelength.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/dice.h"
 #include "core/errors.h"
 #include "core/lookups.h"
 #include "core/passwords.h"
+#include "core/removal.h"
 #include "core/state.h"
 #include "universe/placement.h"
 
@@ -674,9 +677,11 @@ RunResult ExploreWarpPoint(SystemGenerator& g, int32_t warpPointID, const std::s
     });
 }
 
-bool SaveGeneratedSystem(SystemGenerator& g, const std::string& name, bool raceWizardOpen) {
+bool SaveGeneratedSystem(SystemGenerator& g, const std::string& typedName, bool raceWizardOpen) {
     return trap("cmdSave", [&] {
         if (!g.bGeneratingSystem || g.nNewSystemID <= 0) return false;
+        std::string name = typedName;
+        keepNameLength(name, kMaxSystemName, "system");
         if (name.empty()) {
             dialogs().message(kEnterSystemName);
             return false;
@@ -709,25 +714,7 @@ bool SaveGeneratedSystem(SystemGenerator& g, const std::string& name, bool raceW
     });
 }
 
-void deleteSystemRows(int32_t systemID) {
-    Database& db = dbVeltrane();
-    const Params id{Variant(systemID)};
-    db.execute("UPDATE WarpPoint SET WPLink = 0 WHERE WPLink IN (SELECT WarpPointID FROM WarpPoint WHERE SystemID = ?)",
-               id);
-    db.execute("DELETE FROM RaceWPSurvey WHERE WarpPointID IN (SELECT WarpPointID FROM WarpPoint WHERE SystemID = ?)", id);
-    db.execute("DELETE FROM WarpPoint WHERE SystemID = ?", id);
-    const char* moons = "SELECT MoonID FROM Moon WHERE PlanetID IN (SELECT PlanetID FROM Planet WHERE StarID IN "
-                        "(SELECT StarID FROM Star WHERE SystemID = ?))";
-    const char* planets = "SELECT PlanetID FROM Planet WHERE StarID IN (SELECT StarID FROM Star WHERE SystemID = ?)";
-    db.execute(std::string("DELETE FROM MoonName WHERE MoonID IN (") + moons + ")", id);
-    db.execute(std::string("DELETE FROM Moon WHERE MoonID IN (") + moons + ")", id);
-    db.execute(std::string("DELETE FROM PlanetName WHERE PlanetID IN (") + planets + ")", id);
-    db.execute(std::string("DELETE FROM Planet WHERE PlanetID IN (") + planets + ")", id);
-    db.execute("DELETE FROM Star WHERE SystemID = ?", id);
-    db.execute("DELETE FROM SystemNotes WHERE SystemID = ?", id);
-    db.execute("DELETE FROM RaceSysSurvey WHERE SystemID = ?", id);
-    db.execute("DELETE FROM System WHERE SystemID = ?", id);
-}
+void deleteSystemRows(int32_t systemID) { removal::removeRecord(dbVeltrane(), "System", systemID); }
 
 bool CancelGeneratedSystem(SystemGenerator& g) {
     return trap("cmdDelete_Click", [&] {

@@ -1,5 +1,6 @@
 #include "universe/habitability.h"
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/recordset.h"

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
+#include "core/removal.h"
 #include "core/state.h"
 
 namespace vt {
@@ -113,6 +115,72 @@ std::string systemName(int32_t SystemID) {
 
 }  // namespace
 
+std::vector<EditorChoice> editorSystems(long gameID) {
+    std::vector<EditorChoice> out;
+    auto rs = dbVeltrane().openRecordset("select SystemID, SystemNumber from System where GameID = ? order by SystemNumber",
+                                         {Variant(gameID)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        out.push_back({static_cast<int32_t>(rs["SystemID"].toLong()), "System " + NumberText(rs["SystemNumber"].toDoubleOr(0))});
+    return out;
+}
+
+std::vector<EditorChoice> editorRaces(long gameID) {
+    std::vector<EditorChoice> out;
+    auto rs = dbVeltrane().openRecordset(
+        "select RaceID, RaceTitle from Race where GameID = ? and \"Default\" = 0 order by RaceTitle", {Variant(gameID)},
+        RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) out.push_back({static_cast<int32_t>(rs["RaceID"].toLong()), rs["RaceTitle"].toTextOr("")});
+    return out;
+}
+
+std::string raceSystemName(int32_t RaceID, int32_t SystemID) {
+    Variant n = dbVeltrane().scalar("select Name from RaceSysSurvey where RaceID = ? and SystemID = ?", {id(RaceID), id(SystemID)});
+    return n.isEmpty() || n.isNull() ? "Unknown System" : n.toText();
+}
+
+std::vector<EditorWarpPoint> editorWarpPoints(long gameID, int32_t SystemID, int32_t RaceID) {
+    std::vector<EditorWarpPoint> out;
+    // Every warp point of the system is listed; the far end is looked up within the game only.
+    auto rs = dbVeltrane().openRecordset(
+        "select w.WarpPointID, w.WarpPointType, t.Capacity, w.Distance, w.Radian, w.WPLink, s.SystemNumber "
+        "from WarpPoint w left join WarpPointType t on t.WarpPointType = w.WarpPointType "
+        "left join WarpPoint d on d.WarpPointID = w.WPLink "
+        "left join System s on s.SystemID = d.SystemID and s.GameID = ? "
+        "where w.SystemID = ? order by w.Distance, w.WarpPointID",
+        {Variant(gameID), id(SystemID)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        EditorWarpPoint w;
+        w.WarpPointID = rs["WarpPointID"].toLong();
+        w.number = static_cast<int>(out.size()) + 1;
+        w.type = rs["WarpPointType"].toDoubleOr(0);
+        if (!rs["Capacity"].isNull()) w.capacity = rs["Capacity"].toDoubleOr(0);
+        w.distance = rs["Distance"].toDoubleOr(0);
+        w.radian = rs["Radian"].toDoubleOr(0);
+        if (rs["WPLink"].toLongOr(0) == 0)
+            w.destination = "No Existing Link";
+        else if (rs["SystemNumber"].isNull())
+            dialogs().message("ERROR: Warp point link contains wrong ID");
+        else
+            w.destination = "System " + NumberText(rs["SystemNumber"].toDoubleOr(0));
+        w.raceStatus = RaceWPStatus(RaceID, w.WarpPointID);
+        out.push_back(std::move(w));
+    }
+    if (out.empty()) dialogs().message("No warp point records for this system");
+    return out;
+}
+
+std::vector<EditorChoice> freeWarpPoints(int32_t SystemID) {
+    std::vector<EditorChoice> out;
+    auto rs = dbVeltrane().openRecordset(
+        "select WarpPointID, WarpPointType, Distance, Radian from WarpPoint where SystemID = ? and WPLink = 0 order by WarpPointID",
+        {id(SystemID)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        out.push_back({static_cast<int32_t>(rs["WarpPointID"].toLong()), "Type " + NumberText(rs["WarpPointType"].toDoubleOr(0)) + ", Dist " +
+                                                       NumberText(rs["Distance"].toDoubleOr(0)) + ", Rad " +
+                                                       NumberText(rs["Radian"].toDoubleOr(0))});
+    return out;
+}
+
 std::string RaceWPStatus(int32_t RaceID, int32_t WarpPointID) {
     return trap("RaceWPStatus", [&]() -> std::string {
         if (RaceID == 0) return "No Race Selected";
@@ -190,13 +258,13 @@ LinkResult DeleteWarpPoint(int32_t WarpPointID) {
         if (!dialogs().yesNo("Are you sure you want to delete this warp point?")) return r;
         if (!spaceMasterAllowed()) return r;
         Database& db = dbVeltrane();
+        Transaction tx(db);
         // Every point that names this one loses its link and every race's explored mark of it.
         db.execute("update RaceWPSurvey set Explored = 0 where WarpPointID in (select WarpPointID from WarpPoint where "
                    "WPLink = ?)",
                    {id(WarpPointID)});
-        db.execute("update WarpPoint set WPLink = 0 where WPLink = ?", {id(WarpPointID)});
-        db.execute("delete from RaceWPSurvey where WarpPointID = ?", {id(WarpPointID)});
-        db.execute("delete from WarpPoint where WarpPointID = ?", {id(WarpPointID)});
+        removal::removeRecord(db, "WarpPoint", WarpPointID);  // its survey rows go, links to it are cleared
+        tx.commit();
         r.done = true;
         return r;
     });

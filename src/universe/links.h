@@ -4,7 +4,9 @@
 // (chart, explore, teach, forget). Each asks its questions before the first write; each is
 // meant to run as one action.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vt {
 
@@ -19,6 +21,31 @@ struct LinkResult {
     bool done = false;  // something was written
     WPField focus = WPField::None;
 };
+
+// ---- What the editor lists
+struct EditorChoice {
+    int32_t id = 0;
+    std::string text;
+};
+// The game's systems ("System <number>", by number) and its races but the default one (by title).
+std::vector<EditorChoice> editorSystems(long gameID);
+std::vector<EditorChoice> editorRaces(long gameID);
+// The race's name for the system; "Unknown System" when it has none.
+std::string raceSystemName(int32_t RaceID, int32_t SystemID);
+// One warp point of the editor's grid, nearest first: its far end ("No Existing Link" or
+// "System <number>"; empty for a link that leads nowhere in the game, after the error message) and
+// what the race knows of it.
+struct EditorWarpPoint {
+    int32_t WarpPointID = 0;
+    int number = 0;  // 1 for the nearest
+    double type = 0, distance = 0, radian = 0;
+    std::optional<double> capacity;
+    std::string destination, raceStatus;
+};
+// Shows "No warp point records for this system" when there is none.
+std::vector<EditorWarpPoint> editorWarpPoints(long gameID, int32_t SystemID, int32_t RaceID);
+// The system's unlinked warp points ("Type t, Dist d, Rad r"), which a link may end at.
+std::vector<EditorChoice> freeWarpPoints(int32_t SystemID);
 
 // What the race knows of a warp point, as the editor's grid shows it: "No Race Selected",
 // "Unknown System", "Uncharted", "Unexplored", "Explored" or "Explored (H)".

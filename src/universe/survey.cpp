@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/recordset.h"
@@ -125,6 +126,12 @@ std::string CheckSurveyEntry(const SurveyEntry& entry, std::array<int32_t, 8>& v
     return {};
 }
 
+bool surveyChangeCleared() {
+    if (logon().bSM || game().bPlayerUpdate || askSpaceMasterPassword()) return true;
+    dialogs().message("You are not cleared to change Survey Information - Sorry");
+    return false;
+}
+
 SurveySave SaveSystemSurvey(int32_t RaceID, int32_t SystemID, const SurveyEntry& entry) {
     return trap("cmdSave", [&] {
         std::array<int32_t, 8> values{};
@@ -137,10 +144,7 @@ SurveySave SaveSystemSurvey(int32_t RaceID, int32_t SystemID, const SurveyEntry&
             dialogs().message("ERROR: No RaceSysSurvey record");
             return SurveySave::NoRecord;
         }
-        if (!logon().bSM && !game().bPlayerUpdate && !askSpaceMasterPassword()) {
-            dialogs().message("You are not cleared to change Survey Information - Sorry");
-            return SurveySave::Refused;
-        }
+        if (!surveyChangeCleared()) return SurveySave::Refused;
         std::string sets;
         Params p;
         for (size_t i = 0; i < values.size(); ++i) {
@@ -157,6 +161,12 @@ SurveySave SaveSystemSurvey(int32_t RaceID, int32_t SystemID, const SurveyEntry&
             WPSurveyComplete(kRoughChartLimit, SystemID, RaceID);
         return SurveySave::Saved;
     });
+}
+
+bool mayChangeSurveyInformation() {
+    if (logon().bSM || game().bPlayerUpdate || askSpaceMasterPassword()) return true;
+    dialogs().message("You are not cleared to change Survey Information - Sorry");
+    return false;
 }
 
 }  // namespace vt

@@ -68,5 +68,12 @@ enum class SurveySave { Saved, BadEntry, NoRecord, Refused };
 // rough). Refuses bad entries and a missing record with a message, writing nothing. Outside Space
 // Master mode, in a game whose players may not survey, asks the Space Master password first.
 SurveySave SaveSystemSurvey(int32_t RaceID, int32_t SystemID, const SurveyEntry& entry);
+// Whether survey figures may be changed now: Space Master mode, the players' survey switch or the
+// Space Master password; otherwise the refusal has been shown. Every survey save asks it as it acts.
+bool surveyChangeCleared();
+
+// Whether the user may change survey information: Space Master mode, the game's player-update
+// switch, or the Space Master password typed now; a refusal is shown.
+bool mayChangeSurveyInformation();
 
 }  // namespace vt

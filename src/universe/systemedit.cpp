@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/namelength.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
@@ -10,6 +11,7 @@
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/services.h"
+#include "core/removal.h"
 #include "core/state.h"
 
 namespace vt {
@@ -76,12 +78,7 @@ int32_t starsPossible(int32_t SystemID) {
 }
 
 // Removes moons (asteroids) with their names and planetary forces; `moonSelect` selects MoonIDs.
-void removeMoons(const std::string& moonSelect, const Params& ps) {
-    const std::string in = " in (" + moonSelect + ")";
-    db().execute("delete from MoonName where MoonID" + in, ps);
-    db().execute("delete from RacePCF where MoonID" + in, ps);
-    db().execute("delete from Moon where MoonID" + in, ps);
-}
+void removeMoons(const std::string& moonSelect, const Params& ps) { removal::remove(db(), "Moon", moonSelect, ps); }
 
 void changeSystemCount(int32_t PlanetID, const char* column, int by) {
     db().execute(std::string("update System set ") + column + " = " + column +
@@ -149,9 +146,11 @@ bool BodyProbed(bool moon, int32_t bodyID) {
 
 // ---- Populations ------------------------------------------------------------------------------------
 
-PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntry& e) {
+PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntry& typed) {
     PopulationSave r;
     Dialogs& d = dialogs();
+    PopulationEntry e = typed;
+    keepNameLength(e.name, kMaxBodyName, bodyType == kMoonBody ? "moon" : "planet");
     const bool unknown = isUnknown(e.pop1) || isUnknown(e.pop2) || isUnknown(e.iu1) || isUnknown(e.iu2);
     const bool moon = bodyType == kMoonBody;
     const int32_t race[2] = {e.race1, e.race2};
@@ -463,8 +462,10 @@ std::optional<std::string> RaceSystemName(int32_t SystemID) {
     return rs["Name"].toTextOr("");
 }
 
-bool RenameSystem(int32_t SystemID, const std::string& newName) {
+bool RenameSystem(int32_t SystemID, const std::string& typedName) {
     Dialogs& d = dialogs();
+    std::string newName = typedName;
+    keepNameLength(newName, kMaxSystemName, "system");
     const int32_t race = static_cast<int32_t>(logon().nDefaultRaceID);
     bool done = false;
     const bool ok = runAction("cmdRename", [&] {
@@ -563,50 +564,10 @@ void RemoveSystemRows(int32_t SystemID) {
     x.execute("update RaceWPSurvey set Explored = 0 where WarpPointID in (select WarpPointID from WarpPoint where "
               "SystemID <> ?1 and WPLink in (" + own + "))",
               s);
-    x.execute("update WarpPoint set WPLink = 0 where SystemID <> ?1 and WPLink in (" + own + ")", s);
-    x.execute("delete from RaceWPSurvey where WarpPointID in (" + own + ")", s);
-    x.execute("delete from WarpPoint where SystemID = ?1", s);
 
-    // Fleets in the system with their ships and everything that names them; plotted moves and
-    // map groups there of any fleet.
-    const std::string fleets = "select FleetID from Fleet where SystemID = ?1";
-    const std::string ships = "select ShipID from Ship where FleetID in (" + fleets + ")";
-    const std::string yards = "select ShipyardID from Shipyards where SystemID = ?1 or ComplexFleetID in (" + fleets + ")";
-    x.execute("delete from ShipyardTask where SystemID = ?1 or ShipyardID in (" + yards + ") or FleetID in (" + fleets +
-                  ") or ShipID in (" + ships + ")",
-              s);
-    x.execute("delete from Shipyards where ShipyardID in (" + yards + ")", s);
-    x.execute("update Shipyards set FleetID = 0 where FleetID in (" + fleets + ")", s);
-    for (const char* t : {"ShipSC", "ShipItem", "ShipWeapon", "ShipXO", "DamagedDesignComp", "DamagedComponent"})
-        x.execute(std::string("delete from ") + t + " where ShipID in (" + ships + ")", s);
-    x.execute("update Commander set FlagshipID = 0 where FlagshipID in (" + ships + ")", s);
-    x.execute("update Commander set FleetID = 0, DatagroupID = 0 where FleetID in (" + fleets + ")", s);
-    x.execute("update CFNTasks set NewFleetID = 0 where NewFleetID in (" + fleets + ")", s);
-    x.execute("delete from Ship where FleetID in (" + fleets + ")", s);
-    x.execute("delete from Datagroups where FleetID in (" + fleets + ")", s);
-    x.execute("delete from MapGroup where SystemID = ?1 or FleetID in (" + fleets + ")", s);
-    x.execute("delete from FleetMove where SystemID = ?1 or FleetID in (" + fleets + ")", s);
-    x.execute("update Fleet set HigherFleetID = 0 where HigherFleetID in (" + fleets + ")", s);
-    x.execute("delete from Fleet where SystemID = ?1", s);
-
-    // The bodies with the names races gave them and the planetary forces on them.
-    const std::string planets = "select PlanetID from Planet where StarID in (select StarID from Star where SystemID = ?1)";
-    const std::string moons = "select MoonID from Moon where PlanetID in (" + planets + ")";
-    x.execute("delete from RacePCF where PlanetID in (" + planets + ") or MoonID in (" + moons + ")", s);
-    x.execute("delete from MoonName where MoonID in (" + moons + ")", s);
-    x.execute("delete from Moon where PlanetID in (" + planets + ")", s);
-    x.execute("delete from PlanetName where PlanetID in (" + planets + ")", s);
-    x.execute("delete from Planet where StarID in (select StarID from Star where SystemID = ?1)", s);
-    x.execute("delete from Star where SystemID = ?1", s);
-
-    // What races keep of the system; references that may point nowhere are cleared.
-    x.execute("delete from CFNTasks where StartSystemID = ?1 or DestSystemID = ?1", s);
-    x.execute("delete from GroupItems where ItemGroupID in (select ItemGroupID from ItemGroup where SystemID = ?1)", s);
-    for (const char* t : {"ItemGroup", "SystemItem", "DSBPosition", "Depot", "SystemSurvey", "SystemNotes", "RaceSysSurvey"})
-        x.execute(std::string("delete from ") + t + " where SystemID = ?1", s);
-    for (const char* t : {"Race", "RaceTech", "AdminCommand"})
-        x.execute(std::string("update ") + t + " set SystemID = 0 where SystemID = ?1", s);
-    x.execute("delete from System where SystemID = ?1", s);
+    // The system with everything in it and all that names that: fleets and their ships, yards,
+    // bodies, plotted moves, every race's records; optional references to it are cleared.
+    removal::removeOrRaise(x, "System", "select ?1", s, "this system");
 }
 
 // ---- Planet and moon edits --------------------------------------------------------------------------
@@ -725,10 +686,7 @@ EditResult DeletePlanet(int32_t PlanetID) {
         if (planet->Type == "Ast") changeSystemCount(PlanetID, "AsteroidBelts", -1);
         if (planet->Type == "T") changeSystemCount(PlanetID, "TPlanets", -1);
         if (planet->Type == "ST") changeSystemCount(PlanetID, "STPlanets", -1);
-        removeMoons("select MoonID from Moon where PlanetID = ?", p);
-        db().execute("delete from RacePCF where PlanetID = ?", p);
-        db().execute("delete from PlanetName where PlanetID = ?", p);
-        db().execute("delete from Planet where PlanetID = ?", p);
+        removal::remove(db(), "Planet", "select ?", p);  // its moons, names and forces with it
         r.written = true;
     });
     if (!ok) r.written = false;

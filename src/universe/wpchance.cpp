@@ -1,9 +1,13 @@
 #include "universe/wpchance.h"
 
+#include "core/action.h"
+#include <map>
+
 #include "core/context.h"
 #include "core/rules/catalogue.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"
+#include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/state.h"
@@ -47,16 +51,28 @@ bool saveWPModifiers(const WPChanceBoxes& boxes) {
             dialogs().message(kWPChanceNotAllowed);
             return false;
         }
+        // Every box is read before anything is written; the modifier is added to a d100 roll.
+        const NumberField field{"A warp point chance modifier", -100, 100, true};
+        std::map<int32_t, double> star, system;
+        std::string refusal;
+        for (const auto& [id, text] : boxes.star)
+            if (hasStarBox(id)) {
+                const auto v = readNumberBox(text, field, &refusal);
+                if (!v) return dialogs().message(refusal), false;
+                star[id] = *v;
+            }
+        for (const auto& [id, text] : boxes.system)
+            if (hasSystemBox(id)) {
+                const auto v = readNumberBox(text, field, &refusal);
+                if (!v) return dialogs().message(refusal), false;
+                system[id] = *v;
+            }
         Database& db = dbVeltrane();
         Transaction tx(db);
-        for (const auto& [id, text] : boxes.star)
-            if (hasStarBox(id))
-                db.execute("UPDATE StarType SET WPModifier = ? WHERE StarTypeID = ?",
-                           {Variant(LeadingNumber(text)), Variant(id)});
-        for (const auto& [id, text] : boxes.system)
-            if (hasSystemBox(id))
-                db.execute("UPDATE SystemType SET WPModifier = ? WHERE SystemTypeID = ?",
-                           {Variant(LeadingNumber(text)), Variant(id)});
+        for (const auto& [id, v] : star)
+            db.execute("UPDATE StarType SET WPModifier = ? WHERE StarTypeID = ?", {Variant(v), Variant(id)});
+        for (const auto& [id, v] : system)
+            db.execute("UPDATE SystemType SET WPModifier = ? WHERE SystemTypeID = ?", {Variant(v), Variant(id)});
         tx.commit();
         reloadRules();
         return true;

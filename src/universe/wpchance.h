@@ -22,7 +22,8 @@ inline const char* kWPChanceNotAllowed =
     "You must have Spacemaster permission to change the warp point chance modifiers - Sorry";
 
 // "Save": outside Space Master mode asks the Space Master password first (refused: the message,
-// nothing written). Every box's leading number is written into WPModifier of its row, in one go.
+// nothing written). Every box must be a whole number from -100 to 100: the first that is not is
+// refused with its message and nothing is written; otherwise all are written in one go.
 bool saveWPModifiers(const WPChanceBoxes& boxes);
 
 }  // namespace vt

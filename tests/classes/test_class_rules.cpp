@@ -135,10 +135,10 @@ TEST_F(ClassTest, SaveClassRefusesBadBoxesAndWritesNothing) {
         const char* message;
     } cases[] = {{"name", "", kEnterClassName},
                  {"name", "   ", kEnterClassName},
-                 {"mag", "lots", "Please enter a number for the missile magazine"},
-                 {"magSF", "", "Please enter a number for the fighter magazine"},
-                 {"ammo", "5x", "Please enter a number for the missile ammo cost"},
-                 {"resupply", "high", "Please enter a number for the reload priority"}};
+                 {"mag", "lots", "The missile magazine must be a number from 0 to 1000000"},
+                 {"magSF", "", "The fighter magazine must be a number from 0 to 1000000"},
+                 {"ammo", "5x", "The missile ammo cost must be a number from 0 to 1000000"},
+                 {"resupply", "high", "The reload priority must be a whole number from 0 to 1000"}};
     for (const auto& c : cases) {
         dlg.clear();
         ClassSettings s = settings(kestrel, race);
@@ -198,12 +198,13 @@ TEST_F(ClassTest, StandardSmallCraftStayWithinCapacityAndWholeNumbers) {
     auto number = [&](int expend) { return value("SELECT Number FROM ClassSC WHERE ClassID = ? AND ExpendID = ?", {kestrel, expend}); };
     EXPECT_EQ(setStandardSC(k, 0, "", "2", caps), SetSCResult::Refused);
     EXPECT_EQ(dlg.messages().back(), kSelectCraftType);
-    for (const char* bad : {"", "abc", "0", "-2"}) {
+    EXPECT_EQ(setStandardSC(k, 1, "Shuttle", "0", caps), SetSCResult::Refused);
+    EXPECT_EQ(dlg.messages().back(), kSelectCraftNumber);
+    // Huge, negative, empty, letters and fractions store nothing, with the range named.
+    for (const char* bad : {"", "abc", "-2", "1.5", "1,5", "3000000000"}) {
         EXPECT_EQ(setStandardSC(k, 1, "Shuttle", bad, caps), SetSCResult::Refused) << bad;
-        EXPECT_EQ(dlg.messages().back(), kSelectCraftNumber) << bad;
+        EXPECT_EQ(dlg.messages().back(), "The number of craft must be a whole number from 0 to 100000") << bad;
     }
-    EXPECT_EQ(setStandardSC(k, 1, "Shuttle", "1.5", caps), SetSCResult::Refused);
-    EXPECT_EQ(dlg.messages().back(), kWholeCraftNumber);
     EXPECT_EQ(rows(), 0);
 
     EXPECT_EQ(setStandardSC(k, 1, "Shuttle", "2", caps), SetSCResult::Added);  // 8 of 8 points: exactly full
@@ -220,7 +221,7 @@ TEST_F(ClassTest, StandardSmallCraftStayWithinCapacityAndWholeNumbers) {
     EXPECT_EQ(setStandardSC(k, 2, "Fighter", "0", caps), SetSCResult::Kept);
     EXPECT_EQ(rows(), 2);
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(setStandardSC(k, 2, "Fighter", "", caps), SetSCResult::Deleted);
+    EXPECT_EQ(setStandardSC(k, 2, "Fighter", "0", caps), SetSCResult::Deleted);
     EXPECT_TRUE(dlg.sawText("Are you sure you want to delete all Fighters"));
     EXPECT_EQ(rows(), 1);
 }
@@ -356,8 +357,10 @@ TEST_F(ClassTest, RefitCostsPairClassesOfOneHullType) {
     EXPECT_EQ(news[0].itemData, lance);
     EXPECT_TRUE(refitNewClasses(race, cruiser).empty());
     EXPECT_EQ(refitCostText(kestrel, lance), "??");
-    EXPECT_FALSE(saveRefitCost(kestrel, lance, "lots"));
-    EXPECT_EQ(dlg.messages().back(), kRefitCostNumber);
+    for (const char* bad : {"lots", "", "-5", "1,5", "1e300"}) {
+        EXPECT_FALSE(saveRefitCost(kestrel, lance, bad)) << bad;
+        EXPECT_EQ(dlg.messages().back(), "The cost of refit must be a number from 0 to 1000000") << bad;
+    }
     EXPECT_FALSE(saveRefitCost(0, lance, "1"));
     EXPECT_EQ(dlg.messages().back(), kChooseOldClass);
     EXPECT_FALSE(saveRefitCost(kestrel, 0, "1"));

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 #include <string>
 
+#include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/db/variant.h"
 
@@ -54,3 +56,30 @@ TEST(Numbers, WholeTextMustBeOneNumber) {
 
 }  // namespace
 }  // namespace vt::test
+
+TEST(Numbers, NumberBoxTakesOnlyOneNumberInItsRangeAndKind) {
+    const vt::NumberField hull{"Hull size", 1, 100000, true};
+    const vt::NumberField cost{"Cost", 0, 1e6, false};
+    struct Case {
+        const vt::NumberField* field;
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {&hull, "300", 300},       {&hull, " 42 ", 42},        {&hull, "1e3", 1000},      {&cost, "2.5", 2.5},
+        {&cost, "-0", 0},          {&hull, "", {}},            {&hull, "   ", {}},        {&hull, "abc", {}},
+        {&hull, "12abc", {}},      {&cost, "1,5", {}},         {&hull, "2.5", {}},        {&hull, "0", {}},
+        {&hull, "-500", {}},       {&hull, "3000000000", {}},  {&cost, "1e39", {}},       {&cost, "1e400", {}},
+        {&cost, "inf", {}},        {&cost, "nan", {}},         {&cost, "0x10", {}},       {&hull, "100001", {}},
+    };
+    for (const Case& c : cases) {
+        std::string message;
+        const auto v = vt::readNumberBox(c.text, *c.field, &message);
+        EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+        EXPECT_EQ(message.empty(), c.value.has_value()) << '"' << c.text << '"';
+    }
+    std::string message;
+    vt::readNumberBox("x", hull, &message);
+    EXPECT_EQ(message, "Hull size must be a whole number from 1 to 100000");
+    vt::readNumberBox("x", cost, &message);
+    EXPECT_EQ(message, "Cost must be a number from 0 to 1000000");
+}

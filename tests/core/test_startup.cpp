@@ -6,6 +6,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -227,6 +230,72 @@ TEST_F(StartUpTest, DamagedGameDatabaseIsNamedDamaged) {
     ASSERT_EQ(dlg.shown.size(), 1u);
     EXPECT_NE(dlg.shown[0].text.find("Veltrane.mdb\" is damaged"), std::string::npos) << dlg.shown[0].text;
     EXPECT_EQ(dlg.shown[0].text.find("password"), std::string::npos) << dlg.shown[0].text;
+}
+
+// Sets or clears the immutable flag, which makes a file or folder read-only even for root.
+bool setImmutable(const fs::path& p, bool on) {
+    const std::string cmd = std::string("chattr ") + (on ? "+i" : "-i") + " '" + p.string() + "' 2>/dev/null";
+    return std::system(cmd.c_str()) == 0;
+}
+
+// Each way the game database can fail to open gets its own message with SQLite's reason; none is
+// taken for a wrong password, none shows the error box.
+TEST_F(StartUpTest, EachOpeningFailureIsToldApart) {
+    const fs::path file = dir / "Veltrane.mdb";
+    const auto bytes = fs::file_size(file);
+    auto firstMessage = [&]() -> std::string {
+        dlg.clear();
+        resetStateForStartUp();
+        dlg.answers = {Answer::No};
+        start();
+        EXPECT_FALSE(ctx().game);
+        if (dlg.shown.empty()) return "";
+        for (const auto& shown : dlg.shown) EXPECT_EQ(shown.text.find("report this error"), std::string::npos) << shown.text;
+        return dlg.shown[0].text;
+    };
+    auto expectTold = [&](const std::string& text, const char* kind, const char* reason) {
+        EXPECT_NE(text.find(kind), std::string::npos) << text;
+        EXPECT_NE(text.find(reason), std::string::npos) << text;
+        EXPECT_EQ(text.find("password"), std::string::npos) << text;
+    };
+
+    // Another program holds the write lock beyond the wait.
+    {
+        auto other = Database::open(file.string(), ctx().settings.databasePassword);
+        other->execute("PRAGMA locking_mode = EXCLUSIVE");
+        other->execute("BEGIN EXCLUSIVE");
+        expectTold(firstMessage(), "Veltrane.mdb\" is in use by another program", "(database is locked)");
+        other->execute("COMMIT");
+    }
+    // Cut off in the middle of a page.
+    fs::copy_file(file, dir / "whole.mdb");
+    fs::resize_file(file, bytes - 100);
+    expectTold(firstMessage(), "Veltrane.mdb\" is truncated", "not a whole number of pages");
+    // Something that cannot be read as a file.
+    fs::remove(file);
+    fs::create_directory(file);
+    expectTold(firstMessage(), "Veltrane.mdb\" cannot be read", "(unable to open database file");
+    fs::remove(file);
+    fs::copy_file(dir / "whole.mdb", file);
+    // A wrong password is still called one.
+    {
+        fs::remove(file);
+        createGameDatabase(file.string(), "otherkey11");
+        const std::string text = firstMessage();
+        EXPECT_NE(text.find("database password"), std::string::npos) << text;
+        EXPECT_NE(text.find("(file is encrypted or is not a database)"), std::string::npos) << text;
+        fs::remove(file);
+        fs::copy_file(dir / "whole.mdb", file);
+    }
+    // A read-only file, then a read-only folder.
+    if (!setImmutable(file, true)) GTEST_SKIP() << "no way to make a file read-only here";
+    std::string text = firstMessage();
+    setImmutable(file, false);
+    expectTold(text, "Veltrane.mdb\" is read-only", "nothing could be saved");
+    ASSERT_TRUE(setImmutable(dir, true));
+    text = firstMessage();
+    setImmutable(dir, false);
+    expectTold(text, "of the game database cannot be written", (std::string("(") + std::strerror(EPERM) + ")").c_str());
 }
 
 TEST_F(StartUpTest, SelectDatabaseCancelledChangesNothing) {

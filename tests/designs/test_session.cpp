@@ -120,4 +120,30 @@ TEST_F(SessionTest, SaveReloadsAndChangesLockTheClassCommands) {
     EXPECT_EQ(s.design().number(8), 2);
 }
 
+TEST_F(SessionTest, ALongDesignNameIsCutToItsLimit) {
+    const int32_t id = savedDesign(std::string(10000, 'd'));
+    EXPECT_TRUE(dlg.sawText("Maximum length of design name is  40 characters"));
+    EXPECT_EQ(dbVeltrane().scalar("select length(Name) from ShipDesign where ShipDesignID = ?", {Variant(id)}).toLong(), 40);
+}
+
+TEST_F(SessionTest, RackBoxesThatAreNoWholeCountStoreNothing) {
+    const int32_t id = savedDesign("Racked");
+    const std::string row = "select XORacks || ',' || XOGRacks || ',' || Name from ShipDesign where ShipDesignID = ?";
+    const std::string before = dbVeltrane().scalar(row, {Variant(id)}).toText();
+    DesignSession s(raceID);
+    s.open(id);
+    // (A count above the hull's room, "1,5" read as 1 among them, is held to it by the recompute.)
+    for (const char* bad : {"-500", "", "abc"})
+        for (bool xog : {false, true}) {
+            s.setRacks(xog ? "0" : bad, xog ? bad : "0");
+            s.setName("Changed");
+            std::optional<int32_t> saved;
+            runAction("cmdUpdate", [&] { saved = s.save(); });
+            EXPECT_FALSE(saved) << bad;
+            EXPECT_EQ(dlg.messages().back(), std::string(xog ? "XOg" : "XO") + " racks must be a whole number from 0 to 1000000")
+                << bad;
+            EXPECT_EQ(dbVeltrane().scalar(row, {Variant(id)}).toText(), before) << bad;
+        }
+}
+
 }  // namespace

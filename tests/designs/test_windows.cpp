@@ -25,10 +25,20 @@ TEST_F(DesignWindowsTest, MaintenanceWindow) {
     EXPECT_EQ(w.windowTitle(), "Maintenance Settings");
     EXPECT_EQ(child<QLineEdit>(w, "txtMaint_0")->text(), "5");
     EXPECT_EQ(child<QLineEdit>(w, "txtMaint_7")->text(), "2.5");
-    child<QLineEdit>(w, "txtMaint_2")->setText("abc");
-    child<QPushButton>(w, "cmdSave")->click();
-    EXPECT_EQ(dlg.messages().back(), "Please choose a maintenance percentage between 1 and 100");
-    EXPECT_TRUE(w.isVisible());
+    const std::string row = "select group_concat(Maintenance) from DesignType";
+    const std::string before = db().scalar(row).toText();
+    for (int i = 0; i < 8; ++i) {
+        const std::string box = "txtMaint_" + std::to_string(i);
+        const QString shown = child<QLineEdit>(w, box.c_str())->text();
+        for (const char* bad : {"3000000000", "-500", "", "abc", "1,5", "1e300"}) {
+            child<QLineEdit>(w, box.c_str())->setText(bad);
+            child<QPushButton>(w, "cmdSave")->click();
+            EXPECT_EQ(dlg.messages().back(), "Please choose a maintenance percentage between 1 and 100") << box << bad;
+            EXPECT_EQ(db().scalar(row).toText(), before) << box << " " << bad;
+            EXPECT_TRUE(w.isVisible());
+        }
+        child<QLineEdit>(w, box.c_str())->setText(shown);
+    }
     child<QLineEdit>(w, "txtMaint_2")->setText("4");
     child<QPushButton>(w, "cmdSave")->click();
     EXPECT_FALSE(w.isVisible());
@@ -56,9 +66,21 @@ TEST_F(DesignWindowsTest, HullWindow) {
     EXPECT_FALSE(child<QLineEdit>(w, "txtAbbr")->isEnabled());
     EXPECT_EQ(child<QLineEdit>(w, "txtHullClass")->text(), "Warship");
     EXPECT_EQ(child<QLineEdit>(w, "txtSize")->text(), "30");
-    child<QLineEdit>(w, "txtSize")->setText("");
-    child<QPushButton>(w, "cmdSave")->click();
-    EXPECT_EQ(dlg.messages().back(), "Please enter a number for Maximum Hull Size");
+    // Huge, negative, empty, letters, a decimal comma, a float's overflow: each box stores nothing.
+    const std::string row = "select HullSpaces || ',' || HullCost || ',' || TurnMode || ',' || MaxMilSpeed || ',' || "
+                            "MaxCommSpeed || ',' || MaxJSpeed from HullType where HullTypeID = 15";
+    const std::string before = db().scalar(row).toText();
+    for (const char* box : {"txtSize", "txtHS", "txtTM", "txtISpeed", "txtIcSpeed", "txtJSpeed"}) {
+        const QString shown = child<QLineEdit>(w, box)->text();
+        for (const char* bad : {"3000000000", "-500", "", "abc", "1,5", "1e39"}) {
+            child<QLineEdit>(w, box)->setText(bad);
+            child<QPushButton>(w, "cmdSave")->click();
+            EXPECT_NE(dlg.messages().back().find(" must be "), std::string::npos) << box << " " << bad;
+            EXPECT_EQ(db().scalar(row).toText(), before) << box << " " << bad;
+        }
+        child<QLineEdit>(w, box)->setText(shown);
+    }
+    EXPECT_EQ(dlg.messages().back(), "Maximum J-Engine Speed must be a whole number from 1 to 100");
     child<QLineEdit>(w, "txtSize")->setText("32");
     child<QPushButton>(w, "cmdSave")->click();
     EXPECT_EQ(db().scalar("select HullSpaces from HullType where HullTypeID = 15").toLong(), 32);

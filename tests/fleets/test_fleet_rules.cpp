@@ -130,8 +130,14 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     e.readinessIndex = -1;
     EXPECT_FALSE(saveFleet(e, 10, sys.id).saved);
     e.readinessIndex = 2;
-    e.obMaintText = "ten";
-    EXPECT_FALSE(saveFleet(e, 10, sys.id).saved);
+    // Huge, negative, empty, letters, a decimal comma: nothing stored, nothing booked.
+    for (const char* bad : {"1e300", "-250", "", "ten", "1,5", "inf"}) {
+        e.obMaintText = bad;
+        EXPECT_FALSE(saveFleet(e, 10, sys.id).saved) << bad;
+        EXPECT_EQ(dlg.messages().back(), "The onboard maintenance must be a number from 0 to 1000000") << bad;
+    }
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT OBMaint FROM Fleet WHERE FleetID = ?", {f}).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 100);
     e.obMaintText = "25";
     e.FleetName = std::string(51, 'x');
     SaveResult r = saveFleet(e, 10, sys.id);
@@ -159,6 +165,12 @@ TEST_F(FleetRules, NewAndCopyFleet) {
     const long long f = build::fleet(db(), race).name("Src").at(sys.id).insert().id;
     ship(f, "S1", cls);
     ship(f, "S2", cls);
+    // Without Space Master rights (checked as it acts) nothing is copied.
+    logon().bSM = false;
+    EXPECT_EQ(copyFleet(f), 0);
+    EXPECT_TRUE(dlg.sawText(kNeedSMForFleetCopy));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID <> ?", {f}), 0);
+    logon().bSM = true;
     dlg.answers = {Answer::Yes};
     dlg.inputs = {std::nullopt};
     const long c = copyFleet(f);

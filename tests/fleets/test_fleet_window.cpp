@@ -1,6 +1,8 @@
 // The fleet window offscreen: race access, views, tree and reorganisation.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -155,6 +157,32 @@ TEST_F(FleetWindow, SixViewsTreeWithSubordinateAndShowAll) {
 
     click(*w, "chkShowAll");
     EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 3);
+}
+
+// What the user changes on a fleet is stored on that fleet at once, as chosen, and shown again.
+TEST_F(FleetWindow, MapDisplayAlliesAndImportanceAreStoredOnTheFleetShown) {
+    db().execute("UPDATE Fleet SET ShowFleet = 1, Visible = 0, Importance = 5 WHERE FleetID IN (?, ?)", {main, sub});
+    auto w = open();
+    ASSERT_EQ(w->nFleetID(), main);
+    auto* map = child<QComboBox>(*w, "cboMap");
+    EXPECT_EQ(map->currentIndex(), 1);
+    map->setCurrentIndex(3);
+    emit map->activated(3);  // "Survey Fleet"
+    child<QCheckBox>(*w, "chkAllies")->click();
+    child<QSpinBox>(*w, "txtImp")->setValue(7);
+    auto column = [&](const char* c, long long fleet) {
+        return db().scalar(std::string("SELECT ") + c + " FROM Fleet WHERE FleetID = ?", {fleet}).toLong();
+    };
+    EXPECT_EQ(column("ShowFleet", main), 3);
+    EXPECT_EQ(column("Visible", main), 1);
+    EXPECT_EQ(column("Importance", main), 7);
+    for (const char* c : {"ShowFleet", "Visible", "Importance"}) EXPECT_EQ(column(c, sub), c[0] == 'S' ? 1 : c[0] == 'V' ? 0 : 5) << c;
+
+    // Showing the fleet again shows what was stored.
+    auto again = open();
+    EXPECT_EQ(child<QComboBox>(*again, "cboMap")->currentText(), "Survey Fleet");
+    EXPECT_TRUE(child<QCheckBox>(*again, "chkAllies")->isChecked());
+    EXPECT_EQ(child<QSpinBox>(*again, "txtImp")->value(), 7);
 }
 
 TEST_F(FleetWindow, ReorganisationMovesShipsBothWays) {

@@ -542,7 +542,7 @@ TEST_F(GameWindowTest, SelectOffersTheRaceWizardOnlyForTheGameCreatedInTheVisit)
     EXPECT_EQ(opened, 1);
 }
 
-TEST_F(GameWindowTest, DeleteRemovesOnlyTheGameRow) {
+TEST_F(GameWindowTest, DeleteRemovesTheGameWithEverythingInIt) {
     long a = addGame("Alpha", "Secret");
     insert("Race", {{"GameID", Variant(a)}, {"RaceTitle", Variant("Zorn")}});
     db().execute("update App set DefaultGameID = ?", {Variant(a)});
@@ -561,8 +561,9 @@ TEST_F(GameWindowTest, DeleteRemovesOnlyTheGameRow) {
     dlg.answers = {Answer::Yes};
     click(f, "cmdDeleteGame");
     EXPECT_EQ(games(), 0);
-    EXPECT_EQ(db().scalar("select count(*) from Race where GameID = ?", {Variant(a)}).toLong(), 1);
-    EXPECT_EQ(db().scalar("select DefaultGameID from App").toLong(), a);
+    // No row is left naming the game: its races go, the default game is none.
+    EXPECT_EQ(db().scalar("select count(*) from Race where GameID = ?", {Variant(a)}).toLong(), 0);
+    EXPECT_EQ(db().scalar("select DefaultGameID from App").toLong(), 0);
     EXPECT_TRUE(items(child<QComboBox>(f, "cboGame")).isEmpty());
     EXPECT_EQ(f.windowTitle(), "Press New to create game");
     for (const char* b : {"cmdUpdate", "cmdClose", "cmdDeleteGame"}) EXPECT_FALSE(enabled(f, b)) << b;

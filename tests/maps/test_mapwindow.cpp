@@ -25,6 +25,9 @@
 #include "maps/mapwindow.h"
 #include "maps/ui/frmAltMap.h"
 #include "support/widgets.h"
+#include "universe/survey.h"
+#include "core/action.h"
+#include <stdexcept>
 
 namespace vt::test {
 namespace {
@@ -399,6 +402,7 @@ TEST_F(MapEditTest, KnowledgeEditsAreWrittenAtOnceButNotWhileFilling) {
 
 TEST_F(MapEditTest, SurveySaveChartsAndClamps) {
     ASSERT_NE(w, nullptr);
+    logon().bSM = true;
     child<QComboBox>(*w, "cboViews")->setCurrentIndex(3);
     EXPECT_EQ(child<QLineEdit>(*w, "txtRWP")->text(), "150");
 
@@ -437,6 +441,49 @@ TEST_F(MapEditTest, SurveySaveChartsAndClamps) {
     click(*w, "cmdSurveySave");
     EXPECT_TRUE(dlg.sawText("ERROR: No RaceSysSurvey record"));
     EXPECT_EQ(charted(low), 0);
+}
+
+// Saves of other windows show on the open map once control is back in the event loop.
+TEST_F(MapEditTest, ChangesStoredElsewhereShowOnTheMap) {
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->MapSystems()->find(10)->Fleet, 0);
+    // The fleet window's New Fleet (an action writing a Fleet row).
+    ASSERT_TRUE(runAction("cmdNew_Click", [&] { fleet(10, 1, 9); }));
+    EXPECT_EQ(w->MapSystems()->find(10)->Fleet, 0);  // not in the middle of the command
+    refreshWindows();
+    EXPECT_EQ(w->MapSystems()->find(10)->Fleet, 1);
+    // The surveying window's Save.
+    logon().bSM = true;
+    SurveyEntry e;
+    e.text = {"180", "150", "0", "0", "0", "0", "0", "0"};
+    SurveySave saved = SurveySave::BadEntry;
+    ASSERT_TRUE(runAction("cmdSave", [&] { saved = SaveSystemSurvey(kMe, 10, e); }));
+    ASSERT_EQ(saved, SurveySave::Saved);
+    refreshWindows();
+    EXPECT_EQ(w->MapSystems()->find(10)->RoughPoints, 180);
+    // A failed save shows nothing: the map keeps what is stored.
+    EXPECT_FALSE(runAction("cmdSave", [&] {
+        db().execute("update RaceSysSurvey set RoughPoints = 7 where RaceID = 1 and SystemID = 10");
+        throw std::runtime_error("later failure");
+    }));
+    refreshWindows();
+    EXPECT_EQ(w->MapSystems()->find(10)->RoughPoints, 180);
+}
+
+// The map's survey Save asks for clearance as the surveying window's does, when it acts.
+TEST_F(MapEditTest, SurveySaveNeedsClearance) {
+    ASSERT_NE(w, nullptr);
+    child<QComboBox>(*w, "cboViews")->setCurrentIndex(3);
+    logon().bSM = false;
+    game().bPlayerUpdate = false;
+    typeSurvey({"180", "150", "0", "0", "0", "0", "0", "0"});
+    click(*w, "cmdSurveySave");  // the password window is cancelled
+    EXPECT_TRUE(dlg.sawText("You are not cleared to change Survey Information - Sorry"));
+    EXPECT_FALSE(dlg.sawText("ERROR: No RaceSysSurvey record"));
+    EXPECT_EQ(db().scalar("select RoughPoints from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(), 150);
+    game().bPlayerUpdate = true;
+    click(*w, "cmdSurveySave");
+    EXPECT_EQ(db().scalar("select RoughPoints from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(), 180);
 }
 
 TEST_F(MapEditTest, NotesAreSavedPerRace) {

@@ -479,7 +479,7 @@ TEST_F(RaceTest, SaveOfAMissingRaceWritesNothing) {
 
 // ---- Delete ---------------------------------------------------------------------------------
 
-TEST_F(RaceTest, DeleteChangesExactlyTheListedRows) {
+TEST_F(RaceTest, DeleteTakesTheRaceOffEveryBodyAndRemovesWhatIsItsOwn) {
     long id = addRace("Doomed");
     long other = addRace("Other");
     long third = addRace("Third");
@@ -502,7 +502,7 @@ TEST_F(RaceTest, DeleteChangesExactlyTheListedRows) {
     insert("RaceClassName", {{"RaceID", Variant(other)}, {"RaceClassName", "Spear"}});
     insert("RaceMessages", {{"RaceID", Variant(id)}});
     insert("RaceMessages", {{"RaceID", Variant(other)}});
-    // What stays.
+    // What is the race's own goes with it; other races' rows naming it are cleared.
     insert("Fleet", {{"RaceID", Variant(id)}});
     insert("Ship", {{"RaceID", Variant(id)}});
     insert("RaceSysSurvey", {{"RaceID", Variant(id)}, {"SystemID", 1}});
@@ -546,9 +546,10 @@ TEST_F(RaceTest, DeleteChangesExactlyTheListedRows) {
     EXPECT_EQ(count("select count(*) from RaceMessages"), 1);
     EXPECT_EQ(count("select count(*) from Race"), 2);
     for (auto t : {"Fleet", "Ship", "RaceSysSurvey", "RaceMapDisplay", "EconomicTurns", "RaceSystemName"})
-        EXPECT_EQ(count(std::string("select count(*) from ") + t + " where RaceID = ?", idp), 1) << t;
-    EXPECT_EQ(count("select count(*) from SurveyTransfer where SendRaceID = ?", idp), 1);
-    EXPECT_EQ(count("select ControlRaceID from RaceSysSurvey where RaceID = ?", {Variant(other)}), id);
+        EXPECT_EQ(count(std::string("select count(*) from ") + t + " where RaceID = ?", idp), 0) << t;
+    EXPECT_EQ(count("select count(*) from SurveyTransfer where SendRaceID = ?", idp), 0);
+    EXPECT_EQ(count("select ControlRaceID from RaceSysSurvey where RaceID = ?", {Variant(other)}), 0);
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey"), 1);
     EXPECT_EQ(logon().nDefaultRaceID, 0);
     EXPECT_EQ(logon().sDefaultRaceTitle, "");
 }

@@ -50,4 +50,21 @@ for args in "--fleets 0 --ships 3" "--fleets x --ships 3" "--fleets 2" "--fleets
   "$vtdb" campaign "$d/badf" --races 2 --systems 3 --seed 1 $args >/dev/null 2>&1 && fail "campaign accepted $args"
   [ -e "$d/badf/Veltrane.mdb" ] && fail "campaign with $args left a database"
 done
+# campaign all or nothing: a run killed part way leaves no folder, and its half-made database is
+# not called complete.
+"$vtdb" campaign "$d/k" --races 6 --systems 3000 --seed 2 >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 1 100); do
+  partial=$(ls -d "$d"/.k.partial-*/Veltrane.mdb 2>/dev/null | head -1)
+  [ -n "$partial" ] && break
+  sleep 0.1
+done
+sleep 1
+kill -9 "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+[ -e "$d/k" ] && fail "a killed campaign left its folder"
+partial=$(ls -d "$d"/.k.partial-*/Veltrane.mdb 2>/dev/null | head -1)
+[ -n "$partial" ] || fail "the killed campaign's work folder was not found"
+out=$("$vtdb" check "$partial" 2>&1) && fail "check called a half-made campaign complete: $out"
+echo "$out" | grep -q "unfinished game" || fail "check did not name the unfinished game: $out"
 echo "vtdb: 1 passed, 0 failed"

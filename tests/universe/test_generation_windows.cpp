@@ -69,6 +69,10 @@ TEST_F(WindowTest, WarpPointChanceWindowShowsDefaultsAndSaves) {
     button(w, "cmdDefault")->click();
     w.systemBox(4)->setText("12 and more");
     button(w, "cmdSave")->click();
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 1").toLong(), 3);
+    w.systemBox(4)->setText("12");
+    button(w, "cmdSave")->click();
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 1").toLong(), 15);
     EXPECT_EQ(db().scalar("select WPModifier from SystemType where SystemTypeID = 4").toLong(), 12);

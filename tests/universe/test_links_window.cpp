@@ -2,7 +2,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <algorithm>
 
 #include "core/passwords.h"
@@ -39,11 +39,12 @@ protected:
         resetStateForStartUp();
         DbTest::TearDown();
     }
-    QStringList column(QTableWidget* t, int c) {
+    QStringList column(QTableView* t, int c) {
         QStringList out;
-        for (int i = 0; i < t->rowCount(); ++i) out << t->item(i, c)->text();
+        for (int i = 0; i < t->model()->rowCount(); ++i) out << t->model()->index(i, c).data().toString();
         return out;
     }
+    static void setCurrentRow(QTableView* t, int row, int col) { t->setCurrentIndex(t->model()->index(row, col)); }
     long long link(long long wp) {
         return db().scalar("select WPLink from WarpPoint where WarpPointID = ?", {Variant(wp)}).toLong();
     }
@@ -53,7 +54,7 @@ protected:
 
 TEST_F(LinksWindowTest, OpensOnTheFirstSystemAndDefaultRaceWithTheGridByDistance) {
     ui::frmModifyWP w;
-    auto* grid = child<QTableWidget>(w, "grdModifyWP");
+    auto* grid = child<QTableView>(w, "grdModifyWP");
     EXPECT_EQ(child<QComboBox>(w, "cboStartSystem")->currentText(), "System 1");
     EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Aster");
     EXPECT_EQ(child<QLineEdit>(w, "txtRaceSysName")->text(), "Home");
@@ -63,7 +64,7 @@ TEST_F(LinksWindowTest, OpensOnTheFirstSystemAndDefaultRaceWithTheGridByDistance
     EXPECT_EQ(column(grid, 2), (QStringList{"40", "70"}));
     // Row 1 is selected; taking row 2 fills the boxes from it.
     EXPECT_EQ(child<QLineEdit>(w, "txtSelectedWP")->text(), "1");
-    grid->setCurrentCell(1, 2);
+    setCurrentRow(grid, 1, 2);
     EXPECT_EQ(child<QLineEdit>(w, "txtSelectedWP")->text(), "2");
     EXPECT_EQ(child<QLineEdit>(w, "txtDist")->text(), "20");
     EXPECT_EQ(child<QLineEdit>(w, "txtRad")->text(), "5");
@@ -77,7 +78,7 @@ TEST_F(LinksWindowTest, OpensOnTheFirstSystemAndDefaultRaceWithTheGridByDistance
 
 TEST_F(LinksWindowTest, LinkAndBreakThroughTheButtons) {
     ui::frmModifyWP w;
-    auto* grid = child<QTableWidget>(w, "grdModifyWP");
+    auto* grid = child<QTableView>(w, "grdModifyWP");
     auto* endSys = child<QComboBox>(w, "cboEndSystem");
     auto* endWP = child<QComboBox>(w, "cboEndWP");
     endSys->setCurrentIndex(endSys->findText("System 2"));
@@ -92,7 +93,7 @@ TEST_F(LinksWindowTest, LinkAndBreakThroughTheButtons) {
     EXPECT_EQ(column(grid, 5), (QStringList{"System 2", "System 2"}));
     EXPECT_EQ(endWP->count(), 0);
     // Break the link of row 2: both ends cleared, the freed far end offered again.
-    grid->setCurrentCell(1, 0);
+    setCurrentRow(grid, 1, 0);
     dlg.answers = {Answer::Yes};
     child<QPushButton>(w, "cmdBreak")->click();
     EXPECT_EQ(link(a.warpPoints[0]), 0);
@@ -111,10 +112,10 @@ TEST_F(LinksWindowTest, PasswordOncePerShowing) {
     for (int showing = 1; showing <= 2; ++showing) {
         ui::frmModifyWP w;
         w.show();
-        auto* grid = child<QTableWidget>(w, "grdModifyWP");
+        auto* grid = child<QTableView>(w, "grdModifyWP");
         dlg.passwords = {"master"};
         for (int i = 0; i < 2; ++i) {
-            grid->setCurrentCell(1, 0);
+            setCurrentRow(grid, 1, 0);
             dlg.answers = {Answer::Yes};
             child<QPushButton>(w, "cmdBreak")->click();
             EXPECT_EQ(link(a.warpPoints[0]), 0);
@@ -129,7 +130,7 @@ TEST_F(LinksWindowTest, PasswordOncePerShowing) {
 TEST_F(LinksWindowTest, NewWarpPointEntryModeRefusesThenSavesAndCancelKeepsTheWindow) {
     ui::frmModifyWP w;
     w.show();
-    auto* grid = child<QTableWidget>(w, "grdModifyWP");
+    auto* grid = child<QTableView>(w, "grdModifyWP");
     auto* add = child<QPushButton>(w, "cmdAdd");
     auto* close = child<QPushButton>(w, "cmdClose");
     add->click();
@@ -144,11 +145,11 @@ TEST_F(LinksWindowTest, NewWarpPointEntryModeRefusesThenSavesAndCancelKeepsTheWi
     child<QLineEdit>(w, "txtRad")->setText("2.5");
     add->click();
     EXPECT_TRUE(dlg.sawText("Warp point radian must be between 1 and 12 inclusive"));
-    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
     child<QLineEdit>(w, "txtRad")->setText("9");
     add->click();
     EXPECT_EQ(add->text(), "&New WP");
-    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
     EXPECT_EQ(column(grid, 4), (QStringList{"3", "9", "5"}));
     EXPECT_EQ(column(grid, 6), (QStringList{"Unexplored", "Uncharted", "Unexplored"}));
     // Cancel leaves entry mode; the next Close closes.

@@ -24,19 +24,27 @@ TEST_F(WPChanceTest, DefaultsShowWithoutWritingAndSaveWritesEveryBox) {
     EXPECT_EQ(db().scalar("select WPModifier from SystemType where SystemTypeID = 3").toLong(), 8);
 }
 
-TEST_F(WPChanceTest, TextsSaveTheirLeadingNumberAndOnlyWithSpaceMasterRights) {
+TEST_F(WPChanceTest, EveryBoxMustBeAWholeModifierInRangeAndOnlyWithSpaceMasterRights) {
+    db().execute("update StarType set WPModifier = 7");
+    // Huge, negative beyond the roll, empty, letters, a decimal comma, a fraction: nothing stored.
+    for (const char* bad : {"3000000000", "-500", "", "letters", "12abc", "1,5", "2.5", "1e39"}) {
+        WPChanceBoxes b;
+        b.star = {{1, "9"}, {2, bad}};
+        EXPECT_FALSE(saveWPModifiers(b)) << bad;
+        EXPECT_EQ(dlg.messages().back(), "A warp point chance modifier must be a whole number from -100 to 100") << bad;
+        EXPECT_EQ(db().scalar("select count(*) from StarType where WPModifier <> 7").toLong(), 0) << bad;
+    }
     WPChanceBoxes b;
-    b.star = {{1, ""}, {2, "letters"}, {3, "12abc"}, {4, "-3"}};
+    b.star = {{3, "-3"}};
     b.system = {{4, " 5 "}};
     ASSERT_TRUE(saveWPModifiers(b));
-    for (auto [id, v] : std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {3, 12}, {4, -3}})
-        EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = ?", {Variant(id)}).toLong(), v);
+    EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 3").toLong(), -3);
     EXPECT_EQ(db().scalar("select WPModifier from SystemType where SystemTypeID = 4").toLong(), 5);
     logon().bSM = false;
     b.star = {{1, "40"}};
     EXPECT_FALSE(saveWPModifiers(b));
     EXPECT_TRUE(dlg.sawText(kWPChanceNotAllowed));
-    EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 1").toLong(), 0);
+    EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 1").toLong(), 7);
 }
 
 }  // namespace

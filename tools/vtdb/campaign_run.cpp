@@ -3,6 +3,8 @@
 #include <iostream>
 #include <random>
 
+#include <unistd.h>
+
 #include "campaign_extras.h"
 #include "core/action.h"
 #include "core/context.h"
@@ -77,19 +79,51 @@ CampaignFiles createDatabases(const fs::path& dir) {
     return f;
 }
 
+namespace {
+
+// Moves the finished campaign from the work folder to DIR: one rename when DIR is new, else file
+// by file with the game database last.
+void publish(const fs::path& work, const fs::path& dir) {
+    std::error_code ec;
+    auto move = [&](const fs::path& from, const fs::path& to) {
+        fs::rename(from, to, ec);
+        if (ec) throw VtError(err::Internal, kProgramSource, "cannot move " + from.string() + " to " + to.string() + ": " + ec.message());
+    };
+    if (!fs::exists(dir, ec)) return move(work, dir);
+    for (const char* name : {"Report.mdb", InstallSettings::kFileName, "Veltrane.mdb"})
+        if (fs::exists(work / name, ec)) move(work / name, dir / name);
+    fs::remove_all(work, ec);
+}
+
+}  // namespace
+
 CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std::string& password) {
     if (size.races < 1 || size.systems < size.races || size.systems > kMaxCampaignSystems)
         throw VtError(err::Internal, kProgramSource,
                       "a campaign needs 1 or more races and from that many to " +
                           std::to_string(kMaxCampaignSystems) + " systems");
-    CampaignFiles files = createDatabases(dir);
+    for (const char* name : {"Veltrane.mdb", "Report.mdb"})
+        if (fs::exists(dir / name))
+            throw VtError(err::Internal, kProgramSource, (dir / name).string() + " already exists; nothing was written");
+    // Made in a hidden folder beside DIR and moved into place when whole: a run that stops leaves
+    // no DIR behind, and its half-made game database carries the unfinished mark.
+    const fs::path target = fs::absolute(dir);
+    const fs::path work =
+        target.parent_path() / ("." + target.filename().string() + ".partial-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    fs::create_directories(work, ec);
+    if (fs::exists(target / InstallSettings::kFileName, ec))
+        fs::copy_file(target / InstallSettings::kFileName, work / InstallSettings::kFileName, ec);
     ToolDialogs quiet;
     Dialogs* before = ctx().dialogs;
-    ctx().dialogs = &quiet;
     try {
+        CampaignFiles files = createDatabases(work);
+        ctx().dialogs = &quiet;
         InstallSettings s = InstallSettings::load(files.ini.string());
         ctx().settings = s;
         ctx().game = Database::open(files.game.string(), s.databasePassword);
+        markUnfinished(*ctx().game, true);
         password = randomPassword();
         GameForm form;
         proposeNewGame(form);
@@ -110,13 +144,15 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
             if (!runAction("campaignSupply", [&] { supply::stockCampaignSupply(r.raceIDs); }))
                 throw VtError(err::Internal, kProgramSource, "the campaign's colliers could not be stocked");
         }
+        markUnfinished(*ctx().game, false);
         ctx().game.reset();
         ctx().dialogs = before;
+        publish(work, target);
         return r;
     } catch (...) {
         ctx().game.reset();
         ctx().dialogs = before;
-        removeFiles(files);
+        fs::remove_all(work, ec);
         throw;
     }
 }

@@ -18,7 +18,9 @@ struct CampaignFiles {
 // with defaults when missing) and report database. Raises VtError; leaves nothing behind then.
 CampaignFiles createDatabases(const std::filesystem::path& dir);
 
-// The whole campaign in DIR. Returns the summary; raises VtError (the folder's new files removed).
+// The whole campaign in DIR, made in a hidden folder beside it and moved in when whole, so a run
+// that stops leaves no DIR (its half-made database is marked unfinished). Returns the summary;
+// raises VtError (nothing left behind).
 // The game's Space Master password is made from the system's random source and written to
 // `password`.
 CampaignResult writeCampaign(const std::filesystem::path& dir, const CampaignSize& size, std::string& password);

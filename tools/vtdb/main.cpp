@@ -1,6 +1,7 @@
 // vtdb: makes and checks the databases of a Veltrane Assistant working folder.
 //   vtdb create DIR   writes DIR/Veltrane.mdb (keyed) and DIR/Report.mdb
-//   vtdb check FILE   lists what a game database lacks; exit 1 when anything is missing
+//   vtdb check FILE   lists what a game database lacks and the rows naming records that are
+//                     gone; exit 1 when there is anything
 //   vtdb campaign DIR --races R --systems N --seed S [--fleets F --ships S]
 //                     creates DIR as "create" does, with one game of R races, each with a
 //                     generated home system, and N systems in all found through warp points;
@@ -16,6 +17,7 @@
 #include "core/errors.h"
 #include "core/gamedb.h"
 #include "core/numbers.h"
+#include "core/removal.h"
 #include "core/settings.h"
 #include "vtdb/campaign_run.h"
 
@@ -77,6 +79,8 @@ int check(const fs::path& file) {
     try {
         auto db = vt::Database::open(file.string(), s.databasePassword);
         auto missing = vt::checkGameDatabase(*db);
+        // Rows naming a record that is gone: what a removal should have taken along.
+        for (auto& orphan : vt::removal::orphanRows(*db)) missing.push_back("orphan rows " + orphan);
         for (const auto& m : missing) std::cout << m << "\n";
         if (!missing.empty()) {
             std::cout << missing.size() << " problems in " << file.string() << "\n";

@@ -11,12 +11,13 @@
 #include "core/action.h"
 #include "core/ui/fillers.h"
 #include "core/context.h"
-#include "core/db/database.h"
 #include "core/dialogs.h"
 #include "core/state.h"
+#include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "core/windows.h"
 #include "designs/ui/designprint.h"
 #include "ships/loads.h"
@@ -46,7 +47,7 @@ bool windowThere(const char* name) { return services().windows.count(name) > 0; 
 frmClass::frmClass(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmClass>()) {
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
-    setObjectName("frmClass");
+    setObjectName(win::frmClass);
     nOpenClassID_ = args.classID;
     nReselectClassID_ = 0;
     ui_->fmTracking->setVisible(game().bMissileTracking);
@@ -55,12 +56,12 @@ frmClass::frmClass(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::
         p->setVisible(false);
     ui_->cmdPrint->setVisible(false);
     // Windows of other parts open through the registry; their buttons stay greyed until they exist.
-    ui_->cmdNew->setEnabled(windowThere("frmDesign"));
-    ui_->cmdTree->setEnabled(windowThere("frmFleetTree"));
-    ui_->cmdLoadout->setEnabled(windowThere("frmLoadout"));
-    ui_->cmdXOLoadout->setEnabled(windowThere("frmLoadout"));
+    ui_->cmdNew->setEnabled(windowThere(win::frmDesign));
+    ui_->cmdTree->setEnabled(windowThere(win::frmFleetTree));
+    ui_->cmdLoadout->setEnabled(windowThere(win::frmLoadout));
+    ui_->cmdXOLoadout->setEnabled(windowThere(win::frmLoadout));
     connectControls();
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    blockTyped(this);
     HotKeyOptions keys;
     keys.openArgs = [this] {
         OpenArgs a;
@@ -277,7 +278,7 @@ void frmClass::cboClass_Click() {
         return;
     }
     for (auto* b : {ui_->cmdUpdate, ui_->cmdDelete, ui_->cmdEdit}) b->setEnabled(true);
-    ui_->cmdEdit->setEnabled(windowThere("frmDesign"));
+    ui_->cmdEdit->setEnabled(windowThere(win::frmDesign));
     auto d = showClass(nRaceID_, selectedItemData(ui_->cboClass), nMissileLoadout_, nFighterLoadout_);
     if (!d) {
         showNoClass();
@@ -357,8 +358,9 @@ void frmClass::cmdUpdate_Click() {
     const int32_t saved = nClassID_;
     if (!saveClass(st)) return;
     runAction("cmdUpdate", [&] {
-        nMissileLoadout_ = dbVeltrane().scalar("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {nRaceID_}).toDoubleOr(0);
-        nFighterLoadout_ = dbVeltrane().scalar("SELECT FighterLoadout FROM Race WHERE RaceID = ?", {nRaceID_}).toDoubleOr(0);
+        const RaceLoadout l = raceLoadout(nRaceID_);
+        nMissileLoadout_ = l.missile;
+        nFighterLoadout_ = l.fighter;
         showLoadout(PopulateLoadout(saved));
         nReselectClassID_ = saved;
         PopulateClassList();
@@ -423,7 +425,7 @@ void frmClass::cmdRenum_Click() {
 // ---- Into other windows ------------------------------------------------------------------------
 
 void frmClass::openDesign(long designID) {
-    if (!windowThere("frmDesign")) return;
+    if (!windowThere(win::frmDesign)) return;
     bool ok = false;
     runAction(designID == -1 ? "cmdNew" : "cmdEdit", [&] {
         ok = checkDefaultRace(selectedItemData(ui_->cboRace), s(ui_->cboRace->currentText()), nRaceID_);
@@ -433,17 +435,17 @@ void frmClass::openDesign(long designID) {
     setLoadingCaption("Loading Unit Design...");
     OpenArgs a;
     a.designID = designID;
-    openWindow("frmDesign", a);
+    openWindow(win::frmDesign, a);
     SetMDICaption();
 }
 
 void frmClass::openLoadout(bool xo) {
-    if (!nClassID_ || !windowThere("frmLoadout")) return;
+    if (!nClassID_ || !windowThere(win::frmLoadout)) return;
     OpenArgs a;
     a.classID = nClassID_;
     a.raceID = nRaceID_;
     windowValues().bXOLoadout = xo;
-    openWindow("frmLoadout", a, true);
+    openWindow(win::frmLoadout, a, true);
     windowValues().bXOLoadout = false;
     runAction("cboClass", [&] { cboClass_Click(); });
 }
@@ -457,12 +459,12 @@ void frmClass::cmdShipMgs_Click() {
 }
 
 void frmClass::cmdTree_Click() {
-    if (!windowThere("frmFleetTree")) return;
-    UnloadFormByName("frmFleetTree");
+    if (!windowThere(win::frmFleetTree)) return;
+    UnloadFormByName(win::frmFleetTree);
     OpenArgs a;
     a.raceID = nRaceID_;
     a.treeType = 2;
-    openWindow("frmFleetTree", a);
+    openWindow(win::frmFleetTree, a);
 }
 
 void frmClass::cmdCR_Click() {
@@ -503,10 +505,10 @@ void frmClass::cmdPrint_Click() {
 
 void frmClass::lstShips_DblClick() {
     auto* item = ui_->lstShips->currentItem();
-    if (!item || !windowThere("frmShip")) return;
+    if (!item || !windowThere(win::frmShip)) return;
     OpenArgs a;
     a.shipID = item->data(Qt::UserRole).toInt();
-    openWindow("frmShip", a);
+    openWindow(win::frmShip, a);
 }
 
 // ---- Window ----------------------------------------------------------------------------------
@@ -516,10 +518,5 @@ void frmClass::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-bool frmClass::eventFilter(QObject* watched, QEvent* e) {
-    // An apostrophe is typed into none of the window's boxes.
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == "'") return true;
-    return QWidget::eventFilter(watched, e);
-}
 
 }  // namespace vt::ui

@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "core/windows.h"
 #include "ui_frmCreateOB.h"
 
@@ -26,7 +27,7 @@ std::string s(const QString& t) { return t.toStdString(); }
 frmCreateOB::frmCreateOB(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmCreateOB>()) {
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
-    setObjectName("frmCreateOB");
+    setObjectName(win::frmCreateOB);
     connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { runAction("cboRace_Click", [&] { cboRace_Click(); }); });
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(ui_->txtNum, &QLineEdit::returnPressed, this, [this] { cmdSave_Click(); });

@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "core/windows.h"
 #include "ui_frmRefit.h"
 
@@ -28,7 +29,7 @@ frmRefit::frmRefit(long openClassID, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRefit>()), nOpenClassID_(openClassID) {
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
-    setObjectName("frmRefit");
+    setObjectName(win::frmRefit);
     connect(ui_->cboClass, &QComboBox::activated, this, [this](int) { runAction("cboClass", [&] { cboClass_Click(); }); });
     connect(ui_->cboNewClass, &QComboBox::activated, this, [this](int) { runAction("cmdSave", [&] { cboNewClass_Click(); }); });
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });

@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "core/windows.h"
 #include "ui_frmSelectClassName.h"
 
@@ -26,7 +27,7 @@ std::string s(const QString& t) { return t.toStdString(); }
 
 frmSelectClassName::frmSelectClassName(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmSelectClassName>()) {
     ui_->setupUi(this);
-    setObjectName("frmSelectClassName");
+    setObjectName(win::frmSelectClassName);
     connect(ui_->cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     runAction("Form_Load", [&] {

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QKeyEvent>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/dialogs.h"
 #include "core/ui/keycommands_ui.h"

@@ -18,6 +18,7 @@
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/ui/mainmenu.h"
+#include "core/windowids.h"
 #include "ui_frmFighterCalc.h"
 #include "ui_frmGarrison.h"
 #include "ui_frmQuickFire.h"
@@ -33,7 +34,7 @@ namespace {
 // ---- Strike wave
 class StrikeWaveWindow : public FormWindow<Ui::frmStrikewave> {
 public:
-    StrikeWaveWindow() : FormWindow("frmStrikewave", false) {
+    StrikeWaveWindow() : FormWindow(win::frmStrikewave, false) {
         runAction("Form_Load", [&] {
             for (const auto& t : combat::readPointDefenceTypes()) {
                 ui.cboPD1->addItem(QString::fromStdString(t.name), t.id);
@@ -102,7 +103,7 @@ private:
 // ---- Garrison
 class GarrisonWindow : public FormWindow<Ui::frmGarrison> {
 public:
-    GarrisonWindow() : FormWindow("frmGarrison", true) {
+    GarrisonWindow() : FormWindow(win::frmGarrison, true) {
         onClick(ui.cmdCalculate, this, [this] {
             auto r = combat::calculateGarrison(
                 {text("txtPop"), text("txtRM"), text("txtTLO"), text("txtTLOP"), ticked("chkO"), ticked("chkOP")});
@@ -119,7 +120,7 @@ public:
 // ---- Ramming
 class RamWindow : public FormWindow<Ui::frmRam> {
 public:
-    RamWindow() : FormWindow("frmRam", false) {
+    RamWindow() : FormWindow(win::frmRam, false) {
         onClick(ui.cmdCalc, this, [this] {
             const auto target = ticked("Option1_1") ? combat::RamTarget::Base
                                 : ticked("Option1_2") ? combat::RamTarget::SSorAF
@@ -143,7 +144,7 @@ combat::TimeTotals& timeTotals() {
 
 class TimeWindow : public FormWindow<Ui::frmTime> {
 public:
-    TimeWindow() : FormWindow("frmTime", true) {
+    TimeWindow() : FormWindow(win::frmTime, true) {
         onClick(ui.cmdCalc, this, [this] {
             const auto scale = ticked("Option1")   ? combat::SpeedScale::Standard
                                : ticked("Option2") ? combat::SpeedScale::Linear
@@ -180,7 +181,7 @@ public:
 // ---- Speed against distance, worked out as the boxes change.
 class SpeedWindow : public FormWindow<Ui::frmSpeed> {
 public:
-    SpeedWindow() : FormWindow("frmSpeed", true) {
+    SpeedWindow() : FormWindow(win::frmSpeed, true) {
         for (auto* box : {ui.txtSpeed, ui.txtLH, ui.txtLM, ui.txtLS})
             connect(box, &QLineEdit::textChanged, this, [this] { recalculate(); });
         connect(ui.UpDown1, &QSpinBox::valueChanged, this, [this](int v) { ui.txtSpeed->setText(QString::number(v)); });
@@ -204,7 +205,7 @@ private:
 // ---- Raid timing
 class RaidWindow : public FormWindow<Ui::frmFighterCalc> {
 public:
-    RaidWindow() : FormWindow("frmFighterCalc", true) {
+    RaidWindow() : FormWindow(win::frmFighterCalc, true) {
         // Calculate is the window's default button: Enter in any box runs it.
         for (auto* box : findChildren<QLineEdit*>())
             connect(box, &QLineEdit::returnPressed, ui.cmdCalc, &QPushButton::click);
@@ -229,14 +230,14 @@ public:
 }  // namespace
 
 void installCombatWindows() {
-    installWindow("frmStrikewave", [] { return new StrikeWaveWindow; });
-    installWindow("frmQuickFire", [] { return new QuickFireWindow("frmQuickFire", "Quick Firing Resolution One"); });
-    installWindow("frmQuickFire2", [] { return new QuickFireWindow("frmQuickFire2", "Quick Firing Resolution Two"); });
-    installWindow("frmGarrison", [] { return new GarrisonWindow; });
-    installWindow("frmRam", [] { return new RamWindow; });
-    installWindow("frmTime", [] { return new TimeWindow; });
-    installWindow("frmSpeed", [] { return new SpeedWindow; });
-    installWindow("frmFighterCalc", [] { return new RaidWindow; });
+    installWindow(win::frmStrikewave, [] { return new StrikeWaveWindow; });
+    installWindow(win::frmQuickFire, [] { return new QuickFireWindow(win::frmQuickFire, "Quick Firing Resolution One"); });
+    installWindow(win::frmQuickFire2, [] { return new QuickFireWindow(win::frmQuickFire2, "Quick Firing Resolution Two"); });
+    installWindow(win::frmGarrison, [] { return new GarrisonWindow; });
+    installWindow(win::frmRam, [] { return new RamWindow; });
+    installWindow(win::frmTime, [] { return new TimeWindow; });
+    installWindow(win::frmSpeed, [] { return new SpeedWindow; });
+    installWindow(win::frmFighterCalc, [] { return new RaidWindow; });
     installResolverWindows();
 }
 

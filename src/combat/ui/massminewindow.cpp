@@ -12,6 +12,7 @@
 #include "core/context.h"
 #include "core/dialogs.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "ui_frmMassMineAttack.h"
 #include "ui_frmShowMineDamage.h"
 
@@ -24,7 +25,7 @@ void showMineDamage(const std::string& text) {
     QDialog d;
     Ui::frmShowMineDamage ui;
     ui.setupUi(&d);
-    d.setObjectName("frmShowMineDamage");
+    d.setObjectName(win::frmShowMineDamage);
     ui.txtDesc->setPlainText(QString::fromStdString(text).replace("\r\n", "\n"));
     QObject::connect(ui.cmdClose, &QPushButton::clicked, &d, &QDialog::accept);
     d.exec();
@@ -32,7 +33,7 @@ void showMineDamage(const std::string& text) {
 
 class MassMineWindow : public CalcWindow {
 public:
-    explicit MassMineWindow(const std::vector<combat::MineTargetShip>& targets) : CalcWindow("frmMassMineAttack", true) {
+    explicit MassMineWindow(const std::vector<combat::MineTargetShip>& targets) : CalcWindow(win::frmMassMineAttack, true) {
         ui.setupUi(this);
         ships_ = combat::buildMineAttackShips(targets);
         const std::pair<QPushButton*, std::function<void(combat::MineTargetShip&)>> sets[] = {
@@ -95,7 +96,7 @@ private:
 }  // namespace
 
 void showMassMineAttack(const std::vector<combat::MineTargetShip>& targets) {
-    if (auto* open = dynamic_cast<MassMineWindow*>(findForm("frmMassMineAttack"))) {
+    if (auto* open = dynamic_cast<MassMineWindow*>(findForm(win::frmMassMineAttack))) {
         open->PopulateShips();
         open->raise();
         open->activateWindow();

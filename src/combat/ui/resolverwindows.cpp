@@ -23,6 +23,7 @@
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/ui/mainmenu.h"
+#include "core/windowids.h"
 #include "ui_frmCarrierPods.h"
 #include "ui_frmFighters.h"
 #include "ui_frmMines.h"
@@ -35,7 +36,7 @@ namespace {
 // ---- Carrier pod waves
 class CarrierPodsWindow : public FormWindow<Ui::frmCarrierPods> {
 public:
-    CarrierPodsWindow() : FormWindow("frmCarrierPods", false) {
+    CarrierPodsWindow() : FormWindow(win::frmCarrierPods, false) {
         runAction("Form_Load", [&] { types_ = combat::readPodTypes(); });
         for (const auto& t : types_) ui.cboSBM->addItem(QString::fromStdString(t.name), t.id);
         ui.cboSBM->setCurrentIndex(-1);
@@ -65,7 +66,7 @@ private:
 // ---- One minefield pattern against one ship
 class MinesWindow : public FormWindow<Ui::frmMines> {
 public:
-    MinesWindow() : FormWindow("frmMines", false) {
+    MinesWindow() : FormWindow(win::frmMines, false) {
         setWindowTitle(QString::fromStdString(combat::minefieldCaption(game().bPDMod)));
         runAction("Form_Load", [&] {
             types_ = combat::readPointDefenceTypes();
@@ -112,7 +113,7 @@ private:
 // ---- Weapon to-hit and damage charts
 class WeaponStatsWindow : public FormWindow<Ui::frmWeaponStats> {
 public:
-    WeaponStatsWindow() : FormWindow("frmWeaponStats", false) {
+    WeaponStatsWindow() : FormWindow(win::frmWeaponStats, false) {
         grids_ = {ui.grdweapons_0, ui.grdweapons_1};
         for (int g = 0; g < 2; ++g) setupGrid(g);
         std::vector<combat::WeaponTypeEntry> types;
@@ -180,7 +181,7 @@ combat::FighterForces& fighterForces() {
 
 class FightersWindow : public FormWindow<Ui::frmFighters> {
 public:
-    FightersWindow() : FormWindow("frmFighters", false) {
+    FightersWindow() : FormWindow(win::frmFighters, false) {
         weaponBoxes_ = {ui.cboWeapon_0, ui.cboWeapon_1, ui.cboWeapon_2, ui.cboWeapon_3};
         numberBoxes_ = {ui.txtWeaponNum_0, ui.txtWeaponNum_1, ui.txtWeaponNum_2, ui.txtWeaponNum_3};
         runAction("Form_Load", [&] {
@@ -284,10 +285,10 @@ private:
 }  // namespace
 
 void installResolverWindows() {
-    installWindow("frmCarrierPods", [] { return new CarrierPodsWindow; });
-    installWindow("frmMines", [] { return new MinesWindow; });
-    installWindow("frmWeaponStats", [] { return new WeaponStatsWindow; });
-    installWindow("frmFighters", [] { return new FightersWindow; });
+    installWindow(win::frmCarrierPods, [] { return new CarrierPodsWindow; });
+    installWindow(win::frmMines, [] { return new MinesWindow; });
+    installWindow(win::frmWeaponStats, [] { return new WeaponStatsWindow; });
+    installWindow(win::frmFighters, [] { return new FightersWindow; });
 }
 
 }  // namespace vt::ui

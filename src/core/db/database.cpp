@@ -138,20 +138,29 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
             if (auto c = machineCondition(sqlite3_extended_errcode(db->db_), sqlite3_system_errno(db->db_), path))
                 throw *c;
         std::string msg = db->db_ ? sqlite3_errmsg(db->db_) : "cannot open";
-        throw VtError(err::CannotOpen, kDatabaseSource, "Could not open file '" + path + "': " + msg);
+        const int sys = db->db_ ? sqlite3_system_errno(db->db_) : 0;
+        if (sys) msg += std::string(": ") + std::strerror(sys);
+        throw VtError(err::CannotOpen, kDatabaseSource, "Could not open file '" + path + "' (" + msg + ").");
     }
     if (key && !key->empty()) {
         rc = sqlite3_key(db->db_, key->data(), static_cast<int>(key->size()));
         if (rc != SQLITE_OK) db->raise(rc);
     }
+    // Another copy of the program may be reading or saving: wait for it rather than fail at once.
+    db->setBusyTimeout(kBusyTimeoutMs);
     // Touching the schema proves the key (or its absence) fits the file.
     rc = sqlite3_exec(db->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    const std::string reason = rc == SQLITE_OK ? "" : std::string(" (") + sqlite3_errmsg(db->db_) + ")";
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw VtError::condition(err::Locked, kDatabaseSource,
+                                 "The database '" + path + "' is in use by another program, which keeps it locked" + reason + ".");
     // The first page read with this key: the key fits, and a later page is what fails.
     if (rc != SQLITE_OK && sqlite3_exec(db->db_, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
-        throw VtError(err::Damaged, kDatabaseSource, "The database '" + path + "' is damaged: some of its pages cannot be read.");
+        throw VtError(err::Damaged, kDatabaseSource,
+                      "The database '" + path + "' is damaged: some of its pages cannot be read" + reason + ".");
     if (rc != SQLITE_OK)
         throw VtError(err::NotADatabase, kDatabaseSource,
-                      "'" + path + "' is not a game database or its database password does not fit.");
+                      "'" + path + "' is not a game database or its database password does not fit" + reason + ".");
     sqlite3_exec(db->db_, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr);
     // Lists of names order their numbers by value ("ORDER BY Name COLLATE NATURALSORT").
     sqlite3_create_collation_v2(
@@ -163,8 +172,6 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
         nullptr);
     sqlite3_update_hook(db->db_, &Database::rowChanged, db.get());
     sqlite3_set_authorizer(db->db_, &authorize, &db->dropping_);
-    // Another copy of the program may be reading or saving: wait for it rather than fail at once.
-    db->setBusyTimeout(kBusyTimeoutMs);
     return db;
 }
 
@@ -344,10 +351,6 @@ void Database::executeScript(std::string_view sql) {
 
 int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Database::changes() const { return sqlite3_changes(db_); }
-
-Recordset Database::openRecordset(std::string_view sql, const Params& params, RecordsetType type) {
-    return Recordset(*this, sql, params, type);
-}
 
 Variant Database::scalar(std::string_view sql, const Params& params) {
     Statement s = prepare(sql);

@@ -483,4 +483,9 @@ Recordset Recordset::clone() const {
     return r;
 }
 
+// Kept with the recordset it makes, so the database knows nothing of recordsets.
+Recordset Database::openRecordset(std::string_view sql, const Params& params, RecordsetType type) {
+    return Recordset(*this, sql, params, type);
+}
+
 }  // namespace vt

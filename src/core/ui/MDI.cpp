@@ -13,6 +13,7 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "core/switches.h"
+#include "core/windowids.h"
 #include "core/windows.h"
 #include "core/ui/frmCopyright.h"
 #include "core/ui/frmMusic.h"
@@ -42,7 +43,7 @@ private:
 }  // namespace
 
 MDI::MDI(QWidget* parent) : QMainWindow(parent) {
-    setObjectName("MDI");
+    setObjectName(win::MDI);
     setWindowTitle("Veltrane Assistant");
     resize(1024, 768);
     timer1_.setObjectName("Timer1");
@@ -92,7 +93,7 @@ void MDI::startUp() {
     step("gamedb");
     std::optional<std::string> problem;
     if (!runAction("Form Load", [&] { problem = openDatabases(); })) problem = std::string();
-    if (problem && !ctx().report) {
+    if (problem && !reportDatabaseOpen()) {
         // Without the report database there is nowhere to store another choice: just say why.
         std::string text = folderProblem ? *folderProblem + " " + *problem : *problem;
         if (!problem->empty()) dialogs().message(text);
@@ -109,7 +110,7 @@ void MDI::startUp() {
 
     // 8. Switches from App, with their ticks.
     step("switches");
-    if (ctx().game) runAction("Form Load", [] { loadSwitches(); });
+    if (gameDatabaseOpen()) runAction("Form Load", [] { loadSwitches(); });
     syncSwitchTicks();
 
     // 9. The information window, closing itself after its interval.
@@ -126,7 +127,7 @@ void MDI::startUp() {
             dialogs().yesNo(*problem + "\n\nDo you want to select another game database now?")) {
             selectDatabase();
             // Step 8 found no App row to read; the database chosen now has one.
-            if (ctx().game) runAction("Form Load", [] { loadSwitches(); });
+            if (gameDatabaseOpen()) runAction("Form Load", [] { loadSwitches(); });
             syncSwitchTicks();
         }
         step("music");
@@ -183,7 +184,7 @@ void MDI::closeEvent(QCloseEvent* e) {
         music_->close();
         delete music_.data();
     }
-    ctx().game.reset();
+    closeGameDatabase();
     restoreMenuColours();
     e->accept();
 }

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/dialogs.h"
 #include "core/ui/windowregistry.h"

@@ -10,6 +10,7 @@
 
 #include "core/state.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 
 namespace vt::ui {
 
@@ -52,7 +53,7 @@ bool frmMusic::backendUsable() {
 }
 
 frmMusic::frmMusic(QWidget* parent) : QWidget(parent) {
-    setObjectName("frmMusic");
+    setObjectName(win::frmMusic);
     setAttribute(Qt::WA_DeleteOnClose);
     formLoad(this, false);
 }

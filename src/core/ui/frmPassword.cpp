@@ -6,6 +6,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/dialogs.h"
+#include "core/ui/inputfilter.h"
 #include "core/ui/windowregistry.h"
 #include "ui_frmPassword.h"
 
@@ -17,9 +18,7 @@ frmPassword::frmPassword(const QString& caption, std::function<bool(const std::s
     setWindowTitle(caption);
     // Pasted text may not bring an apostrophe in either.
     ui_->txtPassword->setValidator(new QRegularExpressionValidator(QRegularExpression("[^']*"), ui_->txtPassword));
-    for (QWidget* w : {static_cast<QWidget*>(ui_->txtPassword), static_cast<QWidget*>(ui_->cmdOK),
-                       static_cast<QWidget*>(ui_->cmdCancel)})
-        w->installEventFilter(this);
+    blockTyped(this);
 
     connect(ui_->cmdOK, &QPushButton::clicked, this, &frmPassword::cmdOK_Click);
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -32,10 +31,6 @@ frmPassword::frmPassword(const QString& caption, std::function<bool(const std::s
 
 frmPassword::~frmPassword() = default;
 
-bool frmPassword::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == "'") return true;
-    return QDialog::eventFilter(watched, e);
-}
 
 void frmPassword::keyPressEvent(QKeyEvent* e) {
     // Escape cancels, as in every other window.

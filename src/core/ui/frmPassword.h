@@ -23,7 +23,6 @@ public:
     static constexpr int kMaxLength = 24;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

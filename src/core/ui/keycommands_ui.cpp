@@ -15,6 +15,7 @@
 
 #include "core/action.h"
 #include "core/menuguards.h"
+#include "core/windowids.h"
 #include "core/windows.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowprep.h"
@@ -29,30 +30,30 @@ void runOwn(HotKeyCommand c, const Guard& guard, const OpenArgs& args) {
         case HotKeyCommand::MenuEntry:
             break;
         case HotKeyCommand::CommandStructureTree:
-            if (windowInstalled("frmFleetTree")) openTreeWindow(kTreeCommand, kRaceForCommandStructure);
+            if (windowInstalled(win::frmFleetTree)) openTreeWindow(kTreeCommand, kRaceForCommandStructure);
             break;
         case HotKeyCommand::EconomicsThenCommandStructure:
             runMenuEntry("mnuEconomics", args);
-            if (windowInstalled("frmFleetTree")) openTreeWindow(kTreeCommand, kRaceForCommandStructure);
+            if (windowInstalled(win::frmFleetTree)) openTreeWindow(kTreeCommand, kRaceForCommandStructure);
             break;
         case HotKeyCommand::NextImpulse:
             // Unlike the menu's entry, without the hourglass.
             if (services().nextImpulse) services().nextImpulse();
             break;
         case HotKeyCommand::FreightNetwork:
-            if (windowInstalled("frmSelectSystem")) openGuarded("frmSelectSystem", guard, kLoadingCFN, false, args);
+            if (windowInstalled(win::frmSelectSystem)) openGuarded(win::frmSelectSystem, guard, kLoadingCFN, false, args);
             break;
         case HotKeyCommand::RelationsBehindSM:
-            if (windowInstalled("frmRelations")) openGuarded("frmRelations", guard, nullptr, false, args);
+            if (windowInstalled(win::frmRelations)) openGuarded(win::frmRelations, guard, nullptr, false, args);
             break;
         case HotKeyCommand::DesignKeepingHandOver:
-            if (windowInstalled("frmDesign")) openDesignWindow(args.designID);
+            if (windowInstalled(win::frmDesign)) openDesignWindow(args.designID);
             break;
         case HotKeyCommand::OldMapWithHabitability:
-            if (windowInstalled("frmMap") && services().setRaceHIValues) openOldMap(kLoadingSystemMap, true);
+            if (windowInstalled(win::frmMap) && services().setRaceHIValues) openOldMap(kLoadingSystemMap, true);
             break;
         case HotKeyCommand::EditTechOld:
-            if (windowInstalled("frmEditTech")) openGuarded("frmEditTech", guard, nullptr, false, args);
+            if (windowInstalled(win::frmEditTech)) openGuarded(win::frmEditTech, guard, nullptr, false, args);
             break;
     }
 }
@@ -65,16 +66,16 @@ bool hotKeyAvailable(int keyCode, int shiftState) {
     switch (d.row->command) {
         case HotKeyCommand::None: return false;
         case HotKeyCommand::MenuEntry: return menuEntryAvailable(d.row->menuEntry);
-        case HotKeyCommand::CommandStructureTree: return windowInstalled("frmFleetTree");
+        case HotKeyCommand::CommandStructureTree: return windowInstalled(win::frmFleetTree);
         case HotKeyCommand::EconomicsThenCommandStructure:
-            return menuEntryAvailable("mnuEconomics") || windowInstalled("frmFleetTree");
+            return menuEntryAvailable("mnuEconomics") || windowInstalled(win::frmFleetTree);
         case HotKeyCommand::NextImpulse: return static_cast<bool>(services().nextImpulse);
-        case HotKeyCommand::FreightNetwork: return windowInstalled("frmSelectSystem");
-        case HotKeyCommand::RelationsBehindSM: return windowInstalled("frmRelations");
-        case HotKeyCommand::DesignKeepingHandOver: return windowInstalled("frmDesign");
+        case HotKeyCommand::FreightNetwork: return windowInstalled(win::frmSelectSystem);
+        case HotKeyCommand::RelationsBehindSM: return windowInstalled(win::frmRelations);
+        case HotKeyCommand::DesignKeepingHandOver: return windowInstalled(win::frmDesign);
         case HotKeyCommand::OldMapWithHabitability:
-            return windowInstalled("frmMap") && static_cast<bool>(services().setRaceHIValues);
-        case HotKeyCommand::EditTechOld: return windowInstalled("frmEditTech");
+            return windowInstalled(win::frmMap) && static_cast<bool>(services().setRaceHIValues);
+        case HotKeyCommand::EditTechOld: return windowInstalled(win::frmEditTech);
     }
     return false;
 }

@@ -23,6 +23,7 @@
 #include "core/menuguards.h"
 #include "core/state.h"
 #include "core/themes.h"
+#include "core/windowids.h"
 #include "core/windows.h"
 #include "core/ui/frmDiceRoll.h"
 #include "core/ui/shell.h"
@@ -48,7 +49,7 @@ QWidget* makeDiceRoll(const OpenArgs&) {
 }
 
 WindowMaker installedWindow(const QString& formName) {
-    if (formName == "frmDiceRoll") return makeDiceRoll;
+    if (formName == win::frmDiceRoll) return makeDiceRoll;
     const auto& windows = services().windows;
     auto it = windows.find(formName.toStdString());
     return it == windows.end() ? WindowMaker() : it->second;
@@ -149,29 +150,29 @@ void smallCraftAndCargo() {
     OpenArgs a;
     a.raceID = logon().nDefaultRaceID;
     a.techLevel = windowValues().nRaceTechLevel;
-    openWindow("frmSC", a);
+    openWindow(win::frmSC, a);
 }
 
 void ammoTransfer() {
     OpenArgs a;
     a.raceID = logon().nDefaultRaceID;
-    openWindow("frmAmmoTransfer", a);
+    openWindow(win::frmAmmoTransfer, a);
 }
 
 void charts() {
     if (!passMenuGuard("mnuChart")) return;
     windowValues().bChartShown = false;
     setLoadingCaption("Loading Chart View...");
-    QWidget* w = findForm("frmCharts");
-    if (!w) w = installedWindow("frmCharts")({});
+    QWidget* w = findForm(win::frmCharts);
+    if (!w) w = installedWindow(win::frmCharts)({});
     vt::SetMDICaption();
     if (!w) return;
     if (windowValues().bChartShown) unloadForm(w);
-    else showSingle("frmCharts", [w] { return w; });
+    else showSingle(win::frmCharts, [w] { return w; });
 }
 
 void empireEvents() {
-    QWidget* w = openWindow("frmRaceHistory");
+    QWidget* w = openWindow(win::frmRaceHistory);
     if (!w || logon().nDefaultRaceID <= 0) return;
     // The end of the history in view.
     if (auto* t = w->findChild<QTextEdit*>("txtRH")) {
@@ -245,59 +246,59 @@ const std::vector<Entry>& entries() {
         const char* const SM = "mnuSpaceMaster";
         add(shell(SM, "Spacemaster On", "mnuSM", "Ctrl+S", spacemasterOn));
         add(shell(SM, "Spacemaster Off", "mnuSMOff", "Ctrl+O", spacemasterOff));
-        add(window(SM, "System Summary", "mnuSummary", "Ctrl+F9", "frmSummary", "Loading System Summary..."));
-        add(window(SM, "Fleet Interactions", "mnuInteraction", "Ctrl+Q", "frmCompareFleets"));
-        add(window(SM, "Comparison", "mnuCompare", nullptr, "frmCompare", "Loading Race Comparison..."));
-        add(action(SM, "Charts", "mnuChart", nullptr, std::function<void()>(charts), windowReady("frmCharts")));
-        add(window(SM, "Modify Warp Links", "mnuModifyWarpLinks", "Ctrl+L", "frmModifyWP"));
-        add(window(SM, "Game History Report", "mnuStart", "Ctrl+G", "frmGameHistory", "Loading Game History..."));
-        add(window(SM, "Provide Sensor Data", "mnuResAvail", "Ctrl+P", "frmAvailRes"));
-        add(window(SM, "Amalgamation", "mnuAmalgamation", nullptr, "frmAmalgamation"));
+        add(window(SM, "System Summary", "mnuSummary", "Ctrl+F9", win::frmSummary, "Loading System Summary..."));
+        add(window(SM, "Fleet Interactions", "mnuInteraction", "Ctrl+Q", win::frmCompareFleets));
+        add(window(SM, "Comparison", "mnuCompare", nullptr, win::frmCompare, "Loading Race Comparison..."));
+        add(action(SM, "Charts", "mnuChart", nullptr, std::function<void()>(charts), windowReady(win::frmCharts)));
+        add(window(SM, "Modify Warp Links", "mnuModifyWarpLinks", "Ctrl+L", win::frmModifyWP));
+        add(window(SM, "Game History Report", "mnuStart", "Ctrl+G", win::frmGameHistory, "Loading Game History..."));
+        add(window(SM, "Provide Sensor Data", "mnuResAvail", "Ctrl+P", win::frmAvailRes));
+        add(window(SM, "Amalgamation", "mnuAmalgamation", nullptr, win::frmAmalgamation));
         add(action(SM, "Update to KZR ICN", "mnUDB", nullptr, [] { updateToKzrIcnCommand(); }));
         add(action(SM, "Create Initial Map Groups", "mnuCMG", nullptr, [] { createInitialMapGroups(); }));
         add(action(SM, "Update Depot Numbers", "mnuDepot", nullptr,
                    [] { updateDepotNumbersCommand(game().nGameID, game().nGameTurn); }));
 
         const char* const R = "mnuRace";
-        add(window(R, "Race Creation Wizard", "mnuCreateRace", nullptr, "frmRaceCreation"));
-        add(window(R, "View Race Details", "mnuRaceDetails", "F2", "frmRace"));
+        add(window(R, "Race Creation Wizard", "mnuCreateRace", nullptr, win::frmRaceCreation));
+        add(window(R, "View Race Details", "mnuRaceDetails", "F2", win::frmRace));
 
         const char* const MIL = "mnuMil";
-        add(window(MIL, "Commanders", "mnuCommanders", "F3", "frmOfficers"));
-        add(window(MIL, "Fleets", "mnuFleets", "F4", "frmFleets"));
-        add(window(MIL, "Ships", "mnuShips", "F6", "frmShip"));
-        add(window(MIL, "System Items", "mnuItems", "Ctrl+F", "frmSystemExp"));
+        add(window(MIL, "Commanders", "mnuCommanders", "F3", win::frmOfficers));
+        add(window(MIL, "Fleets", "mnuFleets", "F4", win::frmFleets));
+        add(window(MIL, "Ships", "mnuShips", "F6", win::frmShip));
+        add(window(MIL, "System Items", "mnuItems", "Ctrl+F", win::frmSystemExp));
         add(action(MIL, "Small Craft && Cargo", "mnuCargo", nullptr, std::function<void()>(smallCraftAndCargo),
-                   windowReady("frmSC")));
+                   windowReady(win::frmSC)));
         add(action(MIL, "Ammo Transfer", "mnuAmmo", nullptr, std::function<void()>(ammoTransfer),
-                   windowReady("frmAmmoTransfer")));
+                   windowReady(win::frmAmmoTransfer)));
         add(action(MIL, "Order of Battle", "mnuHierarchy", "Ctrl+H",
-                   [] { openTreeWindow(kTreeFleets, kRaceForOrderOfBattle); }, windowReady("frmFleetTree")));
+                   [] { openTreeWindow(kTreeFleets, kRaceForOrderOfBattle); }, windowReady(win::frmFleetTree)));
         add(action(MIL, "Class Deployments", "mnuClassDep", "Ctrl+Y",
                    [] { openTreeWindow(kTreeClassDeployments, kRaceForClassDeployments); },
-                   windowReady("frmFleetTree")));
-        add(window(MIL, "Admin Commands", "mnuAdmin", "Ctrl+F4", "frmAdminCommand"));
+                   windowReady(win::frmFleetTree)));
+        add(window(MIL, "Admin Commands", "mnuAdmin", "Ctrl+F4", win::frmAdminCommand));
         add(action(MIL, "Command Structure", "mnuCommand", "Shift+F1",
-                   [] { openTreeWindow(kTreeCommand, kRaceForOrderOfBattle); }, windowReady("frmFleetTree")));
-        add(window(MIL, "Racial Fleet Analysis", "mnuStats", "Shift+F6", "frmRaceStats"));
-        add(window(MIL, "Racial Item Analysis", "mnuRIA", "Shift+F8", "frmSIReport"));
-        add(window(MIL, "Transfer Fleet", "mnuTransferFleet", "Shift+F11", "frmGiveFleet"));
-        add(window(MIL, "Fast OB Creation", "mnuFastOB", "Shift+F9", "frmCreateOB"));
-        add(window(MIL, "Damaged Ships", "mnuDamShips", "Shift+F12", "frmDamagedShips"));
+                   [] { openTreeWindow(kTreeCommand, kRaceForOrderOfBattle); }, windowReady(win::frmFleetTree)));
+        add(window(MIL, "Racial Fleet Analysis", "mnuStats", "Shift+F6", win::frmRaceStats));
+        add(window(MIL, "Racial Item Analysis", "mnuRIA", "Shift+F8", win::frmSIReport));
+        add(window(MIL, "Transfer Fleet", "mnuTransferFleet", "Shift+F11", win::frmGiveFleet));
+        add(window(MIL, "Fast OB Creation", "mnuFastOB", "Shift+F9", win::frmCreateOB));
+        add(window(MIL, "Damaged Ships", "mnuDamShips", "Shift+F12", win::frmDamagedShips));
 
         const char* const EC = "mnuEconMenu";
-        add(window(EC, "Economics - Turn Based", "mnuEconomics", "Ctrl+F1", "frmEconomics"));
-        add(window(EC, "Economics - Dynamic", "mnuPopulations", "Ctrl+F2", "frmPopulation",
+        add(window(EC, "Economics - Turn Based", "mnuEconomics", "Ctrl+F1", win::frmEconomics));
+        add(window(EC, "Economics - Dynamic", "mnuPopulations", "Ctrl+F2", win::frmPopulation,
                    "Loading Dynamic Economics..."));
-        add(window(EC, "Shipyard Complexes", "mnuShipyard", "Ctrl+F3", "frmShipyard", "Loading Shipyard Complexes..."));
-        add(window(EC, "Shipbuilding Analysis", "mnuShipAnal", nullptr, "frmBuilding"));
-        add(window(EC, "CFN (1024x768)", "mnuMovePop", "Ctrl+F6", "frmSelectSystem"));
-        add(window(EC, "Racial System Analysis", "mnuRSA", "Ctrl+W", "frmSystemData"));
-        add(window(EC, "Racial Sector Analysis", "mnuSectorAnalysis", nullptr, "frmSectorIncome",
+        add(window(EC, "Shipyard Complexes", "mnuShipyard", "Ctrl+F3", win::frmShipyard, "Loading Shipyard Complexes..."));
+        add(window(EC, "Shipbuilding Analysis", "mnuShipAnal", nullptr, win::frmBuilding));
+        add(window(EC, "CFN (1024x768)", "mnuMovePop", "Ctrl+F6", win::frmSelectSystem));
+        add(window(EC, "Racial System Analysis", "mnuRSA", "Ctrl+W", win::frmSystemData));
+        add(window(EC, "Racial Sector Analysis", "mnuSectorAnalysis", nullptr, win::frmSectorIncome,
                    "Loading Racial Sector Analysis..."));
-        add(window(EC, "Fund Transfers", "mnuFundTransfer", nullptr, "frmFundTransfer"));
-        add(window(EC, "Machine Race Growth", "mnuMachineGrowth", nullptr, "frmMachine"));
-        add(window(EC, "R'Uzor Economics", "mnuJRill", "Ctrl+J", "frmJRill"));
+        add(window(EC, "Fund Transfers", "mnuFundTransfer", nullptr, win::frmFundTransfer));
+        add(window(EC, "Machine Race Growth", "mnuMachineGrowth", nullptr, win::frmMachine));
+        add(window(EC, "R'Uzor Economics", "mnuJRill", "Ctrl+J", win::frmJRill));
 
         const char* const SY = "mnuSystems";
         add(action(SY, "View or Generate ", "mnuGen", "F9",
@@ -305,55 +306,55 @@ const std::vector<Entry>& entries() {
                    serviceReady(&Services::launchSystemWindow)));
         add(action(SY, "New Galactic Map", "mnuGGM", "F11", [](const OpenArgs& a) { services().openGalacticMap(a); },
                    serviceReady(&Services::openGalacticMap)));
-        add(window(SY, "Sectors", "mnuSectorAssign", nullptr, "frmSector"));
-        add(window(SY, "Available Colony Sites", "mnuACS", "Ctrl+A", "frmAvailColony"));
+        add(window(SY, "Sectors", "mnuSectorAssign", nullptr, win::frmSector));
+        add(window(SY, "Available Colony Sites", "mnuACS", "Ctrl+A", win::frmAvailColony));
         add(action(SY, "System Distance Tree", "mnuSDT", nullptr,
-                   [] { openTreeWindow(kTreeSystemDistances, kRaceForDistanceTree); }, windowReady("frmFleetTree")));
-        add(window(SY, "Transfer System Knowledge", "mnuTransferSys", nullptr, "frmTransferSys"));
+                   [] { openTreeWindow(kTreeSystemDistances, kRaceForDistanceTree); }, windowReady(win::frmFleetTree)));
+        add(window(SY, "Transfer System Knowledge", "mnuTransferSys", nullptr, win::frmTransferSys));
         add(action(SY, "Old Galactic Map", "mnuMap", "Ctrl+F11", [] { openOldMap("Loading Galactic Map...", false); },
-                   windowReady("frmMap")));
-        add(window(SY, "Tactical Map", "mnuBattleMap", "Shift+F4", "frmBattleMap"));
+                   windowReady(win::frmMap)));
+        add(window(SY, "Tactical Map", "mnuBattleMap", "Shift+F4", win::frmBattleMap));
 
         const char* const T = "mnuTechnology";
-        add(window(T, "Research", "mnuNewResearch", "F7", "frmNewResearch"));
-        add(window(T, "View Tech Systems", "mnuTechSys", "Ctrl+F12", "frmTechSystems"));
-        add(action(T, "Unit Design", "mnuDesign", "F8", [] { openDesignWindow(0); }, windowReady("frmDesign")));
-        add(window(T, "Automated Design", "mnuAutoDesign", "Ctrl+F8", "frmAutoDesign"));
-        add(window(T, "Ship Classes", "mnuClasses", "F5", "frmClass"));
-        add(window(T, "Racial Design", "mnuRD", nullptr, "frmRacialDesign"));
-        add(window(T, "Design Philosophy", "mnuPhil", "Ctrl+D", "frmDesignPhil"));
-        add(window(T, "Fleet Moves", "mnuMoves", "F12", "frmFleetMove"));
-        add(window(T, "Political Offers", "mnuPolitics", "Ctrl+F7", "frmRelations"));
+        add(window(T, "Research", "mnuNewResearch", "F7", win::frmNewResearch));
+        add(window(T, "View Tech Systems", "mnuTechSys", "Ctrl+F12", win::frmTechSystems));
+        add(action(T, "Unit Design", "mnuDesign", "F8", [] { openDesignWindow(0); }, windowReady(win::frmDesign)));
+        add(window(T, "Automated Design", "mnuAutoDesign", "Ctrl+F8", win::frmAutoDesign));
+        add(window(T, "Ship Classes", "mnuClasses", "F5", win::frmClass));
+        add(window(T, "Racial Design", "mnuRD", nullptr, win::frmRacialDesign));
+        add(window(T, "Design Philosophy", "mnuPhil", "Ctrl+D", win::frmDesignPhil));
+        add(window(T, "Fleet Moves", "mnuMoves", "F12", win::frmFleetMove));
+        add(window(T, "Political Offers", "mnuPolitics", "Ctrl+F7", win::frmRelations));
         add(action(T, "Empire Events", "mnuHistory", "Ctrl+F5", std::function<void()>(empireEvents),
-                   windowReady("frmRaceHistory")));
-        add(window(T, "Messages", "mnuMessages", "Ctrl+M", "frmMessages"));
-        add(window(T, "Ground Forces", "mnuGround", "Ctrl+N", "frmPCF"));
-        add(window(T, "Record History", "mnuRecHist", "Shift+F5", "frmRecordHistory"));
+                   windowReady(win::frmRaceHistory)));
+        add(window(T, "Messages", "mnuMessages", "Ctrl+M", win::frmMessages));
+        add(window(T, "Ground Forces", "mnuGround", "Ctrl+N", win::frmPCF));
+        add(window(T, "Record History", "mnuRecHist", "Shift+F5", win::frmRecordHistory));
         add(action(T, "Update Sys Control", "mnuUpdatControl", nullptr,
                    [] { updateSysControlCommand(logon().nDefaultRaceID); }));
         add(action(T, "Make Fleets Visible To Allies", "mnuMakeFleetsVisible", nullptr,
                    [] { makeFleetsVisibleCommand(logon().nDefaultRaceID); }));
 
         const char* const CB = "mnuCombat";
-        add(window(CB, "Battle Window", "mnuBattleWindow", "Ctrl+B", "frmBattle"));
-        add(window(CB, "Advanced Weapon Resolver (Requires 1024x768)", "mnuResolver", "Shift+F3", "frmWeapons"));
-        add(window(CB, "Resolve Fighter Engagement", "mnuFighters", nullptr, "frmFighters"));
-        add(window(CB, "Mine Attack Resolution", "mnuMines", "Ctrl+U", "frmMines"));
-        add(window(CB, "Ramming Calculation", "mnuRam", "Shift+F7", "frmRam"));
-        add(window(CB, "SBMHAWK Wave Calculation", "mnuSBMHAWK", nullptr, "frmCarrierPods"));
-        add(window(CB, "Strikewave with Point Defence", "mnuSW", nullptr, "frmStrikewave"));
-        add(window(CB, "Quick Dice Resolution One", "mnuQuick", nullptr, "frmQuickFire"));
-        add(window(CB, "Quick Dice Resolution Two", "mnuQuick2", nullptr, "frmQuickFire2"));
-        add(window(CB, "Weapon Stats", "mnuWpnStats", nullptr, "frmWeaponStats"));
+        add(window(CB, "Battle Window", "mnuBattleWindow", "Ctrl+B", win::frmBattle));
+        add(window(CB, "Advanced Weapon Resolver (Requires 1024x768)", "mnuResolver", "Shift+F3", win::frmWeapons));
+        add(window(CB, "Resolve Fighter Engagement", "mnuFighters", nullptr, win::frmFighters));
+        add(window(CB, "Mine Attack Resolution", "mnuMines", "Ctrl+U", win::frmMines));
+        add(window(CB, "Ramming Calculation", "mnuRam", "Shift+F7", win::frmRam));
+        add(window(CB, "SBMHAWK Wave Calculation", "mnuSBMHAWK", nullptr, win::frmCarrierPods));
+        add(window(CB, "Strikewave with Point Defence", "mnuSW", nullptr, win::frmStrikewave));
+        add(window(CB, "Quick Dice Resolution One", "mnuQuick", nullptr, win::frmQuickFire));
+        add(window(CB, "Quick Dice Resolution Two", "mnuQuick2", nullptr, win::frmQuickFire2));
+        add(window(CB, "Weapon Stats", "mnuWpnStats", nullptr, win::frmWeaponStats));
 
         const char* const CA = "mnuMiscCalc";
-        add(window(CA, "Distance Calculation", "mnuDist", "Ctrl+K", "frmTime"));
-        add(window(CA, "Colonization Calculation", "mnuCC", "Ctrl+C", "frmColonizationCost"));
-        add(window(CA, "Garrison Calculation", "mnuGarrison", nullptr, "frmGarrison"));
-        add(window(CA, "Loadout Calculation", "mnuLoadout", nullptr, "frmLoadout"));
-        add(window(CA, "Strike Time Calculation", "mnuStrike", nullptr, "frmFighterCalc"));
-        add(window(CA, "Speed vs Distance Calculation", "mnuSVD", nullptr, "frmSpeed"));
-        add(window(CA, "Dice Rolls", "mnuDiceRolls", nullptr, "frmDiceRoll"));
+        add(window(CA, "Distance Calculation", "mnuDist", "Ctrl+K", win::frmTime));
+        add(window(CA, "Colonization Calculation", "mnuCC", "Ctrl+C", win::frmColonizationCost));
+        add(window(CA, "Garrison Calculation", "mnuGarrison", nullptr, win::frmGarrison));
+        add(window(CA, "Loadout Calculation", "mnuLoadout", nullptr, win::frmLoadout));
+        add(window(CA, "Strike Time Calculation", "mnuStrike", nullptr, win::frmFighterCalc));
+        add(window(CA, "Speed vs Distance Calculation", "mnuSVD", nullptr, win::frmSpeed));
+        add(window(CA, "Dice Rolls", "mnuDiceRolls", nullptr, win::frmDiceRoll));
 
         const char* const GP = "mnuMaint";
         auto switchEntry = [&](const char* caption, const char* name, SwitchKind k) {
@@ -365,17 +366,17 @@ const std::vector<Entry>& entries() {
         switchEntry("Music On", "mnuMusic", SwitchKind::MusicOn);
         switchEntry("Voice and Effects On", "mnuSound", SwitchKind::SoundOn);
         switchEntry("Use 1024 for System View", "mnu1024", SwitchKind::Use1024);
-        add(window(GP, "Edit Tech Systems", "mnuEdit", "Ctrl+E", "frmNewEditTech"));
-        add(window(GP, "Tech Modifiers", "mnuParameters", nullptr, "frmTechModify"));
-        add(window(GP, "Government Types", "munGovt", nullptr, "frmGovTypes", nullptr, true));
-        add(window(GP, "Chance of Population", "mnuPopChance", nullptr, "frmPopChance", nullptr, true));
-        add(window(GP, "Maintenance Costs", "mnuShipMaint", nullptr, "frmMaint"));
-        add(window(GP, "Warp Point Chance Modifiers", "mnuWPMod", nullptr, "frmWPChance", nullptr, true));
-        add(window(GP, "Hull Types", "mnuHullTypes", nullptr, "frmHulls"));
+        add(window(GP, "Edit Tech Systems", "mnuEdit", "Ctrl+E", win::frmNewEditTech));
+        add(window(GP, "Tech Modifiers", "mnuParameters", nullptr, win::frmTechModify));
+        add(window(GP, "Government Types", "munGovt", nullptr, win::frmGovTypes, nullptr, true));
+        add(window(GP, "Chance of Population", "mnuPopChance", nullptr, win::frmPopChance, nullptr, true));
+        add(window(GP, "Maintenance Costs", "mnuShipMaint", nullptr, win::frmMaint));
+        add(window(GP, "Warp Point Chance Modifiers", "mnuWPMod", nullptr, win::frmWPChance, nullptr, true));
+        add(window(GP, "Hull Types", "mnuHullTypes", nullptr, win::frmHulls));
 
         const char* const MI = "mnuMisc";
         add(action(MI, "Win95 Calculator", "mnuCalc", "Shift+F2", std::function<void()>(startCalculator)));
-        add(window(MI, "Firing Charts", "mnuFiringCharts", nullptr, "frmWeaponStats"));
+        add(window(MI, "Firing Charts", "mnuFiringCharts", nullptr, win::frmWeaponStats));
         add(shell(MI, "Compact Database", "mnuCompact", nullptr, compactDatabase));
         add(action(MI, "Reset Window Positions", "mnuReset", nullptr,
                    [] { resetWindowPositionsCommand(game().nGameID); }));
@@ -471,7 +472,7 @@ void openGuarded(const QString& formName, const Guard& guard, const char* loadin
 
 void openTreeWindow(int kind, const char* refusal) {
     if (!passGuard({GuardKind::DefaultRace, refusal, kind == kTreeSystemDistances})) return;
-    UnloadFormByName("frmFleetTree");  // it loads afresh for the new tree
+    UnloadFormByName(win::frmFleetTree);  // it loads afresh for the new tree
     std::optional<WaitCursor> wait;
     if (kind == kTreeSystemDistances) {
         wait.emplace();
@@ -481,7 +482,7 @@ void openTreeWindow(int kind, const char* refusal) {
                                            "Loading Full System Distance Tree...  (This may take a while)",
                                            "Loading Command Structure..."};
     vt::setLoadingCaption(captions[kind]);
-    openWindow("frmFleetTree", treeArgs(kind));
+    openWindow(win::frmFleetTree, treeArgs(kind));
     vt::SetMDICaption();
 }
 
@@ -490,7 +491,7 @@ void openOldMap(const char* loadingCaption, bool habitability) {
     vt::setLoadingCaption(loadingCaption);
     if (habitability && services().setRaceHIValues) services().setRaceHIValues(logon().nDefaultRaceID);
     prepareOldMap();
-    openWindow("frmMap");
+    openWindow(win::frmMap);
     vt::SetMDICaption();
 }
 
@@ -499,7 +500,7 @@ void openDesignWindow(long designID) {
     vt::setLoadingCaption("Loading Unit Design...");
     OpenArgs a;
     a.designID = designID;
-    openWindow("frmDesign", a);
+    openWindow(win::frmDesign, a);
     vt::SetMDICaption();
 }
 

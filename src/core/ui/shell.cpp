@@ -13,8 +13,8 @@
 #include "core/services.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "core/windowids.h"
 #include "core/windows.h"
-#include "core/ui/MDI.h"
 #include "core/ui/frmAbout.h"
 #include "core/ui/frmCompactDatabase.h"
 #include "core/ui/frmCopyright.h"
@@ -47,7 +47,7 @@ void restoreFolder(const fs::path& folder) {
 }
 }  // namespace
 
-MDI* mainWindow() { return qobject_cast<MDI*>(findForm("MDI")); }
+QWidget* mainWindow() { return findForm(win::MDI); }
 
 void spacemasterOn() { runAction("mnuSM", [] { SpacemasterOn(); }); }
 void spacemasterOff() { runAction("mnuSMOff", [] { SpacemasterOff(); }); }
@@ -72,7 +72,7 @@ void ReopenDatabase() {
     // Every window but the main window closes, the music window too (it loads again when used).
     for (QWidget* w : loadedForms()) {
         const QString n = w->objectName();
-        if (n != "MDI" && n != "frmSetDBPath") unloadForm(w);
+        if (n != win::MDI && n != win::frmSetDBPath) unloadForm(w);
     }
     std::optional<std::string> problem;
     guarded("ReopenDatabase", [&] { problem = openDatabases(); });
@@ -130,7 +130,7 @@ void showAbout() {
 void exitProgram() {
     if (!dialogs().yesNo("Are you sure you want to quit?")) return;
     restoreMenuColours();
-    if (MDI* m = mainWindow()) m->close();
+    if (QWidget* m = mainWindow()) m->close();
 }
 
 QString switchActionName(SwitchKind k) {
@@ -144,7 +144,7 @@ QString switchActionName(SwitchKind k) {
 }
 
 void syncSwitchTicks() {
-    MDI* m = mainWindow();
+    QWidget* m = mainWindow();
     if (!m) return;
     for (SwitchKind k : {SwitchKind::Use1024, SwitchKind::SoundOn, SwitchKind::MusicOn, SwitchKind::AllSensors}) {
         if (auto* a = m->findChild<QAction*>(switchActionName(k))) {
@@ -158,7 +158,7 @@ void flipSwitchCommand(SwitchKind k) {
     if (k == SwitchKind::Use1024 || k == SwitchKind::AllSensors) {
         // The open system window is of the layout the switch named; the next opening uses the other.
         for (QWidget* w : loadedForms()) {
-            if (w->objectName() == "frmSystem" || w->objectName() == "frmSystem1024") {
+            if (w->objectName() == win::frmSystem || w->objectName() == win::frmSystem1024) {
                 unloadForm(w);
                 break;
             }

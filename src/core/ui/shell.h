@@ -6,14 +6,12 @@
 
 #include "core/switches.h"
 
-class QMainWindow;
+class QWidget;
 
 namespace vt::ui {
 
-class MDI;
-
 // The main window, or nullptr before it is built.
-MDI* mainWindow();
+QWidget* mainWindow();
 
 // "Spacemaster On" / "Spacemaster Off".
 void spacemasterOn();

@@ -18,6 +18,7 @@
 #include "core/changes.h"
 #include "core/context.h"
 #include "core/errors.h"
+#include "core/windowids.h"
 #include "core/windows.h"
 
 namespace vt::ui {
@@ -107,10 +108,10 @@ void reportError(const char* procedure) {
 
 void placeWindow(QWidget* w) {
     // The main window, once shown, tells what frame the window manager gives.
-    if (QWidget* main = findForm("MDI"); main && main != w && main->isVisible()) frameOf(main);
+    if (QWidget* main = findForm(win::MDI); main && main != w && main->isVisible()) frameOf(main);
     long left = 0, top = 0;
     bool found = false;
-    if (ctx().game) {
+    if (gameDatabaseOpen()) {
         try {
             found = GetWindowPosition(w->objectName().toStdString(), left, top);
         } catch (...) {
@@ -148,7 +149,7 @@ void formUnload(QWidget* w, bool savePosition) {
     reg().forms.removeAll(w);
     // Without a game database there is nowhere to remember the position.
     frameOf(w);  // learn the frame while the window still has it
-    if (savePosition && ctx().game) {
+    if (savePosition && gameDatabaseOpen()) {
         QPoint p = w->pos();
         try {
             SaveWindowPosition(w->objectName().toStdString(), static_cast<long>(p.x()) * kTwipsPerPixel,

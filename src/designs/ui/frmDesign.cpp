@@ -19,8 +19,10 @@
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "designs/records.h"
 #include "designs/ui/designprint.h"
 #include "designs/ui/frmChooseRace.h"
@@ -41,7 +43,7 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     ui_->chkNameFromList->setEnabled(static_cast<bool>(services().pickClassName));
     formLoad(this);
     installHotKeys(this);
-    qApp->installEventFilter(this);
+    blockTyped(this);
 
     auto* grid = ui_->grdUnitDesign;
     grid->setColumnCount(7);
@@ -181,18 +183,8 @@ void frmDesign::closeEvent(QCloseEvent* e) {
         }
     }
     closing_ = true;
-    qApp->removeEventFilter(this);
     formUnload(this);
     QWidget::closeEvent(e);
-}
-
-bool frmDesign::eventFilter(QObject* watched, QEvent* e) {
-    // No box of the window takes an apostrophe from the keyboard.
-    if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        (watched == this || isAncestorOf(static_cast<QWidget*>(watched))) &&
-        static_cast<QKeyEvent*>(e)->text() == "'")
-        return true;
-    return QWidget::eventFilter(watched, e);
 }
 
 void frmDesign::act(const char* procedure, const std::function<void()>& change) {
@@ -400,7 +392,7 @@ void frmDesign::remove() {
 
 void frmDesign::showOrder() {
     int32_t id = session_->design().designID;
-    showSingle("frmSetOrder", [&]() -> QWidget* {
+    showSingle(win::frmSetOrder, [&]() -> QWidget* {
         auto* w = new frmSetOrder(raceID_, id);
         w->setAttribute(Qt::WA_DeleteOnClose);
         return w;

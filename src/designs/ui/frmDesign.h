@@ -28,7 +28,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void act(const char* procedure, const std::function<void()>& change);

@@ -8,6 +8,7 @@
 #include "core/action.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "fleets/interactions.h"
 #include "ui_frmCompareFleets.h"
 
@@ -18,7 +19,7 @@ using fleets::InteractionOption;
 frmCompareFleets::frmCompareFleets(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmCompareFleets>()) {
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
-    setObjectName("frmCompareFleets");
+    setObjectName(win::frmCompareFleets);
     const std::pair<QCheckBox*, InteractionOption> boxes[] = {{ui_->chkAppear, InteractionOption::InteractionsOnly},
                                                               {ui_->chkAllied, InteractionOption::NotAllied},
                                                               {ui_->chkSensorNets, InteractionOption::SensorNets},

@@ -7,14 +7,14 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/database.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
-#include "core/passwords.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "fleets/fleetchoices.h"
 #include "fleets/fleetdata.h"
 #include "fleets/movement.h"
 #include "ui_frmFleetMove.h"
@@ -42,8 +42,6 @@ void addLine(QListWidget* l, const std::string& text, long systemID) {
 
 long lineSystem(const QListWidgetItem* item) { return item->data(Qt::UserRole).toLongLong(); }
 
-const char* kNotAuthorised = "You are not authorised to view the fleets of this race";
-const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
 const char* kGotoDefaultOnly = "This function will only work if the race selected in Fleet Moves is the current default race";
 const char* kGotoNoFleet = "Fleet not found in cmdGoto_Click";
 
@@ -52,7 +50,7 @@ const char* kGotoNoFleet = "Fleet not found in cmdGoto_Click";
 frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmFleetMove>()) {
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
-    setObjectName("frmFleetMove");
+    setObjectName(win::frmFleetMove);
     nOpenFleetID_ = args.fleetID;
     connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { cboRace_Click(); });
     connect(ui_->cboFleets, &QComboBox::activated, this, [this](int) { cboFleets_Click(); });
@@ -72,7 +70,7 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
         if (ticked) cmdGoto_Click();
     });
     connect(ui_->cmdOOB, &QPushButton::clicked, this, [] {
-        if (QWidget* map = findForm("frmAltMap"))
+        if (QWidget* map = findForm(win::frmAltMap))
             if (auto* views = map->findChild<QComboBox*>("cboViews")) views->setCurrentIndex(4);
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
@@ -111,14 +109,7 @@ void frmFleetMove::cboRace_Click() {
     const long raceID = chosenID(ui_->cboRace);
     if (!raceID) return;
     bool accepted = false;
-    runAction("cboRace", [&] {
-        if (dbVeltrane().scalar("SELECT count(*) FROM Race WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID}).toLongOr(0) == 0) {
-            dialogs().message(kNoRaceRecord);
-            return;
-        }
-        accepted = CheckRacePassword(raceID);
-        if (!accepted) dialogs().message(kNotAuthorised);
-    });
+    runAction("cboRace", [&] { accepted = chooseMovementRace(raceID); });
     if (!accepted) {
         // The controls keep what they showed, but no command acts on the other race's fleet.
         ui_->cboFleets->clear();

@@ -14,16 +14,18 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/lookups.h"
 #include "core/numbers.h"
-#include "core/passwords.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "core/menuguards.h"
+#include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "fleets/fleetchoices.h"
 #include "fleets/fleetdata.h"
 #include "fleets/movement.h"
 #include "fleets/organise.h"
@@ -71,7 +73,6 @@ void openOn(const char* formName, const OpenArgs& args) {
     openWindow(formName, args);
 }
 
-const char* kNotAuthorised = "You are not authorised to view the fleets of this race";
 
 // Commands on the fleet shown say so when none is shown.
 bool needFleet(long fleetID) {
@@ -84,7 +85,7 @@ bool needFleet(long fleetID) {
 frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmFleets>()) {
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
-    setObjectName("frmFleets");
+    setObjectName(win::frmFleets);
     nOpenFleetID_ = args.fleetID;
     ui_->cmdUpdate->setEnabled(false);
     ui_->cmdDelete->setEnabled(false);
@@ -116,13 +117,12 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
         services().openGalacticMap(at);
     });
     // The other windows the links open stay greyed until they are part of the program.
-    const std::pair<QPushButton*, const char*> links[] = {{ui_->cmdBattle, "frmBattle"},         {ui_->cmdDatagroups, "frmDatagroups"},
-                                                          {ui_->cmdMoves, "frmFleetMove"},       {ui_->cmdTactical, "frmBattleMap"},
-                                                          {ui_->cmdTransfer, "frmGiveFleet"},    {ui_->cmdTree, "frmFleetTree"}};
+    const std::pair<QPushButton*, const char*> links[] = {{ui_->cmdBattle, win::frmBattle},         {ui_->cmdDatagroups, win::frmDatagroups},
+                                                          {ui_->cmdMoves, win::frmFleetMove},       {ui_->cmdTactical, win::frmBattleMap},
+                                                          {ui_->cmdTransfer, win::frmGiveFleet},    {ui_->cmdTree, win::frmFleetTree}};
     for (const auto& [button, form] : links) button->setProperty("linkedForm", QString(form));
     updateFleetCommands();
-    // An apostrophe is typed into none of the window's boxes.
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    blockTyped(this);
     // The keys open their windows on the fleet shown: its race, commander and location.
     installHotKeys(this, {[this] {
                               OpenArgs a;
@@ -158,7 +158,7 @@ void frmFleets::connectControls() {
     connect(ui_->cboView, &QComboBox::activated, this, [](int i) {
         if (logon().nDefaultRaceID <= 0) return;
         runAction("cboView_Click", [&] {
-            dbVeltrane().execute("UPDATE Race SET FleetViewOption = ? WHERE RaceID = ?", {i, logon().nDefaultRaceID});
+            setFleetViewOption(logon().nDefaultRaceID, i);
         });
     });
     connect(ui_->cboHigherFleet, &QComboBox::activated, this, [this](int i) {
@@ -219,19 +219,18 @@ void frmFleets::connectControls() {
     connect(ui_->cboMap, &QComboBox::activated, this, [this](int i) {
         if (bFleetLoading_ || !nFleetID_) return;
         runAction("cboMap_Click", [&] {
-            if (i != kShowSystemDefence)
-                dbVeltrane().execute("UPDATE Fleet SET ShowFleet = ? WHERE FleetID = ?", {i, nFleetID_});
+            if (i != kShowSystemDefence) setFleetMapDisplay(nFleetID_, i);
             else if (!setSystemDefence(nFleetID_))
                 ui_->cboMap->setCurrentIndex(static_cast<int>(loadFleet(nFleetID_).ShowFleet));
         });
     });
     connect(ui_->chkAllies, &QCheckBox::clicked, this, [this](bool on) {
         if (bFleetLoading_ || !nFleetID_) return;
-        runAction("chkAllies_Click", [&] { dbVeltrane().execute("UPDATE Fleet SET Visible = ? WHERE FleetID = ?", {on ? 1 : 0, nFleetID_}); });
+        runAction("chkAllies_Click", [&] { setFleetVisibleToAllies(nFleetID_, on); });
     });
     connect(ui_->txtImp, &QSpinBox::valueChanged, this, [this](int v) {
         if (bRaceLoading_ || bFleetLoading_ || !nFleetID_ || v <= 0) return;
-        runAction("txtImp_Change", [&] { dbVeltrane().execute("UPDATE Fleet SET Importance = ? WHERE FleetID = ?", {v, nFleetID_}); });
+        runAction("txtImp_Change", [&] { setFleetImportance(nFleetID_, v); });
     });
     connect(ui_->cmdOOB, &QPushButton::clicked, this, [this] { printReport(0); });
     connect(ui_->cmdDeploy, &QPushButton::clicked, this, [this] { printReport(1); });
@@ -259,28 +258,28 @@ void frmFleets::connectControls() {
     connect(ui_->cmdBattle, &QPushButton::clicked, this, [this] {
         OpenArgs a;
         a.fleetID = chosenID(ui_->cboFleets);
-        openLink("frmBattle", a);
+        openLink(win::frmBattle, a);
     });
     connect(ui_->cmdDatagroups, &QPushButton::clicked, this, [this] {
         OpenArgs a;
         a.raceID = nRaceID_;
         a.fleetID = nFleetID_;
-        openLink("frmDatagroups", a);
+        openLink(win::frmDatagroups, a);
     });
     connect(ui_->cmdMoves, &QPushButton::clicked, this, [this] {
         OpenArgs a;
         a.fleetID = nFleetID_;
-        openLink("frmFleetMove", a);
+        openLink(win::frmFleetMove, a);
     });
     connect(ui_->cmdTactical, &QPushButton::clicked, this, [this] {
         OpenArgs a;
         a.systemID = chosenID(ui_->cboLocation);
-        openLink("frmBattleMap", a);
+        openLink(win::frmBattleMap, a);
     });
     connect(ui_->cmdTransfer, &QPushButton::clicked, this, [this] {
         OpenArgs a;
         a.fleetID = nFleetID_;
-        openLink("frmGiveFleet", a);
+        openLink(win::frmGiveFleet, a);
     });
 }
 
@@ -331,16 +330,12 @@ void frmFleets::cmdGrade_Click() {
     BattleResult r = recordBattle(nRaceID_, nFleetID_, s(ui_->cboFleets->currentText()), ui_->cboBattle->currentIndex(),
                                   s(ui_->txtBattleName->text()));
     if (r.notes.empty()) return;
-    if (QWidget* old = findForm("frmFleetNotes")) old->close();
+    if (QWidget* old = findForm(win::frmFleetNotes)) old->close();
     auto* notes = new frmFleetNotes;
     notes->setNotes(r.notes);
     notes->show();
 }
 
-bool frmFleets::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == "'") return true;
-    return QWidget::eventFilter(watched, e);
-}
 
 void frmFleets::closeEvent(QCloseEvent* e) {
     formUnload(this);
@@ -378,11 +373,11 @@ void frmFleets::cboRace_Click() {
     bRaceLoading_ = true;
     runAction("cboRace_Click", [&] {
         // The race is the entry's id; a refused password leaves the window on no race at all.
-        if (!raceID || !CheckRacePassword(raceID)) {
+        if (!mayViewRaceFleets(raceID)) {
             nRaceID_ = 0;
             hideCommanderList();
             clearRaceLists();
-            ui_->txtOrders->setPlainText(kNotAuthorised);
+            ui_->txtOrders->setPlainText(kNotAuthorisedFleets);
             return;
         }
         nRaceID_ = raceID;
@@ -390,7 +385,7 @@ void frmFleets::cboRace_Click() {
         ImportanceFilter f = readImportanceFilter(raceID);
         ui_->txtImportance->setValue(static_cast<int>(f.value));
         if (!filterCaption(f.type).empty()) ui_->cmdSortType->setText(q(filterCaption(f.type)));
-        const int view = static_cast<int>(dbVeltrane().scalar("SELECT FleetViewOption FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0));
+        const int view = fleetViewOption(raceID);
         ui_->cboView->setCurrentIndex(view >= 0 && view < ui_->cboView->count() ? view : 0);
         fill(ui_->cboHigherAC, adminCommandEntries(raceID), kNoHigherCommand);
         ui_->cboHigherAC->setCurrentIndex(0);
@@ -536,33 +531,32 @@ void frmFleets::treeNodeClicked(QTreeWidgetItem* node) {
     switch (tag[0]) {
         case 'C':
             a.classID = static_cast<long>(id);
-            openOn("frmClass", a);
+            openOn(win::frmClass, a);
             break;
         case 'S':
             a.shipID = static_cast<long>(id);
-            openOn("frmShip", a);
+            openOn(win::frmShip, a);
             break;
         case 'X':
             // The small craft and cargo window works for the logged-on race.
             a.shipID = static_cast<long>(id);
             a.raceID = logon().nDefaultRaceID;
             runAction("FleetTreeView_NodeClick", [&] {
-                a.techLevel = static_cast<int>(
-                    dbVeltrane().scalar("SELECT TechLevel FROM Race WHERE RaceID = ?", {logon().nDefaultRaceID}).toLongOr(0));
+                a.techLevel = GetRaceTechLevel(static_cast<int32_t>(logon().nDefaultRaceID));
             });
-            openOn("frmSC", a);
+            openOn(win::frmSC, a);
             break;
         default: break;
     }
 }
 
 void frmFleets::cmdTree_Click() {
-    if (!services().windows.count("frmFleetTree")) return;
-    UnloadFormByName("frmFleetTree");
+    if (!services().windows.count(win::frmFleetTree)) return;
+    UnloadFormByName(win::frmFleetTree);
     OpenArgs a;
     a.raceID = nRaceID_;
     a.treeType = kTreeFleets;
-    openWindow("frmFleetTree", a);
+    openWindow(win::frmFleetTree, a);
 }
 
 void frmFleets::showOther() {
@@ -736,7 +730,7 @@ void frmFleets::shipDoubleClicked(QListWidget* from) {
     if (from == ui_->lstShips && ui_->cmdReorganize->text() == "R&eorganize") {
         OpenArgs a;
         a.shipID = shipID;
-        openOn("frmShip", a);
+        openOn(win::frmShip, a);
         return;
     }
     // In the reorganisation view a double-click moves the ship to the other list's fleet.
@@ -785,7 +779,7 @@ void frmFleets::cmdSortType_Click() {
     if (!nRaceID_) return;
     const int type = nextFilterType(s(ui_->cmdSortType->text()));
     runAction("cmdSortType_Click", [&] {
-        dbVeltrane().execute("UPDATE Race SET FleetSortType = ? WHERE RaceID = ?", {type, nRaceID_});
+        setFleetFilterType(nRaceID_, type);
         ui_->cmdSortType->setText(q(filterCaption(type)));
         PopulateFleetList();
     });
@@ -796,7 +790,7 @@ void frmFleets::txtImportance_Change() {
     const int v = ui_->txtImportance->value();
     if (v <= 0) return;
     runAction("txtImportance_Change", [&] {
-        dbVeltrane().execute("UPDATE Race SET FleetSortValue = ? WHERE RaceID = ?", {v, nRaceID_});
+        setFleetFilterValue(nRaceID_, v);
         PopulateFleetList();
     });
 }

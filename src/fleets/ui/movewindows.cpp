@@ -2,6 +2,7 @@
 
 #include "core/action.h"
 #include "core/state.h"
+#include "core/windowids.h"
 #include "core/windows.h"
 #include "core/ui/windowregistry.h"
 #include "fleets/impulse.h"
@@ -21,9 +22,9 @@ void nextImpulseCommand() {
         return;
     }
     if (!r.played) return;
-    if (auto* open = qobject_cast<frmCompareFleets*>(findForm("frmCompareFleets"))) open->DisplayFleetInfo();
-    else if (r.showInteractions) showSingle("frmCompareFleets", [] { return new frmCompareFleets; });
-    if (auto* moves = qobject_cast<frmFleetMove*>(findForm("frmFleetMove"))) moves->UpdateFleetMoves();
+    if (auto* open = qobject_cast<frmCompareFleets*>(findForm(win::frmCompareFleets))) open->DisplayFleetInfo();
+    else if (r.showInteractions) showSingle(win::frmCompareFleets, [] { return new frmCompareFleets; });
+    if (auto* moves = qobject_cast<frmFleetMove*>(findForm(win::frmFleetMove))) moves->UpdateFleetMoves();
     SetMDICaption();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The movement windows and the impulse as the program installs them (src/app/main.cpp).
+// The movement windows and the impulse as the fleets install them (ui/install.cpp).
 #include "core/services.h"
 
 class QWidget;

@@ -12,17 +12,19 @@
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/ui/inputfilter.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/MDI.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "ui_frmGame.h"
 
 namespace vt::ui {
 
 namespace {
 const char* kCaption = "Game Details";
-const char* kRaceWizard = "frmRaceCreation";
+const char* kRaceWizard = win::frmRaceCreation;
 const char* kCaptionNoGame = "Press New to create game";
 
 // Ticked when the window opens, before any game is shown.
@@ -75,8 +77,9 @@ frmGame::frmGame(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::fr
     connect(cmdClose, &QPushButton::clicked, this, &frmGame::cmdClose_Click);
     connect(cmdDeleteGame, &QPushButton::clicked, this, &frmGame::cmdDeleteGame_Click);
 
-    // The window sees every key first (the apostrophe is discarded) and the chance box's leaving.
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    // No apostrophe is typed into the window; the chance box acts on leaving.
+    blockTyped(this);
+    txtChance->installEventFilter(this);
 
     adjustSize();
     formLoad(this);
@@ -309,7 +312,6 @@ void frmGame::txtChance_LostFocus() {
 }
 
 bool frmGame::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == "'") return true;
     if (e->type() == QEvent::FocusOut && watched == txtChance) txtChance_LostFocus();
     return QDialog::eventFilter(watched, e);
 }

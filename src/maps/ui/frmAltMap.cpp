@@ -20,11 +20,12 @@
 #include "core/context.h"
 #include "core/fillers.h"
 #include "core/numbers.h"
+#include "core/menuguards.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
-#include "core/passwords.h"
+#include "core/windowids.h"
 #include "maps/empire.h"
 #include "maps/mapwindow.h"
 #include "maps/sidepanel.h"
@@ -60,7 +61,7 @@ constexpr long kFileNotFound = 53;
 
 }  // namespace
 
-frmAltMap* frmAltMap::loaded() { return qobject_cast<frmAltMap*>(findForm("frmAltMap")); }
+frmAltMap* frmAltMap::loaded() { return qobject_cast<frmAltMap*>(findForm(win::frmAltMap)); }
 
 QWidget* frmAltMap::make(const OpenArgs&) {
     const std::string refusal = mapOpenRefusal();
@@ -257,7 +258,7 @@ void frmAltMap::SetUpGrids() {
 void frmAltMap::formLoadSteps() {
     const int32_t race = logon().nDefaultRaceID;
     std::optional<std::string> funds;
-    if (QWidget* eco = findForm("frmEconomics"))
+    if (QWidget* eco = findForm(win::frmEconomics))
         if (auto* rb = eco->findChild<QLineEdit*>("txtRB")) funds = rb->text().toStdString();
     setWindowTitle(qs(mapCaption(race, game().nGameTurn, funds)));
     fitTitle(this);
@@ -522,7 +523,7 @@ void frmAltMap::cmdSurveySave_Click() {
         r = saveSurveyPoints(logon().nDefaultRaceID, s->SystemID, *points, game().nGameTurn, s->RoughPoints,
                              s->DetailedPoints);
     });
-    if (!ok) return;
+    if (!ok || r.refused) return;
     if (!r.saved) {
         dialogs().message("ERROR: No RaceSysSurvey record");
         return;
@@ -614,9 +615,9 @@ void frmAltMap::buildPopup(const MapPopup& m) {
         }
         sub->setEnabled(!records.empty() && ready);
     };
-    windowList("Open Fleet Window", "mnuFleets", "frmFleets", m.Fleets, true);
-    windowList("Fleet Moves", "mnuMoves", "frmFleetMove", m.MovableFleets, true);
-    windowList("Shipyards", "mnuShipyards", "frmShipyard", m.Shipyards, false);
+    windowList("Open Fleet Window", "mnuFleets", win::frmFleets, m.Fleets, true);
+    windowList("Fleet Moves", "mnuMoves", win::frmFleetMove, m.MovableFleets, true);
+    windowList("Shipyards", "mnuShipyards", win::frmShipyard, m.Shipyards, false);
     entry(menu, "Transfer Populations", "mnuTransferPop", [this] { mnuTransfer_Click(true); });
     entry(menu, "Transfer System Info", "mnuTransferInfo", [this] { mnuTransfer_Click(false); });
     // The freight network window is not part of this program yet: its entries stay greyed.
@@ -625,7 +626,7 @@ void frmAltMap::buildPopup(const MapPopup& m) {
     for (const std::string& t : {m.StartCaption, m.DestCaption, std::string("Set as Start and Open CFN Window"),
                                  std::string("Set as Destination and Open CFN window"), std::string("Open CFN window")})
         cfn->addAction(qs(t));
-    cfn->setEnabled(services().windows.count("frmSelectSystem") > 0);
+    cfn->setEnabled(services().windows.count(win::frmSelectSystem) > 0);
     entry(menu, qs(m.SelectCaption), "mnuSelect", [this] { mnuSelect_Click(); });
     entry(menu, "Place Depot", "mnuPlace", [this] { mnuPlace_Click(); });
     entry(menu, "Create New Sector", "mnuNewSector", [this] { mnuNewSector_Click(); });
@@ -925,10 +926,10 @@ bool frmAltMap::eventFilter(QObject* watched, QEvent* e) {
     if (watched == ui->cboFleets && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (ui->cboFleets->currentIndex() >= 0 && services().windows.count("frmFleets")) {
+            if (ui->cboFleets->currentIndex() >= 0 && services().windows.count(win::frmFleets)) {
                 OpenArgs a;
                 a.fleetID = intData(ui->cboFleets);
-                openRecordWindow("frmFleets", a, false);
+                openRecordWindow(win::frmFleets, a, false);
             }
             return true;
         }
@@ -1051,15 +1052,15 @@ void frmAltMap::FleetTreeView_Click(const std::string& tag) {
     ReadLeadingNumber(tag.substr(1), id);
     OpenArgs a;
     switch (tag[0]) {
-        case 'F': a.fleetID = static_cast<long>(id); return openRecordWindow("frmFleets", a, false);
-        case 'C': a.classID = static_cast<long>(id); return openRecordWindow("frmClass", a, false);
-        case 'S': a.shipID = static_cast<long>(id); return openRecordWindow("frmShip", a, false);
+        case 'F': a.fleetID = static_cast<long>(id); return openRecordWindow(win::frmFleets, a, false);
+        case 'C': a.classID = static_cast<long>(id); return openRecordWindow(win::frmClass, a, false);
+        case 'S': a.shipID = static_cast<long>(id); return openRecordWindow(win::frmShip, a, false);
         case 'X':
             a.shipID = static_cast<long>(id);
             a.raceID = logon().nDefaultRaceID;
             a.techLevel = windowValues().nRaceTechLevel;
-            return openRecordWindow("frmSC", a, false);
-        case 'E': a.systemID = MapSystems_->view().nMapSystemID; return openRecordWindow("frmSystemExp", a, true);
+            return openRecordWindow(win::frmSC, a, false);
+        case 'E': a.systemID = MapSystems_->view().nMapSystemID; return openRecordWindow(win::frmSystemExp, a, true);
         default: return;
     }
 }
@@ -1143,13 +1144,7 @@ void frmAltMap::cboSensorNet_Click() {
 
 // ---- Space Master set-up
 
-bool frmAltMap::spaceMasterCheck(const char* refusal) {
-    if (logon().bSM) return true;
-    // The typed password is checked against the game's stored hash.
-    if (askSpaceMasterPassword()) return true;
-    dialogs().message(refusal);
-    return false;
-}
+bool frmAltMap::spaceMasterCheck(const char* refusal) { return passGuard({GuardKind::SpaceMaster, refusal}); }
 
 std::vector<System*> frmAltMap::highlighted() {
     std::vector<System*> out;
@@ -1255,17 +1250,6 @@ void frmAltMap::CreateNewSector(int32_t capitalID) {
     if (runAction("CreateSector", [&] { createSector(race, *name, capitalID, ids); })) RefreshMap();
 }
 
-bool frmAltMap::giverAllowed() {
-    auto& l = logon();
-    if (l.bSM) return true;
-    // Giving away a race's knowledge or worlds takes its own password.
-    l.RacePassword = GetRacePassword(l.nDefaultRaceID);
-    l.bSMPrompt = false;
-    if (askPassword()) return true;
-    dialogs().message("Only the Space Master or the race itself, with its password, can give this away");
-    return false;
-}
-
 void frmAltMap::mnuTransfer_Click(bool populations) {
     const char* question =
         populations ? "Are you sure you want to transfer all primary populations of the viewing race in the currently "
@@ -1273,7 +1257,7 @@ void frmAltMap::mnuTransfer_Click(bool populations) {
                     : "Are you sure you want to transfer information on the currently highlighted systems to another "
                       "race?";
     if (!dialogs().yesNo(question)) return;
-    if (!giverAllowed()) return;
+    if (!mayGiveAway()) return;
     const int32_t from = logon().nDefaultRaceID;
     const int32_t to = pickReceiver ? pickReceiver(from) : 0;
     if (to == 0 || to == from) return;

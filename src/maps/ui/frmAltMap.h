@@ -113,7 +113,6 @@ private:
     void cmdPopulate_Click();
     void mnuNewSector_Click();
     void mnuTransfer_Click(bool populations);
-    bool giverAllowed();
     void openRecordWindow(const char* form, const OpenArgs& args, bool closeFirst);
     void cmdAddLabel_Click();
     void cmdFont_Click();

@@ -1,5 +1,7 @@
 #include "races/ui/frmRace.h"
 
+#include "core/ui/inputfilter.h"
+#include "core/windowids.h"
 #include "ui_frmRace.h"
 
 #include <QApplication>
@@ -77,8 +79,9 @@ frmRace::frmRace(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_u
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
     installHotKeys(this);
-    // The window's own key and focus rules watch its controls only.
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    // An apostrophe cannot be typed anywhere in the window; the system range boxes act on leaving.
+    blockTyped(this);
+    for (QWidget* w : {ui_->txtMinSystem, ui_->txtMaxSystem}) w->installEventFilter(this);
     loadWindow();
 }
 
@@ -114,9 +117,9 @@ void frmRace::buildControls() {
     connect(ui_->cmdWarCheck, &QPushButton::clicked, this, [this] { cmdWarCheck_Click(); });
     connect(ui_->cmdColonize, &QPushButton::clicked, this, [this] { cmdColonize_Click(); });
     connect(ui_->cmdVisibleToAllies, &QPushButton::clicked, this, [this] { cmdVisibleToAllies_Click(); });
-    connect(ui_->cmdFleets, &QPushButton::clicked, this, [this] { openWindowOf("frmFleets"); });
-    connect(ui_->cmdShips, &QPushButton::clicked, this, [this] { openWindowOf("frmShip"); });
-    connect(ui_->cmdClasses, &QPushButton::clicked, this, [this] { openWindowOf("frmClass"); });
+    connect(ui_->cmdFleets, &QPushButton::clicked, this, [this] { openWindowOf(win::frmFleets); });
+    connect(ui_->cmdShips, &QPushButton::clicked, this, [this] { openWindowOf(win::frmShip); });
+    connect(ui_->cmdClasses, &QPushButton::clicked, this, [this] { openWindowOf(win::frmClass); });
     connect(ui_->cmdPic, &QPushButton::clicked, this, [this] { chooseMedia(MediaKind::RacePicture); });
     connect(ui_->cmdFlag, &QPushButton::clicked, this, [this] { chooseMedia(MediaKind::Flag); });
     connect(ui_->cmdHull, &QPushButton::clicked, this, [this] { chooseMedia(MediaKind::Hull); });
@@ -164,18 +167,18 @@ void frmRace::setOpener(QPushButton* b, const char* formName, bool on) {
 
 void frmRace::DisableNonNew() {
     ui_->cmdDefault->setEnabled(false);
-    setOpener(ui_->cmdClasses, "frmClass", false);
-    setOpener(ui_->cmdShips, "frmShip", false);
-    setOpener(ui_->cmdFleets, "frmFleets", false);
+    setOpener(ui_->cmdClasses, win::frmClass, false);
+    setOpener(ui_->cmdShips, win::frmShip, false);
+    setOpener(ui_->cmdFleets, win::frmFleets, false);
     ui_->cmdUpdate->setEnabled(false);
     ui_->cmdDelete->setEnabled(false);
 }
 
 void frmRace::EnableRaceButtons() {
     ui_->cmdDefault->setEnabled(true);
-    setOpener(ui_->cmdClasses, "frmClass", true);
-    setOpener(ui_->cmdShips, "frmShip", true);
-    setOpener(ui_->cmdFleets, "frmFleets", true);
+    setOpener(ui_->cmdClasses, win::frmClass, true);
+    setOpener(ui_->cmdShips, win::frmShip, true);
+    setOpener(ui_->cmdFleets, win::frmFleets, true);
     ui_->cmdUpdate->setEnabled(true);
     ui_->cmdDelete->setEnabled(true);
 }
@@ -299,9 +302,9 @@ void frmRace::showRace() {
         else img->clear();
     }
     ui_->cmdDefault->setEnabled(true);
-    setOpener(ui_->cmdShips, "frmShip", true);
-    setOpener(ui_->cmdClasses, "frmClass", true);
-    setOpener(ui_->cmdFleets, "frmFleets", true);
+    setOpener(ui_->cmdShips, win::frmShip, true);
+    setOpener(ui_->cmdClasses, win::frmClass, true);
+    setOpener(ui_->cmdFleets, win::frmFleets, true);
     ui_->cmdWarCheck->setEnabled(true);
     ui_->cmdColonize->setEnabled(true);
     for (int i = 0; i <= 10; ++i) chkHabIndex[i]->setChecked(r.HI[i] != 0);
@@ -433,9 +436,9 @@ void frmRace::cmdUpdate_Click() {
         }
         for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdNew, ui_->cmdClose, ui_->cmdDefault})
             w->setEnabled(true);
-        setOpener(ui_->cmdShips, "frmShip", true);
-        setOpener(ui_->cmdFleets, "frmFleets", true);
-        setOpener(ui_->cmdClasses, "frmClass", true);
+        setOpener(ui_->cmdShips, win::frmShip, true);
+        setOpener(ui_->cmdFleets, win::frmFleets, true);
+        setOpener(ui_->cmdClasses, win::frmClass, true);
         bRaceReselect_ = false;
     });
     if (!ok) bWarChanged_ = warChangedBefore;  // nothing was written, the mark stands
@@ -595,12 +598,6 @@ bool frmRace::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusOut) {
         if (watched == ui_->txtMinSystem) txtMinSystem_LostFocus();
         if (watched == ui_->txtMaxSystem) txtMaxSystem_LostFocus();
-    }
-    // An apostrophe cannot be typed anywhere in the window.
-    if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->text() == "'") return true;
     }
     return QWidget::eventFilter(watched, e);
 }

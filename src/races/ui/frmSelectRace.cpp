@@ -15,8 +15,10 @@
 #include "core/context.h"
 #include "core/state.h"
 #include "core/ui/MDI.h"
+#include "core/ui/inputfilter.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "races/race.h"
 #include "ui_frmSelectRace.h"
 
@@ -27,9 +29,7 @@ frmSelectRace::frmSelectRace(int32_t pickRaceID, QWidget* parent)
     ui_->setupUi(this);
     ui_->txtPassword->setValidator(new QRegularExpressionValidator(QRegularExpression("[^']*"), ui_->txtPassword));
 
-    for (QWidget* w : {static_cast<QWidget*>(ui_->lstRace), static_cast<QWidget*>(ui_->txtPassword),
-                       static_cast<QWidget*>(ui_->cmdSelect), static_cast<QWidget*>(ui_->cmdCancel)})
-        w->installEventFilter(this);
+    blockTyped(this);
 
     connect(ui_->cmdSelect, &QPushButton::clicked, this, &frmSelectRace::cmdSelect_Click);
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &frmSelectRace::cmdCancel_Click);
@@ -108,10 +108,6 @@ void frmSelectRace::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-bool frmSelectRace::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == "'") return true;
-    return QDialog::eventFilter(watched, e);
-}
 
 void frmSelectRace::keyPressEvent(QKeyEvent* e) {
     if (e->text() == "'") {
@@ -136,7 +132,7 @@ frmSelectRace* makeWindow(int32_t pickRaceID) {
 }  // namespace
 
 void showSelectRace() {
-    showSingle("frmSelectRace", [] {
+    showSingle(win::frmSelectRace, [] {
         frmSelectRace* f = makeWindow(0);
         f->setModal(false);
         return f;
@@ -145,7 +141,7 @@ void showSelectRace() {
 
 int32_t pickRace(int32_t excludeRaceID) {
     // An open log-on window would not load again and so not leave the race out: start afresh.
-    UnloadFormByName("frmSelectRace");
+    UnloadFormByName(win::frmSelectRace);
     frmSelectRace* f = makeWindow(excludeRaceID);
     int32_t chosen = 0;
     auto taken = QObject::connect(f, &QDialog::finished, f, [f, &chosen] { chosen = f->pickedRaceID(); });

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "core/action.h"
 #include "core/context.h"
 
 namespace vt::reports::ui {

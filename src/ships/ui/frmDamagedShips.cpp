@@ -13,6 +13,7 @@
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "ships/ui/frmShip.h"
 #include "ships/unit.h"
 #include "ui_frmDamagedShips.h"
@@ -102,13 +103,13 @@ void frmDamagedShips::PopulateShipList(long shipRaceID) {
 void frmDamagedShips::grdShips_Click(int row) {
     const QTableWidgetItem* item = ui_->grdShips->item(row, 0);
     const long shipID = item ? item->data(Qt::UserRole).toLongLong() : 0;
-    if (auto* unit = qobject_cast<frmShip*>(findForm("frmShip"))) {
+    if (auto* unit = qobject_cast<frmShip*>(findForm(win::frmShip))) {
         unit->selectHandedShip(shipID);
         return;
     }
     OpenArgs a;
     a.shipID = shipID;
-    openWindow("frmShip", a);
+    openWindow(win::frmShip, a);
 }
 
 }  // namespace vt::ui

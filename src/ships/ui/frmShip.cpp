@@ -14,9 +14,11 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
+#include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "fleets/reload.h"
 #include "ships/loads.h"
 #include "ships/shipnames.h"
@@ -91,7 +93,7 @@ frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(s
     // The reload of the XO racks from the magazine belongs to the ordnance rules, not built yet.
     ui_->cmdReloadXO->setEnabled(false);
     connectControls();
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    blockTyped(this);
     HotKeyOptions keys;
     keys.openArgs = [this] {
         OpenArgs a;
@@ -141,9 +143,9 @@ void frmShip::connectControls() {
         // From the colliers of the fleet chosen in the fleet box.
         if (fleets::reloadShipMagazine(st_.raceID, st_.shipID, st_.fleetID)) PopulateShipLoadout();
     });
-    connect(ui_->cmdASC, &QPushButton::clicked, this, [this] { openWith("frmSC"); });
-    connect(ui_->cmdTransferAmmo, &QPushButton::clicked, this, [this] { openWith("frmAmmoTransfer"); });
-    connect(ui_->cmdXOManagement, &QPushButton::clicked, this, [this] { openWith("frmXO"); });
+    connect(ui_->cmdASC, &QPushButton::clicked, this, [this] { openWith(win::frmSC); });
+    connect(ui_->cmdTransferAmmo, &QPushButton::clicked, this, [this] { openWith(win::frmAmmoTransfer); });
+    connect(ui_->cmdXOManagement, &QPushButton::clicked, this, [this] { openWith(win::frmXO); });
     connect(ui_->cmdDestroy, &QPushButton::clicked, this, [this] { cmdDestroy_Click(false); });
     connect(ui_->cmdScrap, &QPushButton::clicked, this, [this] { cmdDestroy_Click(true); });
     connect(ui_->cmdApplyDamage, &QPushButton::clicked, this, [this] { cmdApplyDamage_Click(); });
@@ -181,9 +183,9 @@ void frmShip::connectControls() {
 // The windows these buttons open are other parts' and may not be installed yet.
 void frmShip::refreshOpeners() {
     const bool shown = st_.shipID > 0;
-    if (ui_->cmdNew->isEnabled()) ui_->cmdASC->setEnabled(installed("frmSC") && shown);
-    ui_->cmdTransferAmmo->setEnabled(installed("frmAmmoTransfer") && shown);
-    ui_->cmdXOManagement->setEnabled(installed("frmXO") && shown);
+    if (ui_->cmdNew->isEnabled()) ui_->cmdASC->setEnabled(installed(win::frmSC) && shown);
+    ui_->cmdTransferAmmo->setEnabled(installed(win::frmAmmoTransfer) && shown);
+    ui_->cmdXOManagement->setEnabled(installed(win::frmXO) && shown);
     ui_->cmdCentre->setEnabled(static_cast<bool>(services().openGalacticMap) && st_.fleetSystemID > 0);
     ui_->cmdMg->setEnabled(shown);
     ui_->cmdReloadMg->setEnabled(shown);
@@ -200,10 +202,6 @@ void frmShip::openWith(const char* formName) {
     openWindow(formName, a);
 }
 
-bool frmShip::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == "'") return true;
-    return QWidget::eventFilter(watched, e);
-}
 
 void frmShip::closeEvent(QCloseEvent* e) {
     formUnload(this);
@@ -568,8 +566,8 @@ void frmShip::cmdNew_Click() {
     if (ui_->cboClass->currentIndex() < 0) {
         if (ui_->cboClass->count() == 0) {
             if (dialogs().yesNo("You must select a Class before creating a new ship. Do you need to create a new class") &&
-                installed("frmClass"))
-                openWindow("frmClass");
+                installed(win::frmClass))
+                openWindow(win::frmClass);
             return;
         }
         {
@@ -581,8 +579,8 @@ void frmShip::cmdNew_Click() {
     if (ui_->cboFleet->currentIndex() < 0) {
         if (ui_->cboFleet->count() == 0) {
             if (dialogs().yesNo("You must select a Fleet before creating a new ship. Do you need to create a new fleet") &&
-                installed("frmFleets"))
-                openWindow("frmFleets");
+                installed(win::frmFleets))
+                openWindow(win::frmFleets);
             return;
         }
         {

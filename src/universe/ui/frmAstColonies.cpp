@@ -5,13 +5,14 @@
 
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "ui_frmAstColonies.h"
 
 namespace vt::ui {
 
 frmAstColonies::frmAstColonies(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmAstColonies>()) {
     ui_->setupUi(this);
-    setObjectName("frmAstColonies");
+    setObjectName(win::frmAstColonies);
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
         counts_ = ReadAstColonyCounts(ui_->txtPop->text().toStdString(), ui_->txtNum->text().toStdString());
         if (counts_) {

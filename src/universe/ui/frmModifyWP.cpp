@@ -5,13 +5,13 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/database.h"
-#include "core/db/recordset.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
+#include "core/ui/tablemodel.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "ui_frmModifyWP.h"
 #include "universe/links.h"
 
@@ -19,41 +19,44 @@ namespace vt::ui {
 
 namespace {
 
-Variant id(int32_t v) { return Variant(static_cast<long>(v)); }
-QString num(const Variant& v) { return QString::fromStdString(NumberText(v.toDoubleOr(0))); }
 
 }  // namespace
 
 frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmModifyWP>()) {
     ui_->setupUi(this);
-    setObjectName("frmModifyWP");
+    setObjectName(win::frmModifyWP);
     windowValues().bLinkEditorCleared = false;
-    QTableWidget* grid = ui_->grdModifyWP;
-    grid->setColumnCount(7);
-    grid->setHorizontalHeaderLabels({"Number", "Type", "Capacity", "Distance", "Radian", "Destination", "Race Survey Status"});
-    grid->verticalHeader()->hide();
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto text = [](double v) { return QString::fromStdString(NumberText(v)); };
+    using Col = Column<EditorWarpPoint>;
+    auto numeric = [&](const char* header, double EditorWarpPoint::*field) {
+        return Col{header, 0, [=](const EditorWarpPoint& w) { return text(w.*field); }, {},
+                   [=](const EditorWarpPoint& w) { return QVariant(w.*field); }, Qt::AlignCenter};
+    };
+    points_ = new TableModel<EditorWarpPoint>(
+        {Col{"Number", 0, [](const EditorWarpPoint& w) { return QString::number(w.number); }, {}, {}, Qt::AlignCenter},
+         numeric("Type", &EditorWarpPoint::type),
+         Col{"Capacity", 0, [=](const EditorWarpPoint& w) { return w.capacity ? text(*w.capacity) : QString(); }, {}, {},
+             Qt::AlignCenter},
+         numeric("Distance", &EditorWarpPoint::distance), numeric("Radian", &EditorWarpPoint::radian),
+         Col{"Destination", 0, [](const EditorWarpPoint& w) { return QString::fromStdString(w.destination); }, {}, {},
+             Qt::AlignCenter},
+         Col{"Race Survey Status", 0, [](const EditorWarpPoint& w) { return QString::fromStdString(w.raceStatus); }, {},
+             {}, Qt::AlignCenter}},
+        [](const EditorWarpPoint& w) { return static_cast<long>(w.WarpPointID); }, this);
+    QTableView* grid = ui_->grdModifyWP;
+    showModel(grid, points_);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid->horizontalHeader()->setSectionResizeMode(5, QHeaderView::ResizeToContents);
     grid->horizontalHeader()->setSectionResizeMode(6, QHeaderView::ResizeToContents);
 
     runAction("Form_Load", [&] {
-        Database& db = dbVeltrane();
         const long gameID = static_cast<long>(game().nGameID);
-        auto rs = db.openRecordset("select SystemID, SystemNumber from System where GameID = ? order by SystemNumber",
-                                   {Variant(gameID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            const QString text = "System " + num(rs["SystemNumber"]);
-            ui_->cboStartSystem->addItem(text, rs["SystemID"].toLong());
-            ui_->cboEndSystem->addItem(text, rs["SystemID"].toLong());
+        for (const EditorChoice& c : editorSystems(gameID)) {
+            ui_->cboStartSystem->addItem(QString::fromStdString(c.text), c.id);
+            ui_->cboEndSystem->addItem(QString::fromStdString(c.text), c.id);
         }
-        auto races = db.openRecordset("select RaceID, RaceTitle from Race where GameID = ? and \"Default\" = 0 order by "
-                                      "RaceTitle",
-                                      {Variant(gameID)}, RecordsetType::Snapshot);
-        for (; !races.eof(); races.moveNext())
-            ui_->cboRace->addItem(QString::fromStdString(races["RaceTitle"].toTextOr("")), races["RaceID"].toLong());
+        for (const EditorChoice& c : editorRaces(gameID)) ui_->cboRace->addItem(QString::fromStdString(c.text), c.id);
     });
     ui_->cboStartSystem->setCurrentIndex(ui_->cboStartSystem->count() > 0 ? 0 : -1);
     ui_->cboEndSystem->setCurrentIndex(-1);
@@ -63,7 +66,7 @@ frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     connect(ui_->cboStartSystem, &QComboBox::activated, this, [this] { showChoice(); });
     connect(ui_->cboRace, &QComboBox::activated, this, [this] { showChoice(); });
     connect(ui_->cboEndSystem, &QComboBox::activated, this, [this] { fillEndWP(); });
-    connect(grid, &QTableWidget::currentCellChanged, this, [this](int row) { takeRow(row); });
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { takeCurrent(); });
 
     connect(ui_->cmdAdd, &QPushButton::clicked, this, [this] {
         if (!entryMode()) {
@@ -163,72 +166,35 @@ void frmModifyWP::showChoice() {
     else if (race() == 0)
         name = "No race selected";
     else
-        runAction("ShowRaceSystemName", [&] {
-            Variant n = dbVeltrane().scalar("select Name from RaceSysSurvey where RaceID = ? and SystemID = ?",
-                                            {id(race()), id(startSystem())});
-            name = n.isEmpty() || n.isNull() ? QString("Unknown System") : QString::fromStdString(n.toText());
-        });
+        runAction("ShowRaceSystemName", [&] { name = QString::fromStdString(raceSystemName(race(), startSystem())); });
     ui_->txtRaceSysName->setText(name);
     displayWarpPoints();
 }
 
 void frmModifyWP::displayWarpPoints() {
-    QTableWidget* grid = ui_->grdModifyWP;
-    const QSignalBlocker block(grid);
-    grid->setRowCount(0);
+    QItemSelectionModel* selection = ui_->grdModifyWP->selectionModel();
+    const QSignalBlocker block(selection);
     selectedWP_ = 0;
     ui_->txtSelectedWP->clear();
+    std::vector<EditorWarpPoint> rows;
     const int32_t sys = startSystem();
-    if (sys == 0) return;
-    std::vector<QStringList> rows;
-    std::vector<int32_t> ids;
-    runAction("DisplayWarpPoints", [&] {
-        // Every warp point of the system is listed; the far end is looked up within the game only.
-        auto rs = dbVeltrane().openRecordset(
-            "select w.WarpPointID, w.WarpPointType, t.Capacity, w.Distance, w.Radian, w.WPLink, s.SystemNumber "
-            "from WarpPoint w left join WarpPointType t on t.WarpPointType = w.WarpPointType "
-            "left join WarpPoint d on d.WarpPointID = w.WPLink "
-            "left join System s on s.SystemID = d.SystemID and s.GameID = ? "
-            "where w.SystemID = ? order by w.Distance, w.WarpPointID",
-            {Variant(static_cast<long>(game().nGameID)), id(sys)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            const int32_t wp = rs["WarpPointID"].toLong();
-            QString dest;
-            if (rs["WPLink"].toLongOr(0) == 0)
-                dest = "No Existing Link";
-            else if (rs["SystemNumber"].isNull())
-                dialogs().message("ERROR: Warp point link contains wrong ID");
-            else
-                dest = "System " + num(rs["SystemNumber"]);
-            rows.push_back({QString::number(rows.size() + 1), num(rs["WarpPointType"]),
-                            rs["Capacity"].isNull() ? QString() : num(rs["Capacity"]), num(rs["Distance"]),
-                            num(rs["Radian"]), dest, QString::fromStdString(RaceWPStatus(race(), wp))});
-            ids.push_back(wp);
-        }
-        if (rows.empty()) dialogs().message("No warp point records for this system");
-    });
-    grid->setRowCount(static_cast<int>(rows.size()));
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c) {
-            auto* item = new QTableWidgetItem(rows[r][c]);
-            item->setTextAlignment(Qt::AlignCenter);
-            if (c == 0) item->setData(Qt::UserRole, ids[r]);
-            grid->setItem(static_cast<int>(r), c, item);
-        }
-    if (!rows.empty()) {
-        grid->setCurrentCell(0, 0);
-        takeRow(0);
+    if (sys != 0) runAction("DisplayWarpPoints", [&] { rows = editorWarpPoints(static_cast<long>(game().nGameID), sys, race()); });
+    points_->setRows(std::move(rows));
+    if (points_->rowCount() > 0) {
+        selectId(*selection, points_->idAt(0));
+        takeCurrent();
     }
 }
 
-void frmModifyWP::takeRow(int row) {
-    QTableWidget* grid = ui_->grdModifyWP;
-    if (row < 0 || row >= grid->rowCount() || !grid->item(row, 0)) return;
-    ui_->txtSelectedWP->setText(grid->item(row, 0)->text());
-    selectedWP_ = grid->item(row, 0)->data(Qt::UserRole).toInt();
-    ui_->txtType->setText(grid->item(row, 1)->text());
-    ui_->txtDist->setText(grid->item(row, 3)->text());
-    ui_->txtRad->setText(grid->item(row, 4)->text());
+void frmModifyWP::takeCurrent() {
+    const auto id = currentId(*ui_->grdModifyWP->selectionModel());
+    const EditorWarpPoint* w = id ? points_->find(*id) : nullptr;
+    if (!w) return;
+    selectedWP_ = w->WarpPointID;
+    ui_->txtSelectedWP->setText(QString::number(w->number));
+    ui_->txtType->setText(QString::fromStdString(NumberText(w->type)));
+    ui_->txtDist->setText(QString::fromStdString(NumberText(w->distance)));
+    ui_->txtRad->setText(QString::fromStdString(NumberText(w->radian)));
 }
 
 void frmModifyWP::fillEndWP() {
@@ -236,13 +202,7 @@ void frmModifyWP::fillEndWP() {
     const int32_t sys = selectedItemData(ui_->cboEndSystem);
     if (sys == 0) return;
     runAction("cboEndSystem_Click", [&] {
-        auto rs = dbVeltrane().openRecordset("select WarpPointID, WarpPointType, Distance, Radian from WarpPoint where "
-                                             "SystemID = ? and WPLink = 0 order by WarpPointID",
-                                             {id(sys)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            ui_->cboEndWP->addItem("Type " + num(rs["WarpPointType"]) + ", Dist " + num(rs["Distance"]) + ", Rad " +
-                                       num(rs["Radian"]),
-                                   rs["WarpPointID"].toLong());
+        for (const EditorChoice& c : freeWarpPoints(sys)) ui_->cboEndWP->addItem(QString::fromStdString(c.text), c.id);
     });
     ui_->cboEndWP->setCurrentIndex(-1);
 }

@@ -4,6 +4,9 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/ui/tablemodel.h"
+#include "universe/links.h"
+
 namespace Ui {
 class frmModifyWP;
 }
@@ -22,7 +25,7 @@ protected:
 private:
     void showChoice();           // the race's name for the system and the grid
     void displayWarpPoints();    // refills the grid and takes its first row
-    void takeRow(int row);       // the selection rule
+    void takeCurrent();          // the selection rule: the boxes show the current row
     void fillEndWP();            // unlinked warp points of the destination system
     void setEntryMode(bool on);
     bool entryMode() const;
@@ -37,6 +40,7 @@ private:
     std::string startName() const;
 
     std::unique_ptr<Ui::frmModifyWP> ui_;
+    TableModel<EditorWarpPoint>* points_ = nullptr;
     int32_t selectedWP_ = 0;  // WarpPointID of the selected row
 };
 

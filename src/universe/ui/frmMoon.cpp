@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "ui_frmMoon.h"
 #include "universe/systemedit.h"
 
@@ -16,7 +17,7 @@ namespace vt::ui {
 frmMoon::frmMoon(Purpose purpose, int32_t bodyID, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::frmMoon>()), purpose_(purpose), bodyID_(bodyID) {
     ui_->setupUi(this);
-    setObjectName("frmMoon");
+    setObjectName(win::frmMoon);
     const bool adding = purpose_ == Purpose::Add;
     ui_->cmdAdd->setEnabled(adding);
     ui_->cmdSave->setEnabled(!adding);

@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "ui_frmPlanet.h"
 #include "universe/systemedit.h"
 
@@ -20,7 +21,7 @@ QString text(double v) { return QString::fromStdString(NumberText(v)); }
 frmPlanet::frmPlanet(int32_t planetID, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::frmPlanet>()), planetID_(planetID) {
     ui_->setupUi(this);
-    setObjectName("frmPlanet");
+    setObjectName(win::frmPlanet);
     connect(ui_->cboType, &QComboBox::currentIndexChanged, this, [this] { applyTypeRules(); });
     runAction("Form Load", [&] {
         populateDropdowns();

@@ -1,5 +1,6 @@
 #include "universe/ui/frmSystem.h"
 
+#include "core/windowids.h"
 #include "ui_frmSystem.h"
 
 #include <QCloseEvent>
@@ -21,13 +22,13 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/numbers.h"
-#include "core/passwords.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowregistry.h"
 #include "reports/engine.h"
+#include "universe/survey.h"
 #include "universe/systemgrids.h"
 #include "universe/ui/frmSystemNotes.h"
 #include "universe/ui/populationeditor.h"
@@ -41,7 +42,7 @@ using namespace sysw;
 namespace {
 
 // The survey window, which outside Space Master mode needs the survey switch or the password.
-constexpr const char* kSurveyWindow = "frmSurveying";
+constexpr const char* kSurveyWindow = win::frmSurveying;
 
 }  // namespace
 
@@ -213,10 +214,7 @@ void frmSystem::onProbe() {
 
 void frmSystem::onSurveyInfo() {
     if (!windowInstalled(kSurveyWindow)) return;
-    if (!logon().bSM && !game().bPlayerUpdate && !askSpaceMasterPassword()) {
-        dialogs().message("You are not cleared to change Survey Information - Sorry");
-        return;
-    }
+    if (!mayChangeSurveyInformation()) return;
     SystemWindowBase::onSurveyInfo();
 }
 
@@ -266,8 +264,8 @@ void LaunchSystemWindow(const OpenArgs& args) {
     if (!ok) return;
     auto& launch = windowValues().nLaunchSystemID;
     if (vt::windowFlags().bSystemWindowOpen) {
-        QWidget* open = findForm("frmSystem1024");
-        if (!open) open = findForm("frmSystem");
+        QWidget* open = findForm(win::frmSystem1024);
+        if (!open) open = findForm(win::frmSystem);
         if (open) {
             open->showNormal();
             open->raise();
@@ -283,8 +281,8 @@ void LaunchSystemWindow(const OpenArgs& args) {
     OpenArgs a = args;
     a.systemID = launch;
     // "Use 1024 for System View" picks the full-size layout.
-    const bool full = switches().bUse1024 && windowInstalled("frmSystem1024");
-    openWindow(full ? "frmSystem1024" : "frmSystem", a);
+    const bool full = switches().bUse1024 && windowInstalled(win::frmSystem1024);
+    openWindow(full ? win::frmSystem1024 : win::frmSystem, a);
     launch = 0;
     SetMDICaption();
 }

@@ -1,5 +1,7 @@
 #include "universe/ui/frmSystem1024.h"
 
+#include "core/ui/inputfilter.h"
+#include "core/windowids.h"
 #include "ui_frmSystem1024.h"
 
 #include <QCheckBox>
@@ -36,8 +38,8 @@ using namespace sysw;
 namespace {
 
 // Windows of other parts of the program that this window opens.
-constexpr const char* kBattleMapWindow = "frmBattleMap";
-constexpr const char* kRaceWizardWindow = "frmRaceWiz";
+constexpr const char* kBattleMapWindow = win::frmBattleMap;
+constexpr const char* kRaceWizardWindow = win::frmRaceCreation;
 
 // The buttons survey planning hides while it shows its own row.
 constexpr const char* kBrowseButtons[] = {
@@ -103,6 +105,8 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
     connect(ui_->cmdDepop, &QPushButton::clicked, this, &frmSystem1024::onDepopulate);
     connect(ui_->cmdRaceWiz, &QPushButton::clicked, this, &frmSystem1024::onRaceWizard);
 
+    // The notes take no apostrophe or opening parenthesis; leaving them stores them.
+    blockTyped(ui_->txtNotes, "'(");
     ui_->txtNotes->installEventFilter(this);
     for (QTableWidget* g : {ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets, ui_->grdMoons, ui_->grdWarpPoints})
         g->installEventFilter(this);
@@ -130,10 +134,7 @@ void frmSystem1024::closeEvent(QCloseEvent* e) {
 }
 
 bool frmSystem1024::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (watched == ui_->txtNotes && (k->text() == "'" || k->text() == "(")) return true;
-    } else if (e->type() == QEvent::FocusIn) {
+    if (e->type() == QEvent::FocusIn) {
         if (watched == ui_->grdPrimaryPlanets) planetFocus(false);
         else if (watched == ui_->grdCompanionPlanets) planetFocus(true);
         else if (watched == ui_->grdMoons) moonFocus();

@@ -6,12 +6,12 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/numbers.h"
-#include "core/passwords.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "races/logon.h"
 #include "ui_frmSystemData.h"
 
@@ -43,7 +43,7 @@ QString oneDecimal(double v) { return QString::fromStdString(FixedText(v, 1)); }
 
 frmSystemData::frmSystemData(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSystemData>()) {
     ui_->setupUi(this);
-    setObjectName("frmSystemData");
+    setObjectName(win::frmSystemData);
     SetupGrid();
     connect(ui_->grdRaceStats->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             &frmSystemData::sortByColumn);
@@ -91,7 +91,7 @@ void frmSystemData::raceChosen() {
     if (race == 0) return;
     accepted_ = 0;
     bool allowed = false;
-    runAction("cboRace_Click", [&] { allowed = CheckRacePassword(race); });
+    runAction("cboRace_Click", [&] { allowed = ensureRaceAccess(race, 0); });
     if (!allowed) {
         rows_.clear();
         showRows();
@@ -151,7 +151,7 @@ void frmSystemData::open() {
         runAction("cmdOpen_Click", [&] { made = MakeDefaultRace(accepted_, title, accepted_); });
         if (!made) return;
     }
-    for (const char* name : {"frmMap", "frmSystemMap", "frmSystem", "frmSystem1024", "frmDesign", "frmFleetTree"})
+    for (const char* name : {win::frmMap, win::frmSystemMap, win::frmSystem, win::frmSystem1024, win::frmDesign, win::frmFleetTree})
         UnloadFormByName(name);
     OpenArgs args;
     args.systemID = rows_[static_cast<size_t>(row)].SystemID;

@@ -4,11 +4,12 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/passwords.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "races/logon.h"
 #include "races/survey_transfer.h"
 #include "ui_frmTransferSys.h"
 
@@ -16,7 +17,7 @@ namespace vt::ui {
 
 frmTransferSys::frmTransferSys(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmTransferSys>()) {
     ui_->setupUi(this);
-    setObjectName("frmTransferSys");
+    setObjectName(win::frmTransferSys);
     runAction("Form_Load", [&] {
         const int32_t gameID = static_cast<int32_t>(game().nGameID);
         ComboFiller(ui_->cboRace, "Race", "RaceTitle", "RaceTitle", "GameID", gameID);
@@ -50,7 +51,7 @@ void frmTransferSys::giverChosen() {
     if (race == 0) return;
     bool allowed = false;
     runAction("cboRace_Click", [&] {
-        allowed = CheckRacePassword(race);
+        allowed = ensureRaceAccess(race, 0);
         if (!allowed) dialogs().message("You cannot tranfer the knowledge of the " + ui_->cboRace->currentText().toStdString());
     });
     if (!allowed) return;

@@ -18,6 +18,7 @@
 #include <QTextFormat>
 #include <QToolTip>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "reports/engine.h"
 #include "reports/reportrun.h"

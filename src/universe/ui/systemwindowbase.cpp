@@ -14,8 +14,10 @@
 #include "core/context.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "core/ui/inputfilter.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "universe/ui/populationeditor.h"
 #include "universe/ui/systemeditui.h"
 #include "universe/ui/systemwidgets.h"
@@ -26,12 +28,12 @@ using namespace sysw;
 
 namespace {
 // Windows of other parts of the program that the window opens.
-constexpr const char* kItemsWindow = "frmSystemExp";
-constexpr const char* kSystemMapWindow = "frmSystemMap";
-constexpr const char* kTreeWindow = "frmFleetTree";
-constexpr const char* kSurveyWindow = "frmSurveying";
+constexpr const char* kItemsWindow = win::frmSystemExp;
+constexpr const char* kSystemMapWindow = win::frmSystemMap;
+constexpr const char* kTreeWindow = win::frmFleetTree;
+constexpr const char* kSurveyWindow = win::frmSurveying;
 constexpr int kDistanceTree = 3;
-constexpr const char* kFleetsWindow = "frmFleets";
+constexpr const char* kFleetsWindow = win::frmFleets;
 constexpr const char* kRenameCaption = "&Rename";
 constexpr const char* kSaveNameCaption = "Save Na&me";
 }  // namespace
@@ -176,7 +178,7 @@ void SystemWindowBase::wireCommon() {
     });
 
     // Apostrophes and opening parentheses are refused in the window's text boxes.
-    for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
+    for (QLineEdit* e : findChildren<QLineEdit*>()) blockTyped(e, "'(");
     cboFleets_->installEventFilter(this);
 }
 
@@ -198,7 +200,6 @@ bool SystemWindowBase::eventFilter(QObject* watched, QEvent* e) {
             onFleetEnter();
             return true;
         }
-        if (qobject_cast<QLineEdit*>(watched) && (k->text() == "'" || k->text() == "(")) return true;
     }
     return QWidget::eventFilter(watched, e);
 }

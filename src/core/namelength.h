@@ -1,0 +1,21 @@
+#pragma once
+// The length a name box keeps. A longer name is cut to the limit after the message
+// "Maximum length of <thing> name is  <limit> characters" (two blanks: the limit is written with
+// the place of its sign), and the save goes on with the cut name.
+#include <string>
+
+namespace vt {
+
+std::string nameLengthMessage(const std::string& thing, int limit);
+// Cuts `name` (characters, not bytes) and shows the message when it is longer; true when cut.
+bool keepNameLength(std::string& name, int limit, const std::string& thing);
+
+// The limits of the names the windows edit.
+inline constexpr int kMaxClassName = 40;
+inline constexpr int kMaxDesignName = 40;
+inline constexpr int kMaxBodyName = 40;    // planets and moons
+inline constexpr int kMaxSystemName = 40;
+inline constexpr int kMaxSectorName = 50;  // a sector is an administrative command
+inline constexpr int kMaxBattleName = 50;
+
+}  // namespace vt

@@ -1,0 +1,22 @@
+#include "core/numberbox.h"
+
+#include <cmath>
+
+#include "core/numbers.h"
+
+namespace vt {
+
+std::string rangeMessage(const NumberField& f) {
+    return f.name + " must be " + (f.whole ? "a whole number" : "a number") + " from " + NumberText(f.low) + " to " +
+           NumberText(f.high);
+}
+
+std::optional<double> readNumberBox(std::string_view text, const NumberField& f, std::string* message) {
+    double v = 0;
+    if (parseNumber(text, v) && std::isfinite(v) && v >= f.low && v <= f.high && (!f.whole || v == std::floor(v)))
+        return v == 0 ? 0.0 : v;  // no negative zero
+    if (message) *message = rangeMessage(f);
+    return std::nullopt;
+}
+
+}  // namespace vt

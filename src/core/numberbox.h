@@ -1,0 +1,25 @@
+#pragma once
+// The one reading of a number typed into a box. Each box has a field: the name its message uses,
+// its range and whether it takes whole numbers only. The whole text must be one number in that
+// range: letters, a decimal comma, an empty box, inf, NaN and values out of range are refused with
+// a message naming the range, and the value is never narrowed to make it fit.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vt {
+
+struct NumberField {
+    std::string name;  // as the message names it: "Hull size"
+    double low = 0;
+    double high = 0;
+    bool whole = true;
+};
+
+// "Hull size must be a whole number from 1 to 100000" (or "a number from ... to ...").
+std::string rangeMessage(const NumberField& f);
+
+// The value of `text` for the field, or nullopt (with the range message in `message` when given).
+std::optional<double> readNumberBox(std::string_view text, const NumberField& f, std::string* message = nullptr);
+
+}  // namespace vt

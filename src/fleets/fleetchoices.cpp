@@ -1,0 +1,51 @@
+#include "fleets/fleetchoices.h"
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/passwords.h"
+#include "core/state.h"
+
+namespace vt {
+
+bool mayViewRaceFleets(long raceID) { return raceID > 0 && CheckRacePassword(raceID); }
+
+bool chooseMovementRace(long raceID) {
+    if (dbVeltrane().scalar("SELECT count(*) FROM Race WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID}).toLongOr(0) == 0) {
+        dialogs().message(kNoMovementRace);
+        return false;
+    }
+    if (mayViewRaceFleets(raceID)) return true;
+    dialogs().message(kNotAuthorisedFleets);
+    return false;
+}
+
+int fleetViewOption(long raceID) {
+    return static_cast<int>(dbVeltrane().scalar("SELECT FleetViewOption FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0));
+}
+
+void setFleetViewOption(long raceID, int view) {
+    dbVeltrane().execute("UPDATE Race SET FleetViewOption = ? WHERE RaceID = ?", {view, raceID});
+}
+
+void setFleetFilterType(long raceID, int type) {
+    dbVeltrane().execute("UPDATE Race SET FleetSortType = ? WHERE RaceID = ?", {type, raceID});
+}
+
+void setFleetFilterValue(long raceID, int importance) {
+    dbVeltrane().execute("UPDATE Race SET FleetSortValue = ? WHERE RaceID = ?", {importance, raceID});
+}
+
+void setFleetMapDisplay(long fleetID, int choice) {
+    dbVeltrane().execute("UPDATE Fleet SET ShowFleet = ? WHERE FleetID = ?", {choice, fleetID});
+}
+
+void setFleetVisibleToAllies(long fleetID, bool visible) {
+    dbVeltrane().execute("UPDATE Fleet SET Visible = ? WHERE FleetID = ?", {visible ? 1 : 0, fleetID});
+}
+
+void setFleetImportance(long fleetID, int importance) {
+    dbVeltrane().execute("UPDATE Fleet SET Importance = ? WHERE FleetID = ?", {importance, fleetID});
+}
+
+}  // namespace vt

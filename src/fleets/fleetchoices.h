@@ -1,0 +1,30 @@
+#pragma once
+// What the fleet window stores the moment the user changes it: the race's view and fleet filter,
+// and how one fleet shows on the galactic map. Each runs inside the caller's action.
+namespace vt {
+
+// Whether the user may see the race's fleets: the default race and Space Master mode may, any
+// other race asks for its password now.
+bool mayViewRaceFleets(long raceID);
+// The movement window's race choice: a race not in the current game shows kNoMovementRace, one
+// the user may not see (see mayViewRaceFleets) kNotAuthorisedFleets; true when it may be shown.
+bool chooseMovementRace(long raceID);
+inline const char* kNoMovementRace = "No Record of Race in cboRace_Click";
+inline const char* kNotAuthorisedFleets = "You are not authorised to view the fleets of this race";
+
+// The race's chosen view of the fleet window (0 Orders ... 5 Units in Shipyard); 0 when none.
+int fleetViewOption(long raceID);
+void setFleetViewOption(long raceID, int view);
+// The race's fleet filter: its type (see readImportanceFilter) and the importance it compares to.
+void setFleetFilterType(long raceID, int type);
+void setFleetFilterValue(long raceID, int importance);
+
+// How the fleet is drawn on the galactic map: 0 not at all, else the kind of fleet its symbol shows
+// (1 Combat Fleet ... 8 Other, in the fleet window's order).
+void setFleetMapDisplay(long fleetID, int choice);
+// Whether allies see the fleet on their maps.
+void setFleetVisibleToAllies(long fleetID, bool visible);
+// The fleet's importance, which the race's fleet filter compares to.
+void setFleetImportance(long fleetID, int importance);
+
+}  // namespace vt

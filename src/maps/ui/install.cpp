@@ -1,0 +1,18 @@
+#include "maps/ui/install.h"
+
+#include "core/services.h"
+#include "core/windowids.h"
+#include "maps/ui/frmAltMap.h"
+
+namespace vt::ui {
+
+void installMapWindows() {
+    auto& s = services();
+    s.windows[win::frmAltMap] = frmAltMap::make;
+    s.openGalacticMap = frmAltMap::OpenGGM;
+    s.centreMap = [](long systemID) {
+        if (auto* map = frmAltMap::loaded()) map->CentreMap(static_cast<int32_t>(systemID));
+    };
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,16 @@
+#include "races/ui/install.h"
+
+#include "core/services.h"
+#include "core/windowids.h"
+#include "races/ui/frmRace.h"
+#include "races/ui/frmSelectRace.h"
+
+namespace vt::ui {
+
+void installRaceWindows() {
+    auto& s = services();
+    s.showRacePicker = [] { showSelectRace(); };
+    s.windows[win::frmRace] = [](const OpenArgs&) -> QWidget* { return new frmRace; };
+}
+
+}  // namespace vt::ui
