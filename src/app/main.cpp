@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/settings.h"
 #include "core/ui/MDI.h"
+#include "core/ui/keycommands_ui.h"
 #include "core/ui/programstyle.h"
 #include "core/ui/qtdialogs.h"
 #include "combat/ui/calcwindow.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     vt::ui::installClassWindows();
     vt::ui::installCombatWindows();
     vt::reports::ui::installReportOutput();
+    vt::ui::installKeyDispatcher();
     vt::ui::MDI mdi;
     mdi.startUp();
     mdi.show();

@@ -21,6 +21,8 @@
 #include "core/passwords.h"
 #include "core/rounding.h"
 #include "core/state.h"
+#include "core/menuguards.h"
+#include "ships/loads.h"
 #include "fleets/organise.h"
 
 namespace vt::classes {
@@ -64,7 +66,7 @@ const std::vector<std::string>& designTypeNames() {
 }
 
 std::vector<FillItem> raceEntries(long gameID) {
-    return readItems("SELECT RaceID, RaceTitle FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle, RaceID",
+    return readItems("SELECT RaceID, RaceTitle FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT, RaceID",
                      {gameID});
 }
 
@@ -92,7 +94,7 @@ std::vector<FillItem> classEntries(long raceID, const ClassFilter& f) {
         sql += " AND HullTypeID = ?";
         ps.push_back(f.value);
     }
-    return readItems(sql + " ORDER BY ClassName, ShipClassID", ps);
+    return readItems(sql + " ORDER BY ClassName COLLATE NATURALSORT, ShipClassID", ps);
 }
 
 std::vector<FillItem> nameTypeEntries() {
@@ -184,7 +186,7 @@ std::string controlSheetText(const ShipClassRow& r, const std::string& loadoutLi
 
 std::vector<ShipEntry> classShips(int32_t classID) {
     std::vector<ShipEntry> out;
-    auto ships = db().openRecordset("SELECT ShipID, ShipName FROM Ship WHERE ShipClassID = ? ORDER BY ShipName, ShipID",
+    auto ships = db().openRecordset("SELECT ShipID, ShipName FROM Ship WHERE ShipClassID = ? ORDER BY ShipName COLLATE NATURALSORT, ShipID",
                                     {classID}, RecordsetType::Snapshot);
     for (; !ships.eof(); ships.moveNext()) out.push_back({ships["ShipName"].toTextOr(""), ships["ShipID"].toLongOr(0)});
     return out;
@@ -408,6 +410,13 @@ SetSCResult setStandardSC(int32_t classID, int32_t expendID, const std::string& 
         result = SetSCResult::Refused;
     });
     return result;
+}
+
+bool loadClassShips(int32_t classID, const std::vector<long>& shipIDs) {
+    if (!classID) return false;
+    if (!passGuard({GuardKind::SpaceMaster, kNeedSMToLoadShips})) return false;
+    ships::FillShipMagazines(shipIDs, classID);
+    return true;
 }
 
 RaceLoadout raceLoadout(long raceID) {

@@ -134,7 +134,7 @@ struct ClassSettings {
 // The name-and-type text Save Class builds from the stored one and the new name.
 std::string rebuildNameAndType(const std::string& stored, bool storedHasValue, const std::string& newName);
 // Save Class: checks every box first (empty name, text that is no number: a message and nothing
-// written), then writes the Part's columns and recomputes the race's loadout rates.
+// written), then writes the class's settings columns and recomputes the race's loadout rates.
 bool saveClass(const ClassSettings& s);
 // The magazine boxes on leaving one: the box's text (possibly clamped) and the other box's text.
 struct MagazineSplit {
@@ -168,6 +168,11 @@ int entryAfterDelete(int oldIndex, int entries);
 bool renumberShips(int32_t classID, const std::string& stem);
 // The ship name of the n-th ship of a class: "Lance 001", "Lance 010", "Lance 100", "Lance 1000".
 std::string numberedName(const std::string& className, int32_t n);
+
+// Load Ships: fills every listed ship's magazines and racks from its class for free, so only the
+// Space Master may (the password is asked outside Space Master mode). True when filled.
+inline const char* kNeedSMToLoadShips = "Only the Space Master may fill the magazines of a class's ships for free";
+bool loadClassShips(int32_t classID, const std::vector<long>& shipIDs);
 
 // ---- The default race before designing -------------------------------------------------------
 // The selected race becomes the default race (asked when it is not): true when the caller may go

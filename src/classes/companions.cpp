@@ -29,12 +29,12 @@ std::vector<FillItem> readItems(const std::string& sql, const Params& ps) {
 std::vector<FillItem> obRaceEntries() { return raceEntries(game().nGameID); }
 
 std::vector<FillItem> obClassEntries(long raceID) {
-    return readItems("SELECT ShipClassID, ClassName FROM ShipClass WHERE RaceID = ? ORDER BY ClassName, ShipClassID",
+    return readItems("SELECT ShipClassID, ClassName FROM ShipClass WHERE RaceID = ? ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
                      {raceID});
 }
 
 std::vector<FillItem> obFleetEntries(long raceID) {
-    return readItems("SELECT FleetID, FleetName FROM Fleet WHERE RaceID = ? ORDER BY FleetName, FleetID", {raceID});
+    return readItems("SELECT FleetID, FleetName FROM Fleet WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID});
 }
 
 OBResult createOB(long raceID, long fleetID, long classID, const std::string& numberText, bool withSC) {
@@ -103,7 +103,7 @@ OBResult createOB(long raceID, long fleetID, long classID, const std::string& nu
 
 std::vector<FillItem> refitOldClasses(long raceID) {
     return readItems(
-        "SELECT ShipClassID, ClassName FROM ShipClass WHERE RaceID = ? AND PrefabID = 0 ORDER BY ClassName, ShipClassID",
+        "SELECT ShipClassID, ClassName FROM ShipClass WHERE RaceID = ? AND PrefabID = 0 ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
         {raceID});
 }
 
@@ -115,7 +115,7 @@ std::vector<FillItem> refitNewClasses(long raceID, long oldClassID) {
     return readItems(
         "SELECT c.ShipClassID, c.ClassName FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID "
         "WHERE d.HullTypeID = ? AND d.RaceID = ? AND c.PrefabID = 0 AND c.ShipClassID <> ? "
-        "ORDER BY c.ClassName, c.ShipClassID",
+        "ORDER BY c.ClassName COLLATE NATURALSORT, c.ShipClassID",
         {hull, raceID, oldClassID});
 }
 

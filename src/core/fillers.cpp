@@ -100,7 +100,7 @@ FillResult FillSystemCombo(int32_t RaceID, bool SelectFirst) {
             "select distinct RaceSysSurvey.SystemID, RaceSysSurvey.Name from RaceSysSurvey, Star, Planet"
             " where RaceSysSurvey.RaceID = ? and Star.SystemID = RaceSysSurvey.SystemID"
             " and Planet.StarID = Star.StarID and (Planet.RaceID = ? or Planet.RaceID2 = ?)"
-            " order by RaceSysSurvey.Name",
+            " order by RaceSysSurvey.Name COLLATE NATURALSORT",
             {Variant(RaceID), Variant(RaceID), Variant(RaceID)}, RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext())
             r.items.push_back({rs["Name"].toTextOr(""), rs["SystemID"].toLong()});

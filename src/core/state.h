@@ -41,6 +41,7 @@ struct WindowValues {
     bool bXOLoadout = false;          // the loadout window works on external ordnance
     bool bInfoFromMenu = false;       // the information window was opened from the Help menu
     bool bChartShown = false;         // raised by the chart window when it found nothing to chart
+    bool bLinkEditorCleared = false;  // this showing of the link editor has had the Space Master password
 };
 
 // The current game's settings, copied in one pass from its Game row whenever the game window

@@ -468,19 +468,19 @@ std::optional<std::string> saveComponentOrder(int32_t designID, const ComponentO
             for (auto [oldID, tech] : old) {
                 auto it = newIDs.find(tech);
                 size_t k = seen[tech]++;
-                if (it == newIDs.end()) continue;  // the system left the order: its records stay as they are
-                int64_t newID = it->second[std::min(k, it->second.size() - 1)];
+                // A system that left the order has no line to carry its damage to (NewID 0).
+                const int64_t newID = it == newIDs.end() ? 0 : it->second[std::min(k, it->second.size() - 1)];
                 values += values.empty() ? "(?, ?)" : ", (?, ?)";
                 p.insert(p.end(), {Variant(static_cast<long long>(oldID)), Variant(static_cast<long long>(newID))});
             }
-            if (!values.empty()) {
-                db.execute("insert into OrderMap (OldID, NewID) values " + values, p);
-                db.execute("insert into DamagedDesignComp (ShipID, DesignCompOrderID, NumberDamaged, SubDamage) "
-                           "select d.ShipID, m.NewID, sum(d.NumberDamaged), max(d.SubDamage) "
-                           "from DamagedDesignComp d inner join OrderMap m on d.DesignCompOrderID = m.OldID "
-                           "group by d.ShipID, m.NewID");
-                db.execute("delete from DamagedDesignComp where DesignCompOrderID in (select OldID from OrderMap)");
-            }
+            db.execute("insert into OrderMap (OldID, NewID) values " + values, p);
+            // Merged lines never count more damaged systems than the new line holds.
+            db.execute("insert into DamagedDesignComp (ShipID, DesignCompOrderID, NumberDamaged, SubDamage) "
+                       "select d.ShipID, m.NewID, min(sum(d.NumberDamaged), max(o.NumberOfSystems)), max(d.SubDamage) "
+                       "from DamagedDesignComp d inner join OrderMap m on d.DesignCompOrderID = m.OldID "
+                       "inner join DesignCompOrder o on o.DesignCompOrderID = m.NewID "
+                       "group by d.ShipID, m.NewID");
+            db.execute("delete from DamagedDesignComp where DesignCompOrderID in (select OldID from OrderMap)");
             db.execute("drop table OrderMap");
         }
         db.execute("update ShipDesign set ControlSheet = ? where ShipDesignID = ?", {Variant(text), Variant(designID)});
@@ -500,9 +500,7 @@ std::optional<std::string> saveComponentOrder(int32_t designID, const ComponentO
         if (updateShips)
             db.execute("update Ship set CurrentControl = (select c.DesignCode from ShipClass c "
                        "where c.ShipClassID = Ship.ShipClassID) "
-                       "where ShipClassID in (select ShipClassID from ShipClass where DesignID = ?) "
-                       "and not exists (select 1 from DamagedDesignComp x where x.ShipID = Ship.ShipID) "
-                       "and not exists (select 1 from DamagedComponent x where x.ShipID = Ship.ShipID)",
+                       "where ShipClassID in (select ShipClassID from ShipClass where DesignID = ?)",
                        {Variant(designID)});
         tx.commit();
 

@@ -178,6 +178,10 @@ std::optional<std::vector<TechListRow>> techList(const TechListOptions& o, std::
     });
 }
 
+bool raceHasTechnology(int32_t raceID) {
+    return !dbVeltrane().scalar("select 1 from RaceTech where RaceID = ? limit 1", {Variant(raceID)}).isEmpty();
+}
+
 ModificationAccess modificationAccess(int32_t raceID) {
     return trap("DisplayTechSystems", [&] {
         ModificationAccess a;
@@ -208,7 +212,8 @@ ModificationAccess modificationAccess(int32_t raceID) {
 std::vector<FillItem> designListItems(int32_t raceID) {
     return trap("PopulateDesigns", [&] {
         std::vector<FillItem> items;
-        for (const auto& d : rows::select<row::ShipDesign>(dbVeltrane(), "WHERE RaceID = ? ORDER BY Name, ShipDesignID",
+        for (const auto& d : rows::select<row::ShipDesign>(dbVeltrane(),
+                                                           "WHERE RaceID = ? ORDER BY Name COLLATE NATURALSORT, ShipDesignID",
                                                            {Variant(raceID)}))
             items.push_back({d.Name, d.ShipDesignID.value()});
         return items;

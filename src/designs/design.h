@@ -95,6 +95,12 @@ struct ModificationAccess {
     bool XO = false, ArmXO = false;
 };
 ModificationAccess modificationAccess(int32_t raceID);
+// A race made in the race window has no technology until it is given some: the design window
+// says so rather than opening on an empty list.
+bool raceHasTechnology(int32_t raceID);
+inline const char* kRaceWithoutTechnology =
+    "This race has no technology yet, so it has no tech systems to design with. Untick \"Default Race tech only\" "
+    "to design with every tech system.";
 
 // ---- Saved designs -------------------------------------------------------------------------
 

@@ -59,6 +59,29 @@ int32_t copyDesignRow(Database& db, int32_t id, const std::string& nameExpr, con
     return newID;
 }
 
+// A name the race has no design of, so Save accepts the copy as it is: `first` when free, else
+// "Copy of <name>", then "Copy of <name> (2)", "(3)", ...
+std::string freeDesignName(Database& db, int32_t raceID, const std::string& name, bool first) {
+    auto taken = [&](const std::string& n) {
+        return !db.scalar("select 1 from ShipDesign where RaceID = ? and Name = ?", {Variant(raceID), Variant(n)}).isEmpty();
+    };
+    if (first && !taken(name)) return name;
+    const std::string copy = "Copy of " + name;
+    if (!taken(copy)) return copy;
+    for (int n = 2;; ++n)
+        if (std::string numbered = copy + " (" + std::to_string(n) + ")"; !taken(numbered)) return numbered;
+}
+
+// The copy of a design for a race under a name free for that race.
+int32_t copyDesignFor(Database& db, int32_t id, int32_t raceID, bool keepNameWhenFree) {
+    const std::string name =
+        db.scalar("select Name from ShipDesign where ShipDesignID = ?", {Variant(id)}).toTextOr("");
+    const std::string free = freeDesignName(db, raceID, name, keepNameWhenFree);
+    const int32_t newID = copyDesignRow(db, id, "Name", "?", {Variant(raceID)});
+    db.execute("update ShipDesign set Name = ? where ShipDesignID = ?", {Variant(free), Variant(newID)});
+    return newID;
+}
+
 bool designExists(Database& db, int32_t id) {
     return !db.scalar("select ShipDesignID from ShipDesign where ShipDesignID = ?", {Variant(id)}).isEmpty();
 }
@@ -246,7 +269,7 @@ ClassNamePicker::ClassNamePicker(int32_t defaultRaceID, bool spaceMaster, bool n
     trap("PopulateRaces", [&] {
         auto rs = dbVeltrane().openRecordset(
             "select RaceID, RaceTitle from Race where GameID = ? and \"Default\" = 0 and (? or RaceID = ?) "
-            "order by RaceTitle",
+            "order by RaceTitle COLLATE NATURALSORT",
             {Variant(game().nGameID), Variant(spaceMaster), Variant(defaultRaceID)}, RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) races_.push_back({rs["RaceTitle"].toTextOr(""), rs["RaceID"].toLong()});
     });
@@ -371,7 +394,9 @@ int32_t CopyShipDesign(int32_t id) {
     return trap("CopyShipDesign", [&] {
         Database& db = dbVeltrane();
         Transaction tx(db);
-        int32_t newID = copyDesignRow(db, id, "'Copy of ' || Name", "RaceID", {});
+        const int32_t race = static_cast<int32_t>(
+            db.scalar("select RaceID from ShipDesign where ShipDesignID = ?", {Variant(id)}).toLongOr(0));
+        int32_t newID = copyDesignFor(db, id, race, false);
         tx.commit();
         return newID;
     });
@@ -381,7 +406,7 @@ int32_t raceCopyDesign(int32_t id, int32_t targetRaceID) {
     return trap("cmdRaceCopy", [&] {
         Database& db = dbVeltrane();
         Transaction tx(db);
-        int32_t newID = copyDesignRow(db, id, "Name", "?", {Variant(targetRaceID)});
+        int32_t newID = copyDesignFor(db, id, targetRaceID, true);
         tx.commit();
         return newID;
     });

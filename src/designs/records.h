@@ -19,7 +19,13 @@ inline const char* kUniqueDesignName = "Please enter a unique Design Name";
 inline const char* kLifeSupportWarning = "This unit does not have sufficient life support";
 inline const char* kStationWarning =
     "WARNING: Space Stations greater than 2000 hull spaces cannot maintain a drive field";
-inline const char* kEnterDesignCode = "Please enter a design code";
+inline const char* kEnterDesignCode =
+    "Please enter a design code: the control sheet text of the design. Set Component Order makes it from the order "
+    "of the design's systems, or type it in the Design Code box and save the design";
+// Create Class on a saved design without a design code offers the window that makes one.
+inline const char* kOfferSetOrder =
+    "This design has no design code yet: the control sheet text that Set Component Order makes from the order of "
+    "the design's systems. Open Set Component Order now?";
 inline const char* kSaveBeforeClass =
     "The design has been updated and not saved. Please save the design before creating a class";
 inline const char* kEnterClassName = "Enter Class Name";

@@ -128,7 +128,11 @@ bool DesignSession::load(int32_t id) {
     keep.hullTypeID = hull_.HullTypeID.value();
     design_ = std::move(keep);
     if (category_ != before) purgeForCategory(design_, cat_, category_);
+    // A loaded design shows its stored racks; "Always Maximum XO" applies from the next change on.
+    const bool maxXO = options.alwaysMaxXO;
+    options.alwaysMaxXO = false;
     recompute();
+    options.alwaysMaxXO = maxXO;
     unsaved_ = false;
     return true;
 }

@@ -31,7 +31,7 @@ std::vector<ListEntry> entries(std::string_view sql, const Params& ps) {
 }  // namespace
 
 std::vector<ListEntry> raceEntries(long gameID) {
-    return entries("SELECT RaceTitle, RaceID FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle", {gameID});
+    return entries("SELECT RaceTitle, RaceID FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT", {gameID});
 }
 
 ImportanceFilter readImportanceFilter(long raceID) {
@@ -61,7 +61,7 @@ std::vector<ListEntry> fleetEntries(long raceID, bool* raceFound) {
     }
     Params ps{raceID};
     if (!cond.empty()) ps.push_back(v);
-    return entries("SELECT FleetName, FleetID FROM Fleet WHERE RaceID = ?" + cond + " ORDER BY FleetName, FleetID", ps);
+    return entries("SELECT FleetName, FleetID FROM Fleet WHERE RaceID = ?" + cond + " ORDER BY FleetName COLLATE NATURALSORT, FleetID", ps);
 }
 
 std::vector<ListEntry> readinessEntries() {
@@ -71,7 +71,7 @@ std::vector<ListEntry> readinessEntries() {
 std::vector<ListEntry> systemEntries(long gameID, long raceID) {
     return entries(
         "SELECT r.Name, s.SystemID FROM System s JOIN RaceSysSurvey r ON r.SystemID = s.SystemID"
-        " WHERE s.GameID = ? AND r.RaceID = ? ORDER BY r.Name, s.SystemID",
+        " WHERE s.GameID = ? AND r.RaceID = ? ORDER BY r.Name COLLATE NATURALSORT, s.SystemID",
         {gameID, raceID});
 }
 

@@ -92,7 +92,7 @@ bool CheckForSubordinates(int32_t upper, int32_t sought) {
 
 std::vector<ListEntry> movableFleetEntries(long raceID) {
     return trap("PopulateFleetList", [&] {
-        return listOf("SELECT FleetName, FleetID FROM Fleet WHERE RaceID = ? AND ShowFleet NOT IN (0, 4, 6) ORDER BY FleetName, FleetID",
+        return listOf("SELECT FleetName, FleetID FROM Fleet WHERE RaceID = ? AND ShowFleet NOT IN (0, 4, 6) ORDER BY FleetName COLLATE NATURALSORT, FleetID",
                       {raceID});
     });
 }
@@ -141,7 +141,7 @@ std::vector<ListEntry> adjacentSystems(long raceID, long systemID) {
             "SELECT r.Name, w.SystemID FROM WarpPoint here JOIN WarpPoint w ON w.WPLink = here.WarpPointID "
             "JOIN RaceWPSurvey k ON k.WarpPointID = w.WarpPointID AND k.RaceID = ?1 AND k.Explored = 1 "
             "JOIN RaceSysSurvey r ON r.RaceID = ?1 AND r.SystemID = w.SystemID "
-            "WHERE here.SystemID = ?2 AND here.WarpPointID > 0 ORDER BY r.Name, w.SystemID, w.WarpPointID",
+            "WHERE here.SystemID = ?2 AND here.WarpPointID > 0 ORDER BY r.Name COLLATE NATURALSORT, w.SystemID, w.WarpPointID",
             {raceID, systemID});
     });
 }
@@ -215,6 +215,10 @@ bool setSystemDefence(long fleetID) {
         if (db.scalar("SELECT count(*) FROM Fleet WHERE FleetID = ?", {fleetID}).toLongOr(0) == 0) {
             dialogs().message(kNoFleetForSysDefence);
             return false;
+        }
+        if (db.scalar("SELECT count(*) FROM FleetMove WHERE FleetID = ?", {fleetID}).toLongOr(0) > 0) {
+            if (!dialogs().yesNo(kClearMovesForSysDefence)) return false;
+            db.execute("DELETE FROM FleetMove WHERE FleetID = ?", {fleetID});
         }
         db.execute("UPDATE Fleet SET ShowFleet = ? WHERE FleetID = ?", {kShowSystemDefence, fleetID});
         return true;

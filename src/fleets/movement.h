@@ -95,8 +95,11 @@ enum class MoveSave { Saved, NoFleet, BadPatrol, BadSpeed };
 MoveSave saveFleetMoves(const MoveOrders& o);
 
 inline const char* kNoFleetForSysDefence = "No Record of Fleet in cboMap";
-// Marks the fleet as a system defence fleet (display type 4); false after the message when it has
-// no row.
+inline const char* kClearMovesForSysDefence =
+    "A system defence fleet does not move. Clear this fleet's plotted moves and make it a system defence fleet?";
+// Marks the fleet as a system defence fleet (display type 4). A fleet with plotted moves is asked
+// about first and loses them, since the impulse never moves a defence fleet. False after the
+// message when it has no row, or when the question is answered No.
 bool setSystemDefence(long fleetID);
 
 }  // namespace vt::fleets

@@ -311,11 +311,13 @@ bool combineFleets(long fleetID, long targetFleetID) {
         if (!d.yesNo("Combine " + source.FleetName + " into " + target.FleetName + "?")) return;
         db().execute("UPDATE Ship SET FleetID = ?, MapGroupID = ? WHERE FleetID = ?", {targetFleetID, mainGroupID(targetFleetID), fleetID});
         db().execute("UPDATE Datagroups SET FleetID = ? WHERE FleetID = ?", {targetFleetID, fleetID});
-        db().execute("UPDATE Commander SET FleetID = ? WHERE FleetID = ? AND DatagroupID <> 0", {targetFleetID, fleetID});
-        if (hasYardTask("FleetID", fleetID))
+        if (hasYardTask("FleetID", fleetID)) {
             d.message("Original fleet will not be deleted as there are related Shipyard Tasks");
-        else
+        } else {
+            // Datagroup commanders keep their datagroup, now in the target, but belong to no fleet.
+            db().execute("UPDATE Commander SET FleetID = 0 WHERE FleetID = ? AND DatagroupID <> 0", {fleetID});
             removeFleet(fleetID);
+        }
         done = true;
     });
     return done;

@@ -85,17 +85,18 @@ void FillOOB(long fleetID) {
     // Their ships, largest hull first, then by name.
     Recordset ships = snapshot(
         "SELECT s.DatagroupID, s.ShipID, s.ShipName, h.HullAbbr, h.DisplayOrder FROM Ship s"
-        " JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
-        " JOIN ShipDesign sd ON sd.ShipDesignID = sc.DesignID"
-        " JOIN HullType h ON h.HullTypeID = sd.HullTypeID"
+        " LEFT JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
+        " LEFT JOIN ShipDesign sd ON sd.ShipDesignID = sc.DesignID"
+        " LEFT JOIN HullType h ON h.HullTypeID = sd.HullTypeID"
         " WHERE s.DatagroupID IN (SELECT DatagroupID FROM Datagroups WHERE FleetID = ?)"
-        " ORDER BY s.DatagroupID, h.HullSpaces DESC, s.ShipName, s.ShipID",
+        " ORDER BY s.DatagroupID, IFNULL(h.HullSpaces, 0) DESC, s.ShipName, s.ShipID",
         {fleetID});
     for (; !ships.eof(); ships.moveNext()) {
         Entry& e = entries[byID.at(ships["DatagroupID"].toLongOr(0))];
         const long shipID = ships["ShipID"].toLongOr(0);
         if (!e.ships.empty()) e.ships += ", ";
-        e.ships += ships["HullAbbr"].toTextOr("") + " " + ships["ShipName"].toTextOr("");
+        const std::string hull = ships["HullAbbr"].toTextOr("");
+        e.ships += (hull.empty() ? "" : hull + " ") + ships["ShipName"].toTextOr("");
         if (shipID == fleetFlag) e.ships += " (Fleet Flag)";
         else if (e.flagship != 0 && shipID == e.flagship) e.ships += " (Flag)";
         e.displayOrder = std::min<long>(e.displayOrder, ships["DisplayOrder"].toLongOr(0));
@@ -137,7 +138,7 @@ void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, 
     if (smallCraft) {
         Recordset sc = snapshot(
             "SELECT x.ShipID, x.Number, t.Name FROM ShipSC x"
-            " JOIN Expendables e ON e.ExpendID = x.ExpendID JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
+            " LEFT JOIN Expendables e ON e.ExpendID = x.ExpendID LEFT JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
             " WHERE x.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY x.ShipID, x.ShipSCID",
             {fleetID});
         for (; !sc.eof(); sc.moveNext())
@@ -151,12 +152,12 @@ void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, 
         " g.CrewGrade, g.AttackMod, d.DatagroupID AS DgID, d.DatagroupName,"
         " c.CommanderID, c.Name AS CommanderName, c.FlagshipID, r.RankName, n.Full"
         " FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID AND f.RaceID = ?"
-        " JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
-        " JOIN CrewGrade g ON g.CrewGradeID = s.CrewGradeID"
+        " LEFT JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
+        " LEFT JOIN CrewGrade g ON g.CrewGradeID = s.CrewGradeID"
         " LEFT JOIN Datagroups d ON d.DatagroupID = s.DatagroupID" +
             commanderJoin(true) +
             " WHERE s.FleetID = ?"
-            " ORDER BY sc.HullSpaces DESC, sc.ClassName, s.CrewGradeID DESC, s.ShipName, s.ShipID",
+            " ORDER BY IFNULL(sc.HullSpaces, 0) DESC, sc.ClassName, s.CrewGradeID DESC, s.ShipName, s.ShipID",
         {raceID, raceID, fleetID});
     for (; !s.eof(); s.moveNext()) {
         const long shipID = s["ShipID"].toLongOr(0);
@@ -165,15 +166,17 @@ void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, 
 
         std::string name = s["ShipName"].toTextOr("");
         if (detailed) {
-            name = upper(s["ClassName"].toTextOr("")) + " class - " + name;
+            const std::string className = s["ClassName"].toTextOr("");
+            if (!className.empty()) name = upper(className) + " class - " + name;
             if (shipID == fleetFlag) name += " (Fleet Flag)";
             else if (dgFlag != 0 && shipID == dgFlag) name += " (Flag)";
         }
         const long grade = s["CrewGradeID"].toLongOr(0);
         const std::string mod = std::to_string(s["AttackMod"].toLongOr(0));
         std::string crew = "Crew: " + s["CrewGrade"].toTextOr("");
-        if (detailed && grade > 4) crew += "  (+" + mod + " grade bonus" + ")";
-        else if (detailed && grade < 4) crew += "  (" + mod + " grade penalty" + ")";
+        const bool graded = !s["CrewGrade"].isNull();
+        if (detailed && graded && grade > 4) crew += "  (+" + mod + " grade bonus" + ")";
+        else if (detailed && graded && grade < 4) crew += "  (" + mod + " grade penalty" + ")";
 
         dbReport().execute(
             "INSERT INTO ReportFleet (DatagroupID, DatagroupName, HullMods, Racks, FireMods, CostMaint, WeaponList,"
@@ -191,17 +194,18 @@ void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, 
 void FillDeploy(long raceID) {
     // One row per class in each fleet; fleets of one name at one location stay apart.
     Recordset rs = snapshot(
-        "SELECT f.FleetID, f.FleetName, v.Name AS Location, sc.ClassName, COUNT(*) AS Ships,"
+        "SELECT f.FleetID, f.FleetName, IFNULL(v.Name, 'Unknown System') AS Location,"
+        " IFNULL(sc.ClassName, 'Unknown Class') AS ClassName, COUNT(*) AS Ships,"
         " (SELECT IFNULL(n.Full, '') || ' ' || IFNULL(r.RankName, '') || ' ' || IFNULL(c.Name, '')"
-        "  FROM Commander c JOIN Ranks r ON r.RankID = c.RankID JOIN NumOrder n ON n.BasicNumber = c.Seniority"
+        "  FROM Commander c LEFT JOIN Ranks r ON r.RankID = c.RankID LEFT JOIN NumOrder n ON n.BasicNumber = c.Seniority"
         "  WHERE c.FleetID = f.FleetID AND c.DatagroupID = 0 ORDER BY c.CommanderID LIMIT 1) AS CommanderName"
         " FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
-        " JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
-        " JOIN System y ON y.SystemID = f.SystemID"
-        " JOIN RaceSysSurvey v ON v.SystemID = f.SystemID AND v.RaceID = f.RaceID"
+        " LEFT JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
+        " LEFT JOIN RaceSysSurvey v ON v.SystemID = f.SystemID AND v.RaceID = f.RaceID"
         " WHERE f.RaceID = ?"
         " GROUP BY f.FleetID, sc.ShipClassID"
-        " ORDER BY v.Name, f.FleetName, f.FleetID, sc.HullSpaces DESC, sc.ClassName, sc.ShipClassID",
+        " ORDER BY IFNULL(v.Name, 'Unknown System'), f.FleetName, f.FleetID, IFNULL(sc.HullSpaces, 0) DESC,"
+        " sc.ClassName, sc.ShipClassID",
         {raceID});
     for (; !rs.eof(); rs.moveNext()) {
         const Variant cmd = rs["CommanderName"];
@@ -217,6 +221,7 @@ void FillDeploy(long raceID) {
 reports::RunResult DetailedOOB(const FleetReportContext& fw) {
     reports::ReportRun run;
     run.procedure = "DetailedOOB";
+    if (!fw.nFleetID) run.missingSubject = kChooseFleetToPrint;
     run.table = "ReportOOB";
     run.control = {kOOBLayout, kOOBTitle};
     run.fill = [&] { FillOOB(fw.nFleetID); };
@@ -227,6 +232,7 @@ reports::RunResult PrintFleet(const FleetReportContext& fw) {
     bool detailed = false, smallCraft = false;
     reports::ReportRun run;
     run.procedure = "PrintFleet";
+    if (!fw.nFleetID) run.missingSubject = kChooseFleetToPrint;
     run.table = "ReportFleet";
     run.control = {kFleetLayout, kFleetTitle};
     run.prepare = [&](reports::ReportControl& control) {

@@ -28,6 +28,8 @@ inline const char* kFleetBriefLayout = "report-fleetbrief.rpt";
 inline const char* kFleetTitle = "Fleet Report";
 inline const char* kDeployLayout = "report-deploy.rpt";
 inline const char* kDeployTitle = "Fleet Deployment Report";
+// A fleet report without a fleet chosen: said at once, before any question.
+inline const char* kChooseFleetToPrint = "Please select a fleet to print";
 
 // The print commands (the buttons "&Print OOB", "&Print Fleet" and "P&rint Deploy"). Each shows
 // its own messages and failures; the window gives the race box the focus on NoRace.

@@ -175,7 +175,7 @@ void drawWarpLines(Surface& s, DrawContext& c) {
                     s.currentX -= 180;
                 }
                 s.fore = kYellow;
-                s.number(w.Capacity);
+                s.number(w.LineCapacity);
             }
             if (w.WarpPointType <= 11 && w.ExitWarpPointType <= 11) {
                 s.line(ax, ay, bx, by, kGreen);

@@ -213,7 +213,7 @@ std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, int32_t system
 
 std::vector<std::pair<int32_t, std::string>> gameRacesByTitle() {
     std::vector<std::pair<int32_t, std::string>> out;
-    for (auto rs = snapshot("select RaceID, RaceTitle from Race where GameID = ? order by RaceTitle",
+    for (auto rs = snapshot("select RaceID, RaceTitle from Race where GameID = ? order by RaceTitle COLLATE NATURALSORT",
                             {Variant(game().nGameID)});
          !rs.eof(); rs.moveNext())
         out.emplace_back(rs["RaceID"].toLong(), rs["RaceTitle"].toTextOr(""));
@@ -232,7 +232,7 @@ std::vector<std::pair<int32_t, std::string>> raceSectorEntries(int32_t raceID) {
 
 std::vector<std::pair<int32_t, std::string>> raceFleetsIn(int32_t raceID, int32_t systemID) {
     std::vector<std::pair<int32_t, std::string>> out;
-    for (auto rs = snapshot("select FleetID, FleetName from Fleet where RaceID = ? and SystemID = ? order by FleetName",
+    for (auto rs = snapshot("select FleetID, FleetName from Fleet where RaceID = ? and SystemID = ? order by FleetName COLLATE NATURALSORT",
                             {id(raceID), id(systemID)});
          !rs.eof(); rs.moveNext())
         out.emplace_back(rs["FleetID"].toLong(), rs["FleetName"].toTextOr(""));

@@ -75,7 +75,7 @@ void addShips(OOBNode& fleet, int32_t fleetID, bool own) {
 std::vector<OOBNode> orderOfBattle(int32_t raceID, int32_t systemID) {
     std::vector<OOBNode> tree;
     for (auto rs = snap("select FleetID, FleetName, ReadinessID from Fleet where RaceID = ? and SystemID = ? "
-                        "order by FleetName",
+                        "order by FleetName COLLATE NATURALSORT",
                         {L(raceID), L(systemID)});
          !rs.eof(); rs.moveNext()) {
         OOBNode f{rs["FleetName"].toTextOr(""), "F" + num(rs["FleetID"].toLong()), true, {}};

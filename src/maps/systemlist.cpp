@@ -534,7 +534,7 @@ void SystemList::GetWarpPointData() {
             w.Explored = rs["Explored"].toLong();
             w.Hide = rs["Hide"].toLong();
             w.WarpPointType = rs["WarpPointType"].toLong();
-            w.Capacity = rs["Capacity"].toLong();
+            w.Capacity = w.LineCapacity = rs["Capacity"].toLong();
             w.Distance = rs["Distance"].toDouble();
             w.Radian = rs["Radian"].toDouble();
             byWP.emplace(w.WarpPointID, warpPoints_.size());
@@ -554,7 +554,7 @@ void SystemList::GetWarpPointData() {
             w.ExitSystemID = other.SystemID;
             w.ExitSystemKey = keyOf(other.SystemID);
             w.ExitWarpPointType = other.WarpPointType;
-            w.Capacity = std::min(w.Capacity, other.Capacity);
+            w.LineCapacity = std::min(w.Capacity, other.Capacity);
         }
         if (missing > 0)
             problem("ERROR: WP Link not found in GetWarpPointData (" + std::to_string(missing) +

@@ -25,7 +25,8 @@ struct SystemListWarpPoint {
     int32_t Charted = 0;
     int32_t Explored = 0;
     int32_t Hide = 0;
-    int32_t Capacity = 0;
+    int32_t Capacity = 0;      // the point's own, as the system window shows it
+    int32_t LineCapacity = 0;  // the warp line's: the smaller end's capacity once both ends are known
     double Distance = 0;
     double Radian = 0;
     int32_t WarpPointType = 0;

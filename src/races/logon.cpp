@@ -28,7 +28,7 @@ std::vector<SelectRaceEntry> PopulateRaces(int32_t pickRaceID) {
             sql += " and RaceID <> ?";
             params.emplace_back(pickRaceID);
         }
-        sql += " order by RaceTitle";
+        sql += " order by RaceTitle COLLATE NATURALSORT";
         auto rs = dbVeltrane().openRecordset(sql, params, RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext())
             out.push_back(readSelectRaceEntry(rs));

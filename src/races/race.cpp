@@ -348,9 +348,14 @@ NewRaceResult createRace(const NewRaceInput& in) {
         auto& l = logon();
         Database& db = dbVeltrane();
 
-        // An existing system as home system needs the Space Master.
+        // An existing system as home system needs the Space Master. Another race's home system is
+        // never offered: the list still shows the home system of the race shown before New.
         bool confirmed = false;
-        if (in.homeSystem) {
+        const bool othersHome =
+            in.homeSystem && !db.scalar("select 1 from Race where GameID = ? and SystemID = ?",
+                                        {Variant(static_cast<long>(game().nGameID)), Variant(in.homeSystem->itemData)})
+                                  .isEmpty();
+        if (in.homeSystem && !othersHome) {
             if (dialogs().yesNo("Do you wish to have " + in.homeSystem->text + " as the Home System")) {
                 if (l.bSM || askSpaceMasterPassword()) confirmed = true;
                 else dialogs().message(kNoSMForNewHomeSystem);
@@ -580,7 +585,10 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
         clearEntries(dbVeltrane(), TextLog::RaceHistory, raceID);
 
         out.savedTitle = title;
-        if (raceID == logon().nDefaultRaceID) logon().sDefaultRaceTitle = title;
+        if (raceID == logon().nDefaultRaceID) {
+            logon().sDefaultRaceTitle = title;
+            SetMDICaption();  // the main caption names the default race by its saved title
+        }
         out.outcome = SaveResult::Outcome::Saved;
         return out;
     });

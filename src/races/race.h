@@ -38,7 +38,7 @@ inline const char* kPlayerRaceQuestion = "Will this be a Player Race?";
 inline const char* kGenerateHomeQuestion = "Do you wish to generate a new system as the home system for this race?";
 inline const char* kGenerateHomeNotice =
     "Follow the prompts to create a system and remember to note the Type and Habitability Index for the chosen "
-    "Homeworld. Races default to enviromental tolerances based on a HI 5 Type T planet, so you may need to change "
+    "Homeworld. Races default to environmental tolerances based on a HI 5 Type T planet, so you may need to change "
     "these settings for a different homeworld";
 inline const char* kDesignPhilQuestion = "Do you want a random design philosophy for this Race?";
 inline const char* kDeleteQuestion1 = "Are you sure you want to delete this race";

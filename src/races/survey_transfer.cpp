@@ -188,14 +188,14 @@ namespace vt {
 
 namespace {
 
-// "?, ?, ..." for the ids, appended to `params`.
-std::string idList(const std::vector<int32_t>& ids, Params& params) {
-    std::string s;
-    for (int32_t id : ids) {
-        s += s.empty() ? "?" : ", ?";
-        params.push_back(Variant(static_cast<long>(id)));
-    }
-    return s;
+// The chosen systems go into a temporary table, so any number of them fits one statement.
+constexpr const char* kChosen = "(select SystemID from temp.TransferSystem)";
+
+void fillChosenSystems(Database& db, const std::vector<int32_t>& ids) {
+    db.execute("create temp table if not exists TransferSystem (SystemID integer primary key)");
+    db.execute("delete from temp.TransferSystem");
+    for (int32_t id : ids)
+        db.execute("insert or ignore into temp.TransferSystem (SystemID) values (?)", {Variant(static_cast<long>(id))});
 }
 
 std::string raised(const char* c) {
@@ -206,12 +206,11 @@ std::string raised(const char* c) {
 }
 
 void transferSystems(Database& db, const SystemTransfer& t) {
-    Params p{Variant(static_cast<long>(t.GiveRaceID)), Variant(static_cast<long>(t.ReceiveRaceID)),
-             Variant(static_cast<long>(game().nGameTurn))};
-    const std::string in = idList(t.systems, p);
-    db.execute("insert into RaceSysSurvey (RaceID, SystemID, Name, ControlRaceID, Probe, Xcor, Ycor, TurnDiscovered) "
+    const Params p{Variant(static_cast<long>(t.GiveRaceID)), Variant(static_cast<long>(t.ReceiveRaceID)),
+                   Variant(static_cast<long>(game().nGameTurn))};
+    db.execute(std::string("insert into RaceSysSurvey (RaceID, SystemID, Name, ControlRaceID, Probe, Xcor, Ycor, TurnDiscovered) "
                "select ?2, g.SystemID, g.Name, g.ControlRaceID, g.Probe, g.Xcor, g.Ycor, ?3 from RaceSysSurvey g "
-               "where g.RaceID = ?1 and g.SystemID in (" + in + ") and not exists (select 1 from RaceSysSurvey r "
+               "where g.RaceID = ?1 and g.SystemID in ") + kChosen + " and not exists (select 1 from RaceSysSurvey r "
                "where r.RaceID = ?2 and r.SystemID = g.SystemID) order by g.Name",
                p);
     std::string sets;
@@ -222,16 +221,15 @@ void transferSystems(Database& db, const SystemTransfer& t) {
     if (t.bodyData)
         for (const char* c : {"HWPoints", "NHWPoints", "CHWPoints", "CNHWPoints", "AstPoints", "CAstPoints"})
             sets += raised(c);
-    db.execute("update RaceSysSurvey set " + sets + "LastSaved = ?3 where RaceID = ?2 and SystemID in (" + in +
-                   ") and SystemID in (select g.SystemID from RaceSysSurvey g where g.RaceID = ?1)",
+    db.execute("update RaceSysSurvey set " + sets + "LastSaved = ?3 where RaceID = ?2 and SystemID in " + kChosen +
+                   " and SystemID in (select g.SystemID from RaceSysSurvey g where g.RaceID = ?1)",
                p);
 }
 
 void transferWarpPoints(Database& db, const SystemTransfer& t) {
-    Params p{Variant(static_cast<long>(t.GiveRaceID)), Variant(static_cast<long>(t.ReceiveRaceID))};
-    const std::string in = idList(t.systems, p);
-    const std::string giverWPs = "from RaceWPSurvey g join WarpPoint w on w.WarpPointID = g.WarpPointID "
-                                 "where g.RaceID = ?1 and w.SystemID in (" + in + ")";
+    const Params p{Variant(static_cast<long>(t.GiveRaceID)), Variant(static_cast<long>(t.ReceiveRaceID))};
+    const std::string giverWPs = std::string("from RaceWPSurvey g join WarpPoint w on w.WarpPointID = g.WarpPointID "
+                                             "where g.RaceID = ?1 and w.SystemID in ") + kChosen;
     db.execute("insert into RaceWPSurvey (RaceID, WarpPointID) select ?2, g.WarpPointID " + giverWPs +
                    " and not exists (select 1 from RaceWPSurvey r where r.RaceID = ?2 and r.WarpPointID = g.WarpPointID) "
                    "order by g.WarpPointID",
@@ -241,29 +239,21 @@ void transferWarpPoints(Database& db, const SystemTransfer& t) {
                p);
     // A link counts as explored for the receiver only once it knows both ends; the set is taken
     // before any flag changes, so the order of the systems does not matter.
-    // Recordsets take plain placeholders only.
-    Params q{Variant(static_cast<long>(t.GiveRaceID))};
-    const std::string inQ = idList(t.systems, q);
-    q.push_back(Variant(static_cast<long>(t.ReceiveRaceID)));
-    q.push_back(Variant(static_cast<long>(t.ReceiveRaceID)));
-    auto rs = db.openRecordset("select w.WarpPointID, w.WPLink from RaceWPSurvey g join WarpPoint w on w.WarpPointID = "
-                                   "g.WarpPointID where g.RaceID = ? and w.SystemID in (" + inQ +
-                                   ") and g.Explored = 1 and w.WPLink <> 0 and exists (select 1 from RaceWPSurvey r where "
-                                   "r.RaceID = ? and r.WarpPointID = w.WarpPointID and r.Explored = 0) and exists "
-                                   "(select 1 from RaceWPSurvey f where f.RaceID = ? and f.WarpPointID = w.WPLink)",
-                               q, RecordsetType::Snapshot);
-    std::vector<int32_t> nearEnds, farEnds;
-    for (; !rs.eof(); rs.moveNext()) {
-        nearEnds.push_back(rs["WarpPointID"].toLong());
-        farEnds.push_back(rs["WPLink"].toLong());
-    }
-    if (nearEnds.empty()) return;
-    Params pn{Variant(static_cast<long>(t.ReceiveRaceID))};
-    db.execute("update RaceWPSurvey set Explored = 1 where RaceID = ? and WarpPointID in (" + idList(nearEnds, pn) + ")", pn);
-    Params pf{Variant(static_cast<long>(t.ReceiveRaceID))};
-    db.execute("update RaceWPSurvey set Charted = 1, Explored = 1 where RaceID = ? and WarpPointID in (" +
-                   idList(farEnds, pf) + ")",
-               pf);
+    db.execute("create temp table if not exists TransferLink (WarpPointID integer, WPLink integer)");
+    db.execute("delete from temp.TransferLink");
+    db.execute("insert into temp.TransferLink (WarpPointID, WPLink) select w.WarpPointID, w.WPLink " + giverWPs +
+                   " and g.Explored = 1 and w.WPLink <> 0 and exists (select 1 from RaceWPSurvey r where "
+                   "r.RaceID = ?2 and r.WarpPointID = w.WarpPointID and r.Explored = 0) and exists "
+                   "(select 1 from RaceWPSurvey f where f.RaceID = ?2 and f.WarpPointID = w.WPLink)",
+               p);
+    const Params receiver{p[1]};
+    db.execute("update RaceWPSurvey set Explored = 1 where RaceID = ? and WarpPointID in "
+               "(select WarpPointID from temp.TransferLink)",
+               receiver);
+    db.execute("update RaceWPSurvey set Charted = 1, Explored = 1 where RaceID = ? and WarpPointID in "
+               "(select WPLink from temp.TransferLink)",
+               receiver);
+    db.execute("delete from temp.TransferLink");
 }
 
 }  // namespace
@@ -287,8 +277,10 @@ bool TransferSystemKnowledge(const SystemTransfer& t, int32_t grantedRaceID) {
                              t.ReceiveTitle + "?"))
             return false;
         Database& db = dbVeltrane();
+        fillChosenSystems(db, t.systems);
         transferSystems(db, t);
         if (t.wpData) transferWarpPoints(db, t);
+        db.execute("delete from temp.TransferSystem");
         return true;
     });
 }

@@ -11,10 +11,18 @@ void emptyReportTable(const std::string& table) {
     dbReport().execute("DELETE FROM " + quoteIdent(table));
 }
 
+Destination askDestination() {
+    return dialogs().yesNo(kViewBeforePrinting) ? Destination::Preview : Destination::Printer;
+}
+
 RunResult runReport(bool raceSelected, ReportRun run) {
     if (!raceSelected) {
         dialogs().message("Please choose a race");
         return {RunOutcome::NoRace, 0};
+    }
+    if (!run.missingSubject.empty()) {
+        dialogs().message(run.missingSubject);
+        return {RunOutcome::Cancelled, 0};
     }
     if (run.prepare && !run.prepare(run.control)) return {RunOutcome::Cancelled, 0};
 
@@ -28,9 +36,7 @@ RunResult runReport(bool raceSelected, ReportRun run) {
         return {RunOutcome::FillFailed, 0};
     }
 
-    run.control.destination =
-        dialogs().yesNo("Do you want to view the information before printing?") ? Destination::Preview
-                                                                                 : Destination::Printer;
+    run.control.destination = askDestination();
     int code = 0;
     // The preview window is modal: no transaction stays open while it is shown.
     outsideAction([&] { code = run.control.run(); });

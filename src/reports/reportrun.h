@@ -31,7 +31,14 @@ struct ReportRun {
     std::function<bool(ReportControl&)> prepare;
     // Writes the report table's rows (the table has just been emptied).
     std::function<void()> fill;
+    // Set when the report has nothing to report on (no fleet chosen, ...): shown after the race
+    // check, and nothing else is asked or printed.
+    std::string missingSubject;
 };
+
+// The question every printed report asks before it goes out: the preview or the printer.
+inline const char* kViewBeforePrinting = "Do you want to view the information before printing?";
+Destination askDestination();
 
 RunResult runReport(bool raceSelected, ReportRun run);
 

@@ -71,23 +71,23 @@ void removeShip(long shipID) { fleets::deleteShipsAndDependants("SELECT ? AS Shi
 }  // namespace
 
 std::vector<Entry> raceEntries() {
-    return entries("SELECT RaceID, RaceTitle FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle, RaceID",
+    return entries("SELECT RaceID, RaceTitle FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT, RaceID",
                    {game().nGameID}, "RaceTitle", "RaceID");
 }
 
 std::vector<Entry> shipEntries(long raceID, bool damagedOnly) {
     return entries(std::string("SELECT ShipID, ShipName FROM Ship WHERE RaceID = ?") + (damagedOnly ? " AND RepairCost > 0" : "") +
-                       " ORDER BY ShipName, ShipID",
+                       " ORDER BY ShipName COLLATE NATURALSORT, ShipID",
                    {raceID}, "ShipName", "ShipID");
 }
 
 std::vector<Entry> classEntries(long raceID) {
-    return entries("SELECT ShipClassID, ClassName FROM ShipClass WHERE RaceID = ? ORDER BY ClassName, ShipClassID", {raceID},
+    return entries("SELECT ShipClassID, ClassName FROM ShipClass WHERE RaceID = ? ORDER BY ClassName COLLATE NATURALSORT, ShipClassID", {raceID},
                    "ClassName", "ShipClassID");
 }
 
 std::vector<Entry> fleetEntries(long raceID) {
-    return entries("SELECT FleetID, FleetName FROM Fleet WHERE RaceID = ? ORDER BY FleetName, FleetID", {raceID}, "FleetName",
+    return entries("SELECT FleetID, FleetName FROM Fleet WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID}, "FleetName",
                    "FleetID");
 }
 
@@ -268,6 +268,7 @@ long newShip(const UnitState& s) {
     runAction("cmdNew_Click", [&] {
         if (!s.raceID || !s.classID || !s.fleetID) return;
         if (!spaceMaster()) return;
+        if (s.baseGradeID == 0) dialogs().message(kRaceWithoutCrewGrade);
         const bool withSC = dialogs().yesNo("Do you want to add the default small craft or fighters to the new ship");
         db().execute(
             "INSERT INTO Ship (ShipName, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, CrewGradeAdvanceID, Battles, Magazine,"
@@ -574,6 +575,7 @@ bool sellToCFN(const UnitState& s, bool extra) {
                                       : " class Freighter transferred to CFN Government Pool\r\n"));
         removeShip(s.shipID);
         UpdateLoadoutCosts(s.raceID);
+        fleets::CalculateCFNIncome(s.raceID);  // the pools feed the freight income
         done = true;
     });
     return done;

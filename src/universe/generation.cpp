@@ -15,6 +15,7 @@
 #include "core/passwords.h"
 #include "core/removal.h"
 #include "core/state.h"
+#include "universe/placement.h"
 
 namespace vt {
 
@@ -235,8 +236,9 @@ bool SystemGenerator::generateSystem() {
 
     if (nGenerationMode == 1) nGenerationMode = 2;
     plan_.TurnDiscovered = g.nGameTurn;
-    plan_.Xcor = shown.Xcor + 350;
-    plan_.Ycor = shown.Ycor + 350;
+    const MapPoint spot = freeMapSpot(defaultRace(), {static_cast<int32_t>(shown.Xcor), static_cast<int32_t>(shown.Ycor)});
+    plan_.Xcor = spot.x;
+    plan_.Ycor = spot.y;
     if (layout_ == SystemLayout::Full) {
         plan_.ControlRaceID = defaultRace();
         plan_.SectorID = nNewSectorID;
@@ -519,10 +521,12 @@ void SystemGenerator::linkToExistingSystem(int companionRadian) {
         const int32_t number = db.scalar("SELECT SystemNumber FROM System WHERE SystemID = ?", {Variant(systemID)}).toLong();
         const std::string name = getSystemName(number, plan_.SystemTypeID, nullptr, true);
         const bool full = layout_ == SystemLayout::Full;
+        const MapPoint spot =
+            freeMapSpot(defaultRace(), {static_cast<int32_t>(shown.Xcor), static_cast<int32_t>(shown.Ycor)});
         db.execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, Name, TurnDiscovered, Xcor, Ycor, ControlRaceID, SectorID) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                    {Variant(defaultRace()), Variant(systemID), Variant(name), Variant(game().nGameTurn),
-                    Variant(shown.Xcor + 350), Variant(shown.Ycor + 350), Variant(full ? defaultRace() : 0),
+                    Variant(spot.x), Variant(spot.y), Variant(full ? defaultRace() : 0),
                     Variant(full ? nNewSectorID : 0)});
         nNewSectorID = 0;
         learnWarpPoints(db, systemID);
@@ -646,10 +650,12 @@ RunResult ExploreWarpPoint(SystemGenerator& g, int32_t warpPointID, const std::s
                                              {Variant(farSystem)}, RecordsetType::Snapshot);
             const std::string name =
                 g.getSystemName(sys["SystemNumber"].toLongOr(0), sys["SystemTypeID"].toLongOr(0), nullptr, true);
+            const MapPoint spot =
+                freeMapSpot(defaultRace(), {static_cast<int32_t>(g.shown.Xcor), static_cast<int32_t>(g.shown.Ycor)});
             db.execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, TurnDiscovered, Xcor, Ycor, SectorID, Name) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?)",
                        {Variant(defaultRace()), Variant(farSystem), Variant(game().nGameTurn),
-                        Variant(g.shown.Xcor + 350), Variant(g.shown.Ycor + 350), Variant(g.nNewSectorID),
+                        Variant(spot.x), Variant(spot.y), Variant(g.nNewSectorID),
                         Variant(name)});
         }
         g.nNewSectorID = 0;

@@ -18,9 +18,15 @@ namespace {
 
 Variant id(int32_t v) { return Variant(static_cast<long>(v)); }
 
-// The editor is the Space Master's: outside Space Master mode each action asks the password.
+// The editor is the Space Master's: outside Space Master mode the password is asked once per
+// showing of the editor (the window clears the grant when it opens and closes).
 bool spaceMasterAllowed() {
-    if (logon().bSM || askSpaceMasterPassword()) return true;
+    auto& cleared = windowValues().bLinkEditorCleared;
+    if (logon().bSM || cleared) return true;
+    if (askSpaceMasterPassword()) {
+        cleared = true;
+        return true;
+    }
     dialogs().message("Only the spacemaster may use this function");
     return false;
 }

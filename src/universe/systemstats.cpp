@@ -156,7 +156,7 @@ std::vector<std::pair<int32_t, std::string>> AnalysisRaces() {
     return trap("PopulateRaceList", [&] {
         std::vector<std::pair<int32_t, std::string>> out;
         auto rs = dbVeltrane().openRecordset("select RaceID, RaceTitle from Race where \"Default\" = 0 and GameID = ? "
-                                             "order by RaceTitle",
+                                             "order by RaceTitle COLLATE NATURALSORT",
                                              {Variant(static_cast<long>(game().nGameID))}, RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) out.emplace_back(rs["RaceID"].toLong(), rs["RaceTitle"].toTextOr(""));
         return out;

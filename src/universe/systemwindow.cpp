@@ -13,6 +13,7 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "universe/habitability.h"
+#include "universe/icn.h"
 #include "universe/systemgrids.h"
 #include "universe/warpgrid.h"
 
@@ -267,7 +268,7 @@ std::vector<ListEntry> SystemWindowModel::systemList() const {
     std::vector<ListEntry> out;
     Recordset rs = dbVeltrane().openRecordset(
         "SELECT s.SystemID, r.Name FROM System s JOIN RaceSysSurvey r ON r.SystemID = s.SystemID "
-        "WHERE s.GameID = ? AND r.RaceID = ? ORDER BY r.Name, s.SystemID",
+        "WHERE s.GameID = ? AND r.RaceID = ? ORDER BY r.Name COLLATE NATURALSORT, s.SystemID",
         {Variant(game().nGameID), id(viewer())}, RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(1).toTextOr(""), rs.field(0).toLongOr(0)});
     return out;
@@ -293,7 +294,7 @@ SystemWindowModel::RaceLists SystemWindowModel::raceLists() const {
     for (; !rs.eof(); rs.moveNext())
         out.controlRaces.push_back({rs.field(2).toTextOr(""), rs.field(0).toLongOr(0)});
     Recordset names = dbVeltrane().openRecordset(
-        "SELECT RaceID, RaceName FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceName",
+        "SELECT RaceID, RaceName FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceName COLLATE NATURALSORT",
         {Variant(game().nGameID)}, RecordsetType::Snapshot);
     for (; !names.eof(); names.moveNext()) out.races.push_back({names.field(1).toTextOr(""), names.field(0).toLongOr(0)});
     return out;
@@ -464,7 +465,7 @@ std::vector<GridRow> SystemWindowModel::warpPointRows(int32_t systemID) const {
 std::vector<ListEntry> SystemWindowModel::fleetList() const {
     std::vector<ListEntry> out;
     Recordset rs = dbVeltrane().openRecordset(
-        "SELECT FleetID, FleetName FROM Fleet WHERE RaceID = ? AND SystemID = ? ORDER BY FleetName, FleetID",
+        "SELECT FleetID, FleetName FROM Fleet WHERE RaceID = ? AND SystemID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID",
         {id(viewer()), id(state.nSystemID)}, RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(1).toTextOr(""), rs.field(0).toLongOr(0)});
     return out;
@@ -484,70 +485,6 @@ void storeSurveyColumn(const char* column, int32_t value, int32_t systemID) {
     // `column` comes from code only.
     dbVeltrane().execute(std::string("UPDATE RaceSysSurvey SET ") + column + " = ? WHERE RaceID = ? AND SystemID = ?",
                          {Variant(value), id(viewer()), id(systemID)});
-}
-
-// CalculateDistance: clock positions 1..12; -1 for a radian of 13 or more.
-int calculateDistance(int d1, int r1, int d2, int r2) {
-    if (r1 >= 13 || r2 >= 13) return -1;
-    const int k = std::abs(r1 - r2);
-    const double hi = std::max(d1, d2), lo = std::min(d1, d2);
-    double v = 0;
-    if (k == 0) v = hi - lo;
-    else if (k == 1 || k == 11) v = hi - lo + lo / 2;
-    else if (k == 2 || k == 10) v = hi;
-    else if (k == 3 || k == 9) v = hi - lo + 1.5 * lo;
-    else if (k >= 4 && k <= 8) v = hi + lo;
-    return static_cast<int>(std::nearbyint(v));
-}
-
-struct IcnNeed {
-    double cost = 0;
-    long buoys = 0, warpPoints = 0;
-};
-
-// CalculateICN over the viewing race's charted warp points of the system.
-IcnNeed calculateICN(int32_t systemID, int layout) {
-    struct Wp {
-        int distance, radian;
-    };
-    std::vector<Wp> wps;
-    Recordset rs = dbVeltrane().openRecordset(
-        "SELECT w.Distance, w.Radian FROM WarpPoint w JOIN RaceWPSurvey s ON s.WarpPointID = w.WarpPointID "
-        "AND s.RaceID = ? AND s.Charted = 1 WHERE w.SystemID = ? ORDER BY w.Distance DESC, w.WarpPointID",
-        {id(viewer()), id(systemID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext())
-        wps.push_back({static_cast<int>(std::nearbyint(rs.field(0).toDoubleOr(0))),
-                       static_cast<int>(std::nearbyint(rs.field(1).toDoubleOr(0)))});
-    const long n = static_cast<long>(wps.size());
-    auto pairSum = [&](bool differingRadiansOnly) {
-        long sum = 0;
-        for (size_t i = 0; i < wps.size(); ++i)
-            for (size_t j = i + 1; j < wps.size(); ++j) {
-                if (differingRadiansOnly && wps[i].radian == wps[j].radian) continue;
-                sum += std::max(0, calculateDistance(wps[i].distance, wps[i].radian, wps[j].distance, wps[j].radian) - 2);
-            }
-        return sum;
-    };
-    IcnNeed r;
-    if (layout == 1) {
-        if (n == 1) return r;
-        const long s = pairSum(false);
-        r = {10.0 * s + 100.0 * n, s, n};
-        return r;
-    }
-    long s = 0;
-    int previous = 0;
-    for (const Wp& w : wps) {
-        if (w.radian != previous) s += w.distance - 2;
-        previous = w.radian;
-    }
-    r = {100.0 * n + 10.0 * s + 60, s + 6, n};
-    if (layout == 3) {
-        const long t = pairSum(true);
-        r.buoys += t;
-        r.cost += 10.0 * t;
-    }
-    return r;
 }
 
 }  // namespace
@@ -593,23 +530,24 @@ bool SystemWindowModel::setICNStatus(int status, int& shownStatus) {
                 .toLongOr(0);
         };
         const long dsbc = held(6), dsbncd = held(29);
-        IcnNeed need;
+        IcnFigures need;
         if (status >= 2 && status <= 4) {
-            need = calculateICN(system, status - 1);
-            if (status == 2 && need.cost == 0) {
+            need = CalculateICN(system, static_cast<IcnKind>(status - 1), viewer());
+            if (status == 2 && need.nICNCost == 0) {
                 dialogs().message(kOneWarpPointOnly);
                 return;
             }
         }
         bool go = true;
-        if (dsbncd < need.warpPoints || dsbc < need.buoys) {
+        if (dsbncd < need.nICNWarpPoints || dsbc < need.nICNBuoys) {
             std::string text = "There are insufficent communications buoys available in the system for this layout\r\n";
-            text += "You require " + std::to_string(need.buoys) + " DSB-c and " + std::to_string(need.warpPoints) +
+            text += "You require " + std::to_string(need.nICNBuoys) + " DSB-c and " + std::to_string(need.nICNWarpPoints) +
                     " DSB-ncd.\r\n";
             text += "You have " + std::to_string(dsbc) + " DSB-c and " + std::to_string(dsbncd) + " DSB-ncd available.\r\n";
             if (layout() == SystemLayout::Full)
                 text += "Cost of missing buoys: " +
-                        std::to_string(10 * need.buoys + 100 * need.warpPoints - 10 * dsbc - 100 * dsbncd) + " Mc\r\n";
+                        std::to_string(10 * need.nICNBuoys + 100 * need.nICNWarpPoints - 10 * dsbc - 100 * dsbncd) +
+                        " Mc\r\n";
             text += "Do you want to change the ICN status of the system anyway?";
             go = dialogs().yesNo(text);
         }
@@ -741,6 +679,7 @@ void SystemWindowModel::syncShown() {
 
 RunResult SystemWindowModel::newSystem() {
     syncShown();
+    gen.rulesLoaded = false;  // each run reads the rules afresh: modifiers saved meanwhile apply
     RunResult r;
     runAction("cmdGenerate_Click", [&] { r = NewSystem(gen); });
     return r;
@@ -748,6 +687,7 @@ RunResult SystemWindowModel::newSystem() {
 
 RunResult SystemWindowModel::explore(int32_t warpPointID, const std::string& destination) {
     syncShown();
+    gen.rulesLoaded = false;
     RunResult r;
     runAction("cmdExplore_Click", [&] { r = ExploreWarpPoint(gen, warpPointID, destination); });
     return r;

@@ -232,7 +232,7 @@ std::optional<std::string> raceNamesOf(int32_t systemID) {
     std::string text;
     Recordset rs = dbVeltrane().openRecordset(
         "SELECT r.RaceTitle, s.Name FROM RaceSysSurvey s JOIN Race r ON r.RaceID = s.RaceID WHERE s.SystemID = ? "
-        "ORDER BY r.RaceTitle",
+        "ORDER BY r.RaceTitle COLLATE NATURALSORT",
         {id(systemID)}, RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) text += rs.field(0).toTextOr("") + " - " + rs.field(1).toTextOr("") + "\r\n";
     return text;
@@ -306,10 +306,13 @@ std::vector<SurveyOrderLine> surveyOrders(int32_t systemID, int32_t raceID) {
     return out;
 }
 
-std::array<bool, 9> surveyButtonStates(int32_t systemID, int32_t raceID, bool primaryShown, bool companionShown,
-                                       size_t listedOrders) {
-    std::array<bool, 9> on;
-    on.fill(true);
+std::array<std::string, 9> surveyButtonReasons(int32_t systemID, int32_t raceID, bool primaryShown, bool companionShown,
+                                               size_t listedOrders) {
+    std::array<std::string, 9> why;
+    // The first reason found stays.
+    auto grey = [&](size_t i, const char* reason) {
+        if (why[i].empty()) why[i] = reason;
+    };
     // Index in kPlanButtons of each survey code: code 1 cmdWP (1), 2 cmdHabPrim (2), 3 cmdHabComp (3),
     // 4 cmdNHWPrim (4), 5 cmdNHWComp (5), 6 cmdAstPrim (6), 7 cmdAstComp (7).
     Database& db = dbVeltrane();
@@ -318,20 +321,22 @@ std::array<bool, 9> surveyButtonStates(int32_t systemID, int32_t raceID, bool pr
                                         {id(raceID), id(systemID)}, RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
             const long code = rs.field(0).toLongOr(0);
-            if (code >= 1 && code <= 7) on[static_cast<size_t>(code)] = false;
+            if (code >= 1 && code <= 7) grey(static_cast<size_t>(code), "Greyed: this survey is already planned");
         }
     }
-    if (!primaryShown) on[2] = on[4] = on[6] = false;
-    if (!companionShown) on[3] = on[5] = on[7] = false;
+    if (!primaryShown)
+        for (size_t i : {2, 4, 6}) grey(i, "Greyed: the primary star's planets are not shown");
+    if (!companionShown)
+        for (size_t i : {3, 5, 7}) grey(i, "Greyed: the system has no companion star");
     {
         Recordset rs = db.openRecordset(
             "SELECT DetailedPoints, HWPoints, CHWPoints, NHWPoints, CNHWPoints, AstPoints, CAstPoints FROM RaceSysSurvey "
             "WHERE RaceID = ? AND SystemID = ?",
             {id(raceID), id(systemID)}, RecordsetType::Snapshot);
         if (!rs.eof()) {
-            if (rs.field(0).toLongOr(0) == 200) on[1] = false;
+            if (rs.field(0).toLongOr(0) == 200) grey(1, "Greyed: this survey is complete");
             for (int i = 1; i <= 6; ++i)
-                if (rs.field(i).toLongOr(0) == 50) on[static_cast<size_t>(i + 1)] = false;
+                if (rs.field(i).toLongOr(0) == 50) grey(static_cast<size_t>(i + 1), "Greyed: this survey is complete");
         }
     }
     auto hasBody = [&](bool companion, bool asteroids) {
@@ -342,12 +347,20 @@ std::array<bool, 9> surveyButtonStates(int32_t systemID, int32_t raceID, bool pr
                           {id(systemID)})
                     .isEmpty();
     };
-    if (on[2] && !hasBody(false, false)) on[2] = false;
-    if (on[3] && !hasBody(true, false)) on[3] = false;
-    if (on[6] && !hasBody(false, true)) on[6] = false;
-    if (on[7] && !hasBody(true, true)) on[7] = false;
-    on[8] = listedOrders > 0;
-    on[0] = true;
+    if (why[2].empty() && !hasBody(false, false)) grey(2, "Greyed: the star has no habitable planet to survey");
+    if (why[3].empty() && !hasBody(true, false)) grey(3, "Greyed: the star has no habitable planet to survey");
+    if (why[6].empty() && !hasBody(false, true)) grey(6, "Greyed: the star has no asteroid belt to survey");
+    if (why[7].empty() && !hasBody(true, true)) grey(7, "Greyed: the star has no asteroid belt to survey");
+    if (listedOrders == 0) grey(8, "Greyed: no survey is planned");
+    why[0].clear();
+    return why;
+}
+
+std::array<bool, 9> surveyButtonStates(int32_t systemID, int32_t raceID, bool primaryShown, bool companionShown,
+                                       size_t listedOrders) {
+    const auto why = surveyButtonReasons(systemID, raceID, primaryShown, companionShown, listedOrders);
+    std::array<bool, 9> on{};
+    for (size_t i = 0; i < on.size(); ++i) on[i] = why[i].empty();
     return on;
 }
 

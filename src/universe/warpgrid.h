@@ -111,6 +111,9 @@ struct SurveyOrderLine {
     std::string text;
 };
 std::vector<SurveyOrderLine> surveyOrders(int32_t systemID, int32_t raceID);
+// Why each planning button (by kPlanButtons index) is greyed; empty when it is live.
+std::array<std::string, 9> surveyButtonReasons(int32_t systemID, int32_t raceID, bool primaryShown,
+                                               bool companionShown, size_t listedOrders);
 // Enabled state of each planning button (by kPlanButtons index).
 std::array<bool, 9> surveyButtonStates(int32_t systemID, int32_t raceID, bool primaryShown, bool companionShown,
                                        size_t listedOrders);

@@ -17,7 +17,10 @@
 #include "classes/ui/frmRefit.h"
 #include "classes/ui/frmSelectClassName.h"
 #include "classes/class_fixture.h"
+#include "core/passwords.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
+#include "designs/ui/frmDesign.h"
 #include "reports/engine.h"
 #include "support/widgets.h"
 
@@ -222,6 +225,34 @@ TEST_F(ClassWindow, FilterAndHandedOverClassChooseTheClassShown) {
     EXPECT_TRUE(child<QLineEdit>(*w, "txtCost")->text().isEmpty());
 }
 
+// Load Ships fills magazines for free: outside Space Master mode it needs the password.
+TEST_F(ClassWindow, LoadShipsNeedsTheSpaceMaster) {
+    insert("ClassOrdnance", {{"ShipClassID", kestrel}, {"WeaponID", 5}, {"Number", 3}, {"OrdnanceName", "Missile"}});
+    logon().bSM = false;
+    logon().MasterPassword = HashPassword("master");
+    auto w = open();
+    auto loaded = [&] { return db().scalar("select count(*) from ShipWeapon").toLong(); };
+    dlg.passwords = {"wrong"};
+    click(*w, "cmdShipMgs");
+    EXPECT_TRUE(dlg.sawText(kNeedSMToLoadShips));
+    EXPECT_EQ(loaded(), 0);
+    dlg.passwords = {"master"};
+    click(*w, "cmdShipMgs");
+    EXPECT_EQ(loaded(), 2);
+    EXPECT_FALSE(logon().bSM);
+}
+
+// The class and design windows fit a 1366x768 screen.
+TEST_F(ClassWindow, FitsASmallScreen) {
+    const QRect screen(0, 0, 1366, 728);
+    auto w = open();
+    fitToScreen(w.get(), screen);
+    EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->width() << "x" << w->height();
+    frmDesign design(static_cast<int32_t>(race), -1);
+    fitToScreen(&design, screen);
+    EXPECT_TRUE(screen.contains(design.frameGeometry())) << design.width() << "x" << design.height();
+}
+
 TEST_F(ClassWindow, ApostrophesAreNotTyped) {
     auto w = open();
     auto* notes = child<QPlainTextEdit>(*w, "txtDetails");
@@ -239,6 +270,7 @@ TEST_F(ClassWindow, HiddenPrintedListPrintsTheRaceClasses) {
     reports::setReportOutput(&out);
     auto w = open();
     EXPECT_FALSE(child<QPushButton>(*w, "cmdPrint")->isVisibleTo(w.get()));
+    dlg.answers = {Answer::No};  // the printer: the question every report asks
     w->cmdPrint_Click();
     reports::setReportOutput(nullptr);
     EXPECT_EQ(out.deliveries(), 1);

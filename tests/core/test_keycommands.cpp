@@ -94,7 +94,11 @@ TEST(HotKeyTable, EveryMenuRowNamesAnEntryAndNoKeyIsListedTwice) {
 
 // ---- The dispatcher in a window ----
 
+#include <QCloseEvent>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "core/windows.h"
@@ -227,16 +231,59 @@ TEST_F(HotKeyWindowTest, AKeyWhoseWindowIsMissingIsLeftToTheControl) {
     EXPECT_EQ(edit->selectedText(), "");
 }
 
-TEST_F(HotKeyWindowTest, OnlyRegisteredWindowsPassTheirKeysOn) {
+// Every window has the hot keys: one that did not register hands nothing over. The main window's
+// menu shortcuts serve it, and a modal window keeps the keyboard to itself.
+TEST_F(HotKeyWindowTest, EveryWindowHasTheHotKeys) {
     fake("frmClass");
+    installKeyDispatcher();
     QWidget other(nullptr, Qt::Window);
     auto* box = new QLineEdit(&other);
     other.show();
-    installHotKeys(window);
     QTest::keyClick(box, Qt::Key_F5);
-    EXPECT_TRUE(loads.isEmpty());
-    QTest::keyClick(edit, Qt::Key_F5);
     EXPECT_EQ(loads, QStringList{"frmClass"});
+    UnloadFormByName("frmClass");
+    QDialog modal;
+    auto* inModal = new QLineEdit(&modal);
+    modal.setModal(true);
+    modal.show();
+    QTest::keyClick(inModal, Qt::Key_F5);
+    EXPECT_EQ(loads, QStringList{"frmClass"});
+}
+
+// Escape closes any window (its close handling asks about unsaved edits); Enter presses the
+// window's default button unless the focus is on a control that uses Enter itself.
+TEST_F(HotKeyWindowTest, EscapeClosesAndEnterPressesTheDefaultButton) {
+    installKeyDispatcher();
+    int pressed = 0;
+    auto* ok = new QPushButton("OK", window);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+    auto* notes = new QPlainTextEdit(window);
+    ok->show();
+    notes->show();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    notes->setFocus();
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(notes->toPlainText(), "\n");
+    bool asked = false;
+    class Guarded : public QWidget {
+    public:
+        explicit Guarded(bool& asked) : QWidget(nullptr, Qt::Window), asked_(asked) {}
+        void closeEvent(QCloseEvent* e) override {
+            asked_ = true;
+            e->ignore();  // "keep the unsaved edits"
+        }
+        bool& asked_;
+    } guarded(asked);
+    auto* box = new QLineEdit(&guarded);
+    guarded.show();
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(guarded.isVisible());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(HotKeyWindowTest, OwnKeysComeFirstAndKeypadDigitsPassOnAsZero) {

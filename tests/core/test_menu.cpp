@@ -213,14 +213,15 @@ protected:
 TEST_F(MainMenuTest, TheTreeHasEveryMenuAndEntryWithCaptionAndShortcut) {
     QStringList tops;
     for (QAction* a : mdi->menuBar()->actions()) tops << a->text();
-    EXPECT_EQ(tops, (QStringList{"Game", "SpaceMaster", "Empires", "Combat Results", "Calculations",
-                                 "Game Parameters", "Miscellaneous", "Help"}));
+    // Every menu title has a mnemonic of its own.
+    EXPECT_EQ(tops, (QStringList{"&Game", "&SpaceMaster", "&Empires", "&Combat Results", "C&alculations",
+                                 "Game &Parameters", "&Miscellaneous", "&Help"}));
     auto* empires = mdi->findChild<QMenu*>("mnuRace");
     ASSERT_TRUE(empires);
     QStringList inEmpires;
     for (QAction* a : empires->actions()) inEmpires << a->text();
-    EXPECT_EQ(inEmpires, (QStringList{"Race Creation Wizard", "View Race Details", "Military Organization",
-                                      "Economics", "Systems", "Technology and Design"}));
+    EXPECT_EQ(inEmpires, (QStringList{"Race Creation Wizard", "View Race Details", "&Military Organization",
+                                      "&Economics", "&Systems", "&Technology and Design"}));
 
     const QStringList names = menuEntryNames();
     EXPECT_EQ(names.size(), 104);

@@ -272,8 +272,6 @@ TEST_F(PasswordTest, PasswordWindowRefusesAndFiltersKeys) {
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kIncorrectPassword});
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(txt->text(), "abc");
-    QTest::keyClick(&w, Qt::Key_Escape);  // no key cancels
-    EXPECT_TRUE(w.isVisible());
 
     txt->clear();
     QTest::keyClicks(txt, std::string(30, 'x').c_str());
@@ -286,6 +284,12 @@ TEST_F(PasswordTest, PasswordWindowRefusesAndFiltersKeys) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(calls, 2);
+
+    // Escape cancels, as in every other window.
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
 }
 
 }  // namespace

@@ -111,8 +111,17 @@ TEST_F(WindowsTest, RegistryFindsClosesAndRemembers) {
     auto* map = new QWidget;
     map->setObjectName("frmAltMap");
     map->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame the platform gives a window is learned from the first one framed, so the test
+    // does not depend on what earlier tests of the same process showed.
+    QDialog probe;
+    probe.setObjectName("frmProbe");
+    probe.show();
+    ui::formLoad(&probe, false);
+    ui::formUnload(&probe, false);
+    const QPoint frame = probe.geometry().topLeft() - probe.frameGeometry().topLeft();
+    probe.hide();
     ui::formLoad(map);
-    EXPECT_EQ(map->pos(), QPoint(100, 200));  // twips to pixels
+    EXPECT_EQ(map->pos(), QPoint(100, 200) + frame);  // twips to pixels, the frame's corner there
     auto* other = new QDialog;
     other->setObjectName("frmShip");
     other->setAttribute(Qt::WA_DeleteOnClose);

@@ -189,10 +189,11 @@ TEST_F(OrderTest, SaveWritesRowsTextsAndCarriesDamage) {
               "[2] (IIII-It)LL [12]");
     EXPECT_EQ(db().scalar("select CurrentControl from Ship where ShipID = ?", {ship}).toText(), "[2] (IIII-It)LL [12]");
 
-    // A damaged laser line: saving again (new identifiers) keeps the record on the laser line.
+    // A damaged laser line: saving again (new identifiers) keeps the record on the laser line, never
+    // counting more damaged lasers than the line holds; the damaged ship's sheet is updated too.
     long laserRow = count("select DesignCompOrderID from DesignCompOrder where ShipDesignID = ? and TechSystemID = 124",
                           {d.designID});
-    insert("DamagedDesignComp", {{"ShipID", hurt}, {"DesignCompOrderID", laserRow}, {"NumberDamaged", 1}});
+    insert("DamagedDesignComp", {{"ShipID", hurt}, {"DesignCompOrderID", laserRow}, {"NumberDamaged", 3}});
     db().execute("update Ship set CurrentControl = 'marked' where ShipID = ?", {hurt});
     dlg.answers = {Answer::Yes, Answer::Yes};
     runAction("cmdSave", [&] { saved = saveComponentOrder(d.designID, o, d); });
@@ -200,7 +201,9 @@ TEST_F(OrderTest, SaveWritesRowsTextsAndCarriesDamage) {
                              {d.designID});
     EXPECT_NE(newLaserRow, laserRow);
     EXPECT_EQ(count("select DesignCompOrderID from DamagedDesignComp where ShipID = ?", {hurt}), newLaserRow);
-    EXPECT_EQ(db().scalar("select CurrentControl from Ship where ShipID = ?", {hurt}).toText(), "marked");
+    EXPECT_EQ(count("select NumberDamaged from DamagedDesignComp where ShipID = ?", {hurt}), 2);
+    EXPECT_EQ(count("select count(*) from DamagedDesignComp"), 1);
+    EXPECT_EQ(db().scalar("select CurrentControl from Ship where ShipID = ?", {hurt}).toText(), "[2] (IIII-It)LL [12]");
 }
 
 TEST_F(OrderTest, LoadingAMismatchedOrderDeletesNothing) {

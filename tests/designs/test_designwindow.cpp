@@ -21,6 +21,7 @@
 #include "designs/ui/frmDesign.h"
 #include "designs/ui/frmSetOrder.h"
 #include "reports/engine.h"
+#include "reports/reportrun.h"
 
 using namespace vt;
 
@@ -98,6 +99,47 @@ TEST_F(DesignWindowTest, StepsWarningAndTypeChange) {
     EXPECT_TRUE(child<QCheckBox>(w, "chkCloak")->isVisibleTo(&w));
 }
 
+// "Always Maximum XO": a loaded design shows its stored racks; the rule raises them at the next
+// change, and only while the box is live and ticked.
+TEST_F(DesignWindowTest, AlwaysMaximumXOAppliesFromTheNextChange) {
+    db().execute("insert into ShipDesign (RaceID, Name, DesignTypeID, HullTypeID, XORacks) values (?, 'Alpha', 1, 16, 1)",
+                 {raceID});
+    db().execute("insert into ShipComponent (ShipDesignID, TechSystemID, NumberOfSystems) values (1, 22, 29)");
+    const DesignStats full = stats(design(1, 16, {{22, 30}}), StatsOptions{});
+    ASSERT_GT(full.xoMax, 1);
+    {
+        ui::frmDesign w(raceID, 1);
+        auto* box = child<QCheckBox>(w, "chkXO");
+        EXPECT_TRUE(box->isEnabled());
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_EQ(child<QLineEdit>(w, "txtXO")->text(), "1");
+        EXPECT_FALSE(w.session().unsaved());
+        selectTech(w, 22);
+        child<QPushButton>(w, "cmdAdd")->click();
+        EXPECT_EQ(child<QLineEdit>(w, "txtXO")->text().toInt(), full.xoMax);
+    }
+    db().execute("delete from RaceTech where TechID = 34");
+    {
+        ui::frmDesign w(raceID, 1);
+        EXPECT_TRUE(dlg.messages().empty());
+        auto* box = child<QCheckBox>(w, "chkXO");
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_FALSE(box->toolTip().isEmpty());
+        selectTech(w, 22);
+        child<QPushButton>(w, "cmdAdd")->click();
+        EXPECT_EQ(child<QLineEdit>(w, "txtXO")->text(), "1");
+    }
+}
+
+// A race without any technology is told why the list is empty.
+TEST_F(DesignWindowTest, ARaceWithoutTechnologyIsToldSo) {
+    db().execute("delete from RaceTech");
+    ui::frmDesign w(raceID, -1);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRaceWithoutTechnology});
+    EXPECT_EQ(child<QTableWidget>(w, "grdUnitDesign")->rowCount(), 0);
+}
+
 TEST_F(DesignWindowTest, SaveFromTheWindow) {
     ui::frmDesign w(raceID, -1);
     selectTech(w, 22);
@@ -113,6 +155,7 @@ TEST_F(DesignWindowTest, SaveFromTheWindow) {
     EXPECT_FALSE(w.session().unsaved());
     EXPECT_TRUE(child<QPushButton>(w, "cmdCreate")->isEnabled());
     EXPECT_EQ(child<QComboBox>(w, "cboDesigns")->currentText(), "Bravo");
+    EXPECT_EQ(w.windowTitle(), "Ship Class Design");  // saved: the reminder goes
 
     w.show();
     child<QPushButton>(w, "cmdAdd")->click();
@@ -141,7 +184,9 @@ TEST_F(DesignWindowTest, PrintsWhatTheWindowShows) {
         child<QPushButton>(w, "cmdAdd")->click();
         child<QPushButton>(w, "cmdAdd")->click();
         child<QComboBox>(w, "cboDesigns")->setEditText("Unsaved Lancer");
+        dlg.answers = {Answer::No};  // the printer, not the preview
         print->click();
+        EXPECT_EQ(dlg.shown.back().text, reports::kViewBeforePrinting);
         EXPECT_EQ(pdf.deliveries(), 1);
         EXPECT_EQ(pdf.lastDestination(), reports::Destination::Printer);
         EXPECT_GT(QFile(QString::fromStdString(path)).size(), 0);
@@ -168,6 +213,28 @@ TEST_F(DesignWindowTest, PrintItemsPastTheirColumnStartANewLine) {
     EXPECT_EQ(doc->lastBlock().text(), "\tHTK 3");
     PrintLine shortLine{PrintLine::Style::Normal, 0, {{1, "Hull Spaces 18"}, {40, "HTK 3"}}};
     EXPECT_EQ(ui::designPrintDocument({shortLine})->blockCount(), 1);
+}
+
+// Create Class on a saved design without a design code explains it and offers Set Component Order.
+TEST_F(DesignWindowTest, CreateClassWithoutADesignCodeOffersTheComponentOrder) {
+    WorkingDesign d = design(1, 15, {{22, 4}, {124, 3}});
+    d.name = "Alpha";
+    auto c = designContext(cat, d);
+    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceID); });
+    ui::frmDesign w(raceID, d.designID);
+    auto* create = child<QPushButton>(w, "cmdCreate");
+    ASSERT_TRUE(create->isEnabled());
+    dlg.answers = {Answer::No};
+    create->click();
+    EXPECT_EQ(dlg.shown.back().text, kOfferSetOrder);
+    EXPECT_EQ(ui::findForm("frmSetOrder"), nullptr);
+    dlg.answers = {Answer::Yes};
+    create->click();
+    auto* order = qobject_cast<ui::frmSetOrder*>(ui::findForm("frmSetOrder"));
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->designID(), d.designID);
+    EXPECT_EQ(count("select count(*) from ShipClass"), 0);
+    order->close();
 }
 
 TEST_F(DesignWindowTest, SavedOrderReachesTheDesignWindow) {

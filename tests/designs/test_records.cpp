@@ -128,7 +128,7 @@ TEST_F(RecordsTest, CreateClassFromSavedDesign) {
     EXPECT_EQ(dlg.messages().back(), kSaveBeforeClass);
     save(d);
     d.controlSheet.clear();
-    EXPECT_EQ(*classCreationRefusal(d, false), "Please enter a design code");
+    EXPECT_EQ(*classCreationRefusal(d, false), kEnterDesignCode);
     d.controlSheet = "B(EEEE-It)Sx3AAWAx12";
     EXPECT_EQ(*classCreationRefusal(d, true), kSaveBeforeClass);
 
@@ -222,6 +222,21 @@ TEST_F(RecordsTest, CopyKeepsEveryAttribute) {
     EXPECT_EQ(racedBack->name, "Alpha");
     EXPECT_EQ(count("select RaceID from ShipDesign where ShipDesignID = ?", {raced}), other);
     EXPECT_EQ(count("select count(*) from ShipClass where DesignID = ?", {raced}), 0);
+
+    // Further copies never repeat a name the race has, so Save takes each as it stands.
+    dlg.answers = {Answer::No};
+    runAction("cmdCopy", [&] { copy = copyDesign(*id, false); });
+    EXPECT_EQ(loadDesign(*copy, cat)->name, "Copy of Alpha (2)");
+    runAction("cmdRaceCopy", [&] { raced = raceCopyDesign(*id, other); });
+    EXPECT_EQ(loadDesign(raced, cat)->name, "Copy of Alpha");
+    for (int32_t made : {*copy, raced}) {
+        WorkingDesign again = *loadDesign(made, cat);
+        const long owner = count("select RaceID from ShipDesign where ShipDesignID = ?", {made});
+        auto c = designContext(cat, again);
+        std::optional<int32_t> saved;
+        runAction("cmdUpdate", [&] { saved = saveDesign(again, *c, static_cast<int32_t>(owner)); });
+        EXPECT_TRUE(saved) << again.name;
+    }
 }
 
 TEST_F(RecordsTest, DeleteTakesEverythingThatHangsOnTheDesign) {

@@ -80,7 +80,7 @@ protected:
         picket1 = insert("Fleet", {{"RaceID", race}, {"FleetName", "Picket"}, {"SystemID", altair}});
         picket2 = insert("Fleet", {{"RaceID", race}, {"FleetName", "Picket"}, {"SystemID", altair}});
         insert("Fleet", {{"RaceID", race}, {"FleetName", "Empty"}, {"SystemID", altair}});
-        const long long lost = insert("Fleet", {{"RaceID", race}, {"FleetName", "Lost"}, {"SystemID", unknown}});
+        lost = insert("Fleet", {{"RaceID", race}, {"FleetName", "Lost"}, {"SystemID", unknown}});
         for (const char* n : {"P1", "P2", "P3"}) ship(picket1, 0, hunter, n, 4);
         ship(picket1, 0, swift, "P4", 4);
         ship(picket2, 0, hunter, "Q1", 4);
@@ -107,7 +107,7 @@ protected:
 
     RecordingOutput out;
     long long race = 0, other = 0, fleet = 0, alpha = 0, bravo = 0, charlie = 0, warlord = 0, hunter = 0, swift = 0;
-    long long bismarck = 0, brisk = 0, lone = 0, picket1 = 0, picket2 = 0;
+    long long bismarck = 0, brisk = 0, lone = 0, picket1 = 0, picket2 = 0, lost = 0;
 };
 
 TEST_F(FleetReports, OrderOfBattleRowsByDatagroup) {
@@ -208,10 +208,36 @@ TEST_F(FleetReports, DeploymentRowsByLocationFleetAndClass) {
                     {"1x Hunter", p2, "Picket", "Altair", "No commander assigned"},
                     {"1x Warlord", h, "Home Fleet", "Sol", "First Commodore Ruiz"},
                     {"3x Hunter", h, "Home Fleet", "Sol", "First Commodore Ruiz"},
-                    {"2x Swift", h, "Home Fleet", "Sol", "First Commodore Ruiz"}}));
+                    {"2x Swift", h, "Home Fleet", "Sol", "First Commodore Ruiz"},
+                    {"1x Hunter", std::to_string(lost), "Lost", "Unknown System", "No commander assigned"}}));
     report().execute("DELETE FROM ReportDeploy");
     FillDeploy(other);
     EXPECT_EQ(count("ReportDeploy"), 0);
+}
+
+// Every report lists every ship, also one whose class, crew grade, design or hull row is missing.
+TEST_F(FleetReports, ShipsLackingALookUpAreStillListed) {
+    const long long ghost = insert("ShipClass", {{"RaceID", race}, {"DesignID", 9999}, {"ClassName", "Ghost"}, {"HullSpaces", 5}});
+    struct Case {
+        const char* name;
+        long long classID;
+        int grade;
+    } cases[] = {{"NoClass", 0, 4}, {"NoGrade", hunter, 0}, {"NoDesign", ghost, 4}};
+    for (const auto& c : cases)
+        insert("Ship", {{"RaceID", race}, {"FleetID", fleet}, {"DatagroupID", charlie}, {"ShipClassID", c.classID},
+                        {"ShipName", c.name}, {"CrewGradeID", c.grade}});
+    FillOOB(fleet);
+    const std::string oob = report().scalar("SELECT DatagroupShips FROM ReportOOB WHERE DatagroupName = 'Charlie'").toText();
+    FillFleetReport(race, fleet, true, true, {});
+    FillDeploy(race);
+    for (const auto& c : cases) {
+        EXPECT_NE(oob.find(c.name), std::string::npos) << c.name;
+        EXPECT_EQ(report().scalar("SELECT COUNT(*) FROM ReportFleet WHERE ShipName LIKE ?", {std::string("%") + c.name}).toLong(), 1)
+            << c.name;
+    }
+    EXPECT_EQ(report().scalar("SELECT Crew FROM ReportFleet WHERE ShipName LIKE '%NoGrade'").toText(), "Crew: ");
+    EXPECT_EQ(count("ReportFleet"), 9);
+    EXPECT_EQ(report().scalar("SELECT COUNT(*) FROM ReportDeploy WHERE ClassDetail IN ('1x Unknown Class', '1x Ghost')").toLong(), 2);
 }
 
 TEST_F(FleetReports, DeploymentCommanderWithEmptyRankName) {
@@ -270,6 +296,17 @@ TEST_F(FleetReports, NoRaceChosen) {
         dlg.clear();
         EXPECT_EQ(cmd(none).outcome, reports::RunOutcome::NoRace);
         EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Please choose a race"}));
+        EXPECT_EQ(dlg.shown.size(), 1u);
+    }
+    EXPECT_TRUE(out.layouts.empty());
+}
+
+// A fleet report without a fleet says so at once: no questions, nothing printed.
+TEST_F(FleetReports, NoFleetChosen) {
+    for (auto cmd : {&DetailedOOB, &PrintFleet}) {
+        dlg.clear();
+        EXPECT_EQ(cmd(window(0)).outcome, reports::RunOutcome::Cancelled);
+        EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kChooseFleetToPrint}));
         EXPECT_EQ(dlg.shown.size(), 1u);
     }
     EXPECT_TRUE(out.layouts.empty());

@@ -253,6 +253,8 @@ TEST_F(FleetRules, CombineRefusesItselfAndMovesEverythingElse) {
     const long long b = build::fleet(db(), race).name("B").insert().id;
     ship(a, "S1", cls);
     const long long dg = insert("Datagroups", {{"FleetID", a}});
+    const long long dgCommander = insert("Commander", {{"FleetID", a}, {"DatagroupID", dg}});
+    const long long fleetCommander = insert("Commander", {{"FleetID", a}});
     EXPECT_FALSE(combineFleets(a, a));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {a}), 1);
     dlg.answers = {Answer::Yes};
@@ -260,6 +262,10 @@ TEST_F(FleetRules, CombineRefusesItselfAndMovesEverythingElse) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {b}), 1);
     EXPECT_EQ(count("SELECT FleetID FROM Datagroups WHERE DatagroupID = ?", {dg}), b);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Fleet WHERE FleetID = ?", {a}), 0);
+    // Both commanders are left without a fleet; the datagroup's keeps its datagroup.
+    for (long long c : {dgCommander, fleetCommander})
+        EXPECT_EQ(count("SELECT FleetID FROM Commander WHERE CommanderID = ?", {c}), 0);
+    EXPECT_EQ(count("SELECT DatagroupID FROM Commander WHERE CommanderID = ?", {dgCommander}), dg);
 }
 
 TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {

@@ -9,14 +9,18 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <iostream>
 
 #include "core/services.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include <QLineEdit>
 #include <QScrollBar>
 #include "core/state.h"
+#include "fleets/ui/frmFleetMove.h"
 #include "fleets/ui/frmFleets.h"
 #include "fleets/ui/frmFleetNotes.h"
 #include "support/builders.h"
@@ -76,6 +80,41 @@ TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceEmptiesTheLists)
     EXPECT_EQ(db().scalar("SELECT FleetSortType FROM Race WHERE RaceID = ?", {race}).toLong(), 0);
 }
 
+// A hot key pressed in the fleet window opens its window on the fleet shown, with its commander
+// and location.
+TEST_F(FleetWindow, HotKeysHandOverTheFleetItsCommanderAndLocation) {
+    const long long commander = insert("Commander", {{"FleetID", main}, {"RaceID", race}, {"Name", "Ada"}});
+    OpenArgs got;
+    installWindow("frmFleetMove", [&](const OpenArgs& a) -> QWidget* {
+        got = a;
+        auto* w = new QWidget(nullptr, Qt::Window);
+        w->setObjectName("frmFleetMove");
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    });
+    auto w = open();
+    w->show();
+    ASSERT_EQ(w->nFleetID(), main);
+    QTest::keyClick(child<QComboBox>(*w, "cboFleets"), Qt::Key_F12);
+    EXPECT_EQ(got.fleetID, main);
+    EXPECT_EQ(got.commanderID, commander);
+    EXPECT_EQ(got.systemID, sys);
+    EXPECT_EQ(got.raceID, race);
+    UnloadFormByName("frmFleetMove");
+    resetServices();
+}
+
+// The fleet and movement windows fit a 1366x768 screen.
+TEST_F(FleetWindow, FitsASmallScreen) {
+    const QRect screen(0, 0, 1366, 728);
+    auto w = open();
+    fitToScreen(w.get(), screen);
+    EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->width() << "x" << w->height();
+    frmFleetMove move(OpenArgs{});
+    fitToScreen(&move, screen);
+    EXPECT_TRUE(screen.contains(move.frameGeometry())) << move.width() << "x" << move.height();
+}
+
 TEST_F(FleetWindow, WithoutDefaultRaceNothingIsShownAndCommandsAskForAFleet) {
     logon().nDefaultRaceID = 0;
     logon().sDefaultRaceTitle.clear();
@@ -84,10 +123,10 @@ TEST_F(FleetWindow, WithoutDefaultRaceNothingIsShownAndCommandsAskForAFleet) {
     EXPECT_EQ(child<QComboBox>(*w, "cboRace")->currentIndex(), -1);
     EXPECT_FALSE(child<QAbstractButton>(*w, "cmdUpdate")->isEnabled());
     EXPECT_FALSE(child<QAbstractButton>(*w, "cmdDelete")->isEnabled());
-    for (const char* b : {"cmdDestShips", "cmdSetAllSC", "cmdRepairShields", "cmdGrade"}) {
-        dlg.clear();
-        click(*w, b);
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please choose a fleet"}) << b;
+    // The commands on a fleet are greyed and say why.
+    for (const char* b : {"cmdDestShips", "cmdSetAllSC", "cmdRepairShields", "cmdGrade", "cmdCopyFleet", "cmdOOB", "cmdCR"}) {
+        EXPECT_FALSE(child<QAbstractButton>(*w, b)->isEnabled()) << b;
+        EXPECT_EQ(child<QAbstractButton>(*w, b)->toolTip(), "Greyed: choose a fleet first") << b;
     }
     click(*w, "cmdNew");
     EXPECT_EQ(dlg.messages().back(), "Please choose a Race");

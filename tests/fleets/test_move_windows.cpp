@@ -116,8 +116,31 @@ TEST_F(MoveWindow, NoRecordOfFleetBindsToNoFleetAndSysDefenceMarksTheFleet) {
 
     fleets->setCurrentIndex(1);
     w->cboFleets_Click();
+    dlg.answers = {Answer::Yes};
     click(*w, "cmdSysDefence");
     EXPECT_EQ(count("SELECT ShowFleet FROM Fleet WHERE FleetID = ?", {second}), 4);
+    EXPECT_TRUE(moves(second).empty());
+    EXPECT_EQ(child<QListWidget>(*w, "lstMove")->count(), 0);
+}
+
+// The map's tools are live only while a galactic map is open, and say why when greyed.
+TEST_F(MoveWindow, MapToolsNeedAnOpenMap) {
+    long centred = 0;
+    services().centreMap = [&](long systemID) { centred = systemID; };
+    services().windows["frmAltMap"] = [](const OpenArgs&) -> QWidget* { return nullptr; };
+    auto w = open(first);
+    for (const char* c : {"cmdGoto", "cmdOOB", "chkCentre"}) {
+        EXPECT_FALSE(child<QWidget>(*w, c)->isEnabled()) << c;
+        EXPECT_TRUE(child<QWidget>(*w, c)->toolTip().contains("open the galactic map")) << c;
+    }
+    QWidget map;
+    map.setObjectName("frmAltMap");
+    formLoad(&map, false);
+    w->updateMapTools();
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdGoto")->isEnabled());
+    click(*w, "cmdGoto");
+    EXPECT_EQ(centred, start);
+    formUnload(&map, false);
 }
 
 TEST_F(MoveWindow, ARefusedRaceEmptiesTheFleetList) {

@@ -160,6 +160,17 @@ TEST_F(Moves, SystemDefenceTakesTheFleetOutOfTheMovableList) {
     EXPECT_TRUE(movableFleetEntries(race).empty());
     EXPECT_TRUE(runAction("t", [&] { EXPECT_FALSE(setSystemDefence(0)); }));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoFleetForSysDefence});
+
+    // A fleet with plotted moves is asked about: No changes nothing, Yes clears the moves.
+    const long long moving = fleet("Charlie", start, 6);
+    path(moving, {start, start});
+    for (auto answer : {Answer::No, Answer::Yes}) {
+        dlg.answers = {answer};
+        EXPECT_TRUE(runAction("t", [&] { EXPECT_EQ(setSystemDefence(moving), answer == Answer::Yes); }));
+        EXPECT_EQ(dlg.last()->text, kClearMovesForSysDefence);
+        EXPECT_EQ(moves(moving).size(), answer == Answer::Yes ? 0u : 2u);
+        EXPECT_EQ(count("SELECT ShowFleet FROM Fleet WHERE FleetID = ?", {moving}), answer == Answer::Yes ? 4 : 1);
+    }
 }
 
 TEST_F(Moves, HistoryLinesAndTheChainTest) {

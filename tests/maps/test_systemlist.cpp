@@ -236,7 +236,11 @@ TEST_F(MapTest, WarpPointDataJoinsBothEndsOfAChartedLink) {
             EXPECT_EQ(w.ExitSystemID, 2);
             EXPECT_EQ(w.ExitSystemKey, "2");
             EXPECT_EQ(w.ExitWarpPointType, 3);
-            EXPECT_EQ(w.Capacity, 90);  // the smaller of the two types' capacities
+            EXPECT_EQ(w.LineCapacity, 90);  // the line: the smaller of the two types' capacities
+        }
+        if (w.WarpPointID == b) {
+            EXPECT_EQ(w.LineCapacity, 90);
+            EXPECT_EQ(w.Capacity, 110);  // the point's own, as the system window shows it
         }
         if (w.WarpPointID == c) {
             EXPECT_EQ(w.ExitSystemKey, "");

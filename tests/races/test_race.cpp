@@ -10,6 +10,7 @@
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/windows.h"
 #include "core/media.h"
 #include "races/collections.h"
 #include "races/logon.h"
@@ -191,6 +192,18 @@ TEST_F(NewHomeSystemTest, ExistingSystemConfirmedBySpaceMasterGivesFullSurvey) {
     EXPECT_EQ(dlg.shown[0].text, "Do you wish to have System 12 as the Home System");
 }
 
+// New starts from the race shown before, whose home system the list still shows: it is not offered.
+TEST_F(NewHomeSystemTest, AnotherRacesHomeSystemIsNeverOffered) {
+    logon().bSM = true;
+    insert("Race", {{"GameID", gameID}, {"RaceTitle", "Settled"}, {"SystemID", systemID}});
+    dlg.answers = {Answer::Yes};  // player race
+    NewRaceResult r = createRace({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false});
+    ASSERT_GT(r.RaceID, 0);
+    EXPECT_FALSE(r.homeSystemKept);
+    EXPECT_EQ(dlg.shown[0].text, kPlayerRaceQuestion);
+    EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(r.RaceID)}), 0);
+}
+
 TEST_F(NewHomeSystemTest, RefusedSpaceMasterPasswordLeavesTheRaceWithoutHome) {
     dlg.answers = {Answer::Yes, Answer::Yes};
     dlg.passwords = {"wrong"};
@@ -284,6 +297,7 @@ TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Maximum length of race name is  40 characters"});
     EXPECT_EQ(r.savedTitle, std::string(40, 'T'));
     EXPECT_EQ(logon().sDefaultRaceTitle, std::string(40, 'T'));
+    EXPECT_NE(currentCaption().find(std::string(40, 'T')), std::string::npos);  // the main caption follows
     auto rs = db().openRecordset("select * from Race where RaceID = ?", {Variant(id)}, RecordsetType::Snapshot);
     EXPECT_EQ(rs["RaceTitle"].toText(), std::string(40, 'T'));
     EXPECT_EQ(rs["TechLevel"].toLong(), 12);

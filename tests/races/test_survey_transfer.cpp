@@ -359,4 +359,23 @@ TEST_F(SystemTransferTest, OneEndOnlyIsNotExploredAndBoxesLimitWhatMoves) {
 }
 
 }  // namespace
+// Far more systems than one statement can bind as values: every one arrives, links included.
+TEST_F(SystemTransferTest, AnyNumberOfSystemsMoves) {
+    db().execute("with recursive n(i) as (select 3 union all select i + 1 from n where i < 1502) "
+                 "insert into System (GameID, SystemNumber) select ?, i from n",
+                 {Variant(gameID)});
+    db().execute("insert into RaceSysSurvey (RaceID, SystemID, Name) select ?, SystemID, 'S' || SystemNumber from System "
+                 "where SystemNumber > 2",
+                 {Variant(giver)});
+    std::vector<int32_t> all;
+    auto rs = db().openRecordset("select SystemID from System", {}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) all.push_back(static_cast<int32_t>(rs.field(0).toLong()));
+    ASSERT_EQ(all.size(), 1502u);
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(TransferSystemKnowledge(transfer(all), 0));
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 1502);
+    EXPECT_EQ(wpFlag(wa, "Explored"), 1);
+    EXPECT_EQ(wpFlag(wb, "Explored"), 1);
+}
+
 }  // namespace vt::test

@@ -2,8 +2,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QTimer>
+#include <filesystem>
 
 #include "reports/engine.h"
 #include "reports/ui/qtreportoutput.h"
@@ -27,12 +29,13 @@ protected:
 
 TEST_F(ReportWindows, PreviewWindowCarriesTheControlsTitle) {
     QString title;
-    bool sawPreview = false;
+    bool sawPreview = false, fitted = false;
     QTimer::singleShot(0, [&] {
         auto* w = QApplication::activeModalWidget();
         if (auto* p = qobject_cast<QPrintPreviewDialog*>(w)) {
             sawPreview = true;
             title = p->windowTitle();
+            if (auto* view = p->findChild<QPrintPreviewWidget*>()) fitted = view->zoomMode() == QPrintPreviewWidget::FitToWidth;
             p->reject();
         } else if (w) {
             w->close();
@@ -41,6 +44,7 @@ TEST_F(ReportWindows, PreviewWindowCarriesTheControlsTitle) {
     EXPECT_EQ((ReportControl{"report-OOB.rpt", "Order of Battle", Destination::Preview}.run()), 0);
     EXPECT_TRUE(sawPreview);
     EXPECT_EQ(title, "Order of Battle");
+    EXPECT_TRUE(fitted);  // the page fills the window's width
 }
 
 TEST_F(ReportWindows, WithoutAPrinterTheReportIsSavedAsPdf) {
@@ -51,6 +55,9 @@ TEST_F(ReportWindows, WithoutAPrinterTheReportIsSavedAsPdf) {
     EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
     ASSERT_FALSE(dlg.shown.empty());
     EXPECT_EQ(dlg.shown.back().kind, "file");
+    // The file window starts in the working folder, on a name after the report.
+    EXPECT_EQ(ui::defaultPdfPath("Order of Battle"), (std::filesystem::current_path() / "Order of Battle.pdf").string());
+    EXPECT_EQ(ui::defaultPdfPath("Fleet: A/B"), (std::filesystem::current_path() / "Fleet_ A_B.pdf").string());
     // Cancelling the file choice prints nothing and is no failure.
     dlg.inputs = {std::nullopt};
     EXPECT_EQ((ReportControl{"report-OOB.rpt", "Order of Battle", Destination::Printer}.run()), 0);

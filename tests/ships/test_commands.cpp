@@ -51,6 +51,17 @@ TEST_F(Commands, MakingUnitsNeedsSpaceMasterRights) {
     EXPECT_EQ(ships(), 1);
 }
 
+// A race without a base crew grade is told so when it gets a new ship.
+TEST_F(Commands, NewShipOfARaceWithoutCrewGradeSaysSo) {
+    logon().bSM = true;
+    st.baseGradeID = 0;
+    dlg.answers = {Answer::No};
+    const long made = newShip(st);
+    ASSERT_GT(made, 0);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRaceWithoutCrewGrade});
+    EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {made}), 0);
+}
+
 TEST_F(Commands, NewShipAndCopiesTakeTheirColumns) {
     logon().bSM = true;
     const long long pinnace = expendable("Pinnace", 1, 1);
@@ -343,7 +354,7 @@ TEST_F(Commands, ExtraPoolLimitsAndSale) {
 }
 
 TEST_F(Commands, GovernmentPoolCountsShipsPerClass) {
-    insert("EconomicTurns", {{"RaceID", race}});
+    insert("EconomicTurns", {{"RaceID", race}, {"BaseCFN", 100.0}});
     setClass({{"AvailableHolds", 3}, {"AvailableQuarters", 2}});
     const long long second = ship("Second");
     dlg.answers = {Answer::Yes, Answer::Yes};
@@ -352,6 +363,8 @@ TEST_F(Commands, GovernmentPoolCountsShipsPerClass) {
     EXPECT_TRUE(sellToCFN(st, false));
     EXPECT_EQ(count("SELECT NumShips FROM GovtPool WHERE RaceID = ? AND ShipClassID = ?", {race, cls}), 2);
     EXPECT_EQ(count("SELECT GovtCFNH * 10 + GovtCFNQ FROM EconomicTurns WHERE RaceID = ?", {race}), 64);
+    // The freight income follows at once: 6 holds and 1.5 x 4 quarters.
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT CFNIncome FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 12);
     EXPECT_EQ(shownText(db(), TextLog::RaceHistory, race),
               "Kestrel class Freighter transferred to CFN Government Pool\r\nKestrel class Freighter transferred to CFN Government Pool\r\n");
     // Nothing shown: only the selection message.

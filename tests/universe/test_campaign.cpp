@@ -171,5 +171,17 @@ TEST_F(CampaignTest, RefusesWhatItCannotMake) {
     EXPECT_EQ(count("select count(*) from Race"), 0);
 }
 
+// Every newly known system goes to a free spot of the race's map: in a large campaign no two
+// systems of a race share a point.
+TEST_F(CampaignTest, NoTwoSystemsOfARaceShareAMapPoint) {
+    newGame("Large", 2000);
+    CampaignResult r = makeCampaign({20, 2000, 3}, {});
+    ASSERT_EQ(r.systems, 2000);
+    EXPECT_EQ(count("select count(*) from (select RaceID, Xcor, Ycor from RaceSysSurvey group by RaceID, Xcor, Ycor "
+                    "having count(*) > 1)"),
+              0);
+    EXPECT_GT(count("select count(*) from RaceSysSurvey"), 2000);
+}
+
 }  // namespace
 }  // namespace vt::test

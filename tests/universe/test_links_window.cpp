@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
+#include "core/passwords.h"
 #include "core/state.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -98,6 +100,31 @@ TEST_F(LinksWindowTest, LinkAndBreakThroughTheButtons) {
     EXPECT_EQ(link(b.warpPoints[0]), 0);
     EXPECT_EQ(column(grid, 5), (QStringList{"System 2", "No Existing Link"}));
     EXPECT_EQ(endWP->count(), 1);
+}
+
+// Outside Space Master mode the password is asked once per showing of the editor, not per action.
+TEST_F(LinksWindowTest, PasswordOncePerShowing) {
+    logon().bSM = false;
+    logon().MasterPassword = HashPassword("master");
+    auto passwordsAsked = [&] {
+        return std::count_if(dlg.shown.begin(), dlg.shown.end(), [](const Shown& s) { return s.kind == "password"; });
+    };
+    for (int showing = 1; showing <= 2; ++showing) {
+        ui::frmModifyWP w;
+        w.show();
+        auto* grid = child<QTableView>(w, "grdModifyWP");
+        dlg.passwords = {"master"};
+        for (int i = 0; i < 2; ++i) {
+            setCurrentRow(grid, 1, 0);
+            dlg.answers = {Answer::Yes};
+            child<QPushButton>(w, "cmdBreak")->click();
+            EXPECT_EQ(link(a.warpPoints[0]), 0);
+            linkWarpPoints(db(), a.warpPoints[0], b.warpPoints[0]);
+        }
+        EXPECT_EQ(passwordsAsked(), showing);
+        w.close();
+    }
+    EXPECT_FALSE(windowValues().bLinkEditorCleared);
 }
 
 TEST_F(LinksWindowTest, NewWarpPointEntryModeRefusesThenSavesAndCancelKeepsTheWindow) {

@@ -196,8 +196,12 @@ TEST_F(WarpPointTest, FullSurveyGivesSurveyValuesAndChartedWarpPoints) {
         EXPECT_EQ(s["DetailedPoints"].toLong(), full ? 200 : 0);
         for (const char* c : {"HWPoints", "NHWPoints", "AstPoints", "CHWPoints", "CNHWPoints", "CAstPoints"})
             EXPECT_EQ(s[c].toLong(), full ? 50 : 0) << c;
-        EXPECT_EQ(s["Xcor"].toLong(), 450);
-        EXPECT_EQ(s["Ycor"].toLong(), 550);
+        // A free spot on the first ring around the system shown (100, 200): 450, 550 unless the
+        // system of the first pass took it.
+        const long x = s["Xcor"].toLong(), y = s["Ycor"].toLong();
+        EXPECT_EQ(std::max(std::abs(x - 100), std::abs(y - 200)), 350) << x << "," << y;
+        if (full) EXPECT_EQ(x * 10000 + y, 450 * 10000 + 550);
+        EXPECT_EQ(count("select count(*) from RaceSysSurvey where Xcor = ? and Ycor = ?", {Variant(x), Variant(y)}), 1);
         EXPECT_EQ(s["TurnDiscovered"].toLong(), 3);
         EXPECT_EQ(s["ControlRaceID"].toLong(), raceID);
         EXPECT_EQ(count("select count(*) from RaceWPSurvey s join WarpPoint w on w.WarpPointID = s.WarpPointID "

@@ -347,7 +347,7 @@ TEST_F(SystemEditTest, ManyColoniesFillUninhabitedAsteroidsFirstThenHexByHex) {
     EXPECT_EQ(n("select count(*) from Moon where PlanetID = ? and RaceID = ? and Population = 10", {Variant(belt), Variant(a)}),
               25);
 
-    // The Part's figures on an empty belt: 12 of 10, and 40 of 10 where only 30 fit.
+    // The worked figures on an empty belt: 12 of 10, and 40 of 10 where only 30 fit.
     db().execute("delete from Moon");
     dlg.clear();
     dlg.answers = {Answer::Yes, Answer::Yes};

@@ -18,6 +18,7 @@
 #include "core/ui/mainmenu.h"
 #include "gen_support.h"
 #include "reports/engine.h"
+#include "reports/reportrun.h"
 #include "support/widgets.h"
 #include "universe/systemwindow.h"
 #include "universe/ui/frmOptions.h"
@@ -224,6 +225,7 @@ TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
     const int32_t second = w.model().gen.nNewSystemID;
     ASSERT_GT(second, 0);
     ASSERT_NE(second, made);
+    insert("SystemNotes", {{"RaceID", raceID}, {"SystemID", second}, {"Notes", "seen"}});
     dlg.answers = {Answer::No};
     click(w, "cmdDelete");
     EXPECT_GT(count("select count(*) from System where SystemID = ?", {Variant(second)}), 0);
@@ -233,10 +235,28 @@ TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
     EXPECT_EQ(count("select count(*) from Star where SystemID = ?", {Variant(second)}), 0);
     EXPECT_EQ(count("select count(*) from WarpPoint where SystemID = ?", {Variant(second)}), 0);
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where SystemID = ?", {Variant(second)}), 0);
+    EXPECT_EQ(count("select count(*) from SystemNotes where SystemID = ?", {Variant(second)}), 0);
     EXPECT_FALSE(child<QPushButton>(w, "cmdDelete")->isVisibleTo(&w));
     EXPECT_TRUE(child<QComboBox>(w, "cboSystems")->isVisibleTo(&w));
     EXPECT_EQ(items(child<QComboBox>(w, "cboSystems")), QStringList({"Home", "Nova"}));
     EXPECT_EQ(w.model().state.nSystemID, home);
+}
+
+// Warp point chance modifiers saved while a system window is open apply to its next run.
+TEST_F(SystemWindowTest, ChangedChanceModifiersReachTheNextRun) {
+    dice::seed(7);
+    const int32_t home = addSystem(2, 4, true, "Home");
+    ui::frmSystem w(onSystem(home));
+    for (const double modifier : {0.0, 3.5}) {
+        db().execute("update StarType set WPModifier = ?", {Variant(modifier)});
+        dlg.answers = {Answer::No, Answer::No};  // random; not fully surveyed
+        click(w, "cmdGenerate");
+        ASSERT_GT(w.model().gen.nNewSystemID, 0);
+        ASSERT_FALSE(w.model().gen.rules.starTypes.empty());
+        EXPECT_DOUBLE_EQ(w.model().gen.rules.starTypes.front().WPModifier, modifier);
+        dlg.answers = {Answer::Yes};
+        click(w, "cmdDelete");
+    }
 }
 
 TEST_F(SystemWindowTest, SideListsStoreTheRacesChoices) {
@@ -279,6 +299,14 @@ TEST_F(SystemWindowTest, SideListsStoreTheRacesChoices) {
     EXPECT_EQ(control->currentIndex(), 1);
     EXPECT_EQ(sectors->currentText(), "Rim");
     EXPECT_EQ(icn->currentText(), "Via Star");
+
+    // A warp point at distance 1 needs no buoys towards the star (not minus one).
+    addWarpPoint(sys, 0, true, 1, 5);
+    dlg.clear();
+    dlg.answers = {Answer::No};
+    icn->setCurrentIndex(3);
+    emit icn->activated(3);
+    EXPECT_TRUE(dlg.sawText("You require 14 DSB-c and 2 DSB-ncd."));
 }
 
 TEST_F(SystemWindowTest, NotesAreTheDefaultRacesOwn) {
@@ -325,8 +353,9 @@ TEST_F(SystemWindowTest, PrintOutCopiesWhatTheWindowShows) {
         EXPECT_EQ(out.calls, 0);
     }
     ui::frmSystem w(onSystem(id));
-    dlg.answers = {Answer::Yes};
+    dlg.answers = {Answer::Yes, Answer::Yes};  // moons; the preview, asked as every report asks
     click(w, "cmdPrint");
+    EXPECT_TRUE(dlg.sawText(reports::kViewBeforePrinting));
     reports::setReportOutput(nullptr);
     ASSERT_EQ(out.calls, 1);
     EXPECT_TRUE(dlg.sawText(kIncludeMoonsQuestion));

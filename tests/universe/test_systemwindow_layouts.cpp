@@ -19,6 +19,7 @@
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "gen_support.h"
 #include "support/widgets.h"
@@ -551,6 +552,46 @@ TEST_F(FullLayoutTest, EnterNeedsAnExploredLinkToAKnownSystem) {
     EXPECT_EQ(dlg.messages().back(), "System not found - cmdEnter_click");
 }
 
+// Both layouts fit a 1366x768 screen, and picking a warp point row moves nothing in the window.
+TEST_P(LayoutsTest, FitsASmallScreenAndPickingAWarpPointMovesNothing) {
+    const int32_t sys = populated("Fit");
+    addWarpPoint(sys, 0, true, 5, 1);
+    auto w = open(sys);
+    const QRect screen(0, 0, 1366, 728);
+    ui::fitToScreen(w.get(), screen);
+    EXPECT_TRUE(screen.contains(w->frameGeometry()));
+    w->show();
+    QApplication::processEvents();
+    auto* grid = child<QTableWidget>(*w, "grdWarpPoints");
+    auto* close = child<QPushButton>(*w, "cmdClose");
+    const QPoint gridAt = grid->mapTo(w.get(), QPoint(0, 0)), closeAt = close->mapTo(w.get(), QPoint(0, 0));
+    grid->setCurrentCell(0, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->mapTo(w.get(), QPoint(0, 0)), gridAt);
+    EXPECT_EQ(close->mapTo(w.get(), QPoint(0, 0)), closeAt);
+}
+
+// "Force New System" reaches the run: with systems 1 and 2 taken, every new system is number 3.
+TEST_F(FullLayoutTest, ForceNewSystemReachesTheGenerator) {
+    game().nNumberOfSystems = 3;
+    const int32_t first = addSystem(1, 4, true, "One");
+    addSystem(2, 4, true, "Two");
+    ui::frmSystem1024 w(onSystem(first));
+    auto* force = child<QCheckBox>(w, "chkForceNew");
+    ASSERT_TRUE(force->isVisibleTo(&w));
+    force->click();
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        dice::seed(seed);
+        dlg.answers = {Answer::No, Answer::No};  // random; not fully surveyed
+        click(w, "cmdGenerate");
+        ASSERT_GT(w.model().gen.nNewSystemID, 0) << seed;
+        EXPECT_EQ(w.model().gen.plan().SystemNumber, 3) << seed;
+        dlg.answers = {Answer::Yes};
+        click(w, "cmdDelete");
+        ASSERT_EQ(count("select count(*) from System"), 2);
+    }
+}
+
 TEST_F(FullLayoutTest, TheOlderLayoutsSurveyInfoAsksTheSpaceMaster) {
     const int32_t sys = populated("Old");
     services().windows["frmSurveying"] = [](const OpenArgs&) -> QWidget* { return new QWidget; };
@@ -581,10 +622,16 @@ TEST_F(FullLayoutTest, SurveyPlanningEnablesByKnowledgeAndRemovesTheLastAdded) {
     EXPECT_TRUE(on("cmdAstPrim"));
     for (const char* companion : {"cmdHabComp", "cmdNHWComp", "cmdAstComp"}) EXPECT_FALSE(on(companion)) << companion;
     EXPECT_FALSE(on("cmdRemove"));
+    // Each greyed button says why.
+    auto tip = [&](const char* name) { return child<QPushButton>(w, name)->toolTip().toStdString(); };
+    EXPECT_EQ(tip("cmdHabPrim"), "Greyed: this survey is complete");
+    EXPECT_EQ(tip("cmdAstComp"), "Greyed: the system has no companion star");
+    EXPECT_EQ(tip("cmdRemove"), "Greyed: no survey is planned");
     click(w, "cmdAstPrim");
     click(w, "cmdWP");
     click(w, "cmdNHWPrim");
     EXPECT_FALSE(on("cmdAstPrim"));
+    EXPECT_EQ(tip("cmdAstPrim"), "Greyed: this survey is already planned");
     EXPECT_TRUE(on("cmdRemove"));
     auto* list = child<QListWidget>(w, "lstSurvey");
     ASSERT_EQ(list->count(), 3);

@@ -454,7 +454,7 @@ void frmClass::cmdShipMgs_Click() {
     if (!nClassID_) return;
     std::vector<long> ships;
     for (int i = 0; i < ui_->lstShips->count(); ++i) ships.push_back(ui_->lstShips->item(i)->data(Qt::UserRole).toLongLong());
-    runAction("FillShipMagazine", [&] { ships::FillShipMagazines(ships, nClassID_); });
+    runAction("FillShipMagazine", [&] { loadClassShips(nClassID_, ships); });
     ui_->cboClass->setFocus();
 }
 

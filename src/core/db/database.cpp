@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "core/db/sqltext.h"
+#include "core/natural.h"
+#include "core/db/recordset.h"
 #include "core/errors.h"
 
 namespace vt {
@@ -169,6 +171,14 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
     sqlite3_exec(db->db_, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr);
     sqlite3_exec(db->db_, ("PRAGMA cache_size = -" + std::to_string(kCacheKiB)).c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db->db_, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    // Lists of names order their numbers by value ("ORDER BY Name COLLATE NATURALSORT").
+    sqlite3_create_collation_v2(
+        db->db_, kNaturalCollation, SQLITE_UTF8, nullptr,
+        [](void*, int na, const void* a, int nb, const void* b) {
+            return naturalCompare({static_cast<const char*>(a), static_cast<size_t>(na)},
+                                  {static_cast<const char*>(b), static_cast<size_t>(nb)});
+        },
+        nullptr);
     sqlite3_update_hook(db->db_, &Database::rowChanged, db.get());
     sqlite3_set_authorizer(db->db_, &authorize, &db->dropping_);
     return db;

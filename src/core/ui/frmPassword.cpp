@@ -33,8 +33,8 @@ frmPassword::~frmPassword() = default;
 
 
 void frmPassword::keyPressEvent(QKeyEvent* e) {
-    // No key is bound to Cancel.
-    if (e->key() == Qt::Key_Escape || e->text() == "'") {
+    // Escape cancels, as in every other window.
+    if (e->text() == "'") {
         e->accept();
         return;
     }

@@ -1,9 +1,16 @@
 #include "core/ui/keycommands_ui.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QHash>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QWidget>
 
 #include "core/action.h"
@@ -11,6 +18,7 @@
 #include "core/windowids.h"
 #include "core/windows.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/windowprep.h"
 
 namespace vt::ui {
 
@@ -149,25 +157,28 @@ protected:
             // A key press reaches the filter once for each widget it climbs through; only the
             // first of them counts. Any other event ends that climb.
             passed_ = nullptr;
+            if (ev->type() == QEvent::Show && obj->isWidgetType() && static_cast<QWidget*>(obj)->isWindow())
+                prepareWindow(static_cast<QWidget*>(obj));
             return false;
         }
         if (ev == passed_ || !obj->isWidgetType()) return false;
         passed_ = ev;
         QWidget* window = static_cast<QWidget*>(obj)->window();
+        auto* e = static_cast<QKeyEvent*>(ev);
         auto it = windows_.constFind(window);
-        if (it == windows_.constEnd()) return false;
+        if (it == windows_.constEnd()) return unregisteredKey(window, static_cast<QWidget*>(obj), e);
         const HotKeyOptions options = it.value();  // a copy: the window may close while the key runs
         if (options.onlyWithoutFocus) {
             QWidget* focus = QApplication::focusWidget();
             if (focus && focus != window && focus->window() == window) return false;
         }
-        auto* e = static_cast<QKeyEvent*>(ev);
         int key = virtualKeyCode(e);
         int shift = shiftStateOf(e);
         if (options.ownKeys && options.ownKeys(key, shift)) {
             e->accept();
             return true;
         }
+        if (windowKey(window, static_cast<QWidget*>(obj), e)) return true;
         if (key == 0 || !hotKeyAvailable(key, shift)) return false;
         KeyCommands(key, shift, options.openArgs ? options.openArgs() : OpenArgs{});
         e->accept();
@@ -175,12 +186,56 @@ protected:
     }
 
 private:
+    // A window that did not register: its own window keys, then the hot keys with nothing
+    // handed over. The main window's menu shortcuts serve it, and a modal window keeps the
+    // keyboard to itself.
+    bool unregisteredKey(QWidget* window, QWidget* receiver, QKeyEvent* e) {
+        if (!window || qobject_cast<QMainWindow*>(window)) return false;
+        const Qt::WindowType type = window->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SubWindow) return false;
+        if (windowKey(window, receiver, e)) return true;
+        if (QApplication::activeModalWidget()) return false;
+        const int key = virtualKeyCode(e), shift = shiftStateOf(e);
+        if (key == 0 || !hotKeyAvailable(key, shift)) return false;
+        KeyCommands(key, shift, OpenArgs{});
+        e->accept();
+        return true;
+    }
+
+    // Escape closes a window (its close handling asks about unsaved edits); Enter presses the
+    // window's default button. Dialogs do both themselves.
+    static bool windowKey(QWidget* window, QWidget* receiver, QKeyEvent* e) {
+        if (qobject_cast<QDialog*>(window) || qobject_cast<QMainWindow*>(window)) return false;
+        if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        if (e->key() == Qt::Key_Escape) {
+            e->accept();
+            window->close();
+            return true;
+        }
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+        // Multi-line boxes, lists and buttons use Enter themselves (the key may reach a box's
+        // viewport first).
+        for (QWidget* w = receiver; w && w != window; w = w->parentWidget())
+            if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                qobject_cast<QAbstractButton*>(w))
+                return false;
+        for (auto* b : window->findChildren<QPushButton*>())
+            if (b->isDefault() && b->isVisible() && b->isEnabled()) {
+                e->accept();
+                b->click();
+                return true;
+            }
+        return false;
+    }
+
     using QObject::QObject;
     QHash<QObject*, HotKeyOptions> windows_;
     const QEvent* passed_ = nullptr;
 };
 
 }  // namespace
+
+void installKeyDispatcher() { HotKeyDispatcher::instance(); }
 
 void installHotKeys(QWidget* window, HotKeyOptions options) {
     HotKeyDispatcher::instance().add(window, std::move(options));

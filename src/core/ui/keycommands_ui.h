@@ -47,4 +47,9 @@ struct HotKeyOptions {
 // options; the registration ends with the window.
 void installHotKeys(QWidget* window, HotKeyOptions options = {});
 
+// Installs the dispatcher at start-up, so every window of the program has the hot keys (with
+// nothing handed over when it did not register), closes on Escape, presses its default button on
+// Enter, and gets its mnemonics and a size fitting the screen when it first shows.
+void installKeyDispatcher();
+
 }  // namespace vt::ui

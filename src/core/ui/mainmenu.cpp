@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSet>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextEdit>
@@ -26,6 +27,7 @@
 #include "core/windows.h"
 #include "core/ui/frmDiceRoll.h"
 #include "core/ui/shell.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 
 namespace vt::ui {
@@ -506,9 +508,11 @@ void buildMainMenu(QMainWindow* mdi) {
     menuWindow() = mdi;
     QMenuBar* bar = mdi->menuBar();
     QMap<QString, QMenu*> built;
+    QMap<QString, QSet<QChar>> mnemonics;  // the letters taken beside each menu title, by its parent
     for (const auto& m : menus()) {
         QMenu* parent = m.parent ? built.value(m.parent) : nullptr;
-        QMenu* menu = parent ? parent->addMenu(m.caption) : bar->addMenu(m.caption);
+        const QString title = withMnemonic(m.caption, mnemonics[m.parent ? QString(m.parent) : QString()]);
+        QMenu* menu = parent ? parent->addMenu(title) : bar->addMenu(title);
         menu->setObjectName(m.name);
         menu->menuAction()->setObjectName(QString(m.name) + "Action");
         QObject::connect(menu, &QMenu::aboutToShow, menu, [] { updateMenuAvailability(); });

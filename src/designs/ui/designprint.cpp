@@ -9,6 +9,7 @@
 #include <QTextOption>
 
 #include "reports/engine.h"
+#include "reports/reportrun.h"
 
 namespace vt::ui {
 
@@ -115,7 +116,7 @@ int printDesign(const std::vector<PrintLine>& lines, const std::string& title) {
     auto doc = designPrintDocument(lines);
     reports::Layout layout;
     layout.name = "design";
-    return out->deliver(*doc, layout, title, reports::Destination::Printer);
+    return out->deliver(*doc, layout, title, reports::askDestination());
 }
 
 bool designPrintAvailable() { return reports::reportOutput() != nullptr; }

@@ -39,6 +39,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmDesign>()), raceID_(raceID) {
     ui_->setupUi(this);
+    captionUnsaved_ = windowTitle();
     ui_->chkNameFromList->setEnabled(static_cast<bool>(services().pickClassName));
     formLoad(this);
     installHotKeys(this);
@@ -59,11 +60,13 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
 
     runAction("Form Load", [&] { session_ = std::make_unique<DesignSession>(raceID); });
     if (!session_) return;
-    session_->options.alwaysMaxXO = ui_->chkXO->isChecked();
     for (const DesignTypeRow& t : session_->types()) ui_->cboType->addItem(q(t.DesignTypeDesc), t.DesignTypeID.value());
     runAction("Form Load", [&] { session_->open(openDesignID); });
     refreshTechList();
     refresh();
+    bool hasTech = true;
+    runAction("Form Load", [&] { hasTech = raceHasTechnology(raceID_); });
+    if (!hasTech) dialogs().message(kRaceWithoutTechnology);
 
     // The tech list.
     for (QRadioButton* o : {ui_->optAll, ui_->optMil, ui_->optNonMil, ui_->optTech, ui_->optSingle, ui_->optMax,
@@ -107,7 +110,7 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     };
     connect(ui_->txtXO, &QLineEdit::textEdited, this, racks);
     connect(ui_->txtXOG, &QLineEdit::textEdited, this, racks);
-    connect(ui_->chkXO, &QCheckBox::toggled, this, [this](bool on) { session_->options.alwaysMaxXO = on; });
+    connect(ui_->chkXO, &QCheckBox::toggled, this, [this] { syncMaxXO(); });
     connect(ui_->chkWarning, &QCheckBox::toggled, this, [this](bool on) { session_->options.noWarnings = on; });
 
     // Components.
@@ -246,6 +249,8 @@ void frmDesign::refreshTechList() {
         ui_->chkIT4->setEnabled(access->IT4);
         ui_->chkXO->setEnabled(access->XO);
         ui_->chkXO->setChecked(access->XO);
+        ui_->chkXO->setToolTip(access->XO ? QString() : QStringLiteral("Greyed: the race does not have the technology of external ordnance racks"));
+        syncMaxXO();
         ui_->chkArmXO->setEnabled(access->ArmXO);
     } else if (!o.defaultRaceOnly) {
         for (QCheckBox* b : {ui_->chkAC, ui_->chkAM, ui_->chkAM2, ui_->chkAM3, ui_->chkCloak, ui_->chkIT2, ui_->chkIT3,
@@ -254,10 +259,17 @@ void frmDesign::refreshTechList() {
     }
 }
 
+// The rule is in force only while the box is both live and ticked.
+void frmDesign::syncMaxXO() {
+    if (session_) session_->options.alwaysMaxXO = ui_->chkXO->isEnabled() && ui_->chkXO->isChecked();
+}
+
 void frmDesign::refresh() {
     if (!session_) return;
     updating_ = true;
     const DesignSession& s = *session_;
+    // The caption's reminder goes once the design shown is saved as it stands.
+    setWindowTitle(s.design().designID != 0 && !s.unsaved() ? QStringLiteral("Ship Class Design") : captionUnsaved_);
     const WorkingDesign& d = s.design();
     const DesignStats& st = s.stats();
 
@@ -323,6 +335,11 @@ void frmDesign::createClass() {
     if (!session_) return;
     const WorkingDesign& d = session_->design();
     if (auto refusal = classCreationRefusal(d, session_->unsaved())) {
+        if (d.controlSheet.empty() && d.designID != 0 && !session_->unsaved()) {
+            if (dialogs().yesNo(kOfferSetOrder)) showOrder();
+            else ui_->txtControl->setFocus();
+            return;
+        }
         dialogs().message(*refusal);
         if (d.controlSheet.empty()) ui_->txtControl->setFocus();
         return;

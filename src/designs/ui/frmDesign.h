@@ -33,6 +33,7 @@ private:
     void act(const char* procedure, const std::function<void()>& change);
     void refresh();
     void refreshTechList();
+    void syncMaxXO();
     int32_t gridTech() const;
     void save();
     void createClass();
@@ -47,6 +48,7 @@ private:
     int32_t raceID_;
     bool updating_ = false;
     bool closing_ = false;
+    QString captionUnsaved_;  // the designed caption with its reminder to save
 };
 
 }  // namespace vt::ui

@@ -11,6 +11,7 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "fleets/fleetchoices.h"
@@ -59,7 +60,9 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
     connect(ui_->cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(ui_->cmdSysDefence, &QPushButton::clicked, this, [this] {
-        runAction("cmdSysDefence_Click", [&] { setSystemDefence(nFleetID_); });
+        bool set = false;
+        runAction("cmdSysDefence_Click", [&] { set = setSystemDefence(nFleetID_); });
+        if (set) cboFleets_Click();  // the cleared path shows
         ui_->cboFleets->setFocus();
     });
     connect(ui_->cmdGoto, &QPushButton::clicked, this, [this] { cmdGoto_Click(); });
@@ -71,11 +74,7 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
             if (auto* views = map->findChild<QComboBox*>("cboViews")) views->setCurrentIndex(4);
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    // The map's tools work while the galactic map is part of the program.
-    const bool map = static_cast<bool>(services().centreMap);
-    ui_->cmdGoto->setEnabled(map);
-    ui_->chkCentre->setEnabled(map);
-    ui_->cmdOOB->setEnabled(services().windows.count(win::frmAltMap) > 0);
+    updateMapTools();
     installHotKeys(this, {[this] {
                               OpenArgs a;
                               a.fleetID = chosenID(ui_->cboFleets);
@@ -219,6 +218,23 @@ void frmFleetMove::cmdSave_Click() {
     if (result == MoveSave::BadPatrol) ui_->chkPatrol->setFocus();
     else if (result == MoveSave::BadSpeed) ui_->txtSpeed->setFocus();
     else if (result == MoveSave::NoFleet) ui_->cboFleets->setFocus();
+}
+
+// The map's tools act on an open galactic map: greyed, with the reason, while there is none.
+void frmFleetMove::updateMapTools() {
+    const bool installed = static_cast<bool>(services().centreMap) && services().windows.count("frmAltMap") > 0;
+    const bool open = installed && findForm("frmAltMap") != nullptr;
+    const QString why = !installed ? QStringLiteral("Greyed: the galactic map is not part of the program yet")
+                                   : QStringLiteral("Greyed: open the galactic map (F11) first");
+    for (QWidget* w : {static_cast<QWidget*>(ui_->cmdGoto), static_cast<QWidget*>(ui_->chkCentre),
+                       static_cast<QWidget*>(ui_->cmdOOB)})
+        setUsable(w, open, why);
+}
+
+void frmFleetMove::changeEvent(QEvent* e) {
+    // Coming back from opening or closing the map.
+    if (e->type() == QEvent::ActivationChange) updateMapTools();
+    QWidget::changeEvent(e);
 }
 
 void frmFleetMove::cmdGoto_Click() {

@@ -28,8 +28,12 @@ public:
     void cboRace_Click();
     void cboFleets_Click();
 
+    // Greys the map's tools while no galactic map is open.
+    void updateMapTools();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void PopulateRaceList();

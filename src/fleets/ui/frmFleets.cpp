@@ -22,10 +22,12 @@
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "fleets/fleetchoices.h"
 #include "fleets/fleetdata.h"
+#include "fleets/movement.h"
 #include "fleets/organise.h"
 #include "fleets/reload.h"
 #include "fleets/reports.h"
@@ -118,9 +120,21 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
     const std::pair<QPushButton*, const char*> links[] = {{ui_->cmdBattle, win::frmBattle},         {ui_->cmdDatagroups, win::frmDatagroups},
                                                           {ui_->cmdMoves, win::frmFleetMove},       {ui_->cmdTactical, win::frmBattleMap},
                                                           {ui_->cmdTransfer, win::frmGiveFleet},    {ui_->cmdTree, win::frmFleetTree}};
-    for (const auto& [button, form] : links) button->setEnabled(services().windows.count(form) > 0);
+    for (const auto& [button, form] : links) button->setProperty("linkedForm", QString(form));
+    updateFleetCommands();
     blockTyped(this);
-    installHotKeys(this);
+    // The keys open their windows on the fleet shown: its race, commander and location.
+    installHotKeys(this, {[this] {
+                              OpenArgs a;
+                              a.raceID = nRaceID_;
+                              if (!nFleetID_) return a;
+                              a.fleetID = nFleetID_;
+                              a.commanderID = nCommanderID_;
+                              a.systemID = nFleetSystemID_;
+                              return a;
+                          },
+                          {},
+                          false});
     runAction("frmFleets_Load", [&] {
         fill(ui_->cboReadiness, readinessEntries());
         PopulateRaceList();
@@ -204,7 +218,11 @@ void frmFleets::connectControls() {
     });
     connect(ui_->cboMap, &QComboBox::activated, this, [this](int i) {
         if (bFleetLoading_ || !nFleetID_) return;
-        runAction("cboMap_Click", [&] { setFleetMapDisplay(nFleetID_, i); });
+        runAction("cboMap_Click", [&] {
+            if (i != kShowSystemDefence) setFleetMapDisplay(nFleetID_, i);
+            else if (!setSystemDefence(nFleetID_))
+                ui_->cboMap->setCurrentIndex(static_cast<int>(loadFleet(nFleetID_).ShowFleet));
+        });
     });
     connect(ui_->chkAllies, &QCheckBox::clicked, this, [this](bool on) {
         if (bFleetLoading_ || !nFleetID_) return;
@@ -344,6 +362,7 @@ void frmFleets::clearRaceLists() {
     nFleetID_ = nOtherFleetID_ = 0;
     ui_->cmdUpdate->setEnabled(false);
     ui_->cmdDelete->setEnabled(false);
+    updateFleetCommands();
 }
 
 void frmFleets::cboRace_Click() {
@@ -399,6 +418,26 @@ void frmFleets::PopulateFleetList() {
     }
 }
 
+// The commands on the fleet shown are live only while there is one; a link whose window is not
+// part of the program stays greyed. Each greyed command says why.
+void frmFleets::updateFleetCommands() {
+    static const char* const kOnTheFleet[] = {"cmdCopyFleet", "cmdReorganize", "cmdDestShips",     "cmdGovt",
+                                              "cmdReloadMg",  "cmdDrill",      "cmdRepairShields", "cmdSetAllSC",
+                                              "cmdDeleteAll", "cmdSaveCombine", "cmdSelectCmdr",   "cmdOOB",
+                                              "cmdCR",        "cmdGrade",      "cmdSaveDrillChanges"};
+    const bool fleet = nFleetID_ != 0;
+    auto set = [](QPushButton* b, bool live, const char* why) { setUsable(b, live, QString::fromUtf8(why)); };
+    constexpr const char* kNoFleet = "Greyed: choose a fleet first";
+    for (const char* name : kOnTheFleet)
+        if (auto* b = findChild<QPushButton*>(name)) set(b, fleet, kNoFleet);
+    for (auto* b : findChildren<QPushButton*>()) {
+        const QString form = b->property("linkedForm").toString();
+        if (form.isEmpty()) continue;
+        if (services().windows.count(form.toStdString()) == 0) set(b, false, "Greyed: this window is not part of the program yet");
+        else set(b, fleet || b == ui_->cmdMoves, kNoFleet);
+    }
+}
+
 void frmFleets::selectFleet(long fleetID) {
     const int i = ui_->cboFleets->findData(static_cast<qlonglong>(fleetID));
     if (i < 0) return;
@@ -420,6 +459,7 @@ void frmFleets::cboFleets_Click() {
         nFleetSystemID_ = f.SystemID.value();
         nOBMaint_ = f.OBMaint;
         FleetCommander c = fleetCommander(fleetID);
+        nCommanderID_ = c.CommanderID;
         ui_->txtCommander->setText(q(c.Name));
         ShipListing l = listShips(nRaceID_, fleetID, c.GradeID,
                                   {ui_->chkGrade->isChecked(), ui_->chkShipyard->isChecked(), ui_->chkShowAll->isChecked()});
@@ -462,6 +502,7 @@ void frmFleets::cboFleets_Click() {
         ui_->cmdDelete->setEnabled(true);
     });
     bFleetLoading_ = false;
+    updateFleetCommands();
 }
 
 void frmFleets::fillTree() {

@@ -38,6 +38,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void updateFleetCommands();
     void connectControls();
     void clearRaceLists();
     void showOther();
@@ -70,7 +71,7 @@ private:
     void openLink(const char* formName, const OpenArgs& args);
 
     std::unique_ptr<Ui::frmFleets> ui_;
-    long nRaceID_ = 0, nFleetID_ = 0, nOtherFleetID_ = 0, nFleetSystemID_ = 0, nOpenFleetID_ = 0;
+    long nRaceID_ = 0, nFleetID_ = 0, nOtherFleetID_ = 0, nFleetSystemID_ = 0, nOpenFleetID_ = 0, nCommanderID_ = 0;
     double nOBMaint_ = 0;
     bool bRaceLoading_ = false, bFleetLoading_ = false, bNoAutoSelect_ = false;
 };

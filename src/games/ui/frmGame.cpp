@@ -113,10 +113,11 @@ void frmGame::Form_Load() {
                 cboGame_Click();
             }
         }
-        cmdClose->setDefault(true);
     } else {
         setGameButtons(false);
     }
+    // Enter selects the game shown, whichever control has the focus.
+    cmdClose->setDefault(true);
 }
 
 void frmGame::PopulateGameList() {

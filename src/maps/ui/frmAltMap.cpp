@@ -37,6 +37,7 @@
 #include "universe/habitability.h"
 #include "races/collections.h"
 #include "ui_frmAltMap.h"
+#include "universe/placement.h"
 
 namespace vt::ui {
 
@@ -630,7 +631,21 @@ void frmAltMap::buildPopup(const MapPopup& m) {
     entry(menu, "Place Depot", "mnuPlace", [this] { mnuPlace_Click(); });
     entry(menu, "Create New Sector", "mnuNewSector", [this] { mnuNewSector_Click(); });
     entry(menu, "Line Up Systems", "mnuLineUp", [this] { MapSystems_->LineUpSystems(ui->txtLineUp->text().toStdString()); });
+    entry(menu, "Spread Overlapping Systems", "mnuSpread", [this] { mnuSpread_Click(); });
     entry(menu, "Save System Positions", "mnuSave", [this] { MapSystems_->SavePositions(); });
+}
+
+// Once for a map made before systems were placed apart: each system on a taken place moves to
+// the first free one around it, and the map is shown again.
+void frmAltMap::mnuSpread_Click() {
+    if (!MapSystems_) return;
+    int moved = 0;
+    const int32_t race = MapSystems_->viewingRace();
+    if (!runAction("mnuSpread", [&] { moved = spreadSystems(race); })) return;
+    RefreshMap();
+    dialogs().message(moved == 0 ? std::string("No two systems share a place on this map")
+                                 : std::to_string(moved) + " systems moved to free places",
+                      "Spread Overlapping Systems");
 }
 
 void frmAltMap::mnuSelect_Click() {

@@ -86,6 +86,7 @@ private:
     void cmdSurveySave_Click();
     void grdWarpPoints_DblClick(int row);
     void mnuSelect_Click();
+    void mnuSpread_Click();
     void mnuPlace_Click();
     void knowledgeEdit(const std::string& column, int32_t value, bool reportMissing);
     std::array<QLineEdit*, 8> surveyBoxes() const;

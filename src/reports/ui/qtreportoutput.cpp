@@ -1,14 +1,24 @@
 #include "reports/ui/qtreportoutput.h"
 
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
+#include <cctype>
+#include <filesystem>
 
 #include "core/action.h"
 #include "core/context.h"
 
 namespace vt::reports::ui {
+
+std::string defaultPdfPath(const std::string& title) {
+    std::string name;
+    for (char c : title) name += std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' ? c : '_';
+    if (name.empty()) name = "Report";
+    return (std::filesystem::current_path() / (name + ".pdf")).string();
+}
 
 int QtReportOutput::deliver(QTextDocument& doc, const Layout& layout, const std::string& title, Destination dest) {
     const QString qtitle = QString::fromStdString(title);
@@ -19,13 +29,15 @@ int QtReportOutput::deliver(QTextDocument& doc, const Layout& layout, const std:
         QPrintPreviewDialog preview(&printer);
         preview.setObjectName("ReportPreview");
         preview.setWindowTitle(qtitle);
+        // A page as wide as the window reads without zooming.
+        if (auto* view = preview.findChild<QPrintPreviewWidget*>()) view->setZoomMode(QPrintPreviewWidget::FitToWidth);
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
                          [&doc](QPrinter* p) { printDocument(doc, *p); });
         preview.exec();
         return 0;
     }
     if (QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinters().isEmpty()) {
-        auto file = dialogs().chooseFile(title, "PDF files (*.pdf)", {}, true);
+        auto file = dialogs().chooseFile(title, "PDF files (*.pdf)", defaultPdfPath(title), true);
         if (!file) return 0;  // the user chose not to save it
         return writePdf(doc, layout, *file, title);
     }

@@ -25,6 +25,7 @@ namespace {
 frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmModifyWP>()) {
     ui_->setupUi(this);
     setObjectName(win::frmModifyWP);
+    windowValues().bLinkEditorCleared = false;
     auto text = [](double v) { return QString::fromStdString(NumberText(v)); };
     using Col = Column<EditorWarpPoint>;
     auto numeric = [&](const char* header, double EditorWarpPoint::*field) {
@@ -227,6 +228,7 @@ void frmModifyWP::focusOn(int field) {
 }
 
 void frmModifyWP::closeEvent(QCloseEvent* e) {
+    windowValues().bLinkEditorCleared = false;
     formUnload(this);
     QWidget::closeEvent(e);
 }

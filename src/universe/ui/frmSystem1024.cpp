@@ -23,6 +23,7 @@
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/shell.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "universe/systemgrids.h"
 #include "universe/ui/frmOptions.h"
@@ -73,6 +74,8 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
         showSystem();
     });
     connect(ui_->chkNotEntered, &QCheckBox::clicked, this, &frmSystem1024::onNotEntered);
+    connect(ui_->chkForceNew, &QCheckBox::toggled, this, [this](bool on) { model_.gen.bForceNew = on; });
+    model_.gen.bForceNew = ui_->chkForceNew->isChecked();
     connect(ui_->grdPrimaryPlanets, &QTableWidget::currentCellChanged, this, [this] { planetChosen(false, false); });
     connect(ui_->grdCompanionPlanets, &QTableWidget::currentCellChanged, this, [this] { planetChosen(true, false); });
     connect(ui_->grdMoons, &QTableWidget::currentCellChanged, this, [this] { moonChosen(false); });
@@ -437,13 +440,13 @@ void frmSystem1024::populateSurveyOrders() {
 }
 
 void frmSystem1024::setSurveyButtons() {
-    std::array<bool, 9> on{};
+    std::array<std::string, 9> why{};
     runAction("SetSurveyButtons", [&] {
-        on = surveyButtonStates(model_.state.nSystemID, static_cast<int32_t>(logon().nDefaultRaceID),
-                                !ui_->grdPrimaryPlanets->isHidden(), !ui_->grdCompanionPlanets->isHidden(),
-                                static_cast<size_t>(ui_->lstSurvey->count()));
+        why = surveyButtonReasons(model_.state.nSystemID, static_cast<int32_t>(logon().nDefaultRaceID),
+                                  !ui_->grdPrimaryPlanets->isHidden(), !ui_->grdCompanionPlanets->isHidden(),
+                                  static_cast<size_t>(ui_->lstSurvey->count()));
     });
-    for (size_t i = 0; i < kPlanButtons.size(); ++i) findChild<QWidget*>(kPlanButtons[i])->setEnabled(on[i]);
+    for (size_t i = 0; i < kPlanButtons.size(); ++i) setUsable(findChild<QWidget*>(kPlanButtons[i]), why[i].empty(), q(why[i]));
 }
 
 void frmSystem1024::onPlanSurvey() {
@@ -470,8 +473,7 @@ void frmSystem1024::onEndPlan() {
 void frmSystem1024::onSurveyCode(int code) {
     addSurveyOrder(model_.state.nSystemID, code);
     populateSurveyOrders();
-    findChild<QWidget*>(surveyButton(code))->setEnabled(false);
-    ui_->cmdRemove->setEnabled(true);
+    setSurveyButtons();
 }
 
 void frmSystem1024::onRemoveOrder() {

@@ -21,6 +21,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "reports/engine.h"
+#include "reports/reportrun.h"
 
 namespace vt::ui::sysw {
 
@@ -240,7 +241,7 @@ void printLines(const std::vector<PrintLine>& lines, const std::string& title) {
     layout.name = "system";
     int rc = reports::kOutputFailed;
     if (reports::ReportOutput* out = reports::reportOutput())
-        rc = out->deliver(doc, layout, title, reports::Destination::Printer);
+        rc = out->deliver(doc, layout, title, reports::askDestination());
     if (rc != 0) dialogs().message("Report Failure - Error Code " + std::to_string(rc));
 }
 

@@ -254,7 +254,16 @@ void SystemWindowBase::ButtonView(int viewMode) {
 
 void SystemWindowBase::ControlVisibility(int starLayout) { apply(controlVisibility(starLayout, layout_)); }
 void SystemWindowBase::AllowUpdate() { apply(allowUpdate()); }
-void SystemWindowBase::PreventUpdate() { apply(preventUpdate()); }
+void SystemWindowBase::PreventUpdate() {
+    // The population panel keeps its room while hidden, so picking a warp point row moves nothing.
+    for (const ControlSetting& c : preventUpdate())
+        if (auto* w = findChild<QWidget*>(c.control); w && c.property == ControlProperty::Visible) {
+            QSizePolicy p = w->sizePolicy();
+            p.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(p);
+        }
+    apply(preventUpdate());
+}
 
 // ---- Lists ------------------------------------------------------------------------------------------
 

@@ -1,0 +1,31 @@
+#pragma once
+// What every window gets when it first shows, whoever made it: mnemonics on its buttons, and a
+// size taken from its layout that fits the screen's available area, with scroll bars where the
+// content needs more room than the screen has.
+#include <QRect>
+#include <QSet>
+#include <QString>
+
+class QWidget;
+
+namespace vt::ui {
+
+// The text with a mnemonic: kept when it has one; otherwise the first letter of a word, then any
+// letter or digit, not in `used`. The chosen character goes into `used`.
+QString withMnemonic(const QString& text, QSet<QChar>& used);
+
+// Gives every push button of the window without a mnemonic one of its own.
+void addMnemonics(QWidget* window);
+
+// Sizes the window from its layout within `available` (a screen's available geometry): content
+// larger than that scrolls. Keeps the window's frame inside `available`.
+void fitToScreen(QWidget* window, const QRect& available);
+
+// Enables a control when it can act; when it cannot, greys it with a tooltip saying why. The
+// control's own tooltip comes back once it is usable again.
+void setUsable(QWidget* control, bool usable, const QString& whyNot);
+
+// The two above, once per window, with the available area of the window's screen.
+void prepareWindow(QWidget* window);
+
+}  // namespace vt::ui

@@ -1,0 +1,71 @@
+// What every window gets when it first shows: mnemonics on its buttons and a size that fits the
+// screen, scrolling where the content is larger.
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "core/ui/windowprep.h"
+
+namespace vt::ui {
+namespace {
+
+const QRect kSmallScreen(0, 0, 1366, 728);  // 1366x768 less a task bar
+
+TEST(WindowPrep, MnemonicsAreAddedWithoutTakingLettersInUse) {
+    QSet<QChar> used;
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"&Save", "&Save"},          // kept, and S is now taken
+        {"Set Order", "Set &Order"},  // the next word's first letter
+        {"Sun", "S&un"},              // every word start taken: another letter
+        {"Close", "&Close"},
+        {"Copy", "Co&py"},            // C and O taken, P free
+    };
+    for (const auto& c : cases) EXPECT_EQ(withMnemonic(c.text, used), QString(c.expected)) << c.text;
+    EXPECT_EQ(withMnemonic("", used), QString());
+    EXPECT_EQ(withMnemonic("Sou", used), QString("Sou"));  // nothing left: no mnemonic
+
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* print = new QPushButton("Print", &w);
+    auto* preview = new QPushButton("&Preview", &w);
+    l->addWidget(print);
+    l->addWidget(preview);
+    addMnemonics(&w);
+    EXPECT_EQ(print->text(), "P&rint");  // P belongs to Preview already
+    EXPECT_EQ(preview->text(), "&Preview");
+}
+
+TEST(WindowPrep, WindowsFitTheSmallScreenAndScrollWhenLarger) {
+    // A window that fits keeps its layout's size.
+    QWidget small;
+    auto* sl = new QVBoxLayout(&small);
+    sl->addWidget(new QLabel("Short"));
+    fitToScreen(&small, kSmallScreen);
+    EXPECT_TRUE(kSmallScreen.contains(small.frameGeometry()));
+    EXPECT_EQ(small.findChild<QScrollArea*>("windowScroll"), nullptr);
+
+    // One whose content cannot shrink that far scrolls inside a window that fits.
+    QWidget large;
+    large.resize(1351, 982);
+    auto* ll = new QVBoxLayout(&large);
+    auto* tall = new QWidget;
+    tall->setMinimumSize(1400, 1100);
+    ll->addWidget(tall);
+    large.move(200, 100);
+    fitToScreen(&large, kSmallScreen);
+    EXPECT_LE(large.width(), kSmallScreen.width());
+    EXPECT_LE(large.height(), kSmallScreen.height());
+    EXPECT_GE(large.x(), 0);
+    ASSERT_NE(large.findChild<QScrollArea*>("windowScroll"), nullptr);
+    EXPECT_EQ(tall->window(), &large);
+    EXPECT_NE(tall->parentWidget(), &large);  // inside the scroll area now
+}
+
+}  // namespace
+}  // namespace vt::ui
