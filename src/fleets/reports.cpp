@@ -88,7 +88,7 @@ void FillOOB(long fleetID) {
         " LEFT JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
         " LEFT JOIN ShipDesign sd ON sd.ShipDesignID = sc.DesignID"
         " LEFT JOIN HullType h ON h.HullTypeID = sd.HullTypeID"
-        " WHERE s.DatagroupID IN (SELECT DatagroupID FROM Datagroups WHERE FleetID = ?)"
+        " WHERE s.DatagroupID <> 0 AND s.DatagroupID IN (SELECT DatagroupID FROM Datagroups WHERE FleetID = ?)"
         " ORDER BY s.DatagroupID, IFNULL(h.HullSpaces, 0) DESC, s.ShipName, s.ShipID",
         {fleetID});
     for (; !ships.eof(); ships.moveNext()) {

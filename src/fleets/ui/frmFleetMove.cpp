@@ -222,8 +222,8 @@ void frmFleetMove::cmdSave_Click() {
 
 // The map's tools act on an open galactic map: greyed, with the reason, while there is none.
 void frmFleetMove::updateMapTools() {
-    const bool installed = static_cast<bool>(services().centreMap) && services().windows.count("frmAltMap") > 0;
-    const bool open = installed && findForm("frmAltMap") != nullptr;
+    const bool installed = static_cast<bool>(services().centreMap) && services().windows.count(win::frmAltMap) > 0;
+    const bool open = installed && findForm(win::frmAltMap) != nullptr;
     const QString why = !installed ? QStringLiteral("Greyed: the galactic map is not part of the program yet")
                                    : QStringLiteral("Greyed: open the galactic map (F11) first");
     for (QWidget* w : {static_cast<QWidget*>(ui_->cmdGoto), static_cast<QWidget*>(ui_->chkCentre),
