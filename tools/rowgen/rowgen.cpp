@@ -8,6 +8,7 @@
 // OUTDIR/row/report/) and OUTDIR/row/rules.h, the list of the rules tables (those with a
 // RULESDIR/<Table>.csv) for the rules catalogue. A file whose text is unchanged is not written again, so a change to one
 // table rebuilds only the code that uses it.
+#include <charconv>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -146,9 +147,10 @@ std::string initialiser(const Column& c, const std::string& cppType) {
         if (cppType != "std::string") return "";
         return text.empty() ? "" : cppString(text);
     }
-    char* end = nullptr;
-    double v = std::strtod(d.c_str(), &end);
-    if (end == d.c_str() || *end) {
+    // from_chars reads the schema's '.' whatever the locale.
+    double v = 0;
+    const auto [end, ec] = std::from_chars(d.data(), d.data() + d.size(), v);
+    if (ec != std::errc() || end != d.data() + d.size()) {
         if (d == "TRUE") v = 1;
         else if (d == "FALSE") v = 0;
         else return "";  // an expression: the database fills it in
