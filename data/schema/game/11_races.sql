@@ -219,16 +219,17 @@ CREATE TABLE "RaceMapDisplay" (
 );
 
 -- Message window filters (check boxes 0/1); Dip..Survey match message kinds 1 to 7.
+-- A new race's filter shows every kind of the current turn, as the message window opens.
 CREATE TABLE "RaceMessages" (
     RaceID INTEGER PRIMARY KEY AUTOINCREMENT,
-    Dip INTEGER NOT NULL DEFAULT 0,
-    Fleet INTEGER NOT NULL DEFAULT 0,
-    Grade INTEGER NOT NULL DEFAULT 0,
-    SY INTEGER NOT NULL DEFAULT 0,
-    CFN INTEGER NOT NULL DEFAULT 0,
-    Res INTEGER NOT NULL DEFAULT 0,
-    Survey INTEGER NOT NULL DEFAULT 0,
-    Turn INTEGER NOT NULL DEFAULT 0,
+    Dip INTEGER NOT NULL DEFAULT 1,
+    Fleet INTEGER NOT NULL DEFAULT 1,
+    Grade INTEGER NOT NULL DEFAULT 1,
+    SY INTEGER NOT NULL DEFAULT 1,
+    CFN INTEGER NOT NULL DEFAULT 1,
+    Res INTEGER NOT NULL DEFAULT 1,
+    Survey INTEGER NOT NULL DEFAULT 1,
+    Turn INTEGER NOT NULL DEFAULT 1,
     "Read" INTEGER NOT NULL DEFAULT 0,
     Deleted INTEGER NOT NULL DEFAULT 0
 );

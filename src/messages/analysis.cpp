@@ -1,0 +1,308 @@
+#include "messages/analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "economy/income.h"
+#include "row/AdminCommand.h"
+#include "row/EconomicTurns.h"
+#include "row/Race.h"
+#include "row/RaceSysSurvey.h"
+
+namespace vt::analysis {
+
+double peopleUnits(double P) {
+    if (P < 151) return P;
+    if (P < 401) return 150 + 2.6 * (P - 150);
+    if (P < 801) return 800 + 18 * (P - 400);
+    if (P < 1601) return 8000 + 90 * (P - 800);
+    return 80000 + 450 * (P - 1600);
+}
+
+int32_t addRounded(int32_t total, double value) {
+    return static_cast<int32_t>(std::nearbyint(static_cast<double>(total) + value));
+}
+
+void PopulationTotal::add(double P) { total = addRounded(total, people ? peopleUnits(P) : P); }
+
+double shownOneDecimal(double v) {
+    double out = 0;
+    parseNumber(FixedText(v, 1), out);
+    return out;
+}
+
+namespace {
+
+constexpr int kSpaceStationHull = 14;
+constexpr int kOutOfSupply = 7;
+
+// Every population slot of the race: its system and population, both slots of a world apart.
+struct Slot {
+    int32_t systemID = 0;
+    double population = 0;
+};
+std::vector<Slot> populationSlots(int32_t raceID) {
+    static const char* const sql =
+        "SELECT Star.SystemID AS SystemID, Planet.Population AS Pop FROM Planet JOIN Star ON Star.StarID = "
+        "Planet.StarID WHERE Planet.RaceID = ?1 "
+        "UNION ALL SELECT Star.SystemID, Planet.Population2 FROM Planet JOIN Star ON Star.StarID = Planet.StarID "
+        "WHERE Planet.RaceID2 = ?1 "
+        "UNION ALL SELECT Star.SystemID, Moon.Population FROM Moon JOIN Planet ON Planet.PlanetID = Moon.PlanetID "
+        "JOIN Star ON Star.StarID = Planet.StarID WHERE Moon.RaceID = ?1 "
+        "UNION ALL SELECT Star.SystemID, Moon.Population2 FROM Moon JOIN Planet ON Planet.PlanetID = Moon.PlanetID "
+        "JOIN Star ON Star.StarID = Planet.StarID WHERE Moon.RaceID2 = ?1";
+    std::vector<Slot> out;
+    Recordset rs = dbVeltrane().openRecordset(sql, {Variant(raceID)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) out.push_back({rs["SystemID"].toLongOr(0), rs["Pop"].toDoubleOr(0)});
+    return out;
+}
+
+// The systems where the race occupies a population.
+std::set<int32_t> occupiedSystems(int32_t raceID) {
+    static const char* const sql =
+        "SELECT Star.SystemID AS SystemID FROM Planet JOIN Star ON Star.StarID = Planet.StarID "
+        "WHERE Planet.OccupyingRaceID = ?1 OR Planet.OccupyingRaceID2 = ?1 "
+        "UNION SELECT Star.SystemID FROM Moon JOIN Planet ON Planet.PlanetID = Moon.PlanetID "
+        "JOIN Star ON Star.StarID = Planet.StarID WHERE Moon.OccupyingRaceID = ?1 OR Moon.OccupyingRaceID2 = ?1";
+    std::set<int32_t> out;
+    Recordset rs = dbVeltrane().openRecordset(sql, {Variant(raceID)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) out.insert(rs["SystemID"].toLongOr(0));
+    return out;
+}
+
+// The race's ships counted by class, with where their fleets are and in what state.
+struct ShipGroup {
+    int32_t systemID = 0;
+    int32_t readiness = 0;
+    double modifier = 0;
+    double hullSpaces = 0;
+    double maintenance = 0;
+    int32_t hullType = 0;
+    int count = 0;
+};
+std::vector<ShipGroup> shipGroups(int32_t raceID) {
+    static const char* const sql =
+        "SELECT Fleet.SystemID AS SystemID, Fleet.ReadinessID AS Readiness, ReadinessState.Modifier AS Modifier, "
+        "ShipClass.HullSpaces AS HullSpaces, ShipClass.MaintenanceCost AS Maint, ShipDesign.HullTypeID AS HullType, "
+        "COUNT(*) AS N FROM Ship JOIN Fleet ON Fleet.FleetID = Ship.FleetID "
+        "JOIN ReadinessState ON ReadinessState.ReadinessID = Fleet.ReadinessID "
+        "JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID "
+        "JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID WHERE Ship.RaceID = ? "
+        "GROUP BY Fleet.SystemID, Fleet.ReadinessID, Ship.ShipClassID";
+    std::vector<ShipGroup> out;
+    Recordset rs = dbVeltrane().openRecordset(sql, {Variant(raceID)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        out.push_back({rs["SystemID"].toLongOr(0), rs["Readiness"].toLongOr(0), rs["Modifier"].toDoubleOr(0),
+                       rs["HullSpaces"].toDoubleOr(0), rs["Maint"].toDoubleOr(0), rs["HullType"].toLongOr(0),
+                       rs["N"].toLongOr(0)});
+    return out;
+}
+
+}  // namespace
+
+std::vector<CompareRow> raceComparison(bool people) {
+    std::vector<CompareRow> out;
+    Database& db = dbVeltrane();
+    for (const auto& [race, money] : rows::join<row::Race, row::EconomicTurns>(
+             db, "Race JOIN EconomicTurns ON EconomicTurns.RaceID = Race.RaceID WHERE Race.GameID = ? AND "
+                 "Race.ChartShow = 1",
+             {Variant(game().nGameID)})) {
+        CompareRow r;
+        r.RaceID = race.RaceID.value();
+        r.RaceName = race.RaceName;
+        r.TechLevel = race.TechLevel;
+        PopulationTotal pop{people};
+        std::set<int32_t> systems;
+        for (const Slot& s : populationSlots(r.RaceID)) {
+            systems.insert(s.systemID);
+            pop.add(s.population);
+            ++r.worlds;
+        }
+        r.systems = static_cast<int>(systems.size());
+        r.population = pop.shown();
+        r.production = money.Income;
+        r.occupation = money.Occupied;
+        r.trade = money.Trade;
+        // Ships whatever their fleet or state; a ship without its class or design is not counted.
+        Recordset rs = db.openRecordset(
+            "SELECT ShipClass.HullSpaces AS HullSpaces, COUNT(*) AS N FROM Ship JOIN ShipClass ON "
+            "ShipClass.ShipClassID = Ship.ShipClassID JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID "
+            "WHERE Ship.RaceID = ? AND ShipDesign.HullTypeID <> ? GROUP BY Ship.ShipClassID",
+            {Variant(r.RaceID), Variant(kSpaceStationHull)}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            const int n = rs["N"].toLongOr(0);
+            const double hs = rs["HullSpaces"].toDoubleOr(0);
+            r.ships += n;
+            for (int i = 0; i < n; ++i) r.hullSpaces = addRounded(r.hullSpaces, hs);
+        }
+        out.push_back(std::move(r));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const CompareRow& a, const CompareRow& b) { return a.RaceName < b.RaceName; });
+    return out;
+}
+
+void shareOut(std::vector<SectorRow>& rows, const RaceShares& race) {
+    double totalProduction = 0, totalMaintenance = 0;
+    float totalResearch = 0;
+    for (const SectorRow& r : rows) {
+        totalProduction += r.production;
+        totalMaintenance += r.maintenance;
+        totalResearch += r.research;
+    }
+    const float remainder = race.research - totalResearch;
+    for (SectorRow& r : rows) {
+        const double P = shownOneDecimal(r.production);
+        const double productionShare = totalProduction != 0 ? P / totalProduction : 0;
+        r.trade = shownOneDecimal(productionShare * race.trade);
+        r.totalIncome = shownOneDecimal(P + shownOneDecimal(r.occupation) + r.trade);
+        const double M = shownOneDecimal(r.maintenance);
+        r.maintenance = shownOneDecimal(M + (totalMaintenance != 0 ? M / totalMaintenance * race.fundUpkeep : 0));
+        r.research = static_cast<float>(shownOneDecimal(static_cast<float>(remainder * productionShare) + r.research));
+        r.available = shownOneDecimal(r.totalIncome - r.cfn - static_cast<double>(r.research) - r.construction -
+                                      r.maintenance);
+    }
+}
+
+SectorFigures sectorFigures(int32_t raceID, bool people) {
+    SectorFigures out;
+    Database& db = dbVeltrane();
+    std::map<int32_t, std::size_t> rowOf;  // sector -> row
+    for (const auto& s : rows::select<row::AdminCommand>(db, "WHERE RaceID = ? AND Sector = 1", {Variant(raceID)})) {
+        rowOf[s.AdminCommandID.value()] = out.rows.size();
+        SectorRow r;
+        r.SectorID = s.AdminCommandID.value();
+        r.name = s.ACDescription;
+        out.rows.push_back(r);
+    }
+    // Where each system the race knows lies: its sector's row, or none.
+    std::map<int32_t, int32_t> sectorOf;
+    for (const auto& s : rows::select<row::RaceSysSurvey>(db, "WHERE RaceID = ?", {Variant(raceID)})) {
+        sectorOf[s.SystemID.value()] = s.SectorID;
+        if (auto it = rowOf.find(s.SectorID); it != rowOf.end()) ++out.rows[it->second].systems;
+    }
+    const auto rowFor = [&](int32_t systemID) -> SectorRow* {
+        auto s = sectorOf.find(systemID);
+        if (s == sectorOf.end()) return nullptr;
+        auto r = rowOf.find(s->second);
+        return r == rowOf.end() ? nullptr : &out.rows[r->second];
+    };
+
+    // Populations and production.
+    std::vector<PopulationTotal> pops(out.rows.size(), PopulationTotal{people});
+    std::map<int32_t, std::set<int32_t>> inhabited;  // sector row -> systems
+    for (const Slot& s : populationSlots(raceID))
+        if (SectorRow* r = rowFor(s.systemID)) {
+            const auto i = static_cast<std::size_t>(r - out.rows.data());
+            ++r->worlds;
+            pops[i].add(s.population);
+            inhabited[static_cast<int32_t>(i)].insert(s.systemID);
+        }
+    for (const auto& [i, systems] : inhabited) {
+        SectorRow& r = out.rows[static_cast<std::size_t>(i)];
+        r.inhabitedSystems = static_cast<int>(systems.size());
+        for (int32_t sys : systems) {
+            double ignored = 0;
+            r.production += economy::CalculateSystemIncome(sys, raceID, ignored);
+        }
+    }
+    for (int32_t sys : occupiedSystems(raceID))
+        if (SectorRow* r = rowFor(sys)) r->occupation += economy::CalculateSystemOccupationIncome(sys, raceID);
+    for (std::size_t i = 0; i < out.rows.size(); ++i) out.rows[i].population = pops[i].shown();
+
+    // Ships: counted wherever they are in the sector; out-of-supply fleets pay no maintenance.
+    for (const ShipGroup& g : shipGroups(raceID)) {
+        const double maintenance = g.readiness != kOutOfSupply ? g.maintenance * g.modifier * g.count : 0;
+        auto s = sectorOf.find(g.systemID);
+        if (s == sectorOf.end()) continue;  // a system the race has no record of counts nowhere
+        if (s->second == 0) {
+            out.outsideMaintenance += maintenance;
+            continue;
+        }
+        SectorRow* r = rowFor(g.systemID);
+        if (!r) continue;
+        r->ships += g.count;
+        if (g.hullType != kSpaceStationHull)
+            for (int i = 0; i < g.count; ++i) r->hullSpaces = addRounded(r->hullSpaces, g.hullSpaces);
+        r->maintenance += maintenance;
+    }
+
+    // Ground forces: each sector its own forces, so every unit's upkeep is counted once.
+    {
+        Recordset rs = db.openRecordset(
+            "SELECT Star.SystemID AS SystemID, PCF.Cost * RacePCF.NumberPCF AS Cost FROM RacePCF "
+            "JOIN PCF ON PCF.PCFTypeID = RacePCF.PCFTypeID "
+            "LEFT JOIN Moon ON Moon.MoonID = RacePCF.MoonID AND RacePCF.MoonID <> 0 "
+            "JOIN Planet ON Planet.PlanetID = CASE WHEN RacePCF.MoonID <> 0 THEN Moon.PlanetID ELSE RacePCF.PlanetID END "
+            "JOIN Star ON Star.StarID = Planet.StarID WHERE RacePCF.RaceID = ?",
+            {Variant(raceID)}, RecordsetType::Snapshot);
+        std::vector<float> forces(out.rows.size(), 0.0f);
+        for (; !rs.eof(); rs.moveNext())
+            if (SectorRow* r = rowFor(rs["SystemID"].toLongOr(0)))
+                forces[static_cast<std::size_t>(r - out.rows.data())] += static_cast<float>(rs["Cost"].toDoubleOr(0));
+        for (std::size_t i = 0; i < out.rows.size(); ++i) out.rows[i].maintenance += 0.15 * forces[i];
+    }
+
+    // Construction not yet begun, at the yards' complexes.
+    {
+        Recordset rs = db.openRecordset(
+            "SELECT Fleet.SystemID AS SystemID, ShipyardTask.Cost AS Cost FROM ShipyardTask "
+            "JOIN Shipyards ON Shipyards.ShipyardID = ShipyardTask.ShipyardID "
+            "JOIN Fleet ON Fleet.FleetID = Shipyards.ComplexFleetID "
+            "WHERE ShipyardTask.RaceID = ? AND ShipyardTask.CompletedSpaces = 0",
+            {Variant(raceID)}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            if (SectorRow* r = rowFor(rs["SystemID"].toLongOr(0))) r->construction += rs["Cost"].toDoubleOr(0);
+    }
+
+    // Research in the sector's systems: what is still to pay (state 1) or the whole cost (state 3).
+    {
+        Recordset rs = db.openRecordset(
+            "SELECT RaceTech.SystemID AS SystemID, RaceTech.Researching AS State, RaceTech.Paid AS Paid, "
+            "TechSystem.DevelopCost AS Cost, TechResearchType.CostMod AS CostMod, GovType.ResearchCost AS GovCost "
+            "FROM RaceTech JOIN TechSystem ON TechSystem.TechSystemID = RaceTech.TechID "
+            "JOIN TechResearchType ON TechResearchType.ResearchTypeID = RaceTech.Type "
+            "JOIN Race ON Race.RaceID = RaceTech.RaceID JOIN GovType ON GovType.GovTypeID = Race.GovTypeID "
+            "WHERE RaceTech.RaceID = ? AND RaceTech.Researching IN (1, 3)",
+            {Variant(raceID)}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            SectorRow* r = rowFor(rs["SystemID"].toLongOr(0));
+            if (!r) continue;
+            const float cost = static_cast<float>(rs["Cost"].toDoubleOr(0)) * static_cast<float>(rs["CostMod"].toDoubleOr(0)) *
+                               static_cast<float>(rs["GovCost"].toDoubleOr(0));
+            const float paid = static_cast<float>(rs["Paid"].toDoubleOr(0));
+            if (rs["State"].toLongOr(0) == 3) r->research += cost;
+            else if (paid < cost) r->research += cost - paid;
+        }
+    }
+
+    // Freight network tasks by the system they start from.
+    {
+        Recordset rs = db.openRecordset(
+            "SELECT StartSystemID, CFNCost + ColCost AS Cost FROM CFNTasks WHERE RaceID = ?", {Variant(raceID)},
+            RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            if (SectorRow* r = rowFor(rs["StartSystemID"].toLongOr(0))) r->cfn += rs["Cost"].toDoubleOr(0);
+    }
+
+    RaceShares shares;
+    if (auto race = rows::find<row::Race>(db, RaceId(raceID)))
+        shares.fundUpkeep = 0.15 * (race->MissileFund + race->FighterFund);
+    if (auto money = rows::find<row::EconomicTurns>(db, RaceId(raceID))) {
+        shares.trade = money->Trade;
+        shares.research = static_cast<float>(money->Research);
+    }
+    shareOut(out.rows, shares);
+    std::stable_sort(out.rows.begin(), out.rows.end(),
+                     [](const SectorRow& a, const SectorRow& b) { return a.name < b.name; });
+    return out;
+}
+
+}  // namespace vt::analysis

@@ -1,0 +1,38 @@
+#pragma once
+// The income charts: each charted race's income turn by turn, as the chart window hands it to
+// the chart.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt::charts {
+
+// The figure drawn, by the value the window's buttons pass.
+enum class Info { Production = 0, Combined = 1, Occupation = 2, Trade = 3 };
+const char* chartTitle(Info info);
+
+inline constexpr const char* kNoRaces = "No races set up";
+inline constexpr const char* kNoHistory =
+    "No historical income data has been created. Try again after one or more populations have been set up for at "
+    "least two turns";
+
+struct Series {
+    int32_t RaceID = 0;
+    std::string name;                          // the race's RaceName
+    std::vector<std::optional<double>> values; // one per turn 1..turn; empty where it has no history row
+};
+
+struct ChartData {
+    std::string title;                   // empty when no history row was read
+    std::vector<std::string> turnLabels; // " 1", " 2", ...
+    std::vector<Series> series;          // in the order the races came
+    std::string problem;                 // kNoRaces or kNoHistory when there is nothing to chart
+    int labelEvery = 1;                  // a turn label every this many turns
+};
+
+// The races of the current game with ChartShow 1 (only those of government type 1 when
+// `playersOnly`) and their history up to `turn`. History rows after `turn` are left out.
+ChartData chartData(Info info, bool playersOnly, int turn);
+
+}  // namespace vt::charts

@@ -1,0 +1,181 @@
+#include "messages/mail.h"
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/numberbox.h"
+#include "core/passwords.h"
+#include "core/state.h"
+#include "core/windows.h"
+#include "row/Message.h"
+#include "row/Race.h"
+#include "row/RaceMessages.h"
+
+namespace vt::mail {
+
+namespace {
+
+bool on(int32_t v) { return v != 0; }
+int32_t flag(bool v) { return v ? 1 : 0; }
+
+}  // namespace
+
+std::optional<Filter> readFilter(int32_t raceID, bool logistics) {
+    auto row = rows::find<row::RaceMessages>(dbVeltrane(), RaceId(raceID));
+    if (!row) return std::nullopt;
+    Filter f;
+    f.kinds = {on(row->Dip), on(row->Fleet), on(row->Grade), on(row->SY),
+               on(row->CFN), on(row->Res),   on(row->Survey), logistics};
+    f.currentTurnOnly = on(row->Turn);
+    f.read = on(row->Read);
+    f.deleted = on(row->Deleted);
+    return f;
+}
+
+void saveFilter(int32_t raceID, const Filter& f) {
+    auto row = rows::find<row::RaceMessages>(dbVeltrane(), RaceId(raceID));
+    if (!row) return;
+    row->Dip = flag(f.kinds[0]);
+    row->Fleet = flag(f.kinds[1]);
+    row->Grade = flag(f.kinds[2]);
+    row->SY = flag(f.kinds[3]);
+    row->CFN = flag(f.kinds[4]);
+    row->Res = flag(f.kinds[5]);
+    row->Survey = flag(f.kinds[6]);
+    row->Turn = flag(f.currentTurnOnly);
+    row->Read = flag(f.read);
+    row->Deleted = flag(f.deleted);
+    rows::update(dbVeltrane(), *row);
+}
+
+std::vector<MailRow> listMessages(int32_t raceID, Box box, const Filter& f, int turn) {
+    std::vector<MailRow> out;
+    Database& db = dbVeltrane();
+    if (box == Box::Outbox) {
+        for (const auto& [m, r] : rows::join<row::Message, row::Race>(
+                 db, "Message JOIN Race ON Race.RaceID = Message.RaceID WHERE Message.SendingRaceID = ?",
+                 {Variant(raceID)}))
+            out.push_back({m.MessageID.value(), m.Subject, r.RaceTitle, m.Time, m.Read});
+        return out;
+    }
+    std::string where = "WHERE RaceID = ? AND ArrivalTurn <= ?";
+    Params params{Variant(raceID), Variant(turn)};
+    std::string hidden;
+    for (int k = 1; k <= 8; ++k)
+        if (!f.kinds[static_cast<size_t>(k - 1)]) {
+            hidden += hidden.empty() ? "?" : ", ?";
+            params.push_back(Variant(k));
+        }
+    if (!hidden.empty()) where += " AND MessageTypeID NOT IN (" + hidden + ")";
+    if (!f.read) where += " AND \"Read\" = 0";
+    if (!f.deleted) where += " AND \"Delete\" = 0";
+    if (f.currentTurnOnly) {
+        where += " AND ArrivalTurn = ?";
+        params.push_back(Variant(turn));
+    }
+    for (const auto& m : rows::select<row::Message>(db, where, params))
+        out.push_back({m.MessageID.value(), m.Subject, m.Author, m.Time, m.Read});
+    return out;
+}
+
+std::optional<std::string> openMessage(int32_t messageID, Box box) {
+    auto m = rows::find<row::Message>(dbVeltrane(), MessageId(messageID));
+    if (!m) return std::nullopt;
+    if (box == Box::Inbox && !m->Read) {
+        m->Read = true;
+        rows::update(dbVeltrane(), *m, &row::Message::Read);
+    }
+    return m->MessageText;
+}
+
+bool grantMailbox(int32_t raceID) {
+    if (!CheckRacePassword(raceID)) return false;
+    dbVeltrane().execute("UPDATE Race SET UnreadMessages = 0 WHERE RaceID = ?", {Variant(raceID)});
+    SetMDICaption();
+    return true;
+}
+
+std::vector<Recipient> recipients() {
+    std::vector<Recipient> out{{0, "All Races"}};
+    for (const auto& r : rows::select<row::Race>(dbVeltrane(),
+                                                 "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
+                                                 {Variant(game().nGameID)}))
+        out.push_back({r.RaceID.value(), r.RaceTitle});
+    return out;
+}
+
+std::optional<std::string> sendRefusal(const Outgoing& m, int& delay) {
+    if (m.sender == 0) return std::string(kNoSender);
+    if (m.text.find_first_not_of(" \t\r\n") == std::string::npos) return std::string(kEmptyText);
+    std::string message;
+    const auto d = readNumberBox(m.delayText, {"Message delay", 0, 20, true}, &message);
+    if (!d) return message;
+    delay = static_cast<int>(*d);
+    return std::nullopt;
+}
+
+int send(const Outgoing& m, int turn, bool sameAsLast) {
+    int delay = 0;
+    if (auto refusal = sendRefusal(m, delay)) {
+        dialogs().message(*refusal);
+        return 0;
+    }
+    std::vector<int32_t> to;
+    if (m.recipient != 0) {
+        to.push_back(m.recipient);
+    } else {
+        for (const auto& r : recipients())
+            if (r.RaceID != 0 && r.RaceID != m.sender) to.push_back(r.RaceID);
+        if (to.empty()) {
+            dialogs().message(kNoRecipient);
+            return 0;
+        }
+    }
+    if (sameAsLast && !dialogs().yesNo(kSendAgain)) return 0;
+    Database& db = dbVeltrane();
+    const int arrival = turn + delay;
+    for (int32_t race : to) {
+        row::Message msg;
+        msg.RaceID = RaceId(race);
+        msg.MessageTypeID = 1;  // diplomatic
+        msg.Author = m.senderTitle;
+        msg.Subject = m.subject;
+        msg.MessageText = m.text;
+        msg.Time = "Turn " + std::to_string(arrival) + ", Imp 0";
+        msg.ArrivalTurn = arrival;
+        msg.SendingRaceID = RaceId(m.sender);
+        msg.SentTurn = turn;
+        rows::insert(db, msg);
+        db.execute("UPDATE Race SET UnreadMessages = 1 WHERE RaceID = ?", {Variant(race)});
+    }
+    return static_cast<int>(to.size());
+}
+
+void deleteMessage(int32_t messageID, int32_t raceID, Box box, int turn) {
+    if (box == Box::Outbox)
+        dbVeltrane().execute("UPDATE Message SET SendingRaceID = 0 WHERE MessageID = ? AND SendingRaceID = ?",
+                             {Variant(messageID), Variant(raceID)});
+    else
+        dbVeltrane().execute(
+            "UPDATE Message SET \"Delete\" = 1 WHERE MessageID = ? AND RaceID = ? AND ArrivalTurn <= ?",
+            {Variant(messageID), Variant(raceID), Variant(turn)});
+}
+
+int deleteAllMessages(int32_t raceID, int turn) {
+    Database& db = dbVeltrane();
+    db.execute("UPDATE Message SET \"Delete\" = 1 WHERE RaceID = ? AND ArrivalTurn <= ? AND \"Delete\" = 0",
+               {Variant(raceID), Variant(turn)});
+    return static_cast<int>(db.changes());
+}
+
+int DeleteMessages() {
+    Database& db = dbVeltrane();
+    db.execute(
+        "DELETE FROM Message WHERE \"Delete\" = 1 AND ArrivalTurn <= ? AND RaceID IN "
+        "(SELECT RaceID FROM Race WHERE GameID = ?)",
+        {Variant(game().nGameTurn), Variant(game().nGameID)});
+    return static_cast<int>(db.changes());
+}
+
+}  // namespace vt::mail

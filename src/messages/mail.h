@@ -1,0 +1,88 @@
+#pragma once
+// Race messages as the message window works them: the per-race filters, the inbox and outbox
+// listings, opening a message, writing to one race or to all with a delay, deleting, and the
+// month-end purge of deleted messages.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt::mail {
+
+// The filter check boxes. kinds[k - 1] shows messages of kind k (1 to 8); kind 8 ("Logistics")
+// is not stored and lives only in the open window.
+struct Filter {
+    std::array<bool, 8> kinds{true, true, true, true, true, true, true, true};
+    bool currentTurnOnly = true;
+    bool read = false;
+    bool deleted = false;
+};
+
+// The race's stored filter, with `logistics` for the box that is not stored; nullopt when the race
+// has no filter row (the window keeps its boxes as they stand).
+std::optional<Filter> readFilter(int32_t raceID, bool logistics);
+// Stores the ten stored boxes when the race has a filter row; adds none.
+void saveFilter(int32_t raceID, const Filter& f);
+
+enum class Box { Inbox, Outbox };
+
+struct MailRow {
+    int32_t MessageID = 0;
+    std::string Subject;
+    std::string Who;   // the author in the inbox, the recipient's title in the outbox
+    std::string Time;  // the arrival label
+    bool Read = false;
+};
+
+// The race's inbox (delivered by `turn`, through the filter) or outbox (everything it sent and has
+// not deleted from its own copy). No order is imposed.
+std::vector<MailRow> listMessages(int32_t raceID, Box box, const Filter& f, int turn);
+
+// The text of the message, marked read when opened in the inbox; nullopt when it is gone.
+// Opening in the outbox reads the sender's copy and leaves the recipient's unread mark alone.
+std::optional<std::string> openMessage(int32_t messageID, Box box);
+
+// Picking a race in the window: access (default race, Space Master mode or the race's password),
+// then its unread flag is cleared and the main caption rebuilt. False when refused.
+bool grantMailbox(int32_t raceID);
+
+struct Recipient {
+    int32_t RaceID = 0;  // 0: "All Races"
+    std::string Title;
+};
+// "All Races" first, then the listed races of the current game by title.
+std::vector<Recipient> recipients();
+
+struct Outgoing {
+    int32_t sender = 0;        // the granted race; 0 = none
+    std::string senderTitle;   // as the race list shows it
+    int32_t recipient = 0;     // 0 = every race of the game but the sender
+    std::string subject;
+    std::string text;
+    std::string delayText;     // as typed; a whole number of turns from 0 to 20
+};
+
+inline constexpr const char* kNoSender = "Please choose the race that sends the message";
+inline constexpr const char* kEmptyText = "Please enter the text of the message";
+inline constexpr const char* kNoRecipient = "There is no other race to send the message to";
+inline constexpr const char* kSendAgain = "This message has just been sent. Send it again?";
+
+// What a send checks before it writes anything: the refusal's text, or nothing when it may go.
+std::optional<std::string> sendRefusal(const Outgoing& m, int& delay);
+// Writes one row per recipient and raises their unread flags. Returns the number of messages
+// written; 0 when refused (the refusal has been shown) or not confirmed. When `sameAsLast` (the
+// window has just sent this very message) the user is asked first.
+int send(const Outgoing& m, int turn, bool sameAsLast);
+
+// Delete in the inbox flags the race's own delivered message; in the outbox it takes the message
+// off the sender's list only, leaving the recipient's copy as it is.
+void deleteMessage(int32_t messageID, int32_t raceID, Box box, int turn);
+// Flags every message the race has received by `turn`; returns how many.
+int deleteAllMessages(int32_t raceID, int turn);
+
+// The month-end purge, run before the month's turn advances: removes every flagged message that
+// has reached a race of the current game by the current turn. Returns the number removed.
+int DeleteMessages();
+
+}  // namespace vt::mail

@@ -1,0 +1,115 @@
+// The game history copy, the turn notes, the race events and the chart data.
+#include "core/textlog.h"
+#include "messages/charts.h"
+#include "messages/history.h"
+#include "support.h"
+
+namespace vt::test {
+namespace {
+
+class HistoryTest : public MessagesTest {
+protected:
+    void reportRow(long long race, int turn, Columns more = {}) {
+        Columns c{{"GameID", g}, {"RaceID", race}, {"GameTurn", turn}, {"RaceName", "Race " + std::to_string(race)}};
+        c.insert(c.end(), more.begin(), more.end());
+        bool noted = false;
+        for (const auto& [column, value] : more) noted = noted || column == "Notes";
+        if (!noted) c.emplace_back("Notes", "None");
+        insert("ReportTurn", c);
+    }
+};
+
+TEST_F(HistoryTest, GameHistoryCopiesTheRangeAndWritesNoneForEmptyTexts) {
+    reportRow(a, 6);
+    reportRow(a, 7, {{"TechAdvance", ""}, {"Construction", "Kestrel built"}, {"Grade", Variant::null()},
+                     {"MultiCFN", ""}, {"Notes", ""}, {"Income", 12.5}});
+    reportRow(b, 7);
+    reportRow(a, 8);
+
+    EXPECT_EQ(history::fillGameHistory(7, 7, 0), 2);
+    report().execute("delete from ReportTurn");
+    EXPECT_EQ(history::fillGameHistory(7, 8, static_cast<int32_t>(a)), 2);
+    auto rs = report().openRecordset("select * from ReportTurn where GameTurn = 7", {}, RecordsetType::Snapshot);
+    EXPECT_EQ(rs["TechAdvance"].toText(), "None");
+    EXPECT_EQ(rs["Construction"].toText(), "Kestrel built");
+    EXPECT_TRUE(rs["Grade"].isNull());  // missing stays missing
+    EXPECT_EQ(rs["MultiCFN"].toText(), "None");
+    EXPECT_EQ(rs["Notes"].toText(), "");  // notes are copied as they are
+    EXPECT_EQ(rs["Income"].toDouble(), 12.5);
+    EXPECT_EQ(history::fillGameHistory(8, 7, 0), 0);  // From above To: nothing
+
+    int first = 0, last = 0;
+    EXPECT_FALSE(history::turnRangeRefusal("7", "07", first, last));
+    EXPECT_EQ(last, 7);
+    EXPECT_EQ(history::turnRangeRefusal("x", "7", first, last), "From must be a whole number from 0 to 32767");
+}
+
+TEST_F(HistoryTest, LongTextsShowTheirEndAndANoteIsSavedWhole) {
+    const std::string exact(history::kShowLimit, 'a');
+    EXPECT_EQ(history::shownPart(exact).text, exact);
+    const std::string longer = "b" + exact;
+    const auto shown = history::shownPart(longer);
+    EXPECT_EQ(shown.text.size(), history::kShownTail);
+    EXPECT_EQ(shown.hidden + shown.text, longer);
+    EXPECT_EQ(history::caretPosition("x"), 0);
+    EXPECT_EQ(history::caretPosition("ab\r\n"), 2);
+
+    reportRow(a, 5, {{"Notes", longer}});
+    auto note = history::readTurnNote(static_cast<int32_t>(a), 5);
+    ASSERT_TRUE(note.found);
+    EXPECT_EQ(note.note.text.size(), history::kShownTail);
+    ASSERT_TRUE(history::saveTurnNote(static_cast<int32_t>(a), 5, note.note.hidden, note.note.text + "!"));
+    EXPECT_TRUE(db().scalar("select Notes = ? from ReportTurn where RaceID = ?", {Variant(longer + "!"), Variant(a)}).toBool());
+
+    EXPECT_FALSE(history::readTurnNote(static_cast<int32_t>(a), 4).found);
+    EXPECT_FALSE(history::saveTurnNote(static_cast<int32_t>(a), 4, "", "lost?"));
+    EXPECT_EQ(dlg.messages(),
+              std::vector<std::string>{"There is no history record of this race for turn 4: the note was not saved"});
+}
+
+TEST_F(HistoryTest, RaceEventsAskForThePasswordOfAnotherRace) {
+    appendText(db(), TextLog::RaceHistory, b, "Turn 1: founded\r\n");
+    logon().nDefaultRaceID = a;
+    auto refused = history::raceEvents(static_cast<int32_t>(b));
+    EXPECT_FALSE(refused.granted);
+    EXPECT_EQ(refused.text, history::kEventsRefused);
+    dlg.passwords.push_back("pw-b");
+    EXPECT_EQ(history::raceEvents(static_cast<int32_t>(b)).text, "Turn 1: founded\r\n");
+    logon().bSM = true;
+    EXPECT_TRUE(history::raceEvents(static_cast<int32_t>(b)).granted);
+    EXPECT_EQ(history::raceEvents(static_cast<int32_t>(a)).text, "");
+}
+
+TEST_F(HistoryTest, ChartsPlaceEachRacesFiguresAtTheirTurns) {
+    using charts::Info;
+    EXPECT_EQ(charts::chartData(Info::Production, false, 8).problem, charts::kNoRaces);
+    db().execute("update Race set ChartShow = 1 where RaceID in (?, ?)", {Variant(a), Variant(b)});
+    db().execute("update Race set GovTypeID = 2 where RaceID = ?", {Variant(b)});
+    insert("HistoricalData", {{"RaceID", b}, {"GameTurn", 5}, {"Production", 50.0}});
+    EXPECT_EQ(charts::chartData(Info::Production, false, 8).problem, charts::kNoHistory);  // one row only
+    for (int t : {5, 6, 9})
+        insert("HistoricalData", {{"RaceID", a}, {"GameTurn", t}, {"Production", 10.0 * t}, {"Occupation", 1.0},
+                                  {"Trade", 2.0}});
+
+    const auto data = charts::chartData(Info::Combined, false, 8);
+    EXPECT_EQ(data.problem, "");
+    EXPECT_EQ(data.title, "Combined Income");
+    ASSERT_EQ(data.turnLabels.size(), 8u);
+    EXPECT_EQ(data.turnLabels.front(), " 1");
+    ASSERT_EQ(data.series.size(), 2u);
+    const auto& s = data.series[0];
+    EXPECT_EQ(s.name, "Arcturan League");
+    EXPECT_FALSE(s.values[3]);
+    EXPECT_EQ(*s.values[4], 53.0);
+    EXPECT_EQ(*s.values[5], 63.0);
+    EXPECT_FALSE(s.values[7]);  // turn 9 lies after the current turn
+    EXPECT_EQ(*data.series[1].values[4], 50.0);
+
+    const auto players = charts::chartData(Info::Trade, true, 8);
+    ASSERT_EQ(players.series.size(), 1u);
+    EXPECT_EQ(players.title, "Income from Trade");
+    EXPECT_EQ(*players.series[0].values[4], 2.0);
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,0 +1,195 @@
+// Race messages: the mail flow with its unread flag and caption, delivery by arrival turn, the
+// filters, sending, deleting and the month-end purge.
+#include "core/action.h"
+#include "core/messages.h"
+#include "core/windows.h"
+#include "messages/mail.h"
+#include "support.h"
+
+namespace vt::test {
+namespace {
+
+using mail::Box;
+using mail::Filter;
+
+class MailTest : public MessagesTest {
+protected:
+    std::vector<mail::MailRow> inbox(long long race, Filter f = {}) {
+        return mail::listMessages(static_cast<int32_t>(race), Box::Inbox, f, game().nGameTurn);
+    }
+    mail::Outgoing from(long long sender, const std::string& text, int32_t to = 0, const std::string& delay = "0") {
+        mail::Outgoing m;
+        m.sender = static_cast<int32_t>(sender);
+        m.senderTitle = "Arcturan League";
+        m.recipient = to;
+        m.subject = "Terms";
+        m.text = text;
+        m.delayText = delay;
+        return m;
+    }
+};
+
+TEST_F(MailTest, AReportRaisesTheNoticeAndPickingTheRaceClearsIt) {
+    logon().nDefaultRaceID = a;
+    AddRaceMessage(static_cast<int32_t>(a), msgtype::FleetArrivals, "Admiral Vex", "Fleet Arrival", "Home Fleet arrived",
+                   "Turn 10, Imp 1", 10);
+    EXPECT_EQ(MDICaptionText(), "Orion Reach  Turn 10 Impulse 1   Arcturan League - You've Got Mail");
+
+    auto rows = inbox(a);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(rows[0].Read);  // listed in red
+    EXPECT_EQ(rows[0].Who, "Admiral Vex");
+    EXPECT_EQ(rows[0].Time, "Turn 10, Imp 1");
+
+    EXPECT_TRUE(mail::grantMailbox(static_cast<int32_t>(a)));  // the default race: no password
+    EXPECT_EQ(MDICaptionText(), "Orion Reach  Turn 10 Impulse 1   Arcturan League");
+    EXPECT_TRUE(dlg.shown.empty());
+
+    EXPECT_EQ(mail::openMessage(rows[0].MessageID, Box::Inbox), "Home Fleet arrived");
+    EXPECT_EQ(count("select \"Read\" from Message where MessageID = ?", {Variant(rows[0].MessageID)}), 1);
+    EXPECT_TRUE(inbox(a).empty());  // read messages drop out while "Read" is cleared
+    Filter withRead;
+    withRead.read = true;
+    EXPECT_EQ(inbox(a, withRead).size(), 1u);
+}
+
+TEST_F(MailTest, AnotherRaceNeedsItsPasswordAndARefusalClearsNothing) {
+    AddRaceMessage(static_cast<int32_t>(b), msgtype::Research, "Chief Scientist", "New Tech System developed", "Lasers",
+                   "Turn 10, Imp 0", 10);
+    EXPECT_FALSE(mail::grantMailbox(static_cast<int32_t>(b)));  // cancelled
+    EXPECT_EQ(count("select UnreadMessages from Race where RaceID = ?", {Variant(b)}), 1);
+    dlg.passwords.push_back("pw-b");
+    EXPECT_TRUE(mail::grantMailbox(static_cast<int32_t>(b)));
+    EXPECT_EQ(count("select UnreadMessages from Race where RaceID = ?", {Variant(b)}), 0);
+}
+
+TEST_F(MailTest, ADelayedMessageArrivesAtItsTurnAndNotBefore) {
+    ASSERT_EQ(mail::send(from(a, "Meet at Vega", static_cast<int32_t>(b), "2"), 10, false), 1);
+    auto sent = db().openRecordset("select * from Message", {}, RecordsetType::Snapshot);
+    EXPECT_EQ(sent["ArrivalTurn"].toLong(), 12);
+    EXPECT_EQ(sent["SentTurn"].toLong(), 10);
+    EXPECT_EQ(sent["Time"].toText(), "Turn 12, Imp 0");
+    EXPECT_EQ(sent["MessageTypeID"].toLong(), 1);
+    EXPECT_EQ(sent["Author"].toText(), "Arcturan League");
+    EXPECT_EQ(sent["SendingRaceID"].toLong(), a);
+
+    Filter all;
+    all.currentTurnOnly = false;
+    for (int turn : {10, 11}) {
+        game().nGameTurn = turn;
+        EXPECT_TRUE(inbox(b, all).empty()) << "turn " << turn;
+    }
+    game().nGameTurn = 12;
+    EXPECT_EQ(inbox(b).size(), 1u);  // also under "Current Turn Only"
+    game().nGameTurn = 13;
+    EXPECT_TRUE(inbox(b).empty());
+    EXPECT_EQ(inbox(b, all).size(), 1u);
+    // The sender's outbox has it at once, addressed to the recipient by title.
+    const auto out = mail::listMessages(static_cast<int32_t>(a), Box::Outbox, {}, 10);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].Who, "Bellatrix Union");
+}
+
+TEST_F(MailTest, AllRacesLeavesOutTheSenderAndRaisesTheRecipientsFlags) {
+    EXPECT_EQ(mail::send(from(a, "To all"), 10, false), 2);
+    EXPECT_EQ(count("select count(*) from Message where RaceID = ?", {Variant(a)}), 0);
+    EXPECT_EQ(count("select count(*) from Race where UnreadMessages = 1 and RaceID in (?, ?)", {Variant(b), Variant(c)}), 2);
+    EXPECT_EQ(count("select UnreadMessages from Race where RaceID = ?", {Variant(a)}), 0);
+}
+
+TEST_F(MailTest, RefusalsNameWhatIsWrongAndASecondSendAsks) {
+    struct Case {
+        mail::Outgoing m;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {from(0, "Hello"), mail::kNoSender},
+        {from(a, "  \r\n"), mail::kEmptyText},
+        {from(a, "Hello", 0, "21"), "Message delay must be a whole number from 0 to 20"},
+        {from(a, "Hello", 0, "-1"), "Message delay must be a whole number from 0 to 20"},
+        {from(a, "Hello", 0, "1.5"), "Message delay must be a whole number from 0 to 20"},
+    };
+    for (const Case& k : cases) {
+        dlg.clear();
+        EXPECT_EQ(mail::send(k.m, 10, false), 0);
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{k.refusal});
+    }
+    EXPECT_EQ(count("select count(*) from Message"), 0);
+
+    dlg.answers.push_back(Answer::No);
+    EXPECT_EQ(mail::send(from(a, "Again", static_cast<int32_t>(b)), 10, true), 0);
+    EXPECT_TRUE(dlg.sawText(mail::kSendAgain));
+    dlg.answers.push_back(Answer::Yes);
+    EXPECT_EQ(mail::send(from(a, "Again", static_cast<int32_t>(b)), 10, true), 1);
+}
+
+TEST_F(MailTest, TheSendersDeleteAndOpeningInTheOutboxLeaveTheRecipientsCopyAlone) {
+    mail::send(from(a, "Secret", static_cast<int32_t>(b)), 10, false);
+    const int32_t id = mail::listMessages(static_cast<int32_t>(a), Box::Outbox, {}, 10).at(0).MessageID;
+    EXPECT_EQ(mail::openMessage(id, Box::Outbox), "Secret");
+    mail::deleteMessage(id, static_cast<int32_t>(a), Box::Outbox, 10);
+    EXPECT_TRUE(mail::listMessages(static_cast<int32_t>(a), Box::Outbox, {}, 10).empty());
+    auto got = inbox(b);
+    ASSERT_EQ(got.size(), 1u);  // unread, not deleted
+    EXPECT_FALSE(got[0].Read);
+
+    mail::deleteMessage(id, static_cast<int32_t>(b), Box::Inbox, 10);
+    EXPECT_TRUE(inbox(b).empty());
+    Filter deleted;
+    deleted.deleted = true;
+    EXPECT_EQ(inbox(b, deleted).size(), 1u);  // listed again until the purge
+}
+
+TEST_F(MailTest, DeleteAllAndThePurgeTouchOnlyDeliveredMessages) {
+    const long long other = build::game(db()).name("Elsewhere").insert();
+    const long long stranger = build::race(db(), other).title("Stranger").insert();
+    for (long long r : {a, b, stranger}) {
+        AddRaceMessage(static_cast<int32_t>(r), msgtype::Logistics, "Logistics Minister", "Supplies", "now", "Turn 10", 10);
+        AddRaceMessage(static_cast<int32_t>(r), msgtype::Logistics, "Logistics Minister", "Supplies", "later", "Turn 12", 12);
+    }
+    EXPECT_EQ(mail::deleteAllMessages(static_cast<int32_t>(a), 10), 1);
+    db().execute("update Message set \"Delete\" = 1 where RaceID in (?, ?)", {Variant(b), Variant(stranger)});
+    EXPECT_EQ(mail::DeleteMessages(), 2);  // a's and b's delivered ones
+    EXPECT_EQ(count("select count(*) from Message where MessageText = 'now' and RaceID in (?, ?)", {Variant(a), Variant(b)}), 0);
+    EXPECT_EQ(count("select count(*) from Message where MessageText = 'later'"), 3);  // not yet delivered
+    EXPECT_EQ(count("select count(*) from Message where RaceID = ?", {Variant(stranger)}), 2);  // another game
+}
+
+TEST_F(MailTest, FiltersByKindTurnAndTheStoredRow) {
+    AddRaceMessage(static_cast<int32_t>(a), msgtype::FleetArrivals, "X", "Arrival", "1", "Turn 9", 9);
+    AddRaceMessage(static_cast<int32_t>(a), msgtype::SurveyComplete, "X", "Survey", "2", "Turn 10", 10);
+    AddRaceMessage(static_cast<int32_t>(a), msgtype::Logistics, "X", "Supplies", "3", "Turn 10", 10);
+    AddRaceMessage(static_cast<int32_t>(a), 9, "X", "Other", "4", "Turn 10", 10);  // no filter hides it
+
+    auto stored = mail::readFilter(static_cast<int32_t>(a), false);
+    ASSERT_TRUE(stored);  // a new filter row shows every stored kind of the current turn
+    EXPECT_TRUE(stored->currentTurnOnly);
+    EXPECT_FALSE(stored->kinds[7]);  // "Logistics" as the window has it
+    EXPECT_EQ(inbox(a, *stored).size(), 2u);  // survey and the unknown kind
+
+    Filter f;
+    f.currentTurnOnly = false;
+    f.kinds[msgtype::SurveyComplete - 1] = false;
+    EXPECT_EQ(inbox(a, f).size(), 3u);
+    mail::saveFilter(static_cast<int32_t>(a), f);
+    auto back = mail::readFilter(static_cast<int32_t>(a), true);
+    EXPECT_FALSE(back->currentTurnOnly);
+    EXPECT_FALSE(back->kinds[msgtype::SurveyComplete - 1]);
+    EXPECT_TRUE(back->kinds[7]);
+
+    db().execute("delete from RaceMessages where RaceID = ?", {Variant(a)});
+    EXPECT_FALSE(mail::readFilter(static_cast<int32_t>(a), true));
+    mail::saveFilter(static_cast<int32_t>(a), f);  // adds no row
+    EXPECT_EQ(count("select count(*) from RaceMessages where RaceID = ?", {Variant(a)}), 0);
+}
+
+TEST_F(MailTest, RecipientsStartWithAllRaces) {
+    const auto list = mail::recipients();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].Title, "All Races");
+    EXPECT_EQ(list[0].RaceID, 0);
+    EXPECT_EQ(list[3].Title, "Cygni Compact");
+}
+
+}  // namespace
+}  // namespace vt::test
