@@ -13,6 +13,7 @@
 #include "fleets/ui/install.h"
 #include "games/ui/install.h"
 #include "maps/ui/install.h"
+#include "messages/ui/install.h"
 #include "races/ui/install.h"
 #include "reports/ui/qtreportoutput.h"
 #include "ships/ui/install.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     vt::ui::installShipWindows();
     vt::ui::installClassWindows();
     vt::ui::installCombatWindows();
+    vt::ui::installMessageWindows();
     vt::reports::ui::installReportOutput();
     vt::ui::installKeyDispatcher();
     vt::ui::MDI mdi;

@@ -1,0 +1,261 @@
+#include "messages/ui/frmMessages.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QHeaderView>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "core/action.h"
+#include "core/state.h"
+#include "core/ui/fillers.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "reports/engine.h"
+#include "ui_frmMessages.h"
+
+namespace vt::ui {
+
+namespace {
+
+constexpr int kDeleteKey = 46;
+
+int px(int twips) { return twips / kTwipsPerPixel; }
+
+bool sameMessage(const mail::Outgoing& a, const mail::Outgoing& b) {
+    return a.sender == b.sender && a.recipient == b.recipient && a.subject == b.subject && a.text == b.text &&
+           a.delayText == b.delayText;
+}
+
+}  // namespace
+
+frmMessages::frmMessages(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmMessages>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmMessages);
+    kinds_ = {ui_->chkDip, ui_->chkFlt, ui_->chkGrd, ui_->chkShp, ui_->chkCFN, ui_->chkRes, ui_->chkSurvey, ui_->chkSupply};
+
+    // The grid: subject, author (sent to), arrival time; unread rows in red.
+    const auto colour = [this](const mail::MailRow& r) {
+        return !r.Read && !opened_.count(r.MessageID) ? QColor(Qt::red) : QColor();
+    };
+    model_ = new MailModel(
+        {{"Subject", px(4500), [](const mail::MailRow& r) { return QString::fromStdString(r.Subject); }, colour, {},
+          Qt::AlignLeft | Qt::AlignVCenter},
+         {"Author", px(4000), [](const mail::MailRow& r) { return QString::fromStdString(r.Who); }, colour, {},
+          Qt::AlignCenter},
+         {"Arrival Time", px(2000), [](const mail::MailRow& r) { return QString::fromStdString(r.Time); }, colour, {},
+          Qt::AlignCenter}},
+        [](const mail::MailRow& r) { return static_cast<long>(r.MessageID); }, this);
+    showModel(ui_->grdMessages, model_);
+    ui_->grdMessages->verticalHeader()->hide();
+    ui_->grdMessages->horizontalHeader()->setMinimumHeight(ui_->grdMessages->verticalHeader()->defaultSectionSize() * 2);
+    connect(ui_->grdMessages->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { openCurrent(); });
+    connect(ui_->grdMessages->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &frmMessages::sortBy);
+    connect(ui_->grdMessages, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { sortBy(i.column()); });
+
+    setFilter(mail::Filter{});
+    for (QCheckBox* b : {ui_->chkDip, ui_->chkFlt, ui_->chkGrd, ui_->chkShp, ui_->chkCFN, ui_->chkRes, ui_->chkSurvey,
+                         ui_->chkTurn, ui_->chkRd, ui_->chkDel})
+        connect(b, &QCheckBox::clicked, this, &frmMessages::filterClicked);
+    connect(ui_->optIn, &QRadioButton::clicked, this, [this] { DisplayMessages(); });
+    connect(ui_->Option2, &QRadioButton::clicked, this, [this] { DisplayMessages(); });
+    connect(ui_->cmdNew, &QPushButton::clicked, this, [this] { setCompose(!compose_); });
+    connect(ui_->cmdSend, &QPushButton::clicked, this, &frmMessages::send);
+    connect(ui_->cmdDelete, &QPushButton::clicked, this, &frmMessages::deleteOne);
+    connect(ui_->Command1, &QPushButton::clicked, this, &frmMessages::deleteAll);
+    connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmMessages::PrintMessage);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    ui_->cmdPrint->setEnabled(reports::reportOutput() != nullptr);
+
+    HotKeyOptions keys;
+    keys.ownKeys = [this](int& code, int& shift) {
+        if (code != kDeleteKey || shift != 0 || compose_) return false;
+        deleteOne();
+        return true;
+    };
+    installHotKeys(this, keys);
+    setCompose(false);
+    formLoad(this);
+    PopulateRaceList();
+}
+
+frmMessages::~frmMessages() = default;
+
+mail::Filter frmMessages::filter() const {
+    mail::Filter f;
+    for (std::size_t k = 0; k < kinds_.size(); ++k) f.kinds[k] = kinds_[k]->isChecked();
+    f.currentTurnOnly = ui_->chkTurn->isChecked();
+    f.read = ui_->chkRd->isChecked();
+    f.deleted = ui_->chkDel->isChecked();
+    return f;
+}
+
+void frmMessages::setFilter(const mail::Filter& f) {
+    filling_ = true;
+    for (std::size_t k = 0; k < kinds_.size(); ++k) kinds_[k]->setChecked(f.kinds[k]);
+    ui_->chkTurn->setChecked(f.currentTurnOnly);
+    ui_->chkRd->setChecked(f.read);
+    ui_->chkDel->setChecked(f.deleted);
+    filling_ = false;
+}
+
+mail::Box frmMessages::box() const { return ui_->Option2->isChecked() ? mail::Box::Outbox : mail::Box::Inbox; }
+
+void frmMessages::PopulateRaceList() {
+    std::vector<mail::Recipient> list;
+    runAction("PopulateRaceList", [&] { list = mail::recipients(); });
+    ui_->cboRace->clear();
+    ui_->cboTo->clear();
+    for (const auto& r : list) {
+        if (r.RaceID != 0) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID);
+        ui_->cboTo->addItem(QString::fromStdString(r.Title), r.RaceID);
+    }
+    ui_->cboRace->setCurrentIndex(-1);
+    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    if (ui_->cboTo->count() > 0) ui_->cboTo->setCurrentIndex(0);
+    const long def = logon().nDefaultRaceID;
+    const int at = def >= 1 ? ui_->cboRace->findData(static_cast<int>(def)) : -1;
+    if (at >= 0) {
+        ui_->cboRace->setCurrentIndex(at);
+        raceChosen();
+    }
+}
+
+void frmMessages::raceChosen() {
+    const int32_t race = selectedItemData(ui_->cboRace);
+    if (race == 0) return;
+    granted_ = 0;
+    bool allowed = false;
+    runAction("cboRace", [&] {
+        if (auto stored = mail::readFilter(race, ui_->chkSupply->isChecked())) setFilter(*stored);
+        allowed = mail::grantMailbox(race);
+    });
+    if (!allowed) {
+        model_->setRows({});
+        ui_->txtMessage->clear();
+        dialogs().message("You are not authorised to view the messages of this race");
+        return;
+    }
+    granted_ = race;
+    DisplayMessages();
+}
+
+void frmMessages::filterClicked() {
+    if (filling_ || granted_ == 0) return;
+    runAction("SaveSettings", [&] { mail::saveFilter(granted_, filter()); });
+    DisplayMessages();
+}
+
+void frmMessages::DisplayMessages() {
+    if (granted_ == 0) return;
+    model_->setWho(box() == mail::Box::Outbox ? "Sent To" : "Author");
+    std::vector<mail::MailRow> rows;
+    runAction("DisplayMessages", [&] { rows = mail::listMessages(granted_, box(), filter(), game().nGameTurn); });
+    opened_.clear();
+    model_->setRows(std::move(rows));
+    ui_->txtMessage->clear();
+}
+
+void frmMessages::openCurrent() {
+    const auto id = currentId(*ui_->grdMessages->selectionModel());
+    if (!id || granted_ == 0) return;
+    const mail::Box where = box();
+    std::optional<std::string> text;
+    runAction("grdMessages_RowColChange", [&] { text = mail::openMessage(static_cast<int32_t>(*id), where); });
+    if (text) ui_->txtMessage->setPlainText(QString::fromStdString(*text));
+    opened_.insert(static_cast<int32_t>(*id));
+    ui_->grdMessages->viewport()->update();
+}
+
+void frmMessages::sortBy(int column) {
+    if (column < 0 || column > 2) return;
+    sortUp_ = column == sortColumn_ ? !sortUp_ : true;
+    sortColumn_ = column;
+    model_->sort(column, sortUp_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void frmMessages::setCompose(bool on) {
+    compose_ = on;
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->fmFilter, ui_->grdMessages, ui_->cboRace, ui_->lblRace, ui_->cmdDelete})
+        w->setVisible(!on);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->txtSubject, ui_->lblSubject, ui_->cboTo, ui_->lblTo, ui_->txtDelay,
+                                                      ui_->lblDelay, ui_->cmdSend})
+        w->setVisible(on);
+    ui_->cmdNew->setText(on ? "Return to Inbox" : "Create &New Message");
+    ui_->cmdNew->setToolTip(on ? "Return to Inbox. Any unsent message will be lost"
+                               : "Create a message to send to another race");
+    ui_->txtMessage->clear();
+    if (on) ui_->txtMessage->setFocus();
+}
+
+void frmMessages::send() {
+    mail::Outgoing m;
+    m.sender = granted_;
+    m.senderTitle = granted_ ? ui_->cboRace->currentText().toStdString() : std::string();
+    m.recipient = selectedItemData(ui_->cboTo);
+    m.subject = ui_->txtSubject->text().toStdString();
+    m.text = ui_->txtMessage->toPlainText().replace('\n', "\r\n").toStdString();
+    m.delayText = ui_->txtDelay->text().toStdString();
+    const bool again = lastSent_ && sameMessage(*lastSent_, m);
+    int sent = 0;
+    runAction("cmdSend_Click", [&] { sent = mail::send(m, game().nGameTurn, again); });
+    if (sent > 0) lastSent_ = m;
+    else ui_->txtMessage->setFocus();
+}
+
+void frmMessages::deleteOne() {
+    if (granted_ == 0) return;
+    const auto id = currentId(*ui_->grdMessages->selectionModel());
+    if (id) {
+        const mail::Box where = box();
+        runAction("cmdDelete_Click",
+                  [&] { mail::deleteMessage(static_cast<int32_t>(*id), granted_, where, game().nGameTurn); });
+    }
+    DisplayMessages();
+}
+
+void frmMessages::deleteAll() {
+    if (granted_ == 0) return;
+    runAction("Command1_Click", [&] { mail::deleteAllMessages(granted_, game().nGameTurn); });
+    DisplayMessages();
+}
+
+void frmMessages::PrintMessage() {
+    if (ui_->cboRace->currentIndex() < 0) {
+        dialogs().message("No Race selected");
+        return;
+    }
+    reports::ReportOutput* out = reports::reportOutput();
+    if (!out) return;
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QFont title(QStringLiteral("Times New Roman"), 18);
+    title.setBold(true);
+    QTextBlockFormat heading;
+    heading.setLeftMargin(2500.0 / 1440.0 * 96.0);
+    c.setBlockFormat(heading);
+    QTextCharFormat tf;
+    tf.setFont(title);
+    c.insertText(ui_->cboRace->currentText() + " Turn" + QString::number(game().nGameTurn), tf);
+    QFont body = title;
+    body.setPointSize(12);
+    QTextCharFormat bf;
+    bf.setFont(body);
+    c.insertBlock(QTextBlockFormat(), bf);
+    c.insertBlock(QTextBlockFormat(), bf);
+    c.insertText(ui_->txtMessage->toPlainText(), bf);
+    c.insertBlock(QTextBlockFormat(), bf);
+    reports::Layout layout;
+    layout.name = "message";
+    int code = 0;
+    outsideAction([&] { code = out->deliver(doc, layout, "Racial Messages", reports::Destination::Printer); });
+    if (code != 0) dialogs().message("Report Failure - Error Code " + std::to_string(code));
+}
+
+void frmMessages::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vt::ui

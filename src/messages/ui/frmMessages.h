@@ -1,0 +1,74 @@
+#pragma once
+// "Racial Messages": a race's inbox and outbox with their filters, and writing to other races.
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "core/ui/tablemodel.h"
+#include "messages/mail.h"
+
+namespace Ui {
+class frmMessages;
+}
+class QCheckBox;
+
+namespace vt::ui {
+
+// The grid's rows; the second column is headed by who the message is from or to.
+class MailModel : public TableModel<mail::MailRow> {
+public:
+    using TableModel::TableModel;
+    QString who = "Author";
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (section == 1 && o == Qt::Horizontal && role == Qt::DisplayRole) return who;
+        return TableModel::headerData(section, o, role);
+    }
+    void setWho(const QString& w) {
+        who = w;
+        emit headerDataChanged(Qt::Horizontal, 1, 1);
+    }
+};
+
+class frmMessages : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMessages(QWidget* parent = nullptr);
+    ~frmMessages() override;
+
+    // The race the window shows (granted at its pick); 0 when none.
+    int32_t grantedRace() const { return granted_; }
+    // Lists the granted race's messages through the filters as they stand.
+    void DisplayMessages();
+    void PrintMessage();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void PopulateRaceList();
+    void raceChosen();
+    void filterClicked();
+    void openCurrent();
+    void sortBy(int column);
+    void setCompose(bool on);
+    void send();
+    void deleteOne();
+    void deleteAll();
+    mail::Filter filter() const;
+    void setFilter(const mail::Filter& f);
+    mail::Box box() const;
+
+    std::unique_ptr<Ui::frmMessages> ui_;
+    MailModel* model_ = nullptr;
+    std::vector<QCheckBox*> kinds_;
+    int32_t granted_ = 0;
+    bool compose_ = false;
+    bool filling_ = false;      // boxes set by the window itself: no store, no listing
+    std::set<int32_t> opened_;  // opened since the listing: shown black
+    int sortColumn_ = 0;
+    bool sortUp_ = false;
+    std::optional<mail::Outgoing> lastSent_;
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,94 @@
+// The charts window: drawn with the chart component, offscreen to an image; lines and bars, all
+// races or the player races, and the chart shown again once there is something to chart.
+#include <QAbstractSeries>
+#include <QBarSeries>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPushButton>
+
+#include "core/services.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "messages/ui/frmCharts.h"
+#include "messages/ui/install.h"
+#include "support.h"
+#include "support/widgets.h"
+
+namespace vt::test {
+namespace {
+
+class ChartsWindowTest : public MessagesTest {
+protected:
+    void SetUp() override {
+        MessagesTest::SetUp();
+        logon().bSM = true;
+        db().execute("update Race set ChartShow = 1");
+        db().execute("update Race set GovTypeID = 2 where RaceID = ?", {Variant(c)});
+        for (long long r : {a, b, c})
+            for (int t = 1; t <= 10; ++t)
+                insert("HistoricalData", {{"RaceID", r}, {"GameTurn", t}, {"Production", 100.0 + 10 * t + 30 * (r - a)},
+                                          {"Trade", 5.0 * t}});
+    }
+};
+
+TEST_F(ChartsWindowTest, DrawsLinesOrBarsAndRendersToAnImage) {
+    ui::frmCharts w;
+    w.resize(1000, 600);
+    QChart* chart = w.chart();
+    EXPECT_EQ(chart->title(), "Gross Domestic Production");
+    ASSERT_EQ(chart->series().size(), 3);
+    auto* line = qobject_cast<QLineSeries*>(chart->series()[0]);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->count(), 10);
+    EXPECT_EQ(line->at(0), QPointF(1, 110));
+
+    click(w, "cmdTrade");
+    click(w, "cmd3DBar");
+    EXPECT_EQ(w.chart()->title(), "Income from Trade");
+    ASSERT_TRUE(qobject_cast<QBarSeries*>(w.chart()->series()[0]));
+    click(w, "cmdRaces");  // player races: production again, still as bars
+    EXPECT_EQ(child<QPushButton>(w, "cmdRaces")->text(), "&All races");
+    EXPECT_EQ(w.chart()->title(), "Gross Domestic Production");
+    auto* bars = qobject_cast<QBarSeries*>(w.chart()->series()[0]);
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(bars->count(), 2);
+
+    click(w, "cmd2DLine");
+    w.show();
+    const QImage image = child<QChartView>(w, "MSChart1")->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_GT(image.width(), 500);
+    if (const char* path = std::getenv("VT_CHART_IMAGE")) image.save(path);
+    w.close();
+}
+
+TEST_F(ChartsWindowTest, NothingToChartHidesTheChartUntilThereIs) {
+    db().execute("update Race set GovTypeID = 2");
+    ui::frmCharts w;
+    click(w, "cmdRaces");  // no player race is charted
+    EXPECT_TRUE(dlg.sawText("No races set up"));
+    EXPECT_TRUE(child<QChartView>(w, "MSChart1")->isHidden());
+    click(w, "cmdRaces");
+    EXPECT_FALSE(child<QChartView>(w, "MSChart1")->isHidden());
+}
+
+TEST_F(ChartsWindowTest, TheMenuEntryDoesNotOpenAnEmptyChart) {
+    resetServices();
+    ui::installMessageWindows();
+    db().execute("update Race set ChartShow = 0");
+    EXPECT_TRUE(ui::runMenuEntry("mnuChart"));
+    EXPECT_TRUE(dlg.sawText("No races set up"));
+    EXPECT_FALSE(ui::findForm(win::frmCharts));
+    db().execute("update Race set ChartShow = 1");
+    EXPECT_TRUE(ui::runMenuEntry("mnuChart"));
+    QWidget* w = ui::findForm(win::frmCharts);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    w->close();
+    resetServices();
+}
+
+}  // namespace
+}  // namespace vt::test
