@@ -20,8 +20,6 @@ ShownText shownPart(const std::string& whole) {
     return {whole.substr(cut), whole.substr(0, cut)};
 }
 
-int caretPosition(const std::string& text) { return text.size() < 2 ? 0 : static_cast<int>(text.size()) - 2; }
-
 std::vector<RaceItem> listedRaces() {
     std::vector<RaceItem> out;
     for (const auto& r : rows::select<row::Race>(

@@ -16,9 +16,6 @@ struct ShownText {
     std::string hidden;  // the beginning left out of the box
 };
 ShownText shownPart(const std::string& whole);
-// Where the caret goes in a box showing `text`: two characters before its end (before the line
-// break that ends the last entry), or the start when it is shorter.
-int caretPosition(const std::string& text);
 
 struct RaceItem {
     int32_t RaceID = 0;

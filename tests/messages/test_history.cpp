@@ -51,8 +51,6 @@ TEST_F(HistoryTest, LongTextsShowTheirEndAndANoteIsSavedWhole) {
     const auto shown = history::shownPart(longer);
     EXPECT_EQ(shown.text.size(), history::kShownTail);
     EXPECT_EQ(shown.hidden + shown.text, longer);
-    EXPECT_EQ(history::caretPosition("x"), 0);
-    EXPECT_EQ(history::caretPosition("ab\r\n"), 2);
 
     reportRow(a, 5, {{"Notes", longer}});
     auto note = history::readTurnNote(static_cast<int32_t>(a), 5);

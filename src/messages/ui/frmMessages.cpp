@@ -12,6 +12,7 @@
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "messages/ui/textbox.h"
 #include "reports/engine.h"
 #include "ui_frmMessages.h"
 
@@ -163,7 +164,7 @@ void frmMessages::openCurrent() {
     const mail::Box where = box();
     std::optional<std::string> text;
     runAction("grdMessages_RowColChange", [&] { text = mail::openMessage(static_cast<int32_t>(*id), where); });
-    if (text) ui_->txtMessage->setPlainText(QString::fromStdString(*text));
+    if (text) ui_->txtMessage->setPlainText(boxText(*text));
     opened_.insert(static_cast<int32_t>(*id));
     ui_->grdMessages->viewport()->update();
 }
@@ -195,7 +196,7 @@ void frmMessages::send() {
     m.senderTitle = granted_ ? ui_->cboRace->currentText().toStdString() : std::string();
     m.recipient = selectedItemData(ui_->cboTo);
     m.subject = ui_->txtSubject->text().toStdString();
-    m.text = ui_->txtMessage->toPlainText().replace('\n', "\r\n").toStdString();
+    m.text = storedText(ui_->txtMessage);
     m.delayText = ui_->txtDelay->text().toStdString();
     const bool again = lastSent_ && sameMessage(*lastSent_, m);
     int sent = 0;

@@ -3,6 +3,7 @@
 #include "core/services.h"
 #include "core/windowids.h"
 #include "messages/ui/frmCharts.h"
+#include "messages/ui/frmHistory.h"
 #include "messages/ui/frmMessages.h"
 
 namespace vt::ui {
@@ -11,6 +12,9 @@ void installMessageWindows() {
     auto& s = services();
     s.windows[win::frmMessages] = [](const OpenArgs&) -> QWidget* { return new frmMessages; };
     s.windows[win::frmCharts] = [](const OpenArgs&) -> QWidget* { return makeChartsWindow(); };
+    s.windows[win::frmGameHistory] = [](const OpenArgs&) -> QWidget* { return new frmGameHistory; };
+    s.windows[win::frmRaceHistory] = [](const OpenArgs&) -> QWidget* { return new frmRaceHistory; };
+    s.windows[win::frmRecordHistory] = [](const OpenArgs&) -> QWidget* { return new frmRecordHistory; };
 }
 
 }  // namespace vt::ui

@@ -1,0 +1,163 @@
+#include "messages/ui/frmHistory.h"
+
+#include <QCloseEvent>
+#include <QTextCursor>
+
+#include "core/action.h"
+#include "core/state.h"
+#include "core/ui/fillers.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "messages/history.h"
+#include "messages/ui/textbox.h"
+#include "reports/reportrun.h"
+#include "ui_frmGameHistory.h"
+#include "ui_frmRaceHistory.h"
+#include "ui_frmRecordHistory.h"
+
+namespace vt::ui {
+
+namespace {
+
+void fillRaces(QComboBox* box) {
+    std::vector<history::RaceItem> races;
+    runAction("PopulateRaceList", [&] { races = history::listedRaces(); });
+    box->clear();
+    for (const auto& r : races) box->addItem(QString::fromStdString(r.Title), r.RaceID);
+    const long def = logon().nDefaultRaceID;
+    box->setCurrentIndex(def >= 1 ? box->findData(static_cast<int>(def)) : -1);
+}
+
+
+}  // namespace
+
+// --- Game history ---
+
+frmGameHistory::frmGameHistory(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmGameHistory>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmGameHistory);
+    const QString turn = QString::number(game().nGameTurn);
+    ui_->txtFrom->setText(turn);
+    ui_->txtTo->setText(turn);
+    connect(ui_->chkRace, &QCheckBox::clicked, this, [this](bool all) {
+        ui_->cboRace->setEnabled(!all);
+        if (!all && ui_->cboRace->currentIndex() < 0 && ui_->cboRace->count() > 0) ui_->cboRace->setCurrentIndex(0);
+    });
+    connect(ui_->chkTurn, &QCheckBox::clicked, this, [this](bool current) {
+        ui_->txtFrom->setText(current ? QString::number(game().nGameTurn) : "1");
+        ui_->txtTo->setText(QString::number(game().nGameTurn));
+    });
+    connect(ui_->cmdReport, &QPushButton::clicked, this, &frmGameHistory::report);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    formLoad(this);
+    PopulateRaceList();
+}
+
+frmGameHistory::~frmGameHistory() = default;
+
+void frmGameHistory::PopulateRaceList() { fillRaces(ui_->cboRace); }
+
+void frmGameHistory::report() {
+    int from = 0, to = 0;
+    if (auto refusal = history::turnRangeRefusal(ui_->txtFrom->text().toStdString(), ui_->txtTo->text().toStdString(),
+                                                 from, to)) {
+        dialogs().message(*refusal);
+        return;
+    }
+    const bool all = ui_->chkRace->isChecked();
+    const int32_t race = all ? 0 : selectedItemData(ui_->cboRace);
+    reports::ReportRun run;
+    run.procedure = "cmdReport";
+    run.table = "ReportTurn";
+    run.control.layoutFile = "report-turn.rpt";
+    run.control.title = "Start of Turn Report";
+    run.fill = [&] { history::fillGameHistory(from, to, race); };
+    reports::runReport(all || race != 0, std::move(run));
+}
+
+void frmGameHistory::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+// --- Race events ---
+
+frmRaceHistory::frmRaceHistory(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRaceHistory>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmRaceHistory);
+    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    installHotKeys(this);
+    formLoad(this);
+    PopulateRaceList();
+}
+
+frmRaceHistory::~frmRaceHistory() = default;
+
+void frmRaceHistory::PopulateRaceList() {
+    fillRaces(ui_->cboRace);
+    if (ui_->cboRace->currentIndex() >= 0) raceChosen();
+}
+
+void frmRaceHistory::raceChosen() {
+    const int32_t race = selectedItemData(ui_->cboRace);
+    ui_->txtRH->clear();
+    if (race == 0) return;
+    history::EventsView view;
+    runAction("cboRace", [&] { view = history::raceEvents(race); });
+    showAtEnd(ui_->txtRH, view.text);
+}
+
+void frmRaceHistory::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+// --- Turn notes ---
+
+frmRecordHistory::frmRecordHistory(QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRecordHistory>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmRecordHistory);
+    for (int t = 1; t <= game().nGameTurn; ++t) ui_->cboTurn->addItem(QString::number(t), t);
+    connect(ui_->cboTurn, &QComboBox::activated, this, [this] { turnChosen(); });
+    connect(ui_->cmdUpdate, &QPushButton::clicked, this, &frmRecordHistory::save);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    installHotKeys(this);
+    formLoad(this);
+    if (ui_->cboTurn->count() > 0) {
+        ui_->cboTurn->setCurrentIndex(ui_->cboTurn->count() - 1);
+        turnChosen();
+    }
+}
+
+frmRecordHistory::~frmRecordHistory() = default;
+
+void frmRecordHistory::turnChosen() {
+    hidden_.clear();
+    ui_->txtRH->clear();
+    const int turn = selectedItemData(ui_->cboTurn);
+    if (turn == 0) return;
+    history::TurnNote note;
+    runAction("cboTurn", [&] { note = history::readTurnNote(static_cast<int32_t>(logon().nDefaultRaceID), turn); });
+    if (!note.found) return;
+    hidden_ = note.note.hidden;
+    showAtEnd(ui_->txtRH, note.note.text);
+}
+
+void frmRecordHistory::save() {
+    const int turn = selectedItemData(ui_->cboTurn);
+    if (turn == 0) return;
+    const std::string text = storedText(ui_->txtRH);
+    runAction("cmdUpdate", [&] {
+        history::saveTurnNote(static_cast<int32_t>(logon().nDefaultRaceID), turn, hidden_, text);
+    });
+}
+
+void frmRecordHistory::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,64 @@
+#pragma once
+// The game history print-out, a race's events and the default race's turn notes.
+#include <QWidget>
+#include <memory>
+#include <string>
+
+namespace Ui {
+class frmGameHistory;
+class frmRaceHistory;
+class frmRecordHistory;
+}  // namespace Ui
+
+namespace vt::ui {
+
+// "Game History": the turn report rows of the game for a range of turns, through the report engine.
+class frmGameHistory : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmGameHistory(QWidget* parent = nullptr);
+    ~frmGameHistory() override;
+    void PopulateRaceList();
+    void report();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    std::unique_ptr<Ui::frmGameHistory> ui_;
+};
+
+// "Race Events": a race's events text, read only.
+class frmRaceHistory : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmRaceHistory(QWidget* parent = nullptr);
+    ~frmRaceHistory() override;
+    void PopulateRaceList();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void raceChosen();
+    std::unique_ptr<Ui::frmRaceHistory> ui_;
+};
+
+// "Race History": the default race's note for each turn.
+class frmRecordHistory : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmRecordHistory(QWidget* parent = nullptr);
+    ~frmRecordHistory() override;
+    void save();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void turnChosen();
+    std::unique_ptr<Ui::frmRecordHistory> ui_;
+    std::string hidden_;  // the beginning of a long note the box leaves out, joined back on Save
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,81 @@
+// The game history, race events and turn notes windows.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "core/textlog.h"
+#include "messages/ui/frmHistory.h"
+#include "reports/engine.h"
+#include "support.h"
+#include "support/widgets.h"
+
+namespace vt::test {
+namespace {
+
+class HistoryWindowsTest : public MessagesTest {
+protected:
+    void SetUp() override {
+        MessagesTest::SetUp();
+        game().nGameTurn = 5;
+        for (int t = 1; t <= 5; ++t)
+            insert("ReportTurn", {{"GameID", g}, {"RaceID", a}, {"GameTurn", t}, {"RaceName", "Arcturan League"},
+                                  {"Notes", t == 5 ? "Fifth\r\nturn\r\n" : "None"}, {"TechAdvance", ""}});
+    }
+};
+
+TEST_F(HistoryWindowsTest, TurnNotesListTheTurnsAndSaveTheShownNote) {
+    logon().nDefaultRaceID = a;
+    ui::frmRecordHistory w;
+    auto* turns = child<QComboBox>(w, "cboTurn");
+    EXPECT_EQ(items(turns), (QStringList{"1", "2", "3", "4", "5"}));
+    auto* box = child<QPlainTextEdit>(w, "txtRH");
+    EXPECT_EQ(box->toPlainText(), "Fifth\nturn\n");
+    EXPECT_EQ(box->textCursor().position(), 10);  // before the last line break
+    box->setPlainText("Fifth\nturn, amended");
+    click(w, "cmdUpdate");
+    EXPECT_EQ(db().scalar("select Notes from ReportTurn where GameTurn = 5").toText(), "Fifth\r\nturn, amended");
+    turns->setCurrentIndex(0);
+    emit turns->activated(0);
+    EXPECT_EQ(box->toPlainText(), "None");
+}
+
+TEST_F(HistoryWindowsTest, RaceEventsShowTheDefaultRaceAndRefuseOthersWithoutPassword) {
+    appendText(db(), TextLog::RaceHistory, a, "Founded\r\n");
+    logon().nDefaultRaceID = a;
+    ui::frmRaceHistory w;
+    auto* box = child<QPlainTextEdit>(w, "txtRH");
+    EXPECT_EQ(box->toPlainText(), "Founded\n");
+    auto* race = child<QComboBox>(w, "cboRace");
+    race->setCurrentIndex(race->findText("Bellatrix Union"));
+    emit race->activated(race->currentIndex());
+    EXPECT_EQ(box->toPlainText(), "You are not authorised to view the history of this race");
+}
+
+TEST_F(HistoryWindowsTest, GameHistoryRunsTheTurnReport) {
+    reports::PdfFileOutput out((dir / "history.pdf").string());
+    reports::setReportOutput(&out);
+    ui::frmGameHistory w;
+    EXPECT_EQ(child<QLineEdit>(w, "txtFrom")->text(), "5");
+    click(w, "chkTurn");
+    click(w, "chkTurn");  // unticked: from the first turn
+    EXPECT_EQ(child<QLineEdit>(w, "txtFrom")->text(), "1");
+    EXPECT_EQ(child<QLineEdit>(w, "txtTo")->text(), "5");
+    click(w, "chkRace");
+    EXPECT_TRUE(child<QComboBox>(w, "cboRace")->isEnabled());
+    EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Arcturan League");
+    dlg.answers.push_back(Answer::Yes);
+    click(w, "cmdReport");
+    EXPECT_EQ(out.deliveries(), 1);
+    EXPECT_EQ(out.lastDestination(), reports::Destination::Preview);
+    EXPECT_TRUE(dlg.sawText("Do you want to view the information before printing?"));
+
+    child<QLineEdit>(w, "txtFrom")->setText("one");
+    click(w, "cmdReport");
+    EXPECT_TRUE(dlg.sawText("From must be a whole number from 0 to 32767"));
+    EXPECT_EQ(out.deliveries(), 1);
+    reports::setReportOutput(nullptr);
+}
+
+}  // namespace
+}  // namespace vt::test
