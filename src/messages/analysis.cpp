@@ -10,6 +10,7 @@
 #include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
+#include "core/passwords.h"
 #include "core/state.h"
 #include "economy/income.h"
 #include "row/AdminCommand.h"
@@ -32,6 +33,12 @@ int32_t addRounded(int32_t total, double value) {
 }
 
 void PopulationTotal::add(double P) { total = addRounded(total, people ? peopleUnits(P) : P); }
+
+void AnalysisSort::clicked(int column, bool textColumn, bool& ascending) {
+    flag = column == lastColumn ? !flag : true;
+    lastColumn = column;
+    ascending = textColumn ? flag : !flag;
+}
 
 double shownOneDecimal(double v) {
     double out = 0;
@@ -107,6 +114,16 @@ std::vector<ShipGroup> shipGroups(int32_t raceID) {
 }
 
 }  // namespace
+
+std::vector<RaceEntry> gameRaces() {
+    std::vector<RaceEntry> out;
+    for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT",
+                                                 {Variant(game().nGameID)}))
+        out.push_back({r.RaceID.value(), r.RaceTitle});
+    return out;
+}
+
+bool mayViewRace(int32_t raceID) { return CheckRacePassword(raceID); }
 
 std::vector<CompareRow> raceComparison(bool people) {
     std::vector<CompareRow> out;

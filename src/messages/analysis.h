@@ -27,6 +27,19 @@ inline const char* populationHeader(bool people) { return people ? "Total Pop (B
 // A whole-number total of hull spaces rounded (half to even) after each addition.
 int32_t addRounded(int32_t total, double value);
 
+struct RaceEntry {
+    int32_t RaceID = 0;
+    std::string Title;
+};
+// Every race of the current game by title (the sector analysis lists them all).
+std::vector<RaceEntry> gameRaces();
+// Whether the user may see the race's figures: the default race and Space Master mode at once,
+// any other race after its password.
+bool mayViewRace(int32_t raceID);
+inline constexpr const char* kAskPopulationInPU =
+    "Would you like to see the population in PU (yes) or actual people (no)?";
+inline constexpr const char* kSectorsRefused = "You are not authorised to view the sector income for this race";
+
 // --- Race comparison ---
 struct CompareRow {
     int32_t RaceID = 0;
@@ -77,6 +90,16 @@ struct RaceShares {
 // shown (one decimal). A zero total production or maintenance shares nothing out.
 void shareOut(std::vector<SectorRow>& rows, const RaceShares& race);
 SectorFigures sectorFigures(int32_t raceID, bool people);
+
+// The analysis grids' sort on a double click: the column sorted last inverts the direction flag,
+// another column sets it; with the flag on a text column sorts A to Z and a numeric column
+// largest first, with it off the other way round.
+struct AnalysisSort {
+    int lastColumn = 0;
+    bool flag = false;
+    // The order for a double click on `column`; `ascending` is set for it.
+    void clicked(int column, bool textColumn, bool& ascending);
+};
 
 // One decimal as the grids show it, and that value read back.
 double shownOneDecimal(double v);

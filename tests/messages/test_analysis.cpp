@@ -32,6 +32,19 @@ TEST(PopulationBands, PeopleShowInBillionsAndTotalsRoundHalfToEven) {
     EXPECT_STREQ(populationHeader(true), "Total Pop (Billions)");
 }
 
+TEST(AnalysisSortRule, ProductionTwiceThenNamesTwice) {
+    AnalysisSort sort;  // after opening the rows stand in name order, the state untouched
+    bool up = false;
+    sort.clicked(4, false, up);
+    EXPECT_FALSE(up);  // largest production first
+    sort.clicked(4, false, up);
+    EXPECT_TRUE(up);
+    sort.clicked(0, true, up);
+    EXPECT_TRUE(up);  // names ascending
+    sort.clicked(0, true, up);
+    EXPECT_FALSE(up);
+}
+
 SectorRow sector(double production, double maintenance, float research) {
     SectorRow r;
     r.production = production;

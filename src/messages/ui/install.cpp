@@ -2,6 +2,7 @@
 
 #include "core/services.h"
 #include "core/windowids.h"
+#include "messages/ui/frmAnalysis.h"
 #include "messages/ui/frmCharts.h"
 #include "messages/ui/frmHistory.h"
 #include "messages/ui/frmMessages.h"
@@ -14,6 +15,8 @@ void installMessageWindows() {
     s.windows[win::frmCharts] = [](const OpenArgs&) -> QWidget* { return makeChartsWindow(); };
     s.windows[win::frmGameHistory] = [](const OpenArgs&) -> QWidget* { return new frmGameHistory; };
     s.windows[win::frmRaceHistory] = [](const OpenArgs&) -> QWidget* { return new frmRaceHistory; };
+    s.windows[win::frmCompare] = [](const OpenArgs&) -> QWidget* { return new frmCompare; };
+    s.windows[win::frmSectorIncome] = [](const OpenArgs&) -> QWidget* { return new frmSectorIncome; };
     s.windows[win::frmRecordHistory] = [](const OpenArgs&) -> QWidget* { return new frmRecordHistory; };
 }
 

@@ -1,0 +1,209 @@
+#include "messages/ui/frmAnalysis.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+
+#include "core/action.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "core/ui/fillers.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "ui_frmCompare.h"
+#include "ui_frmSectorIncome.h"
+
+namespace vt::ui {
+
+namespace {
+
+using analysis::CompareRow;
+using analysis::SectorRow;
+
+int px(int twips) { return twips / kTwipsPerPixel + 8; }
+QString fixed(double v, int places) { return QString::fromStdString(FixedText(v, places)); }
+QString plain(double v) { return QString::fromStdString(NumberText(v)); }
+QString whole(long v) { return QString::number(v); }
+
+// A column of figures: the text shown, sorted by its value.
+template <class Row>
+Column<Row> figure(const char* header, int twips, std::function<double(const Row&)> value,
+                   std::function<QString(double)> show) {
+    return {header, px(twips), [value, show](const Row& r) { return show(value(r)); }, {},
+            [value](const Row& r) { return QVariant(value(r)); }, Qt::AlignCenter};
+}
+
+void prepareGrid(QTableView* view, TableModelBase* model) {
+    showModel(view, model);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
+    view->horizontalHeader()->setMinimumHeight(view->verticalHeader()->defaultSectionSize() * 3);
+}
+
+// The population header follows the mode of the figures shown.
+template <class Row>
+class PopulationModel : public TableModel<Row> {
+public:
+    using TableModel<Row>::TableModel;
+    bool people = true;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (section == 8 && o == Qt::Horizontal && role == Qt::DisplayRole) return analysis::populationHeader(people);
+        return TableModel<Row>::headerData(section, o, role);
+    }
+    void setPeople(bool p) {
+        people = p;
+        emit this->headerDataChanged(Qt::Horizontal, 8, 8);
+    }
+};
+
+}  // namespace
+
+// --- Race comparison ---
+
+frmCompare::frmCompare(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmCompare>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmCompare);
+    people_ = !dialogs().yesNo(analysis::kAskPopulationInPU);
+    auto* model = new PopulationModel<CompareRow>(
+        {{"Race Name", px(1600), [](const CompareRow& r) { return QString::fromStdString(r.RaceName); }, {}, {},
+          Qt::AlignLeft | Qt::AlignVCenter},
+         figure<CompareRow>("Tech Level", 600, [](const CompareRow& r) { return r.TechLevel; }, plain),
+         figure<CompareRow>("Inhabited Systems", 950, [](const CompareRow& r) { return r.systems; }, plain),
+         figure<CompareRow>("Inhabited Worlds", 950, [](const CompareRow& r) { return r.worlds; }, plain),
+         figure<CompareRow>("Production", 1050, [](const CompareRow& r) { return r.production; },
+                            [](double v) { return fixed(v, 2); }),
+         figure<CompareRow>("Occupation Income", 950, [](const CompareRow& r) { return r.occupation; },
+                            [](double v) { return fixed(v, 2); }),
+         figure<CompareRow>("Trade Income", 1000, [](const CompareRow& r) { return r.trade; },
+                            [](double v) { return fixed(v, 2); }),
+         figure<CompareRow>("Total Income", 1050, [](const CompareRow& r) { return r.total(); },
+                            [](double v) { return fixed(v, 2); }),
+         figure<CompareRow>("Total Pop", 1050, [](const CompareRow& r) { return r.population; },
+                            [](double v) { return fixed(v, 2); }),
+         figure<CompareRow>("Number of Ships", 1000, [](const CompareRow& r) { return r.ships; }, plain),
+         figure<CompareRow>("Total Hull Spaces (exc SS)", 1000, [](const CompareRow& r) { return r.hullSpaces; },
+                            plain)},
+        [](const CompareRow& r) { return static_cast<long>(r.RaceID); }, this);
+    model->setPeople(people_);
+    model_ = model;
+    prepareGrid(ui_->grdRaceStats, model_);
+    std::vector<CompareRow> rows;
+    runAction("DisplayRaceStats", [&] { rows = analysis::raceComparison(people_); });
+    model_->setRows(std::move(rows));  // in name order
+    connect(ui_->grdRaceStats->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &frmCompare::sortBy);
+    connect(ui_->grdRaceStats, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { sortBy(i.column()); });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    installHotKeys(this);
+    formLoad(this);
+}
+
+frmCompare::~frmCompare() = default;
+
+void frmCompare::sortBy(int column) {
+    if (column < 0 || column > 10) return;
+    bool up = true;
+    sort_.clicked(column, column == 0, up);
+    model_->sort(column, up ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void frmCompare::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+// --- Sector analysis ---
+
+frmSectorIncome::frmSectorIncome(QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSectorIncome>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmSectorIncome);
+    const auto one = [](double v) { return fixed(v, 1); };
+    auto* model = new PopulationModel<SectorRow>(
+        {{"Sector Name", px(1500), [](const SectorRow& r) { return QString::fromStdString(r.name); }, {}, {},
+          Qt::AlignLeft | Qt::AlignVCenter},
+         {"Total Systems", px(850), [](const SectorRow& r) { return r.systems ? whole(r.systems) : QString(); }, {},
+          [](const SectorRow& r) { return QVariant(r.systems); }, Qt::AlignCenter},
+         figure<SectorRow>("Inhabited Systems", 850, [](const SectorRow& r) { return r.inhabitedSystems; }, plain),
+         figure<SectorRow>("Inhabited Worlds", 850, [](const SectorRow& r) { return r.worlds; }, plain),
+         figure<SectorRow>("Production", 1050, [](const SectorRow& r) { return r.production; }, one),
+         figure<SectorRow>("Occupation Income", 950, [](const SectorRow& r) { return r.occupation; }, one),
+         figure<SectorRow>("Trade Income", 950, [](const SectorRow& r) { return r.trade; }, one),
+         figure<SectorRow>("Total Income", 1050, [](const SectorRow& r) { return r.totalIncome; }, one),
+         figure<SectorRow>("Total Pop", 950, [](const SectorRow& r) { return r.population; }, one),
+         figure<SectorRow>("Number of Ships", 900, [](const SectorRow& r) { return r.ships; }, plain),
+         figure<SectorRow>("Total Hull Spaces (exc SS)", 1000, [](const SectorRow& r) { return r.hullSpaces; }, plain),
+         figure<SectorRow>("Maint Cost (inc SS, MF, FF)", 1000, [](const SectorRow& r) { return r.maintenance; }, one),
+         figure<SectorRow>("Research Cost", 1000, [](const SectorRow& r) { return r.research; }, one),
+         figure<SectorRow>("CFN Cost", 1000, [](const SectorRow& r) { return r.cfn; }, plain),
+         figure<SectorRow>("Const Cost", 1000, [](const SectorRow& r) { return r.construction; }, plain),
+         figure<SectorRow>("Available Funds", 1000, [](const SectorRow& r) { return r.available; }, one)},
+        [](const SectorRow& r) { return static_cast<long>(r.SectorID); }, this);
+    model_ = model;
+    prepareGrid(ui_->grdRaceStats, model_);
+    connect(ui_->grdRaceStats->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &frmSectorIncome::sortBy);
+    connect(ui_->grdRaceStats, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { sortBy(i.column()); });
+    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    connect(ui_->cmdRefresh, &QPushButton::clicked, this, [this] { raceChosen(); });
+    connect(ui_->chkPop, &QCheckBox::clicked, this, [this] {
+        if (shown_) DisplayRaceStats();
+    });
+    connect(ui_->Check1, &QCheckBox::clicked, this, &frmSectorIncome::restrict);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    installHotKeys(this);
+    formLoad(this);
+
+    std::vector<analysis::RaceEntry> races;
+    runAction("PopulateRaceList", [&] { races = analysis::gameRaces(); });
+    for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID);
+    const long def = logon().nDefaultRaceID;
+    ui_->cboRace->setCurrentIndex(def >= 1 ? ui_->cboRace->findData(static_cast<int>(def)) : -1);
+    if (ui_->cboRace->currentIndex() >= 0) raceChosen();
+}
+
+frmSectorIncome::~frmSectorIncome() = default;
+
+void frmSectorIncome::raceChosen() {
+    const int32_t race = selectedItemData(ui_->cboRace);
+    if (race == 0) return;
+    bool allowed = false;
+    runAction("cboRace_Click", [&] { allowed = analysis::mayViewRace(race); });
+    if (!allowed) {
+        shown_ = false;
+        model_->setRows({});
+        dialogs().message(analysis::kSectorsRefused);
+        return;
+    }
+    shown_ = true;
+    DisplayRaceStats();
+}
+
+void frmSectorIncome::DisplayRaceStats() {
+    const int32_t race = selectedItemData(ui_->cboRace);
+    people_ = !ui_->chkPop->isChecked();
+    setCursor(Qt::WaitCursor);
+    analysis::SectorFigures f;
+    runAction("DisplayRaceStats", [&] { f = analysis::sectorFigures(race, people_); });
+    static_cast<PopulationModel<SectorRow>*>(model_)->setPeople(people_);
+    model_->setRows(std::move(f.rows));
+    ui_->txtMaint->setText(fixed(f.outsideMaintenance, 1));
+    unsetCursor();
+}
+
+void frmSectorIncome::sortBy(int column) {
+    if (column < 0 || column > 15) return;
+    bool up = true;
+    sort_.clicked(column, column == 0, up);
+    model_->sort(column, up ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void frmSectorIncome::restrict(bool narrow) {
+    QTableView* g = ui_->grdRaceStats;
+    for (int c : {2, 3}) g->setColumnHidden(c, narrow);
+}
+
+void frmSectorIncome::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vt::ui
