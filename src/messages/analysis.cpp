@@ -74,11 +74,16 @@ std::vector<Slot> populationSlots(int32_t raceID) {
 
 // The systems where the race occupies a population.
 std::set<int32_t> occupiedSystems(int32_t raceID) {
+    // Each slot on its own: the occupation indexes hold only occupied slots (<> 0).
     static const char* const sql =
         "SELECT Star.SystemID AS SystemID FROM Planet JOIN Star ON Star.StarID = Planet.StarID "
-        "WHERE Planet.OccupyingRaceID = ?1 OR Planet.OccupyingRaceID2 = ?1 "
+        "WHERE Planet.OccupyingRaceID = ?1 AND Planet.OccupyingRaceID <> 0 "
+        "UNION SELECT Star.SystemID FROM Planet JOIN Star ON Star.StarID = Planet.StarID "
+        "WHERE Planet.OccupyingRaceID2 = ?1 AND Planet.OccupyingRaceID2 <> 0 "
         "UNION SELECT Star.SystemID FROM Moon JOIN Planet ON Planet.PlanetID = Moon.PlanetID "
-        "JOIN Star ON Star.StarID = Planet.StarID WHERE Moon.OccupyingRaceID = ?1 OR Moon.OccupyingRaceID2 = ?1";
+        "JOIN Star ON Star.StarID = Planet.StarID WHERE Moon.OccupyingRaceID = ?1 AND Moon.OccupyingRaceID <> 0 "
+        "UNION SELECT Star.SystemID FROM Moon JOIN Planet ON Planet.PlanetID = Moon.PlanetID "
+        "JOIN Star ON Star.StarID = Planet.StarID WHERE Moon.OccupyingRaceID2 = ?1 AND Moon.OccupyingRaceID2 <> 0";
     std::set<int32_t> out;
     Recordset rs = dbVeltrane().openRecordset(sql, {Variant(raceID)}, RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) out.insert(rs["SystemID"].toLongOr(0));
