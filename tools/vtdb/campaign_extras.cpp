@@ -1,16 +1,18 @@
 #include "campaign_extras.h"
 
 #include "designs/campaign.h"
+#include "messages/campaign.h"
 #include "supply/campaignsupply.h"
 
 namespace vt::tools {
 
 // What each race of a campaign gets beyond its home system: the designs and classes its fleets
 // are made of, made by the program's own design code, and its economy (populations, income,
-// depots; the game's supply rules on).
+// depots; the game's supply rules on), and its messages, histories and sectors.
 void campaignExtras(int32_t raceID) {
     MakeCampaignDesigns(raceID);
     supply::makeCampaignEconomy(raceID);
+    mail::makeCampaignRecords(raceID);
 }
 
 }  // namespace vt::tools

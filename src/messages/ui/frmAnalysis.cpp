@@ -38,6 +38,10 @@ void prepareGrid(QTableView* view, TableModelBase* model) {
     view->verticalHeader()->hide();
     view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
     view->horizontalHeader()->setMinimumHeight(view->verticalHeader()->defaultSectionSize() * 3);
+    // Every column in view, and room for a dozen rows.
+    int width = 24;
+    for (int c = 0; c < model->columnCount(); ++c) width += model->columnWidth(c);
+    view->setMinimumSize(width, view->verticalHeader()->defaultSectionSize() * 15);
 }
 
 // The population header follows the mode of the figures shown.

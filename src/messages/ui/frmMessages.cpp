@@ -50,6 +50,7 @@ frmMessages::frmMessages(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
         [](const mail::MailRow& r) { return static_cast<long>(r.MessageID); }, this);
     showModel(ui_->grdMessages, model_);
     ui_->grdMessages->verticalHeader()->hide();
+    ui_->grdMessages->setMinimumWidth(px(4500) + px(4000) + px(2000) + 24);  // every column in view
     ui_->grdMessages->horizontalHeader()->setMinimumHeight(ui_->grdMessages->verticalHeader()->defaultSectionSize() * 2);
     connect(ui_->grdMessages->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { openCurrent(); });
     connect(ui_->grdMessages->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &frmMessages::sortBy);
