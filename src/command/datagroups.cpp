@@ -94,7 +94,7 @@ std::vector<Entry> unassignedShips(int32_t fleetID, bool withGrade) {
 
 std::vector<Entry> datagroupShips(int32_t datagroupID, bool withGrade) {
     if (datagroupID <= 0) return {};
-    return shipEntries("WHERE Ship.DatagroupID = ? AND Ship.Destroyed = 0 ORDER BY Ship.ShipID", {datagroupID}, withGrade);
+    return shipEntries("WHERE Ship.DatagroupID = ? AND Ship.DatagroupID <> 0 AND Ship.Destroyed = 0 ORDER BY Ship.ShipID", {datagroupID}, withGrade);
 }
 
 std::optional<Entry> datagroupCommander(int32_t datagroupID) {
@@ -102,7 +102,7 @@ std::optional<Entry> datagroupCommander(int32_t datagroupID) {
     auto ordinals = rules<row::NumOrder>();
     auto grades = rules<row::CrewGrade>();
     for (const auto& [c, r] : rows::join<row::Commander, row::Ranks>(
-             db(), "Commander JOIN Ranks ON Ranks.RankID = Commander.RankID WHERE Commander.DatagroupID = ?"
+             db(), "Commander JOIN Ranks ON Ranks.RankID = Commander.RankID WHERE Commander.DatagroupID = ? AND Commander.DatagroupID <> 0"
                    " ORDER BY Commander.CommanderID",
              {datagroupID})) {
         const row::NumOrder* n = ordinals->find(c.Seniority);
@@ -225,7 +225,7 @@ Datalink CheckForIndividualDatalink(int32_t shipID) {
 
 GroupSpace CheckDGForSpace(int32_t datagroupID) {
     GroupSpace g;
-    for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE DatagroupID = ?", {datagroupID})) {
+    for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE DatagroupID = ? AND DatagroupID <> 0", {datagroupID})) {
         ++g.ships;
         const Datalink l = CheckForIndividualDatalink(s.ShipID.value());
         if (!l.datalink) g.allDatalink = false;
@@ -425,7 +425,7 @@ bool selectDatagroupCommander(int32_t fleetID, int32_t datagroupID, int32_t comm
 bool relieveDatagroupCommander(int32_t datagroupID) {
     if (datagroupID <= 0) return false;
     return runAction("cmdDismiss_Click", [&] {
-        if (auto c = rows::first<row::Commander>(db(), "WHERE DatagroupID = ? ORDER BY CommanderID", {datagroupID})) {
+        if (auto c = rows::first<row::Commander>(db(), "WHERE DatagroupID = ? AND DatagroupID <> 0 ORDER BY CommanderID", {datagroupID})) {
             c->FleetID = FleetId(0);
             c->DatagroupID = DatagroupId(0);
             rows::update(db(), *c, &row::Commander::FleetID, &row::Commander::DatagroupID);

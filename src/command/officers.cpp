@@ -421,7 +421,7 @@ std::vector<Entry> flagshipChoices(int32_t fleetID, int32_t datagroupID) {
         for (const row::Ship& s :
              rows::select<row::Ship>(db(), "WHERE FleetID = ? AND Destroyed = 0 ORDER BY ShipName, ShipID", {f}))
             out.push_back({s.ShipName, s.ShipID.value()});
-        for (const row::Fleet& sub : rows::select<row::Fleet>(db(), "WHERE HigherFleetID = ? ORDER BY FleetID", {f}))
+        for (const row::Fleet& sub : rows::select<row::Fleet>(db(), "WHERE HigherFleetID = ? AND HigherFleetID <> 0 ORDER BY FleetID", {f}))
             walk(sub.FleetID.value());
     };
     walk(fleetID);

@@ -228,7 +228,7 @@ struct CommandBuilder {
 
     void fleets(int node, int32_t id, bool underCommand, int level) {
         const char* where = underCommand ? "WHERE HigherCommandID = ? ORDER BY FleetName, FleetID"
-                                         : "WHERE HigherFleetID = ? ORDER BY FleetName, FleetID";
+                                         : "WHERE HigherFleetID = ? AND HigherFleetID <> 0 ORDER BY FleetName, FleetID";
         for (const row::Fleet& f : rows::select<row::Fleet>(dbVeltrane(), where, {id})) {
             const int32_t fid = f.FleetID.value();
             const int n = t.add(node, "", f.FleetName + suffix(fid, 2), "F" + std::to_string(fid));
