@@ -227,7 +227,7 @@ struct CommandBuilder {
     std::string suffix(int32_t id, int type) const { return names ? commanderSuffix(id, type) : std::string(); }
 
     void fleets(int node, int32_t id, bool underCommand, int level) {
-        const char* where = underCommand ? "WHERE HigherCommandID = ? ORDER BY FleetName, FleetID"
+        const char* where = underCommand ? "WHERE HigherCommandID = ? AND HigherCommandID <> 0 ORDER BY FleetName, FleetID"
                                          : "WHERE HigherFleetID = ? AND HigherFleetID <> 0 ORDER BY FleetName, FleetID";
         for (const row::Fleet& f : rows::select<row::Fleet>(dbVeltrane(), where, {id})) {
             const int32_t fid = f.FleetID.value();
