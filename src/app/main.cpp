@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "classes/ui/install.h"
+#include "command/ui/install.h"
 #include "core/context.h"
 #include "core/settings.h"
 #include "core/ui/MDI.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     vt::ui::installShipWindows();
     vt::ui::installClassWindows();
     vt::ui::installCombatWindows();
+    vt::ui::installCommandWindows();
     vt::ui::installMessageWindows();
     vt::reports::ui::installReportOutput();
     vt::ui::installKeyDispatcher();

@@ -26,6 +26,7 @@ struct OpenArgs {
     long raceID = 0;       // pickers: the race to work for or to leave out; trees: the race shown
     int techLevel = 0;     // pickers: the tech level to offer
     int treeType = 0;      // the order-of-battle tree window: TreeKind
+    long adminCommandID = 0;  // the administrative command
 };
 
 // Builds a window (calling formLoad) for `args` and returns it unshown; nullptr when it has

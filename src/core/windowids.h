@@ -76,6 +76,7 @@
     X(frmRaceStats) \
     X(frmRacialDesign) \
     X(frmRam) \
+    X(frmRanks) \
     X(frmRecordHistory) \
     X(frmRefit) \
     X(frmRelations) \

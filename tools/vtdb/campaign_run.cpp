@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "campaign_extras.h"
+#include "command/campaign.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
@@ -143,6 +144,8 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
             r.ships = made.ships;
             if (!runAction("campaignSupply", [&] { supply::stockCampaignSupply(r.raceIDs); }))
                 throw VtError(err::Internal, kProgramSource, "the campaign's colliers could not be stocked");
+            if (!runAction("campaignCommand", [&] { command::makeCampaignCommand(r.raceIDs); }))
+                throw VtError(err::Internal, kProgramSource, "the campaign's chain of command could not be made");
         }
         markUnfinished(*ctx().game, false);
         ctx().game.reset();

@@ -32,6 +32,8 @@ CREATE INDEX ix_Fleet_SystemID ON "Fleet"("SystemID");
 -- "HigherFleetID = ? AND HigherFleetID <> 0".
 CREATE INDEX ix_Fleet_HigherFleetID ON "Fleet"("HigherFleetID") WHERE "HigherFleetID" <> 0;
 CREATE INDEX ix_Fleet_HigherCommandID ON "Fleet"("HigherCommandID");
+-- The fleets under one command, found with "HigherCommandID = ? AND HigherCommandID <> 0".
+CREATE INDEX ix_Fleet_HigherCommandID_set ON "Fleet"("HigherCommandID") WHERE "HigherCommandID" <> 0;
 
 CREATE TABLE "FleetMove" (
     "FleetID" INTEGER NOT NULL DEFAULT 0,

@@ -51,6 +51,7 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('EnvValue', NULL, '5');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('ExpendType', NULL, '6');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Expendables', 'ix_Expendables_TechSystemID', '25 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Fleet', 'ix_Fleet_HigherCommandID', '20000 20000');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Fleet', 'ix_Fleet_HigherCommandID_set', '2000 2');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Fleet', 'ix_Fleet_HigherFleetID', '2000 2');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Fleet', 'ix_Fleet_RaceID', '20000 1000');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Fleet', 'ix_Fleet_SystemID', '20000 2');
@@ -147,7 +148,7 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Weapons', 'ix_Weapons_Ordnanc
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Weapons', 'ix_Weapons_TechSystemID', '103 5');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Commander', 'ix_Commander_FleetID_DatagroupID', '20000 1 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Commander', 'ix_Commander_RaceID', '20000 1000');
-INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Commander', 'ix_Commander_RankID', '20000 2000');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Commander', 'ix_Commander_RankID', '20000 200');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Commander', 'ix_Commander_DatagroupID', '200 2');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Commander', 'ix_Commander_ACID', '20000 2');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Commander', 'ix_Commander_FlagshipID', '20000 1');

@@ -1,0 +1,287 @@
+#include "command/admin.h"
+
+#include <cmath>
+#include <set>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/dice.h"
+#include "core/namelength.h"
+#include "core/numberbox.h"
+#include "core/numbers.h"
+#include "core/passwords.h"
+#include "core/removal.h"
+#include "core/rules/catalogue.h"
+#include "core/state.h"
+#include "row/AdminCommand.h"
+#include "row/Commander.h"
+#include "row/NumOrder.h"
+#include "row/Race.h"
+#include "row/RaceSysSurvey.h"
+#include "row/Ranks.h"
+#include "row/System.h"
+
+namespace vt::command {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+
+std::vector<Entry> systemEntries(const std::string& rest, const Params& ps) {
+    std::vector<Entry> out;
+    for (const row::RaceSysSurvey& s : rows::select<row::RaceSysSurvey>(db(), rest, ps))
+        out.push_back({s.Name, s.SystemID.value()});
+    return out;
+}
+
+}  // namespace
+
+std::vector<Entry> gameRaces(bool listedOnly) {
+    std::vector<Entry> out;
+    const std::string rest = listedOnly ? "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle, RaceID"
+                                        : "WHERE GameID = ? ORDER BY RaceTitle, RaceID";
+    for (const row::Race& r : rows::select<row::Race>(db(), rest, {game().nGameID}))
+        out.push_back({r.RaceTitle, r.RaceID.value()});
+    return out;
+}
+
+std::string raceTitleOf(int32_t raceID) {
+    auto r = rows::find<row::Race>(db(), RaceId(raceID));
+    return r ? r->RaceTitle : std::string();
+}
+
+bool grantRace(int32_t raceID) { return raceID > 0 && CheckRacePassword(raceID); }
+
+// ---- Administrative commands -----------------------------------------------------------------
+
+std::vector<Entry> knownSystems(int32_t raceID) {
+    return systemEntries(
+        "WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM System WHERE GameID = ?) ORDER BY Name, SystemID",
+        {raceID, game().nGameID});
+}
+
+std::vector<Entry> adminCommands(int32_t raceID) {
+    std::vector<Entry> out;
+    for (const row::AdminCommand& a :
+         rows::select<row::AdminCommand>(db(), "WHERE RaceID = ? ORDER BY ACDescription, AdminCommandID", {raceID}))
+        out.push_back({a.ACDescription, a.AdminCommandID.value()});
+    return out;
+}
+
+std::optional<AdminCommandView> showAdminCommand(int32_t raceID, int32_t commandID) {
+    auto ac = rows::first<row::AdminCommand>(db(), "WHERE AdminCommandID = ? AND RaceID = ?", {commandID, raceID});
+    if (!ac) {
+        dialogs().message("No Record of Admin Command in cboAdminCommand_Click");
+        return std::nullopt;
+    }
+    AdminCommandView v;
+    v.id = ac->AdminCommandID.value();
+    v.orders = ac->Orders;
+    v.sector = ac->Sector;
+    v.systemID = ac->SystemID.value();
+    v.higherID = ac->HigherCommandID;
+    v.commander = "No commander assigned";
+    auto ordinals = rules<row::NumOrder>();
+    for (const row::Commander& c : rows::select<row::Commander>(db(), "WHERE ACID = ? ORDER BY CommanderID", {v.id})) {
+        auto rank = rows::find<row::Ranks>(db(), c.RankID);
+        const row::NumOrder* n = ordinals->find(c.Seniority);
+        if (!rank || !n) continue;
+        v.commander = " " + n->Full + " " + rank->RankName + " " + c.Name;
+        v.commanderID = c.CommanderID.value();
+        break;
+    }
+    return v;
+}
+
+int32_t newAdminCommand(int32_t raceID, std::optional<int32_t> systemID) {
+    if (raceID <= 0) {
+        dialogs().message("Please choose a Race");
+        return 0;
+    }
+    if (!systemID) {
+        dialogs().message("Please choose a Location");
+        return 0;
+    }
+    int32_t id = 0;
+    runAction("cmdNew_Click", [&] {
+        row::AdminCommand ac;
+        ac.RaceID = RaceId(raceID);
+        ac.ACDescription = kPlaceholderName;
+        ac.SystemID = SystemId(*systemID);
+        ac.Orders = kPlaceholderOrders;
+        rows::insert(db(), ac);
+        id = ac.AdminCommandID.value();
+    });
+    return id;
+}
+
+std::optional<std::string> saveAdminCommand(int32_t raceID, int32_t commandID, AdminCommandEdit edit) {
+    if (edit.name == kPlaceholderName || edit.name.empty()) {
+        dialogs().message("Please enter a unique Admin Command name");
+        return std::nullopt;
+    }
+    auto ac = rows::find<row::AdminCommand>(db(), AdminCommandId(commandID));
+    if (!ac || commandID == 0) {
+        dialogs().message("No Record of Admin Command in cmdUpdate_click");
+        return std::nullopt;
+    }
+    keepNameLength(edit.name, kMaxAdminName, "admin command");
+    // Names are unique within a race: the lists and the command tree find commands by them.
+    if (rows::first<row::AdminCommand>(db(), "WHERE RaceID = ? AND ACDescription = ? AND AdminCommandID <> ?",
+                                       {ac->RaceID, edit.name, commandID})) {
+        dialogs().message("Please enter a unique Admin Command name");
+        return std::nullopt;
+    }
+    // A command never reports to itself, directly or through a chain of higher commands.
+    if (edit.higherID && *edit.higherID) {
+        std::set<int32_t> seen;
+        for (int32_t h = *edit.higherID; h; ) {
+            if (h == commandID) {
+                dialogs().message("A command cannot report to itself or to one of its own subordinates");
+                return std::nullopt;
+            }
+            if (!seen.insert(h).second) break;
+            auto up = rows::find<row::AdminCommand>(db(), AdminCommandId(h));
+            h = up ? up->HigherCommandID : 0;
+        }
+    }
+    (void)raceID;
+    bool saved = runAction("cmdUpdate_Click", [&] {
+        ac->ACDescription = edit.name;
+        if (edit.systemID) ac->SystemID = SystemId(*edit.systemID);
+        if (edit.higherID) ac->HigherCommandID = *edit.higherID;
+        ac->Orders = edit.orders.empty() ? "No Orders" : edit.orders;
+        ac->Sector = edit.sector;
+        rows::update(db(), *ac, &row::AdminCommand::ACDescription, &row::AdminCommand::SystemID,
+                     &row::AdminCommand::HigherCommandID, &row::AdminCommand::Orders, &row::AdminCommand::Sector);
+    });
+    if (!saved) return std::nullopt;
+    return edit.name;
+}
+
+bool deleteAdminCommand(int32_t commandID) {
+    if (!dialogs().yesNo("Are you sure you want to delete this Administrative Command")) return false;
+    if (commandID == 0 || !rows::find<row::AdminCommand>(db(), AdminCommandId(commandID))) {
+        dialogs().message("No Administrative Command selected");
+        return false;
+    }
+    // Subordinates, fleets, sector systems and commanders that name it are freed with it.
+    return runAction("cmdDelete_Click", [&] {
+        removal::removeOrRaise(db(), "AdminCommand", "SELECT AdminCommandID FROM AdminCommand WHERE AdminCommandID = ?",
+                               {commandID}, "this administrative command");
+    });
+}
+
+// ---- Sectors ---------------------------------------------------------------------------------
+
+std::vector<Entry> sectorsOf(int32_t raceID) {
+    std::vector<Entry> out;
+    for (const row::AdminCommand& a :
+         rows::select<row::AdminCommand>(db(), "WHERE RaceID = ? AND Sector = 1 ORDER BY AdminCommandID", {raceID}))
+        out.push_back({a.ACDescription, a.AdminCommandID.value()});
+    return out;
+}
+
+std::optional<SectorView> sectorView(int32_t sectorID) {
+    auto a = rows::find<row::AdminCommand>(db(), AdminCommandId(sectorID));
+    if (!a) return std::nullopt;
+    return SectorView{a->Red, a->Green, a->Blue, a->Isolated == 1};
+}
+
+std::vector<Entry> sectorSystems(int32_t raceID, int32_t sectorID) {
+    if (raceID <= 0 || sectorID <= 0) return {};
+    return systemEntries("WHERE RaceID = ? AND SectorID = ? ORDER BY Name, SystemID", {raceID, sectorID});
+}
+
+std::vector<Entry> unassignedSystems(int32_t raceID) {
+    if (raceID <= 0) return {};
+    return systemEntries("WHERE RaceID = ? AND SectorID = 0 ORDER BY Name, SystemID", {raceID});
+}
+
+namespace {
+
+void setSectors(int32_t raceID, int32_t from, int32_t to, const std::vector<int32_t>& systems, const char* procedure) {
+    if (raceID <= 0 || systems.empty()) return;
+    runAction(procedure, [&] {
+        for (int32_t s : systems)
+            db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ? AND SectorID = ?",
+                         {to, raceID, s, from});
+    });
+}
+
+}  // namespace
+
+void moveIntoSector(int32_t raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs) {
+    if (sectorID <= 0) return;
+    setSectors(raceID, 0, sectorID, systemIDs, "cmdRight_Click");
+}
+
+void moveOutOfSector(int32_t raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs) {
+    if (sectorID <= 0) return;
+    setSectors(raceID, sectorID, 0, systemIDs, "cmdLeft_Click");
+}
+
+void setSystemSector(int32_t raceID, int32_t systemID, int32_t sectorID) {
+    if (raceID <= 0 || systemID <= 0) return;
+    runAction("lstSector_DblClick", [&] {
+        db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ?", {sectorID, raceID, systemID});
+    });
+}
+
+void setSectorIsolated(int32_t sectorID, bool isolated) {
+    if (sectorID <= 0) return;
+    runAction("chkIsolated_Click", [&] {
+        db().execute("UPDATE AdminCommand SET Isolated = ? WHERE AdminCommandID = ? AND Isolated <> ?",
+                     {isolated ? 1 : 0, sectorID, isolated ? 1 : 0});
+    });
+}
+
+std::optional<std::string> clampColourText(const std::string& text) {
+    const double v = LeadingNumber(text);
+    if (v > 255) return std::string("255");
+    if (v < 0) return std::string("0");
+    return std::nullopt;
+}
+
+int colourPreview(const std::string& text) {
+    const double v = LeadingNumber(text);
+    if (!(v > 0)) return 0;
+    if (v > 255) return 255;
+    return static_cast<int>(std::nearbyint(v));
+}
+
+Colour randomColour() {
+    Colour c;
+    c.red = RollDice(256) - 1;
+    c.blue = RollDice(256) - 1;
+    c.green = RollDice(256) - 1;
+    return c;
+}
+
+bool saveSectorColour(int32_t sectorID, const std::string& red, const std::string& green, const std::string& blue) {
+    if (sectorID <= 0) return false;
+    int values[3] = {};
+    const std::string* texts[3] = {&red, &green, &blue};
+    const char* names[3] = {"Red", "Green", "Blue"};
+    for (int i = 0; i < 3; ++i) {
+        std::string why;
+        auto v = readNumberBox(*texts[i], {names[i], 0, 255, false}, &why);
+        if (!v) {
+            dialogs().message(why);
+            return false;
+        }
+        values[i] = static_cast<int>(std::nearbyint(*v));
+    }
+    return runAction("cmdSave_Click", [&] {
+        if (auto a = rows::find<row::AdminCommand>(db(), AdminCommandId(sectorID))) {
+            a->Red = values[0];
+            a->Green = values[1];
+            a->Blue = values[2];
+            rows::update(db(), *a, &row::AdminCommand::Red, &row::AdminCommand::Green, &row::AdminCommand::Blue);
+        }
+    });
+}
+
+}  // namespace vt::command

@@ -1,0 +1,103 @@
+#pragma once
+// Administrative commands and sectors without the windows: the lists of the administrative
+// command window, showing one command, New AC, Save AC and Delete AC, and the sector assignment
+// window's lists, moves, isolated flag and colour.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt::command {
+
+// One entry of a list or combo: its text and the id it carries.
+struct Entry {
+    std::string text;
+    int32_t id = 0;
+    bool operator==(const Entry&) const = default;
+};
+
+// The races of the current game; `listedOnly` keeps those whose Default is 0. By title.
+std::vector<Entry> gameRaces(bool listedOnly);
+// The race's title, "" without a row.
+std::string raceTitleOf(int32_t raceID);
+// True when the race may be shown: the logged-on race, Space Master mode, or its password.
+bool grantRace(int32_t raceID);
+
+// ---- Administrative commands -----------------------------------------------------------------
+
+inline const char* kPlaceholderName = "Enter Admin Command Name";
+inline const char* kPlaceholderOrders = "Enter Admininstrative Command Orders";
+inline const char* kNoHigherCommand = "No higher level command";
+inline const char* kAdminRefused = "You are not authorised to view the administrative commands of this race";
+inline constexpr int kMaxAdminName = 50;
+
+// The systems of the current game the race knows, by its names for them.
+std::vector<Entry> knownSystems(int32_t raceID);
+// The race's commands by name.
+std::vector<Entry> adminCommands(int32_t raceID);
+
+struct AdminCommandView {
+    int32_t id = 0;
+    std::string orders;
+    bool sector = false;
+    int32_t systemID = 0;
+    int32_t higherID = 0;
+    std::string commander;     // " 1st Admiral Vance", or "No commander assigned"
+    int32_t commanderID = 0;   // 0 without
+};
+// The command of the race, or nullopt after "No Record of Admin Command in cboAdminCommand_Click".
+std::optional<AdminCommandView> showAdminCommand(int32_t raceID, int32_t commandID);
+
+// New AC: a command under the placeholder name at the headquarters. Its id, or 0 after one of
+// the refusals (no race, no location).
+int32_t newAdminCommand(int32_t raceID, std::optional<int32_t> systemID);
+
+struct AdminCommandEdit {
+    std::string name;
+    std::optional<int32_t> systemID;  // nullopt: typed, not chosen (the column keeps its value)
+    std::optional<int32_t> higherID;
+    std::string orders;
+    bool sector = false;
+};
+// Save AC. The name stored (cut to 50 characters), or nullopt when refused.
+std::optional<std::string> saveAdminCommand(int32_t raceID, int32_t commandID, AdminCommandEdit edit);
+
+// Delete AC: asks first; frees subordinates, fleets, systems and commanders and removes the row,
+// all in one action. True when it was deleted.
+bool deleteAdminCommand(int32_t commandID);
+
+// ---- Sectors ---------------------------------------------------------------------------------
+
+inline const char* kSectorRefused = "You are not authorised to view the sector information for this race";
+inline const char* kGotoDefaultOnly = "This function will only work if the selected race is the current default race";
+
+struct SectorView {
+    int32_t red = 0, green = 0, blue = 0;
+    bool isolated = false;
+};
+// The race's sectors in the order the rows were made.
+std::vector<Entry> sectorsOf(int32_t raceID);
+std::optional<SectorView> sectorView(int32_t sectorID);
+std::vector<Entry> sectorSystems(int32_t raceID, int32_t sectorID);
+std::vector<Entry> unassignedSystems(int32_t raceID);
+
+// The arrows: the systems still in no sector join it / those still in it leave it.
+void moveIntoSector(int32_t raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs);
+void moveOutOfSector(int32_t raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs);
+// A double click: the system goes into the sector (or none, 0) wherever it lies now.
+void setSystemSector(int32_t raceID, int32_t systemID, int32_t sectorID);
+void setSectorIsolated(int32_t sectorID, bool isolated);
+
+// The colour box rule: the text a box must take instead ("255" above, "0" below), if any.
+std::optional<std::string> clampColourText(const std::string& text);
+// The preview value of a colour box: its leading number rounded, 0 to 255.
+int colourPreview(const std::string& text);
+// "Random": red, blue and green drawn in that order, each 0 to 255.
+struct Colour {
+    int red = 0, green = 0, blue = 0;
+};
+Colour randomColour();
+// "Save": the three boxes through the number box (0 to 255) into the sector's colour.
+bool saveSectorColour(int32_t sectorID, const std::string& red, const std::string& green, const std::string& blue);
+
+}  // namespace vt::command

@@ -1,0 +1,436 @@
+#include "command/datagroups.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/removal.h"
+#include "core/rules/catalogue.h"
+#include "core/state.h"
+#include "fleets/organise.h"
+#include "row/Commander.h"
+#include "row/CrewGrade.h"
+#include "row/DamagedComponent.h"
+#include "row/Datagroups.h"
+#include "row/DesignCompOrder.h"
+#include "row/Fleet.h"
+#include "row/NumOrder.h"
+#include "row/Ranks.h"
+#include "row/Ship.h"
+#include "row/ShipClass.h"
+#include "row/TechSystem.h"
+
+namespace vt::command {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+
+// The tech systems that carry datalink and command datalink.
+constexpr int32_t kDatalinks[] = {48, 462, 467};
+constexpr int32_t kCommandDatalinks[] = {140, 141, 465, 466};
+constexpr int32_t kWeaponTypeCounted = 6;
+
+std::string shipText(const row::Ship& s, const row::ShipClass& c, bool withGrade, const std::string& grade) {
+    return s.ShipName + "  (" + c.ClassName + (withGrade ? " class) - " + grade : std::string(" class) "));
+}
+
+std::vector<Entry> shipEntries(const std::string& where, const Params& ps, bool withGrade) {
+    auto grades = rules<row::CrewGrade>();
+    std::vector<Entry> out;
+    for (const auto& [s, c] :
+         rows::join<row::Ship, row::ShipClass>(db(), "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID " + where, ps)) {
+        const row::CrewGrade* g = grades->find(s.CrewGradeID);
+        if (!g) continue;  // a ship without its grade row is in neither list
+        out.push_back({shipText(s, c, withGrade, g->CrewGrade_), s.ShipID.value()});
+    }
+    return out;
+}
+
+// Relieves every commander of the datagroups the select names: they leave the fleet as well.
+void relieveCommandersOf(const std::string& datagroupSelect, const Params& ps) {
+    db().execute("UPDATE Commander SET FleetID = 0, DatagroupID = 0 WHERE DatagroupID <> 0 AND DatagroupID IN (" +
+                     datagroupSelect + ")",
+                 ps);
+}
+
+// Frees the datagroups' ships (whatever their fleet) and removes the datagroups.
+void removeDatagroups(const std::string& datagroupSelect, const Params& ps) {
+    relieveCommandersOf(datagroupSelect, ps);
+    removal::removeOrRaise(db(), "Datagroups", datagroupSelect, ps, "these datagroups");
+}
+
+}  // namespace
+
+std::vector<Entry> datagroupFleets(int32_t raceID) {
+    std::vector<Entry> out;
+    for (const row::Fleet& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName, FleetID", {raceID}))
+        out.push_back({f.FleetName, f.FleetID.value()});
+    return out;
+}
+
+std::vector<Entry> fleetDatagroups(int32_t fleetID) {
+    std::vector<Entry> out;
+    for (const row::Datagroups& d : rows::select<row::Datagroups>(db(), "WHERE FleetID = ? ORDER BY DatagroupID", {fleetID}))
+        out.push_back({d.DatagroupName, d.DatagroupID.value()});
+    return out;
+}
+
+std::string datagroupShortName(int32_t datagroupID) {
+    auto d = rows::find<row::Datagroups>(db(), DatagroupId(datagroupID));
+    return d ? d->ShortName : std::string();
+}
+
+std::vector<Entry> unassignedShips(int32_t fleetID, bool withGrade) {
+    if (fleetID <= 0) return {};
+    auto out = shipEntries("WHERE Ship.FleetID = ? AND Ship.DatagroupID = 0 AND Ship.Destroyed = 0", {fleetID}, withGrade);
+    std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.text < b.text; });
+    return out;
+}
+
+std::vector<Entry> datagroupShips(int32_t datagroupID, bool withGrade) {
+    if (datagroupID <= 0) return {};
+    return shipEntries("WHERE Ship.DatagroupID = ? AND Ship.DatagroupID <> 0 AND Ship.Destroyed = 0 ORDER BY Ship.ShipID", {datagroupID}, withGrade);
+}
+
+std::optional<Entry> datagroupCommander(int32_t datagroupID) {
+    if (datagroupID <= 0) return std::nullopt;
+    auto ordinals = rules<row::NumOrder>();
+    auto grades = rules<row::CrewGrade>();
+    for (const auto& [c, r] : rows::join<row::Commander, row::Ranks>(
+             db(), "Commander JOIN Ranks ON Ranks.RankID = Commander.RankID WHERE Commander.DatagroupID = ? AND Commander.DatagroupID <> 0"
+                   " ORDER BY Commander.CommanderID",
+             {datagroupID})) {
+        const row::NumOrder* n = ordinals->find(c.Seniority);
+        const row::CrewGrade* g = grades->find(CrewGradeId(c.GradeID));
+        if (!n || !g) continue;
+        return Entry{n->Full + " " + r.RankName + " " + c.Name + " (" + g->CrewGrade_ + ")", c.CommanderID.value()};
+    }
+    return std::nullopt;
+}
+
+int32_t fleetDatagroupCount(int32_t fleetID) {
+    auto f = rows::find<row::Fleet>(db(), FleetId(fleetID));
+    return f ? f->TotalDatagroups : 0;
+}
+
+std::string numberedLongName(int n) { return n <= 9 ? "Datagroup 0" + std::to_string(n) : "Datagroup " + std::to_string(n); }
+std::string numberedShortName(int n) { return n <= 9 ? "DG 0" + std::to_string(n) : "DG " + std::to_string(n); }
+
+int32_t addDatagroup(int32_t fleetID, const std::string& name, int32_t hullSize) {
+    auto f = rows::find<row::Fleet>(db(), FleetId(fleetID));
+    if (!f || fleetID <= 0) return 0;  // a datagroup belongs to a fleet that exists
+    const int n = ++f->TotalDatagroups;
+    rows::update(db(), *f, &row::Fleet::TotalDatagroups);
+    row::Datagroups d;
+    d.FleetID = FleetId(fleetID);
+    d.HullSize = hullSize;
+    d.DatagroupName = name.empty() ? numberedLongName(n) : name;
+    d.ShortName = numberedShortName(n);
+    rows::insert(db(), d);
+    return d.DatagroupID.value();
+}
+
+int32_t newDatagroup(int32_t fleetID, bool autoNaming) {
+    if (fleetID <= 0 || !rows::find<row::Fleet>(db(), FleetId(fleetID))) return 0;
+    std::string name;
+    if (!autoNaming) {
+        auto answer = dialogs().inputText("Please select a name for the new datagroup", "Datagroup Name");
+        if (!answer) return 0;  // Cancel makes nothing; an empty answer takes the numbered name
+        name = *answer;
+    }
+    int32_t id = 0;
+    runAction("cmdNew_Click", [&] { id = addDatagroup(fleetID, name, 0); });
+    return id;
+}
+
+bool saveDatagroupNames(int32_t datagroupID, const std::string& longName, const std::string& shortName) {
+    if (datagroupID <= 0) return false;
+    return runAction("cmdName_Click", [&] {
+        if (auto d = rows::find<row::Datagroups>(db(), DatagroupId(datagroupID))) {
+            d->DatagroupName = longName;
+            d->ShortName = shortName.substr(0, 12);
+            rows::update(db(), *d, &row::Datagroups::DatagroupName, &row::Datagroups::ShortName);
+        }
+    });
+}
+
+bool deleteDatagroup(int32_t datagroupID) {
+    if (datagroupID <= 0) return false;
+    return runAction("cmdDelete_Click", [&] {
+        removeDatagroups("SELECT DatagroupID FROM Datagroups WHERE DatagroupID = ?", {datagroupID});
+        relieveCommandersOf("SELECT ?", {datagroupID});  // also when the row had gone already
+    });
+}
+
+bool deleteAllDatagroups(int32_t fleetID) {
+    if (fleetID <= 0) return false;
+    return runAction("cmdDeleteAll_Click", [&] {
+        db().execute("UPDATE Fleet SET TotalDatagroups = 0 WHERE FleetID = ?", {fleetID});
+        removeDatagroups("SELECT DatagroupID FROM Datagroups WHERE FleetID = ?", {fleetID});
+    });
+}
+
+bool emptyDatagroups(int32_t fleetID) {
+    if (fleetID <= 0) return false;
+    return runAction("cmdEmpty_Click", [&] {
+        db().execute("UPDATE Ship SET DatagroupID = 0 WHERE DatagroupID <> 0 AND DatagroupID IN"
+                     " (SELECT DatagroupID FROM Datagroups WHERE FleetID = ?)",
+                     {fleetID});
+    });
+}
+
+void setShipsDatagroup(const std::vector<int32_t>& shipIDs, int32_t datagroupID) {
+    if (shipIDs.empty()) return;
+    runAction(datagroupID ? "cmdRight_Click" : "cmdLeft_Click", [&] {
+        for (int32_t s : shipIDs) db().execute("UPDATE Ship SET DatagroupID = ? WHERE ShipID = ?", {datagroupID, s});
+    });
+}
+
+Datalink CheckForIndividualDatalink(int32_t shipID) {
+    Datalink out;
+    auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+    if (!ship) return out;
+    auto cls = rows::find<row::ShipClass>(db(), ship->ShipClassID);
+    if (!cls) return out;
+    std::map<int32_t, int32_t> mounted;
+    for (const row::DesignCompOrder& o :
+         rows::select<row::DesignCompOrder>(db(), "WHERE ShipDesignID = ? ORDER BY DesignCompOrderID", {cls->DesignID}))
+        mounted[o.TechSystemID.value()] += o.NumberOfSystems;
+    std::map<int32_t, int32_t> damaged;  // the first damage row of each system counts
+    for (const row::DamagedComponent& d : rows::select<row::DamagedComponent>(db(), "WHERE ShipID = ?", {shipID}))
+        damaged.emplace(d.ComponentID, d.Number);
+    auto working = [&](int32_t tech) {
+        auto m = mounted.find(tech);
+        if (m == mounted.end()) return false;
+        auto d = damaged.find(tech);
+        return d == damaged.end() || m->second > d->second;
+    };
+    for (int32_t t : kDatalinks) out.datalink = out.datalink || working(t);
+    for (int32_t t : kCommandDatalinks) out.commandDatalink = out.commandDatalink || working(t);
+    auto tech = rules<row::TechSystem>();
+    for (const auto& [t, n] : mounted) {
+        const row::TechSystem* ts = tech->find(TechSystemId(t));
+        if (!ts || ts->WeaponType != kWeaponTypeCounted) continue;
+        auto d = damaged.find(t);
+        const int32_t sound = n - (d == damaged.end() ? 0 : d->second);
+        if (sound > 0) out.weaponCount += sound;
+    }
+    return out;
+}
+
+GroupSpace CheckDGForSpace(int32_t datagroupID) {
+    GroupSpace g;
+    for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE DatagroupID = ? AND DatagroupID <> 0", {datagroupID})) {
+        ++g.ships;
+        const Datalink l = CheckForIndividualDatalink(s.ShipID.value());
+        if (!l.datalink) g.allDatalink = false;
+        if (!l.commandDatalink) g.allCommandDatalink = false;
+    }
+    return g;
+}
+
+namespace {
+
+// One run of Auto Assign over the fleet, inside the caller's action.
+class AutoAssign {
+public:
+    explicit AutoAssign(int32_t fleet) : fleet_(fleet) {}
+
+    int32_t run() {
+        db().execute("UPDATE Fleet SET TotalDatagroups = 0 WHERE FleetID = ?", {fleet_});
+        removeDatagroups("SELECT DatagroupID FROM Datagroups WHERE FleetID = ?", {fleet_});
+        for (const auto& [s, c] : rows::join<row::Ship, row::ShipClass>(
+                 db(), "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.FleetID = ?"
+                       " AND Ship.Destroyed = 0 ORDER BY ShipClass.CommandClassID DESC, ShipClass.HullSpaces DESC,"
+                       " ShipClass.ShipClassID DESC, Ship.CrewGradeID DESC, Ship.ShipID",
+                 {fleet_})) {
+            ships_.push_back({s.ShipID.value(), c.ShipClassID.value(), c.CommandClassID, c.HullSpaces, c.ClassName});
+            group_[s.ShipID.value()] = s.DatagroupID.value();
+        }
+        byClass();
+        fit();
+        various();
+        return last_;
+    }
+
+private:
+    struct S {
+        int32_t id, cls, commandClass, hull;
+        std::string className;
+    };
+
+    const Datalink& link(int32_t ship) {
+        auto it = links_.find(ship);
+        if (it == links_.end()) it = links_.emplace(ship, CheckForIndividualDatalink(ship)).first;
+        return it->second;
+    }
+    void put(int32_t ship, int32_t dg) {
+        db().execute("UPDATE Ship SET DatagroupID = ? WHERE ShipID = ?", {dg, ship});
+        group_[ship] = dg;
+    }
+    int32_t make(const std::string& name, int32_t hull) {
+        last_ = addDatagroup(fleet_, name, hull);
+        return last_;
+    }
+    // Unassigned ships, largest hulls first.
+    std::vector<const S*> loose() const {
+        std::vector<const S*> out;
+        for (const S& s : ships_)
+            if (group_.at(s.id) == 0) out.push_back(&s);
+        std::stable_sort(out.begin(), out.end(), [](const S* a, const S* b) { return a->hull > b->hull; });
+        return out;
+    }
+
+    void byClass() {
+        const std::size_t n = ships_.size();
+        std::size_t pos = 0;
+        int32_t lastClass = 0;
+        int counter = 0;
+        Datalink flags;
+        while (pos < n) {
+            const S& cur = ships_[pos];
+            if (cur.cls != lastClass) {
+                flags = link(cur.id);
+                lastClass = cur.cls;
+                counter = 0;
+            }
+            if (!flags.datalink && !flags.commandDatalink) {
+                while (pos < n && ships_[pos].cls == lastClass) ++pos;
+                continue;
+            }
+            std::size_t ahead = 0;
+            for (std::size_t i = pos; i < n && ships_[i].cls == lastClass; ++i)
+                if (group_[ships_[i].id] == 0) ++ahead;
+            int32_t commandShip = 0;
+            if (cur.commandClass > 0) {
+                std::vector<int32_t> candidates;
+                for (const S& s : ships_)
+                    if (s.cls == cur.commandClass && group_[s.id] == 0) candidates.push_back(s.id);
+                if (!candidates.empty()) commandShip = *std::min_element(candidates.begin(), candidates.end());
+            }
+            if (ahead > 1 || commandShip) {
+                ++counter;
+                const int32_t dg = make("DG " + cur.className + (counter <= 9 ? " 0" : " ") + std::to_string(counter), cur.hull);
+                if (commandShip) put(commandShip, dg);
+                const std::size_t limit = (flags.commandDatalink ? 6 : 3) - (commandShip ? 1 : 0);
+                std::size_t placed = 0;
+                while (pos < n && placed < limit) {
+                    if (group_[ships_[pos].id] == 0) {
+                        put(ships_[pos].id, dg);
+                        ++placed;
+                    }
+                    ++pos;
+                    if (placed == ahead) break;
+                }
+                continue;
+            }
+            ++pos;
+        }
+    }
+
+    void fit() {
+        for (bool hullFirst : {true, false})
+            for (const S* s : loose()) {
+                const Datalink& l = link(s->id);
+                if (!l.datalink && !l.commandDatalink) continue;
+                for (const row::Datagroups& d :
+                     rows::select<row::Datagroups>(db(), "WHERE FleetID = ? ORDER BY DatagroupID", {fleet_})) {
+                    if (hullFirst && d.HullSize != s->hull) continue;
+                    const GroupSpace g = space(d.DatagroupID.value());
+                    if ((g.allCommandDatalink && l.commandDatalink && g.ships < 6) ||
+                        (g.allDatalink && l.datalink && g.ships < 3)) {
+                        put(s->id, d.DatagroupID.value());
+                        break;
+                    }
+                }
+            }
+    }
+
+    // CheckDGForSpace over the run's own view of the ships.
+    GroupSpace space(int32_t dg) {
+        GroupSpace g;
+        for (const auto& [ship, in] : group_)
+            if (in == dg) {
+                ++g.ships;
+                const Datalink& l = link(ship);
+                g.allDatalink = g.allDatalink && l.datalink;
+                g.allCommandDatalink = g.allCommandDatalink && l.commandDatalink;
+            }
+        return g;
+    }
+
+    void various() {
+        int counter = 0;
+        for (;;) {
+            const S* first = nullptr;
+            for (const S* s : loose()) {
+                const Datalink& l = link(s->id);
+                if (l.datalink || l.commandDatalink) {
+                    first = s;
+                    break;
+                }
+            }
+            if (!first) return;
+            ++counter;
+            put(first->id, make("DG Various 0" + std::to_string(counter), first->hull));
+            fit();
+        }
+    }
+
+    int32_t fleet_;
+    std::vector<S> ships_;
+    std::map<int32_t, int32_t> group_;
+    std::unordered_map<int32_t, Datalink> links_;
+    int32_t last_ = 0;
+};
+
+}  // namespace
+
+std::optional<int32_t> autoAssign(int32_t fleetID) {
+    if (fleetID <= 0 || !rows::find<row::Fleet>(db(), FleetId(fleetID))) return std::nullopt;
+    if (!rows::select<row::Datagroups>(db(), "WHERE FleetID = ? LIMIT 1", {fleetID}).empty() &&
+        !dialogs().yesNo("Auto Assign replaces every datagroup of this fleet. Do you wish to go on?"))
+        return std::nullopt;
+    int32_t last = 0;
+    if (!runAction("cmdAssign_Click", [&] { last = AutoAssign(fleetID).run(); })) return std::nullopt;
+    return last;
+}
+
+std::vector<Entry> availableCommanders(int32_t raceID) {
+    std::vector<Entry> out;
+    for (const fleets::ListEntry& e : fleets::unassignedCommanders(raceID)) out.push_back({e.text, static_cast<int32_t>(e.value)});
+    if (out.empty()) dialogs().message("No unassigned commanders. Please create a new commander on the Commander Window (F3)");
+    return out;
+}
+
+bool selectDatagroupCommander(int32_t fleetID, int32_t datagroupID, int32_t commanderID, const std::string& datagroupName,
+                              const std::string& fleetName) {
+    if (datagroupID <= 0 || fleetID <= 0) return false;
+    return runAction("cmdSelectCmdr_Click", [&] {
+        relieveCommandersOf("SELECT ?", {datagroupID});
+        if (auto c = rows::find<row::Commander>(db(), CommanderId(commanderID))) {
+            c->FleetID = FleetId(fleetID);
+            c->DatagroupID = DatagroupId(datagroupID);
+            c->Notes += "\r\nAssigned to " + datagroupName + " (" + fleetName + ") on Turn " + std::to_string(game().nGameTurn);
+            rows::update(db(), *c, &row::Commander::FleetID, &row::Commander::DatagroupID, &row::Commander::Notes);
+        }
+    });
+}
+
+bool relieveDatagroupCommander(int32_t datagroupID) {
+    if (datagroupID <= 0) return false;
+    return runAction("cmdDismiss_Click", [&] {
+        if (auto c = rows::first<row::Commander>(db(), "WHERE DatagroupID = ? AND DatagroupID <> 0 ORDER BY CommanderID", {datagroupID})) {
+            c->FleetID = FleetId(0);
+            c->DatagroupID = DatagroupId(0);
+            rows::update(db(), *c, &row::Commander::FleetID, &row::Commander::DatagroupID);
+        }
+    });
+}
+
+}  // namespace vt::command

@@ -1,0 +1,71 @@
+#pragma once
+// A fleet's datagroups without the window: the lists, names, making, emptying and deleting
+// datagroups, moving ships, the datalink tests, the automatic assignment and the datagroup
+// commander.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command/admin.h"
+
+namespace vt::command {
+
+inline const char* kNoCommanderAssigned = "No Commander Assigned";
+
+std::vector<Entry> datagroupFleets(int32_t raceID);
+// The fleet's datagroups by long name, in the order they were made.
+std::vector<Entry> fleetDatagroups(int32_t fleetID);
+std::string datagroupShortName(int32_t datagroupID);
+// The fleet's ships in no datagroup, by item text; the datagroup's ships. Destroyed ships are
+// left out. "Vigil  (Warden class) " or, with grades, "Vigil  (Warden class) - Green".
+std::vector<Entry> unassignedShips(int32_t fleetID, bool withGrade);
+std::vector<Entry> datagroupShips(int32_t datagroupID, bool withGrade);
+// The datagroup's commander: "1st Captain Rhee (Veteran)" and his id, or nullopt.
+std::optional<Entry> datagroupCommander(int32_t datagroupID);
+int32_t fleetDatagroupCount(int32_t fleetID);
+
+// "Datagroup 03" / "DG 03" for n = 3, "Datagroup 10" / "DG 10" for n = 10.
+std::string numberedLongName(int n);
+std::string numberedShortName(int n);
+// Makes a datagroup numbered on from the fleet's count (raised by one); `name` empty gives the
+// numbered long name. Runs inside the caller's action. The new DatagroupID.
+int32_t addDatagroup(int32_t fleetID, const std::string& name, int32_t hullSize);
+// "&New Datagroup": the name asked unless auto-naming; Cancel makes nothing. The new id or 0.
+int32_t newDatagroup(int32_t fleetID, bool autoNaming);
+bool saveDatagroupNames(int32_t datagroupID, const std::string& longName, const std::string& shortName);
+// Relieves every commander of the datagroup, frees its ships and deletes it.
+bool deleteDatagroup(int32_t datagroupID);
+bool deleteAllDatagroups(int32_t fleetID);
+bool emptyDatagroups(int32_t fleetID);
+
+// Ships into the datagroup (0: out of their datagroup).
+void setShipsDatagroup(const std::vector<int32_t>& shipIDs, int32_t datagroupID);
+
+// Whether one ship carries working datalink and command datalink.
+struct Datalink {
+    bool datalink = false;
+    bool commandDatalink = false;
+    int32_t weaponCount = 0;
+};
+Datalink CheckForIndividualDatalink(int32_t shipID);
+struct GroupSpace {
+    int32_t ships = 0;
+    bool allDatalink = true, allCommandDatalink = true;
+};
+GroupSpace CheckDGForSpace(int32_t datagroupID);
+
+// "Auto Assign": asks first, then rebuilds every datagroup of the fleet in one action. The
+// datagroup made last, 0 when none; nullopt when not run.
+std::optional<int32_t> autoAssign(int32_t fleetID);
+
+// The race's officers without fleet or command, most senior first; with none, the message
+// "No unassigned commanders. Please create a new commander on the Commander Window (F3)".
+std::vector<Entry> availableCommanders(int32_t raceID);
+// "Select Cmdr" / "Save": the officer becomes the datagroup's only commander.
+bool selectDatagroupCommander(int32_t fleetID, int32_t datagroupID, int32_t commanderID, const std::string& datagroupName,
+                              const std::string& fleetName);
+// "Relieve Cmdr": the datagroup's commander leaves the fleet and the datagroup.
+bool relieveDatagroupCommander(int32_t datagroupID);
+
+}  // namespace vt::command

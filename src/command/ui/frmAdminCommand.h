@@ -1,0 +1,49 @@
+#pragma once
+// "Administrative Command Details": a race's administrative commands, one at a time, with New
+// AC, Save AC and Delete AC.
+#include <QWidget>
+#include <memory>
+
+#include "core/services.h"
+
+namespace Ui {
+class frmAdminCommand;
+}
+
+namespace vt::ui {
+
+class frmAdminCommand : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAdminCommand(const OpenArgs& args, QWidget* parent = nullptr);
+    ~frmAdminCommand() override;
+
+    // Shows the race's commands again and selects `handedID` (0: the first).
+    void PopulateACList(int32_t handedID = 0);
+    int32_t shownRace() const { return race_; }
+    int32_t shownCommand() const { return command_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void PopulateRaceList();
+    void raceChosen();
+    void PopulateSystemList();
+    void commandChosen();
+    void newCommand();
+    void saveCommand();
+    void deleteCommand();
+    void setEditing(bool on);
+
+    std::unique_ptr<Ui::frmAdminCommand> ui_;
+    int32_t race_ = 0;       // the race granted (0: none)
+    int32_t command_ = 0;    // the command shown
+    int32_t commander_ = 0;  // its commander
+    int32_t handed_ = 0;     // the command to select at the first filling
+};
+
+// Opens the window on a command, or selects it in the open window, and brings it forward.
+void openAdminCommandWindow(int32_t commandID);
+
+}  // namespace vt::ui

@@ -1,0 +1,229 @@
+#include "command/ui/frmDatagroups.h"
+
+#include <QCloseEvent>
+
+#include "command/datagroups.h"
+#include "command/ui/entries.h"
+#include "core/action.h"
+#include "core/ui/inputfilter.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "ui_frmDatagroups.h"
+
+namespace vt::ui {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s(const QString& t) { return t.toStdString(); }
+
+}  // namespace
+
+frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmDatagroups>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmDatagroups);
+    setAttribute(Qt::WA_DeleteOnClose);
+    race_ = static_cast<int32_t>(args.raceID);
+    ui_->cboGroups->setInsertPolicy(QComboBox::NoInsert);
+    ui_->stkLists->setCurrentWidget(ui_->Frame1);
+    blockTyped(this);
+
+    connect(ui_->cboFleets, &QComboBox::activated, this, [this] { fleetChosen(); });
+    connect(ui_->cboGroups, &QComboBox::activated, this, [this] { datagroupChosen(); });
+    connect(ui_->cmdName, &QPushButton::clicked, this, [this] {
+        const int32_t dg = current_;
+        if (!command::saveDatagroupNames(dg, s(ui_->cboGroups->currentText()), s(ui_->txtShort->text()))) return;
+        PopulateDatagroupList();
+        const int i = indexOfId(ui_->cboGroups, dg);
+        if (i >= 0) {
+            ui_->cboGroups->setCurrentIndex(i);
+            datagroupChosen();
+        }
+    });
+    connect(ui_->cmdNew, &QPushButton::clicked, this, [this] {
+        if (!command::newDatagroup(fleet_, ui_->chkAuto->isChecked())) return;
+        selectLastDatagroup();
+        ui_->cboGroups->setFocus();
+    });
+    connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] {
+        if (!command::deleteDatagroup(datagroup())) return;
+        ui_->txtCommander->setText(command::kNoCommanderAssigned);
+        ui_->lstGroup->clear();
+        PopulateDatagroupList();
+        if (ui_->cboGroups->count()) {
+            ui_->cboGroups->setCurrentIndex(0);
+            datagroupChosen();
+        }
+        PopulateFleetShipList();
+    });
+    connect(ui_->cmdDeleteAll, &QPushButton::clicked, this, [this] {
+        if (!datagroup() || !command::deleteAllDatagroups(fleet_)) return;
+        ui_->txtCommander->clear();
+        ui_->txtShort->clear();
+        ui_->lstGroup->clear();
+        PopulateDatagroupList();
+        PopulateFleetShipList();
+    });
+    connect(ui_->cmdEmpty, &QPushButton::clicked, this, [this] {
+        if (!datagroup() || !command::emptyDatagroups(fleet_)) return;
+        ui_->lstGroup->clear();
+        PopulateFleetShipList();
+    });
+    connect(ui_->cmdAssign, &QPushButton::clicked, this, [this] {
+        if (!command::autoAssign(fleet_)) return;
+        selectLastDatagroup();
+        PopulateFleetShipList();
+    });
+    auto moveIn = [this](const std::vector<int32_t>& ships) {
+        if (!datagroup()) {
+            dialogs().message("Please create a datagroup before assigning ships");
+            ui_->cmdNew->setFocus();
+            return;
+        }
+        command::setShipsDatagroup(ships, datagroup());
+        PopulateFleetShipList();
+        PopulateDGShipList();
+    };
+    auto moveOut = [this](const std::vector<int32_t>& ships) {
+        command::setShipsDatagroup(ships, 0);
+        PopulateFleetShipList();
+        PopulateDGShipList();
+    };
+    connect(ui_->cmdRight, &QPushButton::clicked, this, [this, moveIn] { moveIn(selectedIds(ui_->lstFleet)); });
+    connect(ui_->cmdLeft, &QPushButton::clicked, this, [this, moveOut] { moveOut(selectedIds(ui_->lstGroup)); });
+    connect(ui_->lstFleet, &QListWidget::itemDoubleClicked, this,
+            [moveIn](QListWidgetItem* item) { moveIn({item->data(Qt::UserRole).toInt()}); });
+    connect(ui_->lstGroup, &QListWidget::itemDoubleClicked, this,
+            [moveOut](QListWidgetItem* item) { moveOut({item->data(Qt::UserRole).toInt()}); });
+    connect(ui_->chkGrade, &QCheckBox::clicked, this, [this](bool on) {
+        if (on) PopulateFleetShipList();
+    });
+    connect(ui_->cmdSelectCmdr, &QPushButton::clicked, this, [this] {
+        if (!datagroup()) return;
+        if (ui_->stkLists->currentWidget() != ui_->fmCommander) {
+            std::vector<command::Entry> list;
+            runAction("PopulateCommanderList", [&] { list = command::availableCommanders(race_); });
+            if (list.empty()) return;
+            fillEntries(ui_->lstCommanders, list);
+            ui_->lstCommanders->setCurrentRow(0);
+            ui_->cmdSelectCmdr->setText("Sa&ve");
+            ui_->stkLists->setCurrentWidget(ui_->fmCommander);
+            return;
+        }
+        command::selectDatagroupCommander(fleet_, datagroup(), currentId(ui_->lstCommanders), s(ui_->cboGroups->currentText()),
+                                          s(ui_->cboFleets->currentText()));
+        toShipLists();
+        datagroupChosen();
+    });
+    connect(ui_->cmdDismiss, &QPushButton::clicked, this, [this] {
+        if (!datagroup()) return;
+        command::relieveDatagroupCommander(datagroup());
+        ui_->txtCommander->setText(command::kNoCommanderAssigned);
+    });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    installHotKeys(this, {[this] {
+                              OpenArgs a;
+                              a.commanderID = commander_;
+                              a.fleetID = fleet_;
+                              return a;
+                          },
+                          {},
+                          false});
+
+    runAction("PopulateFleetList", [&] { fillEntries(ui_->cboFleets, command::datagroupFleets(race_)); });
+    if (args.fleetID > 0) {
+        const int i = indexOfId(ui_->cboFleets, static_cast<int32_t>(args.fleetID));
+        if (i >= 0) {
+            ui_->cboFleets->setCurrentIndex(i);
+            fleetChosen();
+        }
+    }
+    onRecordsChanged(this, {"Ship", "Commander"}, [this](const Changes&) {
+        if (!fleet_) return;
+        PopulateFleetShipList();
+        PopulateDGShipList();
+        ShowDGCommander();
+    });
+    formLoad(this);
+}
+
+frmDatagroups::~frmDatagroups() = default;
+
+int32_t frmDatagroups::datagroup() const {
+    const int i = ui_->cboGroups->currentIndex();
+    return i >= 0 && ui_->cboGroups->currentText() == ui_->cboGroups->itemText(i) ? ui_->cboGroups->itemData(i).toInt() : 0;
+}
+
+void frmDatagroups::toShipLists() {
+    ui_->cmdSelectCmdr->setText("Select Cmd&r");
+    ui_->stkLists->setCurrentWidget(ui_->Frame1);
+}
+
+void frmDatagroups::fleetChosen() {
+    ui_->lstGroup->clear();
+    const int32_t fleet = chosenId(ui_->cboFleets);
+    if (!fleet) return;
+    fleet_ = fleet;
+    current_ = 0;
+    PopulateDatagroupList();
+    if (ui_->cboGroups->count()) {
+        ui_->cboGroups->setCurrentIndex(0);
+        datagroupChosen();
+    } else {
+        ui_->txtShort->clear();
+        ui_->txtCommander->clear();
+    }
+    PopulateFleetShipList();
+}
+
+void frmDatagroups::PopulateDatagroupList() {
+    runAction("PopulateDatagroupList", [&] { fillEntries(ui_->cboGroups, command::fleetDatagroups(fleet_)); });
+    ui_->cboGroups->setEditText({});
+}
+
+void frmDatagroups::selectLastDatagroup() {
+    PopulateDatagroupList();
+    if (!ui_->cboGroups->count()) return;
+    ui_->cboGroups->setCurrentIndex(ui_->cboGroups->count() - 1);
+    datagroupChosen();
+}
+
+void frmDatagroups::datagroupChosen() {
+    const int32_t dg = datagroup();
+    if (!dg) return;
+    runAction("cboGroups_Click", [&] { ui_->txtShort->setText(q(command::datagroupShortName(dg))); });
+    PopulateDGShipList();
+    ShowDGCommander();
+}
+
+void frmDatagroups::PopulateFleetShipList() {
+    runAction("PopulateFleetShipList", [&] { fillEntries(ui_->lstFleet, command::unassignedShips(fleet_, ui_->chkGrade->isChecked())); });
+}
+
+void frmDatagroups::PopulateDGShipList() {
+    if (const int32_t dg = datagroup()) current_ = dg;
+    runAction("PopulateDGShipList", [&] { fillEntries(ui_->lstGroup, command::datagroupShips(current_, ui_->chkGrade->isChecked())); });
+}
+
+void frmDatagroups::ShowDGCommander() {
+    const int32_t dg = datagroup();
+    if (!dg) return;
+    std::optional<command::Entry> c;
+    runAction("ShowDGCommander", [&] { c = command::datagroupCommander(dg); });
+    if (!c) {
+        ui_->txtCommander->setText(command::kNoCommanderAssigned);
+        commander_ = 0;
+        return;
+    }
+    ui_->txtCommander->setText(q(c->text));
+    commander_ = c->id;
+}
+
+void frmDatagroups::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vt::ui

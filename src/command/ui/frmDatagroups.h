@@ -1,0 +1,40 @@
+#pragma once
+// "Organise Datagroups": one fleet's datagroups, their ships, names and commanders.
+#include <QWidget>
+#include <memory>
+
+#include "core/services.h"
+
+namespace Ui {
+class frmDatagroups;
+}
+
+namespace vt::ui {
+
+class frmDatagroups : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDatagroups(const OpenArgs& args, QWidget* parent = nullptr);
+    ~frmDatagroups() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void fleetChosen();
+    void PopulateDatagroupList();
+    void datagroupChosen();
+    void PopulateFleetShipList();
+    void PopulateDGShipList();
+    void ShowDGCommander();
+    void selectLastDatagroup();
+    void toShipLists();
+    int32_t datagroup() const;
+
+    std::unique_ptr<Ui::frmDatagroups> ui_;
+    int32_t race_ = 0, fleet_ = 0;
+    int32_t current_ = 0;    // the datagroup whose names Save Names stores
+    int32_t commander_ = 0;  // the commander last shown
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,255 @@
+#include "command/ui/frmFleetTree.h"
+
+#include <QCloseEvent>
+#include <QStandardItemModel>
+
+#include "command/admin.h"
+#include "command/ui/frmAdminCommand.h"
+#include "core/action.h"
+#include "core/keycommands.h"
+#include "core/menuguards.h"
+#include "core/state.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/windowprep.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "ui_frmFleetTree.h"
+
+namespace vt::ui {
+
+namespace {
+
+constexpr int kTagRole = Qt::UserRole;
+constexpr int kDistanceRole = Qt::UserRole + 1;
+constexpr int kPlaceholderRole = Qt::UserRole + 2;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// Opens a record's window on the record; an open one loads again on it.
+void openOn(const char* name, const OpenArgs& a) {
+    if (!services().windows.count(name)) return;
+    if (findForm(name)) UnloadFormByName(name);
+    if (QWidget* w = openWindow(name, a)) {
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+}  // namespace
+
+frmFleetTree::frmFleetTree(const OpenArgs& args, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmFleetTree>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmFleetTree);
+    setAttribute(Qt::WA_DeleteOnClose);
+    model_ = new QStandardItemModel(this);
+    ui_->FleetTreeView->setModel(model_);
+    ui_->FleetTreeView->setRootIsDecorated(true);
+    ui_->FleetTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_ = args.treeType;
+    raceID_ = static_cast<int32_t>(args.raceID);
+    launchSystemID_ = static_cast<int32_t>(args.systemID);
+
+    connect(ui_->FleetTreeView, &QTreeView::clicked, this, &frmFleetTree::nodeClicked);
+    connect(ui_->FleetTreeView, &QTreeView::expanded, this, &frmFleetTree::expandDistance);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui_->Command1, &QPushButton::clicked, this, &frmFleetTree::goToSystem);
+    connect(ui_->cmdImp, &QPushButton::clicked, this, &frmFleetTree::saveAndDisplay);
+    connect(ui_->chkNames, &QCheckBox::clicked, this, [this] { ShowCommandHierarchy(); });
+    for (QRadioButton* o : {ui_->Option1, ui_->Option2, ui_->Option3})
+        connect(o, &QRadioButton::clicked, this, &frmFleetTree::showTime);
+
+    const bool strip = view_ == 1 || view_ == 4;
+    ui_->fraStrip->setVisible(strip);
+    ui_->fraPanel->setVisible(view_ == 3);
+    ui_->chkNames->setVisible(view_ == 4);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->lblImp, ui_->txtImp, ui_->chkGrade, ui_->cmdImp, ui_->chkFleet})
+        w->setVisible(view_ == 1);
+
+    switch (view_) {
+        case 1: {
+            settingsRace_ = command::settingsRace(logon().nDefaultRaceID, raceID_);
+            command::OobSettings s;
+            runAction("Form_Load", [&] {
+                s = command::loadOobSettings(settingsRace_);
+                ui_->cmdImp->setToolTip(q("Stores the minimum importance and the crew grade switch of " +
+                                          command::raceTitleOf(settingsRace_) + ", then shows the fleets again"));
+            });
+            if (s.found) {
+                minImportance_ = s.minImportance;
+                ui_->chkGrade->setChecked(s.displayGrade);
+                ui_->txtImp->setText(QString::number(s.minImportance));
+            }
+            ui_->cmdImp->setEnabled(settingsRace_ > 0);
+            ShowFleetList();
+            break;
+        }
+        case 2:
+            setWindowTitle("Class Deployments");
+            runAction("ShowClassList", [&] { showTree(command::classDeployments(raceID_)); });
+            break;
+        case 3: ShowSystemList(); break;
+        case 4:
+            setWindowTitle("Command Structure");
+            ShowCommandHierarchy();
+            break;
+        default: break;
+    }
+    if (view_ == 1 || view_ == 2 || view_ == 4)
+        onRecordsChanged(this, {"Fleet", "Ship", "ShipClass", "ShipSC", "ShipItem", "AdminCommand", "Commander", "Ranks", "RaceSysSurvey"},
+                         [this](const Changes&) {
+                             if (view_ == 1) ShowFleetList();
+                             if (view_ == 2) runAction("ShowClassList", [&] { showTree(command::classDeployments(raceID_)); });
+                             if (view_ == 4) ShowCommandHierarchy();
+                         });
+    installHotKeys(this, {[this] {
+                              OpenArgs a;
+                              a.raceID = raceID_;
+                              return a;
+                          },
+                          {},
+                          false});
+    formLoad(this);
+}
+
+frmFleetTree::~frmFleetTree() = default;
+
+void frmFleetTree::showTree(const command::Tree& t) {
+    model_->clear();
+    std::vector<QStandardItem*> items(t.nodes.size() + 1, nullptr);
+    for (int n = 1; n <= t.size(); ++n) {
+        const command::TreeNode& node = t.at(n);
+        auto* item = new QStandardItem(q(node.text));
+        item->setData(q(node.tag), kTagRole);
+        item->setEditable(false);
+        items[n] = item;
+        if (node.parent == 0) model_->appendRow(item);
+        else items[node.parent]->appendRow(item);
+    }
+    for (int n = 1; n <= t.size(); ++n)
+        if (t.at(n).expanded) ui_->FleetTreeView->expand(items[n]->index());
+}
+
+void frmFleetTree::ShowFleetList() {
+    runAction("ShowFleetList", [&] { showTree(command::fleetOrderOfBattle(raceID_, minImportance_, ui_->chkGrade->isChecked())); });
+}
+
+void frmFleetTree::ShowCommandHierarchy() {
+    runAction("ShowCommandHierarchy", [&] { showTree(command::commandStructure(raceID_, ui_->chkNames->isChecked())); });
+}
+
+QStandardItem* frmFleetTree::distanceItem(const command::DistanceNode& n) {
+    auto* item = new QStandardItem(q(n.text));
+    item->setEditable(false);
+    item->setData(QString::number(n.systemID), kTagRole);
+    item->setData(static_cast<int>(distance_.size()), kDistanceRole);
+    distance_.push_back(n);
+    if (n.jump < command::kMaxJumps) {  // filled when first expanded
+        auto* placeholder = new QStandardItem("...");
+        placeholder->setData(true, kPlaceholderRole);
+        placeholder->setEditable(false);
+        item->appendRow(placeholder);
+    }
+    return item;
+}
+
+void frmFleetTree::ShowSystemList() {
+    setWindowTitle(command::kDistanceCaption);
+    model_->clear();
+    distance_.clear();
+    auto* root = new QStandardItem(command::kDistanceRoot);
+    root->setEditable(false);
+    model_->appendRow(root);
+    runAction("ShowSystemList", [&] {
+        for (const command::DistanceNode& s : command::distanceStarts(raceID_, launchSystemID_)) root->appendRow(distanceItem(s));
+    });
+    ui_->FleetTreeView->expand(root->index());
+    selected_ = root->index();
+    ui_->FleetTreeView->setCurrentIndex(selected_);
+}
+
+void frmFleetTree::expandDistance(const QModelIndex& index) {
+    if (view_ != 3) return;
+    QStandardItem* item = model_->itemFromIndex(index);
+    if (!item || item->rowCount() != 1 || !item->child(0)->data(kPlaceholderRole).toBool()) return;
+    const int at = item->data(kDistanceRole).toInt();
+    item->removeRow(0);
+    runAction("ShowSystemList", [&] {
+        const command::DistanceNode from = distance_.at(at);
+        for (const command::DistanceNode& n : command::distanceNeighbours(raceID_, from)) item->appendRow(distanceItem(n));
+    });
+}
+
+void frmFleetTree::nodeClicked(const QModelIndex& index) {
+    selected_ = index;
+    if (view_ == 3) {
+        showTime();
+        return;
+    }
+    if (view_ < 1 || view_ > 4) return;
+    openRecord(command::parseTag(index.data(kTagRole).toString().toStdString()));
+}
+
+void frmFleetTree::openRecord(const command::Tag& tag) {
+    OpenArgs a;
+    switch (tag.kind) {
+        case 'F':
+            if (ui_->chkFleet->isChecked() && view_ == 1) {
+                std::optional<int32_t> system;
+                runAction("FleetTreeView_NodeClick", [&] { system = command::fleetSystem(tag.id); });
+                if (system && services().centreMap) services().centreMap(*system);
+                return;
+            }
+            a.fleetID = tag.id;
+            a.raceID = raceID_;
+            openOn(win::frmFleets, a);
+            break;
+        case 'C':
+            a.classID = tag.id;
+            openOn(win::frmClass, a);
+            break;
+        case 'S':
+            a.shipID = tag.id;
+            openOn(win::frmShip, a);
+            break;
+        case 'A': openAdminCommandWindow(tag.id); break;
+        default: break;
+    }
+}
+
+void frmFleetTree::showTime() {
+    if (!selected_.isValid()) return;
+    const int64_t d = command::nodeDistance(selected_.data(Qt::DisplayRole).toString().toStdString());
+    const command::SpeedScale scale = ui_->Option1->isChecked()   ? command::SpeedScale::Standard
+                                      : ui_->Option2->isChecked() ? command::SpeedScale::Linear
+                                                                  : command::SpeedScale::Rulebook;
+    const command::TravelTimes t = command::travelTimes(d, scale);
+    ui_->txtLS->setText(q(t.light));
+    QLineEdit* boxes[] = {ui_->Text1, ui_->Text2, ui_->Text3, ui_->Text4,  ui_->Text5,  ui_->Text6,
+                          ui_->Text7, ui_->Text8, ui_->Text9, ui_->Text10, ui_->Text11, ui_->Text12};
+    for (int i = 0; i < 12; ++i) boxes[i]->setText(q(t.speeds[i]));
+}
+
+void frmFleetTree::saveAndDisplay() {
+    auto filter = command::saveOobSettings(settingsRace_, ui_->txtImp->text().toStdString(), ui_->chkGrade->isChecked());
+    if (!filter) return;
+    minImportance_ = *filter;
+    setWindowTitle("Recalculating...");
+    ShowFleetList();
+    setWindowTitle("Order of Battle");
+}
+
+void frmFleetTree::goToSystem() {
+    if (!services().launchSystemWindow) return;
+    OpenArgs a;
+    a.systemID = command::tagSystem(selected_.data(kTagRole).toString().toStdString());
+    services().launchSystemWindow(a);
+}
+
+void frmFleetTree::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vt::ui

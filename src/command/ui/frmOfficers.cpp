@@ -1,0 +1,305 @@
+#include "command/ui/frmOfficers.h"
+
+#include <QCloseEvent>
+#include <algorithm>
+#include <QSoundEffect>
+#include <QUrl>
+
+#include "command/officers.h"
+#include "command/ui/entries.h"
+#include "core/action.h"
+#include "core/state.h"
+#include "core/ui/inputfilter.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "ui_frmOfficers.h"
+
+namespace vt::ui {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s(const QString& t) { return t.toStdString(); }
+
+// The id of the entry chosen in an editable combo whose text matches it; 0 otherwise.
+int32_t chosenMatching(const QComboBox* box) {
+    const int i = box->currentIndex();
+    return i >= 0 && box->currentText() == box->itemText(i) ? box->itemData(i).toInt() : 0;
+}
+
+}  // namespace
+
+frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmOfficers>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmOfficers);
+    setAttribute(Qt::WA_DeleteOnClose);
+    handed_ = static_cast<int32_t>(args.commanderID);
+    blockTyped(this);
+    for (QComboBox* c : {ui_->cboAC, ui_->cboFleet, ui_->cboFlagship, ui_->cboSound}) c->setInsertPolicy(QComboBox::NoInsert);
+
+    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    connect(ui_->lstRanks, &QListWidget::currentRowChanged, this, [this] { rankChosen(); });
+    connect(ui_->lstCommanders, &QListWidget::currentRowChanged, this, [this] { officerChosen(); });
+    connect(ui_->cboFleet, &QComboBox::activated, this, [this] { fleetChosen(); });
+    connect(ui_->cboBG, &QComboBox::activated, this, [this] { datagroupChosen(); });
+    connect(ui_->chkVoice, &QCheckBox::clicked, this, [this](bool on) { command::storeVoicesOn(race_, on); });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui_->cmdCR, &QPushButton::clicked, this, [this] {
+        command::printCommanderReport(race_);
+        if (!race_) ui_->cboRace->setFocus();
+    });
+
+    // The rank ladder.
+    connect(ui_->cmdRank, &QPushButton::clicked, this, [this] {
+        if (const int32_t id = command::addRank(race_)) PopulateRankList(id);
+    });
+    connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] {
+        QListWidgetItem* item = ui_->lstRanks->currentItem();
+        if (command::deleteRank(race_, rank(), item ? s(item->text()) : std::string())) PopulateRankList();
+    });
+    connect(ui_->cmdRename, &QPushButton::clicked, this, [this] {
+        const int32_t r = rank();
+        if (command::renameRank(r)) PopulateRankList(r);
+    });
+    for (auto [button, up] : {std::pair{ui_->cmdUp, true}, std::pair{ui_->cmdDown, false}})
+        connect(button, &QPushButton::clicked, this, [this, up = up] {
+            const int32_t r = rank();
+            if (r && command::moveRank(race_, r, up) >= 0) PopulateRankList(r);
+        });
+    connect(ui_->cmdTheme, &QPushButton::clicked, this, [this] {
+        if (race_ && command::addThemeRanks(race_)) PopulateRankList();
+    });
+
+    // The officers of the rank.
+    connect(ui_->cmdOfficer, &QPushButton::clicked, this, [this] {
+        if (!rank()) {
+            command::addOfficer(race_, 0);
+            ui_->cmdRank->setFocus();
+            return;
+        }
+        if (const int32_t id = command::addOfficer(race_, rank())) rankChosen(id);
+    });
+    connect(ui_->cmdDelCmdr, &QPushButton::clicked, this, [this] {
+        QListWidgetItem* item = ui_->lstCommanders->currentItem();
+        if (command::deleteOfficer(rank(), officer(), item ? s(item->text()) : std::string())) rankChosen();
+    });
+    for (auto [button, up] : {std::pair{ui_->cmdCmdrUp, true}, std::pair{ui_->cmdCmdrDown, false}})
+        connect(button, &QPushButton::clicked, this, [this, up = up] {
+            const int32_t o = officer();
+            if (o && command::moveOfficer(rank(), o, up) >= 0) rankChosen(o);
+        });
+    for (auto [button, up] : {std::pair{ui_->cmdPromote, true}, std::pair{ui_->cmdDemote, false}})
+        connect(button, &QPushButton::clicked, this, [this, up = up] {
+            const int32_t o = officer();
+            const int32_t to = command::promoteOfficer(race_, rank(), o, up);
+            if (!to) return;
+            PopulateRankList(to);
+            rankChosen(o);
+        });
+    connect(ui_->cmdSave, &QPushButton::clicked, this, &frmOfficers::save);
+
+    installHotKeys(this, {[this] {
+                              OpenArgs a;
+                              a.commanderID = officer();
+                              return a;
+                          },
+                          {},
+                          false});
+
+    runAction("Form_Load", [&] {
+        fillEntries(ui_->cboGrade, command::crewGrades());
+        ui_->cboSound->clear();
+        for (const std::string& f : command::voiceFiles()) ui_->cboSound->addItem(q(f));
+        ui_->cboSound->setCurrentIndex(-1);
+        fillEntries(ui_->cboRace, command::gameRaces(true));
+    });
+    const int32_t def = logon().nDefaultRaceID;
+    const int start = def >= 1 ? indexOfId(ui_->cboRace, def) : (ui_->cboRace->count() ? 0 : -1);
+    if (start >= 0) {
+        ui_->cboRace->setCurrentIndex(start);
+        raceChosen();
+    }
+    handed_ = 0;
+    onRecordsChanged(this, {"Fleet", "AdminCommand", "Datagroups"}, [this](const Changes&) {
+        if (!race_) return;
+        const int32_t fleet = chosenMatching(ui_->cboFleet), ac = chosenMatching(ui_->cboAC);
+        runAction("PopulateFleetList", [&] {
+            fillEntries(ui_->cboFleet, command::raceFleets(race_));
+            fillEntries(ui_->cboAC, command::raceCommandEntries(race_));
+        });
+        ui_->cboFleet->setCurrentIndex(std::max(0, indexOfId(ui_->cboFleet, fleet)));
+        ui_->cboAC->setCurrentIndex(indexOfId(ui_->cboAC, ac));
+        fleetChosen();
+    });
+    formLoad(this);
+}
+
+frmOfficers::~frmOfficers() = default;
+
+int32_t frmOfficers::rank() const { return currentId(ui_->lstRanks); }
+int32_t frmOfficers::officer() const { return currentId(ui_->lstCommanders); }
+
+void frmOfficers::raceChosen() {
+    const int32_t race = chosenId(ui_->cboRace);
+    bool granted = false;
+    runAction("cboRace_Click", [&] { granted = command::grantRace(race); });
+    if (!granted) {
+        race_ = 0;  // a refused race leaves the buttons on no race
+        for (QListWidget* l : {ui_->lstRanks, ui_->lstCommanders}) {
+            const QSignalBlocker quiet(l);
+            l->clear();
+        }
+        ui_->cboFleet->clear();
+        ui_->cboAC->clear();
+        ui_->cboBG->clear();
+        ui_->cboFlagship->clear();
+        clearRecord();
+        dialogs().message(command::kOfficersRefused);
+        return;
+    }
+    race_ = race;
+    {
+        const QSignalBlocker quiet(ui_->chkVoice);
+        bool on = false;
+        runAction("cboRace_Click", [&] { on = command::voicesOn(race); });
+        ui_->chkVoice->setChecked(on);
+    }
+    runAction("PopulateFleetList", [&] {
+        fillEntries(ui_->cboFleet, command::raceFleets(race_));
+        fillEntries(ui_->cboAC, command::raceCommandEntries(race_));
+    });
+    ui_->cboFleet->setCurrentIndex(0);
+    fleetChosen();
+    PopulateRankList();
+}
+
+void frmOfficers::PopulateRankList(int32_t selectRank) {
+    std::vector<command::Entry> ranks;
+    runAction("PopulateRankList", [&] { ranks = command::rankLadder(race_); });
+    fillEntries(ui_->lstRanks, ranks);
+    int at = ranks.empty() ? -1 : 0;
+    if (selectRank > 0 && indexOfId(ui_->lstRanks, selectRank) >= 0) at = indexOfId(ui_->lstRanks, selectRank);
+    if (handed_ > 0) {
+        for (int i = 0; i < static_cast<int>(ranks.size()); ++i) {
+            std::vector<command::Entry> officers;
+            runAction("PopulateRankList", [&] { officers = command::officersOfRank(ranks[i].id); });
+            for (const auto& o : officers)
+                if (o.id == handed_) at = i;
+        }
+    }
+    {
+        const QSignalBlocker quiet(ui_->lstRanks);
+        ui_->lstRanks->setCurrentRow(at);
+    }
+    rankChosen(handed_);
+}
+
+void frmOfficers::rankChosen(int32_t selectOfficer) {
+    std::vector<command::Entry> officers;
+    if (rank()) runAction("PopulateCommanderList", [&] { officers = command::officersOfRank(rank()); });
+    fillEntries(ui_->lstCommanders, officers);
+    int at = officers.empty() ? -1 : 0;
+    if (selectOfficer > 0) at = indexOfId(ui_->lstCommanders, selectOfficer);
+    {
+        const QSignalBlocker quiet(ui_->lstCommanders);
+        ui_->lstCommanders->setCurrentRow(at);
+    }
+    officerChosen();
+}
+
+void frmOfficers::clearRecord() {
+    for (QLineEdit* e : {ui_->txtName, ui_->txtDate, ui_->txtBattles}) e->clear();
+    ui_->txtDetails->clear();
+    ui_->txtOrders->clear();
+    for (QComboBox* c : {ui_->cboGrade, ui_->cboSound, ui_->cboFlagship, ui_->cboFleet, ui_->cboBG, ui_->cboAC}) c->setCurrentIndex(-1);
+}
+
+void frmOfficers::officerChosen() {
+    const int32_t id = officer();
+    if (!id) {
+        clearRecord();
+        return;
+    }
+    std::optional<command::OfficerRecord> r;
+    runAction("lstCommanders_Click", [&] { r = command::officerRecord(id); });
+    if (!r) return;
+    lastVoice_.clear();
+    if (switches().bSoundOn && ui_->chkVoice->isChecked() && !r->wavFile.empty()) {
+        if (auto path = command::voicePath(r->wavFile)) {
+            lastVoice_ = q(path->string());
+            if (!voice_) voice_ = new QSoundEffect(this);
+            voice_->setSource(QUrl::fromLocalFile(lastVoice_));
+            voice_->play();
+        }
+    }
+    ui_->txtBattles->setText(q(r->battles));
+    ui_->txtDate->setText(q(r->datePromoted));
+    ui_->txtName->setText(q(r->name));
+    ui_->txtOrders->setPlainText(q(r->orders));
+    ui_->txtDetails->setPlainText(q(r->notes));
+    ui_->cboFleet->setCurrentIndex(r->fleetID ? std::max(0, indexOfId(ui_->cboFleet, r->fleetID)) : 0);
+    fleetChosen();
+    if (r->fleetID) {
+        ui_->cboBG->setCurrentIndex(r->datagroupID ? std::max(0, indexOfId(ui_->cboBG, r->datagroupID)) : 0);
+        datagroupChosen();
+    }
+    ui_->cboAC->setCurrentIndex(r->acID ? std::max(0, indexOfId(ui_->cboAC, r->acID)) : 0);
+    const int grade = indexOfId(ui_->cboGrade, r->gradeID);
+    ui_->cboGrade->setCurrentIndex(grade);
+    ui_->cboSound->setCurrentIndex(0);
+    for (int i = 0; i < ui_->cboSound->count(); ++i)
+        if (ui_->cboSound->itemText(i) == q(r->wavFile)) {
+            ui_->cboSound->setCurrentIndex(i);
+            break;
+        }
+    if (r->flagshipID > 0) {
+        const int f = indexOfId(ui_->cboFlagship, r->flagshipID);
+        if (f >= 0) ui_->cboFlagship->setCurrentIndex(f);
+    }
+}
+
+void frmOfficers::fleetChosen() {
+    if (ui_->cboFleet->currentIndex() < 0) return;
+    runAction("PopulateDGList", [&] { fillEntries(ui_->cboBG, command::datagroupChoices(chosenId(ui_->cboFleet))); });
+    ui_->cboBG->setCurrentIndex(0);
+    datagroupChosen();
+}
+
+void frmOfficers::datagroupChosen() {
+    ui_->cboFlagship->clear();
+    if (ui_->cboFleet->currentIndex() < 0) return;
+    runAction("PopulateShipsList",
+              [&] { fillEntries(ui_->cboFlagship, command::flagshipChoices(chosenId(ui_->cboFleet), chosenId(ui_->cboBG))); });
+}
+
+void frmOfficers::save() {
+    const int row = ui_->lstCommanders->currentRow();
+    command::OfficerEdit e;
+    e.name = s(ui_->txtName->text());
+    e.battles = s(ui_->txtBattles->text());
+    e.notes = s(ui_->txtDetails->toPlainText());
+    e.orders = s(ui_->txtOrders->toPlainText());
+    e.wavFile = ui_->cboSound->currentIndex() > 0 ? s(ui_->cboSound->currentText()) : std::string();
+    if (ui_->cboGrade->currentIndex() >= 0) e.gradeID = chosenId(ui_->cboGrade);
+    e.fleetID = chosenMatching(ui_->cboFleet);
+    e.fleetText = s(ui_->cboFleet->currentText());
+    e.datagroupID = e.fleetID ? chosenId(ui_->cboBG) : 0;
+    e.datagroupText = s(ui_->cboBG->currentText());
+    e.acID = chosenMatching(ui_->cboAC);
+    e.acText = s(ui_->cboAC->currentText());
+    e.flagshipID = chosenMatching(ui_->cboFlagship);
+    e.flagshipText = s(ui_->cboFlagship->currentText());
+    if (!command::saveOfficer(race_, officer(), e)) return;
+    const int32_t id = officer();
+    rankChosen(id);
+    if (ui_->lstCommanders->currentRow() < 0 && row >= 0) ui_->lstCommanders->setCurrentRow(row);
+}
+
+void frmOfficers::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,48 @@
+#pragma once
+// "Officer Corps": a race's rank ladder, the officers of each rank by seniority, and one
+// officer's record with his commands.
+#include <QWidget>
+#include <memory>
+
+#include "core/services.h"
+
+class QSoundEffect;
+namespace Ui {
+class frmOfficers;
+}
+
+namespace vt::ui {
+
+class frmOfficers : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmOfficers(const OpenArgs& args, QWidget* parent = nullptr);
+    ~frmOfficers() override;
+
+    int32_t shownRace() const { return race_; }
+    // The voice file the last choice of an officer asked to play (empty: none).
+    QString lastVoice() const { return lastVoice_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void raceChosen();
+    void PopulateRankList(int32_t selectRank = 0);
+    void rankChosen(int32_t selectOfficer = 0);
+    void officerChosen();
+    void fleetChosen();
+    void datagroupChosen();
+    void clearRecord();
+    int32_t rank() const;
+    int32_t officer() const;
+    void save();
+
+    std::unique_ptr<Ui::frmOfficers> ui_;
+    QSoundEffect* voice_ = nullptr;
+    QString lastVoice_;
+    int32_t race_ = 0;     // the race granted (0: none)
+    int32_t handed_ = 0;   // the officer handed over at opening
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,31 @@
+#pragma once
+// "Edit Rank Structure": the simpler editor of one race's rank ladder, numbering ranks as typed.
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class frmRanks;
+}
+
+namespace vt::ui {
+
+class frmRanks : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmRanks(QWidget* parent = nullptr);
+    ~frmRanks() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void raceChosen();
+    void PopulateRankList();
+    void rankChosen();
+    void pickFirst();
+
+    std::unique_ptr<Ui::frmRanks> ui_;
+    int32_t race_ = 0, rank_ = 0;
+};
+
+}  // namespace vt::ui

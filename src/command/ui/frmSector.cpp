@@ -1,0 +1,174 @@
+#include "command/ui/frmSector.h"
+
+#include <QCloseEvent>
+
+#include "command/admin.h"
+#include "command/ui/entries.h"
+#include "core/action.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "core/ui/inputfilter.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "ui_frmSector.h"
+
+namespace vt::ui {
+
+frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSector>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmSector);
+    setAttribute(Qt::WA_DeleteOnClose);
+    blockTyped(this);
+    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    connect(ui_->cboSector, &QComboBox::activated, this, [this] { sectorChosen(); });
+    connect(ui_->cmdRight, &QPushButton::clicked, this, [this] {
+        command::moveIntoSector(race_, chosenId(ui_->cboSector), selectedIds(ui_->lstUnassign));
+        refill();
+    });
+    connect(ui_->cmdLeft, &QPushButton::clicked, this, [this] {
+        command::moveOutOfSector(race_, chosenId(ui_->cboSector), selectedIds(ui_->lstSector));
+        refill();
+    });
+    connect(ui_->lstUnassign, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (!race_ || !chosenId(ui_->cboSector)) return;
+        command::setSystemSector(race_, item->data(Qt::UserRole).toInt(), chosenId(ui_->cboSector));
+        refill();
+    });
+    connect(ui_->lstSector, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (!race_ || !chosenId(ui_->cboSector)) return;
+        command::setSystemSector(race_, item->data(Qt::UserRole).toInt(), 0);
+        refill();
+    });
+    connect(ui_->chkIsolated, &QCheckBox::toggled, this, [this](bool on) {
+        if (showing_ || !race_) return;
+        command::setSectorIsolated(chosenId(ui_->cboSector), on);
+    });
+    for (QLineEdit* box : {ui_->txtRed, ui_->txtGreen, ui_->txtBlue})
+        connect(box, &QLineEdit::textChanged, this, [this, box] { colourEdited(box); });
+    connect(ui_->cmdColour, &QPushButton::clicked, this, [this] {
+        command::Colour c;
+        runAction("cmdColour_Click", [&] { c = command::randomColour(); });
+        ui_->txtRed->setText(QString::number(c.red));
+        ui_->txtBlue->setText(QString::number(c.blue));
+        ui_->txtGreen->setText(QString::number(c.green));
+        paintPreview();
+    });
+    connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
+        if (!race_) return;
+        command::saveSectorColour(chosenId(ui_->cboSector), ui_->txtRed->text().toStdString(), ui_->txtGreen->text().toStdString(),
+                                  ui_->txtBlue->text().toStdString());
+    });
+    connect(ui_->cmdGoto, &QPushButton::clicked, this, [this] {
+        if (!race_ || race_ != logon().nDefaultRaceID) {
+            dialogs().message(command::kGotoDefaultOnly);
+            return;
+        }
+        const int32_t system = currentId(ui_->lstUnassign);
+        if (system && services().centreMap) services().centreMap(system);
+    });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    ui_->cmdGoto->setEnabled(static_cast<bool>(services().centreMap));
+    if (!services().centreMap) ui_->cmdGoto->setToolTip("The galactic map is not available");
+
+    runAction("PopulateRaceList", [&] { fillEntries(ui_->cboRace, command::gameRaces(false)); });
+    if (logon().nDefaultRaceID > 0) {
+        const int i = indexOfId(ui_->cboRace, logon().nDefaultRaceID);
+        if (i >= 0) {
+            ui_->cboRace->setCurrentIndex(i);
+            raceChosen();
+        }
+    }
+    onRecordsChanged(this, {"AdminCommand", "RaceSysSurvey"}, [this](const Changes&) {
+        if (!race_) return;
+        const int32_t sector = chosenId(ui_->cboSector);
+        PopulateSectors();
+        const int i = indexOfId(ui_->cboSector, sector);
+        if (i >= 0 && i != ui_->cboSector->currentIndex()) {
+            ui_->cboSector->setCurrentIndex(i);
+            sectorChosen();
+        }
+        refill();
+    });
+    formLoad(this, false);
+}
+
+frmSector::~frmSector() = default;
+
+void frmSector::raceChosen() {
+    const int32_t race = chosenId(ui_->cboRace);
+    if (race <= 0) return;
+    bool granted = false;
+    runAction("cboRace_Click", [&] { granted = command::grantRace(race); });
+    if (!granted) {
+        race_ = 0;  // a refused race leaves no race to act on
+        dialogs().message(command::kSectorRefused);
+        ui_->lstUnassign->clear();
+        ui_->cboSector->clear();
+        ui_->lstSector->clear();
+        for (QLineEdit* box : {ui_->txtRed, ui_->txtGreen, ui_->txtBlue}) box->clear();
+        paintPreview();
+        return;
+    }
+    race_ = race;
+    PopulateSectors();
+    if (ui_->cboSector->count() > 0) {
+        ui_->cboSector->setCurrentIndex(0);
+        sectorChosen();
+    }
+    PopulateUnassigned();
+}
+
+void frmSector::PopulateSectors() {
+    runAction("PopulateSectors", [&] { fillEntries(ui_->cboSector, command::sectorsOf(race_)); });
+}
+
+void frmSector::sectorChosen() {
+    std::optional<command::SectorView> v;
+    runAction("cboSector_Click", [&] { v = command::sectorView(chosenId(ui_->cboSector)); });
+    if (v) {
+        showing_ = true;
+        ui_->txtRed->setText(QString::number(v->red));
+        ui_->txtGreen->setText(QString::number(v->green));
+        ui_->txtBlue->setText(QString::number(v->blue));
+        ui_->chkIsolated->setChecked(v->isolated);
+        showing_ = false;
+        paintPreview();
+    }
+    PopulateSectorSystems();
+}
+
+void frmSector::PopulateSectorSystems() {
+    runAction("PopulateSectorSystems", [&] { fillEntries(ui_->lstSector, command::sectorSystems(race_, chosenId(ui_->cboSector))); });
+}
+
+void frmSector::PopulateUnassigned() {
+    runAction("PopulateUnassigned", [&] { fillEntries(ui_->lstUnassign, command::unassignedSystems(race_)); });
+}
+
+void frmSector::refill() {
+    PopulateSectorSystems();
+    PopulateUnassigned();
+}
+
+void frmSector::colourEdited(QLineEdit* box) {
+    if (auto replacement = command::clampColourText(box->text().toStdString())) {
+        box->setText(QString::fromStdString(*replacement));
+        return;  // the replacement runs this again
+    }
+    paintPreview();
+}
+
+void frmSector::paintPreview() {
+    const QColor c(command::colourPreview(ui_->txtRed->text().toStdString()), command::colourPreview(ui_->txtGreen->text().toStdString()),
+                   command::colourPreview(ui_->txtBlue->text().toStdString()));
+    QPalette p = ui_->txtColour->palette();
+    p.setColor(QPalette::Base, c);
+    ui_->txtColour->setPalette(p);
+}
+
+void frmSector::closeEvent(QCloseEvent* e) {
+    formUnload(this, false);
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,39 @@
+#pragma once
+// "Assign Systems to Sectors": a race's sectors, their colour and isolated flag, and the
+// systems in each sector and in none.
+#include <QWidget>
+#include <memory>
+
+class QLineEdit;
+
+namespace Ui {
+class frmSector;
+}
+
+namespace vt::ui {
+
+class frmSector : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSector(QWidget* parent = nullptr);
+    ~frmSector() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void raceChosen();
+    void PopulateSectors();
+    void sectorChosen();
+    void PopulateSectorSystems();
+    void PopulateUnassigned();
+    void colourEdited(QLineEdit* box);
+    void paintPreview();
+    void refill();
+
+    std::unique_ptr<Ui::frmSector> ui_;
+    int32_t race_ = 0;  // the race granted (0: none)
+    bool showing_ = false;
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,34 @@
+// A generated campaign's chain of command, as the order of battle and officer windows read it.
+#include "command/campaign.h"
+#include "command/officers.h"
+#include "command/oob.h"
+#include "core/action.h"
+#include "support.h"
+
+namespace vt::test {
+namespace {
+
+class CampaignCommandTest : public CommandTest {};
+
+TEST_F(CampaignCommandTest, EachRaceGetsALadderCommandsAndAnOfficerPerFleet) {
+    auto home = build::system(db(), g).surveyedBy(r, "Home").insert();
+    db().execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?", {home.id, r});
+    insert("AdminCommand", {{"RaceID", r}, {"ACDescription", "Core Sector"}, {"Sector", 1}});
+    for (int i = 1; i <= 4; ++i) build::fleet(db(), r).name("Fleet " + std::to_string(i)).at(home.id).insert();
+    ASSERT_TRUE(runAction("campaignCommand", [&] { command::makeCampaignCommand({static_cast<int32_t>(r)}); }));
+
+    EXPECT_EQ(command::rankLadder(static_cast<int32_t>(r)).size(), 5u);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Commander WHERE RaceID = ? AND FleetID <> 0", {r}), 4);
+    EXPECT_EQ(number("SELECT MAX(Seniority) FROM Commander WHERE RaceID = ? AND FleetID <> 0", {r}), 4);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Fleet WHERE HigherCommandID <> 0"), 2);
+    EXPECT_NE(number("SELECT Red + Green + Blue FROM AdminCommand WHERE Sector = 1"), 0);
+
+    command::Tree t = command::commandStructure(static_cast<int32_t>(r), true);
+    std::vector<std::string> top;
+    for (int n : t.children(1)) top.push_back(t.at(n).text);
+    EXPECT_EQ(top.front(), "Core Sector   - No commander assigned");
+    EXPECT_EQ(top[1], "Fleet Command   - First Admiral Admiral of the Fleet");
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,0 +1,165 @@
+// Fleet datagroups: numbering and names, deleting with their commanders, moving ships, the
+// datalink tests and the automatic assignment.
+#include "command/datagroups.h"
+#include "support.h"
+
+namespace vt::test {
+namespace {
+
+using namespace vt::command;
+
+constexpr long long kDatalink = 48, kCommandDatalink = 140;
+
+class DatagroupTest : public CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        plain = shipClass("Hauler");
+        fleet = build::fleet(db(), r).name("Home Fleet").insert().id;
+    }
+    int32_t f() const { return static_cast<int32_t>(fleet); }
+    long long ship(long long cls, const std::string& name, int grade = 4) {
+        return insertRow(db(), "Ship", {{"RaceID", r}, {"FleetID", fleet}, {"ShipClassID", cls}, {"ShipName", name}, {"CrewGradeID", grade}});
+    }
+    std::vector<std::string> groups() {
+        std::vector<std::string> out;
+        for (const Entry& e : fleetDatagroups(f())) out.push_back(e.text + "/" + datagroupShortName(e.id));
+        return out;
+    }
+    long long plain = 0, fleet = 0;
+};
+
+TEST_F(DatagroupTest, NewDatagroupsAreNumberedOnFromTheFleetsCount) {
+    EXPECT_EQ(numberedLongName(3), "Datagroup 03");
+    EXPECT_EQ(numberedShortName(3), "DG 03");
+    EXPECT_EQ(numberedLongName(10), "Datagroup 10");
+    EXPECT_EQ(numberedShortName(100), "DG 100");
+
+    ASSERT_GT(newDatagroup(f(), true), 0);
+    db().execute("UPDATE Fleet SET TotalDatagroups = 3 WHERE FleetID = ?", {fleet});
+    dlg.inputs.push_back(std::string("Alpha"));
+    ASSERT_GT(newDatagroup(f(), false), 0);
+    dlg.inputs.push_back(std::nullopt);  // Cancel makes nothing
+    EXPECT_EQ(newDatagroup(f(), false), 0);
+    dlg.inputs.push_back(std::string());  // an empty name takes the numbered one
+    const int32_t fifth = newDatagroup(f(), false);
+    EXPECT_EQ(groups(), (std::vector<std::string>{"Datagroup 01/DG 01", "Alpha/DG 04", "Datagroup 05/DG 05"}));
+
+    EXPECT_TRUE(deleteDatagroup(fifth));
+    EXPECT_EQ(fleetDatagroupCount(f()), 5);  // single deletions never lower the count
+    EXPECT_TRUE(deleteAllDatagroups(f()));
+    EXPECT_TRUE(fleetDatagroups(f()).empty());
+    ASSERT_GT(newDatagroup(f(), true), 0);
+    EXPECT_EQ(groups(), std::vector<std::string>{"Datagroup 01/DG 01"});
+
+    EXPECT_EQ(newDatagroup(0, true), 0);  // no datagroup for fleet 0
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Datagroups WHERE FleetID = 0"), 0);
+}
+
+TEST_F(DatagroupTest, DeletingADatagroupRelievesEveryCommanderAndFreesItsShips) {
+    const int32_t dg = newDatagroup(f(), true);
+    const long long a = ship(plain, "A"), b = ship(plain, "B");
+    setShipsDatagroup({static_cast<int32_t>(a), static_cast<int32_t>(b)}, dg);
+    EXPECT_EQ(datagroupShips(dg, false).size(), 2u);
+    EXPECT_TRUE(unassignedShips(f(), false).empty());
+    const long long captain = rank("Captain", 1);
+    const long long one = officer("One", captain, 1, {{"FleetID", fleet}, {"DatagroupID", dg}});
+    const long long two = officer("Two", captain, 2, {{"FleetID", fleet}, {"DatagroupID", dg}});
+    EXPECT_TRUE(deleteDatagroup(dg));
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Commander WHERE FleetID <> 0 OR DatagroupID <> 0"), 0);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Ship WHERE DatagroupID <> 0"), 0);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {fleet}), 2);
+    (void)one, (void)two;
+}
+
+TEST_F(DatagroupTest, ShipListsShowClassAndGradeAndLeaveOutDestroyedShips) {
+    ship(plain, "Zed", 3);
+    ship(plain, "Ark", 4);
+    insertRow(db(), "Ship", {{"RaceID", r}, {"FleetID", fleet}, {"ShipClassID", plain}, {"ShipName", "Hulk"}, {"CrewGradeID", 4}, {"Destroyed", 1}});
+    auto list = unassignedShips(f(), true);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].text, "Ark  (Hauler class) - Average");
+    EXPECT_EQ(unassignedShips(f(), false)[1].text, "Zed  (Hauler class) ");
+}
+
+TEST_F(DatagroupTest, TheDatalinkTestCountsWorkingSystemsOnly) {
+    const long long linked = shipClass("Picket", {{kDatalink, 1}});
+    const int32_t dg = newDatagroup(f(), true);
+    EXPECT_EQ(CheckDGForSpace(dg).ships, 0);
+    EXPECT_TRUE(CheckDGForSpace(dg).allDatalink);
+    const long long good = ship(linked, "Good"), bare = ship(plain, "Bare");
+    EXPECT_TRUE(CheckForIndividualDatalink(static_cast<int32_t>(good)).datalink);
+    setShipsDatagroup({static_cast<int32_t>(good), static_cast<int32_t>(bare)}, dg);
+    const GroupSpace g = CheckDGForSpace(dg);
+    EXPECT_EQ(g.ships, 2);
+    EXPECT_FALSE(g.allDatalink);
+    insert("DamagedComponent", {{"ShipID", good}, {"ComponentID", kDatalink}, {"Number", 1}});
+    EXPECT_FALSE(CheckForIndividualDatalink(static_cast<int32_t>(good)).datalink);
+}
+
+TEST_F(DatagroupTest, AutoAssignBuildsClassGroupsThenFitsAndOpensVariousGroups) {
+    const long long warden = shipClass("Warden", {{kCommandDatalink, 1}});
+    const long long picket = shipClass("Picket", {{kDatalink, 1}});
+    db().execute("UPDATE ShipClass SET HullSpaces = 20 WHERE ShipClassID = ?", {warden});
+    db().execute("UPDATE ShipClass SET HullSpaces = 10 WHERE ShipClassID = ?", {picket});
+    for (int i = 1; i <= 7; ++i) ship(warden, "W" + std::to_string(i));
+    ship(picket, "P1");
+    ship(picket, "P2");
+    ship(plain, "Freighter");
+    const int32_t old = newDatagroup(f(), true);
+    const long long captain = rank("Captain", 1);
+    const long long cmdr = officer("Old", captain, 1, {{"FleetID", fleet}, {"DatagroupID", old}});
+
+    dlg.answers.push_back(Answer::No);
+    EXPECT_FALSE(autoAssign(f()));  // asked first; No keeps every datagroup
+    EXPECT_EQ(fleetDatagroups(f()).size(), 1u);
+
+    dlg.answers.push_back(Answer::Yes);
+    auto last = autoAssign(f());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(groups(), (std::vector<std::string>{"DG Warden 01/DG 01", "DG Picket 01/DG 02", "DG Various 01/DG 03"}));
+    auto dgs = fleetDatagroups(f());
+    EXPECT_EQ(*last, dgs[2].id);
+    EXPECT_EQ(datagroupShips(dgs[0].id, false).size(), 6u);
+    EXPECT_EQ(datagroupShips(dgs[1].id, false).size(), 2u);
+    EXPECT_EQ(datagroupShips(dgs[2].id, false).size(), 1u);  // the seventh Warden found no room
+    EXPECT_EQ(unassignedShips(f(), false).size(), 1u);       // the freighter has no datalink
+    EXPECT_EQ(fleetDatagroupCount(f()), 3);
+    EXPECT_EQ(number("SELECT FleetID FROM Commander WHERE CommanderID = ?", {cmdr}), 0);
+}
+
+TEST_F(DatagroupTest, ACommandShipLeadsItsClassGroup) {
+    const long long flag = shipClass("Flag", {{kCommandDatalink, 1}});
+    const long long escort = shipClass("Escort", {{kDatalink, 1}});
+    db().execute("UPDATE ShipClass SET CommandClassID = ? WHERE ShipClassID = ?", {flag, escort});
+    const long long lead = ship(flag, "Lead");
+    ship(escort, "E1");
+    auto last = autoAssign(f());  // no datagroups yet: nothing to ask
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(dlg.shown.empty());
+    auto dgs = fleetDatagroups(f());
+    ASSERT_EQ(dgs.size(), 1u);
+    EXPECT_EQ(dgs[0].text, "DG Escort 01");
+    EXPECT_EQ(number("SELECT DatagroupID FROM Ship WHERE ShipID = ?", {lead}), dgs[0].id);
+    EXPECT_EQ(datagroupShips(dgs[0].id, false).size(), 2u);
+}
+
+TEST_F(DatagroupTest, ChoosingACommanderRelievesTheOldOneAndNotesTheAssignment) {
+    const int32_t dg = newDatagroup(f(), true);
+    const long long captain = rank("Captain", 1);
+    const long long old = officer("Old", captain, 1, {{"FleetID", fleet}, {"DatagroupID", dg}});
+    const long long fresh = officer("Fresh", captain, 2);
+    auto available = availableCommanders(static_cast<int32_t>(r));
+    ASSERT_EQ(available.size(), 1u);
+    EXPECT_EQ(available[0].text, "Second Captain Fresh (Average)");
+    EXPECT_TRUE(selectDatagroupCommander(f(), dg, static_cast<int32_t>(fresh), "Datagroup 01", "Home Fleet"));
+    EXPECT_EQ(number("SELECT FleetID FROM Commander WHERE CommanderID = ?", {old}), 0);
+    EXPECT_EQ(text("SELECT Notes FROM Commander WHERE CommanderID = ?", {fresh}), "\r\nAssigned to Datagroup 01 (Home Fleet) on Turn 10");
+    ASSERT_TRUE(datagroupCommander(dg));
+    EXPECT_EQ(datagroupCommander(dg)->text, "Second Captain Fresh (Average)");
+    EXPECT_TRUE(relieveDatagroupCommander(dg));
+    EXPECT_FALSE(datagroupCommander(dg));
+}
+
+}  // namespace
+}  // namespace vt::test

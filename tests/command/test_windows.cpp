@@ -1,0 +1,210 @@
+// The command windows opened for real (offscreen): the order of battle views, administrative
+// commands, sectors, the officer corps, the rank editor and datagroups.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include "command/ui/frmAdminCommand.h"
+#include "command/ui/frmDatagroups.h"
+#include "command/ui/frmFleetTree.h"
+#include "command/ui/frmOfficers.h"
+#include "command/ui/frmRanks.h"
+#include "command/ui/frmSector.h"
+#include "command/ui/install.h"
+#include "core/services.h"
+#include "core/windowids.h"
+#include "support.h"
+#include "support/widgets.h"
+
+namespace vt::test {
+namespace {
+
+class CommandWindowTest : public CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        resetServices();
+    }
+    void TearDown() override {
+        resetServices();
+        CommandTest::TearDown();
+    }
+    static QStringList rowsUnder(const QStandardItemModel* m, const QModelIndex& parent) {
+        QStringList out;
+        for (int i = 0; i < m->rowCount(parent); ++i) out << m->index(i, 0, parent).data().toString();
+        return out;
+    }
+};
+
+TEST_F(CommandWindowTest, InstallingPutsEveryWindowIntoTheRegistry) {
+    ui::installCommandWindows();
+    for (const char* w : {win::frmFleetTree, win::frmAdminCommand, win::frmSector, win::frmOfficers, win::frmDatagroups, win::frmRanks})
+        EXPECT_TRUE(services().windows.count(w)) << w;
+}
+
+TEST_F(CommandWindowTest, TheFleetViewShowsTheTreeAndSaveAndDisplayFilters) {
+    auto sol = build::system(db(), g).surveyedBy(r, "Sol").insert();
+    build::fleet(db(), r).name("Home Fleet").at(sol.id).ship(shipClass("Warden"), "Vigil").insert();
+    build::fleet(db(), r).name("Reserve").at(sol.id).set("Importance", 2).insert();
+    OpenArgs a;
+    a.raceID = r;
+    a.treeType = 1;
+    auto w = std::make_unique<ui::frmFleetTree>(a);
+    const QStandardItemModel* m = w->treeModel();
+    const QModelIndex root = m->index(0, 0);
+    EXPECT_EQ(root.data().toString(), "Fleets");
+    EXPECT_EQ(rowsUnder(m, root), QStringList{"Home Fleet (Sol)"});
+    EXPECT_FALSE(child<QWidget>(*w, "fraPanel")->isVisibleTo(w.get()));
+    EXPECT_TRUE(child<QCheckBox>(*w, "chkFleet")->isVisibleTo(w.get()));
+    child<QLineEdit>(*w, "txtImp")->setText("2.5");
+    click(*w, "cmdImp");
+    EXPECT_EQ(rowsUnder(m, m->index(0, 0)), (QStringList{"Home Fleet (Sol)", "Reserve (Sol)"}));
+    EXPECT_EQ(db().scalar("SELECT FleetImportance FROM Race WHERE RaceID = ?", {r}).toLongOr(-1), 2);
+    EXPECT_EQ(w->windowTitle(), "Order of Battle");
+}
+
+TEST_F(CommandWindowTest, TheDistanceViewFillsRoutesWhenExpandedAndShowsTravelTimes) {
+    auto alpha = build::system(db(), g).warpPoint(4, {{"Radian", 1}}).surveyedBy(r, "Alpha").insert();
+    auto beta = build::system(db(), g).warpPoint(6, {{"Radian", 9}}).surveyedBy(r, "Beta").insert();
+    linkWarpPoints(db(), alpha.warpPoints[0], beta.warpPoints[0]);
+    insert("RaceWPSurvey", {{"RaceID", r}, {"WarpPointID", alpha.warpPoints[0]}, {"Explored", 1}});
+    OpenArgs a;
+    a.raceID = r;
+    a.treeType = 3;
+    a.systemID = alpha.id;
+    auto w = std::make_unique<ui::frmFleetTree>(a);
+    EXPECT_EQ(w->windowTitle(), "System Tree View     Distances are in System Hexes from Primary Star to Primary Star");
+    QStandardItemModel* m = w->treeModel();
+    const QModelIndex start = m->index(0, 0, m->index(0, 0));
+    EXPECT_EQ(start.data().toString(), "Alpha");
+    child<QTreeView>(*w, "FleetTreeView")->expand(start);
+    ASSERT_EQ(rowsUnder(m, start), QStringList{"Beta (10)"});
+    w->nodeClicked(m->index(0, 0, start));
+    EXPECT_EQ(child<QLineEdit>(*w, "txtLS")->text(), "0:02:00");
+    EXPECT_EQ(child<QLineEdit>(*w, "Text1")->text(), "10:00:00");  // the rulebook scale at first
+    child<QRadioButton>(*w, "Option1")->click();
+    EXPECT_EQ(child<QLineEdit>(*w, "Text1")->text(), "4:04:00");
+}
+
+TEST_F(CommandWindowTest, TheCommandViewTogglesCommanderNames) {
+    const long long hq = command("Fleet HQ");
+    officer("Vance", rank("Admiral", 1), 1, {{"ACID", hq}});
+    OpenArgs a;
+    a.raceID = r;
+    a.treeType = 4;
+    auto w = std::make_unique<ui::frmFleetTree>(a);
+    EXPECT_EQ(w->windowTitle(), "Command Structure");
+    EXPECT_EQ(rowsUnder(w->treeModel(), w->treeModel()->index(0, 0)), QStringList{"Fleet HQ   - First Admiral Vance"});
+    child<QCheckBox>(*w, "chkNames")->click();
+    EXPECT_EQ(rowsUnder(w->treeModel(), w->treeModel()->index(0, 0)), QStringList{"Fleet HQ"});
+    EXPECT_FALSE(child<QLineEdit>(*w, "txtImp")->isVisibleTo(w.get()));
+}
+
+TEST_F(CommandWindowTest, AdminCommandsShowTheDefaultRaceAndARefusalLeavesNoRace) {
+    auto sol = build::system(db(), g).surveyedBy(r, "Sol").insert();
+    const long long other = build::race(db(), g).title("Bellatrix Union").hashedPassword("pw-b").insert();
+    command("Fleet HQ", 0, {{"Orders", "Hold"}, {"SystemID", sol.id}});
+    auto w = std::make_unique<ui::frmAdminCommand>(OpenArgs{});
+    EXPECT_EQ(child<QComboBox>(*w, "cboAdminCommand")->currentText(), "Fleet HQ");
+    EXPECT_EQ(child<QPlainTextEdit>(*w, "txtOrders")->toPlainText(), "Hold");
+    EXPECT_EQ(child<QComboBox>(*w, "cboLocation")->currentText(), "Sol");
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboHigher")), (QStringList{"No higher level command", "Fleet HQ"}));
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdUpdate")->isEnabled());
+
+    click(*w, "cmdNew");
+    EXPECT_EQ(child<QComboBox>(*w, "cboAdminCommand")->currentText(), "Enter Admin Command Name");
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdNew")->isEnabled());
+    child<QComboBox>(*w, "cboAdminCommand")->setEditText("Rim Command");
+    click(*w, "cmdUpdate");
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboAdminCommand")), (QStringList{"Fleet HQ", "Rim Command"}));
+    EXPECT_EQ(child<QComboBox>(*w, "cboAdminCommand")->currentText(), "Rim Command");
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdNew")->isEnabled());
+
+    auto* race = child<QComboBox>(*w, "cboRace");
+    race->setCurrentIndex(race->findData(static_cast<int>(other)));
+    emit race->activated(race->currentIndex());  // the password window is cancelled
+    EXPECT_EQ(child<QPlainTextEdit>(*w, "txtOrders")->toPlainText(), "You are not authorised to view the administrative commands of this race");
+    EXPECT_EQ(w->shownRace(), 0);
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdNew")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdDelete")->isEnabled());
+}
+
+TEST_F(CommandWindowTest, SectorsMoveSystemsAndClampTheColourBoxes) {
+    build::system(db(), g).surveyedBy(r, "Antares").insert();
+    command("Core", 0, {{"Sector", 1}, {"Red", 10}, {"Isolated", 1}});
+    auto w = std::make_unique<ui::frmSector>();
+    EXPECT_EQ(child<QComboBox>(*w, "cboSector")->currentText(), "Core");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtRed")->text(), "10");
+    EXPECT_TRUE(child<QCheckBox>(*w, "chkIsolated")->isChecked());
+    auto* unassigned = child<QListWidget>(*w, "lstUnassign");
+    ASSERT_EQ(items(unassigned), QStringList{"Antares"});
+    unassigned->item(0)->setSelected(true);
+    click(*w, "cmdRight");
+    EXPECT_TRUE(items(unassigned).isEmpty());
+    EXPECT_EQ(items(child<QListWidget>(*w, "lstSector")), QStringList{"Antares"});
+    child<QLineEdit>(*w, "txtGreen")->setText("300");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtGreen")->text(), "255");
+    click(*w, "cmdSave");
+    EXPECT_EQ(db().scalar("SELECT Green FROM AdminCommand").toLongOr(0), 255);
+}
+
+TEST_F(CommandWindowTest, TheOfficerCorpsShowsTheHandedOfficerAndPromotes) {
+    const long long admiral = rank("Admiral", 1);
+    const long long captain = rank("Captain", 2);
+    officer("Abel", captain, 1);
+    const long long cole = officer("Cole", captain, 2, {{"Orders", "Patrol"}});
+    OpenArgs a;
+    a.commanderID = cole;
+    auto w = std::make_unique<ui::frmOfficers>(a);
+    EXPECT_EQ(items(child<QListWidget>(*w, "lstRanks")), (QStringList{"1. Admiral", "2. Captain"}));
+    EXPECT_EQ(child<QListWidget>(*w, "lstCommanders")->currentItem()->text(), "2. Cole");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtName")->text(), "Cole");
+    EXPECT_EQ(child<QPlainTextEdit>(*w, "txtOrders")->toPlainText(), "Patrol");
+    EXPECT_EQ(child<QPlainTextEdit>(*w, "txtDetails")->toPlainText(), "No Notes");
+    EXPECT_EQ(child<QComboBox>(*w, "cboFleet")->currentText(), "No Assignment");
+    click(*w, "cmdPromote");
+    EXPECT_EQ(child<QListWidget>(*w, "lstRanks")->currentItem()->text(), "1. Admiral");
+    EXPECT_EQ(child<QListWidget>(*w, "lstCommanders")->currentItem()->text(), "1. Cole");
+    EXPECT_EQ(db().scalar("SELECT RankID FROM Commander WHERE CommanderID = ?", {cole}).toLongOr(0), admiral);
+}
+
+TEST_F(CommandWindowTest, DatagroupsAreMadeAndFilledInTheWindow) {
+    auto f = build::fleet(db(), r).name("Home Fleet").ship(shipClass("Warden"), "Vigil", {{"CrewGradeID", 4}}).insert();
+    OpenArgs a;
+    a.raceID = r;
+    a.fleetID = f.id;
+    auto w = std::make_unique<ui::frmDatagroups>(a);
+    EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->currentText(), "Home Fleet");
+    auto* fleet = child<QListWidget>(*w, "lstFleet");
+    ASSERT_EQ(items(fleet), QStringList{"Vigil  (Warden class) "});
+    fleet->item(0)->setSelected(true);
+    click(*w, "cmdRight");  // no datagroup yet
+    EXPECT_EQ(dlg.messages().back(), "Please create a datagroup before assigning ships");
+    child<QCheckBox>(*w, "chkAuto")->setChecked(true);
+    click(*w, "cmdNew");
+    EXPECT_EQ(child<QComboBox>(*w, "cboGroups")->currentText(), "Datagroup 01");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtShort")->text(), "DG 01");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtCommander")->text(), "No Commander Assigned");
+    fleet->item(0)->setSelected(true);
+    click(*w, "cmdRight");
+    EXPECT_TRUE(items(fleet).isEmpty());
+    EXPECT_EQ(items(child<QListWidget>(*w, "lstGroup")), QStringList{"Vigil  (Warden class) "});
+}
+
+TEST_F(CommandWindowTest, TheRankEditorAddsAPlaceholderAtTheTop) {
+    rank("Lord", 10);
+    auto w = std::make_unique<ui::frmRanks>();
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdTheme")->isEnabled());
+    click(*w, "cmdNew");
+    EXPECT_EQ(child<QComboBox>(*w, "cboRank")->currentText(), "Enter Rank Name");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtPriority")->text(), "0");
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdNew")->isEnabled());
+}
+
+}  // namespace
+}  // namespace vt::test
