@@ -82,6 +82,26 @@ bool changeLocation(int32_t raceID, int32_t systemID, Coordinates c) {
     return true;
 }
 
+std::optional<std::string> fleetSystemName(int32_t raceID, const std::string& fleetName) {
+    if (auto r = rows::first<row::RaceSysSurvey>(
+            dbVeltrane(), "WHERE RaceID = ?1 AND SystemID IN (SELECT SystemID FROM Fleet WHERE RaceID = ?1 AND FleetName = ?2)",
+            {Variant(raceID), Variant(fleetName)}))
+        return r->Name;
+    return std::nullopt;
+}
+
+std::string fleetIsIn(const std::string& typed, const std::string& systemName) {
+    return typed + " is in the " + systemName + " system";
+}
+
+void lineUp(int32_t raceID) {
+    // Whole-number division and remainder truncate toward zero, as the grid rule needs.
+    dbVeltrane().execute(
+        "UPDATE RaceSysSurvey SET Xcor = (CAST(Xcor AS INTEGER) / 400) * 400 + 100, Ycor = (CAST(Ycor AS INTEGER) / 400) * "
+        "400 + 100 WHERE RaceID = ? AND Xcor IS NOT NULL AND (CAST(Xcor AS INTEGER) - 100) % 400 > 0",
+        {Variant(raceID)});
+}
+
 std::string systemNotes(int32_t raceID, int32_t systemID) {
     auto n = rows::find<row::SystemNotes>(dbVeltrane(), RaceId(raceID), SystemId(systemID));
     return n && !n->Notes.empty() ? n->Notes : kNoNotes;

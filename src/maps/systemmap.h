@@ -39,6 +39,16 @@ Coordinates droppedAt(double left, double top, Scroll s, int mapScale, bool over
 // has no survey row of it.
 bool changeLocation(int32_t raceID, int32_t systemID, Coordinates c);
 
+// Find Flt: the name under which the race knows the system of its fleet of that name (case
+// ignored), or nothing.
+inline constexpr const char* kFleetNotFound = "Fleet not found";
+std::optional<std::string> fleetSystemName(int32_t raceID, const std::string& fleetName);
+std::string fleetIsIn(const std::string& typed, const std::string& systemName);
+
+// Line Up: every system of the race whose Xcor lies off the 400-twip grid goes to 100 twips into
+// its cell, both coordinates. A second Line Up changes nothing.
+void lineUp(int32_t raceID);
+
 // The race's notes on the system, "No Notes" when it has none.
 std::string systemNotes(int32_t raceID, int32_t systemID);
 // Stores the notes box's text: "No Notes" as shown keeps what is stored, an empty text clears

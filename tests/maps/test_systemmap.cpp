@@ -75,3 +75,35 @@ TEST_F(SystemMapTest, ADropStoresTheRacesCoordinatesAndNotesKeepOrClear) {
 
 }  // namespace
 }  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST_F(SystemMapTest, FindFleetAndLineUpTheGrid) {
+    build::fleet(db(), me).name("Home Guard").at(sol).insert();
+    const long long other = build::race(db(), g).title("Other").insert();
+    build::fleet(db(), other).name("Raiders").at(sol).insert();
+    EXPECT_EQ(fleetSystemName(me, "home guard"), std::optional<std::string>("Sol"));
+    EXPECT_FALSE(fleetSystemName(me, "Raiders"));  // another race's fleet
+    EXPECT_FALSE(fleetSystemName(me, "Home"));
+    EXPECT_EQ(fleetIsIn("home guard", "Sol"), "home guard is in the Sol system");
+
+    const std::pair<std::pair<int, int>, std::pair<int, int>> cases[] = {
+        {{150, 250}, {100, 100}}, {{399, 820}, {100, 900}}, {{400, 1234}, {500, 1300}},
+        {{850, -500}, {900, -300}}, {{500, 777}, {500, 777}}, {{60, 999}, {60, 999}},
+    };
+    std::vector<long long> systems;
+    for (const auto& [before, after] : cases)
+        systems.push_back(build::system(db(), g).surveyedBy(me, "S", {{"Xcor", before.first}, {"Ycor", before.second}})
+                              .insert().id);
+    lineUp(me);
+    lineUp(me);  // nothing more changes
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        const auto f = findSystemID(me, static_cast<int32_t>(systems[i]));
+        EXPECT_EQ(f->Xcor, cases[i].second.first) << i;
+        EXPECT_EQ(f->Ycor, cases[i].second.second) << i;
+    }
+}
+
+}  // namespace
+}  // namespace vt::test
