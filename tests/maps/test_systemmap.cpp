@@ -107,3 +107,29 @@ TEST_F(SystemMapTest, FindFleetAndLineUpTheGrid) {
 
 }  // namespace
 }  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST_F(SystemMapTest, TheFleetListShowsOwnThenVisibleFriendlyFleets) {
+    const long long ally = build::race(db(), g).title("Ally").name("Allies").insert();
+    const long long cool = build::race(db(), g).title("Cool").name("Cools").insert();
+    insert("Relationship", {{"RaceOneID", ally}, {"RaceTwoID", me}, {"PoliticalStateID", 7}});
+    insert("Relationship", {{"RaceOneID", cool}, {"RaceTwoID", me}, {"PoliticalStateID", 6}});
+    const long long design = build::design(db(), ally).insert();
+    const long long a = build::shipClass(db(), design).name("A").set("NameAndType", "ALPHA class DD").insert();
+    const long long b = build::shipClass(db(), design).name("B").set("NameAndType", "BETA class CL").insert();
+    const long long patrol = build::fleet(db(), ally).name("Patrol").at(sol).set("Visible", 1).ships(3, a).ship(b).insert().id;
+    build::fleet(db(), ally).name("Hidden").at(sol).set("Visible", 0).insert();
+    build::fleet(db(), cool).name("Aloof").at(sol).set("Visible", 1).insert();
+    build::fleet(db(), me).name("Mine").at(sol).set("Visible", 0).insert();
+    std::vector<std::string> texts;
+    for (const auto& e : fleetsAt(me, sol)) texts.push_back(e.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Mine", "Patrol (Allies)"}));
+    EXPECT_EQ(alliedFleetUnits(static_cast<int32_t>(patrol)),
+              "This is an allied fleet containing the following units:\r\n\r\n3x ALPHA class DD\r\n1x BETA class CL\r\n\r\n");
+    EXPECT_EQ(alliedFleetUnits(0), "This is an allied fleet containing the following units:\r\n\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace vt::test
