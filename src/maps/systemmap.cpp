@@ -10,7 +10,10 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/settings.h"
+#include "row/Fleet.h"
+#include "row/Race.h"
 #include "row/RaceSysSurvey.h"
+#include "row/ShipClass.h"
 #include "row/SystemNotes.h"
 
 namespace vt::systemmap {
@@ -80,6 +83,66 @@ bool changeLocation(int32_t raceID, int32_t systemID, Coordinates c) {
     row->Ycor = static_cast<int32_t>(std::nearbyint(c.y));
     rows::update(db, *row, &row::RaceSysSurvey::Xcor, &row::RaceSysSurvey::Ycor);
     return true;
+}
+
+std::optional<std::string> fleetSystemName(int32_t raceID, const std::string& fleetName) {
+    if (auto r = rows::first<row::RaceSysSurvey>(
+            dbVeltrane(), "WHERE RaceID = ?1 AND SystemID IN (SELECT SystemID FROM Fleet WHERE RaceID = ?1 AND FleetName = ?2)",
+            {Variant(raceID), Variant(fleetName)}))
+        return r->Name;
+    return std::nullopt;
+}
+
+std::string fleetIsIn(const std::string& typed, const std::string& systemName) {
+    return typed + " is in the " + systemName + " system";
+}
+
+std::vector<FleetEntry> fleetsAt(int32_t raceID, int32_t systemID) {
+    Database& db = dbVeltrane();
+    std::vector<FleetEntry> out;
+    for (const auto& f : rows::select<row::Fleet>(db, "WHERE RaceID = ? AND SystemID = ? ORDER BY FleetID",
+                                                  {Variant(raceID), Variant(systemID)}))
+        out.push_back({f.FleetID.value(), f.FleetName, false});
+    for (const auto& [f, r] : rows::join<row::Fleet, row::Race>(
+             db, "Fleet JOIN Race ON Race.RaceID = Fleet.RaceID WHERE Fleet.SystemID = ?1 AND Fleet.Visible = 1 AND "
+                 "Fleet.RaceID <> ?2 AND EXISTS (SELECT 1 FROM Relationship WHERE RaceOneID = Fleet.RaceID AND "
+                 "RaceTwoID = ?2 AND PoliticalStateID > 6) ORDER BY Fleet.FleetID",
+             {Variant(systemID), Variant(raceID)}))
+        out.push_back({f.FleetID.value(), f.FleetName + " (" + r.RaceName + ")", true});
+    return out;
+}
+
+std::string alliedFleetUnits(int32_t fleetID) {
+    std::string out = "This is an allied fleet containing the following units:\r\n\r\n";
+    int32_t current = 0;
+    int count = 0;
+    std::string name;
+    auto flush = [&] {
+        if (count) out += std::to_string(count) + "x " + name + "\r\n";
+    };
+    for (const auto& c : rows::join<row::ShipClass>(
+             dbVeltrane(), "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.FleetID = ? ORDER BY "
+                           "ShipClass.ShipClassID",
+             {Variant(fleetID)})) {
+        const auto& cls = std::get<0>(c);
+        if (cls.ShipClassID.value() != current) {
+            flush();
+            current = cls.ShipClassID.value();
+            count = 0;
+            name = cls.NameAndType;
+        }
+        ++count;
+    }
+    flush();
+    return out + "\r\n";
+}
+
+void lineUp(int32_t raceID) {
+    // Whole-number division and remainder truncate toward zero, as the grid rule needs.
+    dbVeltrane().execute(
+        "UPDATE RaceSysSurvey SET Xcor = (CAST(Xcor AS INTEGER) / 400) * 400 + 100, Ycor = (CAST(Ycor AS INTEGER) / 400) * "
+        "400 + 100 WHERE RaceID = ? AND Xcor IS NOT NULL AND (CAST(Xcor AS INTEGER) - 100) % 400 > 0",
+        {Variant(raceID)});
 }
 
 std::string systemNotes(int32_t raceID, int32_t systemID) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vt::systemmap {
 
@@ -38,6 +39,27 @@ Coordinates droppedAt(double left, double top, Scroll s, int mapScale, bool over
 // Stores them as the race's coordinates of the system; false (after the message) when the race
 // has no survey row of it.
 bool changeLocation(int32_t raceID, int32_t systemID, Coordinates c);
+
+// Find Flt: the name under which the race knows the system of its fleet of that name (case
+// ignored), or nothing.
+inline constexpr const char* kFleetNotFound = "Fleet not found";
+std::optional<std::string> fleetSystemName(int32_t raceID, const std::string& fleetName);
+std::string fleetIsIn(const std::string& typed, const std::string& systemName);
+
+// The right-click fleet list of a system: the race's own fleets (by name), then the visible
+// fleets of races friendly toward it (political state above 6), "Name (Race)".
+struct FleetEntry {
+    int32_t FleetID = 0;
+    std::string text;
+    bool allied = false;
+};
+std::vector<FleetEntry> fleetsAt(int32_t raceID, int32_t systemID);
+// What a double click on an allied fleet shows: its units counted by class.
+std::string alliedFleetUnits(int32_t fleetID);
+
+// Line Up: every system of the race whose Xcor lies off the 400-twip grid goes to 100 twips into
+// its cell, both coordinates. A second Line Up changes nothing.
+void lineUp(int32_t raceID);
 
 // The race's notes on the system, "No Notes" when it has none.
 std::string systemNotes(int32_t raceID, int32_t systemID);

@@ -75,3 +75,61 @@ TEST_F(SystemMapTest, ADropStoresTheRacesCoordinatesAndNotesKeepOrClear) {
 
 }  // namespace
 }  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST_F(SystemMapTest, FindFleetAndLineUpTheGrid) {
+    build::fleet(db(), me).name("Home Guard").at(sol).insert();
+    const long long other = build::race(db(), g).title("Other").insert();
+    build::fleet(db(), other).name("Raiders").at(sol).insert();
+    EXPECT_EQ(fleetSystemName(me, "home guard"), std::optional<std::string>("Sol"));
+    EXPECT_FALSE(fleetSystemName(me, "Raiders"));  // another race's fleet
+    EXPECT_FALSE(fleetSystemName(me, "Home"));
+    EXPECT_EQ(fleetIsIn("home guard", "Sol"), "home guard is in the Sol system");
+
+    const std::pair<std::pair<int, int>, std::pair<int, int>> cases[] = {
+        {{150, 250}, {100, 100}}, {{399, 820}, {100, 900}}, {{400, 1234}, {500, 1300}},
+        {{850, -500}, {900, -300}}, {{500, 777}, {500, 777}}, {{60, 999}, {60, 999}},
+    };
+    std::vector<long long> systems;
+    for (const auto& [before, after] : cases)
+        systems.push_back(build::system(db(), g).surveyedBy(me, "S", {{"Xcor", before.first}, {"Ycor", before.second}})
+                              .insert().id);
+    lineUp(me);
+    lineUp(me);  // nothing more changes
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        const auto f = findSystemID(me, static_cast<int32_t>(systems[i]));
+        EXPECT_EQ(f->Xcor, cases[i].second.first) << i;
+        EXPECT_EQ(f->Ycor, cases[i].second.second) << i;
+    }
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST_F(SystemMapTest, TheFleetListShowsOwnThenVisibleFriendlyFleets) {
+    const long long ally = build::race(db(), g).title("Ally").name("Allies").insert();
+    const long long cool = build::race(db(), g).title("Cool").name("Cools").insert();
+    insert("Relationship", {{"RaceOneID", ally}, {"RaceTwoID", me}, {"PoliticalStateID", 7}});
+    insert("Relationship", {{"RaceOneID", cool}, {"RaceTwoID", me}, {"PoliticalStateID", 6}});
+    const long long design = build::design(db(), ally).insert();
+    const long long a = build::shipClass(db(), design).name("A").set("NameAndType", "ALPHA class DD").insert();
+    const long long b = build::shipClass(db(), design).name("B").set("NameAndType", "BETA class CL").insert();
+    const long long patrol = build::fleet(db(), ally).name("Patrol").at(sol).set("Visible", 1).ships(3, a).ship(b).insert().id;
+    build::fleet(db(), ally).name("Hidden").at(sol).set("Visible", 0).insert();
+    build::fleet(db(), cool).name("Aloof").at(sol).set("Visible", 1).insert();
+    build::fleet(db(), me).name("Mine").at(sol).set("Visible", 0).insert();
+    std::vector<std::string> texts;
+    for (const auto& e : fleetsAt(me, sol)) texts.push_back(e.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Mine", "Patrol (Allies)"}));
+    EXPECT_EQ(alliedFleetUnits(static_cast<int32_t>(patrol)),
+              "This is an allied fleet containing the following units:\r\n\r\n3x ALPHA class DD\r\n1x BETA class CL\r\n\r\n");
+    EXPECT_EQ(alliedFleetUnits(0), "This is an allied fleet containing the following units:\r\n\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace vt::test
