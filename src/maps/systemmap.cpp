@@ -137,6 +137,28 @@ std::string alliedFleetUnits(int32_t fleetID) {
     return out + "\r\n";
 }
 
+Step keypadStep(int digit) {
+    constexpr int d = 2000;
+    switch (digit) {
+        case 7: return {-d, -d};
+        case 8: return {0, -d};
+        case 9: return {d, -d};
+        case 4: return {-d, 0};
+        case 6: return {d, 0};
+        case 1: return {-d, d};
+        case 2: return {0, d};
+        case 3: return {d, d};
+        default: return {};
+    }
+}
+
+void shiftAll(int32_t raceID, Step step) {
+    if (step.dx == 0 && step.dy == 0) return;
+    // An empty position stays empty.
+    dbVeltrane().execute("UPDATE RaceSysSurvey SET Xcor = Xcor + ?, Ycor = Ycor + ? WHERE RaceID = ?",
+                         {Variant(step.dx), Variant(step.dy), Variant(raceID)});
+}
+
 void lineUp(int32_t raceID) {
     // Whole-number division and remainder truncate toward zero, as the grid rule needs.
     dbVeltrane().execute(

@@ -57,6 +57,14 @@ std::vector<FleetEntry> fleetsAt(int32_t raceID, int32_t systemID);
 // What a double click on an allied fleet shows: its units counted by class.
 std::string alliedFleetUnits(int32_t fleetID);
 
+// Ctrl with a keypad digit moves every system of the race by one step of 2000 twips in the
+// digit's direction (7 up-left ... 3 down-right; 0 and 5 stay).
+struct Step {
+    int dx = 0, dy = 0;
+};
+Step keypadStep(int digit);
+void shiftAll(int32_t raceID, Step step);
+
 // Line Up: every system of the race whose Xcor lies off the 400-twip grid goes to 100 twips into
 // its cell, both coordinates. A second Line Up changes nothing.
 void lineUp(int32_t raceID);

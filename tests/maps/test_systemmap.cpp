@@ -133,3 +133,26 @@ TEST_F(SystemMapTest, TheFleetListShowsOwnThenVisibleFriendlyFleets) {
 
 }  // namespace
 }  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST_F(SystemMapTest, CtrlKeypadShiftsEverySystemOfTheRaceOnly) {
+    const long long other = build::race(db(), g).title("Other").insert();
+    build::system(db(), g).surveyedBy(other, "Far", {{"Xcor", 5}, {"Ycor", 5}}).insert();
+    const std::pair<int, Step> steps[] = {{7, {-2000, -2000}}, {8, {0, -2000}}, {9, {2000, -2000}}, {4, {-2000, 0}},
+                                          {6, {2000, 0}},      {1, {-2000, 2000}}, {2, {0, 2000}},     {3, {2000, 2000}},
+                                          {0, {0, 0}},         {5, {0, 0}}};
+    for (const auto& [digit, step] : steps) {
+        EXPECT_EQ(keypadStep(digit).dx, step.dx) << digit;
+        EXPECT_EQ(keypadStep(digit).dy, step.dy) << digit;
+    }
+    shiftAll(me, keypadStep(3));
+    shiftAll(me, keypadStep(8));
+    EXPECT_EQ(findSystemID(me, sol)->Xcor, 2300);
+    EXPECT_EQ(findSystemID(me, sol)->Ycor, 400);
+    EXPECT_EQ(db().scalar("select Xcor from RaceSysSurvey where RaceID = ?", {Variant(other)}).toLongOr(0), 5);
+}
+
+}  // namespace
+}  // namespace vt::test

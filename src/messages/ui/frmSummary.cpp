@@ -77,7 +77,7 @@ frmSummary::frmSummary(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
     connect(ui_->cmdMatch, &QPushButton::clicked, this, &frmSummary::toggleMatches);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     // What the races know changes elsewhere: the grid follows.
-    onRecordsChanged(this, {"System", "RaceSysSurvey"}, [this](const Changes&) { SetupSystemGrid(); });
+    onRecordsChanged(this, {"System", "RaceSysSurvey"}, [this](const Changes&) { SetupSystemGrid(false); });
     installHotKeys(this);
     formLoad(this);
     PopulateRaceList();
@@ -94,11 +94,11 @@ void frmSummary::PopulateRaceList() {
 
 bool frmSummary::filtered() const { return ui_->cmdMatch->text() == "&All Sys"; }
 
-void frmSummary::SetupSystemGrid() {
+void frmSummary::SetupSystemGrid(bool tell) {
     summary::Summary s;
     const bool survey = ui_->chkSI->isChecked();
     runAction("SetupSystemGrid", [&] { s = summary::systemSummary(survey); });
-    if (!s.refusal.empty()) dialogs().message(s.refusal);
+    if (tell && !s.refusal.empty()) dialogs().message(s.refusal);
 
     std::vector<Column<SummaryRow>> columns = {
         {"Number", px(800), [](const SummaryRow& r) { return QString::number(r.SystemNumber); }, {}, {}, Qt::AlignCenter},

@@ -18,7 +18,9 @@ public:
     explicit frmSummary(QWidget* parent = nullptr);
     ~frmSummary() override;
     void PopulateRaceList();
-    void SetupSystemGrid();
+    // `tell`: show the refusal when there is nothing to list (a refresh after a change elsewhere
+    // refills silently).
+    void SetupSystemGrid(bool tell = true);
     // Whether the Matches filter is on (the button reads "&All Sys").
     bool filtered() const;
 
