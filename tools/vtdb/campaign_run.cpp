@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "fleets/campaignfleets.h"
+#include "ordnance/campaign.h"
 #include "supply/campaignsupply.h"
 #include "games/games.h"
 
@@ -143,6 +144,8 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
             r.ships = made.ships;
             if (!runAction("campaignSupply", [&] { supply::stockCampaignSupply(r.raceIDs); }))
                 throw VtError(err::Internal, kProgramSource, "the campaign's colliers could not be stocked");
+            if (!runAction("campaignOrdnance", [&] { ordnance::stockCampaignOrdnance(r.raceIDs); }))
+                throw VtError(err::Internal, kProgramSource, "the campaign's magazines could not be filled");
         }
         markUnfinished(*ctx().game, false);
         ctx().game.reset();
