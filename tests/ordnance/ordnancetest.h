@@ -3,8 +3,14 @@
 // catalogue of one missile in its three firing modes.
 #include <string>
 
+#include "core/action.h"
 #include "core/db/rows.h"
+#include "core/rules/catalogue.h"
 #include "core/state.h"
+#include "row/Expendables.h"
+#include "row/Ship.h"
+#include "row/ShipWeapon.h"
+#include "row/ShipXO.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 
