@@ -105,10 +105,15 @@ double LoadoutCalc::totalCost() const {
     return sum;
 }
 
-double LoadoutCalc::totalSpace() const {
+double LoadoutCalc::totalSpace() const { return spaceOf(false); }
+double LoadoutCalc::storedSpace() const { return spaceOf(true); }
+
+double LoadoutCalc::spaceOf(bool storedOnly) const {
     float sum = 0;
-    for (const MissileVariant& v : variants_)
+    for (const MissileVariant& v : variants_) {
+        if (storedOnly && v.Number <= 0) continue;
         sum += xo_ ? static_cast<float>(static_cast<int64_t>(v.Number) * v.XOSize) : static_cast<float>(v.MgSpace) * v.Number;
+    }
     return sum;
 }
 
@@ -118,7 +123,8 @@ std::string LoadoutCalc::totalSpaceText() const { return plain(totalSpace()); }
 bool saveClassLoadout(const LoadoutCalc& calc) {
     // The calculator opened from the menu has no class to store under.
     if (calc.classID() <= 0) return false;
-    if (calc.totalSpace() > calc.capacity()) {
+    // Judged on what would be stored: a row typed below 0 is not stored, so it cannot make room.
+    if (calc.storedSpace() > calc.capacity()) {
         dialogs().message(calc.xo() ? "This loadout exceeds the external ordnance capacity of the selected class (Class XO Capacity: " +
                                           std::to_string(calc.capacity()) + ")"
                                     : "This loadout exceeds the magazine capacity of the selected class (Class Mg Capacity: " +

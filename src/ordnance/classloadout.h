@@ -49,18 +49,22 @@ public:
     std::string rowSpace(int row) const;
     double totalCost() const;
     double totalSpace() const;
+    // The space of the rows a save stores (those of more than 0 rounds).
+    double storedSpace() const;
     std::string totalCostText() const;
     std::string totalSpaceText() const;
 
 private:
+    double spaceOf(bool storedOnly) const;
+
     int32_t classID_ = 0, raceID_ = 0, capacity_ = 0;
     bool xo_ = false;
     std::vector<MissileVariant> variants_;
     std::array<int, kRows> rows_{};
 };
 
-// Save Class Loadout: one action. Refused with its message (nothing written) over the capacity,
-// and without a class; otherwise the class's rows of that kind are replaced by one row per type of
+// Save Class Loadout: one action. Refused with its message (nothing written) when the rows it
+// would store exceed the capacity, and without a class; otherwise the class's rows of that kind are replaced by one row per type of
 // more than 0 rounds whose weapon exists. True when stored.
 bool saveClassLoadout(const LoadoutCalc& calc);
 

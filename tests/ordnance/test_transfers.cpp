@@ -114,6 +114,16 @@ TEST_F(Transfers, LoadoutCalculatorRowsTotalsAndTheClassCapacity) {
     EXPECT_FALSE(saveClassLoadout(calc));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"This loadout exceeds the magazine capacity of the selected class (Class Mg Capacity: 500)"});
     EXPECT_EQ(rows::select<row::ClassOrdnance>(db(), "WHERE ShipClassID = ?", {cls})[0].Number, 25);
+    // A row typed below 0 makes no room: it is not stored, so the check counts only what is.
+    const int dart = calc.addType(harpoonEntry == 0 ? 1 : 0, refusal);
+    if (dart >= 0) {
+        calc.setNumber(0, "30");
+        calc.setNumber(dart, "-100");
+        dlg.clear();
+        EXPECT_FALSE(saveClassLoadout(calc));
+        EXPECT_EQ(dlg.messages().size(), 1u);
+        calc.removeRow(dart);
+    }
     // The calculator (no class) never stores.
     LoadoutCalc loose(0, 0, false);
     EXPECT_FALSE(saveClassLoadout(loose));

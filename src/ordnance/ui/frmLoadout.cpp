@@ -47,6 +47,7 @@ frmLoadout::frmLoadout(const OpenArgs& args, QWidget* parent) : QDialog(parent),
         spaces_[r] = findChild<QLineEdit*>("txtMgSpace_" + n);
         removes_[r] = findChild<QPushButton*>("cmdRemove_" + n);
         removes_[r]->hide();
+        numbers_[r]->setEnabled(false);  // a free row takes no number
         connect(numbers_[r], &QLineEdit::textChanged, this, [this, r](const QString& text) {
             if (calc_->rowFree(r)) return;
             calc_->setNumber(r, text.toStdString());
@@ -111,6 +112,7 @@ void frmLoadout::lstMsl_DblClick() {
 void frmLoadout::showRow(int row) {
     names_[row]->setText(q(calc_->rowName(row)));
     removes_[row]->setVisible(!calc_->rowFree(row));
+    numbers_[row]->setEnabled(!calc_->rowFree(row));
     if (calc_->rowFree(row)) {
         QSignalBlocker quiet(numbers_[row]);
         numbers_[row]->clear();
