@@ -15,6 +15,7 @@
 #include "games/ui/install.h"
 #include "maps/ui/install.h"
 #include "messages/ui/install.h"
+#include "ordnance/ui/install.h"
 #include "races/ui/install.h"
 #include "reports/ui/qtreportoutput.h"
 #include "ships/ui/install.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     vt::ui::installFleetWindows();
     vt::ui::installShipWindows();
     vt::ui::installClassWindows();
+    vt::ui::installOrdnanceWindows();
     vt::ui::installCombatWindows();
     vt::ui::installCommandWindows();
     vt::ui::installMessageWindows();

@@ -61,6 +61,9 @@ struct Services {
     // classes: the class name picker for the default race (modal): its race and the chosen
     // themed name, nullopt when cancelled.
     std::function<std::optional<std::pair<long, std::string>>()> pickClassName;
+    // ordnance: the unit window's Reload XO, the race's ship's XO racks from its own magazine
+    // (false when the ship is not the race's).
+    std::function<bool(long raceID, long shipID)> reloadXO;
 };
 
 Services& services();

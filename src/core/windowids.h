@@ -36,6 +36,7 @@
     X(frmEditTech) \
     X(frmFighterCalc) \
     X(frmFighters) \
+    X(frmFilterSC) \
     X(frmFleetMove) \
     X(frmFleetNotes) \
     X(frmFleetTree) \

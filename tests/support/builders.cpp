@@ -224,6 +224,25 @@ long long techSystem(Database& db, long long id, const std::string& code, const 
     return tech;
 }
 
+long long ordnanceType(Database& db, const std::string& name, const Columns& more) {
+    Columns cols{{"Name", Variant(name)}};
+    cols.insert(cols.end(), more.begin(), more.end());
+    const long long id = insertRow(db, "Ordnance", cols);
+    reloadRules();
+    return id;
+}
+
+long long weapon(Database& db, const std::string& name, long long ordnanceID, int missileModID, int firingMode, const Columns& more) {
+    Columns cols{{"Name", Variant(name)},
+                 {"OrdnanceID", Variant(ordnanceID)},
+                 {"MissileModID", Variant(missileModID)},
+                 {"FiringMode", Variant(firingMode)}};
+    cols.insert(cols.end(), more.begin(), more.end());
+    const long long id = insertRow(db, "Weapons", cols);
+    reloadRules();
+    return id;
+}
+
 BuiltShip damageableShip(Database& db, const std::vector<std::pair<long long, int>>& components, const Columns& hull,
                          const Columns& design, const Columns& cls, const Columns& ship) {
     BuiltShip b;

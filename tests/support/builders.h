@@ -204,6 +204,14 @@ long long expendable(Database& db, const std::string& name, int type, double boa
 // columns given; the rules catalogue is read again. Returns the identifier.
 long long techSystem(Database& db, long long id, const std::string& code, const Columns& more = {});
 
+// An Ordnance row (rules data) named `name` with the columns given; the catalogue is read again.
+// Returns the OrdnanceID.
+long long ordnanceType(Database& db, const std::string& name, const Columns& more = {});
+// A Weapons row of an ordnance type, modification and firing mode (0 magazine, 1 sprint, 2 XO)
+// with the columns given; the catalogue is read again. Returns the WeaponID.
+long long weapon(Database& db, const std::string& name, long long ordnanceID, int missileModID, int firingMode,
+                 const Columns& more = {});
+
 // One ship of a fresh race, hull type, design (its component rows in the order given), class and
 // fleet: what damage and mine attacks need. `hull`, `design` and `cls` add columns of their own.
 struct BuiltShip {

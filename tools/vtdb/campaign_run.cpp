@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "fleets/campaignfleets.h"
+#include "ordnance/campaign.h"
 #include "supply/campaignsupply.h"
 #include "games/games.h"
 
@@ -146,6 +147,8 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
                 throw VtError(err::Internal, kProgramSource, "the campaign's colliers could not be stocked");
             if (!runAction("campaignCommand", [&] { command::makeCampaignCommand(r.raceIDs); }))
                 throw VtError(err::Internal, kProgramSource, "the campaign's chain of command could not be made");
+            if (!runAction("campaignOrdnance", [&] { ordnance::stockCampaignOrdnance(r.raceIDs); }))
+                throw VtError(err::Internal, kProgramSource, "the campaign's magazines could not be filled");
         }
         markUnfinished(*ctx().game, false);
         ctx().game.reset();

@@ -160,7 +160,7 @@ R get(Database& db, const K&... key) {
 // Inserts the row; an autoincrement key left at 0 is handed out by the database and set.
 template <class R>
 void insert(Database& db, R& row) {
-    static const R defaults{};
+    [[maybe_unused]] static const R defaults{};
     std::string names, marks;
     Params params;
     R::columns([&](const char* name, auto member, unsigned flags) {

@@ -90,8 +90,6 @@ frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(s
     ui_->lblMaint->hide();
     ui_->txtMaint->hide();
     ui_->fmNCDamage->hide();
-    // The reload of the XO racks from the magazine belongs to the ordnance rules, not built yet.
-    ui_->cmdReloadXO->setEnabled(false);
     connectControls();
     blockTyped(this);
     HotKeyOptions keys;
@@ -106,6 +104,10 @@ frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(s
     installHotKeys(this, keys);
     // Ships, classes and fleets stored elsewhere (the class window's Fast OB, Save Class and
     // Delete Class, the fleet window) show in the lists; the ship shown and its typed name stay.
+    // Ordnance moved by the ammunition, XO or small craft windows shows in the loadout at once.
+    onRecordsChanged(this, {"ShipWeapon", "ShipXO"}, [this](const Changes&) {
+        if (st_.shipID > 0) PopulateShipLoadout();
+    });
     onRecordsChanged(this, {"Ship", "ShipClass", "Fleet"}, [this](const Changes& c) {
         runAction("RefreshLists", [&] { refreshLists(c); });
     });
@@ -142,6 +144,9 @@ void frmShip::connectControls() {
     connect(ui_->cmdReloadMg, &QPushButton::clicked, this, [this] {
         // From the colliers of the fleet chosen in the fleet box.
         if (fleets::reloadShipMagazine(st_.raceID, st_.shipID, st_.fleetID)) PopulateShipLoadout();
+    });
+    connect(ui_->cmdReloadXO, &QPushButton::clicked, this, [this] {
+        if (services().reloadXO && services().reloadXO(st_.raceID, st_.shipID)) PopulateShipLoadout();
     });
     connect(ui_->cmdASC, &QPushButton::clicked, this, [this] { openWith(win::frmSC); });
     connect(ui_->cmdTransferAmmo, &QPushButton::clicked, this, [this] { openWith(win::frmAmmoTransfer); });
@@ -189,6 +194,8 @@ void frmShip::refreshOpeners() {
     ui_->cmdCentre->setEnabled(static_cast<bool>(services().openGalacticMap) && st_.fleetSystemID > 0);
     ui_->cmdMg->setEnabled(shown);
     ui_->cmdReloadMg->setEnabled(shown);
+    // The XO reload belongs to the ordnance rules, reached through the services.
+    ui_->cmdReloadXO->setEnabled(static_cast<bool>(services().reloadXO) && shown);
     ui_->cmdDelSC->setEnabled(shown);
     ui_->cmdDelCargo->setEnabled(shown);
 }

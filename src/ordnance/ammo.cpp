@@ -1,0 +1,144 @@
+#include "ordnance/ammo.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/rows.h"
+#include "core/numbers.h"
+#include "ordnance/lookups.h"
+#include "row/Ship.h"
+#include "row/ShipClass.h"
+#include "row/ShipWeapon.h"
+
+namespace vt::ordnance {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+
+std::optional<row::ShipWeapon> magazineRow(int32_t shipID, int32_t weaponID) {
+    return rows::first<row::ShipWeapon>(db(), "WHERE ShipID = ? AND WeaponID = ? ORDER BY ShipWeaponID", {shipID, weaponID});
+}
+
+std::string shipName(int32_t shipID) {
+    const auto s = rows::find<row::Ship>(db(), ShipId(shipID));
+    return s ? s->ShipName : std::string();
+}
+
+void lower(row::ShipWeapon& r, int32_t n) {
+    if (n >= r.Number) db().execute("DELETE FROM ShipWeapon WHERE ShipWeaponID = ?", {r.ShipWeaponID});
+    else {
+        r.Number -= n;
+        rows::update(db(), r, &row::ShipWeapon::Number);
+    }
+}
+
+void raise(int32_t shipID, int32_t weaponID, int32_t n) {
+    if (auto r = magazineRow(shipID, weaponID)) {
+        r->Number += n;
+        rows::update(db(), *r, &row::ShipWeapon::Number);
+        return;
+    }
+    row::ShipWeapon added;
+    added.ShipID = ShipId(shipID);
+    added.WeaponID = WeaponId(weaponID);
+    added.Number = n;
+    added.MgSpace = GetWeaponInfo(weaponID, added.OrdnanceName, added.Cost, added.LauncherType);
+    rows::insert(db(), added);
+}
+
+}  // namespace
+
+std::string shipNameOf(int32_t shipID) { return shipName(shipID); }
+
+std::vector<ListEntry> raceShips(int32_t raceID) {
+    std::vector<ListEntry> out;
+    for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE RaceID = ? ORDER BY ShipName COLLATE NATURALSORT, ShipID", {raceID}))
+        out.push_back({s.ShipName, s.ShipID.value()});
+    return out;
+}
+
+std::optional<int32_t> shipMagazineCapacity(int32_t shipID) {
+    const auto s = rows::find<row::Ship>(db(), ShipId(shipID));
+    if (!s) return std::nullopt;
+    const auto c = rows::find<row::ShipClass>(db(), s->ShipClassID);
+    if (!c) return std::nullopt;
+    return static_cast<int32_t>(std::nearbyint(200.0 * (c->MagazineCapacity + c->MagazineCapacitySF)));
+}
+
+double GetAmmoCapacityUsed(int32_t shipID) {
+    float used = 0;
+    for (const row::ShipWeapon& w : rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ?", {shipID}))
+        used += static_cast<float>(w.MgSpace) * w.Number;
+    return used;
+}
+
+std::vector<ListEntry> ammoLoadout(int32_t shipID, int32_t capacity) {
+    std::vector<ListEntry> out;
+    float used = 0;
+    for (const row::ShipWeapon& w : rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? ORDER BY ShipWeaponID", {shipID})) {
+        out.push_back({std::to_string(w.Number) + "x " + w.OrdnanceName, w.WeaponID.value()});
+        used += static_cast<float>(w.MgSpace) * w.Number;
+    }
+    out.push_back({"Mg Space Used: " + GeneralText(used, 7) + "/" + std::to_string(capacity), 0});
+    return out;
+}
+
+int32_t askedRounds(Step step, const std::string& entryText, bool hasCount) {
+    const int32_t limit = step == Step::One ? 1 : step == Step::Ten ? 10 : step == Step::Hundred ? 100 : 1000;
+    if (step == Step::One || !hasCount) return limit;
+    const auto x = entryText.find('x');
+    const double count = LeadingNumber(entryText.substr(0, x));
+    return static_cast<int32_t>(std::min<double>(std::max(0.0, std::floor(count)), limit));
+}
+
+int32_t transferAmmo(const AmmoSides& sides, int32_t weaponID, int32_t rounds, int fromList) {
+    if (rounds < 1) {
+        dialogs().message("The number of rounds to move must be at least 1");
+        return 0;
+    }
+    int32_t moved = 0;
+    runAction("TransferItems", [&] {
+        if (fromList == 0 && sides.shipB == 0) {  // removal from ship A
+            if (auto r = magazineRow(sides.shipA, weaponID)) {
+                moved = std::min(rounds, r->Number);
+                lower(*r, moved);
+            }
+            return;
+        }
+        const int32_t giver = fromList == 0 ? sides.shipA : sides.shipB;
+        const int32_t taker = fromList == 0 ? sides.shipB : sides.shipA;
+        int32_t n = rounds;
+        std::optional<row::ShipWeapon> giving;
+        if (giver) {
+            giving = magazineRow(giver, weaponID);
+            if (!giving) return;
+            n = std::min(n, giving->Number);
+        }
+        std::string name;
+        double cost = 0;
+        int32_t launcher = 0;
+        const float perRound = static_cast<float>(GetWeaponInfo(weaponID, name, cost, launcher));
+        const float free = static_cast<float>(shipMagazineCapacity(taker).value_or(0) - GetAmmoCapacityUsed(taker));
+        if (free < perRound) {
+            dialogs().message(shipName(taker) + " does not have sufficient magazine capacity to take even one of this type of ordnance.");
+            return;
+        }
+        if (perRound > 0 && static_cast<float>(perRound * n) > free) {
+            n = static_cast<int32_t>(std::floor(free / perRound));
+            dialogs().message(shipName(taker) + " only has sufficient magazine capacity to take " + std::to_string(n) +
+                              " of this type of ordnance.");
+        }
+        raise(taker, weaponID, n);
+        if (giving) {
+            // Re-read: the same ship may give and take.
+            if (auto again = magazineRow(giver, weaponID)) lower(*again, n);
+        }
+        moved = n;
+    });
+    return moved;
+}
+
+}  // namespace vt::ordnance

@@ -1,0 +1,48 @@
+#pragma once
+// The ammunition window without the window: two ships of a race side by side (or ship A alone,
+// with the race's missile variants to add from), their magazine lists with the space line, and
+// the moves between them within the receiving ship's magazine capacity.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt::ordnance {
+
+struct ListEntry {
+    std::string text;
+    int32_t id = 0;  // ship, weapon or expendable; 0 for the space line
+};
+
+inline const char* kAddRemove = "Add/Remove (no other ship)";
+
+// The ship's name; empty when it is missing.
+std::string shipNameOf(int32_t shipID);
+// The race's ships by name.
+std::vector<ListEntry> raceShips(int32_t raceID);
+// 200 magazine space per magazine of the ship's class (missile and fighter fund); nullopt when the
+// ship or its class is missing.
+std::optional<int32_t> shipMagazineCapacity(int32_t shipID);
+// Magazine space the ship's rows take (single precision).
+double GetAmmoCapacityUsed(int32_t shipID);
+// One entry per magazine row ("20x Name", its weapon) and the line "Mg Space Used: used/capacity".
+std::vector<ListEntry> ammoLoadout(int32_t shipID, int32_t capacity);
+
+// The quantity steps of the windows: x1, x10, x100, x1000.
+enum class Step { One, Ten, Hundred, Thousand };
+// What a double-click asks for: 1 with x1; otherwise the count at the start of the entry (capped at
+// the step), or the step itself where there is no count (the variant list).
+int32_t askedRounds(Step step, const std::string& entryText, bool hasCount);
+
+// The window's two sides; shipB 0 is the add/remove mode.
+struct AmmoSides {
+    int32_t shipA = 0, shipB = 0;
+};
+
+// A double-click in list `fromList` (0 ship A, 1 ship B or the variant list) on `weaponID` asking
+// for `rounds`. One action: the receiving row is raised and the giving row lowered together.
+// Nothing moves beyond what the giving row holds or the receiving magazine's free space (said in
+// the window's messages), and a count below 1 is refused. Returns the rounds moved.
+int32_t transferAmmo(const AmmoSides& sides, int32_t weaponID, int32_t rounds, int fromList);
+
+}  // namespace vt::ordnance

@@ -1,0 +1,39 @@
+#include "ordnance/combatlog.h"
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/state.h"
+#include "row/Game.h"
+
+namespace vt::ordnance {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+
+}  // namespace
+
+std::string SaveCombatLog(const std::string& text, bool read) {
+    auto g = rows::find<row::Game>(db(), GameId(static_cast<int32_t>(game().nGameID)));
+    if (!g) return {};
+    if (read) return g->CombatLog;
+    g->CombatLog = text;
+    rows::update(db(), *g, &row::Game::CombatLog);
+    return {};
+}
+
+void AddToCombatLog(const std::string& report) {
+    // One statement: the log grows by one report per volley and is never read back to append.
+    db().execute("UPDATE Game SET CombatLog = COALESCE(CombatLog, '') || ? WHERE GameID = ?", {report, game().nGameID});
+}
+
+void SetFleetActivationStatus(int32_t fleetID, bool active) {
+    db().execute("UPDATE Ship SET Active = ? WHERE FleetID = ?", {active, fleetID});
+}
+
+void SetFleetFiredStatus(int32_t fleetID, int32_t turn) {
+    db().execute("UPDATE Ship SET LastFired = ? WHERE FleetID = ?", {turn, fleetID});
+}
+
+}  // namespace vt::ordnance

@@ -1,0 +1,102 @@
+#include "ordnance/magazines.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/rows.h"
+#include "core/errors.h"
+#include "ordnance/lookups.h"
+#include "row/ClassXO.h"
+#include "row/Ship.h"
+#include "row/ShipWeapon.h"
+#include "row/ShipXO.h"
+
+namespace vt::ordnance {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+
+template <class R>
+std::optional<R> shipRow(int32_t shipID, int32_t weaponID) {
+    return rows::first<R>(db(), "WHERE ShipID = ? AND WeaponID = ? ORDER BY rowid", {shipID, weaponID});
+}
+
+// Lowers the row by `n`, deleting it when that uses it up.
+template <class R>
+void takeFrom(R& row, int32_t n) {
+    if (n >= row.Number) {
+        db().execute(std::string("DELETE FROM ") + R::kTable + " WHERE rowid = ?", {(row.*R::kKey).value()});
+        row.Number = 0;
+        return;
+    }
+    row.Number -= n;
+    rows::update(db(), row, &R::Number);
+}
+
+[[noreturn]] void refuse(const std::string& text) { throw VtError::condition(err::InvalidArgument, kProgramSource, text); }
+
+}  // namespace
+
+void ExpendOrdnance(int32_t shipID, int32_t weaponID, int32_t rounds) {
+    if (rounds < 1) refuse("A volley must fire at least one round (" + std::to_string(rounds) + " given)");
+    const auto spend = [&](auto row) {
+        if (!row) return;
+        if (rounds > row->Number)
+            refuse("The ship holds only " + std::to_string(row->Number) + " rounds of " + row->OrdnanceName + ", not the " +
+                   std::to_string(rounds) + " fired");
+        takeFrom(*row, rounds);
+    };
+    const int32_t mode = GetFiringMode(weaponID);
+    if (mode == kXOLaunch) {
+        spend(shipRow<row::ShipXO>(shipID, weaponID));
+        return;
+    }
+    const int32_t magazineWeapon = mode == kSprintMode ? GetFiringModeEquivalent(weaponID, kMagazineLaunch) : weaponID;
+    if (magazineWeapon) spend(shipRow<row::ShipWeapon>(shipID, magazineWeapon));
+}
+
+void ReloadXOFromMagazine(int32_t shipID) {
+    const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+    if (!ship) return;
+    for (const row::ClassXO& standard : rows::select<row::ClassXO>(db(), "WHERE ShipClassID = ? ORDER BY rowid", {ship->ShipClassID})) {
+        auto racks = shipRow<row::ShipXO>(shipID, standard.WeaponID.value());
+        int32_t need = standard.Number - (racks ? racks->Number : 0);
+        if (need <= 0) continue;
+        const int32_t magazineWeapon = FindXOMgVersion(standard.WeaponID.value());
+        if (!magazineWeapon) continue;
+        auto magazine = shipRow<row::ShipWeapon>(shipID, magazineWeapon);
+        if (!magazine) continue;
+        need = std::min(need, magazine->Number);
+        takeFrom(*magazine, need);
+        if (racks) {
+            racks->Number += need;
+            rows::update(db(), *racks, &row::ShipXO::Number);
+        } else {
+            row::ShipXO added;
+            added.ShipID = ShipId(shipID);
+            added.WeaponID = standard.WeaponID;
+            added.Number = need;
+            added.XOSize = standard.XOSize;
+            added.Cost = standard.Cost;
+            added.OrdnanceName = standard.OrdnanceName;
+            added.Defensive = standard.Defensive;
+            rows::insert(db(), added);
+        }
+    }
+}
+
+bool reloadShipXO(int32_t raceID, int32_t shipID) {
+    bool done = false;
+    runAction("cmdReloadXO_Click", [&] {
+        const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+        if (!ship || ship->RaceID.value() != raceID) return;
+        ReloadXOFromMagazine(shipID);
+        done = true;
+    });
+    return done;
+}
+
+}  // namespace vt::ordnance

@@ -1,0 +1,433 @@
+#include "ordnance/smallcraft.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <tuple>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/rows.h"
+#include "core/menuguards.h"
+#include "core/names.h"
+#include "core/numbers.h"
+#include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
+#include "row/ClassSC.h"
+#include "row/Expendables.h"
+#include "row/Fleet.h"
+#include "row/RaceTech.h"
+#include "row/Ship.h"
+#include "row/ShipClass.h"
+#include "row/ShipDesign.h"
+#include "row/ShipItem.h"
+#include "row/ShipSC.h"
+#include "row/SystemItem.h"
+#include "row/TechSystem.h"
+#include "ships/loads.h"
+
+namespace vt::ordnance {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+
+bool lessNoCase(const ListEntry& a, const ListEntry& b) {
+    return std::lexicographical_compare(a.text.begin(), a.text.end(), b.text.begin(), b.text.end(),
+                                        [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
+}
+
+void sortByText(std::vector<ListEntry>& v) { std::stable_sort(v.begin(), v.end(), lessNoCase); }
+
+std::string filterCondition(const ShipFilter& given, Params& params) {
+    ShipFilter f = given;
+    f.normalise();
+    std::vector<std::string> tests;
+    if (f.boatBays) tests.push_back("ShipClass.BoatBayPoints > 0");
+    if (f.hangarBays) tests.push_back("ShipClass.HangarBays > 0");
+    if (f.gunboatRacks) tests.push_back("ShipDesign.XOGRacks > 0");
+    if (f.cargo) tests.push_back("ShipClass.AvailableHolds > 0");
+    std::string out;
+    for (const auto& t : tests) out += (out.empty() ? "" : " OR ") + t;
+    (void)params;
+    return "(" + out + ")";
+}
+
+const char* kShipJoin =
+    "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID"
+    " JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID";
+
+const row::Expendables* expendable(int32_t id) { return rules<row::Expendables>()->find(ExpendId(id)); }
+std::string techName(const row::Expendables& e) {
+    const row::TechSystem* t = rules<row::TechSystem>()->find(e.TechSystemID);
+    return t ? t->Name : std::string();
+}
+std::string expendName(int32_t id) {
+    const row::Expendables* e = expendable(id);
+    return e ? techName(*e) : std::string();
+}
+
+bool smallCraftType(int t) { return t == ships::kSmallCraft || t == ships::kFighter || t == ships::kGunboat; }
+
+// Ship A's test for a small craft source row.
+bool fitsShipA(const CraftState& s, const row::Expendables& e) {
+    switch (e.Type) {
+        case ships::kSmallCraft: return e.BoatBayPoints <= s.maxBoatBays;
+        case ships::kFighter: return s.hangarBays > 0;
+        case ships::kGunboat: return s.gunboatRacks > 0;
+        default: return false;
+    }
+}
+
+// The race's known (0/2) and offered (ShowExp 1) tech rows, by TechID, counted.
+std::map<int32_t, int> offeredTechs(int32_t raceID) {
+    std::map<int32_t, int> out;
+    for (const row::RaceTech& t :
+         rows::select<row::RaceTech>(db(), "WHERE RaceID = ? AND Researching IN (0, 2) AND ShowExp = 1", {raceID}))
+        ++out[t.TechID];
+    return out;
+}
+
+std::string count(int32_t n, const std::string& name) { return std::to_string(n) + "x " + name; }
+
+// Adds n to a ship's or the stock's row of the expendable, or makes one.
+void addTo(bool smallCraft, int32_t shipID, const CraftState& s, int32_t expendID, int32_t n) {
+    if (shipID > 0 && smallCraft) {
+        if (auto r = rows::first<row::ShipSC>(db(), "WHERE ShipID = ? AND ExpendID = ? ORDER BY ShipSCID", {shipID, expendID})) {
+            r->Number += n;
+            rows::update(db(), *r, &row::ShipSC::Number);
+        } else {
+            row::ShipSC a;
+            a.ShipID = ShipId(shipID);
+            a.ExpendID = ExpendId(expendID);
+            a.Number = n;
+            rows::insert(db(), a);
+        }
+    } else if (shipID > 0) {
+        if (auto r = rows::first<row::ShipItem>(db(), "WHERE ShipID = ? AND ExpendID = ? ORDER BY ShipItemID", {shipID, expendID})) {
+            r->NumExpend += n;
+            rows::update(db(), *r, &row::ShipItem::NumExpend);
+        } else {
+            row::ShipItem a;
+            a.ShipID = ShipId(shipID);
+            a.ExpendID = ExpendId(expendID);
+            a.NumExpend = n;
+            rows::insert(db(), a);
+        }
+    } else {
+        if (auto r = rows::first<row::SystemItem>(db(), "WHERE SystemID = ? AND ExpendID = ? AND RaceID = ? ORDER BY SystemItemID",
+                                                  {s.systemA, expendID, s.raceID})) {
+            r->NumExpend += n;
+            rows::update(db(), *r, &row::SystemItem::NumExpend);
+        } else {
+            row::SystemItem a;
+            a.SystemID = SystemId(s.systemA);
+            a.RaceID = RaceId(s.raceID);
+            a.ExpendID = ExpendId(expendID);
+            a.NumExpend = n;
+            rows::insert(db(), a);
+        }
+    }
+}
+
+// Takes n (never more than held) from a ship's or the stock's row; a row used up goes.
+void takeFrom(bool smallCraft, int32_t shipID, const CraftState& s, int32_t expendID, int32_t n) {
+    if (shipID > 0 && smallCraft) {
+        if (auto r = rows::first<row::ShipSC>(db(), "WHERE ShipID = ? AND ExpendID = ? ORDER BY ShipSCID", {shipID, expendID})) {
+            if (n >= r->Number) db().execute("DELETE FROM ShipSC WHERE ShipSCID = ?", {r->ShipSCID});
+            else {
+                r->Number -= n;
+                rows::update(db(), *r, &row::ShipSC::Number);
+            }
+        }
+    } else if (shipID > 0) {
+        if (auto r = rows::first<row::ShipItem>(db(), "WHERE ShipID = ? AND ExpendID = ? ORDER BY ShipItemID", {shipID, expendID})) {
+            if (n >= r->NumExpend) db().execute("DELETE FROM ShipItem WHERE ShipItemID = ?", {r->ShipItemID});
+            else {
+                r->NumExpend -= n;
+                rows::update(db(), *r, &row::ShipItem::NumExpend);
+            }
+        }
+    } else {
+        if (auto r = rows::first<row::SystemItem>(db(), "WHERE SystemID = ? AND ExpendID = ? AND RaceID = ? ORDER BY SystemItemID",
+                                                  {s.systemA, expendID, s.raceID})) {
+            if (n >= r->NumExpend) db().execute("DELETE FROM SystemItem WHERE SystemItemID = ?", {r->SystemItemID});
+            else {
+                r->NumExpend -= n;
+                rows::update(db(), *r, &row::SystemItem::NumExpend);
+            }
+        }
+    }
+}
+
+std::string noRoom(const std::string& ship, bool smallCraft) {
+    return ship + (smallCraft ? " does not have sufficient capacity to take even one of this type. This is due to either existing small "
+                                "craft/fighters or pending shipyard tasks"
+                              : " does not have sufficient cargo capacity to take even one of this type. This is due to either existing "
+                                "cargo or pending shipyard tasks");
+}
+
+std::string nameOfShip(int32_t shipID) {
+    const auto s = rows::find<row::Ship>(db(), ShipId(shipID));
+    return s ? s->ShipName : std::string();
+}
+
+}  // namespace
+
+std::vector<ListEntry> filteredShips(int32_t raceID, const ShipFilter& filter) {
+    Params p{raceID};
+    const std::string cond = filterCondition(filter, p);
+    std::vector<ListEntry> out;
+    for (const auto& [ship] : rows::join<row::Ship>(
+             db(), std::string(kShipJoin) + " WHERE Ship.RaceID = ? AND " + cond + " ORDER BY Ship.ShipName COLLATE NATURALSORT, Ship.ShipID",
+             p))
+        out.push_back({ship.ShipName, ship.ShipID.value()});
+    return out;
+}
+
+std::vector<ListEntry> shipsInSystem(int32_t raceID, int32_t systemID, int32_t leaveOut, const ShipFilter& filter) {
+    Params p{raceID, systemID, leaveOut};
+    const std::string cond = filterCondition(filter, p);
+    std::vector<ListEntry> out;
+    for (const auto& [ship] : rows::join<row::Ship>(
+             db(), std::string(kShipJoin) +
+                       " JOIN Fleet ON Fleet.FleetID = Ship.FleetID WHERE Ship.RaceID = ? AND Fleet.SystemID = ? AND Ship.ShipID <> ? AND " +
+                       cond + " ORDER BY Ship.ShipName COLLATE NATURALSORT, Ship.ShipID",
+             p))
+        out.push_back({ship.ShipName, ship.ShipID.value()});
+    return out;
+}
+
+std::optional<ShipCard> readShipCard(int32_t raceID, int32_t shipID) {
+    auto found = rows::join<row::Ship, row::ShipClass, row::ShipDesign, row::Fleet>(
+        db(), std::string(kShipJoin) + " JOIN Fleet ON Fleet.FleetID = Ship.FleetID WHERE Ship.ShipID = ? LIMIT 1", {shipID});
+    if (found.empty()) return std::nullopt;
+    const auto& [ship, cls, design, fleet] = found.front();
+    ShipCard c;
+    c.shipID = shipID;
+    c.classID = cls.ShipClassID.value();
+    c.fleetID = fleet.FleetID.value();
+    c.systemID = fleet.SystemID.value();
+    c.shipName = ship.ShipName;
+    c.className = cls.ClassName;
+    c.fleetName = fleet.FleetName;
+    c.systemName = GetSystemName(raceID, c.systemID);
+    c.boatBays = std::to_string(cls.BoatBayPoints);
+    c.hangarBays = std::to_string(cls.HangarBays);
+    c.gunboatRacks = std::to_string(design.XOGRacks);
+    c.maxHolds = std::to_string(cls.AvailableHolds);
+    c.freeHolds = FixedText(ships::FreeHoldSpace(shipID) / static_cast<double>(ships::kCargoPointsPerHold), 1);
+    c.freeBoatBays = GeneralText(static_cast<float>(cls.BoatBayPoints) - ships::ShipSCUsage(shipID).BoatBayPointsUsed, 7);
+    return c;
+}
+
+std::vector<ListEntry> smallCraftSource(const CraftState& s) {
+    std::vector<ListEntry> out;
+    if (s.scMode == ByType) {
+        const auto techs = offeredTechs(s.raceID);
+        for (const row::Expendables& e : *rules<row::Expendables>()) {
+            if (!smallCraftType(e.Type) || !fitsShipA(s, e)) continue;
+            auto it = techs.find(e.TechSystemID.value());
+            for (int n = 0; it != techs.end() && n < it->second; ++n) out.push_back({techName(e), e.ExpendID.value()});
+        }
+    } else if (s.scMode == SystemStock) {
+        for (const row::SystemItem& i :
+             rows::select<row::SystemItem>(db(), "WHERE RaceID = ? AND SystemID = ? ORDER BY SystemItemID", {s.raceID, s.systemA}))
+            if (const row::Expendables* e = expendable(i.ExpendID.value()); e && smallCraftType(e->Type) && fitsShipA(s, *e))
+                out.push_back({count(i.NumExpend, techName(*e)), e->ExpendID.value()});
+    } else if (s.shipB > 0) {
+        for (const row::ShipSC& c : rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {s.shipB}))
+            if (const row::Expendables* e = expendable(c.ExpendID.value()); e && fitsShipA(s, *e))
+                out.push_back({count(c.Number, techName(*e)), e->ExpendID.value()});
+    }
+    sortByText(out);
+    return out;
+}
+
+std::vector<ListEntry> cargoSource(const CraftState& s) {
+    const auto cargoType = [&](int t) {
+        return t == ships::kCargo || t == ships::kCargo2 || (s.includePCF && t == ships::kPCF);
+    };
+    std::vector<ListEntry> out;
+    if (s.cargoMode == ByType) {
+        const auto techs = offeredTechs(s.raceID);
+        const auto tech = rules<row::TechSystem>();
+        for (const row::Expendables& e : *rules<row::Expendables>()) {
+            if (!cargoType(e.Type)) continue;
+            const row::TechSystem* t = tech->find(e.TechSystemID);
+            if (!t || (t->NoteID == NoteKind::TechLevelLimited && t->TechLevel > s.techLevel)) continue;
+            auto it = techs.find(e.TechSystemID.value());
+            for (int n = 0; it != techs.end() && n < it->second; ++n) out.push_back({t->Name, e.ExpendID.value()});
+        }
+    } else if (s.cargoMode == SystemStock) {
+        for (const row::SystemItem& i :
+             rows::select<row::SystemItem>(db(), "WHERE RaceID = ? AND SystemID = ? ORDER BY SystemItemID", {s.raceID, s.systemA}))
+            if (const row::Expendables* e = expendable(i.ExpendID.value()); e && cargoType(e->Type))
+                out.push_back({count(i.NumExpend, techName(*e)), e->ExpendID.value()});
+    } else if (s.shipB > 0) {
+        for (const row::ShipItem& i : rows::select<row::ShipItem>(db(), "WHERE ShipID = ? ORDER BY ShipItemID", {s.shipB}))
+            out.push_back({count(i.NumExpend, expendName(i.ExpendID.value())), i.ExpendID.value()});
+    }
+    sortByText(out);
+    return out;
+}
+
+std::vector<ListEntry> smallCraftAboard(int32_t shipID) {
+    std::vector<ListEntry> out;
+    for (const row::ShipSC& c : rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {shipID}))
+        out.push_back({count(c.Number, expendName(c.ExpendID.value())), c.ExpendID.value()});
+    return out;
+}
+
+std::vector<ListEntry> cargoAboard(int32_t shipID) {
+    std::vector<ListEntry> out;
+    for (const row::ShipItem& i : rows::select<row::ShipItem>(db(), "WHERE ShipID = ? ORDER BY ShipItemID", {shipID}))
+        out.push_back({count(i.NumExpend, expendName(i.ExpendID.value())), i.ExpendID.value()});
+    return out;
+}
+
+int32_t transferCraft(const CraftState& s, int32_t expendID, int32_t asked, bool smallCraft, bool toShipA) {
+    const int mode = smallCraft ? s.scMode : s.cargoMode;
+    if (s.shipA <= 0 || asked < 1) return 0;
+    if (mode == ShipToShip && s.shipB <= 0) {
+        dialogs().message(kNoOtherShips);
+        return 0;
+    }
+    // What the source holds: nothing moves beyond it (new items by type have no source).
+    int32_t n = asked;
+    if (toShipA && mode == SystemStock) n = std::min<int32_t>(n, ships::GetNumberOfExpendType(expendID, 0, smallCraft, s.systemA, s.raceID));
+    else if (toShipA && mode == ShipToShip) n = std::min<int32_t>(n, ships::GetNumberOfExpendType(expendID, s.shipB, smallCraft, 0, 0));
+    else if (!toShipA) n = std::min<int32_t>(n, ships::GetNumberOfExpendType(expendID, s.shipA, smallCraft, 0, 0));
+    if (n < 1) return 0;
+
+    if (mode == ByType) {
+        if (!passGuard({GuardKind::SpaceMaster, kNeedSMForItems})) return 0;
+        if (!toShipA && !dialogs().yesNo("Delete " + count(n, expendName(expendID)) + " from " + nameOfShip(s.shipA) + "?")) return 0;
+    }
+    // The room on the receiving ship, asked before anything is written.
+    if (toShipA) {
+        const long room = ships::ExpendableCapacity(s.shipA, expendID, n, false);
+        if (room <= 0) {
+            dialogs().message(noRoom(nameOfShip(s.shipA), smallCraft));
+            return 0;
+        }
+        n = static_cast<int32_t>(std::min<long>(n, room));
+        if (!smallCraft) {
+            const long quarters = ships::ExpendableCapacity(s.shipA, expendID, n, true);
+            if (quarters <= 0) {
+                dialogs().message(nameOfShip(s.shipA) +
+                                  " does not have sufficient crew quarters capacity to take even one of this type. This is due to "
+                                  "either existing cargo or pending shipyard tasks");
+                return 0;
+            }
+            n = static_cast<int32_t>(std::min<long>(n, quarters));
+        }
+    } else if (mode == ShipToShip) {
+        const long room = ships::ExpendableCapacity(s.shipB, expendID, n, false);
+        if (room <= 0) {
+            dialogs().message(noRoom(nameOfShip(s.shipB), smallCraft));
+            return 0;
+        }
+        n = static_cast<int32_t>(std::min<long>(n, room));
+    }
+    const bool ok = runAction("TransferItems", [&] {
+        if (toShipA) {
+            addTo(smallCraft, s.shipA, s, expendID, n);
+            if (mode == SystemStock) takeFrom(smallCraft, 0, s, expendID, n);
+            else if (mode == ShipToShip) takeFrom(smallCraft, s.shipB, s, expendID, n);
+        } else {
+            takeFrom(smallCraft, s.shipA, s, expendID, n);
+            if (mode == SystemStock) addTo(smallCraft, 0, s, expendID, n);
+            else if (mode == ShipToShip) addTo(smallCraft, s.shipB, s, expendID, n);
+        }
+    });
+    return ok ? n : 0;
+}
+
+bool setClassSC(int32_t shipID) {
+    const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+    if (!ship) return false;
+    const auto cls = rows::find<row::ShipClass>(db(), ship->ShipClassID);
+    const auto standard = rows::select<row::ClassSC>(db(), "WHERE ClassID = ? ORDER BY ClassSCID", {ship->ShipClassID});
+    if (standard.empty()) {
+        dialogs().message("No small craft have been specified for the " + (cls ? cls->ClassName : std::string()) + " class.");
+        return false;
+    }
+    if (!passGuard({GuardKind::SpaceMaster, kNeedSMForItems})) return false;
+    if (!dialogs().yesNo("Replace the small craft of " + ship->ShipName + " with the standard small craft of its class?")) return false;
+    return runAction("cmdClass_Click", [&] {
+        db().execute("DELETE FROM ShipSC WHERE ShipID = ?", {shipID});
+        for (const row::ClassSC& c : standard) {
+            row::ShipSC a;
+            a.ShipID = ShipId(shipID);
+            a.ExpendID = c.ExpendID;
+            a.Number = c.Number;
+            rows::insert(db(), a);
+        }
+    });
+}
+
+bool deleteAllAboard(int32_t shipID, bool smallCraft) {
+    const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+    if (!ship) return false;
+    if (!passGuard({GuardKind::SpaceMaster, kNeedSMForItems})) return false;
+    if (!dialogs().yesNo(smallCraft ? "Delete all small craft, fighters and gunboats of " + ship->ShipName + "?"
+                                    : "Delete all cargo of " + ship->ShipName + "?"))
+        return false;
+    return runAction(smallCraft ? "cmdDeleteSC_Click" : "cmdDeleteCargo_Click", [&] {
+        db().execute(smallCraft ? "DELETE FROM ShipSC WHERE ShipID = ?" : "DELETE FROM ShipItem WHERE ShipID = ?", {shipID});
+    });
+}
+
+namespace {
+
+std::vector<ListEntry> filterList(int32_t raceID, const std::function<bool(const row::Expendables&, const row::TechSystem&)>& keep) {
+    struct Item {
+        int32_t level;
+        std::string name;
+        ListEntry entry;
+    };
+    std::vector<Item> items;
+    const auto tech = rules<row::TechSystem>();
+    std::multimap<int32_t, row::RaceTech> byTech;
+    for (const row::RaceTech& t : rows::select<row::RaceTech>(db(), "WHERE RaceID = ? ORDER BY RaceTechID", {raceID}))
+        byTech.emplace(t.TechID, t);
+    for (const row::Expendables& e : *rules<row::Expendables>()) {
+        const row::TechSystem* t = tech->find(e.TechSystemID);
+        if (!t || !keep(e, *t)) continue;
+        auto [from, to] = byTech.equal_range(e.TechSystemID.value());
+        for (auto it = from; it != to; ++it)
+            items.push_back({t->TechLevel, t->Name, {t->Name + (it->second.ShowExp == 1 ? "" : kDisabled), it->second.TechID}});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.level != b.level) return a.level < b.level;
+        return lessNoCase(ListEntry{a.name, 0}, ListEntry{b.name, 0});
+    });
+    std::vector<ListEntry> out;
+    for (auto& i : items) out.push_back(std::move(i.entry));
+    return out;
+}
+
+}  // namespace
+
+std::vector<ListEntry> filterSmallCraft(int32_t raceID) {
+    return filterList(raceID, [](const row::Expendables& e, const row::TechSystem&) { return smallCraftType(e.Type); });
+}
+
+std::vector<ListEntry> filterCargo(int32_t raceID, int32_t techLevel) {
+    return filterList(raceID, [&](const row::Expendables& e, const row::TechSystem& t) {
+        return (e.Type == ships::kCargo || e.Type == ships::kCargo2) &&
+               !(t.NoteID == NoteKind::TechLevelLimited && t.TechLevel > techLevel);
+    });
+}
+
+std::optional<bool> toggleShowExp(int32_t raceID, int32_t techID) {
+    auto row = rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND TechID = ? ORDER BY RaceTechID", {raceID, techID});
+    if (!row) return std::nullopt;
+    row->ShowExp = row->ShowExp == 1 ? 0 : 1;
+    if (!runAction("lstAvSC_DblClick", [&] { rows::update(db(), *row, &row::RaceTech::ShowExp); })) return std::nullopt;
+    return row->ShowExp == 1;
+}
+
+}  // namespace vt::ordnance

@@ -1,0 +1,82 @@
+#pragma once
+// The small craft and cargo window without the window: ship A (the ship being loaded) and ship B
+// (another ship of the race in ship A's system), their capacities, the four item lists, the
+// moves between ship A and new items, the system stock or ship B, the class's standard small
+// craft, emptying a ship, and the expendable filter of the lists of new items.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ordnance/ammo.h"
+
+namespace vt::ordnance {
+
+// The position in the transfer mode lists.
+enum TransferMode : int { ByType = 0, SystemStock = 1, ShipToShip = 2 };
+inline const char* kTransferModes[] = {"Add/Delete by Type", "Transfer to/from System Items", "Transfer to/from Ship A to Ship B"};
+inline const char* kNoOtherShips = "No other ships in system";
+inline const char* kNeedSMForItems = "Only the Space Master may create or delete small craft and cargo without a source";
+
+// Ships that pass at least one ticked test; with none ticked "Ships with Boat Bays" counts.
+struct ShipFilter {
+    bool boatBays = true, hangarBays = true, gunboatRacks = true, cargo = true;
+    void normalise() {
+        if (!boatBays && !hangarBays && !gunboatRacks && !cargo) boatBays = true;
+    }
+};
+
+// The race's ships that pass the filter, by name; the second form only those in `systemID` other
+// than `leaveOut`.
+std::vector<ListEntry> filteredShips(int32_t raceID, const ShipFilter& filter);
+std::vector<ListEntry> shipsInSystem(int32_t raceID, int32_t systemID, int32_t leaveOut, const ShipFilter& filter);
+
+// One ship with its class, design and fleet as the capacity boxes show it.
+struct ShipCard {
+    int32_t shipID = 0, classID = 0, fleetID = 0, systemID = 0;
+    std::string shipName, className, fleetName, systemName;
+    std::string boatBays, hangarBays, gunboatRacks, maxHolds;  // as stored
+    std::string freeHolds;                                      // free cargo points / 500, "0.0"
+    std::string freeBoatBays;                                   // boat bay points less those in use
+};
+// nullopt when the ship, its class, design or fleet is missing.
+std::optional<ShipCard> readShipCard(int32_t raceID, int32_t shipID);
+
+// What the lists depend on.
+struct CraftState {
+    int32_t raceID = 0, techLevel = 0;
+    int32_t shipA = 0, systemA = 0, shipB = 0;
+    double maxBoatBays = 0, hangarBays = 0, gunboatRacks = 0;  // ship A's, as its boxes read
+    int scMode = ByType, cargoMode = ByType;
+    bool includePCF = false;
+};
+// The source lists (sorted by text, case ignored) and what ship A carries (as stored).
+std::vector<ListEntry> smallCraftSource(const CraftState& s);
+std::vector<ListEntry> cargoSource(const CraftState& s);
+std::vector<ListEntry> smallCraftAboard(int32_t shipID);
+std::vector<ListEntry> cargoAboard(int32_t shipID);
+
+// A double-click: `expendID`, `asked` items, small craft (`smallCraft`) or cargo, onto ship A
+// (`toShipA`) or off it, in that half's mode. Adding or deleting by type needs Space Master rights
+// and a deletion is asked first. The number is cut to what the source holds and to the room on the
+// receiving ship (refused with its message when not even one fits). One action. Returns the items
+// moved.
+int32_t transferCraft(const CraftState& s, int32_t expendID, int32_t asked, bool smallCraft, bool toShipA);
+
+// "Set Class SC": ship A's small craft become its class's standard small craft. Space Master
+// rights, and a question before the ship's craft are replaced; one action. False when nothing
+// changed.
+bool setClassSC(int32_t shipID);
+// "Delete All Cargo" / "Delete all SC": Space Master rights and a question first; one action.
+bool deleteAllAboard(int32_t shipID, bool smallCraft);
+
+// The expendable filter: the race's small craft and cargo tech systems with " - disabled" after
+// those withheld from the lists of new items (their id is the TechID); and the switch of one.
+std::vector<ListEntry> filterSmallCraft(int32_t raceID);
+std::vector<ListEntry> filterCargo(int32_t raceID, int32_t techLevel);
+inline const char* kDisabled = " - disabled";
+// Turns the race's ShowExp of the tech system over (1 <-> other); nullopt without a row, else the
+// new state (true = offered).
+std::optional<bool> toggleShowExp(int32_t raceID, int32_t techID);
+
+}  // namespace vt::ordnance

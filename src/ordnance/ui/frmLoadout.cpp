@@ -1,0 +1,135 @@
+#include "ordnance/ui/frmLoadout.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "core/action.h"
+#include "core/dialogs.h"
+#include "core/state.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "ordnance/ui/itemlist.h"
+#include "ui_frmLoadout.h"
+
+namespace vt::ui {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+frmLoadout::frmLoadout(const OpenArgs& args, QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmLoadout>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmLoadout);
+    setAttribute(Qt::WA_DeleteOnClose);
+    const bool xo = windowValues().bXOLoadout;
+    runAction("frmLoadout_Load", [&] {
+        calc_ = std::make_unique<ordnance::LoadoutCalc>(static_cast<int32_t>(args.classID), static_cast<int32_t>(args.raceID), xo);
+    });
+    if (!calc_) calc_ = std::make_unique<ordnance::LoadoutCalc>(0, 0, xo);
+    ui_->lblMgSpace->setText(xo ? "XO Points" : "Mag Space");
+    ui_->lblSpace->setText(xo ? "XO Size" : "Mg Space");
+    // Without a class there is nothing to store the loadout under.
+    ui_->cmdSaveLoadout->setEnabled(calc_->classID() > 0);
+    if (calc_->classID() <= 0) ui_->cmdSaveLoadout->setToolTip("Open the calculator from the class window to save a class loadout");
+    list_ = std::make_unique<ItemList>(ui_->lstMsl);
+    std::vector<ordnance::ListEntry> entries;
+    for (std::size_t i = 0; i < calc_->variants().size(); ++i) entries.push_back({calc_->variants()[i].Name, static_cast<int32_t>(i)});
+    list_->fill(entries);
+    for (int r = 0; r < ordnance::LoadoutCalc::kRows; ++r) {
+        const QString n = QString::number(r);
+        names_[r] = findChild<QLabel*>("Label2_" + n);
+        numbers_[r] = findChild<QLineEdit*>("txtMslType_" + n);
+        costs_[r] = findChild<QLineEdit*>("txtMslCost_" + n);
+        spaces_[r] = findChild<QLineEdit*>("txtMgSpace_" + n);
+        removes_[r] = findChild<QPushButton*>("cmdRemove_" + n);
+        removes_[r]->hide();
+        numbers_[r]->setEnabled(false);  // a free row takes no number
+        connect(numbers_[r], &QLineEdit::textChanged, this, [this, r](const QString& text) {
+            if (calc_->rowFree(r)) return;
+            calc_->setNumber(r, text.toStdString());
+            UpdateMsl(r);
+        });
+        connect(removes_[r], &QPushButton::clicked, this, [this, r] {
+            calc_->removeRow(r);
+            showRow(r);
+            CalculateTotalCost();
+        });
+    }
+    connect(ui_->lstMsl->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { lstMsl_Click(); });
+    connect(ui_->lstMsl, &QTableView::doubleClicked, this, [this] { lstMsl_DblClick(); });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->cmdSaveLoadout, &QPushButton::clicked, this, [this] {
+        if (ordnance::saveClassLoadout(*calc_)) accept();
+    });
+    installHotKeys(this, {});
+    formLoad(this);
+}
+
+frmLoadout::~frmLoadout() = default;
+
+void frmLoadout::done(int r) {
+    if (!unloaded_) {
+        unloaded_ = true;
+        formUnload(this);
+    }
+    QDialog::done(r);
+}
+
+void frmLoadout::closeEvent(QCloseEvent* e) {
+    if (!unloaded_) {
+        unloaded_ = true;
+        formUnload(this);
+    }
+    QDialog::closeEvent(e);
+}
+
+void frmLoadout::lstMsl_Click() {
+    const auto entry = list_->current();
+    if (!entry) return;
+    ui_->txtCost->setText(q(calc_->entryCost(entry->id)));
+    ui_->txtSpace->setText(q(calc_->entrySpace(entry->id)));
+}
+
+void frmLoadout::lstMsl_DblClick() {
+    const auto entry = list_->current();
+    if (!entry) return;
+    std::string refusal;
+    const int row = calc_->addType(entry->id, refusal);
+    if (row < 0) {
+        dialogs().message(refusal);
+        return;
+    }
+    showRow(row);
+    QSignalBlocker quiet(numbers_[row]);
+    numbers_[row]->setText("1");
+    UpdateMsl(row);
+}
+
+void frmLoadout::showRow(int row) {
+    names_[row]->setText(q(calc_->rowName(row)));
+    removes_[row]->setVisible(!calc_->rowFree(row));
+    numbers_[row]->setEnabled(!calc_->rowFree(row));
+    if (calc_->rowFree(row)) {
+        QSignalBlocker quiet(numbers_[row]);
+        numbers_[row]->clear();
+        costs_[row]->clear();
+        spaces_[row]->clear();
+    }
+}
+
+void frmLoadout::UpdateMsl(int row) {
+    costs_[row]->setText(q(calc_->rowCost(row)));
+    spaces_[row]->setText(q(calc_->rowSpace(row)));
+    CalculateTotalCost();
+}
+
+void frmLoadout::CalculateTotalCost() {
+    ui_->txtTotalCost->setText(q(calc_->totalCostText()));
+    ui_->txtTotalMg->setText(q(calc_->totalSpaceText()));
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,66 @@
+#include "ordnance/ui/frmXO.h"
+
+#include <QCloseEvent>
+
+#include "core/action.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "ordnance/ammo.h"
+#include "ordnance/ui/itemlist.h"
+#include "ordnance/xo.h"
+#include "ui_frmXO.h"
+
+namespace vt::ui {
+
+frmXO::frmXO(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frmXO>()), shipID_(args.shipID) {
+    ui_->setupUi(this);
+    setObjectName(win::frmXO);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    lists_[0] = std::make_unique<ItemList>(ui_->lstLoadout0);
+    lists_[1] = std::make_unique<ItemList>(ui_->lstLoadout1);
+    connect(ui_->lstLoadout0, &QTableView::doubleClicked, this, [this] { lstLoadout_DblClick(0); });
+    connect(ui_->lstLoadout1, &QTableView::doubleClicked, this, [this] { lstLoadout_DblClick(1); });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    installHotKeys(this, {});
+    onRecordsChanged(this, {"ShipWeapon", "ShipXO", "Ship"}, [this](const Changes&) {
+        PopulateShipLoadout();
+        PopulateShipXOLoadout();
+    });
+    formLoad(this, false);
+    std::string name;
+    runAction("frmXO_Load", [&] { name = ordnance::shipNameOf(static_cast<int32_t>(shipID_)); });
+    ui_->txtShip->setText(QString::fromStdString(name));
+    PopulateShipLoadout();
+    PopulateShipXOLoadout();
+}
+
+frmXO::~frmXO() = default;
+
+void frmXO::closeEvent(QCloseEvent* e) {
+    formUnload(this, false);
+    QWidget::closeEvent(e);
+}
+
+void frmXO::PopulateShipLoadout() {
+    runAction("PopulateShipLoadout", [&] { lists_[0]->fill(ordnance::xoMagazineList(static_cast<int32_t>(shipID_))); });
+}
+
+void frmXO::PopulateShipXOLoadout() {
+    runAction("PopulateShipXOLoadout", [&] { lists_[1]->fill(ordnance::xoRackList(static_cast<int32_t>(shipID_))); });
+}
+
+void frmXO::lstLoadout_DblClick(int index) {
+    const auto entry = lists_[index]->current();
+    if (!entry) return;
+    const ordnance::Step step = ui_->optSC1->isChecked()    ? ordnance::Step::One
+                                : ui_->optSC10->isChecked() ? ordnance::Step::Ten
+                                : ui_->optSC100->isChecked() ? ordnance::Step::Hundred
+                                                             : ordnance::Step::Thousand;
+    ordnance::transferXO(static_cast<int32_t>(shipID_), entry->id, ordnance::askedRounds(step, entry->text, true), index);
+    PopulateShipLoadout();
+    PopulateShipXOLoadout();
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,35 @@
+#pragma once
+// "External Ordnance Management": one ship's ordnance moved between its magazine and its XO racks.
+#include <QWidget>
+#include <memory>
+
+#include "core/services.h"
+
+namespace Ui {
+class frmXO;
+}
+
+namespace vt::ui {
+
+class ItemList;
+
+class frmXO : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmXO(const OpenArgs& args, QWidget* parent = nullptr);
+    ~frmXO() override;
+
+    void PopulateShipLoadout();
+    void PopulateShipXOLoadout();
+    void lstLoadout_DblClick(int index);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    std::unique_ptr<Ui::frmXO> ui_;
+    std::unique_ptr<ItemList> lists_[2];
+    long shipID_ = 0;
+};
+
+}  // namespace vt::ui

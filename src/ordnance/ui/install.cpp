@@ -1,0 +1,24 @@
+#include "ordnance/ui/install.h"
+
+#include "core/services.h"
+#include "core/windowids.h"
+#include "ordnance/magazines.h"
+#include "ordnance/ui/frmAmmoTransfer.h"
+#include "ordnance/ui/frmLoadout.h"
+#include "ordnance/ui/frmSC.h"
+#include "ordnance/ui/frmXO.h"
+
+namespace vt::ui {
+
+void installOrdnanceWindows() {
+    auto& s = services();
+    s.windows[win::frmAmmoTransfer] = [](const OpenArgs& a) -> QWidget* { return new frmAmmoTransfer(a); };
+    s.windows[win::frmXO] = [](const OpenArgs& a) -> QWidget* { return new frmXO(a); };
+    s.windows[win::frmLoadout] = [](const OpenArgs& a) -> QWidget* { return new frmLoadout(a); };
+    s.windows[win::frmSC] = [](const OpenArgs& a) -> QWidget* { return new frmSC(a); };
+    s.reloadXO = [](long raceID, long shipID) {
+        return ordnance::reloadShipXO(static_cast<int32_t>(raceID), static_cast<int32_t>(shipID));
+    };
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,169 @@
+// The ordnance windows offscreen: the ammunition window, the external ordnance window, the quick
+// loadout calculator and the small craft and cargo window with its filter.
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "core/services.h"
+#include "core/ui/windowregistry.h"
+#include "ordnance/ui/frmAmmoTransfer.h"
+#include "ordnance/ui/frmFilterSC.h"
+#include "ordnance/ui/frmLoadout.h"
+#include "ordnance/ui/frmSC.h"
+#include "ordnance/ui/frmXO.h"
+#include "ordnance/ui/install.h"
+#include "ordnancetest.h"
+#include "support/widgets.h"
+
+namespace vt::ordnance::test {
+namespace {
+
+using vt::test::child;
+using vt::test::click;
+
+QStringList texts(const QTableView* v) {
+    QStringList out;
+    for (int r = 0; r < v->model()->rowCount(); ++r) out << v->model()->index(r, 0).data().toString();
+    return out;
+}
+
+void choose(QTableView* v, int row) { v->setCurrentIndex(v->model()->index(row, 0)); }
+
+template <class W>
+std::unique_ptr<W> keep(W* w) {
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    return std::unique_ptr<W>(w);
+}
+
+class OrdnanceWindows : public OrdnanceTest {
+protected:
+    void SetUp() override {
+        OrdnanceTest::SetUp();
+        insert("RaceTech", {{"RaceID", race}, {"TechID", 7001}, {"Researching", 0}});
+        db().execute("UPDATE Ordnance SET TechID1 = 7001 WHERE OrdnanceID = ?", {harpoon});
+        reloadRules();
+        args.raceID = static_cast<long>(race);
+        args.shipID = static_cast<long>(shipA);
+    }
+    OpenArgs args;
+};
+
+TEST_F(OrdnanceWindows, AmmunitionWindowAddsFromTheVariantListAndMovesBetweenShips) {
+    magazine(shipA, magazineWeapon, 7);
+    auto w = keep(new ui::frmAmmoTransfer(args));
+    EXPECT_EQ(child<QComboBox>(*w, "cboShips0")->currentText(), "Alpha");
+    EXPECT_EQ(child<QComboBox>(*w, "cboShips1")->currentText(), kAddRemove);
+    auto* left = child<QTableView>(*w, "lstLoadout0");
+    auto* right = child<QTableView>(*w, "lstLoadout1");
+    EXPECT_EQ(texts(left), QStringList({"7x Harpoon", "Mg Space Used: 140/500"}));
+    EXPECT_EQ(texts(right), QStringList({"Harpoon"}));
+    // x10 in the variant list adds 10 to ship A.
+    child<QRadioButton>(*w, "optSC10")->setChecked(true);
+    choose(right, 0);
+    w->lstLoadout_DblClick(1);
+    EXPECT_EQ(texts(left), QStringList({"17x Harpoon", "Mg Space Used: 340/500"}));
+    // The space line does nothing.
+    choose(left, 1);
+    w->lstLoadout_DblClick(0);
+    EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 17);
+    // Ship B chosen: x10 moves 10 of the 17.
+    auto* b = child<QComboBox>(*w, "cboShips1");
+    b->setCurrentIndex(b->findText("Beta"));
+    w->cboShips_Click(1);
+    choose(left, 0);
+    w->lstLoadout_DblClick(0);
+    EXPECT_EQ(texts(left).front(), "7x Harpoon");
+    EXPECT_EQ(texts(right), QStringList({"10x Harpoon", "Mg Space Used: 200/500"}));
+    EXPECT_TRUE(dlg.shown.empty());
+}
+
+TEST_F(OrdnanceWindows, XOWindowMovesOntoTheRacksAndBack) {
+    magazine(shipA, magazineWeapon, 12);
+    auto w = keep(new ui::frmXO(args));
+    auto* mag = child<QTableView>(*w, "lstLoadout0");
+    auto* rack = child<QTableView>(*w, "lstLoadout1");
+    EXPECT_EQ(texts(mag), QStringList({"12x Harpoon"}));
+    EXPECT_TRUE(texts(rack).isEmpty());
+    child<QRadioButton>(*w, "optSC10")->setChecked(true);
+    choose(mag, 0);
+    w->lstLoadout_DblClick(0);  // 6 racks free
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"The ship only has sufficient XO capacity to take 6 of this type of ordnance."});
+    EXPECT_EQ(texts(mag), QStringList({"6x Harpoon"}));
+    EXPECT_EQ(texts(rack), QStringList({"6x Harpoon XO"}));
+    child<QRadioButton>(*w, "optSC1")->setChecked(true);
+    choose(rack, 0);
+    w->lstLoadout_DblClick(1);
+    EXPECT_EQ(texts(rack), QStringList({"5x Harpoon XO"}));
+    EXPECT_EQ(texts(mag), QStringList({"7x Harpoon"}));
+}
+
+TEST_F(OrdnanceWindows, LoadoutWindowBuildsRowsAndSavesForItsClass) {
+    OpenArgs forClass;
+    forClass.classID = static_cast<long>(cls);
+    forClass.raceID = static_cast<long>(race);
+    auto w = keep(new ui::frmLoadout(forClass));
+    auto* list = child<QTableView>(*w, "lstMsl");
+    ASSERT_EQ(texts(list), QStringList({"Harpoon"}));
+    choose(list, 0);
+    EXPECT_EQ(child<QLineEdit>(*w, "txtCost")->text(), "2");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtSpace")->text(), "20");
+    w->lstMsl_DblClick();
+    EXPECT_EQ(child<QLabel>(*w, "Label2_0")->text(), "Harpoon");
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdRemove_0")->isVisibleTo(w.get()));
+    child<QLineEdit>(*w, "txtMslType_0")->setText("26");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtMslCost_0")->text(), "52.00");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtTotalMg")->text(), "520");
+    click(*w, "cmdSaveLoadout");
+    EXPECT_EQ(dlg.messages(),
+              std::vector<std::string>{"This loadout exceeds the magazine capacity of the selected class (Class Mg Capacity: 500)"});
+    child<QLineEdit>(*w, "txtMslType_0")->setText("25");
+    click(*w, "cmdSaveLoadout");
+    EXPECT_EQ(db().scalar("SELECT Number FROM ClassOrdnance WHERE ShipClassID = ?", {cls}).toLongLong(), 25);
+    // From the menu the calculator has no class and offers no save.
+    auto calc = keep(new ui::frmLoadout(OpenArgs{}));
+    EXPECT_FALSE(child<QPushButton>(*calc, "cmdSaveLoadout")->isEnabled());
+}
+
+TEST_F(OrdnanceWindows, SmallCraftWindowShowsBothShipsAndMovesCargo) {
+    db().execute("UPDATE ShipClass SET AvailableHolds = 2, HangarBays = 3 WHERE ShipClassID = ?", {cls});
+    const long long crate = vt::test::expendable(db(), "Crate", 3, 0, 100);
+    insert("SystemItem", {{"SystemID", system}, {"RaceID", race}, {"ExpendID", crate}, {"NumExpend", 7}});
+    auto w = keep(new ui::frmSC(args));
+    EXPECT_EQ(child<QComboBox>(*w, "cboShip")->currentText(), "Alpha");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtSystem")->text(), "Sol");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtHold")->text(), "2.0");
+    EXPECT_EQ(child<QComboBox>(*w, "cboShipSC")->currentText(), "Beta");
+    EXPECT_EQ(child<QGroupBox>(*w, "fmB")->title(), "Capacity - Beta");
+    EXPECT_EQ(child<QComboBox>(*w, "cboTransfer")->itemText(2), "Transfer to/from Beta");
+    // Cargo from the system stock, x10 with a stock of 7.
+    auto* mode = child<QComboBox>(*w, "cboTransfer2");
+    mode->setCurrentIndex(SystemStock);
+    w->cboTransfer_Click(true);
+    EXPECT_EQ(child<QLabel>(*w, "lblCargo2")->text(), "Cargo assigned to Sol");
+    auto* stock = child<QTableView>(*w, "lstAvCargo");
+    ASSERT_EQ(texts(stock), QStringList({"7x Crate"}));
+    child<QRadioButton>(*w, "optCargo10")->setChecked(true);
+    choose(stock, 0);
+    w->lstDblClick(false, true);
+    EXPECT_EQ(texts(child<QTableView>(*w, "lstAssignedCargo")), QStringList({"7x Crate"}));
+    EXPECT_TRUE(texts(stock).isEmpty());
+    EXPECT_EQ(child<QLineEdit>(*w, "txtHold")->text(), "0.6");
+    // The filter window lists the race's types.
+    auto filter = keep(new ui::frmFilterSC(static_cast<long>(race), 0));
+    EXPECT_TRUE(texts(child<QTableView>(*filter, "lstAvCargo")).isEmpty());  // the race knows no crate tech
+}
+
+TEST_F(OrdnanceWindows, InstalledWindowsEnableTheirCallers) {
+    resetServices();
+    ui::installOrdnanceWindows();
+    for (const char* name : {"frmAmmoTransfer", "frmXO", "frmLoadout", "frmSC"}) EXPECT_TRUE(services().windows.count(name)) << name;
+    EXPECT_TRUE(static_cast<bool>(services().reloadXO));
+    resetServices();
+}
+
+}  // namespace
+}  // namespace vt::ordnance::test
