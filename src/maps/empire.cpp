@@ -9,6 +9,7 @@
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/dice.h"
+#include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/rounding.h"
@@ -235,6 +236,24 @@ std::string clampIUText(const std::string& popText, const std::string& iuText) {
     const double pop = LeadingNumber(popText), iu = LeadingNumber(iuText);
     if (iu > pop / 2) return num(std::floor(pop / 2));
     return iuText;
+}
+
+bool readPopBoxes(PopPlan& plan, const std::array<std::pair<std::string, std::string>, 6>& popAndIU) {
+    for (size_t i = 0; i < plan.size(); ++i) {
+        if (!plan[i].ticked) continue;
+        const double cap = populationCap(static_cast<int>(i));
+        std::string refusal;
+        const auto pop = readNumberBox(popAndIU[i].first, NumberField{"Population", 0, cap > 0 ? cap : 1e6, false}, &refusal);
+        const auto iu = pop ? readNumberBox(popAndIU[i].second, NumberField{"IU", 0, std::floor(*pop / 2), false}, &refusal)
+                            : std::nullopt;
+        if (!pop || !iu) {
+            dialogs().message(refusal);
+            return false;
+        }
+        plan[i].pop = *pop;
+        plan[i].iu = *iu;
+    }
+    return true;
 }
 
 namespace {

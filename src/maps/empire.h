@@ -84,6 +84,9 @@ double populationCap(int cls);
 std::string clampPopulationText(int cls, const std::string& text);
 std::string clampIUText(const std::string& popText, const std::string& iuText);
 // Bodies of other races the plan would take over, one line per system ("Alpha: 2 of Zorg").
+// The ticked rows' boxes as the one number parser reads them (population 0 to the class's cap, IU 0
+// to half the population) into `plan`; false, with the box's range shown, when one is refused.
+bool readPopBoxes(PopPlan& plan, const std::array<std::pair<std::string, std::string>, 6>& popAndIU);
 std::vector<std::string> populateTakeovers(int32_t raceID, const std::vector<System*>& systems, const PopPlan& plan);
 // Populates the active classes' bodies for the race; asteroid belts get fresh asteroids (the old
 // ones go with every row naming them).

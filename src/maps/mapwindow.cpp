@@ -8,6 +8,8 @@
 #include "core/errors.h"
 #include "core/db/recordset.h"
 #include "core/lookups.h"
+#include "core/action.h"
+#include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "universe/survey.h"
@@ -158,6 +160,26 @@ int32_t colourValueOf(const std::string& text) {
     if (!ReadLeadingNumber(text, v) || !std::isfinite(v)) return 0;
     v = std::nearbyint(v);
     return v > 255 ? 255 : v < 0 ? 0 : static_cast<int32_t>(v);
+}
+
+std::optional<std::array<int32_t, 3>> readMapColour(const std::string& red, const std::string& green,
+                                                    const std::string& blue) {
+    std::array<int32_t, 3> out{};
+    const std::pair<const std::string*, const char*> boxes[] = {{&red, "Red"}, {&green, "Green"}, {&blue, "Blue"}};
+    for (size_t i = 0; i < 3; ++i) {
+        std::string refusal;
+        const auto v = readNumberBox(*boxes[i].first, NumberField{boxes[i].second, 0, 255, true}, &refusal);
+        if (!v) {
+            dialogs().message(refusal);
+            return std::nullopt;
+        }
+        out[i] = static_cast<int32_t>(*v);
+    }
+    return out;
+}
+
+std::optional<double> giveItemsCount(const std::string& text) {
+    return readNumberBox(text, NumberField{"Number of items", 0, 2147483647.0, true});
 }
 
 std::string mapOpenRefusal() {
@@ -329,8 +351,12 @@ std::string oneDecimal(double v) { return FixedText(v, 1); }
 
 namespace vt {
 void saveGridSize(int32_t raceID, const std::string& text) {
-    double v = 0;
-    if (!ReadLeadingNumber(text, v) || !std::isfinite(v)) v = 0;
-    dbVeltrane().execute("update Race set RaceGridSize = ? where RaceID = ?", {Variant(v), id(raceID)});
+    std::string refusal;
+    const auto v = readNumberBox(text, NumberField{"Grid size", 0, 1e6, false}, &refusal);
+    if (!v) {
+        dialogs().message(refusal);
+        return;
+    }
+    dbVeltrane().execute("update Race set RaceGridSize = ? where RaceID = ?", {Variant(*v), id(raceID)});
 }
 }  // namespace vt

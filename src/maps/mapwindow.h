@@ -3,6 +3,7 @@
 // options (RaceMapDisplay, plus the hab world choice and the T/ST swap of its Race row), the
 // race's map colour, the opening refusals, the caption, the side panel texts that come straight
 // from stored rows, and the screenshot file numbering. Plain C++: the window only wires these.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -67,6 +68,12 @@ void saveReverseST(int32_t raceID, int32_t reverse);
 bool saveMapColour(int32_t raceID, int32_t red, int32_t green, int32_t blue);
 // A colour box's value: its leading number rounded, held to 0..255.
 int32_t colourValueOf(const std::string& text);
+// The three colour boxes as Save Colour takes them: whole numbers from 0 to 255, or nullopt after
+// the refused box's range is shown.
+std::optional<std::array<int32_t, 3>> readMapColour(const std::string& red, const std::string& green,
+                                                    const std::string& blue);
+// The number typed into "Give Items": a whole number from 0 to 2147483647, else nullopt.
+std::optional<double> giveItemsCount(const std::string& text);
 
 // Why the map cannot open now (the message to show), or empty when it can.
 std::string mapOpenRefusal();
@@ -128,5 +135,7 @@ std::string oneDecimal(double v);
 
 namespace vt {
 // Stores the line-up grid size typed (its leading number, 0 without one); no row: nothing.
+// Stores the grid size typed (a number from 0 to 1000000); anything else is refused with its range
+// and nothing is written.
 void saveGridSize(int32_t raceID, const std::string& text);
 }  // namespace vt

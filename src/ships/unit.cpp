@@ -10,6 +10,7 @@
 #include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/menuguards.h"
+#include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/state.h"
@@ -374,6 +375,14 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
             d.message("Please enter the number of battles as a whole number");
             return;
         }
+        // Every box is read whole and in range before anything is written.
+        std::string refusal;
+        const auto built = readNumberBox(e.built, kTurnConstructed, &refusal);
+        const auto maxSupply = built ? readNumberBox(e.maxSupply, kMaxSupplies, &refusal) : std::nullopt;
+        if (!built || !maxSupply) {
+            d.message(refusal);
+            return;
+        }
         std::string name = e.name;
         if (charCount(name) > static_cast<size_t>(kMaxShipName)) {
             d.message("Maximum length of ship name is " + std::to_string(kMaxShipName) + " characters");
@@ -395,7 +404,7 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
             " MaxSupply = ?, Prefab = CASE WHEN ? THEN 1 ELSE Prefab END, CurrentControl = ?, FleetID = ?, MapGroupID = ?,"
             " DatagroupID = CASE WHEN ? THEN 0 ELSE DatagroupID END, ShipClassID = ? WHERE ShipID = ?",
             {name, static_cast<long>(battles), e.gradeID, e.gradeID, e.advanceID, e.advanceID, e.magazine, e.details,
-             static_cast<long>(LeadingNumber(e.built)), LeadingNumber(e.maxSupply), s.prefabClass, sheet, fleetID,
+             static_cast<long>(*built), *maxSupply, s.prefabClass, sheet, fleetID,
              fleets::mainGroupID(fleetID), fleetID != oldFleet, classID, s.shipID});
         // The details box held the whole text, entries included.
         clearEntries(db(), TextLog::ShipDetails, s.shipID);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/numberbox.h"
+
 namespace vt::ships {
 
 struct Entry {
@@ -17,6 +19,9 @@ struct Entry {
 inline const char* kPlaceholderName = "Enter Ship Name";
 inline const int kMaxShipName = 40;
 inline const int kControlSheetLine = 110;
+// The number boxes Save reads: the turn of construction and the supplies to buy.
+inline const NumberField kTurnConstructed{"Turn constructed", 0, 32767, true};
+inline const NumberField kMaxSupplies{"Maximum maintenance supplies", 0, 1e9, false};
 inline const char* kAccessAuthorised = "Access authorised";
 inline const char* kNotAuthorised = "You are not authorised to view the classes of this race";
 // New Ship for a race that has no base crew grade yet (one made in the race window).

@@ -1,24 +1,14 @@
 #pragma once
-// The home system of a race being created. Two ways: the race window's New asks for a generated
-// one while home-system mode is on (a New System run in that mode: no password, no question, a
-// controlled run whose choices go to the chooser, followed by the name the user keeps, or
-// Cancel); or the standard home system, copied from the template tables StandardSysPlanets and
-// StandardSysMoons with its home world populated and three rolled warp points.
+// The home system of a race being created. Two ways: the race window's New opens the system window
+// in home-system mode (its own New System and Save; see universe/ui/frmSystem.h); or the standard
+// home system, copied from the template tables StandardSysPlanets and StandardSysMoons with its
+// home world populated and three rolled warp points.
 #include <cstdint>
 #include <string>
 
 #include "universe/generation.h"
 
 namespace vt {
-
-// Runs New System for a new race's home system in `g` (home-system mode must be on), then asks
-// the system's name, offering the default name, until Save takes it; cancelling the name asks
-// Cancel's question and, on Yes, removes the system. Each step is an action of its own, so no
-// question is open while rows of the run are unsaved. Returns the new SystemID, 0 when none was kept.
-int32_t runHomeSystem(SystemGenerator& g);
-
-// The same in the layout the switches choose, with `chooser` answering the run's choices.
-int32_t generateHomeSystem(GenerationChooser* chooser);
 
 inline const char* kSelectSystemName = "Please select a name for this system";
 

@@ -8,6 +8,7 @@
 #include "core/db/database.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"
+#include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/state.h"
@@ -117,11 +118,10 @@ bool ReadSystemSurvey(int32_t RaceID, int32_t SystemID, SystemSurveyRecord& out)
 
 std::string CheckSurveyEntry(const SurveyEntry& entry, std::array<int32_t, 8>& values) {
     for (size_t i = 0; i < values.size(); ++i) {
-        double v = 0;
         const int32_t limit = surveyThreshold(i);
-        if (!parseNumber(entry.text[i], v) || v != std::floor(v) || v < 0 || v > limit)
-            return std::string("Please enter a whole number from 0 to ") + NumberText(limit) + " for " + kBoxNames[i];
-        values[i] = static_cast<int32_t>(v);
+        const auto v = readNumberBox(entry.text[i], NumberField{kBoxNames[i], 0, static_cast<double>(limit), true});
+        if (!v) return std::string("Please enter a whole number from 0 to ") + NumberText(limit) + " for " + kBoxNames[i];
+        values[i] = static_cast<int32_t>(*v);
     }
     return {};
 }

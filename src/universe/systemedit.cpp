@@ -8,6 +8,7 @@
 #include "core/db/database.h"
 #include "core/db/recordset.h"
 #include "core/dice.h"
+#include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/services.h"
@@ -28,14 +29,14 @@ bool spaceMasterRight(const char* refusal) {
     return false;
 }
 
-// A number box: empty reads 0; anything else must be one number within the range (and whole
-// when asked).
+// A number box: an emptied box is the panel's "none" and reads 0; anything else goes through the
+// one number parser, whole text, within the range.
 bool readBox(const std::string& text, double lo, double hi, bool whole, double& out) {
     out = 0;
     if (text.find_first_not_of(" \t") == std::string::npos) return lo <= 0 && 0 <= hi;
-    double v = 0;
-    if (!parseNumber(text, v) || v < lo || v > hi || (whole && v != std::floor(v))) return false;
-    out = v;
+    const auto v = readNumberBox(text, NumberField{"", lo, hi, whole});
+    if (!v) return false;
+    out = *v;
     return true;
 }
 
@@ -348,9 +349,11 @@ bool CreateAsteroidColonies(int32_t BeltID, const std::function<std::optional<As
         if (mode == Answer::Cancel) return;
         if (mode == Answer::No) {
             const std::string prompt = "Select system hex (1-" + NumberText(hexes) + ")";
+            // Cancel is 0 (no colony); a typed text that is no whole number is out of range.
             auto ask = [&] {
                 const auto text = d.inputText(prompt, "Select System Hex");
-                return text ? std::nearbyint(LeadingNumber(*text)) : 0.0;
+                if (!text) return 0.0;
+                return readNumberBox(*text, NumberField{"System hex", 0, 1e9, true}).value_or(-1.0);
             };
             double hex = ask();
             int32_t count = countAt(hex);

@@ -173,7 +173,8 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     ASSERT_TRUE(deleteGameShown(static_cast<long>(gameID)));
     expectNoOrphans("game");
     for (const char* t : {"Race", "System", "Fleet", "Ship", "ShipDesign", "RaceSysSurvey", "ShipyardTask"})
-        EXPECT_EQ(id(std::string("SELECT count(*) FROM ") + t), 0) << t;
+        EXPECT_EQ(id(std::string("SELECT count(*) FROM ") + t + " WHERE " + (t == std::string("Race") ? "GameID <> 0" : "1")), 0)
+            << t;  // the native peoples belong to no game
 }
 
 }  // namespace

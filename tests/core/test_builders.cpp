@@ -63,9 +63,9 @@ TEST_F(BuildersTest, RaceWithDefaultsPasswordsAndAnyColumn) {
                       .pictures("Race001.bmp", "flag0001.jpg", "hull01.bmp")
                       .set("Militancy", 40)
                       .set("Militancy", 45)  // the later value wins
-                      .id(9)
+                      .id(39)
                       .insert();
-    EXPECT_EQ(r, 9);
+    EXPECT_EQ(r, 39);
     EXPECT_EQ(row("Race", "RaceID", r,
                   "RaceTitle, RaceName, Password, SelectRace, \"Default\", GovTypeID, TechLevel, SystemID, Red, "
                   "Green, Blue, RacePic, FlagPic, HullPic, Militancy"),
@@ -165,7 +165,8 @@ TEST_F(BuildersTest, DesignClassAndFleetWithShips) {
 TEST_F(BuildersTest, EachTestStartsFromAnUntouchedTemplate) {
     // Rows written by the other tests of this program are not in this test's database.
     EXPECT_EQ(count("select count(*) from Game"), 0);
-    EXPECT_EQ(count("select count(*) from Race"), 0);
+    EXPECT_EQ(count("select count(*) from Race where GameID <> 0"), 0);
+    EXPECT_EQ(count("select count(*) from Race where GameID = 0 and \"Default\" = 1"), 24);  // the native peoples
     EXPECT_TRUE(checkGameDatabase(db()).empty());
 }
 

@@ -51,7 +51,7 @@ TEST_F(CompactionTest, CompactedCopyIsKeyedAndHoldsTheSameRows) {
     ASSERT_TRUE(fs::exists(copy));
     auto c = Database::open(copy.string(), ctx().settings.databasePassword);
     EXPECT_EQ(c->scalar("select GameName from Game").toText(), "Alpha");
-    EXPECT_EQ(count(*c, "Race"), 1);
+    EXPECT_EQ(count(*c, "Race"), 1 + 24);  // the game's race and the native peoples
     EXPECT_EQ(count(*c, "Weapons"), weapons);
     EXPECT_TRUE(checkGameDatabase(*c).empty());
     EXPECT_THROW(Database::open(copy.string(), std::nullopt), VtError);

@@ -45,6 +45,7 @@ TEST_F(FieldsTest, SingleRowSwitchesReadAndWrittenWithoutKey) {
 }
 
 TEST_F(FieldsTest, EmptyKeyFieldChangesOnlyTheFirstRow) {
+    withoutNativeRaces();
     long long a = race("First", 1), b = race("Second", 1);
     UpdateField("Race", "TechLevel", 7, "", b);
     EXPECT_EQ(raceCol(a, "TechLevel").toLong(), 7);
@@ -117,7 +118,7 @@ TEST_F(FieldsTest, BadNamesAndValuesStopTheActionWithTheErrorBox) {
             << dlg.shown[0].text;
     }
     EXPECT_EQ(raceCol(id, "TechLevel").toLong(), 2);
-    EXPECT_EQ(db().scalar("select count(*) from Race").toLong(), 1);
+    EXPECT_EQ(db().scalar("select count(*) from Race where \"Default\" = 0").toLong(), 1);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ protected:
 };
 
 TEST_F(FillersTest, ComboFillerFiltersOrdersAndSelects) {
+    withoutNativeRaces();
     int32_t b = id(insert("Race", {{"GameID", 1}, {"RaceTitle", "beta"}}));
     int32_t a = id(insert("Race", {{"GameID", 1}, {"RaceTitle", "Alpha"}}));
     int32_t other = id(insert("Race", {{"GameID", 2}, {"RaceTitle", "Gamma"}}));

@@ -24,6 +24,7 @@ TEST(Natural, NumbersCompareByValueAndLettersWithoutCase) {
 class NaturalOrder : public DbTest {};
 
 TEST_F(NaturalOrder, TheDatabaseSortsNamesNaturally) {
+    withoutNativeRaces();
     for (const char* t : {"Race 10", "Race 2", "race 1", "Race 1b"}) insert("Race", {{"RaceTitle", t}});
     std::vector<std::string> order;
     auto rs = db().openRecordset("select RaceTitle from Race order by RaceTitle COLLATE NATURALSORT");

@@ -22,6 +22,7 @@ protected:
         DbTest::SetUp();
         gameID = insert("Game", {{"GameName", "Map"}});
         game().nGameID = gameID;
+        withoutNativeRaces();
         race(kMe, "Terran", 0, 0, 255);
         race(kAlien, "Zorg", 255, 0, 255);
         logon().nDefaultRaceID = kMe;

@@ -300,14 +300,14 @@ TEST_F(MapToolTest, SetUpBoxesHoldTheirLimits) {
     logon().bSM = true;
     highlight({10, 12});
     auto* number = child<QLineEdit>(*w, "txtGiveSI");
-    for (const char* bad : {"abc", "0", "-4"}) {
+    for (const char* bad : {"abc", "0", "-4", "2.5", "", "3000000000", "1,5"}) {
         dlg.clear();
         number->setText(bad);
         click(*w, "cmdGiveSI");
         EXPECT_FALSE(dlg.messages().empty()) << bad;
     }
     EXPECT_EQ(db().scalar("select count(*) from SystemItem").toLong(), 0);
-    number->setText("2.5");
+    number->setText("2");
     click(*w, "cmdGiveSI");
     EXPECT_EQ(db().scalar("select count(*) from SystemItem where NumExpend = 2").toLong(), 2);
 
@@ -547,10 +547,14 @@ TEST_F(MapToolTest, FindSystemAndGridSize) {
     EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 12);
 
     auto* grid = child<QLineEdit>(*w, "txtLineUp");
-    for (auto [text, stored] : {std::pair<const char*, double>{"abc", 0}, {"12.5x", 12.5}}) {
+    // Only a number in range is stored; anything else is refused with its range and stores nothing.
+    for (auto [text, stored] : {std::pair<const char*, double>{"12.5", 12.5}, {"abc", 12.5}, {"12.5x", 12.5},
+                                {"-3", 12.5}, {"1e300", 12.5}, {"", 12.5}, {"7", 7}}) {
+        dlg.clear();
         grid->setText(text);
         emit grid->editingFinished();
-        EXPECT_DOUBLE_EQ(db().scalar("select RaceGridSize from Race where RaceID = 1").toDouble(), stored);
+        EXPECT_DOUBLE_EQ(db().scalar("select RaceGridSize from Race where RaceID = 1").toDouble(), stored) << text;
+        EXPECT_EQ(dlg.messages().empty(), stored != 12.5 || std::string(text) == "12.5") << text;
     }
 }
 

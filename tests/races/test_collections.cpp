@@ -39,6 +39,7 @@ protected:
         std::filesystem::current_path(dir);
         gameID = build::game(db()).name("Map").insert();
         game().nGameID = gameID;
+        withoutNativeRaces();
         std::filesystem::create_directories(dir / "Flags");
         std::filesystem::create_directories(dir / "Ships");
     }

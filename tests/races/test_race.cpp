@@ -120,6 +120,22 @@ TEST_F(RaceTest, NewPlayerRaceWithItsCompanionRows) {
     EXPECT_FALSE(dlg.sawText(kDesignPhilQuestion));
 }
 
+// The rules data names the native peoples by race id: each has its hidden row in a new file, out of
+// every race list, and a player race never takes one of their ids.
+TEST_F(RaceTest, NativeRacesHaveHiddenRowsThatPlayerRacesNeverShare) {
+    const std::string named = "select RaceID from Civilization where RaceID <> 0 union select RaceID from HighTech";
+    EXPECT_EQ(count("select count(*) from (" + named + ")"), 24);
+    EXPECT_EQ(count("select count(*) from (" + named + ") n where not exists (select 1 from Race r where "
+                    "r.RaceID = n.RaceID and r.\"Default\" = 1 and r.GameID = 0 and r.RaceName <> '')"),
+              0);
+    dlg.answers = {Answer::Yes};  // player race
+    NewRaceResult r = createRace({});
+    EXPECT_GT(r.RaceID, count("select max(RaceID) from (" + named + ")"));
+    const long built = addRace("Built");
+    EXPECT_GT(built, 27);
+    for (const FillItem& i : raceListItems()) EXPECT_GT(i.itemData, 27) << i.text;
+}
+
 TEST_F(RaceTest, NewNonPlayerRaceTakesGovernmentAndExplorationFromTheRolls) {
     // Characteristics M 60, D 30, C 80; colours; thresholds 50/40/45 and d100 61 give "MC" row 27;
     // exploration roll 37 of chauvinism 80 is 46 percent.
@@ -544,7 +560,7 @@ TEST_F(RaceTest, DeleteTakesTheRaceOffEveryBodyAndRemovesWhatIsItsOwn) {
     EXPECT_EQ(count("select count(*) from RaceMessages where RaceID = ?", idp), 0);
     EXPECT_EQ(count("select count(*) from RaceClassName"), 1);
     EXPECT_EQ(count("select count(*) from RaceMessages"), 1);
-    EXPECT_EQ(count("select count(*) from Race"), 2);
+    EXPECT_EQ(count("select count(*) from Race where \"Default\" = 0"), 2);
     for (auto t : {"Fleet", "Ship", "RaceSysSurvey", "RaceMapDisplay", "EconomicTurns", "RaceSystemName"})
         EXPECT_EQ(count(std::string("select count(*) from ") + t + " where RaceID = ?", idp), 0) << t;
     EXPECT_EQ(count("select count(*) from SurveyTransfer where SendRaceID = ?", idp), 0);
@@ -662,7 +678,7 @@ TEST_F(RaceTest, WithoutAGameNoRaceIsListedOrCreated) {
     EXPECT_EQ(r.RaceID, 0);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameSelected});
     EXPECT_EQ(dlg.shown.size(), 1u);  // no question asked
-    EXPECT_EQ(count("select count(*) from Race"), 1);
+    EXPECT_EQ(count("select count(*) from Race where \"Default\" = 0"), 1);
     EXPECT_EQ(count("select count(*) from RaceMessages"), 0);
 }
 

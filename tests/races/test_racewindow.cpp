@@ -236,7 +236,7 @@ TEST_F(RaceWindowTest, DeleteRemovesTheRaceAndResetsTheWindow) {
     btn("cmdDelete")->click();
     EXPECT_EQ(count("select count(*) from Race where RaceID = ?", {Variant(home)}), 0);
     EXPECT_EQ(count("select count(*) from RaceMessages"), 0);
-    EXPECT_EQ(count("select count(*) from Race"), 1);
+    EXPECT_EQ(count("select count(*) from Race where \"Default\" = 0"), 1);
     EXPECT_EQ(logon().nDefaultRaceID, 0);
     EXPECT_EQ(cbo("cboRace")->count(), 1);
     EXPECT_EQ(cbo("cboRace")->currentIndex(), -1);
@@ -360,10 +360,10 @@ TEST_F(RaceWindowTest, WithoutAGameTheWindowCreatesNoRace) {
     EXPECT_EQ(cbo("cboRace")->count(), 0);
     btn("cmdNew")->click();
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameSelected});
-    EXPECT_EQ(count("select count(*) from Race"), 2);
+    EXPECT_EQ(count("select count(*) from Race where \"Default\" = 0"), 2);
     EXPECT_EQ(w->windowTitle(), "Races - Press New to create a new race");
     w->close();
-    EXPECT_EQ(count("select count(*) from Race"), 2);
+    EXPECT_EQ(count("select count(*) from Race where \"Default\" = 0"), 2);
     EXPECT_EQ(count("select count(*) from RaceMapDisplay"), 0);
 }
 

@@ -143,6 +143,8 @@ TEST_F(Commands, CopyManyRefusesBadCountsAndAsksAboveFifty) {
 
 TEST_F(Commands, SaveShipChecksTheName) {
     ShipEdits e;
+    e.built = "0";
+    e.maxSupply = "0";
     e.battles = "2";
     for (const std::string& bad : {std::string(), std::string(kPlaceholderName)}) {
         e.name = bad;
@@ -174,9 +176,11 @@ TEST_F(Commands, SaveShipWritesAndWarnsAboutMothballs) {
     db().execute("UPDATE Ship SET DatagroupID = 7 WHERE ShipID = ?", {shown});
     const long long poolName = insert("ShipNames", {{"ShipName", "Valiant"}, {"Capital", 1}});
     ShipEdits e;
+    e.built = "0";
+    e.maxSupply = "0";
     e.name = "Valiant";
     e.battles = "4";
-    e.built = "12 turns";
+    e.built = "12";
     e.maxSupply = "2.5";
     e.details = "History";
     e.currentControl = "[6] Ax2\r\nBx";
@@ -210,9 +214,46 @@ TEST_F(Commands, SaveShipWritesAndWarnsAboutMothballs) {
     EXPECT_TRUE(dlg.messages().empty());
 }
 
+// The turn built and the supplies to buy go through the number parser: a bad entry stores nothing.
+TEST_F(Commands, SaveShipRefusesBadNumbersAndWritesNothing) {
+    const std::string before =
+        db().scalar("SELECT ShipName || '|' || Constructed || '|' || MaxSupply FROM Ship WHERE ShipID = ?", {shown}).toText();
+    struct Case {
+        const char* built;
+        const char* supply;
+        const char* message;
+    } cases[] = {
+        {"", "0", "Turn constructed must be a whole number from 0 to 32767"},
+        {"12 turns", "0", "Turn constructed must be a whole number from 0 to 32767"},
+        {"-1", "0", "Turn constructed must be a whole number from 0 to 32767"},
+        {"3000000000", "0", "Turn constructed must be a whole number from 0 to 32767"},
+        {"1,5", "0", "Turn constructed must be a whole number from 0 to 32767"},
+        {"3", "", "Maximum maintenance supplies must be a number from 0 to 1000000000"},
+        {"3", "abc", "Maximum maintenance supplies must be a number from 0 to 1000000000"},
+        {"3", "-2", "Maximum maintenance supplies must be a number from 0 to 1000000000"},
+        {"3", "1e300", "Maximum maintenance supplies must be a number from 0 to 1000000000"},
+        {"3", "inf", "Maximum maintenance supplies must be a number from 0 to 1000000000"},
+    };
+    for (const Case& c : cases) {
+        dlg.clear();
+        ShipEdits e;
+        e.name = "Renamed";
+        e.battles = "0";
+        e.built = c.built;
+        e.maxSupply = c.supply;
+        EXPECT_FALSE(saveShip(st, e, false).saved) << c.built << " / " << c.supply;
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.message}) << c.built << " / " << c.supply;
+    }
+    EXPECT_EQ(db().scalar("SELECT ShipName || '|' || Constructed || '|' || MaxSupply FROM Ship WHERE ShipID = ?", {shown})
+                  .toText(),
+              before);
+}
+
 TEST_F(Commands, ReclassingNeedsSpaceMasterRightsAndAShownShip) {
     const long long other = test::build::shipClass(db(), design).name("Other").insert();
     ShipEdits e;
+    e.built = "0";
+    e.maxSupply = "0";
     e.name = "Renamed";
     e.battles = "0";
     st.classID = static_cast<long>(other);
@@ -241,6 +282,8 @@ TEST_F(Commands, ANameIsMarkedUsedOnlyWhenStored) {
     EXPECT_EQ(GetNextShipName(0, static_cast<long>(race)), "");
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoNameType});
     ShipEdits e;
+    e.built = "0";
+    e.maxSupply = "0";
     e.name = "Valiant";
     e.battles = "x";  // refused: the name stays free
     saveShip(st, e, false);

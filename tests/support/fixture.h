@@ -24,6 +24,9 @@ protected:
     Database& report() { return *ctx().report; }
     // Inserts a row and returns its rowid; values are bound.
     long long insert(const std::string& table, const std::vector<std::pair<std::string, Variant>>& values);
+    // Removes the hidden rows of the native peoples (race ids 2 to 27), for a fixture that numbers
+    // its own races from 1 and whose rules never meet a native.
+    void withoutNativeRaces() { db().execute("delete from Race where GameID = 0 and \"Default\" = 1"); }
 
     std::filesystem::path dir;  // the working folder during the test
     ScriptedDialogs dlg;

@@ -168,7 +168,7 @@ TEST_F(CampaignTest, RefusesWhatItCannotMake) {
     EXPECT_THROW(makeCampaign({4, 3, 1}, {}), VtError);
     game().nNumberOfSystems = 5;  // fewer numbers than systems
     EXPECT_THROW(makeCampaign({2, 10, 1}, {}), VtError);
-    EXPECT_EQ(count("select count(*) from Race"), 0);
+    EXPECT_EQ(count("select count(*) from Race where \"Default\" = 0"), 0);
 }
 
 // Every newly known system goes to a free spot of the race's map: in a large campaign no two

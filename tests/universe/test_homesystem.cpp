@@ -1,11 +1,23 @@
-// The race window's New with a generated home system: the home-system run through the chooser,
-// the name kept, and giving the system up.
+// The race window's New with a generated home system: the system window in home-system mode, the
+// name kept, and giving the system up.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
 #include "core/action.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "gen_support.h"
 #include "races/race.h"
+#include "homesystem_driver.h"
+#include "support/widgets.h"
 #include "universe/homesystem.h"
+#include "universe/ui/frmSystem.h"
+#include "universe/ui/install.h"
+#include "universe/ui/systemwindowbase.h"
 
 namespace vt::test {
 namespace {
@@ -17,9 +29,16 @@ protected:
         logon().bSM = false;  // the race window already admitted the user: no password is asked
         logon().MasterPassword = HashPassword("master");
         switches().bUse1024 = true;
-        services().generateHomeSystem = [this] { return generateHomeSystem(&chooser); };
+        resetServices();
+        ui::installUniverseWindows();
+        driver.chooser = &chooser;
+        services().generateHomeSystem = [this] {
+            driver.start();
+            return ui::GenerateHomeSystemInWindow();
+        };
     }
     void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         resetServices();
         GenTest::TearDown();
     }
@@ -30,14 +49,17 @@ protected:
         return r;
     }
     ScriptedChooser chooser;
+    WindowDriver driver;
 };
 
-TEST_F(HomeSystemTest, NewRaceGetsAControlledRunSavedUnderTheNameTyped) {
+TEST_F(HomeSystemTest, NewRaceOpensTheSystemWindowAndTakesTheSystemItSaves) {
     chooser.select(option::SystemType, 4);  // single star
     dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};  // player race, generate, full survey
-    dlg.inputs = {std::string("Sol")};
+    driver.names = {"", "Sol"};
     NewRaceResult r = newRace();
 
+    EXPECT_TRUE(driver.sawEmptyView);
+    EXPECT_TRUE(driver.sawSystem);
     ASSERT_TRUE(r.systemGenerated);
     EXPECT_TRUE(dlg.passwords.empty());
     for (const auto& s : dlg.shown) EXPECT_NE(s.kind, "password");
@@ -52,13 +74,10 @@ TEST_F(HomeSystemTest, NewRaceGetsAControlledRunSavedUnderTheNameTyped) {
     EXPECT_EQ(rs["Name"].toText(), "Sol");
     EXPECT_EQ(rs["HWPoints"].toLong(), 50);
     EXPECT_EQ(rs["DetailedPoints"].toLong(), 200);
-    // The name box offered the default name; Save reminded of the tolerances.
-    const Shown* input = nullptr;
-    for (const auto& s : dlg.shown)
-        if (s.kind == "input") input = &s;
-    ASSERT_NE(input, nullptr);
-    EXPECT_EQ(input->text, kEnterSystemName);
+    // The empty name was refused first; Save reminded of the tolerances and closed the window.
+    EXPECT_TRUE(dlg.sawText(kEnterSystemName));
     EXPECT_TRUE(dlg.sawText(kHomeSystemReminder));
+    EXPECT_EQ(ui::findForm(win::frmSystem1024) ? ui::findForm(win::frmSystem1024)->isVisible() : false, false);
     // A home system has no natives of its own: its worlds wait for the race.
     EXPECT_EQ(count("select count(*) from Planet p join Star s on s.StarID = p.StarID where s.SystemID = ? and "
                     "(p.RaceID <> 0 or p.Population <> 0)",
@@ -67,29 +86,26 @@ TEST_F(HomeSystemTest, NewRaceGetsAControlledRunSavedUnderTheNameTyped) {
     EXPECT_FALSE(windowValues().bNewRaceHomeSystem);
 }
 
-TEST_F(HomeSystemTest, EmptyNameIsRefusedAndCancellingTheNameGivesTheSystemUp) {
+TEST_F(HomeSystemTest, ClosingTheWindowGivesTheSystemUp) {
     dlg.answers = {Answer::Yes, Answer::Yes, Answer::No,  // player race, generate, no full survey
-                   Answer::No,                             // cancel the system? No: the name again
                    Answer::Yes};                           // cancel the system? Yes
-    dlg.inputs = {std::string(""), std::nullopt, std::nullopt};
+    driver.closeInstead = true;
     NewRaceResult r = newRace();
 
+    EXPECT_TRUE(driver.sawSystem);
     EXPECT_FALSE(r.systemGenerated);
+    EXPECT_GT(r.RaceID, 0);
     EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(r.RaceID)}), 0);
-    EXPECT_TRUE(dlg.sawText(kEnterSystemName));
-    int cancelQuestions = 0;
-    for (const auto& s : dlg.shown) cancelQuestions += s.text == kCancelQuestion;
-    EXPECT_EQ(cancelQuestions, 2);
+    EXPECT_TRUE(dlg.sawText(kCancelQuestion));
     for (const char* table : {"System", "Star", "Planet", "Moon", "WarpPoint", "RaceSysSurvey", "RaceWPSurvey"})
         EXPECT_EQ(count(std::string("select count(*) from ") + table), 0) << table;
-    EXPECT_TRUE(dlg.inputs.empty());
+    EXPECT_FALSE(windowValues().bNewRaceHomeSystem);
 }
 
-TEST_F(HomeSystemTest, OutsideHomeSystemModeNothingRuns) {
-    SystemGenerator g;
-    EXPECT_EQ(runHomeSystem(g), 0);
+TEST_F(HomeSystemTest, OutsideHomeSystemModeNoWindowOpens) {
+    EXPECT_EQ(ui::GenerateHomeSystemInWindow(), 0);
+    EXPECT_EQ(ui::findForm(win::frmSystem1024), nullptr);
     EXPECT_TRUE(dlg.shown.empty());
-    EXPECT_EQ(count("select count(*) from System"), 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The race window's New with a generated home system, offscreen: the home-system run answers
-// through the chooser, and the window shows the new race with its new home system.
+// in the system window, and the race window shows the new race with its new home system.
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
@@ -10,7 +10,9 @@
 #include "races/race.h"
 #include "races/ui/frmRace.h"
 #include "support/widgets.h"
-#include "universe/homesystem.h"
+#include "homesystem_driver.h"
+#include "universe/ui/frmSystem.h"
+#include "universe/ui/install.h"
 
 namespace vt::test {
 namespace {
@@ -23,7 +25,13 @@ protected:
         logon().nDefaultRaceID = 0;
         logon().MasterPassword = HashPassword("master");
         switches().bUse1024 = true;
-        services().generateHomeSystem = [this] { return generateHomeSystem(&chooser); };
+        resetServices();
+        ui::installUniverseWindows();
+        driver.chooser = &chooser;
+        services().generateHomeSystem = [this] {
+            driver.start();
+            return ui::GenerateHomeSystemInWindow();
+        };
     }
     void TearDown() override {
         delete w.data();
@@ -31,6 +39,7 @@ protected:
         GenTest::TearDown();
     }
     ScriptedChooser chooser;
+    WindowDriver driver;
     QPointer<ui::frmRace> w;
 };
 
@@ -38,7 +47,7 @@ TEST_F(HomeSystemWindowTest, NewGeneratesTheHomeSystemAndShowsIt) {
     w = new ui::frmRace;
     chooser.select(option::SystemType, 4);  // single star
     dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};  // player race, generate, full survey
-    dlg.inputs = {std::string("Sol")};
+    driver.names = {"Sol"};
     click(*w, "cmdNew");
 
     const int32_t race = static_cast<int32_t>(count("select max(RaceID) from Race"));

@@ -63,7 +63,8 @@ protected:
         resetServices();
         logon().sDefaultRaceTitle = "Humans";
         db().execute("update Race set RaceName = 'Humans' where RaceID = ?", {Variant(raceID)});
-        insert("Race", {{"RaceID", 8}, {"GameID", gameID}, {"RaceName", "Ancients"}, {"RaceTitle", "Elder Ones"}});
+        // The first of the high-technology natives, under a name of the test's own.
+        db().execute("update Race set RaceName = 'Ancients', RaceTitle = 'Elder Ones' where RaceID = 8");
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -212,9 +212,10 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
             colourPreview();
         });
     connect(ui->cmdSaveColour, &QPushButton::clicked, this, [this] {
-        const int32_t r = colourValueOf(ui->txtRed->text().toStdString());
-        const int32_t g = colourValueOf(ui->txtGreen->text().toStdString());
-        const int32_t b = colourValueOf(ui->txtBlue->text().toStdString());
+        const auto colour = readMapColour(ui->txtRed->text().toStdString(), ui->txtGreen->text().toStdString(),
+                                          ui->txtBlue->text().toStdString());
+        if (!colour) return;
+        const auto [r, g, b] = *colour;
         bool saved = false;
         runAction("cmdSaveColour_Click", [&] { saved = saveMapColour(logon().nDefaultRaceID, r, g, b); });
         if (saved) nMapBackColour_ = static_cast<uint32_t>(r + 256 * g + 65536 * b);
@@ -1159,15 +1160,14 @@ const char* kNoSMRights = "No valid Space Master password entered. Unable to giv
 }
 
 void frmAltMap::cmdGiveSI_Click() {
-    double n = 0;
-    ReadLeadingNumber(ui->txtGiveSI->text().toStdString(), n);
-    const double number = std::nearbyint(n);
+    const auto typed = giveItemsCount(ui->txtGiveSI->text().toStdString());
+    const double number = typed.value_or(-1);
     if (number == 0) {
         dialogs().message("Please select a number of items");
         ui->txtGiveSI->setFocus();
         return;
     }
-    if (number < 0 || number > 2147483647.0) {
+    if (!typed) {
         dialogs().message("Please enter a number of items between 1 and 2147483647");
         ui->txtGiveSI->setFocus();
         return;
@@ -1203,12 +1203,13 @@ void frmAltMap::cmdGiveICN_Click() {
 void frmAltMap::cmdPopulate_Click() {
     if (!spaceMasterCheck("No valid Space Master password entered. Unable to access Fast Pops")) return;
     PopPlan plan;
+    std::array<std::pair<std::string, std::string>, 6> boxes;
     for (int i = 0; i < 6; ++i) {
-        auto& c = plan[static_cast<std::size_t>(i)];
-        c.ticked = findChild<QCheckBox*>(QString("chkPop%1").arg(i))->isChecked();
-        c.pop = LeadingNumber(findChild<QLineEdit*>(QString("txtPop%1").arg(i))->text().toStdString());
-        c.iu = LeadingNumber(findChild<QLineEdit*>(QString("txtIU%1").arg(i))->text().toStdString());
+        plan[static_cast<std::size_t>(i)].ticked = findChild<QCheckBox*>(QString("chkPop%1").arg(i))->isChecked();
+        boxes[static_cast<std::size_t>(i)] = {findChild<QLineEdit*>(QString("txtPop%1").arg(i))->text().toStdString(),
+                                              findChild<QLineEdit*>(QString("txtIU%1").arg(i))->text().toStdString()};
     }
+    if (!readPopBoxes(plan, boxes)) return;
     const auto systems = highlighted();
     const int32_t race = logon().nDefaultRaceID;
     std::vector<std::string> takeovers;

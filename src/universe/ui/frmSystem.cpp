@@ -4,6 +4,7 @@
 #include "ui_frmSystem.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -285,6 +286,23 @@ void LaunchSystemWindow(const OpenArgs& args) {
     openWindow(full ? win::frmSystem1024 : win::frmSystem, a);
     launch = 0;
     SetMDICaption();
+}
+
+int32_t GenerateHomeSystemInWindow() {
+    if (!windowValues().bNewRaceHomeSystem) return 0;
+    // One system window at a time: an open one closes first, through its own close handling.
+    for (const char* name : {win::frmSystem1024, win::frmSystem})
+        if (QWidget* open = findForm(name); open && open->isVisible() && !open->close()) return 0;
+    const bool full = switches().bUse1024 && windowInstalled(win::frmSystem1024);
+    auto* w = qobject_cast<SystemWindowBase*>(openWindow(full ? win::frmSystem1024 : win::frmSystem, OpenArgs{}, true));
+    if (!w) return 0;
+    int32_t saved = 0;
+    QEventLoop loop;
+    QObject::connect(w, &SystemWindowBase::homeSystemSaved, &loop, [&saved](int32_t id) { saved = id; });
+    QObject::connect(w, &SystemWindowBase::windowClosed, &loop, &QEventLoop::quit);
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (w->isVisible()) loop.exec();
+    return saved;
 }
 
 }  // namespace vt::ui

@@ -127,12 +127,6 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
 
 frmSystem1024::~frmSystem1024() = default;
 
-void frmSystem1024::closeEvent(QCloseEvent* e) {
-    // A system waiting for Save is offered for cancelling; the window closes either way.
-    if (!ui_->cmdGenerate->isEnabled() && !ui_->cmdSave->isHidden() && !ui_->cmdDelete->isHidden()) onCancel();
-    SystemWindowBase::closeEvent(e);
-}
-
 bool frmSystem1024::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
         if (watched == ui_->grdPrimaryPlanets) planetFocus(false);

@@ -22,7 +22,6 @@ public:
     bool planning() const;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

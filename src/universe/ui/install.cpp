@@ -34,11 +34,9 @@ void installUniverseWindows() {
         w->setAttribute(Qt::WA_DeleteOnClose);
         return w;
     };
-    // A new race's home system: a controlled run whose every choice goes to the choice dialog.
-    s.generateHomeSystem = [] {
-        WindowChooser chooser;
-        return generateHomeSystem(&chooser);
-    };
+    // A new race's home system: the system window in home-system mode, so the referee sees the
+    // system before saving it.
+    s.generateHomeSystem = [] { return GenerateHomeSystemInWindow(); };
 }
 
 }  // namespace vt::ui

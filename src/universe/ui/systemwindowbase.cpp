@@ -205,9 +205,12 @@ bool SystemWindowBase::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void SystemWindowBase::closeEvent(QCloseEvent* e) {
+    // A system waiting for Save is offered for cancelling; the window closes either way.
+    if (model_.generating()) onCancel();
     formUnload(this);
     vt::windowFlags().bSystemWindowOpen = false;
     QWidget::closeEvent(e);
+    emit windowClosed();
 }
 
 // ---- Switches -------------------------------------------------------------------------------------
@@ -472,7 +475,10 @@ void SystemWindowBase::onSave() {
     generationEnded();
     runAction("cmdSave", [&] { populateSystemList(); });
     // A new race's home system: the race window takes it from here.
-    if (windowValues().bNewRaceHomeSystem) close();
+    if (windowValues().bNewRaceHomeSystem) {
+        emit homeSystemSaved(model_.gen.nNewSystemID);
+        close();
+    }
 }
 
 void SystemWindowBase::onCancel() {

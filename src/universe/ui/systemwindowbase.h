@@ -51,6 +51,11 @@ public:
     // The system name is open for editing in place of the system list (Rename's first press).
     bool renaming() const { return renameSystemID_ != 0; }
 
+signals:
+    // Save took a new race's home system (home-system mode); the window closes next.
+    void homeSystemSaved(int32_t systemID);
+    void windowClosed();
+
 protected:
     SystemWindowBase(SystemLayout layout, QWidget* parent);
 
