@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -26,6 +27,7 @@ struct OpenArgs {
     long raceID = 0;       // pickers: the race to work for or to leave out; trees: the race shown
     int techLevel = 0;     // pickers: the tech level to offer
     int treeType = 0;      // the order-of-battle tree window: TreeKind
+    long shipyardID = 0;   // the shipyard complex (the shipyard window starts on it)
 };
 
 // Builds a window (calling formLoad) for `args` and returns it unshown; nullptr when it has
@@ -60,6 +62,11 @@ struct Services {
     // classes: the class name picker for the default race (modal): its race and the chosen
     // themed name, nullopt when cancelled.
     std::function<std::optional<std::pair<long, std::string>>()> pickClassName;
+    // fleets -> shipyards: the fleet window's Shipyard command, run in the caller's action: the
+    // ships (in list order) of the race's fleet go to its first complex in the system.
+    std::function<void(long raceID, long fleetID, long systemID, const std::vector<long>& shipIDs)> sendShipsToShipyard;
+    // ordnance: refills a ship's XO racks from its own magazine up to its class's XO loadout.
+    std::function<void(long shipID)> reloadXOFromMagazine;
 };
 
 Services& services();
