@@ -406,12 +406,12 @@ void ShipyardPanel::PopulateSCList(int scType) {
     sc.clear();
     std::string kinds;
     switch (scType) {
-        case 1: kinds = " AND e.Type = 1"; break;
-        case 2: kinds = " AND e.Type = 2"; break;
-        case 3: kinds = " AND e.Type = 3"; break;
-        case 4: kinds = " AND e.Type = 4"; break;
-        case 5: kinds = " AND e.Type IN (1, 2, 5)"; break;
-        case 6: kinds = " AND e.Type IN (3, 4)"; break;
+        case 1: kinds = " AND Expendables.Type = 1"; break;
+        case 2: kinds = " AND Expendables.Type = 2"; break;
+        case 3: kinds = " AND Expendables.Type = 3"; break;
+        case 4: kinds = " AND Expendables.Type = 4"; break;
+        case 5: kinds = " AND Expendables.Type IN (1, 2, 5)"; break;
+        case 6: kinds = " AND Expendables.Type IN (3, 4)"; break;
         default: break;
     }
     double tl = 0;

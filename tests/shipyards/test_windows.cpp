@@ -3,12 +3,14 @@
 // Shipyard command.
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <filesystem>
 
+#include "core/action.h"
 #include "core/ui/tablemodel.h"
 #include "fleets/ui/frmFleets.h"
 #include "reports/engine.h"
@@ -72,24 +74,29 @@ TEST_F(YardWindow, OpensOnTheRacesComplexAndAddsATask) {
 }
 
 TEST_F(YardWindow, TaskKindsShowTheirControls) {
+    const long long wasp = test::expendable(db(), "Wasp", 1);
+    const long long mine = test::expendable(db(), "Mine", 3);
+    for (long long e : {wasp, mine})
+        test::insertRow(db(), "RaceTech", {{"RaceID", race}, {"TechID", value("SELECT TechSystemID FROM Expendables WHERE ExpendID = ?", {e})}});
     auto w = open<frmShipyard>(OpenArgs{});
     w->show();
     auto* kind = child<QComboBox>(*w, "cboTaskType");
     kind->setCurrentIndex(kind->findText("Small Craft"));
     emit kind->activated(kind->currentIndex());
-    EXPECT_TRUE(child<QWidget>(*w, "cboSC")->isVisible());
-    EXPECT_TRUE(child<QWidget>(*w, "txtNum")->isVisible());
-    EXPECT_FALSE(child<QWidget>(*w, "txtShip")->isVisible());
+    EXPECT_FALSE(child<QWidget>(*w, "cboSC")->isHidden());
+    EXPECT_FALSE(child<QWidget>(*w, "txtNum")->isHidden());
+    EXPECT_TRUE(child<QWidget>(*w, "txtShip")->isHidden());
     EXPECT_EQ(child<QLabel>(*w, "lblSC")->text(), "SC and Fighters");
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboSC")), QStringList({"Wasp"}));
     EXPECT_EQ(child<QLineEdit>(*w, "txtNum")->text(), "1");
     EXPECT_EQ(items(child<QComboBox>(*w, "cboShip")).value(0), "Assign to System");
     kind->setCurrentIndex(kind->findText("Refit"));
     emit kind->activated(kind->currentIndex());
-    EXPECT_TRUE(child<QWidget>(*w, "cboRefit")->isVisible());
+    EXPECT_FALSE(child<QWidget>(*w, "cboRefit")->isHidden());
     EXPECT_EQ(items(child<QComboBox>(*w, "cboRefit")), QStringList({"Beta"}));
     click(*w, "cmdRefit");
-    EXPECT_TRUE(child<QWidget>(*w, "txtRefit")->isVisible());
-    EXPECT_FALSE(child<QWidget>(*w, "grdTaskGrid")->isVisible());
+    EXPECT_FALSE(child<QWidget>(*w, "txtRefit")->isHidden());
+    EXPECT_TRUE(child<QWidget>(*w, "grdTaskGrid")->isHidden());
     w->close();
 }
 
@@ -118,7 +125,7 @@ TEST_F(YardWindow, TaskEditorSavesCheckedValuesOnly) {
 }
 
 TEST_F(YardWindow, HistoryAndAnalysisWindowsShowTheRace) {
-    insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 5}, {"Description", "Build Alpha"}, {"Cost", 100}});
+    test::insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 5}, {"Description", "Build Alpha"}, {"Cost", 100}});
     OpenArgs a;
     a.raceID = static_cast<long>(race);
     auto h = open<frmConHistory>(a);
@@ -160,7 +167,9 @@ TEST_F(YardWindow, FleetWindowSendsSelectedShipsToTheYard) {
     a.raceID = static_cast<long>(race);
     auto f = std::make_unique<frmFleets>(a);
     f->setAttribute(Qt::WA_DeleteOnClose, false);
-    f->selectFleet(static_cast<long>(homeFleet.id));
+    auto* fleets = child<QComboBox>(*f, "cboFleets");
+    fleets->setCurrentIndex(fleets->findText("Home Fleet"));
+    emit fleets->activated(fleets->currentIndex());
     auto* ships = child<QListWidget>(*f, "lstShips");
     ASSERT_GT(ships->count(), 0);
     ships->item(0)->setSelected(true);

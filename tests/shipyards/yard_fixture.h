@@ -27,7 +27,7 @@ protected:
         other = build::race(db(), gameID).title("Zeth").govType(99).hashedPassword("secret").insert();
         sol = build::system(db(), gameID).surveyedBy(race, "Sol", {{"SupplyStatus", 500}, {"SupplyUsed", 100}}).insert().id;
         far = build::system(db(), gameID).number(2).surveyedBy(race, "Far").insert().id;
-        yardDesign = build::design(db(), race).name("Yard").component(kModule, 3).insert();
+        yardDesign = build::design(db(), race).name("Yard").hull(14).component(kModule, 3).insert();
         yardClass = build::shipClass(db(), yardDesign).name("Dockyard").set("DesignTypeID", 4).insert();
         yardFleet = build::fleet(db(), race).name("Yard Fleet").at(sol).ship(yardClass, "Dock One").insert().id;
         complex = insertRow(db(), "Shipyards", {{"RaceID", race}, {"ShipyardName", "Home Yards"}, {"ComplexFleetID", yardFleet}});

@@ -57,6 +57,7 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent
                                        col("Assigned Fleet", 133, &TaskLine::fleet)},
                                       [](const TaskLine& t) { return static_cast<long>(t.taskID); }, this);
     showModel(ui_->grdTaskGrid, tasks_);
+    ui_->cboShipyard->setInsertPolicy(QComboBox::NoInsert);
     ui_->txtRefit->setVisible(false);
     ui_->lstNames->setVisible(false);
     connectControls();
@@ -90,7 +91,7 @@ template <class F>
 void frmShipyard::act(const char* name, F&& handler) {
     if (showing_) return;
     runAction(name, [&] { handler(); });
-    show();
+    showPanel();
 }
 
 void frmShipyard::connectControls() {
@@ -138,12 +139,12 @@ void frmShipyard::connectControls() {
     connect(u.cmdName, &QPushButton::clicked, this, [this] { act("cmdName_Click", [&] { p_.newName(); }); });
     connect(u.lstNames, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         p_.pickName(ui_->lstNames->row(item));
-        show();
+        showPanel();
         if (ui_->txtShip->isVisible()) ui_->txtShip->setFocus();
     });
     connect(u.cmdRefit, &QPushButton::clicked, this, [this] {
         p_.toggleRefitDetails();
-        show();
+        showPanel();
     });
     connect(u.cmdTask, &QPushButton::clicked, this, [this] {
         act("cmdTask", [&] { p_.addTask(); });
@@ -214,7 +215,7 @@ void frmShipyard::cmdEdit_Click(long taskID) {
     act("cboShipyard", [&] { p_.chooseComplex(p_.shipyard.current); });
 }
 
-void frmShipyard::show() {
+void frmShipyard::showPanel() {
     showing_ = true;
     auto& u = *ui_;
     const auto& p = p_;

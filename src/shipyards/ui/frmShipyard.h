@@ -32,7 +32,7 @@ private:
     template <class F>
     void act(const char* name, F&& handler);
     void connectControls();
-    void show();
+    void showPanel();
     void showTasks();
     void cmdGoto_Click();
     void cmdEdit_Click(long taskID);
