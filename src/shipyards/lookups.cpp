@@ -19,7 +19,7 @@ bool missing(const Variant& v) { return v.isNull() || v.isEmpty(); }
 std::string fixedAway(double v, int places) {
     const double scale = places == 1 ? 10.0 : 100.0;
     // The decimal text decides the tie, not the binary value just below it (4.45 -> 4.5).
-    const double scaled = std::round(std::stod(GeneralText(v * scale, 12)));
+    const double scaled = std::round(LeadingNumber(GeneralText(v * scale, 12)));
     std::string s = FixedText(scaled / scale, places);
     if (s.rfind("-0.", 0) == 0 && scaled == 0) s.erase(0, 1);
     return s;

@@ -1002,7 +1002,7 @@ bool ShipyardPanel::rateUp() {
             return false;
         }
     }
-    t->BuildRate = std::stod(fmt1(t->BuildRate + step));
+    t->BuildRate = boxValue(fmt1(t->BuildRate + step));
     rows::update(db(), *t, &row::ShipyardTask::BuildRate);
     DisplayComplexInfo();
     nTaskID = keep;
@@ -1024,7 +1024,7 @@ bool ShipyardPanel::rateDown() {
         dialogs().message(kBelowZero);
         return false;
     }
-    t->BuildRate = t->BuildRate < 1.1 ? std::stod(fmt1(t->BuildRate - 0.1)) : t->BuildRate - 1;
+    t->BuildRate = t->BuildRate < 1.1 ? boxValue(fmt1(t->BuildRate - 0.1)) : t->BuildRate - 1;
     rows::update(db(), *t, &row::ShipyardTask::BuildRate);
     DisplayComplexInfo();
     nTaskID = keep;

@@ -50,11 +50,11 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
     setObjectName(win::frmShipyard);
-    // Twips of the designed grid at 15 to a pixel.
-    tasks_ = new TableModel<TaskLine>({col("Task Description", 267, &TaskLine::description, false), col("Unit Name", 133, &TaskLine::unitName),
-                                       col("Cost (Mc)", 67, &TaskLine::cost, true, true), col("Size", 40, &TaskLine::size, true, true),
-                                       col("Rate", 40, &TaskLine::rate, true, true), col("Completed", 60, &TaskLine::completed, true, true),
-                                       col("Assigned Fleet", 133, &TaskLine::fleet)},
+    // The designed grid's widths, wide enough for their headings.
+    tasks_ = new TableModel<TaskLine>({col("Task Description", 280, &TaskLine::description, false), col("Unit Name", 140, &TaskLine::unitName),
+                                       col("Cost (Mc)", 75, &TaskLine::cost, true, true), col("Size", 50, &TaskLine::size, true, true),
+                                       col("Rate", 50, &TaskLine::rate, true, true), col("Completed", 80, &TaskLine::completed, true, true),
+                                       col("Assigned Fleet", 150, &TaskLine::fleet)},
                                       [](const TaskLine& t) { return static_cast<long>(t.taskID); }, this);
     showModel(ui_->grdTaskGrid, tasks_);
     ui_->cboShipyard->setInsertPolicy(QComboBox::NoInsert);
