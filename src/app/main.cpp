@@ -19,6 +19,7 @@
 #include "races/ui/install.h"
 #include "reports/ui/qtreportoutput.h"
 #include "ships/ui/install.h"
+#include "shipyards/ui/install.h"
 #include "universe/ui/install.h"
 
 int main(int argc, char** argv) {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     vt::ui::installDesignWindows();
     vt::ui::installMapWindows();
     vt::ui::installFleetWindows();
+    vt::ui::installShipyardWindows();
     vt::ui::installShipWindows();
     vt::ui::installClassWindows();
     vt::ui::installOrdnanceWindows();

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -27,6 +28,7 @@ struct OpenArgs {
     int techLevel = 0;     // pickers: the tech level to offer
     int treeType = 0;      // the order-of-battle tree window: TreeKind
     long adminCommandID = 0;  // the administrative command
+    long shipyardID = 0;   // the shipyard complex (the shipyard window starts on it)
 };
 
 // Builds a window (calling formLoad) for `args` and returns it unshown; nullptr when it has
@@ -64,6 +66,11 @@ struct Services {
     // ordnance: the unit window's Reload XO, the race's ship's XO racks from its own magazine
     // (false when the ship is not the race's).
     std::function<bool(long raceID, long shipID)> reloadXO;
+    // fleets -> shipyards: the fleet window's Shipyard command, run in the caller's action: the
+    // ships (in list order) of the race's fleet go to its first complex in the system.
+    std::function<void(long raceID, long fleetID, long systemID, const std::vector<long>& shipIDs)> sendShipsToShipyard;
+    // ordnance: refills a ship's XO racks from its own magazine up to its class's XO loadout.
+    std::function<void(long shipID)> reloadXOFromMagazine;
 };
 
 Services& services();

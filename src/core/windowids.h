@@ -25,6 +25,7 @@
     X(frmCompactDatabase) \
     X(frmCompare) \
     X(frmCompareFleets) \
+    X(frmConHistory) \
     X(frmCopyright) \
     X(frmCreateOB) \
     X(frmDamagedShips) \
@@ -33,6 +34,7 @@
     X(frmDesignPhil) \
     X(frmDiceRoll) \
     X(frmEconomics) \
+    X(frmEditShipyardTask) \
     X(frmEditTech) \
     X(frmFighterCalc) \
     X(frmFighters) \

@@ -7,6 +7,9 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "core/services.h"
+#include "row/Ship.h"
 
 namespace vt::fleets {
 
@@ -113,6 +116,14 @@ bool reloadShipMagazine(long raceID, long shipID, long fleetID) {
         done = true;
     });
     return done;
+}
+
+void reloadFleetXO(long fleetID) {
+    if (!services().reloadXOFromMagazine) return;
+    runAction("cmdXO_Click", [&] {
+        for (const auto& ship : rows::select<row::Ship>(db(), "WHERE FleetID = ? ORDER BY ShipID", {fleetID}))
+            services().reloadXOFromMagazine(ship.ShipID.value());
+    });
 }
 
 }  // namespace vt::fleets

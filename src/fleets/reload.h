@@ -20,4 +20,9 @@ void reloadFleetMagazines(long fleetID);
 // false when the ship or the fleet is not the race's.
 bool reloadShipMagazine(long raceID, long shipID, long fleetID);
 
+// Reload XO of the fleet window: the XO racks of every ship of the fleet itself (not of fleets
+// below it), in key order, each from its own magazine through services().reloadXOFromMagazine.
+// One action; nothing when that service is not installed.
+void reloadFleetXO(long fleetID);
+
 }  // namespace vt::fleets

@@ -36,15 +36,7 @@ ShipRoom readShipRoom(long shipID) {
     return r;
 }
 
-long FreeHoldSpace(long shipID) {
-    const double used = db().scalar("SELECT COALESCE(SUM(n * t.CargoPoints), 0) FROM ("
-                                    "  SELECT ExpendID AS id, NumExpend AS n FROM ShipItem WHERE ShipID = ?"
-                                    "  UNION ALL SELECT SCID, Number FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID <> 9) x"
-                                    " JOIN Expendables e ON e.ExpendID = x.id JOIN TechSystem t ON t.TechSystemID = e.TechSystemID",
-                                    {shipID, shipID})
-                            .toDoubleOr(0);
-    return readShipRoom(shipID).AvailableHolds * kCargoPointsPerHold - whole(used);
-}
+long FreeHoldSpace(long shipID) { return supply::FreeHoldSpace(shipID); }
 
 long FreeQSpace(long shipID) {
     const double used = db().scalar("SELECT COALESCE(SUM(n * t.QuartersReq), 0) FROM ("

@@ -1,20 +1,11 @@
 #pragma once
-// The ship name pools: the next unused name of a pool for a race, and marking a stored name used.
-#include <string>
+// The name pools live with the shipyards, which hand out names first; the unit window uses them too.
+#include "shipyards/shipnames.h"
 
 namespace vt::ships {
-
-inline const char* kNoNameType = "No name type set up for this class";
-inline const char* kNoMoreNames = "No more names in category";
-
-// The first name of the pool that the race has not used; kNoMoreNames when none is left. A name
-// type of 0 is said (kNoNameType) and gives "". Only reads: two calls give the same name.
-std::string GetNextShipName(long nameTypeID, long raceID);
-
-// Marks a pool name as used by the race, when it is one it has not used yet.
-void CheckShipName(const std::string& name, long raceID);
-
-// The flag columns of ShipNames a name type may name; any other column name is no pool.
-bool isNamePoolColumn(const std::string& column);
-
+using shipyards::CheckShipName;
+using shipyards::GetNextShipName;
+using shipyards::isNamePoolColumn;
+using shipyards::kNoMoreNames;
+using shipyards::kNoNameType;
 }  // namespace vt::ships

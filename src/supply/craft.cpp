@@ -57,6 +57,20 @@ SCUsage ShipSCUsage(long shipID) {
                  shipID);
 }
 
+long FreeHoldSpace(long shipID) {
+    const double used = db().scalar("SELECT COALESCE(SUM(n * t.CargoPoints), 0) FROM ("
+                                    "  SELECT ExpendID AS id, NumExpend AS n FROM ShipItem WHERE ShipID = ?"
+                                    "  UNION ALL SELECT SCID, Number FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID <> 9) x"
+                                    " JOIN Expendables e ON e.ExpendID = x.id JOIN TechSystem t ON t.TechSystemID = e.TechSystemID",
+                                    {shipID, shipID})
+                            .toDoubleOr(0);
+    const double holds = db().scalar("SELECT c.AvailableHolds FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+                                     " JOIN ShipDesign d ON d.ShipDesignID = c.DesignID WHERE s.ShipID = ?",
+                                     {shipID})
+                             .toDoubleOr(0);
+    return static_cast<long>(roundHalfEven(holds)) * kCargoPointsPerHold - static_cast<long>(roundHalfEven(used));
+}
+
 SCUsage ClassSCUsage(long shipClassID) {
     return usage({"SELECT e.Type, e.BoatBayPoints AS BBP, x.Number AS N FROM ClassSC x JOIN Expendables e ON e.ExpendID = x.ExpendID"
                   " WHERE x.ClassID = ?"},

@@ -41,7 +41,8 @@ CREATE TABLE "ShipyardTask" (
     "BuildRate" REAL NOT NULL DEFAULT 0,
     "PlanetaryBuild" INTEGER NOT NULL DEFAULT 0,
     "BuildSC" INTEGER NOT NULL DEFAULT 0,
-    "BuildMissiles" INTEGER NOT NULL DEFAULT 0
+    "BuildMissiles" INTEGER NOT NULL DEFAULT 0,
+    "SupplyDrawn" REAL NOT NULL DEFAULT 0 -- system supply the task drew when added; given back when deleted that month
 );
 CREATE INDEX ix_ShipyardTask_GameID ON "ShipyardTask"("GameID");
 CREATE INDEX ix_ShipyardTask_RaceID ON "ShipyardTask"("RaceID");

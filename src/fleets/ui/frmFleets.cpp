@@ -216,6 +216,15 @@ void frmFleets::connectControls() {
     connect(ui_->cmdReloadMg, &QPushButton::clicked, this, [this] {
         if (nFleetID_) reloadFleetMagazines(nFleetID_);
     });
+    // The selected ships go to the race's complex in the system shown as the fleet's location.
+    connect(ui_->cmdShipyard, &QPushButton::clicked, this, [this] {
+        if (!nFleetID_ || !services().sendShipsToShipyard) return;
+        const std::vector<long> ships = selectedShips(ui_->lstShips);
+        runAction("cmdShipyard", [&] { services().sendShipsToShipyard(nRaceID_, nFleetID_, chosenID(ui_->cboLocation), ships); });
+    });
+    connect(ui_->cmdXO, &QPushButton::clicked, this, [this] {
+        if (nFleetID_) reloadFleetXO(nFleetID_);
+    });
     connect(ui_->cboMap, &QComboBox::activated, this, [this](int i) {
         if (bFleetLoading_ || !nFleetID_) return;
         runAction("cboMap_Click", [&] {
@@ -430,6 +439,13 @@ void frmFleets::updateFleetCommands() {
     constexpr const char* kNoFleet = "Greyed: choose a fleet first";
     for (const char* name : kOnTheFleet)
         if (auto* b = findChild<QPushButton*>(name)) set(b, fleet, kNoFleet);
+    // The commands of later parts of the program stay greyed until those parts are installed.
+    const std::pair<QPushButton*, bool> services_[] = {{ui_->cmdShipyard, static_cast<bool>(services().sendShipsToShipyard)},
+                                                       {ui_->cmdXO, static_cast<bool>(services().reloadXOFromMagazine)}};
+    for (const auto& [b, installed] : services_) {
+        if (!installed) set(b, false, "Greyed: this command is not part of the program yet");
+        else set(b, fleet, kNoFleet);
+    }
     for (auto* b : findChildren<QPushButton*>()) {
         const QString form = b->property("linkedForm").toString();
         if (form.isEmpty()) continue;

@@ -599,8 +599,7 @@ void frmAltMap::buildPopup(const MapPopup& m) {
         entry(menu, si[i], QString("mnuSI%1").arg(i).toUtf8().constData(), [this, i] { ui->cboViews->setCurrentIndex(i); });
     entry(menu, "System Notes", "mnuNotes", [this] { ui->cboViews->setCurrentIndex(7); });
     entry(menu, "Buy DSB-com for all WPs", "mnuDSBcom", [this] { mnuDSBcom_Click(); });
-    // Each entry reopens its window on the record. The shipyard window's record cannot be handed
-    // over yet (it has no opener argument), so its entries open it as its own menu entry does.
+    // Each entry reopens its window on the record: a fleet, or a shipyard complex.
     auto windowList = [&](const char* title, const char* name, const char* form,
                           const std::vector<std::pair<int32_t, std::string>>& records, bool byFleet) {
         QMenu* sub = menu->addMenu(title);
@@ -610,6 +609,7 @@ void frmAltMap::buildPopup(const MapPopup& m) {
             QAction* a = sub->addAction(qs(text), this, [this, form, id, byFleet] {
                 OpenArgs args;
                 if (byFleet) args.fleetID = id;
+                else args.shipyardID = id;
                 openRecordWindow(form, args, true);
             });
             a->setEnabled(ready);

@@ -19,6 +19,7 @@ void installOrdnanceWindows() {
     s.reloadXO = [](long raceID, long shipID) {
         return ordnance::reloadShipXO(static_cast<int32_t>(raceID), static_cast<int32_t>(shipID));
     };
+    s.reloadXOFromMagazine = [](long shipID) { ordnance::ReloadXOFromMagazine(static_cast<int32_t>(shipID)); };
 }
 
 }  // namespace vt::ui

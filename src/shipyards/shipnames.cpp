@@ -1,4 +1,4 @@
-#include "ships/shipnames.h"
+#include "shipyards/shipnames.h"
 
 #include <array>
 #include <cctype>
@@ -7,9 +7,11 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "row/ShipNames.h"
 #include "core/dialogs.h"
 
-namespace vt::ships {
+namespace vt::shipyards {
 
 namespace {
 
@@ -50,6 +52,18 @@ std::string GetNextShipName(long nameTypeID, long raceID) {
     return name.isNull() || name.isEmpty() ? kNoMoreNames : name.toText();
 }
 
+std::vector<std::string> freeNames(const std::string& stored, long raceID) {
+    std::vector<std::string> out;
+    const std::string_view column = poolColumn(stored);
+    if (column.empty()) return out;
+    for (const auto& n : rows::select<row::ShipNames>(db(), "WHERE \"" + std::string(column) +
+                                                              "\" <> 0 AND ShipNameID NOT IN (SELECT ShipNameID FROM ShipNamesUsed"
+                                                              " WHERE RaceID = ?) ORDER BY ShipNameID",
+                                                      {raceID}))
+        out.push_back(n.ShipName);
+    return out;
+}
+
 void CheckShipName(const std::string& name, long raceID) {
     db().execute(
         "INSERT INTO ShipNamesUsed (RaceID, ShipNameID) SELECT ?, ShipNameID FROM ShipNames WHERE ShipName = ?"
@@ -57,4 +71,4 @@ void CheckShipName(const std::string& name, long raceID) {
         {raceID, name, raceID});
 }
 
-}  // namespace vt::ships
+}  // namespace vt::shipyards

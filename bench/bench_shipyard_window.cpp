@@ -1,0 +1,78 @@
+// Opening the shipyard complexes window (offscreen) on a complex with 200 tasks: the race's lists,
+// the complex's modules and free capacities, the task grid and the task panel's first kind.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "bench_db.h"
+#include "core/context.h"
+#include "core/dialogs.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "shipyards/ui/frmShipyard.h"
+
+namespace {
+
+class QuietYardDialogs : public vt::Dialogs {
+public:
+    void message(const std::string&, const std::string&) override {}
+    bool yesNo(const std::string&, const std::string&) override { return false; }
+    vt::Answer yesNoCancel(const std::string&, const std::string&) override { return vt::Answer::Cancel; }
+    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override { return std::nullopt; }
+    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
+    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override {
+        return std::nullopt;
+    }
+};
+
+void BM_OpenShipyardWindow(benchmark::State& state) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "vt_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);  // lives until the program ends
+    (void)app;
+    static QuietYardDialogs quiet;
+    vt::ctx().dialogs = &quiet;
+    auto db = freshBenchDatabase("vt-bench-shipyard-window");
+    vt::ctx().game = db;
+    const int tasks = static_cast<int>(state.range(0));
+    {
+        vt::Transaction t(*db);
+        db->execute("INSERT INTO Game (GameID, GameName) VALUES (1, 'Bench')");
+        db->execute("INSERT INTO Race (RaceID, GameID, RaceTitle, RaceName, GovTypeID, TechLevel) VALUES (1, 1, 'Terrans', 'Terrans', 1, 3)");
+        db->execute("INSERT INTO System (SystemID, GameID, SystemNumber) VALUES (1, 1, 1)");
+        db->execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, Name, SupplyStatus) VALUES (1, 1, 'Sol', 5000)");
+        db->execute("INSERT INTO ShipDesign (ShipDesignID, RaceID, Name, HullTypeID, DesignTypeID) VALUES (1, 1, 'Dock', 14, 4)");
+        db->execute("INSERT INTO ShipComponent (ShipDesignID, TechSystemID, NumberOfSystems) VALUES (1, 46, 20)");
+        db->execute("INSERT INTO ShipDesign (ShipDesignID, RaceID, Name, HullTypeID, DesignTypeID) VALUES (2, 1, 'Escort', 15, 1)");
+        db->execute("INSERT INTO ShipClass (ShipClassID, RaceID, DesignID, ClassName, HullTypeID, DesignTypeID, HullSpaces, Cost)"
+                    " VALUES (1, 1, 1, 'Dock', 14, 4, 100, 500), (2, 1, 2, 'Kestrel', 15, 1, 20, 120)");
+        db->execute("INSERT INTO Fleet (FleetID, RaceID, FleetName, SystemID, ReadinessID) VALUES (1, 1, 'Yards', 1, 3)");
+        db->execute("INSERT INTO Ship (RaceID, FleetID, ShipClassID, ShipName) VALUES (1, 1, 1, 'Dock 001')");
+        db->execute("INSERT INTO Shipyards (ShipyardID, RaceID, ShipyardName, ComplexFleetID, FleetID) VALUES (1, 1, 'Home Yards', 1, 1)");
+        db->execute(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?)"
+            " INSERT INTO ShipyardTask (GameID, RaceID, ShipyardID, SystemID, TaskTypeID, ClassID, FleetID, UnitName, TaskDescription,"
+            " Cost, TotalSpaces, BuildRate) SELECT 1, 1, 1, 1, 1 + (i % 3), 2, 1, 'Kestrel ' || i, 'Build Kestrel', 120, 20, 1 FROM k",
+            {tasks});
+        t.commit();
+    }
+    vt::game().nGameID = 1;
+    vt::logon().nDefaultRaceID = 1;
+    for (auto _ : state) {
+        auto w = std::make_unique<vt::ui::frmShipyard>(vt::OpenArgs{});
+        benchmark::DoNotOptimize(w->panel().tasks.size());
+        state.PauseTiming();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->close();
+        w.reset();
+        state.ResumeTiming();
+    }
+    vt::ctx().game.reset();
+    vt::ctx().dialogs = nullptr;
+}
+BENCHMARK(BM_OpenShipyardWindow)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace

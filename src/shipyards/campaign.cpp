@@ -1,0 +1,137 @@
+#include "shipyards/campaign.h"
+
+#include <string>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "row/ConHistory.h"
+#include "row/Fleet.h"
+#include "row/Race.h"
+#include "row/Ship.h"
+#include "row/ShipClass.h"
+#include "row/ShipComponent.h"
+#include "row/ShipDesign.h"
+#include "row/ShipyardTask.h"
+#include "row/Shipyards.h"
+#include "shipyards/construction.h"
+#include "shipyards/lookups.h"
+#include "supply/craft.h"
+
+namespace vt::shipyards {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+
+constexpr int32_t kStationHull = 14, kStationType = 4, kModuleTech = 46, kMachineShopTech = 49;
+
+}  // namespace
+
+void makeCampaignShipyards(int32_t raceID) {
+    const auto race = rows::find<row::Race>(db(), RaceId(raceID));
+    if (!race || !race->SystemID) return;
+    if (rows::first<row::Shipyards>(db(), "WHERE RaceID = ?", {raceID})) return;
+    const int32_t home = race->SystemID.value();
+    row::ShipDesign design;
+    design.RaceID = race->RaceID;
+    design.Name = "Space Dock";
+    design.HullTypeID = HullTypeId(kStationHull);
+    design.DesignTypeID = DesignTypeId(kStationType);
+    rows::insert(db(), design);
+    for (auto [tech, n] : {std::pair<int32_t, int32_t>{kModuleTech, 4}, {kMachineShopTech, 2}}) {
+        row::ShipComponent c;
+        c.ShipDesignID = design.ShipDesignID;
+        c.TechSystemID = TechSystemId(tech);
+        c.NumberOfSystems = n;
+        rows::insert(db(), c);
+    }
+    row::ShipClass dock;
+    dock.RaceID = race->RaceID;
+    dock.DesignID = design.ShipDesignID.value();
+    dock.ClassName = "Space Dock";
+    dock.DesignTypeID = DesignTypeId(kStationType);
+    dock.HullTypeID = HullTypeId(kStationHull);
+    dock.HullSpaces = 100;
+    dock.TotalNumber = 1;
+    rows::insert(db(), dock);
+    row::Fleet fleet;
+    fleet.RaceID = race->RaceID;
+    fleet.FleetName = "Home Yards";
+    fleet.SystemID = SystemId(home);
+    rows::insert(db(), fleet);
+    row::Ship ship;
+    ship.RaceID = race->RaceID;
+    ship.FleetID = fleet.FleetID;
+    ship.ShipClassID = dock.ShipClassID;
+    ship.ShipName = "Space Dock 001";
+    rows::insert(db(), ship);
+    row::Shipyards yard;
+    yard.RaceID = race->RaceID;
+    yard.ShipyardName = race->RaceName + " Home Yards";
+    yard.ComplexFleetID = fleet.FleetID;
+    yard.FleetID = fleet.FleetID;
+    yard.Modules = 4;
+    yard.Machines = 2;
+    rows::insert(db(), yard);
+    const std::string systemName =
+        db().scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {raceID, home}).toTextOr("Home");
+    auto add = [&](int32_t kind, int32_t classID, int32_t expendID, int32_t number, double cost, double spaces, double rate,
+                   const std::string& description, const std::string& unit) {
+        row::ShipyardTask t;
+        t.GameID = race->GameID;
+        t.RaceID = race->RaceID;
+        t.ShipyardID = yard.ShipyardID;
+        t.SystemID = SystemId(home);
+        t.TaskTypeID = TaskTypeId(kind);
+        t.ClassID = classID;
+        t.SCID = expendID;
+        t.Number = number;
+        t.Cost = cost;
+        t.TotalSpaces = spaces;
+        t.BuildRate = rate;
+        t.FleetID = classID ? fleet.FleetID : FleetId();
+        t.UnitName = unit;
+        t.TaskDescription = description;
+        rows::insert(db(), t);
+        row::ConHistory h;
+        h.RaceID = race->RaceID;
+        h.Turn = game().nGameTurn;
+        h.Description = Utf8Left(description, kHistoryDescription);
+        h.Cost = cost;
+        h.TaskID = t.TaskID;
+        h.TaskTypeID = t.TaskTypeID;
+        h.ShipyardName = yard.ShipyardName;
+        h.ShipyardID = yard.ShipyardID;
+        rows::insert(db(), h);
+    };
+    // A unit of each of the race's campaign classes that the yards build, numbered on.
+    for (auto [name, kind] : {std::pair<const char*, int32_t>{"Destroyer", kBuild}, {"Defence Centre", kBuildPDC}}) {
+        auto cls = rows::first<row::ShipClass>(db(), "WHERE RaceID = ? AND DesignID IN (SELECT ShipDesignID FROM ShipDesign WHERE"
+                                                     " RaceID = ? AND Name = ?) ORDER BY ShipClassID",
+                                               {raceID, raceID, std::string(name)});
+        if (!cls) continue;
+        cls->TotalNumber += 1;
+        rows::update(db(), *cls, &row::ShipClass::TotalNumber);
+        const std::string unit = cls->ClassName + " 00" + std::to_string(cls->TotalNumber);
+        add(kind, cls->ShipClassID.value(), 0, 0, cls->Cost, cls->HullSpaces, kind == kBuild ? 4 : cls->HullSpaces,
+            "Build " + cls->ClassName, unit);
+    }
+    // Small craft and cargo items for the system.
+    for (auto [expend, number, kind] : {std::tuple<int32_t, int32_t, int32_t>{1, 6, kSmallCraft}, {4, 10, kMiscBuild}}) {
+        const std::string item = supply::GetSCDesc(expend);
+        if (item.empty()) continue;
+        const double unitCost = db().scalar("SELECT t.Cost FROM Expendables e JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
+                                            " WHERE e.ExpendID = ?",
+                                            {expend})
+                                    .toDoubleOr(0);
+        const double unitSpace = db().scalar("SELECT BuildSpace FROM Expendables WHERE ExpendID = ?", {expend}).toDoubleOr(0);
+        add(kind, 0, expend, number, unitCost * number, unitSpace * number, unitSpace * number,
+            "Build " + std::to_string(number) + " " + item + "s", systemName + " System");
+    }
+    UpdateTurnConstruction();
+}
+
+}  // namespace vt::shipyards

@@ -1,0 +1,228 @@
+#include "shipyards/construction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/db/variant.h"
+#include "core/dialogs.h"
+#include "core/lookups.h"
+#include "core/numbers.h"
+#include "core/rounding.h"
+#include "core/rules/catalogue.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "row/ClassSC.h"
+#include "row/ConHistory.h"
+#include "row/Expendables.h"
+#include "row/Ship.h"
+#include "row/ShipClass.h"
+#include "row/ShipDesign.h"
+#include "row/ShipSC.h"
+#include "row/ShipyardTask.h"
+#include "row/TechSystem.h"
+#include "shipyards/capacity.h"
+#include "shipyards/lookups.h"
+#include "shipyards/refit.h"
+#include "supply/craft.h"
+
+namespace vt::shipyards {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+constexpr const char* kEnd = "\r\n";
+
+// The plain text of a single-precision figure of the summary lines (30, 12.5).
+std::string single(float v) { return GeneralText(static_cast<double>(v), 7); }
+
+}  // namespace
+
+void UpdateTurnConstruction() {
+    const Params races{game().nGameID};
+    db().execute(
+        "INSERT INTO EconomicTurns (RaceID, Construction) SELECT RaceID, 0 FROM Race WHERE GameID = ? AND \"Default\" = 0"
+        " AND RaceID NOT IN (SELECT RaceID FROM EconomicTurns)",
+        races);
+    db().execute(
+        "UPDATE EconomicTurns SET Construction = (SELECT COALESCE(SUM(h.Cost), 0) FROM ConHistory h"
+        " WHERE h.RaceID = EconomicTurns.RaceID AND h.Turn = ?)"
+        " WHERE RaceID IN (SELECT RaceID FROM Race WHERE GameID = ? AND \"Default\" = 0)",
+        {game().nGameTurn, game().nGameID});
+}
+
+double reactivationCost(double maintenanceCost) { return maintenanceCost * 3; }
+
+int32_t CreateShipyardTask(int32_t shipID, int32_t shipyardID, int32_t kind, float size, float rate, double cost,
+                           int32_t fleetID, int32_t refitClassID, int32_t expendID, int32_t number) {
+    const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+    std::string description;
+    switch (kind) {
+        case kRepair: description = "Repair " + GetClassNameFromShip(shipID); break;
+        case kRefit: description = "Convert " + GetClassNameFromShip(shipID); break;
+        case kReactivate: description = "Reactivate " + GetClassNameFromShip(shipID); break;
+        case kSmallCraft: description = "Construct " + std::to_string(number) + "x " + supply::GetSCDesc(expendID); break;
+        default: break;
+    }
+    row::ShipyardTask t;
+    t.GameID = GameId(game().nGameID);
+    t.RaceID = ship ? ship->RaceID : RaceId();
+    t.TaskTypeID = TaskTypeId(kind);
+    t.ShipyardID = ShipyardId(shipyardID);
+    t.SystemID = SystemId(GetShipyardLocation(shipyardID));
+    t.Cost = cost;
+    t.TotalSpaces = size;
+    t.BuildRate = rate;
+    t.FleetID = FleetId(fleetID);
+    t.ClassID = ship ? ship->ShipClassID.value() : 0;
+    t.UnitName = ship ? ship->ShipName : std::string();
+    t.ShipID = ShipId(shipID);
+    t.SCID = expendID;
+    t.Number = number;
+    if (refitClassID > 0) {
+        t.RefitID = refitClassID;
+        description += " to " + GetClassNameFromID(refitClassID);
+    }
+    t.TaskDescription = description;
+    rows::insert(db(), t);
+    row::ConHistory h;
+    h.RaceID = t.RaceID;
+    h.Turn = game().nGameTurn;
+    h.Description = Utf8Left(description, kHistoryDescription);
+    h.Cost = cost;
+    h.TaskID = t.TaskID;
+    h.TaskTypeID = t.TaskTypeID;
+    h.ShipyardName = GetShipyardName(shipyardID);
+    h.ShipyardID = t.ShipyardID;
+    rows::insert(db(), h);
+    return t.TaskID.value();
+}
+
+namespace {
+
+struct ShipRecord {
+    row::Ship ship;
+    row::ShipClass cls;
+    row::ShipDesign design;
+};
+
+// The missing standard small craft of one ship, each one task at the complex.
+void orderSmallCraft(const ShipRecord& r, int32_t complexID, int32_t fleetID, float capacity, std::string& summary) {
+    if (capacity <= 0) return;
+    const supply::SCUsage used = supply::ShipSCUsage(r.ship.ShipID.value());
+    auto tech = rules<row::TechSystem>();
+    const auto carried = rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {r.ship.ShipID.value()});
+    for (const auto& [standard, item] :
+         rows::join<row::ClassSC, row::Expendables>(db(), "ClassSC JOIN Expendables USING (ExpendID) WHERE ClassSC.ClassID = ?"
+                                                          " ORDER BY ClassSC.ClassSCID",
+                                                    {r.cls.ShipClassID.value()})) {
+        const row::TechSystem* t = tech->find(item.TechSystemID);
+        int32_t wanted = standard.Number;
+        auto on = std::find_if(carried.begin(), carried.end(), [&](const row::ShipSC& s) { return s.ExpendID == standard.ExpendID; });
+        if (on != carried.end()) wanted -= on->Number;
+        if (wanted <= 0) continue;
+        switch (item.Type) {
+            case 1:
+                if (item.BoatBayPoints > 0 && used.BoatBayPointsUsed + wanted * item.BoatBayPoints > r.cls.BoatBayPoints)
+                    wanted = static_cast<int32_t>(std::floor((r.cls.BoatBayPoints - used.BoatBayPointsUsed) / item.BoatBayPoints));
+                break;
+            case 2:
+                if (used.HangarBaysUsed + wanted > r.cls.HangarBays) wanted = r.cls.HangarBays - used.HangarBaysUsed;
+                break;
+            case 5:
+                if (used.XOGRacksUsed + wanted > r.design.XOGRacks) wanted = r.design.XOGRacks - used.XOGRacksUsed;
+                break;
+            default: break;
+        }
+        if (wanted < 1) continue;
+        const float size = static_cast<float>(item.BuildSpace * wanted);
+        const double cost = (t ? static_cast<float>(t->Cost) : 0.0f) * static_cast<double>(wanted);
+        float rate = std::min(size, capacity);
+        rate = static_cast<float>(RoundDown(rate, 1));
+        capacity -= rate;
+        CreateShipyardTask(r.ship.ShipID.value(), complexID, kSmallCraft, size, rate, cost, fleetID, 0,
+                           standard.ExpendID.value(), wanted);
+        summary += std::to_string(wanted) + "x " + (t ? t->Name : std::string()) + " being constructed for " + r.ship.ShipName + kEnd;
+    }
+}
+
+}  // namespace
+
+void sendShipsToShipyard(int32_t raceID, int32_t fleetID, int32_t systemID, const std::vector<int32_t>& shipIDs) {
+    const Variant complex = db().scalar(
+        "SELECT y.ShipyardID FROM Shipyards y JOIN Fleet f ON f.FleetID = y.ComplexFleetID"
+        " WHERE y.RaceID = ? AND f.SystemID = ? ORDER BY y.ShipyardID LIMIT 1",
+        {raceID, systemID});
+    if (complex.isNull() || complex.isEmpty()) {
+        dialogs().message(kNoComplexHere);
+        return;
+    }
+    const int32_t complexID = complex.toLongOr(0);
+    std::string summary;
+    ComplexCapacity cap;
+    for (int32_t shipID : shipIDs) {
+        cap = GetComplexCapacity(complexID, cap);
+        auto rec = rows::join<row::Ship, row::ShipClass, row::ShipDesign>(
+            db(), "Ship JOIN ShipClass USING (ShipClassID) JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID"
+                  " WHERE Ship.ShipID = ?",
+            {shipID});
+        if (rec.empty()) continue;
+        const ShipRecord r{std::get<0>(rec[0]), std::get<1>(rec[0]), std::get<2>(rec[0])};
+        const std::string& name = r.ship.ShipName;
+        const bool moduleSide = cap.machineShop + cap.module > cap.mobile;
+        struct Service {
+            int32_t kind;
+            float capacity, base, size;
+            double cost;
+            int32_t refitClass;
+            std::string refused, done;
+        };
+        std::optional<Service> s;
+        if (CheckForShipyardTask(shipID)) {
+            summary += name + " is already in a shipyard so no additional task is possible" + kEnd;
+        } else if (r.ship.RepairCost > 0) {
+            s = Service{kRepair, cap.repair, 2.0f * (moduleSide ? cap.moduleRate : cap.mobileRate),
+                        static_cast<float>(RoundDown(static_cast<float>(r.ship.DamagedHull), 1)), r.ship.RepairCost, 0,
+                        "Unable to create a repair task for " + name + " as there is no available repair capacity.",
+                        name + " is now under repair. Task Size: %sHS, Repair Rate: %rHS per Turn"};
+        } else if (r.cls.RefitClassID > 0) {
+            const bool refitModules = game().bMSCanRefit ? moduleSide : cap.module > cap.mobile;
+            const RefitFigures f = refitFigures(r.cls.ShipClassID.value(), r.cls.RefitClassID);
+            s = Service{kRefit, cap.refit, 2.0f * (refitModules ? cap.moduleRate : cap.mobileRate),
+                        static_cast<float>(f.byDifference ? f.spaces : r.cls.HullSpaces), f.cost, r.cls.RefitClassID,
+                        "Unable to create a refit task for " + name + " as there is no available refit capacity.",
+                        name + " is being refitted to a " + GetClassNameFromID(r.cls.RefitClassID) +
+                            " class. Task Size: %sHS, Refit Rate: %rHS per Turn"};
+        } else if (GetFleetReadinessFromShip(shipID) == "1") {
+            s = Service{kReactivate, cap.reactivation, 4.0f * (moduleSide ? cap.moduleRate : cap.mobileRate),
+                        static_cast<float>(r.cls.HullSpaces), reactivationCost(r.cls.MaintenanceCost), 0,
+                        "Unable to create a reactivation task for " + name + " as there is no available reactivation capacity.",
+                        name + " is being reactivated. Task Size: %sHS, Reactivation Rate: %rHS per Turn"};
+        }
+        if (s) {
+            float rate = s->base;
+            if (rate > s->size) rate = s->size;
+            if (rate > s->capacity) rate = s->capacity;
+            rate = static_cast<float>(RoundDown(rate, 1));
+            if (s->capacity <= 0 || rate <= 0) {
+                summary += s->refused + kEnd;
+            } else {
+                CreateShipyardTask(shipID, complexID, s->kind, s->size, rate, s->cost, fleetID, s->refitClass, 0, 0);
+                std::string line = s->done;
+                line.replace(line.find("%s"), 2, single(s->size));
+                line.replace(line.find("%r"), 2, single(rate));
+                summary += line + kEnd;
+            }
+        }
+        cap = GetComplexCapacity(complexID, cap);
+        orderSmallCraft(r, complexID, fleetID, cap.construction, summary);
+    }
+    UpdateTurnConstruction();
+    dialogs().message(summary, kSummaryTitle);
+}
+
+}  // namespace vt::shipyards

@@ -1,0 +1,32 @@
+#pragma once
+// Tasks made for a fleet's ships and the month's construction spending.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vt::shipyards {
+
+// Recomputes EconomicTurns.Construction of every race of the current game (not the default
+// rows) as the sum of its history costs of the current turn, adding a missing ledger row.
+void UpdateTurnConstruction();
+
+// The task description's cut for the history row.
+inline constexpr std::size_t kHistoryDescription = 60;
+
+// A task for a fleet's ship (repair 4, refit 7, reactivation 8, small craft 9) with its history
+// row: the task row first, then the history row carrying its TaskID. Returns the TaskID.
+int32_t CreateShipyardTask(int32_t shipID, int32_t shipyardID, int32_t kind, float size, float rate, double cost,
+                           int32_t fleetID, int32_t refitClassID, int32_t expendID, int32_t number);
+
+// The reactivation cost of one unit of a class, the one rule of the fleet window and the panel.
+double reactivationCost(double maintenanceCost);
+
+// The fleet window's Shipyard command: the ships (in list order) go to the race's first complex
+// in `systemID` for repair, refit or reactivation and get their missing standard small craft.
+// Shows "No shipyard complexes in the fleet's current system" (and writes nothing) or the
+// "Shipyard Summary". Runs inside the caller's action.
+inline const char* kNoComplexHere = "No shipyard complexes in the fleet's current system";
+inline const char* kSummaryTitle = "Shipyard Summary";
+void sendShipsToShipyard(int32_t raceID, int32_t fleetID, int32_t systemID, const std::vector<int32_t>& shipIDs);
+
+}  // namespace vt::shipyards

@@ -1,0 +1,158 @@
+#include "shipyards/history.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/db/variant.h"
+#include "core/lookups.h"
+#include "core/passwords.h"
+#include "core/rules/catalogue.h"
+#include "core/state.h"
+#include "row/ConHistory.h"
+#include "row/Expendables.h"
+#include "row/Fleet.h"
+#include "row/HullType.h"
+#include "row/Race.h"
+#include "row/RaceSysSurvey.h"
+#include "row/ShipClass.h"
+#include "row/ShipDesign.h"
+#include "row/ShipyardTask.h"
+#include "row/Shipyards.h"
+#include "row/TaskType.h"
+#include "row/TechSystem.h"
+#include "row/report/ReportSY.h"
+#include "shipyards/lookups.h"
+
+namespace vt::shipyards {
+
+namespace {
+Database& db() { return dbVeltrane(); }
+}  // namespace
+
+std::vector<GridLine> conHistoryLines(int32_t raceID) {
+    std::vector<GridLine> out;
+    const auto rowsOf = rows::select<row::ConHistory>(db(), "WHERE RaceID = ? ORDER BY Turn, Description, ConHistoryID", {raceID});
+    for (size_t i = 0; i < rowsOf.size();) {
+        const int32_t turn = rowsOf[i].Turn;
+        out.push_back({"Turn" + std::string(turn >= 0 ? " " : "") + std::to_string(turn), "", true});
+        double total = 0;
+        for (; i < rowsOf.size() && rowsOf[i].Turn == turn; ++i) {
+            out.push_back({rowsOf[i].Description, plain(rowsOf[i].Cost), false});
+            total = roundHalfEven(total + rowsOf[i].Cost);
+        }
+        out.push_back({"Total", std::to_string(static_cast<long long>(total)), true});
+        out.push_back({});
+    }
+    if (!out.empty()) out.push_back({});
+    return out;
+}
+
+std::vector<FillItem> analysisRaces() {
+    std::vector<FillItem> out;
+    for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID", {game().nGameID}))
+        out.push_back({r.RaceTitle, r.RaceID.value()});
+    return out;
+}
+
+bool analysisAccess(int32_t raceID) {
+    if (logon().bSM || raceID == logon().nDefaultRaceID) return true;
+    auto& l = logon();
+    l.RacePassword = GetRacePassword(raceID);
+    if (!l.RacePassword) return false;
+    l.bSMPrompt = false;
+    return askPassword();
+}
+
+std::vector<GridLine> analysisLines(int32_t raceID, bool byClass) {
+    std::vector<GridLine> out;
+    auto kinds = rules<row::TaskType>();
+    auto hulls = rules<row::HullType>();
+    struct Major {
+        int32_t kind, hull, cls, refit;
+        std::string label;
+    };
+    std::vector<Major> major;
+    for (const auto& [t, c, d] : rows::join<row::ShipyardTask, row::ShipClass, row::ShipDesign>(
+             db(),
+             "ShipyardTask JOIN ShipClass ON ShipClass.ShipClassID = ShipyardTask.ClassID"
+             " JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID WHERE ShipyardTask.RaceID = ?"
+             " ORDER BY ShipyardTask.TaskID",
+             {raceID})) {
+        const row::TaskType* k = kinds->find(t.TaskTypeID);
+        const row::HullType* h = hulls->find(d.HullTypeID);
+        if (!k || !h || !k->MajorUnit) continue;
+        std::string label = k->Description + " " + (byClass ? h->HullAbbr + " " + c.ClassName : h->HullTypeDesc);
+        const bool refit = byClass && t.TaskTypeID.value() == kRefit;
+        if (refit) label += " to " + GetClassNameFromID(t.RefitID);
+        major.push_back({t.TaskTypeID.value(), d.HullTypeID.value(), byClass ? c.ShipClassID.value() : 0, refit ? t.RefitID : 0, label});
+    }
+    // Kinds and hulls by their display order; classes and refit classes newest first.
+    std::stable_sort(major.begin(), major.end(), [&](const Major& a, const Major& b) {
+        const int ka = kinds->find(TaskTypeId(a.kind))->DisplayOrder, kb = kinds->find(TaskTypeId(b.kind))->DisplayOrder;
+        if (ka != kb) return ka < kb;
+        const int ha = hulls->find(HullTypeId(a.hull))->DisplayOrder, hb = hulls->find(HullTypeId(b.hull))->DisplayOrder;
+        if (ha != hb) return ha < hb;
+        if (a.cls != b.cls) return a.cls > b.cls;
+        return a.refit > b.refit;
+    });
+    for (size_t i = 0; i < major.size();) {
+        size_t j = i;
+        while (j < major.size() && major[j].kind == major[i].kind && major[j].hull == major[i].hull && major[j].cls == major[i].cls &&
+               major[j].refit == major[i].refit)
+            ++j;
+        out.push_back({major[i].label, std::to_string(j - i), false});
+        i = j;
+    }
+    // The items: summed by the tech system they are built on, the newest tech system first.
+    std::map<int32_t, std::pair<std::string, long long>, std::greater<>> items;
+    auto tech = rules<row::TechSystem>();
+    for (const auto& [t, e] : rows::join<row::ShipyardTask, row::Expendables>(
+             db(), "ShipyardTask JOIN Expendables ON Expendables.ExpendID = ShipyardTask.SCID WHERE ShipyardTask.RaceID = ?", {raceID})) {
+        const row::TechSystem* ts = tech->find(e.TechSystemID);
+        if (!ts) continue;
+        auto& g = items[ts->TechSystemID.value()];
+        g.first = ts->Name;
+        g.second += t.Number;
+    }
+    for (const auto& [id, g] : items) out.push_back({"Construct " + g.first, std::to_string(g.second), false});
+    return out;
+}
+
+void FillShipyardReport(int32_t raceID) {
+    std::map<int32_t, std::string> fleets;
+    for (const auto& f : rows::select<row::Fleet>(db(), "WHERE FleetID IN (SELECT FleetID FROM ShipyardTask WHERE RaceID = ?)", {raceID}))
+        fleets.emplace(f.FleetID.value(), f.FleetName);
+    for (const auto& [t, y, s] : rows::join<row::ShipyardTask, row::Shipyards, row::RaceSysSurvey>(
+             db(),
+             "ShipyardTask JOIN Shipyards ON Shipyards.ShipyardID = ShipyardTask.ShipyardID"
+             " JOIN Fleet yf ON yf.FleetID = Shipyards.ComplexFleetID"
+             " JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = yf.SystemID AND RaceSysSurvey.RaceID = ?"
+             " WHERE Shipyards.RaceID = ? ORDER BY ShipyardTask.TaskID",
+             {raceID, raceID})) {
+        row::report::ReportSY r;
+        r.ShipyardName = y.ShipyardName + "  (" + s.Name + ")";
+        r.Description = t.TaskDescription;
+        r.Rate = t.BuildRate;
+        r.Completed = t.CompletedSpaces;
+        r.UnitName = t.UnitName;
+        if (!t.FleetID) r.Fleet = "N/A";
+        else if (auto it = fleets.find(t.FleetID.value()); it != fleets.end()) r.Fleet = it->second;
+        else r.Fleet = "Not Known";
+        rows::insert(dbReport(), r);
+    }
+}
+
+reports::RunResult PrintShipyards(bool raceSelected, int32_t raceID) {
+    reports::ReportRun run;
+    run.procedure = "cmdPrint";
+    run.table = "ReportSY";
+    run.control = {kShipyardLayout, kShipyardReportTitle};
+    run.fill = [raceID] { FillShipyardReport(raceID); };
+    return reports::runReport(raceSelected, run);
+}
+
+}  // namespace vt::shipyards

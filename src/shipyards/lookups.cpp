@@ -1,0 +1,111 @@
+#include "shipyards/lookups.h"
+
+#include <cmath>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/variant.h"
+#include "core/dialogs.h"
+#include "core/numbers.h"
+
+namespace vt::shipyards {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+bool missing(const Variant& v) { return v.isNull() || v.isEmpty(); }
+
+std::string fixedAway(double v, int places) {
+    const double scale = places == 1 ? 10.0 : 100.0;
+    // The decimal text decides the tie, not the binary value just below it (4.45 -> 4.5).
+    const double scaled = std::round(LeadingNumber(GeneralText(v * scale, 12)));
+    std::string s = FixedText(scaled / scale, places);
+    if (s.rfind("-0.", 0) == 0 && scaled == 0) s.erase(0, 1);
+    return s;
+}
+
+}  // namespace
+
+std::string fmt1(double v) { return fixedAway(v, 1); }
+std::string fmt2(double v) { return fixedAway(v, 2); }
+std::string plain(double v) { return GeneralText(v, 15); }
+double boxValue(const std::string& text) { return LeadingNumber(text); }
+
+std::string GetShipyardName(int32_t shipyardID) {
+    const Variant v = db().scalar("SELECT ShipyardName FROM Shipyards WHERE ShipyardID = ?", {shipyardID});
+    return missing(v) ? std::string() : v.toText();
+}
+
+std::string GetShipyardCmdrName(int32_t shipyardID) {
+    const Variant line = db().scalar(
+        "SELECT n.Full || ' ' || r.RankName || ' ' || c.Name || char(13) || char(10) || 'C.O. ' || y.ShipyardName"
+        " FROM Shipyards y JOIN Fleet f ON f.FleetID = y.ComplexFleetID"
+        " JOIN Commander c ON c.FleetID = f.FleetID AND c.DatagroupID = 0"
+        " JOIN Ranks r ON r.RankID = c.RankID JOIN NumOrder n ON n.BasicNumber = c.Seniority"
+        " WHERE y.ShipyardID = ? ORDER BY c.CommanderID LIMIT 1",
+        {shipyardID});
+    if (!missing(line)) return line.toText();
+    if (db().scalar("SELECT COUNT(*) FROM Shipyards WHERE ShipyardID = ?", {shipyardID}).toLongOr(0) == 0) return {};
+    return "C.O. " + GetShipyardName(shipyardID);
+}
+
+std::string GetShipyardStatus(int32_t shipID) {
+    const Variant kind = db().scalar("SELECT TaskTypeID FROM ShipyardTask WHERE ShipID = ? ORDER BY TaskID LIMIT 1", {shipID});
+    if (missing(kind)) return {};
+    switch (kind.toLongOr(0)) {
+        case kRepair: return " - under repair";
+        case kAssemble:
+        case kFastAssemble: return " - assembly underway";
+        case kRefit: return " - refitting";
+        case kReactivate: return " - reactivating";
+        default: return {};
+    }
+}
+
+int32_t GetShipyardLocation(int32_t shipyardID) {
+    const Variant v = db().scalar(
+        "SELECT f.SystemID FROM Shipyards y JOIN Fleet f ON f.FleetID = y.ComplexFleetID WHERE y.ShipyardID = ?", {shipyardID});
+    return missing(v) ? 0 : v.toLongOr(0);
+}
+
+bool CheckForShipyardTask(int32_t shipID) {
+    return db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID = ?)", {shipID}).toLongOr(0) != 0;
+}
+
+double GetHullCost(int32_t shipClassID) {
+    const Variant cost = db().scalar(
+        "SELECT h.HullCost FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID"
+        " JOIN HullType h ON h.HullTypeID = d.HullTypeID WHERE c.ShipClassID = ?",
+        {shipClassID});
+    if (missing(cost)) {
+        dialogs().message(kNoHullType);
+        return 0;
+    }
+    const float spaces = static_cast<float>(
+        db().scalar("SELECT HullSpaces FROM ShipClass WHERE ShipClassID = ?", {shipClassID}).toDoubleOr(0));
+    // Both are single-precision figures, multiplied and kept in single precision.
+    return static_cast<double>(static_cast<float>(static_cast<float>(cost.toDoubleOr(0)) * spaces));
+}
+
+float GetHullSpaceCost(int32_t shipDesignID) {
+    const Variant cost = db().scalar(
+        "SELECT h.HullCost FROM ShipDesign d JOIN HullType h ON h.HullTypeID = d.HullTypeID WHERE d.ShipDesignID = ?", {shipDesignID});
+    if (missing(cost)) {
+        dialogs().message(kNoHullType);
+        return 0;
+    }
+    return static_cast<float>(cost.toDoubleOr(0));
+}
+
+float GetBuildCostFromShip(int32_t shipID) {
+    const Variant cost = db().scalar(
+        "SELECT c.Cost FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID = ?", {shipID});
+    if (missing(cost)) {
+        dialogs().message(kShipNotKnown);
+        return 0;
+    }
+    return static_cast<float>(cost.toDoubleOr(0));
+}
+
+}  // namespace vt::shipyards

@@ -1,0 +1,183 @@
+#pragma once
+// The shipyard complexes window without its widgets: the race and complex choice, the complex's
+// modules and free capacities, the task grid, the task panel with its lists, figures and options,
+// and the commands on tasks and complexes. The window mirrors this state into its controls and
+// calls one handler per control event; a handler that "sets a control" runs that control's
+// handler here, as the window's events chain. Each command the window calls runs in one action.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/fillers.h"
+
+namespace vt::shipyards {
+
+// A combo or list: its entries and the one chosen (-1 none).
+struct Choice {
+    std::vector<FillItem> items;
+    int current = -1;
+    int32_t id() const { return current >= 0 && current < static_cast<int>(items.size()) ? items[current].itemData : 0; }
+    std::string text() const { return current >= 0 && current < static_cast<int>(items.size()) ? items[current].text : std::string(); }
+    bool chosen() const { return current >= 0 && current < static_cast<int>(items.size()); }
+    void clear() { items.clear(); current = -1; }
+    int find(int32_t data) const;
+};
+
+// One line of the task grid.
+struct TaskLine {
+    int32_t taskID = 0;
+    std::string description, unitName, cost, size, rate, completed, fleet;
+};
+
+// The texts of the window's boxes.
+struct Boxes {
+    std::string TL;                                 // race's tech level
+    std::string SY, SYM, MS;                        // modules
+    std::string CC, RC, AC, FAC, RFC, RAC, PF;      // available capacity
+    std::string SCSystem, GSV, Supply, Available;   // the complex's system
+    std::string Ship, Num, Rate, Spaces, Cost, Refit;
+    std::string costTag, spacesTag;                 // one craft's cost and spaces
+};
+
+// Which task panel controls show (the task type choice sets them).
+struct Shown {
+    bool taskFrame = false;
+    bool cboClass = true, lblClass = true, lblAssignClass = false;
+    bool txtShip = true, lblShip = true, cboShip = false, lblShipAssign = false;
+    bool fleet = true, refit = false, cmdRefit = false, num = false, sc = false;
+    bool first = true, hull = true, schedSC = true, missiles = true;
+    bool names = false;   // the pool name list
+    bool refitDetails = false;  // the refit breakdown laid over the grid
+};
+
+// Which buttons are live.
+struct Enabled {
+    bool cmdNew = true, cmdUpdate = false, cmdDelete = false, cmdTask = false, cmdClose = true, cmdName = false;
+};
+
+// Options ticked.
+struct Ticks {
+    bool first = false, hull = false, sc = false, missiles = false, names = false, planet = false;
+};
+
+inline const char* kRefusedRace = "You are not authorised to view the shipyard complexes of this race";
+inline const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
+inline const char* kNoFacilities = "No construction facilities exist";
+inline const char* kGotoRefused = "This function will only work if the selected race is the current default race";
+inline const char* kPlaceholder = "Enter Complex Name";
+inline const char* kUniqueName = "Please enter a unique shipyard complex name";
+inline const char* kNoTaskSelected = "No task selected";
+inline const char* kNoTaskRecord = "Cannot find task record";
+inline const char* kBelowZero = "Build rate cannot be reduced below zero";
+inline const char* kNotEditable = "This task type cannot be edited";
+inline const char* kInsufficientSupply = "There is insufficient supply available in this system to create this task";
+
+class ShipyardPanel {
+public:
+    // Window state, by the names the rules use.
+    int32_t nRaceID = 0, nShipyardID = 0, nSystemID = 0;
+    double nConstMod = 0;
+    int32_t nTaskTypeID = 0;
+    bool bShowObsolete = false;
+    int32_t nClassID = 0, nRefitID = 0, nShipID = 0, nFleetID = 0, nExpendID = 0, nExpendType = 0;
+    int32_t nModuleRate = 0, nMobileRate = 0, nPlanetaryRate = 0, nTaskRate = 0;
+    bool bPlanetary = false;
+    int32_t nTaskID = 0;
+    bool bNewRace = false, bRaceLoading = false;
+    int32_t nOpenShipyardID = 0;  // the complex to select on the next complex list fill
+
+    Choice race, shipyard, complexFleet, fleet, taskType, cls, refit, sc, ship, sort;
+    std::string shipyardText;  // what the complex list's edit field shows
+    std::vector<std::string> poolNames;
+    std::string lblSC = "S. Craft or Fighter";
+    Boxes box;
+    Shown shown;
+    Enabled enabled;
+    Ticks tick;
+    std::vector<TaskLine> tasks;
+
+    // Opening: the task types, the races, and the default race with its first complex (or
+    // `openShipyardID`).
+    void load(int32_t openShipyardID = 0);
+
+    // The race and complex side.
+    void PopulateRaceList();
+    void chooseRace(int index);
+    void chooseSort(int index);
+    void PopulateShipyards();
+    void chooseComplex(int index);
+    void chooseComplexFleet(int index);
+    void DisplayComplexInfo();
+    void PopulateTaskGrid();
+    void PopulateFleetList();
+    void BlankFields();
+    // Shows the complex again keeping the panel's choices and the selected task (after other
+    // windows changed tasks, ships or fleets).
+    void refreshFigures();
+    // "&Goto System": refused (message) unless the race shown is the default race; the system
+    // to centre the maps on, 0 when refused.
+    int32_t gotoSystem() const;
+
+    // The task panel.
+    void PopulateTaskType();
+    void chooseTaskType(int index);
+    void chooseFleet(int index);
+    void PopulateClassList();
+    void chooseClass(int index);
+    void PopulateRefitClasses(int32_t classID);
+    void chooseRefit(int index);
+    void PopulateSCList(int scType);
+    void chooseSC(int index);
+    void PopulateShipList();
+    void chooseShip(int index);
+    void setNumber(const std::string& text);
+    void setFirst(bool on);
+    void setHull(bool on);
+    void setPlanet(bool on);
+    void setNames(bool on);
+    void newName();
+    void pickName(int index);
+    void toggleRefitDetails() { shown.refitDetails = !shown.refitDetails; }
+    // The free capacity box that a task of the kind is checked against ("" for none).
+    std::string capacityBoxOf(int32_t kind) const;
+
+    // Commands on tasks: each true when it changed the database.
+    bool addTask();
+    bool rateUp();
+    bool rateDown();
+    bool deleteTask();
+    // The task to open in the task editor, or 0 (with "This task type cannot be edited" when its
+    // kind may not be edited).
+    int32_t editTask(int32_t taskID);
+    void selectTask(int32_t taskID) { nTaskID = taskID; }
+
+    // Commands on complexes.
+    bool newComplex();
+    bool saveComplex();
+    bool deleteComplex();
+    bool setDefaultFleet();
+
+private:
+    void applyTaskType(int32_t kind);
+    void classFigures();
+    void numberChanged();
+    void selectShipyardByText(const std::string& text);
+};
+
+// The task editor: one task's unit name, build rate, completed spaces and fleet.
+struct TaskEdit {
+    bool found = false;
+    int32_t raceID = 0;
+    std::string name, rate, completed;
+    Choice fleet;
+};
+// Reads the task for the editor; the task must belong to `grantedRaceID` (the race the shipyard
+// window was let into), else nothing is shown.
+TaskEdit loadTaskEdit(int32_t taskID, int32_t grantedRaceID);
+// Saves the editor's values: the rate from 0 to the task's size and within the capacity of its
+// kind (planetary tasks aside), completed spaces from 0 to the size, a fleet of the race. A
+// refused value is said and nothing is written. True when saved.
+bool saveTaskEdit(int32_t taskID, int32_t grantedRaceID, const std::string& name, const std::string& rate,
+                  const std::string& completed, int32_t fleetID);
+
+}  // namespace vt::shipyards

@@ -1,0 +1,37 @@
+#pragma once
+// The refit rule: what converting a ship of one class to another class of the same hull type
+// costs, with its breakdown, and the engine figures the fittings are priced by.
+#include <cstdint>
+#include <string>
+
+namespace vt::shipyards {
+
+inline const char* kNoOriginalClass = "Error: Cannot find original class";
+inline const char* kNoNewClass = "Error: Cannot find new class";
+inline const char* kDifferentHulls = "These classes have different hull types";
+inline const char* kHullNotFound = "Hull type not found";
+inline constexpr int32_t kDifferenceHull = 14;  // refits between these are priced by difference
+
+// The refit cost in MCr (0 when not priced). `breakdown` is replaced by the header and a line per
+// charge; for hull type 14 `costDifference` and `spacesDifference` take the differences of the
+// two classes (new less old), otherwise `costDifference` is 0 and `spacesDifference` stays.
+double CalculateRefitCost(int32_t oldClassID, int32_t newClassID, std::string& breakdown, double& costDifference,
+                          double& spacesDifference);
+
+// The hull spaces of a design's engines; 0 without engines or design.
+double GetDesignEngineSpaces(int32_t shipDesignID);
+// The cost of the costliest engine group of a design (group totals rounded after each addition).
+int32_t GetDesignEngineCost(int32_t shipDesignID);
+
+// A conversion task's cost and size, as the shipyard panel and the fleet window both price it:
+// the refit cost and the old class's hull spaces, or for hull type 14 with a dearer new class the
+// cost difference and twice the spaces difference. A cost of 0 means the refit is not priced.
+struct RefitFigures {
+    double cost = 0, spaces = 0;
+    bool byDifference = false;
+    double spacesDifference = 0;
+    std::string breakdown;
+};
+RefitFigures refitFigures(int32_t oldClassID, int32_t newClassID);
+
+}  // namespace vt::shipyards

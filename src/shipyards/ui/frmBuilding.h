@@ -1,0 +1,29 @@
+#pragma once
+// "Current Shipyard Construction Analysis": a race's current tasks counted by kind and hull type
+// or class, and the items being built.
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class frmBuilding;
+}
+
+namespace vt::ui {
+
+class frmBuilding : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmBuilding(QWidget* parent = nullptr);
+    ~frmBuilding() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void cboRace_Click();
+    void DisplayRaceStats();
+    std::unique_ptr<Ui::frmBuilding> ui_;
+    bool granted_ = false;  // the race chosen was let through
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,67 @@
+#include "shipyards/ui/frmConHistory.h"
+
+#include <QCloseEvent>
+#include <QFont>
+
+#include "core/action.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/tablemodel.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "shipyards/history.h"
+#include "ui_frmConHistory.h"
+
+namespace vt::ui {
+
+namespace {
+
+struct Line {
+    int index;
+    shipyards::GridLine line;
+};
+
+// The history grid: bold turn and total lines, the description left, the cost centred.
+class HistoryModel : public TableModel<Line> {
+public:
+    using TableModel<Line>::TableModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::FontRole && index.isValid() && row(index.row()).line.bold) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return TableModel<Line>::data(index, role);
+    }
+};
+
+}  // namespace
+
+frmConHistory::frmConHistory(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmConHistory>()) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui_->setupUi(this);
+    setObjectName(win::frmConHistory);
+    Column<Line> description{"Task Description", 300, [](const Line& l) { return QString::fromStdString(l.line.text); }};
+    Column<Line> cost{"Cost", 93, [](const Line& l) { return QString::fromStdString(l.line.value); }};
+    cost.align = Qt::AlignCenter;
+    auto* model = new HistoryModel({description, cost}, [](const Line& l) { return static_cast<long>(l.index); }, this);
+    std::vector<Line> lines;
+    runAction("PopulateGrid", [&] {
+        int i = 0;
+        for (auto& l : shipyards::conHistoryLines(static_cast<int32_t>(args.raceID))) lines.push_back({++i, std::move(l)});
+    });
+    if (lines.empty()) lines.push_back({1, {}});
+    model->setRows(std::move(lines));
+    showModel(ui_->grdTaskGrid, model);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    installHotKeys(this);
+    formLoad(this);
+}
+
+frmConHistory::~frmConHistory() = default;
+
+void frmConHistory::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    e->accept();
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,28 @@
+#pragma once
+// "Construction History": a race's history rows turn by turn with each turn's total.
+#include <QWidget>
+#include <memory>
+
+#include "core/services.h"
+
+namespace Ui {
+class frmConHistory;
+}
+
+namespace vt::ui {
+
+class frmConHistory : public QWidget {
+    Q_OBJECT
+public:
+    // `args.raceID`: the race whose history is shown.
+    explicit frmConHistory(const OpenArgs& args, QWidget* parent = nullptr);
+    ~frmConHistory() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    std::unique_ptr<Ui::frmConHistory> ui_;
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,298 @@
+#include "shipyards/ui/frmShipyard.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "core/action.h"
+#include "core/dialogs.h"
+#include "core/state.h"
+#include "core/ui/inputfilter.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/tablemodel.h"
+#include "core/ui/windowprep.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "shipyards/history.h"
+#include "shipyards/ui/frmEditShipyardTask.h"
+#include "ui_frmShipyard.h"
+
+namespace vt::ui {
+
+using shipyards::TaskLine;
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+void fill(QComboBox* c, const shipyards::Choice& choice) {
+    c->clear();
+    for (const auto& i : choice.items) c->addItem(q(i.text), i.itemData);
+    c->setCurrentIndex(choice.current);
+}
+
+void setText(QLineEdit* box, const std::string& text) {
+    if (box->text() != q(text)) box->setText(q(text));
+}
+
+Column<TaskLine> col(const char* header, int width, std::string TaskLine::*member, bool centred = true,
+                     bool numeric = false) {
+    Column<TaskLine> c{header, width, [member](const TaskLine& t) { return q(t.*member); }};
+    if (centred) c.align = Qt::AlignCenter;
+    if (numeric) c.sortKey = [member](const TaskLine& t) { return QVariant(QString::fromStdString(t.*member).toDouble()); };
+    return c;
+}
+
+}  // namespace
+
+frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmShipyard>()) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui_->setupUi(this);
+    setObjectName(win::frmShipyard);
+    // The designed grid's widths, wide enough for their headings.
+    tasks_ = new TableModel<TaskLine>({col("Task Description", 280, &TaskLine::description, false), col("Unit Name", 140, &TaskLine::unitName),
+                                       col("Cost (Mc)", 75, &TaskLine::cost, true, true), col("Size", 50, &TaskLine::size, true, true),
+                                       col("Rate", 50, &TaskLine::rate, true, true), col("Completed", 80, &TaskLine::completed, true, true),
+                                       col("Assigned Fleet", 150, &TaskLine::fleet)},
+                                      [](const TaskLine& t) { return static_cast<long>(t.taskID); }, this);
+    showModel(ui_->grdTaskGrid, tasks_);
+    ui_->cboShipyard->setInsertPolicy(QComboBox::NoInsert);
+    ui_->txtRefit->setVisible(false);
+    ui_->lstNames->setVisible(false);
+    connectControls();
+    blockTyped(this);
+    // The windows these buttons open are not all part of the program yet.
+    setUsable(ui_->cmdSI, services().windows.count(win::frmSystemExp) > 0, "Greyed: the system items window is not part of the program yet");
+    installHotKeys(this, {[this] {
+                              OpenArgs a;
+                              a.raceID = p_.nRaceID;
+                              if (p_.cls.chosen()) a.classID = p_.cls.id();
+                              if (p_.ship.chosen()) a.shipID = p_.ship.id();
+                              if (p_.fleet.chosen()) a.fleetID = p_.fleet.id();
+                              if (p_.complexFleet.chosen()) a.systemID = p_.nSystemID;
+                              return a;
+                          },
+                          {},
+                          false});
+    // Tasks, ships and fleets changed elsewhere (the fleet window's Shipyard command, the end of
+    // the month): the figures and the grid follow; the panel's choices stay.
+    onRecordsChanged(this, {"ShipyardTask", "Shipyards", "Ship", "Fleet", "RaceSysSurvey"}, [this](const Changes&) {
+        act("RefreshShipyard", [&] { p_.refreshFigures(); });
+    });
+    onRecordsChanged(this, {"ShipClass"}, [this](const Changes&) { act("PopulateClassList", [&] { p_.PopulateClassList(); }); });
+    act("frmShipyard_Load", [&] { p_.load(static_cast<int32_t>(args.shipyardID)); });
+    formLoad(this);
+}
+
+frmShipyard::~frmShipyard() = default;
+
+template <class F>
+void frmShipyard::act(const char* name, F&& handler) {
+    if (showing_) return;
+    runAction(name, [&] { handler(); });
+    showPanel();
+}
+
+void frmShipyard::connectControls() {
+    auto& u = *ui_;
+    auto onChoice = [this](QComboBox* c, const char* name, void (shipyards::ShipyardPanel::*handler)(int)) {
+        connect(c, &QComboBox::activated, this, [this, name, handler](int i) { act(name, [&] { (p_.*handler)(i); }); });
+    };
+    onChoice(u.cboRace, "cboRace_Click", &shipyards::ShipyardPanel::chooseRace);
+    onChoice(u.cboSort, "cboSort_Click", &shipyards::ShipyardPanel::chooseSort);
+    onChoice(u.cboComplexFleet, "cboComplexFleet_Click", &shipyards::ShipyardPanel::chooseComplexFleet);
+    onChoice(u.cboTaskType, "cboTaskType", &shipyards::ShipyardPanel::chooseTaskType);
+    onChoice(u.cboClass, "cboClass", &shipyards::ShipyardPanel::chooseClass);
+    onChoice(u.cboRefit, "cboRefit", &shipyards::ShipyardPanel::chooseRefit);
+    onChoice(u.cboSC, "cboSC", &shipyards::ShipyardPanel::chooseSC);
+    onChoice(u.cboShip, "cboShip", &shipyards::ShipyardPanel::chooseShip);
+    onChoice(u.cboFleet, "cboFleet", &shipyards::ShipyardPanel::chooseFleet);
+    connect(u.cboShipyard, &QComboBox::activated, this, [this](int i) {
+        act("cboShipyard", [&] { p_.chooseComplex(i); });
+        if (ui_->chkCentre->isChecked()) cmdGoto_Click();
+    });
+    connect(u.cboShipyard, &QComboBox::editTextChanged, this, [this](const QString& t) {
+        if (!showing_) p_.shipyardText = t.toStdString();
+    });
+    // Typed figures are the panel's figures; the number recomputes the craft's figures.
+    auto typed = [this](QLineEdit* box, std::string shipyards::Boxes::*member) {
+        connect(box, &QLineEdit::textEdited, this, [this, member](const QString& t) { p_.box.*member = t.toStdString(); });
+    };
+    typed(u.txtShip, &shipyards::Boxes::Ship);
+    typed(u.txtRate, &shipyards::Boxes::Rate);
+    typed(u.txtSpaces, &shipyards::Boxes::Spaces);
+    typed(u.txtCost, &shipyards::Boxes::Cost);
+    connect(u.txtNum, &QLineEdit::textEdited, this, [this](const QString& t) { act("txtNum_Change", [&] { p_.setNumber(t.toStdString()); }); });
+    auto ticked = [this](QCheckBox* c, const char* name, void (shipyards::ShipyardPanel::*handler)(bool)) {
+        connect(c, &QCheckBox::clicked, this, [this, name, handler](bool on) { act(name, [&] { (p_.*handler)(on); }); });
+    };
+    ticked(u.chkFirst, "chkFirst_Click", &shipyards::ShipyardPanel::setFirst);
+    ticked(u.chkHull, "chkHull_Click", &shipyards::ShipyardPanel::setHull);
+    ticked(u.chkPlanet, "chkPlanet_Click", &shipyards::ShipyardPanel::setPlanet);
+    ticked(u.chkNames, "chkNames_Click", &shipyards::ShipyardPanel::setNames);
+    connect(u.chkSC, &QCheckBox::clicked, this, [this](bool on) { p_.tick.sc = on; });
+    connect(u.chkMissiles, &QCheckBox::clicked, this, [this](bool on) { p_.tick.missiles = on; });
+    connect(u.chkCentre, &QCheckBox::clicked, this, [this](bool on) {
+        if (on) cmdGoto_Click();
+    });
+    connect(u.cmdName, &QPushButton::clicked, this, [this] { act("cmdName_Click", [&] { p_.newName(); }); });
+    connect(u.lstNames, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        p_.pickName(ui_->lstNames->row(item));
+        showPanel();
+        if (ui_->txtShip->isVisible()) ui_->txtShip->setFocus();
+    });
+    connect(u.cmdRefit, &QPushButton::clicked, this, [this] {
+        p_.toggleRefitDetails();
+        showPanel();
+    });
+    connect(u.cmdTask, &QPushButton::clicked, this, [this] {
+        act("cmdTask", [&] { p_.addTask(); });
+        if (ui_->txtShip->isVisible()) ui_->txtShip->setFocus();
+        else if (ui_->cboShip->isVisible()) ui_->cboShip->setFocus();
+    });
+    auto keepingTask = [this](const char* name, bool (shipyards::ShipyardPanel::*command)()) {
+        connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, [this, name, command] {
+            act(name, [&] { (p_.*command)(); });
+            ui_->grdTaskGrid->setFocus();
+        });
+    };
+    keepingTask("cmdModify", &shipyards::ShipyardPanel::rateUp);
+    keepingTask("cmdModifyDown", &shipyards::ShipyardPanel::rateDown);
+    connect(u.cmdDelTask, &QPushButton::clicked, this, [this] { act("cmdDelTask", [&] { p_.deleteTask(); }); });
+    connect(u.cmdEdit, &QPushButton::clicked, this, [this] {
+        const auto id = currentId(*ui_->grdTaskGrid->selectionModel());
+        cmdEdit_Click(id ? *id : 0);
+    });
+    connect(u.grdTaskGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        cmdEdit_Click(tasks_->idAt(i.row()));
+    });
+    connect(u.grdTaskGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        if (showing_) return;
+        p_.selectTask(i.isValid() ? static_cast<int32_t>(tasks_->idAt(i.row())) : 0);
+        ui_->grdTaskGrid->setToolTip(i.isValid() ? i.data().toString() : QString());
+    });
+    connect(u.cmdNew, &QPushButton::clicked, this, [this] {
+        act("cmdNew", [&] { p_.newComplex(); });
+        ui_->cboShipyard->setFocus();
+    });
+    connect(u.cmdUpdate, &QPushButton::clicked, this, [this] { act("cmdUpdate", [&] { p_.saveComplex(); }); });
+    connect(u.cmdDelete, &QPushButton::clicked, this, [this] { act("cmdDelete", [&] { p_.deleteComplex(); }); });
+    connect(u.cmdDF, &QPushButton::clicked, this, [this] { act("cmdDF", [&] { p_.setDefaultFleet(); }); });
+    connect(u.cmdPrint, &QPushButton::clicked, this, [this] {
+        const auto r = shipyards::PrintShipyards(ui_->cboRace->currentIndex() >= 0 && p_.nRaceID > 0, p_.nRaceID);
+        if (r.outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();
+    });
+    connect(u.cmdHistory, &QPushButton::clicked, this, [this] {
+        OpenArgs a;
+        a.raceID = p_.nRaceID;
+        openWindow(win::frmConHistory, a);
+    });
+    connect(u.cmdGoto, &QPushButton::clicked, this, [this] { cmdGoto_Click(); });
+    connect(u.cmdOOB, &QPushButton::clicked, this, [] {
+        if (QWidget* map = findForm(win::frmAltMap))
+            if (auto* views = map->findChild<QComboBox*>("cboViews")) views->setCurrentIndex(4);
+    });
+    connect(u.cmdSI, &QPushButton::clicked, this, [this] {
+        OpenArgs a;
+        a.systemID = p_.nSystemID;
+        openWindow(win::frmSystemExp, a);
+    });
+    connect(u.cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmShipyard::cmdGoto_Click() {
+    const int32_t system = p_.gotoSystem();
+    if (system && services().centreMap) services().centreMap(system);
+}
+
+void frmShipyard::cmdEdit_Click(long taskID) {
+    int32_t id = 0;
+    runAction("cmdEdit", [&] { id = p_.editTask(static_cast<int32_t>(taskID)); });
+    if (!id) return;
+    frmEditShipyardTask editor(id, p_.nRaceID, this);
+    editor.exec();
+    act("cboShipyard", [&] { p_.chooseComplex(p_.shipyard.current); });
+}
+
+void frmShipyard::showPanel() {
+    showing_ = true;
+    auto& u = *ui_;
+    const auto& p = p_;
+    fill(u.cboRace, p.race);
+    fill(u.cboShipyard, p.shipyard);
+    u.cboShipyard->setEditText(q(p.shipyardText));
+    fill(u.cboComplexFleet, p.complexFleet);
+    fill(u.cboFleet, p.fleet);
+    fill(u.cboSort, p.sort);
+    fill(u.cboTaskType, p.taskType);
+    fill(u.cboClass, p.cls);
+    fill(u.cboRefit, p.refit);
+    fill(u.cboSC, p.sc);
+    fill(u.cboShip, p.ship);
+    const auto& b = p.box;
+    const std::pair<QLineEdit*, const std::string*> boxes[] = {
+        {u.txtTL, &b.TL},   {u.txtSY, &b.SY},   {u.txtSYM, &b.SYM}, {u.txtMS, &b.MS},     {u.txtCC, &b.CC},
+        {u.txtRC, &b.RC},   {u.txtAC, &b.AC},   {u.txtFAC, &b.FAC}, {u.txtRFC, &b.RFC},   {u.txtRAC, &b.RAC},
+        {u.txtPF, &b.PF},   {u.txtSCSystem, &b.SCSystem},          {u.txtGSV, &b.GSV},   {u.txtSupply, &b.Supply},
+        {u.txtAvailable, &b.Available},     {u.txtShip, &b.Ship},  {u.txtNum, &b.Num},   {u.txtRate, &b.Rate},
+        {u.txtSpaces, &b.Spaces},           {u.txtCost, &b.Cost}};
+    for (const auto& [box, text] : boxes) setText(box, *text);
+    if (u.txtRefit->toPlainText() != q(b.Refit)) u.txtRefit->setPlainText(q(b.Refit));
+    const auto& s = p.shown;
+    u.TaskFrame->setVisible(s.taskFrame);
+    u.cboClass->setVisible(s.cboClass);
+    u.lblClass->setVisible(s.lblClass);
+    u.lblAssignClass->setVisible(s.lblAssignClass);
+    u.txtShip->setVisible(s.txtShip);
+    u.lblShip->setVisible(s.lblShip);
+    u.cboShip->setVisible(s.cboShip);
+    u.lblShipAssign->setVisible(s.lblShipAssign);
+    u.lblFleet->setVisible(s.fleet);
+    u.cboFleet->setVisible(s.fleet);
+    u.lblRefit->setVisible(s.refit);
+    u.cboRefit->setVisible(s.refit);
+    u.cmdRefit->setVisible(s.cmdRefit);
+    u.lblNum->setVisible(s.num);
+    u.txtNum->setVisible(s.num);
+    u.lblSC->setVisible(s.sc);
+    u.cboSC->setVisible(s.sc);
+    u.lblSC->setText(q(p.lblSC));
+    u.chkFirst->setVisible(s.first);
+    u.chkHull->setVisible(s.hull);
+    u.chkSC->setVisible(s.schedSC);
+    u.chkMissiles->setVisible(s.missiles);
+    u.lstNames->setVisible(s.names);
+    u.txtRefit->setVisible(s.refitDetails);
+    u.grdTaskGrid->setVisible(!s.refitDetails);
+    u.lstNames->clear();
+    for (const auto& n : p.poolNames) u.lstNames->addItem(q(n));
+    u.chkFirst->setChecked(p.tick.first);
+    u.chkHull->setChecked(p.tick.hull);
+    u.chkSC->setChecked(p.tick.sc);
+    u.chkMissiles->setChecked(p.tick.missiles);
+    u.chkNames->setChecked(p.tick.names);
+    u.chkPlanet->setChecked(p.tick.planet);
+    const auto& e = p.enabled;
+    setUsable(u.cmdNew, e.cmdNew, "Greyed: save or delete the new complex first");
+    setUsable(u.cmdUpdate, e.cmdUpdate, "Greyed: choose a complex first");
+    setUsable(u.cmdDelete, e.cmdDelete, "Greyed: choose a complex first");
+    setUsable(u.cmdTask, e.cmdTask, "Greyed: choose a complex first");
+    setUsable(u.cmdClose, e.cmdClose, "Greyed: save or delete the new complex first");
+    setUsable(u.cmdName, e.cmdName, "Greyed: the chosen class has no name category");
+    showTasks();
+    showing_ = false;
+}
+
+void frmShipyard::showTasks() {
+    tasks_->setRows(p_.tasks);
+    if (p_.nTaskID && selectId(*ui_->grdTaskGrid->selectionModel(), p_.nTaskID)) return;
+    ui_->grdTaskGrid->setToolTip({});
+}
+
+void frmShipyard::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    e->accept();
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,45 @@
+#pragma once
+// "Shipyard Complexes": a race's complexes, the chosen complex's modules, free capacities and
+// tasks, and the task panel. A view over shipyards::ShipyardPanel.
+#include <QWidget>
+#include <memory>
+
+#include "core/services.h"
+#include "shipyards/panel.h"
+
+namespace Ui {
+class frmShipyard;
+}
+
+namespace vt::ui {
+
+template <class Row>
+class TableModel;
+
+class frmShipyard : public QWidget {
+    Q_OBJECT
+public:
+    // `args.shipyardID`: the complex to start on (0: the race's first).
+    explicit frmShipyard(const OpenArgs& args, QWidget* parent = nullptr);
+    ~frmShipyard() override;
+    const shipyards::ShipyardPanel& panel() const { return p_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // Runs a handler of the panel in one action, then shows the panel's state.
+    template <class F>
+    void act(const char* name, F&& handler);
+    void connectControls();
+    void showPanel();
+    void showTasks();
+    void cmdGoto_Click();
+    void cmdEdit_Click(long taskID);
+    std::unique_ptr<Ui::frmShipyard> ui_;
+    shipyards::ShipyardPanel p_;
+    TableModel<shipyards::TaskLine>* tasks_ = nullptr;
+    bool showing_ = false;
+};
+
+}  // namespace vt::ui

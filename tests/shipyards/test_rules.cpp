@@ -1,0 +1,486 @@
+// The shipyard rules: capacity, look-ups, refit cost, tasks for fleet ships, construction spending,
+// the task panel's figures and commands, the history and the analysis.
+#include <gtest/gtest.h>
+
+#include "core/rules/catalogue.h"
+#include "shipyards/capacity.h"
+#include "shipyards/construction.h"
+#include "shipyards/history.h"
+#include "shipyards/lookups.h"
+#include "shipyards/panel.h"
+#include "shipyards/refit.h"
+#include "yard_fixture.h"
+
+namespace vt::test {
+namespace {
+
+using namespace vt::shipyards;
+
+// ---- capacity ----------------------------------------------------------------------------------
+
+TEST_F(YardTest, ThreeModulesAtHalfModifierGiveSevenAndAHalf) {
+    const ComplexCapacity c = GetComplexCapacity(static_cast<int32_t>(complex));
+    EXPECT_FLOAT_EQ(c.module, 7.5f);
+    EXPECT_EQ(c.moduleRate, 2);  // 5 × 0.5 = 2.5, halves to even
+    EXPECT_FLOAT_EQ(c.construction, 7.5f);
+    EXPECT_FLOAT_EQ(c.repair, 15.0f);
+    EXPECT_FLOAT_EQ(c.reactivation, 30.0f);
+    EXPECT_FLOAT_EQ(c.refit, 15.0f);
+    // 3 × 0.5 = 1.5 rounds to 2 as well.
+    ASSERT_TRUE(raceRates(-2, 0.5));
+    EXPECT_EQ(raceRates(-2, 0.5)->module, 2);
+}
+
+TEST_F(YardTest, RunningTasksTakeCapacityByTheirKind) {
+    struct Case {
+        int kind;
+        double rate;
+        Columns more;
+        float module;
+    };
+    const Case cases[] = {
+        {1, 2, {{"TotalSpaces", 100}}, 5.5f},                       // a build takes its rate
+        {1, 2, {{"TotalSpaces", 6}}, 8.5f},                         // 6 spaces give 3 back
+        {1, 5, {{"TotalSpaces", 20}, {"CompletedSpaces", 15}}, 6.5f},  // completes: 4 back
+        {1, 5, {{"TotalSpaces", 20}, {"CompletedSpaces", 14}}, 2.5f},
+        {4, 3, {}, 6.0f},                                           // repair: rate 2, load 1.5
+        {1, 6, {{"PlanetaryBuild", 1}}, 7.5f},                      // planetary industry: nothing
+        {12, 6, {}, 7.5f},                                          // PDCs take nothing
+        {13, 6, {}, 7.5f},
+    };
+    for (const auto& k : cases) {
+        db().execute("DELETE FROM ShipyardTask");
+        task(k.kind, k.rate, k.more);
+        EXPECT_FLOAT_EQ(GetComplexCapacity(static_cast<int32_t>(complex)).module, k.module) << "kind " << k.kind << " rate " << k.rate;
+    }
+}
+
+TEST_F(YardTest, UnknownComplexIsSaidAndKeepsTheFigures) {
+    ComplexCapacity before;
+    before.module = 2;
+    const ComplexCapacity c = GetComplexCapacity(9999, before);
+    EXPECT_EQ(dlg.messages().back(), kYardNotRecognised);
+    EXPECT_FLOAT_EQ(c.construction, 2.0f);
+    EXPECT_FLOAT_EQ(c.repair, 4.0f);
+}
+
+TEST_F(YardTest, CapacityBoxesFollowTheirFourFormulas) {
+    // A machine shop on a second ship: M = 5 × 0.5 = 2.5 beside Y = 7.5.
+    const long long shopDesign = build::design(db(), race).name("Shop").component(kMachineShop, 1).insert();
+    const long long shopClass = build::shipClass(db(), shopDesign).name("Shop").insert();
+    insertRow(db(), "Ship", {{"RaceID", race}, {"FleetID", yardFleet}, {"ShipClassID", shopClass}, {"ShipName", "Shop One"}});
+    ComplexDisplay d = complexDisplay(static_cast<int32_t>(complex), static_cast<int32_t>(race), 0, 0.5);
+    EXPECT_EQ(d.SY, "3");
+    EXPECT_EQ(d.MS, "1");
+    EXPECT_EQ(d.CC, "7.5");   // Rate 1 × Y
+    EXPECT_EQ(d.RC, "20.0");  // Rate 2 × (Y + M)
+    EXPECT_EQ(d.AC, "17.5");  // Rate 2 × (Y + M/2)
+    EXPECT_EQ(d.FAC, "8.8");  // Rate 1 × 8.75, half away from zero
+    EXPECT_EQ(d.RAC, "40.0");
+    EXPECT_EQ(d.PF, "18.0");  // Rate 2 × (Y + 0.6 M)
+    EXPECT_EQ(d.RFC, "11.3");  // Rate 1.5 × Y without machine shop refits
+    game().bMSCanRefit = true;
+    EXPECT_EQ(complexDisplay(static_cast<int32_t>(complex), static_cast<int32_t>(race), 0, 0.5).RFC, "15.0");
+    EXPECT_EQ(d.SCSystem, "Sol");
+    EXPECT_EQ(d.Supply, "500");
+    EXPECT_EQ(d.Available, "400");
+}
+
+// ---- look-ups and names ------------------------------------------------------------------------
+
+TEST_F(YardTest, LookUpsOfComplexesShipsAndHulls) {
+    EXPECT_EQ(GetShipyardName(static_cast<int32_t>(complex)), "Home Yards");
+    EXPECT_EQ(GetShipyardCmdrName(static_cast<int32_t>(complex)), "C.O. Home Yards");
+    EXPECT_EQ(GetShipyardCmdrName(9999), "");
+    EXPECT_EQ(GetShipyardLocation(static_cast<int32_t>(complex)), sol);
+    const int32_t able = static_cast<int32_t>(homeFleet.ships[0]);
+    EXPECT_FALSE(CheckForShipyardTask(able));
+    task(6, 1, {{"ShipID", able}});
+    EXPECT_TRUE(CheckForShipyardTask(able));
+    EXPECT_EQ(GetShipyardStatus(able), " - assembly underway");
+    db().execute("UPDATE HullType SET HullCost = 0.3 WHERE HullTypeID = 3");
+    db().execute("UPDATE ShipClass SET HullSpaces = 75 WHERE ShipClassID = ?", {alpha});
+    reloadRules();
+    EXPECT_EQ(GetHullCost(static_cast<int32_t>(alpha)), 22.5);  // single precision, not 22.500000894
+}
+
+// ---- refit cost --------------------------------------------------------------------------------
+
+TEST_F(YardTest, RefitCostChargesTheHullAndWhatTheNewDesignGains) {
+    db().execute("UPDATE HullType SET HullCost = 2 WHERE HullTypeID = 3");
+    db().execute("UPDATE TechSystemModifiers SET XORackCost = 5");
+    reloadRules();
+    const long long racked = build::design(db(), race).name("Racked").hull(3).set("XORacks", 2).insert();
+    const long long gamma = build::shipClass(db(), racked).name("Gamma").set("HullSpaces", 30).insert();
+    std::string breakdown;
+    double costDifference = 7, spacesDifference = 9;
+    EXPECT_DOUBLE_EQ(CalculateRefitCost(static_cast<int32_t>(alpha), static_cast<int32_t>(gamma), breakdown, costDifference, spacesDifference),
+                     22.0);
+    EXPECT_EQ(breakdown, "Breakdown of new systems and cost:\r\n\r\nRefit of hull  12 MC \r\n2x XO rack  10 MC\r\n");
+    EXPECT_EQ(costDifference, 0);
+    EXPECT_EQ(spacesDifference, 9);
+    // A class on a like design: the hull charge alone.
+    EXPECT_DOUBLE_EQ(CalculateRefitCost(static_cast<int32_t>(alpha), static_cast<int32_t>(beta), breakdown, costDifference, spacesDifference),
+                     12.0);
+}
+
+TEST_F(YardTest, RefitBetweenHullTypesIsRefusedAndHull14GoesByDifference) {
+    const long long otherHull = build::design(db(), race).name("Other").hull(4).insert();
+    const long long delta = build::shipClass(db(), otherHull).name("Delta").insert();
+    std::string breakdown;
+    double costDifference = 0, spacesDifference = 3;
+    EXPECT_EQ(CalculateRefitCost(static_cast<int32_t>(alpha), static_cast<int32_t>(delta), breakdown, costDifference, spacesDifference), 0);
+    EXPECT_EQ(dlg.messages().back(), kDifferentHulls);
+    EXPECT_EQ(breakdown, "Breakdown of new systems and cost:\r\n\r\n");
+    EXPECT_EQ(spacesDifference, 3);
+    db().execute("UPDATE ShipClass SET HullTypeID = 14, Cost = 250, HullSpaces = 30 WHERE ShipClassID = ?", {alpha});
+    db().execute("UPDATE ShipClass SET HullTypeID = 14, Cost = 300, HullSpaces = 40 WHERE ShipClassID = ?", {beta});
+    EXPECT_EQ(CalculateRefitCost(static_cast<int32_t>(alpha), static_cast<int32_t>(beta), breakdown, costDifference, spacesDifference), 0);
+    EXPECT_EQ(costDifference, 50);
+    EXPECT_EQ(spacesDifference, 10);
+    // Both the fleet window and the panel charge such a refit by the difference, not 0.
+    const RefitFigures f = refitFigures(static_cast<int32_t>(alpha), static_cast<int32_t>(beta));
+    EXPECT_EQ(f.cost, 50);
+    EXPECT_EQ(f.spaces, 20);
+}
+
+TEST_F(YardTest, EngineCostTakesTheCostliestGroupRoundedAsItGoes) {
+    techSystem(db(), 9001, "E1", {{"Name", "Drive A"}, {"NoteID", 1}, {"Cost", 2.5}, {"Spaces", 2}});
+    techSystem(db(), 9002, "E2", {{"Name", "Drive A2"}, {"NoteID", 4}, {"Cost", 1.5}, {"Spaces", 1}});
+    const long long d = build::design(db(), race).name("Engines").component(9001, 1).component(9002, 1).insert();
+    EXPECT_EQ(GetDesignEngineCost(static_cast<int32_t>(d)), 4);  // 2.5 -> 2, then 3.5 -> 4
+    EXPECT_DOUBLE_EQ(GetDesignEngineSpaces(static_cast<int32_t>(d)), 3);
+}
+
+// ---- tasks for fleet ships and spending --------------------------------------------------------
+
+TEST_F(YardTest, ConvertTaskDescribesBothClassesAndCutsItsHistoryRow) {
+    db().execute("UPDATE ShipClass SET ClassName = ? WHERE ShipClassID = ?", {std::string(50, 'B'), beta});
+    const int32_t id = CreateShipyardTask(static_cast<int32_t>(homeFleet.ships[0]), static_cast<int32_t>(complex), kRefit, 30, 2, 40,
+                                          static_cast<int32_t>(homeFleet.id), static_cast<int32_t>(beta), 0, 0);
+    const std::string whole = "Convert Alpha to " + std::string(50, 'B');
+    EXPECT_EQ(value("SELECT TaskDescription FROM ShipyardTask WHERE TaskID = ?", {id}).toText(), whole);
+    EXPECT_EQ(value("SELECT RefitID FROM ShipyardTask WHERE TaskID = ?", {id}).toLongOr(0), beta);
+    EXPECT_EQ(value("SELECT Description FROM ConHistory WHERE TaskID = ?", {id}).toText(), whole.substr(0, 60));
+    EXPECT_EQ(value("SELECT Turn FROM ConHistory WHERE TaskID = ?", {id}).toLongOr(0), 5);
+    EXPECT_EQ(value("SELECT ShipyardName FROM ConHistory WHERE TaskID = ?", {id}).toText(), "Home Yards");
+}
+
+TEST_F(YardTest, TurnConstructionIsThisTurnsHistory) {
+    insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 5}, {"Cost", 10.5}});
+    insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 5}, {"Cost", 4}});
+    insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 4}, {"Cost", 100}});
+    insertRow(db(), "EconomicTurns", {{"RaceID", other}, {"Construction", 77}});
+    UpdateTurnConstruction();
+    UpdateTurnConstruction();
+    EXPECT_DOUBLE_EQ(number("SELECT Construction FROM EconomicTurns WHERE RaceID = ?", {race}), 14.5);
+    EXPECT_DOUBLE_EQ(number("SELECT Construction FROM EconomicTurns WHERE RaceID = ?", {other}), 0);
+}
+
+TEST_F(YardTest, ShipyardCommandRepairsRefitsAndOrdersSmallCraft) {
+    const int32_t able = static_cast<int32_t>(homeFleet.ships[0]);
+    db().execute("UPDATE Ship SET RepairCost = 12, DamagedHull = 6.25 WHERE ShipID = ?", {able});
+    db().execute("UPDATE ShipClass SET RefitClassID = ? WHERE ShipClassID = ?", {beta, alpha});
+    const long long baker = insertRow(db(), "Ship", {{"RaceID", race}, {"FleetID", homeFleet.id}, {"ShipClassID", alpha}, {"ShipName", "Baker"}});
+    const long long craft = expendable(db(), "Wasp", 1, 2);
+    db().execute("UPDATE TechSystem SET Cost = 5 WHERE TechSystemID = (SELECT TechSystemID FROM Expendables WHERE ExpendID = ?)", {craft});
+    db().execute("UPDATE Expendables SET BuildSpace = 1 WHERE ExpendID = ?", {craft});
+    reloadRules();
+    db().execute("UPDATE ShipClass SET BoatBayPoints = 10 WHERE ShipClassID = ?", {alpha});
+    insertRow(db(), "ClassSC", {{"ClassID", alpha}, {"ExpendID", craft}, {"Number", 6}});
+    sendShipsToShipyard(static_cast<int32_t>(race), static_cast<int32_t>(homeFleet.id), static_cast<int32_t>(sol),
+                        {able, static_cast<int32_t>(baker)});
+    ASSERT_FALSE(dlg.shown.empty());
+    EXPECT_EQ(dlg.shown.back().title, kSummaryTitle);
+    const std::string summary = dlg.shown.back().text;
+    // Repair: twice the module rate (4), within the damage cut to one decimal (6.2).
+    EXPECT_NE(summary.find("Able is now under repair. Task Size: 6.2HS, Repair Rate: 4HS per Turn"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Baker is being refitted to a Beta class."), std::string::npos) << summary;
+    EXPECT_NE(summary.find("5x Wasp being constructed for Able"), std::string::npos) << summary;
+    EXPECT_EQ(value("SELECT TaskDescription FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID = 9", {able}).toText(), "Construct 5x Wasp");
+    EXPECT_GT(number("SELECT Construction FROM EconomicTurns WHERE RaceID = ?", {race}), 0);
+    // A second press finds both ships in the shipyard.
+    dlg.clear();
+    sendShipsToShipyard(static_cast<int32_t>(race), static_cast<int32_t>(homeFleet.id), static_cast<int32_t>(sol), {able});
+    EXPECT_NE(dlg.shown.back().text.find("Able is already in a shipyard so no additional task is possible"), std::string::npos);
+    dlg.clear();
+    sendShipsToShipyard(static_cast<int32_t>(race), static_cast<int32_t>(homeFleet.id), static_cast<int32_t>(far), {able});
+    EXPECT_EQ(dlg.messages().back(), kNoComplexHere);
+}
+
+// ---- the task panel ----------------------------------------------------------------------------
+
+class PanelTest : public YardTest {
+protected:
+    void SetUp() override {
+        YardTest::SetUp();
+        db().execute("UPDATE HullType SET HullCost = 2.5 WHERE HullTypeID = 3");
+        reloadRules();
+        p.load();
+    }
+    void kind(int taskTypeID) { p.chooseTaskType(p.taskType.find(taskTypeID)); }
+    void pickClass(long long classID) { p.chooseClass(p.cls.find(static_cast<int32_t>(classID))); }
+    ShipyardPanel p;
+};
+
+TEST_F(PanelTest, OpensOnTheDefaultRacesComplex) {
+    EXPECT_EQ(p.nRaceID, race);
+    EXPECT_EQ(p.nShipyardID, complex);
+    EXPECT_EQ(p.nSystemID, sol);
+    EXPECT_EQ(p.box.SY, "3");
+    EXPECT_EQ(p.box.CC, "7.5");
+    EXPECT_EQ(p.nModuleRate, 2);
+    EXPECT_TRUE(p.shown.taskFrame);
+    EXPECT_EQ(p.nTaskTypeID, 1);
+}
+
+TEST_F(PanelTest, BuildCostFollowsFirstInClassPrototypeAndPlanetaryIndustry) {
+    kind(1);
+    pickClass(alpha);
+    EXPECT_EQ(p.box.Cost, "100.0");
+    EXPECT_EQ(p.box.Spaces, "30");
+    EXPECT_EQ(p.box.Rate, "2");  // Rate 1 × module rate 2
+    p.setFirst(true);
+    EXPECT_EQ(p.box.Cost, "120.0");
+    p.setHull(true);
+    EXPECT_EQ(p.box.Cost, "480.0");  // (100 + 4 × 75) × 1.2
+    EXPECT_EQ(p.box.Rate, "5");      // tech level 0 + 5
+    p.setPlanet(true);
+    EXPECT_EQ(p.box.Cost, "960");
+    p.setHull(false);
+    EXPECT_FALSE(p.tick.hull);
+    EXPECT_TRUE(p.tick.first);
+    EXPECT_EQ(p.box.Cost, "240");
+}
+
+TEST_F(PanelTest, KindFiguresOfRepairFastAssemblyAndReactivation) {
+    db().execute("UPDATE ShipClass SET Cost = 101 WHERE ShipClassID = ?", {alpha});
+    kind(8);  // reactivate: the class has a ship in the complex's system
+    pickClass(alpha);
+    EXPECT_EQ(p.box.Cost, "4.50");  // maintenance 1.5 × 3
+    kind(4);
+    pickClass(alpha);
+    EXPECT_EQ(p.box.Cost, "??");
+    EXPECT_EQ(p.nTaskRate, 4);  // Rate 2 × module rate 2
+    db().execute("UPDATE Ship SET RepairCost = 12.5, DamagedHull = 3 WHERE ShipID = ?", {homeFleet.ships[0]});
+    p.chooseShip(0);
+    EXPECT_EQ(p.box.Cost, "12.50");
+    EXPECT_EQ(p.box.Spaces, "3.0");
+    EXPECT_EQ(p.box.Rate, "3.0");
+}
+
+TEST_F(PanelTest, NumberedNamesRunOnFromTheClassCount) {
+    p.setNames(true);
+    EXPECT_EQ(value("SELECT ShipNames FROM Race WHERE RaceID = ?", {race}).toLongOr(0), 1);
+    const std::pair<int, const char*> cases[] = {{0, "Alpha 001"}, {8, "Alpha 009"}, {9, "Alpha 010"},
+                                                 {98, "Alpha 099"}, {99, "Alpha 100"}, {1000, "Alpha 1001"}};
+    for (const auto& [total, name] : cases) {
+        db().execute("UPDATE ShipClass SET TotalNumber = ? WHERE ShipClassID = ?", {total, alpha});
+        kind(1);
+        pickClass(alpha);
+        EXPECT_EQ(p.box.Ship, name) << total;
+    }
+}
+
+TEST_F(PanelTest, AddTaskChecksInOrderAndStoresNothingWhenRefused) {
+    kind(1);
+    pickClass(alpha);
+    p.chooseFleet(p.fleet.find(static_cast<int32_t>(homeFleet.id)));
+    p.box.Ship = "Able Two";
+    struct Case {
+        std::function<void(ShipyardPanel&)> set;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](ShipyardPanel& q) { q.cls.current = -1; }, "No class selected"},
+        {[](ShipyardPanel& q) { q.fleet.current = -1; }, "No fleet selected"},
+        {[](ShipyardPanel& q) { q.box.Ship.clear(); }, "No unit name chosen"},
+        {[](ShipyardPanel& q) { q.box.Rate = "8"; }, "Construction rate exceeds construction capacity"},
+        {[](ShipyardPanel& q) { q.box.Rate = "2,5"; }, "Build rate must be a number from 0 to 1000000"},
+        {[](ShipyardPanel& q) { q.box.Cost = "-4"; }, "Task cost must be a number from 0 to 1000000000"},
+    };
+    for (const auto& k : cases) {
+        ShipyardPanel q = p;
+        k.set(q);
+        dlg.clear();
+        EXPECT_FALSE(q.addTask());
+        ASSERT_FALSE(dlg.messages().empty());
+        EXPECT_EQ(dlg.messages().back(), k.message);
+    }
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
+    EXPECT_EQ(number("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {alpha}), 0);
+    // A rate of 7 passes a construction capacity of at least 3 for a build; No to the first of
+    // class stores nothing.
+    p.box.Rate = "7";
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(p.addTask());
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(p.addTask());
+    EXPECT_EQ(number("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {alpha}), 1);
+    EXPECT_EQ(value("SELECT TaskDescription FROM ShipyardTask").toText(), "Build Alpha");
+    EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "Able Two");
+    EXPECT_EQ(number("SELECT TaskID FROM ConHistory"), number("SELECT TaskID FROM ShipyardTask"));
+    EXPECT_EQ(p.tasks.size(), 1u);
+}
+
+TEST_F(PanelTest, ScheduledOrdnanceBecomesAChildTaskWithItsOwnHistory) {
+    insertRow(db(), "ClassOrdnance", {{"ShipClassID", alpha}, {"OrdnanceName", "Missile"}, {"Number", 40}, {"MgSpace", 1}, {"Cost", 2}});
+    db().execute("UPDATE ShipClass SET TotalNumber = 3 WHERE ShipClassID = ?", {alpha});
+    kind(1);
+    pickClass(alpha);
+    p.chooseFleet(p.fleet.find(static_cast<int32_t>(homeFleet.id)));
+    p.box.Ship = "Able Two";
+    p.box.Rate = p.box.Spaces = "5";
+    p.tick.missiles = true;
+    ASSERT_TRUE(p.addTask());
+    const long long parent = static_cast<long long>(number("SELECT TaskID FROM ShipyardTask WHERE TaskTypeID = 1"));
+    EXPECT_EQ(number("SELECT BuildMissiles FROM ShipyardTask WHERE TaskID = ?", {parent}), 1);
+    const long long child = static_cast<long long>(number("SELECT TaskID FROM ShipyardTask WHERE TaskTypeID = 13"));
+    EXPECT_NEAR(number("SELECT TotalSpaces FROM ShipyardTask WHERE TaskID = ?", {child}), 0.2, 1e-6);
+    EXPECT_DOUBLE_EQ(number("SELECT Cost FROM ShipyardTask WHERE TaskID = ?", {child}), 80);
+    EXPECT_EQ(value("SELECT TaskDescription FROM ShipyardTask WHERE TaskID = ?", {child}).toText(), "Magazine Loadout (80 Mc)");
+    EXPECT_EQ(number("SELECT ParentTaskID FROM ShipyardTask WHERE TaskID = ?", {child}), parent);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ConHistory WHERE TaskID = ?", {child}), 1);
+    EXPECT_DOUBLE_EQ(number("SELECT Construction FROM EconomicTurns WHERE RaceID = ?", {race}), 180);
+    // Deleting the parent takes the child and both history rows of the month.
+    p.selectTask(static_cast<int32_t>(parent));
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(p.deleteTask());
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ConHistory"), 0);
+    EXPECT_DOUBLE_EQ(number("SELECT Construction FROM EconomicTurns WHERE RaceID = ?", {race}), 0);
+}
+
+TEST_F(PanelTest, SupplyIsDrawnOrTheTaskRefusedAndOnlyWhatWasDrawnComesBack) {
+    game().bSYSupplyRulesActive = true;
+    kind(1);
+    pickClass(alpha);
+    p.chooseFleet(p.fleet.find(static_cast<int32_t>(homeFleet.id)));
+    p.box.Ship = "Able Two";
+    p.tick.first = true;
+    p.box.Cost = "500";
+    EXPECT_FALSE(p.addTask());
+    EXPECT_EQ(dlg.messages().back(), kInsufficientSupply);
+    p.box.Cost = "150";
+    ASSERT_TRUE(p.addTask());
+    EXPECT_DOUBLE_EQ(number("SELECT SupplyUsed FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sol}), 250);
+    // A task that drew nothing (added before the rule) gives nothing back.
+    const long long old = task(1, 1, {{"Cost", 40}});
+    insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 5}, {"TaskID", old}, {"Cost", 40}});
+    p.selectTask(static_cast<int32_t>(old));
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(p.deleteTask());
+    EXPECT_DOUBLE_EQ(number("SELECT SupplyUsed FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sol}), 250);
+    p.selectTask(static_cast<int32_t>(number("SELECT TaskID FROM ShipyardTask")));
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(p.deleteTask());
+    EXPECT_DOUBLE_EQ(number("SELECT SupplyUsed FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sol}), 100);
+}
+
+TEST_F(PanelTest, RateLadderStepsByTenthsThenWholeUnits) {
+    const long long t = task(1, 0.9, {{"TotalSpaces", 50}});
+    p.DisplayComplexInfo();
+    p.selectTask(static_cast<int32_t>(t));
+    ASSERT_TRUE(p.rateUp());
+    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 1.0);
+    ASSERT_TRUE(p.rateUp());
+    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 2.0);
+    EXPECT_EQ(p.nTaskID, t);
+    ASSERT_TRUE(p.rateDown());
+    ASSERT_TRUE(p.rateDown());
+    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 0.9);
+    db().execute("UPDATE ShipyardTask SET BuildRate = 0");
+    EXPECT_FALSE(p.rateDown());
+    EXPECT_EQ(dlg.messages().back(), kBelowZero);
+    p.selectTask(0);
+    EXPECT_FALSE(p.rateUp());
+    EXPECT_EQ(dlg.messages().back(), kNoTaskSelected);
+}
+
+TEST_F(PanelTest, RefusedPasswordLeavesNoRaceAndComplexNamesAreUnique) {
+    p.chooseRace(p.race.find(static_cast<int32_t>(other)));  // no password typed: refused
+    EXPECT_EQ(dlg.messages().back(), kRefusedRace);
+    EXPECT_EQ(p.nRaceID, 0);
+    EXPECT_TRUE(p.shipyard.items.empty());
+    EXPECT_FALSE(p.shown.taskFrame);
+    p.chooseRace(p.race.find(static_cast<int32_t>(race)));
+    ASSERT_TRUE(p.newComplex());
+    EXPECT_EQ(p.shipyardText, kPlaceholder);
+    EXPECT_FALSE(p.enabled.cmdNew);
+    EXPECT_FALSE(p.saveComplex());
+    p.shipyardText = "Home Yards";
+    EXPECT_FALSE(p.saveComplex());
+    EXPECT_EQ(dlg.messages().back(), kUniqueName);
+    p.shipyardText = "Outer Yards";
+    ASSERT_TRUE(p.saveComplex());
+    EXPECT_EQ(value("SELECT Modules FROM Shipyards WHERE ShipyardName = 'Outer Yards'").toLongOr(0), 3);
+    EXPECT_TRUE(p.enabled.cmdNew);
+}
+
+TEST_F(PanelTest, DeletingAComplexTakesItsTasks) {
+    task(1, 1);
+    p.DisplayComplexInfo();
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    ASSERT_TRUE(p.deleteComplex());
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Shipyards"), 0);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
+    EXPECT_FALSE(p.enabled.cmdDelete);
+}
+
+TEST_F(PanelTest, TaskEditorRefusesRatesBeyondTheTaskAndLetters) {
+    const long long t = task(1, 2, {{"TotalSpaces", 10}, {"UnitName", "Old"}});
+    const TaskEdit e = loadTaskEdit(static_cast<int32_t>(t), static_cast<int32_t>(race));
+    ASSERT_TRUE(e.found);
+    EXPECT_EQ(e.rate, "2");
+    EXPECT_FALSE(loadTaskEdit(static_cast<int32_t>(t), static_cast<int32_t>(other)).found);
+    EXPECT_FALSE(saveTaskEdit(static_cast<int32_t>(t), static_cast<int32_t>(race), "New", "12", "0", 0));
+    EXPECT_FALSE(saveTaskEdit(static_cast<int32_t>(t), static_cast<int32_t>(race), "New", "abc", "0", 0));
+    EXPECT_FALSE(saveTaskEdit(static_cast<int32_t>(t), static_cast<int32_t>(race), "New", "9", "0", 0));  // beyond the capacity
+    EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "Old");
+    EXPECT_TRUE(saveTaskEdit(static_cast<int32_t>(t), static_cast<int32_t>(race), "New's", "3", "1.5", 0));
+    EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "New's");
+    EXPECT_DOUBLE_EQ(number("SELECT CompletedSpaces FROM ShipyardTask"), 1.5);
+}
+
+// ---- history and analysis ----------------------------------------------------------------------
+
+TEST_F(YardTest, HistoryGroupsTurnsWithRoundedTotals) {
+    insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 2}, {"Description", "B"}, {"Cost", 1.5}});
+    insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 2}, {"Description", "A"}, {"Cost", 1.5}});
+    insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 1}, {"Description", "C"}, {"Cost", 10.5}});
+    insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 1}, {"Description", "D"}, {"Cost", 10.5}});
+    const auto lines = conHistoryLines(static_cast<int32_t>(race));
+    ASSERT_EQ(lines.size(), 4u + 3 * 2 + 1);
+    EXPECT_EQ(lines[0].text, "Turn 1");
+    EXPECT_TRUE(lines[0].bold);
+    EXPECT_EQ(lines[3].value, "20");
+    EXPECT_EQ(lines[5].text, "Turn 2");
+    EXPECT_EQ(lines[6].text, "A");
+    EXPECT_EQ(lines[8].value, "4");
+    EXPECT_TRUE(conHistoryLines(static_cast<int32_t>(other)).empty());
+}
+
+TEST_F(YardTest, AnalysisCountsMajorUnitsAndSumsItems) {
+    const long long gamma = build::shipClass(db(), warDesign).name("Gamma").insert();
+    task(7, 1, {{"ClassID", alpha}, {"RefitID", beta}});
+    task(7, 1, {{"ClassID", alpha}, {"RefitID", gamma}});
+    const long long craft = expendable(db(), "Wasp", 1);
+    task(9, 1, {{"SCID", craft}, {"Number", 6}});
+    task(9, 1, {{"SCID", craft}, {"Number", 4}});
+    // Refits are no major units in the rules data; make them one for the count.
+    db().execute("UPDATE TaskType SET MajorUnit = 1 WHERE TaskTypeID = 7");
+    reloadRules();
+    const auto byHull = analysisLines(static_cast<int32_t>(race), false);
+    ASSERT_EQ(byHull.size(), 2u);
+    EXPECT_EQ(byHull[0].value, "2");
+    EXPECT_EQ(byHull[1].text, "Construct Wasp");
+    EXPECT_EQ(byHull[1].value, "10");
+    const auto byClass = analysisLines(static_cast<int32_t>(race), true);
+    ASSERT_EQ(byClass.size(), 3u);
+    EXPECT_NE(byClass[0].text.find("Alpha to Gamma"), std::string::npos);
+    EXPECT_NE(byClass[1].text.find("Alpha to Beta"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,0 +1,184 @@
+// The shipyard windows offscreen: the complexes window with its task panel and grid, the task
+// editor, the construction history and analysis windows, Print All, and the fleet window's
+// Shipyard command.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <filesystem>
+
+#include "core/action.h"
+#include "core/ui/tablemodel.h"
+#include "fleets/ui/frmFleets.h"
+#include "reports/engine.h"
+#include "shipyards/history.h"
+#include "shipyards/ui/frmBuilding.h"
+#include "shipyards/ui/frmConHistory.h"
+#include "shipyards/ui/frmEditShipyardTask.h"
+#include "shipyards/ui/frmShipyard.h"
+#include "shipyards/ui/install.h"
+#include "support/widgets.h"
+#include "yard_fixture.h"
+
+namespace vt::ui {
+namespace {
+
+using test::child;
+using test::click;
+using test::items;
+
+class YardWindow : public test::YardTest {
+protected:
+    template <class W, class... A>
+    std::unique_ptr<W> open(A&&... args) {
+        auto w = std::make_unique<W>(std::forward<A>(args)...);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        return w;
+    }
+    double number(const std::string& sql, const Params& ps = {}) { return db().scalar(sql, ps).toDoubleOr(0); }
+};
+
+TEST_F(YardWindow, OpensOnTheRacesComplexAndAddsATask) {
+    auto w = open<frmShipyard>(OpenArgs{});
+    EXPECT_EQ(w->windowTitle(), "Shipyard Complexes");
+    EXPECT_EQ(child<QComboBox>(*w, "cboRace")->currentText(), "Terrans");
+    EXPECT_EQ(child<QComboBox>(*w, "cboShipyard")->currentText(), "Home Yards");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtSY")->text(), "3");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtCC")->text(), "7.5");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtSCSystem")->text(), "Sol");
+    EXPECT_EQ(child<QComboBox>(*w, "cboTaskType")->currentText(), "Build");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtCost")->text(), "100.0");
+    EXPECT_FALSE(child<QWidget>(*w, "TaskFrame")->isHidden());
+    child<QLineEdit>(*w, "txtShip")->setText("Able Two");
+    emit child<QLineEdit>(*w, "txtShip")->textEdited("Able Two");
+    auto* fleet = child<QComboBox>(*w, "cboFleet");
+    fleet->setCurrentIndex(fleet->findText("Home Fleet"));
+    emit fleet->activated(fleet->currentIndex());
+    click(*w, "chkFirst");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtCost")->text(), "120.0");
+    click(*w, "cmdTask");
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 1);
+    auto* grid = child<QTableView>(*w, "grdTaskGrid");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Build Alpha");
+    EXPECT_EQ(grid->model()->index(0, 6).data().toString(), "Home Fleet");
+    // The rate buttons act on the selected task and keep it selected.
+    grid->selectRow(0);
+    click(*w, "cmdModify");
+    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 3);
+    EXPECT_EQ(currentId(*grid->selectionModel()).value_or(0), number("SELECT TaskID FROM ShipyardTask"));
+    EXPECT_EQ(child<QLineEdit>(*w, "txtCC")->text(), "4.5");
+}
+
+TEST_F(YardWindow, TaskKindsShowTheirControls) {
+    const long long wasp = test::expendable(db(), "Wasp", 1);
+    const long long mine = test::expendable(db(), "Mine", 3);
+    for (long long e : {wasp, mine})
+        test::insertRow(db(), "RaceTech", {{"RaceID", race}, {"TechID", value("SELECT TechSystemID FROM Expendables WHERE ExpendID = ?", {e})}});
+    auto w = open<frmShipyard>(OpenArgs{});
+    w->show();
+    auto* kind = child<QComboBox>(*w, "cboTaskType");
+    kind->setCurrentIndex(kind->findText("Small Craft"));
+    emit kind->activated(kind->currentIndex());
+    EXPECT_FALSE(child<QWidget>(*w, "cboSC")->isHidden());
+    EXPECT_FALSE(child<QWidget>(*w, "txtNum")->isHidden());
+    EXPECT_TRUE(child<QWidget>(*w, "txtShip")->isHidden());
+    EXPECT_EQ(child<QLabel>(*w, "lblSC")->text(), "SC and Fighters");
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboSC")), QStringList({"Wasp"}));
+    EXPECT_EQ(child<QLineEdit>(*w, "txtNum")->text(), "1");
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboShip")).value(0), "Assign to System");
+    kind->setCurrentIndex(kind->findText("Refit"));
+    emit kind->activated(kind->currentIndex());
+    EXPECT_FALSE(child<QWidget>(*w, "cboRefit")->isHidden());
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboRefit")), QStringList({"Beta"}));
+    click(*w, "cmdRefit");
+    EXPECT_FALSE(child<QWidget>(*w, "txtRefit")->isHidden());
+    EXPECT_TRUE(child<QWidget>(*w, "grdTaskGrid")->isHidden());
+    w->close();
+}
+
+TEST_F(YardWindow, AnotherWindowsTasksShowAtOnce) {
+    auto w = open<frmShipyard>(OpenArgs{});
+    runAction("other", [&] { task(1, 2, {{"TaskDescription", "Build Elsewhere"}}); });
+    test::refreshWindows();
+    EXPECT_EQ(child<QTableView>(*w, "grdTaskGrid")->model()->rowCount(), 1);
+    EXPECT_EQ(child<QLineEdit>(*w, "txtCC")->text(), "5.5");
+}
+
+TEST_F(YardWindow, TaskEditorSavesCheckedValuesOnly) {
+    const long long t = task(1, 2, {{"TotalSpaces", 10}, {"UnitName", "Old"}, {"FleetID", homeFleet.id}});
+    frmEditShipyardTask e(static_cast<long>(t), static_cast<long>(race));
+    EXPECT_EQ(e.windowTitle(), "Edit Shipyard Task");
+    EXPECT_EQ(child<QComboBox>(e, "cboFleet")->currentText(), "Home Fleet");
+    child<QLineEdit>(e, "txtRate")->setText("2,5");
+    click(e, "cmdSave");
+    EXPECT_EQ(dlg.messages().back(), "Build rate must be a number from 0 to 10");
+    EXPECT_EQ(e.result(), 0);
+    child<QLineEdit>(e, "txtRate")->setText("2.5");
+    child<QLineEdit>(e, "txtName")->setText("Fresh");
+    click(e, "cmdSave");
+    EXPECT_EQ(e.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 2.5);
+}
+
+TEST_F(YardWindow, HistoryAndAnalysisWindowsShowTheRace) {
+    test::insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 5}, {"Description", "Build Alpha"}, {"Cost", 100}});
+    OpenArgs a;
+    a.raceID = static_cast<long>(race);
+    auto h = open<frmConHistory>(a);
+    auto* grid = child<QTableView>(*h, "grdTaskGrid");
+    ASSERT_EQ(grid->model()->rowCount(), 5);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Turn 5");
+    EXPECT_EQ(grid->model()->index(2, 1).data().toString(), "100");
+    task(1, 2, {{"ClassID", alpha}});
+    auto b = open<frmBuilding>();
+    EXPECT_EQ(child<QComboBox>(*b, "cboRace")->currentText(), "Terrans");
+    auto* stats = child<QTableView>(*b, "grdRaceStats");
+    ASSERT_EQ(stats->model()->rowCount(), 1);
+    EXPECT_EQ(stats->model()->index(0, 1).data().toString(), "1");
+    // Another race without its password shows nothing.
+    auto* races = child<QComboBox>(*b, "cboRace");
+    races->setCurrentIndex(races->findText("Zeth"));
+    emit races->activated(races->currentIndex());
+    EXPECT_EQ(stats->model()->rowCount(), 0);
+    EXPECT_EQ(dlg.messages().back(), shipyards::kAnalysisRefused);
+}
+
+TEST_F(YardWindow, PrintAllWritesEveryTaskOfTheRace) {
+    task(1, 2, {{"TaskDescription", "Build Alpha"}, {"UnitName", "Alpha 001"}});
+    dlg.answers = {Answer::Yes};
+    const auto pdf = dir / "yards.pdf";
+    reports::PdfFileOutput out(pdf.string());
+    reports::setReportOutput(&out);
+    auto w = open<frmShipyard>(OpenArgs{});
+    click(*w, "cmdPrint");
+    reports::setReportOutput(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(dlg.sawText("Do you want to view the information before printing?"));
+}
+
+TEST_F(YardWindow, FleetWindowSendsSelectedShipsToTheYard) {
+    installShipyardWindows();
+    db().execute("UPDATE Ship SET RepairCost = 10, DamagedHull = 2 WHERE ShipID = ?", {homeFleet.ships[0]});
+    OpenArgs a;
+    a.raceID = static_cast<long>(race);
+    auto f = std::make_unique<frmFleets>(a);
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* fleets = child<QComboBox>(*f, "cboFleets");
+    fleets->setCurrentIndex(fleets->findText("Home Fleet"));
+    emit fleets->activated(fleets->currentIndex());
+    auto* ships = child<QListWidget>(*f, "lstShips");
+    ASSERT_GT(ships->count(), 0);
+    ships->item(0)->setSelected(true);
+    EXPECT_TRUE(child<QPushButton>(*f, "cmdShipyard")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(*f, "cmdXO")->isEnabled());  // until the ordnance rules are installed
+    click(*f, "cmdShipyard");
+    EXPECT_EQ(dlg.shown.back().title, "Shipyard Summary");
+    EXPECT_EQ(number("SELECT TaskTypeID FROM ShipyardTask WHERE ShipID = ?", {homeFleet.ships[0]}), 4);
+}
+
+}  // namespace
+}  // namespace vt::ui
