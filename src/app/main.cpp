@@ -11,6 +11,7 @@
 #include "combat/ui/calcwindow.h"
 #include "designs/ui/install.h"
 #include "fleets/ui/install.h"
+#include "freight/ui/install.h"
 #include "games/ui/install.h"
 #include "maps/ui/install.h"
 #include "messages/ui/install.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     vt::ui::installUniverseWindows();
     vt::ui::installDesignWindows();
     vt::ui::installMapWindows();
+    vt::ui::installFreightWindows();
     vt::ui::installFleetWindows();
     vt::ui::installShipWindows();
     vt::ui::installClassWindows();

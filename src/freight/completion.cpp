@@ -114,13 +114,12 @@ void complete(const row::CFNTasks& t, int nextTurn) {
 void UpdateCFNTasks() {
     const Variant gameID(static_cast<int32_t>(game().nGameID));
     const int nextTurn = game().nGameTurn + 1;
-    // Read the due tasks before counting the others down, so each task is visited once.
-    const auto due = rows::select<row::CFNTasks>(db(), "WHERE GameID = ? AND Duration = 1 ORDER BY CFNTaskID", {gameID});
-    db().execute("UPDATE CFNTasks SET Duration = Duration - 1, MultiTurn = 1 WHERE GameID = ? AND Duration <> 1", {gameID});
-    for (const auto& t : due) {
-        complete(t, nextTurn);
-        removal::removeRecord(db(), "CFNTasks", t.CFNTaskID.value());
-    }
+    // The due tasks are completed and removed before the others are counted down, so each task
+    // is visited once.
+    const char* const due = "WHERE GameID = ? AND Duration = 1";
+    for (const auto& t : rows::select<row::CFNTasks>(db(), std::string(due) + " ORDER BY CFNTaskID", {gameID})) complete(t, nextTurn);
+    removal::remove(db(), "CFNTasks", std::string("SELECT CFNTaskID FROM CFNTasks ") + due, {gameID});
+    db().execute("UPDATE CFNTasks SET Duration = Duration - 1, MultiTurn = 1 WHERE GameID = ?", {gameID});
 }
 
 }  // namespace vt::freight

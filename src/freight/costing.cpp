@@ -1,5 +1,6 @@
 // What the task on the form needs and costs: holds and quarters per turn, duration, freight and
 // colonisation cost, by the distance bands of the transport rule.
+#include <algorithm>
 #include <cmath>
 
 #include "core/context.h"

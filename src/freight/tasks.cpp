@@ -167,7 +167,7 @@ bool GiveBackSparePTU(int32_t raceID, int32_t systemID, double ptu) {
         for (auto [raceColumn, column] : {std::pair{"RaceID", &row::Planet::GrowthPTU}, std::pair{"RaceID2", &row::Planet::GrowthPTU2}})
             if (auto p = rows::first<row::Planet>(db(), std::string("WHERE StarID = ? AND ") + raceColumn + " = ? ORDER BY PlanetID",
                                                   {s.StarID, V(raceID)})) {
-                p->*column += ptu;
+                (*p).*column += ptu;
                 rows::update(db(), *p, column);
                 return true;
             }

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "core/db/database.h"
 #include "core/db/rows.h"
 #include "freight/completion.h"
 #include "row/CFNTasks.h"
@@ -165,7 +166,7 @@ TEST_F(Tasks, ColonistTaskFromAPlanet) {
     EXPECT_EQ(f.txtPU, "44.7");
 
     // Deleting in the first month gives the colonists back and refunds the costs.
-    dlg.answers = {Dialogs::Answer::Yes};
+    dlg.answers = {Answer::Yes};
     ASSERT_TRUE(deleteTask(f));
     EXPECT_EQ(dlg.shown.back().text, "Are you sure you want to delete this task ");
     EXPECT_EQ(dlg.shown.back().title, "Alpha");
@@ -261,10 +262,10 @@ TEST_F(Tasks, CashAndItemTasks) {
     // A task carried into a further month asks first and refunds no cost; the goods still go back.
     db().execute("UPDATE CFNTasks SET MultiTurn = 1");
     f.taskIndex = 0;
-    dlg.answers = {Dialogs::Answer::Yes, Dialogs::Answer::No};
+    dlg.answers = {Answer::Yes, Answer::No};
     EXPECT_FALSE(deleteTask(f));
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 2);
-    dlg.answers = {Dialogs::Answer::Yes, Dialogs::Answer::Yes};
+    dlg.answers = {Answer::Yes, Answer::Yes};
     ASSERT_TRUE(deleteTask(f));
     EXPECT_EQ(num("SELECT NumExpend FROM SystemItem WHERE RaceID = ?", {race}), 5);
     EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), 57);
@@ -309,7 +310,7 @@ TEST_F(Tasks, PoolRemovalMakesNumberedShips) {
         EXPECT_EQ(dlg.messages().back(), "Number of freighters to remove must be a number from 0 to 1000000");
     }
     f.txtNumber = "5";
-    dlg.answers = {Dialogs::Answer::Yes};
+    dlg.answers = {Answer::Yes};
     ASSERT_TRUE(removeFreighters(f));
     EXPECT_TRUE(dlg.sawText("There are only 3 of this type available."));
     EXPECT_TRUE(dlg.sawText("Are you sure you want to transfer 3 Haulers out of the CFN Government Pool"));
@@ -401,7 +402,12 @@ TEST_F(Completion, Benchmark2000Tasks) {
                  " SELECT ?, ?, 3, 1 + i % 2, 10, ?, ?, 'Transport 10MC Cash' FROM n",
                  {gameID, race, a.id, c.id});
     const auto t0 = std::chrono::steady_clock::now();
-    UpdateCFNTasks();
+    {
+        // As the month's run calls it: inside its action's transaction.
+        Transaction t(db());
+        UpdateCFNTasks();
+        t.commit();
+    }
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
     std::cout << "UpdateCFNTasks with 2000 tasks: " << ms << " ms\n";
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 1000);

@@ -1,6 +1,7 @@
 #include "campaign_extras.h"
 
 #include "designs/campaign.h"
+#include "freight/campaign.h"
 #include "messages/campaign.h"
 #include "supply/campaignsupply.h"
 
@@ -8,10 +9,12 @@ namespace vt::tools {
 
 // What each race of a campaign gets beyond its home system: the designs and classes its fleets
 // are made of, made by the program's own design code, and its economy (populations, income,
-// depots; the game's supply rules on), and its messages, histories and sectors.
+// depots; the game's supply rules on), its freight pools and tasks under way, and its messages,
+// histories and sectors.
 void campaignExtras(int32_t raceID) {
     MakeCampaignDesigns(raceID);
     supply::makeCampaignEconomy(raceID);
+    freight::makeCampaignFreight(raceID);
     mail::makeCampaignRecords(raceID);
 }
 
