@@ -12,7 +12,7 @@
 namespace vt::freight::test {
 namespace {
 
-using Costing = FreightTest;
+using FreightCosting = FreightTest;
 
 struct Boxes {
     std::string h, q, cost, turns;
@@ -22,7 +22,7 @@ Boxes boxes(const FreightForm& f) { return {f.txtH, f.txtQ, f.txtCost, f.txtTurn
 bool operator==(const Boxes& x, const Boxes& y) { return x.h == y.h && x.q == y.q && x.cost == y.cost && x.turns == y.turns; }
 std::ostream& operator<<(std::ostream& o, const Boxes& b) { return o << b.h << ", " << b.q << ", " << b.cost << ", " << b.turns; }
 
-TEST_F(Costing, CashBandsAsTheWorkedExample) {
+TEST_F(FreightCosting, CashBandsAsTheWorkedExample) {
     struct Case {
         const char* dist;
         Boxes want;
@@ -38,7 +38,7 @@ TEST_F(Costing, CashBandsAsTheWorkedExample) {
     }
 }
 
-TEST_F(Costing, DurationsAndGuards) {
+TEST_F(FreightCosting, DurationsAndGuards) {
     EXPECT_EQ(turnsText(9, 4), "3");
     EXPECT_EQ(turnsText(5, 4), "2");
     EXPECT_EQ(turnsText(4, 4), "1");
@@ -60,7 +60,7 @@ TEST_F(Costing, DurationsAndGuards) {
     EXPECT_EQ(f.txtH, "N/A");
 }
 
-TEST_F(Costing, ColonistsNormalAndLinear) {
+TEST_F(FreightCosting, ColonistsNormalAndLinear) {
     // Harsh: 1 hold and 1 quarter per PTU, 0.8 MC per PTU; one turn of 10 PTU costs 15.
     FreightForm f;
     f.nTaskDurationSMP = 4;
@@ -98,9 +98,9 @@ TEST_F(Costing, ColonistsNormalAndLinear) {
     EXPECT_EQ(f.txtH, "N/A");
 }
 
-using Tasks = FreightTest;
+using FreightTasks = FreightTest;
 
-TEST_F(Tasks, CapacityFramesAndAvailable) {
+TEST_F(FreightTasks, CapacityFramesAndAvailable) {
     db().execute("UPDATE EconomicTurns SET BaseCFN = 10, ExtraCFNH = 3, GovtCFNH = 9, ExtraCFNQ = 1, GovtCFNQ = 4.5");
     insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Holds", 4.0}, {"Quarters", 2.0}, {"StartSystemID", a.id},
                         {"DestSystemID", b.id + 1000}, {"ColCost", 2.5}, {"CFNCost", 3.0}, {"Description", "Transport"}});
@@ -121,7 +121,7 @@ TEST_F(Tasks, CapacityFramesAndAvailable) {
     EXPECT_EQ(f.taskIndex, 0);
 }
 
-TEST_F(Tasks, ColonistTaskFromAPlanet) {
+TEST_F(FreightTasks, ColonistTaskFromAPlanet) {
     db().execute("UPDATE RaceSysSurvey SET HWPoints = 50 WHERE RaceID = ?", {race});
     db().execute("UPDATE Race SET HI3 = 1 WHERE RaceID = ?", {race});
     const long long home = planet(a.starID, "T", {{"RaceID", race}, {"Population", 50.0}, {"GrowthPTU", 2.0}, {"EnvValueID", 1}, {"HabIndex", 3}});
@@ -177,7 +177,7 @@ TEST_F(Tasks, ColonistTaskFromAPlanet) {
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
 }
 
-TEST_F(Tasks, RefusalsInOrder) {
+TEST_F(FreightTasks, RefusalsInOrder) {
     FreightForm f;
     EXPECT_FALSE(addTask(f));
     EXPECT_EQ(dlg.messages().back(), "Please select a race");
@@ -230,7 +230,7 @@ TEST_F(Tasks, RefusalsInOrder) {
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
 }
 
-TEST_F(Tasks, CashAndItemTasks) {
+TEST_F(FreightTasks, CashAndItemTasks) {
     const long long x = vt::test::expendable(db(), "Cargo Pod", 1, 0, 250);
     insert("SystemItem", {{"RaceID", race}, {"SystemID", a.id}, {"ExpendID", x}, {"NumExpend", 5}});
     FreightForm f;
@@ -271,7 +271,7 @@ TEST_F(Tasks, CashAndItemTasks) {
     EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), 57);
 }
 
-TEST_F(Tasks, SparePTUBonusFirstThenGrowthThenMoons) {
+TEST_F(FreightTasks, SparePTUBonusFirstThenGrowthThenMoons) {
     const long long p = planet(a.starID, "T", {{"RaceID", race}, {"BonusPTU", 4.0}, {"GrowthPTU", 8.0}});
     const long long m = moon(p, "O2", {{"RaceID", race}, {"GrowthPTU", 3.0}, {"BonusPTU", 9.0}});
     EXPECT_DOUBLE_EQ(CalculateSparePTU(race, a.id), 15);
@@ -287,7 +287,7 @@ TEST_F(Tasks, SparePTUBonusFirstThenGrowthThenMoons) {
     EXPECT_FALSE(GiveBackSparePTU(race, b.id, 6));
 }
 
-TEST_F(Tasks, PoolRemovalMakesNumberedShips) {
+TEST_F(FreightTasks, PoolRemovalMakesNumberedShips) {
     const long long d = build::design(db(), race).insert();
     const long long cls = build::shipClass(db(), d).name("Hauler").set({{"TotalNumber", 8}, {"AvailableHolds", 10}, {"AvailableQuarters", 2},
                                                                         {"MaintenanceCost", 1.25}, {"DesignCode", "HX"}})
@@ -325,9 +325,9 @@ TEST_F(Tasks, PoolRemovalMakesNumberedShips) {
     EXPECT_EQ(freighterName("Hauler", 123), "Hauler 123");
 }
 
-using Completion = FreightTest;
+using FreightCompletion = FreightTest;
 
-TEST_F(Completion, CountsDownAndDelivers) {
+TEST_F(FreightCompletion, CountsDownAndDelivers) {
     insert("ReportTurn", {{"GameID", gameID}, {"RaceID", race}, {"GameTurn", 6}});
     const long long home = planet(a.starID, "T", {{"RaceID", race}, {"Population", 10.0}, {"Name", "Home"}});
     const long long dest = planet(c.starID, "T", {{"Name", "Newhope"}});
@@ -360,7 +360,7 @@ TEST_F(Completion, CountsDownAndDelivers) {
               std::string::npos);
 }
 
-TEST_F(Completion, LostColonistsAreReportedLost) {
+TEST_F(FreightCompletion, LostColonistsAreReportedLost) {
     const long long full = planet(c.starID, "T", {{"RaceID", other}, {"RaceID2", other + 50}, {"Name", "Crowded"}});
     insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Duration", 1.0}, {"StartSystemID", a.id}, {"DestSystemID", c.id},
                         {"ItemAmount", 7.0}, {"DestBodyType", 1}, {"DestBodyID", full}, {"Description", "Transport 7 PTU to Crowded"}});
@@ -371,7 +371,7 @@ TEST_F(Completion, LostColonistsAreReportedLost) {
     EXPECT_EQ(letter.find("have been transported"), std::string::npos);
 }
 
-TEST_F(Completion, ItemsAndUnits) {
+TEST_F(FreightCompletion, ItemsAndUnits) {
     const long long x = vt::test::expendable(db(), "Cargo Pod", 1);
     const auto fleet = build::fleet(db(), race).name("Arrivals").at(c.id).insert();
     const long long group = insert("MapGroup", {{"FleetID", fleet.id}, {"MainGroup", 1}});
@@ -395,7 +395,7 @@ TEST_F(Completion, ItemsAndUnits) {
     EXPECT_NE(all.find("A Lancer class has been transported from Alpha to Gamma"), std::string::npos);
 }
 
-TEST_F(Completion, Benchmark2000Tasks) {
+TEST_F(FreightCompletion, Benchmark2000Tasks) {
     insert("ReportTurn", {{"GameID", gameID}, {"RaceID", race}, {"GameTurn", 6}});
     db().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
                  " INSERT INTO CFNTasks (GameID, RaceID, TaskType, Duration, ItemAmount, StartSystemID, DestSystemID, Description)"
@@ -412,6 +412,77 @@ TEST_F(Completion, Benchmark2000Tasks) {
     std::cout << "UpdateCFNTasks with 2000 tasks: " << ms << " ms\n";
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 1000);
     EXPECT_EQ(num("SELECT COUNT(*) FROM Message"), 1000);
+}
+
+}  // namespace
+}  // namespace vt::freight::test
+
+namespace vt::freight::test {
+namespace {
+
+using FreightDestination = FreightTest;
+
+TEST_F(FreightDestination, MineralSummaryOfEmptyOWorlds) {
+    db().execute("UPDATE RaceSysSurvey SET NHWPoints = 50 WHERE RaceID = ? AND SystemID = ?", {race, b.id});
+    const long long companion = insert("Star", {{"SystemID", b.id}, {"CompanionDist", 4.0}});
+    planet(b.starID, "O2", {{"MinContentID", 5}});
+    planet(b.starID, "O2", {{"MinContentID", 3}});
+    const long long host = planet(b.starID, "T", {{"MinContentID", 1}});
+    moon(host, "O2", {{"MinContentID", 3}});
+    planet(companion, "O2", {{"MinContentID", 5}});  // companion not surveyed: U
+    planet(companion, "O2", {{"MinContentID", 2}});
+    planet(companion, "O2", {{"MinContentID", 4}});
+    planet(b.starID, "O2", {{"MinContentID", 4}, {"Population", 3.0}});  // populated: not counted
+    planet(b.starID, "O1", {{"MinContentID", 4}});
+    EXPECT_EQ(O2BodyStatus(race, b.id, false), "VR1 N2 U3 ");
+    EXPECT_EQ(O2BodyStatus(race, b.id, true), "R1 ");
+    EXPECT_EQ(O2BodyStatus(race, c.id, false), "");
+    EXPECT_EQ(O2BodyStatus(other, b.id, false), "");
+}
+
+TEST_F(FreightDestination, EnvironmentClassesOfPlanetsAndMoons) {
+    db().execute("UPDATE Race SET HI3 = 1 WHERE RaceID = ?", {race});
+    const long long t3 = planet(b.starID, "T", {{"EnvValueID", 1}, {"HabIndex", 3}, {"MinContentID", 3}});
+    const long long t4 = planet(b.starID, "T", {{"EnvValueID", 1}, {"HabIndex", 4}, {"MinContentID", 3}});
+    const long long st = planet(b.starID, "ST", {{"EnvValueID", 1}, {"MinContentID", 3}});
+    const long long d4 = planet(b.starID, "O2", {{"EnvValueID", 4}, {"MinContentID", 3}});
+    const long long e2 = planet(b.starID, "O2", {{"EnvValueID", 2}, {"MinContentID", 3}});
+    const long long m5 = moon(e2, "O1", {{"EnvValueID", 5}, {"MinContentID", 3}});
+    FreightForm f;
+    openForm(f);
+    chooseDestSystem(f, f.destSystem.find(b.id));
+    struct Case {
+        long long planet;
+        const char* ev;
+        int32_t code;
+        const char* mc;
+    };
+    auto check = [&](const Case& c) {
+        chooseDestPlanet(f, f.destPlanet.find(c.planet));
+        EXPECT_EQ(f.txtEV, c.ev) << c.planet;
+        EXPECT_EQ(f.nDestEnvironment, c.code) << c.planet;
+        EXPECT_EQ(f.txtMC, c.mc) << c.planet;
+    };
+    check({t3, "Compatible", 0, "Unsurveyed"});
+    check({st, "Hostile", 3, "Unsurveyed"});  // T worlds only
+    db().execute("UPDATE RaceSysSurvey SET HWPoints = 50 WHERE RaceID = ? AND SystemID = ?", {race, b.id});
+    const std::string mineral = db().scalar("SELECT Description FROM MinContent WHERE MinContentID = 3").toTextOr("");
+    check({t3, "Benign", 1, mineral.c_str()});
+    check({t4, "Harsh", 2, mineral.c_str()});
+    const std::string desolate = db().scalar("SELECT Description FROM EnvValue WHERE EnvValueID = 4").toTextOr("");
+    check({d4, desolate.c_str(), 4, "Unsurveyed"});
+    const std::string env2 = db().scalar("SELECT Description FROM EnvValue WHERE EnvValueID = 2").toTextOr("");
+    check({e2, env2.c_str(), 0, "N/A"});
+    chooseDestMoon(f, f.destMoon.find(m5));
+    EXPECT_EQ(f.txtEV, "Extreme");
+    EXPECT_EQ(f.nDestEnvironment, 5);
+    chooseDestMoon(f, 0);  // back to the planet itself
+    EXPECT_EQ(f.nDestEnvironment, 0);
+    chooseDestPlanet(f, 1);
+    EXPECT_EQ(f.txtEV, "Extreme");
+    EXPECT_EQ(f.nDestEnvironment, 5);
+    EXPECT_EQ(f.destMoon.text(), "N/A");
+    EXPECT_EQ(f.txtDPU, "0");
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 namespace vt::freight::test {
 namespace {
 
-using Transfers = FreightTest;
+using FreightTransfers = FreightTest;
 
-TEST_F(Transfers, DistanceCountsExploredJumps) {
+TEST_F(FreightTransfers, DistanceCountsExploredJumps) {
     EXPECT_EQ(CalculateSystemDistance(a.id, b.id, race, false), 1);
     EXPECT_EQ(CalculateSystemDistance(a.id, c.id, race, false), 2);
     EXPECT_EQ(CalculateSystemDistance(a.id, a.id, race, false), 0);
@@ -28,7 +28,7 @@ TEST_F(Transfers, DistanceCountsExploredJumps) {
     EXPECT_EQ(CalculateSystemDistance(a.id, c.id, race, true), 2);
 }
 
-TEST_F(Transfers, ChangePopRemovesBonusThenGrowthThenPopulation) {
+TEST_F(FreightTransfers, ChangePopRemovesBonusThenGrowthThenPopulation) {
     const long long p = planet(a.starID, "T", {{"RaceID", race}, {"Population", 50.0}, {"IU", 25.0}, {"BonusPTU", 4.0}, {"GrowthPTU", 8.0}});
     auto col = [&](const char* c) { return num(std::string("SELECT ") + c + " FROM Planet WHERE PlanetID = ?", {p}); };
     float ptu = 3;
@@ -63,7 +63,7 @@ TEST_F(Transfers, ChangePopRemovesBonusThenGrowthThenPopulation) {
     EXPECT_DOUBLE_EQ(col("Population"), 50);
 }
 
-TEST_F(Transfers, ChangePopSlotsAndMissingBodies) {
+TEST_F(FreightTransfers, ChangePopSlotsAndMissingBodies) {
     const long long full = planet(a.starID, "T", {{"RaceID", other}, {"RaceID2", other + 100}});
     const long long free = moon(full, "O2", {{"RaceID", other}});
     float ptu = 10;
@@ -80,7 +80,7 @@ TEST_F(Transfers, ChangePopSlotsAndMissingBodies) {
     EXPECT_EQ(dlg.messages().back(), "ERROR in ChangePop: Moon not found");
 }
 
-TEST_F(Transfers, ItemStocks) {
+TEST_F(FreightTransfers, ItemStocks) {
     const long long x = vt::test::expendable(db(), "Shuttle", 1, 0, 100);
     int32_t rc = 0;
     ChangeSysItems(3, x, a.id, race, false, rc);
@@ -98,7 +98,7 @@ TEST_F(Transfers, ItemStocks) {
     EXPECT_EQ(num("SELECT NumExpend FROM SystemItem WHERE RaceID = ?", {race}), 2);
 }
 
-TEST_F(Transfers, PopulationFiguresAndSurvey) {
+TEST_F(FreightTransfers, PopulationFiguresAndSurvey) {
     const long long two = planet(a.starID, "T", {{"RaceID", other}, {"RaceID2", race}, {"Population2", 12.0}, {"GrowthPTU2", 1.0}, {"BonusPTU2", 2.0}});
     const long long belt = planet(a.starID, "Ast", {{"EnvValueID", 4}, {"MinContentID", 3}});
     moon(belt, "Ast", {{"RaceID", race}, {"Population", 10.0}});
@@ -123,7 +123,7 @@ TEST_F(Transfers, PopulationFiguresAndSurvey) {
     EXPECT_EQ(info.envValue, 4);
 }
 
-TEST_F(Transfers, NewAsteroidsAtFreePlacesThenLettersOn) {
+TEST_F(FreightTransfers, NewAsteroidsAtFreePlacesThenLettersOn) {
     const long long belt = planet(a.starID, "Ast", {{"Distance", 12.0}});
     const long long first = moon(belt, "Ast", {{"Radian", 1.0}});
     float ptu = 100;
@@ -136,7 +136,7 @@ TEST_F(Transfers, NewAsteroidsAtFreePlacesThenLettersOn) {
               "Asteroid 1B:30.0,Asteroid 1C:30.0,Asteroid 1D:10.0");
 }
 
-TEST_F(Transfers, FullBeltFillsColoniesThenLosesTheRest) {
+TEST_F(FreightTransfers, FullBeltFillsColoniesThenLosesTheRest) {
     const long long belt = planet(a.starID, "Ast", {{"Distance", 12.0}});
     for (int place = 1; place <= 6; ++place)
         for (int k = 0; k < 5; ++k) moon(belt, "Ast", {{"Radian", place}, {"RaceID", other}, {"Population", 3.0}});
@@ -150,7 +150,7 @@ TEST_F(Transfers, FullBeltFillsColoniesThenLosesTheRest) {
               " return fare had been paid, the CFN freighters ejected the colonists into space. Next of kin have been informed");
 }
 
-TEST_F(Transfers, NewO2ColoniesPreferSurveyedRichWorlds) {
+TEST_F(FreightTransfers, NewO2ColoniesPreferSurveyedRichWorlds) {
     db().execute("UPDATE RaceSysSurvey SET NHWPoints = 50 WHERE RaceID = ? AND SystemID = ?", {race, a.id});
     const long long companion = insert("Star", {{"SystemID", a.id}, {"CompanionDist", 5.0}});
     const long long rich = planet(companion, "O2", {{"MinContentID", 5}});
