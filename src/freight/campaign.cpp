@@ -9,6 +9,7 @@ namespace vt::freight {
 void makeCampaignFreight(int32_t raceID) {
     Database& db = dbVeltrane();
     const Variant race(raceID);
+    db.execute("UPDATE Race SET TaskDurationSMP = 4 WHERE RaceID = ?", {race});
     db.execute("INSERT INTO GovtPool (RaceID, ShipClassID, NumShips) SELECT RaceID, MIN(ShipClassID), 3 FROM ShipClass WHERE RaceID = ?"
                " GROUP BY RaceID",
                {race});

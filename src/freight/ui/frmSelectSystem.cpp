@@ -33,14 +33,15 @@ frmSelectSystem::frmSelectSystem(QWidget* parent) : QWidget(parent, Qt::Window),
         {col("Start System", 1200, [](const TaskLine& t) { return qs(t.start); }, left),
          col("Destination System", 1200, [](const TaskLine& t) { return qs(t.dest); }, left),
          col("Description", 2950, [](const TaskLine& t) { return qs(t.description); }, left),
-         col("Distance", 800, [](const TaskLine& t) { return qs(t.distance); }, Qt::AlignCenter),
+         col("Distance", 1050, [](const TaskLine& t) { return qs(t.distance); }, Qt::AlignCenter),
          col("ETA", 500, [](const TaskLine& t) { return qs(t.eta); }, Qt::AlignCenter),
          col("Cost", 800, [](const TaskLine& t) { return qs(t.cost); }, Qt::AlignCenter),
          col("Holds", 800, [](const TaskLine& t) { return qs(t.holds); }, Qt::AlignCenter),
-         col("Quarters", 800, [](const TaskLine& t) { return qs(t.quarters); }, Qt::AlignCenter)},
+         col("Quarters", 1050, [](const TaskLine& t) { return qs(t.quarters); }, Qt::AlignCenter)},
         [](const TaskLine& t) { return static_cast<long>(t.taskID); }, this);
     showModel(ui_->grdCFNTasks, tasks_);
     ui_->grdCFNTasks->verticalHeader()->hide();
+    ui_->grdCFNTasks->setMinimumWidth(px(1200 + 1200 + 2950 + 1050 + 500 + 800 + 800 + 1050) + 24);  // every column in view
     ui_->grdCFNTasks->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
     ui_->grdCFNTasks->horizontalHeader()->setMinimumHeight(ui_->grdCFNTasks->verticalHeader()->defaultSectionSize() * 2);
     connect(ui_->grdCFNTasks->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
