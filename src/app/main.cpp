@@ -12,6 +12,7 @@
 #include "combat/ui/calcwindow.h"
 #include "designs/ui/install.h"
 #include "fleets/ui/install.h"
+#include "freight/ui/install.h"
 #include "games/ui/install.h"
 #include "maps/ui/install.h"
 #include "messages/ui/install.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     vt::ui::installUniverseWindows();
     vt::ui::installDesignWindows();
     vt::ui::installMapWindows();
+    vt::ui::installFreightWindows();
     vt::ui::installFleetWindows();
     vt::ui::installShipyardWindows();
     vt::ui::installShipWindows();

@@ -42,6 +42,10 @@ struct WindowValues {
     bool bInfoFromMenu = false;       // the information window was opened from the Help menu
     bool bChartShown = false;         // raised by the chart window when it found nothing to chart
     bool bLinkEditorCleared = false;  // this showing of the link editor has had the Space Master password
+    // The start and destination of a freight task marked on the galactic map (0 = none); the
+    // freight network window preselects them whenever it fills its system lists.
+    long nCFNStartSystemID = 0;
+    long nCFNDestSystemID = 0;
 };
 
 // The current game's settings, copied in one pass from its Game row whenever the game window

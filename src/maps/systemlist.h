@@ -86,10 +86,9 @@ struct MapPopup {
     std::string SelectCaption;
 };
 
-// The freight and depot hand-over values the popup captions name (0 = none).
+// The depot hand-over value the popup captions name (0 = none). The freight task's start and
+// destination are program-wide (windowValues()), since the freight network window reads them.
 struct MapHandOver {
-    int32_t nCFNStartSystemID = 0;
-    int32_t nCFNDestSystemID = 0;
     int32_t nDepotMoveSystemID = 0;
 };
 

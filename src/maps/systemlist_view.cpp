@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/names.h"
 #include "core/numbers.h"
+#include "core/state.h"
 #include "maps/systemlist.h"
 
 namespace vt {
@@ -361,12 +362,10 @@ MapPopup SystemList::PopupFor(int32_t systemID) {
          "where F.SystemID = ? and Y.RaceID = ?",
          m.Shipyards);
     auto name = [&](int32_t id) { return GetSystemName(race_, id); };
-    m.StartCaption = handOver_.nCFNStartSystemID <= 0
-                         ? "Set as Start System"
-                         : "Set as Start System (" + name(handOver_.nCFNStartSystemID) + ")";
-    m.DestCaption = handOver_.nCFNDestSystemID <= 0
-                        ? "Set as Destination System"
-                        : "Set as Destination System (" + name(handOver_.nCFNDestSystemID) + ")";
+    const auto start = static_cast<int32_t>(windowValues().nCFNStartSystemID);
+    const auto dest = static_cast<int32_t>(windowValues().nCFNDestSystemID);
+    m.StartCaption = start <= 0 ? "Set as Start System" : "Set as Start System (" + name(start) + ")";
+    m.DestCaption = dest <= 0 ? "Set as Destination System" : "Set as Destination System (" + name(dest) + ")";
     m.SelectCaption = handOver_.nDepotMoveSystemID <= 0
                           ? "Select Depot to Move"
                           : "Cancel Depot Move from " + name(handOver_.nDepotMoveSystemID);

@@ -84,6 +84,20 @@ std::vector<int32_t> FindAdjacentSystems(int32_t systemID, int32_t raceID, bool 
     return out;
 }
 
+Links exploredLinks(int32_t raceID, bool controlFilter) {
+    std::string sql = kExploredLinks;
+    Params p{L(raceID)};
+    if (controlFilter) {
+        sql += " AND EXISTS (SELECT 1 FROM RaceSysSurvey v WHERE v.RaceID = ? AND v.SystemID = far.SystemID AND v.ControlRaceID IN (0, ?))";
+        p.push_back(L(raceID));
+        p.push_back(L(raceID));
+    }
+    Links links;
+    for (Recordset rs = db().openRecordset(sql + " ORDER BY w.SystemID, w.WarpPointID", p, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
+        links[rs["FromSys"].toLongOr(0)].push_back(rs["ToSys"].toLongOr(0));
+    return links;
+}
+
 void RemoveDuplicateIDs(std::vector<int32_t>& ids) {
     std::unordered_set<int32_t> seen;
     for (int32_t& id : ids)
@@ -120,13 +134,12 @@ bool GenerateSystemSupplyStatus(int32_t raceID) {
         if (auto it = known.find(sys); it != known.end()) it->second.own += supply;
 
     // The links supply can take: explored from the near end, into a system that lets it in.
-    std::unordered_map<int32_t, std::vector<int32_t>> links;
-    for (Recordset rs = db().openRecordset(std::string(kExploredLinks) + " ORDER BY w.SystemID, w.WarpPointID", {L(raceID)},
-                                           RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext()) {
-        const int32_t to = rs["ToSys"].toLongOr(0);
-        if (auto it = known.find(to); it != known.end() && it->second.allowed) links[rs["FromSys"].toLongOr(0)].push_back(to);
-    }
+    Links links = exploredLinks(raceID, false);
+    for (auto& [from, to] : links)
+        std::erase_if(to, [&](int32_t sys) {
+            auto it = known.find(sys);
+            return it == known.end() || !it->second.allowed;
+        });
 
     // Each source reaches every system within four jumps once, at the share of its nearest ring.
     static constexpr double kRingShare[] = {1, 1, 1, 0.75, 0.5};

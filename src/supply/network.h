@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vt::supply {
@@ -17,6 +18,12 @@ int32_t CheckSupplyAllowed(int32_t raceOneID, int32_t raceTwoID);
 // warp point order. `controlFilter` keeps systems no race or the race itself controls,
 // `supplyFilter` those that allow supply to the race. {0} when nothing passes.
 std::vector<int32_t> FindAdjacentSystems(int32_t systemID, int32_t raceID, bool controlFilter, bool supplyFilter);
+// The race's explored warp links as an adjacency list, read in one query: for each system the far
+// ends of its explored warp points, in warp point order. `controlFilter` keeps far ends no race
+// or the race itself controls in the race's records.
+using Links = std::unordered_map<int32_t, std::vector<int32_t>>;
+Links exploredLinks(int32_t raceID, bool controlFilter);
+
 // Later repeats of an identifier above 0 become 0.
 void RemoveDuplicateIDs(std::vector<int32_t>& ids);
 

@@ -1,6 +1,7 @@
 #include "campaign_extras.h"
 
 #include "designs/campaign.h"
+#include "freight/campaign.h"
 #include "messages/campaign.h"
 #include "shipyards/campaign.h"
 #include "supply/campaignsupply.h"
@@ -9,12 +10,13 @@ namespace vt::tools {
 
 // What each race of a campaign gets beyond its home system: the designs and classes its fleets
 // are made of, made by the program's own design code, and its economy (populations, income,
-// depots; the game's supply rules on), its messages, histories and sectors, and a shipyard
-// complex at home with a few tasks.
+// depots; the game's supply rules on), its freight pools and tasks under way, its messages,
+// histories and sectors, and a shipyard complex at home with a few tasks.
 void campaignExtras(int32_t raceID) {
     MakeCampaignDesigns(raceID);
     shipyards::makeCampaignShipyards(raceID);
     supply::makeCampaignEconomy(raceID);
+    freight::makeCampaignFreight(raceID);
     mail::makeCampaignRecords(raceID);
 }
 

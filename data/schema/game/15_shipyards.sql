@@ -176,9 +176,9 @@ CREATE TABLE "CFNTasks" (
     "DestSystemID" INTEGER NOT NULL DEFAULT 0,
     "StartSysName" TEXT COLLATE NOCASE,
     "DestSysName" TEXT COLLATE NOCASE,
-    "BodyType" BOOLEAN NOT NULL DEFAULT 0, -- True = moon, False = planet
+    "BodyType" BOOLEAN NOT NULL DEFAULT 0, -- True = planet (or the start system's spare PTU with BodyID 0), False = moon
     "BodyID" INTEGER NOT NULL DEFAULT 0,
-    "DestBodyType" BOOLEAN NOT NULL DEFAULT 0, -- True = moon, False = planet
+    "DestBodyType" BOOLEAN NOT NULL DEFAULT 0, -- True = planet or belt (0 for new O1 or O2 colonies), False = moon
     "DestBodyID" INTEGER NOT NULL DEFAULT 0,
     "O1Bodies" BOOLEAN NOT NULL DEFAULT 0,
     "O2Bodies" BOOLEAN NOT NULL DEFAULT 0,

@@ -621,12 +621,21 @@ void frmAltMap::buildPopup(const MapPopup& m) {
     windowList("Shipyards", "mnuShipyards", win::frmShipyard, m.Shipyards, false);
     entry(menu, "Transfer Populations", "mnuTransferPop", [this] { mnuTransfer_Click(true); });
     entry(menu, "Transfer System Info", "mnuTransferInfo", [this] { mnuTransfer_Click(false); });
-    // The freight network window is not part of this program yet: its entries stay greyed.
+    // The freight task's start and destination stay marked for the freight network window,
+    // which preselects them whenever it fills its system lists.
     QMenu* cfn = menu->addMenu("CFN");
     cfn->setObjectName("mnuCFN");
-    for (const std::string& t : {m.StartCaption, m.DestCaption, std::string("Set as Start and Open CFN Window"),
-                                 std::string("Set as Destination and Open CFN window"), std::string("Open CFN window")})
-        cfn->addAction(qs(t));
+    auto mark = [this](bool start, bool open) {
+        const long sys = MapSystems_->view().nMapSystemID;
+        (start ? windowValues().nCFNStartSystemID : windowValues().nCFNDestSystemID) = sys;
+        if (open) openWindow(win::frmSelectSystem);
+    };
+    auto openCFN = [] { openWindow(win::frmSelectSystem); };
+    entry(cfn, qs(m.StartCaption), "mnuStart", [mark] { mark(true, false); });
+    entry(cfn, qs(m.DestCaption), "mnuDest", [mark] { mark(false, false); });
+    entry(cfn, "Set as Start and Open CFN Window", "mnuStartOpen", [mark] { mark(true, true); });
+    entry(cfn, "Set as Destination and Open CFN window", "mnuDestOpen", [mark] { mark(false, true); });
+    entry(cfn, "Open CFN window", "mnuOpenCFN", openCFN);
     cfn->setEnabled(services().windows.count(win::frmSelectSystem) > 0);
     entry(menu, qs(m.SelectCaption), "mnuSelect", [this] { mnuSelect_Click(); });
     entry(menu, "Place Depot", "mnuPlace", [this] { mnuPlace_Click(); });

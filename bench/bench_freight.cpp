@@ -1,0 +1,58 @@
+// The month's freight phase with 2,000 tasks due or running, on a campaign of 10 races and 500
+// systems made by the program's own campaign maker. Each run is rolled back.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "freight/completion.h"
+#include "vtdb/campaign_run.h"
+
+namespace {
+
+std::filesystem::path campaign() {
+    static std::filesystem::path made;
+    if (!made.empty()) return made;
+    const auto dir = std::filesystem::temp_directory_path() / "vt-bench-freight";
+    std::filesystem::remove_all(dir);
+    vt::CampaignSize size;
+    size.races = 10;
+    size.systems = 500;
+    size.seed = 20261217;
+    std::string password;
+    vt::tools::writeCampaign(dir, size, password);
+    made = dir / "Veltrane.mdb";
+    return made;
+}
+
+void BM_UpdateCFNTasks2000(benchmark::State& state) {
+    const auto path = campaign();
+    vt::ctx().game = vt::Database::open(path.string(), vt::InstallSettings::load((path.parent_path() / vt::InstallSettings::kFileName).string()).databasePassword);
+    vt::Database& db = *vt::ctx().game;
+    vt::game().nGameID = db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
+    vt::game().nGameTurn = db.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {vt::game().nGameID}).toLongOr(0);
+    // 2,000 tasks copied from the campaign's own, half of them due: money, colonists, and more.
+    db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000 / (SELECT COUNT(*) FROM CFNTasks))"
+               " INSERT INTO CFNTasks (GameID, RaceID, TaskType, ItemAmount, Duration, StartSystemID, DestSystemID, BodyType,"
+               " DestBodyType, O2Bodies, NumAst, Description)"
+               " SELECT GameID, RaceID, TaskType, ItemAmount, 1 + i % 2, StartSystemID, DestSystemID, BodyType, DestBodyType, O2Bodies,"
+               " NumAst, Description FROM CFNTasks, n");
+    int64_t left = 0;
+    for (auto _ : state) {
+        db.begin();
+        vt::freight::UpdateCFNTasks();
+        state.PauseTiming();
+        left = db.scalar("SELECT COUNT(*) FROM CFNTasks").toLongOr(0);
+        db.rollback();
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = static_cast<double>(db.scalar("SELECT COUNT(*) FROM CFNTasks").toLongOr(0));
+    state.counters["tasks left"] = static_cast<double>(left);
+    vt::ctx().game.reset();
+}
+BENCHMARK(BM_UpdateCFNTasks2000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace

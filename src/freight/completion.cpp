@@ -1,0 +1,125 @@
+#include "freight/completion.h"
+
+#include <string>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/lookups.h"
+#include "core/messages.h"
+#include "core/names.h"
+#include "core/numbers.h"
+#include "core/removal.h"
+#include "core/state.h"
+#include "core/textlog.h"
+#include "freight/colonies.h"
+#include "freight/population.h"
+#include "row/CFNTasks.h"
+#include "row/Ship.h"
+#include "supply/craft.h"
+
+namespace vt::freight {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+
+constexpr const char* kCRLF = "\r\n";
+
+// The source or destination body as the letter names it.
+std::string bodyText(int32_t race, bool isPlanet, int32_t body) {
+    if (isPlanet) return GetBodyName(race, body, false);
+    return GetBodyName(race, body, true) + ", orbiting the planet " + GetPlanetNameFromMoon(race, body);
+}
+
+// Delivers the colonists; returns the letter's body.
+std::string deliverColonists(const row::CFNTasks& t, const std::string& startName, const std::string& destName) {
+    const int32_t race = t.RaceID.value();
+    float working = static_cast<float>(t.ItemAmount);
+    bool lost = false;
+    if (t.O2Bodies) AddNewO2Pops(working, race, static_cast<float>(t.NumAst), t.DestSystemID.value(), false);
+    else if (t.O1Bodies) AddNewO2Pops(working, race, static_cast<float>(t.NumAst), t.DestSystemID.value(), true);
+    else if (!t.Asteroids) {
+        int32_t result = 0;
+        ChangePop(working, t.DestBodyType, t.DestBodyID, race, true, result);
+        if (result == 1) {
+            dialogs().message("Colonists have no valid destination and have been lost");
+            lost = true;
+        } else {
+            working = 0;
+        }
+    } else {
+        AddNewAstPops(working, t.DestBodyID, race, static_cast<float>(t.NumAst));
+    }
+    RemovePop(t.DestBodyID, t.DestBodyType, race);
+    const std::string dest = bodyText(race, t.DestBodyType, t.DestBodyID) + " in the " + destName + " system";
+    if (lost)
+        return NumberText(t.ItemAmount) + " PTU bound for " + dest + " found no room there and have been lost.";
+    const std::string from = bodyText(race, t.BodyType, t.BodyID) + " in the " + startName + " system";
+    if (working > 0) {
+        // New colonies that ran out of room: say what arrived and what was lost.
+        const double arrived = t.ItemAmount - working;
+        return NumberText(arrived) + " PTU have been transported from " + from + " to " + dest + ". " + GeneralText(working, 7) +
+               " PTU found no room there and have been lost.";
+    }
+    return NumberText(t.ItemAmount) + " PTU have been transported from " + from + " to " + dest + ".";
+}
+
+void complete(const row::CFNTasks& t, int nextTurn) {
+    const int32_t race = t.RaceID.value();
+    const std::string startName = GetSystemName(race, t.StartSystemID.value());
+    const std::string destName = GetSystemName(race, t.DestSystemID.value());
+    const std::string summary = t.Description + " from " + startName + " to " + destName;
+    db().execute("UPDATE ReportTurn SET MultiCFN = COALESCE(MultiCFN, '') || ? WHERE RaceID = ? AND GameTurn = ?",
+                 {Variant(summary + kCRLF), Variant(race), Variant(nextTurn)});
+    appendText(db(), TextLog::RaceHistory, race, "CFN Task Complete: " + summary + kCRLF);
+
+    std::string letter = std::string("Sir,") + kCRLF + kCRLF;
+    switch (t.TaskType) {
+        case 0: letter += deliverColonists(t, startName, destName); break;
+        case 1: {
+            int32_t result = 0;
+            ChangeSysItems(static_cast<int32_t>(roundHalfEven(t.ItemAmount)), t.ItemTypeID, t.DestSystemID.value(), race, true, result);
+            const std::string item = supply::GetSCDesc(t.ItemTypeID);
+            letter += t.ItemAmount > 1 ? NumberText(t.ItemAmount) + " " + item + "s have been transported from "
+                                       : "A " + item + " has been transported from ";
+            letter += startName + " to " + destName;
+            break;
+        }
+        case 2: {
+            if (auto ship = rows::find<row::Ship>(db(), ShipId(t.ItemTypeID))) {
+                ship->FleetID = t.NewFleetID;
+                ship->MapGroupID = MapGroupId(GetMainGroupID(t.NewFleetID.value()));
+                ship->Transit = false;
+                rows::update(db(), *ship, &row::Ship::FleetID, &row::Ship::MapGroupID, &row::Ship::Transit);
+            }
+            letter += "A " + GetClassNameFromShip(t.ItemTypeID) + " class has been transported from " + startName + " to " + destName;
+            break;
+        }
+        case 3:
+            // The money taken when the task was added arrives now.
+            db().execute("UPDATE EconomicTurns SET MiscIncome = MiscIncome + ? WHERE RaceID = ?", {Variant(t.ItemAmount), Variant(race)});
+            letter += NumberText(t.ItemAmount) + " MC has been transported from " + startName + " to " + destName;
+            break;
+        default: break;
+    }
+    letter += std::string(kCRLF) + kCRLF + "Respectfully, " + kCRLF + "Minister for the CFN";
+    AddRaceMessage(race, msgtype::CFNTasks, "CFN Minister", "CFN Task Completed", letter,
+                   "Turn " + std::to_string(nextTurn) + ", Imp 0", static_cast<int16_t>(nextTurn));
+}
+
+}  // namespace
+
+void UpdateCFNTasks() {
+    const Variant gameID(static_cast<int32_t>(game().nGameID));
+    const int nextTurn = game().nGameTurn + 1;
+    // The due tasks are completed and removed before the others are counted down, so each task
+    // is visited once.
+    const char* const due = "WHERE GameID = ? AND Duration = 1";
+    for (const auto& t : rows::select<row::CFNTasks>(db(), std::string(due) + " ORDER BY CFNTaskID", {gameID})) complete(t, nextTurn);
+    removal::remove(db(), "CFNTasks", std::string("SELECT CFNTaskID FROM CFNTasks ") + due, {gameID});
+    db().execute("UPDATE CFNTasks SET Duration = Duration - 1, MultiTurn = 1 WHERE GameID = ?", {gameID});
+}
+
+}  // namespace vt::freight

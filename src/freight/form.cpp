@@ -1,0 +1,565 @@
+// The race, the colonist start and destination, and the cargo selections of the freight form.
+#include "freight/form.h"
+
+#include <cmath>
+#include <map>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/rows.h"
+#include "core/numbers.h"
+#include "core/passwords.h"
+#include "core/rules/catalogue.h"
+#include "core/state.h"
+#include "economy/income.h"
+#include "economy/racemoney.h"
+#include "freight/distance.h"
+#include "freight/population.h"
+#include "row/Expendables.h"
+#include "row/Fleet.h"
+#include "row/GovType.h"
+#include "row/Moon.h"
+#include "row/MoonName.h"
+#include "row/Planet.h"
+#include "row/PlanetName.h"
+#include "row/Race.h"
+#include "row/RaceSysSurvey.h"
+#include "row/Ship.h"
+#include "row/ShipClass.h"
+#include "row/Star.h"
+#include "row/System.h"
+#include "row/SystemItem.h"
+#include "row/TechSystem.h"
+#include "universe/habitability.h"
+
+namespace vt::freight {
+
+namespace {
+
+Database& db() { return dbVeltrane(); }
+Variant V(int32_t v) { return Variant(v); }
+
+constexpr int kStmpChoices = 6;
+
+std::map<int32_t, std::string> planetNames(int32_t race) {
+    std::map<int32_t, std::string> out;
+    for (const auto& n : rows::select<row::PlanetName>(db(), "WHERE RaceID = ?", {V(race)})) out[n.PlanetID.value()] = n.PlanetName_;
+    return out;
+}
+
+std::map<int32_t, std::string> moonNames(int32_t race) {
+    std::map<int32_t, std::string> out;
+    for (const auto& n : rows::select<row::MoonName>(db(), "WHERE RaceID = ?", {V(race)})) out[n.MoonID.value()] = n.MoonName_;
+    return out;
+}
+
+template <class M>
+std::string named(const M& names, int32_t id, const std::string& own) {
+    auto it = names.find(id);
+    return it != names.end() ? it->second : own;
+}
+
+std::vector<row::Planet> planetsOf(int32_t system) {
+    std::vector<row::Planet> out;
+    for (auto& [p, s] : rows::join<row::Planet, row::Star>(db(), "Planet JOIN Star ON Star.StarID = Planet.StarID WHERE Star.SystemID = ?"
+                                                                 " ORDER BY Star.StarID, Planet.PlanetID",
+                                                           {V(system)}))
+        out.push_back(std::move(p));
+    return out;
+}
+
+// Distance and duration between two systems, as the task boxes show them.
+void showDistance(FreightForm& f, int32_t start, int32_t dest) {
+    if (start == dest) {
+        f.txtDist = "0";
+        f.txtTurns = "0";
+        return;
+    }
+    const int32_t d = CalculateSystemDistance(start, dest, f.race.id(), f.avoidHostile);
+    if (d == -1) {
+        f.txtDist = kNoPath;
+        f.txtTurns = "0";
+        return;
+    }
+    f.txtDist = std::to_string(d);
+    f.txtTurns = turnsText(d, f.nTaskDurationSMP);
+}
+
+std::string populationText(float pu) { return GeneralText(pu, 7); }
+
+// Selects the entry of `id` when listed; true when it did.
+bool preselect(Choice& c, int32_t id) {
+    if (id < 1) return false;
+    const int i = c.find(id);
+    if (i < 0) return false;
+    c.index = i;
+    return true;
+}
+
+}  // namespace
+
+void openForm(FreightForm& f) {
+    f.race.clear();
+    for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
+                                                 {V(static_cast<int32_t>(game().nGameID))}))
+        f.race.add(r.RaceTitle, r.RaceID.value());
+    const int32_t def = static_cast<int32_t>(logon().nDefaultRaceID);
+    if (def >= 1) {
+        const int i = f.race.find(def);
+        if (i >= 0) chooseRace(f, i);
+    }
+}
+
+static void refillForRace(FreightForm& f) {
+    populateSystems(f);
+    populateStartSystem(f);
+    populateFleetList(f);
+    displayCFNDetails(f);
+}
+
+void chooseRace(FreightForm& f, int index) {
+    const int shown = f.nCFNRaceID ? f.race.find(f.nCFNRaceID) : -1;
+    f.race.index = index;
+    if (!f.race.chosen()) return;
+    auto race = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?",
+                                       {V(f.race.id()), V(static_cast<int32_t>(game().nGameID))});
+    if (!race) {
+        dialogs().message("No Record of Race in cboRace_Click");
+        f.race.index = shown;
+        if (f.race.chosen()) refillForRace(f);
+        return;
+    }
+    if (!CheckRacePassword(race->RaceID.value())) {
+        dialogs().message("You are not authorised to view the CFN details of this race");
+        f.race.index = shown;
+        return;
+    }
+    f.nCFNRaceID = race->RaceID.value();
+    // A stored value outside the list leaves durations unknown until a value is chosen.
+    f.nTaskDurationSMP = race->TaskDurationSMP >= 1 && race->TaskDurationSMP <= kStmpChoices ? race->TaskDurationSMP : 0;
+    if (const auto* gov = rules<row::GovType>()->find(race->GovTypeID)) {
+        f.sngPTUSize = static_cast<float>(gov->PTUSize);
+    } else {
+        dialogs().message("No government type record found for this race. Calculation assumes normal PTU size");
+        f.sngPTUSize = 1;
+    }
+    f.bLoadingRace = true;
+    f.stmp = f.nTaskDurationSMP - 1;
+    f.bLoadingRace = false;
+    refillForRace(f);
+}
+
+void chooseStmp(FreightForm& f, int index) {
+    if (index < 0 || index >= kStmpChoices || f.bLoadingRace) return;
+    auto race = rows::find<row::Race>(db(), RaceId(f.nCFNRaceID));
+    if (!race) {
+        dialogs().message("ERROR: Cannot find race record");
+    } else {
+        f.stmp = index;
+        f.nTaskDurationSMP = index + 1;
+        race->TaskDurationSMP = f.nTaskDurationSMP;
+        rows::update(db(), *race, &row::Race::TaskDurationSMP);
+    }
+    if (f.colonisation) chooseSystem(f, f.system.index);
+    else chooseSIStart(f, f.siStart.index);
+}
+
+void setColonisation(FreightForm& f, bool colonisation) {
+    f.colonisation = colonisation;
+    if (colonisation) {
+        if (!f.system.chosen()) return;
+        f.inSystemShown = true;
+        if (f.destSystem.chosen()) showDistance(f, f.system.id(), f.destSystem.id());
+        CalculateCFNColCost(f);
+    } else {
+        if (!f.siStart.chosen()) return;
+        f.inSystemShown = false;
+        chooseSIStart(f, f.siStart.index);
+    }
+}
+
+void chooseCargoTab(FreightForm& f, int tab) {
+    f.cargoTab = tab;
+    if (tab == 0) CalculateCFNSICost(f);
+    else if (tab == 1) CalculateCFNPUCost(f);
+}
+
+void setAvoidHostile(FreightForm& f, bool avoid) {
+    f.avoidHostile = avoid;
+    setColonisation(f, f.colonisation);
+}
+
+void setPlanetsOnly(FreightForm& f, bool planetsOnly) {
+    f.planetsOnly = planetsOnly;
+    chooseRace(f, f.race.index);
+}
+
+void setNormalCost(FreightForm& f, bool normal) {
+    f.normalCost = normal;
+    CalculateCFNColCost(f);
+}
+
+// --- Colonist start -----------------------------------------------------------------------
+
+void populateStartSystem(FreightForm& f) {
+    if (!f.race.chosen()) return;
+    f.system.clear();
+    const int32_t race = f.nCFNRaceID;
+    std::string where = "WHERE RaceID = ?";
+    Params p{V(race)};
+    if (f.planetsOnly) {
+        where += " AND EXISTS (SELECT 1 FROM Planet JOIN Star ON Star.StarID = Planet.StarID WHERE Star.SystemID = RaceSysSurvey.SystemID"
+                 " AND (Planet.RaceID = ? OR Planet.RaceID2 = ?))";
+        p.push_back(V(race));
+        p.push_back(V(race));
+    }
+    for (const auto& s : rows::select<row::RaceSysSurvey>(db(), where + " ORDER BY Name COLLATE NATURALSORT", p))
+        f.system.add(s.Name, s.SystemID.value());
+    const int handed = f.system.find(static_cast<int32_t>(windowValues().nCFNStartSystemID));
+    if (handed >= 0 && windowValues().nCFNStartSystemID >= 1) chooseSystem(f, handed);
+    else if (!f.system.items.empty()) chooseSystem(f, 0);
+}
+
+static void populateStartPlanets(FreightForm& f, int32_t system) {
+    f.planet.clear();
+    f.moon.clear();
+    f.planet.add("Spare System PTU", 0);
+    const int32_t race = f.nCFNRaceID;
+    const auto names = planetNames(race);
+    for (const auto& p : planetsOf(system)) {
+        bool qualifies = p.RaceID.value() == race || p.RaceID2 == race;
+        if (!qualifies)
+            qualifies = !rows::select<row::Moon>(db(), "WHERE PlanetID = ? AND (RaceID = ? OR RaceID2 = ?) LIMIT 1",
+                                                 {p.PlanetID, V(race), V(race)})
+                             .empty();
+        if (qualifies) f.planet.add(named(names, p.PlanetID.value(), p.Name), p.PlanetID.value());
+    }
+    choosePlanet(f, 0);
+}
+
+static void populateStartMoons(FreightForm& f, int32_t planet) {
+    f.moon.clear();
+    f.moon.add("No moon selected", 0);
+    const int32_t race = f.nCFNRaceID;
+    const auto names = moonNames(race);
+    for (const auto& m : rows::select<row::Moon>(db(), "WHERE PlanetID = ? AND (RaceID = ? OR RaceID2 = ?) ORDER BY MoonID",
+                                                 {V(planet), V(race), V(race)}))
+        f.moon.add(named(names, m.MoonID.value(), m.Name), m.MoonID.value());
+    chooseMoon(f, 0);
+}
+
+void chooseSystem(FreightForm& f, int index) {
+    f.system.index = index;
+    if (!f.system.chosen()) return;
+    const int32_t sys = f.system.id(), race = f.nCFNRaceID;
+    f.inSystemCaption = f.system.text() + " in-system capacity";
+    if (f.colonisation && f.destSystem.chosen()) showDistance(f, sys, f.destSystem.id());
+    f.inSystemShown = LeadingNumber(f.txtDist) == 0;
+    populateStartPlanets(f, sys);
+    const int32_t shuttles = economy::CountSystemCFNItems(race, sys);
+    const int32_t used = GetInSysCapacityUsed(f, race, sys);
+    double population = 0;
+    const double income = economy::CalculateSystemIncome(sys, race, population);
+    const int32_t capacity = 2 * shuttles + (income >= 200 ? static_cast<int32_t>(std::floor(income / 100)) : 0);
+    f.txtPTUCapacity = std::to_string(capacity);
+    f.txtPTUAvail = std::to_string(capacity - used);
+    f.txtSysIncome = FixedText(income, 1);
+    f.txtShuttles = std::to_string(shuttles);
+}
+
+void choosePlanet(FreightForm& f, int index) {
+    f.planet.index = index;
+    if (!f.planet.chosen()) return;
+    f.bStartIsMoon = false;
+    if (index == 0) {
+        f.txtPU = "N/A";
+        f.txtPTU = FixedText(CalculateSparePTU(f.nCFNRaceID, f.system.id()), 1);
+        f.moon.clear();
+        f.moon.add("N/A", 0);
+        f.moon.index = 0;
+        return;
+    }
+    const int32_t planet = f.planet.id();
+    populateStartMoons(f, planet);
+    float pu = 0, ptu = 0;
+    CalculatePlanetPopulation(f.nCFNRaceID, planet, pu, ptu);
+    if (pu == -1) {
+        f.txtPU = "Alien";
+        f.txtPTU = "Populations";
+    } else {
+        auto p = rows::find<row::Planet>(db(), PlanetId(planet));
+        f.txtPU = p && p->Type == "Ast" ? "(" + FixedText(pu, 1) + ")" : populationText(pu);
+        f.txtPTU = FixedText(ptu, 1);
+    }
+    CalculateCFNColCost(f);
+}
+
+void chooseMoon(FreightForm& f, int index) {
+    f.moon.index = index;
+    if (!f.moon.chosen() || f.moon.text() == "N/A") return;
+    if (index == 0 && f.bStartIsMoon) {
+        choosePlanet(f, f.planet.index);
+        return;
+    }
+    f.bStartIsMoon = true;
+    float pu = 0, ptu = 0;
+    CalculateMoonPopulation(f.nCFNRaceID, f.moon.id(), pu, ptu);
+    if (pu == -1) {
+        f.txtPU = "Alien";
+        f.txtPTU = "Populations";
+    } else {
+        f.txtPU = populationText(pu);
+        f.txtPTU = FixedText(ptu, 1);
+    }
+    CalculateCFNColCost(f);
+}
+
+void setPTUMoved(FreightForm& f, const std::string& text) {
+    f.txtPTUMoved = text;
+    CalculateCFNColCost(f);
+}
+
+// --- Colonist destination ------------------------------------------------------------------
+
+void populateSystems(FreightForm& f) {
+    if (!f.race.chosen()) return;
+    f.destSystem.clear();
+    f.siStart.clear();
+    f.siDest.clear();
+    for (auto& [s, v] : rows::join<row::System, row::RaceSysSurvey>(
+             db(), "System JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = System.SystemID WHERE System.GameID = ? AND RaceSysSurvey.RaceID = ?"
+                   " ORDER BY RaceSysSurvey.Name COLLATE NATURALSORT",
+             {V(static_cast<int32_t>(game().nGameID)), V(f.race.id())})) {
+        if (s.SystemTypeID.value() > 2) f.destSystem.add(v.Name, s.SystemID.value());
+        f.siStart.add(v.Name, s.SystemID.value());
+        f.siDest.add(v.Name, s.SystemID.value());
+    }
+    const int32_t dest = static_cast<int32_t>(windowValues().nCFNDestSystemID);
+    const int32_t start = static_cast<int32_t>(windowValues().nCFNStartSystemID);
+    if (preselect(f.destSystem, dest)) chooseDestSystem(f, f.destSystem.index);
+    if (preselect(f.siDest, dest)) chooseSIDest(f, f.siDest.index);
+    if (preselect(f.siStart, start)) chooseSIStart(f, f.siStart.index);
+    if (!f.destSystem.items.empty() && !f.destSystem.chosen()) chooseDestSystem(f, 0);
+    if (!f.siDest.items.empty() && !f.siDest.chosen()) chooseSIDest(f, 0);
+    if (!f.siStart.items.empty() && !f.siStart.chosen()) chooseSIStart(f, 0);
+}
+
+static void populateDestMoons(FreightForm& f, int32_t planet) {
+    f.destMoon.clear();
+    auto p = rows::find<row::Planet>(db(), PlanetId(planet));
+    if (!p) {
+        dialogs().message("ERROR: Planet Not Found in PopulateDestMoons");
+        return;
+    }
+    f.destMoon.add(p->Type == "Ast" ? "Create New Asteroids" : "No moon selected", 0);
+    const auto names = moonNames(f.nCFNRaceID);
+    for (const auto& m : rows::select<row::Moon>(db(), "WHERE PlanetID = ? ORDER BY MoonID", {V(planet)}))
+        f.destMoon.add(named(names, m.MoonID.value(), m.Name), m.MoonID.value());
+    chooseDestMoon(f, 0);
+}
+
+static void populateDestPlanets(FreightForm& f, int32_t system) {
+    f.destPlanet.clear();
+    f.destMoon.clear();
+    f.destPlanet.add("Populate O2 Bodies", 0);
+    f.destPlanet.add("Populate O1 Bodies", 0);
+    const auto names = planetNames(f.nCFNRaceID);
+    for (const auto& p : planetsOf(system)) f.destPlanet.add(named(names, p.PlanetID.value(), p.Name), p.PlanetID.value());
+    chooseDestPlanet(f, 0);
+}
+
+void chooseDestSystem(FreightForm& f, int index) {
+    f.destSystem.index = index;
+    if (!f.destSystem.chosen()) return;
+    if (f.colonisation && f.system.chosen()) showDistance(f, f.system.id(), f.destSystem.id());
+    f.inSystemShown = LeadingNumber(f.txtDist) == 0;
+    populateDestPlanets(f, f.destSystem.id());
+}
+
+void chooseDestPlanet(FreightForm& f, int index) {
+    f.destPlanet.index = index;
+    if (!f.destPlanet.chosen()) return;
+    f.bDestIsMoon = false;
+    const int32_t planet = f.destPlanet.id();
+    if (planet <= 0) {
+        f.destMoon.clear();
+        f.destMoon.add("N/A", 0);
+        chooseDestMoon(f, 0);
+        const bool o1 = index != 0;
+        f.txtEV = o1 ? "Extreme" : "Desolate";
+        f.nDestEnvironment = o1 ? 5 : 4;
+        f.txtMC = O2BodyStatus(f.nCFNRaceID, f.destSystem.id(), o1);
+    } else {
+        populateDestMoons(f, planet);
+        BodyInfo info;
+        GetPlanetInfo(planet, f.nCFNRaceID, info);
+        if (info.envValue == 1) {
+            SetRaceHIValues(f.nCFNRaceID);
+            const auto& hi = habitability();
+            const bool benignIndex = info.habIndex >= 0 && info.habIndex < 12 && hi.RaceHI[info.habIndex] == 1;
+            auto set = [&](const char* text, int32_t code) {
+                f.txtEV = text;
+                f.nDestEnvironment = code;
+            };
+            if (info.type == "T") {
+                if (hi.nHIMode == 1 || hi.nHIMode == 2) {
+                    if (!info.surveyed) set("Compatible", 0);
+                    else if (benignIndex) set("Benign", 1);
+                    else set("Harsh", 2);
+                } else if (hi.nHIMode == 0) {
+                    set("Hostile", 3);
+                }
+            } else if (info.type == "ST") {
+                if (hi.nHIMode == 0 || hi.nHIMode == 2) set("Benign", 1);
+                else if (hi.nHIMode == 1) set("Hostile", 3);
+            }
+            f.txtMC = info.surveyed ? info.mineral : "Unsurveyed";
+        } else if (info.envValue == 4 || info.envValue == 5) {
+            f.nDestEnvironment = info.envValue;
+            f.txtMC = info.surveyed ? info.mineral : "Unsurveyed";
+            f.txtEV = info.environment;
+        } else {
+            f.txtEV = info.environment;
+            f.nDestEnvironment = 0;
+            f.txtMC = "N/A";
+        }
+        float pu = 0, ptu = 0;
+        CalculatePlanetPopulation(f.nCFNRaceID, planet, pu, ptu);
+        if (pu == -1) f.txtDPU = "No Space";
+        else f.txtDPU = info.type == "Ast" ? "(" + FixedText(pu, 1) + ")" : populationText(pu);
+    }
+    CalculateCFNColCost(f);
+}
+
+void chooseDestMoon(FreightForm& f, int index) {
+    f.destMoon.index = index;
+    if (!f.destMoon.chosen()) return;
+    if (f.bDestIsMoon && index == 0) {
+        chooseDestPlanet(f, f.destPlanet.index);
+        return;
+    }
+    f.bDestIsMoon = true;
+    BodyInfo info;
+    GetMoonInfo(f.destMoon.id(), f.nCFNRaceID, info);
+    f.nDestEnvironment = info.envValue;
+    f.txtEV = info.envValue == 5 ? "Extreme" : "Desolate";
+    f.txtMC = info.surveyed ? info.mineral : "Unsurveyed";
+    float pu = 0, ptu = 0;
+    CalculateMoonPopulation(f.nCFNRaceID, f.destMoon.id(), pu, ptu);
+    f.txtDPU = pu == -1 ? "No Space" : populationText(pu);
+    CalculateCFNColCost(f);
+}
+
+std::string O2BodyStatus(int32_t raceID, int32_t systemID, bool checkO1) {
+    const std::string type = checkO1 ? "O1" : "O2";
+    int counts[6] = {};  // VR, R, N, P, VP, U
+    auto count = [&](int32_t mineral, const row::Star& s, const row::RaceSysSurvey& v) {
+        const bool surveyed = (s.CompanionDist == 0 && v.NHWPoints == 50) || (s.CompanionDist > 0 && v.CNHWPoints == 50);
+        if (!surveyed) ++counts[5];
+        else if (mineral >= 1 && mineral <= 5) ++counts[5 - mineral];
+    };
+    const Params p{V(raceID), V(systemID), Variant(type)};
+    for (auto& [pl, s, v] : rows::join<row::Planet, row::Star, row::RaceSysSurvey>(
+             db(),
+             "Planet JOIN Star ON Star.StarID = Planet.StarID JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = Star.SystemID"
+             " AND RaceSysSurvey.RaceID = ? WHERE Star.SystemID = ? AND Planet.Type = ? AND Planet.Population = 0",
+             p))
+        count(pl.MinContentID.value(), s, v);
+    for (auto& [m, pl, s, v] : rows::join<row::Moon, row::Planet, row::Star, row::RaceSysSurvey>(
+             db(),
+             "Moon JOIN Planet ON Planet.PlanetID = Moon.PlanetID JOIN Star ON Star.StarID = Planet.StarID"
+             " JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = Star.SystemID AND RaceSysSurvey.RaceID = ?"
+             " WHERE Star.SystemID = ? AND Moon.Type = ? AND Moon.Population = 0",
+             p))
+        count(m.MinContentID.value(), s, v);
+    static const char* const codes[6] = {"VR", "R", "N", "P", "VP", "U"};
+    std::string out;
+    for (int i = 0; i < 6; ++i)
+        if (counts[i] > 0) out += std::string(codes[i]) + std::to_string(counts[i]) + " ";
+    return out;
+}
+
+// --- Cargo ----------------------------------------------------------------------------------
+
+static void recostCargo(FreightForm& f) {
+    if (f.cargoTab == 0) CalculateCFNSICost(f);
+    else if (f.cargoTab == 1) CalculateCFNPUCost(f);
+    else if (f.cargoTab == 2) CalculateCFNCashCost(f);
+}
+
+static void cargoDistance(FreightForm& f) {
+    if (!f.colonisation && f.siStart.chosen() && f.siDest.chosen()) showDistance(f, f.siStart.id(), f.siDest.id());
+}
+
+void chooseSIStart(FreightForm& f, int index) {
+    f.siStart.index = index;
+    if (!f.siStart.chosen()) return;
+    populateSC(f);
+    populatePrefab(f);
+    populateDestFleet(f);
+    cargoDistance(f);
+    recostCargo(f);
+}
+
+void chooseSIDest(FreightForm& f, int index) {
+    f.siDest.index = index;
+    if (!f.siDest.chosen()) return;
+    populateDestFleet(f);
+    cargoDistance(f);
+    recostCargo(f);
+}
+
+void chooseSystemItem(FreightForm& f, int index) {
+    f.systemItem.index = index;
+    CalculateCFNSICost(f);
+}
+
+void setNumSI(FreightForm& f, const std::string& text) {
+    f.txtNumSI = text;
+    CalculateCFNSICost(f);
+}
+
+void choosePrefab(FreightForm& f, int index) {
+    f.prefab.index = index;
+    if (f.prefab.chosen()) CalculateCFNPUCost(f);
+}
+
+void setCash(FreightForm& f, const std::string& text) {
+    f.txtCash = text;
+    CalculateCFNCashCost(f);
+}
+
+void populateSC(FreightForm& f) {
+    f.systemItem.clear();
+    for (auto& [i, x, t] : rows::join<row::SystemItem, row::Expendables, row::TechSystem>(
+             db(),
+             "SystemItem JOIN Expendables ON Expendables.ExpendID = SystemItem.ExpendID"
+             " JOIN TechSystem ON TechSystem.TechSystemID = Expendables.TechSystemID"
+             " WHERE SystemItem.RaceID = ? AND SystemItem.SystemID = ? ORDER BY TechSystem.TechLevel, TechSystem.Name",
+             {V(f.nCFNRaceID), V(f.siStart.id())}))
+        f.systemItem.add(t.Name + " x" + std::to_string(i.NumExpend), i.ExpendID.value());
+    if (!f.systemItem.items.empty()) chooseSystemItem(f, 0);
+}
+
+void populatePrefab(FreightForm& f) {
+    f.prefab.clear();
+    if (!f.siStart.chosen()) return;
+    for (auto& [s, fl, c] : rows::join<row::Ship, row::Fleet, row::ShipClass>(
+             db(),
+             "Ship JOIN Fleet ON Fleet.FleetID = Ship.FleetID JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID"
+             " WHERE Ship.Prefab <> 0 AND Fleet.RaceID = ? AND Fleet.SystemID = ? ORDER BY Ship.ShipName COLLATE NATURALSORT",
+             {V(f.nCFNRaceID), V(f.siStart.id())}))
+        f.prefab.add(s.ShipName + " (" + c.ClassName + ")", s.ShipID.value());
+    if (!f.prefab.items.empty()) choosePrefab(f, 0);
+}
+
+void populateDestFleet(FreightForm& f) {
+    if (!f.siDest.chosen()) return;
+    f.destFleet.clear();
+    for (const auto& fl : rows::select<row::Fleet>(db(), "WHERE RaceID = ? AND SystemID = ? ORDER BY FleetID",
+                                                   {V(f.nCFNRaceID), V(f.siDest.id())}))
+        f.destFleet.add(fl.FleetName, fl.FleetID.value());
+    if (!f.destFleet.items.empty()) f.destFleet.index = 0;
+}
+
+}  // namespace vt::freight

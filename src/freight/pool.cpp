@@ -1,0 +1,124 @@
+// The race's government freighter pool: its list, its maintenance, and freighters taken out of
+// it into a fleet as new ships.
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/rows.h"
+#include "core/lookups.h"
+#include "core/numberbox.h"
+#include "core/numbers.h"
+#include "core/removal.h"
+#include "core/state.h"
+#include "economy/racemoney.h"
+#include "freight/form.h"
+#include "freight/population.h"
+#include "row/EconomicTurns.h"
+#include "row/Fleet.h"
+#include "row/GovtPool.h"
+#include "row/Ship.h"
+#include "row/ShipClass.h"
+
+namespace vt::freight {
+
+namespace {
+Database& db() { return dbVeltrane(); }
+}  // namespace
+
+void showPool(FreightForm& f, bool shown) {
+    f.poolShown = shown;
+    if (shown) populateGovtPool(f);
+}
+
+void populateGovtPool(FreightForm& f) {
+    f.pool.clear();
+    double maintenance = 0;
+    for (auto& [p, c] : rows::join<row::GovtPool, row::ShipClass>(
+             db(), "GovtPool JOIN ShipClass ON ShipClass.ShipClassID = GovtPool.ShipClassID WHERE GovtPool.RaceID = ?"
+                   " ORDER BY ShipClass.ClassName COLLATE NATURALSORT",
+             {Variant(f.nCFNRaceID)})) {
+        f.pool.add(std::to_string(p.NumShips) + "x " + c.ClassName, p.GovtPoolID.value());
+        maintenance += p.NumShips * c.MaintenanceCost;
+    }
+    if (!f.pool.items.empty()) f.pool.index = 0;
+    f.txtMaint = FixedText(maintenance, 2);
+}
+
+void populateFleetList(FreightForm& f) {
+    f.fleets.clear();
+    for (const auto& fl : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT", {Variant(f.nCFNRaceID)}))
+        f.fleets.add(fl.FleetName, fl.FleetID.value());
+}
+
+std::string freighterName(const std::string& className, int32_t number) {
+    const char* pad = number < 10 ? " 00" : number < 100 ? " 0" : " ";
+    return className + pad + std::to_string(number);
+}
+
+bool removeFreighters(FreightForm& f) {
+    f.focus.clear();
+    auto refuse = [&](const std::string& text, const char* focus) {
+        dialogs().message(text);
+        f.focus = focus;
+        return false;
+    };
+    if (!f.fleets.chosen()) return refuse("Please select a fleet", "cboFleets");
+    if (f.txtNumber.empty()) return refuse("Please choose a the number of ships to be transferred out of the Government Pool", "txtNumber");
+    if (!f.pool.chosen()) return refuse("Please select a freighter type to be transferred out of the Goverment Pool", "lstGovtPool");
+    std::string message;
+    auto typed = readNumberBox(f.txtNumber, {"Number of freighters to remove", 0, 1e6, false}, &message);
+    if (!typed) return refuse(message, "txtNumber");
+    int32_t n = static_cast<int32_t>(roundHalfEven(*typed));
+    if (n < 1) return refuse("Please choose at least one freighter to transfer out of the Government Pool", "txtNumber");
+    auto pool = rows::find<row::GovtPool>(db(), GovtPoolId(f.pool.id()));
+    if (!pool) {
+        populateGovtPool(f);
+        return refuse("This freighter type is no longer in the Government Pool", "lstGovtPool");
+    }
+    if (pool->NumShips < n) {
+        dialogs().message("There are only " + std::to_string(pool->NumShips) + " of this type available.");
+        n = pool->NumShips;
+        if (n < 1) return false;
+    }
+    auto cls = rows::find<row::ShipClass>(db(), pool->ShipClassID);
+    if (!cls) return refuse("The class of these freighters no longer exists", "lstGovtPool");
+    if (!dialogs().yesNo("Are you sure you want to transfer " + std::to_string(n) + " " + cls->ClassName + "s out of the CFN Government Pool",
+                         cls->ClassName))
+        return false;
+    const int32_t fleet = f.fleets.id();
+    const int32_t group = GetMainGroupID(fleet);
+    const int32_t grade = GetRacialGrade(f.nCFNRaceID) - 1;
+    for (int32_t k = 1; k <= n; ++k) {
+        row::Ship s;
+        s.RaceID = RaceId(f.nCFNRaceID);
+        s.ShipClassID = pool->ShipClassID;
+        s.FleetID = FleetId(fleet);
+        s.MapGroupID = MapGroupId(group);
+        s.ShipName = freighterName(cls->ClassName, cls->TotalNumber + k);
+        s.CurrentControl = cls->DesignCode;
+        s.Grade = "Green";
+        s.Constructed = game().nGameTurn;
+        s.Battles = 0;
+        s.Magazine = "";
+        s.Details = "None";
+        s.CrewGradeID = CrewGradeId(grade);
+        rows::insert(db(), s);
+    }
+    cls->TotalNumber += n;
+    rows::update(db(), *cls, &row::ShipClass::TotalNumber);
+    if (auto e = rows::find<row::EconomicTurns>(db(), RaceId(f.nCFNRaceID))) {
+        e->GovtCFNH -= static_cast<double>(n) * cls->AvailableHolds;
+        e->GovtCFNQ -= static_cast<double>(n) * cls->AvailableQuarters;
+        rows::update(db(), *e, &row::EconomicTurns::GovtCFNH, &row::EconomicTurns::GovtCFNQ);
+    }
+    if (pool->NumShips == n) {
+        removal::removeRecord(db(), "GovtPool", pool->GovtPoolID.value());
+    } else {
+        pool->NumShips -= n;
+        rows::update(db(), *pool, &row::GovtPool::NumShips);
+    }
+    populateGovtPool(f);
+    displayCFNDetails(f);
+    economy::CalculateCFNIncome(f.nCFNRaceID);
+    return true;
+}
+
+}  // namespace vt::freight

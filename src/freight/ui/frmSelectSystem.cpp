@@ -1,0 +1,236 @@
+#include "freight/ui/frmSelectSystem.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QListWidget>
+
+#include "core/action.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "ui_frmSelectSystem.h"
+
+namespace vt::ui {
+
+namespace {
+
+int px(int twips) { return twips / kTwipsPerPixel; }
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+frmSelectSystem::frmSelectSystem(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSelectSystem>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmSelectSystem);
+    for (int i = 1; i <= 6; ++i) ui_->cboSTMP->addItem(QString::number(i));
+
+    using freight::TaskLine;
+    auto col = [](const char* header, int twips, QString (*text)(const TaskLine&), Qt::Alignment align) {
+        return Column<TaskLine>{header, px(twips), text, {}, {}, align};
+    };
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    tasks_ = new TableModel<TaskLine>(
+        {col("Start System", 1200, [](const TaskLine& t) { return qs(t.start); }, left),
+         col("Destination System", 1200, [](const TaskLine& t) { return qs(t.dest); }, left),
+         col("Description", 2950, [](const TaskLine& t) { return qs(t.description); }, left),
+         col("Distance", 1050, [](const TaskLine& t) { return qs(t.distance); }, Qt::AlignCenter),
+         col("ETA", 500, [](const TaskLine& t) { return qs(t.eta); }, Qt::AlignCenter),
+         col("Cost", 800, [](const TaskLine& t) { return qs(t.cost); }, Qt::AlignCenter),
+         col("Holds", 800, [](const TaskLine& t) { return qs(t.holds); }, Qt::AlignCenter),
+         col("Quarters", 1050, [](const TaskLine& t) { return qs(t.quarters); }, Qt::AlignCenter)},
+        [](const TaskLine& t) { return static_cast<long>(t.taskID); }, this);
+    showModel(ui_->grdCFNTasks, tasks_);
+    ui_->grdCFNTasks->verticalHeader()->hide();
+    ui_->grdCFNTasks->setMinimumWidth(px(1200 + 1200 + 2950 + 1050 + 500 + 800 + 800 + 1050) + 24);  // every column in view
+    ui_->grdCFNTasks->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
+    ui_->grdCFNTasks->horizontalHeader()->setMinimumHeight(ui_->grdCFNTasks->verticalHeader()->defaultSectionSize() * 2);
+    connect(ui_->grdCFNTasks->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
+        if (!showing_) form_.taskIndex = i.isValid() ? i.row() : -1;
+    });
+
+    using F = freight::FreightForm;
+    auto onList = [this](QComboBox* box, const char* name, void (*step)(F&, int)) {
+        connect(box, &QComboBox::activated, this, [this, name, step](int i) { act(name, [&](F& f) { step(f, i); }); });
+    };
+    onList(ui_->cboRace, "cboRace_Click", freight::chooseRace);
+    onList(ui_->cboSTMP, "cboSTMP_Click", freight::chooseStmp);
+    onList(ui_->cboSystem, "cboSystem_Click", freight::chooseSystem);
+    onList(ui_->cboPlanet, "cboPlanet_Click", freight::choosePlanet);
+    onList(ui_->cboMoon, "cboMoon_Click", freight::chooseMoon);
+    onList(ui_->cboDestSystem, "cboDestSystem_Click", freight::chooseDestSystem);
+    onList(ui_->cboDestPlanet, "cboDestPlanet_Click", freight::chooseDestPlanet);
+    onList(ui_->cboDestMoon, "cboDestMoon_Click", freight::chooseDestMoon);
+    onList(ui_->cboSIStartSystem, "cboSIStartSystem_Click", freight::chooseSIStart);
+    onList(ui_->cboSIDestSystem, "cboSIDestSystem_Click", freight::chooseSIDest);
+    onList(ui_->cboSystemItem, "cboSystemItem_Click", freight::chooseSystemItem);
+    onList(ui_->cboPrefab, "cboPrefab_Click", freight::choosePrefab);
+    connect(ui_->cboDestFleet, &QComboBox::activated, this, [this](int i) { form_.destFleet.index = i; });
+    connect(ui_->cboFleets, &QComboBox::activated, this, [this](int i) { form_.fleets.index = i; });
+    connect(ui_->lstGovtPool, &QListWidget::currentRowChanged, this, [this](int i) {
+        if (!showing_) form_.pool.index = i;
+    });
+    auto onText = [this](QLineEdit* box, const char* name, void (*step)(F&, const std::string&)) {
+        connect(box, &QLineEdit::textEdited, this,
+                [this, name, step](const QString& t) { act(name, [&](F& f) { step(f, t.toStdString()); }); });
+    };
+    onText(ui_->txtPTUMoved, "txtPTUMoved_Change", freight::setPTUMoved);
+    onText(ui_->txtNumSI, "txtNumSI_Change", freight::setNumSI);
+    onText(ui_->txtCash, "txtCash_Change", freight::setCash);
+    connect(ui_->txtNumber, &QLineEdit::textEdited, this, [this](const QString& t) { form_.txtNumber = t.toStdString(); });
+
+    connect(ui_->optCol, &QRadioButton::clicked, this, [this] { act("optCol_Click", [](F& f) { freight::setColonisation(f, true); }); });
+    connect(ui_->optSI, &QRadioButton::clicked, this, [this] { act("optSI_Click", [](F& f) { freight::setColonisation(f, false); }); });
+    connect(ui_->SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (!showing_) act("SSTab1_Click", [tab](F& f) { freight::setColonisation(f, tab == 0); });
+    });
+    connect(ui_->tabTaskType, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (!showing_) act("tabTaskType_Click", [tab](F& f) { freight::chooseCargoTab(f, tab); });
+    });
+    connect(ui_->optCost0, &QRadioButton::clicked, this, [this] { act("optCost_Click", [](F& f) { freight::setNormalCost(f, true); }); });
+    connect(ui_->optCost1, &QRadioButton::clicked, this, [this] { act("optCost_Click", [](F& f) { freight::setNormalCost(f, false); }); });
+    connect(ui_->chkHostile, &QCheckBox::clicked, this,
+            [this](bool on) { act("chkHostile_Click", [on](F& f) { freight::setAvoidHostile(f, on); }); });
+    connect(ui_->chkPlanet, &QCheckBox::clicked, this,
+            [this](bool on) { act("chkPlanet_Click", [on](F& f) { freight::setPlanetsOnly(f, on); }); });
+
+    connect(ui_->cmdColTask, &QPushButton::clicked, this, [this] { act("cmdColTask_Click", [](F& f) { freight::addTask(f); }); });
+    connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] { act("cmdDelete_Click", [](F& f) { freight::deleteTask(f); }); });
+    connect(ui_->cmdGovt, &QPushButton::clicked, this, [this] { act("cmdGovt_Click", [](F& f) { freight::showPool(f, true); }); });
+    connect(ui_->cmdCFNTasks, &QPushButton::clicked, this, [this] {
+        form_.poolShown = false;
+        show();
+    });
+    connect(ui_->cmdRetrieve, &QPushButton::clicked, this,
+            [this] { act("cmdRetrieve_Click", [](F& f) { freight::removeFreighters(f); }); });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+
+    // Tasks, ledgers and pools changed elsewhere (a month's end, the unit window's sales).
+    onRecordsChanged(this, {"CFNTasks", "EconomicTurns", "GovtPool"}, [this](const Changes&) {
+        act("DisplayCFNDetails", [](F& f) {
+            freight::displayCFNDetails(f);
+            if (f.poolShown) freight::populateGovtPool(f);
+        });
+    });
+
+    installHotKeys(this, {});
+    formLoad(this);
+    act("Form_Load", freight::openForm);
+}
+
+frmSelectSystem::~frmSelectSystem() = default;
+
+void frmSelectSystem::act(const char* name, const std::function<void(freight::FreightForm&)>& step) {
+    if (showing_) return;
+    freight::FreightForm next = form_;
+    setCursor(Qt::WaitCursor);
+    const bool done = runAction(name, [&] { step(next); });
+    unsetCursor();
+    if (done) form_ = std::move(next);
+    show();
+    if (done) setFocusTo(form_.focus);
+    form_.focus.clear();
+}
+
+void frmSelectSystem::showList(QComboBox* box, const freight::Choice& c) {
+    bool same = box->count() == static_cast<int>(c.items.size());
+    for (int i = 0; same && i < box->count(); ++i)
+        same = box->itemText(i) == qs(c.items[i].text) && box->itemData(i).toInt() == c.items[i].id;
+    if (!same) {
+        box->clear();
+        for (const auto& e : c.items) box->addItem(qs(e.text), e.id);
+    }
+    box->setCurrentIndex(c.chosen() ? c.index : -1);
+}
+
+void frmSelectSystem::setFocusTo(const std::string& control) {
+    if (control.empty()) return;
+    if (auto* w = findChild<QWidget*>(qs(control))) w->setFocus();
+}
+
+void frmSelectSystem::show() {
+    const freight::FreightForm& f = form_;
+    showing_ = true;
+    showList(ui_->cboRace, f.race);
+    ui_->cboSTMP->setCurrentIndex(f.stmp);
+    ui_->optCost0->setChecked(f.normalCost);
+    ui_->optCost1->setChecked(!f.normalCost);
+    ui_->chkPlanet->setChecked(f.planetsOnly);
+    ui_->chkHostile->setChecked(f.avoidHostile);
+    ui_->optCol->setChecked(f.colonisation);
+    ui_->optSI->setChecked(!f.colonisation);
+    ui_->SSTab1->setCurrentIndex(f.colonisation ? 0 : 1);
+    ui_->tabTaskType->setCurrentIndex(f.cargoTab);
+
+    showList(ui_->cboSystem, f.system);
+    showList(ui_->cboPlanet, f.planet);
+    showList(ui_->cboMoon, f.moon);
+    showList(ui_->cboDestSystem, f.destSystem);
+    showList(ui_->cboDestPlanet, f.destPlanet);
+    showList(ui_->cboDestMoon, f.destMoon);
+    showList(ui_->cboSIStartSystem, f.siStart);
+    showList(ui_->cboSIDestSystem, f.siDest);
+    showList(ui_->cboSystemItem, f.systemItem);
+    showList(ui_->cboPrefab, f.prefab);
+    showList(ui_->cboDestFleet, f.destFleet);
+    showList(ui_->cboFleets, f.fleets);
+
+    auto text = [](QLineEdit* box, const std::string& s) {
+        if (box->text() != qs(s)) box->setText(qs(s));
+    };
+    text(ui_->txtPU, f.txtPU);
+    text(ui_->txtPTU, f.txtPTU);
+    text(ui_->txtPTUMoved, f.txtPTUMoved);
+    text(ui_->txtEV, f.txtEV);
+    text(ui_->txtMC, f.txtMC);
+    text(ui_->txtDPU, f.txtDPU);
+    text(ui_->txtNumSI, f.txtNumSI);
+    text(ui_->txtCash, f.txtCash);
+    text(ui_->txtDist, f.txtDist);
+    text(ui_->txtTurns, f.txtTurns);
+    text(ui_->txtH, f.txtH);
+    text(ui_->txtQ, f.txtQ);
+    text(ui_->txtCost, f.txtCost);
+    text(ui_->txtSysIncome, f.txtSysIncome);
+    text(ui_->txtShuttles, f.txtShuttles);
+    text(ui_->txtPTUCapacity, f.txtPTUCapacity);
+    text(ui_->txtPTUAvail, f.txtPTUAvail);
+    text(ui_->txtBaseH, f.txtBaseH);
+    text(ui_->txtExtraH, f.txtExtraH);
+    text(ui_->txtGovtH, f.txtGovtH);
+    text(ui_->txtExcessH, f.txtExcessH);
+    text(ui_->txtTotalH, f.txtTotalH);
+    text(ui_->txtAvailH, f.txtAvailH);
+    text(ui_->txtBaseQ, f.txtBaseQ);
+    text(ui_->txtExtraQ, f.txtExtraQ);
+    text(ui_->txtGovtQ, f.txtGovtQ);
+    text(ui_->txtExcessQ, f.txtExcessQ);
+    text(ui_->txtTotalQ, f.txtTotalQ);
+    text(ui_->txtAvailQ, f.txtAvailQ);
+    text(ui_->txtMaint, f.txtMaint);
+    text(ui_->txtNumber, f.txtNumber);
+    ui_->fmInSystem->setTitle(qs(f.inSystemCaption));
+    ui_->fmInSystem->setVisible(f.colonisation && f.inSystemShown);
+
+    tasks_->setRows(f.tasks);
+    if (f.taskIndex >= 0 && f.taskIndex < static_cast<int>(f.tasks.size()))
+        selectId(*ui_->grdCFNTasks->selectionModel(), f.tasks[f.taskIndex].taskID);
+
+    ui_->lstGovtPool->clear();
+    for (const auto& e : f.pool.items) ui_->lstGovtPool->addItem(qs(e.text));
+    ui_->lstGovtPool->setCurrentRow(f.pool.chosen() ? f.pool.index : -1);
+
+    ui_->grdCFNTasks->setVisible(!f.poolShown);
+    ui_->cmdDelete->setVisible(!f.poolShown);
+    ui_->cmdColTask->setVisible(!f.poolShown);
+    ui_->cmdGovt->setVisible(!f.poolShown);
+    ui_->fmGovt->setVisible(f.poolShown);
+    ui_->cmdCFNTasks->setVisible(f.poolShown);
+    showing_ = false;
+}
+
+void frmSelectSystem::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vt::ui

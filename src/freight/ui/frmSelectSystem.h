@@ -1,0 +1,42 @@
+#pragma once
+// "Commercial Freight Network": one race's freight tasks, capacity and government freighter
+// pool. The window shows a freight::FreightForm and hands every choice to the domain, which runs
+// the cascade that choice sets off; the window then shows the form again.
+#include <QWidget>
+#include <memory>
+
+#include "core/ui/tablemodel.h"
+#include "freight/form.h"
+
+namespace Ui {
+class frmSelectSystem;
+}
+class QComboBox;
+
+namespace vt::ui {
+
+class frmSelectSystem : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSelectSystem(QWidget* parent = nullptr);
+    ~frmSelectSystem() override;
+
+    const freight::FreightForm& form() const { return form_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // Runs one procedure on the form in an action; a failed action leaves the form as it was.
+    void act(const char* name, const std::function<void(freight::FreightForm&)>& step);
+    void show();
+    void showList(QComboBox* box, const freight::Choice& c);
+    void setFocusTo(const std::string& control);
+
+    std::unique_ptr<Ui::frmSelectSystem> ui_;
+    TableModel<freight::TaskLine>* tasks_ = nullptr;
+    freight::FreightForm form_;
+    bool showing_ = false;  // controls set by the window itself: no handler runs
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,489 @@
+// Costing, capacity, adding and deleting tasks, the government pool and the month's completion.
+#include <chrono>
+#include <iostream>
+
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "freight/completion.h"
+#include "row/CFNTasks.h"
+#include "freight/form.h"
+#include "support.h"
+
+namespace vt::freight::test {
+namespace {
+
+using FreightCosting = FreightTest;
+
+struct Boxes {
+    std::string h, q, cost, turns;
+};
+
+Boxes boxes(const FreightForm& f) { return {f.txtH, f.txtQ, f.txtCost, f.txtTurns}; }
+bool operator==(const Boxes& x, const Boxes& y) { return x.h == y.h && x.q == y.q && x.cost == y.cost && x.turns == y.turns; }
+std::ostream& operator<<(std::ostream& o, const Boxes& b) { return o << b.h << ", " << b.q << ", " << b.cost << ", " << b.turns; }
+
+TEST_F(FreightCosting, CashBandsAsTheWorkedExample) {
+    struct Case {
+        const char* dist;
+        Boxes want;
+    };
+    for (const Case& c : {Case{"1", {"10.0", "0.0", "10.0", "1"}}, Case{"3", {"20", "0.0", "20.0", "1"}},
+                          Case{"9", {"20", "0.0", "60.0", "3"}}, Case{"0", {"20", "0.0", "0.0", "0"}}}) {
+        FreightForm f;
+        f.colonisation = false;
+        f.nTaskDurationSMP = 4;
+        f.txtDist = c.dist;
+        setCash(f, "1000");
+        EXPECT_EQ(boxes(f), c.want) << "distance " << c.dist;
+    }
+}
+
+TEST_F(FreightCosting, DurationsAndGuards) {
+    EXPECT_EQ(turnsText(9, 4), "3");
+    EXPECT_EQ(turnsText(5, 4), "2");
+    EXPECT_EQ(turnsText(4, 4), "1");
+    EXPECT_EQ(turnsText(5, 5), "1");
+    EXPECT_EQ(turnsText(5, 0), "N/A");
+    FreightForm f;
+    f.colonisation = false;
+    f.nTaskDurationSMP = 4;
+    f.txtDist = kNoPath;
+    setCash(f, "1000");
+    EXPECT_EQ(boxes(f), (Boxes{"N/A", "N/A", "N/A", "0"}));
+    f.txtDist = "3";
+    f.bAddingTask = true;
+    setCash(f, "500");
+    EXPECT_EQ(f.txtH, "N/A");
+    f.bAddingTask = false;
+    f.colonisation = true;  // the cargo members leave the colonist side alone
+    setCash(f, "500");
+    EXPECT_EQ(f.txtH, "N/A");
+}
+
+TEST_F(FreightCosting, ColonistsNormalAndLinear) {
+    // Harsh: 1 hold and 1 quarter per PTU, 0.8 MC per PTU; one turn of 10 PTU costs 15.
+    FreightForm f;
+    f.nTaskDurationSMP = 4;
+    f.nDestEnvironment = 2;
+    f.txtPTUMoved = "10";
+    struct Case {
+        const char* dist;
+        bool normal;
+        Boxes want;
+    };
+    for (const Case& c : {Case{"1", false, {"5.0", "5.0", "15.5", "1"}}, Case{"5", true, {"10", "10", "38.0", "2"}},
+                          Case{"5", false, {"10", "10", "26.8", "2"}}, Case{"3", false, {"10", "10", "19.2", "1"}},
+                          Case{"12", true, {"10", "10", "53.0", "3"}}}) {
+        f.txtDist = c.dist;
+        setNormalCost(f, c.normal);
+        EXPECT_EQ(boxes(f), c.want) << c.dist << (c.normal ? " normal" : " linear");
+        EXPECT_FLOAT_EQ(f.sngTaskColCost, 8);
+    }
+    // In one system: 4 PTU go on the system's own capacity, 6 by freighter; colonisation for all 10.
+    f.txtDist = "0";
+    f.txtPTUAvail = "4";
+    setPTUMoved(f, "10");
+    EXPECT_EQ(f.nTaskInSysPTU, 4);
+    EXPECT_EQ(boxes(f), (Boxes{"3.0", "3.0", "12.5", "1"}));
+    f.txtPTUAvail = "12";
+    setPTUMoved(f, "10");
+    EXPECT_EQ(f.nTaskInSysPTU, 10);
+    EXPECT_EQ(boxes(f), (Boxes{"0.0", "0.0", "8.0", "1"}));
+    // A capacity overbooked below 0 carries nothing.
+    f.txtPTUAvail = "-3";
+    setPTUMoved(f, "10");
+    EXPECT_EQ(f.nTaskInSysPTU, 0);
+    f.nDestEnvironment = 0;
+    setPTUMoved(f, "10");
+    EXPECT_EQ(f.txtH, "N/A");
+}
+
+using FreightTasks = FreightTest;
+
+TEST_F(FreightTasks, CapacityFramesAndAvailable) {
+    db().execute("UPDATE EconomicTurns SET BaseCFN = 10, ExtraCFNH = 3, GovtCFNH = 9, ExtraCFNQ = 1, GovtCFNQ = 4.5");
+    insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Holds", 4.0}, {"Quarters", 2.0}, {"StartSystemID", a.id},
+                        {"DestSystemID", b.id + 1000}, {"ColCost", 2.5}, {"CFNCost", 3.0}, {"Description", "Transport"}});
+    FreightForm f;
+    openForm(f);
+    EXPECT_EQ(f.txtBaseH, "10.0");
+    EXPECT_EQ(f.txtExcessH, "2.0");
+    EXPECT_EQ(f.txtTotalH, "22");
+    EXPECT_EQ(f.txtBaseQ, "5.0");
+    EXPECT_EQ(f.txtExcessQ, "0.5");
+    EXPECT_EQ(f.txtTotalQ, "10.5");
+    EXPECT_EQ(f.txtAvailH, "15.0");  // 22 - 3 - 4
+    EXPECT_EQ(f.txtAvailQ, "7.5");
+    ASSERT_EQ(f.tasks.size(), 1u);
+    EXPECT_EQ(f.tasks[0].start, "Alpha");
+    EXPECT_EQ(f.tasks[0].dest, "0");
+    EXPECT_EQ(f.tasks[0].cost, "5.5");
+    EXPECT_EQ(f.taskIndex, 0);
+}
+
+TEST_F(FreightTasks, ColonistTaskFromAPlanet) {
+    db().execute("UPDATE RaceSysSurvey SET HWPoints = 50 WHERE RaceID = ?", {race});
+    db().execute("UPDATE Race SET HI3 = 1 WHERE RaceID = ?", {race});
+    const long long home = planet(a.starID, "T", {{"RaceID", race}, {"Population", 50.0}, {"GrowthPTU", 2.0}, {"EnvValueID", 1}, {"HabIndex", 3}});
+    const long long dest = planet(b.starID, "T", {{"EnvValueID", 1}, {"HabIndex", 3}, {"MinContentID", 3}});
+    FreightForm f;
+    openForm(f);
+    ASSERT_EQ(f.nCFNRaceID, race);
+    chooseSystem(f, f.system.find(a.id));
+    choosePlanet(f, f.planet.find(home));
+    EXPECT_EQ(f.txtPU, "50");
+    EXPECT_EQ(f.txtPTU, "2.0");
+    chooseDestSystem(f, f.destSystem.find(b.id));
+    EXPECT_EQ(f.txtDist, "1");
+    EXPECT_EQ(f.txtTurns, "1");
+    chooseDestPlanet(f, f.destPlanet.find(dest));
+    EXPECT_EQ(f.txtEV, "Benign");
+    EXPECT_EQ(f.nDestEnvironment, 1);
+    setPTUMoved(f, "10");
+    EXPECT_EQ(boxes(f), (Boxes{"0.0", "5.0", "10.0", "1"}));
+    ASSERT_TRUE(addTask(f));
+    auto t = rows::first<row::CFNTasks>(db(), "WHERE RaceID = ?", {Variant(static_cast<int32_t>(race))});
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->Description, "Transport 10 PTU to " + f.destPlanet.text());
+    EXPECT_EQ(t->TaskType, 0);
+    EXPECT_TRUE(t->BodyType);
+    EXPECT_EQ(t->BodyID, home);
+    EXPECT_EQ(t->DestBodyID, dest);
+    EXPECT_TRUE(t->DestBodyType);
+    EXPECT_DOUBLE_EQ(t->ItemAmount, 10);
+    EXPECT_DOUBLE_EQ(t->Duration, 1);
+    EXPECT_DOUBLE_EQ(t->EndTurn, 6);
+    EXPECT_EQ(t->StartTurn, 5);
+    EXPECT_DOUBLE_EQ(t->Quarters, 5);
+    EXPECT_DOUBLE_EQ(t->CFNCost, 5);
+    EXPECT_DOUBLE_EQ(t->ColCost, 5);
+    // 2 growth PTU then 8 from 50 PU (83 PTU): 75 PTU = 44.7 PU.
+    EXPECT_DOUBLE_EQ(num("SELECT GrowthPTU FROM Planet WHERE PlanetID = ?", {home}), 0);
+    EXPECT_DOUBLE_EQ(num("SELECT Population FROM Planet WHERE PlanetID = ?", {home}), 44.7);
+    EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), 55);
+    EXPECT_DOUBLE_EQ(num("SELECT Colonisation FROM EconomicTurns WHERE RaceID = ?", {race}), 25);
+    EXPECT_EQ(f.tasks.size(), 1u);
+    EXPECT_EQ(f.txtPU, "44.7");
+
+    // Deleting in the first month gives the colonists back and refunds the costs.
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(deleteTask(f));
+    EXPECT_EQ(dlg.shown.back().text, "Are you sure you want to delete this task ");
+    EXPECT_EQ(dlg.shown.back().title, "Alpha");
+    EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), 50);
+    EXPECT_DOUBLE_EQ(num("SELECT Colonisation FROM EconomicTurns WHERE RaceID = ?", {race}), 20);
+    // The PTU go back into the population (44.7 PU is 75.05 PTU, plus 10).
+    EXPECT_NEAR(num("SELECT Population FROM Planet WHERE PlanetID = ?", {home}), 52.05, 0.06);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
+}
+
+TEST_F(FreightTasks, RefusalsInOrder) {
+    FreightForm f;
+    EXPECT_FALSE(addTask(f));
+    EXPECT_EQ(dlg.messages().back(), "Please select a race");
+    openForm(f);
+    const long long home = planet(a.starID, "T", {{"RaceID", race}, {"Population", 10.0}});
+    chooseRace(f, f.race.index);
+    chooseSystem(f, f.system.find(a.id));
+    chooseDestSystem(f, f.destSystem.find(b.id));
+    chooseDestPlanet(f, 0);                        // new O2 bodies: Desolate
+    struct Case {
+        const char* ptu;
+        const char* message;
+    };
+    for (const Case& c : {Case{"-3", "PTU to move must be a number from 0 to 1000000000"},
+                          Case{"abc", "PTU to move must be a number from 0 to 1000000000"},
+                          Case{"5", "You cannot transfer more than the total PTU available. To send more colonists, use the available system"
+                                    " wide PTU then select individual planets to use their PU"}}) {
+        setPTUMoved(f, c.ptu);
+        EXPECT_FALSE(addTask(f));
+        EXPECT_EQ(dlg.messages().back(), c.message);
+    }
+    choosePlanet(f, f.planet.find(home));
+    setPTUMoved(f, "5");
+    f.txtAvailH = "0.0";
+    EXPECT_FALSE(addTask(f));
+    EXPECT_EQ(dlg.messages().back(), "Insufficient Hold capacity available for this task");
+    f.nDestEnvironment = 0;
+    EXPECT_FALSE(addTask(f));
+    EXPECT_EQ(dlg.messages().back(), "The destination will not support a population");
+    // No route: refused, never costed as a move inside one system.
+    db().execute("DELETE FROM RaceWPSurvey");
+    chooseDestSystem(f, f.destSystem.find(b.id));
+    EXPECT_EQ(f.txtDist, kNoPath);
+    EXPECT_EQ(f.txtH, "N/A");
+    EXPECT_FALSE(addTask(f));
+    EXPECT_EQ(dlg.messages().back(), "No Path Found between the start and destination systems");
+    // Cargo refusals.
+    setColonisation(f, false);
+    chooseCargoTab(f, 2);
+    setCash(f, "0");
+    EXPECT_FALSE(addTask(f));
+    EXPECT_EQ(dlg.messages().back(), "Select a cash amount");
+    EXPECT_EQ(f.focus, "txtCash");
+    chooseCargoTab(f, 0);
+    EXPECT_FALSE(addTask(f));
+    EXPECT_EQ(dlg.messages().back(), "No system item selected");
+    chooseCargoTab(f, 1);
+    EXPECT_FALSE(addTask(f));
+    EXPECT_EQ(dlg.messages().back(), "No destination fleet selected");
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
+}
+
+TEST_F(FreightTasks, CashAndItemTasks) {
+    const long long x = vt::test::expendable(db(), "Cargo Pod", 1, 0, 250);
+    insert("SystemItem", {{"RaceID", race}, {"SystemID", a.id}, {"ExpendID", x}, {"NumExpend", 5}});
+    FreightForm f;
+    openForm(f);
+    setColonisation(f, false);
+    chooseSIStart(f, f.siStart.find(a.id));
+    chooseSIDest(f, f.siDest.find(c.id));
+    EXPECT_EQ(f.txtDist, "2");
+    ASSERT_TRUE(f.systemItem.chosen());
+    EXPECT_EQ(f.systemItem.text(), "Cargo Pod x5");
+    setNumSI(f, "6");
+    EXPECT_EQ(f.txtH, "3");
+    EXPECT_FALSE(addTask(f));
+    EXPECT_EQ(dlg.messages().back(), "Insufficient items in this system to meet the shipment request");
+    setNumSI(f, "4");
+    ASSERT_TRUE(addTask(f));
+    EXPECT_EQ(num("SELECT NumExpend FROM SystemItem WHERE RaceID = ?", {race}), 1);
+    EXPECT_EQ(text("SELECT Description FROM CFNTasks WHERE TaskType = 1"), "Transport 4 Cargo Pod");
+    EXPECT_EQ(f.systemItem.text(), "Cargo Pod x1");
+
+    chooseCargoTab(f, 2);
+    setCash(f, "250");
+    ASSERT_TRUE(addTask(f));
+    EXPECT_EQ(text("SELECT Description FROM CFNTasks WHERE TaskType = 3"), "Transport 250MC Cash");
+    EXPECT_DOUBLE_EQ(num("SELECT ItemAmount FROM CFNTasks WHERE TaskType = 3"), 250);
+    EXPECT_DOUBLE_EQ(num("SELECT MiscExp FROM EconomicTurns WHERE RaceID = ?", {race}), 250);
+    EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), 50 + 2 + 5);
+
+    // A task carried into a further month asks first and refunds no cost; the goods still go back.
+    db().execute("UPDATE CFNTasks SET MultiTurn = 1");
+    f.taskIndex = 0;
+    dlg.answers = {Answer::Yes, Answer::No};
+    EXPECT_FALSE(deleteTask(f));
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 2);
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    ASSERT_TRUE(deleteTask(f));
+    EXPECT_EQ(num("SELECT NumExpend FROM SystemItem WHERE RaceID = ?", {race}), 5);
+    EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), 57);
+}
+
+TEST_F(FreightTasks, SparePTUBonusFirstThenGrowthThenMoons) {
+    const long long p = planet(a.starID, "T", {{"RaceID", race}, {"BonusPTU", 4.0}, {"GrowthPTU", 8.0}});
+    const long long m = moon(p, "O2", {{"RaceID", race}, {"GrowthPTU", 3.0}, {"BonusPTU", 9.0}});
+    EXPECT_DOUBLE_EQ(CalculateSparePTU(race, a.id), 15);
+    DeductSparePTU(race, a.id, 10);
+    EXPECT_DOUBLE_EQ(num("SELECT BonusPTU FROM Planet WHERE PlanetID = ?", {p}), 0);
+    EXPECT_DOUBLE_EQ(num("SELECT GrowthPTU FROM Planet WHERE PlanetID = ?", {p}), 2);
+    DeductSparePTU(race, a.id, 4);
+    EXPECT_DOUBLE_EQ(num("SELECT GrowthPTU FROM Planet WHERE PlanetID = ?", {p}), 0);
+    EXPECT_DOUBLE_EQ(num("SELECT GrowthPTU FROM Moon WHERE MoonID = ?", {m}), 1);
+    EXPECT_DOUBLE_EQ(num("SELECT BonusPTU FROM Moon WHERE MoonID = ?", {m}), 9);
+    EXPECT_TRUE(GiveBackSparePTU(race, a.id, 6));
+    EXPECT_DOUBLE_EQ(num("SELECT GrowthPTU FROM Planet WHERE PlanetID = ?", {p}), 6);
+    EXPECT_FALSE(GiveBackSparePTU(race, b.id, 6));
+}
+
+TEST_F(FreightTasks, PoolRemovalMakesNumberedShips) {
+    const long long d = build::design(db(), race).insert();
+    const long long cls = build::shipClass(db(), d).name("Hauler").set({{"TotalNumber", 8}, {"AvailableHolds", 10}, {"AvailableQuarters", 2},
+                                                                        {"MaintenanceCost", 1.25}, {"DesignCode", "HX"}})
+                              .insert();
+    insert("GovtPool", {{"RaceID", race}, {"ShipClassID", cls}, {"NumShips", 3}});
+    db().execute("UPDATE EconomicTurns SET GovtCFNH = 30, GovtCFNQ = 6");
+    const auto fleet = build::fleet(db(), race).name("Freight").at(a.id).insert();
+    FreightForm f;
+    openForm(f);
+    showPool(f, true);
+    ASSERT_EQ(f.pool.items.size(), 1u);
+    EXPECT_EQ(f.pool.text(), "3x Hauler");
+    EXPECT_EQ(f.txtMaint, "3.75");
+    EXPECT_FALSE(removeFreighters(f));
+    EXPECT_EQ(dlg.messages().back(), "Please select a fleet");
+    f.fleets.index = f.fleets.find(fleet.id);
+    for (const char* bad : {"-2", "x"}) {
+        f.txtNumber = bad;
+        EXPECT_FALSE(removeFreighters(f));
+        EXPECT_EQ(dlg.messages().back(), "Number of freighters to remove must be a number from 0 to 1000000");
+    }
+    f.txtNumber = "5";
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(removeFreighters(f));
+    EXPECT_TRUE(dlg.sawText("There are only 3 of this type available."));
+    EXPECT_TRUE(dlg.sawText("Are you sure you want to transfer 3 Haulers out of the CFN Government Pool"));
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(ShipName, ',') FROM (SELECT ShipName FROM Ship WHERE FleetID = ? ORDER BY ShipID)", {fleet.id}),
+              "Hauler 009,Hauler 010,Hauler 011");
+    EXPECT_EQ(text("SELECT Grade || Details || CurrentControl || Constructed FROM Ship WHERE FleetID = ? LIMIT 1", {fleet.id}), "GreenNoneHX5");
+    EXPECT_EQ(num("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {cls}), 11);
+    EXPECT_DOUBLE_EQ(num("SELECT GovtCFNH FROM EconomicTurns WHERE RaceID = ?", {race}), 0);
+    EXPECT_DOUBLE_EQ(num("SELECT GovtCFNQ FROM EconomicTurns WHERE RaceID = ?", {race}), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM GovtPool"), 0);
+    EXPECT_TRUE(f.pool.items.empty());
+    EXPECT_EQ(freighterName("Hauler", 123), "Hauler 123");
+}
+
+using FreightCompletion = FreightTest;
+
+TEST_F(FreightCompletion, CountsDownAndDelivers) {
+    insert("ReportTurn", {{"GameID", gameID}, {"RaceID", race}, {"GameTurn", 6}});
+    const long long home = planet(a.starID, "T", {{"RaceID", race}, {"Population", 10.0}, {"Name", "Home"}});
+    const long long dest = planet(c.starID, "T", {{"Name", "Newhope"}});
+    const long long m = moon(dest, "O2", {{"Name", "Luna"}});
+    auto task = [&](double duration, vt::test::Columns more) {
+        more.insert(more.begin(), {{"GameID", gameID}, {"RaceID", race}, {"Duration", duration}, {"StartSystemID", a.id}, {"DestSystemID", c.id}});
+        return insert("CFNTasks", more);
+    };
+    const long long later = task(3, {{"Description", "Transport 5 PTU to Newhope"}});
+    task(1, {{"Description", "Transport 5 PTU to Luna"}, {"ItemAmount", 5.0}, {"BodyType", 1}, {"BodyID", home}, {"DestBodyType", 0},
+             {"DestBodyID", m}});
+    task(1, {{"Description", "Transport 250MC Cash"}, {"TaskType", 3}, {"ItemAmount", 250.0}});
+    insert("CFNTasks", {{"GameID", gameID + 1}, {"RaceID", race}, {"Duration", 1.0}});
+    UpdateCFNTasks();
+    EXPECT_DOUBLE_EQ(num("SELECT Duration FROM CFNTasks WHERE CFNTaskID = ?", {later}), 2);
+    EXPECT_EQ(num("SELECT MultiTurn FROM CFNTasks WHERE CFNTaskID = ?", {later}), 1);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks WHERE GameID = ?", {gameID}), 1);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks WHERE GameID = ?", {gameID + 1}), 1);
+    EXPECT_DOUBLE_EQ(num("SELECT Population FROM Moon WHERE MoonID = ?", {m}), 2.5);
+    EXPECT_EQ(num("SELECT ControlRaceID FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, c.id}), race);
+    EXPECT_DOUBLE_EQ(num("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {race}), 250);
+    EXPECT_EQ(text("SELECT MultiCFN FROM ReportTurn WHERE RaceID = ? AND GameTurn = 6", {race}),
+              "Transport 5 PTU to Luna from Alpha to Gamma\r\nTransport 250MC Cash from Alpha to Gamma\r\n");
+    EXPECT_EQ(text("SELECT MessageText FROM Message WHERE RaceID = ? AND Subject = 'CFN Task Completed' ORDER BY MessageID LIMIT 1", {race}),
+              "Sir,\r\n\r\n5 PTU have been transported from Home in the Alpha system to Luna, orbiting the planet Newhope in the Gamma"
+              " system.\r\n\r\nRespectfully, \r\nMinister for the CFN");
+    EXPECT_EQ(text("SELECT Time || '|' || ArrivalTurn || '|' || Author || '|' || MessageTypeID FROM Message WHERE RaceID = ? LIMIT 1", {race}),
+              "Turn 6, Imp 0|6|CFN Minister|5");
+    EXPECT_NE(text("SELECT GROUP_CONCAT(Entry, '') FROM TextLogEntry").find("CFN Task Complete: Transport 250MC Cash from Alpha to Gamma"),
+              std::string::npos);
+}
+
+TEST_F(FreightCompletion, LostColonistsAreReportedLost) {
+    const long long full = planet(c.starID, "T", {{"RaceID", other}, {"RaceID2", other + 50}, {"Name", "Crowded"}});
+    insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Duration", 1.0}, {"StartSystemID", a.id}, {"DestSystemID", c.id},
+                        {"ItemAmount", 7.0}, {"DestBodyType", 1}, {"DestBodyID", full}, {"Description", "Transport 7 PTU to Crowded"}});
+    UpdateCFNTasks();
+    EXPECT_TRUE(dlg.sawText("Colonists have no valid destination and have been lost"));
+    const std::string letter = text("SELECT MessageText FROM Message WHERE RaceID = ?", {race});
+    EXPECT_NE(letter.find("7 PTU bound for Crowded in the Gamma system found no room there and have been lost."), std::string::npos);
+    EXPECT_EQ(letter.find("have been transported"), std::string::npos);
+}
+
+TEST_F(FreightCompletion, ItemsAndUnits) {
+    const long long x = vt::test::expendable(db(), "Cargo Pod", 1);
+    const auto fleet = build::fleet(db(), race).name("Arrivals").at(c.id).insert();
+    const long long group = insert("MapGroup", {{"FleetID", fleet.id}, {"MainGroup", 1}});
+    const long long d = build::design(db(), race).insert();
+    const long long cls = build::shipClass(db(), d).name("Lancer").insert();
+    const auto carrier = build::fleet(db(), race).name("Yard").at(a.id).ship(cls, "Kit", {{"Prefab", 1}, {"Transit", 1}}).insert();
+    auto task = [&](int type, double amount, long long item) {
+        insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Duration", 1.0}, {"StartSystemID", a.id}, {"DestSystemID", c.id},
+                            {"TaskType", type}, {"ItemAmount", amount}, {"ItemTypeID", item}, {"NewFleetID", fleet.id}});
+    };
+    task(1, 2.5, x);
+    task(1, 1, x);
+    task(2, 1, carrier.ships[0]);
+    UpdateCFNTasks();
+    EXPECT_EQ(num("SELECT NumExpend FROM SystemItem WHERE RaceID = ? AND SystemID = ?", {race, c.id}), 3);
+    EXPECT_EQ(text("SELECT FleetID || ',' || MapGroupID || ',' || Transit FROM Ship WHERE ShipID = ?", {carrier.ships[0]}),
+              std::to_string(fleet.id) + "," + std::to_string(group) + ",0");
+    const std::string all = text("SELECT GROUP_CONCAT(MessageText, '|') FROM (SELECT MessageText FROM Message ORDER BY MessageID)");
+    EXPECT_NE(all.find("2.5 Cargo Pods have been transported from Alpha to Gamma"), std::string::npos);
+    EXPECT_NE(all.find("A Cargo Pod has been transported from Alpha to Gamma"), std::string::npos);
+    EXPECT_NE(all.find("A Lancer class has been transported from Alpha to Gamma"), std::string::npos);
+}
+
+TEST_F(FreightCompletion, Benchmark2000Tasks) {
+    insert("ReportTurn", {{"GameID", gameID}, {"RaceID", race}, {"GameTurn", 6}});
+    db().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                 " INSERT INTO CFNTasks (GameID, RaceID, TaskType, Duration, ItemAmount, StartSystemID, DestSystemID, Description)"
+                 " SELECT ?, ?, 3, 1 + i % 2, 10, ?, ?, 'Transport 10MC Cash' FROM n",
+                 {gameID, race, a.id, c.id});
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        // As the month's run calls it: inside its action's transaction.
+        Transaction t(db());
+        UpdateCFNTasks();
+        t.commit();
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    std::cout << "UpdateCFNTasks with 2000 tasks: " << ms << " ms\n";
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 1000);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Message"), 1000);
+}
+
+}  // namespace
+}  // namespace vt::freight::test
+
+namespace vt::freight::test {
+namespace {
+
+using FreightDestination = FreightTest;
+
+TEST_F(FreightDestination, MineralSummaryOfEmptyOWorlds) {
+    db().execute("UPDATE RaceSysSurvey SET NHWPoints = 50 WHERE RaceID = ? AND SystemID = ?", {race, b.id});
+    const long long companion = insert("Star", {{"SystemID", b.id}, {"CompanionDist", 4.0}});
+    planet(b.starID, "O2", {{"MinContentID", 5}});
+    planet(b.starID, "O2", {{"MinContentID", 3}});
+    const long long host = planet(b.starID, "T", {{"MinContentID", 1}});
+    moon(host, "O2", {{"MinContentID", 3}});
+    planet(companion, "O2", {{"MinContentID", 5}});  // companion not surveyed: U
+    planet(companion, "O2", {{"MinContentID", 2}});
+    planet(companion, "O2", {{"MinContentID", 4}});
+    planet(b.starID, "O2", {{"MinContentID", 4}, {"Population", 3.0}});  // populated: not counted
+    planet(b.starID, "O1", {{"MinContentID", 4}});
+    EXPECT_EQ(O2BodyStatus(race, b.id, false), "VR1 N2 U3 ");
+    EXPECT_EQ(O2BodyStatus(race, b.id, true), "R1 ");
+    EXPECT_EQ(O2BodyStatus(race, c.id, false), "");
+    EXPECT_EQ(O2BodyStatus(other, b.id, false), "");
+}
+
+TEST_F(FreightDestination, EnvironmentClassesOfPlanetsAndMoons) {
+    db().execute("UPDATE Race SET HI3 = 1 WHERE RaceID = ?", {race});
+    const long long t3 = planet(b.starID, "T", {{"EnvValueID", 1}, {"HabIndex", 3}, {"MinContentID", 3}});
+    const long long t4 = planet(b.starID, "T", {{"EnvValueID", 1}, {"HabIndex", 4}, {"MinContentID", 3}});
+    const long long st = planet(b.starID, "ST", {{"EnvValueID", 1}, {"MinContentID", 3}});
+    const long long d4 = planet(b.starID, "O2", {{"EnvValueID", 4}, {"MinContentID", 3}});
+    const long long e2 = planet(b.starID, "O2", {{"EnvValueID", 2}, {"MinContentID", 3}});
+    const long long m5 = moon(e2, "O1", {{"EnvValueID", 5}, {"MinContentID", 3}});
+    FreightForm f;
+    openForm(f);
+    chooseDestSystem(f, f.destSystem.find(b.id));
+    struct Case {
+        long long planet;
+        const char* ev;
+        int32_t code;
+        const char* mc;
+    };
+    auto check = [&](const Case& c) {
+        chooseDestPlanet(f, f.destPlanet.find(c.planet));
+        EXPECT_EQ(f.txtEV, c.ev) << c.planet;
+        EXPECT_EQ(f.nDestEnvironment, c.code) << c.planet;
+        EXPECT_EQ(f.txtMC, c.mc) << c.planet;
+    };
+    check({t3, "Compatible", 0, "Unsurveyed"});
+    check({st, "Hostile", 3, "Unsurveyed"});  // T worlds only
+    db().execute("UPDATE RaceSysSurvey SET HWPoints = 50 WHERE RaceID = ? AND SystemID = ?", {race, b.id});
+    const std::string mineral = db().scalar("SELECT Description FROM MinContent WHERE MinContentID = 3").toTextOr("");
+    check({t3, "Benign", 1, mineral.c_str()});
+    check({t4, "Harsh", 2, mineral.c_str()});
+    const std::string desolate = db().scalar("SELECT Description FROM EnvValue WHERE EnvValueID = 4").toTextOr("");
+    check({d4, desolate.c_str(), 4, "Unsurveyed"});
+    const std::string env2 = db().scalar("SELECT Description FROM EnvValue WHERE EnvValueID = 2").toTextOr("");
+    check({e2, env2.c_str(), 0, "N/A"});
+    chooseDestMoon(f, f.destMoon.find(m5));
+    EXPECT_EQ(f.txtEV, "Extreme");
+    EXPECT_EQ(f.nDestEnvironment, 5);
+    chooseDestMoon(f, 0);  // back to the planet itself
+    EXPECT_EQ(f.nDestEnvironment, 0);
+    chooseDestPlanet(f, 1);
+    EXPECT_EQ(f.txtEV, "Extreme");
+    EXPECT_EQ(f.nDestEnvironment, 5);
+    EXPECT_EQ(f.destMoon.text(), "N/A");
+    EXPECT_EQ(f.txtDPU, "0");
+}
+
+}  // namespace
+}  // namespace vt::freight::test

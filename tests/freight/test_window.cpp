@@ -1,0 +1,91 @@
+// The freight network window as a user drives it: the default race loaded at opening, a cash task
+// typed and added, the task list and the government pool view.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "core/services.h"
+#include "core/ui/mainmenu.h"
+#include "freight/ui/frmSelectSystem.h"
+#include "freight/ui/install.h"
+#include "support.h"
+#include "support/widgets.h"
+
+namespace vt::freight::test {
+namespace {
+
+using vt::test::child;
+using vt::test::click;
+using vt::test::items;
+
+class FreightWindow : public FreightTest {
+protected:
+    void SetUp() override {
+        FreightTest::SetUp();
+        resetServices();
+        ui::installFreightWindows();
+    }
+    void TearDown() override {
+        resetServices();
+        FreightTest::TearDown();
+    }
+};
+
+TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
+    db().execute("UPDATE EconomicTurns SET BaseCFN = 10, ExtraCFNH = 3, GovtCFNH = 9");
+    ui::frmSelectSystem w;
+    EXPECT_EQ(w.windowTitle(), "Commercial Freight Network");
+    EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Terrans");
+    EXPECT_EQ(child<QComboBox>(w, "cboSTMP")->currentText(), "4");
+    EXPECT_EQ(items(child<QComboBox>(w, "cboSIStartSystem")), (QStringList{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotalH")->text(), "22");
+    EXPECT_EQ(child<QLineEdit>(w, "txtExcessH")->text(), "2.0");
+    EXPECT_TRUE(child<QComboBox>(w, "cboSystem")->count() == 0);  // no populated planet of the race yet
+
+    click(w, "optSI");
+    EXPECT_EQ(child<QTabWidget>(w, "SSTab1")->currentIndex(), 1);
+    auto* dest = child<QComboBox>(w, "cboSIDestSystem");
+    dest->setCurrentIndex(2);
+    emit dest->activated(2);
+    EXPECT_EQ(child<QLineEdit>(w, "txtDist")->text(), "2");
+    child<QTabWidget>(w, "tabTaskType")->setCurrentIndex(2);
+    auto* cash = child<QLineEdit>(w, "txtCash");
+    cash->selectAll();
+    QTest::keyClicks(cash, "250");
+    EXPECT_EQ(child<QLineEdit>(w, "txtH")->text(), "5");
+    EXPECT_EQ(child<QLineEdit>(w, "txtCost")->text(), "5.0");
+    click(w, "cmdColTask");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
+    auto* grid = child<QTableView>(w, "grdCFNTasks");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), "Transport 250MC Cash");
+    EXPECT_EQ(child<QLineEdit>(w, "txtAvailH")->text(), "14.0");  // 22 - 3 - 5
+
+    click(w, "cmdGovt");
+    EXPECT_TRUE(grid->isHidden());
+    EXPECT_FALSE(child<QWidget>(w, "fmGovt")->isHidden());
+    EXPECT_EQ(child<QLineEdit>(w, "txtMaint")->text(), "0.00");
+    click(w, "cmdRetrieve");
+    EXPECT_EQ(dlg.messages().back(), "Please select a fleet");
+    click(w, "cmdCFNTasks");
+    EXPECT_FALSE(grid->isHidden());
+}
+
+TEST_F(FreightWindow, AFailedChoiceLeavesTheFormAsItWas) {
+    ui::frmSelectSystem w;
+    click(w, "optSI");
+    child<QTabWidget>(w, "tabTaskType")->setCurrentIndex(2);
+    auto* cash = child<QLineEdit>(w, "txtCash");
+    cash->selectAll();
+    QTest::keyClicks(cash, "-5");
+    click(w, "cmdColTask");
+    EXPECT_EQ(dlg.messages().back(), "Cash amount must be a number from 0 to 1000000000");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM CFNTasks").toLongOr(-1), 0);
+}
+
+}  // namespace
+}  // namespace vt::freight::test
