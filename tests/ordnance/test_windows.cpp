@@ -160,7 +160,7 @@ TEST_F(OrdnanceWindows, SmallCraftWindowShowsBothShipsAndMovesCargo) {
 TEST_F(OrdnanceWindows, InstalledWindowsEnableTheirCallers) {
     resetServices();
     ui::installOrdnanceWindows();
-    for (const char* name : {"frmAmmoTransfer", "frmXO", "frmLoadout", "frmSC"}) EXPECT_TRUE(services().windows.count(name)) << name;
+    for (const char* name : {"frmAmmoTransfer", "frmXO", "frmLoadout", "frmSC", "frmFilterSC"}) EXPECT_TRUE(services().windows.count(name)) << name;
     EXPECT_TRUE(static_cast<bool>(services().reloadXO));
     resetServices();
 }

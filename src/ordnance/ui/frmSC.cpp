@@ -6,9 +6,9 @@
 #include "core/action.h"
 #include "core/numbers.h"
 #include "core/ui/keycommands_ui.h"
+#include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
-#include "ordnance/ui/frmFilterSC.h"
 #include "ordnance/ui/itemlist.h"
 #include "ui_frmSC.h"
 
@@ -45,15 +45,17 @@ frmSC::frmSC(const OpenArgs& args, QWidget* parent)
     connect(ui_->lstAvCargo, &QTableView::doubleClicked, this, [this] { lstDblClick(false, true); });
     connect(ui_->lstAssignedCargo, &QTableView::doubleClicked, this, [this] { lstDblClick(false, false); });
     connect(ui_->cmdFilterCargo, &QPushButton::clicked, this, [this] {
-        if (!filterWindow_) {
-            auto* w = new frmFilterSC(raceID_, techLevel_);
-            filterWindow_ = w;
-            // Its close shows ship A's lists again under the new flags.
-            connect(w, &QObject::destroyed, this, [this] { cboShip_Click(); });
-            w->show();
+        if (filterWindow_) {
+            filterWindow_->raise();
+            filterWindow_->activateWindow();
+            return;
         }
-        filterWindow_->raise();
-        filterWindow_->activateWindow();
+        OpenArgs a;
+        a.raceID = raceID_;
+        a.techLevel = techLevel_;
+        filterWindow_ = openWindow(win::frmFilterSC, a);
+        // Its close shows ship A's lists again under the new flags.
+        if (filterWindow_) connect(filterWindow_, &QObject::destroyed, this, [this] { cboShip_Click(); });
     });
     connect(ui_->cmdClass, &QPushButton::clicked, this, [this] {
         if (st_.shipA && ordnance::setClassSC(st_.shipA)) cboShip_Click();
@@ -86,7 +88,10 @@ frmSC::frmSC(const OpenArgs& args, QWidget* parent)
 frmSC::~frmSC() = default;
 
 void frmSC::closeEvent(QCloseEvent* e) {
-    if (filterWindow_) filterWindow_->close();
+    if (filterWindow_) {
+        disconnect(filterWindow_, nullptr, this, nullptr);
+        filterWindow_->close();
+    }
     formUnload(this);
     QWidget::closeEvent(e);
 }
