@@ -8,6 +8,7 @@
 #include "core/db/recordset.h"
 #include "core/errors.h"
 #include "core/numbers.h"
+#include "supply/controlsheet.h"
 
 namespace vt {
 
@@ -498,10 +499,8 @@ std::optional<std::string> saveComponentOrder(int32_t designID, const ComponentO
         for (auto& [cls, code] : codes)
             db.execute("update ShipClass set DesignCode = ? where ShipClassID = ?", {Variant(code), Variant(cls)});
         if (updateShips)
-            db.execute("update Ship set CurrentControl = (select c.DesignCode from ShipClass c "
-                       "where c.ShipClassID = Ship.ShipClassID) "
-                       "where ShipClassID in (select ShipClassID from ShipClass where DesignID = ?)",
-                       {Variant(designID)});
+            supply::giveClassSheets(db, "ShipClassID IN (SELECT ShipClassID FROM ShipClass WHERE DesignID = ?)",
+                                    {Variant(designID)}, false);
         tx.commit();
 
         std::string excess = excessReport(d, order.catalogue(), lines);

@@ -14,6 +14,7 @@
 #include "core/removal.h"
 #include "core/state.h"
 #include "designs/classtexts.h"
+#include "supply/controlsheet.h"
 
 namespace vt {
 
@@ -208,12 +209,8 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int3
             db.execute(sql, p);
             if (updateShips) {
                 // A damaged ship's control sheet carries its damage marks: it keeps its own.
-                db.execute("update Ship set CurrentControl = (select c.DesignCode from ShipClass c "
-                           "where c.ShipClassID = Ship.ShipClassID) "
-                           "where ShipClassID in (select ShipClassID from ShipClass where DesignID = ?) "
-                           "and not exists (select 1 from DamagedDesignComp x where x.ShipID = Ship.ShipID) "
-                           "and not exists (select 1 from DamagedComponent x where x.ShipID = Ship.ShipID)",
-                           {Variant(d.designID)});
+                supply::giveClassSheets(db, "ShipClassID IN (SELECT ShipClassID FROM ShipClass WHERE DesignID = ?)",
+                                        {Variant(d.designID)}, true);
             }
         }
         tx.commit();

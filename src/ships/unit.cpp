@@ -17,6 +17,7 @@
 #include "fleets/organise.h"
 #include "ships/loads.h"
 #include "ships/shipnames.h"
+#include "supply/controlsheet.h"
 #include "row/Fleet.h"
 #include "row/GovType.h"
 #include "row/Race.h"
@@ -380,9 +381,7 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
             name = name.substr(0, byteOfChar(name, kMaxShipName));
         }
         CheckShipName(name, s.raceID);
-        std::string sheet;
-        for (char c : e.currentControl)
-            if (c != '\r' && c != '\n') sheet += c;
+        std::string sheet = e.currentControl;
         if (firstSave) {
             const Variant code = db().scalar("SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?", {classID});
             sheet = code.isNull() || code.isEmpty()
@@ -392,11 +391,12 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
         db().execute(
             "UPDATE Ship SET ShipName = ?, Battles = ?, CrewGradeID = CASE WHEN ? > 0 THEN ? ELSE CrewGradeID END,"
             " CrewGradeAdvanceID = CASE WHEN ? > 0 THEN ? ELSE CrewGradeAdvanceID END, Magazine = ?, Details = ?, Constructed = ?,"
-            " MaxSupply = ?, Prefab = CASE WHEN ? THEN 1 ELSE Prefab END, CurrentControl = ?, FleetID = ?, MapGroupID = ?,"
+            " MaxSupply = ?, Prefab = CASE WHEN ? THEN 1 ELSE Prefab END, FleetID = ?, MapGroupID = ?,"
             " DatagroupID = CASE WHEN ? THEN 0 ELSE DatagroupID END, ShipClassID = ? WHERE ShipID = ?",
             {name, static_cast<long>(battles), e.gradeID, e.gradeID, e.advanceID, e.advanceID, e.magazine, e.details,
-             static_cast<long>(LeadingNumber(e.built)), LeadingNumber(e.maxSupply), s.prefabClass, sheet, fleetID,
+             static_cast<long>(LeadingNumber(e.built)), LeadingNumber(e.maxSupply), s.prefabClass, fleetID,
              fleets::mainGroupID(fleetID), fleetID != oldFleet, classID, s.shipID});
+        supply::storeControlSheet(db(), ShipId(s.shipID), sheet);
         // The details box held the whole text, entries included.
         clearEntries(db(), TextLog::ShipDetails, s.shipID);
         Recordset f = db().openRecordset("SELECT ReadinessID FROM Fleet WHERE FleetID = ?", {fleetID}, RecordsetType::Snapshot);
