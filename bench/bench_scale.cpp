@@ -1,7 +1,8 @@
 // The program's hot paths on a campaign made by "vtdb campaign" (VT_BENCH_CAMPAIGN names its
 // folder; without it these benchmarks skip): start-up to the main window, the galactic map,
 // the fleet window on a fleet of 500 ships, one movement impulse with every fleet moving, and a
-// run of impulses in a row (VT_BENCH_IMPULSES, 300 by default) with its first and last impulse.
+// run of impulses in a row (VT_BENCH_IMPULSES, 300 by default) with its first and last impulse,
+// and the race comparison, the sector analysis and the system summary.
 // The campaign is left as made; the moving fleets and the 500-ship fleet go into a copy,
 // Bench.mdb beside it, made once and reused.
 #include <benchmark/benchmark.h>
@@ -21,6 +22,8 @@
 #include "fleets/impulse.h"
 #include "fleets/ui/frmFleets.h"
 #include "maps/ui/frmAltMap.h"
+#include "messages/analysis.h"
+#include "messages/summary.h"
 
 namespace fs = std::filesystem;
 
@@ -234,5 +237,50 @@ void BM_ScaleImpulsesInARow(benchmark::State& state) {
     fs::remove(work);
 }
 BENCHMARK(BM_ScaleImpulsesInARow)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The race comparison over every charted race, in people.
+void BM_ScaleRaceComparison(benchmark::State& state) {
+    const Campaign* c = campaign(state);
+    if (!c) return;
+    openGame(*c, c->bench);
+    std::size_t races = 0;
+    for (auto _ : state) {
+        vt::Transaction t(*vt::ctx().game);
+        races = vt::analysis::raceComparison(true).size();
+    }
+    state.counters["races"] = static_cast<double>(races);
+    vt::ctx().game.reset();
+}
+BENCHMARK(BM_ScaleRaceComparison)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The sector figures of the first race.
+void BM_ScaleSectorAnalysis(benchmark::State& state) {
+    const Campaign* c = campaign(state);
+    if (!c) return;
+    openGame(*c, c->bench);
+    std::size_t sectors = 0;
+    for (auto _ : state) {
+        vt::Transaction t(*vt::ctx().game);
+        sectors = vt::analysis::sectorFigures(static_cast<int32_t>(c->raceID), false).rows.size();
+    }
+    state.counters["sectors"] = static_cast<double>(sectors);
+    vt::ctx().game.reset();
+}
+BENCHMARK(BM_ScaleSectorAnalysis)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The system summary of every race with survey information.
+void BM_ScaleSystemSummary(benchmark::State& state) {
+    const Campaign* c = campaign(state);
+    if (!c) return;
+    openGame(*c, c->bench);
+    std::size_t systems = 0;
+    for (auto _ : state) {
+        vt::Transaction t(*vt::ctx().game);
+        systems = vt::summary::systemSummary(true).rows.size();
+    }
+    state.counters["systems"] = static_cast<double>(systems);
+    vt::ctx().game.reset();
+}
+BENCHMARK(BM_ScaleSystemSummary)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

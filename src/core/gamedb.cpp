@@ -222,6 +222,9 @@ void markInUseUntilClosed(Database& db) {
 void addNewTables(Database& db) {
     // Appended entries were kept inside their owners' texts before they had a table of their own.
     if (!db.hasTable("TextLogEntry")) runSchema(db, "schema/game/17_text_logs");
+    // Races amalgamated into another are marked since the merge could otherwise run twice.
+    if (!db.tableInfo("Race").find("Amalgamated"))
+        db.execute("ALTER TABLE \"Race\" ADD COLUMN Amalgamated INTEGER NOT NULL DEFAULT 0");
 }
 
 std::vector<std::string> checkGameDatabase(Database& db, bool readPages) {

@@ -91,7 +91,9 @@ CREATE TABLE "Race" (
     ShipNames INTEGER NOT NULL DEFAULT 0,
     TaskDurationSMP INTEGER NOT NULL DEFAULT 0,
     -- read by the "Make Fleets Visible To Allies" menu command only
-    FleetsVisible BOOLEAN NOT NULL DEFAULT 0
+    FleetsVisible BOOLEAN NOT NULL DEFAULT 0,
+    -- 1 once the race has been amalgamated into another; it cannot give everything twice
+    Amalgamated INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_Race_GameID ON "Race"("GameID");
 CREATE INDEX ix_Race_SystemID ON "Race"("SystemID");

@@ -1,7 +1,9 @@
 #include "classes/ui/install.h"
 
+#include "classes/ui/frmAmalgamation.h"
 #include "classes/ui/frmClass.h"
 #include "classes/ui/frmCreateOB.h"
+#include "classes/ui/frmGiveFleet.h"
 #include "classes/ui/frmRefit.h"
 #include "classes/ui/frmSelectClassName.h"
 #include "core/services.h"
@@ -16,6 +18,8 @@ void installClassWindows() {
     s.windows[win::frmClass] = [](const OpenArgs& a) -> QWidget* { return new frmClass(a); };
     s.windows[win::frmCreateOB] = [](const OpenArgs&) -> QWidget* { return new frmCreateOB; };
     s.windows[win::frmRefit] = makeRefitWindow;
+    s.windows[win::frmAmalgamation] = [](const OpenArgs&) -> QWidget* { return new frmAmalgamation; };
+    s.windows[win::frmGiveFleet] = [](const OpenArgs& a) -> QWidget* { return new frmGiveFleet(a); };
     s.windows[win::frmSelectClassName] = [](const OpenArgs&) -> QWidget* { return new frmSelectClassName; };
     s.pickClassName = []() -> std::optional<std::pair<long, std::string>> {
         auto c = pickClassName();

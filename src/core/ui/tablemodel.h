@@ -60,6 +60,8 @@ public:
         if (sortColumn_ >= 0) sortRows();
         endResetModel();
     }
+    // Later setRows keep the order they are given until the next sort.
+    void clearSort() { sortColumn_ = -1; }
     const std::vector<Row>& rows() const { return rows_; }
     const Row& row(int r) const { return rows_.at(static_cast<std::size_t>(r)); }
     // The row of that id, or nullptr.

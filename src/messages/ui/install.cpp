@@ -6,6 +6,8 @@
 #include "messages/ui/frmCharts.h"
 #include "messages/ui/frmHistory.h"
 #include "messages/ui/frmMessages.h"
+#include "messages/ui/frmRaceStats.h"
+#include "messages/ui/frmSummary.h"
 
 namespace vt::ui {
 
@@ -17,6 +19,8 @@ void installMessageWindows() {
     s.windows[win::frmRaceHistory] = [](const OpenArgs&) -> QWidget* { return new frmRaceHistory; };
     s.windows[win::frmCompare] = [](const OpenArgs&) -> QWidget* { return new frmCompare; };
     s.windows[win::frmSectorIncome] = [](const OpenArgs&) -> QWidget* { return new frmSectorIncome; };
+    s.windows[win::frmSummary] = [](const OpenArgs&) -> QWidget* { return new frmSummary; };
+    s.windows[win::frmRaceStats] = [](const OpenArgs&) -> QWidget* { return new frmRaceStats; };
     s.windows[win::frmRecordHistory] = [](const OpenArgs&) -> QWidget* { return new frmRecordHistory; };
 }
 

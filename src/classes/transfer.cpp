@@ -1,0 +1,139 @@
+#include "classes/transfer.h"
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/menuguards.h"
+#include "core/state.h"
+#include "row/AssociatedClasses.h"
+#include "row/Commander.h"
+#include "row/Fleet.h"
+#include "row/Race.h"
+#include "row/ShipClass.h"
+#include "row/ShipDesign.h"
+
+namespace vt::transfer {
+
+std::string confirmText(const std::string& giver, const std::string& fleet, const std::string& receiver) {
+    return "Are you really sure you want the " + giver + " to give " + fleet + " to the " + receiver;
+}
+
+std::vector<Entry> transferRaces() {
+    std::vector<Entry> out;
+    for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle",
+                                                 {Variant(game().nGameID)}))
+        out.push_back({r.RaceID.value(), r.RaceTitle});
+    return out;
+}
+
+std::vector<Entry> raceFleets(int32_t raceID) {
+    std::vector<Entry> out;
+    for (const auto& f : rows::select<row::Fleet>(dbVeltrane(), "WHERE RaceID = ? ORDER BY FleetName", {Variant(raceID)}))
+        out.push_back({f.FleetID.value(), f.FleetName});
+    return out;
+}
+
+int32_t copyDesignForRace(int32_t shipDesignID, int32_t raceID) {
+    Database& db = dbVeltrane();
+    const row::ShipDesign from = rows::get<row::ShipDesign>(db, ShipDesignId(shipDesignID));
+    row::ShipDesign copy;
+    copy.Name = from.Name;
+    copy.RaceID = RaceId(raceID);
+    copy.DesignTypeID = from.DesignTypeID;
+    copy.HullTypeID = from.HullTypeID;
+    copy.ControlSheet = from.ControlSheet;
+    copy.AtmosCap = from.AtmosCap;
+    copy.AdvMan = from.AdvMan;
+    copy.AdvMan2 = from.AdvMan2;
+    copy.AdvMan3 = from.AdvMan3;
+    copy.EngTune2 = from.EngTune2;
+    copy.EngTune3 = from.EngTune3;
+    copy.EngTune4 = from.EngTune4;
+    copy.XORacks = from.XORacks;
+    copy.XOGRacks = from.XOGRacks;
+    rows::insert(db, copy);
+    const int32_t id = copy.ShipDesignID.value();
+    db.execute("INSERT INTO ShipComponent (ShipDesignID, TechSystemID, NumberOfSystems) SELECT ?, TechSystemID, "
+               "NumberOfSystems FROM ShipComponent WHERE ShipDesignID = ?",
+               {Variant(id), Variant(shipDesignID)});
+    // The component order is the damage order: the copy keeps it.
+    db.execute("INSERT INTO DesignCompOrder (ShipDesignID, TechSystemID, NumberOfSystems) SELECT ?, TechSystemID, "
+               "NumberOfSystems FROM DesignCompOrder WHERE ShipDesignID = ? ORDER BY DesignCompOrderID",
+               {Variant(id), Variant(shipDesignID)});
+    return id;
+}
+
+namespace {
+
+// The receiving race's class for a class of the fleet: the one mapped before, else a copy.
+int32_t classFor(Database& db, const row::ShipClass& source, int32_t givingRace, int32_t receivingRace) {
+    if (auto mapped = rows::find<row::AssociatedClasses>(db, source.ShipClassID.value(), RaceId(receivingRace)))
+        return mapped->AssociatedClassID;
+    row::ShipClass copy = source;
+    copy.ShipClassID = ShipClassId();
+    copy.RaceID = RaceId(receivingRace);
+    copy.DesignID = copyDesignForRace(source.DesignID, receivingRace);
+    copy.NameTypeID = 0;
+    // What ties a class to others of its race stays behind.
+    const row::ShipClass defaults;
+    copy.CommandClassID = defaults.CommandClassID;
+    copy.RefitClassID = defaults.RefitClassID;
+    copy.Obsolete = defaults.Obsolete;
+    copy.Collier = defaults.Collier;
+    copy.SupplyShip = defaults.SupplyShip;
+    copy.Resupply = defaults.Resupply;
+    copy.NoReplenishment = defaults.NoReplenishment;
+    copy.XOG = defaults.XOG;
+    rows::insert(db, copy);
+    const int32_t target = copy.ShipClassID.value();
+    // The forward mapping, then the one that brings the copy's ships back.
+    db.execute("INSERT INTO AssociatedClasses (OriginalClassID, RaceID, AssociatedClassID) VALUES (?1, ?2, ?3), (?3, ?4, ?1)",
+               {Variant(source.ShipClassID.value()), Variant(receivingRace), Variant(target), Variant(givingRace)});
+    return target;
+}
+
+}  // namespace
+
+void giveFleet(int32_t fleetID, int32_t givingRace, int32_t receivingRace) {
+    Database& db = dbVeltrane();
+    auto fleet = rows::find<row::Fleet>(db, FleetId(fleetID));
+    if (!fleet) return;
+    for (const auto& source : rows::select<row::ShipClass>(
+             db, "WHERE ShipClassID IN (SELECT ShipClassID FROM Ship WHERE FleetID = ?) ORDER BY ShipClassID",
+             {Variant(fleetID)})) {
+        const int32_t target = classFor(db, source, givingRace, receivingRace);
+        db.execute("UPDATE Ship SET ShipClassID = ?, RaceID = ? WHERE FleetID = ? AND ShipClassID = ?",
+                   {Variant(target), Variant(receivingRace), Variant(fleetID), Variant(source.ShipClassID.value())});
+    }
+    fleet->RaceID = RaceId(receivingRace);
+    rows::update(db, *fleet, &row::Fleet::RaceID);
+    // Commanders stay with their race: the fleet's own and its datagroups' all leave it.
+    db.execute("UPDATE Commander SET FleetID = 0, DatagroupID = 0 WHERE FleetID = ?", {Variant(fleetID)});
+}
+
+bool giveFleetCommand(int32_t givingRace, int32_t receivingRace, int32_t fleetID, const std::string& giverTitle,
+                      const std::string& fleetName, const std::string& receiverTitle) {
+    if (receivingRace == 0) {
+        dialogs().message(kSelectReceiver);
+        return false;
+    }
+    if (givingRace == 0) {
+        dialogs().message(kSelectGiver);
+        return false;
+    }
+    if (fleetID == 0) {
+        dialogs().message(kSelectFleet);
+        return false;
+    }
+    if (givingRace == receivingRace) {
+        dialogs().message(kSameRace);
+        return false;
+    }
+    if (!passGuard({GuardKind::SpaceMaster, kNoPermission})) return false;
+    if (!dialogs().yesNo(confirmText(giverTitle, fleetName, receiverTitle))) return false;
+    giveFleet(fleetID, givingRace, receivingRace);
+    return true;
+}
+
+}  // namespace vt::transfer

@@ -1,0 +1,42 @@
+#pragma once
+// Giving a fleet to another race: its ships take classes of the receiving race, copied with their
+// designs the first time and remembered both ways in AssociatedClasses.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vt::transfer {
+
+inline constexpr const char* kSelectReceiver = "Please select race to receive fleet";
+inline constexpr const char* kSelectGiver = "Please select race giving fleet";
+inline constexpr const char* kSelectFleet = "Please select fleet";
+inline constexpr const char* kSameRace = "The receiving race must differ from the race giving the fleet";
+inline constexpr const char* kNoPermission = "You must have Spacemaster permission to transfer a fleet - Sorry";
+
+// "Are you really sure you want the <giver> to give <fleet> to the <receiver>"
+std::string confirmText(const std::string& giver, const std::string& fleet, const std::string& receiver);
+
+struct Entry {
+    int32_t id = 0;
+    std::string text;
+};
+// The races of the current game (Default 0) by title.
+std::vector<Entry> transferRaces();
+// The race's fleets by name.
+std::vector<Entry> raceFleets(int32_t raceID);
+
+// A copy of the design for the race: the design row's own columns, its components and its
+// component order (in that order); returns the new design.
+int32_t copyDesignForRace(int32_t shipDesignID, int32_t raceID);
+
+// Hands the fleet with its ships from the giving to the receiving race, mapping each class of its
+// ships to one of the receiving race (copied the first time) and taking every commander off the
+// fleet. A fleet that is gone is left alone.
+void giveFleet(int32_t fleetID, int32_t givingRace, int32_t receivingRace);
+
+// "Give Fleet": the checks in order, the Space Master's rights, the question, then the transfer.
+// True when the fleet was given.
+bool giveFleetCommand(int32_t givingRace, int32_t receivingRace, int32_t fleetID, const std::string& giverTitle,
+                      const std::string& fleetName, const std::string& receiverTitle);
+
+}  // namespace vt::transfer

@@ -1,0 +1,56 @@
+#include "classes/ui/frmAmalgamation.h"
+
+#include <QApplication>
+
+#include "classes/amalgamation.h"
+#include "core/action.h"
+#include "core/state.h"
+#include "core/ui/fillers.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "ui_frmAmalgamation.h"
+
+namespace vt::ui {
+
+frmAmalgamation::frmAmalgamation(QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmAmalgamation>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmAmalgamation);
+    connect(ui_->cmdAmalgamate, &QPushButton::clicked, this, &frmAmalgamation::amalgamate);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    formLoad(this);
+    PopulateRaceList();
+}
+
+frmAmalgamation::~frmAmalgamation() = default;
+
+void frmAmalgamation::PopulateRaceList() {
+    std::vector<amalgamation::RaceEntry> races;
+    runAction("PopulateRaceList", [&] { races = amalgamation::amalgamationRaces(); });
+    for (const auto& r : races) {
+        ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID);
+        ui_->cboReceiveRace->addItem(QString::fromStdString(r.Title), r.RaceID);
+    }
+    const long def = logon().nDefaultRaceID;
+    ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def)) : -1);
+    ui_->cboReceiveRace->setCurrentIndex(-1);
+}
+
+void frmAmalgamation::amalgamate() {
+    const int32_t receiver = selectedItemData(ui_->cboReceiveRace), giver = selectedItemData(ui_->cboRace);
+    std::optional<std::string> report;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    runAction("cmdAmalgamate", [&] {
+        report = amalgamation::amalgamateCommand(receiver, giver, ui_->cboReceiveRace->currentText().toStdString(),
+                                                 ui_->cboRace->currentText().toStdString());
+    });
+    QApplication::restoreOverrideCursor();
+    if (!report) {
+        if (receiver == 0) ui_->cboReceiveRace->setFocus();
+        else if (giver == 0) ui_->cboRace->setFocus();
+        return;
+    }
+    ui_->txtAmal->setPlainText(QString::fromStdString(*report).replace("\r\n", "\n"));
+}
+
+}  // namespace vt::ui

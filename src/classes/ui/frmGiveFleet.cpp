@@ -1,0 +1,89 @@
+#include "classes/ui/frmGiveFleet.h"
+
+#include <QApplication>
+
+#include "classes/transfer.h"
+#include "core/action.h"
+#include "core/changes.h"
+#include "core/state.h"
+#include "core/ui/fillers.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "ui_frmGiveFleet.h"
+
+namespace vt::ui {
+
+frmGiveFleet::frmGiveFleet(const OpenArgs& args, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmGiveFleet>()), pickFleetID_(args.fleetID) {
+    ui_->setupUi(this);
+    setObjectName(win::frmGiveFleet);
+    connect(ui_->cboRace, &QComboBox::activated, this, [this] {
+        pickFleetID_ = 0;  // the handed-over fleet counts at opening only
+        PopulateFleetList();
+    });
+    connect(ui_->cmdAmalgamate, &QPushButton::clicked, this, &frmGiveFleet::give);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    // Fleets given, made or renamed elsewhere: the fleet list follows, keeping its choice.
+    onRecordsChanged(this, {"Fleet"}, [this](const Changes&) {
+        const int32_t fleet = selectedItemData(ui_->cboFleet);
+        PopulateFleetList();
+        const int i = ui_->cboFleet->findData(fleet);
+        if (i >= 0) ui_->cboFleet->setCurrentIndex(i);
+    });
+    formLoad(this);
+    PopulateRaceList();
+    pickFleetID_ = 0;
+    ui_->cmdAmalgamate->setFocus();
+}
+
+frmGiveFleet::~frmGiveFleet() = default;
+
+void frmGiveFleet::PopulateRaceList() {
+    ui_->cboRace->clear();
+    ui_->cboReceiveRace->clear();
+    std::vector<transfer::Entry> races;
+    runAction("PopulateRaceList", [&] { races = transfer::transferRaces(); });
+    for (const auto& r : races) {
+        ui_->cboRace->addItem(QString::fromStdString(r.text), r.id);
+        ui_->cboReceiveRace->addItem(QString::fromStdString(r.text), r.id);
+    }
+    if (races.empty()) return;
+    ui_->cboReceiveRace->setCurrentIndex(0);
+    const long def = logon().nDefaultRaceID;
+    const int giver = def > 0 ? ui_->cboRace->findData(static_cast<int>(def)) : -1;
+    ui_->cboRace->setCurrentIndex(giver >= 0 ? giver : 0);
+    PopulateFleetList();
+}
+
+void frmGiveFleet::PopulateFleetList() {
+    ui_->cboFleet->clear();
+    const int32_t race = selectedItemData(ui_->cboRace);
+    if (race == 0) return;
+    std::vector<transfer::Entry> fleets;
+    runAction("PopulateFleetList", [&] { fleets = transfer::raceFleets(race); });
+    for (const auto& f : fleets) ui_->cboFleet->addItem(QString::fromStdString(f.text), f.id);
+    if (pickFleetID_ >= 1) ui_->cboFleet->setCurrentIndex(ui_->cboFleet->findData(static_cast<int>(pickFleetID_)));
+    else ui_->cboFleet->setCurrentIndex(fleets.empty() ? -1 : 0);
+}
+
+void frmGiveFleet::give() {
+    const int32_t giver = selectedItemData(ui_->cboRace), receiver = selectedItemData(ui_->cboReceiveRace),
+                  fleet = selectedItemData(ui_->cboFleet);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool given = false;
+    runAction("cmdAmalgamate", [&] {
+        given = transfer::giveFleetCommand(giver, receiver, fleet, ui_->cboRace->currentText().toStdString(),
+                                           ui_->cboFleet->currentText().toStdString(),
+                                           ui_->cboReceiveRace->currentText().toStdString());
+    });
+    QApplication::restoreOverrideCursor();
+    if (!given) {
+        if (receiver == 0) ui_->cboReceiveRace->setFocus();
+        else if (giver == 0) ui_->cboRace->setFocus();
+        else if (fleet == 0) ui_->cboFleet->setFocus();
+        return;
+    }
+    PopulateFleetList();  // the fleet given is no longer the giving race's
+}
+
+}  // namespace vt::ui

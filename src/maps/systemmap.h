@@ -1,0 +1,48 @@
+#pragma once
+// The system mapping window's rules without widgets: centring the map on a system found by name,
+// number or identifier, storing a dragged box's place as the race's map coordinates, and the
+// notes of the right-click box.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vt::systemmap {
+
+inline constexpr int kScrollMax = 32000;
+// The standard system box, in twips.
+inline constexpr double kBoxWidth = 1215, kBoxHeight = 615;
+inline constexpr const char* kNoNotes = "No Notes";
+
+struct Scroll {
+    int h = 0, v = 0;
+};
+// The scroll values that bring the middle of a standard box at (xcor, ycor) to the middle of a
+// window of the given outer size (twips); a map scale below 1 counts as 1.
+Scroll centreScroll(double xcor, double ycor, double windowWidth, double windowHeight, int mapScale);
+
+struct Found {
+    int32_t SystemID = 0;
+    int32_t Xcor = 0, Ycor = 0;
+};
+// The race's system of that name, else of the system number the text begins with.
+std::optional<Found> findSystem(int32_t raceID, const std::string& text);
+std::optional<Found> findSystemID(int32_t raceID, int32_t systemID);
+std::string notFoundByName(const std::string& text);
+std::string notFoundByID(int32_t systemID);
+
+// The map coordinates of a box dropped at (left, top) on the map scrolled to `s`.
+struct Coordinates {
+    double x = 0, y = 0;
+};
+Coordinates droppedAt(double left, double top, Scroll s, int mapScale, bool overview);
+// Stores them as the race's coordinates of the system; false (after the message) when the race
+// has no survey row of it.
+bool changeLocation(int32_t raceID, int32_t systemID, Coordinates c);
+
+// The race's notes on the system, "No Notes" when it has none.
+std::string systemNotes(int32_t raceID, int32_t systemID);
+// Stores the notes box's text: "No Notes" as shown keeps what is stored, an empty text clears
+// the notes.
+void storeNotes(int32_t raceID, int32_t systemID, const std::string& text);
+
+}  // namespace vt::systemmap

@@ -1,0 +1,134 @@
+#include "messages/fleetstats.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/rules/catalogue.h"
+#include "core/state.h"
+#include "messages/analysis.h"
+#include "row/Race.h"
+#include "row/ShipClass.h"
+#include "row/ShipComponent.h"
+#include "row/ShipDesign.h"
+#include "row/rules.h"
+
+namespace vt::fleetstats {
+
+bool Inclusions::counts(int32_t designType) const {
+    switch (designType) {
+        case 1:
+        case 5: return warships;
+        case 2: return freighters;
+        case 3: return bases;
+        case 4: return stations;
+        case 6:
+        case 7: return pdcs;
+        case 8: return forts;
+        default: return true;
+    }
+}
+
+std::vector<RaceEntry> statsRaces() {
+    std::vector<RaceEntry> out;
+    for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID",
+                                                 {Variant(game().nGameID)}))
+        out.push_back({r.RaceID.value(), r.RaceTitle});
+    return out;
+}
+
+namespace {
+
+struct Record {
+    row::ShipClass cls;
+    int32_t designID = 0;
+    const row::HullType* hull = nullptr;
+};
+
+// The designs with at least one offensive military component, among those of the race's classes.
+std::set<int32_t> armedDesigns(int32_t raceID) {
+    const auto tech = rules<row::TechSystem>();
+    std::set<int32_t> out;
+    for (const auto& c : rows::select<row::ShipComponent>(
+             dbVeltrane(),
+             "WHERE ShipDesignID IN (SELECT ShipClass.DesignID FROM Ship JOIN ShipClass ON ShipClass.ShipClassID = "
+             "Ship.ShipClassID WHERE Ship.RaceID = ?)",
+             {Variant(raceID)})) {
+        const row::TechSystem* t = tech->find(c.TechSystemID);
+        if (t && t->OffensiveMilitary) out.insert(c.ShipDesignID.value());
+    }
+    return out;
+}
+
+std::optional<double> share(double part, double total) {
+    if (total == 0) return std::nullopt;
+    return part / total * 100;
+}
+
+}  // namespace
+
+FleetStats fleetStats(int32_t raceID, const Options& o) {
+    FleetStats out;
+    const bool byHull = o.breakdown == Breakdown::HullType;
+    std::string sql =
+        "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID JOIN ShipDesign ON ShipDesign.ShipDesignID = "
+        "ShipClass.DesignID JOIN Fleet ON Fleet.FleetID = Ship.FleetID WHERE Ship.RaceID = ?";
+    if (o.supply == Supply::Mothballed) sql += " AND Fleet.ReadinessID = 1";
+    if (o.supply == Supply::Active) sql += " AND Fleet.ReadinessID > 1";
+    sql += byHull ? " ORDER BY Ship.ShipID" : " ORDER BY ShipClass.HullSpaces DESC, ShipClass.ClassName, ShipClass.ShipClassID";
+
+    const auto hulls = rules<row::HullType>();
+    std::vector<Record> records;
+    for (auto& [cls, design] : rows::join<row::ShipClass, row::ShipDesign>(dbVeltrane(), sql, {Variant(raceID)})) {
+        const row::HullType* hull = hulls->find(design.HullTypeID);
+        if (!hull || !o.include.counts(hull->DesignTypeID.value())) continue;
+        records.push_back({std::move(cls), design.ShipDesignID.value(), hull});
+    }
+    if (byHull)
+        std::stable_sort(records.begin(), records.end(),
+                         [](const Record& a, const Record& b) { return a.hull->DisplayOrder < b.hull->DisplayOrder; });
+
+    const bool countUnarmed = byHull && o.unarmed;
+    std::set<int32_t> armed;
+    if (countUnarmed) armed = armedDesigns(raceID);
+
+    int32_t lastOrder = 0;
+    for (const Record& r : records) {
+        const bool begins = out.rows.empty() || (byHull ? r.hull->DisplayOrder != lastOrder
+                                                        : r.cls.ShipClassID.value() != out.rows.back().ShipClassID);
+        if (begins) {
+            StatsRow row;
+            if (byHull) {
+                row.name = r.hull->HullTypeDesc;
+                lastOrder = r.hull->DisplayOrder;
+            } else {
+                row.name = r.cls.ClassName;
+                row.ShipClassID = r.cls.ShipClassID.value();
+            }
+            row.maxHullSpaces = r.hull->HullSpaces;
+            out.rows.push_back(std::move(row));
+        }
+        StatsRow& row = out.rows.back();
+        ++row.ships;
+        row.hullSpaces = analysis::addRounded(row.hullSpaces, r.cls.HullSpaces);
+        row.maintenance += r.cls.MaintenanceCost;
+        if (countUnarmed && !armed.count(r.designID)) ++row.unarmedShips;
+        ++out.ships;
+        out.hullSpaces = analysis::addRounded(out.hullSpaces, r.cls.HullSpaces);
+        out.maintenance += r.cls.MaintenanceCost;
+    }
+
+    // Shares of the totals as the totals box shows them.
+    const double maintShown = analysis::shownOneDecimal(out.maintenance);
+    for (StatsRow& row : out.rows) {
+        row.unitShare = share(row.ships, out.ships);
+        row.spaceShare = share(row.hullSpaces, out.hullSpaces);
+        row.maintShare = share(row.maintenance, maintShown);
+        if (byHull) row.unarmedShare = countUnarmed ? share(row.unarmedShips, row.ships) : std::optional<double>(0);
+    }
+    return out;
+}
+
+}  // namespace vt::fleetstats

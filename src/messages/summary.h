@@ -1,0 +1,47 @@
+#pragma once
+// The system summary: every system of the game beside the name and survey state under which each
+// chosen race (Race.SystemSummary 1) knows it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vt::summary {
+
+inline constexpr const char* kNoSystems = "No systems set up";
+inline constexpr const char* kNoRaces = "No races set up";
+
+struct RaceChoice {
+    int32_t RaceID = 0;
+    std::string Title;
+    bool chosen = false;
+};
+// The races of the current game (Default 0) by title, ticked when they take part.
+std::vector<RaceChoice> summaryRaces();
+// Ticking or unticking a race in the list; a race that is gone writes nothing.
+void setSummaryRace(int32_t raceID, bool chosen);
+
+// "Detailed Survey" at 200 detailed points, else "Rough Survey" at 200 rough points, else
+// "No Survey".
+const char* surveyText(int32_t detailedPoints, int32_t roughPoints);
+
+struct SummaryRow {
+    int32_t SystemID = 0;
+    int32_t SystemNumber = 0;
+    std::string SystemType;
+    std::vector<std::string> names;    // one per chosen race, empty where it does not know it
+    std::vector<std::string> surveys;  // likewise, filled only with survey information
+    int knownBy = 0;                   // chosen races with a survey row of the system
+};
+struct Summary {
+    std::vector<std::string> raceNames;  // the chosen races' column headings
+    std::vector<SummaryRow> rows;        // by system number
+    // The refusal when there is nothing to show ("No systems set up", "No races set up").
+    std::string refusal;
+};
+// One query for the systems, one for the chosen races, one per chosen race for its survey rows.
+Summary systemSummary(bool surveyInformation);
+
+// The Matches filter: a row stays in view when at least two chosen races know its system.
+inline bool knownByMany(const SummaryRow& r) { return r.knownBy >= 2; }
+
+}  // namespace vt::summary

@@ -1,0 +1,188 @@
+#include "messages/ui/frmRaceStats.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+
+#include "core/action.h"
+#include "core/changes.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "core/ui/fillers.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "ui_frmRaceStats.h"
+
+namespace vt::ui {
+
+namespace {
+
+using fleetstats::StatsRow;
+
+int px(int twips) { return twips / kTwipsPerPixel + 8; }
+QString fixed(double v, int places) { return QString::fromStdString(FixedText(v, places)); }
+QString percent(const std::optional<double>& v) { return v ? fixed(*v, 2) : QString(); }
+QVariant key(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(-1.0); }
+
+constexpr int kUnarmedColumn = 8;
+
+}  // namespace
+
+frmRaceStats::frmRaceStats(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRaceStats>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmRaceStats);
+    // The headers stay whatever the breakdown: class names stand under "Hull Type".
+    model_ = new TableModel<StatsRow>(
+        {{"Hull Type", px(1800), [](const StatsRow& r) { return QString::fromStdString(r.name); }},
+         {"Maximum Hull Spaces", px(1100), [](const StatsRow& r) { return QString::number(r.maxHullSpaces); }, {},
+          [](const StatsRow& r) { return QVariant(r.maxHullSpaces); }, Qt::AlignCenter},
+         {"Number in Fleet", px(1100), [](const StatsRow& r) { return QString::number(r.ships); }, {},
+          [](const StatsRow& r) { return QVariant(r.ships); }, Qt::AlignCenter},
+         {"Total Hull Spaces", px(1100), [](const StatsRow& r) { return QString::number(r.hullSpaces); }, {},
+          [](const StatsRow& r) { return QVariant(r.hullSpaces); }, Qt::AlignCenter},
+         {"Total Maintenance", px(1100), [](const StatsRow& r) { return fixed(r.maintenance, 1); }, {},
+          [](const StatsRow& r) { return QVariant(r.maintenance); }, Qt::AlignCenter},
+         {"% of Total Units", px(1100), [](const StatsRow& r) { return percent(r.unitShare); }, {},
+          [](const StatsRow& r) { return key(r.unitShare); }, Qt::AlignCenter},
+         {"% of Total Spaces", px(1100), [](const StatsRow& r) { return percent(r.spaceShare); }, {},
+          [](const StatsRow& r) { return key(r.spaceShare); }, Qt::AlignCenter},
+         {"% of Total Maintenance", px(1100), [](const StatsRow& r) { return percent(r.maintShare); }, {},
+          [](const StatsRow& r) { return key(r.maintShare); }, Qt::AlignCenter},
+         {"% Unarmed", px(1100), [](const StatsRow& r) { return percent(r.unarmedShare); }, {},
+          [](const StatsRow& r) { return key(r.unarmedShare); }, Qt::AlignCenter}},
+        [](const StatsRow& r) { return static_cast<long>(r.ShipClassID); }, this);
+    QTableView* g = ui_->grdRaceStats;
+    showModel(g, model_);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
+    g->horizontalHeader()->setMinimumHeight(g->verticalHeader()->defaultSectionSize() * 3);
+    int width = 24;
+    for (int c = 0; c < model_->columnCount(); ++c) width += model_->columnWidth(c);
+    g->setMinimumSize(width, g->verticalHeader()->defaultSectionSize() * 12);
+
+    ui_->cboType->addItems({"Hull Type", "Class"});
+    ui_->cboType->setCurrentIndex(0);
+
+    connect(g->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &frmRaceStats::sortBy);
+    connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { sortBy(i.column()); });
+    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    connect(ui_->cboType, &QComboBox::activated, this, [this] { typeChosen(); });
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{ui_->chkWS, ui_->chkFT, ui_->chkBases, ui_->chkAF,
+                                                                      ui_->chkPDC, ui_->chkSS, ui_->optBoth,
+                                                                      ui_->optMothball, ui_->optActive, ui_->chkArmed})
+        connect(b, &QAbstractButton::clicked, this, [this] { optionChanged(); });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    // The fleets change elsewhere: the figures follow.
+    onRecordsChanged(this, {"Ship", "Fleet", "ShipClass"}, [this](const Changes&) {
+        if (cleared_) DisplayRaceStats();
+    });
+    HotKeyOptions keys;
+    keys.openArgs = [this] {
+        OpenArgs a;
+        a.classID = classForKeys();
+        return a;
+    };
+    installHotKeys(this, keys);
+    formLoad(this);
+
+    std::vector<fleetstats::RaceEntry> races;
+    runAction("PopulateRaceList", [&] { races = fleetstats::statsRaces(); });
+    for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID);
+    const long def = logon().nDefaultRaceID;
+    ui_->cboRace->setCurrentIndex(def >= 1 ? ui_->cboRace->findData(static_cast<int>(def)) : -1);
+    if (ui_->cboRace->currentIndex() >= 0) raceChosen();
+}
+
+frmRaceStats::~frmRaceStats() = default;
+
+long frmRaceStats::classForKeys() const {
+    if (breakdown_ != fleetstats::Breakdown::Class || model_->rowCount() == 0) return 0;
+    const QModelIndex current = ui_->grdRaceStats->currentIndex();
+    return current.isValid() ? model_->idAt(current.row()) : 0;
+}
+
+fleetstats::Options frmRaceStats::options() const {
+    fleetstats::Options o;
+    o.breakdown = breakdown_;
+    o.include.warships = ui_->chkWS->isChecked();
+    o.include.freighters = ui_->chkFT->isChecked();
+    o.include.bases = ui_->chkBases->isChecked();
+    o.include.stations = ui_->chkSS->isChecked();
+    o.include.pdcs = ui_->chkPDC->isChecked();
+    o.include.forts = ui_->chkAF->isChecked();
+    o.supply = ui_->optBoth->isChecked()       ? fleetstats::Supply::All
+               : ui_->optMothball->isChecked() ? fleetstats::Supply::Mothballed
+                                               : fleetstats::Supply::Active;
+    o.unarmed = ui_->chkArmed->isChecked();
+    return o;
+}
+
+void frmRaceStats::clearDisplay() {
+    model_->setRows({});
+    ui_->txtShips->clear();
+    ui_->txtSpaces->clear();
+    ui_->txtMaint->clear();
+}
+
+void frmRaceStats::raceChosen() {
+    const int32_t race = selectedItemData(ui_->cboRace);
+    if (race == 0) return;
+    bool allowed = false;
+    runAction("cboRace_Click", [&] { allowed = analysis::mayViewRace(race); });
+    cleared_ = allowed;
+    if (!allowed) {
+        clearDisplay();
+        dialogs().message(fleetstats::kRefused);
+        return;
+    }
+    DisplayRaceStats();
+}
+
+void frmRaceStats::typeChosen() {
+    breakdown_ = ui_->cboType->currentIndex() == 1 ? fleetstats::Breakdown::Class : fleetstats::Breakdown::HullType;
+    ui_->chkArmed->setVisible(breakdown_ == fleetstats::Breakdown::HullType);
+    optionChanged();
+}
+
+void frmRaceStats::optionChanged() {
+    if (cleared_ && selectedItemData(ui_->cboRace) != 0) DisplayRaceStats();
+}
+
+void frmRaceStats::DisplayRaceStats() {
+    const int32_t race = selectedItemData(ui_->cboRace);
+    const fleetstats::Options o = options();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A hull type breakdown shows the unarmed column only when it is counted; a class breakdown
+    // leaves the column as it was, its cells empty.
+    if (o.breakdown == fleetstats::Breakdown::HullType) {
+        if (o.unarmed) {
+            ui_->grdRaceStats->setColumnHidden(kUnarmedColumn, false);
+            ui_->grdRaceStats->setColumnWidth(kUnarmedColumn, px(850));
+        } else {
+            ui_->grdRaceStats->setColumnHidden(kUnarmedColumn, true);
+        }
+    }
+    fleetstats::FleetStats s;
+    runAction("DisplayRaceStats", [&] { s = fleetstats::fleetStats(race, o); });
+    model_->clearSort();  // in the order read, until a double click
+    model_->setRows(std::move(s.rows));
+    ui_->txtShips->setText(QString::number(s.ships));
+    ui_->txtSpaces->setText(QString::number(s.hullSpaces));
+    ui_->txtMaint->setText(fixed(s.maintenance, 1));
+    QApplication::restoreOverrideCursor();
+}
+
+void frmRaceStats::sortBy(int column) {
+    if (column < 0 || column > kUnarmedColumn) return;
+    bool up = true;
+    sort_.clicked(column, column == 0, up);
+    model_->sort(column, up ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void frmRaceStats::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vt::ui

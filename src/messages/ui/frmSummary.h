@@ -1,0 +1,39 @@
+#pragma once
+// "System Summary": every system of the game beside what each chosen race knows of it.
+#include <QWidget>
+#include <memory>
+
+#include "core/ui/tablemodel.h"
+#include "messages/summary.h"
+
+namespace Ui {
+class frmSummary;
+}
+
+namespace vt::ui {
+
+class frmSummary : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSummary(QWidget* parent = nullptr);
+    ~frmSummary() override;
+    void PopulateRaceList();
+    void SetupSystemGrid();
+    // Whether the Matches filter is on (the button reads "&All Sys").
+    bool filtered() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void applyFilter();
+    void toggleMatches();
+    void surveySwitched();
+    void refresh();
+
+    std::unique_ptr<Ui::frmSummary> ui_;
+    TableModelBase* races_ = nullptr;
+    TableModel<summary::SummaryRow>* grid_ = nullptr;
+};
+
+}  // namespace vt::ui

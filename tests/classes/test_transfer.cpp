@@ -1,0 +1,127 @@
+// Giving a fleet to another race: class copies with their designs, the class mapping both ways,
+// the commanders taken off, and the window's checks, question and lists.
+#include <QComboBox>
+
+#include "classes/transfer.h"
+#include "classes/ui/frmGiveFleet.h"
+#include "class_fixture.h"
+#include "support/widgets.h"
+
+namespace vt::test {
+namespace {
+
+using namespace transfer;
+
+class TransferTest : public ClassTest {
+protected:
+    void SetUp() override {
+        ClassTest::SetUp();
+        third = build::race(db(), gameID).title("Vorn").insert();
+        // Three ships of Kestrel and one of Lance (Kestrel's id is the lower); commanders of the
+        // fleet and of one of its datagroups.
+        build::design(db(), race).name("Unused").insert();
+        db().execute("insert into DesignCompOrder (ShipDesignID, TechSystemID, NumberOfSystems) values (?, 110, 2), "
+                     "(?, 3, 1), (?, 4, 5)",
+                     {Variant(design), Variant(design), Variant(design)});
+        db().execute("insert into ShipComponent (ShipDesignID, TechSystemID, NumberOfSystems) values (?, 110, 2)",
+                     {Variant(design)});
+        db().execute("update ShipDesign set Cloak = 1, Armoured = 1, XORacks = 3 where ShipDesignID = ?", {Variant(design)});
+        given = build::fleet(db(), race).name("Strike").ships(3, kestrel).ship(lance).insert().id;
+        insert("Commander", {{"RaceID", race}, {"FleetID", given}, {"DatagroupID", 0}});
+        insert("Commander", {{"RaceID", race}, {"FleetID", given}, {"DatagroupID", 7}});
+    }
+    long long rows(const std::string& table) { return value("select count(*) from " + table).toLongLong(); }
+    long long third = 0, given = 0;
+};
+
+TEST_F(TransferTest, FirstTransferCopiesEachClassAndDesignAndMapsThemBothWays) {
+    const long long classes = rows("ShipClass"), designs = rows("ShipDesign");
+    giveFleet(given, race, other);
+    EXPECT_EQ(rows("ShipClass"), classes + 2);
+    EXPECT_EQ(rows("ShipDesign"), designs + 2);  // one design, copied once for each class
+    EXPECT_EQ(rows("AssociatedClasses"), 4);
+    const long long kCopy = value("select AssociatedClassID from AssociatedClasses where OriginalClassID = ? and RaceID = ?",
+                                  {Variant(kestrel), Variant(other)}).toLongLong();
+    EXPECT_EQ(value("select AssociatedClassID from AssociatedClasses where OriginalClassID = ? and RaceID = ?",
+                    {Variant(kCopy), Variant(race)}).toLongLong(), kestrel);
+    EXPECT_EQ(count("Ship", "FleetID = ? and ShipClassID = ? and RaceID = ?", {Variant(given), Variant(kCopy), Variant(other)}), 3);
+    EXPECT_EQ(count("Ship", "FleetID = ? and RaceID = ?", {Variant(given), Variant(other)}), 4);
+    EXPECT_EQ(value("select RaceID from Fleet where FleetID = ?", {Variant(given)}).toLongLong(), other);
+    EXPECT_EQ(count("Commander", "FleetID = ? or (RaceID = ? and DatagroupID <> 0)", {Variant(given), Variant(race)}), 0);
+    EXPECT_EQ(count("Commander", "RaceID = ?", {Variant(race)}), 2);  // they stay with their race
+
+    // The copy: the class keeps its name and figures, drops its ties; the design keeps its
+    // components in order and takes the defaults of what is not copied.
+    EXPECT_EQ(value("select ClassName || '/' || HullSpaces || '/' || RaceID from ShipClass where ShipClassID = ?",
+                    {Variant(kCopy)}).toText(), "Kestrel/30/" + std::to_string(other));
+    const long long dCopy = value("select DesignID from ShipClass where ShipClassID = ?", {Variant(kCopy)}).toLongLong();
+    EXPECT_EQ(value("select Name || '/' || Cloak || Armoured || XORacks || '/' || RaceID from ShipDesign where ShipDesignID = ?",
+                    {Variant(dCopy)}).toText(), "Escort/003/" + std::to_string(other));
+    EXPECT_EQ(value("select group_concat(TechSystemID || 'x' || NumberOfSystems, ',') from (select * from DesignCompOrder "
+                    "where ShipDesignID = ? order by DesignCompOrderID)",
+                    {Variant(dCopy)}).toText(), "110x2,3x1,4x5");
+    EXPECT_EQ(count("ShipComponent", "ShipDesignID = ?", {Variant(dCopy)}), 1);
+}
+
+TEST_F(TransferTest, LaterTransfersReuseTheMappingBackAndForthButNotForAThirdRace) {
+    giveFleet(given, race, other);
+    const long long classes = rows("ShipClass"), designs = rows("ShipDesign");
+    giveFleet(fleet, race, other);  // Kestrels again: the copy is reused
+    giveFleet(given, other, race);  // the copies go home to their first classes
+    EXPECT_EQ(rows("ShipClass"), classes);
+    EXPECT_EQ(rows("ShipDesign"), designs);
+    EXPECT_EQ(count("Ship", "FleetID = ? and ShipClassID = ?", {Variant(given), Variant(kestrel)}), 3);
+    giveFleet(given, race, third);
+    EXPECT_EQ(rows("ShipClass"), classes + 2);
+    EXPECT_EQ(rows("AssociatedClasses"), 8);
+
+    const long long empty = build::fleet(db(), race).name("Empty").insert().id;
+    giveFleet(empty, race, other);
+    EXPECT_EQ(value("select RaceID from Fleet where FleetID = ?", {Variant(empty)}).toLongLong(), other);
+    giveFleet(999999, race, other);  // a fleet that is gone: nothing
+}
+
+TEST_F(TransferTest, GiveFleetChecksAsksAndNeedsTheSpaceMaster) {
+    EXPECT_FALSE(giveFleetCommand(race, 0, given, "Terrans", "Strike", ""));
+    EXPECT_FALSE(giveFleetCommand(0, other, given, "", "Strike", "Zeth"));
+    EXPECT_FALSE(giveFleetCommand(race, other, 0, "Terrans", "", "Zeth"));
+    EXPECT_FALSE(giveFleetCommand(race, race, given, "Terrans", "Strike", "Terrans"));
+    std::vector<std::string> texts;
+    for (const auto& s : dlg.shown) texts.push_back(s.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{kSelectReceiver, kSelectGiver, kSelectFleet, kSameRace}));
+
+    EXPECT_FALSE(giveFleetCommand(race, other, given, "Terrans", "Strike", "Zeth"));  // no password typed
+    EXPECT_TRUE(dlg.sawText(kNoPermission));
+
+    logon().bSM = true;
+    dlg.answers.push_back(Answer::No);
+    EXPECT_FALSE(giveFleetCommand(race, other, given, "Terrans", "Strike", "Zeth"));
+    EXPECT_TRUE(dlg.sawText("Are you really sure you want the Terrans to give Strike to the Zeth"));
+    EXPECT_EQ(value("select RaceID from Fleet where FleetID = ?", {Variant(given)}).toLongLong(), race);
+    dlg.answers.push_back(Answer::Yes);
+    EXPECT_TRUE(giveFleetCommand(race, other, given, "Terrans", "Strike", "Zeth"));
+    EXPECT_EQ(value("select RaceID from Fleet where FleetID = ?", {Variant(given)}).toLongLong(), other);
+}
+
+TEST_F(TransferTest, TheWindowPicksTheLoggedOnRaceAndTheHandedOverFleetAndRefillsAfterGiving) {
+    OpenArgs a;
+    a.fleetID = given;
+    ui::frmGiveFleet w(a);
+    auto* giver = child<QComboBox>(w, "cboRace");
+    auto* receiver = child<QComboBox>(w, "cboReceiveRace");
+    auto* fleets = child<QComboBox>(w, "cboFleet");
+    EXPECT_EQ(giver->currentText(), "Terrans");
+    EXPECT_EQ(receiver->currentText(), "Terrans");  // the first by title
+    EXPECT_EQ(items(fleets), (QStringList{"Home", "Strike"}));
+    EXPECT_EQ(fleets->currentText(), "Strike");
+
+    logon().bSM = true;
+    receiver->setCurrentIndex(receiver->findText("Zeth"));
+    dlg.answers.push_back(Answer::Yes);
+    click(w, "cmdAmalgamate");
+    EXPECT_EQ(value("select RaceID from Fleet where FleetID = ?", {Variant(given)}).toLongLong(), other);
+    EXPECT_EQ(items(fleets), QStringList{"Home"});
+}
+
+}  // namespace
+}  // namespace vt::test
