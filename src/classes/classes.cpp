@@ -12,8 +12,13 @@
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "core/text.h"
+#include "row/ClassOrdnance.h"
+#include "row/ClassSC.h"
+#include "row/ClassXO.h"
 #include "row/Expendables.h"
+#include "row/Race.h"
 #include "row/RaceTech.h"
+#include "row/Ship.h"
 #include "row/TechSystem.h"
 #include "core/dialogs.h"
 #include "core/numberbox.h"
@@ -106,17 +111,15 @@ std::vector<FillItem> nameTypeEntries() {
 
 RaceGrant chooseRace(long raceID) {
     RaceGrant g;
-    auto rs = db().openRecordset(
-        "SELECT RaceID, TechLevel, MissileLoadout, FighterLoadout FROM Race WHERE RaceID = ? AND GameID = ?",
-        {raceID, game().nGameID}, RecordsetType::Snapshot);
-    if (rs.eof()) {
+    const auto race = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID});
+    if (!race) {
         dialogs().message(kNoRaceRecord);
         return g;
     }
     g.found = true;
-    g.techLevel = rs["TechLevel"].toLongOr(0);
-    g.missileLoadout = rs["MissileLoadout"].toDoubleOr(0);
-    g.fighterLoadout = rs["FighterLoadout"].toDoubleOr(0);
+    g.techLevel = race->TechLevel;
+    g.missileLoadout = race->MissileLoadout;
+    g.fighterLoadout = race->FighterLoadout;
     g.granted = CheckRacePassword(raceID);
     return g;
 }
@@ -137,26 +140,23 @@ long RemoveReturns() {
 
 std::string DisplayLoadoutLine(int32_t classID) {
     std::string line;
-    auto rs = db().openRecordset("SELECT Number, OrdnanceName FROM ClassOrdnance WHERE ShipClassID = ? ORDER BY rowid",
-                                 {classID}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) {
+    for (const row::ClassOrdnance& o : rows::select<row::ClassOrdnance>(db(), "WHERE ShipClassID = ? ORDER BY rowid", {classID})) {
         if (!line.empty()) line += ", ";
-        line += plain(rs["Number"].toDoubleOr(0)) + "x " + rs["OrdnanceName"].toTextOr("");
+        line += plain(o.Number) + "x " + o.OrdnanceName;
     }
     return line;
 }
 
 namespace {
-LoadoutList loadoutList(const char* table, const char* sizeColumn, int32_t classID, const char* summary) {
+// The class's rows of R (magazine or XO racks), each taking `size` of room.
+template <class R, class S>
+LoadoutList loadoutList(S R::*size, int32_t classID, const char* summary) {
     LoadoutList l;
-    auto rs = db().openRecordset(std::string("SELECT Number, OrdnanceName, Cost, ") + sizeColumn + " AS Size FROM " +
-                                     table + " WHERE ShipClassID = ? ORDER BY rowid",
-                                 {classID}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) {
-        const double n = rs["Number"].toDoubleOr(0);
-        l.lines.push_back(plain(n) + "x " + rs["OrdnanceName"].toTextOr(""));
-        l.spaceSum += n * rs["Size"].toDoubleOr(0);
-        l.costSum += n * rs["Cost"].toDoubleOr(0);
+    for (const R& r : rows::select<R>(db(), "WHERE ShipClassID = ? ORDER BY rowid", {classID})) {
+        const double n = r.Number;
+        l.lines.push_back(plain(n) + "x " + r.OrdnanceName);
+        l.spaceSum += n * r.*size;
+        l.costSum += n * r.Cost;
     }
     // Summed as single-precision figures, as the window shows them.
     l.costSum = static_cast<float>(l.costSum);
@@ -166,17 +166,18 @@ LoadoutList loadoutList(const char* table, const char* sizeColumn, int32_t class
 }
 }  // namespace
 
-LoadoutList PopulateLoadout(int32_t classID) { return loadoutList("ClassOrdnance", "MgSpace", classID, " Mc, Space: "); }
-LoadoutList PopulateXOLoadout(int32_t classID) { return loadoutList("ClassXO", "XOSize", classID, " Mc,  XO Points: "); }
+LoadoutList PopulateLoadout(int32_t classID) { return loadoutList(&row::ClassOrdnance::MgSpace, classID, " Mc, Space: "); }
+LoadoutList PopulateXOLoadout(int32_t classID) { return loadoutList(&row::ClassXO::XOSize, classID, " Mc,  XO Points: "); }
 
 std::vector<FillItem> PopulateAttachedSC(int32_t classID) {
     std::vector<FillItem> out;
-    auto rs = db().openRecordset(
-        "SELECT c.ClassSCID, c.Number, t.Name FROM ClassSC c JOIN Expendables e ON e.ExpendID = c.ExpendID "
-        "JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE c.ClassID = ? ORDER BY c.ClassSCID",
-        {classID}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext())
-        out.push_back({plain(rs["Number"].toDoubleOr(0)) + "x " + rs["Name"].toTextOr(""), rs["ClassSCID"].toLongOr(0)});
+    const auto expendables = rules<row::Expendables>();
+    const auto tech = rules<row::TechSystem>();
+    for (const row::ClassSC& c : rows::select<row::ClassSC>(db(), "WHERE ClassID = ? ORDER BY ClassSCID", {classID})) {
+        const row::Expendables* e = expendables->find(c.ExpendID);
+        if (const row::TechSystem* t = e ? tech->find(e->TechSystemID) : nullptr)
+            out.push_back({plain(c.Number) + "x " + t->Name, c.ClassSCID.value()});
+    }
     return out;
 }
 
@@ -186,9 +187,9 @@ std::string controlSheetText(const ShipClassRow& r, const std::string& loadoutLi
 
 std::vector<ShipEntry> classShips(int32_t classID) {
     std::vector<ShipEntry> out;
-    auto ships = db().openRecordset("SELECT ShipID, ShipName FROM Ship WHERE ShipClassID = ? ORDER BY ShipName COLLATE NATURALSORT, ShipID",
-                                    {classID}, RecordsetType::Snapshot);
-    for (; !ships.eof(); ships.moveNext()) out.push_back({ships["ShipName"].toTextOr(""), ships["ShipID"].toLongOr(0)});
+    for (const row::Ship& s :
+         rows::select<row::Ship>(db(), "WHERE ShipClassID = ? ORDER BY ShipName COLLATE NATURALSORT, ShipID", {classID}))
+        out.push_back({s.ShipName, s.ShipID.value()});
     return out;
 }
 
@@ -420,10 +421,9 @@ bool loadClassShips(int32_t classID, const std::vector<long>& shipIDs) {
 }
 
 RaceLoadout raceLoadout(long raceID) {
-    auto rs = db().openRecordset("SELECT MissileLoadout, FighterLoadout FROM Race WHERE RaceID = ?", {raceID},
-                                 RecordsetType::Snapshot);
-    if (rs.eof()) return {};
-    return {rs["MissileLoadout"].toDoubleOr(0), rs["FighterLoadout"].toDoubleOr(0)};
+    const auto race = rows::find<row::Race>(db(), RaceId(static_cast<int32_t>(raceID)));
+    if (!race) return {};
+    return {race->MissileLoadout, race->FighterLoadout};
 }
 
 }  // namespace vt::classes

@@ -6,7 +6,9 @@
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/dialogs.h"
+#include "core/db/rows.h"
 #include "core/db/variant.h"
+#include "row/ShipClass.h"
 #include "reports/reportrun.h"
 
 namespace vt::classes {
@@ -104,14 +106,11 @@ std::vector<ListLine> printedClassList(long raceID, const std::string& raceTitle
     std::vector<ListLine> out;
     out.push_back({ListLine::Kind::Heading, raceTitle + " Ship Classes        Turn " + std::to_string(turn), {}});
     out.push_back({ListLine::Kind::Empty, {}, {}});
-    auto rs = dbVeltrane().openRecordset(
-        "SELECT NameAndType, ControlSheetA, DesignCode, ControlSheetB FROM ShipClass WHERE RaceID = ? "
-        "ORDER BY HullSpaces DESC, ClassName, ShipClassID",
-        {raceID}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) {
-        out.push_back({ListLine::Kind::ClassName, rs["NameAndType"].toTextOr(""), rs["ControlSheetA"].toTextOr("")});
-        out.push_back({ListLine::Kind::Text, breakPrintedCode(rs["DesignCode"].toTextOr("")), {}});
-        out.push_back({ListLine::Kind::Text, rs["ControlSheetB"].toTextOr(""), {}});
+    for (const row::ShipClass& c : rows::select<row::ShipClass>(
+             dbVeltrane(), "WHERE RaceID = ? ORDER BY HullSpaces DESC, ClassName, ShipClassID", {raceID})) {
+        out.push_back({ListLine::Kind::ClassName, c.NameAndType, c.ControlSheetA});
+        out.push_back({ListLine::Kind::Text, breakPrintedCode(c.DesignCode), {}});
+        out.push_back({ListLine::Kind::Text, c.ControlSheetB, {}});
         out.push_back({ListLine::Kind::Empty, {}, {}});
     }
     return out;

@@ -5,6 +5,8 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "row/Ship.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/removal.h"
@@ -80,9 +82,8 @@ bool renumberShips(int32_t classID, const std::string& stem) {
     if (!dialogs().yesNo(kRenumberQuestion)) return false;
     runAction("cmdRenum", [&] {
         std::vector<std::pair<int32_t, std::string>> ships;
-        auto rs = db().openRecordset("SELECT ShipID, ShipName FROM Ship WHERE ShipClassID = ? ORDER BY Constructed, ShipID",
-                                     {classID}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) ships.push_back({rs["ShipID"].toLongOr(0), rs["ShipName"].toTextOr("")});
+        for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE ShipClassID = ? ORDER BY Constructed, ShipID", {classID}))
+            ships.push_back({s.ShipID.value(), s.ShipName});
         const std::string turn = std::to_string(game().nGameTurn);
         int32_t n = 0;
         for (const auto& [id, old] : ships) {

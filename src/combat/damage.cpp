@@ -299,7 +299,7 @@ int32_t CheckforEMPoints(int32_t shipID, int32_t designID) {
         if (t->WeaponType == kEmWeaponType) best = std::max(best, t->EMBonus);
     }
     if (best >= 1) {
-        const int32_t turnMode = GetCurrentTurnMode(shipID);
+        const int32_t turnMode = supply::GetCurrentTurnMode(ShipId(shipID));
         if (best >= turnMode) points = std::max(points, 1 + (best - turnMode) / 2);
     }
     return points;

@@ -22,6 +22,7 @@
 #include "fleets/organise.h"
 #include "row/TechSystem.h"
 #include "row/TechSystemModifiers.h"
+#include "supply/controlsheet.h"
 
 namespace vt::combat {
 
@@ -507,7 +508,7 @@ std::optional<std::string> repairAll(int32_t shipID) {
             return;
         }
         sheet = code.toTextOr("");
-        db().execute("update Ship set CurrentControl = ? where ShipID = ?", {*sheet, shipID});
+        supply::storeControlSheet(db(), ShipId(shipID), *sheet);
     });
     return sheet;
 }

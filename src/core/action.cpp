@@ -221,7 +221,7 @@ bool runAction(const std::string& procedure, const std::function<void()>& body) 
             }
             // What the action stored is announced once no transaction is open, so the windows
             // that show it read the stored state, in actions of their own.
-            if (!transactionHeld()) announceChanges();
+            if (!transactionHeld()) announceChanges(showErrorBox);
         }
     } pop;
     std::optional<VtError> failure;
@@ -262,7 +262,7 @@ void outsideAction(const std::function<void()>& body) {
     for (const auto& db : openDatabases())
         if (db->transactionDepth() > 0) paused.emplace_back(db, db->pause());
     showDeferred();
-    announceChanges();
+    announceChanges(showErrorBox);
     body();
 }
 

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <utility>
 
-#include "core/action.h"
 #include "core/errors.h"
 
 namespace vt {
@@ -116,7 +115,7 @@ uint64_t announcementSerial() { return notice().serial; }
 
 void forgetUnannounced() { notice().committed.clear(); }
 
-void announceChanges() {
+void announceChanges(const std::function<void(const VtError&)>& showError) {
     Notice& n = notice();
     // A listener's own saves are announced by the loop below, not by a nested one.
     if (n.announcing) return;
@@ -146,7 +145,7 @@ void announceChanges() {
                     rethrowIn("announceChanges");
                 }
             } catch (const VtError& e) {
-                showErrorBox(e);
+                showError(e);
             }
         }
     }

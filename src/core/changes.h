@@ -16,6 +16,8 @@
 
 namespace vt {
 
+class VtError;
+
 // What one or more committed actions changed.
 class Changes {
 public:
@@ -67,8 +69,9 @@ void stopListening(int token);
 void noteCommitted(const Changes& changes);
 // Runs the listeners for everything committed since the last announcement. The action runner
 // calls it when an action ends with no transaction open; a listener's own actions may announce
-// in turn. An error of a listener is shown and does not stop the others.
-void announceChanges();
+// in turn. An error of a listener goes to `showError` (the runner's error box) and does not stop
+// the others.
+void announceChanges(const std::function<void(const VtError&)>& showError);
 // The number of the latest announcement. A window that has read everything afresh notes it and
 // can pass over a refresh for changes it has already read (`Changes::serial` not above it).
 uint64_t announcementSerial();

@@ -35,16 +35,6 @@ std::string GetClassNameFromDesignID(int32_t DesignID) {
                 [&] { return textOr(first("select ClassName from ShipClass where DesignID = ?", {DesignID}), ""); });
 }
 
-int32_t GetCurrentTurnMode(int32_t ShipID) {
-    return trap("GetCurrentTurnMode", [&] {
-        Variant v = first("select CurrentControl from Ship where ShipID = ?", {ShipID});
-        if (v.isEmpty()) return 0;
-        std::string control = v.toText();
-        if (control.size() < 2 || control[1] < '0' || control[1] > '9') return 0;
-        return control[1] - '0';
-    });
-}
-
 int32_t GetDesignIDFromShipID(int32_t ShipID) {
     return trap("GetDesignIDFromShipID", [&] {
         return longOr(first("select ShipClass.DesignID from Ship, ShipClass"

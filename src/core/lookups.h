@@ -12,7 +12,6 @@ namespace vt {
 // Ships, classes, designs and grades.
 int32_t CheckForBase(int32_t ShipID);                     // 1 for a base hull, else 0; no row: 0
 std::string GetClassNameFromDesignID(int32_t DesignID);   // no row: ""
-int32_t GetCurrentTurnMode(int32_t ShipID);               // digit at CurrentControl's 2nd place; else 0
 int32_t GetDesignIDFromShipID(int32_t ShipID);            // no row: 0
 std::string GetGradeFromGradeID(int32_t CrewGradeID);     // no row: ""
 float GetMFModFromGrade(int32_t CrewGradeID);             // no row: 0

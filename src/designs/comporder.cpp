@@ -6,8 +6,12 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/numbers.h"
+#include "row/DesignCompOrder.h"
+#include "row/ShipClass.h"
+#include "supply/controlsheet.h"
 
 namespace vt {
 
@@ -389,10 +393,9 @@ void ComponentOrder::selectionDown() {
 std::vector<OrderLine> storedOrder(int32_t designID) {
     return trap("PopulateExistingComp", [&] {
         std::vector<OrderLine> out;
-        auto rs = dbVeltrane().openRecordset(
-            "select TechSystemID, NumberOfSystems from DesignCompOrder where ShipDesignID = ? order by DesignCompOrderID",
-            {Variant(designID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) out.push_back({rs["TechSystemID"].toLong(), rs["NumberOfSystems"].toLong()});
+        for (const row::DesignCompOrder& o : rows::select<row::DesignCompOrder>(
+                 dbVeltrane(), "WHERE ShipDesignID = ? ORDER BY DesignCompOrderID", {Variant(designID)}))
+            out.push_back({o.TechSystemID.value(), o.NumberOfSystems});
         return out;
     });
 }
@@ -435,13 +438,9 @@ std::optional<std::string> saveComponentOrder(int32_t designID, const ComponentO
         // The old rows, to carry the damage records over: the k-th line of a system becomes the
         // k-th new line of that system (its last one when the order now has fewer).
         std::vector<std::pair<int64_t, int32_t>> old;
-        {
-            auto rs = db.openRecordset(
-                "select DesignCompOrderID, TechSystemID from DesignCompOrder where ShipDesignID = ? "
-                "order by DesignCompOrderID",
-                {Variant(designID)}, RecordsetType::Snapshot);
-            for (; !rs.eof(); rs.moveNext()) old.push_back({rs["DesignCompOrderID"].toLongLong(), rs["TechSystemID"].toLong()});
-        }
+        for (const row::DesignCompOrder& o :
+             rows::select<row::DesignCompOrder>(db, "WHERE ShipDesignID = ? ORDER BY DesignCompOrderID", {Variant(designID)}))
+            old.push_back({o.DesignCompOrderID.value(), o.TechSystemID.value()});
         db.execute("delete from DesignCompOrder where ShipDesignID = ?", {Variant(designID)});
         std::vector<OrderLine> lines = order.lines();
         std::map<int32_t, std::vector<int64_t>> newIDs;
@@ -453,11 +452,9 @@ std::optional<std::string> saveComponentOrder(int32_t designID, const ComponentO
                 p.insert(p.end(), {Variant(designID), Variant(l.techSystemID), Variant(l.count)});
             }
             db.execute("insert into DesignCompOrder (ShipDesignID, TechSystemID, NumberOfSystems) values " + values, p);
-            auto rs = db.openRecordset(
-                "select DesignCompOrderID, TechSystemID from DesignCompOrder where ShipDesignID = ? "
-                "order by DesignCompOrderID",
-                {Variant(designID)}, RecordsetType::Snapshot);
-            for (; !rs.eof(); rs.moveNext()) newIDs[rs["TechSystemID"].toLong()].push_back(rs["DesignCompOrderID"].toLongLong());
+            for (const row::DesignCompOrder& o :
+                 rows::select<row::DesignCompOrder>(db, "WHERE ShipDesignID = ? ORDER BY DesignCompOrderID", {Variant(designID)}))
+                newIDs[o.TechSystemID.value()].push_back(o.DesignCompOrderID.value());
         }
         if (!old.empty()) {
             db.execute("create temp table if not exists OrderMap (OldID integer, NewID integer)");
@@ -486,22 +483,13 @@ std::optional<std::string> saveComponentOrder(int32_t designID, const ComponentO
         db.execute("update ShipDesign set ControlSheet = ? where ShipDesignID = ?", {Variant(text), Variant(designID)});
 
         // Each class frames the text with its own turn mode and speed.
-        std::vector<std::pair<int32_t, std::string>> codes;
-        {
-            auto rs = db.openRecordset("select ShipClassID, TurnMode, Speed from ShipClass where DesignID = ?",
-                                       {Variant(designID)}, RecordsetType::Snapshot);
-            for (; !rs.eof(); rs.moveNext())
-                codes.push_back({rs["ShipClassID"].toLong(),
-                                 standardControlSheet(text, NumberText(rs["TurnMode"].toDouble()),
-                                                      NumberText(rs["Speed"].toDouble()))});
+        for (row::ShipClass& c : rows::select<row::ShipClass>(db, "WHERE DesignID = ?", {Variant(designID)})) {
+            c.DesignCode = standardControlSheet(text, NumberText(c.TurnMode), NumberText(c.Speed));
+            rows::update(db, c, &row::ShipClass::DesignCode);
         }
-        for (auto& [cls, code] : codes)
-            db.execute("update ShipClass set DesignCode = ? where ShipClassID = ?", {Variant(code), Variant(cls)});
         if (updateShips)
-            db.execute("update Ship set CurrentControl = (select c.DesignCode from ShipClass c "
-                       "where c.ShipClassID = Ship.ShipClassID) "
-                       "where ShipClassID in (select ShipClassID from ShipClass where DesignID = ?)",
-                       {Variant(designID)});
+            supply::giveClassSheets(db, "ShipClassID IN (SELECT ShipClassID FROM ShipClass WHERE DesignID = ?)",
+                                    {Variant(designID)}, false);
         tx.commit();
 
         std::string excess = excessReport(d, order.catalogue(), lines);

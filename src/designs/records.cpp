@@ -13,7 +13,12 @@
 #include "core/numbers.h"
 #include "core/removal.h"
 #include "core/state.h"
+#include "core/db/rows.h"
 #include "designs/classtexts.h"
+#include "row/Race.h"
+#include "row/RaceClassName.h"
+#include "row/ShipClass.h"
+#include "supply/controlsheet.h"
 
 namespace vt {
 
@@ -208,12 +213,8 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int3
             db.execute(sql, p);
             if (updateShips) {
                 // A damaged ship's control sheet carries its damage marks: it keeps its own.
-                db.execute("update Ship set CurrentControl = (select c.DesignCode from ShipClass c "
-                           "where c.ShipClassID = Ship.ShipClassID) "
-                           "where ShipClassID in (select ShipClassID from ShipClass where DesignID = ?) "
-                           "and not exists (select 1 from DamagedDesignComp x where x.ShipID = Ship.ShipID) "
-                           "and not exists (select 1 from DamagedComponent x where x.ShipID = Ship.ShipID)",
-                           {Variant(d.designID)});
+                supply::giveClassSheets(db, "ShipClassID IN (SELECT ShipClassID FROM ShipClass WHERE DesignID = ?)",
+                                        {Variant(d.designID)}, true);
             }
         }
         tx.commit();
@@ -247,13 +248,10 @@ std::string GetClassName(int32_t raceID) {
         Database& db = dbVeltrane();
         if (db.scalar("select ThemeID from Race where RaceID = ?", {Variant(raceID)}).toLongOr(0) <= 1)
             return kEnterClassName;
-        auto rs = db.openRecordset(
-            "select RaceClassNameID, RaceClassName from RaceClassName where RaceID = ? order by RaceClassNameID",
-            {Variant(raceID)}, RecordsetType::Snapshot);
-        if (rs.eof()) return kEnterClassName;
-        std::string name = rs["RaceClassName"].toTextOr("");
-        db.execute("delete from RaceClassName where RaceClassNameID = ?", {rs["RaceClassNameID"]});
-        return name;
+        const auto next = rows::first<row::RaceClassName>(db, "WHERE RaceID = ? ORDER BY RaceClassNameID", {Variant(raceID)});
+        if (!next) return kEnterClassName;
+        db.execute("delete from RaceClassName where RaceClassNameID = ?", {next->RaceClassNameID});
+        return next->RaceClassName_;
     });
 }
 
@@ -267,11 +265,10 @@ void returnClassName(int32_t raceID, const std::string& name) {
 ClassNamePicker::ClassNamePicker(int32_t defaultRaceID, bool spaceMaster, bool noThemedName, std::string designName)
     : noThemedName_(noThemedName), designName_(std::move(designName)) {
     trap("PopulateRaces", [&] {
-        auto rs = dbVeltrane().openRecordset(
-            "select RaceID, RaceTitle from Race where GameID = ? and \"Default\" = 0 and (? or RaceID = ?) "
-            "order by RaceTitle COLLATE NATURALSORT",
-            {Variant(game().nGameID), Variant(spaceMaster), Variant(defaultRaceID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) races_.push_back({rs["RaceTitle"].toTextOr(""), rs["RaceID"].toLong()});
+        for (const row::Race& r : rows::select<row::Race>(
+                 dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 AND (? OR RaceID = ?) ORDER BY RaceTitle COLLATE NATURALSORT",
+                 {Variant(game().nGameID), Variant(spaceMaster), Variant(defaultRaceID)}))
+            races_.push_back({r.RaceTitle, r.RaceID.value()});
     });
     for (size_t i = 0; i < races_.size(); ++i)
         if (defaultRaceID >= 1 && races_[i].itemData == defaultRaceID) {
@@ -450,9 +447,8 @@ std::optional<int32_t> copyDesign(int32_t id, bool designChanged) {
         int32_t newID = CopyShipDesign(id);
         if (classes) {
             std::vector<int32_t> ids;
-            auto rs = db.openRecordset("select ShipClassID from ShipClass where DesignID = ? order by ShipClassID",
-                                       {Variant(id)}, RecordsetType::Snapshot);
-            for (; !rs.eof(); rs.moveNext()) ids.push_back(rs["ShipClassID"].toLong());
+            for (const row::ShipClass& c : rows::select<row::ShipClass>(db, "WHERE DesignID = ? ORDER BY ShipClassID", {Variant(id)}))
+                ids.push_back(c.ShipClassID.value());
             for (int32_t cls : ids) CopyClass(cls, newID);
         }
         tx.commit();

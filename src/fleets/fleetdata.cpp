@@ -4,13 +4,24 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/db/recordset.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
+#include "core/rules/catalogue.h"
 #include "core/textlog.h"
+#include "row/Commander.h"
+#include "row/CrewGrade.h"
+#include "row/Datagroups.h"
+#include "row/Fleet.h"
+#include "row/HullType.h"
+#include "row/Race.h"
+#include "row/Ship.h"
+#include "row/ShipClass.h"
+#include "supply/controlsheet.h"
 #include "supply/network.h"
 
 namespace vt::fleets {
@@ -36,13 +47,13 @@ std::vector<ListEntry> raceEntries(long gameID) {
 
 ImportanceFilter readImportanceFilter(long raceID) {
     ImportanceFilter f;
-    Recordset rs = snapshot("SELECT FleetSortType, FleetSortValue FROM Race WHERE RaceID = ?", {raceID});
-    if (rs.eof()) {
+    const auto race = rows::find<row::Race>(dbVeltrane(), RaceId(raceID));
+    if (!race) {
         f.type = -1;
         return f;
     }
-    f.type = static_cast<int>(rs["FleetSortType"].toLongOr(0));
-    f.value = rs["FleetSortValue"].toDoubleOr(0);
+    f.type = race->FleetSortType;
+    f.value = race->FleetSortValue;
     return f;
 }
 
@@ -109,13 +120,12 @@ FleetRow loadFleet(long fleetID) {
 
 FleetCommander fleetCommander(long fleetID) {
     FleetCommander c;
-    Recordset rs = snapshot(
-        "SELECT CommanderID, GradeID, Name FROM Commander WHERE FleetID = ? AND DatagroupID = 0 ORDER BY CommanderID LIMIT 1",
-        {fleetID});
-    if (!rs.eof()) {
-        c.CommanderID = rs["CommanderID"].toLongOr(0);
-        c.GradeID = rs["GradeID"].toLongOr(0);
-        c.Name = rs["Name"].toTextOr("");
+    const auto row = rows::first<row::Commander>(dbVeltrane(), "WHERE FleetID = ? AND DatagroupID = 0 ORDER BY CommanderID",
+                                                 {fleetID});
+    if (row) {
+        c.CommanderID = row->CommanderID.value();
+        c.GradeID = row->GradeID;
+        c.Name = row->Name;
     }
     return c;
 }
@@ -138,64 +148,68 @@ namespace {
 // that has it as flagship. A datagroup whose row is gone gives no mark.
 std::map<long, std::string> flagshipMarks(long raceID) {
     std::map<long, std::string> marks;
-    Recordset rs = snapshot(
-        "SELECT c.FlagshipID, c.DatagroupID, f.FleetName, d.DatagroupName, d.DatagroupID AS DG"
-        " FROM Commander c JOIN Fleet f ON f.FleetID = c.FleetID"
-        " LEFT JOIN Datagroups d ON d.DatagroupID = c.DatagroupID"
-        " WHERE c.RaceID = ? AND c.FlagshipID > 0 ORDER BY c.CommanderID",
-        {raceID});
     std::set<long> seen;
-    for (; !rs.eof(); rs.moveNext()) {
-        long ship = rs["FlagshipID"].toLongOr(0);
+    for (const auto& [c, fleet, group] : rows::join<row::Commander, row::Fleet, row::Datagroups>(
+             dbVeltrane(),
+             "Commander JOIN Fleet ON Fleet.FleetID = Commander.FleetID"
+             " LEFT JOIN Datagroups ON Datagroups.DatagroupID = Commander.DatagroupID"
+             " WHERE Commander.RaceID = ? AND Commander.FlagshipID > 0 ORDER BY Commander.CommanderID",
+             {raceID})) {
+        const long ship = c.FlagshipID;
         if (!seen.insert(ship).second) continue;
-        if (rs["DatagroupID"].toLongOr(0) == 0)
-            marks[ship] = rs["FleetName"].toTextOr("");
-        else if (!rs["DG"].isNull())
-            marks[ship] = rs["DatagroupName"].toTextOr("");
+        if (!c.DatagroupID)
+            marks[ship] = fleet.FleetName;
+        else if (group.DatagroupID)
+            marks[ship] = group.DatagroupName;
     }
     return marks;
 }
 
-const char* kShipSelect =
-    "SELECT s.ShipID, s.ShipName, s.Destroyed, s.Transit, s.Shakedown, s.CurrentControl, s.CrewGradeID,"
-    " s.CrewGradeAdvanceID, c.ClassName, c.DesignCode, c.MaintenanceCost, c.SurveyCapable, c.BodySurveyCapable,"
-    " h.HullAbbr, g.CrewGrade"
-    " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID LEFT JOIN HullType h ON h.HullTypeID = c.HullTypeID"
-    " LEFT JOIN CrewGrade g ON g.CrewGradeID = s.CrewGradeID"
-    " WHERE s.FleetID = ? ORDER BY c.HullSpaces DESC, c.ShipClassID DESC, s.ShipName, s.ShipID";
-
-bool damaged(const Recordset& rs) {
-    if (rs["CurrentControl"].isNull() || rs["DesignCode"].isNull()) return false;
-    return rs["CurrentControl"].toTextOr("") != rs["DesignCode"].toTextOr("");
+// The fleet's ships with their classes, largest hull first.
+std::vector<std::tuple<row::Ship, row::ShipClass>> fleetShips(long fleetID) {
+    return rows::join<row::Ship, row::ShipClass>(
+        dbVeltrane(),
+        "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.FleetID = ?"
+        " ORDER BY ShipClass.HullSpaces DESC, ShipClass.ShipClassID DESC, Ship.ShipName, Ship.ShipID",
+        {fleetID});
 }
+
+std::string hullAbbr(HullTypeId hull) {
+    const row::HullType* h = rules<row::HullType>()->find(hull);
+    return h ? h->HullAbbr : std::string();
+}
+
+std::string crewGrade(CrewGradeId grade) {
+    const row::CrewGrade* g = rules<row::CrewGrade>()->find(grade);
+    return g ? g->CrewGrade_ : std::string();
+}
+
+bool damaged(const row::Ship& s, const row::ShipClass& c) { return supply::sheetShowsDamage(s.CurrentControl, c.DesignCode); }
 
 void listFleet(long fleetID, bool own, long commanderGradeID, const ShipListOptions& o,
                const std::map<long, std::string>& marks, ShipListing& out) {
-    for (Recordset rs = snapshot(kShipSelect, {fleetID}); !rs.eof(); rs.moveNext()) {
-        const long id = rs["ShipID"].toLongOr(0);
-        std::string line =
-            rs["HullAbbr"].toTextOr("") + " " + rs["ShipName"].toTextOr("") + "  (" + rs["ClassName"].toTextOr("");
-        line += o.showGrade ? " class) - " + rs["CrewGrade"].toTextOr("") : std::string(" class) ");
-        const bool destroyed = rs["Destroyed"].toBoolOr(false);
-        if (destroyed)
+    for (const auto& [s, c] : fleetShips(fleetID)) {
+        const long id = s.ShipID.value();
+        std::string line = hullAbbr(c.HullTypeID) + " " + s.ShipName + "  (" + c.ClassName;
+        line += o.showGrade ? " class) - " + crewGrade(s.CrewGradeID) : std::string(" class) ");
+        if (s.Destroyed)
             line += " - Destroyed";
-        else if (damaged(rs))
+        else if (damaged(s, c))
             line += " - Damaged";
         if (auto m = marks.find(id); m != marks.end()) line += " - Flagship of " + m->second;
-        if (rs["Transit"].toBoolOr(false)) line += " - In Transit";
-        if (rs["Shakedown"].toBoolOr(false)) line += " - On Shakedown";
+        if (s.Transit) line += " - In Transit";
+        if (s.Shakedown) line += " - On Shakedown";
         const std::string yard = shipyardStatus(id);
         if (own && !yard.empty()) out.shipyard.push_back({id, line + yard, false});
         if (o.showShipyard) line += yard;
         out.ships.push_back({id, line, false});
-        if (own && rs["CrewGradeID"].toLongOr(0) < commanderGradeID - 1)
-            out.drill.push_back({id, line, rs["CrewGradeAdvanceID"].toLongOr(0) == 3});
-        if (!destroyed) {
-            out.maintenance += rs["MaintenanceCost"].toDoubleOr(0);
-            const long wp = rs["SurveyCapable"].toLongOr(0);
-            if (wp > 0) {
-                out.wpSurvey += wp;
-                out.bodySurvey += rs["BodySurveyCapable"].toLongOr(0);
+        if (own && s.CrewGradeID.value() < commanderGradeID - 1)
+            out.drill.push_back({id, line, s.CrewGradeAdvanceID.value() == 3});
+        if (!s.Destroyed) {
+            out.maintenance += c.MaintenanceCost;
+            if (c.SurveyCapable > 0) {
+                out.wpSurvey += c.SurveyCapable;
+                out.bodySurvey += c.BodySurveyCapable;
             }
         }
     }
@@ -204,9 +218,9 @@ void listFleet(long fleetID, bool own, long commanderGradeID, const ShipListOpti
 void listBelow(long fleetID, long commanderGradeID, const ShipListOptions& o, const std::map<long, std::string>& marks,
                std::set<long>& visited, ShipListing& out) {
     std::vector<long> below;
-    for (Recordset rs = snapshot("SELECT FleetID FROM Fleet WHERE HigherFleetID = ? AND HigherFleetID <> 0 ORDER BY FleetID", {fleetID}); !rs.eof();
-         rs.moveNext())
-        below.push_back(rs["FleetID"].toLongOr(0));
+    for (const row::Fleet& f : rows::select<row::Fleet>(dbVeltrane(), "WHERE HigherFleetID = ? AND HigherFleetID <> 0 ORDER BY FleetID",
+                                                        {fleetID}))
+        below.push_back(f.FleetID.value());
     for (long f : below) {
         if (!visited.insert(f).second) {
             out.cycleMessage = "The fleet hierarchy loops back on itself; fleets already listed are not listed again";
@@ -232,13 +246,13 @@ ShipListing listShips(long raceID, long fleetID, long commanderGradeID, const Sh
 
 std::vector<ShipLine> listOtherShips(long fleetID, const ShipListOptions& o) {
     std::vector<ShipLine> out;
-    for (Recordset rs = snapshot(kShipSelect, {fleetID}); !rs.eof(); rs.moveNext()) {
-        const long id = rs["ShipID"].toLongOr(0);
-        std::string line = rs["ShipName"].toTextOr("") + "  (" + rs["ClassName"].toTextOr("");
-        line += o.showGrade ? " class) - " + rs["CrewGrade"].toTextOr("") : std::string(" class) ");
-        if (damaged(rs)) line += " - Damaged";
-        if (rs["Transit"].toBoolOr(false)) line += " - In Transit";
-        if (rs["Shakedown"].toBoolOr(false)) line += " - On Shakedown";
+    for (const auto& [s, c] : fleetShips(fleetID)) {
+        const long id = s.ShipID.value();
+        std::string line = s.ShipName + "  (" + c.ClassName;
+        line += o.showGrade ? " class) - " + crewGrade(s.CrewGradeID) : std::string(" class) ");
+        if (damaged(s, c)) line += " - Damaged";
+        if (s.Transit) line += " - In Transit";
+        if (s.Shakedown) line += " - On Shakedown";
         if (o.showShipyard) line += shipyardStatus(id);
         out.push_back({id, line, false});
     }
@@ -274,14 +288,10 @@ std::string organisationText(long fleetID) {
         if (heading && n > 0) out += std::string(heading) + "\r\n";
         out += block;
     };
-    std::vector<std::pair<long, std::string>> groups;
-    for (Recordset rs = snapshot("SELECT DatagroupID, DatagroupName FROM Datagroups WHERE FleetID = ? ORDER BY DatagroupName, DatagroupID",
-                                 {fleetID});
-         !rs.eof(); rs.moveNext())
-        groups.emplace_back(rs["DatagroupID"].toLongOr(0), rs["DatagroupName"].toTextOr(""));
-    for (const auto& [id, name] : groups) {
-        out += name + "\r\n";
-        shipLines(" WHERE s.DatagroupID = ? AND s.DatagroupID <> 0", {id}, nullptr);
+    for (const row::Datagroups& g :
+         rows::select<row::Datagroups>(dbVeltrane(), "WHERE FleetID = ? ORDER BY DatagroupName, DatagroupID", {fleetID})) {
+        out += g.DatagroupName + "\r\n";
+        shipLines(" WHERE s.DatagroupID = ? AND s.DatagroupID <> 0", {g.DatagroupID}, nullptr);
         out += "\r\n";
     }
     shipLines(" WHERE s.FleetID = ? AND s.DatagroupID = 0", {fleetID}, kNoDatagroup);
@@ -323,33 +333,23 @@ TreeNode fleetTree(long fleetID) {
     auto closeClass = [&] {
         if (cls) cls->text = std::to_string(count) + "x " + className;
     };
-    for (Recordset rs = snapshot(
-             "SELECT s.ShipID, s.ShipName, s.Transit, c.ShipClassID, c.ClassName, c.XOG, c.HangarBays, c.BoatBayPoints,"
-             " c.AvailableHolds, g.CrewGrade FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
-             " LEFT JOIN CrewGrade g ON g.CrewGradeID = s.CrewGradeID"
-             " WHERE s.FleetID = ? ORDER BY c.HullSpaces DESC, c.ShipClassID DESC, s.ShipName, s.ShipID",
-             {fleetID});
-         !rs.eof(); rs.moveNext()) {
+    for (const auto& [s, c] : fleetShips(fleetID)) {
         // Ships of one class name in a row share a node, tagged with the first class.
-        if (!cls || rs["ClassName"].toTextOr("") != className) {
+        if (!cls || c.ClassName != className) {
             closeClass();
-            className = rs["ClassName"].toTextOr("");
+            className = c.ClassName;
             count = 0;
-            root.children.push_back({className, "C" + std::to_string(rs["ShipClassID"].toLongOr(0)), {}});
+            root.children.push_back({className, "C" + std::to_string(c.ShipClassID.value()), {}});
             cls = &root.children.back();
         }
-        const long id = rs["ShipID"].toLongOr(0);
-        TreeNode ship{rs["ShipName"].toTextOr("") + " - " + rs["CrewGrade"].toTextOr("") +
-                          (rs["Transit"].toBoolOr(false) ? " - In Transit" : ""),
-                      "S" + std::to_string(id),
-                      {}};
-        const bool carriesCraft =
-            rs["XOG"].toBoolOr(false) || rs["HangarBays"].toLongOr(0) > 0 || rs["BoatBayPoints"].toLongOr(0) > 0;
+        const long id = s.ShipID.value();
+        TreeNode ship{s.ShipName + " - " + crewGrade(s.CrewGradeID) + (s.Transit ? " - In Transit" : ""), "S" + std::to_string(id), {}};
+        const bool carriesCraft = c.XOG || c.HangarBays > 0 || c.BoatBayPoints > 0;
         if (carriesCraft)
-            if (auto c = craft.find(id); c != craft.end()) ship.children = c->second;
-        if (rs["AvailableHolds"].toLongOr(0) > 0)
-            if (auto c = cargo.find(id); c != cargo.end())
-                ship.children.insert(ship.children.end(), c->second.begin(), c->second.end());
+            if (auto carried = craft.find(id); carried != craft.end()) ship.children = carried->second;
+        if (c.AvailableHolds > 0)
+            if (auto carried = cargo.find(id); carried != cargo.end())
+                ship.children.insert(ship.children.end(), carried->second.begin(), carried->second.end());
         cls->children.push_back(std::move(ship));
         ++count;
     }
@@ -357,27 +357,11 @@ TreeNode fleetTree(long fleetID) {
     return root;
 }
 
-int speedFromControl(const std::string& control) {
-    if (control.size() < 2) return 0;
-    const char c = control[control.size() - 2];
-    return c >= '0' && c <= '9' ? c - '0' : 0;
-}
-
 std::map<long, int> shipSpeeds(const std::vector<long>& shipIDs) {
+    std::vector<ShipId> ships;
+    for (long id : shipIDs) ships.push_back(ShipId(static_cast<int32_t>(id)));
     std::map<long, int> out;
-    // In parts: SQLite binds at most 999 values to one statement.
-    constexpr size_t kPart = 400;
-    for (size_t i = 0; i < shipIDs.size(); i += kPart) {
-        std::string marks;
-        Params ps;
-        for (size_t k = i; k < std::min(shipIDs.size(), i + kPart); ++k) {
-            marks += marks.empty() ? "?" : ", ?";
-            ps.push_back(shipIDs[k]);
-        }
-        for (Recordset rs = snapshot("SELECT ShipID, CurrentControl FROM Ship WHERE ShipID IN (" + marks + ")", ps); !rs.eof();
-             rs.moveNext())
-            out[rs["ShipID"].toLongOr(0)] = speedFromControl(rs["CurrentControl"].toTextOr(""));
-    }
+    for (const auto& [ship, speed] : supply::shipSpeeds(ships)) out[ship.value()] = speed;
     return out;
 }
 

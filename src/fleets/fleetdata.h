@@ -120,9 +120,8 @@ struct TreeNode {
 // The fleet's tree; an empty tag when the fleet has no row.
 TreeNode fleetTree(long fleetID);
 
-// The speed a control sheet shows: the digit second from its end; 0 when there is none.
-int speedFromControl(const std::string& control);
-// The speeds of the ships, by ShipID; a ship without a row is not in the map.
+// The speeds of the ships by ShipID, from their control sheets (supply/controlsheet); a ship
+// without a row is not in the map.
 std::map<long, int> shipSpeeds(const std::vector<long>& shipIDs);
 // The speed box: the number at the start of the text (0 when none), halves to the even neighbour.
 int speedBoxValue(const std::string& text);

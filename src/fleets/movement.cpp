@@ -4,11 +4,15 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/textlog.h"
+#include "row/Fleet.h"
+#include "row/FleetMove.h"
+#include "row/RaceSysSurvey.h"
 
 namespace vt::fleets {
 
@@ -23,26 +27,21 @@ std::vector<ListEntry> listOf(const std::string& sql, const Params& p) {
     return out;
 }
 
-// The Fleet columns of FleetOrders, in readOrders' order.
-const char* kOrderColumns =
-    "FleetID, RaceID, SystemID, HigherFleetID, FleetName, Speed, ShowFleet, Patrol, ArrivalMessage, AutoSurveyWP, "
-    "AutoSurveyHab, AutoSurveyNonHab, AutoSurveyAst";
-
-FleetOrders readOrders(const Recordset& rs) {
+FleetOrders readOrders(const row::Fleet& f) {
     FleetOrders o;
-    o.FleetID = rs["FleetID"].toLongOr(0);
-    o.RaceID = rs["RaceID"].toLongOr(0);
-    o.SystemID = rs["SystemID"].toLongOr(0);
-    o.HigherFleetID = rs["HigherFleetID"].toLongOr(0);
-    o.FleetName = rs["FleetName"].toTextOr("");
-    o.Speed = rs["Speed"].toDoubleOr(0);
-    o.ShowFleet = rs["ShowFleet"].toLongOr(0);
-    o.Patrol = rs["Patrol"].toLongOr(0);
-    o.ArrivalMessage = rs["ArrivalMessage"].toLongOr(0);
-    o.AutoSurveyWP = rs["AutoSurveyWP"].toLongOr(0);
-    o.AutoSurveyHab = rs["AutoSurveyHab"].toLongOr(0);
-    o.AutoSurveyNonHab = rs["AutoSurveyNonHab"].toLongOr(0);
-    o.AutoSurveyAst = rs["AutoSurveyAst"].toLongOr(0);
+    o.FleetID = f.FleetID.value();
+    o.RaceID = f.RaceID.value();
+    o.SystemID = f.SystemID.value();
+    o.HigherFleetID = f.HigherFleetID.value();
+    o.FleetName = f.FleetName;
+    o.Speed = f.Speed;
+    o.ShowFleet = f.ShowFleet;
+    o.Patrol = f.Patrol;
+    o.ArrivalMessage = f.ArrivalMessage;
+    o.AutoSurveyWP = f.AutoSurveyWP;
+    o.AutoSurveyHab = f.AutoSurveyHab;
+    o.AutoSurveyNonHab = f.AutoSurveyNonHab;
+    o.AutoSurveyAst = f.AutoSurveyAst;
     return o;
 }
 
@@ -57,10 +56,9 @@ void replacePath(Database& db, long fleetID, const std::vector<long>& path) {
 
 std::optional<FleetOrders> readFleetOrders(long fleetID) {
     return trap("readFleetOrders", [&]() -> std::optional<FleetOrders> {
-        auto rs = dbVeltrane().openRecordset(std::string("SELECT ") + kOrderColumns + " FROM Fleet WHERE FleetID = ?", {fleetID},
-                                             RecordsetType::Snapshot);
-        if (rs.eof()) return std::nullopt;
-        return readOrders(rs);
+        const auto f = rows::find<row::Fleet>(dbVeltrane(), FleetId(fleetID));
+        if (!f) return std::nullopt;
+        return readOrders(*f);
     });
 }
 
@@ -101,18 +99,18 @@ std::vector<PathLine> plottedPath(long fleetID, long raceID, long* lastMoveSyste
     return trap("PopulateMoves", [&] {
         std::vector<PathLine> out;
         long last = 0;
-        auto rs = dbVeltrane().openRecordset(
-            "SELECT m.SystemID, r.Name, r.SystemID AS Known FROM FleetMove m LEFT JOIN RaceSysSurvey r ON r.RaceID = ? AND r.SystemID = m.SystemID "
-            "WHERE m.FleetID = ? ORDER BY m.MoveOrder",
-            {raceID, fleetID}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            const long sys = rs["SystemID"].toLongOr(0);
+        for (const auto& [m, r] : rows::join<row::FleetMove, row::RaceSysSurvey>(
+                 dbVeltrane(),
+                 "FleetMove LEFT JOIN RaceSysSurvey ON RaceSysSurvey.RaceID = ? AND RaceSysSurvey.SystemID = FleetMove.SystemID"
+                 " WHERE FleetMove.FleetID = ? ORDER BY FleetMove.MoveOrder",
+                 {raceID, fleetID})) {
+            const long sys = m.SystemID.value();
             if (sys <= 0) {
                 out.push_back({kPauseLine, 0});
                 continue;
             }
             // A step the race has no record of stays in the path, so a later save keeps it.
-            out.push_back({rs["Known"].isNull() ? std::string(kUnknownSystemLine) : rs["Name"].toTextOr(""), sys});
+            out.push_back({r.SystemID ? r.Name : std::string(kUnknownSystemLine), sys});
             last = sys;
         }
         if (lastMoveSystem) *lastMoveSystem = last;
@@ -122,14 +120,16 @@ std::vector<PathLine> plottedPath(long fleetID, long raceID, long* lastMoveSyste
 
 std::optional<FleetMoveView> loadFleetMove(long fleetID, long raceID) {
     return trap("cboFleets", [&]() -> std::optional<FleetMoveView> {
-        auto rs = dbVeltrane().openRecordset(
-            std::string("SELECT f.*, r.Name AS Location FROM (SELECT ") + kOrderColumns +
-                " FROM Fleet WHERE FleetID = ?1) f JOIN System s ON s.SystemID = f.SystemID JOIN RaceSysSurvey r ON r.SystemID = f.SystemID AND r.RaceID = ?2",
-            {fleetID, raceID}, RecordsetType::Snapshot);
-        if (rs.eof()) return std::nullopt;
+        const auto found = rows::join<row::Fleet, row::RaceSysSurvey>(
+            dbVeltrane(),
+            "Fleet JOIN System ON System.SystemID = Fleet.SystemID"
+            " JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = Fleet.SystemID AND RaceSysSurvey.RaceID = ?2 WHERE Fleet.FleetID = ?1"
+            " LIMIT 1",
+            {fleetID, raceID});
+        if (found.empty()) return std::nullopt;
         FleetMoveView v;
-        v.orders = readOrders(rs);
-        v.location = rs["Location"].toTextOr("");
+        v.orders = readOrders(std::get<0>(found.front()));
+        v.location = std::get<1>(found.front()).Name;
         v.path = plottedPath(fleetID, raceID, &v.lastMoveSystem);
         return v;
     });

@@ -8,8 +8,15 @@
 #include "core/context.h"
 #include "core/dice.h"
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
+#include "row/Commander.h"
+#include "row/CrewGrade.h"
+#include "row/NumOrder.h"
+#include "row/Ranks.h"
+#include "row/Ship.h"
+#include "row/ShipClass.h"
 #include "row/TechSystem.h"
 #include "core/lookups.h"
 #include "core/menuguards.h"
@@ -19,6 +26,7 @@
 #include "core/rounding.h"
 #include "core/state.h"
 #include "core/textlog.h"
+#include "supply/controlsheet.h"
 
 namespace vt::fleets {
 
@@ -198,33 +206,27 @@ long copyFleet(long sourceFleetID) {
         createMainGroup(newID, src.SystemID.value(), name);
         const long group = mainGroupID(newID);
         // Ships whose class is gone are not copied: there is no class to number or build from.
-        struct Src {
-            long ship, cls, race;
-            std::string magazine;
-        };
-        std::vector<Src> ships;
-        for (Recordset rs = db().openRecordset(
-                 "SELECT s.ShipID, s.ShipClassID, s.RaceID, s.Magazine FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
-                 " WHERE s.FleetID = ? ORDER BY s.ShipID",
-                 {sourceFleetID}, RecordsetType::Snapshot);
-             !rs.eof(); rs.moveNext())
-            ships.push_back({rs["ShipID"].toLongOr(0), rs["ShipClassID"].toLongOr(0), rs["RaceID"].toLongOr(0),
-                             rs["Magazine"].toTextOr("")});
-        for (const Src& s : ships) {
-            Recordset c = db().openRecordset("SELECT ClassName, DesignCode, TotalNumber FROM ShipClass WHERE ShipClassID = ?", {s.cls},
-                                             RecordsetType::Snapshot);
-            const long n = c["TotalNumber"].toLongOr(0) + 1;
-            db().execute(
-                "INSERT INTO Ship (ShipName, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, CurrentControl, "
-                "Constructed,"
-                " Magazine, Details, Battles) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'Additional Details', 0)",
-                {numbered(c["ClassName"].toTextOr(""), n), s.cls, s.race, newID, group, GetRacialGrade(s.race),
-                 c["DesignCode"].toTextOr(""), game().nGameTurn, s.magazine});
-            const long shipID = static_cast<long>(db().lastInsertId());
+        for (const row::Ship& s : rows::select<row::Ship>(
+                 db(), "WHERE FleetID = ? AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID) ORDER BY ShipID",
+                 {sourceFleetID})) {
+            row::ShipClass c = rows::get<row::ShipClass>(db(), s.ShipClassID);
+            ++c.TotalNumber;
+            row::Ship copy;
+            copy.ShipName = numbered(c.ClassName, c.TotalNumber);
+            copy.ShipClassID = s.ShipClassID;
+            copy.RaceID = s.RaceID;
+            copy.FleetID = FleetId(newID);
+            copy.MapGroupID = MapGroupId(group);
+            copy.CrewGradeID = CrewGradeId(GetRacialGrade(s.RaceID.value()));
+            copy.CurrentControl = c.DesignCode;  // a new ship's sheet is its class's
+            copy.Constructed = game().nGameTurn;
+            copy.Magazine = s.Magazine;
+            copy.Details = "Additional Details";
+            rows::insert(db(), copy);
             if (withSC)
                 db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC WHERE ClassID = ?",
-                             {shipID, s.cls});
-            db().execute("UPDATE ShipClass SET TotalNumber = ? WHERE ShipClassID = ?", {n, s.cls});
+                             {copy.ShipID, s.ShipClassID});
+            rows::update(db(), c, &row::ShipClass::TotalNumber);
         }
     });
     return newID;
@@ -273,8 +275,9 @@ void transferShips(long raceID, const std::vector<long>& shipIDs, long toFleetID
 }
 
 std::map<long, bool> selectTest(int kind, const std::vector<long>& shipIDs) {
+    static const std::string kDamaged = supply::damagedSql("s", "c");
     static const char* const kTests[] = {
-        "s.CurrentControl IS NOT NULL AND c.DesignCode IS NOT NULL AND s.CurrentControl <> c.DesignCode",
+        nullptr,  // damaged: the control sheet's own test
         "COALESCE(c.RefitClassID, 0) > 0 AND NOT EXISTS (SELECT 1 FROM ShipyardTask y WHERE y.ShipID = s.ShipID)",
         "COALESCE((SELECT y.TaskTypeID FROM ShipyardTask y WHERE y.ShipID = s.ShipID ORDER BY y.TaskID LIMIT 1), 0)"
         " BETWEEN 4 AND 8"};
@@ -282,7 +285,7 @@ std::map<long, bool> selectTest(int kind, const std::vector<long>& shipIDs) {
     if (kind < 0 || kind > 2) return out;
     const std::string from = kind == 2 ? " FROM Ship s" : " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID";
     inParts(shipIDs, [&](const std::vector<long>& part, const std::string& in) {
-        for (Recordset rs = db().openRecordset(std::string("SELECT s.ShipID, ") + kTests[kind] + " AS hit" + from +
+        for (Recordset rs = db().openRecordset(std::string("SELECT s.ShipID, ") + (kind == 0 ? kDamaged.c_str() : kTests[kind]) + " AS hit" + from +
                                                    " WHERE s.ShipID" + in,
                                                ids(part), RecordsetType::Snapshot);
              !rs.eof(); rs.moveNext())
@@ -632,15 +635,14 @@ BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetNam
 
 std::vector<ListEntry> unassignedCommanders(long raceID) {
     std::vector<ListEntry> out;
-    for (Recordset rs = db().openRecordset(
-             "SELECT c.CommanderID, n.Full, r.RankName, c.Name, g.CrewGrade FROM Commander c JOIN Ranks r ON r.RankID = c.RankID"
-             " JOIN NumOrder n ON n.BasicNumber = c.Seniority JOIN CrewGrade g ON g.CrewGradeID = c.GradeID"
-             " WHERE c.RaceID = ? AND c.FleetID = 0 AND c.ACID = 0 ORDER BY r.Priority, c.Seniority, c.CommanderID",
-             {raceID}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        out.push_back({rs["Full"].toTextOr("") + " " + rs["RankName"].toTextOr("") + " " + rs["Name"].toTextOr("") +
-                           " (" + rs["CrewGrade"].toTextOr("") + ")",
-                       rs["CommanderID"].toLongOr(0)});
+    for (const auto& [c, rank, number, grade] : rows::join<row::Commander, row::Ranks, row::NumOrder, row::CrewGrade>(
+             db(),
+             "Commander JOIN Ranks ON Ranks.RankID = Commander.RankID JOIN NumOrder ON NumOrder.BasicNumber = Commander.Seniority"
+             " JOIN CrewGrade ON CrewGrade.CrewGradeID = Commander.GradeID"
+             " WHERE Commander.RaceID = ? AND Commander.FleetID = 0 AND Commander.ACID = 0"
+             " ORDER BY Ranks.Priority, Commander.Seniority, Commander.CommanderID",
+             {raceID}))
+        out.push_back({number.Full + " " + rank.RankName + " " + c.Name + " (" + grade.CrewGrade_ + ")", c.CommanderID.value()});
     return out;
 }
 
@@ -676,13 +678,13 @@ bool repairShields(const std::vector<long>& shipIDs) {
                          " AND DesignCompOrderID IN (SELECT o.DesignCompOrderID FROM DesignCompOrder o"
                          " WHERE o.TechSystemID IN (" + shields + "))",
                      withShields);
-        // A ship with no damage left shows its class's control sheet again.
-        db().execute("UPDATE Ship SET CurrentControl = (SELECT DesignCode FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)"
-                         " WHERE ShipID" + in +
-                         " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)"
-                         " AND NOT EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = Ship.ShipID)"
-                         " AND NOT EXISTS (SELECT 1 FROM DamagedComponent d WHERE d.ShipID = Ship.ShipID)",
-                     ps);
+        // A ship with no damage left shows its class's control sheet again; one with other damage
+        // has its sheet rebuilt, so the shield marks go and the rest stay.
+        supply::giveClassSheets(db(), "ShipID" + in, ps, true);
+        for (const row::Ship& s : rows::select<row::Ship>(
+                 db(), "WHERE ShipID" + in + " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)"
+                       " AND EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = Ship.ShipID)", ps))
+            supply::UpdateControlSheet(s.ShipID.value());
     }); });
 }
 

@@ -9,7 +9,9 @@
 #include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/services.h"
+#include "row/ClassOrdnance.h"
 #include "row/Ship.h"
+#include "row/ShipClass.h"
 
 namespace vt::fleets {
 
@@ -36,12 +38,9 @@ struct Standard {
 
 void ReloadMgFromCollier(long shipID, long fleetID) {
     std::vector<Standard> standard;
-    for (Recordset rs = db().openRecordset(
-             "SELECT o.ClassOrdnanceID, o.WeaponID, o.Number FROM ClassOrdnance o JOIN Ship s ON s.ShipClassID = o.ShipClassID"
-             " WHERE s.ShipID = ? ORDER BY o.ClassOrdnanceID",
-             {shipID}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        standard.push_back({rs["ClassOrdnanceID"].toLongOr(0), rs["WeaponID"].toLongOr(0), rs["Number"].toLongOr(0)});
+    for (const row::ClassOrdnance& o : rows::select<row::ClassOrdnance>(
+             db(), "WHERE ShipClassID IN (SELECT ShipClassID FROM Ship WHERE ShipID = ?) ORDER BY ClassOrdnanceID", {shipID}))
+        standard.push_back({o.ClassOrdnanceID.value(), o.WeaponID.value(), o.Number});
 
     for (const Standard& row : standard) {
         // Worked out row by row: a class may list a weapon twice, and the first row's fill counts.
@@ -93,12 +92,12 @@ void ReloadMgFromCollier(long shipID, long fleetID) {
 void reloadFleetMagazines(long fleetID) {
     runAction("cmdReloadMg_Click", [&] {
         std::vector<long> ships;
-        for (Recordset rs = db().openRecordset(
-                 "SELECT s.ShipID FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
-                 " WHERE s.FleetID = ? AND c.Collier <> 1 ORDER BY c.Resupply DESC, s.ShipID",
-                 {fleetID}, RecordsetType::Snapshot);
-             !rs.eof(); rs.moveNext())
-            ships.push_back(rs["ShipID"].toLongOr(0));
+        for (const auto& [s, c] : rows::join<row::Ship, row::ShipClass>(
+                 db(),
+                 "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID"
+                 " WHERE Ship.FleetID = ? AND ShipClass.Collier <> 1 ORDER BY ShipClass.Resupply DESC, Ship.ShipID",
+                 {fleetID}))
+            ships.push_back(s.ShipID.value());
         for (long ship : ships) ReloadMgFromCollier(ship, fleetID);
     });
 }

@@ -13,6 +13,7 @@
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/rounding.h"
+#include "core/rules/kinds.h"
 #include "core/state.h"
 #include "universe/habitability.h"
 #include "universe/icn.h"
@@ -210,9 +211,9 @@ std::vector<std::pair<int32_t, std::string>> givableItems(int32_t raceID) {
     auto rs = gdb().openRecordset(
         "select e.ExpendID, t.Name from Expendables e, TechSystem t, RaceTech r, Race a "
         "where e.TechSystemID = t.TechSystemID and r.TechID = t.TechSystemID and r.RaceID = a.RaceID "
-        "and r.RaceID = ? and (t.NoteID <> 20 or t.TechLevel <= a.TechLevel) and e.Type <> 2 "
+        "and r.RaceID = ? and (t.NoteID <> ? or t.TechLevel <= a.TechLevel) and e.Type <> 2 "
         "order by t.TechLevel, t.Name",
-        {L(raceID)}, RecordsetType::Snapshot);
+        {L(raceID), noteId(NoteKind::TechLevelLimited)}, RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) out.emplace_back(rs["ExpendID"].toLong(), rs["Name"].toTextOr(""));
     return out;
 }

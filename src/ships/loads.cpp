@@ -8,6 +8,12 @@
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
+#include "core/db/rows.h"
+#include "core/rules/catalogue.h"
+#include "row/Expendables.h"
+#include "row/ShipClass.h"
+#include "row/ShipDesign.h"
+#include "row/TechSystem.h"
 
 namespace vt::ships {
 
@@ -21,18 +27,20 @@ long whole(double v) { return static_cast<long>(std::nearbyint(v)); }
 
 ShipRoom readShipRoom(long shipID) {
     ShipRoom r;
-    Recordset rs = db().openRecordset(
-        "SELECT c.BoatBayPoints, c.HangarBays, c.AvailableHolds, c.AvailableQuarters, d.XOGRacks, d.XORacks FROM Ship s"
-        " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipDesign d ON d.ShipDesignID = c.DesignID WHERE s.ShipID = ?",
-        {shipID}, RecordsetType::Snapshot);
-    if (rs.eof()) return r;
+    const auto found = rows::join<row::ShipClass, row::ShipDesign>(
+        db(),
+        "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID"
+        " JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID WHERE Ship.ShipID = ? LIMIT 1",
+        {shipID});
+    if (found.empty()) return r;
+    const auto& [c, d] = found.front();
     r.found = true;
-    r.BoatBayPoints = rs["BoatBayPoints"].toDoubleOr(0);
-    r.HangarBays = whole(rs["HangarBays"].toDoubleOr(0));
-    r.AvailableHolds = whole(rs["AvailableHolds"].toDoubleOr(0));
-    r.AvailableQuarters = whole(rs["AvailableQuarters"].toDoubleOr(0));
-    r.XOGRacks = whole(rs["XOGRacks"].toDoubleOr(0));
-    r.XORacks = whole(rs["XORacks"].toDoubleOr(0));
+    r.BoatBayPoints = c.BoatBayPoints;
+    r.HangarBays = c.HangarBays;
+    r.AvailableHolds = c.AvailableHolds;
+    r.AvailableQuarters = c.AvailableQuarters;
+    r.XOGRacks = d.XOGRacks;
+    r.XORacks = d.XORacks;
     return r;
 }
 
@@ -62,15 +70,15 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) 
         dialogs().message("Cannot find ship in ExpendableCapacity");
         return 0;
     }
-    Recordset e = db().openRecordset(
-        "SELECT e.Type, e.BoatBayPoints, t.CargoPoints, t.QuartersReq FROM Expendables e"
-        " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE e.ExpendID = ?",
-        {expendID}, RecordsetType::Snapshot);
-    if (e.eof()) {
+    const auto expendables = rules<row::Expendables>();
+    const auto tech = rules<row::TechSystem>();
+    const row::Expendables* e = expendables->find(ExpendId(static_cast<int32_t>(expendID)));
+    const row::TechSystem* t = e ? tech->find(e->TechSystemID) : nullptr;
+    if (!t) {
         dialogs().message("Cannot find ExpendID in ExpendableCapacity");
         return 0;
     }
-    const int type = static_cast<int>(e["Type"].toLongOr(0));
+    const int type = e->Type;
     if (quarters && type != kPCF) return kNoQuartersLimit;
     const long long n = wanted;
     // How many items of `size` fit in `free`; a size of 0 fits in full unless overfull.
@@ -81,7 +89,7 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) 
     long long answer = 0;
     switch (type) {
         case kSmallCraft: {
-            const long long size = whole(e["BoatBayPoints"].toDoubleOr(0));
+            const long long size = whole(e->BoatBayPoints);
             const float used = ShipSCUsage(shipID).BoatBayPointsUsed;
             if (used + static_cast<double>(size * n) > room.BoatBayPoints)
                 answer = size > 0 ? static_cast<long long>(std::floor((room.BoatBayPoints - used) / size)) : 0;
@@ -101,11 +109,10 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) 
         }
         case kCargo:
         case kCargo2:
-            answer = byRoom(whole(e["CargoPoints"].toDoubleOr(0)), FreeHoldSpace(shipID));
+            answer = byRoom(t->CargoPoints, FreeHoldSpace(shipID));
             break;
         case kPCF:
-            answer = quarters ? byRoom(whole(e["QuartersReq"].toDoubleOr(0)), FreeQSpace(shipID))
-                              : byRoom(whole(e["CargoPoints"].toDoubleOr(0)), FreeHoldSpace(shipID));
+            answer = quarters ? byRoom(t->QuartersReq, FreeQSpace(shipID)) : byRoom(t->CargoPoints, FreeHoldSpace(shipID));
             break;
         default: answer = 0; break;
     }

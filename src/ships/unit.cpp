@@ -18,12 +18,20 @@
 #include "fleets/organise.h"
 #include "ships/loads.h"
 #include "ships/shipnames.h"
+#include "supply/controlsheet.h"
+#include "core/rules/catalogue.h"
+#include "row/Expendables.h"
 #include "row/Fleet.h"
 #include "row/GovType.h"
 #include "row/Race.h"
 #include "row/Ship.h"
 #include "row/ShipClass.h"
 #include "row/ShipDesign.h"
+#include "row/ShipItem.h"
+#include "row/ShipSC.h"
+#include "row/ShipWeapon.h"
+#include "row/ShipXO.h"
+#include "row/TechSystem.h"
 
 namespace vt::ships {
 
@@ -205,27 +213,29 @@ std::string controlSheetText(const std::string& sheet) {
     return sheet.substr(0, cut) + "\r\n" + sheet.substr(cut);
 }
 
+namespace {
+
+// The name of an expendable's tech system; nothing when either row is missing.
+const row::TechSystem* expendableTech(ExpendId expend) {
+    const row::Expendables* e = rules<row::Expendables>()->find(expend);
+    return e ? rules<row::TechSystem>()->find(e->TechSystemID) : nullptr;
+}
+
+}  // namespace
+
 std::vector<Entry> attachedSC(long shipID) {
     std::vector<Entry> out;
-    for (Recordset rs = db().openRecordset(
-             "SELECT x.ShipSCID, x.Number, t.Name FROM ShipSC x JOIN Expendables e ON e.ExpendID = x.ExpendID"
-             " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE x.ShipID = ? ORDER BY x.ShipSCID",
-             {shipID}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        out.push_back(
-            {std::to_string(rs["Number"].toLongOr(0)) + "x " + rs["Name"].toTextOr(""), rs["ShipSCID"].toLongOr(0)});
+    for (const row::ShipSC& x : rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {shipID}))
+        if (const row::TechSystem* t = expendableTech(x.ExpendID))
+            out.push_back({std::to_string(x.Number) + "x " + t->Name, x.ShipSCID.value()});
     return out;
 }
 
 std::vector<Entry> attachedCargo(long shipID) {
     std::vector<Entry> out;
-    for (Recordset rs = db().openRecordset(
-             "SELECT x.ShipItemID, x.NumExpend, t.Name FROM ShipItem x JOIN Expendables e ON e.ExpendID = x.ExpendID"
-             " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE x.ShipID = ? ORDER BY x.ShipItemID",
-             {shipID}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        out.push_back({std::to_string(rs["NumExpend"].toLongOr(0)) + "x " + rs["Name"].toTextOr(""),
-                       rs["ShipItemID"].toLongOr(0)});
+    for (const row::ShipItem& x : rows::select<row::ShipItem>(db(), "WHERE ShipID = ? ORDER BY ShipItemID", {shipID}))
+        if (const row::TechSystem* t = expendableTech(x.ExpendID))
+            out.push_back({std::to_string(x.NumExpend) + "x " + t->Name, x.ShipItemID.value()});
     out.push_back({NumberText(static_cast<double>(FreeHoldSpace(shipID)) / kCargoPointsPerHold) + "x Free cargo holds", 0});
     return out;
 }
@@ -233,21 +243,17 @@ std::vector<Entry> attachedCargo(long shipID) {
 std::vector<std::string> loadoutLines(long shipID) {
     std::vector<std::string> out;
     float total = 0;
-    for (Recordset rs = db().openRecordset("SELECT Number, OrdnanceName, MgSpace FROM ShipWeapon WHERE ShipID = ? ORDER BY ShipWeaponID",
-                                           {shipID}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext()) {
-        out.push_back(std::to_string(rs["Number"].toLongOr(0)) + "x " + rs["OrdnanceName"].toTextOr(""));
-        total = static_cast<float>(total + rs["MgSpace"].toDoubleOr(0) * rs["Number"].toLongOr(0));
+    for (const row::ShipWeapon& w : rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? ORDER BY ShipWeaponID", {shipID})) {
+        out.push_back(std::to_string(w.Number) + "x " + w.OrdnanceName);
+        total = static_cast<float>(total + w.MgSpace * w.Number);
     }
     out.push_back("Mg Space: " + NumberText(total));
     out.push_back("");
     out.push_back("XO Racks:");
     total = 0;
-    for (Recordset rs = db().openRecordset("SELECT Number, OrdnanceName, XOSize FROM ShipXO WHERE ShipID = ? ORDER BY ShipXOID",
-                                           {shipID}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext()) {
-        out.push_back(std::to_string(rs["Number"].toLongOr(0)) + "x " + rs["OrdnanceName"].toTextOr(""));
-        total = static_cast<float>(total + rs["XOSize"].toDoubleOr(0) * rs["Number"].toLongOr(0));
+    for (const row::ShipXO& x : rows::select<row::ShipXO>(db(), "WHERE ShipID = ? ORDER BY ShipXOID", {shipID})) {
+        out.push_back(std::to_string(x.Number) + "x " + x.OrdnanceName);
+        total = static_cast<float>(total + x.XOSize * x.Number);
     }
     out.push_back("XO Points: " + NumberText(total));
     return out;
@@ -389,9 +395,7 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
             name = name.substr(0, byteOfChar(name, kMaxShipName));
         }
         CheckShipName(name, s.raceID);
-        std::string sheet;
-        for (char c : e.currentControl)
-            if (c != '\r' && c != '\n') sheet += c;
+        std::string sheet = e.currentControl;
         if (firstSave) {
             const Variant code = db().scalar("SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?", {classID});
             sheet = code.isNull() || code.isEmpty()
@@ -401,11 +405,12 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
         db().execute(
             "UPDATE Ship SET ShipName = ?, Battles = ?, CrewGradeID = CASE WHEN ? > 0 THEN ? ELSE CrewGradeID END,"
             " CrewGradeAdvanceID = CASE WHEN ? > 0 THEN ? ELSE CrewGradeAdvanceID END, Magazine = ?, Details = ?, Constructed = ?,"
-            " MaxSupply = ?, Prefab = CASE WHEN ? THEN 1 ELSE Prefab END, CurrentControl = ?, FleetID = ?, MapGroupID = ?,"
+            " MaxSupply = ?, Prefab = CASE WHEN ? THEN 1 ELSE Prefab END, FleetID = ?, MapGroupID = ?,"
             " DatagroupID = CASE WHEN ? THEN 0 ELSE DatagroupID END, ShipClassID = ? WHERE ShipID = ?",
             {name, static_cast<long>(battles), e.gradeID, e.gradeID, e.advanceID, e.advanceID, e.magazine, e.details,
-             static_cast<long>(*built), *maxSupply, s.prefabClass, sheet, fleetID,
+             static_cast<long>(*built), *maxSupply, s.prefabClass, fleetID,
              fleets::mainGroupID(fleetID), fleetID != oldFleet, classID, s.shipID});
+        supply::storeControlSheet(db(), ShipId(s.shipID), sheet);
         // The details box held the whole text, entries included.
         clearEntries(db(), TextLog::ShipDetails, s.shipID);
         Recordset f = db().openRecordset("SELECT ReadinessID FROM Fleet WHERE FleetID = ?", {fleetID}, RecordsetType::Snapshot);

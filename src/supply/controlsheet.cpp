@@ -3,31 +3,46 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/errors.h"
+#include "core/rules/catalogue.h"
+#include "row/DamagedComponent.h"
+#include "row/DamagedDesignComp.h"
+#include "row/DesignCompOrder.h"
+#include "row/HullType.h"
+#include "row/Ship.h"
+#include "row/ShipClass.h"
+#include "row/ShipDesign.h"
+#include "row/TechSystem.h"
 
 namespace vt::supply {
 
 namespace {
 
 Database& db() { return dbVeltrane(); }
-Variant L(int64_t v) { return Variant(static_cast<long>(v)); }
 
-constexpr int32_t kMilitaryEngine = 22, kCommercialEngine = 19, kJEngine = 169, kEngineTuner = 74;
+constexpr TechSystemId kMilitaryEngine{22}, kCommercialEngine{19}, kJEngine{169}, kEngineTuner{74};
 
-// The ship's class, design and hull type (0 where missing).
+int32_t digitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+
+// The ship with its class and its design (each missing one left empty).
 struct ShipFrame {
-    long classID = 0, designID = 0, hullTypeID = 0;
+    std::optional<row::Ship> ship;
+    std::optional<row::ShipClass> cls;
+    std::optional<row::ShipDesign> design;
 };
 ShipFrame frameOf(int32_t shipID) {
-    Recordset rs = db().openRecordset("SELECT c.ShipClassID, c.DesignID, d.HullTypeID FROM Ship s"
-                                      " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
-                                      " LEFT JOIN ShipDesign d ON d.ShipDesignID = c.DesignID WHERE s.ShipID = ?",
-                                      {L(shipID)}, RecordsetType::Snapshot);
-    if (rs.eof()) return {};
-    return {rs["ShipClassID"].toLongOr(0), rs["DesignID"].toLongOr(0), rs["HullTypeID"].toLongOr(0)};
+    ShipFrame f;
+    f.ship = rows::find<row::Ship>(db(), ShipId(shipID));
+    if (f.ship) f.cls = rows::find<row::ShipClass>(db(), f.ship->ShipClassID);
+    if (f.cls) f.design = rows::find<row::ShipDesign>(db(), ShipDesignId(f.cls->DesignID));
+    return f;
 }
+ShipDesignId designOf(const ShipFrame& f) { return f.cls ? ShipDesignId(f.cls->DesignID) : ShipDesignId(); }
 
 std::string repeat(const std::string& s, int n) {
     std::string out;
@@ -45,55 +60,130 @@ std::string token(const std::string& code, int n, int d) {
     return mark + rest;
 }
 
+// The ship's CurrentControl as stored: Empty without the ship; a Null raises the conversion error
+// when read as text.
+Variant storedSheet(ShipId ship) { return db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {ship}); }
+
 }  // namespace
+
+// ---- Reading -------------------------------------------------------------------------------------
+
+int32_t turnModeOf(std::string_view sheet) { return sheet.size() < 2 ? 0 : digitValue(sheet[1]); }
+
+int32_t speedOf(std::string_view sheet) { return sheet.size() < 2 ? 0 : digitValue(sheet[sheet.size() - 2]); }
+
+int32_t rateOfTurn(int32_t turnMode, int32_t speed) {
+    if (turnMode == 0) return 0;
+    return static_cast<int32_t>(std::nearbyint(10.0 / turnMode * speed));
+}
+
+bool sheetShowsDamage(const std::string& current, const std::string& designCode) {
+    return !current.empty() && !designCode.empty() && current != designCode;
+}
+
+std::string damagedSql(std::string_view ship, std::string_view shipClass) {
+    const std::string s(ship), c(shipClass);
+    return "COALESCE(" + s + ".CurrentControl, '') <> '' AND COALESCE(" + c + ".DesignCode, '') <> '' AND " + s +
+           ".CurrentControl <> " + c + ".DesignCode";
+}
+
+std::string GetCurrentControlFromShip(ShipId ship) {
+    return trap("GetCurrentControlFromShip", [&] {
+        const Variant v = storedSheet(ship);
+        if (v.isEmpty()) return std::string();
+        return v.toText();
+    });
+}
+
+int32_t GetSpeedFromControl(ShipId ship) {
+    return trap("GetSpeedFromControl", [&] {
+        const Variant v = storedSheet(ship);
+        if (v.isEmpty()) return 0;
+        return speedOf(v.toText());
+    });
+}
+
+int32_t GetROTFromControl(ShipId ship, int32_t speed) {
+    return trap("GetROTFromControl", [&] {
+        const Variant v = storedSheet(ship);
+        if (v.isEmpty()) return 0;
+        return rateOfTurn(turnModeOf(v.toText()), speed);
+    });
+}
+
+int32_t GetCurrentTurnMode(ShipId ship) {
+    return trap("GetCurrentTurnMode", [&] {
+        const Variant v = storedSheet(ship);
+        if (v.isEmpty()) return 0;
+        return turnModeOf(v.toText());
+    });
+}
+
+std::map<ShipId, int32_t> shipSpeeds(const std::vector<ShipId>& ships) {
+    std::map<ShipId, int32_t> out;
+    // In parts: SQLite binds at most 999 values to one statement.
+    constexpr size_t kPart = 400;
+    for (size_t i = 0; i < ships.size(); i += kPart) {
+        std::string marks;
+        Params ps;
+        for (size_t k = i; k < std::min(ships.size(), i + kPart); ++k) {
+            marks += marks.empty() ? "?" : ", ?";
+            ps.push_back(ships[k]);
+        }
+        for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE ShipID IN (" + marks + ")", ps))
+            out[s.ShipID] = speedOf(s.CurrentControl);
+    }
+    return out;
+}
+
+// ---- Writing -------------------------------------------------------------------------------------
 
 CompDamageSums UpdateCompDamage(int32_t shipID) {
     CompDamageSums s;
     const char* sum = "SELECT COALESCE(SUM(Number), 0) FROM DamagedComponent WHERE ShipID = ?";
-    s.removed = db().scalar(sum, {L(shipID)}).toLongLong();
-    db().execute("DELETE FROM DamagedComponent WHERE ShipID = ?", {L(shipID)});
+    const ShipId ship(shipID);
+    s.removed = db().scalar(sum, {ship}).toLongLong();
+    db().execute("DELETE FROM DamagedComponent WHERE ShipID = ?", {ship});
     db().execute("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) SELECT d.ShipID, o.TechSystemID, SUM(d.NumberDamaged)"
                  " FROM DamagedDesignComp d JOIN DesignCompOrder o ON o.DesignCompOrderID = d.DesignCompOrderID"
                  " WHERE d.ShipID = ? GROUP BY d.ShipID, o.TechSystemID",
-                 {L(shipID)});
-    s.added = db().scalar(sum, {L(shipID)}).toLongLong();
+                 {ship});
+    s.added = db().scalar(sum, {ship}).toLongLong();
     return s;
 }
 
-int32_t CalculateSpeed(int32_t shipID, int32_t& turnMode) {
-    turnMode = 0;
-    const ShipFrame f = frameOf(shipID);
-    Recordset hull = db().openRecordset("SELECT * FROM HullType WHERE HullTypeID = ?", {L(f.hullTypeID)}, RecordsetType::Snapshot);
-    if (hull.eof() || hull["MaxMilSpeed"].toLongOr(0) == 0) return 0;
+namespace {
 
-    std::map<long, long> installed, destroyed;
-    for (Recordset rs = db().openRecordset("SELECT o.TechSystemID, SUM(o.NumberOfSystems) AS N FROM DesignCompOrder o"
-                                           " JOIN TechSystem t ON t.TechSystemID = o.TechSystemID"
-                                           " WHERE o.ShipDesignID = ? AND t.Engine <> 0 GROUP BY o.TechSystemID",
-                                           {L(f.designID)}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        installed[rs["TechSystemID"].toLongOr(0)] = rs["N"].toLongOr(0);
-    for (Recordset rs = db().openRecordset("SELECT ComponentID, Number FROM DamagedComponent WHERE ShipID = ? AND ComponentID IN (?, ?, ?)",
-                                           {L(shipID), L(kMilitaryEngine), L(kCommercialEngine), L(kJEngine)},
-                                           RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        destroyed[rs["ComponentID"].toLongOr(0)] = rs["Number"].toLongOr(0);
+int32_t calculateSpeed(const ShipFrame& f, int32_t& turnMode) {
+    turnMode = 0;
+    const auto hulls = rules<row::HullType>();
+    const row::HullType* hull = f.design ? hulls->find(f.design->HullTypeID) : nullptr;
+    if (!hull || hull->MaxMilSpeed == 0) return 0;
+
+    const auto tech = rules<row::TechSystem>();
+    std::map<TechSystemId, int32_t> installed, destroyed;
+    for (const row::DesignCompOrder& o :
+         rows::select<row::DesignCompOrder>(db(), "WHERE ShipDesignID = ?", {designOf(f)}))
+        if (const row::TechSystem* t = tech->find(o.TechSystemID); t && t->Engine) installed[o.TechSystemID] += o.NumberOfSystems;
+    for (const row::DamagedComponent& d :
+         rows::select<row::DamagedComponent>(db(), "WHERE ShipID = ? AND ComponentID IN (?, ?, ?)",
+                                             {f.ship->ShipID, kMilitaryEngine, kCommercialEngine, kJEngine}))
+        destroyed[TechSystemId(d.ComponentID)] = d.Number;
 
     struct Kind {
-        long tech;
-        const char *perMP, *max;
+        TechSystemId tech;
+        double perMP;
+        int32_t max;
     };
-    static const Kind kinds[] = {{kMilitaryEngine, "EngPerMP", "MaxMilSpeed"},
-                                 {kCommercialEngine, "EngPerMP", "MaxCommSpeed"},
-                                 {kJEngine, "JEngPerMP", "MaxJSpeed"}};
+    const Kind kinds[] = {{kMilitaryEngine, hull->EngPerMP, hull->MaxMilSpeed},
+                          {kCommercialEngine, hull->EngPerMP, hull->MaxCommSpeed},
+                          {kJEngine, hull->JEngPerMP, hull->MaxJSpeed}};
     int32_t speed = 0;
-    long driving = kMilitaryEngine;
+    TechSystemId driving = kMilitaryEngine;
     for (const Kind& k : kinds) {
-        const long intact = installed[k.tech] - destroyed[k.tech];
-        const double perMP = hull[k.perMP].toDoubleOr(0);
-        if (intact <= 0 || perMP <= 0) continue;  // no engines per movement point: that kind adds no speed
-        const int32_t candidate =
-            std::min(static_cast<int32_t>(std::floor(intact / perMP)), static_cast<int32_t>(hull[k.max].toLongOr(0)));
+        const int64_t intact = int64_t(installed[k.tech]) - destroyed[k.tech];
+        if (intact <= 0 || k.perMP <= 0) continue;  // no engines per movement point: that kind adds no speed
+        const int32_t candidate = static_cast<int32_t>(std::min<double>(std::floor(intact / k.perMP), k.max));
         if (k.tech == kMilitaryEngine) {
             speed = candidate;
         } else if (candidate > speed) {
@@ -102,51 +192,80 @@ int32_t CalculateSpeed(int32_t shipID, int32_t& turnMode) {
         }
     }
 
-    turnMode = db().scalar("SELECT TurnMode FROM ShipClass WHERE ShipClassID = ?", {L(f.classID)}).toLongOr(0);
-    Recordset design = db().openRecordset("SELECT AdvMan, AdvMan2, AdvMan3 FROM ShipDesign WHERE ShipDesignID = ?", {L(f.designID)},
-                                          RecordsetType::Snapshot);
-    if (!design.eof()) {
-        const long lost = destroyed[driving];
-        const bool adv3 = design["AdvMan3"].toBoolOr(false);
-        if ((design["AdvMan"].toBoolOr(false) || design["AdvMan2"].toBoolOr(false) || adv3) && lost >= 1) ++turnMode;
-        if (adv3 && lost >= hull[driving == kJEngine ? "AM3JLoss" : "AM3Loss"].toLongOr(0)) ++turnMode;
+    turnMode = f.cls ? f.cls->TurnMode : 0;
+    if (f.design) {
+        const int32_t lost = destroyed[driving];
+        const bool adv3 = f.design->AdvMan3;
+        if ((f.design->AdvMan || f.design->AdvMan2 || adv3) && lost >= 1) ++turnMode;
+        if (adv3 && lost >= (driving == kJEngine ? hull->AM3JLoss : hull->AM3Loss)) ++turnMode;
     }
     return speed;
 }
 
+}  // namespace
+
+int32_t CalculateSpeed(int32_t shipID, int32_t& turnMode) { return calculateSpeed(frameOf(shipID), turnMode); }
+
 std::string UpdateControlSheet(int32_t shipID) {
-    int32_t turnMode = 0;
-    const int32_t speed = CalculateSpeed(shipID, turnMode);
     const ShipFrame f = frameOf(shipID);
+    int32_t turnMode = 0;
+    const int32_t speed = calculateSpeed(f, turnMode);
     std::string line;
     bool spaced = false;
-    Recordset cls = db().openRecordset("SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?", {L(f.classID)}, RecordsetType::Snapshot);
-    if (!cls.eof()) {
-        spaced = cls["DesignCode"].toTextOr("").find(' ') == 3;
+    if (f.cls) {
+        spaced = f.cls->DesignCode.find(' ') == 3;
         line = "[" + std::to_string(turnMode) + "]" + (spaced ? " " : "");
     }
-    for (Recordset rs = db().openRecordset(
-             "SELECT o.TechSystemID, o.NumberOfSystems AS N, t.Code, t.Engine, COALESCE(d.NumberDamaged, 0) AS D"
-             " FROM DesignCompOrder o JOIN TechSystem t ON t.TechSystemID = o.TechSystemID"
-             " LEFT JOIN DamagedDesignComp d ON d.ShipID = ? AND d.DesignCompOrderID = o.DesignCompOrderID"
-             " WHERE o.ShipDesignID = ? ORDER BY o.DesignCompOrderID",
-             {L(shipID), L(f.designID)}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext()) {
-        const std::string code = rs["Code"].toTextOr("");
-        const int n = rs["N"].toLongOr(0), d = rs["D"].toLongOr(0);
-        if (rs["Engine"].toBoolOr(false)) {
-            const int lost = std::clamp(d, 0, std::max(n, 0));
-            line += "(" + repeat("x", lost) + repeat(code, std::max(n, 0) - lost) + ")";
-        } else if (rs["TechSystemID"].toLongOr(0) == kEngineTuner) {
-            if (!line.empty()) line.pop_back();
-            line += d == 0 ? "-It)" : "-x)";
-        } else {
-            line += token(code, n, d);
+    if (f.ship) {
+        std::map<DesignCompOrderId, int32_t> damaged;
+        for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID = ?", {f.ship->ShipID}))
+            damaged[d.DesignCompOrderID] = d.NumberDamaged;
+        const auto tech = rules<row::TechSystem>();
+        for (const row::DesignCompOrder& o :
+             rows::select<row::DesignCompOrder>(db(), "WHERE ShipDesignID = ? ORDER BY DesignCompOrderID", {designOf(f)})) {
+            const row::TechSystem* t = tech->find(o.TechSystemID);
+            if (!t) continue;
+            const int n = o.NumberOfSystems;
+            const auto hit = damaged.find(o.DesignCompOrderID);
+            const int d = hit == damaged.end() ? 0 : hit->second;
+            if (t->Engine) {
+                const int lost = std::clamp(d, 0, std::max(n, 0));
+                line += "(" + repeat("x", lost) + repeat(t->Code, std::max(n, 0) - lost) + ")";
+            } else if (o.TechSystemID == kEngineTuner) {
+                if (!line.empty()) line.pop_back();
+                line += d == 0 ? "-It)" : "-x)";
+            } else {
+                line += token(t->Code, n, d);
+            }
         }
     }
     line += std::string(spaced ? " " : "") + "[" + std::to_string(speed) + "]";
-    db().execute("UPDATE Ship SET CurrentControl = ? WHERE ShipID = ?", {line, L(shipID)});
+    if (f.ship) {
+        row::Ship ship = *f.ship;
+        ship.CurrentControl = line;
+        rows::update(db(), ship, &row::Ship::CurrentControl);
+    }
     return line;
+}
+
+void giveClassSheets(Database& db, std::string_view shipWhere, const Params& params, bool keepDamaged) {
+    std::string sql =
+        "UPDATE Ship SET CurrentControl = (SELECT c.DesignCode FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)"
+        " WHERE (";
+    sql += shipWhere;
+    sql += ") AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)";
+    if (keepDamaged)
+        sql += " AND NOT EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = Ship.ShipID)"
+               " AND NOT EXISTS (SELECT 1 FROM DamagedComponent d WHERE d.ShipID = Ship.ShipID)";
+    db.execute(sql, params);
+}
+
+void storeControlSheet(Database& db, ShipId ship, std::string_view sheet) {
+    row::Ship s;
+    s.ShipID = ship;
+    for (char c : sheet)
+        if (c != '\r' && c != '\n') s.CurrentControl += c;
+    rows::update(db, s, &row::Ship::CurrentControl);
 }
 
 }  // namespace vt::supply

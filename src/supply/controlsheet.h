@@ -1,11 +1,53 @@
 #pragma once
-// A ship's current control sheet: its turn mode, every system of its design in component order
-// with the destroyed ones marked, and its speed after engine damage, e.g.
-// "[3] xAABxC(xEEE-It)xxDx4xxxF [1]". Rebuilt whole from the damage records on every call.
+// A ship's current control sheet (`Ship.CurrentControl`): its turn mode, every system of its
+// design in component order with the destroyed ones marked, and its speed after engine damage,
+// e.g. "[3] xAABxC(xEEE-It)xxDx4xxxF [1]". An undamaged ship's sheet is its class's DesignCode.
+//
+// This is the one writer and the one reader of the column: the tactical map, the impulse, the
+// month and every window go through it. The writers: `UpdateControlSheet` rebuilds a sheet from
+// the damage records, `giveClassSheets` hands ships their class's sheet, `storeControlSheet` keeps
+// a sheet typed by hand. The readers take only the two bracket pairs: the turn mode is the
+// character after the opening "[", the speed the one before the closing "]", each a digit or 0.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/db/variant.h"
+#include "row/ids.h"
+
+namespace vt {
+class Database;
+}
 
 namespace vt::supply {
+
+// ---- Reading -------------------------------------------------------------------------------------
+
+// The turn mode and speed a sheet gives.
+int32_t turnModeOf(std::string_view sheet);
+int32_t speedOf(std::string_view sheet);
+// The rate of turn at a speed: 10 / turn mode x speed, half to even; 0 for turn mode 0.
+int32_t rateOfTurn(int32_t turnMode, int32_t speed);
+// Whether a ship's sheet shows damage: it differs from its class's DesignCode (a missing or empty
+// value on either side counts as no difference). `damagedSql` is the same test in SQL over the
+// aliases.
+bool sheetShowsDamage(const std::string& current, const std::string& designCode);
+std::string damagedSql(std::string_view ship, std::string_view shipClass);
+
+// The ship's sheet; empty when the ship does not exist.
+std::string GetCurrentControlFromShip(ShipId ship);
+// The ship's speed from its sheet; 0 when the ship does not exist.
+int32_t GetSpeedFromControl(ShipId ship);
+// The ship's rate of turn at the speed; 0 when the ship does not exist or its turn mode is 0.
+int32_t GetROTFromControl(ShipId ship, int32_t speed);
+// The ship's turn mode; 0 when the ship does not exist. A sheet with no value is an error.
+int32_t GetCurrentTurnMode(ShipId ship);
+// The speed of each ship given (a ship that does not exist is left out), read in one pass.
+std::map<ShipId, int32_t> shipSpeeds(const std::vector<ShipId>& ships);
+
+// ---- Writing -------------------------------------------------------------------------------------
 
 // Rebuilds the ship's damage per tech system from its damage per component row; the destroyed
 // systems counted before and after.
@@ -16,7 +58,14 @@ CompDamageSums UpdateCompDamage(int32_t shipID);
 
 // The ship's speed with its intact engines, and its turn mode after engine losses.
 int32_t CalculateSpeed(int32_t shipID, int32_t& turnMode);
-// Builds the line, stores it in the ship's CurrentControl and returns it.
+// Builds the line from the damage records, stores it in the ship's CurrentControl and returns it.
 std::string UpdateControlSheet(int32_t shipID);
+
+// Gives every ship matching `shipWhere` (a condition on the Ship table, with ? values) its class's
+// DesignCode; a ship whose class is gone keeps its sheet. With `keepDamaged`, ships that carry
+// damage records keep theirs too (their marks would be lost).
+void giveClassSheets(Database& db, std::string_view shipWhere, const Params& params, bool keepDamaged);
+// Stores a sheet as given (typed by hand); line breaks are dropped.
+void storeControlSheet(Database& db, ShipId ship, std::string_view sheet);
 
 }  // namespace vt::supply

@@ -6,6 +6,7 @@
 #include "core/db/recordset.h"
 #include "core/dice.h"
 #include "core/numbers.h"
+#include "core/rules/kinds.h"
 #include "supply/controlsheet.h"
 #include "supply/craft.h"
 #include "supply/minister.h"
@@ -55,8 +56,9 @@ void MaintenanceFailure(int32_t shipID, const std::string& shipName, int32_t cre
              {L(shipID)}, RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext()) {
         if (rs["NoMaintFailure"].isNull() || rs["NoMaintFailure"].toBool()) continue;
-        const long note = rs["NoteID"].toLongOr(0);
-        const bool lifeSupport = note > 5 && note < 9;
+        const NoteId note(rs["NoteID"].toLongOr(0));
+        const bool lifeSupport =
+            note == NoteKind::LifeSupport || note == NoteKind::Quarters || note == NoteKind::QuartersAndLifeSupport;
         slots.push_back({rs["DesignCompOrderID"].toLongOr(0), rs["NumberOfSystems"].toLongOr(0), rs["NumberDamaged"].toLongOr(0),
                          !rs["Damaged"].isNull(), lifeSupport ? c / 2.0 : static_cast<double>(c)});
     }

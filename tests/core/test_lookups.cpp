@@ -40,8 +40,6 @@ TEST_F(LookupsTest, ValuesFoundThroughTheChain) {
     EXPECT_EQ(CheckForBase(base), 1);
     EXPECT_EQ(CheckForBase(ship), 0);
     EXPECT_EQ(GetClassNameFromDesignID(design), "Lance");
-    EXPECT_EQ(GetCurrentTurnMode(ship), 3);
-    EXPECT_EQ(GetCurrentTurnMode(base), 0);  // one character only
     EXPECT_EQ(GetDesignIDFromShipID(ship), design);
     EXPECT_EQ(GetGradeFromGradeID(grade), "Veteran");
     EXPECT_FLOAT_EQ(GetMFModFromGrade(grade), 0.75f);
@@ -81,7 +79,6 @@ TEST_F(LookupsTest, NotFoundValues) {
     } cases[] = {
         {"CheckForBase", CheckForBase(none), 0},
         {"GetClassNameFromDesignID", GetClassNameFromDesignID(none), ""},
-        {"GetCurrentTurnMode", GetCurrentTurnMode(none), 0},
         {"GetDesignIDFromShipID", GetDesignIDFromShipID(none), 0},
         {"GetGradeFromGradeID", GetGradeFromGradeID(none), ""},
         {"GetMFModFromGrade", static_cast<double>(GetMFModFromGrade(none)), 0.0},
@@ -124,13 +121,6 @@ TEST_F(LookupsTest, BrokenChainGivesNotFoundOnlyPastTheBreak) {
     EXPECT_EQ(GetHullAbbrFromShipID(ship), "");
     EXPECT_EQ(GetHullAndNameFromShipID(ship), "");
     EXPECT_EQ(CheckForBase(ship), 0);
-}
-
-TEST_F(LookupsTest, TurnModeReadsOnlyADigitInSecondPlace) {
-    for (auto [control, mode] : std::vector<std::pair<const char*, int>>{{"T3A", 3}, {"09", 9}, {"TX3", 0}, {"", 0}, {"7", 0}}) {
-        db().execute("update Ship set CurrentControl = ? where ShipID = ?", {control, ship});
-        EXPECT_EQ(GetCurrentTurnMode(ship), mode) << control;
-    }
 }
 
 TEST_F(LookupsTest, HullAndNameTreatsNullsAsEmptyText) {
@@ -181,7 +171,6 @@ TEST_F(LookupsTest, ConversionErrorsAreTitledAfterTheLookup) {
         long number;
     } cases[] = {
         {"Error in GetNameFromShipID", [&] { GetNameFromShipID(ship); }, 94},
-        {"Error in GetCurrentTurnMode", [&] { GetCurrentTurnMode(ship); }, 94},
         {"Error in GetRaceAtWarStatus", [&] { GetRaceAtWarStatus(raceId); }, 6},
     };
     for (auto& c : cases) {

@@ -4,6 +4,7 @@
 #include "fleets/fleetdata.h"
 #include "fleets/movement.h"
 #include "fleets/organise.h"
+#include "supply/controlsheet.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "core/textlog.h"
@@ -315,6 +316,23 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     EXPECT_TRUE(repairShields({(long)s2}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM DamagedComponent"), 0);
     EXPECT_EQ(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {s2}), db().scalar("SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?", {cls}));
+}
+
+TEST_F(FleetRules, RepairedShieldsLeaveTheOtherDamageMarked) {
+    const long long shield = test::techSystem(db(), 9001, "S", {{"NoteID", 34}});
+    const long long armour = test::techSystem(db(), 9002, "A");
+    const test::BuiltShip b = test::damageableShip(db(), {{shield, 2}, {armour, 2}}, {{"MaxMilSpeed", 6}}, {},
+                                                   {{"DesignCode", "[2] SSAA [0]"}, {"TurnMode", 2}});
+    for (auto rs = db().openRecordset("SELECT DesignCompOrderID FROM DesignCompOrder WHERE ShipDesignID = ?", {b.design},
+                                      RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        insert("DamagedDesignComp", {{"ShipID", b.ship}, {"DesignCompOrderID", rs.field(0)}, {"NumberDamaged", 1}});
+    const auto sheet = [&] { return db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {b.ship}).toText(); };
+    supply::UpdateCompDamage(static_cast<int32_t>(b.ship));
+    EXPECT_EQ(supply::UpdateControlSheet(static_cast<int32_t>(b.ship)), "[2] xSxA [0]");
+    logon().bSM = true;
+    EXPECT_TRUE(repairShields({(long)b.ship}));
+    EXPECT_EQ(sheet(), "[2] SSxA [0]");
 }
 
 TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {

@@ -195,11 +195,7 @@ TEST_F(FleetUpkeep, TreeByClassWithCarriedCraftAndCargo) {
     EXPECT_TRUE(fleetTree(empty).children.empty());
 }
 
-TEST_F(FleetUpkeep, SpeedFromControlSheetAndSpeedBox) {
-    EXPECT_EQ(speedFromControl("XXX[6]"), 6);
-    EXPECT_EQ(speedFromControl("(Q)x8y"), 8);
-    EXPECT_EQ(speedFromControl("a"), 0);
-    EXPECT_EQ(speedFromControl("abc"), 0);
+TEST_F(FleetUpkeep, SpeedBox) {
     EXPECT_EQ(speedBoxValue(" 6.5"), 6);
     EXPECT_EQ(speedBoxValue("7.5"), 8);
     EXPECT_EQ(speedBoxValue("abc"), 0);

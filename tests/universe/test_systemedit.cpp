@@ -546,6 +546,7 @@ TEST_F(SystemEditTest, DeletingASystemLeavesNoRowThatNamesIt) {
     insert("FleetMove", {{"FleetID", passing.id}, {"MoveOrder", 2}, {"SystemID", other.id}});
     insert("MapGroup", {{"FleetID", inside.id}, {"SystemID", doomed.id}});
     insert("ShipSC", {{"ShipID", inside.ships[0]}});
+    insert("ShipXO", {{"ShipID", inside.ships[1]}});
     insert("Commander", {{"RaceID", a}, {"FleetID", inside.id}, {"FlagshipID", inside.ships[1]}});
     insert("PlanetName", {{"RaceID", a}, {"PlanetID", doomed.planets[0]}, {"PlanetName", "P"}});
     insert("MoonName", {{"RaceID", a}, {"MoonID", m}, {"MoonName", "M"}});
@@ -607,6 +608,7 @@ TEST_F(SystemEditTest, DeletingASystemLeavesNoRowThatNamesIt) {
     EXPECT_EQ(n("select count(*) from Fleet where FleetID = ?", {Variant(inside.id)}), 0);
     EXPECT_EQ(n("select count(*) from Ship where FleetID = ?", {Variant(inside.id)}), 0);
     EXPECT_EQ(n("select count(*) from ShipSC"), 0);
+    EXPECT_EQ(n("select count(*) from ShipXO"), 0);
     EXPECT_EQ(n("select FleetID + FlagshipID from Commander"), 0);
     // The far end leads nowhere and is unexplored for every race; the passing fleet keeps its
     // other move under its number.
