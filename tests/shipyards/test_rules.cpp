@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/rules/catalogue.h"
+#include "shipyards/campaign.h"
 #include "shipyards/capacity.h"
 #include "shipyards/construction.h"
 #include "shipyards/history.h"
@@ -480,6 +481,32 @@ TEST_F(YardTest, AnalysisCountsMajorUnitsAndSumsItems) {
     ASSERT_EQ(byClass.size(), 3u);
     EXPECT_NE(byClass[0].text.find("Alpha to Gamma"), std::string::npos);
     EXPECT_NE(byClass[1].text.find("Alpha to Beta"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST_F(YardTest, CampaignRaceGetsAHomeComplexWithTasksOnce) {
+    const long long home = build::system(db(), gameID).number(3).surveyedBy(other, "Zeth Prime").insert().id;
+    db().execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?", {home, other});
+    const long long raider = build::design(db(), other).name("Destroyer").insert();
+    build::shipClass(db(), raider).name("Raider").cost(80).insert();
+    shipyards::makeCampaignShipyards(static_cast<int32_t>(other));
+    shipyards::makeCampaignShipyards(static_cast<int32_t>(other));
+    ASSERT_EQ(number("SELECT COUNT(*) FROM Shipyards WHERE RaceID = ?", {other}), 1);
+    const long long yard = static_cast<long long>(number("SELECT ShipyardID FROM Shipyards WHERE RaceID = ?", {other}));
+    EXPECT_EQ(shipyards::GetShipyardLocation(static_cast<int32_t>(yard)), home);
+    EXPECT_EQ(value("SELECT TaskDescription FROM ShipyardTask WHERE ShipyardID = ? AND TaskTypeID = 1", {yard}).toText(), "Build Raider");
+    EXPECT_GE(number("SELECT COUNT(DISTINCT TaskTypeID) FROM ShipyardTask WHERE ShipyardID = ?", {yard}), 3);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ConHistory WHERE ShipyardID = ?", {yard}),
+              number("SELECT COUNT(*) FROM ShipyardTask WHERE ShipyardID = ?", {yard}));
+    const shipyards::ComplexDisplay d = shipyards::complexDisplay(static_cast<int32_t>(yard), static_cast<int32_t>(other), 0, 0.5);
+    EXPECT_EQ(d.SY, "4");
+    EXPECT_EQ(d.MS, "2");
+    EXPECT_EQ(d.SCSystem, "Zeth Prime");
 }
 
 }  // namespace
