@@ -16,6 +16,7 @@
 #include "support/builders.h"
 #include "core/dice.h"
 #include "core/services.h"
+#include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "support/fixture.h"
@@ -42,6 +43,20 @@ protected:
 };
 
 }  // namespace
+
+// Shift+F4 is the quick fire calculator's hot key in every window but the main window, whose menu
+// gives the key to the tactical map.
+TEST_F(CalcWindowTest, ShiftF4OpensQuickFireFromAnotherWindow) {
+    installKeyDispatcher();
+    QWidget* w = openWindow("frmGarrison");
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    QTest::keyClick(w, Qt::Key_F4, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(CheckForForm("frmQuickFire"));
+    UnloadFormByName("frmQuickFire");
+    UnloadFormByName("frmGarrison");
+}
 
 TEST_F(CalcWindowTest, EveryWindowOpensWithinTheScreenAndClosesOnEscape) {
     for (const char* name : {"frmStrikewave", "frmQuickFire", "frmQuickFire2", "frmGarrison", "frmRam", "frmTime", "frmSpeed",
