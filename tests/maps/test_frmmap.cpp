@@ -114,7 +114,7 @@ TEST_F(FrmMapTest, GraphicModeIsKeptByTheGameAndThePrintOutWritesPages) {
     const QString file = dir.filePath("map.pdf");
     EXPECT_TRUE(w.PrintMap(file));
     EXPECT_GT(QFile(file).size(), 0);
-    db().execute("DELETE FROM RaceSysSurvey");
+    db().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {Variant(me)});
     EXPECT_FALSE(w.PrintMap(dir.filePath("none.pdf")));
     EXPECT_TRUE(dlg.sawText("This race has no systems"));
 }

@@ -56,7 +56,8 @@ TEST_F(MapBoxesTest, SurveyInformationAndItsEqualities) {
     db().execute("UPDATE RaceWPSurvey SET Explored = 1 WHERE WarpPointID = (SELECT MAX(WarpPointID) FROM WarpPoint)");
     EXPECT_EQ(box(0, s).text, "VEGA\r\nDetailed H N\r\nT2  S1  W3");
     EXPECT_TRUE(last.legend);
-    db().execute("UPDATE RaceSysSurvey SET DetailedPoints = 199, RoughPoints = 200, HWPoints = 0, CNHWPoints = 0");
+    db().execute("UPDATE RaceSysSurvey SET DetailedPoints = 199, RoughPoints = 200, HWPoints = 0, CNHWPoints = 0 WHERE RaceID = ? AND SystemID = ?",
+                 {Variant(me), Variant(s)});
     EXPECT_EQ(box(0, s).text, "VEGA\r\nRough\r\nT2  S1  W3");
     EXPECT_FALSE(box(15, s).text.find("Rough") != std::string::npos);
     EXPECT_FALSE(last.legend);
@@ -127,17 +128,19 @@ TEST_F(MapBoxesTest, StatusPopulationAsteroidsAndMoons) {
     EXPECT_EQ(box(10, sys.id).text, "BELT\r\nNo Survey\r\n1 Belt  20 Ast\r\n");
     EXPECT_EQ(box(11, sys.id).text, "BELT\r\nNo Survey\r\n4 Moons\r\n");
     EXPECT_EQ(box(12, sys.id).text, "BELT\r\n");
-    db().execute("UPDATE RaceSysSurvey SET ICNStatus = 5, NHWPoints = 50, AstPoints = 50");
-    db().execute("UPDATE System SET AsteroidBelts = 2");
+    db().execute("UPDATE RaceSysSurvey SET ICNStatus = 5, NHWPoints = 50, AstPoints = 50 WHERE RaceID = ? AND SystemID = ?",
+                 {Variant(me), Variant(sys.id)});
+    db().execute("UPDATE System SET AsteroidBelts = 2 WHERE SystemID = ?", {Variant(sys.id)});
     EXPECT_EQ(box(4, sys.id).text, "BELT\r\n");
     EXPECT_EQ(box(10, sys.id).text, "BELT\r\nSurveyed\r\n2 Belts  20 Ast\r\n");
     EXPECT_EQ(box(11, sys.id).text, "BELT\r\nSurveyed\r\nV1  R2  N1\r\n");
     EXPECT_EQ(box(6, sys.id).text, "BELT\r\nOnly one WP");
 
     const long long sector = insert("AdminCommand", {{"RaceID", me}, {"Sector", 1}, {"ACDescription", "Rim"}});
-    db().execute("UPDATE RaceSysSurvey SET SectorID = ?", {Variant(sector)});
+    db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ?", {Variant(sector), Variant(me), Variant(sys.id)});
     EXPECT_EQ(box(kSectors, sys.id).text, "BELT\r\nRim\r\n");
-    db().execute("UPDATE RaceSysSurvey SET SectorID = ?", {Variant(sector + 1)});
+    db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ?",
+                 {Variant(sector + 1), Variant(me), Variant(sys.id)});
     EXPECT_EQ(box(kSectors, sys.id).text, "BELT\r\n");
 }
 
@@ -148,7 +151,7 @@ namespace vt::test {
 namespace {
 
 TEST_F(MapBoxesTest, WarpLinesJoinCentresStubsAndRedHalves) {
-    db().execute("UPDATE WarpPointType SET Capacity = CASE WarpPointType WHEN 1 THEN 5 ELSE 3 END");
+    db().execute("UPDATE WarpPointType SET Capacity = CASE WarpPointType WHEN 1 THEN 5 ELSE 3 END WHERE WarpPointType IN (1, 2, 12)");
     auto a = build::system(db(), g).warpPoint(10, {{"WarpPointType", 1}}).warpPoint(20, {{"WarpPointType", 12}})
                  .surveyedBy(me, "A", {{"Xcor", 0}, {"Ycor", 0}}).chartedBy(me).insert();
     auto b = build::system(db(), g).warpPoint(10, {{"WarpPointType", 2}}).surveyedBy(me, "Bee", {{"Xcor", 4000}, {"Ycor", 0}})
@@ -184,12 +187,12 @@ TEST_F(MapBoxesTest, WarpLinesJoinCentresStubsAndRedHalves) {
     EXPECT_EQ(d.lines[0].x2, 4608);  // shown hidden: a full link again
 
     // Steeply upwards: shorter stub, label 200 higher; coinciding centres draw no stub.
-    db().execute("UPDATE RaceSysSurvey SET Xcor = 100, Ycor = -8000 WHERE SystemID = ?", {Variant(b.id)});
+    db().execute("UPDATE RaceSysSurvey SET Xcor = 100, Ycor = -8000 WHERE RaceID = ? AND SystemID = ?", {Variant(me), Variant(b.id)});
     const auto steep = displaySystems(static_cast<int32_t>(me), 15, {}, 1, tenPerChar).boxes;
     d = warpLines(static_cast<int32_t>(me), steep, false, {}, 1, false);
     EXPECT_NEAR(std::hypot(d.lines[0].x2 - d.lines[0].x1, d.lines[0].y2 - d.lines[0].y1), 602, 2);
     EXPECT_EQ(d.labels[0].y, d.lines[0].y2 - 200);
-    db().execute("UPDATE RaceSysSurvey SET Xcor = 0, Ycor = 0 WHERE SystemID = ?", {Variant(b.id)});
+    db().execute("UPDATE RaceSysSurvey SET Xcor = 0, Ycor = 0 WHERE RaceID = ? AND SystemID = ?", {Variant(me), Variant(b.id)});
     const auto same = displaySystems(static_cast<int32_t>(me), 15, {}, 1, tenPerChar).boxes;
     EXPECT_EQ(warpLines(static_cast<int32_t>(me), same, false, {}, 1, false).lines.size(), 1u);
 }
@@ -213,7 +216,7 @@ TEST_F(MapBoxesTest, PrintPagesComeColumnByColumn) {
     ASSERT_EQ(pages[0].systems.size(), 1u);
     EXPECT_EQ(pages[0].systems[0].name, "Origin");
     EXPECT_EQ(pages[0].systems[0].x, 500);
-    db().execute("UPDATE RaceSysSurvey SET Xcor = -5, Ycor = -5");
+    db().execute("UPDATE RaceSysSurvey SET Xcor = -5, Ycor = -5 WHERE RaceID = ?", {Variant(me)});
     EXPECT_EQ(printPages(static_cast<int32_t>(me), 16000, 11200).size(), 1u);
 }
 

@@ -128,7 +128,7 @@ frmMap::frmMap(const OpenArgs&, QWidget* parent) : QWidget(parent, Qt::Window), 
     installHotKeys(this, keys);
 
     formLoad(this);
-    resize(std::min(915, 1366), std::min(520, 700));
+    resize(1150, 600);  // the toolbar's width, within a 1366 by 768 screen
     ui_->cboDisplayType->blockSignals(true);
     for (const auto& c : systemmap::displayTypeCaptions()) ui_->cboDisplayType->addItem(QString::fromStdString(c));
     ui_->cboDisplayType->blockSignals(false);
