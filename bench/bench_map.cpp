@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "maps/ui/frmAltMap.h"
+#include "maps/ui/frmMap.h"
 #include "vtdb/campaign_run.h"
 
 namespace {
@@ -101,5 +102,25 @@ void BM_MapZoomStep(benchmark::State& state) {
     QApplication::processEvents();
 }
 BENCHMARK(BM_MapZoomStep)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The system mapping window on the same 2,000 known systems: its load with the first display
+// (survey information) and the warp lines, shown and painted once.
+void BM_SystemMappingOpen(benchmark::State& state) {
+    galaxy();
+    vt::windowValues().nMapScale = 100;
+    int64_t boxes = 0;
+    for (auto _ : state) {
+        auto* w = new vt::ui::frmMap({});
+        w->show();
+        benchmark::DoNotOptimize(w->grab());
+        boxes = static_cast<int64_t>(w->boxes().boxes.size());
+        state.PauseTiming();
+        w->close();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["systems"] = static_cast<double>(boxes);
+}
+BENCHMARK(BM_SystemMappingOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

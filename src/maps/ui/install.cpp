@@ -3,12 +3,14 @@
 #include "core/services.h"
 #include "core/windowids.h"
 #include "maps/ui/frmAltMap.h"
+#include "maps/ui/frmMap.h"
 
 namespace vt::ui {
 
 void installMapWindows() {
     auto& s = services();
     s.windows[win::frmAltMap] = frmAltMap::make;
+    s.windows[win::frmMap] = frmMap::make;
     s.openGalacticMap = frmAltMap::OpenGGM;
     s.centreMap = [](long systemID) {
         if (auto* map = frmAltMap::loaded()) map->CentreMap(static_cast<int32_t>(systemID));
