@@ -22,12 +22,13 @@
 #include "fleets/organise.h"
 #include "row/TechSystem.h"
 #include "row/TechSystemModifiers.h"
+#include "core/shorthand.h"
 
 namespace vt::combat {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 bool spaceMaster() { return passGuard({GuardKind::SpaceMaster, kNeedSMForDamage}); }
 bool isShield(const row::TechSystem& t) { return t.NoteID == NoteKind::Shields; }
 bool isArmour(const row::TechSystem& t) { return t.NoteID == NoteKind::Armour || t.NoteID == NoteKind::ArmourPriced; }

@@ -9,12 +9,13 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/textlog.h"
+#include "core/shorthand.h"
 
 namespace vt::fleets {
 
 namespace {
 
-const char* kCrLf = "\r\n";
+using vt::shorthand::kCrLf;
 
 std::vector<ListEntry> listOf(const std::string& sql, const Params& p) {
     std::vector<ListEntry> out;

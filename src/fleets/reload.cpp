@@ -7,12 +7,13 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
+#include "core/shorthand.h"
 
 namespace vt::fleets {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 // The collier rows of one weapon that a ship may draw on: the magazine rows of the fleet's
 // colliers other than the ship itself, in row order. Bound with fleet, ship, weapon.

@@ -8,12 +8,13 @@
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
+#include "core/shorthand.h"
 
 namespace vt::ships {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 // Whole numbers as the rules take them: halves go to the even neighbour.
 long whole(double v) { return static_cast<long>(std::nearbyint(v)); }
 

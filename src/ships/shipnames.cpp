@@ -8,12 +8,13 @@
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/dialogs.h"
+#include "core/shorthand.h"
 
 namespace vt::ships {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 constexpr std::array<std::string_view, 32> kPoolColumns = {
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P",

@@ -23,12 +23,13 @@
 #include "row/Ship.h"
 #include "row/ShipClass.h"
 #include "row/ShipDesign.h"
+#include "core/shorthand.h"
 
 namespace vt::ships {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 std::vector<Entry> entries(const std::string& sql, const Params& ps, const char* textCol, const char* keyCol) {
     std::vector<Entry> out;
