@@ -53,6 +53,43 @@ set(VT_PCH_TEST_HEADERS ${VT_PCH_QT_HEADERS} <gtest/gtest.h>)
 # runs in the optimised libraries): -Og compiles a test file in about 60% of the -O2 time.
 set(VT_TEST_COMPILE_OPTIONS -Og)
 
+# The default build's debug information is line tables only (-g1): enough for backtraces,
+# profiles and stepping by line, and it cut the CPU time of a clean build by a fifth (full -g
+# makes the compiler describe every variable of every inlined Qt and standard template).
+# VT_FULL_DEBUG_INFO=ON gives the full -g back for a debugging session.
+option(VT_FULL_DEBUG_INFO "Full debug information (-g) in RelWithDebInfo builds" OFF)
+if(NOT VT_FULL_DEBUG_INFO)
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
+
+# A faster linker when installed (scripts/setup installs mold): mold, else lld, else the
+# system's. The test programs link the whole program's libraries each; GNU ld spent seconds on
+# every one of them. VT_LINKER=default keeps the system's, and a -fuse-ld in the flags wins.
+set(VT_LINKER auto CACHE STRING "Linker: auto (mold, else lld), mold, lld or default")
+if(NOT VT_LINKER STREQUAL "default" AND NOT CMAKE_EXE_LINKER_FLAGS MATCHES "-fuse-ld")
+  find_program(VT_MOLD mold)
+  find_program(VT_LLD ld.lld)
+  if(VT_MOLD AND VT_LINKER MATCHES "^(auto|mold)$")
+    add_link_options(-fuse-ld=mold)
+  elseif(VT_LLD AND VT_LINKER MATCHES "^(auto|lld)$")
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
+# Unity builds: each library and test program compiles its sources in batches, one translation
+# unit per batch, so the Qt, GoogleTest and standard headers are parsed once per batch rather than
+# once per file (most of a file's compile time). vt_domain and vt_tests apply it, so a new domain
+# gets it too. A larger batch saves more on a clean build, a smaller one recompiles less when one
+# file changes (its whole batch compiles again). File-local names must therefore differ between
+# the files of one target (an anonymous namespace is per batch, not per file).
+option(VT_UNITY "Compile each library and test program in batches of sources" ON)
+set(VT_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+function(vt_unity target)
+  if(VT_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VT_UNITY_BATCH})
+  endif()
+endfunction()
+
 # A holder of one precompiled header: a library of one empty source, linked like the least of its reusers.
 function(vt_pch_holder name)
   cmake_parse_arguments(A "" "" "HEADERS;LIBS;OPTIONS" ${ARGN})

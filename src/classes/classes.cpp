@@ -29,12 +29,13 @@
 #include "core/menuguards.h"
 #include "ships/loads.h"
 #include "fleets/organise.h"
+#include "core/shorthand.h"
 
 namespace vt::classes {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 std::string upperAscii(std::string s) {
     for (char& c : s)

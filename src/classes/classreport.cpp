@@ -14,7 +14,7 @@
 namespace vt::classes {
 
 namespace {
-std::string upperAscii(std::string s) {
+std::string upperAsciiText(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
@@ -62,7 +62,7 @@ std::string breakDesignCode(const std::string& code, const TextWidth& textWidth)
 
 void FillClassReport(long raceID, const std::string& raceTitle, bool withNotes, const TextWidth& textWidth) {
     Database& rdb = dbReport();
-    const std::string title = upperAscii(raceTitle + " Navy");
+    const std::string title = upperAsciiText(raceTitle + " Navy");
     auto rs = dbVeltrane().openRecordset(
         "SELECT NameAndType, HullMods, SpacesTL, Racks, Crew, FireMods, CostMaint, WeaponList, HullSpaces, TL, Notes, "
         "DesignTypeID, DesignCode FROM ShipClass WHERE RaceID = ? ORDER BY HullSpaces DESC, ClassName, ShipClassID",

@@ -16,11 +16,12 @@
 #include "core/windows.h"
 #include "core/textlog.h"
 #include "fleets/organise.h"
+#include "core/shorthand.h"
 
 namespace vt::classes {
 
 namespace {
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 }  // namespace
 
 int32_t addPrefab(int32_t sourceClassID) {

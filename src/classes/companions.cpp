@@ -12,13 +12,14 @@
 #include "core/state.h"
 #include "classes/classes.h"
 #include "fleets/organise.h"
+#include "core/shorthand.h"
 
 namespace vt::classes {
 
 namespace {
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
-std::vector<FillItem> readItems(const std::string& sql, const Params& ps) {
+std::vector<FillItem> readCompanionItems(const std::string& sql, const Params& ps) {
     std::vector<FillItem> out;
     auto rs = db().openRecordset(sql, ps, RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(1).toTextOr(""), rs.field(0).toLongOr(0)});
@@ -29,12 +30,12 @@ std::vector<FillItem> readItems(const std::string& sql, const Params& ps) {
 std::vector<FillItem> obRaceEntries() { return raceEntries(game().nGameID); }
 
 std::vector<FillItem> obClassEntries(long raceID) {
-    return readItems("SELECT ShipClassID, ClassName FROM ShipClass WHERE RaceID = ? ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
+    return readCompanionItems("SELECT ShipClassID, ClassName FROM ShipClass WHERE RaceID = ? ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
                      {raceID});
 }
 
 std::vector<FillItem> obFleetEntries(long raceID) {
-    return readItems("SELECT FleetID, FleetName FROM Fleet WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID});
+    return readCompanionItems("SELECT FleetID, FleetName FROM Fleet WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID});
 }
 
 OBResult createOB(long raceID, long fleetID, long classID, const std::string& numberText, bool withSC) {
@@ -102,7 +103,7 @@ OBResult createOB(long raceID, long fleetID, long classID, const std::string& nu
 }
 
 std::vector<FillItem> refitOldClasses(long raceID) {
-    return readItems(
+    return readCompanionItems(
         "SELECT ShipClassID, ClassName FROM ShipClass WHERE RaceID = ? AND PrefabID = 0 ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
         {raceID});
 }
@@ -112,7 +113,7 @@ std::vector<FillItem> refitNewClasses(long raceID, long oldClassID) {
         "SELECT d.HullTypeID FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID WHERE c.ShipClassID = ?",
         {oldClassID});
     if (hull.isEmpty()) return {};
-    return readItems(
+    return readCompanionItems(
         "SELECT c.ShipClassID, c.ClassName FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID "
         "WHERE d.HullTypeID = ? AND d.RaceID = ? AND c.PrefabID = 0 AND c.ShipClassID <> ? "
         "ORDER BY c.ClassName COLLATE NATURALSORT, c.ShipClassID",
@@ -152,7 +153,7 @@ std::vector<FillItem> classNameOffers(long raceID) {
     std::vector<FillItem> out;
     if (game().bUseThemes &&
         db().scalar("SELECT ThemeID FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) > 1)
-        out = readItems("SELECT RaceClassNameID, RaceClassName FROM RaceClassName WHERE RaceID = ? ORDER BY RaceClassNameID",
+        out = readCompanionItems("SELECT RaceClassNameID, RaceClassName FROM RaceClassName WHERE RaceID = ? ORDER BY RaceClassNameID",
                         {raceID});
     if (out.empty()) out.push_back({kNoNamesAvailable, 0});
     return out;

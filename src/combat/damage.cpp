@@ -17,12 +17,13 @@
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "row/TechSystem.h"
+#include "core/shorthand.h"
 
 namespace vt::combat {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 constexpr int32_t kMilitaryEngine = 22, kCommercialEngine = 19, kJEngine = 169, kEngineTuner = 74;
 constexpr int32_t kEcm = 73, kEcm4 = 241, kEmWeaponType = 8;

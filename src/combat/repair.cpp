@@ -23,12 +23,13 @@
 #include "row/TechSystem.h"
 #include "row/TechSystemModifiers.h"
 #include "supply/controlsheet.h"
+#include "core/shorthand.h"
 
 namespace vt::combat {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 bool spaceMaster() { return passGuard({GuardKind::SpaceMaster, kNeedSMForDamage}); }
 bool isShield(const row::TechSystem& t) { return t.NoteID == NoteKind::Shields; }
 bool isArmour(const row::TechSystem& t) { return t.NoteID == NoteKind::Armour || t.NoteID == NoteKind::ArmourPriced; }

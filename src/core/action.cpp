@@ -74,7 +74,7 @@ std::deque<Deferred>& deferred() {
 }
 
 // Every database an action may hold a transaction on.
-std::vector<std::shared_ptr<Database>> openDatabases() {
+std::vector<std::shared_ptr<Database>> openConnections() {
     std::vector<std::shared_ptr<Database>> dbs;
     auto add = [&](const std::shared_ptr<Database>& db) {
         if (db && std::find(dbs.begin(), dbs.end(), db) == dbs.end()) dbs.push_back(db);
@@ -89,7 +89,7 @@ std::vector<std::shared_ptr<Database>> openDatabases() {
 }
 
 bool anyWritten() {
-    for (const auto& db : openDatabases())
+    for (const auto& db : openConnections())
         if (db->hasWritten()) return true;
     return false;
 }
@@ -100,7 +100,7 @@ bool anyWritten() {
 class WindowScope {
 public:
     WindowScope() {
-        for (const auto& db : openDatabases())
+        for (const auto& db : openConnections())
             if (db->transactionDepth() > 0 && !db->hasWritten()) paused_.emplace_back(db, db->pause());
         if (transactionHeld())
             std::cerr << "Veltrane: a window opened while an action holds unsaved changes\n";
@@ -193,7 +193,7 @@ Dialogs& dialogs() {
 }
 
 bool transactionHeld() {
-    for (const auto& db : openDatabases())
+    for (const auto& db : openConnections())
         if (db->transactionDepth() > 0) return true;
     return false;
 }
@@ -259,7 +259,7 @@ void outsideAction(const std::function<void()>& body) {
             }
         }
     } resume{paused};
-    for (const auto& db : openDatabases())
+    for (const auto& db : openConnections())
         if (db->transactionDepth() > 0) paused.emplace_back(db, db->pause());
     showDeferred();
     announceChanges(showErrorBox);

@@ -59,7 +59,7 @@ bool blank(const std::string& line) {
     return line.find_first_not_of(" \t") == std::string::npos;
 }
 
-std::string quoted(const char* file) { return std::string("\"") + file + "\""; }
+std::string quotedFile(const char* file) { return std::string("\"") + file + "\""; }
 
 }  // namespace
 
@@ -68,13 +68,13 @@ ThemeList readThemeList(const std::filesystem::path& file) {
     const std::string fileName = file.filename().string();
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        list.problem = "The theme list " + quoted(fileName.c_str()) + " could not be opened in the folder " +
+        list.problem = "The theme list " + quotedFile(fileName.c_str()) + " could not be opened in the folder " +
                        file.parent_path().string() + ". No theme has been added";
         return list;
     }
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        list.problem = "The theme list " + quoted(fileName.c_str()) + " could not be read. No theme has been added";
+        list.problem = "The theme list " + quotedFile(fileName.c_str()) + " could not be read. No theme has been added";
         return list;
     }
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
@@ -88,7 +88,7 @@ ThemeList readThemeList(const std::filesystem::path& file) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (blank(line)) continue;
         if (Utf8Length(line) > static_cast<size_t>(kMaxThemeNameLength)) {
-            list.problem = "Line " + std::to_string(lineNo) + " of the theme list " + quoted(fileName.c_str()) +
+            list.problem = "Line " + std::to_string(lineNo) + " of the theme list " + quotedFile(fileName.c_str()) +
                            " is longer than " + std::to_string(kMaxThemeNameLength) +
                            " characters. Please shorten it. No theme has been added";
             list.names.clear();

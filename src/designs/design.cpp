@@ -109,7 +109,7 @@ void addBasics(WorkingDesign& d, const TechCatalogue& cat, const HullTypeRow& hu
 
 std::optional<std::vector<TechListRow>> techList(const TechListOptions& o, std::string* refusal) {
     if (o.levelFilter == TechLevelFilter::Single && o.level == 0) {
-        if (refusal) *refusal = kEnterTechLevel;
+        if (refusal) *refusal = kEnterViewTechLevel;
         return std::nullopt;
     }
     if (o.levelFilter == TechLevelFilter::Max && o.level == 0) {

@@ -78,7 +78,7 @@ struct TechListOptions {
     bool kzr = false, preKzr = false;
 };
 
-inline const char* kEnterTechLevel = "Please enter a tech level to view";
+inline const char* kEnterViewTechLevel = "Please enter a tech level to view";
 inline const char* kEnterMaxTechLevel = "Please enter a maximum tech level";
 inline const char* kNoDefaultRace = "No Default Race selected";
 

@@ -461,7 +461,7 @@ std::optional<int32_t> copyDesign(int32_t id, bool designChanged) {
 bool deleteDesign(int32_t id) {
     return trap("cmdDelete", [&] {
         Dialogs& ui = dialogs();
-        if (!ui.yesNo(kDeleteQuestion1) || !ui.yesNo(kDeleteQuestion2)) return false;
+        if (!ui.yesNo(kDeleteDesignQuestion1) || !ui.yesNo(kDeleteDesignQuestion2)) return false;
         Database& db = dbVeltrane();
         if (!designExists(db, id)) {
             ui.message(kNoDesignRecord);

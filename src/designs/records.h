@@ -37,10 +37,10 @@ inline const char* kCopyClassesQuestion =
     "Do you want to create copies of any classes linked to the copied design and link the copied classes to the new "
     "design?";
 inline const char* kCopyClassesTitle = "Copy Classes?";
-inline const char* kDeleteQuestion1 =
+inline const char* kDeleteDesignQuestion1 =
     "WARNING: Deleting this design will delete any associated class and any ships of that class. Do you still wish "
     "to delete?";
-inline const char* kDeleteQuestion2 =
+inline const char* kDeleteDesignQuestion2 =
     "WARNING: Deleting this design will delete any associated class and any ships of that class. Are you really, "
     "really sure you want to delete it?";
 inline const char* kNoDesignRecord = "There is no record of this design. This may be a fault";

@@ -9,12 +9,13 @@
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/state.h"
+#include "core/shorthand.h"
 
 namespace vt::economy {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 // One populated slot with the body it stands on.
 struct Slot {

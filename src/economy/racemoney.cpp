@@ -10,14 +10,15 @@
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/shorthand.h"
 
 namespace vt::economy {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 Recordset snap(const std::string& sql, const Params& p) { return db().openRecordset(sql, p, RecordsetType::Snapshot); }
-Variant L(int64_t v) { return Variant(static_cast<long>(v)); }
+using vt::shorthand::L;
 
 // Half the smaller of the capacity beyond twice the base and the idle capacity, taken from the
 // government's share. Idle capacity below 0 (tasks beyond the pools) counts as none: overbooked

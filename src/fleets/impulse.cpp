@@ -20,12 +20,13 @@
 #include "fleets/interactions.h"
 #include "fleets/movement.h"
 #include "universe/survey.h"
+#include "core/shorthand.h"
 
 namespace vt::fleets {
 
 namespace {
 
-const char* kCrLf = "\r\n";
+using vt::shorthand::kCrLf;
 constexpr long kMaxMoveOrder = 32767;
 
 // The kinds of survey: the points column (index into kSurveyColumns), the texts of the records.

@@ -19,7 +19,7 @@ namespace vt::fleets {
 
 namespace {
 
-const std::string kCrLf = "\r\n";
+const std::string kLineEnd = "\r\n";
 
 const char* optionColumn(InteractionOption o) {
     switch (o) {
@@ -51,9 +51,9 @@ std::string fleetLines(const std::vector<const FleetAt*>& fleets) {
     std::string out;
     long race = -1;
     for (const FleetAt* f : fleets) {
-        if (f->raceID != race) out += f->raceTitle + " (" + f->systemName + ")" + kCrLf;
+        if (f->raceID != race) out += f->raceTitle + " (" + f->systemName + ")" + kLineEnd;
         race = f->raceID;
-        out += "  " + f->fleetName + kCrLf;
+        out += "  " + f->fleetName + kLineEnd;
     }
     return out;
 }
@@ -62,7 +62,7 @@ std::string fleetLines(const SystemFleets& s) {
     for (const auto& f : s.fleets) all.push_back(&f);
     return fleetLines(all);
 }
-std::string systemLine(long number) { return kCrLf + "System " + NumberText(number) + kCrLf; }
+std::string systemLine(long number) { return kLineEnd + "System " + NumberText(number) + kLineEnd; }
 
 // Whether two races regard each other as friendly, each way; asked once per pair.
 class Alliances {
@@ -111,7 +111,7 @@ std::string CheckSensorNet(long systemID) {
         auto rs = dbVeltrane().openRecordset(
             "SELECT r.RaceTitle FROM RaceSysSurvey k JOIN Race r ON r.RaceID = k.RaceID WHERE k.SystemID = ? AND k.SensorNet = 1 ORDER BY k.RaceID",
             {systemID}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) out += rs.field(0).toTextOr("") + " sensor net in system" + kCrLf;
+        for (; !rs.eof(); rs.moveNext()) out += rs.field(0).toTextOr("") + " sensor net in system" + kLineEnd;
         return out;
     });
 }
@@ -126,7 +126,7 @@ InteractionRun CompareFleetLocations() {
         const bool notAllied = o.NotAllied != 0;
         Alliances alliances;
 
-        std::string r = kCrLf + std::string(93, '=') + kCrLf + std::string(93, '=') + kCrLf + "IMPULSE " + NumberText(game().nGameImpulse) + kCrLf;
+        std::string r = kLineEnd + std::string(93, '=') + kLineEnd + std::string(93, '=') + kLineEnd + "IMPULSE " + NumberText(game().nGameImpulse) + kLineEnd;
 
         // Every fleet of the game in a system its race knows, system by system.
         std::vector<SystemFleets> systems;
@@ -198,15 +198,15 @@ InteractionRun CompareFleetLocations() {
                         }
                 if (notAllied && !hostile) continue;
                 std::string block = systemLine(s.number);
-                for (const Net* net : seeing) block += net->title + " Sensor Net (" + net->name + ")" + kCrLf;
+                for (const Net* net : seeing) block += net->title + " Sensor Net (" + net->name + ")" + kLineEnd;
                 section += block + fleetLines(seen);
                 reported.insert(s.systemID);
             }
-            if (anyRows) r += kCrLf + "Interactions with Sensor Nets:" + kCrLf + std::string(46, '-') + kCrLf + section;
+            if (anyRows) r += kLineEnd + "Interactions with Sensor Nets:" + kLineEnd + std::string(46, '-') + kLineEnd + section;
         }
 
         if (o.Populations == 1) {
-            r += kCrLf + "Interactions with Populations:" + kCrLf + std::string(46, '-') + kCrLf;
+            r += kLineEnd + "Interactions with Populations:" + kLineEnd + std::string(46, '-') + kLineEnd;
             std::map<long, std::vector<Body>> bodies;
             auto rs = db.openRecordset(
                 "SELECT st.SystemID, p.RaceID, p.OccupyingRaceID, p.RaceID2, p.OccupyingRaceID2 FROM Planet p JOIN Star st ON st.StarID = p.StarID "
@@ -241,13 +241,13 @@ InteractionRun CompareFleetLocations() {
                     auto p = db.openRecordset("SELECT r.RaceTitle, k.Name FROM Race r JOIN RaceSysSurvey k ON k.RaceID = r.RaceID AND k.SystemID = ? "
                                               "WHERE r.RaceID = ?",
                                               {s->systemID, people}, RecordsetType::Snapshot);
-                    if (!p.eof()) r += p.field(0).toTextOr("") + " Population (" + p.field(1).toTextOr("") + ")" + kCrLf;
+                    if (!p.eof()) r += p.field(0).toTextOr("") + " Population (" + p.field(1).toTextOr("") + ")" + kLineEnd;
                 }
                 reported.insert(s->systemID);
             }
         }
 
-        r += kCrLf + kCrLf;
+        r += kLineEnd + kLineEnd;
         std::vector<std::string> mail;
         {
             auto rs = db.openRecordset("SELECT RaceTitle FROM Race WHERE GameID = ? AND UnreadMessages = 1 ORDER BY RaceID", {gameID},
@@ -257,8 +257,8 @@ InteractionRun CompareFleetLocations() {
         if (mail.empty()) {
             r += "No races have new messages";
         } else {
-            r += "Races with Unread Mail:" + kCrLf + std::string(39, '-') + kCrLf;
-            for (const auto& t : mail) r += t + kCrLf;
+            r += "Races with Unread Mail:" + kLineEnd + std::string(39, '-') + kLineEnd;
+            for (const auto& t : mail) r += t + kLineEnd;
         }
         appendText(db, TextLog::CompareFleets, gameID, r);
         run.block = r;

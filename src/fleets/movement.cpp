@@ -13,12 +13,13 @@
 #include "row/Fleet.h"
 #include "row/FleetMove.h"
 #include "row/RaceSysSurvey.h"
+#include "core/shorthand.h"
 
 namespace vt::fleets {
 
 namespace {
 
-const char* kCrLf = "\r\n";
+using vt::shorthand::kCrLf;
 
 std::vector<ListEntry> listOf(const std::string& sql, const Params& p) {
     std::vector<ListEntry> out;

@@ -27,12 +27,13 @@
 #include "core/state.h"
 #include "core/textlog.h"
 #include "supply/controlsheet.h"
+#include "core/shorthand.h"
 
 namespace vt::fleets {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 std::string createdLine() { return "Created on turn " + std::to_string(game().nGameTurn) + "\r\n"; }
 

@@ -12,12 +12,13 @@
 #include "row/ClassOrdnance.h"
 #include "row/Ship.h"
 #include "row/ShipClass.h"
+#include "core/shorthand.h"
 
 namespace vt::fleets {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 // The collier rows of one weapon that a ship may draw on: the magazine rows of the fleet's
 // colliers other than the ship itself, in row order. Bound with fleet, ship, weapon.

@@ -18,7 +18,7 @@ namespace vt::fleets {
 
 namespace {
 
-Recordset snapshot(std::string_view sql, const Params& ps) {
+Recordset reportSnapshot(std::string_view sql, const Params& ps) {
     return dbVeltrane().openRecordset(sql, ps, RecordsetType::Snapshot);
 }
 
@@ -72,7 +72,7 @@ void FillOOB(long fleetID) {
     std::vector<Entry> entries;
     std::map<long, size_t> byID;
     {
-        Recordset dg = snapshot(
+        Recordset dg = reportSnapshot(
             "SELECT d.DatagroupID, d.DatagroupName, c.CommanderID, c.FlagshipID, c.Name AS CommanderName, r.RankName, n.Full"
             " FROM Datagroups d" + commanderJoin(false) + " WHERE d.FleetID = ? ORDER BY d.DatagroupName, d.DatagroupID",
             {fleetID});
@@ -83,7 +83,7 @@ void FillOOB(long fleetID) {
         }
     }
     // Their ships, largest hull first, then by name.
-    Recordset ships = snapshot(
+    Recordset ships = reportSnapshot(
         "SELECT s.DatagroupID, s.ShipID, s.ShipName, h.HullAbbr, h.DisplayOrder FROM Ship s"
         " LEFT JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
         " LEFT JOIN ShipDesign sd ON sd.ShipDesignID = sc.DesignID"
@@ -136,7 +136,7 @@ void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, 
 
     std::map<long, std::string> craft;
     if (smallCraft) {
-        Recordset sc = snapshot(
+        Recordset sc = reportSnapshot(
             "SELECT x.ShipID, x.Number, t.Name FROM ShipSC x"
             " LEFT JOIN Expendables e ON e.ExpendID = x.ExpendID LEFT JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
             " WHERE x.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY x.ShipID, x.ShipSCID",
@@ -146,7 +146,7 @@ void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, 
                 std::to_string(sc["Number"].toLongLong()) + "x " + sc["Name"].toTextOr("") + "   ";
     }
 
-    Recordset s = snapshot(
+    Recordset s = reportSnapshot(
         "SELECT s.ShipID, s.ShipName, s.CrewGradeID, s.CurrentControl, f.FleetName,"
         " sc.ClassName, sc.HullSpaces, sc.TL, sc.HullMods, sc.Racks, sc.FireMods, sc.CostMaint, sc.WeaponList,"
         " g.CrewGrade, g.AttackMod, d.DatagroupID AS DgID, d.DatagroupName,"
@@ -193,7 +193,7 @@ void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, 
 
 void FillDeploy(long raceID) {
     // One row per class in each fleet; fleets of one name at one location stay apart.
-    Recordset rs = snapshot(
+    Recordset rs = reportSnapshot(
         "SELECT f.FleetID, f.FleetName, IFNULL(v.Name, 'Unknown System') AS Location,"
         " IFNULL(sc.ClassName, 'Unknown Class') AS ClassName, COUNT(*) AS Ships,"
         " (SELECT IFNULL(n.Full, '') || ' ' || IFNULL(r.RankName, '') || ' ' || IFNULL(c.Name, '')"

@@ -17,12 +17,13 @@
 #include "core/state.h"
 #include "universe/habitability.h"
 #include "universe/icn.h"
+#include "core/shorthand.h"
 
 namespace vt {
 
 namespace {
 
-Variant L(int64_t v) { return Variant(static_cast<long>(v)); }
+using vt::shorthand::L;
 Database& gdb() { return dbVeltrane(); }
 std::string num(double v) { return NumberText(v); }
 

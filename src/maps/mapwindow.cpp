@@ -13,6 +13,7 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "universe/survey.h"
+#include "core/shorthand.h"
 
 namespace vt {
 
@@ -33,11 +34,11 @@ MapRunState& mapRunState() {
 
 namespace {
 
-Recordset snapshot(const std::string& sql, const Params& params) {
+Recordset mapSnapshot(const std::string& sql, const Params& params) {
     return dbVeltrane().openRecordset(sql, params, RecordsetType::Snapshot);
 }
 
-Variant id(int32_t v) { return Variant(static_cast<long>(v)); }
+using vt::shorthand::id;
 
 }  // namespace
 
@@ -89,7 +90,7 @@ const std::vector<MapOptionColumn>& mapOptionColumns() {
 }
 
 std::optional<MapDisplayValues> readRaceMapDisplay(int32_t raceID) {
-    auto rs = snapshot("select * from RaceMapDisplay where RaceID = ?", {id(raceID)});
+    auto rs = mapSnapshot("select * from RaceMapDisplay where RaceID = ?", {id(raceID)});
     if (rs.eof()) return std::nullopt;
     MapDisplayValues v;
     for (const auto& c : mapOptionColumns()) v.boxes[c.column] = rs[c.column].toLongOr(0) != 0 ? 1 : 0;
@@ -122,7 +123,7 @@ int32_t fleetImportanceOf(const std::string& text) {
 }
 
 std::optional<MapRaceRow> readMapRace(int32_t raceID) {
-    auto rs = snapshot(
+    auto rs = mapSnapshot(
         "select SystemID, HullPic, RaceGridSize, TechLevel, ReverseST, MapRed, MapGreen, MapBlue, RaceViewOption "
         "from Race where RaceID = ?",
         {id(raceID)});
@@ -196,7 +197,7 @@ std::string mapCaption(int32_t raceID, int32_t turn, const std::optional<std::st
 }
 
 std::string systemNoteText(int32_t raceID, int32_t systemID) {
-    auto rs = snapshot("select Notes from SystemNotes where RaceID = ? and SystemID = ?", {id(raceID), id(systemID)});
+    auto rs = mapSnapshot("select Notes from SystemNotes where RaceID = ? and SystemID = ?", {id(raceID), id(systemID)});
     if (rs.eof()) return "No system note";
     return rs["Notes"].toTextOr("");
 }
@@ -217,7 +218,7 @@ std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, int32_t system
         r.Rad = NumberText(w.Radian);
         r.dataIndex = static_cast<int32_t>(i);
         if (w.Explored != 0 && w.ExitSystemID != 0) {
-            auto rs = snapshot("select Name from RaceSysSurvey where RaceID = ? and SystemID = ?",
+            auto rs = mapSnapshot("select Name from RaceSysSurvey where RaceID = ? and SystemID = ?",
                                {id(race), id(w.ExitSystemID)});
             r.Destination = rs.eof() ? "Sys not found" : rs["Name"].toTextOr("");
         } else {
@@ -235,7 +236,7 @@ std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, int32_t system
 
 std::vector<std::pair<int32_t, std::string>> gameRacesByTitle() {
     std::vector<std::pair<int32_t, std::string>> out;
-    for (auto rs = snapshot("select RaceID, RaceTitle from Race where GameID = ? order by RaceTitle COLLATE NATURALSORT",
+    for (auto rs = mapSnapshot("select RaceID, RaceTitle from Race where GameID = ? order by RaceTitle COLLATE NATURALSORT",
                             {Variant(game().nGameID)});
          !rs.eof(); rs.moveNext())
         out.emplace_back(rs["RaceID"].toLong(), rs["RaceTitle"].toTextOr(""));
@@ -244,7 +245,7 @@ std::vector<std::pair<int32_t, std::string>> gameRacesByTitle() {
 
 std::vector<std::pair<int32_t, std::string>> raceSectorEntries(int32_t raceID) {
     std::vector<std::pair<int32_t, std::string>> out{{0, "No Sector"}};
-    for (auto rs = snapshot("select AdminCommandID, ACDescription from AdminCommand where RaceID = ? and Sector <> 0 "
+    for (auto rs = mapSnapshot("select AdminCommandID, ACDescription from AdminCommand where RaceID = ? and Sector <> 0 "
                             "order by ACDescription",
                             {id(raceID)});
          !rs.eof(); rs.moveNext())
@@ -254,7 +255,7 @@ std::vector<std::pair<int32_t, std::string>> raceSectorEntries(int32_t raceID) {
 
 std::vector<std::pair<int32_t, std::string>> raceFleetsIn(int32_t raceID, int32_t systemID) {
     std::vector<std::pair<int32_t, std::string>> out;
-    for (auto rs = snapshot("select FleetID, FleetName from Fleet where RaceID = ? and SystemID = ? order by FleetName COLLATE NATURALSORT",
+    for (auto rs = mapSnapshot("select FleetID, FleetName from Fleet where RaceID = ? and SystemID = ? order by FleetName COLLATE NATURALSORT",
                             {id(raceID), id(systemID)});
          !rs.eof(); rs.moveNext())
         out.emplace_back(rs["FleetID"].toLong(), rs["FleetName"].toTextOr(""));
@@ -314,7 +315,7 @@ SurveySaveResult saveSurveyPoints(int32_t raceID, int32_t systemID, const Survey
     else if (v[0] == 200 && roughBefore < 200) limit = 7;
     if (limit == 0) return r;
     const Params p{id(raceID), id(systemID), id(limit)};
-    for (auto rs = snapshot("select W.WarpPointID from WarpPoint W where W.SystemID = ? and W.WarpPointType < ? and "
+    for (auto rs = mapSnapshot("select W.WarpPointID from WarpPoint W where W.SystemID = ? and W.WarpPointType < ? and "
                             "not exists (select 1 from RaceWPSurvey S where S.WarpPointID = W.WarpPointID and "
                             "S.RaceID = ?)",
                             {id(systemID), id(limit), id(raceID)});

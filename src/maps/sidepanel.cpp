@@ -9,16 +9,17 @@
 #include "core/db/recordset.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "core/shorthand.h"
 
 namespace vt {
 
 namespace {
 
-Variant L(int64_t v) { return Variant(static_cast<long>(v)); }
+using vt::shorthand::L;
 Recordset snap(const std::string& sql, const Params& p) {
     return dbVeltrane().openRecordset(sql, p, RecordsetType::Snapshot);
 }
-std::string num(double v) { return NumberText(v); }
+std::string numText(double v) { return NumberText(v); }
 
 }  // namespace
 
@@ -37,33 +38,33 @@ void addShips(OOBNode& fleet, int32_t fleetID, bool own) {
     std::string className;
     int count = 0;
     auto closeClass = [&] {
-        if (cls) cls->text = num(count) + "x " + cls->text;
+        if (cls) cls->text = numText(count) + "x " + cls->text;
     };
     for (; !rs.eof(); rs.moveNext()) {
         const std::string name = rs["ClassName"].toTextOr("");
         if (!cls || name != className) {
             closeClass();
-            fleet.children.push_back(OOBNode{name, "C" + num(rs["ShipClassID"].toLong()), false, {}});
+            fleet.children.push_back(OOBNode{name, "C" + numText(rs["ShipClassID"].toLong()), false, {}});
             cls = &fleet.children.back();
             className = name;
             count = 0;
         }
         const int32_t shipID = rs["ShipID"].toLong();
-        OOBNode ship{rs["ShipName"].toTextOr("") + " - " + rs["CrewGrade"].toTextOr(""), "S" + num(shipID), false, {}};
+        OOBNode ship{rs["ShipName"].toTextOr("") + " - " + rs["CrewGrade"].toTextOr(""), "S" + numText(shipID), false, {}};
         if (rs["Transit"].toBool()) ship.text += " - In Transit";
-        const std::string carried = own ? "X" + num(shipID) : std::string();
+        const std::string carried = own ? "X" + numText(shipID) : std::string();
         if (rs["BoatBayPoints"].toDouble() > 0 || rs["HangarBays"].toDouble() > 0 || rs["XOG"].toBool())
             for (auto sc = snap("select X.Number, T.Name from ShipSC X join Expendables E on E.ExpendID = X.ExpendID "
                                 "join TechSystem T on T.TechSystemID = E.TechSystemID where X.ShipID = ? order by T.Name",
                                 {L(shipID)});
                  !sc.eof(); sc.moveNext())
-                ship.children.push_back(OOBNode{num(sc["Number"].toDouble()) + "x " + sc["Name"].toTextOr(""), carried, false, {}});
+                ship.children.push_back(OOBNode{numText(sc["Number"].toDouble()) + "x " + sc["Name"].toTextOr(""), carried, false, {}});
         if (rs["AvailableHolds"].toDouble() > 0)
             for (auto it = snap("select X.NumExpend, T.Name from ShipItem X join Expendables E on E.ExpendID = "
                                 "X.ExpendID join TechSystem T on T.TechSystemID = E.TechSystemID where X.ShipID = ?",
                                 {L(shipID)});
                  !it.eof(); it.moveNext())
-                ship.children.push_back(OOBNode{num(it["NumExpend"].toDouble()) + "x " + it["Name"].toTextOr(""), carried, false, {}});
+                ship.children.push_back(OOBNode{numText(it["NumExpend"].toDouble()) + "x " + it["Name"].toTextOr(""), carried, false, {}});
         cls->children.push_back(std::move(ship));
         ++count;
     }
@@ -78,7 +79,7 @@ std::vector<OOBNode> orderOfBattle(int32_t raceID, int32_t systemID) {
                         "order by FleetName COLLATE NATURALSORT",
                         {L(raceID), L(systemID)});
          !rs.eof(); rs.moveNext()) {
-        OOBNode f{rs["FleetName"].toTextOr(""), "F" + num(rs["FleetID"].toLong()), true, {}};
+        OOBNode f{rs["FleetName"].toTextOr(""), "F" + numText(rs["FleetID"].toLong()), true, {}};
         if (rs["ReadinessID"].toLong() == 1) f.text += " -  M/B";
         addShips(f, rs["FleetID"].toLong(), true);
         tree.push_back(std::move(f));
@@ -90,7 +91,7 @@ std::vector<OOBNode> orderOfBattle(int32_t raceID, int32_t systemID) {
                         {L(systemID), L(raceID), L(raceID)});
          !rs.eof(); rs.moveNext()) {
         OOBNode f{rs["FleetName"].toTextOr("") + " (" + rs["RaceName"].toTextOr("") + ")",
-                  "F" + num(rs["FleetID"].toLong()), true, {}};
+                  "F" + numText(rs["FleetID"].toLong()), true, {}};
         if (rs["ReadinessID"].toLong() == 1) f.text += " -  M/B";
         addShips(f, rs["FleetID"].toLong(), false);
         tree.push_back(std::move(f));
@@ -107,7 +108,7 @@ std::vector<OOBNode> orderOfBattle(int32_t raceID, int32_t systemID) {
                             "G.ExpendID join TechSystem T on T.TechSystemID = E.TechSystemID where G.ItemGroupID = ?",
                             {g["ItemGroupID"]});
              !it.eof(); it.moveNext()) {
-            node.children.push_back(OOBNode{num(it["Amount"].toDouble()) + "x " + it["Name"].toTextOr(""), "E", false, {}});
+            node.children.push_back(OOBNode{numText(it["Amount"].toDouble()) + "x " + it["Name"].toTextOr(""), "E", false, {}});
             grouped[it["ExpendID"].toLong()] += it["Amount"].toLong();
         }
         tree.push_back(std::move(node));
@@ -120,7 +121,7 @@ std::vector<OOBNode> orderOfBattle(int32_t raceID, int32_t systemID) {
          !it.eof(); it.moveNext()) {
         const int64_t n = it["NumExpend"].toLong() - grouped[it["ExpendID"].toLong()];
         if (groups && n == 0) continue;
-        loose.children.push_back(OOBNode{num(static_cast<double>(n)) + "x " + it["Name"].toTextOr(""), "E", false, {}});
+        loose.children.push_back(OOBNode{numText(static_cast<double>(n)) + "x " + it["Name"].toTextOr(""), "E", false, {}});
     }
     if (groups || !loose.children.empty()) tree.push_back(std::move(loose));
     return tree;
@@ -229,7 +230,7 @@ PlanetsView planetsView(int32_t raceID, int32_t systemID) {
                                     {L(id)}).toDouble();
             row.cells[3] = moons > 0 ? "(" + FixedText(moons, 1) + ")" : "-";
         } else {
-            row.cells[3] = num(pop);
+            row.cells[3] = numText(pop);
         }
         v.rows.push_back(std::move(row));
     }

@@ -17,7 +17,7 @@ namespace vt {
 
 namespace {
 
-std::string keyOf(int32_t id) { return std::to_string(id); }
+std::string viewKey(int32_t id) { return std::to_string(id); }
 
 // Names compare without regard to letter case, in any alphabet.
 std::string QStringLower(const std::string& s) { return QString::fromStdString(s).toLower().toStdString(); }
@@ -296,7 +296,7 @@ void SystemList::DragMouseDown(double X, double Y) {
         dragSystemKey_.clear();
     } else {
         dragMode_ = 2;
-        dragSystemKey_ = keyOf(s->SystemID);
+        dragSystemKey_ = viewKey(s->SystemID);
     }
 }
 

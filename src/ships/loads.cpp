@@ -14,12 +14,13 @@
 #include "row/ShipClass.h"
 #include "row/ShipDesign.h"
 #include "row/TechSystem.h"
+#include "core/shorthand.h"
 
 namespace vt::ships {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 // Whole numbers as the rules take them: halves go to the even neighbour.
 long whole(double v) { return static_cast<long>(std::nearbyint(v)); }
 

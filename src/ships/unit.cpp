@@ -32,12 +32,13 @@
 #include "row/ShipWeapon.h"
 #include "row/ShipXO.h"
 #include "row/TechSystem.h"
+#include "core/shorthand.h"
 
 namespace vt::ships {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 std::vector<Entry> entries(const std::string& sql, const Params& ps, const char* textCol, const char* keyCol) {
     std::vector<Entry> out;

@@ -10,12 +10,13 @@
 #include "core/db/rows.h"
 #include "row/ShipNames.h"
 #include "core/dialogs.h"
+#include "core/shorthand.h"
 
 namespace vt::shipyards {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 constexpr std::array<std::string_view, 32> kPoolColumns = {
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P",

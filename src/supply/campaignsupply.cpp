@@ -5,13 +5,14 @@
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/state.h"
+#include "core/shorthand.h"
 
 namespace vt::supply {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
-Variant L(int64_t v) { return Variant(static_cast<long>(v)); }
+using vt::shorthand::db;
+using vt::shorthand::L;
 
 // Two kinds of ordnance from the rules data: the first weapons that fire it.
 const char* const kOrdnance =

@@ -18,12 +18,15 @@
 #include "row/ShipClass.h"
 #include "row/ShipDesign.h"
 #include "row/TechSystem.h"
+#include "core/db/recordset.h"
+#include "core/shorthand.h"
 
 namespace vt::supply {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
+using vt::shorthand::L;
 
 constexpr TechSystemId kMilitaryEngine{22}, kCommercialEngine{19}, kJEngine{169}, kEngineTuner{74};
 

@@ -3,12 +3,13 @@
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/db/variant.h"
+#include "core/shorthand.h"
 
 namespace vt::supply {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 // Sums the rows of a (kind, boat-bay points, number) query in single precision, row by row.
 void count(SCUsage& u, float& hangars, float& racks, const std::string& sql, long id) {

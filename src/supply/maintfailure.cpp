@@ -10,13 +10,14 @@
 #include "supply/controlsheet.h"
 #include "supply/craft.h"
 #include "supply/minister.h"
+#include "core/shorthand.h"
 
 namespace vt::supply {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
-Variant L(int64_t v) { return Variant(static_cast<long>(v)); }
+using vt::shorthand::db;
+using vt::shorthand::L;
 
 // How many of `n` systems fail their rolls against the threshold.
 long failures(long n, double threshold) {

@@ -8,13 +8,14 @@
 #include "core/db/recordset.h"
 #include "core/state.h"
 #include "supply/depots.h"
+#include "core/shorthand.h"
 
 namespace vt::supply {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
-Variant L(int64_t v) { return Variant(static_cast<long>(v)); }
+using vt::shorthand::db;
+using vt::shorthand::L;
 
 // The race's explored warp links, near end first, in warp point order. Bound with the race.
 const char* const kExploredLinks =

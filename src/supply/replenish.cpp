@@ -11,13 +11,14 @@
 #include "core/state.h"
 #include "supply/colliers.h"
 #include "supply/minister.h"
+#include "core/shorthand.h"
 
 namespace vt::supply {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
-Variant L(int64_t v) { return Variant(static_cast<long>(v)); }
+using vt::shorthand::db;
+using vt::shorthand::L;
 Recordset snap(const std::string& sql, const Params& p) { return db().openRecordset(sql, p, RecordsetType::Snapshot); }
 
 // The first shipyard of the race in the system with capacity left; -1 when none.

@@ -7,13 +7,14 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "supply/minister.h"
+#include "core/shorthand.h"
 
 namespace vt::supply {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
-Variant L(int64_t v) { return Variant(static_cast<long>(v)); }
+using vt::shorthand::db;
+using vt::shorthand::L;
 
 }  // namespace
 

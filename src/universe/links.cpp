@@ -11,12 +11,13 @@
 #include "core/passwords.h"
 #include "core/removal.h"
 #include "core/state.h"
+#include "core/shorthand.h"
 
 namespace vt {
 
 namespace {
 
-Variant id(int32_t v) { return Variant(static_cast<long>(v)); }
+using vt::shorthand::id;
 
 // The editor is the Space Master's: outside Space Master mode the password is asked once per
 // showing of the editor (the window clears the grant when it opens and closes).

@@ -20,7 +20,7 @@ int moonDistanceLimit(const std::string& type) {
     return 0;
 }
 
-const BandRow& bandOrLast(const std::vector<BandRow>& rows, int roll) {
+const BandRow& bandOrLastRow(const std::vector<BandRow>& rows, int roll) {
     static const BandRow none{};
     if (rows.empty()) return none;
     const BandRow* b = firstBand(rows, roll);
@@ -276,7 +276,7 @@ void SystemGenerator::moonCounts(PlanetRecords& rec, bool companion) {
         else if (t == "G") modified = roll + 50;
         else if (t == "I") modified = roll + 35;
         else continue;  // no moons
-        r.NumMoons = bandOrLast(rules.moonChances, modified).Value;
+        r.NumMoons = bandOrLastRow(rules.moonChances, modified).Value;
     }
     showMoonCounts(rec, companion);
 }

@@ -14,13 +14,14 @@
 #include "core/services.h"
 #include "core/removal.h"
 #include "core/state.h"
+#include "core/shorthand.h"
 
 namespace vt {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
-Variant id(int32_t v) { return Variant(static_cast<long>(v)); }
+using vt::shorthand::db;
+using vt::shorthand::id;
 
 // Space Master mode, or the Space Master password for this one command.
 bool spaceMasterRight(const char* refusal) {

@@ -9,12 +9,13 @@
 #include "core/db/recordset.h"
 #include "core/errors.h"
 #include "core/state.h"
+#include "core/shorthand.h"
 
 namespace vt {
 
 namespace {
 
-Variant id(int32_t v) { return Variant(static_cast<long>(v)); }
+using vt::shorthand::id;
 
 IncomeRule readRule(int32_t RaceID) {
     IncomeRule rule;

@@ -16,6 +16,7 @@
 #include "universe/icn.h"
 #include "universe/systemgrids.h"
 #include "universe/warpgrid.h"
+#include "core/shorthand.h"
 
 namespace vt {
 
@@ -23,7 +24,7 @@ namespace {
 
 int32_t viewer() { return static_cast<int32_t>(logon().nDefaultRaceID); }
 
-Variant id(int32_t v) { return Variant(v); }
+using vt::shorthand::id;
 
 using C = ControlProperty;
 

@@ -12,14 +12,15 @@
 #include "core/passwords.h"
 #include "core/settings.h"
 #include "core/state.h"
+#include "core/shorthand.h"
 
 namespace vt {
 
 namespace {
 
-int32_t viewer() { return static_cast<int32_t>(logon().nDefaultRaceID); }
-Variant id(int32_t v) { return Variant(v); }
-std::string signRoom(double v) { return (v < 0 ? "" : " ") + NumberText(v); }
+int32_t viewingRace() { return static_cast<int32_t>(logon().nDefaultRaceID); }
+using vt::shorthand::id;
+std::string signedRoom(double v) { return (v < 0 ? "" : " ") + NumberText(v); }
 
 // Rounding halves to the even neighbour, as every position of the picture does.
 int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
@@ -105,10 +106,10 @@ std::vector<RevealEntry> WarpReveal::begin(int32_t systemID) {
         "SELECT s.RaceWPSurvey, w.WarpPointType, w.Distance, w.Radian FROM WarpPoint w JOIN RaceWPSurvey s "
         "ON s.WarpPointID = w.WarpPointID AND s.RaceID = ? WHERE w.SystemID = ? AND s.Charted = 0 "
         "ORDER BY w.Distance, w.WarpPointID",
-        {id(viewer()), id(systemID)}, RecordsetType::Snapshot);
+        {id(viewingRace()), id(systemID)}, RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext())
-        out.push_back({"Type" + signRoom(rs.field(1).toDoubleOr(0)) + " (Dist:" + signRoom(rs.field(2).toDoubleOr(0)) +
-                           ", Rad:" + signRoom(rs.field(3).toDoubleOr(0)) + ")",
+        out.push_back({"Type" + signedRoom(rs.field(1).toDoubleOr(0)) + " (Dist:" + signedRoom(rs.field(2).toDoubleOr(0)) +
+                           ", Rad:" + signedRoom(rs.field(3).toDoubleOr(0)) + ")",
                        rs.field(0).toLongOr(0)});
     if (out.empty()) {
         dialogs().message("No uncharted warp points");
@@ -134,7 +135,7 @@ bool WarpReveal::choose(int32_t surveyRowID, bool anySelected, int32_t shownSyst
         Database& db = dbVeltrane();
         const bool there = !db.scalar("SELECT 1 FROM RaceWPSurvey s JOIN WarpPoint w ON w.WarpPointID = s.WarpPointID "
                                       "WHERE s.RaceWPSurvey = ? AND s.RaceID = ? AND w.SystemID = ?",
-                                      {id(surveyRowID), id(viewer()), id(systemID_)})
+                                      {id(surveyRowID), id(viewingRace()), id(systemID_)})
                                 .isEmpty();
         if (!there) {
             dialogs().message("No record of WP survey in cmdReveal_click");
@@ -162,14 +163,14 @@ bool hideWarpLink(int32_t warpPointID, const std::string& destination) {
     runAction("cmdHideWP", [&] {
         Database& db = dbVeltrane();
         const Variant entry = db.scalar("SELECT Hide FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
-                                        {id(viewer()), id(warpPointID)});
+                                        {id(viewingRace()), id(warpPointID)});
         if (entry.isEmpty()) {
             dialogs().message("ERROR: Cannot find entry warp point record");
             return;
         }
         const int32_t link = db.scalar("SELECT WPLink FROM WarpPoint WHERE WarpPointID = ?", {id(warpPointID)}).toLongOr(0);
         if (link <= 0 || db.scalar("SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
-                                   {id(viewer()), id(link)})
+                                   {id(viewingRace()), id(link)})
                              .isEmpty()) {
             dialogs().message("ERROR: Cannot find exit warp point record");
             return;
@@ -177,7 +178,7 @@ bool hideWarpLink(int32_t warpPointID, const std::string& destination) {
         // Both ends take the value the chosen end flips to, so a link is hidden or shown as one.
         const long hidden = entry.toLongOr(0) == 0 ? 1 : 0;
         db.execute("UPDATE RaceWPSurvey SET Hide = ? WHERE RaceID = ? AND WarpPointID IN (?, ?)",
-                   {Variant(hidden), id(viewer()), id(warpPointID), id(link)});
+                   {Variant(hidden), id(viewingRace()), id(warpPointID), id(link)});
         done = true;
     });
     return done;
@@ -193,13 +194,13 @@ bool setProbe(int32_t systemID, bool probed) {
     }
     runAction(probed ? "cmdProbe" : "cmdResetProbe", [&] {
         Database& db = dbVeltrane();
-        if (db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(viewer()), id(systemID)})
+        if (db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(viewingRace()), id(systemID)})
                 .isEmpty()) {
             dialogs().message("No record for Race System Survey. Notify " + ctx().settings.contactAddress);
             return;
         }
         db.execute("UPDATE RaceSysSurvey SET Probe = ?, LastSaved = ? WHERE RaceID = ? AND SystemID = ?",
-                   {Variant(probed ? 1L : 0L), Variant(game().nGameTurn), id(viewer()), id(systemID)});
+                   {Variant(probed ? 1L : 0L), Variant(game().nGameTurn), id(viewingRace()), id(systemID)});
     });
     return true;
 }
@@ -212,13 +213,13 @@ bool setNotEntered(int32_t systemID, bool notEntered) {
     bool done = false;
     runAction("chkNotEntered_Click", [&] {
         Database& db = dbVeltrane();
-        if (db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(viewer()), id(systemID)})
+        if (db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(viewingRace()), id(systemID)})
                 .isEmpty()) {
             dialogs().message("No Record of RaceSysSurvey in chkNotEntered_Click");
             return;
         }
         db.execute("UPDATE RaceSysSurvey SET NotEntered = ? WHERE RaceID = ? AND SystemID = ?",
-                   {Variant(notEntered ? 1L : 0L), id(viewer()), id(systemID)});
+                   {Variant(notEntered ? 1L : 0L), id(viewingRace()), id(systemID)});
         done = true;
     });
     return done;
@@ -367,7 +368,7 @@ std::array<bool, 9> surveyButtonStates(int32_t systemID, int32_t raceID, bool pr
 bool addSurveyOrder(int32_t systemID, int code) {
     return runAction("AddSurveyOrder", [&] {
         dbVeltrane().execute("INSERT INTO SystemSurvey (RaceID, SystemID, SurveyID) VALUES (?, ?, ?)",
-                             {id(viewer()), id(systemID), Variant(code)});
+                             {id(viewingRace()), id(systemID), Variant(code)});
     });
 }
 
@@ -376,7 +377,7 @@ bool removeLastSurveyOrder(int32_t systemID) {
     runAction("cmdRemove_Click", [&] {
         Database& db = dbVeltrane();
         const Variant last = db.scalar("SELECT max(SystemSurveyID) FROM SystemSurvey WHERE RaceID = ? AND SystemID = ?",
-                                       {id(viewer()), id(systemID)});
+                                       {id(viewingRace()), id(systemID)});
         if (last.isEmpty() || last.isNull()) return;
         db.execute("DELETE FROM SystemSurvey WHERE SystemSurveyID = ?", {last});
         done = true;

@@ -22,7 +22,7 @@ PointDefenceType pd(int32_t toHit, int32_t shots, int32_t multiple, int32_t pena
     return t;
 }
 
-int count(const std::string& s, const std::string& part) {
+int countOf(const std::string& s, const std::string& part) {
     int n = 0;
     for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + 1)) ++n;
     return n;
@@ -84,9 +84,9 @@ TEST(Minefield, CombinedShotsFollowTheBudgets) {
         auto r = resolveMinefield(b, false);
         ASSERT_TRUE(r.ok());
         const std::string& s = r.value->report;
-        EXPECT_EQ(count(s, "(Tripled)"), c.tripled) << c.systems;
-        EXPECT_EQ(count(s, "(Doubled)"), c.doubled) << c.systems;
-        EXPECT_EQ(count(s, "Shot by PD Type 1 "), 9) << c.systems;
+        EXPECT_EQ(countOf(s, "(Tripled)"), c.tripled) << c.systems;
+        EXPECT_EQ(countOf(s, "(Doubled)"), c.doubled) << c.systems;
+        EXPECT_EQ(countOf(s, "Shot by PD Type 1 "), 9) << c.systems;
     }
     // A type of multiple 2 never triples: it doubles within the doubled budget alone.
     MinefieldBoxes b{""};
@@ -94,8 +94,8 @@ TEST(Minefield, CombinedShotsFollowTheBudgets) {
     b.sweeping = true;
     b.pd[0] = {pd(5, 1, 2), "27"};
     auto r = resolveMinefield(b, false);
-    EXPECT_EQ(count(r.value->report, "(Tripled)"), 0);
-    EXPECT_EQ(count(r.value->report, "(Doubled)"), 9);
+    EXPECT_EQ(countOf(r.value->report, "(Tripled)"), 0);
+    EXPECT_EQ(countOf(r.value->report, "(Doubled)"), 9);
 }
 
 TEST(Minefield, ToHitNumbersAndTheOrderOfFire) {
@@ -112,11 +112,11 @@ TEST(Minefield, ToHitNumbersAndTheOrderOfFire) {
     const std::string& s = r.value->report;
     EXPECT_TRUE(std::regex_search(s, std::regex("Total Point Defence Shots: 5\r\nTotal Energy Weapon Shots: 0\r\n")));
     // Type 1: 5 - 1 (game rule) + 1 (grade) - 2 (no quarters) - 1 - 2 = 0; type 2: 7 - 1 + 1 - 2 - 0 - 2 = 3.
-    EXPECT_EQ(count(s, "Shot by PD Type 1  (No Q)  To Hit: 0"), 2);
-    EXPECT_EQ(count(s, "Shot by PD Type 2  (No Q)  To Hit: 3"), 3);
+    EXPECT_EQ(countOf(s, "Shot by PD Type 1  (No Q)  To Hit: 0"), 2);
+    EXPECT_EQ(countOf(s, "Shot by PD Type 2  (No Q)  To Hit: 3"), 3);
     EXPECT_LT(s.find("PD Type 1"), s.find("PD Type 2"));
     // Shots run out before the mines: the rest all hit.
-    const int hit = count(s, "   Hit\r\n");
+    const int hit = countOf(s, "   Hit\r\n");
     EXPECT_EQ(r.value->totalHits, std::to_string(9 - hit));
     EXPECT_EQ(minefieldCaption(true), "Minefield Attack Resolution (for one minefield pattern) Note: Point Defence -1 to hit");
 
@@ -126,5 +126,5 @@ TEST(Minefield, ToHitNumbersAndTheOrderOfFire) {
     e.transit = true;
     auto er = resolveMinefield(e, true);
     ASSERT_TRUE(er.ok());
-    EXPECT_EQ(count(er.value->report, "Shot by Energy weapon  (Transit)  To Hit: 2"), 2);
+    EXPECT_EQ(countOf(er.value->report, "Shot by Energy weapon  (Transit)  To Hit: 2"), 2);
 }

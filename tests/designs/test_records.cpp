@@ -253,6 +253,9 @@ TEST_F(RecordsTest, DeleteTakesEverythingThatHangsOnTheDesign) {
     runAction("cmdDelete", [&] { done = deleteDesign(*id); });
     EXPECT_FALSE(done);
     EXPECT_EQ(count("select count(*) from ShipDesign"), 1);
+    // The design's own warning, not the race window's question of the same name.
+    EXPECT_TRUE(dlg.sawText("WARNING: Deleting this design will delete any associated class"));
+    EXPECT_FALSE(dlg.sawText("delete this race"));
 
     dlg.answers = {Answer::Yes, Answer::Yes};
     runAction("cmdDelete", [&] { done = deleteDesign(*id); });

@@ -31,24 +31,24 @@
 namespace vt::test {
 namespace {
 
-QString cell(const QTableWidget* g, int row, int col) {
+QString gridCell(const QTableWidget* g, int row, int col) {
     const auto* it = g->item(row, col);
     return it ? it->text() : QString();
 }
 
-int filledRows(const QTableWidget* g) {
+int gridFilledRows(const QTableWidget* g) {
     int n = 0;
-    while (n < g->rowCount() && !cell(g, n, 0).isEmpty()) ++n;
+    while (n < g->rowCount() && !gridCell(g, n, 0).isEmpty()) ++n;
     return n;
 }
 
 QStringList column(const QTableWidget* g, int col) {
     QStringList out;
-    for (int r = 0; r < filledRows(g); ++r) out << cell(g, r, col);
+    for (int r = 0; r < gridFilledRows(g); ++r) out << gridCell(g, r, col);
     return out;
 }
 
-OpenArgs onSystem(long id) {
+OpenArgs onSystemOpen(long id) {
     OpenArgs a;
     a.systemID = id;
     return a;
@@ -74,8 +74,8 @@ protected:
     }
     bool full() const { return GetParam() == Layout::Full; }
     std::unique_ptr<QWidget> open(long systemID) {
-        if (full()) return std::make_unique<ui::frmSystem1024>(onSystem(systemID));
-        return std::make_unique<ui::frmSystem>(onSystem(systemID));
+        if (full()) return std::make_unique<ui::frmSystem1024>(onSystemOpen(systemID));
+        return std::make_unique<ui::frmSystem>(onSystemOpen(systemID));
     }
     SystemWindowModel& model(QWidget& w) {
         if (auto* f = qobject_cast<ui::frmSystem1024*>(&w)) return f->model();
@@ -122,17 +122,17 @@ TEST_P(LayoutsTest, PlanetGridShowsWhatTheViewingRaceKnows) {
     auto* g = child<QTableWidget>(*w, "grdPrimaryPlanets");
     EXPECT_EQ(column(g, 0), QStringList({"Terra", "Hot", "Belt", "Jove"}));
     EXPECT_EQ(column(g, 4), QStringList({"HT Race", "-", "-", "-"}));
-    EXPECT_EQ(cell(g, 0, 5), "100*");
-    EXPECT_EQ(cell(g, 0, 1), "Benign");
+    EXPECT_EQ(gridCell(g, 0, 5), "100*");
+    EXPECT_EQ(gridCell(g, 0, 1), "Benign");
     EXPECT_EQ(g->item(0, 1)->foreground().color(), QColor(0, 0, 255));
-    EXPECT_EQ(cell(g, 0, 9), " 4");
-    EXPECT_EQ(cell(g, 0, 2), "Normal");
-    EXPECT_EQ(cell(g, 0, 3), " 100%");
-    EXPECT_EQ(cell(g, 1, 9), "N/A");
-    EXPECT_EQ(cell(g, 2, 5), full() ? "(3.6)" : "4");
-    EXPECT_EQ(cell(g, 2, 2), "No Survey");  // asteroids not surveyed
-    EXPECT_EQ(cell(g, 3, 5), "-");
-    EXPECT_EQ(cell(g, 3, 2), "Normal");  // a gas giant's minerals need no survey
+    EXPECT_EQ(gridCell(g, 0, 9), " 4");
+    EXPECT_EQ(gridCell(g, 0, 2), "Normal");
+    EXPECT_EQ(gridCell(g, 0, 3), " 100%");
+    EXPECT_EQ(gridCell(g, 1, 9), "N/A");
+    EXPECT_EQ(gridCell(g, 2, 5), full() ? "(3.6)" : "4");
+    EXPECT_EQ(gridCell(g, 2, 2), "No Survey");  // asteroids not surveyed
+    EXPECT_EQ(gridCell(g, 3, 5), "-");
+    EXPECT_EQ(gridCell(g, 3, 2), "Normal");  // a gas giant's minerals need no survey
     // The first planet is chosen: its panel shows both populations and races.
     EXPECT_EQ(child<QLineEdit>(*w, "txtName")->text(), "Terra");
     EXPECT_EQ(child<QLineEdit>(*w, "txtPop2")->text(), "20");
@@ -142,10 +142,10 @@ TEST_P(LayoutsTest, PlanetGridShowsWhatTheViewingRaceKnows) {
     if (!full()) g->selectRow(2);
     auto* moons = child<QTableWidget>(*w, "grdMoons");
     EXPECT_EQ(column(moons, 0), QStringList({"A1", "A2"}));
-    EXPECT_EQ(cell(moons, 0, 5), "1.6");
+    EXPECT_EQ(gridCell(moons, 0, 5), "1.6");
     g->setCurrentCell(3, 0);
     if (!full()) g->selectRow(3);
-    EXPECT_EQ(cell(moons, 0, 0), "No Moons");
+    EXPECT_EQ(gridCell(moons, 0, 0), "No Moons");
 
     // The Space Master reads the race's name; an unprobed system shows question marks.
     logon().bSM = true;
@@ -156,7 +156,7 @@ TEST_P(LayoutsTest, PlanetGridShowsWhatTheViewingRaceKnows) {
     EXPECT_EQ(column(g2, 5), QStringList({"?", "?", "-", full() ? "?" : "-"}));
     EXPECT_EQ(child<QLineEdit>(*w2, "txtPop")->text(), "?");
     auto w3 = open(sys);
-    EXPECT_EQ(cell(child<QTableWidget>(*w3, "grdPrimaryPlanets"), 0, 4), "Ancients");
+    EXPECT_EQ(gridCell(child<QTableWidget>(*w3, "grdPrimaryPlanets"), 0, 4), "Ancients");
 }
 
 TEST_P(LayoutsTest, AGeneratedSystemIsShownRowForRow) {
@@ -169,13 +169,13 @@ TEST_P(LayoutsTest, AGeneratedSystemIsShownRowForRow) {
     auto w = open(r.systemID);
     const SystemPlan& plan = gen.plan();
     EXPECT_EQ(child<QComboBox>(*w, "cboSystems")->currentText(), "Nova");
-    EXPECT_EQ(filledRows(child<QTableWidget>(*w, "grdWarpPoints")), static_cast<int>(plan.warpPoints.size()));
+    EXPECT_EQ(gridFilledRows(child<QTableWidget>(*w, "grdWarpPoints")), static_cast<int>(plan.warpPoints.size()));
     ASSERT_FALSE(plan.stars.empty());
     auto* g = child<QTableWidget>(*w, "grdPrimaryPlanets");
     if (!g->isHidden()) {
-        EXPECT_EQ(filledRows(g), static_cast<int>(plan.stars[0].planets.size()));
+        EXPECT_EQ(gridFilledRows(g), static_cast<int>(plan.stars[0].planets.size()));
         // Fully surveyed and probed: no question marks in the value column.
-        for (int row = 0; row < filledRows(g); ++row) EXPECT_NE(cell(g, row, 3), "?") << row;
+        for (int row = 0; row < gridFilledRows(g); ++row) EXPECT_NE(gridCell(g, row, 3), "?") << row;
     }
 }
 
@@ -244,11 +244,11 @@ TEST_P(LayoutsTest, WarpPointGridOrderNamesAndButtons) {
     (void)wp3;
     auto w = open(sys);
     auto* g = child<QTableWidget>(*w, "grdWarpPoints");
-    EXPECT_EQ(filledRows(g), 18);
+    EXPECT_EQ(gridFilledRows(g), 18);
     EXPECT_EQ(column(g, 0).mid(0, 4), QStringList({" 1", "Alpha", " 3", " 4"}));
     EXPECT_EQ(column(g, 3).mid(0, 4), QStringList({"3", "5", "9", "12"}));
     EXPECT_EQ(column(g, 5).mid(0, 4), QStringList({"Unexplored", "Far", "Unexplored", "Black Hole"}));
-    EXPECT_EQ(cell(g, 17, 3), "33");
+    EXPECT_EQ(gridCell(g, 17, 3), "33");
     auto* explore = child<QPushButton>(*w, "cmdExplore");
     auto* enter = child<QPushButton>(*w, "cmdEnter");
     g->setCurrentCell(0, 0);
@@ -271,7 +271,7 @@ TEST_P(LayoutsTest, WarpPointGridOrderNamesAndButtons) {
         // Hide flips both ends; the grid marks the link.
         dlg.answers = {Answer::Yes};
         hide->click();
-        EXPECT_EQ(cell(g, 1, 5), "Far (H)");
+        EXPECT_EQ(gridCell(g, 1, 5), "Far (H)");
         EXPECT_EQ(count("select count(*) from RaceWPSurvey where Hide = 1 and WarpPointID in (?, ?)",
                         {Variant(wp5), Variant(back)}),
                   2);
@@ -336,7 +336,7 @@ TEST_P(LayoutsTest, RevealAsksOnceAndChartsOnlyAWarpPointOfTheShownSystem) {
                     "(select WarpPointID from WarpPoint where SystemID = ?)",
                     {Variant(other)}),
               0);
-    EXPECT_EQ(filledRows(child<QTableWidget>(*w, "grdWarpPoints")), 1);
+    EXPECT_EQ(gridFilledRows(child<QTableWidget>(*w, "grdWarpPoints")), 1);
 }
 
 TEST_P(LayoutsTest, ProbeNeedsTheSpaceMasterOrThePlayersSurveySwitch) {
@@ -357,7 +357,7 @@ TEST_P(LayoutsTest, ProbeNeedsTheSpaceMasterOrThePlayersSurveySwitch) {
     EXPECT_EQ(db().scalar("select Probe from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), 1);
     EXPECT_EQ(db().scalar("select LastSaved from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), 6);
     EXPECT_FALSE(probe->isVisibleTo(w.get()));
-    EXPECT_EQ(cell(child<QTableWidget>(*w, "grdPrimaryPlanets"), 0, 5), "100*");
+    EXPECT_EQ(gridCell(child<QTableWidget>(*w, "grdPrimaryPlanets"), 0, 5), "100*");
     if (full()) {
         EXPECT_TRUE(child<QPushButton>(*w, "cmdResetProbe")->isVisibleTo(w.get()));
         // The never-entered box is the Space Master's: refused on the action itself.
@@ -380,10 +380,10 @@ TEST_P(LayoutsTest, ASeventeenthPlanetWithABigIdentifierListsItsMoons) {
     insert("Moon", {{"PlanetID", 70000}, {"Name", "Tiny"}, {"Type", "O1"}, {"EnvValueID", 5}, {"MinContentID", 3}});
     auto w = open(sys);
     auto* g = child<QTableWidget>(*w, "grdPrimaryPlanets");
-    ASSERT_EQ(filledRows(g), 17);
+    ASSERT_EQ(gridFilledRows(g), 17);
     g->setCurrentCell(16, 0);
     if (!full()) g->selectRow(16);
-    EXPECT_EQ(cell(child<QTableWidget>(*w, "grdMoons"), 0, 0), "Tiny");
+    EXPECT_EQ(gridCell(child<QTableWidget>(*w, "grdMoons"), 0, 0), "Tiny");
     EXPECT_EQ(child<QLineEdit>(*w, "txtName")->text(), "Last");
     if (full()) {
         EXPECT_EQ(static_cast<ui::frmSystem1024*>(w.get())->selection().nSelectedBodyID, 70000);
@@ -412,9 +412,9 @@ TEST_P(LayoutsTest, SavePlanetStoresThePopulationAndTheRowShowsIt) {
     EXPECT_EQ(count("select count(*) from Planet where Name = 'Hot' and RaceID = " + std::to_string(raceID) +
                     " and Population = 50"),
               1);
-    EXPECT_EQ(cell(g, 1, 4), "Humans");
-    EXPECT_EQ(cell(g, 1, 5), "50");
-    EXPECT_EQ(cell(g, 0, 0), "Terra");  // other rows untouched
+    EXPECT_EQ(gridCell(g, 1, 4), "Humans");
+    EXPECT_EQ(gridCell(g, 1, 5), "50");
+    EXPECT_EQ(gridCell(g, 0, 0), "Terra");  // other rows untouched
     EXPECT_TRUE(model(*w).state.bPopulationUnchanged);
     EXPECT_EQ(g->currentRow(), 1);
 }
@@ -437,7 +437,7 @@ TEST_P(LayoutsTest, DeleteSysRemovesTheSystemAndRefillsTheList) {
     ASSERT_EQ(systems->count(), 1);
     EXPECT_EQ(systems->currentText(), "Alpha");
     EXPECT_EQ(model(*w).state.nSystemID, first);
-    EXPECT_EQ(cell(child<QTableWidget>(*w, "grdPrimaryPlanets"), 0, 0), "Terra");
+    EXPECT_EQ(gridCell(child<QTableWidget>(*w, "grdPrimaryPlanets"), 0, 0), "Terra");
     // The last system gone: nothing shown, nothing in reach.
     dlg.answers = {Answer::Yes, Answer::Yes};
     del->click();
@@ -463,7 +463,7 @@ TEST_P(LayoutsTest, SystemCommandsShowTheSystemAgain) {
     ast->click();
     EXPECT_EQ(count("select count(*) from Moon where PlanetID = " + std::to_string(belt_)), 3);
     EXPECT_EQ(g->currentRow(), 2);
-    EXPECT_EQ(filledRows(moons), 3);
+    EXPECT_EQ(gridFilledRows(moons), 3);
     // Rename: the list holds the new name and shows the same system.
     click(*w, "cmdRename");
     child<QLineEdit>(*w, "txtSystemName")->setText("New Name");
@@ -577,7 +577,7 @@ TEST_F(FullLayoutTest, ForceNewSystemReachesTheGenerator) {
     game().nNumberOfSystems = 3;
     const int32_t first = addSystem(1, 4, true, "One");
     addSystem(2, 4, true, "Two");
-    ui::frmSystem1024 w(onSystem(first));
+    ui::frmSystem1024 w(onSystemOpen(first));
     auto* force = child<QCheckBox>(w, "chkForceNew");
     ASSERT_TRUE(force->isVisibleTo(&w));
     force->click();
@@ -598,7 +598,7 @@ TEST_F(FullLayoutTest, TheOlderLayoutsSurveyInfoAsksTheSpaceMaster) {
     services().windows["frmSurveying"] = [](const OpenArgs&) -> QWidget* { return new QWidget; };
     logon().bSM = false;
     logon().MasterPassword = HashPassword("master");
-    ui::frmSystem w(onSystem(sys));
+    ui::frmSystem w(onSystemOpen(sys));
     auto* survey = child<QPushButton>(w, "cmdSurvey");
     ASSERT_TRUE(survey->isEnabled());
     dlg.passwords = {"wrong"};
@@ -612,7 +612,7 @@ TEST_F(FullLayoutTest, TheOlderLayoutsSurveyInfoAsksTheSpaceMaster) {
 TEST_F(FullLayoutTest, SurveyPlanningEnablesByKnowledgeAndRemovesTheLastAdded) {
     const int32_t sys = populated("Plan");  // single star, habitable worlds surveyed, a belt
     db().execute("update RaceSysSurvey set DetailedPoints = 199 where SystemID = ?", {Variant(sys)});
-    ui::frmSystem1024 w(onSystem(sys));
+    ui::frmSystem1024 w(onSystemOpen(sys));
     auto on = [&](const char* name) { return child<QPushButton>(w, name)->isEnabled(); };
     click(w, "cmdSurveyOrders");
     EXPECT_TRUE(child<QPushButton>(w, "cmdEndPlan")->isVisibleTo(&w));
@@ -658,11 +658,11 @@ TEST_F(FullLayoutTest, SurveyPlanningEnablesByKnowledgeAndRemovesTheLastAdded) {
 
 TEST_F(FullLayoutTest, ActualPopAndTheEditingButtons) {
     const int32_t sys = populated("Pop");
-    ui::frmSystem1024 w(onSystem(sys));
+    ui::frmSystem1024 w(onSystemOpen(sys));
     auto* g = child<QTableWidget>(w, "grdPrimaryPlanets");
     child<QCheckBox>(w, "chkActualPop")->click();
-    EXPECT_EQ(cell(g, 0, 5), "5.0m*");
-    EXPECT_EQ(cell(g, 2, 5), "0.2m");
+    EXPECT_EQ(gridCell(g, 0, 5), "5.0m*");
+    EXPECT_EQ(gridCell(g, 2, 5), "0.2m");
     auto on = [&](const char* name) { return child<QPushButton>(w, name)->isEnabled(); };
     for (const char* edit : {"cmdUpdate", "cmdDepop", "cmdRename", "cmdDeleteSystem", "cmdPlanet"})
         EXPECT_TRUE(on(edit)) << edit;
@@ -697,12 +697,12 @@ TEST_F(FullLayoutTest, TheSwitchPicksTheLayout) {
     insert("RaceSysSurvey", {{"RaceID", raceID}, {"SystemID", addSystem(40, 4, false)}, {"Name", "Spare"}});
     db().execute("update Race set SystemID = ?, HI4 = 1 where RaceID = ?", {Variant(sys), Variant(raceID)});
     switches().bUse1024 = true;
-    ui::LaunchSystemWindow(onSystem(sys));
+    ui::LaunchSystemWindow(onSystemOpen(sys));
     EXPECT_NE(ui::findForm("frmSystem1024"), nullptr);
     EXPECT_EQ(ui::findForm("frmSystem"), nullptr);
     if (QWidget* w = ui::findForm("frmSystem1024")) w->close();
     switches().bUse1024 = false;
-    ui::LaunchSystemWindow(onSystem(sys));
+    ui::LaunchSystemWindow(onSystemOpen(sys));
     EXPECT_NE(ui::findForm("frmSystem"), nullptr);
     if (QWidget* w = ui::findForm("frmSystem")) w->close();
 }

@@ -22,6 +22,7 @@
 #include "designs/ui/designprint.h"
 #include "ships/loads.h"
 #include "ui_frmClass.h"
+#include "core/ui/qstrings.h"
 
 namespace vt::ui {
 
@@ -29,8 +30,8 @@ using namespace vt::classes;
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QString& t) { return t.toStdString(); }
+using vt::ui::shorthand::q;
+using vt::ui::shorthand::s;
 
 void fill(QListWidget* l, const std::vector<std::string>& lines) {
     l->clear();

@@ -13,13 +13,14 @@
 #include "core/windowids.h"
 #include "core/windows.h"
 #include "ui_frmCreateOB.h"
+#include "core/ui/qstrings.h"
 
 namespace vt::ui {
 
 using namespace vt::classes;
 
 namespace {
-std::string s(const QString& t) { return t.toStdString(); }
+using vt::ui::shorthand::s;
 }  // namespace
 
 // ---- Fast order of battle ----------------------------------------------------------------------

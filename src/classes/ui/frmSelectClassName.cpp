@@ -13,14 +13,15 @@
 #include "core/windowids.h"
 #include "core/windows.h"
 #include "ui_frmSelectClassName.h"
+#include "core/ui/qstrings.h"
 
 namespace vt::ui {
 
 using namespace vt::classes;
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QString& t) { return t.toStdString(); }
+using vt::ui::shorthand::q;
+using vt::ui::shorthand::s;
 }  // namespace
 
 // ---- Class name picker -------------------------------------------------------------------------

@@ -5,11 +5,12 @@
 #include "core/state.h"
 #include "core/ui/windowregistry.h"
 #include "ui_frmCopyright.h"
+#include "core/ui/qstrings.h"
 
 namespace vt::ui {
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using vt::ui::shorthand::q;
 }  // namespace
 
 QString frmCopyright::titleLine() {

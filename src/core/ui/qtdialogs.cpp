@@ -2,6 +2,7 @@
 
 #include "core/ui/frmPassword.h"
 #include "core/ui/windowregistry.h"
+#include "core/ui/qstrings.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -17,7 +18,7 @@ namespace vt::ui {
 
 namespace {
 QWidget* parent() { return QApplication::activeWindow(); }
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using vt::ui::shorthand::q;
 QString titleOr(const std::string& title) { return title.empty() ? QApplication::applicationName() : q(title); }
 
 // A message box wide enough for its whole title: Qt sizes it by its text alone, and the window

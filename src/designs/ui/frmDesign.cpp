@@ -29,11 +29,12 @@
 #include "designs/ui/frmSetOrder.h"
 #include "races/ui/frmSelectRace.h"
 #include "ui_frmDesign.h"
+#include "core/ui/qstrings.h"
 
 namespace vt::ui {
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using vt::ui::shorthand::q;
 }  // namespace
 
 frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)

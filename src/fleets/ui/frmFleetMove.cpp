@@ -18,6 +18,7 @@
 #include "fleets/fleetdata.h"
 #include "fleets/movement.h"
 #include "ui_frmFleetMove.h"
+#include "core/ui/qstrings.h"
 
 namespace vt::ui {
 
@@ -25,10 +26,10 @@ using namespace vt::fleets;
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-long chosenID(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toLongLong(); }
+using vt::ui::shorthand::q;
+long chosenEntry(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toLongLong(); }
 
-void fill(QComboBox* c, const std::vector<ListEntry>& entries) {
+void fillCombo(QComboBox* c, const std::vector<ListEntry>& entries) {
     QSignalBlocker quiet(c);
     c->clear();
     for (const auto& e : entries) c->addItem(q(e.text), static_cast<qlonglong>(e.value));
@@ -77,7 +78,7 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
     updateMapTools();
     installHotKeys(this, {[this] {
                               OpenArgs a;
-                              a.fleetID = chosenID(ui_->cboFleets);
+                              a.fleetID = chosenEntry(ui_->cboFleets);
                               a.systemID = nStartSystemID_;
                               return a;
                           },
@@ -93,7 +94,7 @@ frmFleetMove::~frmFleetMove() = default;
 void frmFleetMove::PopulateRaceList() {
     std::vector<ListEntry> races;
     runAction("PopulateRaceList", [&] { races = raceEntries(game().nGameID); });
-    fill(ui_->cboRace, races);
+    fillCombo(ui_->cboRace, races);
     if (logon().nDefaultRaceID >= 1) {
         ui_->cboRace->setCurrentIndex(ui_->cboRace->findData(static_cast<qlonglong>(logon().nDefaultRaceID)));
         if (ui_->cboRace->currentIndex() >= 0) cboRace_Click();
@@ -106,7 +107,7 @@ void frmFleetMove::unbind() {
 }
 
 void frmFleetMove::cboRace_Click() {
-    const long raceID = chosenID(ui_->cboRace);
+    const long raceID = chosenEntry(ui_->cboRace);
     if (!raceID) return;
     bool accepted = false;
     runAction("cboRace", [&] { accepted = chooseMovementRace(raceID); });
@@ -123,7 +124,7 @@ void frmFleetMove::cboRace_Click() {
 void frmFleetMove::PopulateFleetList() {
     std::vector<ListEntry> fleets;
     runAction("PopulateFleetList", [&] { fleets = movableFleetEntries(nRaceID_); });
-    fill(ui_->cboFleets, fleets);
+    fillCombo(ui_->cboFleets, fleets);
     if (nOpenFleetID_ >= 1) {
         ui_->cboFleets->setCurrentIndex(ui_->cboFleets->findData(static_cast<qlonglong>(nOpenFleetID_)));
         nOpenFleetID_ = 0;
@@ -134,7 +135,7 @@ void frmFleetMove::PopulateFleetList() {
 }
 
 void frmFleetMove::cboFleets_Click() {
-    const long fleetID = chosenID(ui_->cboFleets);
+    const long fleetID = chosenEntry(ui_->cboFleets);
     if (!fleetID) return;
     std::optional<FleetMoveView> v;
     runAction("cboFleets", [&] {

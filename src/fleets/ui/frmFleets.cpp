@@ -34,6 +34,7 @@
 #include "fleets/ui/frmFleetNotes.h"
 #include "supply/craft.h"
 #include "ui_frmFleets.h"
+#include "core/ui/qstrings.h"
 
 namespace vt::ui {
 
@@ -41,8 +42,8 @@ using namespace vt::fleets;
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QString& t) { return t.toStdString(); }
+using vt::ui::shorthand::q;
+using vt::ui::shorthand::s;
 long chosenID(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toLongLong(); }
 
 void fill(QComboBox* c, const std::vector<ListEntry>& items, const char* first = nullptr) {

@@ -19,6 +19,7 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "ui_frmGame.h"
+#include "core/ui/qstrings.h"
 
 namespace vt::ui {
 
@@ -33,8 +34,8 @@ const char* kTickedAtLoad[] = {"chkKZR", "chkMSCanRefit", "chkXSGrowth", "chkGra
 const char* kGovernedChecks[] = {"chkPlayerUpdate", "chkGrowthOff", "chkPU",   "chkPos",
                                  "chkOrb",          "chkGrade",     "chkThemes"};
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QString& t) { return t.toStdString(); }
+using vt::ui::shorthand::q;
+using vt::ui::shorthand::s;
 }  // namespace
 
 void execGameWindow() {

@@ -20,7 +20,7 @@ namespace {
 using analysis::CompareRow;
 using analysis::SectorRow;
 
-int px(int twips) { return twips / kTwipsPerPixel + 8; }
+int gridPx(int twips) { return twips / kTwipsPerPixel + 8; }
 QString fixed(double v, int places) { return QString::fromStdString(FixedText(v, places)); }
 QString plain(double v) { return QString::fromStdString(NumberText(v)); }
 QString whole(long v) { return QString::number(v); }
@@ -29,7 +29,7 @@ QString whole(long v) { return QString::number(v); }
 template <class Row>
 Column<Row> figure(const char* header, int twips, std::function<double(const Row&)> value,
                    std::function<QString(double)> show) {
-    return {header, px(twips), [value, show](const Row& r) { return show(value(r)); }, {},
+    return {header, gridPx(twips), [value, show](const Row& r) { return show(value(r)); }, {},
             [value](const Row& r) { return QVariant(value(r)); }, Qt::AlignCenter};
 }
 
@@ -69,7 +69,7 @@ frmCompare::frmCompare(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
     setObjectName(win::frmCompare);
     people_ = !dialogs().yesNo(analysis::kAskPopulationInPU);
     auto* model = new PopulationModel<CompareRow>(
-        {{"Race Name", px(1600), [](const CompareRow& r) { return QString::fromStdString(r.RaceName); }, {}, {},
+        {{"Race Name", gridPx(1600), [](const CompareRow& r) { return QString::fromStdString(r.RaceName); }, {}, {},
           Qt::AlignLeft | Qt::AlignVCenter},
          figure<CompareRow>("Tech Level", 600, [](const CompareRow& r) { return r.TechLevel; }, plain),
          figure<CompareRow>("Inhabited Systems", 950, [](const CompareRow& r) { return r.systems; }, plain),
@@ -123,9 +123,9 @@ frmSectorIncome::frmSectorIncome(QWidget* parent)
     setObjectName(win::frmSectorIncome);
     const auto one = [](double v) { return fixed(v, 1); };
     auto* model = new PopulationModel<SectorRow>(
-        {{"Sector Name", px(1500), [](const SectorRow& r) { return QString::fromStdString(r.name); }, {}, {},
+        {{"Sector Name", gridPx(1500), [](const SectorRow& r) { return QString::fromStdString(r.name); }, {}, {},
           Qt::AlignLeft | Qt::AlignVCenter},
-         {"Total Systems", px(850), [](const SectorRow& r) { return r.systems ? whole(r.systems) : QString(); }, {},
+         {"Total Systems", gridPx(850), [](const SectorRow& r) { return r.systems ? whole(r.systems) : QString(); }, {},
           [](const SectorRow& r) { return QVariant(r.systems); }, Qt::AlignCenter},
          figure<SectorRow>("Inhabited Systems", 850, [](const SectorRow& r) { return r.inhabitedSystems; }, plain),
          figure<SectorRow>("Inhabited Worlds", 850, [](const SectorRow& r) { return r.worlds; }, plain),

@@ -32,13 +32,14 @@
 #include "races/npr.h"
 #include "races/race.h"
 #include "races/survey_transfer.h"
+#include "core/ui/qstrings.h"
 
 namespace vt::ui {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QString& t) { return t.toStdString(); }
+using vt::ui::shorthand::q;
+using vt::ui::shorthand::s;
 
 // The built-in pictures shown before any race: a plain pennant and a plain hull outline.
 QPixmap defaultFlag() {

@@ -17,11 +17,12 @@
 #include "ships/ui/frmShip.h"
 #include "ships/unit.h"
 #include "ui_frmDamagedShips.h"
+#include "core/ui/qstrings.h"
 
 namespace vt::ui {
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using vt::ui::shorthand::q;
 }  // namespace
 
 frmDamagedShips::frmDamagedShips(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frmDamagedShips>()) {

@@ -23,6 +23,7 @@
 #include "ships/loads.h"
 #include "ships/shipnames.h"
 #include "ui_frmShip.h"
+#include "core/ui/qstrings.h"
 
 namespace vt::ui {
 
@@ -30,8 +31,8 @@ using namespace vt::ships;
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QString& t) { return t.toStdString(); }
+using vt::ui::shorthand::q;
+using vt::ui::shorthand::s;
 // Stored texts end their lines with CR LF; the boxes show plain line breaks.
 QString lines(const std::string& stored) { return q(stored).replace("\r\n", "\n"); }
 std::string storedLines(const QString& shown) {

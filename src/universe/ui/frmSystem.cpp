@@ -43,7 +43,7 @@ using namespace sysw;
 namespace {
 
 // The survey window, which outside Space Master mode needs the survey switch or the password.
-constexpr const char* kSurveyWindow = win::frmSurveying;
+constexpr const char* kSurveyingWindow = win::frmSurveying;
 
 }  // namespace
 
@@ -214,7 +214,7 @@ void frmSystem::onProbe() {
 }
 
 void frmSystem::onSurveyInfo() {
-    if (!windowInstalled(kSurveyWindow)) return;
+    if (!windowInstalled(kSurveyingWindow)) return;
     if (!mayChangeSurveyInformation()) return;
     SystemWindowBase::onSurveyInfo();
 }

@@ -19,12 +19,12 @@ namespace vt::ui {
 
 namespace {
 
-struct Column {
+struct GridColumn {
     const char* header;
     int twips;
     Qt::Alignment align;
 };
-const Column kColumns[11] = {{"", 500, Qt::AlignCenter},
+const GridColumn kColumns[11] = {{"", 500, Qt::AlignCenter},
                              {"System Name", 1800, Qt::AlignLeft | Qt::AlignVCenter},
                              {"Sector", 1800, Qt::AlignCenter},
                              {"Type T", 600, Qt::AlignCenter},

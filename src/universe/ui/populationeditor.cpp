@@ -15,7 +15,7 @@
 namespace vt::ui {
 
 namespace {
-QString text(double v) { return QString::fromStdString(NumberText(v)); }
+QString numberText(double v) { return QString::fromStdString(NumberText(v)); }
 constexpr const char* kUnknown = "?";
 }  // namespace
 
@@ -90,10 +90,10 @@ bool PopulationEditor::showBody(bool moon, int32_t id, int type) {
     if (probed) {
         storedIU_[0] = body->IU;
         storedIU_[1] = body->IU2;
-        c_.txtPop->setText(text(body->Population));
-        c_.txtPop2->setText(text(body->Population2));
-        if (c_.txtIU) c_.txtIU->setText(text(body->IU));
-        if (c_.txtIU2) c_.txtIU2->setText(text(body->IU2));
+        c_.txtPop->setText(numberText(body->Population));
+        c_.txtPop2->setText(numberText(body->Population2));
+        if (c_.txtIU) c_.txtIU->setText(numberText(body->IU));
+        if (c_.txtIU2) c_.txtIU2->setText(numberText(body->IU2));
         if (c_.chkPop1Growth) c_.chkPop1Growth->setChecked(body->MRGrowth1);
         if (c_.chkPop2Growth) c_.chkPop2Growth->setChecked(body->MRGrowth2);
         if (body->RaceID > 0) c_.cboRace->setCurrentIndex(c_.cboRace->findData(body->RaceID));
