@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr const char* kEnd = "\r\n";
 constexpr const char* kBlank = "\r\n\r\n";
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 // Moves the giving race's named rows, each name that clashes with one the receiving race had
 // taking the first free " (n)" from 2 on.

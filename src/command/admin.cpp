@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -27,7 +28,7 @@ namespace vt::command {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 std::vector<Entry> systemEntries(const std::string& rest, const Params& ps) {
     std::vector<Entry> out;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -28,7 +29,7 @@ namespace vt::command {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 // The tech systems that carry datalink and command datalink.
 constexpr int32_t kDatalinks[] = {48, 462, 467};

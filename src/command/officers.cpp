@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -31,7 +32,7 @@ namespace vt::command {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 std::string turnText() { return std::to_string(game().nGameTurn); }
 

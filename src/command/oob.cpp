@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -33,7 +34,7 @@ namespace vt::command {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 int64_t roundEven(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -20,7 +21,7 @@ namespace vt::freight {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 constexpr int kPlacesPerBand = 6;
 constexpr double kOrbitsPerBand = 12;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -23,7 +24,7 @@ namespace vt::freight {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 constexpr const char* kCRLF = "\r\n";
 

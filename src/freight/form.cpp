@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
@@ -36,7 +37,7 @@ namespace vt::freight {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 Variant V(int32_t v) { return Variant(v); }
 
 constexpr int kStmpChoices = 6;

@@ -1,6 +1,7 @@
 // The race's government freighter pool: its list, its maintenance, and freighters taken out of
 // it into a fleet as new ships.
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/lookups.h"
@@ -20,7 +21,7 @@
 namespace vt::freight {
 
 namespace {
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 }  // namespace
 
 void showPool(FreightForm& f, bool shown) {

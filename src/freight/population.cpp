@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -25,7 +26,7 @@ namespace vt::freight {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 constexpr float kMaxSlotPTU = 800000;
 constexpr double kIUSalePrice = 30;

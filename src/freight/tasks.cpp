@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/names.h"
@@ -25,7 +26,7 @@ namespace vt::freight {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 Variant V(int32_t v) { return Variant(v); }
 
 constexpr double kMaxTyped = 1e9;

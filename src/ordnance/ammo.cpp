@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
@@ -16,7 +17,7 @@ namespace vt::ordnance {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 std::optional<row::ShipWeapon> magazineRow(int32_t shipID, int32_t weaponID) {
     return rows::first<row::ShipWeapon>(db(), "WHERE ShipID = ? AND WeaponID = ? ORDER BY ShipWeaponID", {shipID, weaponID});

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
@@ -20,7 +21,7 @@ namespace vt::ordnance {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 std::string plain(double v) { return GeneralText(static_cast<float>(v), 7); }
 

@@ -1,6 +1,7 @@
 #include "ordnance/combatlog.h"
 
 #include "core/context.h"
+#include "core/shorthand.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/state.h"
@@ -10,7 +11,7 @@ namespace vt::ordnance {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 }  // namespace
 

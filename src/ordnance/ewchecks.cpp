@@ -4,8 +4,10 @@
 #include <map>
 
 #include "core/context.h"
+#include "core/shorthand.h"
 #include "core/db/rows.h"
 #include "core/lookups.h"
+#include "supply/controlsheet.h"
 #include "core/rules/catalogue.h"
 #include "row/DamagedComponent.h"
 #include "row/DesignCompOrder.h"
@@ -15,7 +17,7 @@ namespace vt::ordnance {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 // Intact systems per tech system of the ship's design (0 or less when all are destroyed); tech
 // systems missing from the catalogue do not count.
@@ -50,7 +52,7 @@ int32_t CheckforEMPoints(int32_t shipID, int32_t designID) {
         if (n > 0 && t->WeaponType == kEmWeaponType) best = std::max(best, t->EMBonus);
     }
     if (best >= 1) {
-        const int32_t turnMode = GetCurrentTurnMode(shipID);
+        const int32_t turnMode = supply::GetCurrentTurnMode(ShipId(shipID));
         if (best >= turnMode) points = std::max(points, 1 + (best - turnMode) / 2);
     }
     return points;

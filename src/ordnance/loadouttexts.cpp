@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "core/context.h"
+#include "core/shorthand.h"
 #include "core/db/rows.h"
 #include "row/Ship.h"
 #include "row/ShipClass.h"
@@ -14,7 +15,7 @@ namespace vt::ordnance {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 std::optional<row::ShipDesign> designOf(int32_t shipID) {
     auto found = rows::join<row::ShipDesign, row::Ship>(

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
@@ -17,7 +18,7 @@ namespace vt::ordnance {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 template <class R>
 std::optional<R> shipRow(int32_t shipID, int32_t weaponID) {

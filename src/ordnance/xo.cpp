@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "ordnance/loadouttexts.h"
@@ -18,7 +19,7 @@ namespace vt::ordnance {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 template <class R>
 std::optional<R> rowOf(int32_t shipID, int32_t weaponID) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/context.h"
+#include "core/shorthand.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/state.h"
@@ -24,7 +25,7 @@ namespace vt::shipyards {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 constexpr int32_t kStationHull = 14, kStationType = 4, kModuleTech = 46, kMachineShopTech = 49;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -26,7 +27,7 @@ namespace vt::shipyards {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 
 struct Yards {
     double modules = 0, mobiles = 0, machines = 0;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -34,7 +35,7 @@ namespace vt::shipyards {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 constexpr const char* kEnd = "\r\n";
 
 // The plain text of a single-precision figure of the summary lines (30, 12.5).

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/context.h"
+#include "core/shorthand.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
@@ -30,7 +31,7 @@
 namespace vt::shipyards {
 
 namespace {
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 }  // namespace
 
 std::vector<GridLine> conHistoryLines(int32_t raceID) {

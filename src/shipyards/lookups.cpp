@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/variant.h"
@@ -13,7 +14,7 @@ namespace vt::shipyards {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 bool missing(const Variant& v) { return v.isNull() || v.isEmpty(); }
 
 std::string fixedAway(double v, int places) {

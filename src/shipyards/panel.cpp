@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -48,7 +49,7 @@ namespace vt::shipyards {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 double num(const std::string& text) { return boxValue(text); }
 
 template <class R, class F>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/action.h"
+#include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -23,7 +24,7 @@ namespace vt::shipyards {
 
 namespace {
 
-Database& db() { return dbVeltrane(); }
+using vt::shorthand::db;
 constexpr const char* kEnd = "\r\n";
 
 // The engine group of a rules note: 0 A, 1 B, 2 C, 3 D; -1 for no engine.
