@@ -124,7 +124,7 @@ TEST_F(FleetWindow, WithoutDefaultRaceNothingIsShownAndCommandsAskForAFleet) {
     EXPECT_FALSE(child<QAbstractButton>(*w, "cmdUpdate")->isEnabled());
     EXPECT_FALSE(child<QAbstractButton>(*w, "cmdDelete")->isEnabled());
     // The commands on a fleet are greyed and say why.
-    for (const char* b : {"cmdDestShips", "cmdSetAllSC", "cmdRepairShields", "cmdGrade", "cmdCopyFleet", "cmdOOB", "cmdCR"}) {
+    for (const char* b : {"cmdDestShips", "cmdSetAllSC", "cmdRepairShields", "cmdGrade", "cmdCopyFleet", "cmdOOB", "cmdCR", "Command1"}) {
         EXPECT_FALSE(child<QAbstractButton>(*w, b)->isEnabled()) << b;
         EXPECT_EQ(child<QAbstractButton>(*w, b)->toolTip(), "Greyed: choose a fleet first") << b;
     }
@@ -451,9 +451,7 @@ TEST_F(FleetWindow, DestroyFleetShowsTheFleetAboveAndNeverActsOnARefusedRace) {
     auto* races = child<QComboBox>(*w, "cboRace");
     races->setCurrentIndex(races->findText("Zeth"));
     w->cboRace_Click();
-    dlg.answers = {Answer::Yes};
-    click(*w, "Command1");
-    EXPECT_EQ(dlg.messages().back(), "Please choose a fleet");
+    EXPECT_FALSE(child<QAbstractButton>(*w, "Command1")->isEnabled());
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Fleet WHERE FleetID = ?", {sub}).toLong(), 1);
 
     // The last fleet of a race: the window empties and Save and Delete grey.

@@ -434,7 +434,7 @@ void frmFleets::updateFleetCommands() {
     static const char* const kOnTheFleet[] = {"cmdCopyFleet", "cmdReorganize", "cmdDestShips",     "cmdGovt",
                                               "cmdReloadMg",  "cmdDrill",      "cmdRepairShields", "cmdSetAllSC",
                                               "cmdDeleteAll", "cmdSaveCombine", "cmdSelectCmdr",   "cmdOOB",
-                                              "cmdCR",        "cmdGrade",      "cmdSaveDrillChanges"};
+                                              "cmdCR",        "cmdGrade",      "cmdSaveDrillChanges", "Command1"};
     const bool fleet = nFleetID_ != 0;
     auto set = [](QPushButton* b, bool live, const char* why) { setUsable(b, live, QString::fromUtf8(why)); };
     constexpr const char* kNoFleet = "Greyed: choose a fleet first";
