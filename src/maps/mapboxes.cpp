@@ -1,10 +1,10 @@
 #include "maps/mapboxes.h"
 
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <set>
 
+#include "core/numbers.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
@@ -28,12 +28,6 @@ constexpr const char* CRLF = "\r\n";
 
 std::string whole(double v) {
     return std::to_string(static_cast<long long>(std::round(v)));  // halves away from zero
-}
-
-std::string general(double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
 }
 
 std::string upper(std::string s) {
@@ -131,7 +125,7 @@ std::string icnText(Context& c, int32_t systemID) {
     const IcnKind kind = c.type == 5 ? IcnKind::ViaStar : c.type == 6 ? IcnKind::AllToAll : IcnKind::Both;
     const IcnFigures f = CalculateICN(systemID, kind, c.raceID);
     if (c.type == 6 && f.nICNCost == 0) return "Only one WP";
-    return "Cost " + general(f.nICNCost) + CRLF + "n " + std::to_string(f.nICNBuoys) + "  ncd " +
+    return "Cost " + GeneralText(f.nICNCost, 15) + CRLF + "n " + std::to_string(f.nICNBuoys) + "  ncd " +
            std::to_string(f.nICNWarpPoints);
 }
 
@@ -222,7 +216,7 @@ void placeBoxes(std::vector<MapBox>& boxes, bool overview, Scroll s, int mapScal
 
 Boxes displaySystems(int32_t raceID, int type, Scroll s, int mapScale, const TextWidth& width) {
     Database& db = dbVeltrane();
-    Context c{db, raceID, type, width};
+    Context c{db, raceID, type, width, 0, false, {}, {}};
     if (auto r = rows::find<row::Race>(db, RaceId(raceID))) c.techLevel = r->TechLevel;
     if (type == kSectors)
         for (const auto& a : rows::select<row::AdminCommand>(db, "WHERE Sector = 1 AND RaceID = ?", {Variant(raceID)}))

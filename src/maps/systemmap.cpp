@@ -1,10 +1,9 @@
 #include "maps/systemmap.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 
+#include "core/numbers.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
@@ -25,16 +24,6 @@ int scrollValue(double twips, int scale) {
     return static_cast<int>(std::min<double>(kScrollMax, std::nearbyint(twips / scale)));
 }
 
-// The number a text begins with, blanks skipped; 0 when it begins with none.
-double leadingNumber(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    const char* start = text.c_str() + i;
-    char* end = nullptr;
-    const double v = std::strtod(start, &end);
-    return end == start || !std::isfinite(v) ? 0 : v;
-}
-
 }  // namespace
 
 Scroll centreScroll(double xcor, double ycor, double windowWidth, double windowHeight, int mapScale) {
@@ -51,7 +40,7 @@ std::optional<Found> findSystem(int32_t raceID, const std::string& text) {
         return Found{r->SystemID.value(), r->Xcor, r->Ycor};
     if (auto r = rows::first<row::RaceSysSurvey>(
             db, "WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM System WHERE SystemNumber = ?)",
-            {Variant(raceID), Variant(leadingNumber(text))}))
+            {Variant(raceID), Variant(LeadingNumber(text))}))
         return Found{r->SystemID.value(), r->Xcor, r->Ycor};
     return std::nullopt;
 }
