@@ -140,8 +140,8 @@ bool saveClassLoadout(const LoadoutCalc& calc) {
             if (v.Number <= 0 || !v.WeaponID) continue;
             const row::Weapons* w = weapons->find(WeaponId(v.WeaponID));
             const bool defensive = w && w->Defensive;
-            if (calc.xo()) {
-                row::ClassXO r;
+            // Both tables share the load columns; XO rows also carry the rack size.
+            auto fill = [&](auto r) {
                 r.ShipClassID = ShipClassId(calc.classID());
                 r.OrdnanceName = v.Name;
                 r.OrdnanceID = OrdnanceId(v.OrdnanceID);
@@ -152,20 +152,14 @@ bool saveClassLoadout(const LoadoutCalc& calc) {
                 r.Defensive = defensive;
                 r.MgSpace = v.MgSpace;
                 r.LauncherType = GetLauncherType(v.OrdnanceID);
+                return r;
+            };
+            if (calc.xo()) {
+                row::ClassXO r = fill(row::ClassXO{});
                 r.XOSize = v.XOSize;
                 rows::insert(db(), r);
             } else {
-                row::ClassOrdnance r;
-                r.ShipClassID = ShipClassId(calc.classID());
-                r.OrdnanceName = v.Name;
-                r.OrdnanceID = OrdnanceId(v.OrdnanceID);
-                r.Number = v.Number;
-                r.Cost = v.Cost;
-                r.ModID = v.ModID;
-                r.WeaponID = WeaponId(v.WeaponID);
-                r.Defensive = defensive;
-                r.MgSpace = v.MgSpace;
-                r.LauncherType = GetLauncherType(v.OrdnanceID);
+                row::ClassOrdnance r = fill(row::ClassOrdnance{});
                 rows::insert(db(), r);
             }
         }
