@@ -1,6 +1,7 @@
 // Veltrane Assistant: the referee's and players' program for a Veltrane campaign.
 #include <QApplication>
 
+#include "autodesign/ui/install.h"
 #include "classes/ui/install.h"
 #include "command/ui/install.h"
 #include "core/context.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     vt::ui::installCombatWindows();
     vt::ui::installCommandWindows();
     vt::ui::installMessageWindows();
+    vt::ui::installAutoDesignWindows();
     vt::reports::ui::installReportOutput();
     vt::ui::installKeyDispatcher();
     vt::ui::MDI mdi;
