@@ -18,6 +18,7 @@
 #include "games/ui/install.h"
 #include "maps/ui/install.h"
 #include "messages/ui/install.h"
+#include "tactical/ui/install.h"
 #include "races/ui/install.h"
 #include "ships/ui/install.h"
 #include "support/builders.h"
@@ -68,6 +69,7 @@ protected:
         ui::installClassWindows();
         ui::installCombatWindows();
         ui::installMessageWindows();
+        ui::installTacticalWindows();
     }
     DeclineAll decline;
     void TearDown() override {
