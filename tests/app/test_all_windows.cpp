@@ -19,6 +19,7 @@
 #include "maps/ui/install.h"
 #include "messages/ui/install.h"
 #include "races/ui/install.h"
+#include "research/ui/install.h"
 #include "ships/ui/install.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -68,6 +69,7 @@ protected:
         ui::installClassWindows();
         ui::installCombatWindows();
         ui::installMessageWindows();
+        ui::installResearchWindows();
     }
     DeclineAll decline;
     void TearDown() override {
