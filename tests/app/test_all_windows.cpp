@@ -20,6 +20,7 @@
 #include "messages/ui/install.h"
 #include "tactical/ui/install.h"
 #include "races/ui/install.h"
+#include "research/ui/install.h"
 #include "ships/ui/install.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -70,6 +71,7 @@ protected:
         ui::installCombatWindows();
         ui::installMessageWindows();
         ui::installTacticalWindows();
+        ui::installResearchWindows();
     }
     DeclineAll decline;
     void TearDown() override {
