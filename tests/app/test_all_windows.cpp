@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "autodesign/ui/install.h"
 #include "classes/ui/install.h"
 #include "combat/ui/calcwindow.h"
 #include "core/context.h"
@@ -68,6 +69,7 @@ protected:
         ui::installClassWindows();
         ui::installCombatWindows();
         ui::installMessageWindows();
+        ui::installAutoDesignWindows();
     }
     DeclineAll decline;
     void TearDown() override {
