@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "autodesign/ui/install.h"
 #include "classes/ui/install.h"
 #include "combat/ui/calcwindow.h"
 #include "core/context.h"
@@ -72,6 +73,7 @@ protected:
         ui::installMessageWindows();
         ui::installTacticalWindows();
         ui::installResearchWindows();
+        ui::installAutoDesignWindows();
     }
     DeclineAll decline;
     void TearDown() override {

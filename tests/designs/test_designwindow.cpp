@@ -52,7 +52,7 @@ TEST_F(DesignWindowTest, OpensByHandOver) {
         EXPECT_EQ(w.windowTitle(), "Ship Class Design - Designs must be saved before a new ship class can be created. ");
         EXPECT_EQ(child<QComboBox>(w, "cboDesigns")->currentText(), "Enter Design Name");
         EXPECT_FALSE(child<QPushButton>(w, "cmdDelete")->isEnabled());
-        EXPECT_FALSE(child<QPushButton>(w, "cmdAuto")->isEnabled());  // automatic design comes later
+        EXPECT_FALSE(child<QPushButton>(w, "cmdAuto")->isEnabled());  // no automated design window installed here
         EXPECT_GT(child<QTableWidget>(w, "grdUnitDesign")->rowCount(), 0);
     }
     db().execute("insert into ShipDesign (RaceID, Name, DesignTypeID, HullTypeID) values (?, 'Alpha', 1, 16)", {raceID});

@@ -1,6 +1,7 @@
 #include "autodesign/ui/install.h"
 
 #include "autodesign/philosophy.h"
+#include "autodesign/ui/frmAutoDesign.h"
 #include "autodesign/ui/frmDesignPhil.h"
 #include "autodesign/ui/frmRacialDesign.h"
 #include "core/services.h"
@@ -11,6 +12,7 @@ namespace vt::ui {
 void installAutoDesignWindows() {
     auto& s = services();
     s.rollDesignPhilosophy = [](int32_t raceID) { return autodesign::CreateDesignPhil(raceID); };
+    s.windows[win::frmAutoDesign] = [](const OpenArgs&) -> QWidget* { return new frmAutoDesign(); };
     s.windows[win::frmDesignPhil] = [](const OpenArgs&) -> QWidget* { return new frmDesignPhil(); };
     s.windows[win::frmRacialDesign] = [](const OpenArgs&) -> QWidget* { return new frmRacialDesign(); };
 }

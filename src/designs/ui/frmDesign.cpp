@@ -21,6 +21,7 @@
 #include "core/state.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
+#include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "designs/records.h"
@@ -148,6 +149,9 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
 
     // Commands.
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, &frmDesign::save);
+    // The automated design window opens from here without the default-race test of its menu entry.
+    ui_->cmdAuto->setEnabled(windowInstalled(win::frmAutoDesign));
+    connect(ui_->cmdAuto, &QPushButton::clicked, this, [] { openWindow(win::frmAutoDesign); });
     connect(ui_->cmdCreate, &QPushButton::clicked, this, &frmDesign::createClass);
     connect(ui_->cmdCopy, &QPushButton::clicked, this, &frmDesign::copy);
     connect(ui_->cmdRaceCopy, &QPushButton::clicked, this, &frmDesign::raceCopy);

@@ -1,0 +1,198 @@
+#include "autodesign/ui/frmAutoDesign.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "autodesign/philosophy.h"
+#include "core/action.h"
+#include "core/state.h"
+#include "core/ui/fillers.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "ui_frmAutoDesign.h"
+
+namespace vt::ui {
+
+namespace {
+
+using autodesign::EntryList;
+
+// Fills the list and selects the entry of `id`; 0 selects the first entry (when `firstOnZero`).
+void fill(QComboBox* box, const EntryList& entries, int32_t id, bool firstOnZero, const char* none = nullptr) {
+    box->clear();
+    if (none) box->addItem(none, 0);
+    for (const auto& e : entries) box->addItem(QString::fromStdString(e.text), e.id);
+    int at = box->findData(id);
+    if (id == 0 && firstOnZero && box->count() > 0) at = 0;
+    box->setCurrentIndex(at);
+}
+
+std::optional<int32_t> chosen(const QComboBox* box) {
+    if (box->currentIndex() < 0) return std::nullopt;
+    return box->currentData().toInt();
+}
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+frmAutoDesign::frmAutoDesign(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmAutoDesign>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmAutoDesign);
+    for (int i = 0; i < 6; ++i) {
+        beam_[i] = findChild<QComboBox*>(QStringLiteral("cboBeam_%1").arg(i));
+        beamType_[i] = findChild<QComboBox*>(QStringLiteral("cboBeamType_%1").arg(i));
+        connect(beam_[i], &QComboBox::activated, this, [this, i] { weaponTypeChosen(true, i + 1); });
+    }
+    for (int i = 0; i < 4; ++i) {
+        missile_[i] = findChild<QComboBox*>(QStringLiteral("cboMissile_%1").arg(i));
+        missileType_[i] = findChild<QComboBox*>(QStringLiteral("cboMissileType_%1").arg(i));
+        connect(missile_[i], &QComboBox::activated, this, [this, i] { weaponTypeChosen(false, i + 1); });
+    }
+    for (int i = 0; i < 3; ++i) config_[i] = findChild<QComboBox*>(QStringLiteral("cboConfig_%1").arg(i));
+    for (int i = 0; i < 7; ++i) {
+        hull_[i] = findChild<QComboBox*>(QStringLiteral("cboRaceHull_%1").arg(i));
+        shipConfig_[i] = findChild<QComboBox*>(QStringLiteral("cboShipConfig_%1").arg(i));
+        xo_[i] = findChild<QComboBox*>(QStringLiteral("cboXO_%1").arg(i));
+    }
+    // The automatic design run is not part of the program yet: its buttons wait for it.
+    for (int i = 0; i <= 7; ++i) {
+        auto* b = findChild<QPushButton*>(QStringLiteral("cmdDesign_%1").arg(i));
+        b->setEnabled(false);
+        b->setToolTip("Designing from the philosophy is not available yet");
+    }
+    for (QLineEdit* box : {ui_->txtCVArmed, ui_->txtMxPos, ui_->txtMixPos, ui_->txtPDPos})
+        connect(box, &QLineEdit::editingFinished, this,
+                [box] { box->setText(text(autodesign::clampPercentageText(box->text().toStdString()))); });
+    connect(ui_->cmdHelp, &QPushButton::clicked, this, [this] {
+        const bool show = ui_->fmPositionHelp->isHidden();
+        ui_->fmPositionHelp->setVisible(show);
+        ui_->grpRaceHulls->setVisible(!show);
+    });
+    connect(ui_->cmdNew, &QPushButton::clicked, this, &frmAutoDesign::newPhilosophy);
+    connect(ui_->cmdSave, &QPushButton::clicked, this, &frmAutoDesign::SaveDP);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    installHotKeys(this);
+    formLoad(this);
+    load();
+}
+
+frmAutoDesign::~frmAutoDesign() = default;
+
+void frmAutoDesign::load() {
+    raceID_ = static_cast<int32_t>(logon().nDefaultRaceID);
+    ui_->fmPositionHelp->hide();
+    ui_->grpRaceHulls->show();
+    ui_->chkThemeName->setChecked(false);
+    autodesign::AutoDesignLoad l;
+    if (!runAction("Form_Load", [&] { l = autodesign::loadAutoDesign(raceID_); })) return;
+    fill(ui_->cboShields, l.shields, 0, true);
+    fill(ui_->cboArmour, l.armour, 0, true);
+    for (int i = 0; i < 7; ++i) {
+        shipConfig_[i]->clear();
+        shipConfig_[i]->addItems({"1st Choice", "2nd Choice", "3rd Choice"});
+        xo_[i]->clear();
+        xo_[i]->addItems({"None", "XO", "XOg"});
+    }
+    if (!l.phil) return;
+    const auto& p = *l.phil;
+    fill(ui_->cboEngine, l.engines, p.EngineTechID, true);
+    fill(ui_->cboPD, l.pointDefence, p.PointDefenceID.value(), true);
+    fill(ui_->cboBBDD, l.boatBays, p.DDBoatBayID, true, "None");
+    fill(ui_->cboBBBC, l.boatBays, p.BCBoatBayID, true);
+    fill(ui_->cboBBCapital, l.boatBays, p.CapitalBoatBayID, true);
+    fill(ui_->cboAtmos, l.atmos, p.AtmosID, false);
+    fill(ui_->cboZ2, l.z2, p.Z2ID, false);
+    fill(ui_->cboMix, l.mix, p.MixID, false);
+    fill(ui_->cboTuner, l.tuner, p.TunerID, false);
+    fill(ui_->cboTuner2, l.tuner2, p.Tuner2ID, false);
+    fill(ui_->cboJammer, l.jammer, p.JammerID, false);
+    fill(ui_->cboCloak, l.cloak, p.CloakID, false);
+    fill(ui_->cboXr, l.xr, p.XRID, false);
+    fill(ui_->cboCVPassive, l.cvPassive, p.CVPassiveID.value(), false);
+    fill(ui_->cboWeaponLayout, l.weaponLayout, p.WeaponLayoutID, false);
+    const int32_t configs[] = {p.WeaponConfig1, p.WeaponConfig2, p.WeaponConfig3};
+    for (int i = 0; i < 3; ++i) fill(config_[i], l.weaponConfig, configs[i], false);
+    const int32_t beams[] = {p.WeaponChoiceBeam1, p.WeaponChoiceBeam2, p.WeaponChoiceBeam3,
+                             p.WeaponChoiceBeam4, p.WeaponChoiceBeam5, p.WeaponChoiceBeam6};
+    const int32_t missiles[] = {p.WeaponChoiceMissile1, p.WeaponChoiceMissile2, p.WeaponChoiceMissile3,
+                                p.WeaponChoiceMissile4};
+    for (int i = 0; i < 6; ++i) {
+        fill(beam_[i], l.beamTypes, beams[i], false);
+        fill(beamType_[i], l.beamSystems[i], 0, true);
+    }
+    for (int i = 0; i < 4; ++i) {
+        fill(missile_[i], l.missileTypes, missiles[i], false);
+        fill(missileType_[i], l.missileSystems[i], 0, true);
+    }
+    ui_->txtShields->setText(text(autodesign::percentText(p.Shields)));
+    ui_->txtArmour->setText(text(autodesign::percentText(p.Armour)));
+    ui_->txtPD->setText(text(autodesign::percentText(p.PointDefence)));
+    ui_->txtCVArmed->setText(text(autodesign::percentText(p.CVArmedPercentage)));
+    ui_->txtMg->setText(text(autodesign::numberText(p.MGTurns)));
+    const std::pair<QLineEdit*, double> positions[] = {
+        {ui_->txtMxPos, p.Multiplex},   {ui_->txtMixPos, p.ImpMultiplex}, {ui_->txtPDPos, p.PDPosition},
+        {ui_->txtBBPos, p.BoatBay},     {ui_->txtSurvey, p.SurveyInstruments}, {ui_->txtXr, p.Xr},
+        {ui_->txtETPos, p.EngTune2},    {ui_->txtJammerPos, p.Jammer},    {ui_->txtECCMPos, p.ECCM},
+        {ui_->txtECMPos, p.ECM},        {ui_->txtCloakPos, p.Cloak},      {ui_->txtCmdZPos, p.CmdDatalink},
+        {ui_->txtLhPos, p.LifeSupport}};
+    for (const auto& [box, value] : positions) box->setText(text(autodesign::numberText(value)));
+    for (int slot = 1; slot <= autodesign::kHullSlots; ++slot) {
+        fill(hull_[slot - 1], l.slotHulls[slot - 1], autodesign::slotHull(p, slot), true);
+        const int32_t config = autodesign::slotConfig(p, slot), xo = autodesign::slotXO(p, slot);
+        if (config >= 0 && config <= 3) shipConfig_[slot - 1]->setCurrentIndex(config - 1);
+        if (xo >= -1 && xo <= 2) xo_[slot - 1]->setCurrentIndex(xo);
+    }
+}
+
+void frmAutoDesign::weaponTypeChosen(bool beam, int rank) {
+    QComboBox* kind = (beam ? beam_.data() : missile_.data())[rank - 1];
+    QComboBox* systems = (beam ? beamType_.data() : missileType_.data())[rank - 1];
+    const auto type = chosen(kind);
+    if (!type) return;
+    if (auto list = autodesign::chooseWeaponType(raceID_, beam, rank, *type)) fill(systems, *list, 0, true);
+}
+
+void frmAutoDesign::newPhilosophy() {
+    autodesign::newPhilosophyFor(raceID_);
+    load();
+}
+
+autodesign::PhilEdit frmAutoDesign::edit() const {
+    autodesign::PhilEdit e;
+    auto t = [](const QLineEdit* box) { return box->text().toStdString(); };
+    e.shields = t(ui_->txtShields), e.armour = t(ui_->txtArmour), e.pointDefence = t(ui_->txtPD);
+    e.cvArmed = t(ui_->txtCVArmed), e.mgTurns = t(ui_->txtMg);
+    e.ecm = t(ui_->txtECMPos), e.eccm = t(ui_->txtECCMPos), e.jammer = t(ui_->txtJammerPos);
+    e.cloak = t(ui_->txtCloakPos), e.impMultiplex = t(ui_->txtMixPos), e.multiplex = t(ui_->txtMxPos);
+    e.pdPosition = t(ui_->txtPDPos), e.boatBay = t(ui_->txtBBPos), e.lifeSupport = t(ui_->txtLhPos);
+    e.cmdDatalink = t(ui_->txtCmdZPos), e.engTune2 = t(ui_->txtETPos), e.survey = t(ui_->txtSurvey), e.xr = t(ui_->txtXr);
+    e.engine = chosen(ui_->cboEngine), e.cvPassive = chosen(ui_->cboCVPassive), e.ddBoatBay = chosen(ui_->cboBBDD);
+    e.bcBoatBay = chosen(ui_->cboBBBC), e.capitalBoatBay = chosen(ui_->cboBBCapital), e.atmos = chosen(ui_->cboAtmos);
+    e.z2 = chosen(ui_->cboZ2), e.mix = chosen(ui_->cboMix), e.tuner = chosen(ui_->cboTuner);
+    e.tuner2 = chosen(ui_->cboTuner2), e.jammerID = chosen(ui_->cboJammer), e.cloakID = chosen(ui_->cboCloak);
+    e.xrID = chosen(ui_->cboXr), e.weaponLayout = chosen(ui_->cboWeaponLayout), e.pdID = chosen(ui_->cboPD);
+    for (int i = 0; i < 4; ++i) e.missiles[i] = chosen(missile_[i]);
+    for (int i = 0; i < 6; ++i) e.beams[i] = chosen(beam_[i]);
+    for (int i = 0; i < 3; ++i) e.configs[i] = chosen(config_[i]);
+    for (int i = 0; i < 7; ++i) {
+        e.hulls[i] = chosen(hull_[i]);
+        e.slotConfigPos[i] = shipConfig_[i]->currentIndex();
+        e.slotXOPos[i] = xo_[i]->currentIndex();
+    }
+    return e;
+}
+
+void frmAutoDesign::SaveDP() { autodesign::saveAutoDesign(raceID_, edit()); }
+
+void frmAutoDesign::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vt::ui

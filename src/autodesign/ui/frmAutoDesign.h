@@ -1,0 +1,46 @@
+#pragma once
+// "Automated Design based on Racial Design Philosophy": the default race's design philosophy
+// shown and changed, a new one rolled, and the designs built from it. The window stays bound to
+// the race it loaded, so a change of the default race never writes one race's values into
+// another's row.
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "autodesign/philedit.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace Ui {
+class frmAutoDesign;
+}
+
+namespace vt::ui {
+
+class frmAutoDesign : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAutoDesign(QWidget* parent = nullptr);
+    ~frmAutoDesign() override;
+    // The whole load again (New RDP runs it).
+    void load();
+    void SaveDP();
+    int32_t raceID() const { return raceID_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void weaponTypeChosen(bool beam, int rank);
+    void newPhilosophy();
+    autodesign::PhilEdit edit() const;
+    std::unique_ptr<Ui::frmAutoDesign> ui_;
+    int32_t raceID_ = 0;
+    std::array<QComboBox*, 6> beam_{}, beamType_{};
+    std::array<QComboBox*, 4> missile_{}, missileType_{};
+    std::array<QComboBox*, 3> config_{};
+    std::array<QComboBox*, 7> hull_{}, shipConfig_{}, xo_{};
+};
+
+}  // namespace vt::ui
