@@ -30,24 +30,27 @@ void makeCampaignResearch(int32_t raceID) {
     if (rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND Researching > 0", {raceID})) return;
     std::set<int32_t> held;
     for (const auto& rt : rows::select<row::RaceTech>(db(), "WHERE RaceID = ?", {raceID})) held.insert(rt.TechID);
-    const auto candidates = newTechList(raceID, race->TechLevel + 1, race->GovTypeID.value(), false, ListKind::Give);
-    std::vector<int32_t> within, above;
+    // A campaign race knows every system up to its level: it researches the next level's systems
+    // and holds sensor data on one of the level after.
+    const auto candidates = newTechList(raceID, race->TechLevel, race->GovTypeID.value(), false, ListKind::Give);
+    std::vector<int32_t> next, later;
     const auto tech = rules<row::TechSystem>();
     for (const auto& e : candidates) {
         const row::TechSystem* t = tech->find(TechSystemId(e.TechSystemID));
-        if (!t || held.count(e.TechSystemID)) continue;
-        (t->TechLevel <= race->TechLevel ? within : above).push_back(e.TechSystemID);
+        if (!t || held.count(e.TechSystemID) || t->TechLevel <= race->TechLevel) continue;
+        (t->TechLevel == race->TechLevel + 1 ? next : later).push_back(e.TechSystemID);
     }
-    // Spread over the list, so that the races do not all research the same systems.
-    const std::size_t step = within.size() / 4 + 1;
+    // Spread over the level's systems, so that the races do not all research the same ones.
     const struct {
         int32_t state, type;
         double points, paid;
     } orders[] = {{kOrdered, 1, 0, 0}, {kUnderWay, 2, 12, 0}, {kUnderWay, 3, 4, 1}};
-    for (std::size_t i = 0; i < 3 && (i * step + static_cast<std::size_t>(raceID) % step) < within.size(); ++i) {
+    for (std::size_t i = 0; i < 3 && i < next.size(); ++i) {
         row::RaceTech rt;
         rt.RaceID = race->RaceID;
-        rt.TechID = within[i * step + static_cast<std::size_t>(raceID) % step];
+        rt.TechID = next[(i * 3 + static_cast<std::size_t>(raceID)) % next.size()];
+        if (held.count(rt.TechID)) continue;
+        held.insert(rt.TechID);
         rt.Researching = orders[i].state;
         rt.Type = orders[i].type;
         rt.Points = orders[i].points;
@@ -55,10 +58,10 @@ void makeCampaignResearch(int32_t raceID) {
         rt.SystemID = race->SystemID;
         rows::insert(db(), rt);
     }
-    if (!above.empty()) {
+    if (!later.empty()) {
         row::AvailTech a;
         a.RaceID = race->RaceID;
-        a.TechSystemID = TechSystemId(above.front());
+        a.TechSystemID = TechSystemId(later[static_cast<std::size_t>(raceID) % later.size()]);
         rows::insert(db(), a);
     }
     if (const row::EconomicLevel* next = rules<row::EconomicLevel>()->find(race->TechLevel + 1)) {

@@ -253,7 +253,8 @@ bool orderResearch(int32_t raceID, int32_t techSystemID, int32_t systemID, TechS
     rt.Researching = state;
     if (state == kOrdered) rt.SystemID = SystemId(systemID);
     rows::insert(db(), rt);
-    if (state == kOrdered) UpdateRaceResearchCost(raceID);
+    // Either window's order is owed this month.
+    UpdateRaceResearchCost(raceID);
     return true;
 }
 

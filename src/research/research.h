@@ -119,7 +119,7 @@ std::optional<TechChoice> techChoice(int32_t techSystemID);
 
 // Research of `techSystemID` for the race, in state `state` (kOrdered in the research window,
 // kUnderWay in the older one), at `systemID` (0 none). Asks when the system is above the race's
-// economic level; false when nothing was written.
+// economic level; false when nothing was written. Books the month's research cost.
 bool orderResearch(int32_t raceID, int32_t techSystemID, int32_t systemID, TechState state);
 // Stops a research of the race after the question; a research completed at the last end of the
 // month is refused. False when nothing was deleted.

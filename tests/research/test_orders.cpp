@@ -76,6 +76,10 @@ TEST_F(OrdersTest, ResearchAboveTheLevelAsksAndNoLeavesNothing) {
     EXPECT_EQ(grid[0].cost, "125");
     EXPECT_EQ(grid[0].system, "Home");
     EXPECT_EQ(grid[1].RaceTechID, 0);
+    // The older window's order (under way at once) is booked too: 40 x 1.25 more.
+    tech(9005, "Low Array", 1, 40);
+    EXPECT_TRUE(act([&] { return research::orderResearch(r32(), 9005, 0, research::kUnderWay); }));
+    EXPECT_EQ(count("select Research from EconomicTurns where RaceID = ?", {Variant(race)}), 175);
 }
 
 TEST_F(OrdersTest, RefusalsSayWhyAndWriteNothing) {

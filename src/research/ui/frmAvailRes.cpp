@@ -37,8 +37,8 @@ frmAvailRes::frmAvailRes(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
         DisplayTechSystems();
         if (tech != 0) ui_->cboNewTech->setCurrentIndex(ui_->cboNewTech->findData(tech));
     });
-    // It has no hot keys of its own and keeps no place.
-    formLoad(this, false);
+    // It has no hot keys of its own and stores no place: it opens centred.
+    formLoad(this);
     PopulateRaceList();
 }
 

@@ -37,7 +37,7 @@ frmNewResearch::frmNewResearch(QWidget* parent) : QWidget(parent, Qt::Window), u
         {{"Tech System", px(3600), [](const GridRow& r) { return q(r.tech); }},
          {"Research Type", px(2300), [](const GridRow& r) { return q(r.type); }, {}, {}, Qt::AlignCenter},
          {"Progress", px(1600), [](const GridRow& r) { return q(r.progress); }, {}, {}, Qt::AlignCenter},
-         {"Cost this month", px(1550), [](const GridRow& r) { return q(r.cost); }, {}, {}, Qt::AlignCenter},
+         {"Cost this month", px(1900), [](const GridRow& r) { return q(r.cost); }, {}, {}, Qt::AlignCenter},
          {"System", px(1550), [](const GridRow& r) { return q(r.system); }, {}, {}, Qt::AlignCenter}},
         [](const GridRow& r) { return static_cast<long>(r.RaceTechID); }, this);
     QTableView* g = ui_->grdTechGrid;
@@ -207,6 +207,7 @@ void frmNewResearch::PopulateResearch() {
     model_->setRows(std::move(rows));
     ui_->grdTechGrid->setCurrentIndex(model_->index(0, 0));
     rowChanged();
+    TotalResearchCosts();
 }
 
 void frmNewResearch::showType(int32_t typeID, bool chosenByUser) {
