@@ -278,6 +278,12 @@ TEST_F(ShipWindow, DestroyAndScrapShowTheShipBefore) {
     click(*w, "cmdScrap");
     EXPECT_EQ(items(box), QStringList({"Charlie"}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM ScrapHistory WHERE RaceID = ? AND ShipName = 'Alpha (Kestrel class)'", {race}), 1);
+    // With the last ship gone no damage or repair command looks live.
+    dlg.answers = {Answer::Yes};
+    click(*w, "cmdScrap");
+    EXPECT_EQ(box->count(), 0);
+    for (const char* b : {"cmdScrap", "cmdDestroy", "cmdApplyDamage", "cmdRepairAll", "cmdRepairShields", "cmdRepSomeShields"})
+        EXPECT_FALSE(enabled(*w, b)) << b;
 }
 
 TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {

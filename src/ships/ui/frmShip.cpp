@@ -225,6 +225,10 @@ void frmShip::setShipCommands(bool on) {
     for (QPushButton* b : {ui_->cmdDelete, ui_->cmdUpdate, ui_->cmdCopy, ui_->cmdGovt, ui_->cmdCFN, ui_->cmdCopyMany, ui_->cmdBattle,
                            ui_->cmdDestroy})
         b->setEnabled(on);
+    // The damage and repair commands act on the ship shown and on nothing else.
+    for (QPushButton* b : {ui_->cmdScrap, ui_->cmdApplyDamage, ui_->cmdMoveAll, ui_->cmdRepairAll, ui_->cmdRepairShields,
+                           ui_->cmdRepSomeShields})
+        b->setEnabled(on);
 }
 
 // The damage commands act only while the ship combo shows a ship.
