@@ -220,8 +220,9 @@ void markInUseUntilClosed(Database& db) {
 }
 
 void addNewTables(Database& db) {
-    // Appended entries were kept inside their owners' texts before they had a table of their own.
-    if (!db.hasTable("TextLogEntry")) runSchema(db, "schema/game/17_text_logs");
+    // Appended entries were kept inside their owners' texts before they had a table of their own,
+    // and later got an owner index by batch.
+    if (!db.hasTable("TextLogEntry") || !db.hasTable("TextLogBatch")) runSchema(db, "schema/game/17_text_logs");
     // Races amalgamated into another are marked since the merge could otherwise run twice.
     if (!db.tableInfo("Race").find("Amalgamated"))
         db.execute("ALTER TABLE \"Race\" ADD COLUMN Amalgamated INTEGER NOT NULL DEFAULT 0");
