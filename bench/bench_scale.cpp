@@ -4,17 +4,24 @@
 // run of impulses in a row (VT_BENCH_IMPULSES, 300 by default) with its first and last impulse,
 // and the race comparison, the sector analysis and the system summary.
 // The campaign is left as made; the moving fleets and the 500-ship fleet go into a copy,
-// Bench.mdb beside it, made once and reused.
+// Bench.mdb beside it, made once and reused. VT_BENCH_PROFILE lists, after the fleet window and
+// after the first and the last ten impulses in a row, the statements that took the most time.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <vector>
 
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/dialogs.h"
+#include "core/gamedb.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -104,6 +111,7 @@ const Campaign* campaign(benchmark::State& state) {
     const bool fresh = !fs::exists(c.bench);
     if (fresh) fs::copy_file(c.dir / "Veltrane.mdb", c.bench);
     auto db = vt::Database::open(c.bench.string(), c.key);
+    vt::addNewTables(*db);  // as start-up does for a file made by an older program
     c.gameID = db->scalar("SELECT GameID FROM Game ORDER BY GameID LIMIT 1").toLong();
     c.raceID = db->scalar("SELECT min(RaceID) FROM Race WHERE GameID = ?", {c.gameID}).toLong();
     if (fresh) prepare(*db, c);
@@ -111,9 +119,35 @@ const Campaign* campaign(benchmark::State& state) {
     return &c;
 }
 
+// Time and runs per statement text, while VT_BENCH_PROFILE is set.
+struct StatementTime {
+    double ms = 0;
+    long runs = 0;
+};
+std::map<std::string, StatementTime> profile;
+
+int traced(unsigned, void*, void* statement, void* nanoseconds) {
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+    auto& t = profile[sql ? sql : "?"];
+    t.ms += static_cast<double>(*static_cast<sqlite3_int64*>(nanoseconds)) / 1e6;
+    ++t.runs;
+    return 0;
+}
+
+void printProfile(const char* title) {
+    if (!std::getenv("VT_BENCH_PROFILE")) return;
+    std::vector<std::pair<std::string, StatementTime>> rows(profile.begin(), profile.end());
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
+    std::fprintf(stderr, "-- %s: the statements that took the most time\n", title);
+    for (size_t i = 0; i < rows.size() && i < 12; ++i)
+        std::fprintf(stderr, "%9.1f ms %7ld x  %.300s\n", rows[i].second.ms, rows[i].second.runs, rows[i].first.c_str());
+    profile.clear();
+}
+
 void openGame(const Campaign& c, const fs::path& file) {
     vt::ctx().game.reset();
     vt::ctx().game = vt::Database::open(file.string(), c.key);
+    if (std::getenv("VT_BENCH_PROFILE")) sqlite3_trace_v2(vt::ctx().game->handle(), SQLITE_TRACE_PROFILE, traced, nullptr);
     vt::game().nGameID = c.gameID;
     vt::game().nGameTurn = vt::ctx().game->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {c.gameID}).toLongOr(1);
     vt::logon().nDefaultRaceID = c.raceID;
@@ -178,6 +212,7 @@ void BM_ScaleFleetWindow(benchmark::State& state) {
         w.reset();
         state.ResumeTiming();
     }
+    printProfile("fleet window");
     vt::ctx().game.reset();
 }
 BENCHMARK(BM_ScaleFleetWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -223,6 +258,8 @@ void BM_ScaleImpulsesInARow(benchmark::State& state) {
         double first = 0, last = 0, firstTen = 0, lastTen = 0;
         for (int i = 0; i < count; ++i) {
             vt::game().nGameImpulse = i % 6 + 1;
+            if (i == 10) printProfile("the first ten impulses");
+            if (i == count - 10) profile.clear();
             last = impulse();
             if (i == 0) first = last;
             if (i < 10) firstTen += last;
@@ -232,6 +269,7 @@ void BM_ScaleImpulsesInARow(benchmark::State& state) {
         state.counters["last ms"] = last;
         state.counters["first 10 ms"] = firstTen / 10;
         state.counters["last 10 ms"] = lastTen / 10;
+        printProfile("the last ten impulses");
     }
     vt::ctx().game.reset();
     fs::remove(work);

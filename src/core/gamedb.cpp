@@ -220,8 +220,9 @@ void markInUseUntilClosed(Database& db) {
 }
 
 void addNewTables(Database& db) {
-    // Appended entries were kept inside their owners' texts before they had a table of their own.
-    if (!db.hasTable("TextLogEntry")) runSchema(db, "schema/game/17_text_logs");
+    // Appended entries were kept inside their owners' texts before they had a table of their own,
+    // and later got an owner index by batch.
+    if (!db.hasTable("TextLogEntry") || !db.hasTable("TextLogBatch")) runSchema(db, "schema/game/17_text_logs");
     // The month's guard of the end-of-month steps.
     if (!db.hasTable("TurnStep")) runSchema(db, "schema/game/20_turn_steps");
     // Races amalgamated into another are marked since the merge could otherwise run twice.

@@ -5,6 +5,12 @@
 
 namespace vt {
 
+namespace {
+// One owner's entries, ?1 kind, ?2 owner, ?3 month: the owner index leads with the batch.
+const std::string kOwnerEntries =
+    "Kind = ?1 AND (EntryID >> 16) IN (SELECT Batch FROM TextLogBatch) AND OwnerID = ?2 AND GameTurn = ?3";
+}  // namespace
+
 void appendText(Database& db, TextLog log, int64_t ownerID, const std::string& entry, int64_t turn) {
     if (entry.empty()) return;
     db.execute("INSERT INTO TextLogEntry (Kind, OwnerID, GameTurn, Entry) VALUES (?, ?, ?, ?)",
@@ -13,7 +19,7 @@ void appendText(Database& db, TextLog log, int64_t ownerID, const std::string& e
 
 std::string loggedText(Database& db, TextLog log, int64_t ownerID, const std::string& stored, int64_t turn) {
     std::string text = stored;
-    auto rs = db.openRecordset("SELECT Entry FROM TextLogEntry WHERE Kind = ? AND OwnerID = ? AND GameTurn = ? ORDER BY EntryID",
+    auto rs = db.openRecordset("SELECT Entry FROM TextLogEntry WHERE " + kOwnerEntries + " ORDER BY EntryID",
                                {static_cast<long>(log), static_cast<long>(ownerID), static_cast<long>(turn)}, RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) text += rs.field(0).toTextOr("");
     return text;
@@ -68,7 +74,7 @@ void appendReplacingPlaceholder(Database& db, TextLog log, int64_t ownerID, cons
 }
 
 void clearEntries(Database& db, TextLog log, int64_t ownerID, int64_t turn) {
-    db.execute("DELETE FROM TextLogEntry WHERE Kind = ? AND OwnerID = ? AND GameTurn = ?",
+    db.execute("DELETE FROM TextLogEntry WHERE " + kOwnerEntries,
                {static_cast<long>(log), static_cast<long>(ownerID), static_cast<long>(turn)});
 }
 

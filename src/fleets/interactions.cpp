@@ -85,18 +85,27 @@ struct Body {
 
 }  // namespace
 
+namespace {
+
+// The options and the stored part of the report; the appended entries only when `withText`,
+// since the impulse needs the options alone and the report grows all campaign long.
+InteractionView readGameInteractions(bool withText) {
+    InteractionView v;
+    auto rs = dbVeltrane().openRecordset(
+        std::string("SELECT InteractionsOnly, NotAllied, SensorNets, Populations, Occupied") + (withText ? ", CompareFleets" : "") +
+            " FROM Game WHERE GameID = ?",
+        {game().nGameID}, RecordsetType::Snapshot);
+    if (rs.eof()) return v;
+    v.gameFound = true;
+    v.options = {rs.field(0).toLongOr(0), rs.field(1).toLongOr(0), rs.field(2).toLongOr(0), rs.field(3).toLongOr(0), rs.field(4).toLongOr(0)};
+    if (withText) v.text = loggedText(dbVeltrane(), TextLog::CompareFleets, game().nGameID, rs.field(5).toTextOr(""));
+    return v;
+}
+
+}  // namespace
+
 InteractionView readInteractions() {
-    return trap("DisplayFleetInfo", [] {
-        InteractionView v;
-        auto rs = dbVeltrane().openRecordset(
-            "SELECT InteractionsOnly, NotAllied, SensorNets, Populations, Occupied, CompareFleets FROM Game WHERE GameID = ?", {game().nGameID},
-            RecordsetType::Snapshot);
-        if (rs.eof()) return v;
-        v.gameFound = true;
-        v.options = {rs.field(0).toLongOr(0), rs.field(1).toLongOr(0), rs.field(2).toLongOr(0), rs.field(3).toLongOr(0), rs.field(4).toLongOr(0)};
-        v.text = loggedText(dbVeltrane(), TextLog::CompareFleets, game().nGameID, rs.field(5).toTextOr(""));
-        return v;
-    });
+    return trap("DisplayFleetInfo", [] { return readGameInteractions(true); });
 }
 
 void setInteractionOption(InteractionOption option, bool ticked) {
@@ -121,7 +130,7 @@ InteractionRun CompareFleetLocations() {
         Database& db = dbVeltrane();
         const long gameID = game().nGameID;
         InteractionRun run;
-        const InteractionView stored = readInteractions();
+        const InteractionView stored = readGameInteractions(false);
         const InteractionOptions& o = stored.options;
         const bool notAllied = o.NotAllied != 0;
         Alliances alliances;

@@ -10,6 +10,7 @@
 #include "core/gamedb.h"
 #include "core/numbers.h"
 #include "core/numbers.h"
+#include "core/textlog.h"
 #include "support/fixture.h"
 
 using namespace vt;
@@ -73,6 +74,24 @@ TEST_F(GameDbTest, FileMadeBeforeTheTextLogOpensComplete) {
     EXPECT_TRUE(missing.empty()) << missing.front();
     addNewTables(db());  // nothing to add the second time
     EXPECT_TRUE(db().hasTable("TextLogEntry"));
+}
+
+// A file whose log has the owner index from before the batches: its entries stay readable and
+// removable, and new ones find the batch index.
+TEST_F(GameDbTest, FileWithTheLogBeforeItsBatchesGetsThem) {
+    db().execute("DROP TRIGGER TextLogEntry_ins_Batch");
+    db().execute("DROP TABLE TextLogBatch");
+    db().execute("DROP INDEX ix_TextLogEntry_BatchOwner");
+    db().execute("CREATE INDEX ix_TextLogEntry_Owner ON TextLogEntry (Kind, OwnerID, GameTurn)");
+    db().execute("INSERT INTO TextLogEntry (EntryID, Kind, OwnerID, Entry) VALUES (70000, 2, 7, 'b'), (5, 2, 7, 'a'), (6, 2, 8, 'x')");
+    addNewTables(db());
+    EXPECT_EQ(loggedText(db(), TextLog::FleetHistory, 7, "<"), "<ab");
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM sqlite_master WHERE name = 'ix_TextLogEntry_Owner'").toLong(), 0);
+    appendText(db(), TextLog::FleetHistory, 7, "c");
+    clearEntries(db(), TextLog::FleetHistory, 8);
+    EXPECT_EQ(loggedText(db(), TextLog::FleetHistory, 7, ""), "abc");
+    EXPECT_EQ(loggedText(db(), TextLog::FleetHistory, 8, ""), "");
+    EXPECT_TRUE(checkGameDatabase(db()).empty());
 }
 
 TEST_F(GameDbTest, ChanceTablesAscendAndCoverTheirRolls) {

@@ -1,5 +1,7 @@
 // The movement impulse: guards, due fleets by speed, steps, patrols, arrival messages, history,
 // and the whole impulse as one action.
+#include <sqlite3.h>
+
 #include "core/action.h"
 #include "fleets/impulse.h"
 #include "fleets/movement_fixture.h"
@@ -211,6 +213,59 @@ TEST_F(Impulse, AFailureMidwayLeavesEveryFleetWhereItWas) {
     EXPECT_EQ(shownText(db(), TextLog::FleetHistory, first), "");
     EXPECT_EQ(shownText(db(), TextLog::CompareFleets, gameID), "");
     EXPECT_EQ(count("SELECT GameImpulse FROM Game WHERE GameID = ?", {gameID}), 1);
+}
+
+// The work of an impulse, in pages asked of the cache and pages written, must not grow with the
+// campaign's logs: a fleet's history entries must not land one page per fleet across the whole
+// log, nor may the impulse read the interaction report it appends to.
+TEST_F(Impulse, AnImpulseCostsNoMoreWhenTheLogsHaveGrown) {
+    const long long first = fleet("Patrol 1", start, 6, {{"Patrol", 1}});
+    path(first, {a, b, c, start});
+    constexpr int kFleets = 400;
+    db().execute("WITH RECURSIVE k(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM k WHERE i < ?1) INSERT INTO Fleet (RaceID, FleetName, "
+                 "SystemID, Speed, ShowFleet, Patrol) SELECT RaceID, 'Patrol ' || i, SystemID, Speed, ShowFleet, Patrol FROM Fleet, k "
+                 "WHERE FleetID = ?2",
+                 {kFleets, first});
+    db().execute("INSERT INTO FleetMove (FleetID, MoveOrder, SystemID) SELECT f.FleetID, m.MoveOrder, m.SystemID FROM Fleet f, "
+                 "FleetMove m WHERE f.FleetID > ?1 AND m.FleetID = ?1",
+                 {first});
+    struct Cost {
+        long pages = 0, written = 0;
+    };
+    // One round of six impulses, each committed as the menu commits it.
+    auto round = [&] {
+        Cost c;
+        for (int impulse = 1; impulse <= 6; ++impulse) {
+            game().nGameImpulse = impulse;
+            int hit = 0, miss = 0, written = 0, high = 0;
+            sqlite3_db_status(db().handle(), SQLITE_DBSTATUS_CACHE_HIT, &hit, &high, 1);
+            sqlite3_db_status(db().handle(), SQLITE_DBSTATUS_CACHE_MISS, &miss, &high, 1);
+            sqlite3_db_status(db().handle(), SQLITE_DBSTATUS_CACHE_WRITE, &written, &high, 1);
+            EXPECT_TRUE(runAction("impulse", [] { playImpulse(); }));
+            sqlite3_db_status(db().handle(), SQLITE_DBSTATUS_CACHE_HIT, &hit, &high, 1);
+            sqlite3_db_status(db().handle(), SQLITE_DBSTATUS_CACHE_MISS, &miss, &high, 1);
+            sqlite3_db_status(db().handle(), SQLITE_DBSTATUS_CACHE_WRITE, &written, &high, 1);
+            c.pages += hit + miss;
+            c.written += written;
+        }
+        return c;
+    };
+    round();  // the first round fills the cache and the report's pages
+    const Cost early = round();
+    // A long campaign's logs: four batches of fleet history entries over these fleets and a long
+    // interaction report.
+    db().execute("WITH RECURSIVE k(i) AS (SELECT (SELECT max(EntryID) FROM TextLogEntry) + 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?1) "
+                 "INSERT INTO TextLogEntry (EntryID, Kind, OwnerID, Entry) SELECT i, 2, ?2 + i % ?3, 'Turn 1  Impulse 1:  Sol  (Plotted)' FROM k",
+                 {4 * 65536 - 1, first, kFleets});
+    db().execute("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 2000) INSERT INTO TextLogEntry (Kind, OwnerID, "
+                 "Entry) SELECT 1, ?1, replace(hex(zeroblob(2000)), '0', '=') FROM k",
+                 {gameID});
+    round();
+    const Cost late = round();
+    // Reading the report back cost a third more pages; writing the history entries eight times.
+    EXPECT_LT(late.pages, early.pages * 11 / 10) << early.pages;
+    EXPECT_LT(late.written, early.written * 3 / 2) << early.written;
+    EXPECT_EQ(at(first), start) << "24 steps round a route of four";
 }
 
 TEST(ImpulseColumn, OnlyTheSixColumns) {
