@@ -115,6 +115,7 @@ void UpdateCrewGrades() {
     const char* const author = "C.O. Bureau of Personnel";
     RaceLines lines;
     std::vector<int32_t> drillEnded;
+    std::map<int32_t, std::vector<int32_t>> risen;  // by the new grade
     bool told = false;
     for (const Crew& c : crews) {
         const RaceInfo& race = races[c.race];
@@ -140,7 +141,7 @@ void UpdateCrewGrades() {
         if (!rises) continue;
         const int32_t grade = std::min(c.grade + 1, kTopGrade);
         const std::string name = gradeName(grade);
-        db().execute("UPDATE Ship SET CrewGradeID = ? WHERE ShipID = ?", {L(grade), L(c.ship)});
+        risen[grade].push_back(c.ship);
         AddRaceMessage(c.race, msgtype::GradeIncrease, author, "Crew Grade Increase",
                        std::string("Sir,") + kCrLf + kCrLf + c.name + " (" + c.className + " class), currently assigned to " + c.fleetName +
                            ", has increased grade to " + name + kCrLf + kCrLf + "Respectfully, " + kCrLf + author,
@@ -150,6 +151,7 @@ void UpdateCrewGrades() {
         appendReplacingPlaceholder(db(), TextLog::ShipDetails, c.ship, kNewShipDetails,
                                    "Turn " + std::to_string(game().nGameTurn) + ": Grade increased to " + name + kCrLf);
     }
+    for (const auto& [grade, ids] : risen) db().execute("UPDATE Ship SET CrewGradeID = ? WHERE ShipID IN (" + idList(ids) + ")", {L(grade)});
     if (!drillEnded.empty())
         db().execute("UPDATE Ship SET CrewGradeAdvanceID = (SELECT r.AtWar + 1 FROM Race r WHERE r.RaceID = Ship.RaceID) WHERE ShipID IN (" +
                      idList(drillEnded) + ")");
@@ -178,8 +180,10 @@ void UpdateCommanders() {
 
     struct Flagship {
         int32_t grade, turns;
+        bool changed = false;
     };
     std::unordered_map<int32_t, Flagship> ships;  // as this pass has left them
+    std::vector<int32_t> released;
     RaceLines lines;
     for (const auto& [cmdr, ship] : rows::join<row::Commander, row::Ship>(
              db(), "Commander JOIN Ship ON Ship.ShipID = Commander.FlagshipID WHERE Commander.FlagshipID > 0"
@@ -188,7 +192,7 @@ void UpdateCommanders() {
         const int32_t race = cmdr.RaceID.value(), id = ship.ShipID.value();
         Flagship& f = ships.try_emplace(id, Flagship{ship.CrewGradeID.value(), ship.TurnsAsFlagship}).first->second;
         if (!underCommand(cmdr.FleetID.value(), ship.FleetID.value())) {
-            db().execute("UPDATE Commander SET FlagshipID = 0 WHERE CommanderID = ?", {cmdr.CommanderID});
+            released.push_back(cmdr.CommanderID.value());
             const std::string line = ship.ShipName + " is no longer the flagship of " + cmdr.Name + " as it is not in a subordinate fleet" + kCrLf;
             lines.history[race] += line;
             lines.grade[race] += line;
@@ -210,8 +214,16 @@ void UpdateCommanders() {
         } else {
             continue;  // the crew has its commander's grade: the count waits at 2
         }
-        db().execute("UPDATE Ship SET CrewGradeID = ?, TurnsAsFlagship = ? WHERE ShipID = ?", {L(f.grade), L(f.turns), L(id)});
+        f.changed = true;
     }
+    if (!released.empty()) db().execute("UPDATE Commander SET FlagshipID = 0 WHERE CommanderID IN (" + idList(released) + ")");
+    // One statement for each grade and count the flagships end the month with.
+    std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> byState;
+    for (const auto& [id, f] : ships)
+        if (f.changed) byState[{f.grade, f.turns}].push_back(id);
+    for (const auto& [state, ids] : byState)
+        db().execute("UPDATE Ship SET CrewGradeID = ?, TurnsAsFlagship = ? WHERE ShipID IN (" + idList(ids) + ")",
+                     {L(state.first), L(state.second)});
     lines.flush();
 }
 

@@ -1,0 +1,245 @@
+#include "economy/populations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "core/db/variant.h"
+#include "core/numbers.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "core/state.h"
+#include "economy/income.h"
+#include "row/GovType.h"
+#include "row/PopulationLevel.h"
+#include "row/Race.h"
+
+namespace vt::economy {
+
+const char* const kPopHeadings[kPopColumns] = {"System", "Planet/Moon", "Environment", "Min Content", "Pop Type", "Population", "Value",
+                                               "IU",     "Ast Belts",   "GPV",         "Max Pop",     "Growth PTU", "Bonus PTU", "Body Type"};
+
+namespace {
+
+using vt::shorthand::db;
+using vt::shorthand::L;
+
+// A saved sort on the first column: 0 stays "none saved" for older files.
+constexpr int kSavedFirstColumn = -1;
+constexpr double kCrowded = 3200;
+
+// The habitability of the race, as its row gives it: 1 marks an index it lives on; the mode 0 ST
+// worlds, 1 T worlds, 2 both, 3 none.
+struct Habitable {
+    long hi[12] = {};
+    int mode = 3;
+};
+
+Habitable habitableOf(const row::Race& r) {
+    Habitable h;
+    const int32_t v[11] = {r.HI0, r.HI1, r.HI2, r.HI3, r.HI4, r.HI5, r.HI6, r.HI7, r.HI8, r.HI9, r.HI10};
+    bool t = false;
+    for (int i = 0; i < 11; ++i) h.hi[i] = v[i];
+    for (int i = 1; i <= 10; ++i) t = t || v[i] == 1;
+    const bool st = v[0] == 1;
+    h.mode = st && t ? 2 : t ? 1 : st ? 0 : 3;
+    return h;
+}
+
+// How the race sees a planet the survey calls "Habitable".
+std::string environmentText(const std::string& described, bool moon, const std::string& type, double habIndex, const Habitable& h) {
+    if (moon || described != "Habitable") return described;
+    const int index = static_cast<int>(habIndex);
+    const bool benignT = index >= 0 && index <= 11 && h.hi[index] == 1;
+    if (type == "T") {
+        if (h.mode == 0) return "Hostile";
+        if (h.mode == 1 || h.mode == 2) return benignT ? "Benign" : "Harsh";
+        return "";
+    }
+    if (type == "ST") {
+        if (h.mode == 0 || h.mode == 2) return "Benign";
+        if (h.mode == 1) return "Hostile";
+    }
+    return "";
+}
+
+struct PopContext {
+    Industry industry;
+    Habitable habitable;
+    std::shared_ptr<const RulesTable<row::PopulationLevel>> levels;
+    bool fractionalOff = false;
+};
+
+std::string popType(double pu, const PopContext& c) {
+    if (pu > kCrowded) return "Crowded";
+    for (const auto& l : c.levels->rows())
+        if (l.MaxPU >= pu) return l.PopType;
+    return "";
+}
+
+std::string maxPop(const std::string& environment, bool moon, const std::string& type, const PopContext& c) {
+    if (moon && type == "Ast") return "16";
+    for (const auto& l : c.levels->rows())
+        if (l.PlanetDesc == environment) return NumberText(l.MaxPU);
+    return "";
+}
+
+// One slot of the reading below, in the order of its columns.
+const char* const kSlotSelect =
+    " b.Type, %HAB%, b.Name, b.Population%S%, b.IU%S%, b.GrowthPTU%S%, b.BonusPTU%S%, b.OccupyingRaceID%S%, b.AmalgamatedRaceID%S%,"
+    " %SYSNAME%, e.Value, e.Description, m.Description, m.Value, s.AsteroidBelts, st.SystemID,"
+    " COALESCE((SELECT n.%NAMECOL% FROM %NAMETABLE% n WHERE n.RaceID = ? AND n.%KEY% = b.%KEY%), b.Name)";
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    return s;
+}
+
+// The race's populations of one slot of planets or moons; with `surveyed`, only those in systems
+// the race has surveyed, named as it knows them.
+std::string slotQuery(bool moon, bool second, bool surveyed) {
+    std::string sql = std::string("SELECT b.") + (moon ? "MoonID" : "PlanetID") + "," + kSlotSelect + " FROM " +
+                      (moon ? "Moon b JOIN Planet p ON p.PlanetID = b.PlanetID JOIN Star st ON st.StarID = p.StarID"
+                            : "Planet b JOIN Star st ON st.StarID = b.StarID") +
+                      " JOIN System s ON s.SystemID = st.SystemID" +
+                      (surveyed ? " JOIN RaceSysSurvey v ON v.SystemID = s.SystemID AND v.RaceID = ?" : "") +
+                      " JOIN EnvValue e ON e.EnvValueID = b.EnvValueID JOIN MinContent m ON m.MinContentID = b.MinContentID"
+                      " WHERE b." + (second ? "RaceID2" : "RaceID") + " = ?";
+    sql = replaceAll(sql, "%S%", second ? "2" : "");
+    sql = replaceAll(sql, "%HAB%", moon ? "0" : "b.HabIndex");
+    sql = replaceAll(sql, "%SYSNAME%", surveyed ? "v.Name" : "''");
+    sql = replaceAll(sql, "%NAMECOL%", moon ? "MoonName" : "PlanetName");
+    sql = replaceAll(sql, "%NAMETABLE%", moon ? "MoonName" : "PlanetName");
+    sql = replaceAll(sql, "%KEY%", moon ? "MoonID" : "PlanetID");
+    return sql;
+}
+
+PopulationRow popFigures(const Recordset& rs, bool moon, const char* code, const PopContext& c) {
+    PopulationRow r;
+    r.bodyID = static_cast<int32_t>(rs.field(0).toLongOr(0));
+    const std::string type = rs.field(1).toTextOr("");
+    const double pu = rs.field(4).toDoubleOr(0), iu = rs.field(5).toDoubleOr(0);
+    const Variant occupier = rs.field(8), amalgamated = rs.field(9);
+    const double env = rs.field(11).toDoubleOr(0), min = rs.field(14).toDoubleOr(0);
+    const int32_t belts = static_cast<int32_t>(rs.field(15).toLongOr(0));
+    r.systemID = static_cast<int32_t>(rs.field(16).toLongOr(0));
+    r.pu = pu;
+    r.occupier = static_cast<int32_t>(occupier.toLongOr(0));
+    r.amalgamated = static_cast<int32_t>(amalgamated.toLongOr(0));
+    const std::string environment = environmentText(rs.field(12).toTextOr(""), moon, type, rs.field(2).toDoubleOr(0), c.habitable);
+    r.gpv = slotValue(Body{env, min, belts, moon}, pu, iu, c.industry, c.fractionalOff, moon ? Band::IMOnly : Band::BySize);
+    r.counted = !occupier.isNull() && !amalgamated.isNull() && r.occupier == 0 && r.amalgamated == 0;
+    r.colour = r.amalgamated > 0 ? NameColour::Blue : r.occupier > 0 ? NameColour::Red : NameColour::Default;
+    r.cells[kPopSystem] = rs.field(10).toTextOr("");
+    r.cells[kPopBody] = rs.field(17).toTextOr("");
+    r.cells[kPopEnvironment] = environment;
+    r.cells[kPopMinContent] = rs.field(13).toTextOr("");
+    r.cells[kPopType] = popType(pu, c);
+    r.cells[kPopPopulation] = NumberText(pu);
+    r.cells[kPopValue] = NumberText(env * min / 100) + "%";
+    r.cells[kPopIU] = NumberText(iu);
+    r.cells[kPopBelts] = NumberText(belts);
+    r.cells[kPopGPV] = FixedText(r.gpv, 2);
+    r.cells[kPopMaxPop] = maxPop(environment, moon, type, c);
+    r.cells[kPopGrowth] = FixedText(rs.field(6).toDoubleOr(0), 1);
+    r.cells[kPopBonus] = NumberText(rs.field(7).toDoubleOr(0));
+    r.cells[kPopBodyType] = code;
+    return r;
+}
+
+std::optional<PopContext> contextOf(int32_t raceID) {
+    const auto race = rows::find<row::Race>(db(), RaceId(raceID));
+    if (!race) return std::nullopt;
+    const auto* gov = rules<row::GovType>()->find(race->GovTypeID);
+    if (!gov) return std::nullopt;  // a population is listed only with its government's multipliers
+    PopContext c;
+    c.industry = Industry{race->TechLevel, true, gov->IM, gov->MedIM, gov->LargeIM, gov->VLargeIM};
+    c.habitable = habitableOf(*race);
+    c.levels = rules<row::PopulationLevel>();
+    c.fractionalOff = game().bFractionalPUOff;
+    return c;
+}
+
+struct PopSlot {
+    bool moon, second;
+    const char* code;
+};
+constexpr PopSlot kSlots[] = {{false, false, "P"}, {false, true, "P2"}, {true, false, "M"}, {true, true, "M2"}};
+
+// Visits every population of the race, slot by slot in the grid's order.
+template <class Visit>
+void eachPopulation(int32_t raceID, bool surveyed, const PopContext& c, Visit visit) {
+    for (const PopSlot& s : kSlots) {
+        const Params p = surveyed ? Params{L(raceID), L(raceID), L(raceID)} : Params{L(raceID), L(raceID)};
+        for (Recordset rs = db().openRecordset(slotQuery(s.moon, s.second, surveyed), p, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
+            visit(s, popFigures(rs, s.moon, s.code, c), rs.field(1).toTextOr(""));
+    }
+}
+
+// The sort key of a number column: the number the cell begins with.
+double numberOf(const std::string& cell) { return LeadingNumber(cell); }
+
+}  // namespace
+
+std::string PopulationGrid::productionText() const { return FixedText(production, 2); }
+std::string PopulationGrid::populationText() const { return NumberText(static_cast<double>(population)); }
+
+PopulationGrid populationGrid(int32_t raceID, bool showMoons, bool tstOnly) {
+    PopulationGrid g;
+    const auto c = contextOf(raceID);
+    if (!c) return g;
+    double exact = 0;
+    eachPopulation(raceID, true, *c, [&](const PopSlot& s, PopulationRow r, const std::string& type) {
+        g.population = static_cast<long long>(roundHalfEven(static_cast<double>(g.population) + r.pu));
+        if (r.counted) exact += r.gpv;
+        if (s.moon && !showMoons) return;
+        r.hidden = tstOnly && !s.moon && !s.second && type != "T" && type != "ST";
+        g.rows.push_back(std::move(r));
+    });
+    g.production = exact;
+    sortPopulationRows(g.rows, kPopGPV, true);
+    return g;
+}
+
+PopulationUpdate populationRowUpdate(int32_t raceID, const std::string& bodyType, int32_t bodyID) {
+    PopulationUpdate u;
+    const auto c = contextOf(raceID);
+    if (!c) return u;
+    eachPopulation(raceID, false, *c, [&](const PopSlot& s, PopulationRow r, const std::string&) {
+        u.population = static_cast<long long>(roundHalfEven(static_cast<double>(u.population) + r.pu));
+        if (r.counted) u.production += r.gpv;
+        if (!u.row && bodyType == s.code && r.bodyID == bodyID) u.row = std::move(r);
+    });
+    return u;
+}
+
+void sortPopulationRows(std::vector<PopulationRow>& rows, int column, bool natural) {
+    if (column < 0 || column >= kPopBodyType) return;
+    if (column < kPopPopulation)
+        std::stable_sort(rows.begin(), rows.end(), [&](const PopulationRow& a, const PopulationRow& b) {
+            return natural ? a.cells[column] < b.cells[column] : b.cells[column] < a.cells[column];
+        });
+    else
+        std::stable_sort(rows.begin(), rows.end(), [&](const PopulationRow& a, const PopulationRow& b) {
+            const double x = numberOf(a.cells[column]), y = numberOf(b.cells[column]);
+            return natural ? x > y : x < y;
+        });
+}
+
+void SaveSortType(int32_t raceID, int column, bool natural) {
+    db().execute("UPDATE Race SET DynamicSort = ?, DynamicSortType = ? WHERE RaceID = ?",
+                 {L(column == 0 ? kSavedFirstColumn : column), Variant(natural), L(raceID)});
+}
+
+std::optional<std::pair<int, bool>> savedSort(int32_t raceID) {
+    const auto race = rows::find<row::Race>(db(), RaceId(raceID));
+    if (!race || race->DynamicSort == 0 || race->DynamicSort < kSavedFirstColumn) return std::nullopt;
+    return std::pair{race->DynamicSort == kSavedFirstColumn ? 0 : race->DynamicSort, race->DynamicSortType};
+}
+
+}  // namespace vt::economy
