@@ -59,7 +59,13 @@ for _ in $(seq 1 100); do
   [ -n "$partial" ] && break
   sleep 0.1
 done
-sleep 1
+# Kill it once its game is begun (the rules tables are filled first, and a busy machine may take
+# longer than a fixed pause).
+for _ in $(seq 1 300); do
+  [ -n "$partial" ] && "$vtdb" check "$partial" 2>&1 | grep -q "unfinished game" && break
+  partial=$(ls -d "$d"/.k.partial-*/Veltrane.mdb 2>/dev/null | head -1)
+  sleep 0.1
+done
 kill -9 "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 [ -e "$d/k" ] && fail "a killed campaign left its folder"
