@@ -117,6 +117,30 @@ TEST_F(AutoDesignWindow, StaysWithTheRaceItLoadedAndNewRdpRollsAgain) {
     EXPECT_EQ(box(w, "txtShields")->text().toStdString(), autodesign::percentText(phil().Shields));
 }
 
+TEST_F(AutoDesignWindow, EscapeAsksAboutUnsavedChangesAndCloseDoesNot) {
+    {
+        ui::frmAutoDesign w;
+        w.show();
+        box(w, "txtArmour")->setText("44");
+        emit box(w, "txtArmour")->textEdited("44");
+        dlg.answers.push_back(Answer::Cancel);
+        w.close();
+        EXPECT_TRUE(w.isVisible());
+        dlg.answers.push_back(Answer::Yes);
+        w.close();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_DOUBLE_EQ(phil().Armour, 0.44);
+    }
+    ui::frmAutoDesign w;
+    w.show();
+    box(w, "txtArmour")->setText("10");
+    emit box(w, "txtArmour")->textEdited("10");
+    click(w, "cmdClose");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_DOUBLE_EQ(phil().Armour, 0.44);
+    EXPECT_TRUE(dlg.sawText("Save the changes to the design philosophy?"));
+}
+
 TEST(PercentageClamp, OnlyNumbersOutsideTheRangeChange) {
     const std::pair<const char*, const char*> cases[] = {
         {"-5", "0"}, {"150", "100"}, {"50", "50"}, {"12abc", "12abc"}, {"abc", "abc"}, {" 101.5x", "100"}, {"", ""}};

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "autodesign/philwindow.h"
+#include "core/action.h"
 #include "autodesign/ui/frmDesignPhil.h"
 #include "autodesign/ui/frmRacialDesign.h"
 #include "autodesign_fixture.h"
@@ -74,6 +75,19 @@ TEST_F(PhilosophyWindow, SpaceMasterSeesEveryRaceAndPrintNeedsARace) {
     EXPECT_TRUE(dlg.sawText(autodesign::kNoRaceSelected));
     choose(races, "Bellatrix");
     EXPECT_EQ(child<QPlainTextEdit>(w, "txtPhil")->toPlainText(), "Theirs");
+}
+
+TEST_F(PhilosophyWindow, RaceListFollowsChangesAndKeepsTheRaceShown) {
+    logon().nDefaultRaceID = raceID;
+    ui::frmDesignPhil w;
+    runAction("rename", [&] {
+        db().execute("update Race set RaceTitle = 'Aldari' where RaceID = ?", {Variant(other)});
+    });
+    refreshWindows();
+    auto* races = child<QComboBox>(w, "cboRace");
+    EXPECT_EQ(items(races), (QStringList{"Aldari", "Valdari"}));
+    EXPECT_EQ(races->currentText(), "Valdari");
+    EXPECT_EQ(child<QPlainTextEdit>(w, "txtPhil")->toPlainText(), "RACIAL HULLS\nGraded\n");
 }
 
 TEST(PhilosophyPrint, WrapsLongLinesAfterTheFirstSpaceFromPosition111) {

@@ -76,7 +76,12 @@ frmAutoDesign::frmAutoDesign(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     });
     connect(ui_->cmdNew, &QPushButton::clicked, this, &frmAutoDesign::newPhilosophy);
     connect(ui_->cmdSave, &QPushButton::clicked, this, &frmAutoDesign::SaveDP);
-    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, [this] {
+        closing_ = true;
+        close();
+    });
+    for (auto* box : findChildren<QLineEdit*>()) connect(box, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+    for (auto* list : findChildren<QComboBox*>()) connect(list, &QComboBox::activated, this, [this] { edited_ = true; });
     installHotKeys(this);
     formLoad(this);
     load();
@@ -86,6 +91,7 @@ frmAutoDesign::~frmAutoDesign() = default;
 
 void frmAutoDesign::load() {
     raceID_ = static_cast<int32_t>(logon().nDefaultRaceID);
+    edited_ = false;
     ui_->fmPositionHelp->hide();
     ui_->grpRaceHulls->show();
     ui_->chkThemeName->setChecked(false);
@@ -188,9 +194,21 @@ autodesign::PhilEdit frmAutoDesign::edit() const {
     return e;
 }
 
-void frmAutoDesign::SaveDP() { autodesign::saveAutoDesign(raceID_, edit()); }
+bool frmAutoDesign::SaveDP() {
+    const bool saved = autodesign::saveAutoDesign(raceID_, edit());
+    if (saved) edited_ = false;
+    return saved;
+}
 
 void frmAutoDesign::closeEvent(QCloseEvent* e) {
+    // Escape and the close box ask about unsaved changes; Close leaves them, as its tooltip says.
+    if (!closing_ && edited_) {
+        const Answer a = dialogs().yesNoCancel("Save the changes to the design philosophy?");
+        if (a == Answer::Cancel || (a == Answer::Yes && !SaveDP())) {
+            e->ignore();
+            return;
+        }
+    }
     formUnload(this);
     QWidget::closeEvent(e);
 }

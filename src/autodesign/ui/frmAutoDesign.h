@@ -25,7 +25,8 @@ public:
     ~frmAutoDesign() override;
     // The whole load again (New RDP runs it).
     void load();
-    void SaveDP();
+    // Save RDP; false when nothing was written.
+    bool SaveDP();
     int32_t raceID() const { return raceID_; }
 
 protected:
@@ -37,6 +38,8 @@ private:
     autodesign::PhilEdit edit() const;
     std::unique_ptr<Ui::frmAutoDesign> ui_;
     int32_t raceID_ = 0;
+    bool edited_ = false;   // changed since the load or the last save
+    bool closing_ = false;  // Close: leave without saving or asking
     std::array<QComboBox*, 6> beam_{}, beamType_{};
     std::array<QComboBox*, 4> missile_{}, missileType_{};
     std::array<QComboBox*, 3> config_{};

@@ -6,6 +6,7 @@
 
 #include "autodesign/philwindow.h"
 #include "core/action.h"
+#include "core/changes.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
@@ -52,17 +53,24 @@ frmDesignPhil::frmDesignPhil(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     installHotKeys(this);
     formLoad(this);
     PopulateRaceList();
+    // A race added, renamed or removed elsewhere: the list follows; the race shown stays.
+    onRecordsChanged(this, {"Race"}, [this](const Changes&) { refillRaces(); });
+}
+
+void frmDesignPhil::refillRaces() {
+    std::vector<autodesign::RaceEntry> races;
+    runAction("PopulateRaceList", [&] { races = autodesign::philosophyRaces(); });
+    ui_->cboRace->clear();
+    for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID);
+    ui_->cboRace->setCurrentIndex(raceID_ > 0 ? ui_->cboRace->findData(static_cast<int>(raceID_)) : -1);
 }
 
 frmDesignPhil::~frmDesignPhil() = default;
 
 void frmDesignPhil::PopulateRaceList() {
-    std::vector<autodesign::RaceEntry> races;
-    runAction("PopulateRaceList", [&] { races = autodesign::philosophyRaces(); });
-    ui_->cboRace->clear();
-    for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID);
-    const long def = logon().nDefaultRaceID;
-    ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def)) : -1);
+    raceID_ = static_cast<int32_t>(logon().nDefaultRaceID);
+    refillRaces();
+    raceID_ = 0;
     if (ui_->cboRace->currentIndex() >= 0) raceChosen();
 }
 

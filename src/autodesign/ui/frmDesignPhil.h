@@ -22,6 +22,7 @@ protected:
 
 private:
     void raceChosen();
+    void refillRaces();
     void save();
     void print();
     std::unique_ptr<Ui::frmDesignPhil> ui_;

@@ -4,6 +4,7 @@
 
 #include "autodesign/philwindow.h"
 #include "core/action.h"
+#include "core/changes.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "ui_frmRacialDesign.h"
@@ -15,10 +16,18 @@ frmRacialDesign::frmRacialDesign(QWidget* parent)
     ui_->setupUi(this);
     setObjectName(win::frmRacialDesign);
     formLoad(this, false);
+    fillRaces();
+    onRecordsChanged(this, {"Race"}, [this](const Changes&) { fillRaces(); });
+}
+
+void frmRacialDesign::fillRaces() {
+    const QVariant kept = ui_->cboRace->currentData();
     std::vector<autodesign::RaceEntry> races;
     runAction("ComboFiller", [&] { races = autodesign::racialDesignRaces(); });
+    ui_->cboRace->clear();
     for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID);
-    ui_->cboRace->setCurrentIndex(races.empty() ? -1 : 0);
+    const int at = kept.isValid() ? ui_->cboRace->findData(kept) : -1;
+    ui_->cboRace->setCurrentIndex(at >= 0 ? at : (races.empty() ? -1 : 0));
 }
 
 frmRacialDesign::~frmRacialDesign() = default;

@@ -19,6 +19,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void fillRaces();
     std::unique_ptr<Ui::frmRacialDesign> ui_;
 };
 
