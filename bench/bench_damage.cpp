@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "bench_db.h"
-#include "combat/damage.h"
+#include "damage/damage.h"
 #include "core/context.h"
 #include "core/dialogs.h"
 #include "core/rules/catalogue.h"
@@ -77,7 +77,7 @@ void BM_DamageVolleys(benchmark::State& state) {
             vt::Transaction t(*vt::ctx().game);
             int32_t points = 3 + v % 7;
             const int32_t ship = 1 + (v * 7919) % kShips;
-            benchmark::DoNotOptimize(vt::combat::cmdApplyDamage(ship, v % 4, points, v % 2, true, false));
+            benchmark::DoNotOptimize(vt::damage::cmdApplyDamage(ship, v % 4, points, v % 2, true, false));
             t.commit();
         }
     }

@@ -1,6 +1,7 @@
 // Veltrane Assistant: the referee's and players' program for a Veltrane campaign.
 #include <QApplication>
 
+#include "autodesign/ui/install.h"
 #include "classes/ui/install.h"
 #include "command/ui/install.h"
 #include "core/context.h"
@@ -17,6 +18,7 @@
 #include "maps/ui/install.h"
 #include "messages/ui/install.h"
 #include "research/ui/install.h"
+#include "tactical/ui/install.h"
 #include "ordnance/ui/install.h"
 #include "races/ui/install.h"
 #include "reports/ui/qtreportoutput.h"
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
     vt::ui::installCommandWindows();
     vt::ui::installMessageWindows();
     vt::ui::installResearchWindows();
+    vt::ui::installAutoDesignWindows();
+    vt::ui::installTacticalWindows();
     vt::reports::ui::installReportOutput();
     vt::ui::installKeyDispatcher();
     vt::ui::MDI mdi;

@@ -18,6 +18,7 @@
 #include "games/ui/install.h"
 #include "maps/ui/install.h"
 #include "messages/ui/install.h"
+#include "tactical/ui/install.h"
 #include "races/ui/install.h"
 #include "research/ui/install.h"
 #include "ships/ui/install.h"
@@ -70,6 +71,7 @@ protected:
         ui::installCombatWindows();
         ui::installMessageWindows();
         ui::installResearchWindows();
+        ui::installTacticalWindows();
     }
     DeclineAll decline;
     void TearDown() override {

@@ -1,5 +1,6 @@
 #include "campaign_extras.h"
 
+#include "autodesign/philosophy.h"
 #include "designs/campaign.h"
 #include "freight/campaign.h"
 #include "messages/campaign.h"
@@ -12,7 +13,8 @@ namespace vt::tools {
 // What each race of a campaign gets beyond its home system: the designs and classes its fleets
 // are made of, made by the program's own design code, and its economy (populations, income,
 // depots; the game's supply rules on), its freight pools and tasks under way, its messages,
-// histories and sectors, a shipyard complex at home with a few tasks, and research under way.
+// histories and sectors, a shipyard complex at home with a few tasks, its rolled design
+// philosophy and research under way.
 void campaignExtras(int32_t raceID) {
     MakeCampaignDesigns(raceID);
     shipyards::makeCampaignShipyards(raceID);
@@ -20,6 +22,7 @@ void campaignExtras(int32_t raceID) {
     freight::makeCampaignFreight(raceID);
     mail::makeCampaignRecords(raceID);
     research::makeCampaignResearch(raceID);
+    autodesign::rollAndStorePhilosophy(raceID);
 }
 
 }  // namespace vt::tools

@@ -4,7 +4,7 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 
-#include "combat/repair.h"
+#include "damage/repair.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/dialogs.h"
@@ -73,7 +73,7 @@ void frmDamagedShips::cboRace_Click() {
     QComboBox* c = ui_->cboRace;
     if (c->currentIndex() < 0) return;
     const auto raceID = static_cast<int32_t>(c->currentData().toLongLong());
-    if (combat::damagedShipsAccess(raceID)) {
+    if (damage::damagedShipsAccess(raceID)) {
         PopulateShipList(raceID);
         return;
     }
@@ -85,8 +85,8 @@ void frmDamagedShips::PopulateShipList(long shipRaceID) {
     QTableWidget* g = ui_->grdShips;
     g->setRowCount(0);
     g->hide();
-    std::vector<combat::DamagedShipRow> rows;
-    runAction("PopulateShipList", [&] { rows = combat::damagedShips(static_cast<int32_t>(shipRaceID)); });
+    std::vector<damage::DamagedShipRow> rows;
+    runAction("PopulateShipList", [&] { rows = damage::damagedShips(static_cast<int32_t>(shipRaceID)); });
     g->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const auto& s = rows[static_cast<size_t>(r)];

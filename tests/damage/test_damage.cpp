@@ -1,13 +1,13 @@
 // Damage through the component order, the control sheet, and the checks of a damaged ship.
 #include <gtest/gtest.h>
 
-#include "combat/damage.h"
+#include "damage/damage.h"
 #include "core/dice.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 
 using namespace vt;
-using namespace vt::combat;
+using namespace vt::damage;
 using namespace vt::test;
 
 namespace {
