@@ -14,6 +14,7 @@
 
 #include "classes/ui/install.h"
 #include "core/context.h"
+#include "core/dice.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -137,6 +138,7 @@ protected:
         ui::installClassWindows();
     }
     void TearDown() override {
+        dlg.answers.assign(3, Answer::Yes);  // a system waiting for Save is cancelled
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         QApplication::processEvents();
         resetServices();
@@ -280,6 +282,7 @@ TEST_P(EachCommand, OpenWindowsShowWhatAFreshOneShows) {
     if (std::string(cmd.window) == win::frmSurveying) args.systemID = sol.id;
     QWidget* own = open(cmd.window, args);
     ASSERT_TRUE(own);
+    dice::seed(11);  // the same run whether the test runs alone or after others
     cmd.run(*this, *own);
     EXPECT_TRUE(dlg.answers.empty()) << cmd.name;
     for (const auto& s : dlg.shown) EXPECT_NE(s.kind, "message") << cmd.name << ": " << s.text;

@@ -723,8 +723,8 @@ void frmFleets::cmdUpdate_Click() {
         runAction("PopulateFleetList", [&] { PopulateFleetList(); });
         bNoAutoSelect_ = false;
         selectFleet(nFleetID_);
+        ui_->cmdNew->setEnabled(true);
     }
-    ui_->cmdNew->setEnabled(true);
     ui_->cboFleets->setFocus();
 }
 
