@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QPageLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <memory>
 
@@ -22,6 +26,7 @@
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "gen_support.h"
+#include "reports/engine.h"
 #include "support/widgets.h"
 #include "universe/systemwindow.h"
 #include "universe/warpgrid.h"
@@ -337,6 +342,39 @@ TEST_P(LayoutsTest, RevealAsksOnceAndChartsOnlyAWarpPointOfTheShownSystem) {
                     {Variant(other)}),
               0);
     EXPECT_EQ(gridFilledRows(child<QTableWidget>(*w, "grdWarpPoints")), 1);
+}
+
+// Every row of the print-out takes one line of its page: the full-size window's wider rows
+// turn the page to landscape.
+struct PageLines : reports::ReportOutput {
+    int calls = 0, rows = 0, wrapped = 0;
+    bool landscape = false;
+    int deliver(QTextDocument& doc, const reports::Layout& layout, const std::string&, reports::Destination) override {
+        ++calls;
+        landscape = layout.landscape;
+        reports::paginate(doc, reports::pageLayoutFor(layout));
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            if (!b.text().contains('\t')) continue;
+            ++rows;
+            if (b.layout()->lineCount() > 1) ++wrapped;
+        }
+        return 0;
+    }
+};
+
+TEST_P(LayoutsTest, PrintedRowsDoNotWrap) {
+    const int32_t sys = populated("Print");
+    addWarpPoint(sys, 0, true, 5, 1);
+    auto w = open(sys);
+    PageLines out;
+    reports::setReportOutput(&out);
+    dlg.answers = {Answer::Yes, Answer::Yes};  // moons; the preview
+    click(*w, "cmdPrint");
+    reports::setReportOutput(nullptr);
+    ASSERT_EQ(out.calls, 1);
+    EXPECT_GT(out.rows, 6);
+    EXPECT_EQ(out.wrapped, 0);
+    EXPECT_EQ(out.landscape, full());
 }
 
 TEST_P(LayoutsTest, ProbeNeedsTheSpaceMasterOrThePlayersSurveySwitch) {
