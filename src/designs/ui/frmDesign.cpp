@@ -366,8 +366,13 @@ void frmDesign::createClass() {
 
 void frmDesign::copy() {
     std::optional<int32_t> id;
-    if (!runAction("cmdCopy", [&] { id = copyDesign(session_->design().designID, session_->unsaved()); })) id.reset();
-    if (id) session_->becomeCopy(*id, "Copy of " + session_->design().name);
+    std::string name;
+    if (!runAction("cmdCopy", [&] {
+            id = copyDesign(session_->design().designID, session_->unsaved());
+            if (id) name = storedDesignName(*id);  // the free name the copy was stored under
+        }))
+        id.reset();
+    if (id) session_->becomeCopy(*id, name);
     refresh();
 }
 

@@ -241,8 +241,8 @@ void printLines(const std::vector<PrintLine>& lines, const std::string& title) {
     }
     reports::Layout layout;
     layout.name = "system";
-    // Rows wider than a portrait page (the full-size window's planet rows) go landscape, so
-    // that no row wraps onto a second line.
+    // Rows wider than a portrait page (the planet rows) go landscape, so that no row wraps onto
+    // a second line.
     reports::paginate(doc, reports::pageLayoutFor(layout));
     for (QTextBlock b = doc.begin(); b.isValid() && !layout.landscape; b = b.next())
         if (b.layout() && b.layout()->lineCount() > 1) layout.landscape = true;

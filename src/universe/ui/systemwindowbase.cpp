@@ -1,5 +1,7 @@
 #include "universe/ui/systemwindowbase.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -138,6 +140,9 @@ void SystemWindowBase::startUp(int icnIndex) {
                           "cmdEnter", "lstRevealWP", "cmdCancelReveal"})
         findChild<QWidget*>(c)->hide();
     setUpGrids(grdPrimaryPlanets_, grdCompanionPlanets_, grdMoons_, grdWarpPoints_, layout_);
+    // The reveal list opens in Reveal's column: the column keeps the list's width all along, so
+    // nothing beside it narrows and clips when the list shows.
+    cmdReveal_->setMinimumWidth(std::max(cmdReveal_->minimumWidth(), lstRevealWP_->minimumWidth()));
     PreventUpdate();
 }
 
