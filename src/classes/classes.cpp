@@ -300,7 +300,7 @@ bool saveClass(const ClassSettings& typed) {
     auto resupply = numberBox(s.resupply, {"The reload priority", 0, 1000, true});
     if (!resupply) return false;
     bool saved = false;
-    runAction("cmdUpdate", [&] {
+    const bool committed = runAction("cmdUpdate", [&] {
         auto row = loadShipClass(s.classID);
         if (!row) {
             dialogs().message(kNoClassRecordSave);
@@ -321,7 +321,7 @@ bool saveClass(const ClassSettings& typed) {
         fleets::UpdateLoadoutCosts(s.raceID);
         saved = true;
     });
-    return saved;
+    return committed ? saved : false;  // a failed action was rolled back
 }
 
 MagazineSplit splitMagazines(const std::string& boxText, int magazineTotal) {
@@ -381,7 +381,7 @@ SetSCResult setStandardSC(int32_t classID, int32_t expendID, const std::string& 
         if (!deleteIt) return SetSCResult::Kept;
     }
     SetSCResult result = SetSCResult::NothingDone;
-    runAction("cmdAddSC", [&] {
+    const bool committed = runAction("cmdAddSC", [&] {
         if (deleteIt) {
             db().execute("DELETE FROM ClassSC WHERE ClassSCID = ?", {existing});
             result = SetSCResult::Deleted;
@@ -411,7 +411,7 @@ SetSCResult setStandardSC(int32_t classID, int32_t expendID, const std::string& 
         dialogs().message(kOverCapacity);
         result = SetSCResult::Refused;
     });
-    return result;
+    return committed ? result : SetSCResult::NothingDone;  // a failed action was rolled back
 }
 
 bool loadClassShips(int32_t classID, const std::vector<long>& shipIDs) {

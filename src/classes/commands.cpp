@@ -26,7 +26,7 @@ using vt::shorthand::db;
 
 int32_t addPrefab(int32_t sourceClassID) {
     int32_t newID = 0;
-    runAction("cmdPrefab", [&] {
+    const bool committed = runAction("cmdPrefab", [&] {
         auto src = loadShipClass(sourceClassID);
         if (!src) return;
         const double cargo = src->HullSpaces * 150;
@@ -43,14 +43,14 @@ int32_t addPrefab(int32_t sourceClassID) {
              "Cargo holds required to carry prefab parts: " + FixedText(cargo / 500, 1)});
         newID = static_cast<int32_t>(db().lastInsertId());
     });
-    return newID;
+    return committed ? newID : 0;  // a failed action was rolled back
 }
 
 bool deleteClass(int32_t classID, bool hasShips) {
     if (classID <= 0) return false;
     if (!dialogs().yesNo(hasShips ? kDeleteWithShips : kDeleteNoShips)) return false;
     bool deleted = false;
-    runAction("cmdDelete", [&] {
+    const bool committed = runAction("cmdDelete", [&] {
         if (db().scalar("SELECT ShipClassID FROM ShipClass WHERE ShipClassID = ?", {classID}).isEmpty()) {
             dialogs().message(kNoClassSelected);
             return;
@@ -63,7 +63,7 @@ bool deleteClass(int32_t classID, bool hasShips) {
         }
         deleted = true;
     });
-    return deleted;
+    return committed ? deleted : false;  // a failed action was rolled back
 }
 
 int entryAfterDelete(int oldIndex, int entries) {
@@ -81,7 +81,7 @@ std::string numberedName(const std::string& className, int32_t n) {
 bool renumberShips(int32_t classID, const std::string& stem) {
     if (classID <= 0) return false;
     if (!dialogs().yesNo(kRenumberQuestion)) return false;
-    runAction("cmdRenum", [&] {
+    return runAction("cmdRenum", [&] {
         std::vector<std::pair<int32_t, std::string>> ships;
         for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE ShipClassID = ? ORDER BY Constructed, ShipID", {classID}))
             ships.push_back({s.ShipID.value(), s.ShipName});
@@ -93,7 +93,6 @@ bool renumberShips(int32_t classID, const std::string& stem) {
             appendText(db(), TextLog::ShipDetails, id, "Renamed on Turn " + turn + ". Previously " + old + "\r\n");
         }
     });
-    return true;
 }
 
 const std::vector<std::string>& oneRaceWindows() {

@@ -13,6 +13,7 @@
 #include "core/numbers.h"
 #include "core/removal.h"
 #include "core/state.h"
+#include "core/text.h"
 #include "core/db/rows.h"
 #include "designs/classtexts.h"
 #include "row/Race.h"
@@ -64,17 +65,22 @@ int32_t copyDesignRow(Database& db, int32_t id, const std::string& nameExpr, con
     return newID;
 }
 
-// A name the race has no design of, so Save accepts the copy as it is: `first` when free, else
-// "Copy of <name>", then "Copy of <name> (2)", "(3)", ...
+// A name the race has no design of and within the name box's length, so Save accepts the copy
+// as it is: `first` when free, else "Copy of <name>", then "Copy of <name> (2)", "(3)", ...,
+// the name cut short where the whole would be too long.
 std::string freeDesignName(Database& db, int32_t raceID, const std::string& name, bool first) {
     auto taken = [&](const std::string& n) {
         return !db.scalar("select 1 from ShipDesign where RaceID = ? and Name = ?", {Variant(raceID), Variant(n)}).isEmpty();
     };
-    if (first && !taken(name)) return name;
+    auto fit = [](const std::string& stem, const std::string& suffix) {
+        const std::size_t room = static_cast<std::size_t>(kMaxDesignName) - Utf8Length(suffix);
+        return Utf8Left(stem, room) + suffix;
+    };
+    if (first && !taken(name) && Utf8Length(name) <= static_cast<std::size_t>(kMaxDesignName)) return name;
     const std::string copy = "Copy of " + name;
-    if (!taken(copy)) return copy;
+    if (const std::string whole = fit(copy, ""); !taken(whole)) return whole;
     for (int n = 2;; ++n)
-        if (std::string numbered = copy + " (" + std::to_string(n) + ")"; !taken(numbered)) return numbered;
+        if (std::string numbered = fit(copy, " (" + std::to_string(n) + ")"); !taken(numbered)) return numbered;
 }
 
 // The copy of a design for a race under a name free for that race.
@@ -431,6 +437,10 @@ int32_t CopyClass(int32_t classID, int32_t designID) {
         copyChildRows(db, "ClassXO", "", "ShipClassID", classID, newID);
         return newID;
     });
+}
+
+std::string storedDesignName(int32_t id) {
+    return dbVeltrane().scalar("select Name from ShipDesign where ShipDesignID = ?", {Variant(id)}).toTextOr("");
 }
 
 std::optional<int32_t> copyDesign(int32_t id, bool designChanged) {

@@ -118,6 +118,8 @@ int32_t CopyClass(int32_t shipClassID, int32_t shipDesignID);
 // Copy: asks about unsaved changes (when `designChanged`) and whether to copy the classes too;
 // nullopt when the user says No to the first question.
 std::optional<int32_t> copyDesign(int32_t shipDesignID, bool designChanged);
+// The name a design is stored under (empty when there is none).
+std::string storedDesignName(int32_t shipDesignID);
 
 // Delete after two confirmations: the design with its classes and their ships and everything that
 // names them; refused while a yard task needs one of them. Returns false when refused or the row

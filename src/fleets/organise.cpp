@@ -118,7 +118,7 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
         return r;
     }
     const double obMaint = *obMaintBox, importance = *importanceBox;
-    runAction("cmdUpdate_Click", [&] {
+    const bool committed = runAction("cmdUpdate_Click", [&] {
         FleetRow f = loadFleet(e.FleetID);
         if (!f.FleetID || f.RaceID.value() != e.RaceID) {
             d.message("No Record of fleet in cmdUpdate_click");
@@ -153,7 +153,7 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
         r.OBMaint = obMaint;
         r.SystemID = e.SystemID;
     });
-    return r;
+    return committed ? r : SaveResult{};  // a failed action was rolled back
 }
 
 long newFleet(long raceID, long systemID) {
@@ -166,12 +166,12 @@ long newFleet(long raceID, long systemID) {
         return 0;
     }
     long id = 0;
-    runAction("cmdNew_Click", [&] {
+    const bool committed = runAction("cmdNew_Click", [&] {
         db().execute("INSERT INTO Fleet (RaceID, FleetName, SystemID, Orders, History, ReadinessID) VALUES (?, ?, ?, ?, ?, 3)",
                      {raceID, kNewFleetName, systemID, "Enter Fleet Orders", createdLine()});
         id = static_cast<long>(db().lastInsertId());
     });
-    return id;
+    return committed ? id : 0;  // a failed action was rolled back
 }
 
 namespace {
@@ -187,7 +187,7 @@ std::string numbered(const std::string& className, long n) {
 long copyFleet(long sourceFleetID) {
     Dialogs& d = dialogs();
     long newID = 0;
-    runAction("cmdCopyFleet_Click", [&] {
+    const bool committed = runAction("cmdCopyFleet_Click", [&] {
         // Copies make ships out of nothing, as the unit window's copies do.
         if (!passGuard({GuardKind::SpaceMaster, kNeedSMForFleetCopy})) return;
         const bool withSC = d.yesNo("Do you want the ships in the new fleet to include the class standard small craft and/or fighters");
@@ -230,13 +230,13 @@ long copyFleet(long sourceFleetID) {
             rows::update(db(), c, &row::ShipClass::TotalNumber);
         }
     });
-    return newID;
+    return committed ? newID : 0;  // a failed action was rolled back
 }
 
 bool deleteFleet(long fleetID, bool shipsListed) {
     Dialogs& d = dialogs();
     bool deleted = false;
-    runAction("cmdDelete_Click", [&] {
+    const bool committed = runAction("cmdDelete_Click", [&] {
         if (hasYardTask("FleetID", fleetID)) {
             d.message("Cannot delete this fleet as there are related Shipyard Tasks - Sorry");
             return;
@@ -251,7 +251,7 @@ bool deleteFleet(long fleetID, bool shipsListed) {
         removeFleet(fleetID);
         deleted = true;
     });
-    return deleted;
+    return committed ? deleted : false;  // a failed action was rolled back
 }
 
 void deleteAllSC(long fleetID, long expendID) {
@@ -306,7 +306,7 @@ bool combineFleets(long fleetID, long targetFleetID) {
         return false;
     }
     bool done = false;
-    runAction("cmdSaveCombine_Click", [&] {
+    const bool committed = runAction("cmdSaveCombine_Click", [&] {
         FleetRow target = loadFleet(targetFleetID), source = loadFleet(fleetID);
         if (!target.FleetID || !source.FleetID || target.RaceID != source.RaceID) {
             d.message("Please choose a fleet of the same race to combine with");
@@ -324,13 +324,13 @@ bool combineFleets(long fleetID, long targetFleetID) {
         }
         done = true;
     });
-    return done;
+    return committed ? done : false;  // a failed action was rolled back
 }
 
 std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs) {
     Dialogs& d = dialogs();
     std::vector<long> gone;
-    runAction("cmdDestShips_Click", [&] {
+    const bool committed = runAction("cmdDestShips_Click", [&] {
         if (!d.yesNo("Are you sure you want to destroy the selected ships")) return;
         Recordset race = db().openRecordset("SELECT MissileLoadout, FighterLoadout FROM Race WHERE RaceID = ?", {raceID},
                                             RecordsetType::Snapshot);
@@ -368,13 +368,13 @@ std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs) {
         gone = take;
         UpdateLoadoutCosts(raceID);
     });
-    return gone;
+    return committed ? gone : std::vector<long>{};  // a failed action was rolled back
 }
 
 std::vector<long> govtPool(long raceID, const std::vector<long>& shipIDs) {
     Dialogs& d = dialogs();
     std::vector<long> moved;
-    runAction("cmdGovt_Click", [&] {
+    const bool committed = runAction("cmdGovt_Click", [&] {
         if (!d.yesNo("Are you sure you want to transfer the selected ships to the government pool?")) return;
         if (!db().scalar("SELECT COUNT(*) FROM EconomicTurns WHERE RaceID = ?", {raceID}).toLongOr(0)) {
             d.message("ERROR: No race economic record exists in cmdGovt. Contact " + ctx().settings.contactAddress);
@@ -408,7 +408,7 @@ std::vector<long> govtPool(long raceID, const std::vector<long>& shipIDs) {
         }
         CalculateCFNIncome(raceID);
     });
-    return moved;
+    return committed ? moved : std::vector<long>{};  // a failed action was rolled back
 }
 
 bool destroyFleet(long raceID, long fleetID) {
@@ -420,7 +420,7 @@ bool destroyFleet(long raceID, long fleetID) {
         return false;
     }
     bool destroyed = false;
-    runAction("cmdDestroy", [&] {
+    const bool committed = runAction("cmdDestroy", [&] {
         if (db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID IN (SELECT ShipID FROM Ship WHERE "
                         "FleetID = ?))",
                         {fleetID})
@@ -445,7 +445,7 @@ bool destroyFleet(long raceID, long fleetID) {
         UpdateLoadoutCosts(raceID);
         destroyed = true;
     });
-    return destroyed;
+    return committed ? destroyed : false;  // a failed action was rolled back
 }
 
 LoadoutCosts UpdateLoadoutCosts(long raceID) {

@@ -273,7 +273,7 @@ std::optional<int> parseCopyCount(const std::string& typed) {
 
 long newShip(const UnitState& s) {
     long id = 0;
-    runAction("cmdNew_Click", [&] {
+    const bool committed = runAction("cmdNew_Click", [&] {
         if (!s.raceID || !s.classID || !s.fleetID) return;
         if (!spaceMaster()) return;
         if (s.baseGradeID == 0) dialogs().message(kRaceWithoutCrewGrade);
@@ -290,12 +290,12 @@ long newShip(const UnitState& s) {
             db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC WHERE ClassID = ?",
                          {id, s.classID});
     });
-    return id;
+    return committed ? id : 0;  // a failed action was rolled back
 }
 
 long copyOne(const UnitState& s) {
     long id = 0;
-    runAction("cmdCopy_Click", [&] {
+    const bool committed = runAction("cmdCopy_Click", [&] {
         if (!shipOfRace(s.shipID, s.raceID)) return;
         if (!spaceMaster()) return;
         const bool withSC = dialogs().yesNo("Do you wish to copy all attached small craft and/or fighters");
@@ -312,12 +312,12 @@ long copyOne(const UnitState& s) {
             db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ShipSC WHERE ShipID = ?",
                          {id, s.shipID});
     });
-    return id;
+    return committed ? id : 0;  // a failed action was rolled back
 }
 
 int copyMany(const UnitState& s) {
     int made = 0;
-    runAction("cmdCopyMany_Click", [&] {
+    const bool committed = runAction("cmdCopyMany_Click", [&] {
         if (!shipOfRace(s.shipID, s.raceID)) return;
         if (!spaceMaster()) return;
         const auto typed = dialogs().inputText("Please enter number of ships you wish to create");
@@ -356,7 +356,7 @@ int copyMany(const UnitState& s) {
         db().execute("UPDATE ShipClass SET TotalNumber = TotalNumber + ? WHERE ShipClassID = ?", {*count, cls});
         made = *count;
     });
-    return made;
+    return committed ? made : 0;  // a failed action was rolled back
 }
 
 SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
@@ -367,7 +367,7 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
         d.message("Please enter a unique ship name");
         return out;
     }
-    runAction("cmdUpdate_Click", [&] {
+    const bool committed = runAction("cmdUpdate_Click", [&] {
         Recordset row = db().openRecordset("SELECT ShipClassID, FleetID FROM Ship WHERE ShipID = ? AND RaceID = ?",
                                            {s.shipID, s.raceID}, RecordsetType::Snapshot);
         if (s.shipID <= 0 || row.eof()) {
@@ -427,12 +427,12 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
         out.name = name;
     });
     if (!out.saved) out.mothballed = s.mothballed;
-    return out;
+    return committed ? out : SaveOutcome{};  // a failed action was rolled back
 }
 
 bool deleteShip(const UnitState& s) {
     bool deleted = false;
-    runAction("cmdDelete_Click", [&] {
+    const bool committed = runAction("cmdDelete_Click", [&] {
         if (!shipOfRace(s.shipID, s.raceID)) {
             dialogs().message("No ship selected");
             return;
@@ -446,20 +446,20 @@ bool deleteShip(const UnitState& s) {
         UpdateLoadoutCosts(s.raceID);
         deleted = true;
     });
-    return deleted;
+    return committed ? deleted : false;  // a failed action was rolled back
 }
 
 namespace {
 
 bool deleteAllOf(const UnitState& s, const char* question, const char* table, const char* procedure) {
     bool done = false;
-    runAction(procedure, [&] {
+    const bool committed = runAction(procedure, [&] {
         if (!shipOfRace(s.shipID, s.raceID)) return;
         if (!dialogs().yesNo(question)) return;
         db().execute(std::string("DELETE FROM ") + table + " WHERE ShipID = ?", {s.shipID});
         done = true;
     });
-    return done;
+    return committed ? done : false;  // a failed action was rolled back
 }
 
 }  // namespace
@@ -493,7 +493,7 @@ bool recordShipBattle(const UnitState& s, const std::string& typedBattleName, in
     keepNameLength(battleName, kMaxBattleName, "battle");
     if (difficulty < 0 || difficulty > 4) difficulty = 2;
     bool stored = false;
-    runAction("cmdBattle_Click", [&] {
+    const bool committed = runAction("cmdBattle_Click", [&] {
         Recordset ship = db().openRecordset(
             "SELECT ShipName, Details, Shakedown, NewShakedown, CrewGradeID, GradeMod FROM Ship WHERE ShipID = ? AND RaceID = ?",
             {s.shipID, s.raceID}, RecordsetType::Snapshot);
@@ -524,7 +524,7 @@ bool recordShipBattle(const UnitState& s, const std::string& typedBattleName, in
         db().execute("UPDATE Ship SET CrewGradeAdvanceID = 4, CrewGradeID = ?, GradeMod = ? WHERE ShipID = ?", {grade, mod, s.shipID});
         stored = true;
     });
-    return stored;
+    return committed ? stored : false;  // a failed action was rolled back
 }
 
 bool sellToCFN(const UnitState& s, bool extra) {
@@ -534,7 +534,7 @@ bool sellToCFN(const UnitState& s, bool extra) {
         return false;
     }
     bool done = false;
-    runAction(extra ? "cmdCFN_Click" : "cmdGovt_Click", [&] {
+    const bool committed = runAction(extra ? "cmdCFN_Click" : "cmdGovt_Click", [&] {
         if (!d.yesNo(extra ? "Are you sure you want to sell this freighter to the CFN Extra Pool"
                            : "Are you sure you want to transfer this freighter to the CFN Government Pool"))
             return;
@@ -593,18 +593,18 @@ bool sellToCFN(const UnitState& s, bool extra) {
         fleets::CalculateCFNIncome(s.raceID);  // the pools feed the freight income
         done = true;
     });
-    return done;
+    return committed ? done : false;  // a failed action was rolled back
 }
 
 bool standardMagazine(const UnitState& s) {
     bool done = false;
-    runAction("cmdMg_Click", [&] {
+    const bool committed = runAction("cmdMg_Click", [&] {
         if (!shipOfRace(s.shipID, s.raceID) || !s.classID) return;
         if (!spaceMaster()) return;
         FillShipMagazine(s.shipID, s.classID);
         done = true;
     });
-    return done;
+    return committed ? done : false;  // a failed action was rolled back
 }
 
 }  // namespace vt::ships

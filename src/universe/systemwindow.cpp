@@ -678,11 +678,20 @@ void SystemWindowModel::syncShown() {
     gen.shown = {state.nSystemID, state.nSystemNumber, state.nSystemXcor, state.nSystemYcor};
 }
 
+// A run or a save whose action fails leaves the generator as it was before: it holds no system
+// id, no generation state and no taken name that the database does not hold.
+bool SystemWindowModel::generatorAction(const char* procedure, const std::function<void()>& body) {
+    const SystemGenerator before = gen;
+    if (runAction(procedure, body)) return true;
+    gen = before;
+    return false;
+}
+
 RunResult SystemWindowModel::newSystem() {
     syncShown();
     gen.rulesLoaded = false;  // each run reads the rules afresh: modifiers saved meanwhile apply
     RunResult r;
-    runAction("cmdGenerate_Click", [&] { r = NewSystem(gen); });
+    if (!generatorAction("cmdGenerate_Click", [&] { r = NewSystem(gen); })) return {};
     return r;
 }
 
@@ -690,21 +699,20 @@ RunResult SystemWindowModel::explore(int32_t warpPointID, const std::string& des
     syncShown();
     gen.rulesLoaded = false;
     RunResult r;
-    runAction("cmdExplore_Click", [&] { r = ExploreWarpPoint(gen, warpPointID, destination); });
+    if (!generatorAction("cmdExplore_Click", [&] { r = ExploreWarpPoint(gen, warpPointID, destination); })) return {};
     return r;
 }
 
 bool SystemWindowModel::save(const std::string& name) {
     bool ok = false;
-    runAction("cmdSave", [&] { ok = SaveGeneratedSystem(gen, name); });
+    if (!generatorAction("cmdSave", [&] { ok = SaveGeneratedSystem(gen, name); })) return false;
     if (ok) state.sSelectSystemName = name;
     return ok;
 }
 
 bool SystemWindowModel::cancel() {
     bool ok = false;
-    runAction("cmdDelete_Click", [&] { ok = CancelGeneratedSystem(gen); });
-    return ok;
+    return generatorAction("cmdDelete_Click", [&] { ok = CancelGeneratedSystem(gen); }) && ok;
 }
 
 }  // namespace vt

@@ -233,6 +233,7 @@ public:
                                     const std::function<std::vector<GridRow>(int row, bool companion)>& moons);
 
     // Commands of the generation run: the generator learns the shown system first.
+    bool generatorAction(const char* procedure, const std::function<void()>& body);
     RunResult newSystem();
     RunResult explore(int32_t warpPointID, const std::string& destination);
     bool save(const std::string& name);

@@ -54,7 +54,8 @@ TEST_F(ClassWindow, DefaultRaceShowsItsFirstClassAndARefusedRaceEmptiesTheLists)
     EXPECT_EQ(w->nClassID(), kestrel);
     EXPECT_EQ(items(child<QListWidget>(*w, "lstShips")), QStringList({"Alpha", "Bravo"}));
     EXPECT_EQ(child<QLineEdit>(*w, "txtTotal")->text(), "2");
-    EXPECT_TRUE(child<QPushButton>(*w, "cmdUpdate")->isEnabled());
+    const char* onTheClass[] = {"cmdUpdate", "cmdDelete", "cmdSC", "cmdRenum", "cmdShipMgs", "cmdPrefab"};
+    for (const char* b : onTheClass) EXPECT_TRUE(child<QPushButton>(*w, b)->isEnabled()) << b;
 
     for (const bool cancel : {false, true}) {
         dlg.clear();
@@ -69,7 +70,11 @@ TEST_F(ClassWindow, DefaultRaceShowsItsFirstClassAndARefusedRaceEmptiesTheLists)
         EXPECT_EQ(items(child<QComboBox>(*w, "cboRefitClass")), QStringList({"No Refit Class"}));
         EXPECT_EQ(w->nRaceID(), race);
         EXPECT_EQ(w->nClassID(), 0);
-        EXPECT_FALSE(child<QPushButton>(*w, "cmdUpdate")->isEnabled());
+        // No class shown: the commands on a class are greyed and say why.
+        for (const char* b : onTheClass) {
+            EXPECT_FALSE(child<QPushButton>(*w, b)->isEnabled()) << b;
+            EXPECT_EQ(child<QPushButton>(*w, b)->toolTip(), "Greyed: choose a class first") << b;
+        }
     }
     // With the refused race still selected, Print All counts no race chosen.
     dlg.clear();

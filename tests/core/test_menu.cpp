@@ -167,11 +167,26 @@ TEST_F(MenuGuardTest, OldMapTakesTheRacesValuesAndKeepsTheStartSystemWithoutAHom
 #include "core/windows.h"
 #include "core/ui/MDI.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 
 namespace {
 
 using namespace vt::ui;
+
+// A caption as written, without the mnemonic's '&' ("&&" stays: it shows one '&').
+QString withoutMnemonic(const QString& text) {
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size() && text[i + 1] == '&') {
+            out += "&&";
+            ++i;
+        } else if (text[i] != '&') {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 class MainMenuTest : public MenuGuardTest {
 protected:
@@ -220,8 +235,19 @@ TEST_F(MainMenuTest, TheTreeHasEveryMenuAndEntryWithCaptionAndShortcut) {
     ASSERT_TRUE(empires);
     QStringList inEmpires;
     for (QAction* a : empires->actions()) inEmpires << a->text();
-    EXPECT_EQ(inEmpires, (QStringList{"Race Creation Wizard", "View Race Details", "&Military Organization",
+    EXPECT_EQ(inEmpires, (QStringList{"&Race Creation Wizard", "&View Race Details", "&Military Organization",
                                       "&Economics", "&Systems", "&Technology and Design"}));
+    // So has every entry within its menu.
+    for (QMenu* menu : mdi->findChildren<QMenu*>()) {
+        QSet<QChar> letters;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            const QChar m = mnemonicOf(a->text());
+            EXPECT_FALSE(m.isNull()) << a->text().toStdString();
+            EXPECT_FALSE(letters.contains(m)) << menu->objectName().toStdString() << ": " << a->text().toStdString();
+            letters.insert(m);
+        }
+    }
 
     const QStringList names = menuEntryNames();
     EXPECT_EQ(names.size(), 104);
@@ -257,7 +283,7 @@ TEST_F(MainMenuTest, TheTreeHasEveryMenuAndEntryWithCaptionAndShortcut) {
         SCOPED_TRACE(r.name);
         QAction* a = action(r.name);
         ASSERT_TRUE(a);
-        EXPECT_EQ(a->text().toStdString(), r.caption);
+        EXPECT_EQ(withoutMnemonic(a->text()).toStdString(), r.caption);
         EXPECT_EQ(a->shortcut().toString().toStdString(), r.shortcut);
         auto* menu = mdi->findChild<QMenu*>(r.menu);
         ASSERT_TRUE(menu);

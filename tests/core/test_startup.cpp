@@ -1,6 +1,8 @@
 // Start-up on a real working folder, the database problems it meets, the information, about and
 // music windows, ReopenDatabase and Exit.
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -22,6 +24,7 @@
 #include "core/ui/frmCopyright.h"
 #include "core/ui/frmMusic.h"
 #include "core/ui/shell.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "support/fixture.h"
 
@@ -396,6 +399,12 @@ TEST_F(StartUpTest, InformationWindowClosesItselfOnlyAfterStartUp) {
     EXPECT_TRUE(w.findChild<QLineEdit*>("Text2")->text().contains("v7.00"));
     EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Text1")->toPlainText().contains(
         QString::fromStdString(ctx().settings.contactAddress)));
+    // Sized for a 1366x768 screen, the title line and the caption are whole.
+    ui::fitToScreen(&w, QRect(0, 0, 1366, 728));
+    auto* title = w.findChild<QLineEdit*>("Text2");
+    EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()) + 4);
+    EXPECT_GE(w.width(), QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(w.windowTitle()));
+    EXPECT_LE(w.frameGeometry().height(), 728);
     w.show();
     windowValues().bInfoFromMenu = true;
     w.Timer1_Timer();

@@ -11,8 +11,10 @@
 #include <QRadioButton>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <set>
 
 #include "core/action.h"
+#include "core/namelength.h"
 #include "core/ui/windowregistry.h"
 #include "design_fixture.h"
 #include "support/widgets.h"
@@ -286,6 +288,37 @@ TEST_F(DesignWindowTest, MenuOpensTheInstalledWindows) {
     EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
     w->close();
     resetServices();
+}
+
+}  // namespace
+
+namespace {
+
+// Copy takes a free name within the name box's length, and the window shows the name stored, so
+// Save of the copy takes it as it is.
+TEST_F(DesignWindowTest, CopiesTakeNamesThatSaveAccepts) {
+    const std::string longName(kMaxDesignName, 'L');
+    db().execute("insert into ShipDesign (RaceID, Name, DesignTypeID, HullTypeID) values (?, ?, 1, 16)",
+                 {Variant(raceID), Variant(longName)});
+    const auto original = static_cast<int32_t>(db().lastInsertId());
+    db().execute("insert into ShipComponent (ShipDesignID, TechSystemID, NumberOfSystems) values (?, 22, 9)", {Variant(original)});
+    std::set<std::string> names{longName};
+    for (int i = 0; i < 2; ++i) {
+        ui::frmDesign w(raceID, original);
+        dlg.answers = {Answer::No};  // its classes stay with the original
+        child<QPushButton>(w, "cmdCopy")->click();
+        const int32_t copy = w.session().design().designID;
+        ASSERT_NE(copy, original);
+        const std::string stored = storedDesignName(copy);
+        EXPECT_LE(stored.size(), static_cast<size_t>(kMaxDesignName)) << stored;
+        EXPECT_TRUE(names.insert(stored).second) << stored;
+        EXPECT_EQ(child<QComboBox>(w, "cboDesigns")->currentText().toStdString(), stored);
+        dlg.clear();
+        child<QPushButton>(w, "cmdUpdate")->click();
+        for (const std::string& m : dlg.messages()) EXPECT_EQ(m.find("ame"), std::string::npos) << m;  // no name refused or cut
+        EXPECT_FALSE(w.session().unsaved());
+        EXPECT_EQ(storedDesignName(copy), stored);
+    }
 }
 
 }  // namespace

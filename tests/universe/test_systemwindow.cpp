@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QPageLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "core/dice.h"
@@ -335,9 +338,14 @@ TEST_F(SystemWindowTest, NotesAreTheDefaultRacesOwn) {
 struct RecordingOutput : reports::ReportOutput {
     QString text;
     int calls = 0;
-    int deliver(QTextDocument& doc, const reports::Layout&, const std::string&, reports::Destination) override {
+    int wrapped = 0;  // rows that take more than one line on the page
+    int deliver(QTextDocument& doc, const reports::Layout& layout, const std::string&, reports::Destination) override {
         ++calls;
         text = doc.toPlainText();
+        reports::paginate(doc, reports::pageLayoutFor(layout));
+        wrapped = 0;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            if (b.layout()->lineCount() > 1) ++wrapped;
         return 0;
     }
 };
@@ -377,6 +385,7 @@ TEST_F(SystemWindowTest, PrintOutCopiesWhatTheWindowShows) {
     for (int i = 0; i < wpHead; ++i)
         if (lines[i].count('\t') >= 5 && !lines[i].startsWith("Name")) ++bodyLines;
     EXPECT_EQ(bodyLines, static_cast<int>(planets + moons));
+    EXPECT_EQ(out.wrapped, 0);
 }
 
 TEST_F(SystemWindowTest, LaunchChecksTheRaceAndOpensOnTheHomeSystem) {

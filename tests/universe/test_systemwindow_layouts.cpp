@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QPageLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <memory>
 
@@ -22,6 +26,7 @@
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "gen_support.h"
+#include "reports/engine.h"
 #include "support/widgets.h"
 #include "universe/systemwindow.h"
 #include "universe/warpgrid.h"
@@ -337,6 +342,59 @@ TEST_P(LayoutsTest, RevealAsksOnceAndChartsOnlyAWarpPointOfTheShownSystem) {
                     {Variant(other)}),
               0);
     EXPECT_EQ(gridFilledRows(child<QTableWidget>(*w, "grdWarpPoints")), 1);
+}
+
+// Every row of the print-out takes one line of its page: rows wider than a portrait page turn
+// it to landscape.
+struct PageLines : reports::ReportOutput {
+    int calls = 0, rows = 0, wrapped = 0;
+    bool landscape = false;
+    int deliver(QTextDocument& doc, const reports::Layout& layout, const std::string&, reports::Destination) override {
+        ++calls;
+        landscape = layout.landscape;
+        reports::paginate(doc, reports::pageLayoutFor(layout));
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            if (!b.text().contains('\t')) continue;
+            ++rows;
+            if (b.layout()->lineCount() > 1) ++wrapped;
+        }
+        return 0;
+    }
+};
+
+TEST_P(LayoutsTest, PrintedRowsDoNotWrap) {
+    const int32_t sys = populated("Print");
+    addWarpPoint(sys, 0, true, 5, 1);
+    auto w = open(sys);
+    PageLines out;
+    reports::setReportOutput(&out);
+    dlg.answers = {Answer::Yes, Answer::Yes};  // moons; the preview
+    click(*w, "cmdPrint");
+    reports::setReportOutput(nullptr);
+    ASSERT_EQ(out.calls, 1);
+    EXPECT_GT(out.rows, 6);
+    EXPECT_EQ(out.wrapped, 0);
+    EXPECT_TRUE(out.landscape);  // the planet rows of either layout are wider than portrait
+}
+
+// The reveal list opens beside the grids without narrowing them, and shows its entries whole.
+TEST_P(LayoutsTest, RevealListMovesNothingAndShowsItsEntriesWhole) {
+    const int32_t sys = populated("Hub");
+    addWarpPoint(sys, 0, true, 5, 1);
+    addWarpPoint(sys, 0, false, 27, 11);
+    auto w = open(sys);
+    ui::fitToScreen(w.get(), QRect(0, 0, 1366, 728));
+    w->show();
+    QApplication::processEvents();
+    auto* grid = child<QTableWidget>(*w, "grdWarpPoints");
+    const QRect gridBefore(grid->mapTo(w.get(), QPoint(0, 0)), grid->size());
+    click(*w, "cmdReveal");  // the Space Master asks no password
+    QApplication::processEvents();
+    auto* list = child<QListWidget>(*w, "lstRevealWP");
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(QRect(grid->mapTo(w.get(), QPoint(0, 0)), grid->size()), gridBefore);
+    EXPECT_LE(list->sizeHintForColumn(0), list->viewport()->width()) << list->item(0)->text().toStdString();
 }
 
 TEST_P(LayoutsTest, ProbeNeedsTheSpaceMasterOrThePlayersSurveySwitch) {

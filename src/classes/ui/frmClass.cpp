@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <tuple>
 
 #include "classes/classreport.h"
 #include "core/action.h"
@@ -16,6 +17,7 @@
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "core/windows.h"
@@ -52,15 +54,10 @@ frmClass::frmClass(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::
     nOpenClassID_ = args.classID;
     nReselectClassID_ = 0;
     ui_->fmTracking->setVisible(game().bMissileTracking);
-    for (auto* b : {ui_->cmdUpdate, ui_->cmdDelete, ui_->cmdEdit}) b->setEnabled(false);
+    updateClassCommands();
     for (QWidget* p : std::initializer_list<QWidget*>{ui_->lblSC, ui_->cboSC, ui_->lblNum, ui_->txtNumSC, ui_->cmdAddSC})
         p->setVisible(false);
     ui_->cmdPrint->setVisible(false);
-    // Windows of other parts open through the registry; their buttons stay greyed until they exist.
-    ui_->cmdNew->setEnabled(windowThere(win::frmDesign));
-    ui_->cmdTree->setEnabled(windowThere(win::frmFleetTree));
-    ui_->cmdLoadout->setEnabled(windowThere(win::frmLoadout));
-    ui_->cmdXOLoadout->setEnabled(windowThere(win::frmLoadout));
     connectControls();
     blockTyped(this);
     HotKeyOptions keys;
@@ -164,7 +161,26 @@ void frmClass::ClearFields() {
 
 void frmClass::showNoClass() {
     nClassID_ = 0;
-    for (auto* b : {ui_->cmdUpdate, ui_->cmdDelete, ui_->cmdEdit}) b->setEnabled(false);
+    updateClassCommands();
+}
+
+// The commands on a class are live only while one is shown, the race's tree while a race is;
+// a window that is not part of the program keeps its button greyed. Each greyed button says why.
+void frmClass::updateClassCommands() {
+    static const QString kNoClass = "Greyed: choose a class first";
+    static const QString kNoRace = "Greyed: choose a race first";
+    static const QString kNotBuilt = "Greyed: this window is not part of the program yet";
+    const bool shown = nClassID_ != 0, race = nRaceID_ != 0;
+    for (QPushButton* b : {ui_->cmdUpdate, ui_->cmdDelete, ui_->cmdSC, ui_->cmdRenum, ui_->cmdShipMgs, ui_->cmdPrefab})
+        setUsable(b, shown, kNoClass);
+    const std::tuple<QPushButton*, const char*, bool, const QString*> linked[] = {
+        {ui_->cmdEdit, win::frmDesign, shown, &kNoClass},
+        {ui_->cmdLoadout, win::frmLoadout, shown, &kNoClass},
+        {ui_->cmdXOLoadout, win::frmLoadout, shown, &kNoClass},
+        {ui_->cmdTree, win::frmFleetTree, race, &kNoRace},
+        {ui_->cmdNew, win::frmDesign, true, &kNoClass}};
+    for (const auto& [b, form, live, why] : linked)
+        setUsable(b, windowThere(form) && live, windowThere(form) ? *why : kNotBuilt);
 }
 
 void frmClass::cboRace_Click() {
@@ -189,6 +205,7 @@ void frmClass::cboRace_Click() {
         return;
     }
     nRaceID_ = raceID;
+    updateClassCommands();
     nRaceTechLevelShown_ = g.techLevel;
     nMissileLoadout_ = g.missileLoadout;
     nFighterLoadout_ = g.fighterLoadout;
@@ -278,8 +295,6 @@ void frmClass::cboClass_Click() {
         showNoClass();
         return;
     }
-    for (auto* b : {ui_->cmdUpdate, ui_->cmdDelete, ui_->cmdEdit}) b->setEnabled(true);
-    ui_->cmdEdit->setEnabled(windowThere(win::frmDesign));
     auto d = showClass(nRaceID_, selectedItemData(ui_->cboClass), nMissileLoadout_, nFighterLoadout_);
     if (!d) {
         showNoClass();
@@ -287,6 +302,7 @@ void frmClass::cboClass_Click() {
     }
     const ShipClassRow& r = d->row;
     nClassID_ = r.ShipClassID;
+    updateClassCommands();
     nClassDesignID_ = r.DesignID;
     nClassBoatBayPoints_ = r.BoatBayPoints;
     nClassHangarBays_ = r.HangarBays;

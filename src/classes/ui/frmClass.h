@@ -47,6 +47,7 @@ private:
     void cboHullTypes_Click();
     void ClearFields();
     void showNoClass();
+    void updateClassCommands();
     void emptyClassControls();
     void showLoadout(const classes::LoadoutList& l);
     void flagClicked(classes::ClassFlag flag, bool on);

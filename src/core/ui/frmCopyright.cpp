@@ -1,6 +1,8 @@
 #include "core/ui/frmCopyright.h"
 
 
+#include <QFontMetrics>
+
 #include "core/context.h"
 #include "core/state.h"
 #include "core/ui/windowregistry.h"
@@ -38,6 +40,12 @@ frmCopyright::frmCopyright(QWidget* parent, int interval)
     ui_->Text2->setText(titleLine());
     ui_->Text1->setPlainText(noticeText());
     connect(ui_->Command1, &QPushButton::clicked, this, &QDialog::accept);
+    // Sized from its texts, not its layout's least size: the title line whole, the notice in
+    // lines of a readable length, and the caption whole in the title bar.
+    const QFontMetrics m = ui_->Text2->fontMetrics();
+    ui_->Text2->setMinimumWidth(m.horizontalAdvance(ui_->Text2->text()) + 2 * m.averageCharWidth() + 8);
+    ui_->Text1->setMinimumSize(60 * m.averageCharWidth(), 16 * m.lineSpacing());
+    fitTitle(this);
 
     timer_.setObjectName("Timer1");
     timer_.setInterval(interval);

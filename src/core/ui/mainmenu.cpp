@@ -520,7 +520,8 @@ void buildMainMenu(QMainWindow* mdi) {
     }
     for (const auto& e : entries()) {
         QMenu* menu = built.value(e.menu);
-        auto* a = new QAction(e.caption, mdi);
+        // Each entry gets a letter of its own within its menu, after the sub-menus' titles.
+        auto* a = new QAction(withMnemonic(e.caption, mnemonics[e.menu]), mdi);
         a->setObjectName(e.name);
         if (e.shortcut) a->setShortcut(QKeySequence(e.shortcut));
         a->setCheckable(e.checkable);

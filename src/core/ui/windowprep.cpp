@@ -13,9 +13,6 @@
 
 namespace vt::ui {
 
-namespace {
-
-// The character after a single '&', or a null QChar.
 QChar mnemonicOf(const QString& text) {
     for (int i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != '&') continue;
@@ -27,6 +24,8 @@ QChar mnemonicOf(const QString& text) {
     }
     return {};
 }
+
+namespace {
 
 // Room the window manager's frame takes around the client area.
 constexpr int kFrameAllowance = 40;

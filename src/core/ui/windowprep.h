@@ -10,6 +10,9 @@ class QWidget;
 
 namespace vt::ui {
 
+// The character after a single '&' (upper case), or a null QChar.
+QChar mnemonicOf(const QString& text);
+
 // The text with a mnemonic: kept when it has one; otherwise the first letter of a word, then any
 // letter or digit, not in `used`. The chosen character goes into `used`.
 QString withMnemonic(const QString& text, QSet<QChar>& used);

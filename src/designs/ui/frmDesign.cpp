@@ -194,7 +194,10 @@ void frmDesign::closeEvent(QCloseEvent* e) {
 
 void frmDesign::act(const char* procedure, const std::function<void()>& change) {
     if (!session_) return;
-    runAction(procedure, change);
+    // A failed action leaves the design as it was: no id, saved flag or list that the
+    // database does not hold.
+    const DesignSession before = *session_;
+    if (!runAction(procedure, change)) *session_ = before;
     refresh();
 }
 
@@ -367,8 +370,13 @@ void frmDesign::createClass() {
 
 void frmDesign::copy() {
     std::optional<int32_t> id;
-    runAction("cmdCopy", [&] { id = copyDesign(session_->design().designID, session_->unsaved()); });
-    if (id) session_->becomeCopy(*id, "Copy of " + session_->design().name);
+    std::string name;
+    if (!runAction("cmdCopy", [&] {
+            id = copyDesign(session_->design().designID, session_->unsaved());
+            if (id) name = storedDesignName(*id);  // the free name the copy was stored under
+        }))
+        id.reset();
+    if (id) session_->becomeCopy(*id, name);
     refresh();
 }
 
@@ -381,8 +389,7 @@ void frmDesign::raceCopy() {
 void frmDesign::remove() {
     int old = ui_->cboDesigns->currentIndex();
     bool gone = false;
-    runAction("cmdDelete", [&] { gone = deleteDesign(session_->design().designID); });
-    if (!gone) return;
+    if (!runAction("cmdDelete", [&] { gone = deleteDesign(session_->design().designID); }) || !gone) return;
     auto list = session_->designs();
     int next = entryAfterDelete(old, static_cast<int>(list.size()));
     runAction("cmdDelete", [&] {

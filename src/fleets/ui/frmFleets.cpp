@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -19,6 +20,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "core/menuguards.h"
+#include "core/ui/fillers.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
@@ -136,6 +138,7 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
                           },
                           {},
                           false});
+    onRecordsChanged(this, {"Fleet", "Ship", "ShipClass", "RaceSysSurvey"}, [this](const Changes& c) { refreshLists(c); });
     runAction("frmFleets_Load", [&] {
         fill(ui_->cboReadiness, readinessEntries());
         PopulateRaceList();
@@ -478,27 +481,7 @@ void frmFleets::cboFleets_Click() {
         FleetCommander c = fleetCommander(fleetID);
         nCommanderID_ = c.CommanderID;
         ui_->txtCommander->setText(q(c.Name));
-        ShipListing l = listShips(nRaceID_, fleetID, c.GradeID,
-                                  {ui_->chkGrade->isChecked(), ui_->chkShipyard->isChecked(), ui_->chkShowAll->isChecked()});
-        if (!l.cycleMessage.empty()) dialogs().message(l.cycleMessage);
-        fill(ui_->lstShips, l.ships);
-        fill(ui_->lstShipyard, l.shipyard);
-        fill(ui_->lstShipsDrilled, l.drill, true);
-        const double maintenance = fleetMaintenance(l.maintenance, f.ReadinessID.value());
-        ui_->txtMaint->setText(q(FixedText(maintenance, 1)));
-        const SupplyBox box = systemSupplyBox(nRaceID_, f.SystemID.value(), maintenance, game().bSupplyRulesActive);
-        ui_->txtSupplyStatus->setText(q(box.text));
-        for (QWidget* w : {static_cast<QWidget*>(ui_->fmMaint), static_cast<QWidget*>(ui_->lblSupplyStatus),
-                           static_cast<QWidget*>(ui_->lblMaint)}) {
-            QPalette pal = w->palette();
-            pal.setColor(QPalette::WindowText, box.shortfall ? Qt::red : Qt::black);
-            w->setPalette(pal);
-        }
-        const supply::SmallCraftTotal craft = supply::CalculateTotalSmallCraft(fleetID);
-        ui_->txtTotalSC->setText(QString::number(craft.total));
-        ui_->txtTotalPinnaces->setText(QString::number(craft.pinnaces));
-        ui_->txtWPS->setText(QString::number(l.wpSurvey));
-        ui_->tstSBS->setText(QString::number(l.bodySurvey));
+        showShips(f, c.GradeID);
         ui_->txtOBMaint->setText(q(NumberText(f.OBMaint)));
         ui_->cboReadiness->setCurrentIndex(f.ReadinessID.value() - 1);
         selectData(ui_->cboLocation, f.SystemID.value());
@@ -520,6 +503,72 @@ void frmFleets::cboFleets_Click() {
     });
     bFleetLoading_ = false;
     updateFleetCommands();
+}
+
+// The fleet's ships and the figures taken from them; the boxes the user edits are left alone.
+void frmFleets::showShips(const FleetRow& f, long commanderGrade) {
+    const long fleetID = f.FleetID.value();
+    ShipListing l = listShips(nRaceID_, fleetID, commanderGrade,
+                              {ui_->chkGrade->isChecked(), ui_->chkShipyard->isChecked(), ui_->chkShowAll->isChecked()});
+    if (!l.cycleMessage.empty()) dialogs().message(l.cycleMessage);
+    fill(ui_->lstShips, l.ships);
+    fill(ui_->lstShipyard, l.shipyard);
+    fill(ui_->lstShipsDrilled, l.drill, true);
+    const double maintenance = fleetMaintenance(l.maintenance, f.ReadinessID.value());
+    ui_->txtMaint->setText(q(FixedText(maintenance, 1)));
+    const SupplyBox box = systemSupplyBox(nRaceID_, f.SystemID.value(), maintenance, game().bSupplyRulesActive);
+    ui_->txtSupplyStatus->setText(q(box.text));
+    for (QWidget* w : {static_cast<QWidget*>(ui_->fmMaint), static_cast<QWidget*>(ui_->lblSupplyStatus),
+                       static_cast<QWidget*>(ui_->lblMaint)}) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::WindowText, box.shortfall ? Qt::red : Qt::black);
+        w->setPalette(pal);
+    }
+    const supply::SmallCraftTotal craft = supply::CalculateTotalSmallCraft(fleetID);
+    ui_->txtTotalSC->setText(QString::number(craft.total));
+    ui_->txtTotalPinnaces->setText(QString::number(craft.pinnaces));
+    ui_->txtWPS->setText(QString::number(l.wpSurvey));
+    ui_->tstSBS->setText(QString::number(l.bodySurvey));
+}
+
+// Fleets, ships, classes and known systems stored by other windows (the unit and class windows,
+// the map, the link editor, the system window) show in the lists; the fleet shown and what is
+// typed into it stay. A fleet shown that is gone gives way to its neighbour.
+void frmFleets::refreshLists(const Changes& c) {
+    if (!nRaceID_ || bRaceLoading_ || bFleetLoading_) return;
+    bool gone = false;
+    runAction("RefreshLists", [&] {
+        auto keep = [](QComboBox* box, const std::vector<ListEntry>& entries, const char* none) {
+            refillKeepingTyped(box, [&] {
+                const long chosen = chosenID(box);
+                const bool was = box->currentIndex() >= 0;
+                fill(box, entries, none);
+                if (was) selectData(box, chosen);
+            });
+        };
+        if (c.touches("RaceSysSurvey")) keep(ui_->cboLocation, systemEntries(game().nGameID, nRaceID_), nullptr);
+        if (c.touches("Fleet")) {
+            const auto fleets = fleetEntries(nRaceID_);
+            gone = nFleetID_ && std::none_of(fleets.begin(), fleets.end(), [&](const ListEntry& e) { return e.value == nFleetID_; });
+            if (gone) return;
+            refillKeepingTyped(ui_->cboFleets, [&] {
+                fill(ui_->cboFleets, fleets);
+                if (nFleetID_) selectData(ui_->cboFleets, nFleetID_);
+            });
+            keep(ui_->cboHigherFleet, fleets, kNoHigherCommand);
+            keep(ui_->cboCombine, fleets, nullptr);
+            keep(ui_->cboOther, fleets, nullptr);
+        }
+        if (!nFleetID_ || !(c.touches("Ship") || c.touches("ShipClass") || c.touches("Fleet"))) return;
+        const FleetRow f = loadFleet(nFleetID_);
+        if (!f.FleetID) return;
+        showShips(f, fleetCommander(nFleetID_).GradeID);
+        ui_->txtOrganization->setPlainText(q(organisationText(nFleetID_)));
+        ui_->txtSmallCraft->setPlainText(q(ShowFleetSC(nFleetID_)));
+        fillTree();
+    });
+    if (gone) showFleetAfterRemoval(std::max(1, ui_->cboFleets->currentIndex()));
+    else if (nOtherFleetID_ && (c.touches("Ship") || c.touches("Fleet"))) showOther();
 }
 
 void frmFleets::fillTree() {
@@ -674,8 +723,8 @@ void frmFleets::cmdUpdate_Click() {
         runAction("PopulateFleetList", [&] { PopulateFleetList(); });
         bNoAutoSelect_ = false;
         selectFleet(nFleetID_);
+        ui_->cmdNew->setEnabled(true);
     }
-    ui_->cmdNew->setEnabled(true);
     ui_->cboFleets->setFocus();
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/changes.h"
 #include "core/services.h"
+#include "fleets/fleetdata.h"
 
 class QComboBox;
 class QLineEdit;
@@ -43,6 +45,8 @@ private:
     void clearRaceLists();
     void showOther();
     void fillTree();
+    void showShips(const fleets::FleetRow& f, long commanderGrade);
+    void refreshLists(const Changes& c);
     void setReorganise(bool on);
     void selectFleet(long fleetID);
     std::vector<long> selectedShips(QListWidget* l) const;

@@ -288,7 +288,17 @@ void frmShip::refreshLists(const Changes& c) {
         fill(ui_->cboShip, shipEntries(st_.raceID, ui_->chkDamage->isChecked()));
         shown = st_.shipID > 0 && selectData(ui_->cboShip, st_.shipID);
     });
-    if (shown || st_.shipID <= 0) return;
+    if (shown) {
+        // The ship moved or changed class elsewhere (the fleet window's Combine, the class
+        // window): its boxes show where it is stored now; its typed name stays.
+        if (c.touchesRow("Ship", st_.shipID) || ui_->cboFleet->currentIndex() < 0 || ui_->cboClass->currentIndex() < 0)
+            if (const auto v = readShipView(st_.shipID, st_.raceID)) {
+                selectData(ui_->cboFleet, v->FleetID);
+                selectData(ui_->cboClass, v->ShipClassID);
+            }
+        return;
+    }
+    if (st_.shipID <= 0) return;
     // The ship shown is gone: the list starts again at its first ship.
     if (!ui_->cmdNew->isEnabled()) leaveNewUnitState();
     if (ui_->cboShip->count() > 0) selectShipIndex(0);

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
@@ -16,6 +17,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include "core/action.h"
@@ -239,6 +241,11 @@ void printLines(const std::vector<PrintLine>& lines, const std::string& title) {
     }
     reports::Layout layout;
     layout.name = "system";
+    // Rows wider than a portrait page (the planet rows) go landscape, so that no row wraps onto
+    // a second line.
+    reports::paginate(doc, reports::pageLayoutFor(layout));
+    for (QTextBlock b = doc.begin(); b.isValid() && !layout.landscape; b = b.next())
+        if (b.layout() && b.layout()->lineCount() > 1) layout.landscape = true;
     int rc = reports::kOutputFailed;
     if (reports::ReportOutput* out = reports::reportOutput())
         rc = out->deliver(doc, layout, title, reports::askDestination());

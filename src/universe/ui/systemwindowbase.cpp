@@ -1,5 +1,7 @@
 #include "universe/ui/systemwindowbase.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -138,11 +140,19 @@ void SystemWindowBase::startUp(int icnIndex) {
                           "cmdEnter", "lstRevealWP", "cmdCancelReveal"})
         findChild<QWidget*>(c)->hide();
     setUpGrids(grdPrimaryPlanets_, grdCompanionPlanets_, grdMoons_, grdWarpPoints_, layout_);
+    // The reveal list opens in Reveal's column: the column keeps the list's width all along, so
+    // nothing beside it narrows and clips when the list shows.
+    cmdReveal_->setMinimumWidth(std::max(cmdReveal_->minimumWidth(), lstRevealWP_->minimumWidth()));
     PreventUpdate();
 }
 
 void SystemWindowBase::wireCommon() {
     connect(cboSystems_, &QComboBox::currentIndexChanged, this, [this] { showSystem(); });
+    // Systems, warp links and fleets stored by other windows (the link editor, the map, the
+    // surveying and fleet windows) show here; a generation, a rename or a reveal keep the
+    // window as it is.
+    onRecordsChanged(this, {"System", "RaceSysSurvey", "WarpPoint", "RaceWPSurvey", "Fleet"},
+                     [this](const Changes&) { refreshFromStore(); });
     connect(cboControlRace_, &QComboBox::activated, this, [this] { model_.setControlRace(itemData(cboControlRace_)); });
     connect(cboSector_, &QComboBox::activated, this, [this] { model_.setSector(itemData(cboSector_)); });
     connect(cboICN_, &QComboBox::activated, this, [this](int i) {
@@ -281,6 +291,31 @@ void SystemWindowBase::populateRaceLists() {
     const auto lists = model_.raceLists();
     population_->setRaces(lists.races);
     fillList(cboControlRace_, lists.controlRaces);
+}
+
+void SystemWindowBase::refreshFromStore() {
+    if (model_.gen.bGeneratingSystem || renaming() || reveal_.open()) return;
+    const int32_t shown = cboSystems_->currentIndex() < 0 ? 0 : itemData(cboSystems_);
+    int at = -1;
+    runAction("RefreshSystems", [&] {
+        QSignalBlocker quiet(cboSystems_);
+        fillList(cboSystems_, model_.systemList());
+        at = shown ? cboSystems_->findData(static_cast<int>(shown)) : -1;
+        if (at < 0 && shown && cboSystems_->count() > 0) at = 0;
+        cboSystems_->setCurrentIndex(at);
+    });
+    if (at >= 0) {
+        const BodySelection was = sel_;
+        const bool same = itemData(cboSystems_) == shown;
+        showSystem();
+        if (same && was.nSelectedPlanetRow >= 0) reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetRow, -1);
+    } else if (shown) {
+        sel_ = {};
+        population_->clear();
+        ControlVisibility(static_cast<int>(StarLayout::None));
+        PreventUpdate();
+        ButtonView(static_cast<int>(ViewMode::Empty));
+    }
 }
 
 void SystemWindowBase::MoveToSystem(int32_t systemID) {

@@ -102,6 +102,8 @@ protected:
     void writeSavedRow(QTableWidget* grid, int row, bool moon);
 
     void populateSystemList();
+    // Shows again what other windows stored about the systems listed and the one shown.
+    void refreshFromStore();
     void populateRaceLists();
     // The general facts of a shown system with its fleets and warp points, and its stars with
     // their planet grids.
