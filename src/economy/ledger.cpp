@@ -1,0 +1,101 @@
+#include "economy/ledger.h"
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/dialogs.h"
+#include "core/lookups.h"
+#include "core/numbers.h"
+#include "core/shorthand.h"
+#include "core/state.h"
+#include "row/EconomicTurns.h"
+#include "row/Race.h"
+
+namespace vt::economy {
+
+namespace {
+
+using vt::shorthand::db;
+using vt::shorthand::L;
+
+}  // namespace
+
+double Ledger::totalIncome() const {
+    return startingBalance + production + trade + occupied + sellIU + scrapMissiles + scrapShips + cfnIncome + cfnSales + miscIncome +
+           transferIn;
+}
+
+double Ledger::totalExpenditure() const {
+    return maintenance + construction + newPCF + upgradePCF + research + colonisation + cfnCosts + industrialExpansion + growthCosts +
+           increaseFunds + miscExp + transferOut;
+}
+
+std::string Ledger::maintenanceShare() const {
+    const double earned = totalIncome() - startingBalance;
+    if (!(maintenance > 0) || !(totalIncome() > 0) || earned == 0) return "N/A";
+    return FixedText(maintenance / earned * 100, 1);
+}
+
+std::string money(double v) { return FixedText(v, 2); }
+
+Ledger readLedger(int32_t raceID) {
+    Ledger l;
+    l.raceID = raceID;
+    l.raceTitle = GetRaceTitle(raceID);
+    const auto e = rows::find<row::EconomicTurns>(db(), RaceId(raceID));
+    const auto r = rows::find<row::Race>(db(), RaceId(raceID));
+    if (!e || !r) return l;
+    l.found = true;
+    l.startingBalance = e->StartingBalance;
+    l.production = e->Income;
+    l.trade = e->Trade;
+    l.occupied = e->Occupied;
+    l.cfnIncome = e->CFNIncome;
+    l.cfnSales = e->CFNSales;
+    l.scrapShips = e->ScrapShips;
+    l.transferIn = e->TransferIn;
+    l.miscIncome = e->MiscIncome;
+    l.maintenance = e->Maintenance;
+    l.construction = e->Construction;
+    l.newPCF = e->NewPCF;
+    l.upgradePCF = e->UpgradePCF;
+    l.research = e->Research;
+    l.colonisation = e->Colonisation;
+    l.growthCosts = e->GrowthCost;
+    l.cfnCosts = e->CFNCosts;
+    l.transferOut = e->TransferOut;
+    l.miscExp = e->MiscExp;
+    if (game().nGameTurn != 0) {
+        const double now = r->MissileFund + r->FighterFund, start = e->OldMFBalance + e->OldFFBalance;
+        if (now >= start) l.increaseFunds = now - start;
+        else l.scrapMissiles = 0.3 * (start - now);
+    }
+    if (e->Industry >= 0) l.industrialExpansion = e->Industry;
+    else l.sellIU = -e->Industry;
+    return l;
+}
+
+std::string balanceCaption(BalanceWindow window, const Ledger& ledger) {
+    const std::string funds = "Remaining Funds this Turn:  " + money(ledger.balance()) + " MC";
+    switch (window) {
+        case BalanceWindow::GalacticMap:
+            return ledger.raceTitle + ":  Turn " + std::to_string(game().nGameTurn) + "        " + funds;
+        case BalanceWindow::FreightNetwork: return "Commercial Freight Network:      " + funds + " (" + ledger.raceTitle + ")";
+        case BalanceWindow::Shipyards: return "Shipyard Complexes:      " + funds + " (" + ledger.raceTitle + ")";
+    }
+    return funds;
+}
+
+bool saveMiscFigures(int32_t raceID, double miscIncome, double miscExp) {
+    if (raceID == 0) return false;
+    if (!logon().bSM) {
+        dialogs().message(kMiscOnlySpaceMaster);
+        return false;
+    }
+    if (!dialogs().yesNo(kSaveLedgerQuestion)) return false;
+    db().execute("UPDATE EconomicTurns SET MiscIncome = ?, MiscExp = ? WHERE RaceID = ?", {miscIncome, miscExp, L(raceID)});
+    return db().changes() > 0;
+}
+
+}  // namespace vt::economy

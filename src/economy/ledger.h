@@ -1,0 +1,48 @@
+#pragma once
+// A race's ledger of the month as the economics window shows it: the income and expenditure
+// lines of its EconomicTurns row, the fund and industry lines worked out from it, the totals
+// (summed from the exact figures, rounded only when shown), the remaining balance, the share of
+// income going to maintenance, and the balance captions of the other money windows.
+#include <cstdint>
+#include <string>
+
+namespace vt::economy {
+
+struct Ledger {
+    bool found = false;  // the race has its ledger row
+    int32_t raceID = 0;
+    std::string raceTitle;
+    // Income.
+    double startingBalance = 0, production = 0, trade = 0, occupied = 0, cfnIncome = 0, cfnSales = 0, scrapMissiles = 0, scrapShips = 0,
+           sellIU = 0, transferIn = 0, miscIncome = 0;
+    // Expenditure.
+    double maintenance = 0, construction = 0, newPCF = 0, upgradePCF = 0, research = 0, colonisation = 0, industrialExpansion = 0,
+           growthCosts = 0, cfnCosts = 0, increaseFunds = 0, transferOut = 0, miscExp = 0;
+
+    double totalIncome() const;
+    double totalExpenditure() const;
+    double balance() const { return totalIncome() - totalExpenditure(); }
+    // Maintenance as a percentage of the month's income without the starting balance, "0.0";
+    // "N/A" without maintenance, without income, or when nothing was earned beyond the balance.
+    std::string maintenanceShare() const;
+};
+
+// The money text of a ledger line, "0.00".
+std::string money(double v);
+
+// The race's ledger. The fund lines: on turn 0 none; otherwise a rise of the missile and fighter
+// funds since the month began is spent, a fall returns 30 per cent as "Scrap Missiles". The
+// industry line: IU bought are "Industrial Expansion", IU sold "Sell IU".
+Ledger readLedger(int32_t raceID);
+
+// The captions of the windows that show the remaining balance, naming the race it is for.
+enum class BalanceWindow { GalacticMap, FreightNetwork, Shipyards };
+std::string balanceCaption(BalanceWindow window, const Ledger& ledger);
+
+// Stores the two typed lines after the user agrees ("Are you sure ..."). Only the Space Master
+// may change them; a race without a ledger row stores nothing. True when stored.
+inline const char* kSaveLedgerQuestion = "Are you sure you want to update this information. The previous information cannot be retrieved";
+inline const char* kMiscOnlySpaceMaster = "Only the Space Master can change Misc Income and Misc Expenditure";
+bool saveMiscFigures(int32_t raceID, double miscIncome, double miscExp);
+
+}  // namespace vt::economy

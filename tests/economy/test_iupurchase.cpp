@@ -1,0 +1,73 @@
+// Buying industrial units for a whole empire.
+#include "core/state.h"
+#include "economy/iupurchase.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+
+namespace vt::economy {
+namespace {
+
+namespace build = test::build;
+
+class IUPurchase : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = build::game(db()).turn(4).insert();
+        game().nGameID = gameID;
+        race = build::race(db(), gameID).title("Terrans").insert();
+        other = build::race(db(), gameID).title("Valdari").insert();
+        auto s = build::system(db(), gameID).planet("T").planet("T").planet("T").planet("T").insert();
+        p = s.planets;
+        db().execute("UPDATE Planet SET RaceID = ?, Population = 7, IU = 1 WHERE PlanetID = ?", {race, p[0]});
+        db().execute("UPDATE Planet SET RaceID = ?, Population = 9, IU = 6, RaceID2 = ?, Population2 = 9.9, IU2 = 0 WHERE PlanetID = ?",
+                     {race, other, p[1]});
+        db().execute("UPDATE Planet SET RaceID = ?, Population = 100, IU = 0, OccupyingRaceID = ? WHERE PlanetID = ?", {race, other, p[2]});
+        db().execute("UPDATE Planet SET RaceID = ?, Population = 50, IU = 0, RaceID2 = ?, Population2 = 1.5 WHERE PlanetID = ?",
+                     {other, race, p[3]});
+        moon = insert("Moon", {{"PlanetID", p[0]}, {"RaceID", race}, {"Population", 20.0}, {"IU", 4}});
+        insert("EconomicTurns", {{"RaceID", race}, {"Industry", 5.0}});
+    }
+    long long iu(const char* table, const char* col, long long id) {
+        return db().scalar(std::string("SELECT ") + col + " FROM " + table + " WHERE rowid = ?", {id}).toLongOr(0);
+    }
+    long long gameID = 0, race = 0, other = 0, moon = 0;
+    std::vector<long long> p;
+};
+
+TEST_F(IUPurchase, MaxoutRaisesEveryOwnFreePopulationToItsCapAndBooksThePrice) {
+    dlg.answers.push_back(Answer::Yes);
+    EXPECT_EQ(MaxoutEmpireCost(static_cast<int32_t>(race)), 2 + 6);
+    EXPECT_EQ(dlg.messages().back(), "Total IU required to maxout all populations: 8   Total Cost: 240 Mcr");
+    EXPECT_EQ(MaxoutEmpire(static_cast<int32_t>(race)), 8);
+    EXPECT_EQ(dlg.messages().back(), "New IU Added: 8   Total Cost: 240 Mcr");
+    EXPECT_EQ(iu("Planet", "IU", p[0]), 3);
+    EXPECT_EQ(iu("Planet", "IU", p[1]), 6);    // above its cap: never lowered
+    EXPECT_EQ(iu("Planet", "IU2", p[1]), 0);   // the other race's slot
+    EXPECT_EQ(iu("Planet", "IU", p[2]), 0);    // occupied
+    EXPECT_EQ(iu("Planet", "IU2", p[3]), 0);   // 1.5 PU: a cap of 0
+    EXPECT_EQ(iu("Moon", "IU", moon), 10);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Industry FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 245);
+
+    // Nothing left to buy: nothing booked; on the starting turn IU come free.
+    dlg.answers.push_back(Answer::Yes);
+    EXPECT_EQ(MaxoutEmpire(static_cast<int32_t>(race)), 0);
+    EXPECT_EQ(dlg.messages().back(), "New IU Added: 0   Total Cost: 0 Mcr");
+    db().execute("UPDATE EconomicTurns SET StartingTurn = 1");
+    db().execute("UPDATE Moon SET Population = 40");
+    dlg.answers.push_back(Answer::Yes);
+    EXPECT_EQ(MaxoutEmpire(static_cast<int32_t>(race)), 10);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Industry FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 245);
+}
+
+TEST_F(IUPurchase, NoRaceOrARefusalChangesNothing) {
+    EXPECT_EQ(MaxoutEmpire(0), 0);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoSelectedRace});
+    dlg.answers.push_back(Answer::No);
+    EXPECT_EQ(MaxoutEmpire(static_cast<int32_t>(race)), 0);
+    EXPECT_EQ(iu("Planet", "IU", p[0]), 1);
+    EXPECT_EQ(dlg.messages().size(), 1u);
+}
+
+}  // namespace
+}  // namespace vt::economy

@@ -1,0 +1,71 @@
+// The ledger of the month as the economics window shows it.
+#include "core/state.h"
+#include "economy/ledger.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+
+namespace vt::economy {
+namespace {
+
+namespace build = test::build;
+
+class LedgerTest : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = build::game(db()).turn(5).insert();
+        game().nGameID = gameID;
+        game().nGameTurn = 5;
+        race = build::race(db(), gameID).title("Terrans").insert();
+        insert("EconomicTurns", {{"RaceID", race}, {"StartingBalance", 100.0}, {"Income", 150.0}, {"Trade", 50.0}, {"Maintenance", 50.0},
+                                 {"Research", 20.0}, {"Industry", -12.5}, {"OldMFBalance", 100.0}, {"OldFFBalance", 50.0}});
+        db().execute("UPDATE Race SET MissileFund = 30, FighterFund = 20 WHERE RaceID = ?", {race});
+    }
+    long long gameID = 0, race = 0;
+};
+
+TEST_F(LedgerTest, FundAndIndustryLinesTotalsAndTheMaintenanceShare) {
+    Ledger l = readLedger(static_cast<int32_t>(race));
+    ASSERT_TRUE(l.found);
+    EXPECT_DOUBLE_EQ(l.scrapMissiles, 30);  // the funds fell by 100
+    EXPECT_DOUBLE_EQ(l.increaseFunds, 0);
+    EXPECT_DOUBLE_EQ(l.sellIU, 12.5);
+    EXPECT_DOUBLE_EQ(l.industrialExpansion, 0);
+    EXPECT_EQ(money(l.totalIncome()), "342.50");
+    EXPECT_EQ(money(l.totalExpenditure()), "70.00");
+    EXPECT_EQ(money(l.balance()), "272.50");
+    EXPECT_EQ(l.maintenanceShare(), "20.6");  // 50 of 242.5 earned
+    l.maintenance = 0;
+    EXPECT_EQ(l.maintenanceShare(), "N/A");
+
+    // Turn 0: no fund lines; funds that rose are spent.
+    game().nGameTurn = 0;
+    EXPECT_DOUBLE_EQ(readLedger(static_cast<int32_t>(race)).scrapMissiles, 0);
+    game().nGameTurn = 5;
+    db().execute("UPDATE Race SET MissileFund = 150, FighterFund = 50 WHERE RaceID = ?", {race});
+    EXPECT_DOUBLE_EQ(readLedger(static_cast<int32_t>(race)).increaseFunds, 50);
+
+    // Totals are summed from the exact figures: three lines shown as 1.00 each make 3.01.
+    Ledger small;
+    small.production = small.trade = small.occupied = 1.004;
+    EXPECT_EQ(money(small.totalIncome()), "3.01");
+}
+
+TEST_F(LedgerTest, CaptionsNameTheRaceAndOnlyTheSpaceMasterSavesTheTypedLines) {
+    const Ledger l = readLedger(static_cast<int32_t>(race));
+    EXPECT_EQ(balanceCaption(BalanceWindow::GalacticMap, l), "Terrans:  Turn 5        Remaining Funds this Turn:  272.50 MC");
+    EXPECT_EQ(balanceCaption(BalanceWindow::Shipyards, l), "Shipyard Complexes:      Remaining Funds this Turn:  272.50 MC (Terrans)");
+
+    EXPECT_FALSE(saveMiscFigures(static_cast<int32_t>(race), 10, 5));
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kMiscOnlySpaceMaster});
+    logon().bSM = true;
+    dlg.answers.push_back(Answer::No);
+    EXPECT_FALSE(saveMiscFigures(static_cast<int32_t>(race), 10, 5));
+    dlg.answers.push_back(Answer::Yes);
+    EXPECT_TRUE(saveMiscFigures(static_cast<int32_t>(race), 10, 5));
+    EXPECT_DOUBLE_EQ(readLedger(static_cast<int32_t>(race)).miscIncome, 10);
+    EXPECT_DOUBLE_EQ(readLedger(static_cast<int32_t>(race)).miscExp, 5);
+}
+
+}  // namespace
+}  // namespace vt::economy
