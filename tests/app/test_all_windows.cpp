@@ -19,7 +19,9 @@
 #include "games/ui/install.h"
 #include "maps/ui/install.h"
 #include "messages/ui/install.h"
+#include "tactical/ui/install.h"
 #include "races/ui/install.h"
+#include "research/ui/install.h"
 #include "ships/ui/install.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -70,6 +72,8 @@ protected:
         ui::installCombatWindows();
         ui::installMessageWindows();
         ui::installAutoDesignWindows();
+        ui::installTacticalWindows();
+        ui::installResearchWindows();
     }
     DeclineAll decline;
     void TearDown() override {

@@ -4,6 +4,7 @@
 #include "designs/campaign.h"
 #include "freight/campaign.h"
 #include "messages/campaign.h"
+#include "research/campaign.h"
 #include "shipyards/campaign.h"
 #include "supply/campaignsupply.h"
 
@@ -12,8 +13,8 @@ namespace vt::tools {
 // What each race of a campaign gets beyond its home system: the designs and classes its fleets
 // are made of, made by the program's own design code, and its economy (populations, income,
 // depots; the game's supply rules on), its freight pools and tasks under way, its messages,
-// histories and sectors, a shipyard complex at home with a few tasks, and its rolled design
-// philosophy.
+// histories and sectors, a shipyard complex at home with a few tasks, research under way and its
+// rolled design philosophy.
 void campaignExtras(int32_t raceID) {
     MakeCampaignDesigns(raceID);
     shipyards::makeCampaignShipyards(raceID);
@@ -21,6 +22,7 @@ void campaignExtras(int32_t raceID) {
     freight::makeCampaignFreight(raceID);
     mail::makeCampaignRecords(raceID);
     autodesign::rollAndStorePhilosophy(raceID);
+    research::makeCampaignResearch(raceID);
 }
 
 }  // namespace vt::tools

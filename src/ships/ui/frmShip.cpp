@@ -8,7 +8,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "combat/repair.h"
+#include "damage/repair.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/numbers.h"
@@ -176,7 +176,7 @@ void frmShip::connectControls() {
     }
     connect(ui_->chkNoRep, &QCheckBox::clicked, this, [this](bool on) {
         if (!shipShown()) return;
-        combat::setNoRep(static_cast<int32_t>(st_.shipID), on);
+        damage::setNoRep(static_cast<int32_t>(st_.shipID), on);
         if (isVisible()) ui_->cboShip->setFocus();
     });
     connect(ui_->cmdCentre, &QPushButton::clicked, this, [this] {
@@ -419,14 +419,14 @@ void frmShip::PopulateSystems() {
         selected[i] = lists[i]->currentRow();
         lists[i]->hide();
     }
-    combat::DamagePanel p;
+    damage::DamagePanel p;
     runAction("PopulateSystems", [&] {
-        p = combat::PopulateSystems(static_cast<int32_t>(st_.shipID), static_cast<int32_t>(st_.classDesignID));
+        p = damage::PopulateSystems(static_cast<int32_t>(st_.shipID), static_cast<int32_t>(st_.classDesignID));
     });
-    const std::vector<combat::PanelRow>* rows[] = {&p.ok, &p.damaged};
+    const std::vector<damage::PanelRow>* rows[] = {&p.ok, &p.damaged};
     for (int i = 0; i < 2; ++i) {
         lists[i]->clear();
-        for (const combat::PanelRow& r : *rows[i]) {
+        for (const damage::PanelRow& r : *rows[i]) {
             auto* item = new QListWidgetItem(q(r.text), lists[i]);
             item->setData(Qt::UserRole, r.techID);
         }
@@ -442,7 +442,7 @@ void frmShip::PopulateSystems() {
 void frmShip::cmdDestroy_Click(bool scrap) {
     const int p = std::max(ui_->cboShip->currentIndex(), 1);
     const auto ship = static_cast<int32_t>(st_.shipID);
-    if ((scrap ? combat::ScrapShip(ship) : combat::DestroyShip(ship)) != 0) return;
+    if ((scrap ? damage::ScrapShip(ship) : damage::DestroyShip(ship)) != 0) return;
     PopulateShipList();
     if (ui_->cboShip->count() > 0) {
         selectShipIndex(std::min(p - 1, ui_->cboShip->count() - 1));
@@ -457,7 +457,7 @@ void frmShip::cmdDestroy_Click(bool scrap) {
 
 void frmShip::cmdApplyDamage_Click() {
     if (!shipShown()) return;
-    const auto applied = combat::applyDamage(static_cast<int32_t>(st_.shipID), damageType_, s(ui_->txtAmount->text()),
+    const auto applied = damage::applyDamage(static_cast<int32_t>(st_.shipID), damageType_, s(ui_->txtAmount->text()),
                                              ui_->chkDamageShields->isChecked());
     if (!applied) return;
     ui_->txtCurrent->setPlainText(lines(controlSheetText(applied->sheet)));
@@ -465,7 +465,7 @@ void frmShip::cmdApplyDamage_Click() {
         cmdDestroy_Click(false);
         return;
     }
-    ui_->lblDestroyed->setVisible(combat::IsDestroyed(static_cast<int32_t>(st_.shipID)));
+    ui_->lblDestroyed->setVisible(damage::IsDestroyed(static_cast<int32_t>(st_.shipID)));
     PopulateSystems();
 }
 
@@ -482,33 +482,33 @@ void frmShip::cmdDamage_Click() {
 void frmShip::lstOK_DblClick() {
     QListWidgetItem* item = ui_->lstOK->currentItem();
     if (!shipShown() || !item) return;
-    const int32_t n = combat::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
-    combat::damageSystem(static_cast<int32_t>(st_.shipID), item->data(Qt::UserRole).toInt(), n);
+    const int32_t n = damage::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
+    damage::damageSystem(static_cast<int32_t>(st_.shipID), item->data(Qt::UserRole).toInt(), n);
     PopulateSystems();
 }
 
 void frmShip::cmdMoveAll_Click() {
     if (!shipShown()) return;
-    std::vector<combat::PanelRow> rows;
+    std::vector<damage::PanelRow> rows;
     for (int i = 0; i < ui_->lstOK->count(); ++i) {
         const QListWidgetItem* item = ui_->lstOK->item(i);
         rows.push_back({s(item->text()), item->data(Qt::UserRole).toInt(), static_cast<int32_t>(LeadingNumber(s(item->text())))});
     }
-    combat::damageAll(static_cast<int32_t>(st_.shipID), rows);
+    damage::damageAll(static_cast<int32_t>(st_.shipID), rows);
     PopulateSystems();
 }
 
 void frmShip::lstDamaged_DblClick() {
     QListWidgetItem* item = ui_->lstDamaged->currentItem();
     if (!shipShown() || !item) return;
-    const int32_t n = combat::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
-    combat::repairSystem(static_cast<int32_t>(st_.shipID), item->data(Qt::UserRole).toInt(), n);
+    const int32_t n = damage::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
+    damage::repairSystem(static_cast<int32_t>(st_.shipID), item->data(Qt::UserRole).toInt(), n);
     PopulateSystems();
 }
 
 void frmShip::cmdRepairAll_Click() {
     if (!shipShown()) return;
-    const auto sheet = combat::repairAll(static_cast<int32_t>(st_.shipID));
+    const auto sheet = damage::repairAll(static_cast<int32_t>(st_.shipID));
     if (!sheet) return;
     if (!sheet->empty()) ui_->txtCurrent->setPlainText(lines(controlSheetText(*sheet)));
     ui_->lstDamaged->clear();
@@ -517,7 +517,7 @@ void frmShip::cmdRepairAll_Click() {
 
 void frmShip::cmdRepairShields_Click() {
     if (!shipShown()) return;
-    const auto sheet = combat::repairAllShields(static_cast<int32_t>(st_.shipID));
+    const auto sheet = damage::repairAllShields(static_cast<int32_t>(st_.shipID));
     if (!sheet) return;
     ui_->txtCurrent->setPlainText(lines(controlSheetText(*sheet)));
     PopulateSystems();
@@ -525,7 +525,7 @@ void frmShip::cmdRepairShields_Click() {
 
 void frmShip::cmdRepSomeShields_Click() {
     if (!shipShown()) return;
-    if (combat::repairSomeShields(static_cast<int32_t>(st_.shipID), static_cast<int32_t>(st_.classDesignID))) cboShip_Click();
+    if (damage::repairSomeShields(static_cast<int32_t>(st_.shipID), static_cast<int32_t>(st_.classDesignID))) cboShip_Click();
 }
 
 void frmShip::clearAfterLastShip() {

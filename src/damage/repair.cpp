@@ -1,15 +1,17 @@
-#include "combat/repair.h"
+#include "damage/repair.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
-#include "combat/calcinput.h"
-#include "combat/damage.h"
+#include "damage/damage.h"
+#include "damage/repaircost.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/recordset.h"
+#include "core/db/variant.h"
 #include "core/dialogs.h"
 #include "core/lookups.h"
 #include "core/menuguards.h"
@@ -20,16 +22,35 @@
 #include "core/rules/kinds.h"
 #include "core/state.h"
 #include "fleets/organise.h"
+#include "core/db/rows.h"
+#include "row/Ship.h"
+#include "row/ShipClass.h"
 #include "row/TechSystem.h"
 #include "row/TechSystemModifiers.h"
 #include "supply/controlsheet.h"
 #include "core/shorthand.h"
 
-namespace vt::combat {
+namespace vt::damage {
 
 namespace {
 
 using vt::shorthand::db;
+
+// A typed count: the nearest whole number, a half to the even neighbour; nothing outside 32 bits.
+std::optional<int32_t> typedWhole(double v) {
+    const double r = roundHalfEven(v);
+    if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) return std::nullopt;
+    return static_cast<int32_t>(r);
+}
+// The same held at the ends of the range.
+int32_t typedCount(double v) {
+    if (std::isnan(v)) return 0;
+    if (auto w = typedWhole(v)) return *w;
+    return v < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+}
+// A single-precision amount as the messages write it: up to seven significant digits.
+std::string amountText(float v) { return GeneralText(static_cast<double>(v), 7); }
+
 bool spaceMaster() { return passGuard({GuardKind::SpaceMaster, kNeedSMForDamage}); }
 bool isShield(const row::TechSystem& t) { return t.NoteID == NoteKind::Shields; }
 bool isArmour(const row::TechSystem& t) { return t.NoteID == NoteKind::Armour || t.NoteID == NoteKind::ArmourPriced; }
@@ -71,21 +92,6 @@ int32_t designRacks(int32_t shipID, bool xog) {
         .toLongOr(0);
 }
 
-bool armouredRacks(int32_t shipID) {
-    return db()
-               .scalar("select d.Armoured from Ship s join ShipClass c on c.ShipClassID = s.ShipClassID"
-                       " join ShipDesign d on d.ShipDesignID = c.DesignID where s.ShipID = ?",
-                       {shipID})
-               .toLongOr(0) != 0;
-}
-
-std::optional<float> hullSpaceCost(int32_t designID) {
-    const Variant v = db().scalar(
-        "select h.HullCost from ShipDesign d join HullType h on h.HullTypeID = d.HullTypeID where d.ShipDesignID = ?", {designID});
-    if (v.isEmpty()) return std::nullopt;
-    return static_cast<float>(v.toDoubleOr(0));
-}
-
 // Whether the design mounts a kind that is not wholly damaged (the kinds' totals summed over
 // their tech systems). Nullopt when the ship has no design to read.
 std::optional<bool> kindIntact(int32_t shipID, bool (*kind)(const row::TechSystem&)) {
@@ -119,8 +125,8 @@ std::vector<ShieldRow> shieldRows(int32_t shipID) {
     const auto tech = rules<row::TechSystem>();
     for (Recordset rs = db().openRecordset("select d.DesignCompOrderID, d.NumberDamaged, o.TechSystemID from DamagedDesignComp d"
                                            " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
-                                           " where d.ShipID = ? order by d.DesignCompOrderID",
-                                           {shipID}, RecordsetType::Snapshot);
+                                           " where d.ShipID = ? and o.ShipDesignID = ? order by d.DesignCompOrderID",
+                                           {shipID, GetDesignIDFromShipID(shipID)}, RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext()) {
         const row::TechSystem* t = tech->find(TechSystemId(rs.field(2).toLong()));
         if (t && isShield(*t)) out.push_back({rs.field(0).toLong(), rs.field(1).toLongOr(0), t->Spaces});
@@ -147,17 +153,15 @@ int32_t removeShip(int32_t shipID, const char* verb, bool scrap) {
             return;
         }
         if (!dialogs().yesNo(std::string("Are you sure you want to ") + verb + " this ship")) return;
-        Recordset ship = db().openRecordset("select RaceID, ShipClassID, ShipName, RepairCost from Ship where ShipID = ?",
-                                            {shipID}, RecordsetType::Snapshot);
-        if (ship.eof()) {
+        const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+        if (!ship) {
             // Nothing was removed: the caller must not take the ship as gone on our word.
             dialogs().message("ERROR: ShipID not found");
             return;
         }
-        const int32_t raceID = ship["RaceID"].toLongOr(0), classID = ship["ShipClassID"].toLongOr(0);
-        Recordset cls = db().openRecordset("select ClassName, Cost from ShipClass where ShipClassID = ?", {classID},
-                                           RecordsetType::Snapshot);
-        if (scrap && cls.eof()) {
+        const int32_t raceID = ship->RaceID.value(), classID = ship->ShipClassID.value();
+        const auto cls = rows::find<row::ShipClass>(db(), ShipClassId(classID));
+        if (scrap && !cls) {
             // Without a build cost the scrapping would only book the repair deduction as a loss.
             dialogs().message("Error: Ship not known in GetBuildCostFromShip");
             return;
@@ -170,18 +174,18 @@ int32_t removeShip(int32_t shipID, const char* verb, bool scrap) {
             db().execute("update EconomicTurns set OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? where RaceID = ?",
                          {share.missile, share.fighter, raceID});
         if (scrap) {
-            const auto S = static_cast<float>(cls["Cost"].toDoubleOr(0) * 0.3);
-            const float H = static_cast<float>(ship["RepairCost"].toDoubleOr(0)) / 2.0f;
+            const auto S = static_cast<float>(cls->Cost * 0.3);
+            const float H = static_cast<float>(ship->RepairCost) / 2.0f;
             const float income = S - H;
             if (ledger) db().execute("update EconomicTurns set ScrapShips = ScrapShips + ? where RaceID = ?", {income, raceID});
             if (H == 0)
-                dialogs().message("30% of ship cost (" + singleText(S) + " MC) added to Income");
+                dialogs().message("30% of ship cost (" + amountText(S) + " MC) added to Income");
             else
-                dialogs().message("30% of ship cost (" + singleText(S) + " MC) minus one half of repair cost (" + singleText(H) +
-                                  " MC) added to Income. Total income gain: " + singleText(income) + "MC.");
+                dialogs().message("30% of ship cost (" + amountText(S) + " MC) minus one half of repair cost (" + amountText(H) +
+                                  " MC) added to Income. Total income gain: " + amountText(income) + "MC.");
             db().execute("insert into ScrapHistory (RaceID, GameTurn, ShipName, ScrapValue) values (?, ?, ?, ?)",
                          {raceID, game().nGameTurn,
-                          ship["ShipName"].toTextOr("") + " (" + cls["ClassName"].toTextOr("") + " class)", income});
+                          ship->ShipName + " (" + cls->ClassName + " class)", income});
         }
         fleets::deleteShipsAndDependants("select ? as ShipID", {shipID});
         fleets::UpdateLoadoutCosts(raceID);
@@ -267,39 +271,6 @@ bool CheckForALArmour(int32_t shipID) {
     return checkKind(shipID, [](const row::TechSystem& t) { return t.AntiLaser; });
 }
 
-RepairFigures repairFigures(int32_t shipID, int32_t designID) { return repairFiguresOf(shipID, designID, true); }
-
-RepairFigures repairFiguresOf(int32_t shipID, int32_t designID, bool reportHull) {
-    const auto mods = rules<row::TechSystemModifiers>();
-    const row::TechSystemModifiers none{};
-    const row::TechSystemModifiers& m = mods->rows().empty() ? none : mods->rows().front();
-    const auto tech = rules<row::TechSystem>();
-    float hull = 0, cost = 0;
-    for (auto [id, n] : damagedCounts(shipID))
-        if (const row::TechSystem* t = tech->find(TechSystemId(id))) {
-            hull = hull + static_cast<float>(t->Spaces * n);
-            cost = cost + static_cast<float>(t->Cost * n);
-        }
-    const int32_t xo = GetDamagedXO(shipID, false), xog = GetDamagedXO(shipID, true);
-    if (xo > 0) cost = cost + static_cast<float>(xo) * (armouredRacks(shipID) ? m.XOARackCost : m.XORackCost);
-    if (xog > 0) cost = cost + static_cast<float>(xog) * m.XOGRackCost;
-    const auto hullCost = hullSpaceCost(designID);
-    if (!hullCost && reportHull) dialogs().message("ERROR: Unable to find hull type");
-    cost = cost + hull * hullCost.value_or(0);
-    return {Round(cost / 3.0f, 2), hull};
-}
-
-void UpdateRepairCost(int32_t shipID) {
-    if (!shipExists(shipID)) return;
-    const RepairFigures f = repairFigures(shipID, GetDesignIDFromShipID(shipID));
-    db().execute("update Ship set RepairCost = ?, DamagedHull = ? where ShipID = ?", {f.cost, f.hull, shipID});
-}
-
-void storeRepairCost(int32_t shipID) {
-    const RepairFigures f = repairFiguresOf(shipID, GetDesignIDFromShipID(shipID), false);
-    db().execute("update Ship set RepairCost = ?, DamagedHull = ? where ShipID = ?", {f.cost, f.hull, shipID});
-}
-
 DamagePanel PopulateSystems(int32_t shipID, int32_t designID) {
     DamagePanel p;
     const auto tech = rules<row::TechSystem>();
@@ -315,14 +286,14 @@ DamagePanel PopulateSystems(int32_t shipID, int32_t designID) {
     for (auto [id, n] : mounted(designID)) {
         auto d = lostBy.find(id);
         const int32_t left = d == lostBy.end() ? n : n - d->second;
-        if (left > 0) p.ok.push_back(row(left, name(id), id));
+        if (left > 0 && tech->find(TechSystemId(id))) p.ok.push_back(row(left, name(id), id));
     }
     for (auto [id, n] : lost)
         if (tech->find(TechSystemId(id))) p.damaged.push_back(row(n, name(id), id));
     p.shipFound = shipExists(shipID);
     if (!p.shipFound) return p;
     const int32_t xo = GetDamagedXO(shipID, false), xog = GetDamagedXO(shipID, true);
-    if (xo > 0) p.damaged.push_back(row(xo, armouredRacks(shipID) ? "XOa Racks" : "XO Racks", 0));
+    if (xo > 0) p.damaged.push_back(row(xo, armouredXORacks(shipID) ? "XOa Racks" : "XO Racks", 0));
     if (xog > 0) p.damaged.push_back(row(xog, "XOg Racks", 0));
     p.figures = repairFigures(shipID, designID);
     db().execute("update Ship set RepairCost = ?, DamagedHull = ? where ShipID = ?", {p.figures.cost, p.figures.hull, shipID});
@@ -379,7 +350,7 @@ bool repairSomeShields(int32_t shipID, int32_t designID) {
         for (auto [id, n] : mounted(designID))
             if (const row::TechSystem* t = tech->find(TechSystemId(id)); t && isShield(*t)) M += n;
         const auto typed = dialogs().inputText("How many shields do you wish to repair?", "Repair Partial Shields");
-        int32_t K = whole(LeadingNumber(typed.value_or("")));
+        int32_t K = typedCount(LeadingNumber(typed.value_or("")));
         if (K > M) {
             dialogs().message("This class of ship only mounts " + std::to_string(M) + " shield systems");
             return;
@@ -398,7 +369,7 @@ bool repairSomeShields(int32_t shipID, int32_t designID) {
 }
 
 int32_t stepCount(const std::string& rowText, bool x10, bool x100) {
-    const int32_t count = whole(LeadingNumber(rowText));
+    const int32_t count = typedCount(LeadingNumber(rowText));
     return std::min(x100 ? 100 : x10 ? 10 : 1, count);
 }
 
@@ -461,8 +432,9 @@ bool repairSystem(int32_t shipID, int32_t techID, int32_t n) {
         std::vector<std::pair<int32_t, int32_t>> rows;
         for (Recordset rs = db().openRecordset("select d.DesignCompOrderID, d.NumberDamaged from DamagedDesignComp d"
                                                " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
-                                               " where d.ShipID = ? and o.TechSystemID = ? order by d.DesignCompOrderID desc",
-                                               {shipID, techID}, RecordsetType::Snapshot);
+                                               " where d.ShipID = ? and o.TechSystemID = ? and o.ShipDesignID = ?"
+                                               " order by d.DesignCompOrderID desc",
+                                               {shipID, techID, GetDesignIDFromShipID(shipID)}, RecordsetType::Snapshot);
              !rs.eof(); rs.moveNext())
             rows.emplace_back(rs.field(0).toLong(), rs.field(1).toLongOr(0));
         for (auto [comp, damaged] : rows) {
@@ -532,7 +504,7 @@ std::optional<AppliedDamage> applyDamage(int32_t shipID, int32_t type, const std
     std::optional<AppliedDamage> out;
     double typed = 0;
     ReadLeadingNumber(amount, typed);
-    const auto points = wholeOf(typed);
+    const auto points = typedWhole(typed);
     if (!points) {
         dialogs().message("The amount of damage must lie between -2147483648 and 2147483647");
         return out;
@@ -577,4 +549,4 @@ bool damagedShipsAccess(int32_t raceID) {
     return askPassword();
 }
 
-}  // namespace vt::combat
+}  // namespace vt::damage

@@ -13,7 +13,7 @@ namespace vt::row {
 struct TechSystem;
 }
 
-namespace vt::combat {
+namespace vt::damage {
 
 // What one volley of the weapon resolver tallies across its calls: the shield systems destroyed
 // one point each, and the weapon type being applied (it names the collapsible-damage summary).
@@ -49,4 +49,4 @@ std::vector<std::pair<int32_t, int32_t>> intactSystems(int32_t shipID, int32_t d
 // The ship's EM points from its intact ECM and EM systems.
 int32_t CheckforEMPoints(int32_t shipID, int32_t designID);
 
-}  // namespace vt::combat
+}  // namespace vt::damage

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace vt::combat {
+#include "damage/repaircost.h"
+
+namespace vt::damage {
 
 inline const char* kNeedSMForDamage = "Only the Space Master may apply or repair damage, or destroy or scrap units";
 
@@ -23,20 +25,6 @@ void DamageXORacks(int32_t shipID, int32_t racks, bool xog);
 // counts as having none.
 bool CheckForShields(int32_t shipID);
 bool CheckForALArmour(int32_t shipID);
-
-// The repair cost (two decimals, an exact half down) and damaged hull spaces of the ship's
-// damage, with the hull space cost of `designID`.
-struct RepairFigures {
-    double cost = 0;
-    float hull = 0;
-};
-RepairFigures repairFigures(int32_t shipID, int32_t designID);
-RepairFigures repairFiguresOf(int32_t shipID, int32_t designID, bool reportHull);
-// The same stored without a word, after every change to the damage records (every damage path
-// keeps the figures the lists and scrapping read up to date).
-void storeRepairCost(int32_t shipID);
-// Recomputes and stores Ship.RepairCost and Ship.DamagedHull; nothing for a missing ship.
-void UpdateRepairCost(int32_t shipID);
 
 // The unit window's damage panel: "3x Name" rows with the tech system (0 for racks).
 struct PanelRow {
@@ -100,4 +88,4 @@ std::vector<DamagedShipRow> damagedShips(int32_t raceID);
 // Asks the race's password every time; a race without a row is refused.
 bool damagedShipsAccess(int32_t raceID);
 
-}  // namespace vt::combat
+}  // namespace vt::damage

@@ -1,5 +1,4 @@
-#include "combat/damage.h"
-#include "combat/repair.h"
+#include "damage/damage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +17,9 @@
 #include "core/rules/kinds.h"
 #include "row/TechSystem.h"
 #include "core/shorthand.h"
+#include "damage/repaircost.h"
 
-namespace vt::combat {
+namespace vt::damage {
 
 namespace {
 
@@ -306,4 +306,4 @@ int32_t CheckforEMPoints(int32_t shipID, int32_t designID) {
     return points;
 }
 
-}  // namespace vt::combat
+}  // namespace vt::damage

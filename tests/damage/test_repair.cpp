@@ -2,8 +2,8 @@
 // damage and repair commands.
 #include <gtest/gtest.h>
 
-#include "combat/damage.h"
-#include "combat/repair.h"
+#include "damage/damage.h"
+#include "damage/repair.h"
 #include "core/context.h"
 #include "core/rules/catalogue.h"
 #include "core/state.h"
@@ -11,7 +11,7 @@
 #include "support/fixture.h"
 
 using namespace vt;
-using namespace vt::combat;
+using namespace vt::damage;
 using namespace vt::test;
 
 namespace {

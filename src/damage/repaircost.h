@@ -1,0 +1,24 @@
+#pragma once
+// What repairing a ship costs and how many hull spaces its damaged systems take, from its damage
+// per tech system and its damaged racks. Every change to the damage records stores them again,
+// so the lists, the damaged ships window and scrapping read figures that match the damage.
+#include <cstdint>
+
+namespace vt::damage {
+
+struct RepairFigures {
+    double cost = 0;  // MCr, two decimals, an exact half going down
+    float hull = 0;
+};
+// The figures of the ship's damage with the hull space cost of `designID`. A design without a hull
+// type prices its hull spaces at 0, said when `reportHull`.
+RepairFigures repairFigures(int32_t shipID, int32_t designID, bool reportHull = true);
+// Recomputes and stores Ship.RepairCost and Ship.DamagedHull with the ship's own design; nothing
+// for a missing ship.
+void UpdateRepairCost(int32_t shipID);
+// The same without a word, after every change to the damage records.
+void storeRepairCost(int32_t shipID);
+// Whether the design of the ship's class has armoured XO racks.
+bool armouredXORacks(int32_t shipID);
+
+}  // namespace vt::damage
