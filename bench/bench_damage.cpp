@@ -1,21 +1,23 @@
 // 1,000 volleys of damage through the component order against ships of a campaign of 20,000
-// ships, each volley one action as the program commits it, with the control sheet rebuilt and
-// the repair cost kept.
+// ships made as `vtdb campaign` makes it (8 races, 400 systems, 800 fleets of the races' own
+// designs). Each volley is one action as the program commits it: the damage with its control
+// sheet and repair cost, then the destruction check. Each run starts from a copy of the campaign.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
-#include "bench_db.h"
-#include "damage/damage.h"
 #include "core/context.h"
+#include "core/db/database.h"
 #include "core/dialogs.h"
 #include "core/rules/catalogue.h"
+#include "core/settings.h"
 #include "core/state.h"
+#include "damage/damage.h"
+#include "vtdb/campaign_run.h"
 
 namespace {
 
 constexpr int kShips = 20000;
-constexpr int kDesigns = 20;
 constexpr int kVolleys = 1000;
 
 class Silent : public vt::Dialogs {
@@ -31,32 +33,17 @@ public:
 std::filesystem::path campaign() {
     static std::filesystem::path made;
     if (!made.empty()) return made;
-    auto db = freshBenchDatabase("vt-bench-damage");
-    made = db->path();
-    vt::Transaction t(*db);
-    db->execute("INSERT INTO Game (GameID, GameName, GameTurn) VALUES (1, 'Bench', 3)");
-    db->execute("INSERT INTO Race (RaceID, GameID, RaceTitle, RaceName) VALUES (1, 1, 'Race', 'R')");
-    db->execute("INSERT INTO HullType (HullTypeID, HullTypeDesc, MaxMilSpeed, EngPerMP, HullCost) VALUES (900, 'Bench', 6, 2, 0.5)");
-    // Ten kinds of system: engines, shields, armour, one that takes three hits, the rest single.
-    for (int k = 0; k < 10; ++k)
-        db->execute("INSERT OR REPLACE INTO TechSystem (TechSystemID, Name, Code, Cost, Spaces, HTK, Engine, NoteID) VALUES (?, ?, ?, 2, 1, ?, ?, ?)",
-                    {90000 + k, "System " + std::to_string(k), std::string(1, static_cast<char>('A' + k)), k == 3 ? 3 : 1, k == 0 ? 1 : 0,
-                     k == 1 ? 34 : k == 2 ? 26 : 0});
-    for (int d = 1; d <= kDesigns; ++d) {
-        db->execute("INSERT INTO ShipDesign (ShipDesignID, RaceID, HullTypeID) VALUES (?, 1, 900)", {d});
-        for (int k = 0; k < 10; ++k) {
-            const int n = 2 + (d + k) % 5;
-            db->execute("INSERT INTO ShipComponent (ShipDesignID, TechSystemID, NumberOfSystems) VALUES (?, ?, ?)", {d, 90000 + k, n});
-            db->execute("INSERT INTO DesignCompOrder (ShipDesignID, TechSystemID, NumberOfSystems) VALUES (?, ?, ?)", {d, 90000 + k, n});
-        }
-        db->execute("INSERT INTO ShipClass (ShipClassID, RaceID, DesignID, ClassName, DesignCode) VALUES (?, 1, ?, ?, '[2] ABC [3]')",
-                    {d, d, "Class " + std::to_string(d)});
-    }
-    db->execute("INSERT INTO Fleet (FleetID, RaceID, FleetName) VALUES (1, 1, 'Fleet')");
-    for (int s = 1; s <= kShips; ++s)
-        db->execute("INSERT INTO Ship (ShipID, RaceID, FleetID, ShipClassID, ShipName) VALUES (?, 1, 1, ?, ?)",
-                    {s, s % kDesigns + 1, "Ship " + std::to_string(s)});
-    t.commit();
+    const auto dir = std::filesystem::temp_directory_path() / "vt-bench-damage";
+    std::filesystem::remove_all(dir);
+    vt::CampaignSize size;
+    size.races = 8;
+    size.systems = 400;
+    size.fleets = 800;
+    size.ships = kShips;
+    size.seed = 20261217;
+    std::string password;
+    vt::tools::writeCampaign(dir, size, password);
+    made = dir / "Veltrane.mdb";
     return made;
 }
 
@@ -65,25 +52,35 @@ void BM_DamageVolleys(benchmark::State& state) {
     const auto work = source.parent_path() / "Damage.mdb";
     Silent silent;
     vt::ctx().dialogs = &silent;
+    int64_t ships = 0, destroyed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         vt::ctx().game.reset();
         std::filesystem::copy_file(source, work, std::filesystem::copy_options::overwrite_existing);
         vt::ctx().game = vt::Database::open(work.string(), vt::InstallSettings{}.databasePassword);
         vt::reloadRules();
-        vt::game().nGameID = 1;
+        vt::game().nGameID = vt::ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLong();
+        std::vector<int32_t> ids;
+        for (vt::Recordset rs = vt::ctx().game->openRecordset("SELECT ShipID FROM Ship ORDER BY ShipID", {}, vt::RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext())
+            ids.push_back(rs.field(0).toLong());
+        ships = static_cast<int64_t>(ids.size());
+        destroyed = 0;
         state.ResumeTiming();
         for (int v = 0; v < kVolleys; ++v) {
             vt::Transaction t(*vt::ctx().game);
             int32_t points = 3 + v % 7;
-            const int32_t ship = 1 + (v * 7919) % kShips;
+            const int32_t ship = ids[static_cast<size_t>(v) * 7919 % ids.size()];
             benchmark::DoNotOptimize(vt::damage::cmdApplyDamage(ship, v % 4, points, v % 2, true, false));
+            destroyed += vt::damage::CheckForDestruction(ship) ? 1 : 0;
             t.commit();
         }
     }
     vt::ctx().game.reset();
     vt::ctx().dialogs = nullptr;
     state.counters["volleys"] = kVolleys;
+    state.counters["ships"] = static_cast<double>(ships);
+    state.counters["destroyed"] = static_cast<double>(destroyed);
 }
 BENCHMARK(BM_DamageVolleys)->Unit(benchmark::kMillisecond)->Iterations(3);
 

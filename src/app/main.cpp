@@ -17,8 +17,8 @@
 #include "games/ui/install.h"
 #include "maps/ui/install.h"
 #include "messages/ui/install.h"
-#include "research/ui/install.h"
 #include "tactical/ui/install.h"
+#include "research/ui/install.h"
 #include "ordnance/ui/install.h"
 #include "races/ui/install.h"
 #include "reports/ui/qtreportoutput.h"
@@ -51,9 +51,9 @@ int main(int argc, char** argv) {
     vt::ui::installCombatWindows();
     vt::ui::installCommandWindows();
     vt::ui::installMessageWindows();
-    vt::ui::installResearchWindows();
     vt::ui::installAutoDesignWindows();
     vt::ui::installTacticalWindows();
+    vt::ui::installResearchWindows();
     vt::reports::ui::installReportOutput();
     vt::ui::installKeyDispatcher();
     vt::ui::MDI mdi;

@@ -22,6 +22,9 @@
 #include "core/rules/kinds.h"
 #include "core/state.h"
 #include "fleets/organise.h"
+#include "core/db/rows.h"
+#include "row/Ship.h"
+#include "row/ShipClass.h"
 #include "row/TechSystem.h"
 #include "row/TechSystemModifiers.h"
 #include "supply/controlsheet.h"
@@ -122,8 +125,8 @@ std::vector<ShieldRow> shieldRows(int32_t shipID) {
     const auto tech = rules<row::TechSystem>();
     for (Recordset rs = db().openRecordset("select d.DesignCompOrderID, d.NumberDamaged, o.TechSystemID from DamagedDesignComp d"
                                            " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
-                                           " where d.ShipID = ? order by d.DesignCompOrderID",
-                                           {shipID}, RecordsetType::Snapshot);
+                                           " where d.ShipID = ? and o.ShipDesignID = ? order by d.DesignCompOrderID",
+                                           {shipID, GetDesignIDFromShipID(shipID)}, RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext()) {
         const row::TechSystem* t = tech->find(TechSystemId(rs.field(2).toLong()));
         if (t && isShield(*t)) out.push_back({rs.field(0).toLong(), rs.field(1).toLongOr(0), t->Spaces});
@@ -150,17 +153,15 @@ int32_t removeShip(int32_t shipID, const char* verb, bool scrap) {
             return;
         }
         if (!dialogs().yesNo(std::string("Are you sure you want to ") + verb + " this ship")) return;
-        Recordset ship = db().openRecordset("select RaceID, ShipClassID, ShipName, RepairCost from Ship where ShipID = ?",
-                                            {shipID}, RecordsetType::Snapshot);
-        if (ship.eof()) {
+        const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+        if (!ship) {
             // Nothing was removed: the caller must not take the ship as gone on our word.
             dialogs().message("ERROR: ShipID not found");
             return;
         }
-        const int32_t raceID = ship["RaceID"].toLongOr(0), classID = ship["ShipClassID"].toLongOr(0);
-        Recordset cls = db().openRecordset("select ClassName, Cost from ShipClass where ShipClassID = ?", {classID},
-                                           RecordsetType::Snapshot);
-        if (scrap && cls.eof()) {
+        const int32_t raceID = ship->RaceID.value(), classID = ship->ShipClassID.value();
+        const auto cls = rows::find<row::ShipClass>(db(), ShipClassId(classID));
+        if (scrap && !cls) {
             // Without a build cost the scrapping would only book the repair deduction as a loss.
             dialogs().message("Error: Ship not known in GetBuildCostFromShip");
             return;
@@ -173,8 +174,8 @@ int32_t removeShip(int32_t shipID, const char* verb, bool scrap) {
             db().execute("update EconomicTurns set OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? where RaceID = ?",
                          {share.missile, share.fighter, raceID});
         if (scrap) {
-            const auto S = static_cast<float>(cls["Cost"].toDoubleOr(0) * 0.3);
-            const float H = static_cast<float>(ship["RepairCost"].toDoubleOr(0)) / 2.0f;
+            const auto S = static_cast<float>(cls->Cost * 0.3);
+            const float H = static_cast<float>(ship->RepairCost) / 2.0f;
             const float income = S - H;
             if (ledger) db().execute("update EconomicTurns set ScrapShips = ScrapShips + ? where RaceID = ?", {income, raceID});
             if (H == 0)
@@ -184,7 +185,7 @@ int32_t removeShip(int32_t shipID, const char* verb, bool scrap) {
                                   " MC) added to Income. Total income gain: " + amountText(income) + "MC.");
             db().execute("insert into ScrapHistory (RaceID, GameTurn, ShipName, ScrapValue) values (?, ?, ?, ?)",
                          {raceID, game().nGameTurn,
-                          ship["ShipName"].toTextOr("") + " (" + cls["ClassName"].toTextOr("") + " class)", income});
+                          ship->ShipName + " (" + cls->ClassName + " class)", income});
         }
         fleets::deleteShipsAndDependants("select ? as ShipID", {shipID});
         fleets::UpdateLoadoutCosts(raceID);
@@ -285,7 +286,7 @@ DamagePanel PopulateSystems(int32_t shipID, int32_t designID) {
     for (auto [id, n] : mounted(designID)) {
         auto d = lostBy.find(id);
         const int32_t left = d == lostBy.end() ? n : n - d->second;
-        if (left > 0) p.ok.push_back(row(left, name(id), id));
+        if (left > 0 && tech->find(TechSystemId(id))) p.ok.push_back(row(left, name(id), id));
     }
     for (auto [id, n] : lost)
         if (tech->find(TechSystemId(id))) p.damaged.push_back(row(n, name(id), id));
@@ -431,8 +432,9 @@ bool repairSystem(int32_t shipID, int32_t techID, int32_t n) {
         std::vector<std::pair<int32_t, int32_t>> rows;
         for (Recordset rs = db().openRecordset("select d.DesignCompOrderID, d.NumberDamaged from DamagedDesignComp d"
                                                " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
-                                               " where d.ShipID = ? and o.TechSystemID = ? order by d.DesignCompOrderID desc",
-                                               {shipID, techID}, RecordsetType::Snapshot);
+                                               " where d.ShipID = ? and o.TechSystemID = ? and o.ShipDesignID = ?"
+                                               " order by d.DesignCompOrderID desc",
+                                               {shipID, techID, GetDesignIDFromShipID(shipID)}, RecordsetType::Snapshot);
              !rs.eof(); rs.moveNext())
             rows.emplace_back(rs.field(0).toLong(), rs.field(1).toLongOr(0));
         for (auto [comp, damaged] : rows) {

@@ -171,9 +171,13 @@ CompDamageSums UpdateCompDamage(int32_t shipID) {
     const ShipId ship(shipID);
     s.removed = db().scalar(sum, {ship}).toLongLong();
     db().execute("DELETE FROM DamagedComponent WHERE ShipID = ?", {ship});
+    // Records of component rows of another design (the ship's class has changed since) name
+    // systems the ship no longer mounts: they count for nothing.
     db().execute("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) SELECT d.ShipID, o.TechSystemID, SUM(d.NumberDamaged)"
                  " FROM DamagedDesignComp d JOIN DesignCompOrder o ON o.DesignCompOrderID = d.DesignCompOrderID"
-                 " WHERE d.ShipID = ? GROUP BY d.ShipID, o.TechSystemID",
+                 " WHERE d.ShipID = ? AND o.ShipDesignID = (SELECT c.DesignID FROM Ship s JOIN ShipClass c"
+                 " ON c.ShipClassID = s.ShipClassID WHERE s.ShipID = d.ShipID)"
+                 " GROUP BY d.ShipID, o.TechSystemID",
                  {ship});
     s.added = db().scalar(sum, {ship}).toLongLong();
     return s;

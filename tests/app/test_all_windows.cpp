@@ -70,8 +70,8 @@ protected:
         ui::installClassWindows();
         ui::installCombatWindows();
         ui::installMessageWindows();
-        ui::installResearchWindows();
         ui::installTacticalWindows();
+        ui::installResearchWindows();
     }
     DeclineAll decline;
     void TearDown() override {

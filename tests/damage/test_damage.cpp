@@ -73,6 +73,28 @@ TEST_F(DamageTest, ControlSheetOfTheWorkedExample) {
     int32_t turnMode = 0;
     EXPECT_EQ(CalculateSpeed(static_cast<int32_t>(s.ship), turnMode), 1);
     EXPECT_EQ(turnMode, 4);
+
+    // Engine damage that takes every engine: a group of marks only, and no speed.
+    auto e = damageableShip(db(), {{22, 4}}, {{"MaxMilSpeed", 6}, {"EngPerMP", 2.0}}, {},
+                            {{"TurnMode", 2}, {"DesignCode", "[2] (EEEE) [2]"}});
+    int32_t p = 50;
+    EXPECT_EQ(cmdApplyDamage(static_cast<int32_t>(e.ship), 5, p, 1, true, false), "[2] (xxxx) [0]");
+    EXPECT_EQ(p, 46);
+    EXPECT_EQ(CalculateSpeed(static_cast<int32_t>(e.ship), turnMode), 0);
+}
+
+TEST_F(DamageTest, RecordsOfAnotherDesignCountForNothing) {
+    // The ship's class moves to another design: damage recorded against the old component rows
+    // names systems it no longer mounts.
+    auto s = plain({3});
+    auto other = plain({2});
+    damaged(s.ship, rows(s.design)[0], 2);
+    db().execute("update Ship set ShipClassID = ? where ShipID = ?", {other.shipClass, s.ship});
+    UpdateCompDamage(static_cast<int32_t>(s.ship));
+    EXPECT_EQ(db().scalar("select count(*) from DamagedComponent where ShipID = ?", {s.ship}).toLong(), 0);
+    int32_t p = 1;
+    cmdApplyDamage(static_cast<int32_t>(s.ship), 0, p, 1, false, false);
+    EXPECT_EQ(destroyedOf(s.ship, 9001), 1);
 }
 
 TEST_F(DamageTest, PointsWalkTheRowsByTheirRules) {
@@ -147,6 +169,14 @@ TEST_F(DamageTest, ShieldsEnginesPrimaryAndCollapse) {
     EXPECT_EQ(destroyedOf(c.ship, 9002), 3);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"0 components were destroyed normally and 5 components were destroyed "
                                                        "by 1 collapsible damage rolls. Total components destroyed: 5"});
+
+    // A roll of 1 destroys one system however many points a collapse needs.
+    auto one = plain({3}, {{{"CollapsePoints", 5}}});
+    dice::script({1});
+    p = 1;
+    cmdApplyDamage(static_cast<int32_t>(one.ship), 0, p, 1, false, false);
+    EXPECT_EQ(destroyedOf(one.ship, 9001), 1);
+    EXPECT_EQ(p, 0);
     dice::clearScript();
 }
 

@@ -12,7 +12,6 @@
 #include "ships/ui/frmDamagedShips.h"
 #include "ships/ui/frmShip.h"
 #include "core/ui/windowregistry.h"
-#include <QTableWidget>
 #include "shiptest.h"
 #include "support/widgets.h"
 
@@ -288,22 +287,24 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     // The first race by title is chosen at once, and even its password is asked.
     auto list = std::make_unique<frmDamagedShips>();
     list->setAttribute(Qt::WA_DeleteOnClose, false);
-    auto* grid = child<QTableWidget>(*list, "grdShips");
+    const auto& grid = list->ships();
     EXPECT_EQ(child<QComboBox>(*list, "cboRace")->currentText(), "Terrans");
-    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_EQ(dlg.messages().back(), "You cannot view damaged ships of the Terrans");
     db().execute("UPDATE Race SET Password = NULL WHERE RaceID = ?", {race});
     dlg.passwords = {""};
     list->cboRace_Click();
-    ASSERT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(grid->item(0, 0)->text(), "Charlie");
-    EXPECT_EQ(grid->item(0, 3)->text(), "Sol");
-    EXPECT_EQ(grid->item(0, 5)->text(), "12.0");
+    ASSERT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.data(grid.index(0, 0), Qt::DisplayRole).toString(), "Charlie");
+    EXPECT_EQ(grid.data(grid.index(0, 3), Qt::DisplayRole).toString(), "Sol");
+    EXPECT_EQ(grid.data(grid.index(0, 5), Qt::DisplayRole).toString(), "12.0");
     logon().nDefaultRaceID = race;
     auto w = open();
     EXPECT_EQ(w->state().shipID, a);
     formLoad(w.get(), false);
-    list->grdShips_Click(0);
+    list->grdShips_Click(0);  // a click on no ship keeps the unit window as it is
+    EXPECT_EQ(w->state().shipID, a);
+    list->grdShips_Click(grid.idAt(0));
     EXPECT_EQ(w->state().shipID, c);
     formUnload(w.get(), false);
 }

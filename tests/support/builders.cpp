@@ -251,6 +251,7 @@ BuiltShip damageableShip(Database& db, const std::vector<std::pair<long long, in
     Columns hullCols{{"HullTypeDesc", Variant("Test hull")}};
     hullCols.insert(hullCols.end(), hull.begin(), hull.end());
     b.hull = insertRow(db, "HullType", hullCols);
+    reloadRules();  // hull types are rules: the catalogue reads them again
     auto d = build::design(db, b.race).hull(static_cast<int>(b.hull)).designType(1).set(design);
     for (const auto& [tech, n] : components) d.component(tech, n);
     b.design = d.insert();

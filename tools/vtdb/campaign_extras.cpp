@@ -13,16 +13,16 @@ namespace vt::tools {
 // What each race of a campaign gets beyond its home system: the designs and classes its fleets
 // are made of, made by the program's own design code, and its economy (populations, income,
 // depots; the game's supply rules on), its freight pools and tasks under way, its messages,
-// histories and sectors, a shipyard complex at home with a few tasks, its rolled design
-// philosophy and research under way.
+// histories and sectors, a shipyard complex at home with a few tasks, research under way and its
+// rolled design philosophy.
 void campaignExtras(int32_t raceID) {
     MakeCampaignDesigns(raceID);
     shipyards::makeCampaignShipyards(raceID);
     supply::makeCampaignEconomy(raceID);
     freight::makeCampaignFreight(raceID);
     mail::makeCampaignRecords(raceID);
-    research::makeCampaignResearch(raceID);
     autodesign::rollAndStorePhilosophy(raceID);
+    research::makeCampaignResearch(raceID);
 }
 
 }  // namespace vt::tools

@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 
-#include "damage/repair.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/dialogs.h"
@@ -23,27 +22,35 @@ namespace vt::ui {
 
 namespace {
 using vt::ui::shorthand::q;
+using damage::DamagedShipRow;
 }  // namespace
 
 frmDamagedShips::frmDamagedShips(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frmDamagedShips>()) {
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    QTableWidget* g = ui_->grdShips;
-    QHeaderView* head = g->horizontalHeader();
-    head->setDefaultAlignment(static_cast<Qt::Alignment>(Qt::AlignCenter | Qt::TextWordWrap));
-    head->setMinimumHeight(g->verticalHeader()->defaultSectionSize() * 3);
-    const int widths[] = {2500, 2500, 2500, 1600, 1000, 1000};  // twips
-    for (int c = 0; c < 6; ++c) g->setColumnWidth(c, widths[c] / kTwipsPerPixel);
-    connect(ui_->cboRace, qOverload<int>(&QComboBox::activated), this, [this] { cboRace_Click(); });
-    connect(g, &QTableWidget::cellClicked, this, [this](int row) { grdShips_Click(row); });
-    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    HotKeyOptions keys;
-    keys.ownKeys = [this](int& key, int& shift) {
-        if (key != Qt::Key_Escape || shift != 0) return false;
-        close();
-        return true;
+    auto col = [](const char* header, int twips, std::string DamagedShipRow::*text, Qt::Alignment align) {
+        return Column<DamagedShipRow>{header, twips / kTwipsPerPixel, [text](const DamagedShipRow& r) { return q(r.*text); }, {}, {},
+                                      align};
     };
-    installHotKeys(this, keys);
+    ships_ = new TableModel<DamagedShipRow>({col("Ship Name", 2500, &DamagedShipRow::name, Qt::AlignLeft | Qt::AlignVCenter),
+                                             col("Ship Class", 2500, &DamagedShipRow::className, Qt::AlignCenter),
+                                             col("Current Fleet", 2500, &DamagedShipRow::fleet, Qt::AlignCenter),
+                                             col("Location", 1600, &DamagedShipRow::location, Qt::AlignCenter),
+                                             col("Damaged Hull Spaces", 1000, &DamagedShipRow::hull, Qt::AlignCenter),
+                                             col("Repair Cost", 1000, &DamagedShipRow::cost, Qt::AlignCenter)},
+                                            [](const DamagedShipRow& r) { return static_cast<long>(r.shipID); }, this);
+    QTableView* g = ui_->grdShips;
+    showModel(g, ships_);
+    QHeaderView* head = g->horizontalHeader();
+    head->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
+    head->setMinimumHeight(g->verticalHeader()->defaultSectionSize() * 3);
+    g->setWordWrap(true);
+    connect(ui_->cboRace, qOverload<int>(&QComboBox::activated), this, [this] { cboRace_Click(); });
+    connect(g, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        grdShips_Click(i.isValid() ? ships_->idAt(i.row()) : 0);
+    });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    installHotKeys(this, {});
     formLoad(this);
     PopulateRaceList();
 }
@@ -73,37 +80,23 @@ void frmDamagedShips::cboRace_Click() {
     QComboBox* c = ui_->cboRace;
     if (c->currentIndex() < 0) return;
     const auto raceID = static_cast<int32_t>(c->currentData().toLongLong());
-    if (damage::damagedShipsAccess(raceID)) {
+    bool granted = false;
+    runAction("cboRace_Click", [&] { granted = damage::damagedShipsAccess(raceID); });
+    if (granted) {
         PopulateShipList(raceID);
         return;
     }
-    ui_->grdShips->setRowCount(0);
+    ships_->setRows({});
     dialogs().message("You cannot view damaged ships of the " + c->currentText().toStdString());
 }
 
 void frmDamagedShips::PopulateShipList(long shipRaceID) {
-    QTableWidget* g = ui_->grdShips;
-    g->setRowCount(0);
-    g->hide();
-    std::vector<damage::DamagedShipRow> rows;
+    std::vector<DamagedShipRow> rows;
     runAction("PopulateShipList", [&] { rows = damage::damagedShips(static_cast<int32_t>(shipRaceID)); });
-    g->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const auto& s = rows[static_cast<size_t>(r)];
-        const std::string cells[] = {s.name, s.className, s.fleet, s.location, s.hull, s.cost};
-        for (int c = 0; c < 6; ++c) {
-            auto* item = new QTableWidgetItem(q(cells[c]));
-            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-            if (c == 0) item->setData(Qt::UserRole, static_cast<qlonglong>(s.shipID));
-            g->setItem(r, c, item);
-        }
-    }
-    g->show();
+    ships_->setRows(std::move(rows));
 }
 
-void frmDamagedShips::grdShips_Click(int row) {
-    const QTableWidgetItem* item = ui_->grdShips->item(row, 0);
-    const long shipID = item ? item->data(Qt::UserRole).toLongLong() : 0;
+void frmDamagedShips::grdShips_Click(long shipID) {
     if (auto* unit = qobject_cast<frmShip*>(findForm(win::frmShip))) {
         unit->selectHandedShip(shipID);
         return;

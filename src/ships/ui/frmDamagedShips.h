@@ -4,6 +4,9 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/ui/tablemodel.h"
+#include "damage/repair.h"
+
 namespace Ui {
 class frmDamagedShips;
 }
@@ -19,13 +22,16 @@ public:
     void PopulateRaceList();
     void PopulateShipList(long shipRaceID);
     void cboRace_Click();
-    void grdShips_Click(int row);
+    // A click on the grid: the ship of the row clicked, 0 for none.
+    void grdShips_Click(long shipID);
+    const TableModel<damage::DamagedShipRow>& ships() const { return *ships_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     std::unique_ptr<Ui::frmDamagedShips> ui_;
+    TableModel<damage::DamagedShipRow>* ships_ = nullptr;
 };
 
 }  // namespace vt::ui
