@@ -8,6 +8,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/recordset.h"
 #include "core/dialogs.h"
 #include "core/rules/catalogue.h"
 #include "core/settings.h"
