@@ -10,6 +10,7 @@
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
 #include "research/ui/frmAvailRes.h"
+#include "research/ui/frmNewEditTech.h"
 #include "research/ui/frmNewResearch.h"
 #include "research/ui/frmResearch.h"
 #include "research/ui/frmTechSystems.h"
@@ -122,6 +123,47 @@ TEST_F(ResearchWindowTest, TheMenuReachesEveryWindowAndTheOtherWindowsOpen) {
     ASSERT_EQ(rows->model()->rowCount(), 3);
     EXPECT_EQ(cell(rows, 0, 0), "Economic Level 3");
     EXPECT_EQ(cell(rows, 1, 0), "Alpha Array");
+}
+
+TEST_F(ResearchWindowTest, TheCatalogueEditorAddsSavesAndDeletes) {
+    EXPECT_TRUE(ui::menuEntryAvailable("mnuEdit"));
+    logon().bSM = true;
+    tech(9003, "Gamma Array", 0, 0, {{"Code", "Ga"}, {"AutoDevelopID", 9001}, {"NoteID", 22}, {"AdditionalInfo", 3.0}});
+    ui::frmNewEditTech w;
+    auto* techs = child<QComboBox>(w, "cboTech");
+    EXPECT_EQ(items(child<QComboBox>(w, "cboPRA")).first(), "None");
+    EXPECT_EQ(items(child<QComboBox>(w, "cboExpend")).first(), "None");
+    techs->setCurrentIndex(techs->findData(9003));
+    emit techs->activated(techs->currentIndex());
+    EXPECT_EQ(w.shownTechSystem(), 9003);
+    EXPECT_EQ(child<QLineEdit>(w, "txtTL")->text(), "IND2");
+    EXPECT_EQ(child<QComboBox>(w, "cboPRA")->currentText(), "Alpha Array");
+    EXPECT_EQ(child<QLineEdit>(w, "txtAI")->text(), "3");
+
+    // A non-numeric box refuses the save and keeps what was typed.
+    child<QLineEdit>(w, "txtHTK")->setText("lots");
+    const long long before = changes();
+    click(w, "cmdUpdate");
+    EXPECT_EQ(changes(), before);
+    EXPECT_EQ(child<QLineEdit>(w, "txtHTK")->text(), "lots");
+    ASSERT_EQ(dlg.messages().size(), 1u);
+
+    // Renamed and saved: every list shows the new name and it stays chosen.
+    child<QLineEdit>(w, "txtHTK")->setText("2");
+    techs->setEditText("Gamma Lance");
+    click(w, "cmdUpdate");
+    EXPECT_EQ(db().scalar("select Name from TechSystem where TechSystemID = 9003").toText(), "Gamma Lance");
+    EXPECT_EQ(techs->currentText(), "Gamma Lance");
+    EXPECT_TRUE(items(child<QComboBox>(w, "cboPRB")).contains("Gamma Lance"));
+    EXPECT_EQ(count("select HTK from TechSystem where TechSystemID = 9003"), 2);
+
+    click(w, "cmdNew");
+    EXPECT_EQ(techs->currentText(), "New Tech System");
+    const int32_t added = w.shownTechSystem();
+    EXPECT_EQ(child<QLineEdit>(w, "txtCode")->text(), "Nt");
+    click(w, "cmdDelete");
+    EXPECT_EQ(count("select count(*) from TechSystem where TechSystemID = ?", {Variant(added)}), 0);
+    EXPECT_FALSE(items(techs).contains("New Tech System"));
 }
 
 }  // namespace

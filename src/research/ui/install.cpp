@@ -3,6 +3,7 @@
 #include "core/services.h"
 #include "core/windowids.h"
 #include "research/ui/frmAvailRes.h"
+#include "research/ui/frmNewEditTech.h"
 #include "research/ui/frmNewResearch.h"
 #include "research/ui/frmResearch.h"
 #include "research/ui/frmTechSystems.h"
@@ -13,6 +14,7 @@ void installResearchWindows() {
     auto& s = services();
     s.windows[win::frmNewResearch] = [](const OpenArgs&) -> QWidget* { return new frmNewResearch; };
     s.windows[win::frmAvailRes] = [](const OpenArgs&) -> QWidget* { return new frmAvailRes; };
+    s.windows[win::frmNewEditTech] = [](const OpenArgs&) -> QWidget* { return new frmNewEditTech; };
     s.windows[win::frmTechSystems] = [](const OpenArgs&) -> QWidget* { return new frmTechSystems; };
     // The older research window: no menu entry or hot key opens it.
     s.windows[win::frmResearch] = [](const OpenArgs&) -> QWidget* { return new frmResearch; };
