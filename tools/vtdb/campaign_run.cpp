@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "fleets/campaignfleets.h"
+#include "tactical/campaigngroups.h"
 #include "ordnance/campaign.h"
 #include "supply/campaignsupply.h"
 #include "games/games.h"
@@ -149,6 +150,8 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
                 throw VtError(err::Internal, kProgramSource, "the campaign's chain of command could not be made");
             if (!runAction("campaignOrdnance", [&] { ordnance::stockCampaignOrdnance(r.raceIDs); }))
                 throw VtError(err::Internal, kProgramSource, "the campaign's magazines could not be filled");
+            if (!runAction("campaignTactical", [&] { tactical::deployCampaignGroups(r.raceIDs, 100); }))
+                throw VtError(err::Internal, kProgramSource, "the campaign's map groups could not be placed");
         }
         markUnfinished(*ctx().game, false);
         ctx().game.reset();
