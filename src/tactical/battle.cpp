@@ -14,6 +14,7 @@
 #include "core/names.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
+#include "core/removal.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "core/state.h"
@@ -341,7 +342,7 @@ void MapGroupCollection::SaveAllGroups() {
                 ++it;
                 continue;
             }
-            db().execute("DELETE FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(it->first))});
+            removal::removeOrRaise(db(), "MapGroup", "SELECT ?", {Variant(static_cast<long>(it->first))}, "this task group");
             it = stored.erase(it);
         }
         for (MapGroup& g : *this) {

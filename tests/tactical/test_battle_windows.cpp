@@ -30,7 +30,8 @@ protected:
         const auto built = f.insert();
         grp = insert("MapGroup", {{"FleetID", built.id}, {"SystemID", sys}, {"MapGroupName", "Home Guard"}, {"Speed", 2},
                                   {"MainGroup", true}});
-        db().execute("UPDATE Ship SET MapGroupID = ?", {Variant(static_cast<long>(grp))});
+        db().execute("UPDATE Ship SET MapGroupID = ? WHERE FleetID = ?",
+                     {Variant(static_cast<long>(grp)), Variant(static_cast<long>(built.id))});
         logon().nDefaultRaceID = static_cast<long>(a);
     }
     long long grp = 0;
