@@ -46,6 +46,11 @@ struct WindowValues {
     // freight network window preselects them whenever it fills its system lists.
     long nCFNStartSystemID = 0;
     long nCFNDestSystemID = 0;
+    // The battle map's viewing race and system, kept for its next opening, and the item display
+    // switches it keeps between visits.
+    long nTacViewRaceID = 0;
+    long nTacSystemID = 0;
+    bool bShowMinefields = false, bShowIDEW = false, bShowSensorBuoys = false, bShowCommBuoys = false;
 };
 
 // The current game's settings, copied in one pass from its Game row whenever the game window

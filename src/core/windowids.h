@@ -26,6 +26,7 @@
     X(frmCompare) \
     X(frmCompareFleets) \
     X(frmConHistory) \
+    X(frmContactList) \
     X(frmCopyright) \
     X(frmCreateOB) \
     X(frmDamagedShips) \
@@ -59,6 +60,7 @@
     X(frmMassMineAttack) \
     X(frmMessages) \
     X(frmMines) \
+    X(frmModifyTG) \
     X(frmModifyWP) \
     X(frmMoon) \
     X(frmMusic) \

@@ -8,11 +8,13 @@
 #include "core/action.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
+#include "core/fields.h"
 #include "core/lookups.h"
 #include "core/messages.h"
 #include "core/names.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
+#include "core/removal.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "core/state.h"
@@ -340,7 +342,7 @@ void MapGroupCollection::SaveAllGroups() {
                 ++it;
                 continue;
             }
-            db().execute("DELETE FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(it->first))});
+            removal::removeOrRaise(db(), "MapGroup", "SELECT ?", {Variant(static_cast<long>(it->first))}, "this task group");
             it = stored.erase(it);
         }
         for (MapGroup& g : *this) {
@@ -1024,5 +1026,13 @@ std::string scaleText(double z) {
     if (z < 3601) return "Scale = " + fixedAway(z / 60, 2) + " LM";
     return "Scale = " + fixedAway(z / 3600, 2) + " LH";
 }
+
+}  // namespace vt::tactical
+
+namespace vt::tactical {
+
+int32_t modColour() { return static_cast<int32_t>(GetField("App", "ModColour").toLongOr(0)); }
+
+void setModColour(int32_t flag) { UpdateField("App", "ModColour", Variant(static_cast<long>(flag)), "", Variant()); }
 
 }  // namespace vt::tactical

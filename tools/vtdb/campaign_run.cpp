@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "fleets/campaignfleets.h"
+#include "tactical/campaigngroups.h"
 #include "ordnance/campaign.h"
 #include "supply/campaignsupply.h"
 #include "turn/campaign.h"
@@ -152,6 +153,8 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
                 throw VtError(err::Internal, kProgramSource, "the campaign's magazines could not be filled");
             if (!runAction("campaignTurn", [&] { turn::makeCampaignTurn(r.raceIDs); }))
                 throw VtError(err::Internal, kProgramSource, "the campaign's month could not be set up");
+            if (!runAction("campaignTactical", [&] { tactical::deployCampaignGroups(r.raceIDs, 100); }))
+                throw VtError(err::Internal, kProgramSource, "the campaign's map groups could not be placed");
         }
         markUnfinished(*ctx().game, false);
         ctx().game.reset();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/action.h"
+#include "core/ui/qstrings.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
@@ -16,7 +17,7 @@
 namespace vt::ui {
 
 namespace {
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using vt::ui::shorthand::q;
 constexpr int kBoxesPerColumn = 10;
 }  // namespace
 
@@ -42,7 +43,7 @@ void frmSIReport::PopulateRaceList() {
     std::vector<tactical::ReportRace> races;
     runAction("PopulateRaceList", [&] { races = tactical::reportRaces(); });
     ui_->cboRace->clear();
-    for (const auto& r : races) ui_->cboRace->addItem(qs(r.RaceTitle), r.RaceID);
+    for (const auto& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID);
     const long def = logon().nDefaultRaceID;
     // Without a default race only the Space Master starts on the first race (no password asked).
     ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def))
@@ -68,7 +69,7 @@ void frmSIReport::CreateOptionList() {
             grid->addWidget(b, static_cast<int>(k % kBoxesPerColumn), static_cast<int>(k / kBoxesPerColumn));
             boxes_.push_back(b);
         }
-        boxes_[k]->setText(qs(kinds_[k].ShortName));
+        boxes_[k]->setText(q(kinds_[k].ShortName));
         boxes_[k]->setProperty("techSystemID", kinds_[k].TechSystemID);
         boxes_[k]->show();
     }
@@ -110,9 +111,9 @@ void frmSIReport::sortBy(int column) {
 void frmSIReport::showRows() {
     std::vector<Column<tactical::ReportRow>> columns;
     columns.push_back({headers_.empty() ? QString("System") : headers_[0], 120,
-                       [](const tactical::ReportRow& r) { return qs(r.Name); }});
+                       [](const tactical::ReportRow& r) { return q(r.Name); }});
     for (std::size_t k = 1; k < headers_.size(); ++k)
-        columns.push_back({headers_[k], 80, [k](const tactical::ReportRow& r) { return qs(r.cells[k - 1]); }, {}, {},
+        columns.push_back({headers_[k], 80, [k](const tactical::ReportRow& r) { return q(r.cells[k - 1]); }, {}, {},
                            Qt::AlignCenter});
     auto* model = new TableModel<tactical::ReportRow>(
         std::move(columns), [](const tactical::ReportRow& r) { return static_cast<long>(r.SystemID); }, this);

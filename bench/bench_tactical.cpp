@@ -1,0 +1,70 @@
+// One tactical impulse on the battle map with 200 map groups of two races in one system, sensors
+// included, on a campaign made by the campaign maker (the first two races' groups meet there).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/dialogs.h"
+#include "core/gamedb.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "tactical/battle.h"
+#include "vtdb/campaign_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The impulse asks nothing on this data; should it, nothing waits for an answer.
+class Silent : public vt::Dialogs {
+public:
+    void message(const std::string&, const std::string&) override {}
+    bool yesNo(const std::string&, const std::string&) override { return true; }
+    vt::Answer yesNoCancel(const std::string&, const std::string&) override { return vt::Answer::Yes; }
+    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override { return std::nullopt; }
+    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
+    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override { return std::nullopt; }
+};
+Silent quiet;
+
+static void BM_TacticalImpulse(benchmark::State& state) {
+    const fs::path dir = fs::temp_directory_path() / "vt-bench-tactical";
+    fs::remove_all(dir);
+    vt::CampaignSize size;
+    size.races = 2;
+    size.systems = 60;
+    size.seed = 7;
+    size.fleets = 200;
+    size.ships = 800;
+    std::string password;
+    const vt::CampaignResult made = vt::tools::writeCampaign(dir, size, password);
+    const auto settings = vt::InstallSettings::load((dir / vt::InstallSettings::kFileName).string());
+    vt::ctx().settings = settings;
+    vt::ctx().game = vt::Database::open((dir / "Veltrane.mdb").string(), settings.databasePassword);
+    vt::ctx().dialogs = &quiet;
+    vt::game().nGameID = vt::ctx().game->scalar("select GameID from Game").toLong();
+    vt::tactical::BattleMap m;
+    m.viewRaceID = made.raceIDs.at(0);
+    vt::runAction("bench", [&] {
+        m.LoadAllRaces();
+        const auto* g = &m.sides.item(1).item(1);
+        m.systemID = g->GroupSystemID;
+        m.bodies.SetupSystem(m.systemID, m.viewRaceID);
+        m.items.LoadItems(m.systemID);
+        m.LoadSystemGroupShips(m.systemID);
+    });
+    int groups = 0;
+    for (const auto& s : m.sides)
+        for (const auto& g : s) groups += g.GroupSystemID == m.systemID;
+    state.counters["groups"] = groups;
+    for (auto _ : state) vt::runAction("bench", [&] { m.advance(1, true); });
+    vt::ctx().game.reset();
+    vt::ctx().dialogs = nullptr;
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_TacticalImpulse)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "tactical/campaigngroups.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/db/rows.h"
+#include "core/shorthand.h"
+#include "row/Fleet.h"
+#include "row/MapGroup.h"
+#include "row/RaceSysSurvey.h"
+#include "row/Ship.h"
+#include "supply/controlsheet.h"
+
+namespace vt::tactical {
+
+namespace {
+using vt::shorthand::db;
+}
+
+CampaignBattle deployCampaignGroups(const std::vector<int32_t>& raceIDs, int perRace) {
+    CampaignBattle out;
+    // Every main group: its slowest ship's speed, a course by its number and a place a light-second
+    // apart from the next, rings of groups round the primary.
+    std::map<int32_t, int32_t> slowest;
+    for (const auto& [ship] : rows::join<row::Ship>(db(), "Ship WHERE MapGroupID > 0")) {
+        const int32_t v = supply::speedOf(ship.CurrentControl);
+        auto [it, fresh] = slowest.emplace(ship.MapGroupID.value(), v);
+        if (!fresh) it->second = std::min(it->second, v);
+    }
+    for (row::MapGroup g : rows::select<row::MapGroup>(db())) {
+        const int32_t id = g.MapGroupID.value();
+        const auto it = slowest.find(id);
+        g.Speed = it == slowest.end() ? 0 : it->second;
+        g.Course = g.NewCourse = (id * 37) % 360;
+        g.Xcor = (id % 20 - 10) * 1000;
+        g.Ycor = ((id / 20) % 20 - 10) * 1000;
+        rows::update(db(), g, &row::MapGroup::Speed, &row::MapGroup::Course, &row::MapGroup::NewCourse,
+                     &row::MapGroup::Xcor, &row::MapGroup::Ycor);
+    }
+    if (raceIDs.size() < 2) return out;
+    const auto first = rows::first<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetID", {RaceId(raceIDs[0])});
+    if (!first) return out;
+    out.systemID = first->SystemID.value();
+    for (std::size_t r = 0; r < 2; ++r) {
+        // The second race's groups stand 40 light-seconds east, heading west.
+        const auto groups = rows::join<row::MapGroup, row::Fleet>(
+            db(), "MapGroup JOIN Fleet ON Fleet.FleetID = MapGroup.FleetID WHERE Fleet.RaceID = ? ORDER BY MapGroupID LIMIT ?",
+            {RaceId(raceIDs[r]), Variant(static_cast<long>(perRace))});
+        int i = 0;
+        for (auto [g, f] : groups) {
+            g.SystemID = SystemId(out.systemID);
+            g.Xcor = (r ? 40000 : 0) + (i % 10) * 800;
+            g.Ycor = (i / 10) * 800 - 4000;
+            g.Course = g.NewCourse = r ? 270 : 90;
+            rows::update(db(), g, &row::MapGroup::SystemID, &row::MapGroup::Xcor, &row::MapGroup::Ycor,
+                         &row::MapGroup::Course, &row::MapGroup::NewCourse);
+            ++i, ++out.groups;
+        }
+        // Both races know the system, so either can view the battle.
+        if (!rows::first<row::RaceSysSurvey>(db(), "WHERE RaceID = ? AND SystemID = ?", {RaceId(raceIDs[r]), SystemId(out.systemID)})) {
+            row::RaceSysSurvey s;
+            s.RaceID = RaceId(raceIDs[r]);
+            s.SystemID = SystemId(out.systemID);
+            s.Name = "Battle " + std::to_string(out.systemID);
+            rows::insert(db(), s);
+        }
+    }
+    return out;
+}
+
+}  // namespace vt::tactical

@@ -1,0 +1,19 @@
+#pragma once
+// The map groups of a generated campaign: every main group given a place in its system, its
+// slowest ship's speed and a course, and the groups of two races gathered in one system so the
+// battle map has a battle to show.
+#include <cstdint>
+#include <vector>
+
+namespace vt::tactical {
+
+struct CampaignBattle {
+    int32_t systemID = 0;  // where the first two races' groups meet; 0 when there are not two races
+    int groups = 0;        // groups placed there
+};
+
+// Runs inside the caller's action. At most `perRace` groups of each of the first two races go to
+// the battle system.
+CampaignBattle deployCampaignGroups(const std::vector<int32_t>& raceIDs, int perRace);
+
+}  // namespace vt::tactical

@@ -1,0 +1,651 @@
+#include "tactical/ui/frmBattleMap.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QStandardItemModel>
+#include <QTreeWidgetItem>
+#include <cmath>
+
+#include "core/action.h"
+#include "core/ui/qstrings.h"
+#include "core/dialogs.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "core/windows.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "tactical/geometry.h"
+#include "tactical/ui/frmContactList.h"
+#include "tactical/ui/frmModifyTG.h"
+#include "ui_frmBattleMap.h"
+
+namespace vt::ui {
+
+namespace {
+
+using namespace tactical;
+
+using vt::ui::shorthand::q;
+constexpr int kHotseat = -2;
+
+// The text of a detail label as a whole number, half to even (the order buttons copy them).
+int32_t leadingWhole(const QString& t) { return roundEven(LeadingNumber(t.toStdString())); }
+
+void setMainCaption(const QString& text) { setLoadingCaption(text.toStdString()); }
+
+}  // namespace
+
+frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmBattleMap>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmBattleMap);
+    launchSystemID_ = args.systemID;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto& wv = windowValues();
+    model_.viewRaceID = static_cast<int32_t>(wv.nTacViewRaceID);
+    model_.systemID = static_cast<int32_t>(wv.nTacSystemID);
+    model_.allSensors = switches().bAllSensors;
+    model_.universe = std::make_unique<TacUniverse>();
+    ui_->stkPanels->hide();
+    ui_->fmFleetList1->hide();
+    ui_->tvTaskGroup->hide();
+    ui_->txtGroupInfo->hide();
+    ui_->cmdTransit->setEnabled(false);
+    ui_->cmdLoadFiring->setEnabled(windowInstalled(win::frmBattle));
+    if (!ui_->cmdLoadFiring->isEnabled())
+        ui_->cmdLoadFiring->setToolTip("Greyed: the battle window is not part of the program yet");
+    for (QAction* a : {ui_->mnuTogglenames, ui_->mnuCAS, ui_->mnuSBN, ui_->mnuSIC, ui_->mnuMines, ui_->mnuIDEW,
+                       ui_->mnuSB, ui_->mnuComm})
+        a->setCheckable(true);
+    view_.bodyNames = view_.itemCodes = true;
+    view_.minefields = wv.bShowMinefields, view_.idew = wv.bShowIDEW;
+    view_.sensorBuoys = wv.bShowSensorBuoys, view_.commBuoys = wv.bShowCommBuoys;
+    syncToggles();
+    setWindowTitle(q(clock_.caption()));
+
+    // The full grid's headings.
+    auto* grid = new QStandardItemModel(0, 7, this);
+    grid->setHorizontalHeaderLabels({"Name", "Class", "Grade", "Speed", "Turn Rate", "ControlSheet", "CurrentLoadout"});
+    ui_->grdGroup->setModel(grid);
+    ui_->grdGroup->verticalHeader()->hide();
+    const int widths[] = {1800, 1800, 800, 600, 600, 8600, 5000};
+    for (int c = 0; c < 7; ++c) ui_->grdGroup->setColumnWidth(c, widths[c] / kTwipsPerPixel);
+
+    ui_->picMap->draw = [this](MapPainter& p, int32_t w, int32_t h) {
+        if (changingSystem_) return;
+        view_.width = w, view_.height = h;
+        model_.draw(p, view_, ranges(), groupNames_, courseSpeed_);
+    };
+    ui_->picMap->pressed = [this](double x, double y) { pressMap(x, y); };
+
+    connect(ui_->cboRace, qOverload<int>(&QComboBox::activated), this, &frmBattleMap::chooseRace);
+    connect(ui_->cboSystems, qOverload<int>(&QComboBox::activated), this, &frmBattleMap::chooseSystem);
+    connect(ui_->cboBodies, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        if (i < 0) return;
+        const SystemBody& b = model_.bodies.item(static_cast<std::size_t>(ui_->cboBodies->itemData(i).toInt()));
+        view_.viewX = -roundEven(b.Xcor), view_.viewY = -roundEven(b.Ycor);
+        DisplayMap();
+    });
+    connect(ui_->cboGroups, qOverload<int>(&QComboBox::activated), this, [this](int) { cboGroups_Click(); });
+    connect(ui_->lstShipList, &QListWidget::currentRowChanged, this, [this](int) { showShip(); });
+    QPushButton* views[] = {ui_->cmdView0, ui_->cmdView1, ui_->cmdView2, ui_->cmdView3, ui_->cmdView4};
+    for (int i = 0; i < 5; ++i) connect(views[i], &QPushButton::clicked, this, [this, i] { setView(i); });
+    QPushButton* times[] = {ui_->cmdImpulse0, ui_->cmdImpulse1, ui_->cmdImpulse2,
+                            ui_->cmdImpulse3, ui_->cmdImpulse4, ui_->cmdImpulse5};
+    for (int i = 0; i < 6; ++i) connect(times[i], &QPushButton::clicked, this, [this, i] { IncrementTime(i); });
+    connect(ui_->cmdReset, &QPushButton::clicked, this, &frmBattleMap::ResetTime);
+    connect(ui_->cmdRefresh, &QPushButton::clicked, this, &frmBattleMap::refresh);
+    connect(ui_->cmdHide, &QPushButton::clicked, this, &frmBattleMap::hideSidebar);
+    connect(ui_->cmdZoomIn, &QPushButton::clicked, this, &frmBattleMap::zoomIn);
+    connect(ui_->cmdZoomOut, &QPushButton::clicked, this, &frmBattleMap::zoomOut);
+    connect(ui_->mnuZoomIn, &QAction::triggered, this, &frmBattleMap::zoomIn);
+    connect(ui_->mnuOut, &QAction::triggered, this, &frmBattleMap::zoomOut);
+    connect(ui_->cmdUp, &QPushButton::clicked, this, [this] { scroll(0, 1); });
+    connect(ui_->cmdDown, &QPushButton::clicked, this, [this] { scroll(0, -1); });
+    connect(ui_->cmdLeft, &QPushButton::clicked, this, [this] { scroll(1, 0); });
+    connect(ui_->cmdRight, &QPushButton::clicked, this, [this] { scroll(-1, 0); });
+    for (QRadioButton* o : {ui_->optList, ui_->optTree, ui_->optFull})
+        connect(o, &QRadioButton::clicked, this, &frmBattleMap::showSidebarView);
+    const auto toggle = [this](QAction* a, bool& flag) {
+        connect(a, &QAction::triggered, this, [this, &flag] {
+            flag = !flag;
+            auto& wv = windowValues();
+            wv.bShowMinefields = view_.minefields, wv.bShowIDEW = view_.idew;
+            wv.bShowSensorBuoys = view_.sensorBuoys, wv.bShowCommBuoys = view_.commBuoys;
+            syncToggles();
+            DisplayMap();
+        });
+    };
+    toggle(ui_->mnuTogglenames, groupNames_);
+    toggle(ui_->mnuCAS, courseSpeed_);
+    toggle(ui_->mnuSBN, view_.bodyNames);
+    toggle(ui_->mnuSIC, view_.itemCodes);
+    toggle(ui_->mnuMines, view_.minefields);
+    toggle(ui_->mnuIDEW, view_.idew);
+    toggle(ui_->mnuSB, view_.sensorBuoys);
+    toggle(ui_->mnuComm, view_.commBuoys);
+    connect(ui_->mnuDisplayList, &QAction::triggered, this, &frmBattleMap::contacts);
+    // The range displays redraw on every change.
+    for (QCheckBox* c : findChildren<QCheckBox*>())
+        if (c != ui_->chkAutoCentre) connect(c, &QCheckBox::toggled, this, &frmBattleMap::DisplayMap);
+    for (QRadioButton* o : ui_->fmCS2->findChildren<QRadioButton*>()) connect(o, &QRadioButton::toggled, this, &frmBattleMap::DisplayMap);
+    const std::pair<QLineEdit*, QSpinBox*> circles[] = {
+        {ui_->txtCyan, ui_->udCyan}, {ui_->txtYellow, ui_->udYellow}, {ui_->txtGreen, ui_->udGreen}};
+    for (auto [box, ud] : circles) {
+        connect(box, &QLineEdit::textChanged, this, &frmBattleMap::DisplayMap);
+        connect(ud, qOverload<int>(&QSpinBox::valueChanged), this, [box](int v) { box->setText(QString::number(v)); });
+    }
+    // Orders.
+    connect(ui_->cmdTurn, &QPushButton::clicked, this, [this] {
+        order([this](MapGroup& g) {
+            return UpdateGroupCourse(model_, g, leadingWhole(ui_->txtNewROT->text()), leadingWhole(ui_->txtNewHeading->text()));
+        }, "cmdTurn_Click");
+    });
+    connect(ui_->cmdMaxTurn, &QPushButton::clicked, this, [this] {
+        ui_->txtNewROT->setText(ui_->txtMaxShipROT->text());
+        ui_->cmdTurn->click();
+    });
+    connect(ui_->cmdGroupTurn, &QPushButton::clicked, this, [this] {
+        ui_->txtNewROT->setText(ui_->txtMaxGroupROT->text());
+        ui_->cmdTurn->click();
+    });
+    connect(ui_->cmdMaxSpeed, &QPushButton::clicked, this,
+            [this] { order([this](MapGroup& g) { return UpdateGroupSpeed(model_, g, 0); }, "cmdMaxSpeed_Click"); });
+    connect(ui_->cmdSpeedUp, &QPushButton::clicked, this,
+            [this] { order([this](MapGroup& g) { return UpdateGroupSpeed(model_, g, 1); }, "cmdSpeedUp_Click"); });
+    connect(ui_->cmdSpeedDown, &QPushButton::clicked, this,
+            [this] { order([this](MapGroup& g) { return UpdateGroupSpeed(model_, g, -1); }, "cmdSpeedDown_Click"); });
+    connect(ui_->cmdSavePos, &QPushButton::clicked, this, &frmBattleMap::saveAll);
+    connect(ui_->cmdModA, &QPushButton::clicked, this, &frmBattleMap::modifyTG);
+    connect(ui_->tvTaskGroup, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* item, int) {
+        const QString tag = item->data(0, Qt::UserRole).toString();
+        OpenArgs a;
+        if (tag.startsWith('C') && windowInstalled(win::frmClass)) {
+            a.classID = tag.mid(1).toLong();
+            openWindow(win::frmClass, a);
+        } else if (tag.startsWith('S') && windowInstalled(win::frmShip)) {
+            a.shipID = tag.mid(1).toLong();
+            openWindow(win::frmShip, a);
+        }
+    });
+
+    HotKeyOptions keys;
+    keys.ownKeys = [this](int& code, int&) {
+        const int step = roundEven(2000 * view_.zoom);
+        switch (code) {
+        case 104: scroll(0, 1); break;
+        case 98: scroll(0, -1); break;
+        case 100: scroll(1, 0); break;
+        case 102: scroll(-1, 0); break;
+        case 103: view_.viewX += step, view_.viewY += step, DisplayMap(); break;
+        case 105: view_.viewX -= step, view_.viewY += step, DisplayMap(); break;
+        case 97: view_.viewX += step, view_.viewY -= step, DisplayMap(); break;
+        case 99: view_.viewX -= step, view_.viewY -= step, DisplayMap(); break;
+        case 109: zoomOut(); break;
+        case 107: zoomIn(); break;
+        default: return false;
+        }
+        if (code >= 96 && code <= 105) code = 0;
+        return code == 0;
+    };
+    keys.onlyWithoutFocus = true;
+    installHotKeys(this, keys);
+    formLoad(this);
+
+    // Every race's side with its groups; with all-system sensors the ratings and the universe.
+    setMainCaption("Loading all Task Groups");
+    runAction("Form_Load", [&] {
+        model_.LoadAllRaces();
+        if (model_.allSensors) {
+            setMainCaption("Setting all Task Group Sensor Ratings");
+            model_.SetAllGroupBestSensors();
+            setMainCaption("Setting Sensor Ratings for all planets and moons");
+            model_.universe->LoadAllSystems([](int32_t n) {
+                setMainCaption(QString(kSensorLoadCaption) + QString::number(n));
+                QApplication::processEvents();
+            });
+        }
+    });
+    SetMDICaption();
+    std::vector<RaceEntry> races;
+    runAction("Form_Load", [&] { races = battleRaces(); });
+    for (const RaceEntry& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID);
+    ui_->cboRace->addItem("Hotseat Change", kHotseat);
+    QApplication::restoreOverrideCursor();
+    const long def = logon().nDefaultRaceID;
+    int first = -1;
+    if (def < 1) first = ui_->cboRace->count() > 1 ? 1 : -1;
+    else first = ui_->cboRace->findData(static_cast<int>(def));
+    if (first >= 0) {
+        ui_->cboRace->setCurrentIndex(first);
+        chooseRace(first);
+    } else
+        ui_->cboRace->setCurrentIndex(-1);
+}
+
+frmBattleMap::~frmBattleMap() = default;
+
+void frmBattleMap::syncToggles() {
+    ui_->mnuTogglenames->setChecked(groupNames_);
+    ui_->mnuCAS->setChecked(courseSpeed_);
+    ui_->mnuSBN->setChecked(view_.bodyNames);
+    ui_->mnuSIC->setChecked(view_.itemCodes);
+    ui_->mnuMines->setChecked(view_.minefields);
+    ui_->mnuIDEW->setChecked(view_.idew);
+    ui_->mnuSB->setChecked(view_.sensorBuoys);
+    ui_->mnuComm->setChecked(view_.commBuoys);
+}
+
+RangeDisplays frmBattleMap::ranges() const {
+    RangeDisplays r;
+    r.sensor = ui_->chkSensor->isChecked(), r.sensorAll = ui_->optSensorAll->isChecked();
+    r.blindSpot = ui_->chkBS->isChecked(), r.blindSpotAll = ui_->optBSAll->isChecked();
+    r.weapon = ui_->chkGroupRange->isChecked(), r.weaponAll = ui_->optMaxRangeAll->isChecked();
+    r.green = ui_->chkGreen->isChecked(), r.greenAll = ui_->optGreenAll->isChecked();
+    r.yellow = ui_->chkYellow->isChecked(), r.yellowAll = ui_->optYellowAll->isChecked();
+    r.cyan = ui_->chkCyan->isChecked(), r.cyanAll = ui_->optCyanAll->isChecked();
+    r.greenValue = LeadingNumber(ui_->txtGreen->text().toStdString());
+    r.yellowValue = LeadingNumber(ui_->txtYellow->text().toStdString());
+    r.cyanValue = LeadingNumber(ui_->txtCyan->text().toStdString());
+    return r;
+}
+
+void frmBattleMap::DisplayMap() {
+    if (changingSystem_) return;
+    view_.sensorRings = ui_->chkSensor->isChecked() && ui_->optSensorAll->isChecked();
+    ui_->picMap->update();
+}
+
+void frmBattleMap::cover(bool on) {
+    // The hotseat cover: only the race list stays, for the next player to log on.
+    ui_->fmSidebarRest->setVisible(!on);
+    ui_->fmZoom->setVisible(!on);
+    ui_->fmMapSide->setVisible(!on);
+    menuBar()->setEnabled(!on);
+}
+
+void frmBattleMap::recordView() {
+    if (model_.viewRaceID > 0 && model_.systemID > 0 && shownSystem_) {
+        const StoredView v{view_.zoom, view_.viewX, view_.viewY};
+        const int32_t race = model_.viewRaceID, sys = model_.systemID;
+        runAction("RecordLastRacialView", [&] { RecordLastRacialView(race, sys, v); });
+    }
+}
+
+void frmBattleMap::chooseRace(int index) {
+    if (index < 0) return;
+    const int race = ui_->cboRace->itemData(index).toInt();
+    if (race == kHotseat) {
+        cover(true);
+        raceIndex_ = index;
+        return;
+    }
+    changingRace_ = true;
+    bool allowed = false;
+    runAction("cboRace_Click", [&] { allowed = mayViewRaceMap(race); });
+    if (!allowed) {
+        ui_->cboRace->setCurrentIndex(raceIndex_);
+        changingRace_ = false;
+        return;
+    }
+    cover(false);
+    raceIndex_ = index;
+    recordView();
+    model_.viewRaceID = race;
+    windowValues().nTacViewRaceID = race;
+    PopulateSystemList();
+    changingRace_ = false;
+}
+
+void frmBattleMap::PopulateSystemList() {
+    std::vector<SystemEntry> systems;
+    const int32_t race = model_.viewRaceID;
+    runAction("PopulateSystemList", [&] { systems = viewRaceSystems(race); });
+    ui_->cboSystems->clear();
+    int launch = -1, last = -1;
+    for (const SystemEntry& s : systems) {
+        if (s.SystemID == launchSystemID_) launch = ui_->cboSystems->count();
+        if (s.SystemID == model_.systemID) last = ui_->cboSystems->count();
+        ui_->cboSystems->addItem(q(s.Name), s.SystemID);
+    }
+    const int pick = launch >= 0 ? launch : last >= 0 ? last : systems.empty() ? -1 : 0;
+    if (pick < 0) return;
+    ui_->cboSystems->setCurrentIndex(pick);
+    chooseSystem(pick);
+}
+
+void frmBattleMap::chooseSystem(int index) {
+    if (index < 0) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    changingSystem_ = true;
+    if (!changingRace_) recordView();
+    view_.viewX = view_.viewY = 0;
+    model_.systemID = ui_->cboSystems->itemData(index).toInt();
+    windowValues().nTacSystemID = model_.systemID;
+    std::vector<std::string> messages;
+    runAction("cboSystems_Click", [&] {
+        model_.bodies.SetupSystem(model_.systemID, model_.viewRaceID);
+        model_.items.LoadItems(model_.systemID);
+        messages = model_.LoadSystemGroupShips(model_.systemID);
+        model_.UpdateSensorStatus();
+    });
+    for (const std::string& m : messages) dialogs().message(m);
+    ui_->cboBodies->clear();
+    for (const auto& [name, pos] : model_.bodies.DisplayBodies()) ui_->cboBodies->addItem(q(name), pos);
+    if (ui_->cboBodies->count() > 0) {
+        ui_->cboBodies->setCurrentIndex(0);
+        const SystemBody& b = model_.bodies.item(1);
+        view_.viewX = -roundEven(b.Xcor), view_.viewY = -roundEven(b.Ycor);
+    }
+    fillGroups(model_.DisplayAllSysGroups(model_.systemID));
+    if (ui_->cboGroups->count() > 0) {
+        ui_->cboGroups->setCurrentIndex(0);
+        cboGroups_Click();
+    }
+    if (!jumping_) {
+        std::optional<StoredView> stored;
+        const int32_t race = model_.viewRaceID, sys = model_.systemID;
+        runAction("SetLastRacialView", [&] { stored = SetLastRacialView(race, sys); });
+        if (stored) view_.zoom = stored->zoom, view_.viewX = stored->x, view_.viewY = stored->y;
+    }
+    shownSystem_ = true;
+    changingSystem_ = false;
+    DisplayMap();
+    QApplication::restoreOverrideCursor();
+}
+
+void frmBattleMap::fillGroups(const std::vector<GroupEntry>& groups) {
+    ui_->cboGroups->clear();
+    for (const GroupEntry& g : groups) ui_->cboGroups->addItem(q(g.text), g.MapGroupID);
+}
+
+void frmBattleMap::cboGroups_Click() {
+    const int i = ui_->cboGroups->currentIndex();
+    if (i < 0) return;
+    model_.groupID = ui_->cboGroups->itemData(i).toInt();
+    MapGroupCollection* side = model_.sideOfGroup(model_.groupID);
+    model_.groupSide = std::to_string(side ? side->SideRaceID : 0);
+    if (MapGroup* g = model_.selected()) showGroup(*g);
+}
+
+void frmBattleMap::showGroup(MapGroup& g) {
+    auto* grid = static_cast<QStandardItemModel*>(ui_->grdGroup->model());
+    grid->setRowCount(0);
+    if (!g.AutoVisibleToViewRace) {
+        ui_->lstShipList->clear();
+        ui_->lstShipList->hide();
+        ui_->tvTaskGroup->hide();
+        ui_->txtGroupInfo->show();
+        ui_->txtSpeed->setText(QString::number(g.Speed));
+        for (QLabel* l : {ui_->txtMaxSpeed, ui_->txtMaxShipSpeed, ui_->txtMaxGroupROT, ui_->txtMaxShipROT}) l->setText("N/A");
+        ui_->txtNewROT->setText("N/A");
+        ui_->txtCurrentHeading->setText(QString::number(g.Course));
+        ui_->txtNewHeading->setText("N/A");
+        const std::string info = g.contactInformation();
+        if (!info.empty()) ui_->txtGroupInfo->setPlainText(q(info));
+        return;
+    }
+    ui_->txtGroupInfo->hide();
+    ui_->lstShipList->setVisible(!ui_->optTree->isChecked());
+    ui_->tvTaskGroup->setVisible(ui_->optTree->isChecked());
+    ui_->lstShipList->blockSignals(true);
+    ui_->lstShipList->clear();
+    for (const auto& [text, id] : g.ListShips()) {
+        auto* item = new QListWidgetItem(q(text), ui_->lstShipList);
+        item->setData(Qt::UserRole, id);
+    }
+    ui_->lstShipList->blockSignals(false);
+    if (ui_->lstShipList->count() > 0) ui_->lstShipList->setCurrentRow(0);
+    ui_->txtSpeed->setText(QString::number(g.Speed));
+    ui_->txtMaxSpeed->setText(QString::number(g.GetWorstSpeed()));
+    ui_->txtMaxShipSpeed->setText(QString::number(g.GetBestSpeed()));
+    ui_->txtMaxGroupROT->setText(QString::number(g.GetWorstROT()));
+    ui_->txtMaxShipROT->setText(QString::number(g.GetBestROT()));
+    ui_->txtNewROT->setText(QString::number(g.SetTurnRate));
+    ui_->txtCurrentHeading->setText(QString::number(g.Course));
+    ui_->txtNewHeading->setText(QString::number(g.NewCourse));
+    // The order-of-battle tree: races, classes with their counts, ships, their items and ordnance.
+    ui_->tvTaskGroup->clear();
+    std::map<int32_t, QTreeWidgetItem*> races, classes;
+    for (const Ship& s : g) {
+        QTreeWidgetItem*& race = races[s.RaceID];
+        if (!race) {
+            race = new QTreeWidgetItem(ui_->tvTaskGroup, {q(s.RaceName)});
+            race->setData(0, Qt::UserRole, "R" + QString::number(s.RaceID));
+            race->setExpanded(true);
+        }
+        QTreeWidgetItem*& cls = classes[s.ShipClassID];
+        if (!cls) {
+            cls = new QTreeWidgetItem(race, {q(s.ShipClassName)});
+            cls->setData(0, Qt::UserRole, "C" + QString::number(s.ShipClassID));
+        }
+        auto* ship = new QTreeWidgetItem(cls, {q(s.ShipName)});
+        ship->setData(0, Qt::UserRole, "S" + QString::number(s.ShipID));
+        for (const ShipItem& i : s.CurrentCargoSC)
+            (new QTreeWidgetItem(ship, {QString::number(i.SINumber) + "x " + q(i.SIName)}))
+                ->setData(0, Qt::UserRole, "I" + QString::number(i.TechSystemID));
+        for (const Ordnance& o : s.CurrentLoadout)
+            (new QTreeWidgetItem(ship, {QString::number(o.NumItem) + "x " + q(o.OrdnanceName)}))
+                ->setData(0, Qt::UserRole, "O" + QString::number(o.OrderID));
+    }
+    for (auto& [id, cls] : classes) cls->setText(0, QString::number(cls->childCount()) + "x " + cls->text(0));
+    for (auto& [id, race] : races) race->sortChildren(0, Qt::AscendingOrder);
+    // The full grid, one row per ship.
+    const QFontMetrics fm(font());
+    int row = 0;
+    grid->setRowCount(static_cast<int>(g.count()));
+    for (const Ship& s : g) {
+        const ShipGridRow r = s.DisplayFullShipDetails([&](const std::string& t) { return fm.horizontalAdvance(q(t)) * kTwipsPerPixel > 1700; });
+        for (int c = 0; c < 7; ++c) grid->setItem(row, c, new QStandardItem(q(r.cells[c])));
+        ++row;
+    }
+    if (ui_->chkAutoCentre->isChecked()) {
+        view_.viewX = -g.Xcor, view_.viewY = -g.Ycor;
+        DisplayMap();
+    }
+}
+
+void frmBattleMap::showShip() {
+    QListWidgetItem* item = ui_->lstShipList->currentItem();
+    MapGroup* g = model_.selected();
+    if (!item || !g) return;
+    const int32_t shipID = item->data(Qt::UserRole).toInt();
+    Ship* s = g->find(std::to_string(shipID));
+    if (!s) return;
+    ui_->lblCS->setText(q(s->ControlSheet));
+    const auto fill = [](QListWidget* l, const std::vector<Line>& lines) {
+        l->clear();
+        for (const auto& [text, id] : lines) (new QListWidgetItem(q(text), l))->setData(Qt::UserRole, id);
+    };
+    fill(ui_->lstSC, s->smallCraftAndLoadout());
+    fill(ui_->lstWeapon, s->Components.DisplayWeapons());
+    std::vector<Line> linked;
+    if (s->DatagroupID > 0)
+        if (MapGroupCollection* side = model_.side(s->RaceID))
+            if (MapGroup* own = side->find(std::to_string(s->ParentGroupID)))
+                side->PopulateDataGroupMembers(s->DatagroupID, linked, s->ShipID, own->Xcor, own->Ycor);
+    fill(ui_->lstDatalinkedShips, linked);
+}
+
+void frmBattleMap::setView(int index) {
+    ui_->stkPanels->setCurrentIndex(index);
+    ui_->stkPanels->setProperty("shown", true);
+    ui_->stkPanels->show();
+}
+
+void frmBattleMap::hideSidebar() {
+    const bool show = ui_->fmSidebar->isHidden();
+    ui_->fmSidebar->setVisible(show);
+}
+
+void frmBattleMap::showSidebarView() {
+    if (ui_->optFull->isChecked()) {
+        ui_->fmFleetList1->show();
+        return;
+    }
+    ui_->fmFleetList1->hide();
+    MapGroup* g = model_.selected();
+    if (g && !g->AutoVisibleToViewRace) return;
+    ui_->lstShipList->setVisible(ui_->optList->isChecked());
+    ui_->tvTaskGroup->setVisible(ui_->optTree->isChecked());
+}
+
+void frmBattleMap::IncrementTime(int button) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int32_t impulses = clock_.increment(button);
+    setWindowTitle(q(clock_.caption()));
+    const bool sm = logon().bSM;
+    runAction("IncrementTime", [&] { model_.advance(impulses, sm); });
+    if (model_.selectedHeading) ui_->txtCurrentHeading->setText(QString::number(*model_.selectedHeading));
+    if (model_.newContact) {
+        const int noted = ui_->cboGroups->currentIndex();
+        const bool ac = ui_->chkAutoCentre->isChecked();
+        ui_->chkAutoCentre->setChecked(false);
+        fillGroups(model_.DisplayAllSysGroups(model_.systemID));
+        if (noted >= 0) {
+            ui_->cboGroups->setCurrentIndex(noted < ui_->cboGroups->count() ? noted : (ui_->cboGroups->count() ? 0 : -1));
+            cboGroups_Click();
+        }
+        ui_->chkAutoCentre->setChecked(ac);
+    }
+    DisplayMap();
+    QApplication::restoreOverrideCursor();
+}
+
+void frmBattleMap::ResetTime() {
+    clock_.reset();
+    setWindowTitle(q(clock_.caption()));
+}
+
+void frmBattleMap::order(const std::function<bool(MapGroup&)>& run, const char* name) {
+    MapGroup* g = model_.selected();
+    if (!g) return;
+    if (!mayOrder(model_, *g)) return dialogs().message(kNotOwnGroup);
+    bool done = false;
+    runAction(name, [&] { done = run(*g); });
+    if (!done) return;
+    // A split made new groups: the list shows them, on the same entry as before.
+    const int index = ui_->cboGroups->currentIndex();
+    fillGroups(model_.DisplayAllSysGroups(model_.systemID));
+    ui_->cboGroups->setCurrentIndex(index < ui_->cboGroups->count() ? index : -1);
+    ui_->txtSpeed->setText(QString::number(g->Speed));
+    cboGroups_Click();
+}
+
+void frmBattleMap::saveAll() {
+    const bool sm = logon().bSM;
+    runAction("cmdSavePos_Click", [&] { model_.SaveRaceGroups(sm); });
+}
+
+void frmBattleMap::modifyTG() {
+    if (!model_.side(model_.viewRaceID)) return;
+    frmModifyTG editor(model_, this);
+    editor.exec();
+    fillGroups(model_.DisplayAllSysGroups(model_.systemID));
+    if (ui_->cboGroups->count() > 0) {
+        ui_->cboGroups->setCurrentIndex(0);
+        cboGroups_Click();
+    }
+    DisplayMap();
+}
+
+void frmBattleMap::contacts() {
+    const int i = ui_->cboRace->currentIndex();
+    if (i < 0 || ui_->cboRace->itemData(i).toInt() == kHotseat) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::vector<Line> lines;
+    runAction("mnuDisplayList_Click", [&] { lines = ListContacts(model_, model_.viewRaceID); });
+    auto* list = qobject_cast<frmContactList*>(findForm(win::frmContactList));
+    if (!list) list = new frmContactList(this);
+    list->fill(lines);
+    list->show();
+    list->raise();
+    QApplication::restoreOverrideCursor();
+}
+
+void frmBattleMap::JumpToContact(int32_t groupID) {
+    if (MapGroup* g = model_.group(groupID)) JumpToSystem(g->GroupSystemID, g->Xcor, g->Ycor);
+}
+
+void frmBattleMap::JumpToSystem(int32_t systemID, int32_t x, int32_t y) {
+    const int i = ui_->cboSystems->findData(systemID);
+    if (i < 0) return;
+    jumping_ = true;
+    ui_->cboSystems->setCurrentIndex(i);
+    chooseSystem(i);
+    jumping_ = false;
+    view_.zoom = 1, view_.viewX = -x, view_.viewY = -y;
+    DisplayMap();
+}
+
+void frmBattleMap::zoomIn() {
+    view_.zoom /= 1.5;
+    if (view_.zoom == 0) view_.zoom = 0.01;
+    DisplayMap();
+}
+
+void frmBattleMap::zoomOut() {
+    view_.zoom *= 1.5;
+    DisplayMap();
+}
+
+void frmBattleMap::scroll(int dx, int dy) {
+    view_.viewX = roundEven(view_.viewX + dx * 2000 * view_.zoom);
+    view_.viewY = roundEven(view_.viewY + dy * 2000 * view_.zoom);
+    DisplayMap();
+}
+
+void frmBattleMap::pressMap(double x, double y) {
+    int32_t best = 100000000, id = 0;
+    for (const MapGroupCollection& s : model_.sides) {
+        int32_t gid = 0;
+        const int32_t d = s.CheckNearestGroup(view_, x, y, gid);
+        if (d < best) best = d, id = gid;
+    }
+    const int i = ui_->cboGroups->findData(id);
+    if (id == 0 || i < 0) return;
+    ui_->cboGroups->setCurrentIndex(i);
+    cboGroups_Click();
+}
+
+void frmBattleMap::refresh() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int32_t vx = view_.viewX, vy = view_.viewY;
+    const QVariant race = ui_->cboRace->currentData(), sys = ui_->cboSystems->currentData(),
+                   grp = ui_->cboGroups->currentData(), body = ui_->cboBodies->currentData();
+    model_.contactNumber = 1;
+    model_.bodies.clear();
+    model_.items.clear();
+    runAction("cmdRefresh_Click", [&] { model_.LoadAllRaces(); });
+    std::vector<RaceEntry> races;
+    runAction("cmdRefresh_Click", [&] { races = battleRaces(); });
+    ui_->cboRace->clear();
+    for (const RaceEntry& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID);
+    const auto reselect = [](QComboBox* box, const QVariant& v, const std::function<void(int)>& run) {
+        if (!v.isValid()) return;
+        const int i = box->findData(v);
+        if (i < 0) return;
+        box->setCurrentIndex(i);
+        run(i);
+    };
+    reselect(ui_->cboRace, race, [this](int i) { chooseRace(i); });
+    reselect(ui_->cboSystems, sys, [this](int i) { chooseSystem(i); });
+    reselect(ui_->cboGroups, grp, [this](int) { cboGroups_Click(); });
+    reselect(ui_->cboBodies, body, [](int) {});
+    view_.viewX = vx, view_.viewY = vy;
+    DisplayMap();
+    QApplication::restoreOverrideCursor();
+}
+
+void frmBattleMap::closeEvent(QCloseEvent* e) {
+    if (QWidget* list = findForm(win::frmContactList)) list->close();
+    formUnload(this);
+    QMainWindow::closeEvent(e);
+}
+
+}  // namespace vt::ui

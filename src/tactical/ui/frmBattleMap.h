@@ -1,0 +1,72 @@
+#pragma once
+// "Battle Map": the tactical map of one star system as one race sees it, with every race's task
+// groups, the battle map's own clock, orders, range displays and the contact list.
+#include <QMainWindow>
+#include <memory>
+
+#include "core/services.h"
+#include "tactical/battle.h"
+
+namespace Ui {
+class frmBattleMap;
+}
+
+namespace vt::ui {
+
+class frmBattleMap : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmBattleMap(const OpenArgs& args = {}, QWidget* parent = nullptr);
+    ~frmBattleMap() override;
+
+    tactical::BattleMap& model() { return model_; }
+    const tactical::MapView& view() const { return view_; }
+    const tactical::TacClock& clock() const { return clock_; }
+    void DisplayMap();
+    void IncrementTime(int button);
+    void ResetTime();
+    // Shows a system at zoom 1 centred on a point (the contact list's Go To).
+    void JumpToSystem(int32_t systemID, int32_t x, int32_t y);
+    void JumpToContact(int32_t groupID);
+    // The group selection: shows the group chosen in the group list.
+    void cboGroups_Click();
+    void chooseRace(int index);
+    void chooseSystem(int index);
+    void zoomIn();
+    void zoomOut();
+    void scroll(int dx, int dy);  // in steps of 2,000 twips
+    void pressMap(double xTwips, double yTwips);
+    void refresh();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void PopulateSystemList();
+    void fillGroups(const std::vector<tactical::GroupEntry>& groups);
+    void showGroup(tactical::MapGroup& g);
+    void showShip();
+    void setView(int index);
+    void hideSidebar();
+    void cover(bool on);
+    void order(const std::function<bool(tactical::MapGroup&)>& run, const char* name);
+    void showSidebarView();
+    void combat();
+    void modifyTG();
+    void contacts();
+    void saveAll();
+    void recordView();
+    tactical::RangeDisplays ranges() const;
+    void syncToggles();
+
+    std::unique_ptr<Ui::frmBattleMap> ui_;
+    tactical::BattleMap model_;
+    tactical::MapView view_;
+    tactical::TacClock clock_;
+    bool groupNames_ = true, courseSpeed_ = true;
+    bool changingSystem_ = false, changingRace_ = false, jumping_ = false, shownSystem_ = false;
+    int raceIndex_ = -1;  // the race list's entry before the current choice
+    long launchSystemID_ = 0;
+};
+
+}  // namespace vt::ui

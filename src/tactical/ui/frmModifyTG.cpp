@@ -1,0 +1,162 @@
+#include "tactical/ui/frmModifyTG.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QPalette>
+
+#include "core/action.h"
+#include "core/ui/qstrings.h"
+#include "core/dialogs.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/windowids.h"
+#include "ui_frmModifyTG.h"
+
+namespace vt::ui {
+
+namespace {
+
+using namespace tactical;
+
+using vt::ui::shorthand::q;
+
+void fillShips(QListWidget* list, const MapGroup& g) {
+    list->clear();
+    for (const auto& [text, id] : g.ListShips()) (new QListWidgetItem(q(text), list))->setData(Qt::UserRole, id);
+    if (list->count() > 0) list->setCurrentRow(0);
+}
+
+}  // namespace
+
+frmModifyTG::frmModifyTG(BattleMap& model, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::frmModifyTG>()), model_(model) {
+    ui_->setupUi(this);
+    setObjectName(win::frmModifyTG);
+    runAction("Form_Load", [&] { colour_ = modColour(); });
+    if (colour_ != 0) applyColours();
+    connect(ui_->cboGroups, qOverload<int>(&QComboBox::activated), this, &frmModifyTG::chooseA);
+    connect(ui_->cboGroups2, qOverload<int>(&QComboBox::activated), this, &frmModifyTG::chooseB);
+    connect(ui_->btnRight, &QPushButton::clicked, this, &frmModifyTG::moveRight);
+    connect(ui_->btnLeft, &QPushButton::clicked, this, &frmModifyTG::moveLeft);
+    connect(ui_->cmdNew, &QPushButton::clicked, this, &frmModifyTG::newGroup);
+    connect(ui_->cmdDelete, &QPushButton::clicked, this, &frmModifyTG::deleteGroup);
+    connect(ui_->cmdColour, &QPushButton::clicked, this, &frmModifyTG::toggleColours);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QDialog::close);
+    model_.groupSide = std::to_string(model_.viewRaceID);
+    fillLists(false);
+    // Both lists start on the second group (the first when there is only one).
+    const int start = ui_->cboGroups->count() > 1 ? 1 : 0;
+    if (ui_->cboGroups->count() > 0) {
+        ui_->cboGroups2->setCurrentIndex(start);
+        chooseB(start);
+        ui_->cboGroups->setCurrentIndex(start);
+        chooseA(start);
+    }
+}
+
+frmModifyTG::~frmModifyTG() = default;
+
+MapGroupCollection& frmModifyTG::side() { return model_.sides.item(model_.groupSide); }
+
+void frmModifyTG::fillLists(bool allSystems) {
+    for (QComboBox* box : {ui_->cboGroups, ui_->cboGroups2}) {
+        box->clear();
+        for (const MapGroup& g : side())
+            if (allSystems || g.GroupSystemID == model_.systemID) box->addItem(q(g.GroupName), g.MapGroupID);
+    }
+}
+
+void frmModifyTG::chooseA(int index) {
+    if (index < 0) return;
+    groupA_ = ui_->cboGroups->itemData(index).toInt();
+    if (MapGroup* g = side().find(std::to_string(groupA_))) fillShips(ui_->lstShips, *g);
+}
+
+void frmModifyTG::chooseB(int index) {
+    if (index < 0) return;
+    groupB_ = ui_->cboGroups2->itemData(index).toInt();
+    if (MapGroup* g = side().find(std::to_string(groupB_))) fillShips(ui_->lstShips2, *g);
+}
+
+void frmModifyTG::move(bool right) {
+    if (ui_->cboGroups->currentIndex() < 0 || ui_->cboGroups2->currentIndex() < 0) {
+        dialogs().message(kSelectTaskGroups);
+        ui_->cboGroups->setFocus();
+        return;
+    }
+    QListWidget* list = right ? ui_->lstShips : ui_->lstShips2;
+    std::vector<int32_t> ships;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected()) ships.push_back(list->item(i)->data(Qt::UserRole).toInt());
+    if (right) std::reverse(ships.begin(), ships.end());
+    // Each ship is its own action: a No or a failure leaves that ship and the others go on.
+    for (int32_t ship : ships)
+        runAction(right ? "btnRight_Click" : "btnLeft_Click",
+                  [&] { TransferShip(side(), right ? groupA_ : groupB_, right ? groupB_ : groupA_, ship); });
+    chooseA(ui_->cboGroups->findData(groupA_));
+    chooseB(ui_->cboGroups2->findData(groupB_));
+}
+
+void frmModifyTG::moveRight() { move(true); }
+void frmModifyTG::moveLeft() { move(false); }
+
+void frmModifyTG::newGroup() {
+    MapGroup* tpl = side().find(std::to_string(groupA_));
+    if (!tpl || ui_->cboGroups->currentIndex() < 0) {
+        dialogs().message(kSelectTaskGroups);
+        return;
+    }
+    const std::string name =
+        dialogs().inputText("Please select a name for the new Task Group", "Task Group Name").value_or("");
+    MapGroup g;
+    g.GroupName = name;
+    g.Course = tpl->Course, g.Speed = tpl->Speed, g.Xcor = tpl->Xcor, g.Ycor = tpl->Ycor;
+    g.GroupSystemID = tpl->GroupSystemID, g.FleetID = tpl->FleetID;
+    const int32_t templateID = groupA_;
+    if (!runAction("cmdNew_Click", [&] { side().Add(model_, std::move(g)); })) return;
+    fillLists(true);
+    const int a = ui_->cboGroups->findData(templateID), b = ui_->cboGroups2->findData(model_.lastMapGroupID);
+    ui_->cboGroups->setCurrentIndex(a);
+    chooseA(a);
+    ui_->cboGroups2->setCurrentIndex(b);
+    chooseB(b);
+    ui_->cboGroups->setFocus();
+}
+
+void frmModifyTG::deleteGroup() {
+    MapGroup* g = side().find(std::to_string(groupA_));
+    if (!g || ui_->cboGroups->currentIndex() < 0) return;
+    if (g->count() > 0) return dialogs().message(kGroupHasShips);
+    if (g->MainGroup) return dialogs().message(kPrimaryGroup);
+    if (!dialogs().yesNo("Are you sure you wish to delete " + ui_->cboGroups->currentText().toStdString() + "?",
+                         "Are You Sure?"))
+        return;
+    side().remove(std::to_string(groupA_));
+    fillLists(true);
+    for (auto [box, choose] : {std::pair{ui_->cboGroups, &frmModifyTG::chooseA}, {ui_->cboGroups2, &frmModifyTG::chooseB}})
+        if (box->count() > 0) {
+            box->setCurrentIndex(0);
+            (this->*choose)(0);
+        }
+}
+
+void frmModifyTG::applyColours() {
+    if (colour_ == 1) {
+        setPalette(QApplication::palette());
+        return;
+    }
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0, 0, 64));
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, QColor(0, 0, 32));
+    p.setColor(QPalette::Text, QColor(255, 255, 160));
+    setPalette(p);
+}
+
+void frmModifyTG::toggleColours() {
+    colour_ = colour_ == 0 ? 1 : 0;
+    const int32_t flag = colour_;
+    runAction("cmdColour_Click", [&] { setModColour(flag); });
+    applyColours();
+}
+
+}  // namespace vt::ui

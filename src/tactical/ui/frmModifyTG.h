@@ -1,0 +1,42 @@
+#pragma once
+// "Transfer Ships between Task Groups": the viewing race's task groups two at a time, moving ships
+// between them, new and deleted task groups.
+#include <QDialog>
+#include <memory>
+
+#include "tactical/battle.h"
+
+namespace Ui {
+class frmModifyTG;
+}
+
+namespace vt::ui {
+
+class frmModifyTG : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmModifyTG(tactical::BattleMap& model, QWidget* parent = nullptr);
+    ~frmModifyTG() override;
+    int32_t groupA() const { return groupA_; }
+    int32_t groupB() const { return groupB_; }
+    void chooseA(int index);
+    void chooseB(int index);
+    void moveRight();
+    void moveLeft();
+    void newGroup();
+    void deleteGroup();
+    void toggleColours();
+
+private:
+    tactical::MapGroupCollection& side();
+    void fillLists(bool allSystems);
+    void move(bool right);
+    void applyColours();
+
+    std::unique_ptr<Ui::frmModifyTG> ui_;
+    tactical::BattleMap& model_;
+    int32_t groupA_ = 0, groupB_ = 0;
+    int32_t colour_ = 0;
+};
+
+}  // namespace vt::ui

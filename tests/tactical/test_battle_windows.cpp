@@ -1,0 +1,106 @@
+// The battle map window, the task group editor and the contact list on a small campaign.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "core/state.h"
+#include "support.h"
+#include "support/widgets.h"
+#include "tactical/ui/frmBattleMap.h"
+#include "tactical/ui/frmModifyTG.h"
+
+namespace vt::test {
+namespace {
+
+using namespace tactical;
+
+class BattleWindowTest : public TacticalTest {
+protected:
+    void SetUp() override {
+        TacticalTest::SetUp();
+        insert("Star", {{"SystemID", sys}, {"StarTypeID", 3}});
+        const long long design = build::design(db(), a).hull(1).component(22, 2).insert();
+        const long long cls = build::shipClass(db(), design).name("Kestrel").insert();
+        auto f = build::fleet(db(), a).name("First").at(sys);
+        for (int s : {4, 6}) f.ship(cls, "S" + std::to_string(s), {{"CurrentControl", "[2] AB [" + std::to_string(s) + "]"}});
+        const auto built = f.insert();
+        grp = insert("MapGroup", {{"FleetID", built.id}, {"SystemID", sys}, {"MapGroupName", "Home Guard"}, {"Speed", 2},
+                                  {"MainGroup", true}});
+        db().execute("UPDATE Ship SET MapGroupID = ? WHERE FleetID = ?",
+                     {Variant(static_cast<long>(grp)), Variant(static_cast<long>(built.id))});
+        logon().nDefaultRaceID = static_cast<long>(a);
+    }
+    long long grp = 0;
+};
+
+TEST_F(BattleWindowTest, OpensOnTheDefaultRaceAndItsSystemWithItsGroup) {
+    ui::frmBattleMap w;
+    EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Arcturan League");
+    EXPECT_EQ(child<QComboBox>(w, "cboSystems")->currentText(), "Alpha");
+    EXPECT_EQ(child<QComboBox>(w, "cboGroups")->currentText(), "Home Guard");
+    EXPECT_EQ(child<QListWidget>(w, "lstShipList")->count(), 2);
+    EXPECT_EQ(child<QLabel>(w, "txtMaxShipSpeed")->text(), "6");
+    EXPECT_EQ(w.windowTitle(), "Battle Map: Turn 1  No Impulses Completed:");
+    for (int i = 0; i < 7; ++i) click(w, "cmdImpulse0");
+    EXPECT_EQ(w.windowTitle(), "Battle Map: Turn 2  Impulses Completed: 1   Time: 00:00:00:35");
+    click(w, "cmdImpulse5");
+    EXPECT_EQ(w.windowTitle(), "Battle Map: Turn 2880  All Impulses Completed   Time: 01:00:00:00");
+}
+
+TEST_F(BattleWindowTest, OrdersSplitAndSaveWritesPositions) {
+    ui::frmBattleMap w;
+    dlg.answers.push_back(Answer::Yes);
+    dlg.inputs.push_back("Stragglers");
+    click(w, "cmdMaxSpeed");
+    EXPECT_EQ(child<QLabel>(w, "txtSpeed")->text(), "6");
+    EXPECT_EQ(child<QComboBox>(w, "cboGroups")->count(), 2);
+    click(w, "cmdImpulse0");
+    click(w, "cmdSavePos");
+    EXPECT_EQ(db().scalar("SELECT Ycor FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(grp))}).toLongOr(0), -252);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MapGroup WHERE MapGroupName = 'Stragglers'").toLongOr(0), 1);
+}
+
+TEST_F(BattleWindowTest, AnotherRaceAsksItsPasswordAndTheHotseatCoversTheMap) {
+    ui::frmBattleMap w;
+    auto* races = child<QComboBox>(w, "cboRace");
+    dlg.passwords.push_back("wrong");
+    const int other = races->findText("Bellatrix Union");
+    races->setCurrentIndex(other);
+    w.chooseRace(other);
+    EXPECT_EQ(dlg.messages().back(), kNotAuthorisedMap);
+    EXPECT_EQ(races->currentText(), "Arcturan League");
+    const int hot = races->findText("Hotseat Change");
+    races->setCurrentIndex(hot);
+    w.chooseRace(hot);
+    EXPECT_TRUE(child<QWidget>(w, "fmMapSide")->isHidden());
+    races->setCurrentIndex(0);
+    w.chooseRace(0);
+    EXPECT_FALSE(child<QWidget>(w, "fmMapSide")->isHidden());
+}
+
+TEST_F(BattleWindowTest, TaskGroupEditorMakesAGroupAndRefusesDeletingTheMainOne) {
+    ui::frmBattleMap w;
+    ui::frmModifyTG editor(w.model(), &w);
+    dlg.inputs.push_back("Pickets");
+    click(editor, "cmdNew");
+    MapGroupCollection& side = *w.model().side(static_cast<int32_t>(a));
+    ASSERT_EQ(side.count(), 2u);
+    EXPECT_EQ(editor.groupB(), w.model().lastMapGroupID);
+    auto* ships = child<QListWidget>(editor, "lstShips");
+    ships->item(0)->setSelected(true);
+    click(editor, "btnRight");
+    EXPECT_EQ(side.item(2).count(), 1u);
+    click(editor, "cmdDelete");
+    EXPECT_EQ(dlg.messages().back(), kGroupHasShips);
+    ships->item(0)->setSelected(true);
+    click(editor, "btnRight");
+    click(editor, "cmdDelete");
+    EXPECT_EQ(dlg.messages().back(), kPrimaryGroup);
+}
+
+}  // namespace
+}  // namespace vt::test
