@@ -1,6 +1,7 @@
 // Veltrane Assistant: the referee's and players' program for a Veltrane campaign.
 #include <QApplication>
 
+#include "autodesign/ui/install.h"
 #include "classes/ui/install.h"
 #include "command/ui/install.h"
 #include "core/context.h"
@@ -16,6 +17,8 @@
 #include "games/ui/install.h"
 #include "maps/ui/install.h"
 #include "messages/ui/install.h"
+#include "tactical/ui/install.h"
+#include "research/ui/install.h"
 #include "ordnance/ui/install.h"
 #include "races/ui/install.h"
 #include "reports/ui/qtreportoutput.h"
@@ -48,6 +51,9 @@ int main(int argc, char** argv) {
     vt::ui::installCombatWindows();
     vt::ui::installCommandWindows();
     vt::ui::installMessageWindows();
+    vt::ui::installAutoDesignWindows();
+    vt::ui::installTacticalWindows();
+    vt::ui::installResearchWindows();
     vt::reports::ui::installReportOutput();
     vt::ui::installKeyDispatcher();
     vt::ui::MDI mdi;

@@ -222,6 +222,8 @@ void markInUseUntilClosed(Database& db) {
 void addNewTables(Database& db) {
     // Appended entries were kept inside their owners' texts before they had a table of their own.
     if (!db.hasTable("TextLogEntry")) runSchema(db, "schema/game/17_text_logs");
+    // The month's guard of the end-of-month steps.
+    if (!db.hasTable("TurnStep")) runSchema(db, "schema/game/20_turn_steps");
     // Races amalgamated into another are marked since the merge could otherwise run twice.
     if (!db.tableInfo("Race").find("Amalgamated"))
         db.execute("ALTER TABLE \"Race\" ADD COLUMN Amalgamated INTEGER NOT NULL DEFAULT 0");

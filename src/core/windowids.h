@@ -83,6 +83,7 @@
     X(frmRecordHistory) \
     X(frmRefit) \
     X(frmRelations) \
+    X(frmResearch) \
     X(frmSC) \
     X(frmSIReport) \
     X(frmSector) \

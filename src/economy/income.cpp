@@ -3,11 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "core/context.h"
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "core/rules/catalogue.h"
+#include "economy/monthsteps.h"
+#include "row/ELResearchType.h"
+#include "row/EconomicLevel.h"
+#include "row/GovType.h"
+#include "row/JRillRaces.h"
+#include "row/Race.h"
 #include "core/state.h"
 #include "core/shorthand.h"
 
@@ -93,7 +102,9 @@ double production(const std::vector<Slot>& slots, size_t from, size_t to, int32_
         const Slot& s = slots[i];
         if (s.race != raceID && s.amalgamated != raceID) continue;
         totalPopulation += s.pu;
-        if (s.occupier == 0) income += slotValue(s.body, s.pu, s.iu, race, fractionalOff);
+        // Moons at the plain multiplier, as the month's booked income and the occupation income.
+        if (s.occupier == 0)
+            income += slotValue(s.body, s.pu, s.iu, race, fractionalOff, s.body.moon ? Band::IMOnly : Band::BySize);
     }
     return income;
 }
@@ -215,6 +226,96 @@ void UpdateSystemIncomes() {
     for (const Change& c : changes)
         db().execute("UPDATE RaceSysSurvey SET ProductionIncome = ?, OccupationIncome = ? WHERE RaceID = ? AND SystemID = ?",
                      {c.production, c.occupation, c.race, c.system});
+}
+
+namespace {
+
+constexpr int32_t kRUzorGovType = 29;
+constexpr int32_t kResearchUnderWay = 2;
+
+// The research payment of the month on the race's income: the level's monthly cost or a tenth of
+// the income, whichever is more, times the research type's and the government's multipliers.
+// Empty when a rules row is missing: the payment then stays as it stood.
+std::optional<double> researchPayment(const row::Race& race, double income) {
+    if (race.ResearchStatus != kResearchUnderWay) return 0.0;
+    const auto* gov = rules<row::GovType>()->find(race.GovTypeID);
+    const auto* type = rules<row::ELResearchType>()->find(ELResearchTypeId(race.ResearchType));
+    const auto* level = rules<row::EconomicLevel>()->find(race.TechLevel + 1);
+    if (!gov || !type || !level) return std::nullopt;
+    const double base = level->Monthly > income * 0.1 ? level->Monthly : income * 0.1;
+    return base * type->CostMod * gov->ResearchCost;
+}
+
+}  // namespace
+
+void UpdateTurnIncome() {
+    if (!claimMonthStep("UpdateTurnIncome")) return;
+    const long gameID = game().nGameID;
+    const auto races = rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID", {gameID});
+    if (races.empty()) return;
+    const auto govs = rules<row::GovType>();
+
+    // The races whose populations earn, with their industry.
+    std::unordered_map<int32_t, Industry> earning;
+    for (const auto& r : races) {
+        const auto* g = govs->find(r.GovTypeID);
+        if (!g || r.GovTypeID.value() == kRUzorGovType) continue;
+        earning[r.RaceID.value()] = Industry{r.TechLevel, true, g->IM, g->MedIM, g->LargeIM, g->VLargeIM};
+    }
+    // A population counts only in a system its race has surveyed.
+    std::unordered_map<int64_t, bool> surveyed;
+    auto key = [](int32_t race, int32_t system) { return (static_cast<int64_t>(race) << 32) | static_cast<uint32_t>(system); };
+    for (Recordset rs = db().openRecordset("SELECT v.RaceID, v.SystemID FROM RaceSysSurvey v JOIN Race r ON r.RaceID = v.RaceID"
+                                           " WHERE r.GameID = ? AND r.\"Default\" = 0",
+                                           {gameID}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        surveyed[key(rs.field(0).toLongOr(0), rs.field(1).toLongOr(0))] = true;
+
+    std::map<int32_t, double> income, occupied;
+    const bool fractionalOff = game().bFractionalPUOff;
+    for (const Slot& s : readSlots("s.GameID = ?", {gameID})) {
+        const auto race = earning.find(s.race);
+        if (s.race <= 0 || race == earning.end() || !surveyed.count(key(s.race, s.systemID))) continue;
+        const double p = slotValue(s.body, s.pu, s.iu, race->second, fractionalOff, s.body.moon ? Band::IMOnly : Band::BySize);
+        if (s.occupier == 0 && s.amalgamated == 0) income[s.race] += p;
+        else if (s.occupier > 0) occupied[s.occupier] += p;
+        else if (s.amalgamated > 0) income[s.amalgamated] += p;
+    }
+    // R'Uzor factory ships: 5 MCr mining, 20 MCr and 2 PCF converting.
+    for (const auto& r : races) {
+        if (r.GovTypeID.value() != kRUzorGovType) continue;
+        if (const auto j = rows::find<row::JRillRaces>(db(), r.RaceID)) income[r.RaceID.value()] += j->Asteroids * 5 + j->ConvertPU * 20;
+    }
+    db().execute("UPDATE JRillRaces SET PCF = PCF + 2 * ConvertPU WHERE RaceID IN"
+                 " (SELECT RaceID FROM Race WHERE GameID = ? AND \"Default\" = 0 AND GovTypeID = ?)",
+                 {gameID, static_cast<long>(kRUzorGovType)});
+
+    // Every race the pass books for gets its ledger row; credits to races outside the game's list
+    // (an occupier of another game) are booked all the same.
+    std::map<int32_t, bool> booked;
+    for (const auto& r : races) booked[r.RaceID.value()] = true;
+    for (const auto& [r, v] : income) booked[r] = true;
+    for (const auto& [r, v] : occupied) booked[r] = true;
+    for (const auto& [r, unused] : booked) {
+        db().execute("INSERT INTO EconomicTurns (RaceID) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM EconomicTurns WHERE RaceID = ?)",
+                     {static_cast<long>(r), static_cast<long>(r)});
+        const double in = income.count(r) ? income[r] : 0, occ = occupied.count(r) ? occupied[r] : 0;
+        if (in != 0 || occ != 0)
+            db().execute("UPDATE EconomicTurns SET Income = Income + ?, Occupied = Occupied + ? WHERE RaceID = ?",
+                         {in, occ, static_cast<long>(r)});
+    }
+    // The research payment is worked out on the whole month's income, amalgamated worlds included.
+    for (const auto& r : races) {
+        const double monthIncome = db().scalar("SELECT Income FROM EconomicTurns WHERE RaceID = ?", {r.RaceID}).toDoubleOr(0);
+        if (const auto pay = researchPayment(r, monthIncome))
+            db().execute("UPDATE EconomicTurns SET Research = ? WHERE RaceID = ?", {*pay, r.RaceID});
+    }
+    db().execute("UPDATE Race SET StartupModPaid = NewStartupMod WHERE GameID = ? AND \"Default\" = 0 AND StartupModPaid < NewStartupMod",
+                 {gameID});
+    db().execute("UPDATE ReportTurn SET Income = (SELECT e.Income FROM EconomicTurns e WHERE e.RaceID = ReportTurn.RaceID)"
+                 " WHERE GameTurn = ? AND RaceID IN (SELECT RaceID FROM Race WHERE GameID = ? AND \"Default\" = 0)"
+                 " AND EXISTS (SELECT 1 FROM EconomicTurns e WHERE e.RaceID = ReportTurn.RaceID)",
+                 {static_cast<long>(game().nGameTurn + 1), gameID});
 }
 
 }  // namespace vt::economy

@@ -45,4 +45,11 @@ double GetSystemOccupationIncome(int32_t systemID, int32_t raceID);
 // supply network. Reads every population once and writes only the figures that changed.
 void UpdateSystemIncomes();
 
+// The month's production and occupation income of every race of the current game that is no
+// placeholder, booked in its ledger with the research payment it brings, the start-up modifier
+// paid and the income of the coming month's turn report. Each slot is reckoned by `slotValue`
+// with its own race's industry and credited to its race, its occupier or the race it was
+// amalgamated into; R'Uzor races earn from their factory ships instead. Once a month.
+void UpdateTurnIncome();
+
 }  // namespace vt::economy

@@ -31,6 +31,13 @@ double poolPart(double govt, double total, double twiceBase, double idle) {
 
 }  // namespace
 
+double freightPoolIncome(double base, double extraH, double extraQ, double govtH, double govtQ, double holdsUsed,
+                         double quartersUsed) {
+    const double holds = poolPart(govtH, base + extraH + govtH, 2 * base, base + govtH - holdsUsed);
+    const double quarters = 1.5 * poolPart(govtQ, base / 2 + extraQ + govtQ, base, base / 2 + govtQ - quartersUsed);
+    return holds + quarters;
+}
+
 void CalculateCFNIncome(int32_t raceID) {
     Recordset used = snap("SELECT COALESCE(SUM(Holds), 0) AS H, COALESCE(SUM(Quarters), 0) AS Q FROM CFNTasks"
                           " WHERE RaceID = ? AND GameID = ?",
@@ -41,9 +48,8 @@ void CalculateCFNIncome(int32_t raceID) {
         const double base = e["BaseCFN"].toDoubleOr(0), extraH = e["ExtraCFNH"].toDoubleOr(0),
                      extraQ = e["ExtraCFNQ"].toDoubleOr(0), govtH = e["GovtCFNH"].toDoubleOr(0),
                      govtQ = e["GovtCFNQ"].toDoubleOr(0);
-        const double holds = poolPart(govtH, base + extraH + govtH, 2 * base, base + govtH - holdsUsed);
-        const double quarters = 1.5 * poolPart(govtQ, base / 2 + extraQ + govtQ, base, base / 2 + govtQ - quartersUsed);
-        db().execute("UPDATE EconomicTurns SET CFNIncome = ? WHERE RaceID = ?", {holds + quarters, L(raceID)});
+        db().execute("UPDATE EconomicTurns SET CFNIncome = ? WHERE RaceID = ?",
+                     {freightPoolIncome(base, extraH, extraQ, govtH, govtQ, holdsUsed, quartersUsed), L(raceID)});
     }
     if (windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
 }

@@ -6,6 +6,13 @@
 
 namespace vt::economy {
 
+// The freight network's income from a race's Government Pool: its holds earn 1 MCr and its
+// quarters 1.5 MCr each, less half of what the whole capacity has beyond twice the base, counted
+// only as far as the room the race's freight tasks leave idle. The one rule of the month's end
+// and of the figure kept during the month.
+double freightPoolIncome(double base, double extraH, double extraQ, double govtH, double govtQ, double holdsUsed,
+                         double quartersUsed);
+
 // Stores the race's freight network income of the month in its ledger row (none without a row)
 // and refreshes the economics window when it is open.
 void CalculateCFNIncome(int32_t raceID);

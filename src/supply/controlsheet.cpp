@@ -71,9 +71,33 @@ Variant storedSheet(ShipId ship) { return db().scalar("SELECT CurrentControl FRO
 
 // ---- Reading -------------------------------------------------------------------------------------
 
-int32_t turnModeOf(std::string_view sheet) { return sheet.size() < 2 ? 0 : digitValue(sheet[1]); }
+namespace {
+// The number written in a bracket pair, all its digits ("[12]" is 12); anything but digits is 0.
+int32_t bracketValue(std::string_view inside) {
+    if (inside.empty() || inside.size() > 9) return 0;
+    int32_t v = 0;
+    for (char c : inside) {
+        if (c < '0' || c > '9') return 0;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+}  // namespace
 
-int32_t speedOf(std::string_view sheet) { return sheet.size() < 2 ? 0 : digitValue(sheet[sheet.size() - 2]); }
+int32_t turnModeOf(std::string_view sheet) {
+    if (sheet.size() < 2) return 0;
+    const auto close = sheet.find(']');
+    if (sheet[0] == '[' && close != std::string_view::npos) return bracketValue(sheet.substr(1, close - 1));
+    return digitValue(sheet[1]);
+}
+
+int32_t speedOf(std::string_view sheet) {
+    if (sheet.size() < 2) return 0;
+    const auto open = sheet.rfind('[');
+    if (sheet.back() == ']' && open != std::string_view::npos && open < sheet.size() - 1)
+        return bracketValue(sheet.substr(open + 1, sheet.size() - open - 2));
+    return digitValue(sheet[sheet.size() - 2]);
+}
 
 int32_t rateOfTurn(int32_t turnMode, int32_t speed) {
     if (turnMode == 0) return 0;

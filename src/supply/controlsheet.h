@@ -6,8 +6,9 @@
 // This is the one writer and the one reader of the column: the tactical map, the impulse, the
 // month and every window go through it. The writers: `UpdateControlSheet` rebuilds a sheet from
 // the damage records, `giveClassSheets` hands ships their class's sheet, `storeControlSheet` keeps
-// a sheet typed by hand. The readers take only the two bracket pairs: the turn mode is the
-// character after the opening "[", the speed the one before the closing "]", each a digit or 0.
+// a sheet typed by hand. The readers take only the two bracket pairs: the turn mode is the number
+// in the first, the speed the number in the last, with all their digits ("[12]" is 12); a pair
+// holding anything but digits reads as 0.
 #include <cstdint>
 #include <map>
 #include <string>

@@ -18,7 +18,9 @@
 #include "games/ui/install.h"
 #include "maps/ui/install.h"
 #include "messages/ui/install.h"
+#include "tactical/ui/install.h"
 #include "races/ui/install.h"
+#include "research/ui/install.h"
 #include "ships/ui/install.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -68,6 +70,8 @@ protected:
         ui::installClassWindows();
         ui::installCombatWindows();
         ui::installMessageWindows();
+        ui::installTacticalWindows();
+        ui::installResearchWindows();
     }
     DeclineAll decline;
     void TearDown() override {

@@ -249,6 +249,8 @@ TEST_F(Failure, ControlSheetReadersTakeOnlyTheTwoBracketPairs) {
     } cases[] = {
         {"[2] Ax3BCC(EEEE-It)Dx6Fx5 [6]", 2, 6}, {"[3]xAABxC(xEEE-x)xxDx4xxxF[1]", 3, 1}, {"[0] AB [5]", 0, 5},
         {"[T] AB [Q]", 0, 0}, {"[9]", 9, 9}, {"7", 0, 0}, {"", 0, 0},
+        // Speeds and turn modes of 10 and more keep all their digits.
+        {"[12] AB [10]", 12, 10}, {"[3] AB [24]", 3, 24}, {"[3] AB [2x]", 3, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(turnModeOf(c.sheet), c.turnMode) << c.sheet;

@@ -1,8 +1,10 @@
 #include "campaign_extras.h"
 
+#include "autodesign/philosophy.h"
 #include "designs/campaign.h"
 #include "freight/campaign.h"
 #include "messages/campaign.h"
+#include "research/campaign.h"
 #include "shipyards/campaign.h"
 #include "supply/campaignsupply.h"
 
@@ -11,13 +13,16 @@ namespace vt::tools {
 // What each race of a campaign gets beyond its home system: the designs and classes its fleets
 // are made of, made by the program's own design code, and its economy (populations, income,
 // depots; the game's supply rules on), its freight pools and tasks under way, its messages,
-// histories and sectors, and a shipyard complex at home with a few tasks.
+// histories and sectors, a shipyard complex at home with a few tasks, research under way and its
+// rolled design philosophy.
 void campaignExtras(int32_t raceID) {
     MakeCampaignDesigns(raceID);
     shipyards::makeCampaignShipyards(raceID);
     supply::makeCampaignEconomy(raceID);
     freight::makeCampaignFreight(raceID);
     mail::makeCampaignRecords(raceID);
+    autodesign::rollAndStorePhilosophy(raceID);
+    research::makeCampaignResearch(raceID);
 }
 
 }  // namespace vt::tools

@@ -17,6 +17,7 @@
 #include "fleets/campaignfleets.h"
 #include "ordnance/campaign.h"
 #include "supply/campaignsupply.h"
+#include "turn/campaign.h"
 #include "games/games.h"
 
 namespace fs = std::filesystem;
@@ -149,6 +150,8 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
                 throw VtError(err::Internal, kProgramSource, "the campaign's chain of command could not be made");
             if (!runAction("campaignOrdnance", [&] { ordnance::stockCampaignOrdnance(r.raceIDs); }))
                 throw VtError(err::Internal, kProgramSource, "the campaign's magazines could not be filled");
+            if (!runAction("campaignTurn", [&] { turn::makeCampaignTurn(r.raceIDs); }))
+                throw VtError(err::Internal, kProgramSource, "the campaign's month could not be set up");
         }
         markUnfinished(*ctx().game, false);
         ctx().game.reset();

@@ -1,0 +1,78 @@
+#include "autodesign/philwindow.h"
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/passwords.h"
+#include "core/state.h"
+#include "row/Race.h"
+
+namespace vt::autodesign {
+
+namespace {
+
+std::vector<RaceEntry> racesWhere(const char* where) {
+    std::vector<RaceEntry> out;
+    for (const auto& r : rows::select<row::Race>(dbVeltrane(), std::string(where) + " ORDER BY RaceTitle COLLATE NATURALSORT",
+                                                 {Variant(game().nGameID)}))
+        out.push_back({r.RaceID.value(), r.RaceTitle});
+    return out;
+}
+
+}  // namespace
+
+std::vector<RaceEntry> philosophyRaces() { return racesWhere("WHERE GameID = ? AND \"Default\" = 0"); }
+
+std::vector<RaceEntry> racialDesignRaces() { return racesWhere("WHERE GameID = ?"); }
+
+PhilosophyView choosePhilosophyRace(int32_t raceID) {
+    const auto race = rows::find<row::Race>(dbVeltrane(), RaceId(raceID));
+    if (!race) return {};
+    if (!CheckRacePassword(raceID)) return {false, kPhilRefused};
+    return {true, race->DesignPhilosophy};
+}
+
+bool savePhilosophy(int32_t raceID, bool granted, const std::string& text) {
+    if (raceID == 0) {
+        dialogs().message(kNoRaceSelected);
+        return false;
+    }
+    if (!granted) {
+        dialogs().message(kPhilRefusedSave);
+        return false;
+    }
+    bool saved = false;
+    runAction("cmdSave", [&] {
+        auto race = rows::find<row::Race>(dbVeltrane(), RaceId(raceID));
+        if (!race) {
+            dialogs().message(kNoRaceRecord);
+            return;
+        }
+        race->DesignPhilosophy = text;
+        rows::update(dbVeltrane(), *race, &row::Race::DesignPhilosophy);
+        saved = true;
+    });
+    return saved;
+}
+
+std::vector<std::string> wrapPhilosophyForPrint(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        while (line.size() > 110) {
+            const std::size_t space = line.find(' ', 110);
+            if (space == std::string::npos) break;
+            out.push_back(line.substr(0, space + 1));
+            line.erase(0, space + 1);
+        }
+        out.push_back(line);
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    return out;
+}
+
+}  // namespace vt::autodesign

@@ -1,0 +1,43 @@
+#pragma once
+// The racial design philosophy window and the racial design window without their widgets: the
+// race lists, the private philosophy text (the default race and Space Master mode see it at once,
+// any other race after its password), its save and its print-out lines.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vt::autodesign {
+
+inline constexpr const char* kPhilRefused = "You are not authorised to view the design philosophy of this race";
+inline constexpr const char* kNoRaceRecord = "ERROR: No race record";
+inline constexpr const char* kNoRaceSelected = "No Race selected";
+inline constexpr const char* kPhilRefusedSave = "The design philosophy of this race was not shown, so nothing is saved.";
+
+struct RaceEntry {
+    int32_t RaceID = 0;
+    std::string Title;
+};
+
+// The listed races (Default 0) of the current game, by title.
+std::vector<RaceEntry> philosophyRaces();
+// Every race of the current game by title, hidden ones included (the racial design window).
+std::vector<RaceEntry> racialDesignRaces();
+
+struct PhilosophyView {
+    bool granted = false;
+    std::string text;  // the philosophy, the refusal, or empty when the race is gone
+};
+// Asks the race's password unless it is the default race or Space Master mode is on; every
+// choice asks again.
+PhilosophyView choosePhilosophyRace(int32_t raceID);
+
+// Stores the text as the race's philosophy, only for a race shown with access. A refused race
+// writes nothing and says so; a vanished race says "ERROR: No race record". True when saved.
+bool savePhilosophy(int32_t raceID, bool granted, const std::string& text);
+
+// The text cut at its line breaks; a line over 110 characters breaks after the first space at
+// or after its 111th character, and its rest is wrapped again. A line with no such space stays
+// whole.
+std::vector<std::string> wrapPhilosophyForPrint(const std::string& text);
+
+}  // namespace vt::autodesign

@@ -1,0 +1,33 @@
+#pragma once
+// "Racial Design Philosophy": one race's philosophy text, read (with the race's password where
+// needed), rewritten, saved and printed.
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class frmDesignPhil;
+}
+
+namespace vt::ui {
+
+class frmDesignPhil : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDesignPhil(QWidget* parent = nullptr);
+    ~frmDesignPhil() override;
+    void PopulateRaceList();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void raceChosen();
+    void save();
+    void print();
+    std::unique_ptr<Ui::frmDesignPhil> ui_;
+    int32_t raceID_ = 0;   // the race shown; Save writes to it alone
+    bool granted_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace vt::ui

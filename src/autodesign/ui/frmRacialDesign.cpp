@@ -1,0 +1,31 @@
+#include "autodesign/ui/frmRacialDesign.h"
+
+#include <QCloseEvent>
+
+#include "autodesign/philwindow.h"
+#include "core/action.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "ui_frmRacialDesign.h"
+
+namespace vt::ui {
+
+frmRacialDesign::frmRacialDesign(QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRacialDesign>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmRacialDesign);
+    formLoad(this, false);
+    std::vector<autodesign::RaceEntry> races;
+    runAction("ComboFiller", [&] { races = autodesign::racialDesignRaces(); });
+    for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID);
+    ui_->cboRace->setCurrentIndex(races.empty() ? -1 : 0);
+}
+
+frmRacialDesign::~frmRacialDesign() = default;
+
+void frmRacialDesign::closeEvent(QCloseEvent* e) {
+    formUnload(this, false);
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,213 @@
+#include "economy/monthsteps.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "core/context.h"
+#include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "core/lookups.h"
+#include "core/messages.h"
+#include "core/numbers.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "core/state.h"
+#include "economy/racemoney.h"
+#include "row/EconomicTurns.h"
+#include "row/Fleet.h"
+#include "row/PCF.h"
+#include "row/ReadinessState.h"
+
+namespace vt::economy {
+
+namespace {
+
+using vt::shorthand::db;
+using vt::shorthand::kCrLf;
+using vt::shorthand::L;
+
+// The races of the current game that are no placeholders, as a subselect.
+const char* const kGameRaces = "(SELECT RaceID FROM Race WHERE GameID = ? AND \"Default\" = 0)";
+
+// Every partnership once from each side: a partnership entered twice, or in both directions,
+// is one.
+const char* const kPartners =
+    "partners AS (SELECT Race1ID AS R, Race2ID AS P FROM Trade WHERE Race1ID <> Race2ID"
+    " UNION SELECT Race2ID, Race1ID FROM Trade WHERE Race1ID <> Race2ID)";
+
+Recordset snapshot(const std::string& sql, const Params& params) {
+    return db().openRecordset(sql, params, RecordsetType::Snapshot);
+}
+
+std::string transferText(const std::string& otherTitle, const std::string& amount, bool outgoing) {
+    return std::string("Sir,") + kCrLf + kCrLf + "As per our agreement with the " + otherTitle +
+           (outgoing ? ", we have transferred " : ", they have transferred ") + amount +
+           (outgoing ? "MC to their account" : "MC to our account") + kCrLf + kCrLf + "Respectfully, " + kCrLf +
+           "Minister of Finance";
+}
+
+}  // namespace
+
+bool claimMonthStep(const char* step) {
+    const Params key{L(game().nGameID), std::string(step)};
+    const Variant last = db().scalar("SELECT GameTurn FROM TurnStep WHERE GameID = ? AND Step = ?", key);
+    if (!last.isEmpty() && last.toLongOr(0) == game().nGameTurn) return false;
+    db().execute("DELETE FROM TurnStep WHERE GameID = ? AND Step = ?", key);
+    db().execute("INSERT INTO TurnStep (GameID, Step, GameTurn) VALUES (?, ?, ?)",
+                 {L(game().nGameID), std::string(step), L(game().nGameTurn)});
+    return true;
+}
+
+void SetStartingBalance() {
+    if (!claimMonthStep("SetStartingBalance")) return;
+    const long gameID = game().nGameID;
+    const int16_t coming = static_cast<int16_t>(game().nGameTurn + 1);
+    const std::string time = "Turn " + std::to_string(coming);
+
+    // Announced first, from the transfers as they stand: only a race with a ledger pays.
+    struct Transfer {
+        int32_t from, to;
+        double amount;
+    };
+    std::vector<Transfer> transfers;
+    for (Recordset rs = snapshot(std::string("SELECT f.SendingRaceID, f.ReceivingRaceID, f.Amount FROM FundTransfer f"
+                                             " JOIN EconomicTurns e ON e.RaceID = f.SendingRaceID WHERE f.SendingRaceID IN ") +
+                                     kGameRaces + " ORDER BY f.SendingRaceID, f.ReceivingRaceID",
+                                 {gameID});
+         !rs.eof(); rs.moveNext())
+        transfers.push_back({static_cast<int32_t>(rs.field(0).toLongOr(0)), static_cast<int32_t>(rs.field(1).toLongOr(0)),
+                             rs.field(2).toDoubleOr(0)});
+    for (const Transfer& t : transfers) {
+        const std::string amount = NumberText(t.amount);
+        AddRaceMessage(t.from, msgtype::Diplomatic, "Minister of Finance", "Outgoing Money Transfer",
+                       transferText(GetRaceTitle(t.to), amount, true), time, coming);
+        AddRaceMessage(t.to, msgtype::Diplomatic, "Minister of Finance", "Incoming Money Transfer",
+                       transferText(GetRaceTitle(t.from), amount, false), time, coming);
+    }
+
+    // One statement for every ledger: SQLite reads every right-hand side from the row as it was.
+    const char* const race = "(SELECT %s FROM Race r WHERE r.RaceID = EconomicTurns.RaceID)";
+    auto of = [&](const char* column) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, race, column);
+        return std::string(buf);
+    };
+    const std::string mf = of("r.MissileFund"), ff = of("r.FighterFund");
+    auto settle = [](const std::string& fund, const char* old) {
+        return "(CASE WHEN " + fund + " >= " + old + " THEN -(" + fund + " - " + old + ") ELSE 0.3 * (" + old + " - " + fund + ") END)";
+    };
+    db().execute(
+        "UPDATE EconomicTurns SET"
+        " StartingBalance = (StartingBalance + Income + Trade + CFNIncome + MiscIncome + Occupied + CFNSales + TransferIn + ScrapShips)"
+        " - (Maintenance + Construction + NewPCF + UpgradePCF + Research + Colonisation + Industry + MiscExp + CFNCosts + GrowthCost"
+        " + TransferOut) + " + settle(mf, "OldMFBalance") + " + " + settle(ff, "OldFFBalance") + ","
+        " LastBaseCFN = BaseCFN, Income = 0, Occupied = 0, Trade = 0, CFNSales = 0, CFNIncome = 0, MiscIncome = 0,"
+        " Construction = SCBuildCost + MissileConstruction, SCBuildCost = 0, MissileConstruction = 0,"
+        " NewPCF = 0, UpgradePCF = 0, Colonisation = 0, Industry = 0, CFNCosts = 0, MiscExp = 0, ScrapShips = 0, StartingTurn = 0,"
+        " OldMFBalance = " + mf + ", OldFFBalance = " + ff + ","
+        " TransferOut = COALESCE((SELECT SUM(Amount) FROM FundTransfer WHERE SendingRaceID = EconomicTurns.RaceID), 0),"
+        " TransferIn = COALESCE((SELECT SUM(Amount) FROM FundTransfer WHERE ReceivingRaceID = EconomicTurns.RaceID), 0),"
+        " Research = CASE WHEN " + of("r.ResearchStatus") + " IN (0, 3) THEN 0 ELSE Research END,"
+        " GrowthCost = CASE WHEN " + of("r.GovTypeID") + " = 28 THEN COALESCE((SELECT 10 * m.TotalGrowth FROM MachineRaces m"
+        " WHERE m.MachineRaceID = EconomicTurns.RaceID), 0) ELSE 0 END"
+        " WHERE RaceID IN " + kGameRaces,
+        {gameID});
+}
+
+int32_t GetFleetMaintenance(int32_t fleetID) {
+    const auto fleet = rows::find<row::Fleet>(db(), FleetId(fleetID));
+    if (!fleet) return 0;
+    const auto* state = rules<row::ReadinessState>()->find(fleet->ReadinessID);
+    if (!state) return 0;
+    const double sum = db().scalar("SELECT COALESCE(SUM(c.MaintenanceCost), 0) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+                                   " WHERE s.FleetID = ? AND s.Destroyed = 0",
+                                   {L(fleetID)})
+                             .toDoubleOr(0);
+    const double product = static_cast<float>(state->Modifier) * sum;
+    if (!(std::fabs(product) < 2147483647.0)) return 0;
+    return static_cast<int32_t>(roundHalfEven(product));
+}
+
+void UpdateBattleFleetCost() {
+    const long gameID = game().nGameID;
+    std::map<int32_t, double> worth;
+    for (Recordset rs = snapshot("SELECT s.RaceID, SUM(CASE c.DesignTypeID WHEN 2 THEN c.Cost / 4 WHEN 4 THEN c.Cost * 0.75 ELSE c.Cost END)"
+                                 " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Race r ON r.RaceID = s.RaceID"
+                                 " WHERE r.GameID = ? AND s.Destroyed = 0 GROUP BY s.RaceID",
+                                 {gameID});
+         !rs.eof(); rs.moveNext())
+        worth[static_cast<int32_t>(rs.field(0).toLongOr(0))] += rs.field(1).toDoubleOr(0);
+    const auto pcf = rules<row::PCF>();
+    for (Recordset rs = snapshot("SELECT p.RaceID, p.PCFTypeID, SUM(p.NumberPCF) FROM RacePCF p JOIN Race r ON r.RaceID = p.RaceID"
+                                 " WHERE r.GameID = ? GROUP BY p.RaceID, p.PCFTypeID",
+                                 {gameID});
+         !rs.eof(); rs.moveNext())
+        if (const auto* type = pcf->find(PCFTypeId(static_cast<int32_t>(rs.field(1).toLongOr(0)))))
+            worth[static_cast<int32_t>(rs.field(0).toLongOr(0))] += rs.field(2).toDoubleOr(0) * type->Cost;
+    // Every race of the game with a chart row this month, those without ships or forces at 0.
+    db().execute("UPDATE HistoricalData SET BattleFleetCost = 0 WHERE GameTurn = ? AND RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?)",
+                 {L(game().nGameTurn), gameID});
+    for (const auto& [race, total] : worth)
+        db().execute("UPDATE HistoricalData SET BattleFleetCost = ? WHERE GameTurn = ? AND RaceID = ?", {total, L(game().nGameTurn), L(race)});
+}
+
+void CalculateTurnCFNIncome() {
+    if (!claimMonthStep("CalculateTurnCFNIncome")) return;
+    const long gameID = game().nGameID;
+    std::unordered_map<int32_t, std::pair<double, double>> used;
+    for (Recordset rs = snapshot("SELECT RaceID, SUM(Holds), SUM(Quarters) FROM CFNTasks WHERE GameID = ? GROUP BY RaceID", {gameID});
+         !rs.eof(); rs.moveNext())
+        used[static_cast<int32_t>(rs.field(0).toLongOr(0))] = {rs.field(1).toDoubleOr(0), rs.field(2).toDoubleOr(0)};
+    for (auto e : rows::select<row::EconomicTurns>(db(), "WHERE RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?)", {gameID})) {
+        e.BaseCFN = (e.Income + e.Occupied) / 5;
+        const double grown = e.BaseCFN - e.LastBaseCFN;
+        e.ExtraCFNH -= grown;
+        e.ExtraCFNQ -= grown / 2;
+        if (e.BaseCFN > e.LastBaseCFN) {
+            e.ExtraCFNH = std::max(e.ExtraCFNH, 0.0);
+            e.ExtraCFNQ = std::max(e.ExtraCFNQ, 0.0);
+        } else {
+            e.ExtraCFNH = std::min(e.ExtraCFNH, 0.75 * e.BaseCFN);
+            e.ExtraCFNQ = std::min(e.ExtraCFNQ, 0.375 * e.BaseCFN);
+        }
+        const auto tasks = used.find(e.RaceID.value());
+        const double holds = tasks == used.end() ? 0 : tasks->second.first;
+        const double quarters = tasks == used.end() ? 0 : tasks->second.second;
+        e.CFNIncome = freightPoolIncome(e.BaseCFN, e.ExtraCFNH, e.ExtraCFNQ, e.GovtCFNH, e.GovtCFNQ, holds, quarters);
+        rows::update(db(), e, &row::EconomicTurns::BaseCFN, &row::EconomicTurns::ExtraCFNH, &row::EconomicTurns::ExtraCFNQ,
+                     &row::EconomicTurns::CFNIncome);
+    }
+}
+
+void UpdateTradeTurns() {
+    db().execute(std::string("WITH ") + kPartners +
+                     " UPDATE EconomicTurns SET Trade = COALESCE((SELECT SUM(MIN(EconomicTurns.Income, pe.Income) / 10)"
+                     " FROM partners JOIN EconomicTurns pe ON pe.RaceID = partners.P WHERE partners.R = EconomicTurns.RaceID), 0)"
+                     " WHERE RaceID IN " + kGameRaces,
+                 {L(game().nGameID)});
+}
+
+void CreateTradeHistory() {
+    const long turn = game().nGameTurn + 1;
+    db().execute(std::string("WITH ") + kPartners +
+                     ", month AS (SELECT partners.R, partners.P, MIN(COALESCE(me.Income, 0), COALESCE(pe.Income, 0)) / 10 AS Amount"
+                     " FROM partners JOIN Race r ON r.RaceID = partners.R LEFT JOIN EconomicTurns me ON me.RaceID = partners.R"
+                     " LEFT JOIN EconomicTurns pe ON pe.RaceID = partners.P WHERE r.GameID = ?)"
+                     " INSERT INTO TradeHistory (Race1ID, Race2ID, TradeIncome, GameTurn) SELECT R, P, Amount, ? FROM month"
+                     " WHERE Amount > 0 AND NOT EXISTS (SELECT 1 FROM TradeHistory h WHERE h.Race1ID = month.R AND h.Race2ID = month.P"
+                     " AND h.GameTurn = ?) ORDER BY R, P",
+                 {L(game().nGameID), turn, turn});
+}
+
+void UpdateChartDetails() {
+    const long turn = game().nGameTurn + 1;
+    db().execute(std::string("INSERT INTO HistoricalData (RaceID, GameTurn, Production, Trade, Occupation)"
+                             " SELECT e.RaceID, ?, e.Income, e.Trade, e.Occupied FROM EconomicTurns e WHERE e.RaceID IN ") +
+                     kGameRaces + " AND NOT EXISTS (SELECT 1 FROM HistoricalData h WHERE h.RaceID = e.RaceID AND h.GameTurn = ?)"
+                     " ORDER BY e.RaceID",
+                 {turn, L(game().nGameID), turn});
+}
+
+}  // namespace vt::economy

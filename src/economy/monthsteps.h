@@ -1,0 +1,44 @@
+#pragma once
+// The money steps of the end of a month, each over every race of the current game at once and
+// inside the caller's transaction. During the end of a month `game().nGameTurn` still holds the
+// month that is ending; what is written for the new month carries the next number.
+#include <cstdint>
+
+namespace vt::economy {
+
+// Whether `step` has not run yet in the current month of the current game; marks it as run.
+// The steps that add to or roll over figures call it first, so a second call in the same month
+// books nothing twice.
+bool claimMonthStep(const char* step);
+
+// Rolls every ledger row over into the new month: the closing balance (missile and fighter funds
+// settled, a rise charged in full, a fall 30 per cent returned) becomes the starting balance, the
+// month's figures are cleared, the small-craft and ordnance charges become its construction, and
+// the standing transfers between races are booked and announced to both sides.
+void SetStartingBalance();
+
+// The monthly maintenance of one fleet in whole MCr (halves to even): its readiness modifier
+// times its ships' class maintenance. Destroyed ships are not maintained.
+int32_t GetFleetMaintenance(int32_t fleetID);
+
+// The worth of every race's fleet and ground forces in its chart row of the current month:
+// freighters at a quarter, space stations at three quarters of their class cost; destroyed
+// ships do not count.
+void UpdateBattleFleetCost();
+
+// Every race's freight network base of the month (a fifth of its production and occupation
+// income), its Extra Pool moved with the base, and the Government Pool's income by the one rule
+// of `freightPoolIncome`.
+void CalculateTurnCFNIncome();
+
+// Each trade partnership gives both races a tenth of the smaller of their incomes; a partnership
+// entered twice counts once. `UpdateTradeTurns` books the month's trade of the races that are no
+// placeholders; `CreateTradeHistory` records each side of each partnership of the game.
+void UpdateTradeTurns();
+void CreateTradeHistory();
+
+// The production, trade and occupation income of the new month of every race that is no
+// placeholder, as the charts show them.
+void UpdateChartDetails();
+
+}  // namespace vt::economy

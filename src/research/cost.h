@@ -1,0 +1,17 @@
+#pragma once
+// A race's research expenditure of the month: unpaid tech system costs, the economic level's
+// start-up or monthly cost, and the extra start-up cost of a dearer research type.
+#include <cstdint>
+
+namespace vt::research {
+
+inline const char* kSystemOrTypeMissing = "Error in UpdateRaceResearchCost. System or type not found.";
+
+// The figure, without writing it. A counted research row whose system or type is missing shows
+// kSystemOrTypeMissing and adds nothing.
+float raceResearchCost(int32_t raceID);
+// Replaces EconomicTurns.Research of the race by the figure (adding the ledger row when the race
+// has none). An open economics window hears of it through the change notice.
+void UpdateRaceResearchCost(int32_t raceID);
+
+}  // namespace vt::research

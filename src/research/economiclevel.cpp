@@ -1,0 +1,180 @@
+#include "research/economiclevel.h"
+
+#include <cmath>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/dice.h"
+#include "core/menuguards.h"
+#include "core/numberbox.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "core/state.h"
+#include "research/cost.h"
+#include "research/research.h"
+#include "row/ELResearchType.h"
+#include "row/EconomicLevel.h"
+#include "row/EconomicTurns.h"
+#include "row/GovType.h"
+#include "row/Race.h"
+
+namespace vt::research {
+
+namespace {
+
+using vt::shorthand::db;
+
+std::optional<row::Race> gameRace(int32_t raceID) {
+    if (raceID == 0) return std::nullopt;
+    return rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, Variant(game().nGameID)});
+}
+
+const row::EconomicLevel* nextLevelOf(const row::Race& race) {
+    return rules<row::EconomicLevel>()->find(race.TechLevel + 1);
+}
+
+}  // namespace
+
+std::vector<ElType> elResearchTypes() {
+    std::vector<ElType> out;
+    for (const auto& t : rules<row::ELResearchType>()->rows()) out.push_back({t.ELResearchTypeID.value(), t.Description});
+    return out;
+}
+
+std::optional<ElFigures> elFigures(int32_t raceID, int32_t typeID) {
+    const row::ELResearchType* type = rules<row::ELResearchType>()->find(ELResearchTypeId(typeID));
+    if (!type) return std::nullopt;
+    ElFigures f;
+    f.multiple = singleText(type->Modifier);
+    const auto race = gameRace(raceID);
+    if (!race) return f;
+    const row::EconomicLevel* level = nextLevelOf(*race);
+    if (!level) return f;
+    const auto ledger = rows::find<row::EconomicTurns>(db(), race->RaceID);
+    const double income = ledger ? ledger->Income : 0.0;
+    const row::GovType* gov = rules<row::GovType>()->find(race->GovTypeID);
+    const float g = gov ? static_cast<float>(gov->ResearchCost) : 0.0f;
+    // One comparison, on the monthly figure, decides both bases.
+    float startBase = static_cast<float>(level->Startup), monthBase = static_cast<float>(level->Monthly);
+    if (!(static_cast<double>(monthBase) > 0.1 * income)) {
+        startBase = static_cast<float>(0.3 * income);
+        monthBase = static_cast<float>(0.1 * income);
+    }
+    if (race->ResearchStatus == kStartUp) monthBase = 0;
+    const float startUp = static_cast<float>(startBase * type->CostMod * g);
+    const float paid = static_cast<float>(race->StartupModPaid * startBase * g);
+    const float outstanding = startUp - paid;
+    f.startUp = singleText(startUp);
+    f.paid = singleText(paid);
+    f.outstanding = outstanding < 0 ? std::string("0") : singleText(outstanding);
+    f.monthly = singleText(static_cast<float>(monthBase * type->CostMod * g));
+    f.caption = "Economic Level Research - HT" + std::to_string(race->TechLevel + 1);
+    f.costed = true;
+    return f;
+}
+
+ElFrame elFrame(int32_t raceID, bool actualPoints) {
+    ElFrame frame;
+    const auto race = gameRace(raceID);
+    if (!race) return frame;
+    const row::EconomicLevel* level = nextLevelOf(*race);
+    if (!level) return frame;
+    frame.nextLevel = true;
+    frame.status = race->ResearchStatus;
+    switch (race->ResearchStatus) {
+        case kStartUp:
+        case kLevelUnderWay:
+            frame.enabled = true;
+            frame.headStart = true;
+            frame.type = race->ResearchType;
+            frame.progress = actualPoints ? std::to_string(race->ResearchPoints)
+                                          : progressText(race->ResearchPoints, level->Points);
+            break;
+        case kLevelReached:
+            frame.caption = kNoLevelCaption;
+            frame.progress = kCompletedText;
+            break;
+        default: frame.caption = kNoLevelCaption; break;
+    }
+    return frame;
+}
+
+void chooseElType(int32_t raceID, int32_t typeID) {
+    auto race = gameRace(raceID);
+    if (!race) return;
+    const row::ELResearchType* type = rules<row::ELResearchType>()->find(ELResearchTypeId(typeID));
+    if (type && nextLevelOf(*race)) {
+        race->ResearchType = typeID;
+        race->NewStartupMod = type->CostMod;
+        rows::update(db(), *race, &row::Race::ResearchType, &row::Race::NewStartupMod);
+    }
+    UpdateRaceResearchCost(raceID);
+}
+
+bool newEconomicLevel(int32_t raceID, bool costType) {
+    auto race = gameRace(raceID);
+    if (!race) {
+        dialogs().message(kChooseRace);
+        return false;
+    }
+    if ((race->ResearchStatus == kStartUp || race->ResearchStatus == kLevelUnderWay) && !dialogs().yesNo(kRestartLevel))
+        return false;
+    race->ResearchStatus = kStartUp;
+    race->ResearchType = 1;
+    race->ResearchPoints = 0;
+    rows::update(db(), *race, &row::Race::ResearchStatus, &row::Race::ResearchType, &row::Race::ResearchPoints);
+    if (costType && rules<row::ELResearchType>()->find(ELResearchTypeId(1))) chooseElType(raceID, 1);
+    return true;
+}
+
+bool headStart(int32_t raceID) {
+    auto race = gameRace(raceID);
+    if (!race) {
+        dialogs().message(kChooseRace);
+        return false;
+    }
+    if (race->ResearchStatus != kStartUp && race->ResearchStatus != kLevelUnderWay) return false;
+    if (!spaceMasterRights(kNoHeadStart)) return false;
+    const row::EconomicLevel* level = nextLevelOf(*race);
+    if (!level) return false;
+    const int roll = RollDice(98);
+    race->ResearchPoints = static_cast<int32_t>(std::nearbyint(level->Points * static_cast<double>(roll) / 100.0));
+    race->ResearchStatus = kLevelUnderWay;
+    rows::update(db(), *race, &row::Race::ResearchPoints, &row::Race::ResearchStatus);
+    return true;
+}
+
+bool saveElPoints(int32_t raceID, const std::string& text) {
+    if (raceID == 0) return false;
+    auto race = gameRace(raceID);
+    if (!race) {
+        dialogs().message("No Record of Race in cmdSaveProgress_Click");
+        return false;
+    }
+    if (!spaceMasterRights(kNoSMPermission)) return false;
+    std::string message;
+    const auto points = readNumberBox(text, {"Research points", -100000, 100000, true}, &message);
+    if (!points) {
+        dialogs().message(message);
+        return false;
+    }
+    race->ResearchPoints = static_cast<int32_t>(*points);
+    rows::update(db(), *race, &row::Race::ResearchPoints);
+    return true;
+}
+
+std::string nextElType(int32_t raceID) {
+    auto race = gameRace(raceID);
+    const auto& types = rules<row::ELResearchType>()->rows();
+    if (!race || types.empty()) return {};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < types.size(); ++i)
+        if (types[i].ELResearchTypeID.value() == race->ResearchType) next = (i + 1) % types.size();
+    race->ResearchType = types[next].ELResearchTypeID.value();
+    rows::update(db(), *race, &row::Race::ResearchType);
+    return types[next].Description;
+}
+
+}  // namespace vt::research

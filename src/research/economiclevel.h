@@ -1,0 +1,53 @@
+#pragma once
+// The research of a race's next economic level: the frame of the research window, the type
+// choice with its cost figures, new research, the head start and the correction of the points.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt::research {
+
+// The economic level research types in ELResearchTypeID order.
+struct ElType {
+    int32_t id = 0;
+    std::string description;
+};
+std::vector<ElType> elResearchTypes();
+
+// The cost figures a research type gives the race's next level, as the frame shows them.
+struct ElFigures {
+    std::string multiple;                   // the type's Modifier
+    std::string startUp, paid, outstanding, monthly;
+    std::string caption;                    // "Economic Level Research - HT<n>"
+    bool costed = false;                    // false: the level has no row; only the multiple is shown
+};
+// nullopt when the type does not exist.
+std::optional<ElFigures> elFigures(int32_t raceID, int32_t typeID);
+
+// What the frame shows for the race.
+struct ElFrame {
+    bool nextLevel = false;  // the level above the race's has a row (otherwise the frame is left as it is)
+    int32_t status = 0;
+    bool enabled = false;
+    std::string caption;     // set when the frame is switched off
+    std::string progress;
+    int32_t type = 0;        // the type to select (status 1 and 2)
+    bool headStart = false;  // "&Head Start" enabled
+};
+ElFrame elFrame(int32_t raceID, bool actualPoints);
+
+// The user's choice of a research type: stores the type and its cost factor and the month's cost.
+void chooseElType(int32_t raceID, int32_t typeID);
+// "&New EL": asks when research is under way; state 1, type 1, no points. `costType` also runs
+// the type choice of type 1 (the research window), the older window does not. False on No.
+bool newEconomicLevel(int32_t raceID, bool costType);
+// "&Head Start": Space Master rights, then between 1 and 98 per cent of the level's points.
+bool headStart(int32_t raceID);
+// "Save Change" of the level's points: Space Master rights and a number.
+bool saveElPoints(int32_t raceID, const std::string& text);
+// The older window's Type on its economic level row: the race's next type, whatever its state.
+// The new type's description.
+std::string nextElType(int32_t raceID);
+
+}  // namespace vt::research

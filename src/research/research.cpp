@@ -1,0 +1,331 @@
+#include "research/research.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <set>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/menuguards.h"
+#include "core/names.h"
+#include "core/natural.h"
+#include "core/numberbox.h"
+#include "core/numbers.h"
+#include "core/passwords.h"
+#include "core/removal.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "core/state.h"
+#include "research/cost.h"
+#include "row/AvailTech.h"
+#include "row/ELResearchType.h"
+#include "row/EconomicLevel.h"
+#include "row/GovType.h"
+#include "row/Progress.h"
+#include "row/Race.h"
+#include "row/RaceTech.h"
+#include "row/TechResearchType.h"
+#include "row/TechSystem.h"
+
+namespace vt::research {
+
+namespace {
+
+using vt::shorthand::db;
+
+constexpr int32_t kNoteGovernment = 23;  // systems a government of type 29 researches at no cost
+constexpr int32_t kGovNoteResearch = 29;
+
+std::optional<row::RaceTech> raceTechOf(int32_t raceID, int32_t raceTechID) {
+    if (raceID == 0 || raceTechID == 0) return std::nullopt;
+    return rows::first<row::RaceTech>(db(), "WHERE RaceTechID = ? AND RaceID = ?", {raceTechID, raceID});
+}
+
+double govResearchCost(int32_t govTypeID) {
+    const row::GovType* g = rules<row::GovType>()->find(GovTypeId(govTypeID));
+    return g ? static_cast<float>(g->ResearchCost) : 0.0;
+}
+
+}  // namespace
+
+bool kzrAllowed(int32_t status) {
+    const GameSettings& g = game();
+    switch (status) {
+        case 0: return true;
+        case 1: return g.bKZR;
+        case 2: return g.bPreKZR;
+        default: return g.bKZR && g.bPreKZR;
+    }
+}
+
+std::string aboveLevelQuestion(int32_t levels) {
+    return "Warning: This tech system is " + std::to_string(levels) +
+           "TL above your Economic Level. Do you still wish to research it?";
+}
+
+std::string stopQuestion(const std::string& name) { return "Are you sure you want to stop research on " + name + "?"; }
+
+std::string completedRefusal(const std::string& name) {
+    return "Research on " + name + " was completed at the end of last month and cannot be stopped";
+}
+
+std::string singleText(double v) { return GeneralText(static_cast<float>(v), 7); }
+
+std::vector<RaceEntry> researchRaces() {
+    std::vector<RaceEntry> out;
+    for (const auto& r : rows::select<row::Race>(
+             db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT, RaceID",
+             {Variant(game().nGameID)}))
+        out.push_back({r.RaceID.value(), r.RaceTitle});
+    return out;
+}
+
+std::optional<RaceFacts> raceFacts(int32_t raceID) {
+    if (raceID == 0) return std::nullopt;
+    const auto r = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, Variant(game().nGameID)});
+    if (!r) return std::nullopt;
+    return RaceFacts{r->RaceID.value(), r->GovTypeID.value(), r->TechLevel, r->SystemID.value()};
+}
+
+bool mayViewRace(int32_t raceID) { return CheckRacePassword(raceID); }
+
+std::string progressText(double points, double needed) {
+    if (!(needed > 0)) return {};
+    const float value = static_cast<float>(1.0 + 10.0 * points / needed);
+    const double floored = std::floor(static_cast<double>(value));
+    if (!(floored < static_cast<double>(INT_MAX))) return {};
+    const int roll = floored < static_cast<double>(INT_MIN) ? INT_MIN : static_cast<int>(floored);
+    for (const auto& p : rules<row::Progress>()->rows())
+        if (p.ProgressID.value() >= roll) return p.Description;
+    return {};
+}
+
+float fullCost(double developCost, double typeCostMod, double govResearchCostFactor) {
+    return static_cast<float>(govResearchCostFactor * typeCostMod * developCost);
+}
+
+float totalResearchCost(const std::string& outstanding, const std::string& monthly,
+                        const std::vector<std::string>& gridCosts) {
+    float total = static_cast<float>(LeadingNumber(outstanding));
+    total = static_cast<float>(total + LeadingNumber(monthly));
+    for (const auto& c : gridCosts) total = static_cast<float>(total + LeadingNumber(c));
+    return total;
+}
+
+std::vector<GridRow> researchGrid(int32_t raceID, bool actualPoints) {
+    std::vector<GridRow> out;
+    const auto facts = raceFacts(raceID);
+    if (facts) {
+        const double g = govResearchCost(facts->GovTypeID);
+        const auto tech = rules<row::TechSystem>();
+        const auto types = rules<row::TechResearchType>();
+        struct Found {
+            row::RaceTech rt;
+            const row::TechSystem* tech;
+            const row::TechResearchType* type;
+        };
+        std::vector<Found> found;
+        for (const auto& rt : rows::select<row::RaceTech>(db(), "WHERE RaceID = ? AND Researching > 0", {raceID})) {
+            const row::TechSystem* t = tech->find(TechSystemId(rt.TechID));
+            const row::TechResearchType* ty = types->find(ResearchTypeId(rt.Type));
+            if (t && ty) found.push_back({rt, t, ty});
+        }
+        std::stable_sort(found.begin(), found.end(),
+                         [](const Found& a, const Found& b) { return naturalCompare(a.tech->Name, b.tech->Name) < 0; });
+        for (const Found& f : found) {
+            GridRow r;
+            r.RaceTechID = f.rt.RaceTechID.value();
+            r.tech = f.tech->Name;
+            r.type = f.type->Description;
+            r.progress = actualPoints ? singleText(f.rt.Points) : progressText(f.rt.Points, kTechPoints);
+            const float full = fullCost(f.tech->DevelopCost, f.type->CostMod, g);
+            if (f.rt.Researching == kOrdered) r.cost = singleText(full);
+            else if (f.rt.Researching == kUnderWay && f.rt.Paid < full) r.cost = singleText(full - f.rt.Paid);
+            r.system = f.rt.SystemID ? GetSystemName(raceID, f.rt.SystemID.value()) : kNotSpecified;
+            out.push_back(std::move(r));
+        }
+    }
+    out.push_back(GridRow{});
+    return out;
+}
+
+OlderGrid olderResearchGrid(int32_t raceID) {
+    OlderGrid out;
+    const auto race = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, Variant(game().nGameID)});
+    if (race && race->ResearchStatus > 0) {
+        const row::ELResearchType* type = rules<row::ELResearchType>()->find(ELResearchTypeId(race->ResearchType));
+        const row::EconomicLevel* level = rules<row::EconomicLevel>()->find(race->TechLevel + 1);
+        if (type && level) {
+            GridRow r;
+            r.RaceTechID = -1;
+            r.tech = "Economic Level " +
+                     std::to_string(race->ResearchStatus == kLevelReached ? race->TechLevel : race->TechLevel + 1);
+            switch (race->ResearchStatus) {
+                case kStartUp:
+                    r.type = type->Description;
+                    r.progress = kNotStartedText;
+                    out.headStart = true;
+                    break;
+                case kLevelUnderWay:
+                    r.type = type->Description;
+                    r.progress = progressText(race->ResearchPoints, level->Points);
+                    break;
+                case kLevelReached:
+                    r.type = type->Description;
+                    r.progress = kCompletedText;
+                    break;
+                default: break;
+            }
+            out.rows.push_back(std::move(r));
+        }
+    }
+    for (GridRow& r : researchGrid(race ? raceID : 0, false)) {
+        r.cost.clear();
+        r.system.clear();
+        out.rows.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::vector<NewTechEntry> newTechList(int32_t raceID, int32_t techLevel, int32_t govTypeID, bool dorvess, ListKind kind) {
+    std::set<int32_t> held, data;
+    if (raceID != 0) {
+        for (const auto& rt : rows::select<row::RaceTech>(db(), "WHERE RaceID = ?", {raceID})) held.insert(rt.TechID);
+        if (kind != ListKind::Older)
+            for (const auto& a : rows::select<row::AvailTech>(db(), "WHERE RaceID = ?", {raceID}))
+                data.insert(a.TechSystemID.value());
+    }
+    std::vector<const row::TechSystem*> picked;
+    const auto tech = rules<row::TechSystem>();
+    for (const auto& t : tech->rows()) {
+        const int32_t id = t.TechSystemID.value();
+        if (held.count(id)) continue;
+        if (kind == ListKind::Research && t.TechLevel > techLevel && !data.count(id)) continue;
+        if (kind == ListKind::Give && data.count(id)) continue;
+        if (!(t.DevelopCost > 0 || (govTypeID == kGovNoteResearch && t.NoteID.value() == kNoteGovernment))) continue;
+        if (!dorvess && t.DorvessTech) continue;
+        if (kind != ListKind::Older && !kzrAllowed(t.KZRStatus)) continue;
+        picked.push_back(&t);
+    }
+    std::stable_sort(picked.begin(), picked.end(), [](const row::TechSystem* a, const row::TechSystem* b) {
+        if (a->TechLevel != b->TechLevel) return a->TechLevel < b->TechLevel;
+        return naturalCompare(a->Name, b->Name) < 0;
+    });
+    std::vector<NewTechEntry> out;
+    out.reserve(picked.size());
+    for (const row::TechSystem* t : picked)
+        out.push_back({t->TechSystemID.value(), t->Name + "  (TL" + std::to_string(t->TechLevel) + ")"});
+    return out;
+}
+
+std::optional<TechChoice> techChoice(int32_t techSystemID) {
+    const row::TechSystem* t = rules<row::TechSystem>()->find(TechSystemId(techSystemID));
+    if (!t) return std::nullopt;
+    TechChoice c;
+    c.developCost = std::to_string(t->DevelopCost);
+    c.hasInformation = t->NewTech;
+    if (t->NewTech) c.information = t->Information;
+    return c;
+}
+
+bool orderResearch(int32_t raceID, int32_t techSystemID, int32_t systemID, TechState state) {
+    if (techSystemID == 0) {
+        dialogs().message(kChooseTech);
+        return false;
+    }
+    const auto facts = raceFacts(raceID);
+    if (!facts) {
+        dialogs().message(kChooseRace);
+        return false;
+    }
+    const row::TechSystem* t = rules<row::TechSystem>()->find(TechSystemId(techSystemID));
+    if (!t) return false;
+    // A second press on the same entry orders nothing twice.
+    if (rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND TechID = ?", {raceID, techSystemID})) return false;
+    if (t->TechLevel > facts->TechLevel && !dialogs().yesNo(aboveLevelQuestion(t->TechLevel - facts->TechLevel)))
+        return false;
+    row::RaceTech rt;
+    rt.RaceID = RaceId(raceID);
+    rt.TechID = techSystemID;
+    rt.Researching = state;
+    if (state == kOrdered) rt.SystemID = SystemId(systemID);
+    rows::insert(db(), rt);
+    if (state == kOrdered) UpdateRaceResearchCost(raceID);
+    return true;
+}
+
+bool stopResearch(int32_t raceID, int32_t raceTechID) {
+    const auto rt = raceTechOf(raceID, raceTechID);
+    if (!rt) throw VtError(err::NoCurrentRecord, kProgramSource, "No current record.");
+    const row::TechSystem* t = rules<row::TechSystem>()->find(TechSystemId(rt->TechID));
+    const std::string name = t ? t->Name : std::string();
+    if (rt->Researching == kCompleted) {
+        dialogs().message(completedRefusal(name));
+        return false;
+    }
+    if (!dialogs().yesNo(stopQuestion(name))) return false;
+    removal::removeRecord(db(), "RaceTech", raceTechID);
+    UpdateRaceResearchCost(raceID);
+    return true;
+}
+
+std::optional<TypeChange> nextResearchType(int32_t raceID, int32_t raceTechID, bool recost) {
+    auto rt = raceTechOf(raceID, raceTechID);
+    if (!rt) throw VtError(err::NoCurrentRecord, kProgramSource, "No current record.");
+    const auto& types = rules<row::TechResearchType>()->rows();
+    if (types.empty()) return std::nullopt;
+    // A type that is no longer in the table starts the round again at the first.
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < types.size(); ++i)
+        if (types[i].ResearchTypeID.value() == rt->Type) next = (i + 1) % types.size();
+    const row::TechResearchType& type = types[next];
+    rt->Type = type.ResearchTypeID.value();
+    rows::update(db(), *rt, &row::RaceTech::Type);
+    const auto facts = raceFacts(raceID);
+    const row::TechSystem* t = rules<row::TechSystem>()->find(TechSystemId(rt->TechID));
+    const float full = fullCost(t ? t->DevelopCost : 0, type.CostMod, govResearchCost(facts ? facts->GovTypeID : 0));
+    TypeChange c;
+    c.type = type.Description;
+    if (rt->Researching == kOrdered) c.cost = singleText(full);
+    else c.cost = full - rt->Paid < 0 ? std::string("0") : singleText(full - rt->Paid);
+    if (recost) UpdateRaceResearchCost(raceID);
+    return c;
+}
+
+bool saveTechPoints(int32_t raceID, int32_t raceTechID, const std::string& text) {
+    if (raceID == 0) return false;
+    auto rt = raceTechOf(raceID, raceTechID);
+    if (!rt) {
+        dialogs().message(kNoRaceTech);
+        return false;
+    }
+    if (!spaceMasterRights(kNoSMPermission)) return false;
+    std::string message;
+    const auto points = readNumberBox(text, {"Research points", -1000, 1000, false}, &message);
+    if (!points) {
+        dialogs().message(message);
+        return false;
+    }
+    rt->Points = *points;
+    rows::update(db(), *rt, &row::RaceTech::Points);
+    return true;
+}
+
+bool spaceMasterRights(const char* refusal) {
+    if (logon().bSM) return true;
+    if (askSpaceMasterPassword()) return true;
+    dialogs().message(refusal);
+    return false;
+}
+
+PointsView pointsView() {
+    if (logon().bSM) return PointsView::PointsAndCorrection;
+    if (askSpaceMasterPassword()) return PointsView::PointsOnly;
+    dialogs().message(kNoSMPermission);
+    return PointsView::Refused;
+}
+
+}  // namespace vt::research

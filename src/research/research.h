@@ -1,0 +1,146 @@
+#pragma once
+// A race's research: the tech systems it researches and its next economic level. The research
+// windows show and order it through these; every writer runs inside the caller's action and asks
+// its questions before it writes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt::research {
+
+// RaceTech.Researching.
+enum TechState : int32_t { kKnown = 0, kUnderWay = 1, kCompleted = 2, kOrdered = 3 };
+// Race.ResearchStatus.
+enum ElState : int32_t { kNoLevel = 0, kStartUp = 1, kLevelUnderWay = 2, kLevelReached = 3 };
+// Research points that complete a tech system.
+constexpr double kTechPoints = 25;
+
+inline const char* kRefusedTech = "You are not authorised to view the tech of this race";
+inline const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
+inline const char* kChooseTech = "Please choose a tech to research";
+inline const char* kChooseRace = "Please choose a race";
+inline const char* kNoRaceTech = "No Record of RaceTech in cmdSaveTSProgress_Click";
+inline const char* kNoHeadStart = "You must have Spacemaster permission to give a race a head start";
+inline const char* kNotSpecified = "Not Specified";
+inline const char* kNoLevelCaption = "No Economic Level Research";
+inline const char* kCompletedText = "Completed";
+inline const char* kNotStartedText = "Not Started";
+inline const char* kRestartLevel =
+    "New Economic Level is already being researched. Would you like to restart research and lose any accumulated points?";
+
+// "Warning: This tech system is 2TL above your Economic Level. Do you still wish to research it?"
+std::string aboveLevelQuestion(int32_t levels);
+// "Are you sure you want to stop research on <name>?"
+std::string stopQuestion(const std::string& name);
+// Said when Delete meets a research completed at the last end of the month.
+std::string completedRefusal(const std::string& name);
+
+// Figures as the research windows write them: plain decimal text of a single-precision value.
+std::string singleText(double v);
+
+// One entry of a race list: the races of the current game whose Default is 0, by RaceTitle.
+struct RaceEntry {
+    int32_t RaceID = 0;
+    std::string title;
+};
+std::vector<RaceEntry> researchRaces();
+
+// The race's columns the windows keep once it is accepted; nullopt when the current game has no
+// such race.
+struct RaceFacts {
+    int32_t RaceID = 0;
+    int32_t GovTypeID = 0;
+    int32_t TechLevel = 0;
+    int32_t SystemID = 0;  // home system
+};
+std::optional<RaceFacts> raceFacts(int32_t raceID);
+// The race choice's rule: the default race and the Space Master at once, anyone else after the
+// race's password.
+bool mayViewRace(int32_t raceID);
+
+// The progress text of `points` out of `needed`: the Progress row of the roll 1 + 10 p / q,
+// taken to single precision and cut to a whole number; empty when no row reaches it.
+std::string progressText(double points, double needed);
+
+// One row of the research grid.
+struct GridRow {
+    int32_t RaceTechID = 0;  // 0 for the empty last row (and for the economic level row of the older window)
+    std::string tech, type, progress, cost, system;
+};
+// The race's research (RaceTech rows with Researching above 0 whose system and type exist), by
+// tech system name, then the empty row. `actualPoints` shows the raw points instead of the texts.
+std::vector<GridRow> researchGrid(int32_t raceID, bool actualPoints);
+// The older research window's grid: the economic level row first (RaceTechID -1) while the race
+// researches a level whose row and type exist, then the tech system rows, then the empty row.
+// `headStart`: the level row shows the start-up month.
+struct OlderGrid {
+    std::vector<GridRow> rows;
+    bool headStart = false;
+};
+OlderGrid olderResearchGrid(int32_t raceID);
+
+// The full cost of a tech system research: development cost x type factor x government factor,
+// in single precision.
+float fullCost(double developCost, double typeCostMod, double govResearchCost);
+
+// The window's total: the outstanding start-up and monthly cost boxes and every grid cost cell,
+// each read by the leading-number rule, added in single precision.
+float totalResearchCost(const std::string& outstanding, const std::string& monthly,
+                        const std::vector<std::string>& gridCosts);
+
+// ---- The New Tech lists ----
+
+// Whether the game's KZR and pre-KZR switches admit a tech system of this KZRStatus.
+bool kzrAllowed(int32_t kzrStatus);
+
+enum class ListKind {
+    Research,  // the research window: up to the race's level or with sensor data; the game's KZR switches
+    Give,      // the tech-giving window: no level bound, without the systems the race holds data on
+    Older,     // the older research window: no level bound, no sensor data rule, no KZR switches
+};
+struct NewTechEntry {
+    int32_t TechSystemID = 0;
+    std::string text;  // Name + "  (TL" + level + ")"
+};
+// `raceID` 0 lists for no race (no rows of its own); `govTypeID` 29 also takes note-23 systems
+// whatever their development cost.
+std::vector<NewTechEntry> newTechList(int32_t raceID, int32_t techLevel, int32_t govTypeID, bool dorvess, ListKind kind);
+
+// What choosing a New Tech entry shows.
+struct TechChoice {
+    std::string developCost;
+    bool hasInformation = false;
+    std::string information;
+};
+std::optional<TechChoice> techChoice(int32_t techSystemID);
+
+// ---- Orders ----
+
+// Research of `techSystemID` for the race, in state `state` (kOrdered in the research window,
+// kUnderWay in the older one), at `systemID` (0 none). Asks when the system is above the race's
+// economic level; false when nothing was written.
+bool orderResearch(int32_t raceID, int32_t techSystemID, int32_t systemID, TechState state);
+// Stops a research of the race after the question; a research completed at the last end of the
+// month is refused. False when nothing was deleted.
+bool stopResearch(int32_t raceID, int32_t raceTechID);
+// The research's next type (after the last the first); the grid's new type and cost texts.
+struct TypeChange {
+    std::string type, cost;
+};
+// `recost` also recomputes the month's research cost (the research window; the older one does not).
+std::optional<TypeChange> nextResearchType(int32_t raceID, int32_t raceTechID, bool recost = true);
+// The Space Master's correction of a research's points (whole text one number). False when
+// refused or when the row is not the race's.
+bool saveTechPoints(int32_t raceID, int32_t raceTechID, const std::string& text);
+
+// ---- Rights ----
+
+// Space Master rights for one command: Space Master mode, else the Space Master password; a
+// refusal shows `refusal` and gives false. Asks nothing in Space Master mode.
+bool spaceMasterRights(const char* refusal);
+// The actual points box: who may see the points and who may also correct them.
+enum class PointsView { Refused, PointsOnly, PointsAndCorrection };
+PointsView pointsView();
+
+}  // namespace vt::research

@@ -1,0 +1,189 @@
+#include "research/techlist.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/natural.h"
+#include "core/numberbox.h"
+#include "core/numbers.h"
+#include "core/removal.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "research/research.h"
+#include "row/Race.h"
+#include "row/RaceTech.h"
+#include "row/TechSystem.h"
+#include "row/report/ReportTech.h"
+
+namespace vt::research {
+
+namespace {
+
+using vt::shorthand::db;
+
+constexpr int32_t kNoteHiddenAboveLevel = 20;  // listed for a race only up to its level
+
+// The systems the race knows (Researching 0 or 2), each once.
+std::set<int32_t> knownBy(int32_t raceID) {
+    std::set<int32_t> known;
+    for (const auto& rt : rows::select<row::RaceTech>(db(), "WHERE RaceID = ? AND Researching IN (0, 2)", {raceID}))
+        known.insert(rt.TechID);
+    return known;
+}
+
+int32_t raceLevel(int32_t raceID) {
+    const auto r = rows::find<row::Race>(db(), RaceId(raceID));
+    return r ? r->TechLevel : 0;
+}
+
+bool byLevel(const row::TechSystem* a, const row::TechSystem* b) {
+    if (a->TechLevel != b->TechLevel) return a->TechLevel < b->TechLevel;
+    return naturalCompare(a->Name, b->Name) < 0;
+}
+
+}  // namespace
+
+TechListing techSystemList(int32_t raceID, bool accepted, const TechListOptions& o) {
+    using Level = TechListOptions::Level;
+    using Kind = TechListOptions::Kind;
+    TechListing out;
+    if (o.level == Level::Single && o.single.empty()) {
+        dialogs().message(kEnterLevel);
+        out.refusal = ListRefusal::SingleBox;
+        return out;
+    }
+    if (o.level == Level::Max && o.max.empty()) {
+        dialogs().message(kEnterMaxLevel);
+        out.refusal = ListRefusal::MaxBox;
+        return out;
+    }
+    if (raceID != 0 && !accepted) {
+        dialogs().message(kRefusedTechnology);
+        out.refusal = ListRefusal::Race;
+        return out;
+    }
+    double bound = 0;
+    if (o.level != Level::All) {
+        std::string message;
+        const bool single = o.level == Level::Single;
+        const auto v = readNumberBox(single ? o.single : o.max, {"Tech level", -1, 99, single}, &message);
+        if (!v) {
+            dialogs().message(message);
+            out.refusal = single ? ListRefusal::SingleBox : ListRefusal::MaxBox;
+            return out;
+        }
+        bound = *v;
+    }
+    std::set<int32_t> known;
+    int32_t level = 0;
+    if (raceID != 0) {
+        known = knownBy(raceID);
+        level = raceLevel(raceID);
+    }
+    std::vector<const row::TechSystem*> picked;
+    for (const auto& t : rules<row::TechSystem>()->rows()) {
+        switch (o.kind) {
+            case Kind::All:
+                if (t.TechSystemID.value() <= 0) continue;
+                break;
+            case Kind::Military:
+                if (!t.Military) continue;
+                break;
+            case Kind::NonMilitary:
+                if (t.Military) continue;
+                break;
+            case Kind::StandAlone:
+                if (!t.ExpendableOrdnance) continue;
+                break;
+        }
+        if (raceID != 0) {
+            if (!known.count(t.TechSystemID.value())) continue;
+            if (t.NoteID.value() == kNoteHiddenAboveLevel && t.TechLevel > level) continue;
+        }
+        if (o.level == Level::Single && t.TechLevel != bound) continue;
+        if (o.level == Level::Max && !(t.TechLevel < bound + 1)) continue;
+        if (!o.dorvess && t.DorvessTech) continue;
+        picked.push_back(&t);
+    }
+    if (o.alphabetical)
+        std::stable_sort(picked.begin(), picked.end(), [](const row::TechSystem* a, const row::TechSystem* b) {
+            const int c = naturalCompare(a->Name, b->Name);
+            return c != 0 ? c < 0 : a->TechLevel < b->TechLevel;
+        });
+    else
+        std::stable_sort(picked.begin(), picked.end(), byLevel);
+    out.rows.reserve(picked.size());
+    for (const row::TechSystem* t : picked) {
+        TechListRow r;
+        r.TechSystemID = t->TechSystemID.value();
+        r.name = t->Name;
+        r.code = t->Code;
+        r.level = t->TechLevel == 0 ? std::string("IND2") : std::to_string(t->TechLevel);
+        r.cost = NumberText(t->Cost);
+        r.spaces = NumberText(t->Spaces);
+        r.military = t->Military ? "Yes" : "No";
+        r.developCost = std::to_string(t->DevelopCost);
+        out.rows.push_back(std::move(r));
+    }
+    return out;
+}
+
+bool removeKnownTech(int32_t raceID, int32_t techSystemID, const std::string& name, const std::string& raceTitle,
+                     bool accepted) {
+    if (raceID == 0) {
+        dialogs().message(kNoRaceSelected);
+        return false;
+    }
+    if (!accepted) {
+        dialogs().message(kRefusedTechnology);
+        return false;
+    }
+    if (techSystemID == 0) return false;
+    if (!dialogs().yesNo("Are you sure you want to remove '" + name + "' from the " + raceTitle)) return false;
+    const auto rt = rows::first<row::RaceTech>(
+        db(), "WHERE RaceID = ? AND TechID = ? AND Researching IN (0, 2) ORDER BY RaceTechID", {raceID, techSystemID});
+    if (!rt) return false;
+    removal::removeRecord(db(), "RaceTech", rt->RaceTechID.value());
+    return true;
+}
+
+void fillTechReport(int32_t raceID) {
+    const int32_t level = raceLevel(raceID);
+    const auto tech = rules<row::TechSystem>();
+    std::vector<const row::TechSystem*> picked;
+    for (int32_t id : knownBy(raceID)) {
+        const row::TechSystem* t = tech->find(TechSystemId(id));
+        if (t && (t->AutoDevelopID == 0 || t->TechLevel <= level)) picked.push_back(t);
+    }
+    std::stable_sort(picked.begin(), picked.end(), byLevel);
+    for (const row::TechSystem* t : picked) {
+        row::report::ReportTech r;
+        r.TechSystemID = t->TechSystemID.value();
+        r.Name = t->Name;
+        r.Code = t->Code;
+        r.TechLevel = t->TechLevel;
+        r.Cost = t->Cost;
+        r.Spaces = t->Spaces;
+        r.DevelopCost = t->DevelopCost;
+        rows::insert(dbReport(), r);
+    }
+}
+
+reports::RunResult printKnownTech(int32_t raceID, bool accepted) {
+    if (raceID != 0 && !accepted) {
+        dialogs().message(kRefusedTechnology);
+        return {reports::RunOutcome::Cancelled, 0};
+    }
+    reports::ReportRun run;
+    run.procedure = "cmdPrint";
+    run.table = "ReportTech";
+    run.control = {kTechLayout, kTechReportTitle};
+    run.fill = [raceID] { fillTechReport(raceID); };
+    return reports::runReport(raceID != 0, run);
+}
+
+}  // namespace vt::research

@@ -1,0 +1,51 @@
+#pragma once
+// "View Tech Systems": the catalogue or a race's known tech systems, narrowed and ordered; the
+// removal of a known system and its print-out.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reports/reportrun.h"
+
+namespace vt::research {
+
+inline const char* kRefusedTechnology = "You are not authorised to view the technology of this race";
+inline const char* kNoRaceSelected = "No Race Selected";
+inline const char* kEnterLevel = "Please enter a tech level to view";
+inline const char* kEnterMaxLevel = "Please enter a maximum tech level";
+inline const char* kTechLayout = "report-tech.rpt";
+inline const char* kTechReportTitle = "Available Tech Systems Report";
+
+struct TechListOptions {
+    enum class Kind { All, Military, NonMilitary, StandAlone } kind = Kind::All;
+    enum class Level { All, Single, Max } level = Level::All;
+    std::string single, max;  // the boxes as typed
+    bool dorvess = false;
+    bool alphabetical = false;
+};
+
+struct TechListRow {
+    int32_t TechSystemID = 0;
+    std::string name, code, level, cost, spaces, military, developCost;
+};
+
+// Where a refused listing puts the focus.
+enum class ListRefusal { None, SingleBox, MaxBox, Race };
+struct TechListing {
+    ListRefusal refusal = ListRefusal::None;  // the message has been shown; the grid keeps its rows
+    std::vector<TechListRow> rows;
+};
+// `raceID` 0 lists the catalogue; `accepted` is whether the race's choice was accepted.
+TechListing techSystemList(int32_t raceID, bool accepted, const TechListOptions& options);
+
+// Removes the race's known system after the question; false when nothing was removed.
+bool removeKnownTech(int32_t raceID, int32_t techSystemID, const std::string& name, const std::string& raceTitle,
+                     bool accepted);
+
+// Fills ReportTech with the race's known tech systems.
+void fillTechReport(int32_t raceID);
+// Print: the race checks, then the shared report run.
+reports::RunResult printKnownTech(int32_t raceID, bool accepted);
+
+}  // namespace vt::research

@@ -1,0 +1,120 @@
+#include "research/ui/frmAvailRes.h"
+
+#include <QCloseEvent>
+
+#include "core/action.h"
+#include "core/state.h"
+#include "core/ui/fillers.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/qstrings.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "research/gifts.h"
+#include "research/ui/researchui.h"
+#include "ui_frmAvailRes.h"
+
+namespace vt::ui {
+
+namespace {
+
+using vt::ui::shorthand::q;
+using vt::ui::shorthand::s;
+
+}  // namespace
+
+frmAvailRes::frmAvailRes(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmAvailRes>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmAvailRes);
+    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    connect(ui_->chkDT, &QCheckBox::clicked, this, [this] { DisplayTechSystems(); });
+    connect(ui_->cmdAdd, &QPushButton::clicked, this, [this] { giveData(); });
+    connect(ui_->cmdTech, &QPushButton::clicked, this, [this] { giveTech(); });
+    connect(ui_->cmdTL, &QPushButton::clicked, this, [this] { giveLevel(); });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    // Research ordered or given elsewhere leaves the list.
+    onRecordsChanged(this, {"RaceTech", "AvailTech"}, [this](const Changes&) {
+        const int32_t tech = selectedItemData(ui_->cboNewTech);
+        DisplayTechSystems();
+        if (tech != 0) ui_->cboNewTech->setCurrentIndex(ui_->cboNewTech->findData(tech));
+    });
+    // It has no hot keys of its own and keeps no place.
+    formLoad(this, false);
+    PopulateRaceList();
+}
+
+frmAvailRes::~frmAvailRes() = default;
+
+void frmAvailRes::PopulateRaceList() {
+    std::vector<research::RaceEntry> races;
+    runAction("PopulateRaceList", [&] { races = research::researchRaces(); });
+    ui_->cboRace->clear();
+    for (const auto& r : races) ui_->cboRace->addItem(q(r.title), r.RaceID);
+    const long def = logon().nDefaultRaceID;
+    ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def)) : -1);
+    if (ui_->cboRace->currentIndex() >= 0) raceChosen();
+}
+
+void frmAvailRes::raceChosen() {
+    const int32_t race = selectedItemData(ui_->cboRace);
+    if (race == 0) return;
+    ui_->txtTL->clear();
+    std::optional<research::RaceFacts> facts;
+    runAction("cboRace", [&] { facts = research::raceFacts(race); });
+    if (!facts) {
+        dialogs().message(research::kNoRaceRecord);
+    } else {
+        raceID_ = facts->RaceID;
+        govTypeID_ = facts->GovTypeID;
+        ui_->txtTL->setText(QString::number(facts->TechLevel));
+        ui_->txtATL->setText(QString::number(facts->TechLevel));
+    }
+    DisplayTechSystems();
+}
+
+void frmAvailRes::DisplayTechSystems() {
+    std::vector<research::NewTechEntry> entries;
+    const bool dorvess = ui_->chkDT->isChecked();
+    runAction("DisplayTechSystems", [&] {
+        entries = research::newTechList(raceID_, 0, govTypeID_, dorvess, research::ListKind::Give);
+    });
+    fillCombo(ui_->cboNewTech, researchui::techItems(entries));
+}
+
+void frmAvailRes::giveData() {
+    const int32_t tech = selectedItemData(ui_->cboNewTech);
+    const int32_t race = ui_->cboRace->currentIndex() >= 0 ? raceID_ : 0;
+    if (tech == 0) ui_->cboNewTech->setFocus();
+    else if (race == 0) ui_->cboRace->setFocus();
+    bool done = false;
+    runAction("cmdAdd_Click", [&] {
+        done = research::giveData(race, tech, s(ui_->cboNewTech->currentText()), s(ui_->cboRace->currentText()));
+    });
+    if (done) DisplayTechSystems();
+}
+
+void frmAvailRes::giveTech() {
+    const int32_t tech = selectedItemData(ui_->cboNewTech);
+    const int32_t race = ui_->cboRace->currentIndex() >= 0 ? raceID_ : 0;
+    if (tech == 0) ui_->cboNewTech->setFocus();
+    else if (race == 0) ui_->cboRace->setFocus();
+    bool done = false;
+    runAction("cmdTech", [&] {
+        done = research::giveTech(race, tech, s(ui_->cboNewTech->currentText()), s(ui_->cboRace->currentText()));
+    });
+    if (done) DisplayTechSystems();
+}
+
+void frmAvailRes::giveLevel() {
+    const int32_t race = ui_->cboRace->currentIndex() >= 0 ? raceID_ : 0;
+    bool done = false;
+    const bool dorvess = ui_->chkDT->isChecked();
+    runAction("cmdTL", [&] { done = research::giveTechLevel(race, s(ui_->txtATL->text()), dorvess, true); });
+    if (done) DisplayTechSystems();
+}
+
+void frmAvailRes::closeEvent(QCloseEvent* e) {
+    formUnload(this, false);
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,375 @@
+#include "research/ui/frmNewResearch.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+
+#include "core/action.h"
+#include "core/state.h"
+#include "core/ui/fillers.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/qstrings.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "core/menuguards.h"
+#include "research/economiclevel.h"
+#include "research/ui/researchui.h"
+#include "ui_frmNewResearch.h"
+
+namespace vt::ui {
+
+namespace {
+
+using research::GridRow;
+
+using vt::ui::shorthand::q;
+
+using researchui::px;
+using researchui::techItems;
+
+}  // namespace
+
+frmNewResearch::frmNewResearch(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmNewResearch>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmNewResearch);
+    // Row ids: the research's RaceTechID, the empty last row 0.
+    model_ = new TableModel<GridRow>(
+        {{"Tech System", px(3600), [](const GridRow& r) { return q(r.tech); }},
+         {"Research Type", px(2300), [](const GridRow& r) { return q(r.type); }, {}, {}, Qt::AlignCenter},
+         {"Progress", px(1600), [](const GridRow& r) { return q(r.progress); }, {}, {}, Qt::AlignCenter},
+         {"Cost this month", px(1550), [](const GridRow& r) { return q(r.cost); }, {}, {}, Qt::AlignCenter},
+         {"System", px(1550), [](const GridRow& r) { return q(r.system); }, {}, {}, Qt::AlignCenter}},
+        [](const GridRow& r) { return static_cast<long>(r.RaceTechID); }, this);
+    QTableView* g = ui_->grdTechGrid;
+    showModel(g, model_);
+    g->verticalHeader()->hide();
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->horizontalHeader()->setMinimumHeight(g->verticalHeader()->defaultSectionSize() * 2);
+    g->horizontalHeader()->setStretchLastSection(true);
+    model_->setRows({GridRow{}});
+
+    ui_->txtInfo->hide();
+    ui_->cmdInfo->hide();
+    showCorrection(false);
+    ui_->txtInfo->installEventFilter(this);
+
+    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    connect(ui_->cboNewTech, &QComboBox::activated, this, [this] { newTechChosen(); });
+    connect(ui_->cboELRT, &QComboBox::activated, this, [this] { showType(selectedItemData(ui_->cboELRT), true); });
+    connect(ui_->chkDT, &QCheckBox::clicked, this, [this] { DisplayTechSystems(); });
+    connect(ui_->chkPointDisplay, &QCheckBox::clicked, this, &frmNewResearch::pointDisplayClicked);
+    connect(ui_->cmdResearch, &QPushButton::clicked, this, [this] { research(); });
+    connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] { stopResearch(); });
+    connect(ui_->cmdType, &QPushButton::clicked, this, [this] { nextType(); });
+    connect(ui_->cmdSaveTSProgress, &QPushButton::clicked, this, [this] { saveTechPoints(); });
+    connect(ui_->cmdSaveProgress, &QPushButton::clicked, this, [this] { saveLevelPoints(); });
+    connect(ui_->cmdEL, &QPushButton::clicked, this, [this] { newLevel(); });
+    connect(ui_->cmdStart, &QPushButton::clicked, this, [this] { headStart(); });
+    connect(ui_->cmdGiveTech, &QPushButton::clicked, this, [this] { giveTech(); });
+    connect(ui_->cmdInfo, &QPushButton::clicked, this, [this] {
+        ui_->txtInfo->setVisible(!ui_->txtInfo->isVisible());
+        if (ui_->txtInfo->isVisible()) ui_->txtInfo->raise();
+    });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { rowChanged(); });
+    // Research changes elsewhere (the month's end, the tech-giving window): show them.
+    onRecordsChanged(this, {"RaceTech", "Race", "EconomicTurns", "AvailTech"}, [this](const Changes&) {
+        refreshFromChanges();
+    });
+    installHotKeys(this);
+    formLoad(this);
+
+    std::vector<research::ElType> types;
+    runAction("PopulateResearchType", [&] { types = research::elResearchTypes(); });
+    for (const auto& t : types) ui_->cboELRT->addItem(q(t.description), t.id);
+    ui_->cboELRT->setCurrentIndex(-1);
+    EnableEL(false);
+    PopulateRaceList();
+}
+
+frmNewResearch::~frmNewResearch() = default;
+
+void frmNewResearch::PopulateRaceList() {
+    std::vector<research::RaceEntry> races;
+    runAction("PopulateRaceList", [&] { races = research::researchRaces(); });
+    ui_->cboRace->clear();
+    for (const auto& r : races) ui_->cboRace->addItem(q(r.title), r.RaceID);
+    const long def = logon().nDefaultRaceID;
+    ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def)) : -1);
+    if (ui_->cboRace->currentIndex() >= 0) raceChosen();
+}
+
+void frmNewResearch::raceChosen() {
+    const int32_t race = selectedItemData(ui_->cboRace);
+    if (race == 0) return;
+    ui_->txtTL->clear();
+    std::optional<research::RaceFacts> facts;
+    bool allowed = false;
+    runAction("cboRace", [&] {
+        facts = research::raceFacts(race);
+        if (facts) allowed = research::mayViewRace(race);
+    });
+    if (!facts || !allowed) {
+        // A refused race shows nothing: no action of the window reaches the race seen before.
+        clearRace();
+        dialogs().message(!facts ? research::kNoRaceRecord : research::kRefusedTech);
+        return;
+    }
+    raceID_ = facts->RaceID;
+    govTypeID_ = facts->GovTypeID;
+    techLevel_ = facts->TechLevel;
+    ui_->txtTL->setText(QString::number(facts->TechLevel));
+    FillSystemCombo(raceID_, ui_->cboSystem, true);
+    const int home = ui_->cboSystem->findData(facts->SystemID);
+    if (home >= 0) ui_->cboSystem->setCurrentIndex(home);
+    DisplayTechSystems();
+    PopulateResearch();
+    TotalResearchCosts();
+}
+
+void frmNewResearch::clearRace() {
+    raceID_ = govTypeID_ = techLevel_ = 0;
+    selected_ = 0;
+    ui_->txtTL->clear();
+    ui_->cboSystem->clear();
+    ui_->cboNewTech->clear();
+    ui_->txtDC->clear();
+    ui_->txtInfo->hide();
+    ui_->cmdInfo->hide();
+    model_->setRows({GridRow{}});
+    EnableEL(false);
+    ui_->cmdStart->setEnabled(false);
+    ui_->txtTotal->clear();
+}
+
+void frmNewResearch::DisplayTechSystems() {
+    std::vector<research::NewTechEntry> entries;
+    const bool dorvess = ui_->chkDT->isChecked();
+    runAction("DisplayTechSystems", [&] {
+        entries = research::newTechList(raceID_, techLevel_, govTypeID_, dorvess, research::ListKind::Research);
+    });
+    ui_->txtDC->clear();
+    fillCombo(ui_->cboNewTech, techItems(entries));
+}
+
+void frmNewResearch::newTechChosen() {
+    const int32_t tech = selectedItemData(ui_->cboNewTech);
+    if (tech == 0) return;
+    ui_->txtDC->clear();
+    std::optional<research::TechChoice> choice;
+    runAction("cboNewTech", [&] { choice = research::techChoice(tech); });
+    if (!choice) return;
+    ui_->txtDC->setText(q(choice->developCost));
+    ui_->cmdInfo->setVisible(choice->hasInformation);
+    ui_->txtInfo->setPlainText(q(choice->information));
+    if (!choice->hasInformation) ui_->txtInfo->hide();
+}
+
+void frmNewResearch::EnableEL(bool enable) {
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->cboELRT, ui_->txtRM, ui_->txtNormalSU, ui_->txtNormalMC,
+                                                     ui_->txtPaidSU, ui_->txtOutSU, ui_->txtProgress, ui_->cmdStart})
+        w->setEnabled(enable);
+    if (enable) return;
+    for (QLineEdit* b : {ui_->txtRM, ui_->txtNormalSU, ui_->txtNormalMC, ui_->txtPaidSU, ui_->txtOutSU, ui_->txtProgress})
+        b->clear();
+    ui_->cboELRT->setCurrentIndex(-1);
+    ui_->fmEL->setTitle(research::kNoLevelCaption);
+}
+
+void frmNewResearch::PopulateResearch() {
+    ui_->cmdStart->setEnabled(false);
+    research::ElFrame frame;
+    std::vector<GridRow> rows;
+    runAction("PopulateResearch", [&] {
+        frame = research::elFrame(raceID_, actualPoints_);
+        rows = research::researchGrid(raceID_, actualPoints_);
+    });
+    ui_->cboELRT->setCurrentIndex(-1);
+    if (!frame.nextLevel) {
+        // No level above the race's (or no race): nothing of another race's research stays on show.
+        EnableEL(false);
+    } else if (frame.enabled) {
+        EnableEL(true);
+        ui_->txtProgress->setText(q(frame.progress));
+        ui_->txtProgress->setReadOnly(!correction_);
+        const int index = ui_->cboELRT->findData(frame.type);
+        if (index >= 0) {
+            ui_->cboELRT->setCurrentIndex(index);
+            showType(frame.type, false);
+        }
+    } else {
+        EnableEL(false);
+        if (!frame.caption.empty()) ui_->fmEL->setTitle(q(frame.caption));
+        ui_->txtProgress->setText(q(frame.progress));
+    }
+    ui_->cmdStart->setEnabled(frame.headStart);
+    model_->setRows(std::move(rows));
+    ui_->grdTechGrid->setCurrentIndex(model_->index(0, 0));
+    rowChanged();
+}
+
+void frmNewResearch::showType(int32_t typeID, bool chosenByUser) {
+    if (typeID == 0) return;
+    std::optional<research::ElFigures> figures;
+    runAction("cboELRT", [&] {
+        // Only the user's choice is stored: showing a race writes nothing.
+        if (chosenByUser) research::chooseElType(raceID_, typeID);
+        figures = research::elFigures(raceID_, typeID);
+    });
+    if (figures) {
+        ui_->txtRM->setText(q(figures->multiple));
+        if (figures->costed) {
+            ui_->txtNormalSU->setText(q(figures->startUp));
+            ui_->txtPaidSU->setText(q(figures->paid));
+            ui_->txtOutSU->setText(q(figures->outstanding));
+            ui_->txtNormalMC->setText(q(figures->monthly));
+            ui_->fmEL->setTitle(q(figures->caption));
+        }
+    }
+    TotalResearchCosts();
+}
+
+void frmNewResearch::TotalResearchCosts() {
+    std::vector<std::string> costs;
+    for (const GridRow& r : model_->rows()) costs.push_back(r.cost);
+    const float total = research::totalResearchCost(ui_->txtOutSU->text().toStdString(),
+                                                    ui_->txtNormalMC->text().toStdString(), costs);
+    ui_->txtTotal->setText(raceID_ ? q(research::singleText(total)) : QString());
+}
+
+void frmNewResearch::rowChanged() {
+    const QModelIndex current = ui_->grdTechGrid->currentIndex();
+    selected_ = current.isValid() ? static_cast<int32_t>(model_->idAt(current.row())) : 0;
+    if (ui_->txtTSProgress->isVisible() || correction_) {
+        const GridRow* r = model_->find(selected_);
+        ui_->txtTSProgress->setText(r ? q(r->progress) : QString());
+    }
+}
+
+void frmNewResearch::research() {
+    bool done = false;
+    const int32_t tech = selectedItemData(ui_->cboNewTech);
+    const int32_t system = selectedItemData(ui_->cboSystem);
+    runAction("cmdResearch", [&] { done = research::orderResearch(raceID_, tech, system, research::kOrdered); });
+    if (!done) return;
+    DisplayTechSystems();
+    PopulateResearch();
+    TotalResearchCosts();
+}
+
+void frmNewResearch::stopResearch() {
+    bool done = false;
+    runAction("cmdDelete", [&] { done = research::stopResearch(raceID_, selected_); });
+    if (!done) return;
+    DisplayTechSystems();
+    PopulateResearch();
+    TotalResearchCosts();
+}
+
+void frmNewResearch::nextType() {
+    std::optional<research::TypeChange> change;
+    const int32_t row = selected_;
+    runAction("cmdType", [&] { change = research::nextResearchType(raceID_, row); });
+    if (!change) return;
+    std::vector<GridRow> rows = model_->rows();
+    for (GridRow& r : rows)
+        if (r.RaceTechID == row) {
+            r.type = change->type;
+            r.cost = change->cost;
+        }
+    model_->setRows(std::move(rows));
+    ui_->grdTechGrid->setCurrentIndex(model_->index(model_->rowOfId(row), 0));
+    TotalResearchCosts();
+}
+
+void frmNewResearch::saveTechPoints() {
+    bool done = false;
+    const std::string text = ui_->txtTSProgress->text().toStdString();
+    const int32_t row = selected_;
+    runAction("cmdSaveTSProgress_Click", [&] { done = research::saveTechPoints(raceID_, row, text); });
+    if (!done) return;
+    std::vector<GridRow> rows = model_->rows();
+    for (GridRow& r : rows)
+        if (r.RaceTechID == row) r.progress = text;
+    model_->setRows(std::move(rows));
+    ui_->grdTechGrid->setCurrentIndex(model_->index(model_->rowOfId(row), 0));
+}
+
+void frmNewResearch::saveLevelPoints() {
+    const std::string text = ui_->txtProgress->text().toStdString();
+    runAction("cmdSaveProgress_Click", [&] { research::saveElPoints(raceID_, text); });
+}
+
+void frmNewResearch::newLevel() {
+    bool done = false;
+    runAction("cmdEL", [&] { done = research::newEconomicLevel(raceID_, true); });
+    if (done) PopulateResearch();
+}
+
+void frmNewResearch::headStart() {
+    bool done = false;
+    runAction("cmdStart", [&] { done = research::headStart(raceID_); });
+    if (done) PopulateResearch();
+}
+
+void frmNewResearch::giveTech() {
+    bool allowed = false;
+    runAction("cmdGiveTech", [&] { allowed = research::spaceMasterRights(kNoValidSMPassword); });
+    if (allowed) openWindow(win::frmAvailRes);
+}
+
+void frmNewResearch::pointDisplayClicked(bool ticked) {
+    if (ticked) {
+        research::PointsView view = research::PointsView::Refused;
+        runAction("chkPointDisplay", [&] { view = research::pointsView(); });
+        if (view == research::PointsView::Refused) {
+            ui_->chkPointDisplay->setChecked(false);
+            ticked = false;
+        } else {
+            correction_ = view == research::PointsView::PointsAndCorrection;
+        }
+    }
+    actualPoints_ = ticked;
+    if (!ticked) correction_ = false;
+    showCorrection(correction_);
+    PopulateResearch();
+    TotalResearchCosts();
+}
+
+void frmNewResearch::showCorrection(bool show) {
+    ui_->cmdSaveProgress->setVisible(show);
+    ui_->cmdSaveTSProgress->setVisible(show);
+    ui_->txtTSProgress->setVisible(show);
+    ui_->txtProgress->setReadOnly(!show);
+}
+
+void frmNewResearch::refreshFromChanges() {
+    if (raceID_ == 0) return;
+    const int32_t row = selected_;
+    const int32_t tech = selectedItemData(ui_->cboNewTech);
+    DisplayTechSystems();
+    if (tech != 0) ui_->cboNewTech->setCurrentIndex(ui_->cboNewTech->findData(tech));
+    PopulateResearch();
+    if (model_->rowOfId(row) >= 0) {
+        ui_->grdTechGrid->setCurrentIndex(model_->index(model_->rowOfId(row), 0));
+        rowChanged();
+    }
+    TotalResearchCosts();
+}
+
+bool frmNewResearch::eventFilter(QObject* watched, QEvent* e) {
+    // The information text goes when it loses the focus; choosing the system again brings it back.
+    if (watched == ui_->txtInfo && e->type() == QEvent::FocusOut) {
+        ui_->txtInfo->hide();
+        ui_->txtInfo->clear();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void frmNewResearch::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,62 @@
+#pragma once
+// "Research": one race's economic level research and tech system research, with the orders that
+// change them and the month's research cost.
+#include <QWidget>
+#include <memory>
+
+#include "core/ui/tablemodel.h"
+#include "research/research.h"
+
+namespace Ui {
+class frmNewResearch;
+}
+
+namespace vt::ui {
+
+class frmNewResearch : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmNewResearch(QWidget* parent = nullptr);
+    ~frmNewResearch() override;
+
+    // The race whose research the window shows; 0 for none.
+    int32_t raceShown() const { return raceID_; }
+    void PopulateResearch();
+    void DisplayTechSystems();
+    void TotalResearchCosts();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void PopulateRaceList();
+    void raceChosen();
+    void clearRace();
+    void EnableEL(bool enable);
+    void showType(int32_t typeID, bool chosenByUser);
+    void newTechChosen();
+    void research();
+    void stopResearch();
+    void nextType();
+    void saveTechPoints();
+    void saveLevelPoints();
+    void newLevel();
+    void headStart();
+    void giveTech();
+    void pointDisplayClicked(bool ticked);
+    void rowChanged();
+    void showCorrection(bool show);
+    void refreshFromChanges();
+
+    std::unique_ptr<Ui::frmNewResearch> ui_;
+    TableModel<research::GridRow>* model_ = nullptr;
+    int32_t raceID_ = 0;
+    int32_t govTypeID_ = 0;
+    int32_t techLevel_ = 0;
+    int32_t selected_ = 0;  // RaceTechID of the grid's current row
+    bool actualPoints_ = false;
+    bool correction_ = false;
+};
+
+}  // namespace vt::ui

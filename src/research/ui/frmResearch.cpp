@@ -1,0 +1,191 @@
+#include "research/ui/frmResearch.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+
+#include "core/action.h"
+#include "core/state.h"
+#include "core/ui/fillers.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/qstrings.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "research/economiclevel.h"
+#include "research/gifts.h"
+#include "research/ui/researchui.h"
+#include "ui_frmResearch.h"
+
+namespace vt::ui {
+
+namespace {
+
+using research::GridRow;
+using vt::ui::shorthand::q;
+using vt::ui::shorthand::s;
+
+}  // namespace
+
+frmResearch::frmResearch(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmResearch>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmResearch);
+    using researchui::px;
+    // Row ids: the research's RaceTechID, -1 the economic level row, 0 the empty last row.
+    model_ = new TableModel<GridRow>(
+        {{"Tech System", px(3600), [](const GridRow& r) { return q(r.tech); }},
+         {"Research Type", px(2600), [](const GridRow& r) { return q(r.type); }, {}, {}, Qt::AlignCenter},
+         {"Progress", px(1600), [](const GridRow& r) { return q(r.progress); }, {}, {}, Qt::AlignCenter}},
+        [](const GridRow& r) { return static_cast<long>(r.RaceTechID); }, this);
+    QTableView* g = ui_->grdTechGrid;
+    showModel(g, model_);
+    g->verticalHeader()->hide();
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->horizontalHeader()->setStretchLastSection(true);
+    ui_->cmdStart->setEnabled(false);
+
+    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    connect(ui_->cboNewTech, &QComboBox::activated, this, [this] { newTechChosen(); });
+    connect(ui_->chkDT, &QCheckBox::clicked, this, [this] { DisplayTechSystems(); });
+    connect(ui_->cmdResearch, &QPushButton::clicked, this, [this] { research(); });
+    connect(ui_->cmdType, &QPushButton::clicked, this, [this] { nextType(); });
+    connect(ui_->cmdEL, &QPushButton::clicked, this, [this] { newLevel(); });
+    connect(ui_->cmdStart, &QPushButton::clicked, this, [this] { headStart(); });
+    connect(ui_->cmdAdd, &QPushButton::clicked, this, [this] { addTech(); });
+    connect(ui_->cmdTL, &QPushButton::clicked, this, [this] { addLevel(); });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    onRecordsChanged(this, {"RaceTech", "Race", "AvailTech"}, [this](const Changes&) {
+        if (raceID_ == 0) return;
+        const int32_t tech = selectedItemData(ui_->cboNewTech);
+        DisplayTechSystems();
+        if (tech != 0) ui_->cboNewTech->setCurrentIndex(ui_->cboNewTech->findData(tech));
+        PopulateResearchGrid();
+    });
+    installHotKeys(this);
+    formLoad(this);
+    PopulateRaceList();
+}
+
+frmResearch::~frmResearch() = default;
+
+void frmResearch::PopulateRaceList() {
+    std::vector<research::RaceEntry> races;
+    runAction("PopulateRaceList", [&] { races = research::researchRaces(); });
+    ui_->cboRace->clear();
+    for (const auto& r : races) ui_->cboRace->addItem(q(r.title), r.RaceID);
+    const long def = logon().nDefaultRaceID;
+    ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def)) : -1);
+    if (ui_->cboRace->currentIndex() >= 0) raceChosen();
+}
+
+void frmResearch::raceChosen() {
+    const int32_t race = selectedItemData(ui_->cboRace);
+    if (race == 0) return;
+    ui_->txtTL->clear();
+    std::optional<research::RaceFacts> facts;
+    bool allowed = false;
+    runAction("cboRace", [&] {
+        facts = research::raceFacts(race);
+        if (facts) allowed = research::mayViewRace(race);
+    });
+    if (!facts || !allowed) {
+        raceID_ = govTypeID_ = 0;
+        ui_->cboNewTech->clear();
+        ui_->txtDC->clear();
+        model_->setRows({GridRow{}});
+        ui_->cmdStart->setEnabled(false);
+        dialogs().message(!facts ? research::kNoRaceRecord : research::kRefusedTech);
+        return;
+    }
+    raceID_ = facts->RaceID;
+    govTypeID_ = facts->GovTypeID;
+    ui_->txtTL->setText(QString::number(facts->TechLevel));
+    DisplayTechSystems();
+    PopulateResearchGrid();
+}
+
+void frmResearch::DisplayTechSystems() {
+    std::vector<research::NewTechEntry> entries;
+    const bool dorvess = ui_->chkDT->isChecked();
+    runAction("DisplayTechSystems", [&] {
+        entries = research::newTechList(raceID_, 0, govTypeID_, dorvess, research::ListKind::Older);
+    });
+    ui_->txtDC->clear();
+    fillCombo(ui_->cboNewTech, researchui::techItems(entries));
+}
+
+void frmResearch::newTechChosen() {
+    const int32_t tech = selectedItemData(ui_->cboNewTech);
+    if (tech == 0) return;
+    std::optional<research::TechChoice> choice;
+    runAction("cboNewTech", [&] { choice = research::techChoice(tech); });
+    ui_->txtDC->setText(choice ? q(choice->developCost) : QString());
+}
+
+void frmResearch::PopulateResearchGrid() {
+    research::OlderGrid grid;
+    runAction("PopulateResearchGrid", [&] { grid = research::olderResearchGrid(raceID_); });
+    ui_->cmdStart->setEnabled(grid.headStart);
+    model_->setRows(std::move(grid.rows));
+    ui_->cmdType->setEnabled(model_->rowCount() > 0);
+    ui_->grdTechGrid->setCurrentIndex(model_->index(0, 0));
+}
+
+void frmResearch::research() {
+    bool done = false;
+    const int32_t tech = selectedItemData(ui_->cboNewTech);
+    runAction("cmdResearch", [&] { done = research::orderResearch(raceID_, tech, 0, research::kUnderWay); });
+    if (!done) return;
+    DisplayTechSystems();
+    PopulateResearchGrid();
+}
+
+void frmResearch::nextType() {
+    const QModelIndex current = ui_->grdTechGrid->currentIndex();
+    if (!current.isValid() || raceID_ == 0) return;
+    const long row = model_->idAt(current.row());
+    std::string type;
+    runAction("cmdType", [&] {
+        if (row > 0) {
+            if (auto c = research::nextResearchType(raceID_, static_cast<int32_t>(row), false)) type = c->type;
+        } else {
+            type = research::nextElType(raceID_);
+        }
+    });
+    std::vector<GridRow> rows = model_->rows();
+    rows[static_cast<std::size_t>(current.row())].type = type;
+    model_->setRows(std::move(rows));
+    ui_->grdTechGrid->setCurrentIndex(model_->index(current.row(), 0));
+}
+
+void frmResearch::newLevel() {
+    bool done = false;
+    runAction("cmdEL", [&] { done = research::newEconomicLevel(raceID_, false); });
+    if (done) PopulateResearchGrid();
+}
+
+void frmResearch::headStart() {
+    bool done = false;
+    runAction("cmdStart", [&] { done = research::headStart(raceID_); });
+    if (done) PopulateResearchGrid();
+}
+
+void frmResearch::addTech() {
+    bool done = false;
+    const int32_t tech = selectedItemData(ui_->cboNewTech);
+    runAction("cmdAdd", [&] { done = research::giveTech(raceID_, tech, {}, {}, false); });
+    if (done) DisplayTechSystems();
+}
+
+void frmResearch::addLevel() {
+    bool done = false;
+    const bool dorvess = ui_->chkDT->isChecked();
+    runAction("cmdTL", [&] { done = research::giveTechLevel(raceID_, s(ui_->txtATL->text()), dorvess, false); });
+    if (done) DisplayTechSystems();
+}
+
+void frmResearch::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,45 @@
+#pragma once
+// The older "Research" window: one grid of a race's economic level and tech system research, with
+// orders and the Space Master's gifts, and no money. Reached only through the window registry.
+#include <QWidget>
+#include <memory>
+
+#include "core/ui/tablemodel.h"
+#include "research/research.h"
+
+namespace Ui {
+class frmResearch;
+}
+
+namespace vt::ui {
+
+class frmResearch : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmResearch(QWidget* parent = nullptr);
+    ~frmResearch() override;
+    void PopulateResearchGrid();
+    void DisplayTechSystems();
+    int32_t raceShown() const { return raceID_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void PopulateRaceList();
+    void raceChosen();
+    void research();
+    void nextType();
+    void newLevel();
+    void headStart();
+    void addTech();
+    void addLevel();
+    void newTechChosen();
+
+    std::unique_ptr<Ui::frmResearch> ui_;
+    TableModel<research::GridRow>* model_ = nullptr;
+    int32_t raceID_ = 0;
+    int32_t govTypeID_ = 0;
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,42 @@
+#pragma once
+// "View Tech Systems": the catalogue or the tech systems a race knows, narrowed and ordered; a
+// known system removed from the race; the race's print-out.
+#include <QWidget>
+#include <memory>
+
+#include "core/ui/tablemodel.h"
+#include "research/techlist.h"
+
+namespace Ui {
+class frmTechSystems;
+}
+
+namespace vt::ui {
+
+class frmTechSystems : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmTechSystems(QWidget* parent = nullptr);
+    ~frmTechSystems() override;
+    void DisplayTechSystems();
+    int32_t raceChosen() const { return raceID_; }
+    bool accepted() const { return accepted_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void PopulateRaceList();
+    void chooseRace();
+    void remove();
+    void print();
+    research::TechListOptions options() const;
+
+    std::unique_ptr<Ui::frmTechSystems> ui_;
+    TableModel<research::TechListRow>* model_ = nullptr;
+    int32_t raceID_ = 0;  // the race chosen in the list; 0 for "No specific race"
+    bool accepted_ = false;
+};
+
+}  // namespace vt::ui

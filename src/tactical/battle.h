@@ -1,0 +1,234 @@
+#pragma once
+// The battle map's model: every race of the game as one battle side holding its map groups (task
+// groups) with their ships; the groups' orders, movement impulse by impulse, sensor status as the
+// viewing race sees them and the races' sensor contacts. Windows hold one `BattleMap` while open.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tactical/bodies.h"
+#include "tactical/contacts.h"
+#include "tactical/items.h"
+#include "tactical/keyed.h"
+#include "tactical/painter.h"
+#include "tactical/ship.h"
+#include "tactical/universe.h"
+
+namespace vt::tactical {
+
+struct BattleMap;
+
+// Map units one impulse carries a group per point of speed.
+inline constexpr int32_t kUnitsPerSpeed = 42;
+inline constexpr int32_t kMovingDetector = 7;
+
+class MapGroup : public Keyed<Ship> {
+public:
+    int32_t MapGroupID = 0;
+    std::string GroupName;
+    int32_t GroupSystemID = 0;
+    int32_t FleetID = 0;
+    bool MainGroup = false;
+    int32_t ParentRaceID = 0;
+    int32_t Xcor = 0, Ycor = 0;
+    int32_t Course = 0, NewCourse = 0, Speed = 0, SetTurnRate = 0;
+    int32_t DestX = 0, DestY = 0;
+    int32_t SensorStatus = 0;
+    int32_t BestSensorNoShips = 0;
+    bool AutoVisibleToViewRace = false;
+    std::string Designation;
+
+    // Reads the group's ships with their lists. A stored speed above the slowest ship's is
+    // lowered to it; the message is returned (empty when none) so the caller can tell it.
+    std::string LoadAllShips(const std::string& raceName, int32_t mgid = 0);
+    Ship& Add(Ship ship);
+    bool CheckForShip(int32_t shipID) const;
+    bool RemoveShip(int32_t shipID);
+    bool UpdateComponents(int32_t shipID, const std::string& controlSheet);
+    // "Name (DD Class)" per ship, item data the ShipID.
+    std::vector<Line> ListShips() const;
+    int32_t GetBestSpeed() const;
+    int32_t GetWorstSpeed() const;
+    int32_t GetBestROT() const;
+    int32_t GetWorstROT() const;
+    int32_t GetMaxGroupRange() const;
+    int32_t GetBestSensorType() const;
+    bool CheckForSetMaxSpeed(int32_t speed) const;
+    bool CheckForSpecifiedTurnRate(int32_t rate) const;
+    // Datalinked partners of a ship: "Ship (DD Class) - Group[ - 2.50 LS]".
+    void PopulateDGMembers(int32_t dg, std::vector<Line>& out, int32_t exShipID, int32_t X, int32_t Y) const;
+    std::string SortClassData(bool csv) const;
+    std::string SortEngineStrengths(bool csv) const;
+    // What the viewing race's sensors tell of a detected group (empty for a status outside 1 to 4).
+    std::string contactInformation() const;
+    // The icon, its range displays and its label.
+    void DisplayIcon(MapPainter& p, const MapView& v, const struct RangeDisplays& r, int32_t iconColour,
+                     bool selected, bool groupNames, bool courseSpeed) const;
+};
+
+// The "Ranges" panel: each display on, and whether for all groups or the selected one only.
+struct RangeDisplays {
+    bool sensor = false, sensorAll = true;
+    bool blindSpot = false, blindSpotAll = true;
+    bool weapon = false, weaponAll = true;
+    bool green = false, greenAll = true;
+    bool yellow = false, yellowAll = true;
+    bool cyan = false, cyanAll = true;
+    double greenValue = 1, yellowValue = 1, cyanValue = 1;
+};
+
+class MapGroupCollection : public Keyed<MapGroup> {
+public:
+    int32_t SideRaceID = 0;
+    std::string SideName;
+    int32_t IconColour = 0;
+    bool AlliedToViewingRace = false;
+    RaceContacts CurrentContacts, OldContacts;
+    // Each MapGroup row as this window last read or wrote it: a save writes only the groups that
+    // changed and deletes only rows this window knew, so other windows' rows and edits stay.
+    struct StoredRow {
+        int32_t SystemID = 0, FleetID = 0, Course = 0, Speed = 0, NewCourse = 0, Xcor = 0, Ycor = 0, DestX = 0, DestY = 0;
+        std::string Name;
+        bool MainGroup = false;
+        bool operator==(const StoredRow&) const = default;
+    };
+    std::map<int32_t, StoredRow> stored;
+
+    // The race's groups from their MapGroup rows (ships are loaded per system).
+    void LoadAllGroups(BattleMap& m);
+    // A group; with an id of 0 a MapGroup row is made at once and the group takes its id.
+    MapGroup& Add(BattleMap& m, MapGroup g);
+    // Writes every group and deletes the rows of the side's groups that are gone.
+    void SaveAllGroups();
+    void LoadSystemShips(int32_t systemID, std::vector<std::string>* messages = nullptr);
+    bool CheckForGroup(int32_t groupID) const;
+    // On-screen distance (twips) to the nearest group; `groupID` is set to it when there is one.
+    int32_t CheckNearestGroup(const MapView& v, double x, double y, int32_t& groupID) const;
+    bool FindShipCoordinates(int32_t shipID, double& X, double& Y) const;
+    void PopulateDataGroupMembers(int32_t dg, std::vector<Line>& out, int32_t exShipID, int32_t X, int32_t Y) const;
+    // Moves every group through the impulses.
+    void MoveShips(BattleMap& m, int32_t impulses);
+    void UpdateSenStatus(BattleMap& m);
+    int32_t CheckSenStatus(const BattleMap& m, int32_t X, int32_t Y) const;
+    void CheckAllSysSenStatus(BattleMap& m, int32_t X, int32_t Y, int32_t systemID, int32_t groupID, int32_t groupRace);
+    void SetAlliedStatus(int32_t viewRace);
+    void SetBestGroupSensors();
+    bool DelShip(int32_t shipID);
+    bool UpdateShipDamage(int32_t shipID, const std::string& controlSheet);
+};
+
+// A list entry of a group: its text and MapGroupID.
+struct GroupEntry {
+    std::string text;
+    int32_t MapGroupID = 0;
+};
+
+struct BattleMap {
+    Keyed<MapGroupCollection> sides;
+    SystemBodies bodies;
+    SystemItems items;
+    std::unique_ptr<TacUniverse> universe;
+    bool allSensors = false;
+    int32_t viewRaceID = 0;
+    int32_t systemID = 0;
+    int32_t groupID = 0;      // the selected group
+    std::string groupSide;    // its side's key
+    int32_t contactNumber = 1;
+    bool newContact = false;
+    int32_t lastMapGroupID = 0;
+    // The selected group's course after a move turned it (for the heading label).
+    std::optional<int32_t> selectedHeading;
+
+    // One side per race of the current game, by title, with its groups.
+    void LoadAllRaces(const std::function<void(const std::string&)>& progress = {});
+    MapGroupCollection* side(int32_t raceID);
+    MapGroupCollection* sideOfGroup(int32_t groupID);
+    MapGroup* group(int32_t groupID);
+    MapGroup* selected();
+    ContactLists contactLists();
+    // The ships of every side's groups in the system; the messages of groups slowed on loading.
+    std::vector<std::string> LoadSystemGroupShips(int32_t systemID);
+    void UpdateSensorStatus();
+    int32_t CheckSensorStatus(int32_t X, int32_t Y) const;
+    void CheckAllSystemsSensorStatus(int32_t groupRace, int32_t systemID, int32_t X, int32_t Y, int32_t groupID);
+    void SetAllGroupBestSensors();
+    // The groups of the system as the viewing race sees them: its own first, then those of other
+    // sides it always sees (by name) or has detected (by designation).
+    std::vector<GroupEntry> DisplayAllSysGroups(int32_t systemID) const;
+    std::vector<GroupEntry> allGroups() const;
+    // Time: moves the sides the viewer may move (all for the Space Master, else the viewing
+    // race's own) and runs the sensor pass.
+    void advance(int32_t impulses, bool spaceMaster);
+    // Saves what the viewer may save (all sides for the Space Master, else its own).
+    void SaveRaceGroups(bool spaceMaster);
+    bool DamageShip(int32_t shipID, const std::string& controlSheet);
+    bool DeleteShip(int32_t shipID);
+    void draw(MapPainter& p, const MapView& v, const RangeDisplays& r, bool groupNames, bool courseSpeed) const;
+};
+
+// ---- Orders on a group (the selected group of the viewing race) ----------------------------------
+
+inline constexpr const char* kNotOwnGroup = "Orders can only be given to your own groups";
+inline constexpr const char* kNoFasterShip = "No ship in this group can increase speed further";
+inline constexpr const char* kNoTurnRate = "No ship in this group can match the specified rate of turn";
+inline constexpr const char* kSplitTitle = "Group Split";
+
+// Whether the viewer may order the group: its own race's group.
+bool mayOrder(const BattleMap& m, const MapGroup& g);
+// Speed orders: 1 faster, -1 slower, 0 the fastest ship's speed. Questions and the names of split
+// groups are asked before anything is written. False when refused or declined.
+bool UpdateGroupSpeed(BattleMap& m, MapGroup& g, int32_t speedType);
+bool UpdateGroupCourse(BattleMap& m, MapGroup& g, int32_t rateOfTurn, int32_t newCourse);
+// Moves a ship between two groups of a side, asking to slow the receiver for a slower ship.
+// False when declined. All or nothing: a failure leaves both groups and the receiver's speed.
+bool TransferShip(MapGroupCollection& side, int32_t sendID, int32_t receiveID, int32_t shipID);
+
+// ---- The clock -----------------------------------------------------------------------------------
+
+struct TacClock {
+    int32_t turn = 1;
+    int32_t impulse = 0;
+    // Advances by the step of a time button (0 to 5); returns the impulses that passed.
+    int32_t increment(int32_t button);
+    std::string caption() const;
+    void reset() { turn = 1, impulse = 0; }
+};
+
+// ---- Contact list --------------------------------------------------------------------------------
+
+// One line per detected group, its best contact, marked new or changed against the side's old
+// contacts, which then take a copy of the current ones.
+std::vector<Line> ListContacts(BattleMap& m, int32_t listRaceID);
+int32_t ReturnBestContact(const RaceContacts& contacts, int32_t groupID);
+
+// ---- View memory and lists of the window ---------------------------------------------------------
+
+struct SystemEntry {
+    int32_t SystemID = 0;
+    std::string Name;
+};
+std::vector<SystemEntry> viewRaceSystems(int32_t raceID);
+struct RaceEntry {
+    int32_t RaceID = 0;
+    std::string RaceTitle;
+};
+std::vector<RaceEntry> battleRaces();
+// Whether the user may view the race's map: a missing race is refused; the default race and the
+// Space Master at once; another race after its password.
+bool mayViewRaceMap(int32_t raceID);
+inline constexpr const char* kNotAuthorisedMap = "You are not authorised to view the tactical map of this race";
+inline constexpr const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
+struct StoredView {
+    double zoom = 1;
+    int32_t x = 0, y = 0;
+};
+std::optional<StoredView> SetLastRacialView(int32_t raceID, int32_t systemID);
+void RecordLastRacialView(int32_t raceID, int32_t systemID, const StoredView& v);
+// "Scale = 1.00 LS"
+std::string scaleText(double zoom);
+
+}  // namespace vt::tactical

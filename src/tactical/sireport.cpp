@@ -1,0 +1,83 @@
+#include "tactical/sireport.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/db/rows.h"
+#include "core/passwords.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "core/state.h"
+#include "row/Race.h"
+#include "row/RaceSysSurvey.h"
+#include "row/RaceTech.h"
+#include "row/SystemItem.h"
+#include "row/Expendables.h"
+#include "row/TechSystem.h"
+
+namespace vt::tactical {
+
+namespace {
+using vt::shorthand::db;
+}
+
+std::vector<ReportRace> reportRaces() {
+    std::vector<ReportRace> out;
+    for (const row::Race& r :
+         rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID", {GameId(game().nGameID)}))
+        out.push_back({r.RaceID.value(), r.RaceTitle});
+    return out;
+}
+
+bool mayReportOn(int32_t raceID) {
+    if (!rows::find<row::Race>(db(), RaceId(raceID))) return false;
+    return CheckRacePassword(raceID);
+}
+
+std::vector<ItemKind> itemKinds(int32_t raceID) {
+    auto tech = rules<row::TechSystem>();
+    std::vector<std::pair<const row::TechSystem*, ItemKind>> found;
+    std::map<int32_t, int> known;
+    for (const row::RaceTech& r : rows::select<row::RaceTech>(db(), "WHERE RaceID = ?", {RaceId(raceID)})) ++known[r.TechID];
+    for (const row::Expendables& e : rules<row::Expendables>()->rows()) {
+        const auto it = known.find(e.TechSystemID.value());
+        const row::TechSystem* t = tech->find(e.TechSystemID);
+        if (it == known.end() || !t) continue;
+        for (int i = 0; i < it->second; ++i) found.push_back({t, {t->TechSystemID.value(), t->ShortName}});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
+        if (x.first->TechLevel != y.first->TechLevel) return x.first->TechLevel < y.first->TechLevel;
+        return x.second.ShortName < y.second.ShortName;
+    });
+    std::vector<ItemKind> out;
+    for (auto& f : found) out.push_back(f.second);
+    return out;
+}
+
+std::vector<ReportRow> itemReport(int32_t raceID, const std::vector<int32_t>& techSystemIDs) {
+    auto expendables = rules<row::Expendables>();
+    std::map<int32_t, ReportRow> bySystem;
+    for (const auto& [item, survey] : rows::join<row::SystemItem, row::RaceSysSurvey>(
+             db(),
+             "SystemItem JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = SystemItem.SystemID AND RaceSysSurvey.RaceID = "
+             "SystemItem.RaceID WHERE SystemItem.RaceID = ? ORDER BY SystemItem.SystemID",
+             {RaceId(raceID)})) {
+        const row::Expendables* e = expendables->find(item.ExpendID);
+        if (!e) continue;
+        const auto col = std::find(techSystemIDs.begin(), techSystemIDs.end(), e->TechSystemID.value());
+        if (col == techSystemIDs.end()) continue;
+        ReportRow& r = bySystem[item.SystemID.value()];
+        if (r.cells.empty()) {
+            r.SystemID = item.SystemID.value();
+            r.Name = survey.Name;
+            r.cells.resize(techSystemIDs.size());
+        }
+        r.cells[static_cast<std::size_t>(col - techSystemIDs.begin())] = std::to_string(item.NumExpend);
+    }
+    std::vector<ReportRow> out;
+    for (auto& [id, r] : bySystem) out.push_back(std::move(r));
+    std::stable_sort(out.begin(), out.end(), [](const ReportRow& x, const ReportRow& y) { return x.Name < y.Name; });
+    return out;
+}
+
+}  // namespace vt::tactical

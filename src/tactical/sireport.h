@@ -1,0 +1,40 @@
+#pragma once
+// The system items report: how many items of each chosen kind a race holds in each system it
+// knows.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vt::tactical {
+
+inline constexpr const char* kNoItemKinds = "No items available for checking";
+inline constexpr const char* kNoItemsTicked = "No items selected";
+
+struct ReportRace {
+    int32_t RaceID = 0;
+    std::string RaceTitle;
+};
+// The races of the current game (Default 0) by RaceID.
+std::vector<ReportRace> reportRaces();
+
+// Whether the user may see the race's items: the default race and Space Master mode at once, any
+// other race after its password; a race that is not there is refused without asking.
+bool mayReportOn(int32_t raceID);
+
+struct ItemKind {
+    int32_t TechSystemID = 0;
+    std::string ShortName;
+};
+// The item kinds the race has a record of, by tech level and then name; a kind with several
+// expendables shows once per expendable.
+std::vector<ItemKind> itemKinds(int32_t raceID);
+
+struct ReportRow {
+    int32_t SystemID = 0;
+    std::string Name;
+    std::vector<std::string> cells;  // one per kind asked, empty where the race holds none
+};
+// One row per system the race knows and holds any of the kinds in, by name.
+std::vector<ReportRow> itemReport(int32_t raceID, const std::vector<int32_t>& techSystemIDs);
+
+}  // namespace vt::tactical

@@ -1,0 +1,130 @@
+#include "tactical/ui/frmSIReport.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <algorithm>
+
+#include "core/action.h"
+#include "core/dialogs.h"
+#include "core/state.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "ui_frmSIReport.h"
+
+namespace vt::ui {
+
+namespace {
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+constexpr int kBoxesPerColumn = 10;
+}  // namespace
+
+frmSIReport::frmSIReport(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSIReport>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmSIReport);
+    ui_->grdStats->verticalHeader()->hide();
+    ui_->grdStats->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    connect(ui_->cboRace, qOverload<int>(&QComboBox::activated), this, [this](int) { CreateOptionList(); });
+    connect(ui_->cmdSearch, &QPushButton::clicked, this, &frmSIReport::Search);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui_->grdStats, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { sortBy(i.column()); });
+    onRecordsChanged(this, {"RaceTech", "Race"}, [this](const Changes&) { CreateOptionList(); });
+    installHotKeys(this);
+    formLoad(this);
+    PopulateRaceList();
+    showRows();
+}
+
+frmSIReport::~frmSIReport() = default;
+
+void frmSIReport::PopulateRaceList() {
+    std::vector<tactical::ReportRace> races;
+    runAction("PopulateRaceList", [&] { races = tactical::reportRaces(); });
+    ui_->cboRace->clear();
+    for (const auto& r : races) ui_->cboRace->addItem(qs(r.RaceTitle), r.RaceID);
+    const long def = logon().nDefaultRaceID;
+    // Without a default race only the Space Master starts on the first race (no password asked).
+    ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def))
+                                          : (races.empty() || !logon().bSM ? -1 : 0));
+    CreateOptionList();
+}
+
+void frmSIReport::CreateOptionList() {
+    for (QCheckBox* b : boxes_) {
+        b->setChecked(false);
+        b->hide();
+    }
+    kinds_.clear();
+    const int race = ui_->cboRace->currentIndex() >= 0 ? ui_->cboRace->currentData().toInt() : 0;
+    bool allowed = false;
+    if (race > 0) runAction("CreateOptionList", [&] { allowed = tactical::mayReportOn(race); });
+    if (allowed) runAction("CreateOptionList", [&] { kinds_ = tactical::itemKinds(race); });
+    auto* grid = static_cast<QGridLayout*>(ui_->Frame2->layout());
+    for (std::size_t k = 0; k < kinds_.size(); ++k) {
+        if (k >= boxes_.size()) {
+            auto* b = new QCheckBox(ui_->Frame2);
+            b->setObjectName(QString("chkExpend_%1").arg(k));
+            grid->addWidget(b, static_cast<int>(k % kBoxesPerColumn), static_cast<int>(k / kBoxesPerColumn));
+            boxes_.push_back(b);
+        }
+        boxes_[k]->setText(qs(kinds_[k].ShortName));
+        boxes_[k]->setProperty("techSystemID", kinds_[k].TechSystemID);
+        boxes_[k]->show();
+    }
+}
+
+void frmSIReport::Search() {
+    if (kinds_.empty()) return dialogs().message(tactical::kNoItemKinds);
+    std::vector<int32_t> ids;
+    std::vector<QString> headers{"System"};
+    for (std::size_t k = 0; k < kinds_.size(); ++k)
+        if (boxes_[k]->isChecked()) {
+            ids.push_back(boxes_[k]->property("techSystemID").toInt());
+            headers.push_back(boxes_[k]->text());
+        }
+    if (ids.empty()) return dialogs().message(tactical::kNoItemsTicked);
+    const int race = ui_->cboRace->currentData().toInt();
+    std::vector<tactical::ReportRow> rows;
+    if (!runAction("cmdSearch_Click", [&] { rows = tactical::itemReport(race, ids); })) return;
+    rows_ = std::move(rows);
+    headers_ = std::move(headers);
+    showRows();
+}
+
+void frmSIReport::sortBy(int column) {
+    firstOrder_ = column == lastSortCol_ ? !firstOrder_ : true;
+    lastSortCol_ = column;
+    const bool first = firstOrder_;
+    std::stable_sort(rows_.begin(), rows_.end(), [&](const tactical::ReportRow& a, const tactical::ReportRow& b) {
+        if (column == 0) return first ? a.Name < b.Name : b.Name < a.Name;
+        const auto& x = a.cells[static_cast<std::size_t>(column - 1)];
+        const auto& y = b.cells[static_cast<std::size_t>(column - 1)];
+        // Empty cells rank as nothing held.
+        const long vx = x.empty() ? -1 : std::stol(x), vy = y.empty() ? -1 : std::stol(y);
+        return first ? vx > vy : vx < vy;
+    });
+    showRows();
+}
+
+void frmSIReport::showRows() {
+    std::vector<Column<tactical::ReportRow>> columns;
+    columns.push_back({headers_.empty() ? QString("System") : headers_[0], 120,
+                       [](const tactical::ReportRow& r) { return qs(r.Name); }});
+    for (std::size_t k = 1; k < headers_.size(); ++k)
+        columns.push_back({headers_[k], 80, [k](const tactical::ReportRow& r) { return qs(r.cells[k - 1]); }, {}, {},
+                           Qt::AlignCenter});
+    auto* model = new TableModel<tactical::ReportRow>(
+        std::move(columns), [](const tactical::ReportRow& r) { return static_cast<long>(r.SystemID); }, this);
+    model->setRows(rows_);
+    QAbstractItemModel* old = ui_->grdStats->model();
+    showModel(ui_->grdStats, model);
+    delete old;
+}
+
+void frmSIReport::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vt::ui

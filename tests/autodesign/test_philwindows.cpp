@@ -1,0 +1,102 @@
+// The racial design philosophy window and the racial design window.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "autodesign/philwindow.h"
+#include "autodesign/ui/frmDesignPhil.h"
+#include "autodesign/ui/frmRacialDesign.h"
+#include "autodesign_fixture.h"
+#include "support/widgets.h"
+
+namespace vt::test {
+namespace {
+
+class PhilosophyWindow : public AutoDesignTest {
+protected:
+    void SetUp() override {
+        AutoDesignTest::SetUp();
+        db().execute("update Race set DesignPhilosophy = ? where RaceID = ?", {Variant("RACIAL HULLS\r\nGraded\r\n"), Variant(raceID)});
+        other = build::race(db(), gameID).title("Bellatrix").hashedPassword("pw").insert();
+        db().execute("update Race set DesignPhilosophy = 'Theirs' where RaceID = ?", {Variant(other)});
+        hidden = build::race(db(), gameID).title("Natives").isDefault().insert();
+        long long elsewhere = build::game(db()).name("Elsewhere").insert();
+        build::race(db(), elsewhere).title("Stranger").insert();
+    }
+    std::string stored(long long race) {
+        return db().scalar("select DesignPhilosophy from Race where RaceID = ?", {Variant(race)}).toTextOr("");
+    }
+    void choose(QComboBox* box, const char* title) {
+        box->setCurrentIndex(box->findText(title));
+        emit box->activated(box->currentIndex());
+    }
+    long long other = 0, hidden = 0;
+};
+
+TEST_F(PhilosophyWindow, ShowsTheDefaultRaceAndSavesTheShownRaceOnly) {
+    logon().nDefaultRaceID = raceID;
+    ui::frmDesignPhil w;
+    w.show();
+    auto* races = child<QComboBox>(w, "cboRace");
+    EXPECT_EQ(items(races), (QStringList{"Bellatrix", "Valdari"}));
+    auto* box = child<QPlainTextEdit>(w, "txtPhil");
+    EXPECT_EQ(box->toPlainText(), "RACIAL HULLS\nGraded\n");
+
+    // Another race: a cancelled password refuses it; Save then writes nothing and stays open.
+    choose(races, "Bellatrix");
+    EXPECT_EQ(box->toPlainText(), autodesign::kPhilRefused);
+    box->setPlainText("Overwritten");
+    click(w, "cmdSave");
+    EXPECT_TRUE(dlg.sawText(autodesign::kPhilRefusedSave));
+    EXPECT_EQ(stored(other), "Theirs");
+    EXPECT_EQ(stored(raceID), "RACIAL HULLS\r\nGraded\r\n");
+    EXPECT_TRUE(w.isVisible());
+
+    // With its password (asked again on every choice) it is shown and saved, and the window closes.
+    dlg.passwords.push_back("pw");
+    choose(races, "Bellatrix");
+    EXPECT_EQ(box->toPlainText(), "Theirs");
+    box->setPlainText("Line one\nLine two");
+    click(w, "cmdSave");
+    EXPECT_EQ(stored(other), "Line one\r\nLine two");
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(PhilosophyWindow, SpaceMasterSeesEveryRaceAndPrintNeedsARace) {
+    logon().bSM = true;
+    ui::frmDesignPhil w;
+    auto* races = child<QComboBox>(w, "cboRace");
+    EXPECT_EQ(races->currentIndex(), -1);
+    EXPECT_TRUE(child<QPlainTextEdit>(w, "txtPhil")->toPlainText().isEmpty());
+    child<QPushButton>(w, "cmdPrint")->setEnabled(true);
+    click(w, "cmdPrint");
+    EXPECT_TRUE(dlg.sawText(autodesign::kNoRaceSelected));
+    choose(races, "Bellatrix");
+    EXPECT_EQ(child<QPlainTextEdit>(w, "txtPhil")->toPlainText(), "Theirs");
+}
+
+TEST(PhilosophyPrint, WrapsLongLinesAfterTheFirstSpaceFromPosition111) {
+    std::string line(200, 'x');
+    line[99] = ' ';
+    line[129] = ' ';
+    const std::string exact(110, 'y');
+    const std::string noSpace(150, 'z');
+    auto lines = autodesign::wrapPhilosophyForPrint(exact + "\r\n" + noSpace + "\r\n" + line);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], exact);
+    EXPECT_EQ(lines[1], noSpace);
+    EXPECT_EQ(lines[2].size(), 130u);
+    EXPECT_EQ(lines[3].size(), 70u);
+}
+
+TEST_F(PhilosophyWindow, RacialDesignListsEveryRaceOfTheGame) {
+    ui::frmRacialDesign w;
+    auto* races = child<QComboBox>(w, "cboRace");
+    EXPECT_EQ(items(races), (QStringList{"Bellatrix", "Natives", "Valdari"}));
+    EXPECT_EQ(races->currentIndex(), 0);
+    EXPECT_EQ(child<QLineEdit>(w, "txtAmmo")->text(), "");
+}
+
+}  // namespace
+}  // namespace vt::test

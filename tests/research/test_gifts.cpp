@@ -1,0 +1,133 @@
+// The Space Master's gifts and the known tech systems list with its print-out.
+#include "core/action.h"
+#include "core/menuguards.h"
+#include "reports/engine.h"
+#include "research/gifts.h"
+#include "research/research.h"
+#include "research/techlist.h"
+#include "support.h"
+
+namespace vt::test {
+namespace {
+
+class GiftsTest : public ResearchTest {
+protected:
+    void SetUp() override {
+        ResearchTest::SetUp();
+        tech(9001, "Root", 3, 10);
+        tech(9002, "Branch", 5, 10, {{"AutoDevelopID", 9001}});
+        tech(9003, "Twig", 6, 10, {{"AutoDevelopID", 9001}});
+        tech(9004, "Leaf", 6, 10, {{"AutoDevelopID", 9002}});
+        tech(9005, "Dorvess Root", 3, 10, {{"DorvessTech", 1}});
+        tech(9006, "KZR Root", 3, 10, {{"KZRStatus", 1}});
+    }
+    std::vector<long long> given() {
+        std::vector<long long> out;
+        auto rs = db().openRecordset("select TechID from RaceTech where RaceID = ? and TechID > 9000 order by TechID",
+                                     {Variant(race)}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) out.push_back(rs["TechID"].toLongLong());
+        return out;
+    }
+    bool act(const std::function<bool()>& f) {
+        bool done = false;
+        EXPECT_TRUE(runAction("test", [&] { done = f(); }));
+        return done;
+    }
+};
+
+TEST_F(GiftsTest, GiveTechTakesOneStepOfDependentsAndNoDuplicates) {
+    raceTech(9003, 1);  // already under research: no second row
+    logon().bSM = true;
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(act([&] { return research::giveTech(r32(), 9001, "Root  (TL3)", "Valdari"); }));
+    EXPECT_EQ(dlg.last()->text, "Are you sure you want to give Root  (TL3) to the Valdari?");
+    EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003}));
+    EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ? and TechID > 9000 and Researching = 0", {Variant(race)}), 2);
+}
+
+TEST_F(GiftsTest, GiftsNeedSpaceMasterRightsInTheActionAndTheirSelections) {
+    const long long before = changes();
+    EXPECT_FALSE(act([&] { return research::giveTech(r32(), 0, "", "Valdari"); }));
+    EXPECT_FALSE(act([&] { return research::giveData(0, 9001, "Root", ""); }));
+    dlg.passwords = {"valdari"};
+    EXPECT_FALSE(act([&] { return research::giveTech(r32(), 9001, "Root", "Valdari"); }));
+    EXPECT_FALSE(act([&] { return research::giveTechLevel(r32(), "3", false, true); }));
+    EXPECT_FALSE(act([&] { return research::giveTech(r32(), 9001, "", "", false); }));
+    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{research::kSelectTech, research::kSelectRace, kIncorrectPassword,
+                                                        kNoValidSMPassword, kNoValidSMPassword, kNoValidSMPassword}));
+    EXPECT_EQ(changes(), before);
+    // The right password lets one gift through.
+    dlg.passwords = {"master"};
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(act([&] { return research::giveData(r32(), 9002, "Branch  (TL5)", "Valdari"); }));
+    EXPECT_EQ(count("select count(*) from AvailTech where RaceID = ? and TechSystemID = 9002", {Variant(race)}), 1);
+    EXPECT_FALSE(logon().bSM);
+}
+
+TEST_F(GiftsTest, AddTechLevelFollowsTheSwitchesTakesANumberAndGivesNothingTwice) {
+    logon().bSM = true;
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    EXPECT_FALSE(act([&] { return research::giveTechLevel(r32(), "3x", false, true); }));
+    EXPECT_TRUE(act([&] { return research::giveTechLevel(r32(), "3", false, true); }));
+    EXPECT_EQ(dlg.last()->text, "Are you sure you want to provide knowledge of all tech systems which are TL 3 or lower?");
+    // Root and its dependents one step on; Dorvess and KZR tech stay out while the switches say so.
+    EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003}));
+    const long long rows = count("select count(*) from RaceTech");
+    game().bKZR = true;
+    EXPECT_TRUE(act([&] { return research::giveTechLevel(r32(), "3", true, false); }));
+    EXPECT_EQ(dlg.last()->text, "Are you sure you want to provide knowledge of all tech systems which are TL3 or lower?");
+    EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003, 9005, 9006}));
+    EXPECT_EQ(count("select count(*) from RaceTech"), rows + 2);
+}
+
+TEST_F(GiftsTest, TheKnownListNarrowsAndOrdersAndTheNoteTwentyRule) {
+    tech(9007, "Hidden Note", 4, 10, {{"NoteID", 20}, {"Military", 1}, {"TechLevel", 4}});
+    tech(9008, "Ancient", 0, 10, {{"Code", "AN"}, {"Cost", 2.5}});
+    for (long long t : {9001, 9002, 9007, 9008}) raceTech(t, 0);
+    raceTech(9004, 1);  // under research: not known
+    auto names = [&](research::TechListOptions o, bool accepted = true) {
+        std::vector<std::string> out;
+        for (const auto& r : research::techSystemList(r32(), accepted, o).rows) out.push_back(r.name);
+        return out;
+    };
+    research::TechListOptions o;
+    EXPECT_EQ(names(o), (std::vector<std::string>{"Ancient", "Root", "Branch"}));  // note 20 above level 2 hidden
+    o.alphabetical = true;
+    EXPECT_EQ(names(o), (std::vector<std::string>{"Ancient", "Branch", "Root"}));
+    o.level = research::TechListOptions::Level::Max;
+    o.max = "4.5";
+    EXPECT_EQ(names(o).size(), 3u);
+    o.max = "3";
+    EXPECT_EQ(names(o), (std::vector<std::string>{"Ancient", "Root"}));
+    const auto ancient = research::techSystemList(0, false, o).rows;
+    auto it = std::find_if(ancient.begin(), ancient.end(), [](const auto& r) { return r.TechSystemID == 9008; });
+    ASSERT_NE(it, ancient.end());
+    EXPECT_EQ(it->level, "IND2");
+    EXPECT_EQ(it->military, "No");
+    EXPECT_EQ(it->cost, "2.5");
+    o.max.clear();
+    EXPECT_TRUE(names(o).empty());
+    EXPECT_EQ(dlg.last()->text, research::kEnterMaxLevel);
+    o.level = research::TechListOptions::Level::All;
+    EXPECT_EQ(research::techSystemList(r32(), false, o).refusal, research::ListRefusal::Race);
+    EXPECT_EQ(dlg.last()->text, research::kRefusedTechnology);
+}
+
+TEST_F(GiftsTest, RemoveAsksAndPrintFillsTheReportByItsOwnRule) {
+    tech(9007, "Hidden Note", 4, 10, {{"NoteID", 20}});
+    for (long long t : {9001, 9002, 9007}) raceTech(t, 0);
+    dlg.answers = {Answer::No, Answer::Yes};
+    EXPECT_FALSE(act([&] { return research::removeKnownTech(r32(), 9001, "Root", "Valdari", true); }));
+    EXPECT_EQ(dlg.last()->text, "Are you sure you want to remove 'Root' from the Valdari");
+    EXPECT_TRUE(act([&] { return research::removeKnownTech(r32(), 9001, "Root", "Valdari", true); }));
+    EXPECT_EQ(given(), (std::vector<long long>{9002, 9007}));
+    EXPECT_FALSE(act([&] { return research::removeKnownTech(0, 9002, "Branch", "", true); }));
+    EXPECT_EQ(dlg.last()->text, research::kNoRaceSelected);
+
+    // The print keeps what develops automatically only up to the race's level; note 20 plays no part.
+    ASSERT_TRUE(runAction("test", [&] { research::fillTechReport(r32()); }));
+    EXPECT_EQ(report().scalar("select group_concat(Name) from ReportTech where TechSystemID > 9000").toText(), "Hidden Note");
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,0 +1,173 @@
+// The New Tech lists, research orders and their refusals, the economic level frame and orders,
+// and the progress texts.
+#include "core/action.h"
+#include "core/dice.h"
+#include "core/menuguards.h"
+#include "research/economiclevel.h"
+#include "research/research.h"
+#include "support.h"
+
+namespace vt::test {
+namespace {
+
+using research::ListKind;
+
+class OrdersTest : public ResearchTest {
+protected:
+    // Only this test's own systems, as listed.
+    std::vector<std::string> listed(ListKind kind, bool dorvess = false, int govType = kGov) {
+        std::vector<std::string> out;
+        for (const auto& e : research::newTechList(r32(), 2, govType, dorvess, kind))
+            if (e.TechSystemID > 9000) out.push_back(e.text);
+        return out;
+    }
+    bool act(const std::function<bool()>& f) {
+        bool done = false;
+        EXPECT_TRUE(runAction("test", [&] { done = f(); }));
+        return done;
+    }
+};
+
+TEST_F(OrdersTest, TheNewTechListKeepsTheRulesOfEachWindow) {
+    tech(9001, "Zeta Array", 2, 10);
+    tech(9002, "Alpha Array", 2, 10);
+    tech(9003, "Known Array", 1, 10);
+    tech(9004, "High Array", 4, 10);
+    tech(9005, "Data Array", 4, 10);
+    tech(9006, "Free Array", 1, 0);
+    tech(9007, "Guild Array", 1, 0, {{"NoteID", 23}});
+    tech(9008, "Dorvess Array", 1, 10, {{"DorvessTech", 1}});
+    tech(9009, "KZR Array", 1, 10, {{"KZRStatus", 1}});
+    tech(9010, "PreKZR Array", 1, 10, {{"KZRStatus", 2}});
+    raceTech(9003, 2);
+    insert("AvailTech", {{"RaceID", race}, {"TechSystemID", 9005}});
+
+    // Level first, then name; known, costless and Dorvess systems out; above the level only with data.
+    EXPECT_EQ(listed(ListKind::Research), (std::vector<std::string>{"Alpha Array  (TL2)", "Zeta Array  (TL2)", "Data Array  (TL4)"}));
+    EXPECT_EQ(listed(ListKind::Research, true).front(), "Dorvess Array  (TL1)");
+    EXPECT_EQ(listed(ListKind::Research, false, 29).front(), "Guild Array  (TL1)");
+    game().bKZR = true;
+    EXPECT_EQ(listed(ListKind::Research).front(), "KZR Array  (TL1)");
+    game().bPreKZR = true;
+    EXPECT_EQ(listed(ListKind::Research).size(), 5u);
+    game().bKZR = false;
+    EXPECT_EQ(listed(ListKind::Research).front(), "PreKZR Array  (TL1)");
+    game().bPreKZR = false;
+    // The gift window: no level bound, and what the race holds data on is out.
+    EXPECT_EQ(listed(ListKind::Give), (std::vector<std::string>{"Alpha Array  (TL2)", "Zeta Array  (TL2)", "High Array  (TL4)"}));
+    // The older window: neither the data rule nor the KZR switches.
+    EXPECT_EQ(listed(ListKind::Older).size(), 6u);
+}
+
+TEST_F(OrdersTest, ResearchAboveTheLevelAsksAndNoLeavesNothing) {
+    tech(9004, "High Array", 4, 100);
+    const auto home = build::system(db(), g).number(7).surveyedBy(race, "Home").insert();
+    dlg.answers = {Answer::No, Answer::Yes};
+    EXPECT_FALSE(act([&] { return research::orderResearch(r32(), 9004, static_cast<int32_t>(home.id), research::kOrdered); }));
+    EXPECT_EQ(dlg.last()->text, "Warning: This tech system is 2TL above your Economic Level. Do you still wish to research it?");
+    EXPECT_EQ(count("select count(*) from RaceTech"), 0);
+    EXPECT_TRUE(act([&] { return research::orderResearch(r32(), 9004, static_cast<int32_t>(home.id), research::kOrdered); }));
+    EXPECT_EQ(count("select count(*) from RaceTech where Researching = 3 and Type = 1 and Points = 0 and SystemID = ?",
+                    {Variant(home.id)}), 1);
+    // The month's cost is booked at once: 100 x 1 x 1.25.
+    EXPECT_EQ(count("select Research from EconomicTurns where RaceID = ?", {Variant(race)}), 125);
+    const auto grid = research::researchGrid(r32(), false);
+    ASSERT_EQ(grid.size(), 2u);
+    EXPECT_EQ(grid[0].cost, "125");
+    EXPECT_EQ(grid[0].system, "Home");
+    EXPECT_EQ(grid[1].RaceTechID, 0);
+}
+
+TEST_F(OrdersTest, RefusalsSayWhyAndWriteNothing) {
+    tech(9001, "Alpha Array", 2, 100);
+    const long long done = raceTech(9001, 2);
+    const long long running = raceTech(9001, 1, {{"Points", 12.0}});
+    const long long before = changes();
+    EXPECT_FALSE(act([&] { return research::orderResearch(r32(), 0, 0, research::kOrdered); }));
+    EXPECT_FALSE(act([&] { return research::stopResearch(r32(), static_cast<int32_t>(done)); }));
+    dlg.passwords = {"wrong"};
+    EXPECT_FALSE(act([&] { return research::saveTechPoints(r32(), static_cast<int32_t>(running), "20"); }));
+    db().execute("update Race set ResearchStatus = 1 where RaceID = ?", {Variant(race)});
+    const long long afterSetUp = changes();
+    EXPECT_FALSE(act([&] { return research::headStart(r32()); }));
+    EXPECT_FALSE(act([&] { return research::saveTechPoints(r32(), 0, "20"); }));
+    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{research::kChooseTech, research::completedRefusal("Alpha Array"),
+                                                        kIncorrectPassword, kNoSMPermission, research::kNoHeadStart, research::kNoRaceTech}));
+    EXPECT_EQ(changes(), afterSetUp);
+    EXPECT_EQ(afterSetUp, before + 1);
+}
+
+TEST_F(OrdersTest, StopTypeAndPointsWorkOnTheRacesOwnRowsOnly) {
+    tech(9001, "Alpha Array", 2, 100);
+    const long long row = raceTech(9001, 1, {{"Paid", 125.0}, {"Type", 4}});
+    const long long otherRace = build::race(db(), g).title("Other").insert();
+    const long long foreign = insert("RaceTech", {{"RaceID", otherRace}, {"TechID", 9001}, {"Researching", 1}});
+    // The last type gives the first; a fully paid research owes nothing.
+    std::optional<research::TypeChange> c;
+    ASSERT_TRUE(runAction("test", [&] { c = research::nextResearchType(r32(), static_cast<int32_t>(row)); }));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->type, "Standard");
+    EXPECT_EQ(c->cost, "0");
+    logon().bSM = true;
+    EXPECT_TRUE(act([&] { return research::saveTechPoints(r32(), static_cast<int32_t>(row), "17.5"); }));
+    EXPECT_FALSE(act([&] { return research::saveTechPoints(r32(), static_cast<int32_t>(foreign), "3"); }));
+    EXPECT_FALSE(act([&] { return research::saveTechPoints(r32(), static_cast<int32_t>(row), "lots"); }));
+    EXPECT_EQ(count("select Points * 10 from RaceTech where RaceTechID = ?", {Variant(row)}), 175);
+    EXPECT_EQ(count("select Points from RaceTech where RaceTechID = ?", {Variant(foreign)}), 0);
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(act([&] { return research::stopResearch(r32(), static_cast<int32_t>(row)); }));
+    EXPECT_EQ(dlg.shown[dlg.shown.size() - 1].text, "Are you sure you want to stop research on Alpha Array?");
+    EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 0);
+    EXPECT_FALSE(runAction("test", [&] { research::stopResearch(r32(), static_cast<int32_t>(foreign)); }));
+}
+
+TEST_F(OrdersTest, ProgressTextsByRoll) {
+    EXPECT_EQ(research::progressText(0, 25), "Just begun");        // roll 1
+    EXPECT_EQ(research::progressText(12, 25), "Making headway");   // 5.8 gives 5
+    EXPECT_EQ(research::progressText(25, 25), "Complete");         // 11
+    EXPECT_EQ(research::progressText(1e9, 25), "");                // beyond every band
+}
+
+TEST_F(OrdersTest, TheEconomicLevelFrameAndItsFigures) {
+    db().execute("update EconomicLevel set Startup = 250, Monthly = 80, Points = 200 where EconomicLevel = 3");
+    reloadRules();
+    insert("EconomicTurns", {{"RaceID", race}, {"Income", 800.0}});
+    auto frame = research::elFrame(r32(), false);
+    EXPECT_TRUE(frame.nextLevel);
+    EXPECT_FALSE(frame.enabled);
+    EXPECT_EQ(frame.caption, "No Economic Level Research");
+
+    dlg.answers = {};
+    EXPECT_TRUE(act([&] { return research::newEconomicLevel(r32(), true); }));
+    frame = research::elFrame(r32(), false);
+    EXPECT_TRUE(frame.enabled && frame.headStart);
+    EXPECT_EQ(frame.type, 1);
+    auto f = research::elFigures(r32(), 1);
+    ASSERT_TRUE(f);
+    // Monthly 80 is exactly a tenth of the income: the income's figures, no monthly cost in the start-up month.
+    EXPECT_EQ(f->startUp, "300");
+    EXPECT_EQ(f->monthly, "0");
+    EXPECT_EQ(f->paid, "0");
+    EXPECT_EQ(f->outstanding, "300");
+    EXPECT_EQ(f->caption, "Economic Level Research - HT3");
+    EXPECT_EQ(count("select NewStartupMod from Race where RaceID = ?", {Variant(race)}), 1);
+
+    // A second start asks; the head start gives 1% to 98% of the level's points.
+    dlg.answers = {Answer::No};
+    EXPECT_FALSE(act([&] { return research::newEconomicLevel(r32(), true); }));
+    EXPECT_EQ(dlg.last()->text, research::kRestartLevel);
+    logon().bSM = true;
+    dice::script({98});
+    EXPECT_TRUE(act([&] { return research::headStart(r32()); }));
+    EXPECT_EQ(count("select ResearchPoints from Race where RaceID = ?", {Variant(race)}), 196);
+    EXPECT_EQ(count("select ResearchStatus from Race where RaceID = ?", {Variant(race)}), 2);
+
+    db().execute("update Race set ResearchStatus = 3 where RaceID = ?", {Variant(race)});
+    frame = research::elFrame(r32(), false);
+    EXPECT_EQ(frame.caption, "No Economic Level Research");
+    EXPECT_EQ(frame.progress, "Completed");
+    EXPECT_FALSE(frame.headStart);
+}
+
+}  // namespace
+}  // namespace vt::test

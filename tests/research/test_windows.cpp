@@ -1,0 +1,128 @@
+// The research windows as a referee drives them: opening on a race writes nothing, a refused race
+// shows none, the type choice and orders write, and the menu reaches every window.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "core/services.h"
+#include "core/ui/mainmenu.h"
+#include "research/ui/frmAvailRes.h"
+#include "research/ui/frmNewResearch.h"
+#include "research/ui/frmResearch.h"
+#include "research/ui/frmTechSystems.h"
+#include "research/ui/install.h"
+#include "support.h"
+#include "support/widgets.h"
+
+namespace vt::test {
+namespace {
+
+class ResearchWindowTest : public ResearchTest {
+protected:
+    void SetUp() override {
+        ResearchTest::SetUp();
+        resetServices();
+        ui::installResearchWindows();
+        db().execute("update EconomicLevel set Startup = 250, Monthly = 80, Points = 200 where EconomicLevel = 3");
+        reloadRules();
+        insert("EconomicTurns", {{"RaceID", race}, {"Income", 500.0}, {"Research", 7.0}});
+        db().execute("update Race set ResearchStatus = 2, ResearchType = 3, ResearchPoints = 100, NewStartupMod = 1, "
+                     "StartupModPaid = 1 where RaceID = ?", {Variant(race)});
+        tech(9001, "Alpha Array", 2, 100);
+        tech(9002, "Beta Array", 2, 40);
+        raceTech(9001, 3);
+        logon().nDefaultRaceID = r32();
+    }
+    void TearDown() override {
+        resetServices();
+        ResearchTest::TearDown();
+    }
+    static QString cell(QTableView* t, int r, int c) { return t->model()->index(r, c).data().toString(); }
+};
+
+TEST_F(ResearchWindowTest, OpeningOnARaceShowsItsResearchAndWritesNothing) {
+    const long long before = changes();
+    ui::frmNewResearch w;
+    EXPECT_EQ(changes(), before);
+    EXPECT_EQ(w.raceShown(), race);
+    EXPECT_EQ(child<QLineEdit>(w, "txtTL")->text(), "2");
+    EXPECT_EQ(child<QGroupBox>(w, "fmEL")->title(), "Economic Level Research - HT3");
+    EXPECT_EQ(child<QComboBox>(w, "cboELRT")->currentText(), "Accelerated");
+    EXPECT_EQ(child<QLineEdit>(w, "txtNormalMC")->text(), "150");  // 80 x 1.5 x 1.25
+    auto* grid = child<QTableView>(w, "grdTechGrid");
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(cell(grid, 0, 0), "Alpha Array");
+    EXPECT_EQ(cell(grid, 0, 3), "125");
+    EXPECT_EQ(cell(grid, 0, 4), "Not Specified");
+    // 156.25 start-up still owed for the dearer type, 150 monthly, 125 for Alpha.
+    EXPECT_EQ(child<QLineEdit>(w, "txtOutSU")->text(), "156.25");
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotal")->text(), "431.25");
+    EXPECT_TRUE(items(child<QComboBox>(w, "cboNewTech")).contains("Beta Array  (TL2)"));
+}
+
+TEST_F(ResearchWindowTest, TheUsersTypeChoiceAndResearchWrite) {
+    ui::frmNewResearch w;
+    auto* types = child<QComboBox>(w, "cboELRT");
+    types->setCurrentIndex(types->findText("Standard"));
+    emit types->activated(types->currentIndex());
+    EXPECT_EQ(count("select ResearchType from Race where RaceID = ?", {Variant(race)}), 1);
+    // 125 for Alpha, monthly 80 x 1 x 1.25.
+    EXPECT_EQ(count("select Research from EconomicTurns where RaceID = ?", {Variant(race)}), 225);
+
+    auto* list = child<QComboBox>(w, "cboNewTech");
+    list->setCurrentIndex(list->findText("Beta Array  (TL2)"));
+    emit list->activated(list->currentIndex());
+    EXPECT_EQ(child<QLineEdit>(w, "txtDC")->text(), "40");
+    click(w, "cmdResearch");
+    EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ? and TechID = 9002 and Researching = 3", {Variant(race)}), 1);
+    EXPECT_EQ(child<QTableView>(w, "grdTechGrid")->model()->rowCount(), 3);
+    EXPECT_FALSE(items(list).contains("Beta Array  (TL2)"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotal")->text(), "275");
+}
+
+TEST_F(ResearchWindowTest, ARefusedRaceLeavesTheWindowOnNoRace) {
+    const long long other = build::race(db(), g).title("Xenari").hashedPassword("xen").insert();
+    ui::frmNewResearch w;
+    auto* races = child<QComboBox>(w, "cboRace");
+    races->setCurrentIndex(races->findData(static_cast<int>(other)));
+    dlg.passwords = {"wrong"};
+    const long long before = changes();
+    emit races->activated(races->currentIndex());
+    EXPECT_EQ(dlg.last()->text, research::kRefusedTech);
+    EXPECT_EQ(w.raceShown(), 0);
+    EXPECT_EQ(child<QTableView>(w, "grdTechGrid")->model()->rowCount(), 1);
+    EXPECT_TRUE(child<QLineEdit>(w, "txtTotal")->text().isEmpty());
+    click(w, "cmdSaveProgress");
+    click(w, "cmdEL");
+    EXPECT_EQ(changes(), before);
+}
+
+TEST_F(ResearchWindowTest, TheMenuReachesEveryWindowAndTheOtherWindowsOpen) {
+    for (const char* entry : {"mnuNewResearch", "mnuTechSys", "mnuResAvail"})
+        EXPECT_TRUE(ui::menuEntryAvailable(entry)) << entry;
+    ui::frmTechSystems list;
+    EXPECT_EQ(list.raceChosen(), race);
+    EXPECT_TRUE(list.accepted());
+    auto* grid = child<QTableView>(list, "grdTechSystem");
+    EXPECT_EQ(grid->model()->rowCount(), 0);  // the race knows nothing yet
+    auto* races = child<QComboBox>(list, "cboRace");
+    races->setCurrentIndex(0);
+    emit races->activated(0);
+    EXPECT_GT(grid->model()->rowCount(), 100);
+
+    ui::frmAvailRes give;
+    EXPECT_EQ(give.raceShown(), race);
+    EXPECT_EQ(child<QLineEdit>(give, "txtATL")->text(), "2");
+    ui::frmResearch older;
+    EXPECT_EQ(older.raceShown(), race);
+    auto* rows = child<QTableView>(older, "grdTechGrid");
+    ASSERT_EQ(rows->model()->rowCount(), 3);
+    EXPECT_EQ(cell(rows, 0, 0), "Economic Level 3");
+    EXPECT_EQ(cell(rows, 1, 0), "Alpha Array");
+}
+
+}  // namespace
+}  // namespace vt::test

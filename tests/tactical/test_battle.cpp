@@ -1,0 +1,283 @@
+// The battle map's model: sides and groups from their rows, movement, sensors, orders, splits,
+// transfers, saving, the clock and the contact list.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "support.h"
+#include "tactical/battle.h"
+
+namespace vt::test {
+namespace {
+
+using namespace tactical;
+
+class BattleTest : public TacticalTest {
+protected:
+    void SetUp() override {
+        TacticalTest::SetUp();
+        insert("RaceSysSurvey", {{"RaceID", b}, {"SystemID", sys}, {"Name", "Beta's Alpha"}});
+        const long long design = build::design(db(), a).hull(1).component(22, 2).insert();
+        cls = build::shipClass(db(), design).name("Kestrel").insert();
+        const long long designB = build::design(db(), b).hull(1).component(51, 1).insert();
+        clsB = build::shipClass(db(), designB).name("Raider").insert();
+    }
+    // A fleet of race a (or b) in the system with a group holding ships of the given speeds.
+    long long group(long long race, const std::vector<int>& speeds, int x, int y, int speed, Columns more = {},
+                    int turnMode = 2) {
+        auto f = build::fleet(db(), race).name("F" + std::to_string(++fleets)).at(sys);
+        for (int s : speeds)
+            f.ship(race == a ? cls : clsB, "S" + std::to_string(++ships),
+                   {{"CurrentControl", "[" + std::to_string(turnMode) + "] AB [" + std::to_string(s) + "]"}});
+        const auto built = f.insert();
+        Columns c{{"FleetID", built.id}, {"SystemID", sys}, {"MapGroupName", "G" + std::to_string(fleets)},
+                  {"Xcor", x},          {"Ycor", y},       {"Speed", speed}};
+        c.insert(c.end(), more.begin(), more.end());
+        const long long g = insert("MapGroup", c);
+        for (long long s : built.ships)
+            db().execute("UPDATE Ship SET MapGroupID = ? WHERE ShipID = ?", {Variant(static_cast<long>(g)), Variant(static_cast<long>(s))});
+        return g;
+    }
+    void open(BattleMap& m, long long view) {
+        m.viewRaceID = static_cast<int32_t>(view);
+        m.systemID = static_cast<int32_t>(sys);
+        m.LoadAllRaces();
+        m.bodies.SetupSystem(m.systemID, m.viewRaceID);
+        m.items.LoadItems(m.systemID);
+        m.LoadSystemGroupShips(m.systemID);
+        m.UpdateSensorStatus();
+    }
+    long long cls = 0, clsB = 0;
+    int fleets = 0, ships = 0;
+};
+
+TEST_F(BattleTest, SidesLoadTheirGroupsAndShipsAndSlowAGroupToItsSlowestShip) {
+    const long long g1 = group(a, {6, 4}, 0, 0, 5);
+    group(b, {3}, 100000, 0, 0);
+    BattleMap m;
+    m.viewRaceID = static_cast<int32_t>(a);
+    m.LoadAllRaces();
+    ASSERT_EQ(m.sides.count(), 2u);
+    EXPECT_EQ(m.sides.item(1).SideName, "Arcturan League");  // by title
+    const auto messages = m.LoadSystemGroupShips(static_cast<int32_t>(sys));
+    MapGroup& g = *m.group(static_cast<int32_t>(g1));
+    ASSERT_EQ(g.count(), 2u);
+    EXPECT_EQ(g.Speed, 4);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Slowest ship in G1 is only speed 4 and group was set to Speed 5. Speed of group has been adjusted");
+    EXPECT_EQ(g.GetBestSpeed(), 6);
+    EXPECT_EQ(g.GetWorstROT(), 20);  // 10 / 2 x 4
+    EXPECT_EQ(g.item(1).ShipClassName.substr(g.item(1).ShipClassName.size() - 7), "Kestrel");
+    g.LoadAllShips("x");
+    EXPECT_EQ(g.count(), 2u);
+}
+
+TEST_F(BattleTest, MovementFollowsCoursesTurnsAndDestinations) {
+    MapGroupCollection side;
+    BattleMap m;
+    MapGroup g;
+    g.MapGroupID = 1, g.Course = 45, g.NewCourse = 45, g.Speed = 10;
+    side.add(std::move(g), "1");
+    side.MoveShips(m, 1);
+    EXPECT_EQ(side.item(1).Xcor, 297);
+    EXPECT_EQ(side.item(1).Ycor, -297);
+    MapGroup& h = side.item(1);
+    h.Xcor = 1000, h.Ycor = 1000, h.Course = 30, h.NewCourse = 30;
+    side.MoveShips(m, 1);
+    EXPECT_EQ(h.Xcor, 1210);
+    EXPECT_EQ(h.Ycor, 636);
+    // Speed 4 moves 168 units an impulse.
+    h.Xcor = 0, h.Ycor = 0, h.Course = h.NewCourse = 90, h.Speed = 4;
+    side.MoveShips(m, 1);
+    EXPECT_EQ(h.Xcor, 168);
+    // Turning: 350 to 10 at 15 a step.
+    h.Speed = 0, h.Course = 350, h.NewCourse = 10, h.SetTurnRate = 15;
+    m.groupID = 1;
+    side.MoveShips(m, 1);
+    EXPECT_EQ(h.Course, 5);
+    EXPECT_EQ(m.selectedHeading, 5);
+    side.MoveShips(m, 1);
+    EXPECT_EQ(h.Course, 10);
+    for (auto [from, to, after] : {std::tuple{0, 180, 30}, {180, 0, 150}}) {
+        h.Course = from, h.NewCourse = to, h.SetTurnRate = 30;
+        side.MoveShips(m, 1);
+        EXPECT_EQ(h.Course, after) << from << " to " << to;
+    }
+}
+
+TEST_F(BattleTest, LongMovesAreSteppedAndArrivalStopsTheGroup) {
+    MapGroupCollection side;
+    BattleMap m;
+    MapGroup g;
+    g.MapGroupID = 1, g.Speed = 10, g.Course = 0, g.NewCourse = 180, g.SetTurnRate = 5;
+    side.add(std::move(g), "1");
+    // 25 impulses are 25 steps: the group turns 5 degrees in each, not once for the last six.
+    side.MoveShips(m, 25);
+    MapGroup& h = side.item(1);
+    EXPECT_EQ(h.Course, 125);
+    // A destination 1,000 units north is reached and the group stops there.
+    h.Xcor = 0, h.Ycor = 0, h.Course = h.NewCourse = 0, h.Speed = 10, h.DestX = 0, h.DestY = -1000;
+    h.DestX = 1;  // (1, -1000): not the "no destination" pair
+    side.MoveShips(m, 3);
+    EXPECT_EQ(h.Xcor, 1);
+    EXPECT_EQ(h.Ycor, -1000);
+    EXPECT_EQ(h.Speed, 0);
+    EXPECT_EQ(h.DestX, 0);
+    side.MoveShips(m, 0);
+    EXPECT_EQ(h.Ycor, -1000);
+}
+
+TEST_F(BattleTest, SensorPassNamesContactsByQuality) {
+    group(a, {6}, 0, 0, 0);                            // grade 0: a drive only
+    const long long near = group(b, {3}, 5000, 0, 0);  // 5 LS: quality 4 for grade 0
+    const long long mid = group(b, {3}, 7000, 0, 0);   // 7 LS: quality 1
+    const long long far = group(b, {3, 3}, 900000, 0, 0);
+    BattleMap m;
+    open(m, a);
+    EXPECT_EQ(m.group(static_cast<int32_t>(near))->SensorStatus, 4);
+    EXPECT_EQ(m.group(static_cast<int32_t>(near))->Designation, "Bellatrix Union #1 (1 units)");
+    EXPECT_EQ(m.group(static_cast<int32_t>(mid))->Designation, "Sierra #2 (DF Contact)");
+    EXPECT_EQ(m.group(static_cast<int32_t>(far))->Designation, "Undetected");
+    const auto listed = m.DisplayAllSysGroups(m.systemID);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].text, "G1");  // the viewing race's own first
+    // Seen from race b, whose long-range sensor sees a's group 5 LS away.
+    BattleMap other;
+    open(other, b);
+    EXPECT_EQ(other.group(static_cast<int32_t>(near))->SensorStatus, 5);
+}
+
+TEST_F(BattleTest, SpeedOrdersSplitSlowerShipsIntoNamedGroups) {
+    const long long g1 = group(a, {3, 3, 5, 6}, 0, 0, 3);
+    BattleMap m;
+    open(m, a);
+    m.groupSide = std::to_string(a);
+    m.groupID = static_cast<int32_t>(g1);
+    MapGroup& g = *m.selected();
+    dlg.answers.push_back(Answer::Yes);
+    dlg.inputs.push_back("Slow");
+    dlg.inputs.push_back("Middle");
+    ASSERT_TRUE(UpdateGroupSpeed(m, g, 0));
+    EXPECT_EQ(g.Speed, 6);
+    EXPECT_EQ(g.count(), 1u);
+    MapGroupCollection& side = *m.side(static_cast<int32_t>(a));
+    ASSERT_EQ(side.count(), 3u);
+    EXPECT_EQ(side.item(2).GroupName, "Slow");
+    EXPECT_EQ(side.item(2).count(), 2u);
+    EXPECT_EQ(side.item(2).Speed, 3);
+    EXPECT_EQ(side.item(3).count(), 1u);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Ship WHERE MapGroupID = ?", {Variant(static_cast<long>(side.item(2).MapGroupID))}).toLongOr(0), 2);
+    EXPECT_EQ(db().scalar("SELECT Speed FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g1))}).toLongOr(0), 6);
+    // At its best speed: refused.
+    EXPECT_FALSE(UpdateGroupSpeed(m, g, 1));
+    EXPECT_EQ(dlg.messages().back(), kNoFasterShip);
+    g.Speed = 1;
+    EXPECT_TRUE(UpdateGroupSpeed(m, g, -1));
+    EXPECT_EQ(g.Speed, 1);
+}
+
+TEST_F(BattleTest, TransferAsksToSlowTheReceiverAndNoLeavesEverything) {
+    const long long fast = group(a, {6}, 0, 0, 6);
+    const long long slow = group(a, {2}, 0, 0, 2);
+    BattleMap m;
+    open(m, a);
+    MapGroupCollection& side = *m.side(static_cast<int32_t>(a));
+    const int32_t ship = side.item(std::to_string(slow)).item(1).ShipID;
+    dlg.answers.push_back(Answer::No);
+    EXPECT_FALSE(TransferShip(side, static_cast<int32_t>(slow), static_cast<int32_t>(fast), ship));
+    EXPECT_EQ(side.item(std::to_string(fast)).Speed, 6);
+    EXPECT_EQ(side.item(std::to_string(slow)).count(), 1u);
+    dlg.answers.push_back(Answer::Yes);
+    EXPECT_TRUE(TransferShip(side, static_cast<int32_t>(slow), static_cast<int32_t>(fast), ship));
+    EXPECT_EQ(side.item(std::to_string(fast)).Speed, 2);
+    EXPECT_EQ(side.item(std::to_string(fast)).count(), 2u);
+    EXPECT_EQ(side.item(std::to_string(slow)).count(), 0u);
+    EXPECT_EQ(db().scalar("SELECT MapGroupID FROM Ship WHERE ShipID = ?", {Variant(static_cast<long>(ship))}).toLongOr(0), fast);
+    // Moving it back into a group that already holds it fails without changing anything.
+    EXPECT_FALSE(TransferShip(side, static_cast<int32_t>(fast), static_cast<int32_t>(fast), ship));
+}
+
+TEST_F(BattleTest, SavingWritesChangedGroupsAndKeepsOtherWindowsRows) {
+    const long long g1 = group(a, {6}, 0, 0, 0);
+    const long long g2 = group(a, {6}, 500, 0, 0);
+    group(b, {3}, 9000, 0, 0);
+    BattleMap m;
+    open(m, a);
+    // Another window adds a group and renames g2 while the map is open.
+    const long long later = insert("MapGroup", {{"FleetID", db().scalar("SELECT FleetID FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g1))})}, {"MapGroupName", "Later"}});
+    db().execute("UPDATE MapGroup SET MapGroupName = 'Renamed' WHERE MapGroupID = ?", {Variant(static_cast<long>(g2))});
+    m.group(static_cast<int32_t>(g1))->Xcor = 4242;
+    m.sides.item(std::to_string(b)).item(1).Xcor = 1;  // not the viewer's to save
+    m.SaveRaceGroups(false);
+    EXPECT_EQ(db().scalar("SELECT Xcor FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g1))}).toLongOr(0), 4242);
+    EXPECT_EQ(db().scalar("SELECT MapGroupName FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g2))}).toText(), "Renamed");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(later))}).toLongOr(0), 1);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MapGroup WHERE Xcor = 1").toLongOr(0), 0);
+    // A group removed on the map loses its row at the next save.
+    m.side(static_cast<int32_t>(a))->remove(std::to_string(g2));
+    m.SaveRaceGroups(true);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g2))}).toLongOr(0), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MapGroup WHERE Xcor = 1").toLongOr(0), 1);
+}
+
+TEST_F(BattleTest, ClockCaptionsAndImpulseCounts) {
+    TacClock c;
+    EXPECT_EQ(c.caption(), "Battle Map: Turn 1  No Impulses Completed:");
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(c.increment(0), 1);
+    EXPECT_EQ(c.caption(), "Battle Map: Turn 1  Impulses Completed: 5   Time: 00:00:00:25");
+    c.increment(0);
+    EXPECT_EQ(c.caption(), "Battle Map: Turn 1  All Impulses Completed   Time: 00:00:00:30");
+    c.increment(0);
+    EXPECT_EQ(c.caption(), "Battle Map: Turn 2  Impulses Completed: 1   Time: 00:00:00:35");
+    c.reset();
+    EXPECT_EQ(c.increment(5), 17280);
+    EXPECT_EQ(c.caption(), "Battle Map: Turn 2880  All Impulses Completed   Time: 01:00:00:00");
+    c.reset();
+    EXPECT_EQ(c.increment(2), 60);
+    EXPECT_EQ(c.increment(2), 60);
+    EXPECT_EQ(c.turn, 20);
+    c.reset();
+    c.increment(0), c.increment(0);
+    EXPECT_EQ(c.increment(1), 4);
+    EXPECT_EQ(c.increment(1), 6);
+    EXPECT_EQ(scaleText(1), "Scale = 1.00 LS");
+    EXPECT_EQ(scaleText(1 / 1.5), "Scale = 0.67 LS");
+    EXPECT_EQ(scaleText(61), "Scale = 1.02 LM");
+    EXPECT_EQ(scaleText(3601), "Scale = 1.00 LH");
+}
+
+TEST_F(BattleTest, ContactListMarksNewAndChangedContacts) {
+    const long long target = group(a, {6, 6, 6}, 0, 0, 0);
+    BattleMap m;
+    open(m, a);
+    MapGroupCollection& bs = *m.side(static_cast<int32_t>(b));
+    bs.CurrentContacts.Add({static_cast<int32_t>(sys), 6, 0, static_cast<int32_t>(target), static_cast<int32_t>(a), 2, 0, -2000});
+    auto lines = ListContacts(m, static_cast<int32_t>(b));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first, "NEW CONTACT! Beta's Alpha: 3 unknown drive field contacts detected 2 LS (8 TH) from SensorBuoy on a bearing of 180");
+    EXPECT_EQ(lines[0].second, target);
+    lines = ListContacts(m, static_cast<int32_t>(b));
+    EXPECT_EQ(lines[0].first.rfind("Beta's Alpha: 3", 0), 0u);
+    bs.CurrentContacts.Add({static_cast<int32_t>(sys), 6, 0, static_cast<int32_t>(target), static_cast<int32_t>(a), 3, 0, -2000});
+    lines = ListContacts(m, static_cast<int32_t>(b));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first.rfind("STATUS CHANGE Beta's Alpha: 3 alien units detected", 0), 0u);
+    EXPECT_NE(lines[0].first.find("(3x Strength-2 military drive fields)"), std::string::npos);
+}
+
+TEST_F(BattleTest, OneImpulseOfTwoHundredGroupsWithSensors) {
+    for (int i = 0; i < 100; ++i) {
+        group(a, {6}, i * 1000, 0, 6, {{"Course", 90}});
+        group(b, {4}, i * 1000, 50000, 4, {{"Course", 270}});
+    }
+    BattleMap m;
+    open(m, a);
+    const auto start = std::chrono::steady_clock::now();
+    m.advance(1, true);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("[ figure ] one tactical impulse, 200 groups, sensors: %.2f ms\n", ms);
+    EXPECT_EQ(m.side(static_cast<int32_t>(a))->item(1).Xcor, 252);
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,0 +1,79 @@
+// The system items report: item kinds of a race, counts per system, sorting and the refusals.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTableView>
+
+#include "support.h"
+#include "support/widgets.h"
+#include "tactical/sireport.h"
+#include "tactical/ui/frmSIReport.h"
+
+namespace vt::test {
+namespace {
+
+using namespace tactical;
+
+class SIReportTest : public TacticalTest {
+protected:
+    void SetUp() override {
+        TacticalTest::SetUp();
+        // Race a knows DSB-Xr (62) and minefields (86); it holds buoys in Alpha and Gamma.
+        insert("RaceTech", {{"RaceID", a}, {"TechID", 62}});
+        insert("RaceTech", {{"RaceID", a}, {"TechID", 86}});
+        sys2 = insert("System", {{"GameID", g}, {"SystemNumber", 2}});
+        sys3 = insert("System", {{"GameID", g}, {"SystemNumber", 3}});
+        insert("RaceSysSurvey", {{"RaceID", a}, {"SystemID", sys2}, {"Name", "Gamma"}});
+        insert("SystemItem", {{"RaceID", a}, {"SystemID", sys}, {"ExpendID", 7}, {"NumExpend", 4}});
+        insert("SystemItem", {{"RaceID", a}, {"SystemID", sys2}, {"ExpendID", 7}, {"NumExpend", 9}});
+        insert("SystemItem", {{"RaceID", a}, {"SystemID", sys2}, {"ExpendID", 8}, {"NumExpend", 30}});
+        insert("SystemItem", {{"RaceID", a}, {"SystemID", sys3}, {"ExpendID", 7}, {"NumExpend", 5}});  // unknown system
+    }
+    long long sys2 = 0, sys3 = 0;
+};
+
+TEST_F(SIReportTest, CountsPerKnownSystemInTheKindsAsked) {
+    const auto kinds = itemKinds(static_cast<int32_t>(a));
+    ASSERT_EQ(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0].TechSystemID, 62);
+    EXPECT_TRUE(itemKinds(static_cast<int32_t>(b)).empty());
+    const auto rows = itemReport(static_cast<int32_t>(a), {86, 62});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Name, "Alpha");
+    EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"", "4"}));
+    EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"30", "9"}));
+    EXPECT_EQ(itemReport(static_cast<int32_t>(a), {86}).size(), 1u);  // Alpha holds no mines
+}
+
+TEST_F(SIReportTest, AnotherRaceAsksItsPasswordAndAMissingRaceIsRefused) {
+    logon().nDefaultRaceID = static_cast<long>(a);
+    EXPECT_TRUE(mayReportOn(static_cast<int32_t>(a)));
+    dlg.passwords.push_back("wrong");
+    EXPECT_FALSE(mayReportOn(static_cast<int32_t>(b)));
+    EXPECT_FALSE(mayReportOn(99999));
+    logon().bSM = true;
+    EXPECT_FALSE(mayReportOn(99999));
+}
+
+TEST_F(SIReportTest, WindowListsKindsSearchesAndSorts) {
+    logon().nDefaultRaceID = static_cast<long>(a);
+    ui::frmSIReport w;
+    ASSERT_EQ(w.kindBoxes().size(), 2u);
+    click(w, "cmdSearch");
+    EXPECT_EQ(dlg.messages().back(), kNoItemsTicked);
+    for (QCheckBox* box : w.kindBoxes()) box->setChecked(true);
+    click(w, "cmdSearch");
+    auto* grid = child<QTableView>(w, "grdStats");
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->columnCount(), 3);
+    w.sortBy(1);  // counts: largest first
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Gamma");
+    w.sortBy(0);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Alpha");
+    w.sortBy(0);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Gamma");
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,0 +1,158 @@
+// The month's construction: progress, completion into new ships and finished work, deliveries,
+// and the shipyard's report of each completed task.
+#include "core/textlog.h"
+#include "turn/construction.h"
+#include "turn_fixture.h"
+
+namespace vt::turn::test {
+
+std::string TurnTest::shownDetails(long long ship) { return shownText(db(), TextLog::ShipDetails, ship); }
+
+namespace {
+
+class Construction : public TurnTest {};
+
+TEST_F(Construction, ABuildOfTwentyFiveSpacesAtTenCompletesInItsThirdMonthAsANewShip) {
+    game().nGameTurn = 9;
+    const long long expend = vt::test::expendable(db(), "Fighter", 1);
+    insert("ClassSC", {{"ClassID", warship}, {"ExpendID", expend}, {"Number", 6}});
+    const long long t = task(1, "Destroyer 001", {{"ClassID", warship}, {"FleetID", fleet}, {"TotalSpaces", 25.0}, {"TaskDescription", "Build Destroyer"},
+                                                  {"BuildSC", 1}});
+    UpdateConstruction();
+    EXPECT_DOUBLE_EQ(value("SELECT CompletedSpaces FROM ShipyardTask WHERE TaskID = ?", {t}).toDouble(), 10);
+    UpdateConstruction();  // the same month again: no further progress
+    EXPECT_DOUBLE_EQ(value("SELECT CompletedSpaces FROM ShipyardTask WHERE TaskID = ?", {t}).toDouble(), 10);
+    game().nGameTurn = 10;
+    UpdateConstruction();
+    EXPECT_DOUBLE_EQ(value("SELECT CompletedSpaces FROM ShipyardTask WHERE TaskID = ?", {t}).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(value("SELECT BuildRate FROM ShipyardTask WHERE TaskID = ?", {t}).toDouble(), 5);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipName = 'Destroyer 001'"), 0);
+    game().nGameTurn = 11;
+    UpdateConstruction();
+
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ShipyardTask WHERE TaskID = ?", {t}), 0);
+    const long long ship = value("SELECT ShipID FROM Ship WHERE ShipName = 'Destroyer 001'").toLongOr(0);
+    ASSERT_GT(ship, 0);
+    EXPECT_EQ(shownDetails(ship), "Constructed on turn 12 at Home Yards\r\n");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND Grade = 'Green' AND CrewGradeID = 3 AND Shakedown = 1 AND NewShakedown = 1"
+                    " AND GradeMod = 1 AND Constructed = 12 AND CrewGradeAdvanceID = 1 AND CurrentControl = '[DD]' AND FleetID = ?"
+                    " AND ShipClassID = ? AND Prefab = 0",
+                    {ship, fleet, warship}),
+              1);
+    EXPECT_EQ(count("SELECT Number FROM ShipSC WHERE ShipID = ? AND ExpendID = ?", {ship, expend}), 6);
+    EXPECT_EQ(value("SELECT Construction FROM ReportTurn WHERE RaceID = ? AND GameTurn = 12", {race}).toText(),
+              "Build Destroyer - Destroyer 001 (First Fleet)\r\n");
+    EXPECT_EQ(shownText(db(), TextLog::RaceHistory, race), "Shipyard Task Complete: Build Destroyer - Destroyer 001 (First Fleet)\r\n");
+    const auto m = db().openRecordset("SELECT Subject, MessageText, Time, ArrivalTurn, MessageTypeID, Author FROM Message WHERE RaceID = ?", {race},
+                                      RecordsetType::Snapshot);
+    ASSERT_FALSE(m.eof());
+    EXPECT_EQ(m.field(0).toText(), "Destroyer built by Home Yards");
+    EXPECT_EQ(m.field(1).toText(),
+              "Sir,\r\n\r\nHome Yards has completed construction work on the Destroyer class ship Destroyer 001. \r\n\r\n"
+              "Destroyer 001 has been assigned to First Fleet and is now on a month-long shakedown cruise.\r\n\r\n"
+              "Respectfully, \r\nC.O. Home Yards");
+    EXPECT_EQ(m.field(2).toText(), "Turn 12, Imp 0");
+    EXPECT_EQ(m.field(3).toLongOr(0), 12);
+    EXPECT_EQ(m.field(4).toLongOr(0), 4);
+    EXPECT_EQ(m.field(5).toText(), "C.O. Home Yards");
+}
+
+TEST_F(Construction, PrefabricationAndAssemblyMakeOneShipInPlace) {
+    const long long assembled = makeClass("Monitor", 3, "[MO]");
+    const long long parts = makeClass("Monitor Parts", 3, "[MP]", assembled);
+    db().execute("UPDATE Race SET AtWar = 1 WHERE RaceID = ?", {race});
+    task(3, "Monitor 001", {{"ClassID", parts}, {"FleetID", fleet}, {"Number", 3}});
+    UpdateConstruction();
+    const long long ship = value("SELECT ShipID FROM Ship WHERE ShipName = 'Monitor 001'").toLongOr(0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipName = 'Monitor 001'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND Grade = 'N/A' AND Prefab = 1 AND CrewGradeID = 8 AND Shakedown = 0"
+                    " AND CrewGradeAdvanceID = 2",
+                    {ship}),
+              1);
+    nextMonth();
+    task(5, "Monitor 001", {{"ClassID", parts}, {"FleetID", fleet}, {"ShipID", ship}});
+    UpdateConstruction();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND ShipClassID = ? AND CurrentControl = '[MO]' AND Prefab = 0"
+                    " AND Grade = 'Green' AND CrewGradeID = 3 AND Shakedown = 1",
+                    {ship, assembled}),
+              1);
+    EXPECT_EQ(shownDetails(ship), "Prefabricated on turn 12 at Home Yards\r\nAssembled on turn 13 at Home Yards\r\n");
+    EXPECT_EQ(value("SELECT Subject FROM Message ORDER BY MessageID DESC").toText(), "Monitor Parts assembled by Home Yards");
+}
+
+TEST_F(Construction, FinishedWorkOnAShipAndAShipThatIsGone) {
+    const long long prefabInto = makeClass("Carrier Parts", 5, "[CP]", warship);
+    auto f = build::fleet(db(), race)
+                 .ship(warship, "Repaired", {{"CrewGradeID", 6}, {"RepairCost", 40.0}, {"DamagedHull", 3.0}, {"CurrentControl", "[D-]"}})
+                 .ship(warship, "Refitted", {{"CrewGradeID", 3}, {"Shakedown", 1}, {"GradeMod", 2}})
+                 .ship(warship, "Mothball", {{"CrewGradeID", 6}})
+                 .insert();
+    insert("DamagedComponent", {{"ShipID", f.ships[0]}, {"ComponentID", 5}, {"Number", 1}});
+    db().execute("UPDATE Race SET AtWar = 1 WHERE RaceID = ?", {race});
+    task(4, "Repaired", {{"ShipID", f.ships[0]}, {"ClassID", warship}});
+    task(7, "Refitted", {{"ShipID", f.ships[1]}, {"ClassID", warship}, {"RefitID", prefabInto}});
+    task(8, "Mothball", {{"ShipID", f.ships[2]}, {"ClassID", warship}, {"FleetID", fleet}});
+    task(4, "Ghost", {{"ShipID", 999999}, {"ClassID", warship}});
+    UpdateConstruction();
+
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND GradeMod = 3 AND CrewGradeID = 3 AND Shakedown = 1 AND NewShakedown = 0"
+                    " AND RepairCost = 0 AND DamagedHull = 0 AND CurrentControl = '[DD]'",
+                    {f.ships[0]}),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DamagedComponent"), 0);
+    EXPECT_EQ(shownDetails(f.ships[0]), "Turn 12: Repairs completed\r\n");
+    // Already on shakedown: the grade it gets back stays as recorded.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND GradeMod = 2 AND CrewGradeID = 3 AND ShipClassID = ? AND Prefab = 1"
+                    " AND CurrentControl = '[CP]'",
+                    {f.ships[1], prefabInto}),
+              1);
+    EXPECT_EQ(shownDetails(f.ships[1]), "Turn 12: Refit completed\r\n");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND FleetID = ? AND Grade = 'Green' AND CrewGradeID = 3 AND NewShakedown = 1"
+                    " AND GradeMod = 1 AND CrewGradeAdvanceID = 2",
+                    {f.ships[2], fleet}),
+              1);
+    EXPECT_EQ(value("SELECT Subject FROM Message WHERE MessageText LIKE '%converted Refitted%'").toText(), "Carrier Parts refitted by Home Yards");
+
+    // The ship that is gone is told once, reported once and its task removed.
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{std::string(kRepairedShipMissing) + "Ghost"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ShipyardTask"), 0);
+    nextMonth();
+    dlg.clear();
+    UpdateConstruction();
+    EXPECT_TRUE(dlg.messages().empty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE Subject = 'Destroyer repaired by Home Yards'"), 2);
+}
+
+TEST_F(Construction, DeliveriesAndTheirReports) {
+    const long long fighter = vt::test::expendable(db(), "Fighter", 1);
+    const long long pod = vt::test::expendable(db(), "Cargo Pod", 4);
+    const long long carrier = build::fleet(db(), race).ship(warship, "Carrier").insert().ships[0];
+    auto s = build::system(db(), gameID).surveyedBy(race, "Sol").insert();
+    insert("ShipSC", {{"ShipID", carrier}, {"ExpendID", fighter}, {"Number", 4}});
+    const long long parent = task(1, "Destroyer 002", {{"ClassID", warship}, {"TotalSpaces", 50.0}});
+    task(9, "Carrier", {{"ShipID", carrier}, {"SCID", fighter}, {"Number", 6}, {"ClassID", warship}, {"FleetID", fleet}});
+    task(9, "Sol System", {{"SystemID", s.id}, {"SCID", fighter}, {"Number", 1}});
+    task(9, "Destroyer 002", {{"ParentTaskID", parent}, {"ClassID", warship}});  // a child of a build: nothing of its own
+    task(11, "Carrier", {{"ShipID", carrier}, {"SCID", pod}, {"Number", 2}, {"ClassID", warship}});
+    task(13, "Destroyer 003", {{"TaskDescription", "Standard Magazine Loadout"}});
+    task(14, "Odd", {{"TaskDescription", "Mystery"}});
+    UpdateConstruction();
+
+    EXPECT_EQ(count("SELECT Number FROM ShipSC WHERE ShipID = ? AND ExpendID = ?", {carrier, fighter}), 10);
+    EXPECT_EQ(count("SELECT NumExpend FROM SystemItem WHERE SystemID = ? AND RaceID = ? AND ExpendID = ?", {s.id, race, fighter}), 1);
+    EXPECT_EQ(count("SELECT NumExpend FROM ShipItem WHERE ShipID = ? AND ExpendID = ?", {carrier, pod}), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ShipyardTask"), 1);  // only the parent, still under way
+
+    auto text = [&](const std::string& subject) { return value("SELECT MessageText FROM Message WHERE Subject = ?", {subject}).toText(); };
+    EXPECT_NE(text("6 Fighters built by Home Yards").find("Home Yards has completed the construction of 6 Fighters for Carrier (Destroyer class)"
+                                                       "\r\n\r\nCarrier is currently assigned to First Fleet\r\n\r\n"),
+              std::string::npos);
+    EXPECT_NE(text("a Fighter built by Home Yards").find("of a Fighter for the Sol system\r\n\r\nRespectfully, "), std::string::npos);
+    EXPECT_NE(text("2 Cargo Pods built by Home Yards").find("which have been placed on board Carrier (Destroyer class)"), std::string::npos);
+    EXPECT_NE(text("Standard Magazine Loadout completed by Home Yards").find("Standard Magazine Loadout for Destroyer 003"), std::string::npos);
+    EXPECT_NE(text("Unknown task removed by Home Yards").find("Mystery - Odd"), std::string::npos);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Message"), 5);
+}
+
+}  // namespace
+}  // namespace vt::turn::test
