@@ -226,12 +226,21 @@ TEST_F(RepairTest, CommandsThatChangeDamageNeedTheSpaceMaster) {
     auto s = damageableShip(db(), {{9001, 3}});
     logon().bSM = false;
     lose(s.ship, 9001, 1);
-    EXPECT_FALSE(repairAll(id(s.ship)));
-    EXPECT_FALSE(damageSystem(id(s.ship), 9001, 1));
-    EXPECT_FALSE(applyDamage(id(s.ship), 0, "2", false));
-    EXPECT_EQ(DestroyShip(id(s.ship)), 1);
+    const int32_t ship = id(s.ship);
+    EXPECT_FALSE(repairAll(ship));
+    EXPECT_FALSE(damageSystem(ship, 9001, 1));
+    EXPECT_FALSE(repairSystem(ship, 9001, 1));
+    EXPECT_FALSE(damageAll(ship, PopulateSystems(ship, id(s.design)).ok));
+    EXPECT_FALSE(applyDamage(ship, 0, "2", false));
+    EXPECT_FALSE(repairAllShields(ship));
+    EXPECT_FALSE(repairSomeShields(ship, id(s.design)));
+    EXPECT_EQ(DestroyShip(ship), 1);
+    EXPECT_EQ(ScrapShip(ship), 1);
     EXPECT_EQ(damagedOf(s.ship, 9001), 1);
-    EXPECT_FALSE(IsDestroyed(id(s.ship)));
+    EXPECT_FALSE(IsDestroyed(ship));
+    // Each was refused with the reason; none asked anything of the player first.
+    EXPECT_TRUE(dlg.sawText(kNeedSMForDamage));
+    EXPECT_TRUE(std::none_of(dlg.shown.begin(), dlg.shown.end(), [](const Shown& x) { return x.kind == "yesNo" || x.kind == "input"; }));
 }
 
 TEST_F(RepairTest, ShieldRecharge) {
