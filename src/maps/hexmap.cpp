@@ -15,6 +15,7 @@
 #include "row/Moon.h"
 #include "row/Planet.h"
 #include "row/PlanetName.h"
+#include "row/Race.h"
 #include "row/RaceSysSurvey.h"
 #include "row/RaceWPSurvey.h"
 #include "row/Star.h"
@@ -241,6 +242,11 @@ HexSystem loadHexSystem(int32_t raceID, int32_t systemID) {
                                                         {Variant(systemID), Variant(raceID), Variant(kBuoyExpend)}))
         sys.buoys.push_back({b.DSBPosID.value(), b.Xcor, b.Ycor, b.ExpendID.value()});
     return sys;
+}
+
+int32_t homeSystem(int32_t raceID) {
+    if (auto r = rows::find<row::Race>(db(), RaceId(raceID))) return r->SystemID.value();
+    return 0;
 }
 
 int32_t buoysHeld(int32_t raceID, int32_t systemID) {

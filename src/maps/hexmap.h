@@ -126,6 +126,8 @@ inline constexpr int32_t kBuoyExpend = 7;  // the DSB-Xr
 // Bodies in descending order of type, the race's own planet names, the warp points it has
 // charted (with the name of the far system once explored) and its DSB-Xr markers.
 HexSystem loadHexSystem(int32_t raceID, int32_t systemID);
+// The system the map shows when it is opened on none: the race's home system (0 without one).
+int32_t homeSystem(int32_t raceID);
 
 inline constexpr const char* kTooFewBuoys =
     "You do not have sufficient DSB-Xr in this system for this placement. Do you still wish to place a buoy location "

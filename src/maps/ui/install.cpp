@@ -4,6 +4,7 @@
 #include "core/windowids.h"
 #include "maps/ui/frmAltMap.h"
 #include "maps/ui/frmMap.h"
+#include "maps/ui/frmSystemMap.h"
 
 namespace vt::ui {
 
@@ -11,6 +12,7 @@ void installMapWindows() {
     auto& s = services();
     s.windows[win::frmAltMap] = frmAltMap::make;
     s.windows[win::frmMap] = frmMap::make;
+    s.windows[win::frmSystemMap] = frmSystemMap::make;
     s.openGalacticMap = frmAltMap::OpenGGM;
     s.centreMap = [](long systemID) {
         if (auto* map = frmAltMap::loaded()) map->CentreMap(static_cast<int32_t>(systemID));
