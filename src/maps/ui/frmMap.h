@@ -30,7 +30,8 @@ public:
     void DisplaySystems();
     void ReDisplaySystems();
     void DisplayWarpLines();
-    void CentreOnSystemID(int32_t systemID);
+    // False when the race does not know the system (after the message) or knows no system.
+    bool CentreOnSystemID(int32_t systemID);
     bool CentreOnSystem(const std::string& text);
     // The print-out into a PDF file; false when nothing was printed.
     bool PrintMap(const QString& pdfFile);
@@ -81,6 +82,8 @@ private:
     int nRCBoxIndex_ = -1, nSelectedBox_ = -1;
     QPointF dragOffset_;  // twips inside the pressed box
     bool dragging_ = false;
+    // The announcements already read by the last full display and the last warp lines.
+    uint64_t boxesRead_ = 0, linesRead_ = 0;
 };
 
 }  // namespace vt::ui

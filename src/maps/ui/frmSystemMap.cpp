@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <cmath>
 
 #include "core/action.h"
@@ -147,7 +146,6 @@ frmSystemMap::frmSystemMap(const OpenArgs& args, QWidget* parent)
         runAction("Form Load", [&] { nHexSystemID_ = hexmap::homeSystem(race); });
     }
     hex_ = hexmap::hexOfWidth(hexmap::kStartHexWidth);
-    if (QScreen* s = screen()) resize(s->availableGeometry().size());
     setWindowState(windowState() | Qt::WindowMaximized);
     CreateSystemIcons();
     UpdateMap();

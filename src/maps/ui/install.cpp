@@ -17,6 +17,15 @@ void installMapWindows() {
     s.centreMap = [](long systemID) {
         if (auto* map = frmAltMap::loaded()) map->CentreMap(static_cast<int32_t>(systemID));
     };
+    s.centreSystemMap = [](long systemID, bool raise) {
+        auto* map = frmMap::loaded();
+        if (!map) return;
+        map->CentreOnSystemID(static_cast<int32_t>(systemID));
+        if (raise) {
+            map->raise();
+            map->activateWindow();
+        }
+    };
 }
 
 }  // namespace vt::ui
