@@ -122,8 +122,8 @@ const std::vector<QImage>& asteroidPictures() {
     static const std::vector<QImage> pictures = [] {
         std::vector<QImage> out;
         for (int k = 0; k < 6; ++k) {
-            QImage img(100, 100, QImage::Format_RGB32);
-            img.fill(Qt::black);
+            QImage img(100, 100, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
             QPainter p(&img);
             p.setRenderHint(QPainter::Antialiasing);
             // A few irregular rocks, placed by a fixed pattern per picture.

@@ -13,7 +13,7 @@ enum class PictureKind { Star, Body, WarpPoint, Buoy };
 // `fileName` is a bare file name ("StarYellow.bmp"); `stem` is what the map's own artwork is
 // chosen by (the star type's picture name or the body's type).
 QImage hexPicture(PictureKind kind, const std::string& fileName, const std::string& stem);
-// Six pictures of asteroids, 100 by 100 pixels on a black ground.
+// Six pictures of asteroids, 100 by 100 pixels on a clear ground.
 const std::vector<QImage>& asteroidPictures();
 
 }  // namespace vt::hexmap

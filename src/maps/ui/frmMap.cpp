@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <cmath>
 #include <map>
@@ -553,6 +554,17 @@ void frmMap::keyPressEvent(QKeyEvent* e) {
 void frmMap::keyReleaseEvent(QKeyEvent* e) {
     if (e->modifiers() != Qt::ShiftModifier) bShiftDown_ = false;
     QWidget::keyReleaseEvent(e);
+}
+
+void frmMap::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    // The map opens at a working size, not at the size of its toolbar alone.
+    if (QScreen* s = screen()) {
+        const QRect room = s->availableGeometry();
+        resize(std::max(width(), std::min(1150, room.width())), std::max(height(), std::min(600, room.height() - 40)));
+    }
 }
 
 void frmMap::resizeEvent(QResizeEvent* e) {

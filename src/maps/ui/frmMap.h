@@ -50,6 +50,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -82,6 +83,7 @@ private:
     int nRCBoxIndex_ = -1, nSelectedBox_ = -1;
     QPointF dragOffset_;  // twips inside the pressed box
     bool dragging_ = false;
+    bool shown_ = false;
     // The announcements already read by the last full display and the last warp lines.
     uint64_t boxesRead_ = 0, linesRead_ = 0;
 };
