@@ -60,6 +60,9 @@ struct Services {
     std::function<void()> displayRaceEconomics;
     // Centres the galactic map on a system when the map is open (nothing otherwise).
     std::function<void(long systemID)> centreMap;
+    // Centres the system mapping window on a system when it is open (nothing otherwise), and
+    // brings it to the front when asked.
+    std::function<void(long systemID, bool raise)> centreSystemMap;
     // classes: the class name picker for the default race (modal): its race and the chosen
     // themed name, nullopt when cancelled.
     std::function<std::optional<std::pair<long, std::string>>()> pickClassName;

@@ -2,6 +2,7 @@
 // 1366x768 screen once sized from its layout (scrolling where its content is larger).
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 #include "autodesign/ui/install.h"
@@ -96,6 +97,13 @@ TEST_F(AllWindows, EveryInstalledWindowFitsASmallScreen) {
         QPointer<QWidget> w = ui::openWindow(name);
         if (!w) continue;  // a window that needs what this campaign lacks says so and stays shut
         ++opened;
+        if (w->isMaximized()) {
+            // A window that opens maximised takes the screen it is on, whatever its size.
+            EXPECT_LE(w->frameGeometry().height(), w->screen()->availableGeometry().height()) << name.toStdString();
+            w->close();
+            QApplication::processEvents();
+            continue;
+        }
         ui::fitToScreen(w, screen);
         EXPECT_LE(w->frameGeometry().width(), screen.width()) << name.toStdString();
         EXPECT_LE(w->frameGeometry().height(), screen.height()) << name.toStdString();

@@ -141,6 +141,19 @@ TEST_F(MoveWindow, MapToolsNeedAnOpenMap) {
     click(*w, "cmdGoto");
     EXPECT_EQ(centred, start);
     formUnload(&map, false);
+
+    // The system mapping window alone makes Go to Fleet live, and centres too.
+    long oldCentred = 0;
+    services().centreSystemMap = [&](long systemID, bool) { oldCentred = systemID; };
+    QWidget oldMap;
+    oldMap.setObjectName("frmMap");
+    formLoad(&oldMap, false);
+    w->updateMapTools();
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdGoto")->isEnabled());
+    EXPECT_FALSE(child<QWidget>(*w, "chkCentre")->isEnabled());
+    click(*w, "cmdGoto");
+    EXPECT_EQ(oldCentred, start);
+    formUnload(&oldMap, false);
 }
 
 TEST_F(MoveWindow, ARefusedRaceEmptiesTheFleetList) {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -12,8 +13,12 @@
 #include <QGraphicsView>
 #include <QTemporaryDir>
 
+#include "core/action.h"
+#include "core/services.h"
 #include "core/state.h"
+#include "core/ui/windowregistry.h"
 #include "maps/ui/frmMap.h"
+#include "maps/ui/install.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "support/widgets.h"
@@ -76,7 +81,7 @@ TEST_F(FrmMapTest, FindCentresAndHighlightsAndLaunchCentresAtOpening) {
 }
 
 TEST_F(FrmMapTest, RightClickListsFleetsOrNotesAndADragStoresThePlace) {
-    build::fleet(db(), me).name("Home Fleet").at(sol).insert();
+    const long long home = build::fleet(db(), me).name("Home Fleet").at(sol).insert().id;
     ui::frmMap w({});
     w.resize(900, 500);
     const QPoint inSol = w.boxPoint(sol) + QPoint(5, 5);
@@ -84,6 +89,21 @@ TEST_F(FrmMapTest, RightClickListsFleetsOrNotesAndADragStoresThePlace) {
     auto* list = child<QListWidget>(w, "lstFleets");
     EXPECT_FALSE(list->isHidden());
     EXPECT_EQ(items(list), QStringList{"Home Fleet"});
+    // Enter on an entry selects that fleet in the open fleet window.
+    QWidget fleets;
+    fleets.setObjectName("frmFleets");
+    auto* combo = new QComboBox(&fleets);
+    combo->setObjectName("cboFleets");
+    combo->addItem("Other", qlonglong(home + 100));
+    combo->addItem("Home Fleet", qlonglong(home));
+    int activated = -1;
+    QObject::connect(combo, &QComboBox::activated, [&](int i) { activated = i; });
+    ui::formLoad(&fleets, false);
+    list->setCurrentRow(0);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(list, &enter);
+    EXPECT_EQ(activated, 1);
+    ui::formUnload(&fleets, false);
     mouse(w, QEvent::MouseButtonPress, QPoint(600, 400));  // outside every box
     EXPECT_TRUE(list->isHidden());
 
@@ -100,6 +120,35 @@ TEST_F(FrmMapTest, RightClickListsFleetsOrNotesAndADragStoresThePlace) {
     mouse(w, QEvent::MouseButtonRelease, inSol + QPoint(20, 10));
     EXPECT_EQ(db().scalar("select Xcor from RaceSysSurvey where SystemID = ?", {Variant(sol)}).toLongOr(0), 1000 + 300);
     EXPECT_EQ(db().scalar("select Ycor from RaceSysSurvey where SystemID = ?", {Variant(sol)}).toLongOr(0), 2000 + 150);
+}
+
+TEST_F(FrmMapTest, ShowsWhatOthersStoreAndCentresForOtherWindows) {
+    const auto a = insert("WarpPoint", {{"SystemID", sol}, {"WarpPointType", 3}});
+    const auto b = insert("WarpPoint", {{"SystemID", far}, {"WarpPointType", 3}, {"WPLink", a}});
+    db().execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {Variant(b), Variant(a)});
+    for (auto wp : {a, b}) insert("RaceWPSurvey", {{"RaceID", me}, {"WarpPointID", wp}, {"Charted", 1}, {"Explored", 1}});
+    ui::frmMap w({});
+    w.setDisplayType(1);  // Fleet Location
+    ASSERT_EQ(w.warpDrawing().labels.size(), 2u);
+    EXPECT_EQ(w.warpDrawing().labels[0].text, " 110");  // the capacity of the whole line
+
+    // A link hidden elsewhere becomes a named stub; a fleet moved in by an impulse shows in its box.
+    runAction("cmdHideWP", [&] { db().execute("update RaceWPSurvey set Hide = 1 where WarpPointID = ?", {Variant(a)}); });
+    const std::string before = w.boxes().boxes[1].text;
+    runAction("impulse", [&] { build::fleet(db(), me).name("Raiders").at(far).insert(); });
+    refreshWindows();
+    bool stub = false;
+    for (const auto& l : w.warpDrawing().labels) stub = stub || l.text == "Far";
+    EXPECT_TRUE(stub);
+    EXPECT_NE(w.boxes().boxes[1].text, before);
+
+    // The fleet movement, shipyard and order-of-battle windows centre it through the services.
+    resetServices();
+    ui::installMapWindows();
+    services().centreSystemMap(far, true);
+    EXPECT_GT(w.scroll().h, 0);
+    EXPECT_TRUE(w.highlightShown());
+    resetServices();
 }
 
 TEST_F(FrmMapTest, GraphicModeIsKeptByTheGameAndThePrintOutWritesPages) {

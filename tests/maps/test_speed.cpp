@@ -1,18 +1,28 @@
-// Loading and fully drawing a 2,000-system galaxy that the race knows completely. The time is
-// reported as a figure, not checked against a limit.
+// Loading and fully drawing a 2,000-system galaxy that the race knows completely, opening the
+// system mapping window on it, and the hex map's heaviest redraw. The times are reported as
+// figures, not checked against a limit.
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QPainter>
 #include <chrono>
 #include <iostream>
 
+#include "core/state.h"
 #include "maps/mapdraw.h"
+#include "maps/ui/frmMap.h"
+#include "maps/ui/frmSystemMap.h"
 #include "map_fixture.h"
+#include "support/widgets.h"
 
 namespace vt::test {
 namespace {
 
-TEST_F(MapTest, LargeGalaxyLoadsAndDrawsWhole) {
-    Database& d = db();
+// 2,000 systems that race `race` knows completely, each with a star, a world and a belt, linked
+// in pairs; every tenth holds a fleet.
+void buildGalaxy(Database& d, long long gameID, int32_t race) {
     // Each statement runs over the numbers 1 to 2000.
     const auto withN = [](const char* rest) {
         std::string s = "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) ";
@@ -26,7 +36,7 @@ TEST_F(MapTest, LargeGalaxyLoadsAndDrawsWhole) {
     d.execute(withN(
                   "insert into RaceSysSurvey (RaceID, SystemID, Name, Xcor, Ycor, ProductionIncome, HWPoints) "
                   "select ?, i, 'System ' || i, (i % 50) * 600, (i / 50) * 600, i % 17, (i % 2) * 50 from n"),
-              {Variant(kMe)});
+              {Variant(race)});
     d.execute(withN("insert into Star (StarID, SystemID, StarTypeID) select i, i, 3 from n"));
     d.execute(withN(
               "insert into Planet (StarID, Type, Population) select i, 'T', i % 4 from n union all "
@@ -37,11 +47,14 @@ TEST_F(MapTest, LargeGalaxyLoadsAndDrawsWhole) {
               "select i, i, 3, case when i % 2 = 1 then i + 1 else i - 1 end from n"));
     d.execute("insert into RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) select ?, WarpPointID, 1, 1 "
               "from WarpPoint",
-              {Variant(kMe)});
+              {Variant(race)});
     d.execute(withN(
                   "insert into Fleet (RaceID, SystemID, ShowFleet, Importance) select ?, i, 1, 3 from n where i % 10 = 0"),
-              {Variant(kMe)});
+              {Variant(race)});
+}
 
+TEST_F(MapTest, LargeGalaxyLoadsAndDrawsWhole) {
+    buildGalaxy(db(), gameID, kMe);
     const auto t0 = std::chrono::steady_clock::now();
     SystemList list(kMe, true);
     const auto t1 = std::chrono::steady_clock::now();
@@ -66,6 +79,62 @@ TEST_F(MapTest, LargeGalaxyLoadsAndDrawsWhole) {
     EXPECT_TRUE(r.problems.empty());
     const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
     std::cout << "[ figure ] load " << ms(t0, t1) << " ms, full draw " << ms(t1, t2) << " ms for 2000 systems\n";
+}
+
+// Opening the system mapping window on the race: the first full display, the warp lines and the
+// centring on its home system, as the menu opens it.
+TEST_F(MapTest, SystemMappingWindowOpensOnTwoThousandSystems) {
+    buildGalaxy(db(), gameID, kMe);
+    windowValues().nMapScale = 100;
+    windowValues().nShowHighlight = 1;
+    windowValues().nLaunchSystemID = 1025;
+    QFontMetricsF(QFont("MS Serif")).horizontalAdvance("warm");  // the program has its fonts loaded long before
+    const auto t0 = std::chrono::steady_clock::now();
+    auto* w = new ui::frmMap({});
+    const auto tBuilt = std::chrono::steady_clock::now();
+    w->show();
+    QApplication::processEvents();
+    const auto t1 = std::chrono::steady_clock::now();
+    w->setDisplayType(1);  // Fleet Location
+    const auto t2 = std::chrono::steady_clock::now();
+    child<QScrollBar>(*w, "HScroll")->setValue(child<QScrollBar>(*w, "HScroll")->value() + 10);
+    const auto t3 = std::chrono::steady_clock::now();
+    EXPECT_EQ(w->boxes().boxes.size(), 2000u);
+    EXPECT_TRUE(w->highlightShown() || child<QScrollBar>(*w, "HScroll")->value() > 0);
+    const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    std::cout << "[ figure ] system mapping window: open " << ms(t0, t1) << " ms (built " << ms(t0, tBuilt)
+              << " ms, shown and painted " << ms(tBuilt, t1) << " ms), Fleet Location " << ms(t1, t2)
+              << " ms, scroll " << ms(t2, t3) << " ms for 2000 systems\n";
+    w->close();
+    QApplication::processEvents();
+}
+
+// The hex map's heaviest redraw: a full screen of the smallest hexes over a system with belts.
+TEST_F(MapTest, HexMapRedrawsAtItsSmallestHexes) {
+    system(1, "Busy", 0, 0);
+    const int32_t s = star(1, 3);
+    for (int i = 1; i <= 12; ++i)
+        planet(s, i % 4 == 0 ? "Ast" : "T", {{"Distance", i * 6}, {"Radian", i}, {"Population", i % 2}});
+    OpenArgs a;
+    a.systemID = 1;
+    auto* w = new ui::frmSystemMap(a);
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1366, 768);
+    w->show();
+    QApplication::processEvents();
+    for (int i = 0; i < 10; ++i) {
+        QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::KeypadModifier);
+        QApplication::sendEvent(w, &minus);
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    w->UpdateMap();
+    w->grab();
+    const auto t1 = std::chrono::steady_clock::now();
+    EXPECT_LT(w->hex().W, 300);
+    const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    std::cout << "[ figure ] hex map redraw and paint at hex width " << w->hex().W << ": " << ms(t0, t1) << " ms\n";
+    w->close();
+    QApplication::processEvents();
 }
 
 }  // namespace

@@ -199,6 +199,7 @@ void frmFleetTree::openRecord(const command::Tag& tag) {
                 std::optional<int32_t> system;
                 runAction("FleetTreeView_NodeClick", [&] { system = command::fleetSystem(tag.id); });
                 if (system && services().centreMap) services().centreMap(*system);
+                if (system && services().centreSystemMap) services().centreSystemMap(*system, false);
                 return;
             }
             a.fleetID = tag.id;

@@ -222,14 +222,16 @@ void frmFleetMove::cmdSave_Click() {
 }
 
 // The map's tools act on an open galactic map: greyed, with the reason, while there is none.
+// Go to Fleet also centres an open system mapping window.
 void frmFleetMove::updateMapTools() {
     const bool installed = static_cast<bool>(services().centreMap) && services().windows.count(win::frmAltMap) > 0;
     const bool open = installed && findForm(win::frmAltMap) != nullptr;
+    const bool oldMap = static_cast<bool>(services().centreSystemMap) && findForm(win::frmMap) != nullptr;
     const QString why = !installed ? QStringLiteral("Greyed: the galactic map is not part of the program yet")
                                    : QStringLiteral("Greyed: open the galactic map (F11) first");
-    for (QWidget* w : {static_cast<QWidget*>(ui_->cmdGoto), static_cast<QWidget*>(ui_->chkCentre),
-                       static_cast<QWidget*>(ui_->cmdOOB)})
+    for (QWidget* w : {static_cast<QWidget*>(ui_->chkCentre), static_cast<QWidget*>(ui_->cmdOOB)})
         setUsable(w, open, why);
+    setUsable(ui_->cmdGoto, open || oldMap, QStringLiteral("Greyed: open the galactic map (F11) or the system mapping window first"));
 }
 
 void frmFleetMove::changeEvent(QEvent* e) {
@@ -248,7 +250,9 @@ void frmFleetMove::cmdGoto_Click() {
         f = readFleetOrders(nFleetID_);
         if (!f) dialogs().message(kGotoNoFleet);
     });
-    if (f && services().centreMap) services().centreMap(f->SystemID);
+    if (!f) return;
+    if (services().centreMap) services().centreMap(f->SystemID);
+    if (services().centreSystemMap) services().centreSystemMap(f->SystemID, false);
 }
 
 void frmFleetMove::closeEvent(QCloseEvent* e) {

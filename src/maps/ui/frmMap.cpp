@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGraphicsRectItem>
@@ -14,10 +15,13 @@
 #include <QPdfWriter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <cmath>
+#include <map>
 
 #include "core/action.h"
+#include "core/changes.h"
 #include "core/context.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
@@ -115,6 +119,21 @@ frmMap::frmMap(const OpenArgs&, QWidget* parent) : QWidget(parent, Qt::Window), 
     connect(ui_->chkHighlight, &QCheckBox::clicked, this, &frmMap::highlightClicked);
     connect(ui_->lstFleets, &QListWidget::itemDoubleClicked, this, [this] { openFleet(false); });
 
+    // What other windows and the impulses store shows at once: the boxes for what they show
+    // (fleets, surveys, populations, sectors ...), the lines for the warp links (a link hidden).
+    static const std::vector<std::string> boxTables = {"System", "RaceSysSurvey", "Fleet",        "Planet", "Moon",
+                                                       "Star",   "Race",          "AdminCommand", "Relationship"};
+    std::vector<std::string> tables = boxTables;
+    tables.insert(tables.end(), {"RaceWPSurvey", "WarpPoint"});
+    onRecordsChanged(this, tables, [this](const Changes& c) {
+        if (c.touches(boxTables) && c.serial() > boxesRead_) {
+            DisplaySystems();
+            DisplayWarpLines();
+        } else if (c.touches({"RaceWPSurvey", "WarpPoint"}) && c.serial() > linesRead_) {
+            DisplayWarpLines();
+        }
+    });
+
     HotKeyOptions keys;
     keys.ownKeys = [this](int& code, int& shift) {
         // Ctrl with a keypad digit (virtual keys 96 to 105) shifts the whole map.
@@ -131,16 +150,14 @@ frmMap::frmMap(const OpenArgs&, QWidget* parent) : QWidget(parent, Qt::Window), 
     resize(1150, 600);  // the toolbar's width, within a 1366 by 768 screen
     ui_->cboDisplayType->blockSignals(true);
     for (const auto& c : systemmap::displayTypeCaptions()) ui_->cboDisplayType->addItem(QString::fromStdString(c));
-    ui_->cboDisplayType->blockSignals(false);
     ui_->cboDisplayType->setCurrentIndex(-1);
+    ui_->cboDisplayType->blockSignals(false);
     ui_->cboDisplayType->setCurrentIndex(0);  // the first full display
-    DisplayWarpLines();
+    // The centring on the launch system draws the warp lines; without one they are drawn here.
     auto& launch = windowValues().nLaunchSystemID;
-    if (launch != 0) {
-        const int32_t system = static_cast<int32_t>(launch);
-        launch = 0;
-        CentreOnSystemID(system);
-    }
+    const int32_t system = static_cast<int32_t>(launch);
+    launch = 0;
+    if (system == 0 || !CentreOnSystemID(system)) DisplayWarpLines();
     ui_->cmdClose->setFocus();
 }
 
@@ -186,9 +203,12 @@ void frmMap::displayTypeChosen() {
 void frmMap::DisplaySystems() {
     const int type = displayType();
     const long race = logon().nDefaultRaceID;
-    // The window's text measure in the box font.
-    auto width = [](const std::string& text, double points) {
-        QFontMetricsF m(boxFont(points));
+    // The window's text measure in the box font, one measure per size.
+    std::map<double, QFontMetricsF> measures;
+    auto width = [&measures](const std::string& text, double points) {
+        auto it = measures.find(points);
+        if (it == measures.end()) it = measures.emplace(points, QFontMetricsF(boxFont(points))).first;
+        const QFontMetricsF& m = it->second;
         double widest = 0;
         for (const QString& line : QString::fromStdString(text).split("\r\n"))
             widest = std::max(widest, m.horizontalAdvance(line));
@@ -209,6 +229,7 @@ void frmMap::DisplaySystems() {
     }
     ui_->Frame2->setVisible(boxes_.legend);
     placeItems();
+    boxesRead_ = announcementSerial();
 }
 
 void frmMap::placeItems() {
@@ -276,16 +297,17 @@ void frmMap::DisplayWarpLines() {
         item->setZValue(0);
         warpItems_.push_back(item);
     }
+    linesRead_ = announcementSerial();
 }
 
-void frmMap::CentreOnSystemID(int32_t systemID) {
+bool frmMap::CentreOnSystemID(int32_t systemID) {
     std::optional<systemmap::Found> f;
     const long race = logon().nDefaultRaceID;
     runAction("CentreOnSystemID", [&] {
         f = systemmap::findSystemID(static_cast<int32_t>(race), systemID);
         if (!f) dialogs().message(systemmap::notFoundByID(systemID));
     });
-    if (!f) return;
+    if (!f) return false;
     const systemmap::Scroll s = systemmap::centreScroll(f->Xcor, f->Ycor, width() * double(kTwipsPerPixel),
                                                         height() * double(kTwipsPerPixel), mapScale_);
     bCentring_ = true;
@@ -295,6 +317,7 @@ void frmMap::CentreOnSystemID(int32_t systemID) {
     if (windowValues().nShowHighlight == 1) nCentredSystemID_ = f->SystemID;
     ReDisplaySystems();
     nCentredSystemID_ = 0;
+    return !boxes_.boxes.empty();
 }
 
 bool frmMap::CentreOnSystem(const std::string& text) {
@@ -345,6 +368,7 @@ void frmMap::highlightClicked() {
     windowValues().nShowHighlight = on ? 1 : 0;
     const long race = logon().nDefaultRaceID;
     runAction("chkHighlight_Click", [&] { systemmap::storeShowHighlight(static_cast<int32_t>(race), on); });
+    boxesRead_ = announcementSerial();  // nothing the boxes show
     if (!on) highlight_->hide();
 }
 
@@ -427,6 +451,7 @@ void frmMap::dropped(const QPoint& viewPoint) {
         items_[static_cast<std::size_t>(nSelectedBox_)]->setPos(px(b.left), px(b.top));
         return;
     }
+    boxesRead_ = announcementSerial();  // the box already stands where it was stored
     b.Xcor = static_cast<int32_t>(std::nearbyint(c.x));
     b.Ycor = static_cast<int32_t>(std::nearbyint(c.y));
     b.left = left;
@@ -459,6 +484,19 @@ void frmMap::openFleet(bool fromEnter) {
         std::string units;
         runAction("lstFleets_DblClick", [&] { units = systemmap::alliedFleetUnits(fleet); });
         dialogs().message(units);
+        return;
+    }
+    // An open fleet window selects the fleet when its list holds it; a new one opens on it.
+    if (QWidget* fleets = findForm(win::frmFleets)) {
+        if (auto* list = fleets->findChild<QComboBox*>("cboFleets")) {
+            const int i = list->findData(static_cast<qlonglong>(fleet));
+            if (i >= 0) {
+                list->setCurrentIndex(i);
+                emit list->activated(i);
+            }
+        }
+        fleets->raise();
+        fleets->activateWindow();
         return;
     }
     OpenArgs a;
@@ -518,11 +556,24 @@ void frmMap::keyReleaseEvent(QKeyEvent* e) {
     QWidget::keyReleaseEvent(e);
 }
 
+void frmMap::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    // The map opens at a working size, not at the size of its toolbar alone.
+    if (QScreen* s = screen()) {
+        const QRect room = s->availableGeometry();
+        resize(std::max(width(), std::min(1150, room.width())), std::max(height(), std::min(600, room.height() - 40)));
+    }
+}
+
 void frmMap::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     if (height() * kTwipsPerPixel < 1000) return;
+    // The lines stand in map places, which a new size does not move: only the background, which
+    // fills the window, is painted again.
     placeItems();
-    DisplayWarpLines();
+    paintBackground();
 }
 
 void frmMap::closeEvent(QCloseEvent* e) {

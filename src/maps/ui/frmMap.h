@@ -30,7 +30,8 @@ public:
     void DisplaySystems();
     void ReDisplaySystems();
     void DisplayWarpLines();
-    void CentreOnSystemID(int32_t systemID);
+    // False when the race does not know the system (after the message) or knows no system.
+    bool CentreOnSystemID(int32_t systemID);
     bool CentreOnSystem(const std::string& text);
     // The print-out into a PDF file; false when nothing was printed.
     bool PrintMap(const QString& pdfFile);
@@ -49,6 +50,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -81,6 +83,9 @@ private:
     int nRCBoxIndex_ = -1, nSelectedBox_ = -1;
     QPointF dragOffset_;  // twips inside the pressed box
     bool dragging_ = false;
+    bool shown_ = false;
+    // The announcements already read by the last full display and the last warp lines.
+    uint64_t boxesRead_ = 0, linesRead_ = 0;
 };
 
 }  // namespace vt::ui

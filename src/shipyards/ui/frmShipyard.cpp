@@ -203,7 +203,9 @@ void frmShipyard::connectControls() {
 
 void frmShipyard::cmdGoto_Click() {
     const int32_t system = p_.gotoSystem();
-    if (system && services().centreMap) services().centreMap(system);
+    if (!system) return;
+    if (services().centreMap) services().centreMap(system);
+    if (services().centreSystemMap) services().centreSystemMap(system, false);
 }
 
 void frmShipyard::cmdEdit_Click(long taskID) {
