@@ -38,19 +38,19 @@ namespace vt::freight {
 namespace {
 
 using vt::shorthand::db;
-Variant V(int32_t v) { return Variant(v); }
+using vt::shorthand::id;
 
 constexpr int kStmpChoices = 6;
 
 std::map<int32_t, std::string> planetNames(int32_t race) {
     std::map<int32_t, std::string> out;
-    for (const auto& n : rows::select<row::PlanetName>(db(), "WHERE RaceID = ?", {V(race)})) out[n.PlanetID.value()] = n.PlanetName_;
+    for (const auto& n : rows::select<row::PlanetName>(db(), "WHERE RaceID = ?", {id(race)})) out[n.PlanetID.value()] = n.PlanetName_;
     return out;
 }
 
 std::map<int32_t, std::string> moonNames(int32_t race) {
     std::map<int32_t, std::string> out;
-    for (const auto& n : rows::select<row::MoonName>(db(), "WHERE RaceID = ?", {V(race)})) out[n.MoonID.value()] = n.MoonName_;
+    for (const auto& n : rows::select<row::MoonName>(db(), "WHERE RaceID = ?", {id(race)})) out[n.MoonID.value()] = n.MoonName_;
     return out;
 }
 
@@ -64,7 +64,7 @@ std::vector<row::Planet> planetsOf(int32_t system) {
     std::vector<row::Planet> out;
     for (auto& [p, s] : rows::join<row::Planet, row::Star>(db(), "Planet JOIN Star ON Star.StarID = Planet.StarID WHERE Star.SystemID = ?"
                                                                  " ORDER BY Star.StarID, Planet.PlanetID",
-                                                           {V(system)}))
+                                                           {id(system)}))
         out.push_back(std::move(p));
     return out;
 }
@@ -102,7 +102,7 @@ bool preselect(Choice& c, int32_t id) {
 void openForm(FreightForm& f) {
     f.race.clear();
     for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                 {V(static_cast<int32_t>(game().nGameID))}))
+                                                 {id(static_cast<int32_t>(game().nGameID))}))
         f.race.add(r.RaceTitle, r.RaceID.value());
     const int32_t def = static_cast<int32_t>(logon().nDefaultRaceID);
     if (def >= 1) {
@@ -123,7 +123,7 @@ void chooseRace(FreightForm& f, int index) {
     f.race.index = index;
     if (!f.race.chosen()) return;
     auto race = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?",
-                                       {V(f.race.id()), V(static_cast<int32_t>(game().nGameID))});
+                                       {id(f.race.id()), id(static_cast<int32_t>(game().nGameID))});
     if (!race) {
         dialogs().message("No Record of Race in cboRace_Click");
         f.race.index = shown;
@@ -207,12 +207,12 @@ void populateStartSystem(FreightForm& f) {
     f.system.clear();
     const int32_t race = f.nCFNRaceID;
     std::string where = "WHERE RaceID = ?";
-    Params p{V(race)};
+    Params p{id(race)};
     if (f.planetsOnly) {
         where += " AND EXISTS (SELECT 1 FROM Planet JOIN Star ON Star.StarID = Planet.StarID WHERE Star.SystemID = RaceSysSurvey.SystemID"
                  " AND (Planet.RaceID = ? OR Planet.RaceID2 = ?))";
-        p.push_back(V(race));
-        p.push_back(V(race));
+        p.push_back(id(race));
+        p.push_back(id(race));
     }
     for (const auto& s : rows::select<row::RaceSysSurvey>(db(), where + " ORDER BY Name COLLATE NATURALSORT", p))
         f.system.add(s.Name, s.SystemID.value());
@@ -231,7 +231,7 @@ static void populateStartPlanets(FreightForm& f, int32_t system) {
         bool qualifies = p.RaceID.value() == race || p.RaceID2 == race;
         if (!qualifies)
             qualifies = !rows::select<row::Moon>(db(), "WHERE PlanetID = ? AND (RaceID = ? OR RaceID2 = ?) LIMIT 1",
-                                                 {p.PlanetID, V(race), V(race)})
+                                                 {p.PlanetID, id(race), id(race)})
                              .empty();
         if (qualifies) f.planet.add(named(names, p.PlanetID.value(), p.Name), p.PlanetID.value());
     }
@@ -244,7 +244,7 @@ static void populateStartMoons(FreightForm& f, int32_t planet) {
     const int32_t race = f.nCFNRaceID;
     const auto names = moonNames(race);
     for (const auto& m : rows::select<row::Moon>(db(), "WHERE PlanetID = ? AND (RaceID = ? OR RaceID2 = ?) ORDER BY MoonID",
-                                                 {V(planet), V(race), V(race)}))
+                                                 {id(planet), id(race), id(race)}))
         f.moon.add(named(names, m.MoonID.value(), m.Name), m.MoonID.value());
     chooseMoon(f, 0);
 }
@@ -330,7 +330,7 @@ void populateSystems(FreightForm& f) {
     for (auto& [s, v] : rows::join<row::System, row::RaceSysSurvey>(
              db(), "System JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = System.SystemID WHERE System.GameID = ? AND RaceSysSurvey.RaceID = ?"
                    " ORDER BY RaceSysSurvey.Name COLLATE NATURALSORT",
-             {V(static_cast<int32_t>(game().nGameID)), V(f.race.id())})) {
+             {id(static_cast<int32_t>(game().nGameID)), id(f.race.id())})) {
         if (s.SystemTypeID.value() > 2) f.destSystem.add(v.Name, s.SystemID.value());
         f.siStart.add(v.Name, s.SystemID.value());
         f.siDest.add(v.Name, s.SystemID.value());
@@ -354,7 +354,7 @@ static void populateDestMoons(FreightForm& f, int32_t planet) {
     }
     f.destMoon.add(p->Type == "Ast" ? "Create New Asteroids" : "No moon selected", 0);
     const auto names = moonNames(f.nCFNRaceID);
-    for (const auto& m : rows::select<row::Moon>(db(), "WHERE PlanetID = ? ORDER BY MoonID", {V(planet)}))
+    for (const auto& m : rows::select<row::Moon>(db(), "WHERE PlanetID = ? ORDER BY MoonID", {id(planet)}))
         f.destMoon.add(named(names, m.MoonID.value(), m.Name), m.MoonID.value());
     chooseDestMoon(f, 0);
 }
@@ -459,7 +459,7 @@ std::string O2BodyStatus(int32_t raceID, int32_t systemID, bool checkO1) {
         if (!surveyed) ++counts[5];
         else if (mineral >= 1 && mineral <= 5) ++counts[5 - mineral];
     };
-    const Params p{V(raceID), V(systemID), Variant(type)};
+    const Params p{id(raceID), id(systemID), Variant(type)};
     for (auto& [pl, s, v] : rows::join<row::Planet, row::Star, row::RaceSysSurvey>(
              db(),
              "Planet JOIN Star ON Star.StarID = Planet.StarID JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = Star.SystemID"
@@ -537,7 +537,7 @@ void populateSC(FreightForm& f) {
              "SystemItem JOIN Expendables ON Expendables.ExpendID = SystemItem.ExpendID"
              " JOIN TechSystem ON TechSystem.TechSystemID = Expendables.TechSystemID"
              " WHERE SystemItem.RaceID = ? AND SystemItem.SystemID = ? ORDER BY TechSystem.TechLevel, TechSystem.Name",
-             {V(f.nCFNRaceID), V(f.siStart.id())}))
+             {id(f.nCFNRaceID), id(f.siStart.id())}))
         f.systemItem.add(t.Name + " x" + std::to_string(i.NumExpend), i.ExpendID.value());
     if (!f.systemItem.items.empty()) chooseSystemItem(f, 0);
 }
@@ -549,7 +549,7 @@ void populatePrefab(FreightForm& f) {
              db(),
              "Ship JOIN Fleet ON Fleet.FleetID = Ship.FleetID JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID"
              " WHERE Ship.Prefab <> 0 AND Fleet.RaceID = ? AND Fleet.SystemID = ? ORDER BY Ship.ShipName COLLATE NATURALSORT",
-             {V(f.nCFNRaceID), V(f.siStart.id())}))
+             {id(f.nCFNRaceID), id(f.siStart.id())}))
         f.prefab.add(s.ShipName + " (" + c.ClassName + ")", s.ShipID.value());
     if (!f.prefab.items.empty()) choosePrefab(f, 0);
 }
@@ -558,7 +558,7 @@ void populateDestFleet(FreightForm& f) {
     if (!f.siDest.chosen()) return;
     f.destFleet.clear();
     for (const auto& fl : rows::select<row::Fleet>(db(), "WHERE RaceID = ? AND SystemID = ? ORDER BY FleetID",
-                                                   {V(f.nCFNRaceID), V(f.siDest.id())}))
+                                                   {id(f.nCFNRaceID), id(f.siDest.id())}))
         f.destFleet.add(fl.FleetName, fl.FleetID.value());
     if (!f.destFleet.items.empty()) f.destFleet.index = 0;
 }

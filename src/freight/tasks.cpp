@@ -27,12 +27,12 @@ namespace vt::freight {
 namespace {
 
 using vt::shorthand::db;
-Variant V(int32_t v) { return Variant(v); }
+using vt::shorthand::id;
 
 constexpr double kMaxTyped = 1e9;
 
 std::vector<row::Star> starsOf(int32_t system) {
-    return rows::select<row::Star>(db(), "WHERE SystemID = ? ORDER BY StarID", {V(system)});
+    return rows::select<row::Star>(db(), "WHERE SystemID = ? ORDER BY StarID", {id(system)});
 }
 
 // Refuses with the message (and the control to blame); always false.
@@ -74,7 +74,7 @@ void displayCFNDetails(FreightForm& f) {
 void populateCFNGrid(FreightForm& f) {
     f.tasks.clear();
     float holds = 0, quarters = 0;
-    for (const auto& t : rows::select<row::CFNTasks>(db(), "WHERE RaceID = ? ORDER BY CFNTaskID", {V(f.nCFNRaceID)})) {
+    for (const auto& t : rows::select<row::CFNTasks>(db(), "WHERE RaceID = ? ORDER BY CFNTaskID", {id(f.nCFNRaceID)})) {
         const int32_t race = f.nCFNRaceID;
         f.tasks.push_back({t.CFNTaskID.value(), GetSystemName(race, t.StartSystemID.value()), GetSystemName(race, t.DestSystemID.value()),
                            t.Description, NumberText(t.Distance), NumberText(t.Duration),
@@ -91,7 +91,7 @@ void populateCFNGrid(FreightForm& f) {
 int32_t GetInSysCapacityUsed(const FreightForm& f, int32_t raceID, int32_t systemID) {
     if (!f.race.chosen()) return 0;
     return static_cast<int32_t>(db().scalar("SELECT COALESCE(SUM(InSysPTU), 0) FROM CFNTasks WHERE StartSystemID = ? AND RaceID = ? AND InSysPTU > 0",
-                                            {V(systemID), V(raceID)})
+                                            {id(systemID), id(raceID)})
                                     .toLongOr(0));
 }
 
@@ -100,7 +100,7 @@ int32_t GetInSysCapacityUsed(const FreightForm& f, int32_t raceID, int32_t syste
 double CalculateSparePTU(int32_t raceID, int32_t systemID) {
     double total = 0;
     for (auto& [p, s] : rows::join<row::Planet, row::Star>(db(), "Planet JOIN Star ON Star.StarID = Planet.StarID WHERE Star.SystemID = ?",
-                                                           {V(systemID)})) {
+                                                           {id(systemID)})) {
         if (p.RaceID.value() == raceID) total += p.GrowthPTU + p.BonusPTU;
         if (p.RaceID2 == raceID) total += p.GrowthPTU2 + p.BonusPTU2;
         for (const auto& m : rows::select<row::Moon>(db(), "WHERE PlanetID = ?", {p.PlanetID})) {
@@ -146,7 +146,7 @@ void DeductSparePTU(int32_t raceID, int32_t systemID, double deductPTU) {
         for (const auto& s : stars)
             for (const PlanetPass& slot : {one, two}) {
                 for (auto& p : rows::select<row::Planet>(db(), std::string("WHERE StarID = ? AND ") + slot.raceColumn + " = ? ORDER BY PlanetID",
-                                                         {s.StarID, V(raceID)}))
+                                                         {s.StarID, id(raceID)}))
                     if (p.*slot.column > 0 && takeFrom(p, slot.column, rest)) return true;
             }
         return false;
@@ -158,7 +158,7 @@ void DeductSparePTU(int32_t raceID, int32_t systemID, double deductPTU) {
             for (auto& [m, p] : rows::join<row::Moon, row::Planet>(
                      db(), std::string("Moon JOIN Planet ON Planet.PlanetID = Moon.PlanetID WHERE Planet.StarID = ? AND Moon.") + raceColumn +
                                " = ? ORDER BY Moon.MoonID",
-                     {s.StarID, V(raceID)}))
+                     {s.StarID, id(raceID)}))
                 if (m.*column > 0 && takeFrom(m, column, rest)) return;
         }
 }
@@ -167,7 +167,7 @@ bool GiveBackSparePTU(int32_t raceID, int32_t systemID, double ptu) {
     for (const auto& s : starsOf(systemID)) {
         for (auto [raceColumn, column] : {std::pair{"RaceID", &row::Planet::GrowthPTU}, std::pair{"RaceID2", &row::Planet::GrowthPTU2}})
             if (auto p = rows::first<row::Planet>(db(), std::string("WHERE StarID = ? AND ") + raceColumn + " = ? ORDER BY PlanetID",
-                                                  {s.StarID, V(raceID)})) {
+                                                  {s.StarID, id(raceID)})) {
                 (*p).*column += ptu;
                 rows::update(db(), *p, column);
                 return true;
@@ -176,7 +176,7 @@ bool GiveBackSparePTU(int32_t raceID, int32_t systemID, double ptu) {
             auto found = rows::join<row::Moon, row::Planet>(
                 db(), std::string("Moon JOIN Planet ON Planet.PlanetID = Moon.PlanetID WHERE Planet.StarID = ? AND Moon.") + raceColumn +
                           " = ? ORDER BY Moon.MoonID LIMIT 1",
-                {s.StarID, V(raceID)});
+                {s.StarID, id(raceID)});
             if (!found.empty()) {
                 auto& m = std::get<0>(found.front());
                 m.*column += ptu;

@@ -25,7 +25,7 @@ namespace vt::shipyards {
 namespace {
 
 using vt::shorthand::db;
-constexpr const char* kEnd = "\r\n";
+using vt::shorthand::kCrLf;
 
 // The engine group of a rules note: 0 A, 1 B, 2 C, 3 D; -1 for no engine.
 int engineGroup(int32_t note) {
@@ -88,7 +88,7 @@ int32_t GetDesignEngineCost(int32_t shipDesignID) {
 
 double CalculateRefitCost(int32_t oldClassID, int32_t newClassID, std::string& breakdown, double& costDifference,
                           double& spacesDifference) {
-    breakdown = std::string("Breakdown of new systems and cost:") + kEnd + kEnd;
+    breakdown = std::string("Breakdown of new systems and cost:") + kCrLf + kCrLf;
     costDifference = 0;
     const auto oldOne = classAndDesign(oldClassID);
     if (!oldOne) {
@@ -121,7 +121,7 @@ double CalculateRefitCost(int32_t oldClassID, int32_t newClassID, std::string& b
     double total = 0;
     auto line = [&](const std::string& head, double cost, const char* unit = " MC") {
         total += cost;
-        breakdown += head + plain(cost) + unit + kEnd;
+        breakdown += head + plain(cost) + unit + kCrLf;
     };
     line("Refit of hull  ", 0.2 * basis, " MC ");
     const auto& nd = newOne->design;

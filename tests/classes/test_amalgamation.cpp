@@ -144,9 +144,9 @@ TEST_F(AmalgamationTest, TheSequenceCombinesTheRacesOnceAndReports) {
     // A second run, or a race into itself, is refused before anything is asked.
     logon().bSM = true;
     EXPECT_FALSE(amalgamateCommand(race, other, "Terrans", "Zeth"));
-    EXPECT_TRUE(dlg.sawText(kAlreadyDone));
+    EXPECT_TRUE(dlg.sawText(amalgamation::kAlreadyDone));
     EXPECT_FALSE(amalgamateCommand(race, race, "Terrans", "Terrans"));
-    EXPECT_TRUE(dlg.sawText(kSameRace));
+    EXPECT_TRUE(dlg.sawText(amalgamation::kSameRace));
 }
 
 TEST_F(AmalgamationTest, TheWindowChecksItsChoicesAndAsksFirst) {
@@ -156,11 +156,11 @@ TEST_F(AmalgamationTest, TheWindowChecksItsChoicesAndAsksFirst) {
     EXPECT_EQ(giver->currentText(), "Terrans");  // the logged-on race gives
     EXPECT_EQ(receiver->currentIndex(), -1);
     click(w, "cmdAmalgamate");
-    EXPECT_TRUE(dlg.sawText(kSelectReceiver));
+    EXPECT_TRUE(dlg.sawText(amalgamation::kSelectReceiver));
     giver->setCurrentIndex(giver->findText("Zeth"));
     receiver->setCurrentIndex(receiver->findText("Terrans"));
     click(w, "cmdAmalgamate");  // no Space Master password typed
-    EXPECT_TRUE(dlg.sawText(kNoPermission));
+    EXPECT_TRUE(dlg.sawText(amalgamation::kNoPermission));
     logon().bSM = true;
     dlg.answers.push_back(Answer::No);
     click(w, "cmdAmalgamate");

@@ -88,10 +88,10 @@ TEST_F(TransferTest, GiveFleetChecksAsksAndNeedsTheSpaceMaster) {
     EXPECT_FALSE(giveFleetCommand(race, race, given, "Terrans", "Strike", "Terrans"));
     std::vector<std::string> texts;
     for (const auto& s : dlg.shown) texts.push_back(s.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{kSelectReceiver, kSelectGiver, kSelectFleet, kSameRace}));
+    EXPECT_EQ(texts, (std::vector<std::string>{transfer::kSelectReceiver, transfer::kSelectGiver, transfer::kSelectFleet, transfer::kSameRace}));
 
     EXPECT_FALSE(giveFleetCommand(race, other, given, "Terrans", "Strike", "Zeth"));  // no password typed
-    EXPECT_TRUE(dlg.sawText(kNoPermission));
+    EXPECT_TRUE(dlg.sawText(transfer::kNoPermission));
 
     logon().bSM = true;
     dlg.answers.push_back(Answer::No);

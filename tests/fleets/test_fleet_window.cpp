@@ -115,6 +115,24 @@ TEST_F(FleetWindow, FitsASmallScreen) {
     EXPECT_TRUE(screen.contains(move.frameGeometry())) << move.width() << "x" << move.height();
 }
 
+// The lists of a race's fleets and systems are sized without measuring every entry: at 1,000
+// fleets that measuring was most of the window's opening.
+TEST_F(FleetWindow, ListBoxesKeepTheirSizeHowManyFleetsTheRaceHas) {
+    const char* kLists[] = {"cboFleets", "cboHigherFleet", "cboCombine", "cboOther", "cboLocation"};
+    std::vector<QSize> few;
+    {
+        auto w = open();
+        for (const char* name : kLists) few.push_back(child<QComboBox>(*w, name)->sizeHint());
+    }
+    db().execute("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 300) INSERT INTO Fleet (RaceID, FleetName, "
+                 "SystemID) SELECT ?, 'Fleet with a very long name indeed, number ' || i, ? FROM k",
+                 {race, sys});
+    db().execute("UPDATE RaceSysSurvey SET Name = 'A system with a very long name indeed' WHERE RaceID = ?", {race});
+    auto w = open();
+    EXPECT_GE(child<QComboBox>(*w, "cboFleets")->count(), 300);
+    for (size_t i = 0; i < std::size(kLists); ++i) EXPECT_EQ(child<QComboBox>(*w, kLists[i])->sizeHint(), few[i]) << kLists[i];
+}
+
 TEST_F(FleetWindow, WithoutDefaultRaceNothingIsShownAndCommandsAskForAFleet) {
     logon().nDefaultRaceID = 0;
     logon().sDefaultRaceTitle.clear();

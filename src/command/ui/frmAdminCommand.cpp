@@ -11,13 +11,14 @@
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "core/ui/qstrings.h"
 #include "ui_frmAdminCommand.h"
 
 namespace vt::ui {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using vt::ui::shorthand::q;
 
 // The id of the entry chosen in an editable combo; nullopt when its text was typed.
 std::optional<int32_t> chosenEntry(const QComboBox* box) {

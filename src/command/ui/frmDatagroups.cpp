@@ -9,14 +9,15 @@
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "core/ui/qstrings.h"
 #include "ui_frmDatagroups.h"
 
 namespace vt::ui {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QString& t) { return t.toStdString(); }
+using vt::ui::shorthand::q;
+using vt::ui::shorthand::s;
 
 }  // namespace
 

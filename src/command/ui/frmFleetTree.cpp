@@ -14,6 +14,7 @@
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "core/ui/qstrings.h"
 #include "ui_frmFleetTree.h"
 
 namespace vt::ui {
@@ -24,7 +25,7 @@ constexpr int kTagRole = Qt::UserRole;
 constexpr int kDistanceRole = Qt::UserRole + 1;
 constexpr int kPlaceholderRole = Qt::UserRole + 2;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using vt::ui::shorthand::q;
 
 // Opens a record's window on the record; an open one loads again on it.
 void openOn(const char* name, const OpenArgs& a) {

@@ -13,14 +13,15 @@
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "core/ui/qstrings.h"
 #include "ui_frmOfficers.h"
 
 namespace vt::ui {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QString& t) { return t.toStdString(); }
+using vt::ui::shorthand::q;
+using vt::ui::shorthand::s;
 
 // The id of the entry chosen in an editable combo whose text matches it; 0 otherwise.
 int32_t chosenMatching(const QComboBox* box) {

@@ -20,9 +20,9 @@ namespace {
 
 using fleetstats::StatsRow;
 
-int px(int twips) { return twips / kTwipsPerPixel + 8; }
-QString fixed(double v, int places) { return QString::fromStdString(FixedText(v, places)); }
-QString percent(const std::optional<double>& v) { return v ? fixed(*v, 2) : QString(); }
+int statsPx(int twips) { return twips / kTwipsPerPixel + 8; }
+QString statsFixed(double v, int places) { return QString::fromStdString(FixedText(v, places)); }
+QString percent(const std::optional<double>& v) { return v ? statsFixed(*v, 2) : QString(); }
 QVariant key(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(-1.0); }
 
 constexpr int kUnarmedColumn = 8;
@@ -34,22 +34,22 @@ frmRaceStats::frmRaceStats(QWidget* parent) : QWidget(parent, Qt::Window), ui_(s
     setObjectName(win::frmRaceStats);
     // The headers stay whatever the breakdown: class names stand under "Hull Type".
     model_ = new TableModel<StatsRow>(
-        {{"Hull Type", px(1800), [](const StatsRow& r) { return QString::fromStdString(r.name); }},
-         {"Maximum Hull Spaces", px(1100), [](const StatsRow& r) { return QString::number(r.maxHullSpaces); }, {},
+        {{"Hull Type", statsPx(1800), [](const StatsRow& r) { return QString::fromStdString(r.name); }},
+         {"Maximum Hull Spaces", statsPx(1100), [](const StatsRow& r) { return QString::number(r.maxHullSpaces); }, {},
           [](const StatsRow& r) { return QVariant(r.maxHullSpaces); }, Qt::AlignCenter},
-         {"Number in Fleet", px(1100), [](const StatsRow& r) { return QString::number(r.ships); }, {},
+         {"Number in Fleet", statsPx(1100), [](const StatsRow& r) { return QString::number(r.ships); }, {},
           [](const StatsRow& r) { return QVariant(r.ships); }, Qt::AlignCenter},
-         {"Total Hull Spaces", px(1100), [](const StatsRow& r) { return QString::number(r.hullSpaces); }, {},
+         {"Total Hull Spaces", statsPx(1100), [](const StatsRow& r) { return QString::number(r.hullSpaces); }, {},
           [](const StatsRow& r) { return QVariant(r.hullSpaces); }, Qt::AlignCenter},
-         {"Total Maintenance", px(1100), [](const StatsRow& r) { return fixed(r.maintenance, 1); }, {},
+         {"Total Maintenance", statsPx(1100), [](const StatsRow& r) { return statsFixed(r.maintenance, 1); }, {},
           [](const StatsRow& r) { return QVariant(r.maintenance); }, Qt::AlignCenter},
-         {"% of Total Units", px(1100), [](const StatsRow& r) { return percent(r.unitShare); }, {},
+         {"% of Total Units", statsPx(1100), [](const StatsRow& r) { return percent(r.unitShare); }, {},
           [](const StatsRow& r) { return key(r.unitShare); }, Qt::AlignCenter},
-         {"% of Total Spaces", px(1100), [](const StatsRow& r) { return percent(r.spaceShare); }, {},
+         {"% of Total Spaces", statsPx(1100), [](const StatsRow& r) { return percent(r.spaceShare); }, {},
           [](const StatsRow& r) { return key(r.spaceShare); }, Qt::AlignCenter},
-         {"% of Total Maintenance", px(1100), [](const StatsRow& r) { return percent(r.maintShare); }, {},
+         {"% of Total Maintenance", statsPx(1100), [](const StatsRow& r) { return percent(r.maintShare); }, {},
           [](const StatsRow& r) { return key(r.maintShare); }, Qt::AlignCenter},
-         {"% Unarmed", px(1100), [](const StatsRow& r) { return percent(r.unarmedShare); }, {},
+         {"% Unarmed", statsPx(1100), [](const StatsRow& r) { return percent(r.unarmedShare); }, {},
           [](const StatsRow& r) { return key(r.unarmedShare); }, Qt::AlignCenter}},
         [](const StatsRow& r) { return static_cast<long>(r.ShipClassID); }, this);
     QTableView* g = ui_->grdRaceStats;
@@ -158,7 +158,7 @@ void frmRaceStats::DisplayRaceStats() {
     if (o.breakdown == fleetstats::Breakdown::HullType) {
         if (o.unarmed) {
             ui_->grdRaceStats->setColumnHidden(kUnarmedColumn, false);
-            ui_->grdRaceStats->setColumnWidth(kUnarmedColumn, px(850));
+            ui_->grdRaceStats->setColumnWidth(kUnarmedColumn, statsPx(850));
         } else {
             ui_->grdRaceStats->setColumnHidden(kUnarmedColumn, true);
         }
@@ -169,7 +169,7 @@ void frmRaceStats::DisplayRaceStats() {
     model_->setRows(std::move(s.rows));
     ui_->txtShips->setText(QString::number(s.ships));
     ui_->txtSpaces->setText(QString::number(s.hullSpaces));
-    ui_->txtMaint->setText(fixed(s.maintenance, 1));
+    ui_->txtMaint->setText(statsFixed(s.maintenance, 1));
     QApplication::restoreOverrideCursor();
 }
 

@@ -19,7 +19,7 @@ namespace {
 using summary::RaceChoice;
 using summary::SummaryRow;
 
-int px(int twips) { return twips / kTwipsPerPixel + 8; }
+int summaryPx(int twips) { return twips / kTwipsPerPixel + 8; }
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
 std::vector<Column<RaceChoice>> raceColumns() {
@@ -101,13 +101,13 @@ void frmSummary::SetupSystemGrid(bool tell) {
     if (tell && !s.refusal.empty()) dialogs().message(s.refusal);
 
     std::vector<Column<SummaryRow>> columns = {
-        {"Number", px(800), [](const SummaryRow& r) { return QString::number(r.SystemNumber); }, {}, {}, Qt::AlignCenter},
-        {"System Type", px(1600), [](const SummaryRow& r) { return text(r.SystemType); }, {}, {}, Qt::AlignCenter}};
+        {"Number", summaryPx(800), [](const SummaryRow& r) { return QString::number(r.SystemNumber); }, {}, {}, Qt::AlignCenter},
+        {"System Type", summaryPx(1600), [](const SummaryRow& r) { return text(r.SystemType); }, {}, {}, Qt::AlignCenter}};
     for (std::size_t k = 0; k < s.raceNames.size(); ++k) {
-        columns.push_back({text(s.raceNames[k]) + "\nSystem Name", px(1400),
+        columns.push_back({text(s.raceNames[k]) + "\nSystem Name", summaryPx(1400),
                            [k](const SummaryRow& r) { return text(r.names[k]); }, {}, {}, Qt::AlignCenter});
         if (survey)
-            columns.push_back({"\nSys Exp", px(1400), [k](const SummaryRow& r) { return text(r.surveys[k]); }, {}, {},
+            columns.push_back({"\nSys Exp", summaryPx(1400), [k](const SummaryRow& r) { return text(r.surveys[k]); }, {}, {},
                                Qt::AlignCenter});
     }
     auto* model = new TableModel<SummaryRow>(

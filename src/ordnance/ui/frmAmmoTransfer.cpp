@@ -8,6 +8,7 @@
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "core/ui/qstrings.h"
 #include "ordnance/missilelist.h"
 #include "ordnance/ui/itemlist.h"
 #include "ui_frmAmmoTransfer.h"
@@ -15,7 +16,7 @@
 namespace vt::ui {
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using vt::ui::shorthand::q;
 }  // namespace
 
 frmAmmoTransfer::frmAmmoTransfer(const OpenArgs& args, QWidget* parent)

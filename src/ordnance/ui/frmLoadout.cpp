@@ -12,13 +12,14 @@
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "core/ui/qstrings.h"
 #include "ordnance/ui/itemlist.h"
 #include "ui_frmLoadout.h"
 
 namespace vt::ui {
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using vt::ui::shorthand::q;
 }  // namespace
 
 frmLoadout::frmLoadout(const OpenArgs& args, QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmLoadout>()) {

@@ -9,13 +9,14 @@
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "core/ui/qstrings.h"
 #include "ordnance/ui/itemlist.h"
 #include "ui_frmSC.h"
 
 namespace vt::ui {
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using vt::ui::shorthand::q;
 }  // namespace
 
 frmSC::frmSC(const OpenArgs& args, QWidget* parent)
