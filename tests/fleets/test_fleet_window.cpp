@@ -66,6 +66,8 @@ TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceEmptiesTheLists)
     EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), QStringList({"Main", "Picket"}));
     EXPECT_EQ(w->nFleetID(), main);
     EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 2);
+    // Combine offers another fleet first, not the one shown.
+    EXPECT_EQ(child<QComboBox>(*w, "cboCombine")->currentText(), "Picket");
 
     dlg.passwords = {"wrong"};
     auto* races = child<QComboBox>(*w, "cboRace");

@@ -20,6 +20,7 @@
 #include "maps/ui/frmMap.h"
 #include "maps/ui/install.h"
 #include "support/builders.h"
+#include "core/ui/windowprep.h"
 #include "support/fixture.h"
 #include "support/widgets.h"
 
@@ -62,6 +63,17 @@ TEST_F(FrmMapTest, OpensOnSurveyInformationAndSwitchesToTheOverview) {
     EXPECT_EQ(w.boxPoint(sol), QPoint(500 / 15, 1000 / 15));
     child<QScrollBar>(w, "HScroll")->setValue(2);  // 200 twips, not halved
     EXPECT_EQ(w.boxPoint(sol).x(), 300 / 15);
+}
+
+// Sized for a 1366x768 screen from its layout, the window keeps a map area of useful size.
+TEST_F(FrmMapTest, FitsASmallScreenWithRoomForTheMap) {
+    ui::frmMap w({});
+    const QRect screen(0, 0, 1366, 728);
+    ui::fitToScreen(&w, screen);
+    EXPECT_TRUE(screen.contains(w.frameGeometry())) << w.width() << "x" << w.height();
+    auto* view = child<QGraphicsView>(w, "gvMap");
+    EXPECT_GE(view->height(), 400);
+    EXPECT_GE(view->width(), 600);
 }
 
 TEST_F(FrmMapTest, FindCentresAndHighlightsAndLaunchCentresAtOpening) {

@@ -498,6 +498,13 @@ void frmFleets::cboFleets_Click() {
         fill(ui_->cboSC, ListFleetSC(fleetID));
         if (ui_->cboSC->count() > 0) ui_->cboSC->setCurrentIndex(0);
         fillTree();
+        // A fleet combines with another: the list offers first a fleet other than the one shown.
+        if (chosenID(ui_->cboCombine) == fleetID)
+            for (int i = 0; i < ui_->cboCombine->count(); ++i)
+                if (ui_->cboCombine->itemData(i).toLongLong() != fleetID) {
+                    ui_->cboCombine->setCurrentIndex(i);
+                    break;
+                }
         ui_->cmdUpdate->setEnabled(true);
         ui_->cmdDelete->setEnabled(true);
     });

@@ -147,6 +147,9 @@ frmMap::frmMap(const OpenArgs&, QWidget* parent) : QWidget(parent, Qt::Window), 
     installHotKeys(this, keys);
 
     formLoad(this);
+    // The map area asks for most of a 1366 by 768 screen: the window is sized from its layout
+    // when it first shows, and an empty scene's size hint would leave a strip of map.
+    ui_->gvMap->setMinimumSize(600, 420);
     resize(1150, 600);  // the toolbar's width, within a 1366 by 768 screen
     ui_->cboDisplayType->blockSignals(true);
     for (const auto& c : systemmap::displayTypeCaptions()) ui_->cboDisplayType->addItem(QString::fromStdString(c));
