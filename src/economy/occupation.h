@@ -1,0 +1,20 @@
+#pragma once
+// Marking a race's populations occupied by another race (or by none), which directs their
+// production to the occupier; an occupied population is never amalgamated as well.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vt::economy {
+
+inline const char* kNoPopulationSelected = "No population selected";
+inline const char* kNoOccupierSelected = "No occupying race selected";
+inline const char* kSystemNotFound = "ERROR: system not found";
+
+// Gives the race's population in the slot ("P", "P2", "M", "M2") of the body the occupier (0:
+// unoccupied) and clears its amalgamation; with `wholeSystem`, every population of the race on the
+// planets and moons of that body's system, both slots. False, with its message, when no
+// population or no occupier was chosen or the system cannot be found.
+bool setOccupied(int32_t raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> occupier, bool wholeSystem);
+
+}  // namespace vt::economy
