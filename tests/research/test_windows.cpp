@@ -12,6 +12,7 @@
 #include "research/ui/frmAvailRes.h"
 #include "research/ui/frmNewEditTech.h"
 #include "research/ui/frmNewResearch.h"
+#include "research/ui/frmTechModify.h"
 #include "research/ui/frmResearch.h"
 #include "research/ui/frmTechSystems.h"
 #include "research/ui/install.h"
@@ -164,6 +165,26 @@ TEST_F(ResearchWindowTest, TheCatalogueEditorAddsSavesAndDeletes) {
     click(w, "cmdDelete");
     EXPECT_EQ(count("select count(*) from TechSystem where TechSystemID = ?", {Variant(added)}), 0);
     EXPECT_FALSE(items(techs).contains("New Tech System"));
+}
+
+TEST_F(ResearchWindowTest, TheModifiersWindowShowsSavesAndKeepsARefusedSaveOpen) {
+    EXPECT_TRUE(ui::menuEntryAvailable("mnuParameters"));
+    logon().bSM = true;
+    db().execute("update TechSystemModifiers set AMCost = 0.5, XORackCost = 3");
+    reloadRules();
+    ui::frmTechModify w;
+    w.show();
+    EXPECT_EQ(child<QLineEdit>(w, "txtAM")->text(), "0.5");
+    EXPECT_EQ(child<QLineEdit>(w, "txtXO")->text(), "3");
+    child<QLineEdit>(w, "txtXO")->setText("many");
+    click(w, "cmdSave");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(child<QLineEdit>(w, "txtXO")->text(), "many");
+    EXPECT_EQ(count("select XORackCost from TechSystemModifiers"), 3);
+    child<QLineEdit>(w, "txtXO")->setText("4");
+    click(w, "cmdSave");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(count("select XORackCost from TechSystemModifiers"), 4);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "research/ui/frmAvailRes.h"
 #include "research/ui/frmNewEditTech.h"
 #include "research/ui/frmNewResearch.h"
+#include "research/ui/frmTechModify.h"
 #include "research/ui/frmResearch.h"
 #include "research/ui/frmTechSystems.h"
 
@@ -15,6 +16,7 @@ void installResearchWindows() {
     s.windows[win::frmNewResearch] = [](const OpenArgs&) -> QWidget* { return new frmNewResearch; };
     s.windows[win::frmAvailRes] = [](const OpenArgs&) -> QWidget* { return new frmAvailRes; };
     s.windows[win::frmNewEditTech] = [](const OpenArgs&) -> QWidget* { return new frmNewEditTech; };
+    s.windows[win::frmTechModify] = [](const OpenArgs&) -> QWidget* { return new frmTechModify; };
     s.windows[win::frmTechSystems] = [](const OpenArgs&) -> QWidget* { return new frmTechSystems; };
     // The older research window: no menu entry or hot key opens it.
     s.windows[win::frmResearch] = [](const OpenArgs&) -> QWidget* { return new frmResearch; };

@@ -1,0 +1,80 @@
+#include "research/techmodifiers.h"
+
+#include <vector>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/menuguards.h"
+#include "core/numberbox.h"
+#include "core/numbers.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "research/research.h"
+#include "row/TechSystemModifiers.h"
+
+namespace vt::research {
+
+namespace {
+
+using vt::shorthand::db;
+
+struct Column {
+    const char* name;
+    NumberField field;
+};
+
+// The window's order; the whole-MCr columns take whole numbers.
+const Column kColumns[] = {
+    {"AMCost", {"Advanced maneuvering cost multiplier", 0, 1000, false}},
+    {"AM2Cost", {"Advanced maneuvering two cost multiplier", 0, 1000, false}},
+    {"AM3Cost", {"Advanced maneuvering three cost multiplier", 0, 1000, false}},
+    {"ACCost", {"Atmospheric capability cost multiplier", 0, 1000, false}},
+    {"XORackCost", {"External ordnance rack cost", 0, 32767, true}},
+    {"IT2Factor", {"Engine tuner space requirements", 0, 1000, false}},
+    {"IT2Cost", {"Engine tuner two cost per hull space", 0, 32767, true}},
+    {"IT3Cost", {"Engine tuner three cost per hull space", 0, 32767, true}},
+    {"IT4Cost", {"Engine tuner four cost per hull space", 0, 32767, true}},
+};
+
+std::optional<row::TechSystemModifiers> firstRow() {
+    return rows::first<row::TechSystemModifiers>(db(), "ORDER BY rowid");
+}
+
+}  // namespace
+
+std::optional<ModifierTexts> loadModifiers() {
+    const auto m = firstRow();
+    if (!m) return std::nullopt;
+    return ModifierTexts{NumberText(m->AMCost),      NumberText(m->AM2Cost),  NumberText(m->AM3Cost),
+                         NumberText(m->ACCost),      NumberText(m->XORackCost), NumberText(m->IT2Factor),
+                         NumberText(m->IT2Cost),     NumberText(m->IT3Cost),  NumberText(m->IT4Cost)};
+}
+
+int saveModifiers(const ModifierTexts& texts) {
+    std::vector<double> values;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::string message;
+        const auto v = readNumberBox(texts[i], kColumns[i].field, &message);
+        if (!v) {
+            dialogs().message(message);
+            return static_cast<int>(i);
+        }
+        values.push_back(*v);
+    }
+    if (!firstRow()) return -1;
+    if (!spaceMasterRights(kNoSMPermission)) return -2;
+    std::string sets;
+    Params params;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        sets += std::string(i ? ", " : "") + kColumns[i].name + " = ?";
+        params.push_back(kColumns[i].field.whole ? Variant(static_cast<int32_t>(values[i])) : Variant(values[i]));
+    }
+    db().execute("UPDATE TechSystemModifiers SET " + sets +
+                     " WHERE rowid = (SELECT rowid FROM TechSystemModifiers ORDER BY rowid LIMIT 1)",
+                 params);
+    reloadRules();
+    return -1;
+}
+
+}  // namespace vt::research

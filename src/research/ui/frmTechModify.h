@@ -1,0 +1,31 @@
+#pragma once
+// "Edit Tech Modifiers": the cost rules of special ship options, shared by every game.
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class frmTechModify;
+}
+class QLineEdit;
+
+namespace vt::ui {
+
+class frmTechModify : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmTechModify(QWidget* parent = nullptr);
+    ~frmTechModify() override;
+    void LoadParameters();
+    // True when the values were written (or there is no row to write); the window then closes.
+    bool SaveParameters();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QLineEdit* box(int index) const;
+
+    std::unique_ptr<Ui::frmTechModify> ui_;
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,76 @@
+// The cost rules of special ship options: read and written as nine boxes, the other three values
+// and the row count left alone.
+#include "core/action.h"
+#include "core/menuguards.h"
+#include "research/techmodifiers.h"
+#include "row/TechSystemModifiers.h"
+#include "support.h"
+
+namespace vt::test {
+namespace {
+
+class ModifiersTest : public ResearchTest {
+protected:
+    void SetUp() override {
+        ResearchTest::SetUp();
+        logon().bSM = true;
+        db().execute("delete from TechSystemModifiers");
+        insert("TechSystemModifiers", {{"AMCost", 0.5}, {"AM2Cost", 1.0}, {"AM3Cost", 1.5}, {"ACCost", 0.25},
+                                       {"XORackCost", 3}, {"XOGRackCost", 4}, {"XOARackCost", 6}, {"IT2Cost", 7},
+                                       {"IT3Cost", 8}, {"IT4Cost", 9}, {"IT2Factor", 0.1}, {"CloakCost", 11}});
+        reloadRules();
+    }
+    int save(const research::ModifierTexts& t) {
+        int out = -3;
+        EXPECT_TRUE(runAction("save", [&] { out = research::saveModifiers(t); }));
+        return out;
+    }
+    std::string row() {
+        return db().scalar("select AMCost || '/' || AM2Cost || '/' || AM3Cost || '/' || ACCost || '/' || XORackCost "
+                           "|| '/' || IT2Factor || '/' || IT2Cost || '/' || IT3Cost || '/' || IT4Cost || '/' || "
+                           "XOGRackCost || '/' || XOARackCost || '/' || CloakCost from TechSystemModifiers")
+            .toText();
+    }
+};
+
+TEST_F(ModifiersTest, LoadsAndSavesTheNineValuesLeavingTheOtherThree) {
+    const auto shown = research::loadModifiers();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, (research::ModifierTexts{"0.5", "1", "1.5", "0.25", "3", "0.1", "7", "8", "9"}));
+    EXPECT_EQ(save({"2.5", " 2 ", "3", "0.75", "5", "0.2", "10", "12", "14"}), -1);
+    EXPECT_EQ(row(), "2.5/2.0/3.0/0.75/5/0.2/10/12/14/4/6/11");
+    // Every game of the database reads the new values.
+    EXPECT_EQ(rules<row::TechSystemModifiers>()->rows().front().AMCost, 2.5);
+}
+
+TEST_F(ModifiersTest, ABoxThatIsNoNumberRefusesTheWholeSave) {
+    const std::string before = row();
+    struct Case {
+        std::size_t box;
+        std::string text;
+    };
+    for (const Case& c : {Case{0, "2.5x"}, Case{3, ""}, Case{4, "abc"}, Case{4, "2.5"}, Case{8, "-1"}}) {
+        research::ModifierTexts t{"1", "1", "1", "1", "1", "1", "1", "1", "1"};
+        t[c.box] = c.text;
+        dlg.clear();
+        EXPECT_EQ(save(t), static_cast<int>(c.box)) << c.text;
+        EXPECT_EQ(dlg.messages().size(), 1u) << c.text;
+    }
+    EXPECT_EQ(row(), before);
+}
+
+TEST_F(ModifiersTest, NoRowIsCreatedAndTheSaveNeedsSpaceMasterRights) {
+    logon().bSM = false;
+    const research::ModifierTexts t{"1", "1", "1", "1", "1", "1", "1", "1", "1"};
+    const std::string before = row();
+    EXPECT_EQ(save(t), -2);
+    EXPECT_EQ(row(), before);
+    db().execute("delete from TechSystemModifiers");
+    reloadRules();
+    EXPECT_FALSE(research::loadModifiers());
+    EXPECT_EQ(save(t), -1);
+    EXPECT_EQ(count("select count(*) from TechSystemModifiers"), 0);
+}
+
+}  // namespace
+}  // namespace vt::test
