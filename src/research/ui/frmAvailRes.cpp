@@ -45,13 +45,7 @@ frmAvailRes::frmAvailRes(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
 frmAvailRes::~frmAvailRes() = default;
 
 void frmAvailRes::PopulateRaceList() {
-    std::vector<research::RaceEntry> races;
-    runAction("PopulateRaceList", [&] { races = research::researchRaces(); });
-    ui_->cboRace->clear();
-    for (const auto& r : races) ui_->cboRace->addItem(q(r.title), r.RaceID);
-    const long def = logon().nDefaultRaceID;
-    ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def)) : -1);
-    if (ui_->cboRace->currentIndex() >= 0) raceChosen();
+    if (researchui::fillRaceList(ui_->cboRace)) raceChosen();
 }
 
 void frmAvailRes::raceChosen() {
