@@ -1,7 +1,6 @@
 #include "autodesign/philedit.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "autodesign/philosophy.h"
 #include "core/action.h"
@@ -29,18 +28,6 @@ EntryList tableList(Key key) {
 template <class R>
 EntryList dpList() {
     return tableList<R>([](const R& r) { return static_cast<int32_t>(r.DPID); });
-}
-
-// The number at the start of the text (after blanks): sign, digits, fraction, exponent.
-std::optional<double> leadingNumber(const std::string& text) {
-    const char* s = text.c_str();
-    while (*s == ' ' || *s == '\t') ++s;
-    char* end = nullptr;
-    const double v = std::strtod(s, &end);
-    if (end == s || s[0] == 'i' || s[0] == 'I' || s[0] == 'n' || s[0] == 'N') return std::nullopt;
-    if ((s[0] == '+' || s[0] == '-') && (s[1] == 'i' || s[1] == 'I' || s[1] == 'n' || s[1] == 'N')) return std::nullopt;
-    if (std::string(s, static_cast<const char*>(end)).find_first_of("xX") != std::string::npos) return std::nullopt;
-    return v;
 }
 
 }  // namespace
@@ -226,10 +213,10 @@ std::string percentText(double fraction) { return GeneralText(fraction * 100, 15
 std::string numberText(double value) { return GeneralText(value, 15); }
 
 std::string clampPercentageText(const std::string& text) {
-    auto v = leadingNumber(text);
-    if (!v) return text;
-    if (*v < 0) return "0";
-    if (*v > 100) return "100";
+    double v = 0;
+    if (!ReadLeadingNumber(text, v)) return text;
+    if (v < 0) return "0";
+    if (v > 100) return "100";
     return text;
 }
 

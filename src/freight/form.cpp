@@ -398,21 +398,21 @@ void chooseDestPlanet(FreightForm& f, int index) {
             SetRaceHIValues(f.nCFNRaceID);
             const auto& hi = habitability();
             const bool benignIndex = info.habIndex >= 0 && info.habIndex < 12 && hi.RaceHI[info.habIndex] == 1;
-            auto set = [&](const char* text, int32_t code) {
+            auto environment = [&](const char* text, int32_t code) {
                 f.txtEV = text;
                 f.nDestEnvironment = code;
             };
             if (info.type == "T") {
                 if (hi.nHIMode == 1 || hi.nHIMode == 2) {
-                    if (!info.surveyed) set("Compatible", 0);
-                    else if (benignIndex) set("Benign", 1);
-                    else set("Harsh", 2);
+                    if (!info.surveyed) environment("Compatible", 0);
+                    else if (benignIndex) environment("Benign", 1);
+                    else environment("Harsh", 2);
                 } else if (hi.nHIMode == 0) {
-                    set("Hostile", 3);
+                    environment("Hostile", 3);
                 }
             } else if (info.type == "ST") {
-                if (hi.nHIMode == 0 || hi.nHIMode == 2) set("Benign", 1);
-                else if (hi.nHIMode == 1) set("Hostile", 3);
+                if (hi.nHIMode == 0 || hi.nHIMode == 2) environment("Benign", 1);
+                else if (hi.nHIMode == 1) environment("Hostile", 3);
             }
             f.txtMC = info.surveyed ? info.mineral : "Unsurveyed";
         } else if (info.envValue == 4 || info.envValue == 5) {

@@ -336,7 +336,8 @@ WarpDrawing warpLines(int32_t raceID, const std::vector<MapBox>& boxes, bool ove
         const auto [x2, y2] = centre(*fb->second);
         if (n.hidden && !showHidden) {
             double k = std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2)) / 900;
-            if (k == 0) continue;  // coinciding boxes give a stub no direction
+            // Boxes on one centre give the hidden link's short line no direction to point.
+            if (k == 0) continue;
             const double dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
             if (dy / 3 > dx) k *= 1.3;
             if (dy / 2 > dx) k *= 1.15;

@@ -49,8 +49,8 @@ void placeBoxes(std::vector<MapBox>& boxes, bool overview, Scroll s, int mapScal
 namespace vt::systemmap {
 
 // Lines and labels of the race's explored warp links between the boxes' centres, in window
-// twips. A link hidden by the race (unless hidden ones are shown) is a short stub towards the
-// far system labelled with its name; a warp point of type above 11 draws its half in red.
+// twips. A link hidden by the race (unless hidden ones are shown) is drawn as a short line
+// towards the far system labelled with its name; a warp point of type above 11 draws its half in red.
 struct WarpLine {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool red = false;
