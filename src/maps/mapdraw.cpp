@@ -85,6 +85,7 @@ public:
         setFont();
     }
     double textWidth(const std::string& t) const { return metrics_.horizontalAdvance(QString::fromStdString(t)); }
+    double textHeight() const { return metrics_.height(); }
     void print(const std::string& t) {
         p_.setPen(fore);
         p_.drawText(QPointF(currentX, currentY + metrics_.ascent()), QString::fromStdString(t));
@@ -117,6 +118,9 @@ struct DrawContext {
     int32_t worldIconOffset = 0;
     int32_t worldIconSize = 0;
     int32_t markerWidth = kMarkerBoxWidth;
+    // Names already printed by a full redraw: a name that would overprint one is left out, so a
+    // crowded map stays readable (zooming in brings it back). A one-system redraw prints its name.
+    std::vector<QRectF>* namesPrinted = nullptr;
 
     void problem(const std::string& text) {
         auto& p = result.problems;
@@ -491,6 +495,15 @@ void drawLabel(Surface& s, DrawContext& c, const System& sys) {
     if (text.empty()) return;
     s.currentX = X - rnd(s.textWidth(text) / 2);
     s.currentY = Y + 1.2 * r;
+    if (c.namesPrinted) {
+        const QRectF at(s.currentX, s.currentY, s.textWidth(text), s.textHeight());
+        for (const QRectF& other : *c.namesPrinted)
+            if (other.intersects(at)) {
+                ++c.result.namesLeftOut;
+                return;
+            }
+        c.namesPrinted->push_back(at);
+    }
     s.fore = kYellow;
     s.print(text);
 }
@@ -640,6 +653,8 @@ MapDrawResult drawMap(QPainter& painter, SystemList& list, const MapView& view, 
     painter.fillRect(QRectF(-1000, -1000, view.nMapWidth + 2000.0, view.nMapHeight + 2000.0),
                      colourOf(options.nMapBackColour));
     DrawContext c{list, view, options, pictures, result};
+    std::vector<QRectF> names;
+    c.namesPrinted = &names;
     setSizes(c);
     Surface s(painter, twipsPerPixel, view.nMapZoom);
     drawWarpLines(s, c);
