@@ -496,7 +496,8 @@ void drawLabel(Surface& s, DrawContext& c, const System& sys) {
     s.currentX = X - rnd(s.textWidth(text) / 2);
     s.currentY = Y + 1.2 * r;
     if (c.namesPrinted) {
-        const QRectF at(s.currentX, s.currentY, s.textWidth(text), s.textHeight());
+        const double gap = 4 * s.tpp();  // a few pixels between neighbouring names
+        const QRectF at(s.currentX - gap, s.currentY, s.textWidth(text) + 2 * gap, s.textHeight());
         for (const QRectF& other : *c.namesPrinted)
             if (other.intersects(at)) {
                 ++c.result.namesLeftOut;
@@ -508,16 +509,24 @@ void drawLabel(Surface& s, DrawContext& c, const System& sys) {
     s.print(text);
 }
 
-void displaySystem(Surface& s, DrawContext& c, const System& sys, bool skipMarkers) {
+bool onMap(const MapView& v, const System& sys) {
+    return !(sys.Xcor > v.nMapWidth || sys.Ycor > v.nMapHeight || sys.Xcor < -500 || sys.Ycor < -500);
+}
+
+void displaySymbol(Surface& s, DrawContext& c, const System& sys, bool skipMarkers) {
     const MapView& v = c.view;
-    if (sys.Xcor > v.nMapWidth || sys.Ycor > v.nMapHeight || sys.Xcor < -500 || sys.Ycor < -500) return;
+    if (!onMap(v, sys)) return;
     bool current = false;
     drawBase(s, c, sys, current);
     if (sys.Probe != 0) drawProbeMark(s, c, sys.Xcor, sys.Ycor, v.nMapRadius);
     else drawInner(s, c, sys, current);
     drawRings(s, c, sys);
     if (!skipMarkers) drawMarkers(s, c, sys);
-    drawLabel(s, c, sys);
+}
+
+void displaySystem(Surface& s, DrawContext& c, const System& sys, bool skipMarkers) {
+    displaySymbol(s, c, sys, skipMarkers);
+    if (onMap(c.view, sys)) drawLabel(s, c, sys);
 }
 
 void paintMarkers(QPainter& p, const MapDrawResult& r) {
@@ -658,7 +667,10 @@ MapDrawResult drawMap(QPainter& painter, SystemList& list, const MapView& view, 
     setSizes(c);
     Surface s(painter, twipsPerPixel, view.nMapZoom);
     drawWarpLines(s, c);
-    for (auto& sys : list) displaySystem(s, c, *sys, false);
+    // Names after every symbol, so a neighbour's disc never hides one.
+    for (auto& sys : list) displaySymbol(s, c, *sys, false);
+    for (auto& sys : list)
+        if (onMap(view, *sys)) drawLabel(s, c, *sys);
     paintMarkers(painter, result);
     for (const auto& m : pictures.missing) c.problem("Picture not found: " + m);
     return result;
