@@ -68,6 +68,10 @@ frmRaceCreation::frmRaceCreation(bool player, QWidget* parent)
     button(FinishButton)->setToolTip("Create the race with everything chosen so far and end Race Creation");
     button(CustomButton2)->setToolTip("Select Picture manually");
     setOption(NoBackButtonOnStartPage);
+    // Finish stays out of the button row before the home system page.
+    setOption(HaveFinishButtonOnEarlyPages);
+    for (int id = kHome; id <= kComplete; ++id)
+        if (QWizardPage* p = page(id)) p->setFinalPage(true);
     setOption(HaveCustomButton1);
     setOption(HaveCustomButton2);
     connect(this, &QWizard::customButtonClicked, this, [this](int which) {
@@ -231,7 +235,6 @@ void frmRaceCreation::arrangeButtons(int id) {
     if (id >= kHome) layout << FinishButton;
     else layout << CancelButton;
     setButtonLayout(layout);
-    setOption(HaveFinishButtonOnEarlyPages, id >= kHome);
 }
 
 void frmRaceCreation::enterPage(int id) {
