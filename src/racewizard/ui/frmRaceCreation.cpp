@@ -506,19 +506,22 @@ void frmRaceCreation::accept() {
     close();
 }
 
+// On the first page nothing has been chosen yet that leaving could lose.
+bool frmRaceCreation::abandonConfirmed() { return currentId() <= kRacePic || dialogs().yesNo(kAbandonQuestion); }
+
 // Cancel, Escape and the close box: nothing has been written, so leaving only needs a yes.
 void frmRaceCreation::reject() {
     if (closing_) {
         QWizard::reject();
         return;
     }
-    if (!dialogs().yesNo(kAbandonQuestion)) return;
+    if (!abandonConfirmed()) return;
     closing_ = true;
     close();
 }
 
 void frmRaceCreation::closeEvent(QCloseEvent* e) {
-    if (!closing_ && !dialogs().yesNo(kAbandonQuestion)) {
+    if (!closing_ && !abandonConfirmed()) {
         e->ignore();
         return;
     }

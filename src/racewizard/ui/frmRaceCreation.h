@@ -48,6 +48,7 @@ private:
     void tableTechLevel();
     void addWildcard();
     bool finish();
+    bool abandonConfirmed();
     void focusName(racewizard::NameField f);
 
     std::unique_ptr<Ui::frmRaceCreation> ui_;
