@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "autodesign/ui/install.h"
+#include "racewizard/ui/install.h"
 #include "classes/ui/install.h"
 #include "command/ui/install.h"
 #include "core/context.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     vt::ui::installCommandWindows();
     vt::ui::installMessageWindows();
     vt::ui::installAutoDesignWindows();
+    vt::ui::installRaceWizardWindows();
     vt::ui::installTacticalWindows();
     vt::ui::installResearchWindows();
     vt::reports::ui::installReportOutput();

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "autodesign/ui/install.h"
+#include "racewizard/ui/install.h"
 #include "classes/ui/install.h"
 #include "combat/ui/calcwindow.h"
 #include "core/context.h"
@@ -75,6 +76,7 @@ protected:
         ui::installTacticalWindows();
         ui::installResearchWindows();
         ui::installAutoDesignWindows();
+        ui::installRaceWizardWindows();
     }
     DeclineAll decline;
     void TearDown() override {

@@ -1,0 +1,491 @@
+#include "racewizard/newrace.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "autodesign/philosophy.h"
+#include "autodesign/techlookups.h"
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "core/db/variant.h"
+#include "core/dice.h"
+#include "core/numbers.h"
+#include "core/passwords.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "core/state.h"
+#include "core/textlog.h"
+#include "fleets/organise.h"
+#include "races/govtype.h"
+#include "races/starttech.h"
+#include "row/CrewGrade.h"
+#include "row/Fleet.h"
+#include "row/GovType.h"
+#include "row/Planet.h"
+#include "row/Race.h"
+#include "row/Shipyards.h"
+#include "row/TechSystem.h"
+#include "universe/habitability.h"
+#include "universe/homesystem.h"
+
+namespace vt::racewizard {
+
+namespace fs = std::filesystem;
+using shorthand::db;
+using shorthand::kCrLf;
+
+namespace {
+
+constexpr int kHangarItemType = 43;
+constexpr int32_t kMothballed = 1;
+
+fs::path baseFolder(const fs::path& workingFolder) {
+    std::error_code ec;
+    return workingFolder.empty() ? fs::current_path(ec) : workingFolder;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+// The media folder of `kind`, found without regard to letter case; nullopt when there is none.
+std::optional<fs::path> mediaDir(MediaKind kind, const fs::path& workingFolder) {
+    std::error_code ec;
+    const fs::path base = baseFolder(workingFolder);
+    const std::string want = lower(mediaFolder(kind));
+    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec) && lower(it->path().filename().string()) == want) return it->path();
+    return std::nullopt;
+}
+
+bool isPictureFile(const fs::path& p) {
+    static const std::set<std::string> kinds = {".bmp", ".gif", ".jpg", ".jpeg", ".png"};
+    return kinds.count(lower(p.extension().string())) > 0;
+}
+
+bool sameContent(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    return std::equal(std::istreambuf_iterator<char>(fa), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(fb));
+}
+
+std::string timesText(double v) { return NumberText(v) + "x"; }
+
+}  // namespace
+
+bool mayCreateRace() {
+    if (logon().bSM || askSpaceMasterPassword()) return true;
+    dialogs().message(kNoRightsForWizard);
+    return false;
+}
+
+NewRace startNewRace(bool player) {
+    NewRace r;
+    r.player = player;
+    if (player) {
+        r.govTypeID = 1;
+        r.baseGradeID = 4;
+    }
+    if (game().bUseThemes) {
+        const auto themes = themeItems();
+        // A random theme other than the first, as the list offers them.
+        if (themes.size() >= 2) r.themeID = themes[RollDice(static_cast<int>(themes.size()) - 1)].itemData;
+    }
+    rollColour(r);
+    return r;
+}
+
+// ---- Pictures -------------------------------------------------------------------------------
+
+std::string randomRacePicture(const fs::path& workingFolder) {
+    for (int draw = 0; draw < 101; ++draw) {
+        const std::string name = racePictureName(RollDice(999));
+        if (findMediaFile(MediaKind::RacePicture, name, workingFolder)) return name;
+    }
+    return {};
+}
+
+std::string randomFlagPicture(const fs::path& workingFolder) {
+    const std::string name = flagFileName(RollDice(181));
+    return findMediaFile(MediaKind::Flag, name, workingFolder) ? name : std::string();
+}
+
+std::string randomHullPicture(const fs::path& workingFolder) {
+    auto dir = mediaDir(MediaKind::Hull, workingFolder);
+    if (!dir) return {};
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(*dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && isPictureFile(it->path())) files.push_back(it->path().filename().string());
+    if (files.empty()) return {};
+    std::sort(files.begin(), files.end());
+    return files[RollDice(static_cast<int>(files.size())) - 1];
+}
+
+std::optional<std::string> adoptPicture(MediaKind kind, const fs::path& chosen, const fs::path& workingFolder) {
+    if (!isPictureFile(chosen)) {
+        dialogs().message(kNotAnImage);
+        return std::nullopt;
+    }
+    const std::string name = chosen.filename().string();
+    std::error_code ec;
+    if (auto inFolder = findMediaFile(kind, name, workingFolder)) {
+        if (fs::equivalent(*inFolder, chosen, ec) || sameContent(*inFolder, chosen)) return inFolder->filename().string();
+        dialogs().message(kPictureNameTaken);
+        return std::nullopt;
+    }
+    auto dir = mediaDir(kind, workingFolder);
+    fs::path target = dir ? *dir : baseFolder(workingFolder) / mediaFolder(kind);
+    fs::create_directories(target, ec);
+    fs::copy_file(chosen, target / name, fs::copy_options::skip_existing, ec);
+    if (ec) {
+        dialogs().message("The picture could not be copied into the " + std::string(mediaFolder(kind)) +
+                          " folder: " + ec.message());
+        return std::nullopt;
+    }
+    return name;
+}
+
+// ---- Characteristics and government ---------------------------------------------------------
+
+void rollCharacteristics(NewRace& r) {
+    r.militancy = RollDice(100);
+    r.determination = RollDice(100);
+    r.chauvanism = RollDice(100);
+}
+
+void rollColour(NewRace& r) {
+    r.red = RollDice(255);
+    r.green = RollDice(255);
+    r.blue = RollDice(255);
+}
+
+int32_t boxValue(const std::string& text) {
+    const double v = roundHalfEven(LeadingNumber(text));
+    return static_cast<int32_t>(std::clamp(v, -1.0e6, 1.0e6));
+}
+
+void rollGovernment(NewRace& r) {
+    auto clamp16 = [](int32_t v) {
+        return static_cast<int16_t>(std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(),
+                                                        std::numeric_limits<int16_t>::max()));
+    };
+    if (auto gov = SelectGovType(clamp16(r.militancy), clamp16(r.chauvanism), clamp16(r.determination))) {
+        r.govTypeID = gov->GovTypeID;
+        r.baseGradeID = gov->BaseGradeID;
+    }
+    r.nprExpID = SelectNPRExploration(clamp16(r.chauvanism), PercentRounding::HalfEven);
+}
+
+std::vector<FillItem> govTypeItems() {
+    std::vector<FillItem> out;
+    for (const auto& g : rows::select<row::GovType>(db(), "ORDER BY GovTypeID"))
+        out.push_back({g.GovName, g.GovTypeID.value()});
+    return out;
+}
+
+std::optional<GovFigures> govFigures(int32_t govTypeID) {
+    auto g = rows::find<row::GovType>(db(), GovTypeId(govTypeID));
+    if (!g) return std::nullopt;
+    GovFigures f{timesText(g->ResearchRate), timesText(g->ResearchCost), timesText(g->GrowthMod),
+                 timesText(g->VLargeIM),     timesText(g->ConstMod),     {}};
+    if (auto grade = rules<row::CrewGrade>()->find(CrewGradeId(g->BaseGradeID))) f.crewGrade = grade->CrewGrade_;
+    return f;
+}
+
+int32_t outlookOf(int32_t militancy, int32_t determination, int32_t chauvanism) {
+    const int64_t sum = int64_t{militancy} + determination + chauvanism;
+    return static_cast<int32_t>(sum >= 0 ? sum / 3 : -((-sum + 2) / 3));
+}
+
+// ---- Theme ----------------------------------------------------------------------------------
+
+std::vector<FillItem> themeItems() {
+    std::vector<FillItem> out;
+    Recordset rs = db().openRecordset("SELECT ThemeID, ThemeName FROM Theme ORDER BY ThemeName, ThemeID", {},
+                                      RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(1).toTextOr(""), static_cast<int32_t>(rs.field(0).toLongOr(0))});
+    return out;
+}
+
+ThemeNames themeNames(int32_t themeID) {
+    ThemeNames n;
+    auto list = [&](const char* sql, std::vector<std::string>& into) {
+        Recordset rs = db().openRecordset(sql, {Variant(themeID)}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) into.push_back(rs.field(0).toTextOr(""));
+    };
+    list("SELECT SystemName FROM ThemeSystem WHERE ThemeID = ? ORDER BY rowid", n.systems);
+    list("SELECT ClassName FROM ThemeClass WHERE ThemeID = ? ORDER BY rowid", n.classes);
+    list("SELECT RankName FROM ThemeRank WHERE ThemeID = ? ORDER BY ThemeRankID", n.ranks);
+    return n;
+}
+
+// ---- Names and password ---------------------------------------------------------------------
+
+Refusal checkNames(const NewRace& r) {
+    if (r.title.empty()) return {kSelectRaceName, NameField::Title};
+    if (r.shortName.empty()) return {kSelectShortName, NameField::ShortName};
+    // A race without a password could be logged on as by anyone.
+    if (r.password.empty()) return {kEnterPassword, NameField::Password};
+    if (r.password != r.confirmPassword) return {kPasswordsDiffer, NameField::Password};
+    return {};
+}
+
+// ---- Home system ----------------------------------------------------------------------------
+
+int hiMode(const std::array<int, 11>& hi) {
+    const bool st = hi[0] == 1;
+    const bool t = std::any_of(hi.begin() + 1, hi.end(), [](int v) { return v == 1; });
+    if (st && t) return 2;
+    if (t) return 1;
+    if (st) return 0;
+    return 3;
+}
+
+std::vector<FillItem> systemItems() {
+    std::vector<FillItem> out;
+    Recordset rs = db().openRecordset("SELECT SystemID, SystemNumber FROM System WHERE GameID = ? ORDER BY SystemNumber",
+                                      {Variant(game().nGameID)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        out.push_back({"System " + std::to_string(rs.field(1).toLongOr(0)), static_cast<int32_t>(rs.field(0).toLongOr(0))});
+    return out;
+}
+
+std::vector<FillItem> planetItems(int32_t systemID, const std::array<int, 11>& hi) {
+    std::string types;
+    switch (hiMode(hi)) {
+        case 0: types = " AND Type = 'ST'"; break;
+        case 1: types = " AND Type = 'T'"; break;
+        case 2: types = " AND Type IN ('T', 'ST')"; break;
+        default: break;
+    }
+    std::vector<FillItem> out;
+    for (const auto& p : rows::select<row::Planet>(
+             db(), "WHERE StarID IN (SELECT StarID FROM Star WHERE SystemID = ?)" + types + " ORDER BY PlanetID",
+             {Variant(systemID)}))
+        out.push_back({p.Name + ", Type " + p.Type + ", HI " + NumberText(p.HabIndex), p.PlanetID.value()});
+    if (out.empty()) out.push_back({kNoSuitablePlanets, 0});
+    return out;
+}
+
+std::optional<PlanetFacts> planetFacts(int32_t planetID, const std::array<int, 11>& hi) {
+    auto p = rows::find<row::Planet>(db(), PlanetId(planetID));
+    if (!p) return std::nullopt;
+    PlanetFacts f;
+    f.population = NumberText(p->Population);
+    f.owner = kUninhabited;
+    if (p->RaceID.value() > 0)
+        if (auto owner = rows::find<row::Race>(db(), p->RaceID)) f.owner = owner->RaceName;
+    f.minerals = db().scalar("SELECT Description FROM MinContent WHERE MinContentID = ?", {Variant(p->MinContentID)})
+                     .toTextOr("");
+    const int mode = hiMode(hi);
+    const int index = static_cast<int>(p->HabIndex);
+    const bool benignIndex = index >= 0 && index <= 10 && hi[index] == 1;
+    if (p->Type == "T") f.environment = mode == 0 ? "Hostile" : mode <= 2 ? (benignIndex ? "Benign" : "Harsh") : "";
+    else if (p->Type == "ST") f.environment = mode == 1 ? "Hostile" : mode <= 2 ? "Benign" : "";
+    return f;
+}
+
+HomeRefusal takeExistingHome(NewRace& r, int32_t systemID, int32_t planetID, const std::string& population,
+                             const std::string& iu, const std::string& name, std::optional<std::string>* iuCut) {
+    if (systemID <= 0) return {" ", HomeField::None};
+    const double pop = LeadingNumber(population);
+    if (pop == 0) return {kSelectNewPopulation, HomeField::Population};
+    if (name.empty()) return {kSelectSystemName, HomeField::Name};
+    double newIU = LeadingNumber(iu);
+    if (newIU > pop / 2) {
+        newIU = pop / 2;
+        if (iuCut) *iuCut = NumberText(newIU);
+    }
+    if (planetID > 0) {
+        // Another race's people are never displaced by a new race.
+        auto p = rows::find<row::Planet>(db(), PlanetId(planetID));
+        if (p && p->RaceID.value() > 0 && p->Population > 0) return {kPlanetTaken, HomeField::Planet};
+    }
+    r.home = HomeOption::Existing;
+    r.homeSystemID = systemID;
+    r.homePlanetID = planetID;
+    r.population = pop;
+    r.iu = newIU;
+    r.homeName = name;
+    return {};
+}
+
+// ---- Starting technology --------------------------------------------------------------------
+
+std::vector<FillItem> wildcardCandidates(int32_t level, const std::set<int32_t>& chosen) {
+    std::vector<const row::TechSystem*> list;
+    auto tech = rules<row::TechSystem>();
+    for (const auto& t : *tech)
+        if (t.TechLevel > level && t.DevelopCost > 0 && !chosen.count(t.TechSystemID.value())) list.push_back(&t);
+    std::stable_sort(list.begin(), list.end(), [](const row::TechSystem* a, const row::TechSystem* b) {
+        if (a->TechLevel != b->TechLevel) return a->TechLevel < b->TechLevel;
+        return lower(a->Name) < lower(b->Name);
+    });
+    std::vector<FillItem> out;
+    for (const auto* t : list)
+        out.push_back({t->Name + "  (TL" + std::to_string(t->TechLevel) + ")", t->TechSystemID.value()});
+    return out;
+}
+
+int32_t techLevelOf(const std::string& text) { return boxValue(text); }
+
+// ---- Creating the race ----------------------------------------------------------------------
+
+int32_t addHomeFleets(int32_t raceID, int32_t homeSystemID) {
+    struct Made {
+        const char* name;
+        bool mothballed;
+    };
+    static const Made kFleets[] = {
+        {"Home Fleet", false}, {"Survey Fleet", false}, {"Shipyard Complex", false}, {"Mothball Fleet", true}};
+    int32_t complexFleet = 0;
+    const std::string history = "Created on turn " + std::to_string(game().nGameTurn) + kCrLf;
+    for (const auto& m : kFleets) {
+        row::Fleet f;
+        f.RaceID = RaceId(raceID);
+        f.SystemID = SystemId(homeSystemID);
+        f.History = history;
+        f.FleetName = m.name;
+        if (m.mothballed) f.ReadinessID = ReadinessId(kMothballed);
+        rows::insert(db(), f);
+        fleets::createMainGroup(f.FleetID.value(), homeSystemID, m.name);
+        if (std::string(m.name) == "Shipyard Complex") complexFleet = f.FleetID.value();
+    }
+    row::Shipyards yard;
+    yard.RaceID = RaceId(raceID);
+    yard.ComplexFleetID = FleetId(complexFleet);
+    yard.ShipyardName = "Home System Shipyard";
+    rows::insert(db(), yard);
+    return complexFleet;
+}
+
+Created createNewRace(const NewRace& in) {
+    if (Refusal no = checkNames(in)) throw VtError::condition(err::InvalidArgument, kProgramSource, no.message);
+    Database& d = db();
+    Created out;
+
+    row::Race r;
+    r.Militancy = in.militancy;
+    r.Determination = in.determination;
+    r.Chauvanism = in.chauvanism;
+    r.Outlook = outlookOf(in.militancy, in.determination, in.chauvanism);
+    r.TechLevel = 1;
+    r.RaceTitle = in.title;
+    r.RaceName = in.shortName;
+    r.GameID = GameId(static_cast<int32_t>(game().nGameID));
+    r.Contacts = 0;
+    r.RaceHistory = "Race history started on turn " + std::to_string(game().nGameTurn) + kCrLf;
+    r.Red = std::clamp(in.red, 0, 255);
+    r.Green = std::clamp(in.green, 0, 255);
+    r.Blue = std::clamp(in.blue, 0, 255);
+    r.ThemeID = ThemeId(in.themeID);
+    r.GovTypeID = GovTypeId(in.govTypeID);
+    r.NPRexpID = NPRexpId(in.nprExpID);
+    r.BaseGradeID = in.baseGradeID;
+    r.FlagPic = bareMediaName(in.flagPic);
+    r.RacePic = bareMediaName(in.racePic);
+    r.HullPic = bareMediaName(in.hullPic);
+    r.Password = HashPassword(in.password);
+    r.HomeType = 1;
+    int32_t* hi[] = {&r.HI0, &r.HI1, &r.HI2, &r.HI3, &r.HI4, &r.HI5, &r.HI6, &r.HI7, &r.HI8, &r.HI9, &r.HI10};
+    for (int i = 0; i <= 10; ++i) *hi[i] = in.hi[i] == 1 ? 1 : 0;
+    rows::insert(d, r);
+    const int32_t raceID = r.RaceID.value();
+    out.raceID = raceID;
+    const Variant id(raceID);
+
+    d.execute("INSERT INTO RaceMapDisplay (RaceID) VALUES (?)", {id});
+    d.execute("INSERT INTO RaceMessages (RaceID) VALUES (?)", {id});
+    d.execute("INSERT INTO EconomicTurns (RaceID, StartingTurn) VALUES (?, 1)", {id});
+    // Pools left by an earlier race of the same number go first.
+    d.execute("DELETE FROM RaceSystemName WHERE RaceID = ?", {id});
+    d.execute("DELETE FROM RaceClassName WHERE RaceID = ?", {id});
+    d.execute("INSERT INTO RaceSystemName (RaceID, RaceSystemName) SELECT DISTINCT ?, SystemName FROM ThemeSystem "
+              "WHERE ThemeID = ?",
+              {id, Variant(in.themeID)});
+    d.execute("INSERT INTO RaceClassName (RaceID, RaceClassName) SELECT ?, ClassName FROM ThemeClass WHERE ThemeID = ?",
+              {id, Variant(in.themeID)});
+
+    SetRaceHIValues(raceID);
+
+    switch (in.home) {
+        case HomeOption::Standard: {
+            const int32_t sys = createStandardHomeSystem(raceID, in.homeName);
+            if (sys <= 0) throw VtError::condition(err::Internal, kProgramSource, "The standard home system could not be made");
+            out.homeSystemID = sys;
+            break;
+        }
+        case HomeOption::Existing: {
+            if (in.homeSystemID <= 0) break;
+            if (in.homePlanetID > 0) {
+                auto p = rows::find<row::Planet>(d, PlanetId(in.homePlanetID));
+                if (p) {
+                    if (p->RaceID.value() > 0 && p->RaceID.value() != raceID && p->Population > 0)
+                        throw VtError::condition(err::InvalidArgument, kProgramSource, kPlanetTaken);
+                    p->RaceID = RaceId(raceID);
+                    p->Population = in.population;
+                    p->IU = in.iu;
+                    rows::update(d, *p, &row::Planet::RaceID, &row::Planet::Population, &row::Planet::IU);
+                }
+            }
+            d.execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?", {Variant(in.homeSystemID), id});
+            CreateSystemSurvey(raceID, in.homeSystemID, in.homeName);
+            out.homeSystemID = in.homeSystemID;
+            break;
+        }
+        case HomeOption::Custom:
+        case HomeOption::None: break;
+    }
+
+    if (in.assignTech) AssignTechLevel(raceID, in.techLevel);
+    if (in.assignTech)
+        for (int32_t tech : in.wildcards)
+            d.execute("INSERT INTO RaceTech (RaceID, TechID) SELECT ?, ? WHERE NOT EXISTS "
+                  "(SELECT 1 FROM RaceTech WHERE RaceID = ? AND TechID = ?)",
+                  {id, Variant(tech), id, Variant(tech)});
+
+    if (out.homeSystemID > 0 && in.makeFleets) {
+        addHomeFleets(raceID, out.homeSystemID);
+        out.fleets = true;
+    }
+
+    if (in.makeDesigns && in.techLevel > 0) {
+        out.philosophy = autodesign::CreateDesignPhil(raceID);
+        d.execute("UPDATE Race SET DesignPhilosophy = ? WHERE RaceID = ?", {Variant(out.philosophy), id});
+    }
+    return out;
+}
+
+void adoptCustomHome(int32_t raceID, int32_t systemID, bool fleets) {
+    db().execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?", {Variant(systemID), Variant(raceID)});
+    const std::string name =
+        "System " + std::to_string(db().scalar("SELECT SystemNumber FROM System WHERE SystemID = ?", {Variant(systemID)})
+                                       .toLongOr(0));
+    CreateSystemSurvey(raceID, systemID, name);
+    if (fleets) addHomeFleets(raceID, systemID);
+}
+
+void logOnAs(int32_t raceID, const std::string& title) {
+    logon().nDefaultRaceID = raceID;
+    logon().sDefaultRaceTitle = title;
+}
+
+std::vector<int> designSlots(int32_t raceID) {
+    const bool hangars = autodesign::GetBestTechType(raceID, kHangarItemType) > 0;
+    std::vector<int> slots;
+    for (int slot = 1; slot <= 7; ++slot)
+        if ((slot != 4 && slot != 5) || hangars) slots.push_back(slot);
+    return slots;
+}
+
+}  // namespace vt::racewizard

@@ -1,0 +1,198 @@
+#pragma once
+// The race creation wizard's rules. The wizard window collects every choice in a `NewRace` and
+// nothing reaches the database until `createNewRace` writes the race and everything it brings in
+// one go: a wizard left half-way leaves no half-made race behind. Questions and messages go
+// through vt::dialogs().
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/fillers.h"
+#include "core/media.h"
+
+namespace vt::racewizard {
+
+inline const char* kNoRightsForWizard = "You must have Spacemaster permission to create a new race - Sorry";
+inline const char* kPlayerRaceQuestion = "Do you wish to create a Player Race? (Select No for a non-player race)";
+inline const char* kAbandonQuestion = "Are you sure you wish to abandon Race Creation?";
+inline const char* kSelectRaceName = "Please select a Race Name";
+inline const char* kSelectShortName = "Please select a Short Race Name";
+inline const char* kEnterPassword = "Please enter a password for the race";
+inline const char* kPasswordsDiffer = "Password and Confirm Password do not match";
+inline const char* kSelectNewPopulation = "Please select new population for this planet";
+inline const char* kSelectSystemName = "Please select a name for this system";
+inline const char* kPlanetTaken =
+    "This planet is already inhabited by another race. Please choose an uninhabited planet";
+inline const char* kNoSuitablePlanets = "No Suitable Planets";
+inline const char* kUninhabited = "Uninhabited";
+inline const char* kNoHomeForFleets = "No home system has been created so no fleets can be created";
+inline const char* kNoHomeForShipyards = "No home system has been created so no shipyards can be created";
+inline const char* kNotAnImage = "Only picture files (bmp, gif, jpg, jpeg or png) can be chosen";
+inline const char* kPictureNameTaken =
+    "Another picture of that name is already in the media folder. Please rename the file and choose it again";
+inline const char* kRacePicturesDisabled = "Racial Pictures are currently disabled. This can be changed on the Game window";
+inline const char* kRaceFlagsDisabled = "Racial Flags are currently disabled. This can be changed on the Game window";
+
+// The four ways of giving the race its home system.
+enum class HomeOption { Existing, Standard, Custom, None };
+
+// Everything chosen for the race being created.
+struct NewRace {
+    bool player = true;
+    std::string racePic, flagPic, hullPic;  // bare file names in their media folders
+    int32_t militancy = 0, determination = 0, chauvanism = 0;  // 0 = not rolled yet
+    int32_t govTypeID = 0;                  // 0 = none chosen yet (non-player race before its roll)
+    int32_t baseGradeID = 0;
+    int32_t nprExpID = 0;
+    int32_t themeID = 0;
+    int32_t red = 0, green = 0, blue = 0;
+    std::string title, shortName, password, confirmPassword;
+    std::array<int, 11> hi{};               // 1 = benign: [0] ST worlds, [n] T worlds of index n
+    HomeOption home = HomeOption::Existing;
+    int32_t homeSystemID = 0;               // existing system, or the custom one once generated
+    int32_t homePlanetID = 0;               // existing system's planet; 0 = none
+    double population = 0, iu = 0;         // put on an existing planet
+    std::string homeName;                   // the race's name for its home system
+    int32_t techLevel = 1;
+    std::set<int32_t> wildcards;            // extra tech systems
+    // The later steps the user went through; Finish writes only those.
+    bool assignTech = false;                // starting technology
+    bool makeFleets = false;                // fleets and shipyard complex (with a home system)
+    bool makeDesigns = false;               // design philosophy (starting tech level above 0)
+};
+
+// May the user create a race: Space Master mode, else the Space Master password is asked. A
+// refusal is said.
+bool mayCreateRace();
+
+// A fresh race: a player race gets government type 1 and crew grade 4; a random theme other than
+// the first when the game uses themes (none with fewer than two themes); a random colour.
+NewRace startNewRace(bool player);
+
+// ---- Pictures -------------------------------------------------------------------------------
+
+// Random pictures from the media folders under `workingFolder`; the empty text when none is
+// found. A race picture is looked for up to 101 times; a flag is one of flag0001.jpg to
+// flag0181.jpg; a hull is any picture file of "Ships", every one equally likely.
+std::string randomRacePicture(const std::filesystem::path& workingFolder = {});
+std::string randomFlagPicture(const std::filesystem::path& workingFolder = {});
+std::string randomHullPicture(const std::filesystem::path& workingFolder = {});
+
+// A picture chosen by hand: only picture files are taken. A file from another folder is copied
+// into the media folder (refused when a different file of that name is already there). Returns
+// the bare name to hold; nullopt after a refusal, which is said.
+std::optional<std::string> adoptPicture(MediaKind kind, const std::filesystem::path& chosen,
+                                        const std::filesystem::path& workingFolder = {});
+
+// ---- Characteristics and government ---------------------------------------------------------
+
+void rollCharacteristics(NewRace& r);
+// A new random colour, each component 1 to 255.
+void rollColour(NewRace& r);
+// A characteristic typed into a box: its leading number, halves to the even neighbour.
+int32_t boxValue(const std::string& text);
+// The government and exploration roll of a non-player race; a group without a row reaching
+// the roll leaves the government unchosen. A chauvinism of 0 or less gives exploration type 0.
+void rollGovernment(NewRace& r);
+// Every government type, by GovTypeID.
+std::vector<FillItem> govTypeItems();
+// The figures shown for a government: research rate, research cost, growth rate, production
+// rate, build rate (each "1.5x") and the base crew grade's name; nullopt for an unknown type.
+struct GovFigures {
+    std::string researchRate, researchCost, growthRate, productionRate, buildRate, crewGrade;
+};
+std::optional<GovFigures> govFigures(int32_t govTypeID);
+// The outlook of three characteristics: their mean, rounded down.
+int32_t outlookOf(int32_t militancy, int32_t determination, int32_t chauvanism);
+
+// ---- Theme ----------------------------------------------------------------------------------
+
+std::vector<FillItem> themeItems();  // by ThemeName
+struct ThemeNames {
+    std::vector<std::string> systems, classes, ranks;
+};
+ThemeNames themeNames(int32_t themeID);
+
+// ---- Names and password ---------------------------------------------------------------------
+
+enum class NameField { None, Title, ShortName, Password };
+struct Refusal {
+    std::string message;  // empty: accepted
+    NameField field = NameField::None;
+    explicit operator bool() const { return !message.empty(); }
+};
+// The checks of the names page, in order: race name, short name, a password, the confirmation.
+Refusal checkNames(const NewRace& r);
+
+// ---- Home system ----------------------------------------------------------------------------
+
+// nHIMode of the chosen habitability: 0 ST worlds only, 1 T worlds only, 2 both, 3 none.
+int hiMode(const std::array<int, 11>& hi);
+// Every system of the current game by number: "System " + number.
+std::vector<FillItem> systemItems();
+// The planets of the system (both stars) the race can live on; every planet when no
+// habitability is chosen; the single entry kNoSuitablePlanets (0) when none qualifies.
+std::vector<FillItem> planetItems(int32_t systemID, const std::array<int, 11>& hi);
+struct PlanetFacts {
+    std::string population, owner, minerals, environment;
+};
+std::optional<PlanetFacts> planetFacts(int32_t planetID, const std::array<int, 11>& hi);
+
+enum class HomeField { None, Population, Name, Planet };
+struct HomeRefusal {
+    std::string message;
+    HomeField field = HomeField::None;
+    explicit operator bool() const { return !message.empty(); }
+};
+// Takes the existing planet page's choice into `r`: a population above 0, a system name, and a
+// planet that no other race lives on; IU above half the population are cut to half (`iuCut`
+// then holds the new IU text). A system without a suitable planet becomes the home system with
+// no planet changed.
+HomeRefusal takeExistingHome(NewRace& r, int32_t systemID, int32_t planetID, const std::string& population,
+                             const std::string& iu, const std::string& name, std::optional<std::string>* iuCut);
+
+// ---- Starting technology --------------------------------------------------------------------
+
+// Wild-card candidates above level `level`: systems with a development cost, not yet chosen,
+// by level and name; text "Name  (TLn)".
+std::vector<FillItem> wildcardCandidates(int32_t level, const std::set<int32_t>& chosen);
+// The starting tech level of a box: its leading number, halves to the even neighbour.
+int32_t techLevelOf(const std::string& text);
+
+// ---- Creating the race ----------------------------------------------------------------------
+
+struct Created {
+    int32_t raceID = 0;
+    int32_t homeSystemID = 0;
+    bool fleets = false;      // the four fleets and the shipyard complex were made
+    std::string philosophy;   // empty when none was rolled (starting tech level 0 or less)
+};
+
+// Writes the race and everything it brings, inside the caller's action: the Race row with its
+// hashed password, map display, messages, ledger and theme name pools; its habitability; its home
+// system (a new standard one, or the chosen planet of an existing one) with full survey records;
+// its starting technology; the four fleets and the shipyard complex at the home system; and its
+// design philosophy, each of these three only when the user went through its step. A custom home system is not made
+// here (see addHomeFleets).
+Created createNewRace(const NewRace& r);
+
+// The four starting fleets with their main map groups and the shipyard complex at the home
+// system; returns the Shipyard Complex fleet's id. Inside the caller's action.
+int32_t addHomeFleets(int32_t raceID, int32_t homeSystemID);
+
+// A custom home system generated in the system window after the race was written: it becomes the
+// race's home system, known in full, with the starting fleets when `fleets`. Inside an action.
+void adoptCustomHome(int32_t raceID, int32_t systemID, bool fleets);
+
+// Makes the race the default race (log-on state) under its title.
+void logOnAs(int32_t raceID, const std::string& title);
+
+// The hull slots the first designs are made for: 1 to 7, the carrier slots 4 and 5 only when
+// the race has a hangar technology.
+std::vector<int> designSlots(int32_t raceID);
+
+}  // namespace vt::racewizard

@@ -1,0 +1,534 @@
+#include "racewizard/ui/frmRaceCreation.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include "core/action.h"
+#include "core/dialogs.h"
+#include "core/media.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "core/ui/inputfilter.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/qstrings.h"
+#include "core/ui/shell.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "races/race.h"
+#include "ui_frmRaceCreation.h"
+
+namespace vt::ui {
+
+using namespace racewizard;
+using shorthand::q;
+using shorthand::s;
+
+namespace {
+
+enum Page {
+    kRacePic = 0, kFlag, kHull, kStats, kGovt, kTheme, kColour, kNames, kHome, kSelectPlanet, kStandard, kCustom,
+    kSysComplete, kTech, kResComplete, kFleets, kShipyard, kDesign, kDesigns, kComplete
+};
+
+const char* kShipyardFinishText = "Shipyard Complex. Press Finish to complete Race Creation";
+const char* kShipyardNextText = "Shipyard Complex. Press Next when finished with shipyard complex";
+
+void fillCombo(QComboBox* box, const std::vector<FillItem>& items) {
+    box->clear();
+    for (const auto& i : items) box->addItem(q(i.text), i.itemData);
+    box->setCurrentIndex(-1);
+}
+
+}  // namespace
+
+frmRaceCreation::frmRaceCreation(bool player, QWidget* parent)
+    : QWizard(parent), ui_(std::make_unique<Ui::frmRaceCreation>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmRaceCreation);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setButtonText(BackButton, "&Back");
+    setButtonText(NextButton, "&Next");
+    setButtonText(CommitButton, "&Next");
+    setButtonText(CancelButton, "&Cancel");
+    setButtonText(FinishButton, "&Finish");
+    setButtonText(CustomButton1, "&Random Change");
+    setButtonText(CustomButton2, "&Manual Change");
+    button(BackButton)->setToolTip("Go back to previous screen");
+    button(NextButton)->setToolTip("advance to next screen");
+    button(CancelButton)->setToolTip("Cancel Race Creation");
+    button(FinishButton)->setToolTip("Create the race with everything chosen so far and end Race Creation");
+    button(CustomButton2)->setToolTip("Select Picture manually");
+    setOption(NoBackButtonOnStartPage);
+    // Finish stays out of the button row before the home system page.
+    setOption(HaveFinishButtonOnEarlyPages);
+    for (int id = kHome; id <= kComplete; ++id)
+        if (QWizardPage* p = page(id)) p->setFinalPage(true);
+    setOption(HaveCustomButton1);
+    setOption(HaveCustomButton2);
+    connect(this, &QWizard::customButtonClicked, this, [this](int which) {
+        if (which == CustomButton1) randomChange();
+        if (which == CustomButton2) manualChange();
+    });
+    connect(this, &QWizard::currentIdChanged, this, &frmRaceCreation::enterPage);
+    // The two notes that speak of when things are stored say what this window does.
+    ui_->lblNameNote->setText(
+        "Note that nothing is saved until you press Finish. From the next screen on, Finish creates the race with "
+        "everything chosen so far; further screens add its home system, technology, fleets and designs.");
+    ui_->lblCustom1->setText(
+        "When you press Finish, the System View will open and you will be able to create a custom system. Once in the "
+        "System View, press the New System button to begin. Do not forget to press Save once the system has been "
+        "generated");
+
+    blockTyped(this);
+    installHotKeys(this);
+
+    connect(ui_->txtMil, &QLineEdit::textChanged, this, [this] { statChanged(); });
+    connect(ui_->txtDet, &QLineEdit::textChanged, this, [this] { statChanged(); });
+    connect(ui_->txtCha, &QLineEdit::textChanged, this, [this] { statChanged(); });
+    connect(ui_->cboGovt, &QComboBox::activated, this, [this] {
+        race_.govTypeID = ui_->cboGovt->currentData().toInt();
+        showGovernment(race_.govTypeID);
+    });
+    connect(ui_->cboThemes, &QComboBox::activated, this, [this] { themeChosen(); });
+    connect(ui_->txtRed, &QLineEdit::textChanged, this, [this] { colourChanged(0); });
+    connect(ui_->txtGreen, &QLineEdit::textChanged, this, [this] { colourChanged(1); });
+    connect(ui_->txtBlue, &QLineEdit::textChanged, this, [this] { colourChanged(2); });
+    connect(ui_->cboSystem, &QComboBox::currentIndexChanged, this, [this] { systemChosen(); });
+    connect(ui_->cboPlanet, &QComboBox::currentIndexChanged, this, [this] { planetChosen(); });
+    connect(ui_->txtATL, &QLineEdit::textChanged, this, [this] { tableTechLevel(); });
+    connect(ui_->cmdTech, &QPushButton::clicked, this, [this] { addWildcard(); });
+    ui_->optSys2->setChecked(true);
+
+    formLoad(this);
+    runAction("Form_Load", [&] {
+        race_ = startNewRace(player);
+        fillCombo(ui_->cboGovt, govTypeItems());
+        fillCombo(ui_->cboThemes, themeItems());
+        const int theme = ui_->cboThemes->findData(race_.themeID);
+        if (race_.themeID > 0 && theme >= 0) {
+            ui_->cboThemes->setCurrentIndex(theme);
+            themeChosen();
+        }
+    });
+    ui_->txtATL->setText("1");
+    enterPage(currentId());
+}
+
+frmRaceCreation::~frmRaceCreation() = default;
+
+// ---- Navigation -----------------------------------------------------------------------------
+
+int frmRaceCreation::nextId() const {
+    switch (currentId()) {
+        case kHome:
+            if (ui_->optSys3->isChecked()) return kStandard;
+            if (ui_->optSys4->isChecked()) return kCustom;
+            if (ui_->optSys1->isChecked()) return kTech;
+            return kSelectPlanet;
+        case kSelectPlanet:
+        case kStandard:
+        case kCustom: return kSysComplete;
+        case kResComplete: return race_.home == HomeOption::None ? kShipyard : kFleets;
+        case kShipyard: return race_.techLevel > 0 ? kDesign : -1;
+        case kComplete: return -1;
+        default: return currentId() + 1;
+    }
+}
+
+bool frmRaceCreation::validateCurrentPage() {
+    bool ok = true;
+    runAction("cmdNext", [&] {
+        switch (currentId()) {
+            case kGovt:
+                if (race_.govTypeID <= 0) {
+                    dialogs().message(kChooseGovType);
+                    ok = false;
+                }
+                break;
+            case kNames: {
+                race_.title = s(ui_->txtRaceName->text());
+                race_.shortName = s(ui_->txtShortName->text());
+                race_.password = s(ui_->txtPassword->text());
+                race_.confirmPassword = s(ui_->txtPassword2->text());
+                if (Refusal no = checkNames(race_)) {
+                    dialogs().message(no.message);
+                    focusName(no.field);
+                    ok = false;
+                }
+                break;
+            }
+            case kHome: {
+                QCheckBox* boxes[] = {ui_->chkHabIndex_0, ui_->chkHabIndex_1, ui_->chkHabIndex_2, ui_->chkHabIndex_3,
+                                      ui_->chkHabIndex_4, ui_->chkHabIndex_5, ui_->chkHabIndex_6, ui_->chkHabIndex_7,
+                                      ui_->chkHabIndex_8, ui_->chkHabIndex_9, ui_->chkHabIndex_10};
+                for (int i = 0; i <= 10; ++i) race_.hi[i] = boxes[i]->isChecked() ? 1 : 0;
+                // The home system is chosen afresh on the page this one leads to.
+                race_.home = HomeOption::None;
+                race_.homeSystemID = race_.homePlanetID = 0;
+                break;
+            }
+            case kSelectPlanet: {
+                std::optional<std::string> cut;
+                HomeRefusal no = takeExistingHome(race_, ui_->cboSystem->currentData().toInt(),
+                                                  ui_->cboPlanet->currentData().toInt(), s(ui_->txtNewPop->text()),
+                                                  s(ui_->txtNewIU->text()), s(ui_->txtNewSysName->text()), &cut);
+                if (cut) ui_->txtNewIU->setText(q(*cut));
+                if (no) {
+                    if (no.message != " ") dialogs().message(no.message);
+                    if (no.field == HomeField::Population) ui_->txtNewPop->setFocus();
+                    if (no.field == HomeField::Name) ui_->txtNewSysName->setFocus();
+                    if (no.field == HomeField::Planet) ui_->cboPlanet->setFocus();
+                    ok = false;
+                }
+                break;
+            }
+            case kStandard:
+                if (ui_->txtNewStandardName->text().isEmpty()) {
+                    dialogs().message(kSelectSystemName);
+                    ui_->txtNewStandardName->setFocus();
+                    ok = false;
+                } else {
+                    race_.home = HomeOption::Standard;
+                    race_.homeName = s(ui_->txtNewStandardName->text());
+                }
+                break;
+            case kCustom: race_.home = HomeOption::Custom; break;
+            case kTech:
+                race_.techLevel = techLevelOf(s(ui_->txtATL->text()));
+                race_.assignTech = true;
+                break;
+            case kResComplete:
+                if (race_.home == HomeOption::None) dialogs().message(kNoHomeForFleets);
+                else race_.makeFleets = true;
+                break;
+            case kFleets:
+                if (race_.home == HomeOption::None) dialogs().message(kNoHomeForShipyards);
+                break;
+            case kShipyard: race_.makeDesigns = race_.techLevel > 0; break;
+            default: break;
+        }
+    });
+    return ok;
+}
+
+void frmRaceCreation::focusName(NameField f) {
+    if (f == NameField::Title) ui_->txtRaceName->setFocus();
+    if (f == NameField::ShortName) ui_->txtShortName->setFocus();
+    if (f == NameField::Password) ui_->txtPassword->setFocus();
+}
+
+void frmRaceCreation::arrangeButtons(int id) {
+    QList<WizardButton> layout{Stretch};
+    if (id == kRacePic || id == kFlag || id == kHull) layout << CustomButton2;
+    if (id <= kGovt || id == kColour) layout << CustomButton1;
+    if ((id >= kFlag && id <= kNames) || (id >= kSelectPlanet && id <= kCustom)) layout << BackButton;
+    layout << NextButton << CommitButton;
+    if (id >= kHome) layout << FinishButton;
+    else layout << CancelButton;
+    setButtonLayout(layout);
+}
+
+void frmRaceCreation::enterPage(int id) {
+    if (id < 0) return;
+    arrangeButtons(id);
+    if (QWizardPage* p = page(id)) setWindowTitle(p->title());
+    runAction("DisplayControls", [&] {
+        switch (id) {
+            case kRacePic:
+            case kFlag:
+            case kHull: {
+                const std::string& name = id == kRacePic ? race_.racePic : id == kFlag ? race_.flagPic : race_.hullPic;
+                if (name.empty()) randomChange();
+                showPicture(id);
+                break;
+            }
+            case kStats:
+                if (race_.militancy == 0) rollCharacteristics(race_);
+                filling_ = true;
+                ui_->txtMil->setText(QString::number(race_.militancy));
+                ui_->txtDet->setText(QString::number(race_.determination));
+                ui_->txtCha->setText(QString::number(race_.chauvanism));
+                filling_ = false;
+                statChanged();
+                break;
+            case kGovt:
+                if (race_.govTypeID == 1 && race_.player && ui_->cboGovt->count() > 0) {
+                    ui_->cboGovt->setCurrentIndex(0);
+                    race_.govTypeID = ui_->cboGovt->currentData().toInt();
+                } else if (race_.govTypeID == 0) {
+                    rollGovernment(race_);
+                }
+                if (race_.govTypeID > 0) ui_->cboGovt->setCurrentIndex(ui_->cboGovt->findData(race_.govTypeID));
+                showGovernment(race_.govTypeID);
+                break;
+            case kColour:
+                ui_->txtRed->setText(QString::number(race_.red));
+                ui_->txtBlue->setText(QString::number(race_.blue));
+                ui_->txtGreen->setText(QString::number(race_.green));
+                break;
+            case kSelectPlanet: {
+                fillCombo(ui_->cboSystem, systemItems());
+                if (ui_->cboSystem->count() > 0) ui_->cboSystem->setCurrentIndex(0);
+                break;
+            }
+            case kSysComplete:
+                ui_->lblSysComplete->setText(
+                    race_.home == HomeOption::Custom
+                        ? "Your new home system will be created in the System View when you press Finish. When you "
+                          "are ready to proceed to racial technology, press Next."
+                        : "Your new home system is chosen and will be created with the race when you press Finish. "
+                          "When you are ready to proceed to racial technology, press Next.");
+                break;
+            case kTech:
+                race_.wildcards.clear();
+                ui_->lstWildcards->clear();
+                fillCombo(ui_->cboNewTech, wildcardCandidates(1, race_.wildcards));
+                break;
+            case kShipyard:
+                if (QWizardPage* p = page(kShipyard))
+                    p->setSubTitle(race_.techLevel > 0 ? kShipyardNextText : kShipyardFinishText);
+                break;
+            case kDesign:
+                ui_->txtDesign->setPlainText(
+                    "A random design philosophy is rolled for the race when you press Finish, and the first ship "
+                    "designs and classes are made from it.");
+                break;
+            default: break;
+        }
+    });
+}
+
+// ---- Pictures, characteristics, government --------------------------------------------------
+
+void frmRaceCreation::showPicture(int pageId) {
+    QLabel* image = pageId == kRacePic ? ui_->imgRacePic : pageId == kFlag ? ui_->imgFlag : ui_->imgHull;
+    const MediaKind kind = pageId == kRacePic ? MediaKind::RacePicture : pageId == kFlag ? MediaKind::Flag : MediaKind::Hull;
+    const std::string& name = pageId == kRacePic ? race_.racePic : pageId == kFlag ? race_.flagPic : race_.hullPic;
+    auto file = findMediaFile(kind, name);
+    QPixmap pix;
+    if (file && pix.load(q(file->string()))) {
+        image->setPixmap(pix.scaled(400, 300, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } else {
+        image->setPixmap({});
+        image->setText(name.empty() ? "No picture found" : q(name));
+    }
+}
+
+void frmRaceCreation::randomChange() {
+    runAction("cmdRandom", [&] {
+        switch (currentId()) {
+            case kRacePic: race_.racePic = randomRacePicture(); break;
+            case kFlag: race_.flagPic = randomFlagPicture(); break;
+            case kHull: race_.hullPic = randomHullPicture(); break;
+            case kStats:
+                rollCharacteristics(race_);
+                ui_->txtMil->setText(QString::number(race_.militancy));
+                ui_->txtDet->setText(QString::number(race_.determination));
+                ui_->txtCha->setText(QString::number(race_.chauvanism));
+                return;
+            case kGovt:
+                // Another roll by the characteristics; a player race too, when the referee asks.
+                rollGovernment(race_);
+                if (race_.govTypeID > 0) ui_->cboGovt->setCurrentIndex(ui_->cboGovt->findData(race_.govTypeID));
+                showGovernment(race_.govTypeID);
+                return;
+            case kColour:
+                rollColour(race_);
+                ui_->txtRed->setText(QString::number(race_.red));
+                ui_->txtGreen->setText(QString::number(race_.green));
+                ui_->txtBlue->setText(QString::number(race_.blue));
+                return;
+            default: return;
+        }
+        showPicture(currentId());
+    });
+}
+
+void frmRaceCreation::manualChange() {
+    const int id = currentId();
+    if (id != kRacePic && id != kFlag && id != kHull) return;
+    runAction("cmdSelect", [&] {
+        if (id != kHull && game().bNoFlags) {
+            dialogs().message(id == kRacePic ? kRacePicturesDisabled : kRaceFlagsDisabled);
+            return;
+        }
+        const MediaKind kind = id == kRacePic ? MediaKind::RacePicture : id == kFlag ? MediaKind::Flag : MediaKind::Hull;
+        const char* filter = id == kRacePic ? "Race Pictures (Race***.bmp)|Race*.bmp"
+                             : id == kFlag  ? "Flags (flag***.jpg)|flag*.jpg"
+                                            : "Hull Designs (.gif)|*.gif";
+        WorkingFolderGuard keep;
+        auto chosen = dialogs().chooseFile("", filter, (keep.folder() / mediaFolder(kind)).string());
+        if (!chosen || chosen->empty()) return;
+        auto name = adoptPicture(kind, *chosen, keep.folder());
+        if (!name) return;
+        (id == kRacePic ? race_.racePic : id == kFlag ? race_.flagPic : race_.hullPic) = *name;
+        showPicture(id);
+    });
+}
+
+void frmRaceCreation::statChanged() {
+    if (filling_) return;
+    race_.militancy = boxValue(s(ui_->txtMil->text()));
+    race_.determination = boxValue(s(ui_->txtDet->text()));
+    race_.chauvanism = boxValue(s(ui_->txtCha->text()));
+    ui_->txtOut->setText(q(outlookText(s(ui_->txtMil->text()), s(ui_->txtDet->text()), s(ui_->txtCha->text()))));
+}
+
+void frmRaceCreation::showGovernment(int32_t govTypeID) {
+    runAction("cboGovt", [&] {
+        auto f = govFigures(govTypeID);
+        if (!f) return;
+        ui_->lblRR->setText(q(f->researchRate));
+        ui_->lblRC->setText(q(f->researchCost));
+        ui_->lblGR->setText(q(f->growthRate));
+        ui_->lblPR->setText(q(f->productionRate));
+        ui_->lblBR->setText(q(f->buildRate));
+        if (!f->crewGrade.empty()) ui_->lblBCG->setText(q(f->crewGrade));
+    });
+}
+
+// ---- Theme and colour -----------------------------------------------------------------------
+
+void frmRaceCreation::themeChosen() {
+    const int32_t theme = ui_->cboThemes->currentData().toInt();
+    ui_->lstSystem->clear();
+    ui_->lstClass->clear();
+    ui_->lstRank->clear();
+    runAction("cboThemes", [&] {
+        ThemeNames n = themeNames(theme);
+        for (const auto& x : n.systems) ui_->lstSystem->addItem(q(x));
+        for (const auto& x : n.classes) ui_->lstClass->addItem(q(x));
+        for (const auto& x : n.ranks) ui_->lstRank->addItem(q(x));
+    });
+    race_.themeID = theme;
+}
+
+void frmRaceCreation::colourChanged(int which) {
+    QLineEdit* boxes[] = {ui_->txtRed, ui_->txtGreen, ui_->txtBlue};
+    QLineEdit* box = boxes[which];
+    if (auto fix = colourBoxCorrection(s(box->text()))) {
+        box->setText(q(*fix));  // runs this again with a value in range
+        return;
+    }
+    const int r = colourComponent(s(ui_->txtRed->text()));
+    const int g = colourComponent(s(ui_->txtGreen->text()));
+    const int b = colourComponent(s(ui_->txtBlue->text()));
+    ui_->txtColour->setStyleSheet(QString("background-color: rgb(%1, %2, %3);").arg(r).arg(g).arg(b));
+    (which == 0 ? race_.red : which == 1 ? race_.green : race_.blue) = which == 0 ? r : which == 1 ? g : b;
+}
+
+// ---- Home system ----------------------------------------------------------------------------
+
+void frmRaceCreation::systemChosen() {
+    if (ui_->cboSystem->currentIndex() < 0) return;
+    std::array<int, 11> hi{};
+    QCheckBox* boxes[] = {ui_->chkHabIndex_0, ui_->chkHabIndex_1, ui_->chkHabIndex_2, ui_->chkHabIndex_3,
+                          ui_->chkHabIndex_4, ui_->chkHabIndex_5, ui_->chkHabIndex_6, ui_->chkHabIndex_7,
+                          ui_->chkHabIndex_8, ui_->chkHabIndex_9, ui_->chkHabIndex_10};
+    for (int i = 0; i <= 10; ++i) hi[i] = boxes[i]->isChecked() ? 1 : 0;
+    runAction("PopulatePlanets", [&] {
+        fillCombo(ui_->cboPlanet, planetItems(ui_->cboSystem->currentData().toInt(), hi));
+    });
+    if (ui_->cboPlanet->count() > 0) ui_->cboPlanet->setCurrentIndex(0);
+}
+
+void frmRaceCreation::planetChosen() {
+    if (ui_->cboPlanet->currentIndex() < 0) return;
+    runAction("cboPlanet", [&] {
+        auto f = planetFacts(ui_->cboPlanet->currentData().toInt(), race_.hi);
+        if (!f) return;
+        ui_->txtPop->setText(q(f->population));
+        ui_->txtOwner->setText(q(f->owner));
+        if (!f->minerals.empty()) ui_->txtMC->setText(q(f->minerals));
+        if (!f->environment.empty()) ui_->txtEV->setText(q(f->environment));
+    });
+}
+
+// ---- Starting technology --------------------------------------------------------------------
+
+void frmRaceCreation::tableTechLevel() {
+    if (currentId() != kTech) return;
+    runAction("DisplayTechSystems", [&] {
+        fillCombo(ui_->cboNewTech, wildcardCandidates(techLevelOf(s(ui_->txtATL->text())), race_.wildcards));
+    });
+}
+
+void frmRaceCreation::addWildcard() {
+    if (ui_->cboNewTech->currentIndex() < 0) return;
+    const QString text = ui_->cboNewTech->currentText();
+    runAction("AssignWCTech", [&] {
+        if (!dialogs().yesNo("Are you sure you want to assign " + s(text) + " as a Wild Card Tech System?")) return;
+        if (race_.wildcards.insert(ui_->cboNewTech->currentData().toInt()).second) ui_->lstWildcards->addItem(text);
+    });
+}
+
+// ---- Leaving --------------------------------------------------------------------------------
+
+bool frmRaceCreation::finish() {
+    Created made;
+    if (!runAction("cmdFinish", [&] { made = createNewRace(race_); })) return false;
+    createdRaceID_ = made.raceID;
+    logOnAs(made.raceID, race_.title);
+    SetMDICaption();
+    // The windows that showed the old default race.
+    for (const char* name : {win::frmMap, win::frmAltMap, win::frmSystemMap, win::frmSystem, win::frmSystem1024,
+                             win::frmDesign, win::frmFleetTree})
+        if (QWidget* w = findForm(name)) w->close();
+
+    if (race_.home == HomeOption::Custom && services().generateHomeSystem) {
+        windowValues().bNewRaceHomeSystem = true;
+        int32_t generated = 0;
+        runAction("cmdFinish", [&] { outsideAction([&] { generated = services().generateHomeSystem(); }); });
+        windowValues().bNewRaceHomeSystem = false;
+        if (generated > 0)
+            runAction("cmdFinish", [&] { adoptCustomHome(made.raceID, generated, race_.makeFleets); });
+    }
+    return true;
+}
+
+void frmRaceCreation::accept() {
+    if (closing_) {
+        QWizard::accept();
+        return;
+    }
+    // Like the pages' own steps, the page shown is taken only by Next.
+    if (currentId() < kHome || !finish()) return;
+    closing_ = true;
+    close();
+}
+
+// On the first page nothing has been chosen yet that leaving could lose.
+bool frmRaceCreation::abandonConfirmed() { return currentId() <= kRacePic || dialogs().yesNo(kAbandonQuestion); }
+
+// Cancel, Escape and the close box: nothing has been written, so leaving only needs a yes.
+void frmRaceCreation::reject() {
+    if (closing_) {
+        QWizard::reject();
+        return;
+    }
+    if (!abandonConfirmed()) return;
+    closing_ = true;
+    close();
+}
+
+void frmRaceCreation::closeEvent(QCloseEvent* e) {
+    if (!closing_ && !abandonConfirmed()) {
+        e->ignore();
+        return;
+    }
+    closing_ = true;
+    if (!unloaded_) formUnload(this);
+    unloaded_ = true;
+    QWizard::closeEvent(e);
+}
+
+}  // namespace vt::ui

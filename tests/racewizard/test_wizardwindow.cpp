@@ -1,0 +1,143 @@
+// The wizard window walked as a referee: its pages, branches and refusals, Finish writing the race
+// and Cancel writing nothing.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "core/action.h"
+#include "core/state.h"
+#include "racewizard/newrace.h"
+#include "racewizard/ui/frmRaceCreation.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+#include "support/widgets.h"
+
+namespace vt::test {
+namespace {
+
+using ui::frmRaceCreation;
+
+class WizardWindowTest : public DbTest {
+protected:
+    long long gameID = 0;
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = build::game(db()).name("Test").insert();
+        game().nGameID = gameID;
+        game().nGameTurn = 3;
+        game().nNumberOfSystems = 50;
+        logon().bSM = true;
+    }
+    int64_t count(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toLongLong(); }
+    void type(QWidget& w, const char* box, const QString& text) { child<QLineEdit>(w, box)->setText(text); }
+    // Pages 0 to 7 with the names filled in.
+    void toHomePage(frmRaceCreation& w) {
+        for (int page = 0; page < 7; ++page) w.next();
+        ASSERT_EQ(w.currentId(), 7);
+        type(w, "txtRaceName", "Terran Federation");
+        type(w, "txtShortName", "Terrans");
+        type(w, "txtPassword", "secret");
+        type(w, "txtPassword2", "secret");
+        w.next();
+        ASSERT_EQ(w.currentId(), 8);
+    }
+};
+
+TEST_F(WizardWindowTest, StandardSystemToFinish) {
+    const int64_t races = count("select count(*) from Race");
+    frmRaceCreation w(true);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "New Race Creation: Step 1 Racial Picture");
+    toHomePage(w);
+    EXPECT_EQ(count("select count(*) from Race"), races);  // nothing written yet
+    child<QCheckBox>(w, "chkHabIndex_5")->setChecked(true);
+    child<QRadioButton>(w, "optSys3")->setChecked(true);
+    w.next();
+    ASSERT_EQ(w.currentId(), 10);
+    w.back();
+    EXPECT_EQ(w.currentId(), 8);
+    w.next();
+    w.next();  // no name yet
+    EXPECT_EQ(w.currentId(), 10);
+    EXPECT_TRUE(dlg.sawText(racewizard::kSelectSystemName));
+    type(w, "txtNewStandardName", "Sol");
+    for (int page : {12, 13}) {
+        w.next();
+        EXPECT_EQ(w.currentId(), page);
+    }
+    EXPECT_EQ(w.windowTitle(), "Step 11 Starting Technical Systems");
+    for (int page : {14, 15, 16, 17, 18, 19}) {
+        w.next();
+        EXPECT_EQ(w.currentId(), page);
+    }
+    w.accept();
+    const int32_t race = w.createdRaceID();
+    ASSERT_GT(race, 0);
+    EXPECT_EQ(logon().nDefaultRaceID, race);
+    EXPECT_EQ(count("select count(*) from Fleet where RaceID = ?", {Variant(race)}), 4);
+    EXPECT_EQ(count("select count(*) from Shipyards where RaceID = ?", {Variant(race)}), 1);
+    EXPECT_GT(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 0);
+    EXPECT_NE(db().scalar("select DesignPhilosophy from Race where RaceID = ?", {Variant(race)}).toTextOr(""), "");
+    EXPECT_EQ(count("select HI5 from Race where RaceID = ?", {Variant(race)}), 1);
+}
+
+TEST_F(WizardWindowTest, NoHomeSkipsFleetsAndFinishEarlyKeepsOnlyWhatWasChosen) {
+    frmRaceCreation w(true);
+    w.show();
+    toHomePage(w);
+    child<QRadioButton>(w, "optSys1")->setChecked(true);
+    w.next();
+    EXPECT_EQ(w.currentId(), 13);
+    w.next();
+    w.next();
+    EXPECT_TRUE(dlg.sawText(racewizard::kNoHomeForFleets));
+    EXPECT_EQ(w.currentId(), 16);
+    w.accept();
+    const int32_t race = w.createdRaceID();
+    ASSERT_GT(race, 0);
+    EXPECT_EQ(count("select count(*) from Fleet where RaceID = ?", {Variant(race)}), 0);
+    EXPECT_GT(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 0);
+    // The design step was not passed: no philosophy.
+    EXPECT_EQ(db().scalar("select DesignPhilosophy from Race where RaceID = ?", {Variant(race)}).toTextOr(""), "");
+}
+
+TEST_F(WizardWindowTest, NamesPageRefusesAndCancelWritesNothing) {
+    const int64_t races = count("select count(*) from Race");
+    frmRaceCreation w(false);
+    w.show();
+    for (int page = 0; page < 7; ++page) w.next();
+    EXPECT_EQ(w.currentId(), 7);
+    type(w, "txtRaceName", "Klingons");
+    type(w, "txtShortName", "K");
+    w.next();
+    EXPECT_EQ(w.currentId(), 7);
+    EXPECT_TRUE(dlg.sawText(racewizard::kEnterPassword));
+    dlg.answers.push_back(Answer::No);
+    w.reject();
+    EXPECT_TRUE(w.isVisible());
+    dlg.answers.push_back(Answer::Yes);
+    w.reject();
+    EXPECT_TRUE(dlg.sawText(racewizard::kAbandonQuestion));
+    EXPECT_EQ(count("select count(*) from Race"), races);
+}
+
+TEST_F(WizardWindowTest, ColourBoxesKeepTheirRange) {
+    frmRaceCreation w(true);
+    w.show();
+    for (int page = 0; page < 6; ++page) w.next();
+    ASSERT_EQ(w.currentId(), 6);
+    type(w, "txtRed", "300");
+    type(w, "txtGreen", "-20");
+    type(w, "txtBlue", "abc");
+    EXPECT_EQ(child<QLineEdit>(w, "txtRed")->text(), "255");
+    EXPECT_EQ(child<QLineEdit>(w, "txtGreen")->text(), "0");
+    EXPECT_EQ(w.newRace().red, 255);
+    EXPECT_EQ(w.newRace().green, 0);
+    EXPECT_EQ(w.newRace().blue, 0);
+}
+
+}  // namespace
+}  // namespace vt::test
