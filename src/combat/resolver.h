@@ -39,13 +39,15 @@ struct WeaponRow {
     int weapon = -1;         // list position in the weapon list; -1 none
     bool doNotFire = false;  // "Do Not Fire"
     std::array<std::string, kGradeGroups> numbers;  // weapons fired by each grade group, as typed
+    bool operator==(const WeaponRow&) const = default;
 };
 
 // A grade group (a column of the attack grid).
 struct GradeGroup {
     int grade = 3;  // list position in the grade list
-    std::string range, fireControl = "0\n", eccm = "0\n";
+    std::string range, fireControl = "0", eccm = "0";
     bool blindSpot = false, noCrewQuarters = false, transit = false, detuning = false, noMultiplex = false;
+    bool operator==(const GradeGroup&) const = default;
 };
 
 // A point defence row of the defender.
@@ -54,12 +56,14 @@ struct PDRow {
     std::string number;
     int grade = 3;  // list position in the grade list
     bool noCrewQuarters = false, transit = false;
+    bool operator==(const PDRow&) const = default;
 };
 
 struct Defender {
     std::array<PDRow, kPDRows> pd;
     bool ecm = false, ecm4 = false;  // "Pre-KZR ECM", "Pre-KZR ECM4"
     std::string emPoints, edMissiles;
+    bool operator==(const Defender&) const = default;
 };
 
 // Everything the window holds of a volley before it is fired.
@@ -68,6 +72,7 @@ struct VolleySetup {
     std::array<GradeGroup, kGradeGroups> groups;
     Defender defender;
     bool noZeroRangeWarnings = false;
+    bool operator==(const VolleySetup&) const = default;
 };
 
 // The set-up of a freshly opened window: the first weapon in row 1, the fourth grade everywhere,
@@ -102,7 +107,7 @@ struct VolleyWeapon {
 
 // What a fired volley writes into the window and hands to the application.
 struct VolleyResult {
-    std::array<VolleyWeapon, kWeaponTypes> slots;
+    std::array<VolleyWeapon, kWeaponTypes> weaponSlots;
     // The result boxes of each weapon type: "On Target", "After PD", "After EDM", "Damage".
     struct Boxes {
         std::string hits, afterPD, afterEDM, damage;
@@ -116,10 +121,11 @@ struct VolleyResult {
 };
 
 // The most shots one grade group may roll with one weapon type.
-constexpr int64_t kMaxShotsPerGroup = 1000000;
+constexpr int64_t kMaxShotsPerGroup = 100000;
 
-// The checks of Fire in their order: ranges of the six columns, the EDM count, the shots of each
-// grade group. A refusal names its message and the box that takes the focus.
+// The checks of Fire in their order: ranges of the six columns, the EDM count, then for each
+// weapon type that fires the grade and the shots of each grade group that fires it. A refusal
+// names its message and the box that takes the focus.
 std::optional<Refusal> checkVolley(const VolleySetup& s, const ResolverLists& lists);
 // Whether Fire asks "All ranges are set to zero. Is this correct?" before it resolves.
 bool asksZeroRanges(const VolleySetup& s);
