@@ -13,6 +13,7 @@
 #include "combat/rulestables.h"
 #include "combat/strikewave.h"
 #include "combat/ui/calcwindow.h"
+#include "combat/ui/resolverwindow.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/dialogs.h"
@@ -239,6 +240,8 @@ void installCombatWindows() {
     installWindow(win::frmSpeed, [] { return new SpeedWindow; });
     installWindow(win::frmFighterCalc, [] { return new RaidWindow; });
     installResolverWindows();
+    // The advanced weapon resolver.
+    installWeaponResolver();
 }
 
 }  // namespace vt::ui
