@@ -63,6 +63,9 @@ struct Services {
     // Centres the system mapping window on a system when it is open (nothing otherwise), and
     // brings it to the front when asked.
     std::function<void(long systemID, bool raise)> centreSystemMap;
+    // The system items window follows a system shown in the system or shipyard window, when it is
+    // open and set to follow (nothing otherwise).
+    std::function<void(long systemID)> followSystemItems;
     // classes: the class name picker for the default race (modal): its race and the chosen
     // themed name, nullopt when cancelled.
     std::function<std::optional<std::pair<long, std::string>>()> pickClassName;

@@ -5,6 +5,7 @@
 #include "core/action.h"
 #include "core/db/rows.h"
 #include "core/names.h"
+#include "core/numberbox.h"
 #include "core/removal.h"
 #include "core/shorthand.h"
 #include "row/ItemGroup.h"
@@ -119,6 +120,45 @@ bool saveItemTotal(int32_t raceID, int32_t systemID, int32_t expendID, const std
     if (!dialogs().yesNo("Are you sure you want to delete all " + typeName + "s")) return false;
     removal::removeOrRaise(db(), "SystemItem", "SELECT ?", {Variant(static_cast<long>(row->SystemItemID.value()))},
                            "this item total");
+    return true;
+}
+
+namespace {
+
+const NumberField kItemNumber{"Number", 0, 1e9, true};
+const NumberField kClockPosition{"Clock position", 0, 12, true};
+const NumberField kQuarterLS{"Distance", 0, 1e7, false};
+
+std::optional<double> readBox(const std::string& text, const NumberField& f) {
+    std::string why;
+    const auto v = readNumberBox(text, f, &why);
+    if (!v) dialogs().message(why);
+    return v;
+}
+
+}  // namespace
+
+bool saveTypedItemTotal(int32_t raceID, int32_t systemID, int32_t expendID, const std::string& typeName,
+                        const std::string& number) {
+    if (expendID <= 0) {
+        dialogs().message(kSelectItemType);
+        return false;
+    }
+    if (systemID <= 0) {
+        dialogs().message(kSelectSystem);
+        return false;
+    }
+    const auto n = readBox(number, kItemNumber);
+    return n && saveItemTotal(raceID, systemID, expendID, typeName, *n);
+}
+
+bool saveTypedGroupPosition(int32_t groupID, int32_t bodyX, int32_t bodyY, const std::string& radian,
+                            const std::string& distance, const std::string& bodyName) {
+    const auto d = readBox(distance, kQuarterLS);
+    if (!d) return false;
+    const auto r = readBox(radian, kClockPosition);
+    if (!r) return false;
+    saveGroupPosition(groupID, bodyX, bodyY, *r, *d, bodyName);
     return true;
 }
 

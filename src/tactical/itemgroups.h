@@ -36,4 +36,12 @@ GroupStatus groupStatus(int32_t groupID, int32_t raceID);
 // False when nothing was written.
 bool saveItemTotal(int32_t raceID, int32_t systemID, int32_t expendID, const std::string& typeName, double number);
 
+// The window's boxes: the total typed (a whole number from 0), the clock position (0 to 12) and
+// the distance in quarter light-seconds (0 or more) as typed. A box that does not read says its
+// range and writes nothing; false when nothing was written.
+bool saveTypedItemTotal(int32_t raceID, int32_t systemID, int32_t expendID, const std::string& typeName,
+                        const std::string& number);
+bool saveTypedGroupPosition(int32_t groupID, int32_t bodyX, int32_t bodyY, const std::string& radian,
+                            const std::string& distance, const std::string& bodyName);
+
 }  // namespace vt::tactical

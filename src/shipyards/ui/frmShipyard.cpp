@@ -111,6 +111,7 @@ void frmShipyard::connectControls() {
     connect(u.cboShipyard, &QComboBox::activated, this, [this](int i) {
         act("cboShipyard", [&] { p_.chooseComplex(i); });
         if (ui_->chkCentre->isChecked()) cmdGoto_Click();
+        if (services().followSystemItems && p_.nSystemID > 0) services().followSystemItems(p_.nSystemID);
     });
     connect(u.cboShipyard, &QComboBox::editTextChanged, this, [this](const QString& t) {
         if (!showing_) p_.shipyardText = t.toStdString();

@@ -2,14 +2,21 @@
 
 #include "core/services.h"
 #include "core/windowids.h"
+#include "core/ui/windowregistry.h"
 #include "tactical/ui/frmBattleMap.h"
 #include "tactical/ui/frmSIReport.h"
+#include "tactical/ui/frmSystemExp.h"
 
 namespace vt::ui {
 
 void installTacticalWindows() {
     auto& s = services();
     s.windows[win::frmSIReport] = [](const OpenArgs&) -> QWidget* { return new frmSIReport; };
+    s.windows[win::frmSystemExp] = [](const OpenArgs& a) -> QWidget* { return new frmSystemExp(a); };
+    s.followSystemItems = [](long systemID) {
+        if (auto* w = qobject_cast<frmSystemExp*>(findForm(win::frmSystemExp)); w && w->followsOtherWindows())
+            w->GotoSystemID(systemID);
+    };
     s.windows[win::frmBattleMap] = [](const OpenArgs& a) -> QWidget* { return new frmBattleMap(a); };
 }
 

@@ -21,6 +21,7 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
+#include "core/services.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowprep.h"
@@ -104,6 +105,11 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
             [this] { openWindow(kBattleMapWindow, onShownSystem()); });
     connect(ui_->cmdDepop, &QPushButton::clicked, this, &frmSystem1024::onDepopulate);
     connect(ui_->cmdRaceWiz, &QPushButton::clicked, this, &frmSystem1024::onRaceWizard);
+    // A system picked here is followed by the system items window.
+    connect(ui_->cboSystems, &QComboBox::activated, this, [this] {
+        if (services().followSystemItems && ui_->cboSystems->currentIndex() >= 0)
+            services().followSystemItems(itemData(ui_->cboSystems));
+    });
 
     // The notes take no apostrophe or opening parenthesis; leaving them stores them.
     blockTyped(ui_->txtNotes, "'(");

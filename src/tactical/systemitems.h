@@ -1,0 +1,72 @@
+#pragma once
+// The system items window's lists and moves: the races and the systems they know, the item types a
+// race may hold, its totals in a system, the items no group holds, a group's contents, and the
+// moving of items between the unassigned items and a group.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vt::tactical {
+
+inline constexpr const char* kNotAuthorisedItems = "You are not authorised to view the system expendables of this race";
+
+// One entry of a list: the text shown and the record it stands for.
+struct SIEntry {
+    int32_t id = 0;
+    std::string text;
+};
+// One item type with a count (a total, an unassigned count or a group's amount).
+struct SICount {
+    int32_t ExpendID = 0;
+    std::string Name;
+    int32_t count = 0;
+};
+
+// The races of the current game (Default 0) by title.
+std::vector<SIEntry> siRaces();
+enum class SIAccess { NoRecord, Granted, Refused };
+// Whether the user may see the race's items: the default race and Space Master mode at once, any
+// other race after its password. Says why when it is not granted (a race without its row:
+// kNoRaceRecord of tactical/battle.h).
+SIAccess siRaceAccess(int32_t raceID);
+// The systems of the current game the race knows, under its own names, by name.
+std::vector<SIEntry> siSystems(int32_t raceID);
+// The item types the race may hold totals of: expendables of tech systems it has a record of (those
+// of note 20 only up to its tech level), neither hangar craft (type 2) nor type 6; by tech level,
+// then name.
+std::vector<SIEntry> siItemTypes(int32_t raceID);
+// The race's totals in the system.
+std::vector<SICount> siTotals(int32_t raceID, int32_t systemID);
+// What no group holds: each total less its groups' amounts and less the buoys a sensor net of the
+// race there takes; a count of 0 is left out, a negative one listed.
+std::vector<SICount> siUnassigned(int32_t raceID, int32_t systemID);
+// The race's item groups in the system.
+std::vector<SIEntry> siItemGroups(int32_t raceID, int32_t systemID);
+// The group's contents.
+std::vector<SICount> siGroupContents(int32_t groupID);
+// A list line: the count written at once before "x " and the name ("12x DSB-Xr").
+std::string siLine(const SICount& c);
+
+// A body of the system as the race knows it, with its position.
+struct SIBody {
+    std::string BodyName;
+    double Xcor = 0, Ycor = 0;
+};
+std::vector<SIBody> siBodies(int32_t systemID, int32_t raceID);
+
+// How many one click moves out of `available` with the step chosen (1, 5, 10, 100 or 1000): the
+// step, cut to what is there; nothing when nothing is there.
+int32_t siMoveCount(int32_t step, int32_t available);
+struct SIMove {
+    int32_t moved = 0;      // items moved
+    int32_t available = 0;  // what the source held before
+};
+// Moves up to `step` of the item type from the unassigned items into the group: never more than
+// are unassigned, so no count goes negative.
+SIMove moveIntoGroup(int32_t raceID, int32_t systemID, int32_t groupID, int32_t expendID, int32_t step);
+// Moves up to `step` of the item type out of the group; a row left at 0 (or below) goes.
+SIMove moveOutOfGroup(int32_t groupID, int32_t expendID, int32_t step);
+// Asks, then deletes the group with its contents. True when deleted.
+bool deleteItemGroup(int32_t groupID);
+
+}  // namespace vt::tactical
