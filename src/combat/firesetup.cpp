@@ -38,7 +38,7 @@ Kinds intactKinds(int32_t shipID, const std::function<bool(const row::TechSystem
 const row::TechSystem& techOf(int32_t id) { return *rules<row::TechSystem>()->find(TechSystemId(id)); }
 
 // The slot that fires `weapon`: one already holding it, else the first free one; -1 when none.
-int claimSlot(VolleySetup& v, int32_t weapon) {
+int claimSlot(FireSetup& v, int32_t weapon) {
     for (int k = 0; k < 4; ++k)
         if (v.slotUsed[static_cast<size_t>(k)] && v.weapons[static_cast<size_t>(k)] == weapon) return k;
     for (int k = 0; k < 4; ++k)
@@ -59,7 +59,7 @@ bool HasCrewQuarters(int32_t shipID) {
     return has(NoteKind::Quarters) && has(NoteKind::LifeSupport);
 }
 
-void AddIndShipWeapons(VolleySetup& v, int32_t shipID, Side attacking, int group, const FireInput& in,
+void AddIndShipWeapons(FireSetup& v, int32_t shipID, Side attacking, int group, const FireInput& in,
                        std::optional<std::pair<double, double>> target, int32_t& bestFireControl, int32_t& bestEccm,
                        std::string& attackers) {
     AttackGroup& g = v.groups[static_cast<size_t>(group)];
@@ -170,8 +170,8 @@ void AddDatalinkedPD(int32_t shipID, std::array<PDCombination, 5>& pd) {
     }
 }
 
-Defender SetupDefender(int32_t shipID, bool inTransit) {
-    Defender d;
+DefenceSetup SetupDefender(int32_t shipID, bool inTransit) {
+    DefenceSetup d;
     d.shipID = shipID;
     d.text = GetHullAndNameFromShipID(shipID);
     d.caption = "Defending Ship: " + d.text;
@@ -234,7 +234,7 @@ Defender SetupDefender(int32_t shipID, bool inTransit) {
     return d;
 }
 
-std::optional<VolleySetup> setupFire(const FireInput& in, const BattleAccess& access) {
+std::optional<FireSetup> setupFire(const FireInput& in, const BattleAccess& access) {
     const Side defending = otherSide(in.attacking);
     if (in.targets.empty()) {
         dialogs().message("Please select a target ship from Fleet " + sideNumber(defending));
@@ -266,7 +266,7 @@ std::optional<VolleySetup> setupFire(const FireInput& in, const BattleAccess& ac
         if (!CheckForDatalink(in.firers) && !dialogs().yesNo(kNoDatalinkFire)) return std::nullopt;
         if (boxValue(in.rangeText) < 6 && CheckForJammer(targetID) && !dialogs().yesNo(kJammer)) return std::nullopt;
     }
-    VolleySetup v;
+    FireSetup v;
     v.attacking = in.attacking;
     v.attackerText = in.attacking == kFleetOne ? "Fleet One Attacking:  " : "Fleet Two Attacking:  ";
     int32_t bestFireControl = 0, bestEccm = 0;

@@ -52,7 +52,7 @@ struct PDCombination {
     int32_t techSystemID = 0, grade = 0, noQuarters = 0, number = 0;
 };
 
-struct Defender {
+struct DefenceSetup {
     int32_t shipID = 0;
     std::string text;     // hull abbreviation and name: follows "Target: " in the combat report
     std::string caption;  // "Defending Ship: " + text
@@ -63,7 +63,7 @@ struct Defender {
 };
 
 // A whole volley as the battle window hands it to the resolver.
-struct VolleySetup {
+struct FireSetup {
     Side attacking = kFleetOne;
     std::array<AttackGroup, 6> groups{};
     std::array<int32_t, 4> weapons{};   // WeaponID per slot, 0 for none
@@ -71,7 +71,7 @@ struct VolleySetup {
     std::array<int32_t, 6> firingShipIDs{};
     std::string attackerText;     // "Fleet One Attacking:  DD Alpha, CA Beta"
     std::string attackerCaption;  // "Attacking Ships:  DD Alpha,  CA Beta"
-    Defender defender;
+    DefenceSetup defender;
 };
 
 // A ship's position on the open battle map, looked up in its own race's side; nullopt when the
@@ -92,15 +92,15 @@ struct FireInput {
 
 // The whole set-up: selection checks, rights, the datalink and jammer questions, the groups and
 // the defender. nullopt when refused or declined.
-std::optional<VolleySetup> setupFire(const FireInput& in, const BattleAccess& access);
+std::optional<FireSetup> setupFire(const FireInput& in, const BattleAccess& access);
 
 // The parts, for the set-up and its tests.
 // Adds firer `shipID` as group `group`, extending the attackers caption; `target` is the target's
 // map position while the battle map is open.
-void AddIndShipWeapons(VolleySetup& v, int32_t shipID, Side attacking, int group, const FireInput& in,
+void AddIndShipWeapons(FireSetup& v, int32_t shipID, Side attacking, int group, const FireInput& in,
                        std::optional<std::pair<double, double>> target, int32_t& bestFireControl, int32_t& bestEccm,
                        std::string& attackers);
-Defender SetupDefender(int32_t shipID, bool inTransit);
+DefenceSetup SetupDefender(int32_t shipID, bool inTransit);
 // The datagroup's point defence shared with the target over a datalink.
 void AddDatalinkedPD(int32_t shipID, std::array<PDCombination, 5>& pd);
 // Whether the ship has crew quarters: intact note-8 systems, or intact note-7 and note-6 systems.

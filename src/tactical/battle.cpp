@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -611,6 +612,23 @@ MapGroupCollection* BattleMap::sideOfGroup(int32_t id) {
 MapGroup* BattleMap::group(int32_t id) {
     MapGroupCollection* s = sideOfGroup(id);
     return s ? &s->item(key(id)) : nullptr;
+}
+
+CombatSides combatSides(BattleMap& m) {
+    CombatSides out;
+    const MapGroup* at = m.selected();
+    if (!at) return out;
+    const int32_t X = at->Xcor, Y = at->Ycor;
+    const auto near = [&](const MapGroup& g, int32_t within) { return std::abs(g.Xcor - X) < within && std::abs(g.Ycor - Y) < within; };
+    for (const MapGroupCollection& side : m.sides) {
+        const bool own = side.SideRaceID == m.viewRaceID;
+        if (!own && side.AlliedToViewingRace) continue;
+        for (const MapGroup& g : side) {
+            if (own ? !near(g, 2200) : (g.GroupSystemID != m.systemID || !near(g, 15200))) continue;
+            for (const Ship& ship : g) (own ? out.one : out.two).push_back(ship.ShipID);
+        }
+    }
+    return out;
 }
 
 MapGroup* BattleMap::selected() {

@@ -170,6 +170,17 @@ struct BattleMap {
     void draw(MapPainter& p, const MapView& v, const RangeDisplays& r, bool groupNames, bool courseSpeed) const;
 };
 
+// The battle window's two sides around the selected group ("Combat"): the viewing race's ships in
+// its groups less than 2,200 map units away on both axes (any system), and the ships of the shown
+// system's groups of every side not friendly to it less than 15,200 away. Empty without a group.
+struct CombatSides {
+    std::vector<int32_t> one, two;
+};
+CombatSides combatSides(BattleMap& m);
+// "Please select one of your own groups as the primary firing group" when the selected group is
+// another race's (the hand-over goes on around it).
+inline constexpr const char* kOwnGroupFirst = "Please select one of your own groups as the primary firing group";
+
 // ---- Orders on a group (the selected group of the viewing race) ----------------------------------
 
 inline constexpr const char* kNotOwnGroup = "Orders can only be given to your own groups";

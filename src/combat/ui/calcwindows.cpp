@@ -12,6 +12,7 @@
 #include "combat/quickcalcs.h"
 #include "combat/rulestables.h"
 #include "combat/strikewave.h"
+#include "combat/ui/battlewindow.h"
 #include "combat/ui/calcwindow.h"
 #include "core/action.h"
 #include "core/context.h"
@@ -239,6 +240,7 @@ void installCombatWindows() {
     installWindow(win::frmSpeed, [] { return new SpeedWindow; });
     installWindow(win::frmFighterCalc, [] { return new RaidWindow; });
     installResolverWindows();
+    installBattleWindows();
 }
 
 }  // namespace vt::ui
