@@ -425,7 +425,8 @@ protected:
 }  // namespace
 
 TEST_F(VolleyTest, DamageGoesIntoTheTargetAndItsRacksAndTheVolleyIsLoggedAndSpent) {
-    const int32_t gun = laser("Gun", {{"D1", Variant(5)}}, 20);
+    // The gun heads the weapon list: the first entry spends its rounds like any other.
+    const int32_t gun = laser("Gun", {{"D1", Variant(5)}, {"DisplayOrder", Variant(-1)}}, 20);
     const int32_t primary = laser("Primary", {{"StaticDamage", Variant(4)}, {"DamageType", Variant(3)}}, 20);
     battle(40, gun, 5);
     insert("ShipXO", {{"ShipID", Variant(target.ship)}, {"WeaponID", Variant(gun)}, {"Number", Variant(2)}, {"XOSize", Variant(2)}});
@@ -435,6 +436,7 @@ TEST_F(VolleyTest, DamageGoesIntoTheTargetAndItsRacksAndTheVolleyIsLoggedAndSpen
     dice::script({1, 1, 1, 1});
     const VolleyResult r = resolve(s);
     ASSERT_EQ(r.volleyDamage, 17);
+    ASSERT_EQ(lists.weaponPosition(gun), 0);
     // Only the 5 points of the gun reach the racks; the draw hits racks 1 and 2 of the loaded ones,
     // both holding the first item.
     dice::script({1, 2, 5, 6, 7});

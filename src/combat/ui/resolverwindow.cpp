@@ -3,6 +3,7 @@
 // show it again.
 #include "combat/ui/resolverwindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -307,11 +308,20 @@ private:
             if (!c) continue;
             QPalette p = w->palette();
             const QColor back = colourOf(c->back);
-            for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(role, back);
+            p.setColor(QPalette::Window, back);
+            for (auto role : {QPalette::Base, QPalette::Button}) p.setColor(role, back);
             if (c->fore)
                 for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, colourOf(*c->fore));
+            // A check box's indicator keeps the desktop's colours, so an unticked box stays visible.
+            if (qobject_cast<QAbstractButton*>(w) && c->kind != ordnance::ControlKind::Button) {
+                const QPalette desktop = QApplication::palette();
+                for (auto role : {QPalette::Base, QPalette::Text}) p.setColor(role, desktop.color(role));
+            }
+            // A text box's frame is drawn from its window colour: light enough to show the box.
+            const bool textBox = qobject_cast<QLineEdit*>(w) != nullptr;
+            if (textBox && !plain) p.setColor(QPalette::Window, colourOf(ordnance::kGrey).lighter(160));
             w->setPalette(p);
-            w->setAutoFillBackground(!plain);
+            w->setAutoFillBackground(!plain && !textBox);
             if (c->kind == ordnance::ControlKind::Button) {
                 QFont f = w->font();
                 f.setBold(c->bold);
