@@ -228,6 +228,13 @@ void addNewTables(Database& db) {
     // Races amalgamated into another are marked since the merge could otherwise run twice.
     if (!db.tableInfo("Race").find("Amalgamated"))
         db.execute("ALTER TABLE \"Race\" ADD COLUMN Amalgamated INTEGER NOT NULL DEFAULT 0");
+    // The resolver's presets were shared by every game; they belong to the game they were saved
+    // in now. The old shared rows keep their numbers and belong to no game.
+    if (!db.tableInfo("Resolver").find("GameID")) {
+        db.execute("ALTER TABLE \"Resolver\" ADD COLUMN GameID INTEGER NOT NULL DEFAULT 0");
+        db.execute("ALTER TABLE \"Resolver\" ADD COLUMN Preset INTEGER NOT NULL DEFAULT 0");
+        db.execute("UPDATE \"Resolver\" SET Preset = ResolverID");
+    }
 }
 
 std::vector<std::string> checkGameDatabase(Database& db, bool readPages) {

@@ -727,6 +727,22 @@ bool BattleMap::DeleteShip(int32_t shipID) {
     return false;
 }
 
+bool BattleMap::FollowShipChanges(const std::vector<int64_t>& shipIDs) {
+    bool changed = false;
+    for (const int64_t id64 : shipIDs) {
+        const auto id = static_cast<int32_t>(id64);
+        bool held = false;
+        for (const MapGroupCollection& s : sides)
+            for (const MapGroup& g : s) held = held || g.CheckForShip(id);
+        if (!held) continue;
+        if (rows::find<row::Ship>(db(), ShipId(id)))
+            changed = DamageShip(id, supply::GetCurrentControlFromShip(ShipId(id))) || changed;
+        else
+            changed = DeleteShip(id) || changed;
+    }
+    return changed;
+}
+
 void BattleMap::draw(MapPainter& p, const MapView& v, const RangeDisplays& r, bool groupNames, bool courseSpeed) const {
     bodies.DisplayBodyIcons(p, v);
     items.DisplayIcons(p, v);

@@ -167,6 +167,10 @@ struct BattleMap {
     void SaveRaceGroups(bool spaceMaster);
     bool DamageShip(int32_t shipID, const std::string& controlSheet);
     bool DeleteShip(int32_t shipID);
+    // Ships of the map whose rows changed elsewhere (a volley's damage, a deleted ship): one that
+    // is gone leaves its group, any other takes its stored control sheet. True when a ship of the
+    // map changed.
+    bool FollowShipChanges(const std::vector<int64_t>& shipIDs);
     void draw(MapPainter& p, const MapView& v, const RangeDisplays& r, bool groupNames, bool courseSpeed) const;
 };
 

@@ -87,8 +87,11 @@ CREATE INDEX ix_WindowPosition_GameID ON "WindowPosition"("GameID");
 -- Presets of the advanced weapon resolver: 0 is "None", 1 to 16 the preset buttons.
 -- txt<w><g>: number of weapons of column w (0-3) in attacking group g (0-5).
 -- List indexes and check boxes are stored as integers, text boxes as numbers.
+-- The weapon resolver's presets: numbers 1 to 16 of each game, made when first saved.
 CREATE TABLE "Resolver" (
     ResolverID INTEGER PRIMARY KEY AUTOINCREMENT,
+    GameID INTEGER NOT NULL DEFAULT 0,
+    Preset INTEGER NOT NULL DEFAULT 0,
     Weapon0 INTEGER NOT NULL DEFAULT 0,
     Weapon1 INTEGER NOT NULL DEFAULT 0,
     Weapon2 INTEGER NOT NULL DEFAULT 0,
@@ -197,7 +200,3 @@ CREATE TABLE "Resolver" (
     ECM4 INTEGER NOT NULL DEFAULT 0
 );
 
--- Save only edits existing preset rows, so every preset must be present from the start.
-INSERT INTO "Resolver" (ResolverID)
-    WITH RECURSIVE preset(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM preset WHERE n < 16)
-    SELECT n FROM preset;

@@ -14,6 +14,7 @@
 #include "combat/strikewave.h"
 #include "combat/ui/battlewindow.h"
 #include "combat/ui/calcwindow.h"
+#include "combat/ui/resolverwindow.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/dialogs.h"
@@ -240,6 +241,9 @@ void installCombatWindows() {
     installWindow(win::frmSpeed, [] { return new SpeedWindow; });
     installWindow(win::frmFighterCalc, [] { return new RaidWindow; });
     installResolverWindows();
+    // The advanced weapon resolver.
+    installWeaponResolver();
+    // The battle window and its ship picker.
     installBattleWindows();
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/action.h"
+#include "core/changes.h"
 #include "core/ui/qstrings.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
@@ -56,6 +57,10 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     ui_->tvTaskGroup->hide();
     ui_->txtGroupInfo->hide();
     ui_->cmdTransit->setEnabled(false);
+    // Damage done and ships deleted elsewhere (the weapon resolver) show on the map.
+    onRecordsChanged(this, {"Ship"}, [this](const Changes& c) {
+        if (model_.FollowShipChanges(c.ids("Ship"))) ui_->picMap->update();
+    });
     ui_->cmdLoadFiring->setEnabled(windowInstalled(win::frmBattle) && services().showBattleForMap);
     if (!ui_->cmdLoadFiring->isEnabled())
         ui_->cmdLoadFiring->setToolTip("Greyed: the battle window is not part of the program yet");

@@ -1,0 +1,207 @@
+#include "combat/volley.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/db/rows.h"
+#include "core/dialogs.h"
+#include "core/dice.h"
+#include "core/lookups.h"
+#include "core/menuguards.h"
+#include "core/shorthand.h"
+#include "core/state.h"
+#include "damage/damage.h"
+#include "damage/repair.h"
+#include "damage/repaircost.h"
+#include "ordnance/combatlog.h"
+#include "ordnance/loadouttexts.h"
+#include "ordnance/magazines.h"
+#include "row/Ship.h"
+#include "row/ShipXO.h"
+
+namespace vt::combat {
+
+namespace {
+
+using std::to_string;
+using vt::shorthand::db;
+
+bool weaponChosen(const WeaponRow& w, const ResolverLists& lists) {
+    return w.weapon >= 0 && static_cast<size_t>(w.weapon) < lists.weapons.size();
+}
+
+// The Space Master fires anything; a race fires only its own ships.
+bool mayFireVolley(const VolleyTarget& target) {
+    if (logon().bSM) return true;
+    bool own = std::any_of(target.firingShipID.begin(), target.firingShipID.end(), [](int32_t id) { return id > 0; });
+    for (int32_t id : target.firingShipID) {
+        if (id <= 0) continue;
+        const auto ship = rows::find<row::Ship>(db(), ShipId(id));
+        if (!ship || logon().nDefaultRaceID == 0 || ship->RaceID.value() != logon().nDefaultRaceID) own = false;
+    }
+    return own || passGuard({GuardKind::SpaceMaster, kFireNeedsRights});
+}
+
+// The damage of one weapon type into the target: hit by hit when the weapon's damage must be
+// taken one hit at a time (primary damage, lasers against intact anti-laser armour) or is the same
+// for every hit, else in one lump.
+void applyWeaponDamage(int32_t t, const VolleyWeapon& w, int32_t damage, damage::DamageTally& tally, int32_t& type3) {
+    tally.source = w.Name;
+    bool perHit = false;
+    if (w.DamageType == 3) {
+        perHit = true;
+        type3 += damage;
+    }
+    if (damage::CheckForALArmour(t) && w.DamageType == 1) perHit = true;
+    if (perHit || w.StaticDamage > 0) {
+        for (size_t g = 0; g < kGradeGroups; ++g) {
+            const int32_t d = w.StaticDamage > 0 ? w.StaticDamage : w.groupDamagePerHit[g];
+            for (int32_t h = 0; h < w.groupHits[g]; ++h) {
+                int32_t points = d;
+                damage::cmdApplyDamage(t, w.DamageType, points, 1, false, true, &tally);
+            }
+        }
+    } else {
+        int32_t points = damage;
+        damage::cmdApplyDamage(t, w.DamageType, points, 1, false, true, &tally);
+    }
+    tally.source.clear();
+}
+
+// The lost-ordnance draw: `hits` different racks among the intact ones, and the items on them.
+void drawLostOrdnance(int32_t t, int32_t intact, int32_t hits) {
+    const auto loaded = rows::select<row::ShipXO>(db(), "WHERE ShipID = ? ORDER BY ShipXOID", {t});
+    if (loaded.empty()) return;
+    struct Rack {
+        int32_t xo = 0, size = 0, position = 0;
+        bool hit = false;
+    };
+    std::vector<Rack> racks(static_cast<size_t>(intact));
+    size_t next = 0;
+    for (const row::ShipXO& x : loaded) {
+        const int32_t size = whole(x.XOSize);
+        for (int32_t item = 0; item < x.Number && next < racks.size(); ++item)
+            for (int32_t p = 1; p <= size && next < racks.size(); ++p) racks[next++] = {x.ShipXOID.value(), size, p, false};
+    }
+    for (int32_t i = 0; i < std::min(hits, intact); ++i) {
+        size_t e = 0;
+        do e = static_cast<size_t>(RollDice(intact) - 1);
+        while (racks[e].hit);
+        racks[e].hit = true;
+    }
+    for (const row::ShipXO& x : loaded) {
+        int32_t items = 0;
+        for (size_t e = 0; e < racks.size(); ++e) {
+            if (racks[e].xo != x.ShipXOID.value() || !racks[e].hit) continue;
+            ++items;
+            // An item with several hit racks is lost once: go on after its last rack.
+            if (racks[e].position < racks[e].size) e += static_cast<size_t>(racks[e].size - racks[e].position);
+        }
+        if (items <= 0) continue;
+        if (items >= x.Number)
+            db().execute("DELETE FROM ShipXO WHERE ShipXOID = ?", {x.ShipXOID.value()});
+        else
+            db().execute("UPDATE ShipXO SET Number = Number - ? WHERE ShipXOID = ?", {items, x.ShipXOID.value()});
+    }
+}
+
+// The damage that got past the shields into the XO and XOG racks.
+void damageXORacksOf(int32_t t, int32_t leftover) {
+    const int32_t xo = whole(boxValue(ordnance::GetClassXONumber(t, false)));
+    const int32_t intact = xo - damage::GetDamagedXO(t, false);
+    if (intact > 0) {
+        int32_t rackDamage = leftover;
+        if (ordnance::GetXOTypeFromShipID(t) != 0) rackDamage = leftover / 3;  // armoured racks
+        if (rackDamage >= intact) {
+            damage::DamageXORacks(t, intact, false);
+            db().execute("DELETE FROM ShipXO WHERE ShipID = ?", {t});
+        } else if (rackDamage > 0) {
+            damage::DamageXORacks(t, rackDamage, false);
+            drawLostOrdnance(t, intact, rackDamage);
+        }
+    }
+    const int32_t xog = whole(boxValue(ordnance::GetClassXONumber(t, true)));
+    const int32_t intactXOG = xog - damage::GetDamagedXO(t, true);
+    if (intactXOG > 0) damage::DamageXORacks(t, std::min(leftover, intactXOG), true);
+}
+
+}  // namespace
+
+VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const ResolverLists& lists, const VolleyTarget& target) {
+    VolleyApplied out;
+    const int32_t t = target.targetShipID;
+    if (t == 0) return out;
+    VolleyApplied done;
+    bool refused = false;
+    const bool committed = runAction("cmdFire_Click", [&] {
+        done = {};
+        refused = !mayFireVolley(target);
+        if (refused) return;
+        Report cr;
+        cr.line(target.attackerText);
+        cr.line("Target: " + target.defenderText + damage::AssessDamage(t, true));
+        if (r.volleyDamage > 0) {
+            for (size_t k = 0; k < kWeaponTypes; ++k) {
+                if (!weaponChosen(s.weapons[k], lists)) continue;
+                const VolleyWeapon& w = r.weaponSlots[k];
+                cr.line(to_string(w.weaponsFired) + "x " + w.Name + ":  Hits: " + to_string(w.Hits) + "  Damage: " + r.boxes[k].damage);
+            }
+            cr.line("Total Damage: " + to_string(r.volleyDamage));
+
+            damage::DamageTally tally;
+            int32_t type3 = 0;
+            for (size_t k = 0; k < kWeaponTypes; ++k) {
+                const int32_t damage = whole(boxValue(r.boxes[k].damage));
+                if (damage > 0) applyWeaponDamage(t, r.weaponSlots[k], damage, tally, type3);
+            }
+            done.controlSheet = damage::UpdateControlSheet(t);
+            if (damage::CheckForDestruction(t)) {
+                done.destroyed = true;
+                cr.line("Target is Destroyed");
+                // Marked now; whether the unit goes from the database is asked once the volley is stored.
+                damage::MarkAsDestroyed(t);
+            } else {
+                const int64_t leftover = static_cast<int64_t>(r.volleyDamage) - tally.totalDamage - type3;
+                if (leftover > 0) damageXORacksOf(t, static_cast<int32_t>(std::min<int64_t>(leftover, INT32_MAX)));
+                cr.line(target.defenderText + damage::AssessDamage(t, false));
+                if (target.battleTurn) ShipDamageTurn(t, *target.battleTurn);
+                damage::UpdateRepairCost(t);
+            }
+        } else {
+            cr.line("No Damage");
+            cr.blank();
+        }
+
+        // One round per weapon fired, whether or not it hit.
+        for (size_t g = 0; g < kGradeGroups; ++g) {
+            const int32_t firer = target.firingShipID[g];
+            if (firer <= 0) continue;
+            for (size_t k = 0; k < kWeaponTypes; ++k) {
+                const WeaponRow& w = s.weapons[k];
+                if (!weaponChosen(w, lists) || w.doNotFire) continue;
+                const int32_t rounds = whole(boxValue(w.numbers[g]));
+                if (rounds > 0) ordnance::ExpendOrdnance(firer, lists.weapons[static_cast<size_t>(w.weapon)].data, rounds);
+            }
+            if (target.battleTurn)
+                db().execute("UPDATE Ship SET LastFired = ?, Active = 1 WHERE ShipID = ?", {*target.battleTurn, firer});
+        }
+        cr.blank();
+        ordnance::AddToCombatLog(cr.text());
+        done.combatReport = cr.text();
+    });
+    if (!committed || refused) return out;
+    done.applied = true;
+    out = done;
+    if (out.destroyed) {
+        const std::string question = "All systems on board " + GetNameFromShipID(t) +
+                                     " have been eliminated. Do you wish to delete this unit? If not, the unit will remain in "
+                                     "the database but be marked as destroyed in the battle window";
+        if (dialogs().yesNo(question, kUnitDestroyedTitle)) out.targetDeleted = damage::DestroyShip(t) == 0;
+    }
+    return out;
+}
+
+}  // namespace vt::combat

@@ -1,0 +1,42 @@
+#pragma once
+// A resolved volley applied to its target ship as one action: the damage through the damage
+// domain, the racks and the ordnance on them, the firers' ordnance expended, the firers marked as
+// having fired, and the combat report appended to the combat log. A volley that fails anywhere
+// applies nothing. A target left with no systems is marked destroyed within the action; whether
+// to delete it is asked afterwards, when the volley is stored.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "combat/resolver.h"
+
+namespace vt::combat {
+
+// Who is fired at and who fires: what the battle window hands over with a volley.
+struct VolleyTarget {
+    int32_t targetShipID = 0;  // 0: no target, Fire only shows the volley report
+    // The ship whose weapons stand in grade group g at index g - 1; 0 for none.
+    std::array<int32_t, kGradeGroups> firingShipID{};
+    std::string attackerText;  // "Fleet One Attacking:  " + the firers' hulls and names
+    std::string defenderText;  // the target's hull abbreviation and name
+    // The battle turn of the open battle window; nullopt when it is closed.
+    std::optional<int32_t> battleTurn;
+};
+
+struct VolleyApplied {
+    bool applied = false;         // the action committed
+    bool destroyed = false;       // every system of the target is gone
+    bool targetDeleted = false;   // the target was then deleted
+    std::string combatReport;     // what went into the combat log
+    std::string controlSheet;     // the target's new control sheet (empty without damage)
+};
+
+inline const char* kUnitDestroyedTitle = "Unit Destroyed";
+inline const char* kFireNeedsRights = "Only the Space Master or the owner of the firing ships may fire them";
+
+// Applies the resolved volley to `target.targetShipID` (nothing when it is 0).
+VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const ResolverLists& lists,
+                          const VolleyTarget& target);
+
+}  // namespace vt::combat

@@ -1,0 +1,580 @@
+// The advanced weapon resolver without its window: the checks of Fire, the volley report, hits,
+// point defence, EDMs and damage, and a volley applied to its target ship.
+#include <gtest/gtest.h>
+
+#include "combat/presets.h"
+#include "combat/resolver.h"
+#include "combat/volley.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/dice.h"
+#include "core/state.h"
+#include "damage/repair.h"
+#include "ordnance/combatlog.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+
+using namespace vt;
+using namespace vt::combat;
+using namespace vt::test;
+
+namespace {
+
+constexpr int kGradeAverage = 3, kGradeCrack = 4;  // grade list positions (modifiers 0 and +1)
+
+class ResolverTest : public DbTest {
+protected:
+    // A weapon of its own; every to-hit column `toHit` and every damage column `damage` unless
+    // `more` says otherwise.
+    int32_t laser(const std::string& name, const Columns& more, int toHit = 5, int damage = 2) {
+        Columns cols = more;
+        const auto add = [&](const std::string& column, int value) {
+            for (const auto& c : more)
+                if (c.first == column) return;
+            cols.push_back({column, Variant(value)});
+        };
+        for (int r = 0; r <= 31; ++r) {
+            add("R" + std::to_string(r), toHit);
+            add("D" + std::to_string(r), damage);
+        }
+        add("R41", toHit);
+        add("D41", damage);
+        add("MaxRange", 41);
+        return static_cast<int32_t>(weapon(db(), name, 0, 0, 0, cols));
+    }
+    // A fresh window's set-up with no weapon chosen and every range 1.
+    ResolverSetup setup() {
+        lists = readResolverLists();
+        ResolverSetup s = freshSetup(lists);
+        s.weapons[0].weapon = -1;
+        for (auto& g : s.groups) g.range = "1";
+        return s;
+    }
+    void fire(ResolverSetup& s, int k, int32_t weaponID, int g, const std::string& number) {
+        s.weapons[k].weapon = lists.weaponPosition(weaponID);
+        s.weapons[k].numbers[g] = number;
+    }
+    VolleyResult resolve(const ResolverSetup& s, bool pdMod = false) {
+        EXPECT_FALSE(checkVolley(s, lists).has_value());
+        return resolveVolley(s, lists, pdMod);
+    }
+    ResolverLists lists;
+};
+
+bool inReport(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST_F(ResolverTest, FireRefusesBadRangesAndEDMCountsInOrderAndAsksAboutZeroRanges) {
+    struct Case {
+        std::string range;
+        bool refused;
+    };
+    for (const Case& c : {Case{"31", false}, {"31.2", true}, {"30.6", false}, {"41", false}, {"40", true}, {"42", true},
+                          {"-1", true}, {"", false}, {"x", false}}) {
+        ResolverSetup s = setup();
+        s.groups[3].range = c.range;
+        auto r = checkVolley(s, lists);
+        EXPECT_EQ(r.has_value(), c.refused) << c.range;
+        if (r) {
+            EXPECT_EQ(r->message, "Invalid Range entered in column 4. Use range 31 for 31-40 and 41 for 41-60.");
+            EXPECT_EQ(r->focus, "txtRange_3");
+        }
+    }
+    ResolverSetup s = setup();
+    s.groups[1].range = "50";
+    s.groups[4].range = "-2";
+    s.defender.edMissiles = "3.5";
+    EXPECT_EQ(checkVolley(s, lists)->focus, "txtRange_1");  // only the first wrong column
+    s.groups[1].range = s.groups[4].range = "1";
+    EXPECT_EQ(checkVolley(s, lists)->message, "The maximum number of EDM is three. Additional EDM have no effect");
+    s.defender.edMissiles = "3";
+    EXPECT_FALSE(checkVolley(s, lists));
+    EXPECT_EQ(resolve(s).ranges[0], 1);
+
+    for (auto& g : s.groups) g.range = "0.4";
+    EXPECT_TRUE(asksZeroRanges(s));
+    s.noZeroRangeWarnings = true;
+    EXPECT_FALSE(asksZeroRanges(s));
+    s.groups[2].range = "30.6";
+    s.noZeroRangeWarnings = false;
+    EXPECT_FALSE(asksZeroRanges(s));
+    EXPECT_EQ(resolve(s).ranges[2], 31);
+}
+
+TEST_F(ResolverTest, ShotsAreBoundedAndAFiringGroupNeedsAGrade) {
+    const int32_t w = laser("Twin", {{"MultipleShots", Variant(2)}});
+    ResolverSetup s = setup();
+    fire(s, 1, w, 2, "50000");
+    EXPECT_FALSE(checkVolley(s, lists));
+    s.weapons[1].numbers[2] = "50001";
+    auto r = checkVolley(s, lists);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->message, "Grade group 3 fires too many shots of weapon type 2: at most 100000 shots are rolled for one grade group");
+    EXPECT_EQ(r->focus, "txtNumWeapon2_2");
+    s.weapons[1].doNotFire = true;  // a row that does not fire is not counted
+    EXPECT_FALSE(checkVolley(s, lists));
+    s.weapons[1].doNotFire = false;
+    s.weapons[1].numbers[2] = "1";
+    s.groups[2].grade = -1;
+    EXPECT_EQ(checkVolley(s, lists)->focus, "cboGradeAttack_2");
+}
+
+TEST_F(ResolverTest, TheVolleyReportOfOneGradeGroupWithEveryModifier) {
+    // The column for range 12 holds 8; grade +1, pre-KZR ECM -3, fire control 2, ECCM 2, no crew
+    // quarters and detuning: 8 + 1 - 3 = 6, then 8, 10, 8 and 2.
+    const int32_t w = laser("Laser", {{"R12", Variant(8)}, {"D12", Variant(3)}});
+    ResolverSetup s = setup();
+    fire(s, 0, w, 1, "2");
+    GradeGroup& g = s.groups[1];
+    g.range = "12", g.grade = kGradeCrack, g.fireControl = "2", g.eccm = "2", g.noCrewQuarters = true, g.detuning = true;
+    tickECM(s.defender, true);
+    dice::script({1, 5});
+    const VolleyResult r = resolve(s);
+    EXPECT_EQ(r.report,
+              "Target ECM\\EM Modifier: -3\r\n(not including any ECCM modifier)\r\n\r\nWEAPON FIRE\r\n"
+              "\r\n1) Laser\r\nAttack Modifier: 0\r\nDefence Modifier: 0\r\nAffected by Point Defence: No\r\nAffected by EDM: No\r\n"
+              "\r\nRange Band 2: \r\nRange: 12\r\nGrade Modifier: 1\r\nFire Control Bonus: +2 to attack\r\n"
+              "ECCM Bonus: +2 to attack\r\nNo Crew Quarters: -2 to attack\r\nDetuning: -6 to attack\r\nChance To Hit: 2\r\n"
+              "Shots: 2\r\nHits: 1\r\nDamage per Hit: 3\r\n"
+              "\r\nLaser Total Hits: 1\r\n"
+              "\r\nTotal Interceptable Missile Hits: 0\r\n\r\nLaser Total Hits: 1\r\n"
+              "\r\nDAMAGE \r\n\r\nLaser\r\nRange Band 2:  1 (Hits) * 3 (Damage) = 3\r\nWeapon Damage 3\r\n"
+              "\r\nTotal Damage 3\r\n");
+    EXPECT_EQ(r.boxes[0].hits, "1");
+    EXPECT_EQ(r.boxes[0].damage, "3");
+    EXPECT_EQ(r.totalDamage, "3");
+    EXPECT_TRUE(r.boxes[1].hits.empty());  // rows without a weapon stay empty
+}
+
+TEST_F(ResolverTest, CountermeasuresAndTheWeaponsReductionOfThem) {
+    struct Case {
+        const char* what;
+        bool ecm, ecm4;
+        std::string em;
+        Columns weapon;
+        std::string lines;  // the reduction lines under the heading
+        int32_t chance;     // base 5, grade 0
+    };
+    const std::vector<Case> cases{
+        {"ECM4 and ECMMod 2", false, true, "", {{"ECMMod", Variant(2)}}, "Reduced Effect of ECM: +2 to attack roll\r\n", 3},
+        {"ECM4 and ECMMod -1", false, true, "", {{"ECMMod", Variant(-1)}}, "", 1},
+        {"both ECM boxes and EM: ECM4 alone", true, true, "5", {}, "", 1},
+        {"EM 5, fighter", false, false, "5", {{"FighterWeapon", Variant(true)}}, "Reduced Effect of EM: +3 to attack roll\r\n", 3},
+        {"EM 1, fighter", false, false, "1", {{"FighterWeapon", Variant(true)}}, "Reduced Effect of EM: +1 to attack roll\r\n", 5},
+        {"EM 5, ECMMod 2", false, false, "5", {{"ECMMod", Variant(2)}}, "", 0},
+        {"EM 2.5", false, false, "2.5", {}, "", 3},
+        {"EM 3.5", false, false, "3.5", {}, "", 1},
+        {"ECM, unaffected", true, false, "", {{"UnAffectedByECM", Variant(true)}},
+         "This weapon is not affected by ECM: +3 to attack roll\r\n", 5},
+        {"EM 6, unaffected", false, false, "6", {{"UnAffectedByECM", Variant(true)}},
+         "This weapon is not affected by ECM: +6 to attack roll\r\n", 5},
+        {"EM 5, fighter and unaffected", false, false, "5", {{"FighterWeapon", Variant(true)}, {"UnAffectedByECM", Variant(true)}},
+         "Reduced Effect of EM: +3 to attack roll\r\nThis weapon is not affected by ECM: +5 to attack roll\r\n", 5},
+        {"ECM, ECMMod 2 and unaffected", true, false, "", {{"ECMMod", Variant(2)}, {"UnAffectedByECM", Variant(true)}},
+         "Reduced Effect of ECM: +2 to attack roll\r\nThis weapon is not affected by ECM: +3 to attack roll\r\n", 5},
+        {"nothing in force", false, false, "-3", {{"UnAffectedByECM", Variant(true)}}, "", 5},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const int32_t w = laser("W" + std::to_string(++n), c.weapon);
+        ResolverSetup s = setup();
+        fire(s, 2, w, 0, "1");
+        s.defender.ecm = c.ecm, s.defender.ecm4 = c.ecm4, s.defender.emPoints = c.em;
+        dice::script({10});
+        const std::string report = resolve(s).report;
+        EXPECT_TRUE(inReport(report, "Affected by EDM: No\r\n" + c.lines + "\r\nRange Band 1: ")) << c.what << "\n" << report;
+        EXPECT_TRUE(inReport(report, "Chance To Hit: " + std::to_string(c.chance) + "\r\n")) << c.what;
+        EXPECT_TRUE(inReport(report, "\r\n3) W" + std::to_string(n) + "\r\n")) << "weapon type 3 keeps its number";
+    }
+
+    // ECCM buys back only what still works against the weapon: 5 against -3 with ECMMod 1 adds 2.
+    const int32_t w = laser("Eccm", {{"ECMMod", Variant(1)}});
+    ResolverSetup s = setup();
+    fire(s, 0, w, 0, "1");
+    s.defender.ecm = true;
+    s.groups[0].eccm = "5";
+    dice::script({10});
+    EXPECT_TRUE(inReport(resolve(s).report, "ECCM Bonus: +2 to attack\r\nChance To Hit: 5\r\n"));
+}
+
+TEST_F(ResolverTest, TheFourPenaltiesTakeFifteenOrTwelveAndFireControlRoundsHalfToEven) {
+    for (const std::string type : {"", "B", "b"}) {
+        const int32_t w = laser("P" + type, {{"Type", Variant(type)}}, 20);
+        ResolverSetup s = setup();
+        fire(s, 0, w, 5, "1");
+        GradeGroup& g = s.groups[5];
+        g.grade = kGradeAverage, g.noCrewQuarters = g.transit = g.detuning = g.noMultiplex = true;
+        dice::script({10});
+        const std::string report = resolve(s).report;
+        const bool b = type == "B";
+        EXPECT_TRUE(inReport(report, std::string("No Crew Quarters: -2 to attack\r\nFirst Turn of Transit: -3 to attack\r\nDetuning: -") +
+                                    (b ? "3" : "6") + " to attack\r\nNo Multiplex Tracking: -4 to attack\r\nChance To Hit: " +
+                                    (b ? "8" : "5") + "\r\n"))
+            << type;
+        EXPECT_TRUE(inReport(report, "Range Band 6: \r\n"));
+    }
+    struct Fc {
+        std::string box;
+        int toHit;
+        std::string lines;
+    };
+    for (const Fc& c : {Fc{"2.5", 5, "Fire Control Bonus: +2.5 to attack\r\nChance To Hit: 8\r\n"},
+                        Fc{"2.5", 4, "Fire Control Bonus: +2.5 to attack\r\nChance To Hit: 6\r\n"},
+                        Fc{"0.4", 4, "Fire Control Bonus: +0.4 to attack\r\nChance To Hit: 4\r\n"},
+                        Fc{"-2", 4, "Grade Modifier: 0\r\nChance To Hit: 4\r\n"}}) {
+        const int32_t w = laser("F", {}, c.toHit);
+        ResolverSetup s = setup();
+        fire(s, 0, w, 0, "1");
+        s.groups[0].fireControl = c.box;
+        dice::script({10});
+        EXPECT_TRUE(inReport(resolve(s).report, c.lines)) << c.box << " " << c.toHit;
+    }
+}
+
+TEST_F(ResolverTest, ShotsHitsAndTheWeaponOutOfRange) {
+    const int32_t w = laser("Twin", {{"MultipleShots", Variant(2)}, {"MaxRange", Variant(5)}, {"StaticDamage", Variant(10)}}, 9);
+    ResolverSetup s = setup();
+    fire(s, 0, w, 0, "3");
+    fire(s, 0, w, 1, "2.5");
+    fire(s, 0, w, 2, "-1");  // no lines at all
+    s.groups[0].range = "5";
+    s.groups[1].range = "6";
+    dice::script({1, 2, 3, 10, 9, 1});  // six shots at 9: the 10 misses
+    const VolleyResult r = resolve(s);
+    EXPECT_EQ(dice::scriptedLeft(), 0u);
+    EXPECT_TRUE(inReport(r.report, "Chance To Hit: 9\r\nShots: 3\r\nHits: 5\r\nDamage per Hit: 10\r\n"));
+    EXPECT_TRUE(inReport(r.report, "Range: 6\r\nGrade Modifier: 0\r\nChance To Hit: 9\r\nShots: 2.5\r\nHits: 0 (Weapon out of range)\r\n"
+                              "Damage per Hit: 10\r\n"));
+    EXPECT_FALSE(inReport(r.report, "Range Band 3"));
+    EXPECT_EQ(r.weaponSlots[0].weaponsFired, 3);
+    EXPECT_EQ(r.weaponSlots[0].groupDamagePerHit[0], 0);
+    EXPECT_TRUE(inReport(r.report, "Twin: 5 (Total Hits) * 10 (Damage at all ranges) = 50\r\n"));
+
+    // Do Not Fire: totalled with no name and 0 hits.
+    s.weapons[0].doNotFire = true;
+    const VolleyResult idle = resolve(s);
+    EXPECT_TRUE(inReport(idle.report, "\r\n Total Hits: 0\r\n"));
+    EXPECT_EQ(idle.boxes[0].hits, "0");
+    EXPECT_EQ(idle.boxes[0].damage, "0");
+}
+
+TEST(RollHits, TheReRollRuleOutsideOneToNine) {
+    struct Case {
+        int32_t target;
+        std::initializer_list<int> faces;
+        int32_t hits;
+    };
+    for (const Case& c : {Case{5, {5, 6}, 1}, {12, {10, 7}, 1}, {12, {10, 8}, 0}, {12, {9}, 1}, {0, {1, 5}, 1}, {0, {1, 6}, 0},
+                          {0, {2}, 0}, {-5, {1, 1}, 0}, {15, {10, 10}, 1}}) {
+        dice::clearScript();
+        dice::script(c.faces);
+        const int32_t shots = c.target == 5 ? 2 : 1;
+        EXPECT_EQ(RollHits(c.target, shots), c.hits) << c.target;
+        EXPECT_EQ(dice::scriptedLeft(), 0u) << c.target;
+    }
+    EXPECT_EQ(RollHits(5, 0), 0);
+    EXPECT_EQ(RollHits(5, -3), 0);
+}
+
+TEST_F(ResolverTest, PointDefenceTriplesThenDoublesAndLeavesTheBlindSpotAlone) {
+    // Point Defence Cluster: to hit 5, 2 shots, up to three together. Five systems: 10 shots
+    // against 4 interceptable hits give 2 tripled and 4 doubled.
+    const int32_t w = laser("Missile", {{"AffectedByPD", Variant(true)}}, 20);
+    ResolverSetup s = setup();
+    fire(s, 0, w, 0, "4");
+    fire(s, 0, w, 1, "2");
+    s.groups[1].blindSpot = true;
+    s.defender.pd[0] = {0, "5", kGradeAverage, false, false};
+    dice::script({1, 1, 1, 1, 1, 1, 1, 10, 1, 10});
+    VolleyResult r = resolve(s);
+    EXPECT_TRUE(inReport(r.report, "\r\nTotal Interceptable Missile Hits: 4\r\nTotal Point Defence Shots: 10\r\n"
+                              "\r\nMaximum number of tripled PD Shots: 2\r\nMaximum number of doubled PD Shots: 4\r\n\r\nPOINT DEFENCE\r\n"
+                              "\r\nMissile: \r\n\r\nRange Band 1: \r\nHits before point defence: 4\r\n\r\n"
+                              "Shot by PD Type 1 (Tripled)  To Hit: 7   Hit\r\nShot by PD Type 1 (Tripled)  To Hit: 7   Miss\r\n"
+                              "Shot by PD Type 1 (Doubled)  To Hit: 6   Hit\r\nShot by PD Type 1 (Doubled)  To Hit: 6   Miss\r\n"
+                              "\r\nMissile Total Hits: 4\r\n"))
+        << r.report;
+    EXPECT_FALSE(inReport(r.report, "Range Band 2: \r\nHits before point defence"));
+    EXPECT_EQ(r.boxes[0].hits, "6");
+    EXPECT_EQ(r.boxes[0].afterPD, "4");
+    EXPECT_EQ(r.weaponSlots[0].groupHits[0], 2);
+    EXPECT_EQ(r.weaponSlots[0].groupHits[1], 2);
+
+    // Two rows share the allowances but each row's own shots decide: row 1 (2 shots) doubles the
+    // first hit, row 2 (10 shots of the Mk2) triples the other three. No Q, transit and the game's
+    // point defence rule lower the number.
+    s.groups[1].blindSpot = false;
+    s.weapons[0].numbers[1] = "0";
+    s.defender.pd[0] = {0, "1", kGradeAverage, true, false};
+    s.defender.pd[1] = {1, "5", kGradeCrack, false, true};
+    dice::script({1, 1, 1, 1, 10, 10, 10, 10});
+    r = resolve(s, true);
+    EXPECT_TRUE(inReport(r.report, "Shot by PD Type 1 (Doubled) (No Q)  To Hit: 3   Miss\r\n"
+                              "Shot by PD Type 2 (Tripled) (Transit)  To Hit: 7   Miss\r\n"
+                              "Shot by PD Type 2 (Tripled) (Transit)  To Hit: 7   Miss\r\n"
+                              "Shot by PD Type 2 (Tripled) (Transit)  To Hit: 7   Miss\r\n"))
+        << r.report;
+
+    // Fewer shots than hits: single engagements until the shots run out; the rest stay.
+    s.defender.pd[0] = {0, "1", kGradeAverage, false, false};
+    s.defender.pd[1].number = "";
+    dice::script({1, 1, 1, 1, 1, 10});
+    r = resolve(s);
+    EXPECT_TRUE(inReport(r.report, "Maximum number of tripled PD Shots: 0\r\nMaximum number of doubled PD Shots: 0\r\n"));
+    EXPECT_TRUE(inReport(r.report, "Hits before point defence: 4\r\n\r\nShot by PD Type 1   To Hit: 5   Hit\r\n"
+                                   "Shot by PD Type 1   To Hit: 5   Miss\r\n\r\nMissile Total Hits: 3\r\n"))
+        << r.report;
+
+    // A row without a crew grade does not fire.
+    s.defender.pd[1].number = "";
+    s.defender.pd[0].grade = -1;
+    dice::script({1, 1, 1, 1});
+    r = resolve(s);
+    EXPECT_TRUE(inReport(r.report, "Total Point Defence Shots: 0\r\n"));
+    EXPECT_FALSE(inReport(r.report, "Shot by PD"));
+    EXPECT_EQ(r.boxes[0].afterPD, "4");
+}
+
+TEST_F(ResolverTest, EDMsStopHitsAndTheDamageIsTotalled) {
+    const int32_t m = laser("Missile", {{"AffectedByEDM", Variant(true)}, {"StaticDamage", Variant(6)}}, 20);
+    const int32_t g = laser("Gun", {{"D1", Variant(4)}, {"D2", Variant(5)}}, 20);
+    ResolverSetup s = setup();
+    fire(s, 0, m, 0, "4");
+    fire(s, 1, g, 0, "1");
+    fire(s, 1, g, 1, "2");
+    s.groups[1].range = "2";
+    s.defender.edMissiles = "1";
+    dice::script({1, 1, 1, 1, 1, 1, 1, 3, 4, 1, 10});
+    const VolleyResult r = resolve(s);
+    EXPECT_EQ(dice::scriptedLeft(), 0u);
+    EXPECT_TRUE(inReport(r.report, "\r\nEDMs\r\nChance to stop missiles: 3\r\n\r\nMissile: \r\n\r\nRange Band 1: \r\n"
+                              "Hits before EDMs: 4\r\nHits after EDMs: 2\r\n"
+                              "\r\nDAMAGE \r\n\r\nMissile: 2 (Total Hits) * 6 (Damage at all ranges) = 12\r\n"
+                              "\r\nGun\r\nRange Band 1:  1 (Hits) * 4 (Damage) = 4\r\nRange Band 2:  2 (Hits) * 5 (Damage) = 10\r\n"
+                              "Weapon Damage 14\r\n\r\nTotal Damage 26\r\n"))
+        << r.report;
+    EXPECT_EQ(r.boxes[0].afterPD, "4");
+    EXPECT_EQ(r.boxes[0].afterEDM, "2");
+    EXPECT_EQ(r.boxes[1].afterEDM, "3");
+    EXPECT_EQ(r.volleyDamage, 26);
+    EXPECT_EQ(r.totalDamage, "26");
+}
+
+TEST_F(ResolverTest, ASeededVolleyReplaysToTheSameReport) {
+    const int32_t m = laser("Missile", {{"AffectedByPD", Variant(true)}, {"AffectedByEDM", Variant(true)}, {"MultipleShots", Variant(3)}});
+    const int32_t g = laser("Gun", {{"StaticDamage", Variant(3)}}, 7);
+    ResolverSetup s = setup();
+    fire(s, 0, m, 0, "20");
+    fire(s, 0, m, 3, "7");
+    fire(s, 1, g, 2, "12");
+    s.groups[3].range = "9";
+    s.defender.pd[0] = {0, "6", kGradeAverage, false, false};
+    s.defender.pd[2] = {1, "3", kGradeCrack, true, false};
+    s.defender.edMissiles = "2";
+    dice::seed(20261218);
+    const VolleyResult first = resolve(s);
+    dice::seed(20261218);
+    const VolleyResult again = resolve(s);
+    EXPECT_EQ(first.report, again.report);
+    EXPECT_TRUE(inReport(first.report, "Shot by PD Type"));
+    EXPECT_TRUE(inReport(first.report, "Hits after EDMs"));
+}
+
+TEST(ResolverSetup, TheCountermeasureBoxesExcludeOneAnother) {
+    ResolverDefender d;
+    d.ecm4 = true;
+    d.emPoints = "3";
+    tickECM(d, true);
+    EXPECT_TRUE(d.ecm);
+    EXPECT_FALSE(d.ecm4);
+    EXPECT_EQ(d.emPoints, "0");
+    tickECM(d, false);
+    EXPECT_FALSE(d.ecm || d.ecm4);
+    EXPECT_EQ(d.emPoints, "0");
+    tickECM4(d, true);
+    setEMPoints(d, "0");
+    EXPECT_TRUE(d.ecm4);
+    setEMPoints(d, "2");
+    EXPECT_FALSE(d.ecm || d.ecm4);
+    EXPECT_EQ(resolverCaption(true), "Advanced Weapon Resolver (Note: Point Defence -1 to hit)");
+    EXPECT_EQ(resolverCaption(false), "Advanced Weapon Resolver");
+}
+
+namespace {
+
+class VolleyTest : public ResolverTest {
+protected:
+    void SetUp() override {
+        ResolverTest::SetUp();
+        techSystem(db(), 9001, "H");
+        logon().bSM = true;
+    }
+    // A target of `systems` hull systems with 10 XO and 3 XOG racks, and a firer holding
+    // `rounds` of `weaponID` in its magazine.
+    void battle(int systems, int32_t weaponID, int rounds) {
+        target = damageableShip(db(), {{9001, systems}}, {}, {{"XORacks", Variant(10)}, {"XOGRacks", Variant(3)}});
+        firer = damageableShip(db(), {{9001, 5}});
+        game().nGameID = static_cast<long>(db().scalar("select GameID from Race where RaceID = ?", {target.race}).toLong());
+        insert("ShipWeapon", {{"ShipID", Variant(firer.ship)}, {"WeaponID", Variant(weaponID)}, {"Number", Variant(rounds)},
+                              {"OrdnanceName", Variant("Shell")}});
+        to.targetShipID = static_cast<int32_t>(target.ship);
+        to.firingShipID[0] = static_cast<int32_t>(firer.ship);
+        to.attackerText = "Fleet One Attacking:  CA Firer";
+        to.defenderText = "BB Target";
+        to.battleTurn = 3;
+    }
+    long long shipValue(const char* column, long long ship) {
+        return db().scalar(std::string("select ") + column + " from Ship where ShipID = ?", {ship}).toLong();
+    }
+    long long count(const std::string& sql) { return db().scalar(sql).toLong(); }
+    BuiltShip target, firer;
+    VolleyTarget to;
+};
+
+}  // namespace
+
+TEST_F(VolleyTest, DamageGoesIntoTheTargetAndItsRacksAndTheVolleyIsLoggedAndSpent) {
+    // The gun heads the weapon list: the first entry spends its rounds like any other.
+    const int32_t gun = laser("Gun", {{"D1", Variant(5)}, {"DisplayOrder", Variant(-1)}}, 20);
+    const int32_t primary = laser("Primary", {{"StaticDamage", Variant(4)}, {"DamageType", Variant(3)}}, 20);
+    battle(40, gun, 5);
+    insert("ShipXO", {{"ShipID", Variant(target.ship)}, {"WeaponID", Variant(gun)}, {"Number", Variant(2)}, {"XOSize", Variant(2)}});
+    ResolverSetup s = setup();
+    fire(s, 0, gun, 0, "1");
+    fire(s, 1, primary, 0, "3");
+    dice::script({1, 1, 1, 1});
+    const VolleyResult r = resolve(s);
+    ASSERT_EQ(r.volleyDamage, 17);
+    ASSERT_EQ(lists.weaponPosition(gun), 0);
+    // Only the 5 points of the gun reach the racks; the draw hits racks 1 and 2 of the loaded ones,
+    // both holding the first item.
+    dice::script({1, 2, 5, 6, 7});
+    const VolleyApplied a = applyVolley(r, s, lists, to);
+    ASSERT_TRUE(a.applied);
+    EXPECT_FALSE(a.destroyed);
+    EXPECT_EQ(shipValue("DamagedXO", target.ship), 5);
+    EXPECT_EQ(shipValue("DamagedXOG", target.ship), 3);
+    EXPECT_EQ(count("select Number from ShipXO where ShipID = " + std::to_string(target.ship)), 1);
+    EXPECT_EQ(shipValue("DamageTurn", target.ship), 3);
+    EXPECT_EQ(count("select Number from ShipWeapon where ShipID = " + std::to_string(firer.ship)), 4);
+    EXPECT_EQ(shipValue("LastFired", firer.ship), 3);
+    EXPECT_EQ(shipValue("Active", firer.ship), 1);
+    EXPECT_GT(count("select count(*) from DamagedComponent where ShipID = " + std::to_string(target.ship)), 0);
+    const std::string expected = "Fleet One Attacking:  CA Firer\r\nTarget: BB Target\r\n1x Gun:  Hits: 1  Damage: 5\r\n"
+                                 "3x Primary:  Hits: 3  Damage: 12\r\nTotal Damage: 17\r\nBB Target" +
+                                 damage::AssessDamage(static_cast<int32_t>(target.ship), false) + "\r\n\r\n";
+    EXPECT_EQ(a.combatReport, expected);
+    EXPECT_EQ(ordnance::SaveCombatLog("", true), expected);
+}
+
+TEST_F(VolleyTest, ADestroyedTargetIsMarkedOrDeletedAsTheRefereeAnswers) {
+    const int32_t gun = laser("Gun", {{"D1", Variant(50)}}, 20);
+    for (const bool remove : {false, true}) {
+        battle(2, gun, 5);
+        ResolverSetup s = setup();
+        fire(s, 0, gun, 0, "1");
+        dice::script({1});
+        const VolleyResult r = resolve(s);
+        dlg.answers = remove ? std::deque<Answer>{Answer::Yes, Answer::Yes} : std::deque<Answer>{Answer::No};
+        dlg.clear();
+        const VolleyApplied a = applyVolley(r, s, lists, to);
+        EXPECT_TRUE(a.destroyed);
+        EXPECT_EQ(a.targetDeleted, remove);
+        ASSERT_FALSE(dlg.shown.empty());
+        EXPECT_TRUE(dlg.sawText("All systems on board Target have been eliminated. Do you wish to delete this unit?"));
+        EXPECT_TRUE(inReport(a.combatReport, "Total Damage: 50\r\nTarget is Destroyed\r\n\r\n"));
+        EXPECT_EQ(count("select count(*) from Ship where ShipID = " + std::to_string(target.ship)), remove ? 0 : 1);
+        if (!remove) {
+            EXPECT_EQ(shipValue("Destroyed", target.ship), 1);
+            EXPECT_EQ(shipValue("DamagedXO", target.ship), 0);  // no rack damage, no damage turn
+            EXPECT_EQ(shipValue("DamageTurn", target.ship), 0);
+        }
+        EXPECT_EQ(count("select Number from ShipWeapon where ShipID = " + std::to_string(firer.ship)), 4);
+    }
+}
+
+TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
+    const int32_t gun = laser("Gun", {{"D1", Variant(5)}}, 20);
+    battle(40, gun, 2);
+    ResolverSetup s = setup();
+    fire(s, 0, gun, 0, "3");
+    dice::script({1, 1, 1});
+    const VolleyResult r = resolve(s);
+    const auto nothingApplied = [&] {
+        EXPECT_EQ(count("select count(*) from DamagedComponent where ShipID = " + std::to_string(target.ship)), 0);
+        EXPECT_EQ(count("select Number from ShipWeapon where ShipID = " + std::to_string(firer.ship)), 2);
+        EXPECT_EQ(shipValue("LastFired", firer.ship), 0);
+        EXPECT_EQ(ordnance::SaveCombatLog("", true), "");
+    };
+    // The firer holds 2 rounds and fired 3: refused when the ordnance is spent, after the damage.
+    EXPECT_FALSE(applyVolley(r, s, lists, to).applied);
+    EXPECT_TRUE(dlg.sawText("The ship holds only 2 rounds of Shell, not the 3 fired"));
+    nothingApplied();
+
+    // Another race's ships fire only with the Space Master's password.
+    s.weapons[0].numbers[0] = "1";
+    logon().bSM = false;
+    logon().nDefaultRaceID = static_cast<long>(target.race);
+    dlg.clear();
+    EXPECT_FALSE(applyVolley(r, s, lists, to).applied);
+    EXPECT_TRUE(dlg.sawText(kFireNeedsRights));
+    nothingApplied();
+
+    // The owner of the firing ship may fire them; no target applies nothing.
+    logon().nDefaultRaceID = static_cast<long>(firer.race);
+    EXPECT_TRUE(applyVolley(r, s, lists, to).applied);
+    EXPECT_FALSE(applyVolley(r, s, lists, VolleyTarget{}).applied);
+}
+
+TEST_F(ResolverTest, PresetsBelongToTheirGameAndNoneIsNeitherSavedNorLoaded) {
+    const long long gameA = build::game(db()).insert(), gameB = build::game(db()).insert();
+    game().nGameID = static_cast<long>(gameA);
+    ResolverSetup s = setup();
+    s.weapons[1].weapon = 2;
+    s.weapons[1].numbers[4] = "2.5";
+    s.groups[5].blindSpot = true;
+    s.groups[2].grade = 1;
+    s.groups[2].range = "7";
+    s.groups[3].fireControl = "2";
+    for (auto& p : s.defender.pd) p.number = "0";  // an empty box comes back as 0
+    s.defender.pd[2] = {1, "3", 5, true, true};
+    s.defender.emPoints = "2";
+    s.defender.edMissiles = "1";
+    EXPECT_FALSE(savePreset(0, s));
+    EXPECT_TRUE(dlg.sawText(kPresetCannotBeModified));
+    EXPECT_EQ(db().scalar("select count(*) from Resolver").toLong(), 0);
+    ASSERT_TRUE(savePreset(3, s));
+    ASSERT_TRUE(savePreset(3, s));  // saved again over itself
+    EXPECT_EQ(db().scalar("select count(*) from Resolver").toLong(), 1);
+
+    ResolverSetup loaded = setup();
+    loaded.defender.ecm = true;  // the EM points come back and clear the box, as typed
+    ASSERT_TRUE(loadPreset(3, loaded, false, lists));
+    EXPECT_EQ(loaded, s);
+    EXPECT_FALSE(loaded.groups[4].blindSpot);
+    EXPECT_EQ(loaded.weapons[0].numbers[0], "0");
+
+    // An empty box and a number followed by a word come back as their numbers.
+    s.weapons[1].numbers[4] = "";
+    s.groups[2].range = "5 apples";
+    ASSERT_TRUE(savePreset(4, s));
+    ResolverSetup weaponsOnly = setup();
+    const ResolverSetup before = weaponsOnly;
+    ASSERT_TRUE(loadPreset(4, weaponsOnly, true, lists));
+    EXPECT_EQ(weaponsOnly.weapons[1].weapon, 2);
+    EXPECT_EQ(weaponsOnly.weapons[1].numbers[4], "0");
+    EXPECT_EQ(weaponsOnly.groups, before.groups);
+    EXPECT_EQ(weaponsOnly.defender, before.defender);
+    ASSERT_TRUE(loadPreset(4, weaponsOnly, false, lists));
+    EXPECT_EQ(weaponsOnly.groups[2].range, "5");
+
+    dlg.clear();
+    EXPECT_FALSE(loadPreset(0, weaponsOnly, false, lists));
+    EXPECT_TRUE(dlg.sawText(kPresetCannotBeLoaded));
+    // Another game does not see them.
+    game().nGameID = static_cast<long>(gameB);
+    ResolverSetup other = setup();
+    EXPECT_FALSE(loadPreset(3, other, false, lists));
+    EXPECT_EQ(other, setup());
+}

@@ -1,0 +1,129 @@
+// The advanced weapon resolver window over its set-up: how it opens, its countermeasure boxes,
+// Fire and the battle window's hand-over.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "combat/ui/calcwindow.h"
+#include "combat/ui/resolverwindow.h"
+#include "core/dice.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+#include "support/widgets.h"
+
+using namespace vt;
+using namespace vt::ui;
+using namespace vt::test;
+
+namespace {
+
+class ResolverWindowTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        installCombatWindows();
+    }
+    void TearDown() override {
+        for (QWidget* w : loadedForms()) w->close();
+        QApplication::processEvents();
+        resetServices();
+        DbTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(ResolverWindowTest, OpensFreshAndKeepsTheCountermeasuresExclusive) {
+    game().bPDMod = true;
+    ASSERT_TRUE(menuEntryAvailable("mnuResolver"));
+    QWidget* w = openWindow(win::frmWeapons);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Advanced Weapon Resolver (Note: Point Defence -1 to hit)");
+    EXPECT_EQ(child<QComboBox>(*w, "cboWeapon_0")->currentIndex(), 0);
+    EXPECT_EQ(child<QComboBox>(*w, "cboWeapon_3")->currentIndex(), -1);
+    EXPECT_EQ(child<QComboBox>(*w, "cboGradeAttack_5")->currentIndex(), 3);
+    EXPECT_EQ(child<QComboBox>(*w, "cboGradeDefence_3")->currentIndex(), 3);
+    EXPECT_EQ(child<QComboBox>(*w, "cboPD1")->currentIndex(), 0);
+    EXPECT_EQ(child<QComboBox>(*w, "cboPD2")->currentIndex(), -1);
+    EXPECT_EQ(child<QLineEdit>(*w, "txtNumWeapon4_3")->text(), "0");
+    EXPECT_TRUE(child<QLineEdit>(*w, "txtRange_0")->text().isEmpty());
+    EXPECT_FALSE(child<QPlainTextEdit>(*w, "txtHelp")->isHidden());
+    EXPECT_TRUE(child<QPlainTextEdit>(*w, "txtDetail")->isHidden());
+
+    auto* ecm = child<QCheckBox>(*w, "chkECM");
+    auto* ecm4 = child<QCheckBox>(*w, "chkECM4");
+    auto* em = child<QLineEdit>(*w, "txtEM");
+    ecm4->click();
+    em->setText("3");
+    EXPECT_FALSE(ecm4->isChecked());
+    ecm4->click();
+    EXPECT_EQ(em->text(), "0");
+    ecm->click();
+    EXPECT_TRUE(ecm->isChecked());
+    EXPECT_FALSE(ecm4->isChecked());
+    em->setText("");  // not above 0: the box stays
+    EXPECT_TRUE(ecm->isChecked());
+
+    // The option is kept for the next opening.
+    child<QCheckBox>(*w, "chkZeroRange")->click();
+    w->close();
+    QApplication::processEvents();
+    w = openWindow(win::frmWeapons);
+    EXPECT_TRUE(child<QCheckBox>(*w, "chkZeroRange")->isChecked());
+    QTest::keyClick(w, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(CheckForForm(win::frmWeapons));
+}
+
+TEST_F(ResolverWindowTest, FireShowsTheVolleyAndAHandOverFillsTheWindow) {
+    const int32_t gun = static_cast<int32_t>(weapon(db(), "Test Gun", 0, 0, 0, {{"R3", Variant(20)}, {"D3", Variant(4)}, {"MaxRange", Variant(9)}}));
+    combat::VolleyTarget target;
+    target.attackerText = "Fleet One Attacking:  CA Alpha, DD Beta";
+    target.defenderText = "BB Target";
+    handOverVolley(target, [&](combat::ResolverSetup& s, const combat::ResolverLists& lists) {
+        combat::clearAttackGrid(s);
+        s.weapons[2].weapon = lists.weaponPosition(gun);
+        s.weapons[2].numbers[1] = "2";
+        s.groups[1].range = "3";
+    });
+    QWidget* w = nullptr;
+    for (QWidget* f : loadedForms())
+        if (f->objectName() == win::frmWeapons) w = f;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(child<QGroupBox>(*w, "fmDefender")->title(), "Defending Ship: BB Target");
+    EXPECT_EQ(child<QGroupBox>(*w, "fmAttacker")->title(), "Attacking Ships:  CA Alpha,  DD Beta");
+    EXPECT_EQ(child<QComboBox>(*w, "cboWeapon_0")->currentIndex(), -1);
+    EXPECT_EQ(child<QComboBox>(*w, "cboWeapon_2")->currentText(), "Test Gun");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtNumWeapon3_1")->text(), "2");
+
+    child<QLineEdit>(*w, "txtRange_4")->setText("50");
+    click(*w, "cmdFire");
+    EXPECT_TRUE(dlg.sawText("Invalid Range entered in column 5. Use range 31 for 31-40 and 41 for 41-60."));
+    EXPECT_TRUE(child<QLineEdit>(*w, "txtHits_2")->text().isEmpty());
+
+    child<QLineEdit>(*w, "txtRange_4")->setText("0");
+    dice::script({1, 10});
+    click(*w, "cmdFire");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtHits_2")->text(), "2");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtDamage_2")->text(), "8");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtTotalDamage")->text(), "8");
+    EXPECT_TRUE(child<QPlainTextEdit>(*w, "txtDetail")->toPlainText().contains("3) Test Gun\nAttack Modifier: 0"));
+    click(*w, "cmdDetail");
+    EXPECT_FALSE(child<QPlainTextEdit>(*w, "txtDetail")->isHidden());
+
+    click(*w, "cmdClear");
+    EXPECT_EQ(child<QGroupBox>(*w, "fmDefender")->title(), "Defending Ship");
+    click(*w, "cmdReset");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtNumWeapon3_1")->text(), "0");
+}
