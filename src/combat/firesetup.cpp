@@ -295,4 +295,46 @@ std::optional<FireSetup> setupFire(const FireInput& in, const BattleAccess& acce
     return v;
 }
 
+void fillResolver(const FireSetup& v, ResolverSetup& s, const ResolverLists& lists) {
+    clearAttackGrid(s);
+    for (size_t k = 0; k < v.weapons.size(); ++k)
+        s.weapons[k].weapon = v.slotUsed[k] && v.weapons[k] ? lists.weaponPosition(v.weapons[k]) : -1;
+    for (size_t g = 0; g < v.groups.size(); ++g) {
+        const AttackGroup& a = v.groups[g];
+        if (!a.used) continue;
+        GradeGroup& to = s.groups[g];
+        to.grade = a.crewGradeID > 0 ? a.crewGradeID - 1 : -1;
+        to.range = a.range;
+        to.fireControl = std::to_string(a.fireControl);
+        to.eccm = std::to_string(a.eccm);
+        to.noCrewQuarters = a.noQuarters;
+        to.transit = a.transit;
+        to.detuning = a.detune;
+        for (size_t k = 0; k < a.numbers.size(); ++k) s.weapons[k].numbers[g] = std::to_string(a.numbers[k]);
+    }
+    for (size_t r = 0; r < v.defender.pd.size(); ++r) {
+        const DefenceRow& from = v.defender.pd[r];
+        PDRow& to = s.defender.pd[r];
+        to.type = from.pointDefenceID > 0 ? from.pointDefenceID - 1 : -1;
+        to.number = std::to_string(from.number);
+        to.grade = from.crewGradeID - 1;
+        to.noCrewQuarters = from.noQuarters;
+        to.transit = from.transit;
+    }
+    s.defender.ecm = v.defender.ecm;
+    s.defender.ecm4 = v.defender.ecm4;
+    s.defender.emPoints = std::to_string(v.defender.emPoints);
+    s.defender.edMissiles = std::to_string(v.defender.edms);
+}
+
+VolleyTarget volleyTarget(const FireSetup& v, std::optional<int32_t> battleTurn) {
+    VolleyTarget t;
+    t.targetShipID = v.defender.shipID;
+    for (size_t g = 0; g < t.firingShipID.size(); ++g) t.firingShipID[g] = v.firingShipIDs[g];
+    t.attackerText = v.attackerText;
+    t.defenderText = v.defender.text;
+    t.battleTurn = battleTurn;
+    return t;
+}
+
 }  // namespace vt::combat

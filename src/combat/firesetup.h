@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "combat/battle.h"
+#include "combat/resolver.h"
+#include "combat/volley.h"
 
 namespace vt::combat {
 
@@ -93,6 +95,12 @@ struct FireInput {
 // The whole set-up: selection checks, rights, the datalink and jammer questions, the groups and
 // the defender. nullopt when refused or declined.
 std::optional<FireSetup> setupFire(const FireInput& in, const BattleAccess& access);
+
+// The volley as the resolver's set-up: every grade group, weapon row and point defence row as its
+// boxes show them (list positions for the lists), after the grid is cleared.
+void fillResolver(const FireSetup& v, ResolverSetup& s, const ResolverLists& lists);
+// Who fires at whom, for the resolver's application; `battleTurn` marks the firers.
+VolleyTarget volleyTarget(const FireSetup& v, std::optional<int32_t> battleTurn);
 
 // The parts, for the set-up and its tests.
 // Adds firer `shipID` as group `group`, extending the attackers caption; `target` is the target's

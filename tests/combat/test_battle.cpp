@@ -260,4 +260,23 @@ TEST_F(BattleTest, FireSetUpRefusesInOrderThenFillsGroupsSlotsAndTheDefender) {
     EXPECT_TRUE(v->defender.pd[0].noQuarters);
     EXPECT_EQ(v->defender.pd[0].crewGradeID, 6);
     EXPECT_EQ(v->defender.pd[1].techSystemID, 0);
+
+    // The resolver's boxes: list positions and texts, the unused groups cleared.
+    const ResolverLists lists = readResolverLists();
+    ResolverSetup r = freshSetup(lists);
+    fillResolver(*v, r, lists);
+    EXPECT_EQ(r.weapons[0].weapon, lists.weaponPosition(static_cast<int32_t>(laser)));
+    EXPECT_EQ(r.weapons[1].weapon, -1);
+    EXPECT_EQ(r.weapons[0].numbers[0], "3");
+    EXPECT_EQ(r.weapons[0].numbers[1], "2");
+    EXPECT_EQ(r.weapons[0].numbers[2], "0");
+    EXPECT_EQ(r.groups[0].grade, 3);
+    EXPECT_EQ(r.groups[1].fireControl, "1");
+    EXPECT_EQ(r.defender.pd[0].type, pd - 1);
+    EXPECT_EQ(r.defender.pd[0].grade, 5);
+    EXPECT_EQ(r.defender.pd[0].number, "4");
+    const VolleyTarget t = volleyTarget(*v, 3);
+    EXPECT_EQ(t.targetShipID, theirs.ships[0]);
+    EXPECT_EQ(t.firingShipID[1], ours.ships[1]);
+    EXPECT_EQ(t.battleTurn, 3);
 }

@@ -20,6 +20,7 @@
 
 #include "combat/calcinput.h"
 #include "combat/ui/massminewindow.h"
+#include "combat/ui/resolverwindow.h"
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
@@ -103,6 +104,7 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
         side.grid->setSelectionMode(QAbstractItemView::NoSelection);
         side.grid->verticalHeader()->hide();
         side.grid->setWordWrap(true);
+        side.grid->setMinimumHeight(60);  // the grids give way first on a small screen
         connect(side.grid, &QTableView::pressed, this, [this, s](const QModelIndex& i) {
             const auto mods = QGuiApplication::keyboardModifiers();
             clickShip(Side(s), static_cast<int32_t>(sides_[s].model->idAt(i.row())), mods & Qt::ControlModifier,
@@ -143,6 +145,11 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
     fill(ui_->cboCM_0, two, true);
     fill(ui_->cboCM_1, two, true);
     fill(ui_->cboIDEW, idews, true);
+    // Long weapon and fleet names must not widen the window past a small screen.
+    for (QComboBox* c : findChildren<QComboBox*>()) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(10);
+    }
 
     connect(ui_->cboRace1, qOverload<int>(&QComboBox::activated), this, [this] { chooseRace(combat::kFleetOne); });
     connect(ui_->cboRace2, qOverload<int>(&QComboBox::activated), this, [this] { chooseRace(combat::kFleetTwo); });
@@ -233,11 +240,7 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
     connect(ui_->mnu1280, &QAction::triggered, this, [this] { applySize(1, true); });
     connect(ui_->mnu1600, &QAction::triggered, this, [this] { applySize(2, true); });
 
-    // Until the weapon resolver is part of the program the volley has nowhere to go.
-    if (!windowInstalled(win::frmWeapons)) {
-        ui_->cmdFire->setEnabled(false);
-        ui_->cmdFire->setToolTip("Greyed: the weapon resolver is not part of the program yet");
-    }
+    connect(ui_->txtTurn, &QLineEdit::textChanged, this, [this] { setResolverBattleTurn(shownTurn()); });
 
     // The sides: the handed-over fleet for the default race, else those of the last "Close".
     applyScheme();
@@ -296,6 +299,8 @@ frmBattle::~frmBattle() = default;
 void frmBattle::closeEvent(QCloseEvent* e) {
     saveTypedLog();
     closing_ = true;
+    clearResolverTarget();
+    setResolverBattleTurn(std::nullopt);
     formUnload(this);
     e->accept();
 }
@@ -439,7 +444,8 @@ void frmBattle::setupFire() {
     runAction("cmdFire_Click", [&] { v = combat::setupFire(in, access_); });
     if (!v) return;
     volley_ = v;
-    openWindow(win::frmWeapons);
+    handOverVolley(combat::volleyTarget(*v, shownTurn()),
+                   [&](combat::ResolverSetup& s, const combat::ResolverLists& lists) { combat::fillResolver(*v, s, lists); });
 }
 
 void frmBattle::setFired(bool ammo) {
@@ -469,6 +475,8 @@ void frmBattle::launchEDM() {
             return chosen;
         });
     });
+    // The decoy launch leaves the resolver without a target.
+    clearResolverTarget();
 }
 
 void frmBattle::idew() {
@@ -584,11 +592,16 @@ void frmBattle::applyScheme() {
 }
 
 void frmBattle::applySize(int size, bool store) {
-    // The layouts named after screen widths, held within the screen.
-    static const QSize sizes[] = {{twips(15000), twips(11550)}, {twips(19000), twips(14550)}, {twips(23800), twips(17550)}};
+    // The layouts named after screen widths, each short enough for its screen's height with a task
+    // bar (1024 x 768, 1280 x 1024, 1600 x 1200), and held within the screen in use.
+    static const QSize sizes[] = {{twips(15000), 680}, {twips(19000), 900}, {twips(23800), 1120}};
     QSize want = sizes[size];
-    if (QScreen* screen = QGuiApplication::primaryScreen()) want = want.boundedTo(screen->availableGeometry().size());
-    resize(want);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The frame takes its share of the screen too.
+        const QSize frame = isVisible() ? frameGeometry().size() - QWidget::size() : QSize(16, 48);
+        want = want.boundedTo(screen->availableGeometry().size() - frame);
+    }
+    resize(want.expandedTo(minimumSizeHint()));
     size_ = size;
     if (store) runAction("mnuWidth_Click", [&] { combat::storeWindowSize(size); });
 }
