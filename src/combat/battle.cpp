@@ -290,6 +290,18 @@ void ShipSelection::keepOnly(const std::vector<int32_t>& order) {
                ids_.end());
 }
 
+int32_t firstSelected(const std::vector<int32_t>& shipIDs, Side side, const std::string& purpose) {
+    if (!shipIDs.empty()) return shipIDs.front();
+    dialogs().message("Please select a ship from Fleet " + sideNumber(side) + " " + purpose);
+    return 0;
+}
+
+bool mineTargetsChosen(const std::vector<int32_t>& shipIDs, Side side) {
+    if (!shipIDs.empty()) return true;
+    dialogs().message("Please select at least one ship from Fleet " + sideNumber(side) + " to be attacked by mines");
+    return false;
+}
+
 // ---- Fired status and activation -----------------------------------------------------------------
 
 void markFired(const std::vector<int32_t>& shipIDs, int32_t turn) {

@@ -115,6 +115,12 @@ private:
     int32_t anchor_ = 0;
 };
 
+// The first ship of a selection, or 0 after "Please select a ship from Fleet N <purpose>"
+// ("to launch an EDM", "for ammo management").
+int32_t firstSelected(const std::vector<int32_t>& shipIDs, Side side, const std::string& purpose);
+// The minefield's selection check: false after its message when nothing is selected.
+bool mineTargetsChosen(const std::vector<int32_t>& shipIDs, Side side);
+
 // ---- Fired status and activation -----------------------------------------------------------------
 
 // "Fired": the ships marked with the battle turn and made active. Refusals said; false then.

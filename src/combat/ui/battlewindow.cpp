@@ -1,5 +1,6 @@
 #include "combat/ui/battlewindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -462,14 +463,11 @@ void frmBattle::activate() {
 
 void frmBattle::launchEDM() {
     const Side d = combat::otherSide(attacking());
-    const auto& sel = sides_[d].selection.ids();
-    if (sel.empty()) {
-        dialogs().message("Please select a ship from Fleet " + combat::sideNumber(d) + " to launch an EDM");
-        return;
-    }
+    const int32_t launcher = combat::firstSelected(sides_[d].selection.ids(), d, "to launch an EDM");
+    if (!launcher) return;
     const int32_t turn = shownTurn();
     runAction("cmdEDM_Click", [&] {
-        combat::launchEDM(sel.front(), sides_[d].fleetID, turn, access_, [](int32_t fleet) {
+        combat::launchEDM(launcher, sides_[d].fleetID, turn, access_, [](int32_t fleet) {
             int32_t chosen = 0;
             outsideAction([&] { chosen = pickShip(fleet); });
             return chosen;
@@ -513,10 +511,7 @@ void frmBattle::idew() {
 void frmBattle::minefield() {
     const Side a = attacking();
     const auto ids = sides_[a].selection.ids();
-    if (ids.empty()) {
-        dialogs().message("Please select at least one ship from Fleet " + combat::sideNumber(a) + " to be attacked by mines");
-        return;
-    }
+    if (!combat::mineTargetsChosen(ids, a)) return;
     std::vector<combat::MineTargetShip> targets;
     if (!runAction("cmdMinefield_Click", [&] { targets = combat::mineTargets(ids); })) return;
     showMassMineAttack(targets);
@@ -552,13 +547,10 @@ void frmBattle::fleetMenu(Side s, const std::function<bool(int32_t fleetID)>& ru
 
 void frmBattle::openForFirst(const char* window, const char* what) {
     const Side a = attacking();
-    const auto& ids = sides_[a].selection.ids();
-    if (ids.empty()) {
-        dialogs().message("Please select a ship from Fleet " + combat::sideNumber(a) + " for " + what);
-        return;
-    }
+    const int32_t first = combat::firstSelected(sides_[a].selection.ids(), a, std::string("for ") + what);
+    if (!first) return;
     OpenArgs args;
-    args.shipID = ids.front();
+    args.shipID = first;
     args.raceID = sides_[a].raceID;
     openWindow(window, args);
 }
@@ -584,7 +576,11 @@ void frmBattle::applyScheme() {
             if (!face) style = "QPushButton { background-color: " + css(c->back) + "; font-weight: bold; }";
             break;
         default:
-            if (!face) style = "background-color: " + css(c->back) + "; color: " + css(c->fore.value_or(0)) + ";";
+            // Check boxes and options keep their indicators: only their text takes the colour.
+            if (!face && (qobject_cast<QAbstractButton*>(w)))
+                style = "color: " + css(c->fore.value_or(0)) + ";";
+            else if (!face)
+                style = "background-color: " + css(c->back) + "; color: " + css(c->fore.value_or(0)) + ";";
             break;
         }
         w->setStyleSheet(style);
