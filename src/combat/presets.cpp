@@ -21,7 +21,7 @@ using std::to_string;
 using vt::shorthand::db;
 
 // The preset row's columns come in families named by a stem and the control's index.
-double get(const row::Resolver& r, const std::string& name) {
+double presetValue(const row::Resolver& r, const std::string& name) {
     double value = 0;
     row::Resolver::columns([&](const char* column, auto member, int) {
         using T = std::remove_cvref_t<decltype(r.*member)>;
@@ -31,7 +31,7 @@ double get(const row::Resolver& r, const std::string& name) {
     return value;
 }
 
-void put(row::Resolver& r, const std::string& name, double value) {
+void setPresetValue(row::Resolver& r, const std::string& name, double value) {
     row::Resolver::columns([&](const char* column, auto member, int) {
         using T = std::remove_cvref_t<decltype(r.*member)>;
         if constexpr (std::is_arithmetic_v<T>)
@@ -39,41 +39,41 @@ void put(row::Resolver& r, const std::string& name, double value) {
     });
 }
 
-std::optional<row::Resolver> presetRow(int preset) {
+std::optional<row::Resolver> presetRowOf(int preset) {
     return rows::first<row::Resolver>(db(), "WHERE GameID = ? AND Preset = ? ORDER BY ResolverID", {game().nGameID, preset});
 }
 
-std::string numberText(double v) { return NumberText(v); }
+std::string presetNumberText(double v) { return NumberText(v); }
 
 // What Save writes and Load restores, control by control.
-struct Binding {
+struct PresetBinding {
     const row::Resolver* in = nullptr;
     row::Resolver* out = nullptr;
     const ResolverLists* lists = nullptr;
 
     void number(const std::string& column, std::string& box) const {
-        if (out) put(*out, column, boxValue(box));
-        else box = numberText(get(*in, column));
+        if (out) setPresetValue(*out, column, boxValue(box));
+        else box = presetNumberText(presetValue(*in, column));
     }
     void tick(const std::string& column, bool& box) const {
-        if (out) put(*out, column, box ? 1 : 0);
-        else box = get(*in, column) != 0;
+        if (out) setPresetValue(*out, column, box ? 1 : 0);
+        else box = presetValue(*in, column) != 0;
     }
     void list(const std::string& column, int& position, size_t entries) const {
-        if (out) return put(*out, column, position);
-        const auto p = static_cast<int>(get(*in, column));
+        if (out) return setPresetValue(*out, column, position);
+        const auto p = static_cast<int>(presetValue(*in, column));
         if (p >= -1 && p < static_cast<int>(entries)) position = p;
     }
 };
 
-void weapons(const Binding& b, VolleySetup& s) {
+void bindWeapons(const PresetBinding& b, ResolverSetup& s) {
     for (int k = 0; k < kWeaponTypes; ++k) b.list("Weapon" + to_string(k), s.weapons[static_cast<size_t>(k)].weapon, b.lists->weapons.size());
     for (int k = 0; k < kWeaponTypes; ++k)
         for (int g = 0; g < kGradeGroups; ++g)
             b.number("txt" + to_string(k) + to_string(g), s.weapons[static_cast<size_t>(k)].numbers[static_cast<size_t>(g)]);
 }
 
-void everythingElse(const Binding& b, VolleySetup& s) {
+void bindEverythingElse(const PresetBinding& b, ResolverSetup& s) {
     const size_t grades = b.lists->grades.size();
     for (int g = 0; g < kGradeGroups; ++g) {
         GradeGroup& c = s.groups[static_cast<size_t>(g)];
@@ -88,7 +88,7 @@ void everythingElse(const Binding& b, VolleySetup& s) {
         b.number("Mix" + n, c.fireControl);
         b.number("ECCM" + n, c.eccm);
     }
-    Defender& d = s.defender;
+    ResolverDefender& d = s.defender;
     for (int p = 0; p < kPDRows; ++p) b.list("DefGrade" + to_string(p), d.pd[static_cast<size_t>(p)].grade, grades);
     if (b.out) {
         b.number("EM", d.emPoints);
@@ -118,21 +118,21 @@ void everythingElse(const Binding& b, VolleySetup& s) {
 
 }  // namespace
 
-bool savePreset(int preset, const VolleySetup& s) {
+bool savePreset(int preset, const ResolverSetup& s) {
     if (preset < 1 || preset > kPresets) {
         dialogs().message(kPresetCannotBeModified);
         return false;
     }
     return runAction("cmdSave_Click", [&] {
-        const std::optional<row::Resolver> stored = presetRow(preset);
+        const std::optional<row::Resolver> stored = presetRowOf(preset);
         row::Resolver r = stored.value_or(row::Resolver{});
         r.GameID = GameId(game().nGameID);
         r.Preset = preset;
-        VolleySetup copy = s;
+        ResolverSetup copy = s;
         const ResolverLists none;
-        const Binding b{nullptr, &r, &none};
-        weapons(b, copy);
-        everythingElse(b, copy);
+        const PresetBinding b{nullptr, &r, &none};
+        bindWeapons(b, copy);
+        bindEverythingElse(b, copy);
         if (stored)
             rows::update(db(), r);
         else
@@ -140,16 +140,16 @@ bool savePreset(int preset, const VolleySetup& s) {
     });
 }
 
-bool loadPreset(int preset, VolleySetup& s, bool weaponsOnly, const ResolverLists& lists) {
+bool loadPreset(int preset, ResolverSetup& s, bool weaponsOnly, const ResolverLists& lists) {
     if (preset < 1 || preset > kPresets) {
         dialogs().message(kPresetCannotBeLoaded);
         return false;
     }
     std::optional<row::Resolver> stored;
-    if (!runAction("cmdLoad_Click", [&] { stored = presetRow(preset); }) || !stored) return false;
-    const Binding b{&*stored, nullptr, &lists};
-    if (!weaponsOnly) everythingElse(b, s);
-    weapons(b, s);
+    if (!runAction("cmdLoad_Click", [&] { stored = presetRowOf(preset); }) || !stored) return false;
+    const PresetBinding b{&*stored, nullptr, &lists};
+    if (!weaponsOnly) bindEverythingElse(b, s);
+    bindWeapons(b, s);
     return true;
 }
 

@@ -14,12 +14,12 @@ inline const char* kPresetCannotBeLoaded = "Choose a preset from 1 to 16 to load
 
 // Saves the set-up as preset `preset` (1 to 16) of the current game, as one action; "None" (0)
 // is refused with its message. True when stored.
-bool savePreset(int preset, const VolleySetup& s);
+bool savePreset(int preset, const ResolverSetup& s);
 // Loads preset `preset` of the current game into `s`: only the weapon types and numbers when
 // `weaponsOnly`. "None" is refused with its message; a preset never saved in this game changes
 // nothing. A stored list position that the list no longer has leaves that list as it was. True
 // when a preset was loaded.
-bool loadPreset(int preset, VolleySetup& s, bool weaponsOnly, const ResolverLists& lists);
+bool loadPreset(int preset, ResolverSetup& s, bool weaponsOnly, const ResolverLists& lists);
 
 // The window's option "No zero range warnings", kept in the App row for every opening.
 bool readNoZeroRangeWarnings();

@@ -16,10 +16,10 @@ namespace {
 
 using std::to_string;
 
-bool chosenIn(int position, size_t count) { return position >= 0 && static_cast<size_t>(position) < count; }
+bool listChosen(int position, size_t count) { return position >= 0 && static_cast<size_t>(position) < count; }
 
 // The to-hit ("R") or damage ("D") column of a weapon at a range: 0 to 31 or 41.
-int32_t rangeColumn(const row::Weapons& w, char prefix, int32_t range) {
+int32_t weaponRangeColumn(const row::Weapons& w, char prefix, int32_t range) {
     const std::string name = prefix + to_string(range);
     int32_t value = 0;
     row::Weapons::columns([&](const char* column, auto member, int) {
@@ -31,12 +31,12 @@ int32_t rangeColumn(const row::Weapons& w, char prefix, int32_t range) {
 }
 
 // The target's ECM or EM against the attackers' rolls: one source counts.
-struct Countermeasures {
+struct VolleyCountermeasures {
     int32_t modifier = 0;
     bool ecm = false, em = false;
 };
 
-Countermeasures countermeasures(const Defender& d) {
+VolleyCountermeasures volleyCountermeasures(const ResolverDefender& d) {
     if (d.ecm4) return {-4, true, false};
     if (d.ecm) return {-3, true, false};
     const double e = boxValue(d.emPoints);
@@ -45,14 +45,14 @@ Countermeasures countermeasures(const Defender& d) {
 }
 
 // Weapon type k is fired when a weapon is chosen and "Do Not Fire" is clear.
-bool admitted(const WeaponRow& w, const ResolverLists& lists) {
-    return chosenIn(w.weapon, lists.weapons.size()) && !w.doNotFire;
+bool weaponAdmitted(const WeaponRow& w, const ResolverLists& lists) {
+    return listChosen(w.weapon, lists.weapons.size()) && !w.doNotFire;
 }
 
-std::string numberBox(int k, int g) { return "txtNumWeapon" + to_string(k + 1) + "_" + to_string(g); }
+std::string weaponNumberBox(int k, int g) { return "txtNumWeapon" + to_string(k + 1) + "_" + to_string(g); }
 
 // Loads the slot from the weapon's row and writes its heading; returns the ECM reduction.
-int32_t openWeaponType(int k, const row::Weapons& row, const Countermeasures& cm, VolleyWeapon& slot, Report& rep) {
+int32_t openWeaponType(int k, const row::Weapons& row, const VolleyCountermeasures& cm, VolleyWeapon& slot, Report& rep) {
     slot.Name = row.Name;
     slot.WeaponID = row.WeaponID.value();
     slot.Hits = 0;
@@ -97,16 +97,16 @@ int32_t openWeaponType(int k, const row::Weapons& row, const Countermeasures& cm
 }
 
 // The chance to hit of grade group g with the weapon type, with its block of lines.
-int32_t chanceToHit(const row::Weapons& row, const VolleySetup& s, const ResolverLists& lists, int g, int32_t range,
-                    const Countermeasures& cm, int32_t reduction, const VolleyWeapon& slot, Report& rep) {
+int32_t chanceToHit(const row::Weapons& row, const ResolverSetup& s, const ResolverLists& lists, int g, int32_t range,
+                    const VolleyCountermeasures& cm, int32_t reduction, const VolleyWeapon& slot, Report& rep) {
     const GradeGroup& grp = s.groups[static_cast<size_t>(g)];
     // Fire's checks refuse a firing grade group without a grade.
-    const int32_t gradeMod = chosenIn(grp.grade, lists.grades.size()) ? lists.grades[static_cast<size_t>(grp.grade)].data : 0;
+    const int32_t gradeMod = listChosen(grp.grade, lists.grades.size()) ? lists.grades[static_cast<size_t>(grp.grade)].data : 0;
     rep.blank();
     rep.line("Range Band " + to_string(g + 1) + ": ");
     rep.line("Range: " + to_string(range));
     rep.line("Grade Modifier: " + to_string(gradeMod));
-    int32_t chance = rangeColumn(row, 'R', range) + gradeMod + cm.modifier + reduction;
+    int32_t chance = weaponRangeColumn(row, 'R', range) + gradeMod + cm.modifier + reduction;
     const double fc = boxValue(grp.fireControl);
     if (fc > 0) {
         rep.line("Fire Control Bonus: +" + doubleText(fc) + " to attack");
@@ -158,7 +158,7 @@ void rollGroup(const row::Weapons& row, const std::string& typed, double number,
         rep.line("Hits: " + to_string(slot.groupHits[G]));
     }
     if (slot.StaticDamage == 0) {
-        slot.groupDamagePerHit[G] = rangeColumn(row, 'D', range);
+        slot.groupDamagePerHit[G] = weaponRangeColumn(row, 'D', range);
         rep.line("Damage per Hit: " + to_string(slot.groupDamagePerHit[G]));
     } else {
         rep.line("Damage per Hit: " + to_string(row.StaticDamage));
@@ -169,7 +169,7 @@ struct VolleyPD {
     int32_t Shots = 0, ToHit = 0, Multiple = 0, gradeMod = 0;
 };
 
-void pointDefence(const VolleySetup& s, const ResolverLists& lists, bool pdMod, int32_t H, int32_t systems, VolleyResult& r,
+void pointDefence(const ResolverSetup& s, const ResolverLists& lists, bool pdMod, int32_t H, int32_t systems, VolleyResult& r,
                   Report& rep) {
     rep.blank();
     rep.line("Total Interceptable Missile Hits: " + to_string(H));
@@ -180,7 +180,7 @@ void pointDefence(const VolleySetup& s, const ResolverLists& lists, bool pdMod, 
             const PDRow& in = s.defender.pd[p];
             const double number = boxValue(in.number);
             // A row without a type or without a crew grade takes no part.
-            if (!(number > 0) || !chosenIn(in.type, lists.pointDefence.size()) || !chosenIn(in.grade, lists.grades.size()))
+            if (!(number > 0) || !listChosen(in.type, lists.pointDefence.size()) || !listChosen(in.grade, lists.grades.size()))
                 continue;
             const row::PointDefence* t = types->find(PointDefenceId(lists.pointDefence[static_cast<size_t>(in.type)].data));
             if (!t) continue;
@@ -249,13 +249,13 @@ void pointDefence(const VolleySetup& s, const ResolverLists& lists, bool pdMod, 
     }
     rep.blank();
     for (size_t k = 0; k < kWeaponTypes; ++k) {
-        if (!chosenIn(s.weapons[k].weapon, lists.weapons.size())) continue;
+        if (!listChosen(s.weapons[k].weapon, lists.weapons.size())) continue;
         r.boxes[k].afterPD = to_string(r.weaponSlots[k].Hits);
         rep.line(r.weaponSlots[k].Name + " Total Hits: " + to_string(r.weaponSlots[k].Hits));
     }
 }
 
-void edmsAndDamage(const VolleySetup& s, const ResolverLists& lists, VolleyResult& r, Report& rep) {
+void edmsAndDamage(const ResolverSetup& s, const ResolverLists& lists, VolleyResult& r, Report& rep) {
     const double edms = boxValue(s.defender.edMissiles);
     if (edms > 0) {
         const int32_t chance = whole(edms + 2);
@@ -278,7 +278,7 @@ void edmsAndDamage(const VolleySetup& s, const ResolverLists& lists, VolleyResul
             }
         }
     }
-    const auto chosen = [&](size_t k) { return chosenIn(s.weapons[k].weapon, lists.weapons.size()); };
+    const auto chosen = [&](size_t k) { return listChosen(s.weapons[k].weapon, lists.weapons.size()); };
     for (size_t k = 0; k < kWeaponTypes; ++k)
         if (chosen(k)) r.boxes[k].afterEDM = to_string(r.weaponSlots[k].Hits);
 
@@ -335,8 +335,8 @@ ResolverLists readResolverLists() {
     return lists;
 }
 
-VolleySetup freshSetup(const ResolverLists& lists) {
-    VolleySetup s;
+ResolverSetup freshSetup(const ResolverLists& lists) {
+    ResolverSetup s;
     const int grade = lists.grades.size() > 3 ? 3 : -1;
     for (auto& g : s.groups) g.grade = grade;
     for (auto& p : s.defender.pd) p.grade = grade;
@@ -346,11 +346,11 @@ VolleySetup freshSetup(const ResolverLists& lists) {
     return s;
 }
 
-void resetWeaponNumbers(VolleySetup& s) {
+void resetWeaponNumbers(ResolverSetup& s) {
     for (auto& w : s.weapons) w.numbers.fill("0");
 }
 
-void clearAttackGrid(VolleySetup& s) {
+void clearAttackGrid(ResolverSetup& s) {
     for (auto& w : s.weapons) {
         w.weapon = -1;
         w.numbers.fill("0");
@@ -363,22 +363,22 @@ void clearAttackGrid(VolleySetup& s) {
     }
 }
 
-void tickECM(Defender& d, bool on) {
+void tickECM(ResolverDefender& d, bool on) {
     d.ecm = on;
     if (on) d.ecm4 = false, d.emPoints = "0";
 }
 
-void tickECM4(Defender& d, bool on) {
+void tickECM4(ResolverDefender& d, bool on) {
     d.ecm4 = on;
     if (on) d.ecm = false, d.emPoints = "0";
 }
 
-void setEMPoints(Defender& d, const std::string& text) {
+void setEMPoints(ResolverDefender& d, const std::string& text) {
     d.emPoints = text;
     if (boxValue(text) > 0) d.ecm = d.ecm4 = false;
 }
 
-std::optional<Refusal> checkVolley(const VolleySetup& s, const ResolverLists& lists) {
+std::optional<Refusal> checkVolley(const ResolverSetup& s, const ResolverLists& lists) {
     for (int g = 0; g < kGradeGroups; ++g) {
         const double v = boxValue(s.groups[static_cast<size_t>(g)].range);
         if (v < 0 || (v > 31 && v != 41))
@@ -390,33 +390,33 @@ std::optional<Refusal> checkVolley(const VolleySetup& s, const ResolverLists& li
     const auto weapons = rules<row::Weapons>();
     for (int k = 0; k < kWeaponTypes; ++k) {
         const WeaponRow& w = s.weapons[static_cast<size_t>(k)];
-        if (!admitted(w, lists)) continue;
+        if (!weaponAdmitted(w, lists)) continue;
         const row::Weapons* row = weapons->find(WeaponId(lists.weapons[static_cast<size_t>(w.weapon)].data));
         const int64_t perWeapon = row && row->MultipleShots != 0 ? row->MultipleShots : 1;
         for (int g = 0; g < kGradeGroups; ++g) {
             const double number = boxValue(w.numbers[static_cast<size_t>(g)]);
             if (!(number > 0)) continue;
-            if (!chosenIn(s.groups[static_cast<size_t>(g)].grade, lists.grades.size()))
+            if (!listChosen(s.groups[static_cast<size_t>(g)].grade, lists.grades.size()))
                 return Refusal{"Choose the crew grade of grade group " + to_string(g + 1), "cboGradeAttack_" + to_string(g)};
             if (number * static_cast<double>(perWeapon) > static_cast<double>(kMaxShotsPerGroup))
                 return Refusal{"Grade group " + to_string(g + 1) + " fires too many shots of weapon type " + to_string(k + 1) +
                                    ": at most " + to_string(kMaxShotsPerGroup) + " shots are rolled for one grade group",
-                               numberBox(k, g)};
+                               weaponNumberBox(k, g)};
         }
     }
     return std::nullopt;
 }
 
-bool asksZeroRanges(const VolleySetup& s) {
+bool asksZeroRanges(const ResolverSetup& s) {
     if (s.noZeroRangeWarnings) return false;
     return std::none_of(s.groups.begin(), s.groups.end(), [](const GradeGroup& g) { return whole(boxValue(g.range)) > 0; });
 }
 
-VolleyResult resolveVolley(const VolleySetup& s, const ResolverLists& lists, bool pdMod) {
+VolleyResult resolveVolley(const ResolverSetup& s, const ResolverLists& lists, bool pdMod) {
     VolleyResult r;
     Report rep;
     for (size_t g = 0; g < kGradeGroups; ++g) r.ranges[g] = whole(boxValue(s.groups[g].range));
-    const Countermeasures cm = countermeasures(s.defender);
+    const VolleyCountermeasures cm = volleyCountermeasures(s.defender);
     rep.line("Target ECM\\EM Modifier: " + to_string(cm.modifier));
     rep.line("(not including any ECCM modifier)");
     rep.blank();
@@ -425,7 +425,7 @@ VolleyResult resolveVolley(const VolleySetup& s, const ResolverLists& lists, boo
     const auto weapons = rules<row::Weapons>();
     for (size_t k = 0; k < kWeaponTypes; ++k) {
         const WeaponRow& w = s.weapons[k];
-        if (!admitted(w, lists)) continue;
+        if (!weaponAdmitted(w, lists)) continue;
         const row::Weapons* row = weapons->find(WeaponId(lists.weapons[static_cast<size_t>(w.weapon)].data));
         if (!row) continue;
         VolleyWeapon& slot = r.weaponSlots[k];
@@ -444,7 +444,7 @@ VolleyResult resolveVolley(const VolleySetup& s, const ResolverLists& lists, boo
     rep.blank();
     int32_t H = 0;
     for (size_t k = 0; k < kWeaponTypes; ++k) {
-        if (!chosenIn(s.weapons[k].weapon, lists.weapons.size())) continue;
+        if (!listChosen(s.weapons[k].weapon, lists.weapons.size())) continue;
         VolleyWeapon& slot = r.weaponSlots[k];
         int32_t total = 0;
         for (int32_t h : slot.groupHits) total += h;

@@ -1,7 +1,7 @@
 #pragma once
 // The advanced weapon resolver without its window: one volley of up to four weapon types fired by
 // up to six grade groups (ships of one crew grade at one range) at one defending ship. The set-up
-// is the window's model (`VolleySetup`: the texts of its boxes, the ticks of its check boxes and
+// is the window's model (`ResolverSetup`: the texts of its boxes, the ticks of its check boxes and
 // the list positions of its lists); `resolveVolley` turns it into hits, damage and the volley
 // report, rolling every die through core/dice, and writes nothing.
 #include <array>
@@ -59,35 +59,35 @@ struct PDRow {
     bool operator==(const PDRow&) const = default;
 };
 
-struct Defender {
+struct ResolverDefender {
     std::array<PDRow, kPDRows> pd;
     bool ecm = false, ecm4 = false;  // "Pre-KZR ECM", "Pre-KZR ECM4"
     std::string emPoints, edMissiles;
-    bool operator==(const Defender&) const = default;
+    bool operator==(const ResolverDefender&) const = default;
 };
 
 // Everything the window holds of a volley before it is fired.
-struct VolleySetup {
+struct ResolverSetup {
     std::array<WeaponRow, kWeaponTypes> weapons;
     std::array<GradeGroup, kGradeGroups> groups;
-    Defender defender;
+    ResolverDefender defender;
     bool noZeroRangeWarnings = false;
-    bool operator==(const VolleySetup&) const = default;
+    bool operator==(const ResolverSetup&) const = default;
 };
 
 // The set-up of a freshly opened window: the first weapon in row 1, the fourth grade everywhere,
 // the first point defence type in PD row 1, "0" in the weapon numbers of grade groups 1 to 4.
-VolleySetup freshSetup(const ResolverLists& lists);
+ResolverSetup freshSetup(const ResolverLists& lists);
 // Reset: "0" into every weapon number (all six grade groups).
-void resetWeaponNumbers(VolleySetup& s);
+void resetWeaponNumbers(ResolverSetup& s);
 // What the battle window clears before it hands a volley over: every grade group's numbers,
 // range and fire control to "0", its boxes unticked and its grade to position 3; no weapon chosen.
-void clearAttackGrid(VolleySetup& s);
+void clearAttackGrid(ResolverSetup& s);
 
 // The countermeasure boxes exclude one another; each call is one change by the user.
-void tickECM(Defender& d, bool on);
-void tickECM4(Defender& d, bool on);
-void setEMPoints(Defender& d, const std::string& text);
+void tickECM(ResolverDefender& d, bool on);
+void tickECM4(ResolverDefender& d, bool on);
+void setEMPoints(ResolverDefender& d, const std::string& text);
 
 // The slot of one weapon type in one volley.
 struct VolleyWeapon {
@@ -126,14 +126,14 @@ constexpr int64_t kMaxShotsPerGroup = 100000;
 // The checks of Fire in their order: ranges of the six columns, the EDM count, then for each
 // weapon type that fires the grade and the shots of each grade group that fires it. A refusal
 // names its message and the box that takes the focus.
-std::optional<Refusal> checkVolley(const VolleySetup& s, const ResolverLists& lists);
+std::optional<Refusal> checkVolley(const ResolverSetup& s, const ResolverLists& lists);
 // Whether Fire asks "All ranges are set to zero. Is this correct?" before it resolves.
-bool asksZeroRanges(const VolleySetup& s);
+bool asksZeroRanges(const ResolverSetup& s);
 inline const char* kAllRangesZero = "All ranges are set to zero. Is this correct?";
 
 // Resolves a checked volley: to-hit, shots and hits, point defence, EDMs and damage. `pdMod` is
 // the game's rule "Point Defence -1 to hit".
-VolleyResult resolveVolley(const VolleySetup& s, const ResolverLists& lists, bool pdMod);
+VolleyResult resolveVolley(const ResolverSetup& s, const ResolverLists& lists, bool pdMod);
 
 // The window's caption under the game's point defence rule.
 std::string resolverCaption(bool pdMod);

@@ -29,12 +29,12 @@ namespace {
 using std::to_string;
 using vt::shorthand::db;
 
-bool chosen(const WeaponRow& w, const ResolverLists& lists) {
+bool weaponChosen(const WeaponRow& w, const ResolverLists& lists) {
     return w.weapon >= 0 && static_cast<size_t>(w.weapon) < lists.weapons.size();
 }
 
 // The Space Master fires anything; a race fires only its own ships.
-bool mayFire(const VolleyTarget& target) {
+bool mayFireVolley(const VolleyTarget& target) {
     if (logon().bSM) return true;
     bool own = std::any_of(target.firingShipID.begin(), target.firingShipID.end(), [](int32_t id) { return id > 0; });
     for (int32_t id : target.firingShipID) {
@@ -109,7 +109,7 @@ void drawLostOrdnance(int32_t t, int32_t intact, int32_t hits) {
 }
 
 // The damage that got past the shields into the XO and XOG racks.
-void damageRacks(int32_t t, int32_t leftover) {
+void damageXORacksOf(int32_t t, int32_t leftover) {
     const int32_t xo = whole(boxValue(ordnance::GetClassXONumber(t, false)));
     const int32_t intact = xo - damage::GetDamagedXO(t, false);
     if (intact > 0) {
@@ -130,7 +130,7 @@ void damageRacks(int32_t t, int32_t leftover) {
 
 }  // namespace
 
-VolleyApplied applyVolley(const VolleyResult& r, const VolleySetup& s, const ResolverLists& lists, const VolleyTarget& target) {
+VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const ResolverLists& lists, const VolleyTarget& target) {
     VolleyApplied out;
     const int32_t t = target.targetShipID;
     if (t == 0) return out;
@@ -138,14 +138,14 @@ VolleyApplied applyVolley(const VolleyResult& r, const VolleySetup& s, const Res
     bool refused = false;
     const bool committed = runAction("cmdFire_Click", [&] {
         done = {};
-        refused = !mayFire(target);
+        refused = !mayFireVolley(target);
         if (refused) return;
         Report cr;
         cr.line(target.attackerText);
         cr.line("Target: " + target.defenderText + damage::AssessDamage(t, true));
         if (r.volleyDamage > 0) {
             for (size_t k = 0; k < kWeaponTypes; ++k) {
-                if (!chosen(s.weapons[k], lists)) continue;
+                if (!weaponChosen(s.weapons[k], lists)) continue;
                 const VolleyWeapon& w = r.weaponSlots[k];
                 cr.line(to_string(w.weaponsFired) + "x " + w.Name + ":  Hits: " + to_string(w.Hits) + "  Damage: " + r.boxes[k].damage);
             }
@@ -165,7 +165,7 @@ VolleyApplied applyVolley(const VolleyResult& r, const VolleySetup& s, const Res
                 damage::MarkAsDestroyed(t);
             } else {
                 const int64_t leftover = static_cast<int64_t>(r.volleyDamage) - tally.totalDamage - type3;
-                if (leftover > 0) damageRacks(t, static_cast<int32_t>(std::min<int64_t>(leftover, INT32_MAX)));
+                if (leftover > 0) damageXORacksOf(t, static_cast<int32_t>(std::min<int64_t>(leftover, INT32_MAX)));
                 cr.line(target.defenderText + damage::AssessDamage(t, false));
                 if (target.battleTurn) ShipDamageTurn(t, *target.battleTurn);
                 damage::UpdateRepairCost(t);
@@ -181,7 +181,7 @@ VolleyApplied applyVolley(const VolleyResult& r, const VolleySetup& s, const Res
             if (firer <= 0) continue;
             for (size_t k = 0; k < kWeaponTypes; ++k) {
                 const WeaponRow& w = s.weapons[k];
-                if (!chosen(w, lists) || w.doNotFire) continue;
+                if (!weaponChosen(w, lists) || w.doNotFire) continue;
                 const int32_t rounds = whole(boxValue(w.numbers[g]));
                 if (rounds > 0) ordnance::ExpendOrdnance(firer, lists.weapons[static_cast<size_t>(w.weapon)].data, rounds);
             }

@@ -36,7 +36,7 @@ inline const char* kUnitDestroyedTitle = "Unit Destroyed";
 inline const char* kFireNeedsRights = "Only the Space Master or the owner of the firing ships may fire them";
 
 // Applies the resolved volley to `target.targetShipID` (nothing when it is 0).
-VolleyApplied applyVolley(const VolleyResult& r, const VolleySetup& s, const ResolverLists& lists,
+VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const ResolverLists& lists,
                           const VolleyTarget& target);
 
 }  // namespace vt::combat

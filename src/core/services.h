@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -77,6 +78,13 @@ struct Services {
     std::function<void(long raceID, long fleetID, long systemID, const std::vector<long>& shipIDs)> sendShipsToShipyard;
     // ordnance: refills a ship's XO racks from its own magazine up to its class's XO loadout.
     std::function<void(long shipID)> reloadXOFromMagazine;
+    // combat: the battle window on the battle map's hand-over (side one the viewing race's ships
+    // near the chosen group, side two the hostile ships around it).
+    std::function<void(const std::vector<long>& sideOne, const std::vector<long>& sideTwo, long viewRaceID)> showBattleForMap;
+    // tactical: whether the battle map is open, and a ship's position on it in its own race's side
+    // (nullopt when that side holds no group with the ship).
+    std::function<bool()> battleMapOpen;
+    std::function<std::optional<std::pair<double, double>>(long raceID, long shipID)> battleMapShipPosition;
 };
 
 Services& services();

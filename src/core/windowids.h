@@ -90,6 +90,7 @@
     X(frmSIReport) \
     X(frmSector) \
     X(frmSectorIncome) \
+    X(frmSelect) \
     X(frmSelectCapital) \
     X(frmSelectClassName) \
     X(frmSelectRace) \

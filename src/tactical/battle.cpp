@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -613,6 +614,23 @@ MapGroup* BattleMap::group(int32_t id) {
     return s ? &s->item(key(id)) : nullptr;
 }
 
+CombatSides combatSides(BattleMap& m) {
+    CombatSides out;
+    const MapGroup* at = m.selected();
+    if (!at) return out;
+    const int32_t X = at->Xcor, Y = at->Ycor;
+    const auto near = [&](const MapGroup& g, int32_t within) { return std::abs(g.Xcor - X) < within && std::abs(g.Ycor - Y) < within; };
+    for (const MapGroupCollection& side : m.sides) {
+        const bool own = side.SideRaceID == m.viewRaceID;
+        if (!own && side.AlliedToViewingRace) continue;
+        for (const MapGroup& g : side) {
+            if (own ? !near(g, 2200) : (g.GroupSystemID != m.systemID || !near(g, 15200))) continue;
+            for (const Ship& ship : g) (own ? out.one : out.two).push_back(ship.ShipID);
+        }
+    }
+    return out;
+}
+
 MapGroup* BattleMap::selected() {
     MapGroupCollection* s = sides.find(groupSide);
     return s ? s->find(key(groupID)) : nullptr;
@@ -707,6 +725,22 @@ bool BattleMap::DeleteShip(int32_t shipID) {
     for (MapGroupCollection& s : sides)
         if (s.DelShip(shipID)) return true;
     return false;
+}
+
+bool BattleMap::FollowShipChanges(const std::vector<int64_t>& shipIDs) {
+    bool changed = false;
+    for (const int64_t id64 : shipIDs) {
+        const auto id = static_cast<int32_t>(id64);
+        bool held = false;
+        for (const MapGroupCollection& s : sides)
+            for (const MapGroup& g : s) held = held || g.CheckForShip(id);
+        if (!held) continue;
+        if (rows::find<row::Ship>(db(), ShipId(id)))
+            changed = DamageShip(id, supply::GetCurrentControlFromShip(ShipId(id))) || changed;
+        else
+            changed = DeleteShip(id) || changed;
+    }
+    return changed;
 }
 
 void BattleMap::draw(MapPainter& p, const MapView& v, const RangeDisplays& r, bool groupNames, bool courseSpeed) const {

@@ -167,8 +167,23 @@ struct BattleMap {
     void SaveRaceGroups(bool spaceMaster);
     bool DamageShip(int32_t shipID, const std::string& controlSheet);
     bool DeleteShip(int32_t shipID);
+    // Ships of the map whose rows changed elsewhere (a volley's damage, a deleted ship): one that
+    // is gone leaves its group, any other takes its stored control sheet. True when a ship of the
+    // map changed.
+    bool FollowShipChanges(const std::vector<int64_t>& shipIDs);
     void draw(MapPainter& p, const MapView& v, const RangeDisplays& r, bool groupNames, bool courseSpeed) const;
 };
+
+// The battle window's two sides around the selected group ("Combat"): the viewing race's ships in
+// its groups less than 2,200 map units away on both axes (any system), and the ships of the shown
+// system's groups of every side not friendly to it less than 15,200 away. Empty without a group.
+struct CombatSides {
+    std::vector<int32_t> one, two;
+};
+CombatSides combatSides(BattleMap& m);
+// "Please select one of your own groups as the primary firing group" when the selected group is
+// another race's (the hand-over goes on around it).
+inline constexpr const char* kOwnGroupFirst = "Please select one of your own groups as the primary firing group";
 
 // ---- Orders on a group (the selected group of the viewing race) ----------------------------------
 

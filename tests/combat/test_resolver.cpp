@@ -20,7 +20,7 @@ using namespace vt::test;
 
 namespace {
 
-constexpr int kAverage = 3, kCrack = 4;  // grade list positions (modifiers 0 and +1)
+constexpr int kGradeAverage = 3, kGradeCrack = 4;  // grade list positions (modifiers 0 and +1)
 
 class ResolverTest : public DbTest {
 protected:
@@ -43,18 +43,18 @@ protected:
         return static_cast<int32_t>(weapon(db(), name, 0, 0, 0, cols));
     }
     // A fresh window's set-up with no weapon chosen and every range 1.
-    VolleySetup setup() {
+    ResolverSetup setup() {
         lists = readResolverLists();
-        VolleySetup s = freshSetup(lists);
+        ResolverSetup s = freshSetup(lists);
         s.weapons[0].weapon = -1;
         for (auto& g : s.groups) g.range = "1";
         return s;
     }
-    void fire(VolleySetup& s, int k, int32_t weaponID, int g, const std::string& number) {
+    void fire(ResolverSetup& s, int k, int32_t weaponID, int g, const std::string& number) {
         s.weapons[k].weapon = lists.weaponPosition(weaponID);
         s.weapons[k].numbers[g] = number;
     }
-    VolleyResult resolve(const VolleySetup& s, bool pdMod = false) {
+    VolleyResult resolve(const ResolverSetup& s, bool pdMod = false) {
         EXPECT_FALSE(checkVolley(s, lists).has_value());
         return resolveVolley(s, lists, pdMod);
     }
@@ -72,7 +72,7 @@ TEST_F(ResolverTest, FireRefusesBadRangesAndEDMCountsInOrderAndAsksAboutZeroRang
     };
     for (const Case& c : {Case{"31", false}, {"31.2", true}, {"30.6", false}, {"41", false}, {"40", true}, {"42", true},
                           {"-1", true}, {"", false}, {"x", false}}) {
-        VolleySetup s = setup();
+        ResolverSetup s = setup();
         s.groups[3].range = c.range;
         auto r = checkVolley(s, lists);
         EXPECT_EQ(r.has_value(), c.refused) << c.range;
@@ -81,7 +81,7 @@ TEST_F(ResolverTest, FireRefusesBadRangesAndEDMCountsInOrderAndAsksAboutZeroRang
             EXPECT_EQ(r->focus, "txtRange_3");
         }
     }
-    VolleySetup s = setup();
+    ResolverSetup s = setup();
     s.groups[1].range = "50";
     s.groups[4].range = "-2";
     s.defender.edMissiles = "3.5";
@@ -104,7 +104,7 @@ TEST_F(ResolverTest, FireRefusesBadRangesAndEDMCountsInOrderAndAsksAboutZeroRang
 
 TEST_F(ResolverTest, ShotsAreBoundedAndAFiringGroupNeedsAGrade) {
     const int32_t w = laser("Twin", {{"MultipleShots", Variant(2)}});
-    VolleySetup s = setup();
+    ResolverSetup s = setup();
     fire(s, 1, w, 2, "50000");
     EXPECT_FALSE(checkVolley(s, lists));
     s.weapons[1].numbers[2] = "50001";
@@ -124,10 +124,10 @@ TEST_F(ResolverTest, TheVolleyReportOfOneGradeGroupWithEveryModifier) {
     // The column for range 12 holds 8; grade +1, pre-KZR ECM -3, fire control 2, ECCM 2, no crew
     // quarters and detuning: 8 + 1 - 3 = 6, then 8, 10, 8 and 2.
     const int32_t w = laser("Laser", {{"R12", Variant(8)}, {"D12", Variant(3)}});
-    VolleySetup s = setup();
+    ResolverSetup s = setup();
     fire(s, 0, w, 1, "2");
     GradeGroup& g = s.groups[1];
-    g.range = "12", g.grade = kCrack, g.fireControl = "2", g.eccm = "2", g.noCrewQuarters = true, g.detuning = true;
+    g.range = "12", g.grade = kGradeCrack, g.fireControl = "2", g.eccm = "2", g.noCrewQuarters = true, g.detuning = true;
     tickECM(s.defender, true);
     dice::script({1, 5});
     const VolleyResult r = resolve(s);
@@ -178,7 +178,7 @@ TEST_F(ResolverTest, CountermeasuresAndTheWeaponsReductionOfThem) {
     int n = 0;
     for (const Case& c : cases) {
         const int32_t w = laser("W" + std::to_string(++n), c.weapon);
-        VolleySetup s = setup();
+        ResolverSetup s = setup();
         fire(s, 2, w, 0, "1");
         s.defender.ecm = c.ecm, s.defender.ecm4 = c.ecm4, s.defender.emPoints = c.em;
         dice::script({10});
@@ -190,7 +190,7 @@ TEST_F(ResolverTest, CountermeasuresAndTheWeaponsReductionOfThem) {
 
     // ECCM buys back only what still works against the weapon: 5 against -3 with ECMMod 1 adds 2.
     const int32_t w = laser("Eccm", {{"ECMMod", Variant(1)}});
-    VolleySetup s = setup();
+    ResolverSetup s = setup();
     fire(s, 0, w, 0, "1");
     s.defender.ecm = true;
     s.groups[0].eccm = "5";
@@ -201,10 +201,10 @@ TEST_F(ResolverTest, CountermeasuresAndTheWeaponsReductionOfThem) {
 TEST_F(ResolverTest, TheFourPenaltiesTakeFifteenOrTwelveAndFireControlRoundsHalfToEven) {
     for (const std::string type : {"", "B", "b"}) {
         const int32_t w = laser("P" + type, {{"Type", Variant(type)}}, 20);
-        VolleySetup s = setup();
+        ResolverSetup s = setup();
         fire(s, 0, w, 5, "1");
         GradeGroup& g = s.groups[5];
-        g.grade = kAverage, g.noCrewQuarters = g.transit = g.detuning = g.noMultiplex = true;
+        g.grade = kGradeAverage, g.noCrewQuarters = g.transit = g.detuning = g.noMultiplex = true;
         dice::script({10});
         const std::string report = resolve(s).report;
         const bool b = type == "B";
@@ -224,7 +224,7 @@ TEST_F(ResolverTest, TheFourPenaltiesTakeFifteenOrTwelveAndFireControlRoundsHalf
                         Fc{"0.4", 4, "Fire Control Bonus: +0.4 to attack\r\nChance To Hit: 4\r\n"},
                         Fc{"-2", 4, "Grade Modifier: 0\r\nChance To Hit: 4\r\n"}}) {
         const int32_t w = laser("F", {}, c.toHit);
-        VolleySetup s = setup();
+        ResolverSetup s = setup();
         fire(s, 0, w, 0, "1");
         s.groups[0].fireControl = c.box;
         dice::script({10});
@@ -234,7 +234,7 @@ TEST_F(ResolverTest, TheFourPenaltiesTakeFifteenOrTwelveAndFireControlRoundsHalf
 
 TEST_F(ResolverTest, ShotsHitsAndTheWeaponOutOfRange) {
     const int32_t w = laser("Twin", {{"MultipleShots", Variant(2)}, {"MaxRange", Variant(5)}, {"StaticDamage", Variant(10)}}, 9);
-    VolleySetup s = setup();
+    ResolverSetup s = setup();
     fire(s, 0, w, 0, "3");
     fire(s, 0, w, 1, "2.5");
     fire(s, 0, w, 2, "-1");  // no lines at all
@@ -281,11 +281,11 @@ TEST_F(ResolverTest, PointDefenceTriplesThenDoublesAndLeavesTheBlindSpotAlone) {
     // Point Defence Cluster: to hit 5, 2 shots, up to three together. Five systems: 10 shots
     // against 4 interceptable hits give 2 tripled and 4 doubled.
     const int32_t w = laser("Missile", {{"AffectedByPD", Variant(true)}}, 20);
-    VolleySetup s = setup();
+    ResolverSetup s = setup();
     fire(s, 0, w, 0, "4");
     fire(s, 0, w, 1, "2");
     s.groups[1].blindSpot = true;
-    s.defender.pd[0] = {0, "5", kAverage, false, false};
+    s.defender.pd[0] = {0, "5", kGradeAverage, false, false};
     dice::script({1, 1, 1, 1, 1, 1, 1, 10, 1, 10});
     VolleyResult r = resolve(s);
     EXPECT_TRUE(inReport(r.report, "\r\nTotal Interceptable Missile Hits: 4\r\nTotal Point Defence Shots: 10\r\n"
@@ -306,14 +306,24 @@ TEST_F(ResolverTest, PointDefenceTriplesThenDoublesAndLeavesTheBlindSpotAlone) {
     // point defence rule lower the number.
     s.groups[1].blindSpot = false;
     s.weapons[0].numbers[1] = "0";
-    s.defender.pd[0] = {0, "1", kAverage, true, false};
-    s.defender.pd[1] = {1, "5", kCrack, false, true};
+    s.defender.pd[0] = {0, "1", kGradeAverage, true, false};
+    s.defender.pd[1] = {1, "5", kGradeCrack, false, true};
     dice::script({1, 1, 1, 1, 10, 10, 10, 10});
     r = resolve(s, true);
     EXPECT_TRUE(inReport(r.report, "Shot by PD Type 1 (Doubled) (No Q)  To Hit: 3   Miss\r\n"
                               "Shot by PD Type 2 (Tripled) (Transit)  To Hit: 7   Miss\r\n"
                               "Shot by PD Type 2 (Tripled) (Transit)  To Hit: 7   Miss\r\n"
                               "Shot by PD Type 2 (Tripled) (Transit)  To Hit: 7   Miss\r\n"))
+        << r.report;
+
+    // Fewer shots than hits: single engagements until the shots run out; the rest stay.
+    s.defender.pd[0] = {0, "1", kGradeAverage, false, false};
+    s.defender.pd[1].number = "";
+    dice::script({1, 1, 1, 1, 1, 10});
+    r = resolve(s);
+    EXPECT_TRUE(inReport(r.report, "Maximum number of tripled PD Shots: 0\r\nMaximum number of doubled PD Shots: 0\r\n"));
+    EXPECT_TRUE(inReport(r.report, "Hits before point defence: 4\r\n\r\nShot by PD Type 1   To Hit: 5   Hit\r\n"
+                                   "Shot by PD Type 1   To Hit: 5   Miss\r\n\r\nMissile Total Hits: 3\r\n"))
         << r.report;
 
     // A row without a crew grade does not fire.
@@ -329,7 +339,7 @@ TEST_F(ResolverTest, PointDefenceTriplesThenDoublesAndLeavesTheBlindSpotAlone) {
 TEST_F(ResolverTest, EDMsStopHitsAndTheDamageIsTotalled) {
     const int32_t m = laser("Missile", {{"AffectedByEDM", Variant(true)}, {"StaticDamage", Variant(6)}}, 20);
     const int32_t g = laser("Gun", {{"D1", Variant(4)}, {"D2", Variant(5)}}, 20);
-    VolleySetup s = setup();
+    ResolverSetup s = setup();
     fire(s, 0, m, 0, "4");
     fire(s, 1, g, 0, "1");
     fire(s, 1, g, 1, "2");
@@ -354,13 +364,13 @@ TEST_F(ResolverTest, EDMsStopHitsAndTheDamageIsTotalled) {
 TEST_F(ResolverTest, ASeededVolleyReplaysToTheSameReport) {
     const int32_t m = laser("Missile", {{"AffectedByPD", Variant(true)}, {"AffectedByEDM", Variant(true)}, {"MultipleShots", Variant(3)}});
     const int32_t g = laser("Gun", {{"StaticDamage", Variant(3)}}, 7);
-    VolleySetup s = setup();
+    ResolverSetup s = setup();
     fire(s, 0, m, 0, "20");
     fire(s, 0, m, 3, "7");
     fire(s, 1, g, 2, "12");
     s.groups[3].range = "9";
-    s.defender.pd[0] = {0, "6", kAverage, false, false};
-    s.defender.pd[2] = {1, "3", kCrack, true, false};
+    s.defender.pd[0] = {0, "6", kGradeAverage, false, false};
+    s.defender.pd[2] = {1, "3", kGradeCrack, true, false};
     s.defender.edMissiles = "2";
     dice::seed(20261218);
     const VolleyResult first = resolve(s);
@@ -372,7 +382,7 @@ TEST_F(ResolverTest, ASeededVolleyReplaysToTheSameReport) {
 }
 
 TEST(ResolverSetup, TheCountermeasureBoxesExcludeOneAnother) {
-    Defender d;
+    ResolverDefender d;
     d.ecm4 = true;
     d.emPoints = "3";
     tickECM(d, true);
@@ -425,16 +435,18 @@ protected:
 }  // namespace
 
 TEST_F(VolleyTest, DamageGoesIntoTheTargetAndItsRacksAndTheVolleyIsLoggedAndSpent) {
-    const int32_t gun = laser("Gun", {{"D1", Variant(5)}}, 20);
+    // The gun heads the weapon list: the first entry spends its rounds like any other.
+    const int32_t gun = laser("Gun", {{"D1", Variant(5)}, {"DisplayOrder", Variant(-1)}}, 20);
     const int32_t primary = laser("Primary", {{"StaticDamage", Variant(4)}, {"DamageType", Variant(3)}}, 20);
     battle(40, gun, 5);
     insert("ShipXO", {{"ShipID", Variant(target.ship)}, {"WeaponID", Variant(gun)}, {"Number", Variant(2)}, {"XOSize", Variant(2)}});
-    VolleySetup s = setup();
+    ResolverSetup s = setup();
     fire(s, 0, gun, 0, "1");
     fire(s, 1, primary, 0, "3");
     dice::script({1, 1, 1, 1});
     const VolleyResult r = resolve(s);
     ASSERT_EQ(r.volleyDamage, 17);
+    ASSERT_EQ(lists.weaponPosition(gun), 0);
     // Only the 5 points of the gun reach the racks; the draw hits racks 1 and 2 of the loaded ones,
     // both holding the first item.
     dice::script({1, 2, 5, 6, 7});
@@ -460,7 +472,7 @@ TEST_F(VolleyTest, ADestroyedTargetIsMarkedOrDeletedAsTheRefereeAnswers) {
     const int32_t gun = laser("Gun", {{"D1", Variant(50)}}, 20);
     for (const bool remove : {false, true}) {
         battle(2, gun, 5);
-        VolleySetup s = setup();
+        ResolverSetup s = setup();
         fire(s, 0, gun, 0, "1");
         dice::script({1});
         const VolleyResult r = resolve(s);
@@ -485,7 +497,7 @@ TEST_F(VolleyTest, ADestroyedTargetIsMarkedOrDeletedAsTheRefereeAnswers) {
 TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
     const int32_t gun = laser("Gun", {{"D1", Variant(5)}}, 20);
     battle(40, gun, 2);
-    VolleySetup s = setup();
+    ResolverSetup s = setup();
     fire(s, 0, gun, 0, "3");
     dice::script({1, 1, 1});
     const VolleyResult r = resolve(s);
@@ -518,7 +530,7 @@ TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
 TEST_F(ResolverTest, PresetsBelongToTheirGameAndNoneIsNeitherSavedNorLoaded) {
     const long long gameA = build::game(db()).insert(), gameB = build::game(db()).insert();
     game().nGameID = static_cast<long>(gameA);
-    VolleySetup s = setup();
+    ResolverSetup s = setup();
     s.weapons[1].weapon = 2;
     s.weapons[1].numbers[4] = "2.5";
     s.groups[5].blindSpot = true;
@@ -536,7 +548,7 @@ TEST_F(ResolverTest, PresetsBelongToTheirGameAndNoneIsNeitherSavedNorLoaded) {
     ASSERT_TRUE(savePreset(3, s));  // saved again over itself
     EXPECT_EQ(db().scalar("select count(*) from Resolver").toLong(), 1);
 
-    VolleySetup loaded = setup();
+    ResolverSetup loaded = setup();
     loaded.defender.ecm = true;  // the EM points come back and clear the box, as typed
     ASSERT_TRUE(loadPreset(3, loaded, false, lists));
     EXPECT_EQ(loaded, s);
@@ -547,8 +559,8 @@ TEST_F(ResolverTest, PresetsBelongToTheirGameAndNoneIsNeitherSavedNorLoaded) {
     s.weapons[1].numbers[4] = "";
     s.groups[2].range = "5 apples";
     ASSERT_TRUE(savePreset(4, s));
-    VolleySetup weaponsOnly = setup();
-    const VolleySetup before = weaponsOnly;
+    ResolverSetup weaponsOnly = setup();
+    const ResolverSetup before = weaponsOnly;
     ASSERT_TRUE(loadPreset(4, weaponsOnly, true, lists));
     EXPECT_EQ(weaponsOnly.weapons[1].weapon, 2);
     EXPECT_EQ(weaponsOnly.weapons[1].numbers[4], "0");
@@ -562,7 +574,7 @@ TEST_F(ResolverTest, PresetsBelongToTheirGameAndNoneIsNeitherSavedNorLoaded) {
     EXPECT_TRUE(dlg.sawText(kPresetCannotBeLoaded));
     // Another game does not see them.
     game().nGameID = static_cast<long>(gameB);
-    VolleySetup other = setup();
+    ResolverSetup other = setup();
     EXPECT_FALSE(loadPreset(3, other, false, lists));
     EXPECT_EQ(other, setup());
 }

@@ -91,7 +91,7 @@ TEST_F(ResolverWindowTest, FireShowsTheVolleyAndAHandOverFillsTheWindow) {
     combat::VolleyTarget target;
     target.attackerText = "Fleet One Attacking:  CA Alpha, DD Beta";
     target.defenderText = "BB Target";
-    handOverVolley(target, [&](combat::VolleySetup& s, const combat::ResolverLists& lists) {
+    handOverVolley(target, [&](combat::ResolverSetup& s, const combat::ResolverLists& lists) {
         combat::clearAttackGrid(s);
         s.weapons[2].weapon = lists.weaponPosition(gun);
         s.weapons[2].numbers[1] = "2";

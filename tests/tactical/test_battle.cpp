@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "support.h"
+#include "supply/controlsheet.h"
 #include "tactical/battle.h"
 
 namespace vt::test {
@@ -70,6 +71,20 @@ TEST_F(BattleTest, SidesLoadTheirGroupsAndShipsAndSlowAGroupToItsSlowestShip) {
     EXPECT_EQ(g.item(1).ShipClassName.substr(g.item(1).ShipClassName.size() - 7), "Kestrel");
     g.LoadAllShips("x");
     EXPECT_EQ(g.count(), 2u);
+}
+
+TEST_F(BattleTest, ShipsDamagedOrDeletedElsewhereFollowOnTheMap) {
+    const long long g1 = group(a, {6, 4}, 0, 0, 4);
+    BattleMap m;
+    open(m, a);
+    MapGroup& g = *m.group(static_cast<int32_t>(g1));
+    const int32_t first = g.item(1).ShipID, second = g.item(2).ShipID;
+    supply::storeControlSheet(db(), ShipId(first), "[2] A [3]");
+    db().execute("DELETE FROM Ship WHERE ShipID = ?", {second});
+    EXPECT_TRUE(m.FollowShipChanges({first, second, 999999}));
+    ASSERT_EQ(g.count(), 1u);
+    EXPECT_EQ(g.item(1).ControlSheet, "[2] A [3]");
+    EXPECT_FALSE(m.FollowShipChanges({999999}));  // not on the map
 }
 
 TEST_F(BattleTest, MovementFollowsCoursesTurnsAndDestinations) {

@@ -12,6 +12,7 @@
 #include "combat/quickcalcs.h"
 #include "combat/rulestables.h"
 #include "combat/strikewave.h"
+#include "combat/ui/battlewindow.h"
 #include "combat/ui/calcwindow.h"
 #include "combat/ui/resolverwindow.h"
 #include "core/action.h"
@@ -242,6 +243,8 @@ void installCombatWindows() {
     installResolverWindows();
     // The advanced weapon resolver.
     installWeaponResolver();
+    // The battle window and its ship picker.
+    installBattleWindows();
 }
 
 }  // namespace vt::ui

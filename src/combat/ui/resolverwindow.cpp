@@ -1,8 +1,9 @@
 // The advanced weapon resolver window: every control shows and edits a field of the window's
-// VolleySetup; Fire, Reset, the presets and the battle window's hand-over work on that set-up and
+// ResolverSetup; Fire, Reset, the presets and the battle window's hand-over work on that set-up and
 // show it again.
 #include "combat/ui/resolverwindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,7 +40,7 @@ using vt::ui::shorthand::q;
 using combat::kPDRows;
 using combat::kWeaponTypes;
 
-const char* const kHelp =
+const char* const kResolverHelp =
     "How to use the Advanced Weapon Resolver\n\n"
     "Choose the weapon types (the rows) in the order in which the defender wishes to engage them with point defence, "
     "where possible.\n\n"
@@ -59,7 +60,7 @@ const char* const kHelp =
     "type, when more shots are available than missiles.\n\n"
     "When some of the ships that mount one point defence type have no crew quarters, split that type over two rows.";
 
-QColor colourOf(uint32_t c) {
+QColor resolverColour(uint32_t c) {
     if (c == ordnance::kButtonFace) return QApplication::palette().color(QPalette::Button);
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
 }
@@ -77,7 +78,7 @@ public:
         findControls();
         fillLists();
         bindControls();
-        ui.txtHelp->setPlainText(kHelp);
+        ui.txtHelp->setPlainText(kResolverHelp);
         ui.txtDetail->hide();
         ui.optPreset_0->setChecked(true);
         for (int i = 0; i <= combat::kPresets; ++i)
@@ -114,7 +115,7 @@ public:
     }
 
     void handOver(const combat::VolleyTarget& target,
-                  const std::function<void(combat::VolleySetup&, const combat::ResolverLists&)>& fill) {
+                  const std::function<void(combat::ResolverSetup&, const combat::ResolverLists&)>& fill) {
         if (fill) fill(model_, lists_);
         showModel();
         target_ = target;
@@ -231,7 +232,7 @@ private:
             bind(detune_[g], c.detuning);
             bind(mx_[g], c.noMultiplex);
         }
-        combat::Defender& d = model_.defender;
+        combat::ResolverDefender& d = model_.defender;
         for (size_t p = 0; p < kPDRows; ++p) {
             bind(defGrade_[p], d.pd[p].grade);
             bind(pdType_[p], d.pd[p].type);
@@ -300,18 +301,27 @@ private:
     void paintScheme() {
         const bool plain = ordnance::plainScheme(scheme_);
         QPalette own = QApplication::palette();
-        if (!plain) own.setColor(QPalette::Window, colourOf(ordnance::windowBackColour(scheme_)));
+        if (!plain) own.setColor(QPalette::Window, resolverColour(ordnance::windowBackColour(scheme_)));
         setPalette(own);
         for (QWidget* w : findChildren<QWidget*>()) {
             const auto c = ordnance::controlColours(w->objectName().toStdString(), scheme_);
             if (!c) continue;
             QPalette p = w->palette();
-            const QColor back = colourOf(c->back);
-            for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(role, back);
+            const QColor back = resolverColour(c->back);
+            p.setColor(QPalette::Window, back);
+            for (auto role : {QPalette::Base, QPalette::Button}) p.setColor(role, back);
             if (c->fore)
-                for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, colourOf(*c->fore));
+                for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, resolverColour(*c->fore));
+            // A check box's indicator keeps the desktop's colours, so an unticked box stays visible.
+            if (qobject_cast<QAbstractButton*>(w) && c->kind != ordnance::ControlKind::Button) {
+                const QPalette desktop = QApplication::palette();
+                for (auto role : {QPalette::Base, QPalette::Text}) p.setColor(role, desktop.color(role));
+            }
+            // A text box's frame is drawn from its window colour: light enough to show the box.
+            const bool textBox = qobject_cast<QLineEdit*>(w) != nullptr;
+            if (textBox && !plain) p.setColor(QPalette::Window, resolverColour(ordnance::kGrey).lighter(160));
             w->setPalette(p);
-            w->setAutoFillBackground(!plain);
+            w->setAutoFillBackground(!plain && !textBox);
             if (c->kind == ordnance::ControlKind::Button) {
                 QFont f = w->font();
                 f.setBold(c->bold);
@@ -321,7 +331,7 @@ private:
     }
 
     combat::ResolverLists lists_;
-    combat::VolleySetup model_;
+    combat::ResolverSetup model_;
     combat::VolleyTarget target_;
     int32_t scheme_ = 0;
     int preset_ = 0;
@@ -353,7 +363,7 @@ ResolverWindow* loadedResolver() {
 }  // namespace
 
 void handOverVolley(const combat::VolleyTarget& target,
-                    const std::function<void(combat::VolleySetup&, const combat::ResolverLists&)>& fill) {
+                    const std::function<void(combat::ResolverSetup&, const combat::ResolverLists&)>& fill) {
     if (ResolverWindow* w = openResolver()) w->handOver(target, fill);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The advanced weapon resolver window (frmWeapons): its controls are bound to a VolleySetup that
+// The advanced weapon resolver window (frmWeapons): its controls are bound to a ResolverSetup that
 // the window owns; Fire resolves it through the combat domain.
 #include <functional>
 
@@ -13,7 +13,7 @@ namespace vt::ui {
 // edited set-up in the controls, then sets the target and firing ships and brings the window to
 // the front.
 void handOverVolley(const combat::VolleyTarget& target,
-                    const std::function<void(combat::VolleySetup&, const combat::ResolverLists&)>& fill);
+                    const std::function<void(combat::ResolverSetup&, const combat::ResolverLists&)>& fill);
 // The battle window closing, or its EDM launch: the resolver keeps its set-up but has no target.
 void clearResolverTarget();
 // The battle window's current turn changed (its Next Turn); nullopt when the battle window closes.

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/action.h"
+#include "core/changes.h"
 #include "core/ui/qstrings.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
@@ -56,9 +57,14 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     ui_->tvTaskGroup->hide();
     ui_->txtGroupInfo->hide();
     ui_->cmdTransit->setEnabled(false);
-    ui_->cmdLoadFiring->setEnabled(windowInstalled(win::frmBattle));
+    // Damage done and ships deleted elsewhere (the weapon resolver) show on the map.
+    onRecordsChanged(this, {"Ship"}, [this](const Changes& c) {
+        if (model_.FollowShipChanges(c.ids("Ship"))) ui_->picMap->update();
+    });
+    ui_->cmdLoadFiring->setEnabled(windowInstalled(win::frmBattle) && services().showBattleForMap);
     if (!ui_->cmdLoadFiring->isEnabled())
         ui_->cmdLoadFiring->setToolTip("Greyed: the battle window is not part of the program yet");
+    connect(ui_->cmdLoadFiring, &QPushButton::clicked, this, &frmBattleMap::handToCombat);
     for (QAction* a : {ui_->mnuTogglenames, ui_->mnuCAS, ui_->mnuSBN, ui_->mnuSIC, ui_->mnuMines, ui_->mnuIDEW,
                        ui_->mnuSB, ui_->mnuComm})
         a->setCheckable(true);
@@ -611,6 +617,22 @@ void frmBattleMap::pressMap(double x, double y) {
     if (id == 0 || i < 0) return;
     ui_->cboGroups->setCurrentIndex(i);
     cboGroups_Click();
+}
+
+void frmBattleMap::handToCombat() {
+    if (!model_.selected()) return;
+    if (model_.groupSide != std::to_string(model_.viewRaceID)) dialogs().message(kOwnGroupFirst);
+    CombatSides sides;
+    runAction("cmdLoadFiring_Click", [&] { sides = combatSides(model_); });
+    const auto longs = [](const std::vector<int32_t>& v) { return std::vector<long>(v.begin(), v.end()); };
+    if (services().showBattleForMap) services().showBattleForMap(longs(sides.one), longs(sides.two), model_.viewRaceID);
+}
+
+std::optional<std::pair<double, double>> frmBattleMap::shipPosition(int32_t raceID, int32_t shipID) const {
+    MapGroupCollection* side = const_cast<BattleMap&>(model_).side(raceID);
+    double x = 0, y = 0;
+    if (!side || !side->FindShipCoordinates(shipID, x, y)) return std::nullopt;
+    return std::pair<double, double>{x, y};
 }
 
 void frmBattleMap::refresh() {

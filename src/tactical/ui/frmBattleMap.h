@@ -20,6 +20,9 @@ public:
     ~frmBattleMap() override;
 
     tactical::BattleMap& model() { return model_; }
+    // A ship's map position in its race's side (the battle window's ranges); nullopt when that
+    // side holds no group with the ship.
+    std::optional<std::pair<double, double>> shipPosition(int32_t raceID, int32_t shipID) const;
     const tactical::MapView& view() const { return view_; }
     const tactical::TacClock& clock() const { return clock_; }
     void DisplayMap();
@@ -42,6 +45,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // "Combat": the battle window takes the ships around the selected group as its two sides.
+    void handToCombat();
     void PopulateSystemList();
     void fillGroups(const std::vector<tactical::GroupEntry>& groups);
     void showGroup(tactical::MapGroup& g);

@@ -1,6 +1,7 @@
 #include "tactical/ui/install.h"
 
 #include "core/services.h"
+#include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "core/ui/windowregistry.h"
 #include "tactical/ui/frmBattleMap.h"
@@ -18,6 +19,12 @@ void installTacticalWindows() {
             w->GotoSystemID(systemID);
     };
     s.windows[win::frmBattleMap] = [](const OpenArgs& a) -> QWidget* { return new frmBattleMap(a); };
+    s.battleMapOpen = [] { return findForm(win::frmBattleMap) != nullptr; };
+    s.battleMapShipPosition = [](long raceID, long shipID) -> std::optional<std::pair<double, double>> {
+        auto* map = dynamic_cast<frmBattleMap*>(findForm(win::frmBattleMap));
+        if (!map) return std::nullopt;
+        return map->shipPosition(static_cast<int32_t>(raceID), static_cast<int32_t>(shipID));
+    };
 }
 
 }  // namespace vt::ui

@@ -1,0 +1,735 @@
+#include "combat/battle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+
+#include "core/action.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/dice.h"
+#include "core/rules/kinds.h"
+#include "combat/calcinput.h"
+#include "core/dialogs.h"
+#include "core/lookups.h"
+#include "core/numberbox.h"
+#include "core/numbers.h"
+#include "core/passwords.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "core/state.h"
+#include "damage/damage.h"
+#include "damage/repair.h"
+#include "ordnance/combatlog.h"
+#include "ordnance/ewchecks.h"
+#include "ordnance/loadouttexts.h"
+#include "ordnance/lookups.h"
+#include "row/App.h"
+#include "row/CrewGrade.h"
+#include "row/Datagroups.h"
+#include "row/Fleet.h"
+#include "row/Race.h"
+#include "row/Ship.h"
+#include "row/ShipClass.h"
+#include "row/ShipWeapon.h"
+#include "row/ShipXO.h"
+#include "row/TechSystem.h"
+#include "row/Weapons.h"
+
+namespace vt::combat {
+
+namespace {
+
+using vt::shorthand::db;
+using vt::shorthand::kCrLf;
+
+constexpr int32_t kEdmWeaponType = 23;
+constexpr int kSheetWidthTwips = 8500, kNameWidthTwips = 1500;
+constexpr std::size_t kSheetPiece = 95;
+
+std::string str(int64_t v) { return std::to_string(v); }
+
+bool granted(int32_t raceID, const BattleAccess& access) {
+    return logon().bSM || raceID == logon().nDefaultRaceID ||
+           std::find(access.races.begin(), access.races.end(), raceID) != access.races.end();
+}
+
+bool mayActForFleet(int32_t fleetID, const BattleAccess& access) {
+    const auto f = rows::find<row::Fleet>(db(), FleetId(fleetID));
+    if (!f) return false;
+    if (granted(f->RaceID.value(), access)) return true;
+    dialogs().message(kNotYourShips);
+    return false;
+}
+
+// The checks every command on the attacking selection makes first.
+bool attackersChosen(const std::vector<int32_t>& ids) {
+    if (ids.empty()) {
+        dialogs().message(kSelectAttacker);
+        return false;
+    }
+    if (ids.size() > 6) {
+        dialogs().message(kSixShips);
+        return false;
+    }
+    return true;
+}
+
+std::string gradeName(int32_t crewGradeID, bool& found) {
+    const auto grades = rules<row::CrewGrade>();
+    const row::CrewGrade* g = grades->find(CrewGradeId(crewGradeID));
+    found = g != nullptr;
+    return g ? g->CrewGrade_ : std::string();
+}
+
+std::vector<BattleShipRow> buildRows(const std::vector<std::pair<row::Ship, row::ShipClass>>& ships, const TextWidth& width) {
+    std::set<int32_t> dgIDs;
+    for (const auto& [s, c] : ships)
+        if (s.DatagroupID.value() != 0) dgIDs.insert(s.DatagroupID.value());
+    std::map<int32_t, std::string> shortNames;
+    for (int32_t dg : dgIDs)
+        if (auto d = rows::find<row::Datagroups>(db(), DatagroupId(dg))) shortNames[dg] = d->ShortName;
+    std::vector<BattleShipRow> out;
+    int32_t previous = 0;
+    for (const auto& [s, c] : ships) {
+        bool gradeFound = false;
+        BattleShipRow r;
+        r.grade = gradeName(s.CrewGradeID.value(), gradeFound);
+        if (!gradeFound) continue;
+        r.shipID = s.ShipID.value();
+        const int32_t dg = s.DatagroupID.value();
+        if (dg == 0 || dg != previous) {
+            auto it = shortNames.find(dg);
+            r.dg = it == shortNames.end() ? " -" : it->second;
+        }
+        previous = dg;
+        r.className = c.ClassName;
+        r.shipName = s.ShipName;
+        r.sheet = sheetCell(s.Destroyed, s.CurrentControl, edmMarker(s.EDM1, s.EDM2, s.EDM3), width, r.lines);
+        r.fired = str(s.LastFired) + (s.Active ? "" : " (N)");
+        r.magazine = ordnance::ShowShipLoadout(r.shipID);
+        r.xo = ordnance::ShowShipXOLoadout(r.shipID);
+        r.edm = str(s.EDM1) + "," + str(s.EDM2) + "," + str(s.EDM3);
+        if (r.lines == 1 && width && (width(r.className) > kNameWidthTwips || width(r.shipName) > kNameWidthTwips))
+            r.lines = 2;
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+// Intact systems of the ship's design that `keep` takes: (tech system, intact count), intact > 0.
+std::vector<std::pair<int32_t, int32_t>> intact(int32_t shipID, const std::function<bool(const row::TechSystem&)>& keep) {
+    return damage::intactSystems(shipID, GetDesignIDFromShipID(shipID), keep);
+}
+
+const row::Weapons* weaponRow(int32_t weaponID) { return rules<row::Weapons>()->find(WeaponId(weaponID)); }
+
+// A Weapons column by name ("R12", "D41"); 0 when there is none.
+int32_t weaponColumn(const row::Weapons& w, const std::string& name) {
+    int32_t value = 0;
+    row::Weapons::columns([&](const char* column, auto member, int) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(w.*member)>, int32_t>)
+            if (name == column) value = w.*member;
+    });
+    return value;
+}
+
+void spendOne(const char* table, int64_t key, int32_t number) {
+    if (number <= 1)
+        db().execute(std::string("DELETE FROM ") + table + " WHERE rowid = ?", {key});
+    else
+        db().execute(std::string("UPDATE ") + table + " SET Number = Number - 1 WHERE rowid = ?", {key});
+}
+
+bool isEdm(int32_t weaponID, bool twoSpace) {
+    const row::Weapons* w = weaponRow(weaponID);
+    return w && w->WeaponTypeID.value() == kEdmWeaponType && (!twoSpace || w->TwoSpaceMissile);
+}
+
+}  // namespace
+
+// ---- Sides ---------------------------------------------------------------------------------------
+
+void BattleAccess::grant(int32_t raceID) {
+    if (std::find(races.begin(), races.end(), raceID) == races.end()) races.push_back(raceID);
+}
+
+void BattleAccess::revoke(int32_t raceID) { races.erase(std::remove(races.begin(), races.end(), raceID), races.end()); }
+
+bool mayActOn(const std::vector<int32_t>& shipIDs, const BattleAccess& access) {
+    for (int32_t id : shipIDs) {
+        const int32_t race = GetRaceIDFromShipID(id);
+        if (race != 0 && !granted(race, access)) {
+            dialogs().message(kNotYourShips);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<Entry> battleRaceList() {
+    std::vector<Entry> out;
+    for (const row::Race& r : rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle", {GameId(game().nGameID)}))
+        out.push_back({r.RaceID.value(), r.RaceTitle});
+    return out;
+}
+
+std::vector<Entry> battleFleetList(int32_t raceID) {
+    std::vector<Entry> out;
+    for (const row::Fleet& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName", {RaceId(raceID)}))
+        out.push_back({f.FleetID.value(), f.FleetName});
+    return out;
+}
+
+bool openSideRace(int32_t raceID) {
+    if (CheckRacePassword(raceID)) return true;
+    dialogs().message(kBattleIncorrectPassword);
+    return false;
+}
+
+RememberedSides readRememberedSides() {
+    const auto app = rows::first<row::App>(db());
+    if (!app) return {};
+    return {app->BattleRace1, app->BattleFleet1, app->BattleRace2, app->BattleFleet2};
+}
+
+void rememberSides(const RememberedSides& s) {
+    db().execute("UPDATE App SET BattleRace1 = ?, BattleFleet1 = ?, BattleRace2 = ?, BattleFleet2 = ?",
+                 {s.race1, s.fleet1, s.race2, s.fleet2});
+}
+
+int32_t readWindowSize() {
+    const auto app = rows::first<row::App>(db());
+    return app ? app->BMResolution : -1;
+}
+
+void storeWindowSize(int32_t size) { db().execute("UPDATE App SET BMResolution = ?", {size}); }
+
+// ---- Grid rows -----------------------------------------------------------------------------------
+
+std::string edmMarker(int32_t edm1, int32_t edm2, int32_t edm3) {
+    const int n = (edm1 > 0) + (edm2 > 0) + (edm3 > 0);
+    if (n == 0) return {};
+    return n == 1 ? "  (EDM)" : "  (EDMx" + str(n) + ")";
+}
+
+std::string sheetCell(bool destroyed, const std::string& sheet, const std::string& marker, const TextWidth& width,
+                      int& lines) {
+    lines = 1;
+    if (destroyed) return "Destroyed";
+    const std::string t = sheet + marker;
+    if (t.size() <= kSheetPiece || !width || width(t) <= kSheetWidthTwips) return t;
+    std::string out;
+    for (std::size_t from = 0; from < t.size(); ++lines) {
+        const bool last = lines == 4;
+        out += t.substr(from, last ? std::string::npos : kSheetPiece);
+        from = last ? t.size() : from + kSheetPiece;
+        if (from < t.size()) out += kCrLf;
+        else break;
+    }
+    return out;
+}
+
+std::vector<BattleShipRow> fleetRows(int32_t fleetID, const TextWidth& width) {
+    if (!rows::find<row::Fleet>(db(), FleetId(fleetID))) return {};
+    std::vector<std::pair<row::Ship, row::ShipClass>> ships;
+    for (auto& [s, c] : rows::join<row::Ship, row::ShipClass>(
+             db(), "Ship JOIN ShipClass ON Ship.ShipClassID = ShipClass.ShipClassID WHERE Ship.FleetID = ? "
+                   "ORDER BY Ship.DatagroupID, ShipClass.HullSpaces DESC, ShipClass.ShipClassID DESC, Ship.ShipName",
+             {FleetId(fleetID)}))
+        ships.emplace_back(std::move(s), std::move(c));
+    return buildRows(ships, width);
+}
+
+std::vector<BattleShipRow> shipRows(const std::vector<int32_t>& shipIDs, const TextWidth& width) {
+    std::vector<std::pair<row::Ship, row::ShipClass>> ships;
+    for (int32_t id : shipIDs) {
+        auto s = rows::find<row::Ship>(db(), ShipId(id));
+        if (!s) continue;
+        auto c = rows::find<row::ShipClass>(db(), s->ShipClassID);
+        if (c) ships.emplace_back(std::move(*s), std::move(*c));
+    }
+    return buildRows(ships, width);
+}
+
+// ---- Selection -----------------------------------------------------------------------------------
+
+bool ShipSelection::contains(int32_t shipID) const {
+    return std::find(ids_.begin(), ids_.end(), shipID) != ids_.end();
+}
+
+void ShipSelection::click(int32_t shipID, const std::vector<int32_t>& order, bool ctrl, bool alt) {
+    const auto at = [&](int32_t id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
+    const auto clicked = at(shipID);
+    if (clicked >= static_cast<std::ptrdiff_t>(order.size())) return;
+    if (ctrl) {
+        if (contains(shipID)) ids_.erase(std::find(ids_.begin(), ids_.end(), shipID));
+        else ids_.push_back(shipID);
+        return;
+    }
+    ids_.clear();
+    if (!alt) {
+        ids_.push_back(shipID);
+        anchor_ = shipID;
+        return;
+    }
+    auto from = at(anchor_);
+    if (from >= static_cast<std::ptrdiff_t>(order.size())) from = 0;
+    const auto step = from <= clicked ? 1 : -1;
+    for (auto i = from;; i += step) {
+        ids_.push_back(order[static_cast<std::size_t>(i)]);
+        if (i == clicked) break;
+    }
+}
+
+void ShipSelection::keepOnly(const std::vector<int32_t>& order) {
+    ids_.erase(std::remove_if(ids_.begin(), ids_.end(),
+                              [&](int32_t id) { return std::find(order.begin(), order.end(), id) == order.end(); }),
+               ids_.end());
+}
+
+int32_t firstSelected(const std::vector<int32_t>& shipIDs, Side side, const std::string& purpose) {
+    if (!shipIDs.empty()) return shipIDs.front();
+    dialogs().message("Please select a ship from Fleet " + sideNumber(side) + " " + purpose);
+    return 0;
+}
+
+bool mineTargetsChosen(const std::vector<int32_t>& shipIDs, Side side) {
+    if (!shipIDs.empty()) return true;
+    dialogs().message("Please select at least one ship from Fleet " + sideNumber(side) + " to be attacked by mines");
+    return false;
+}
+
+// ---- Fired status and activation -----------------------------------------------------------------
+
+void markFired(const std::vector<int32_t>& shipIDs, int32_t turn) {
+    for (int32_t id : shipIDs) db().execute("UPDATE Ship SET LastFired = ?, Active = 1 WHERE ShipID = ?", {turn, id});
+}
+
+bool setFired(const std::vector<int32_t>& shipIDs, int32_t turn, const BattleAccess& access) {
+    if (!attackersChosen(shipIDs) || !mayActOn(shipIDs, access)) return false;
+    markFired(shipIDs, turn);
+    return true;
+}
+
+bool setFiredWithAmmo(const std::vector<int32_t>& shipIDs, int32_t turn, const BattleAccess& access) {
+    if (!attackersChosen(shipIDs) || !mayActOn(shipIDs, access)) return false;
+    const NumberField shots{"Shots fired", 0, std::numeric_limits<int32_t>::max(), true};
+    struct Spend {
+        row::ShipWeapon row;
+        int32_t shots = 0;
+    };
+    std::vector<Spend> spends;
+    // Every answer first: nothing is written while the user is asked.
+    for (int32_t id : shipIDs) {
+        const auto ship = rows::find<row::Ship>(db(), ShipId(id));
+        if (!ship) continue;
+        auto current = rows::first<row::ShipWeapon>(db(), "WHERE ShipID = ? AND CurrentType <> 0 ORDER BY rowid", {ShipId(id)});
+        if (!current) continue;
+        int32_t n = 0;
+        for (;;) {
+            const auto answer = dialogs().inputText("Please enter the number of shots fired by " + ship->ShipName,
+                                                    "Enter Ammo Expended");
+            if (!answer || answer->empty()) break;
+            std::string message;
+            if (const auto v = readNumberBox(*answer, shots, &message)) {
+                n = static_cast<int32_t>(*v);
+                break;
+            }
+            dialogs().message(message);
+        }
+        spends.push_back({*current, n});
+    }
+    markFired(shipIDs, turn);
+    for (auto& s : spends) {
+        if (s.row.Number > s.shots) {
+            s.row.Number -= s.shots;
+            rows::update(db(), s.row, &row::ShipWeapon::Number);
+        } else {
+            db().execute("DELETE FROM ShipWeapon WHERE ShipWeaponID = ?", {s.row.ShipWeaponID});
+        }
+    }
+    return true;
+}
+
+bool setFleetFired(int32_t fleetID, int32_t turn, const BattleAccess& access) {
+    if (!mayActForFleet(fleetID, access)) return false;
+    ordnance::SetFleetFiredStatus(fleetID, turn);
+    return true;
+}
+
+bool setFleetActive(int32_t fleetID, bool active, const BattleAccess& access) {
+    if (!mayActForFleet(fleetID, access)) return false;
+    ordnance::SetFleetActivationStatus(fleetID, active);
+    return true;
+}
+
+bool CheckForDatalink(const std::vector<int32_t>& shipIDs) {
+    if (shipIDs.empty()) return false;
+    bool allFirst = true, allSecond = true;
+    for (int32_t id : shipIDs) {
+        bool dl = false, cdl = false;
+        int32_t pd = 0;
+        ordnance::CheckForIndividualDatalink(id, dl, cdl, pd);
+        allFirst = allFirst && dl;
+        allSecond = allSecond && cdl;
+    }
+    return allFirst || allSecond;
+}
+
+bool CheckForJammer(int32_t shipID) {
+    return !intact(shipID, [](const row::TechSystem& t) { return t.NoteID == NoteKind::Jammer; }).empty();
+}
+
+bool activate(const std::vector<int32_t>& shipIDs, int32_t turn, const BattleAccess& access) {
+    if (!attackersChosen(shipIDs) || !mayActOn(shipIDs, access)) return false;
+    if (!CheckForDatalink(shipIDs) && !dialogs().yesNo(kNoDatalinkActivate)) return false;
+    const int roll = RollDice(10);
+    std::string summary = "Base Number Required for Current Turn: " + str(turn + 2) + kCrLf + kCrLf;
+    std::string log;
+    for (int32_t id : shipIDs) {
+        const auto ship = rows::find<row::Ship>(db(), ShipId(id));
+        if (!ship) continue;
+        const int32_t grade = GetGradeFromShipID(id) - 4;
+        const int32_t base = CheckForBase(id);
+        const int32_t required = turn + 2 + grade + base;
+        summary += ship->ShipName + ":  ";
+        if (grade < 0) summary += "Grade Modifier -" + str(-grade) + "  ";
+        if (grade > 0) summary += "Grade Modifier +" + str(grade) + "  ";
+        if (base) summary += "Base Modifier +1  ";
+        summary += "Required Roll = " + str(required) + kCrLf;
+        if (roll <= required) {
+            db().execute("UPDATE Ship SET Active = 1 WHERE ShipID = ?", {id});
+            log += GetHullAndNameFromShipID(id) + " activated" + kCrLf;
+        } else {
+            db().execute("UPDATE Ship SET LastFired = ? WHERE ShipID = ?", {turn, id});
+        }
+    }
+    if (!log.empty()) appendCombatLog(log + kCrLf);
+    summary += std::string(kCrLf) + "Activation Roll: " + str(roll);
+    dialogs().message(summary, "Activation Roll");
+    return true;
+}
+
+// ---- Ammunition ----------------------------------------------------------------------------------
+
+std::vector<Entry> missileTypes(int32_t size) {
+    std::vector<const row::Weapons*> found;
+    for (const row::Weapons& w : rules<row::Weapons>()->rows())
+        if (size == 1 ? w.OneSpaceMissile : w.TwoSpaceMissile) found.push_back(&w);
+    std::stable_sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->DisplayOrder < b->DisplayOrder; });
+    std::vector<Entry> out;
+    for (auto* w : found) out.push_back({w->WeaponID.value(), w->Name});
+    return out;
+}
+
+int32_t GetShipMissile(int32_t shipID, int32_t launcherType, int32_t& rounds) {
+    const auto rowsOfType =
+        rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? AND LauncherType = ? ORDER BY rowid", {ShipId(shipID), launcherType});
+    if (rowsOfType.empty()) return 0;
+    const row::ShipWeapon* taken = &rowsOfType.front();
+    for (const auto& r : rowsOfType)
+        if (r.CurrentType) {
+            taken = &r;
+            break;
+        }
+    rounds = taken->Number;
+    if (taken->CurrentType && taken->SprintMode)
+        return ordnance::GetFiringModeEquivalent(taken->WeaponID.value(), ordnance::kSprintMode);
+    return taken->WeaponID.value();
+}
+
+AmmoChoices ammoChoices(int32_t shipID) {
+    AmmoChoices out;
+    for (const row::ShipWeapon& r : rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? ORDER BY rowid", {ShipId(shipID)})) {
+        out.hasMagazine = true;
+        const std::string text = str(r.Number) + "x " + r.OrdnanceName;
+        if (r.LauncherType == 1) {
+            out.one.push_back({r.WeaponID.value(), text});
+            if (r.CurrentType) out.chosenOne = static_cast<int>(out.one.size()) - 1;
+            const int32_t sprint = ordnance::GetFiringModeEquivalent(r.WeaponID.value(), ordnance::kSprintMode);
+            if (sprint >= 1) {
+                out.one.push_back({sprint, text + " (Sprint-mode)"});
+                if (r.CurrentType && r.SprintMode) out.chosenOne = static_cast<int>(out.one.size()) - 1;
+            }
+        } else if (r.LauncherType == 2) {
+            out.two.push_back({r.WeaponID.value(), text});
+            if (r.CurrentType) out.chosenTwo = static_cast<int>(out.two.size()) - 1;
+        }
+    }
+    return out;
+}
+
+bool chooseAmmo(int32_t shipID, int32_t launcherType, int32_t weaponID, bool wholeClass, const BattleAccess& access) {
+    const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+    if (!ship) return false;
+    std::vector<int32_t> ships{shipID};
+    if (wholeClass) {
+        ships.clear();
+        for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE ShipClassID = ? AND FleetID = ? ORDER BY ShipID",
+                                                          {ship->ShipClassID, ship->FleetID}))
+            ships.push_back(s.ShipID.value());
+    }
+    if (!mayActOn(ships, access)) return false;
+    bool sprint = false;
+    int32_t rowWeapon = weaponID;
+    if (launcherType == 1 && ordnance::GetFiringMode(weaponID) == ordnance::kSprintMode) {
+        sprint = true;
+        rowWeapon = ordnance::GetFiringModeEquivalent(weaponID, ordnance::kMagazineLaunch);
+    }
+    for (int32_t id : ships) {
+        db().execute("UPDATE ShipWeapon SET CurrentType = 0, SprintMode = 0 WHERE ShipID = ? AND LauncherType = ?",
+                     {id, launcherType});
+        db().execute("UPDATE ShipWeapon SET CurrentType = 1, SprintMode = ? WHERE ShipWeaponID = (SELECT ShipWeaponID FROM "
+                     "ShipWeapon WHERE ShipID = ? AND LauncherType = ? AND WeaponID = ? ORDER BY rowid LIMIT 1)",
+                     {sprint, id, launcherType, rowWeapon});
+    }
+    return true;
+}
+
+// ---- EDM launches --------------------------------------------------------------------------------
+
+std::vector<Entry> pickerShips(int32_t fleetID) {
+    std::vector<Entry> out;
+    for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE FleetID = ? ORDER BY ShipName", {FleetId(fleetID)}))
+        out.push_back({s.ShipID.value(), s.ShipName});
+    return out;
+}
+
+bool launchEDM(int32_t shipID, int32_t fleetID, int32_t turn, const BattleAccess& access,
+               const std::function<int32_t(int32_t fleetID)>& pick) {
+    if (shipID == 0 || !mayActOn({shipID}, access)) return false;
+    // What would be spent is found first; the questions come before anything is written.
+    std::optional<row::ShipXO> rack;
+    for (const row::ShipXO& x : rows::select<row::ShipXO>(db(), "WHERE ShipID = ? ORDER BY rowid", {ShipId(shipID)}))
+        if (isEdm(x.WeaponID.value(), false)) {
+            rack = x;
+            break;
+        }
+    int32_t duration = rack ? ordnance::GetWeaponDuration(rack->WeaponID.value()) : 0;
+    std::optional<row::ShipWeapon> magazine;
+    if (duration == 0)
+        for (const row::ShipWeapon& w : rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? ORDER BY rowid", {ShipId(shipID)}))
+            if (isEdm(w.WeaponID.value(), true)) {
+                magazine = w;
+                duration = ordnance::GetWeaponDuration(w.WeaponID.value());
+                break;
+            }
+    // A rack EDM without a duration is spent for nothing, as one that cannot decoy.
+    const auto spend = [&] {
+        if (rack) spendOne("ShipXO", rack->ShipXOID.value(), rack->Number);
+        if (magazine) spendOne("ShipWeapon", magazine->ShipWeaponID.value(), magazine->Number);
+    };
+    if (duration < 1) {
+        spend();
+        dialogs().message(kNoEDMs);
+        return false;
+    }
+    int32_t protectedShip = shipID;
+    if (duration > 1 && !dialogs().yesNo(kEDMProtectLauncher, "Select EDM target")) {
+        protectedShip = pick(fleetID ? fleetID : GetFleetIDFromShip(shipID));
+        if (protectedShip == 0) return false;  // cancelled: nothing spent
+    }
+    spend();
+    auto target = rows::find<row::Ship>(db(), ShipId(protectedShip));
+    if (!target) return true;
+    const int32_t expiry = turn - 1 + duration;
+    if (target->EDM1 == 0) target->EDM1 = expiry;
+    else if (target->EDM2 == 0) target->EDM2 = expiry;
+    else if (target->EDM3 == 0) target->EDM3 = expiry;
+    else {
+        dialogs().message(kThreeEDMs);
+        return true;
+    }
+    rows::update(db(), *target, &row::Ship::EDM1, &row::Ship::EDM2, &row::Ship::EDM3);
+    return true;
+}
+
+// ---- Damage from outside ---------------------------------------------------------------------------
+
+bool simTransit(const std::vector<int32_t>& shipIDs, const BattleAccess& access) {
+    if (shipIDs.empty()) {
+        dialogs().message(kSelectAttacker);
+        return false;
+    }
+    if (!mayActOn(shipIDs, access)) return false;
+    std::vector<int32_t> live;
+    for (int32_t id : shipIDs)
+        if (!damage::IsDestroyed(id)) live.push_back(id);
+    const std::size_t m = live.size();
+    int64_t lost = 0;
+    for (std::size_t i = 0; i < m;) {
+        const std::size_t size = m - i == 3 ? 3 : std::min<std::size_t>(2, m - i);
+        if (RollDice(10) < 4)
+            for (std::size_t k = i; k < i + size; ++k) {
+                ++lost;
+                db().execute("UPDATE Ship SET Destroyed = 1 WHERE ShipID = ?", {live[k]});
+            }
+        i += size;
+    }
+    const int64_t percent = m == 0 ? 0 : lost * 100 / static_cast<int64_t>(m);
+    dialogs().message(str(lost) + " out of " + str(static_cast<int64_t>(m)) + " ships (" + str(percent) +
+                          "%) have been destroyed by interpenetration",
+                      "Sim Transit Losses");
+    return true;
+}
+
+bool burnout(const std::vector<int32_t>& shipIDs, Side side, const BattleAccess& access) {
+    if (shipIDs.empty()) {
+        dialogs().message("Please select at least one ship from Fleet " + sideNumber(side) + " to be checked for engine burnout");
+        return false;
+    }
+    if (!mayActOn(shipIDs, access)) return false;
+    std::string report;
+    for (int32_t id : shipIDs) {
+        if (damage::IsDestroyed(id) || RollDice(10) >= 3) continue;
+        int32_t points = 50;
+        const std::string sheet = damage::cmdApplyDamage(id, 5, points, 0, true, false);
+        report += GetHullAbbrFromShipID(id) + " " + GetNameFromShipID(id) + kCrLf + sheet + kCrLf + kCrLf;
+    }
+    if (!report.empty()) dialogs().message(report, "Affected Ships");
+    return true;
+}
+
+std::vector<Entry> idewTypes() {
+    std::vector<Entry> out;
+    for (const row::Weapons& w : rules<row::Weapons>()->rows())
+        if (w.IDEW) out.push_back({w.WeaponID.value(), w.Name});
+    return out;
+}
+
+std::optional<std::string> fireIDEW(int32_t weaponID, const std::string& idewName, const std::string& rangeText,
+                                    const std::string& numberText, const std::vector<int32_t>& shipIDs, Side side,
+                                    bool inTransit, const BattleAccess& access, std::string& focus) {
+    focus.clear();
+    const double range = LeadingNumber(rangeText);
+    if (range < 0 || (range > 31 && range != 41)) {
+        dialogs().message("Invalid Range entered. Use range 31 for 31-40 and 41 for 41-60.");
+        focus = "txtIDEWRange";
+        return std::nullopt;
+    }
+    const int32_t band = whole(range);
+    if (band == 0 && !dialogs().yesNo("Range is set to zero. Is this correct?")) {
+        focus = "txtIDEWRange";
+        return std::nullopt;
+    }
+    const row::Weapons* w = weaponRow(weaponID);
+    if (!w) {
+        dialogs().message("Unable to find IDEW in database");
+        return std::nullopt;
+    }
+    if (band > w->MaxRange) {
+        dialogs().message("Specified range is greater than the maximum range of this weapon");
+        focus = "txtIDEWRange";
+        return std::nullopt;
+    }
+    if (shipIDs.empty()) {
+        dialogs().message("Please select at least one ship from Fleet " + sideNumber(side) + " to be attacked by IDEW");
+        return std::nullopt;
+    }
+    // Every IDEW is rolled, so their number is held to what a referee can mean.
+    const NumberField numberField{"Number of IDEW", 0, 100000, true};
+    const int32_t number = whole(LeadingNumber(numberText));
+    if (number < numberField.low || number > numberField.high) {
+        dialogs().message(rangeMessage(numberField));
+        focus = "txtIDEWNum";
+        return std::nullopt;
+    }
+    if (!mayActOn(shipIDs, access)) return std::nullopt;
+
+    // The live targets, largest hulls first (equal sizes in the order of selection).
+    std::vector<MineTargetShip> targets;
+    for (int32_t id : shipIDs) {
+        if (damage::IsDestroyed(id)) continue;
+        MineTargetShip t;
+        t.ShipID = id;
+        t.ShipText = GetHullAbbrFromShipID(id) + " " + GetNameFromShipID(id);
+        t.HullSpaces = GetHullSpacesFromShipID(id);
+        targets.push_back(t);
+    }
+    std::vector<MineTargetShip> ordered;
+    for (int32_t size = 500; size >= 1; --size)
+        for (const auto& t : targets)
+            if (t.HullSpaces == size) ordered.push_back(t);
+    const int64_t n = number;
+    const int64_t count = static_cast<int64_t>(ordered.size());
+    for (int64_t i = 0; i < count; ++i)
+        ordered[static_cast<std::size_t>(i)].Attackers = static_cast<int32_t>(n / count + (i < n % count ? 1 : 0));
+
+    const int32_t toHit = weaponColumn(*w, "R" + str(band));
+    const int32_t perHit = weaponColumn(*w, "D" + str(band));
+    std::string report = "Base Chance to hit for " + idewName + ": " + str(toHit) + kCrLf;
+    report += "Damage per Hit: " + str(perHit) + kCrLf;
+    for (const auto& t : ordered) {
+        report += t.ShipText + kCrLf;
+        report += "Attacked by " + str(t.Attackers) + "x " + idewName + kCrLf;
+        int32_t chance = toHit;
+        if (!inTransit) {
+            const int32_t em = ordnance::CheckforEMPoints(t.ShipID, GetDesignIDFromShipID(t.ShipID));
+            chance = toHit - em;
+            report += "EW Effects: " + str(em) + " points of EM" + kCrLf;
+            report += "Modified Chance to hit for " + idewName + ": " + str(chance) + kCrLf;
+        }
+        int64_t hits = 0;
+        for (int32_t k = 0; k < t.Attackers; ++k) hits += RollToHit(chance);
+        const int64_t total = hits * perHit;
+        report += "Hits: " + str(hits) + kCrLf + "Total Damage: " + str(total) + kCrLf + kCrLf;
+        std::string sheet;
+        if (total > 0) {
+            if (w->DamageType == 1) {
+                for (int64_t k = 0; k < hits; ++k) {
+                    int32_t points = perHit;
+                    sheet = damage::cmdApplyDamage(t.ShipID, w->DamageType, points, 1, true, true);
+                }
+            } else {
+                int32_t points = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
+                sheet = damage::cmdApplyDamage(t.ShipID, w->DamageType, points, 1, true, true);
+            }
+        }
+        report += t.ShipText + kCrLf + sheet + kCrLf + kCrLf;
+    }
+    return report;
+}
+
+int32_t usableVsMines(int32_t shipID) {
+    int32_t n = 0;
+    for (const auto& [tech, count] : intact(shipID, [](const row::TechSystem& t) { return t.UseVsMines; })) n += count;
+    return n;
+}
+
+std::vector<MineTargetShip> mineTargets(const std::vector<int32_t>& shipIDs) {
+    std::vector<MineTargetShip> out;
+    for (int32_t id : shipIDs) {
+        if (damage::IsDestroyed(id)) continue;
+        MineTargetShip t;
+        t.ShipID = id;
+        t.ShipText = GetHullAbbrFromShipID(id) + " " + GetNameFromShipID(id);
+        t.HullSpaces = GetHullSpacesFromShipID(id);
+        t.EW = usableVsMines(id);
+        out.push_back(t);
+    }
+    return out;
+}
+
+// ---- Next turn and the combat log ----------------------------------------------------------------
+
+int32_t nextTurn(int32_t turn, const std::vector<int32_t>& shipIDs) {
+    for (int32_t id : shipIDs) {
+        auto s = rows::find<row::Ship>(db(), ShipId(id));
+        if (!s) continue;
+        for (int32_t* slot : {&s->EDM1, &s->EDM2, &s->EDM3})
+            if (*slot == turn) *slot = 0;
+        rows::update(db(), *s, &row::Ship::EDM1, &row::Ship::EDM2, &row::Ship::EDM3);
+        damage::CheckShieldRecharge(id, turn);
+    }
+    return turn + 1;
+}
+
+std::string combatLog() { return ordnance::SaveCombatLog({}, true); }
+void appendCombatLog(const std::string& text) { ordnance::AddToCombatLog(text); }
+void replaceCombatLog(const std::string& text) { ordnance::SaveCombatLog(text, false); }
+std::string turnHeading(int32_t turn) { return "Turn " + str(turn) + kCrLf + kCrLf; }
+
+}  // namespace vt::combat

@@ -1,0 +1,659 @@
+#include "combat/ui/battlewindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStringListModel>
+#include <QTableView>
+#include <QToolButton>
+
+#include "combat/calcinput.h"
+#include "combat/ui/massminewindow.h"
+#include "combat/ui/resolverwindow.h"
+#include "core/action.h"
+#include "core/dialogs.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/tablemodel.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "ordnance/colours.h"
+#include "ui_frmBattle.h"
+#include "ui_frmSelect.h"
+#include "ui_frmShowMineDamage.h"
+
+namespace vt::ui {
+
+using combat::BattleShipRow;
+using combat::Side;
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+QColor bgr(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+constexpr int twips(int t) { return t / kTwipsPerPixel; }
+
+std::vector<Column<BattleShipRow>> battleColumns() {
+    const auto col = [](const char* h, int w, std::string BattleShipRow::*m, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
+        return Column<BattleShipRow>{h, twips(w), [m](const BattleShipRow& r) { return QString::fromStdString(r.*m).replace("\r\n", "\n"); },
+                                     {}, {}, a};
+    };
+    return {col("DG Name", 1000, &BattleShipRow::dg),          col("Class Name", 1600, &BattleShipRow::className),
+            col("Ship Name", 1600, &BattleShipRow::shipName),  col("Grade", 800, &BattleShipRow::grade),
+            col("Control Sheet", 8600, &BattleShipRow::sheet), col("Fired", 800, &BattleShipRow::fired, Qt::AlignCenter),
+            col("Magazine Loadout", 5000, &BattleShipRow::magazine), col("XO Loadout", 2800, &BattleShipRow::xo),
+            col("EDM Expiry", 1000, &BattleShipRow::edm)};
+}
+
+// The report window of the IDEW fire, shown modally.
+void showDamageReport(const std::string& text) {
+    QDialog d;
+    Ui::frmShowMineDamage form;
+    form.setupUi(&d);
+    d.setObjectName(win::frmShowMineDamage);
+    form.txtDesc->setPlainText(qs(text).replace("\r\n", "\n"));
+    QObject::connect(form.cmdClose, &QPushButton::clicked, &d, &QDialog::accept);
+    d.exec();
+}
+
+}  // namespace
+
+// The fleet grid's model: selected ships are painted in the selection colours.
+class BattleGridModel : public TableModel<BattleShipRow> {
+public:
+    explicit BattleGridModel(QObject* parent)
+        : TableModel(battleColumns(), [](const BattleShipRow& r) { return static_cast<long>(r.shipID); }, parent) {}
+    const combat::ShipSelection* selection = nullptr;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && index.isValid() && selection &&
+            selection->contains(static_cast<int32_t>(idAt(index.row()))))
+            return role == Qt::BackgroundRole ? bgr(0x800000) : bgr(0xFFFFFF);
+        return TableModel::data(index, role);
+    }
+    void repaint() { emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1)); }
+};
+
+frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmBattle>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmBattle);
+    setAttribute(Qt::WA_DeleteOnClose);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    QTableView* grids[] = {ui_->grdFleet1, ui_->grdFleet2};
+    for (int s = 0; s < 2; ++s) {
+        auto& side = sides_[s];
+        side.grid = grids[s];
+        side.model = new BattleGridModel(this);
+        side.model->selection = &side.selection;
+        showModel(side.grid, side.model, false);
+        side.grid->setSelectionMode(QAbstractItemView::NoSelection);
+        side.grid->verticalHeader()->hide();
+        side.grid->setWordWrap(true);
+        side.grid->setMinimumHeight(60);  // the grids give way first on a small screen
+        connect(side.grid, &QTableView::pressed, this, [this, s](const QModelIndex& i) {
+            const auto mods = QGuiApplication::keyboardModifiers();
+            clickShip(Side(s), static_cast<int32_t>(sides_[s].model->idAt(i.row())), mods & Qt::ControlModifier,
+                      mods & Qt::AltModifier);
+        });
+        connect(side.grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, s](const QModelIndex& now, const QModelIndex&) {
+                    // The mouse has its own handling; this is the keyboard moving through the rows.
+                    if (!now.isValid() || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+                    clickShip(Side(s), static_cast<int32_t>(sides_[s].model->idAt(now.row())), false, false);
+                });
+        connect(side.grid, &QTableView::doubleClicked, this, [this, s](const QModelIndex& i) {
+            OpenArgs a;
+            a.shipID = sides_[s].model->idAt(i.row());
+            openWindow(win::frmShip, a);
+        });
+    }
+
+    // Combos and lists.
+    std::vector<combat::Entry> races, one, two, idews;
+    runAction("Form_Load", [&] {
+        races = combat::battleRaceList();
+        one = combat::missileTypes(1);
+        two = combat::missileTypes(2);
+        idews = combat::idewTypes();
+        scheme_ = ordnance::readScheme(ordnance::SchemeOf::Battle);
+        ui_->txtCombatLog->setPlainText(qs(combat::combatLog()).replace("\r\n", "\n"));
+    });
+    const auto fill = [](QComboBox* c, const std::vector<combat::Entry>& entries, bool chooseFirst) {
+        c->clear();
+        for (const auto& e : entries) c->addItem(qs(e.text), e.id);
+        c->setCurrentIndex(chooseFirst && c->count() ? 0 : -1);
+    };
+    fill(ui_->cboRace1, races, false);
+    fill(ui_->cboRace2, races, false);
+    fill(ui_->cboSM_0, one, true);
+    fill(ui_->cboSM_1, one, true);
+    fill(ui_->cboCM_0, two, true);
+    fill(ui_->cboCM_1, two, true);
+    fill(ui_->cboIDEW, idews, true);
+    // Long weapon and fleet names must not widen the window past a small screen.
+    for (QComboBox* c : findChildren<QComboBox*>()) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(10);
+    }
+
+    connect(ui_->cboRace1, qOverload<int>(&QComboBox::activated), this, [this] { chooseRace(combat::kFleetOne); });
+    connect(ui_->cboRace2, qOverload<int>(&QComboBox::activated), this, [this] { chooseRace(combat::kFleetTwo); });
+    connect(ui_->cboFleet1, qOverload<int>(&QComboBox::activated), this, [this] { chooseFleet(combat::kFleetOne); });
+    connect(ui_->cboFleet2, qOverload<int>(&QComboBox::activated), this, [this] { chooseFleet(combat::kFleetTwo); });
+
+    connect(ui_->UpDown1Down, &QToolButton::clicked, this, [this] {
+        turn_ = std::max(1, turn_ - 1);
+        ui_->txtTurn->setText(QString::number(turn_));
+        runAction("UpDown1_DownClick", [&] { combat::appendCombatLog(combat::turnHeading(turn_)); });
+    });
+    connect(ui_->UpDown1Up, &QToolButton::clicked, this, [this] {
+        ++turn_;
+        ui_->txtTurn->setText(QString::number(turn_));
+    });
+    connect(ui_->txtRange, &QLineEdit::editingFinished, this, [this] {
+        // Bands 31 and 41 stand for 31-40 and 41-60.
+        const double v = LeadingNumber(ui_->txtRange->text().toStdString());
+        if (v > 31 && v < 40) ui_->txtRange->setText("31");
+        const double again = LeadingNumber(ui_->txtRange->text().toStdString());
+        if (again > 41 && again < 60) ui_->txtRange->setText("41");
+    });
+
+    // The ammunition frame.
+    const auto choose = [this](QComboBox* box, int launcherType, bool wholeClass) {
+        if (box->currentIndex() < 0 || ammoShipID_ == 0) return;
+        const int32_t weapon = box->currentData().toInt();
+        runAction(wholeClass ? "All_Click" : "cboSP_Click",
+                  [&] { combat::chooseAmmo(ammoShipID_, launcherType, weapon, wholeClass, access_); });
+    };
+    connect(ui_->cbo1SP, qOverload<int>(&QComboBox::activated), this, [this, choose] { choose(ui_->cbo1SP, 1, false); });
+    connect(ui_->cbo2SP, qOverload<int>(&QComboBox::activated), this, [this, choose] { choose(ui_->cbo2SP, 2, false); });
+    connect(ui_->All1, &QPushButton::clicked, this, [this, choose] { choose(ui_->cbo1SP, 1, true); });
+    connect(ui_->All2, &QPushButton::clicked, this, [this, choose] { choose(ui_->cbo2SP, 2, true); });
+
+    // The buttons.
+    connect(ui_->cmdFire, &QPushButton::clicked, this, &frmBattle::setupFire);
+    connect(ui_->cmdActivate, &QPushButton::clicked, this, &frmBattle::activate);
+    connect(ui_->cmdSetFired, &QPushButton::clicked, this, [this] { setFired(false); });
+    connect(ui_->cmdSetFiredAmmo, &QPushButton::clicked, this, [this] { setFired(true); });
+    connect(ui_->cmdAmmo, &QPushButton::clicked, this, [this] { openForFirst(win::frmAmmoTransfer, "ammo management"); });
+    connect(ui_->cmdXO, &QPushButton::clicked, this, [this] { openForFirst(win::frmXO, "XO management"); });
+    connect(ui_->cmdEDM, &QPushButton::clicked, this, &frmBattle::launchEDM);
+    connect(ui_->cmdNextTurn, &QPushButton::clicked, this, &frmBattle::nextTurn);
+    connect(ui_->cmdCombatLog, &QPushButton::clicked, this, [this] { ui_->fmCombatLog->setVisible(!ui_->fmCombatLog->isVisible()); });
+    connect(ui_->cmdCRClear, &QPushButton::clicked, this, [this] {
+        if (!dialogs().yesNo(combat::kClearLog)) return;
+        runAction("cmdCRClear_Click", [&] { combat::replaceCombatLog(combat::turnHeading(turn_)); });
+        showLog();
+    });
+    connect(ui_->cmdRefreshF1, &QPushButton::clicked, this, [this] { fillSide(combat::kFleetOne); });
+    connect(ui_->cmdRefreshF2, &QPushButton::clicked, this, [this] { fillSide(combat::kFleetTwo); });
+    connect(ui_->cmdTransit, &QPushButton::clicked, this, &frmBattle::simTransit);
+    connect(ui_->cmdBurnout, &QPushButton::clicked, this, &frmBattle::burnout);
+    connect(ui_->cmdMinefield, &QPushButton::clicked, this, &frmBattle::minefield);
+    connect(ui_->cmdIDEW, &QPushButton::clicked, this, &frmBattle::idew);
+    connect(ui_->cmdCancelIDEW, &QPushButton::clicked, this, [this] {
+        ui_->fmIDEW->hide();
+        ui_->cmdCancelIDEW->hide();
+        ui_->cmdIDEW->setText("IDE&W");
+    });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, [this] {
+        combat::RememberedSides r;
+        const auto data = [](QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toInt(); };
+        r.race1 = data(ui_->cboRace1), r.fleet1 = data(ui_->cboFleet1);
+        r.race2 = data(ui_->cboRace2), r.fleet2 = data(ui_->cboFleet2);
+        runAction("cmdClose_Click", [&] { combat::rememberSides(r); });
+        close();
+    });
+    connect(ui_->txtCombatLog, &QPlainTextEdit::modificationChanged, this, [this](bool changed) {
+        if (changed) QMetaObject::invokeMethod(this, [this] { saveTypedLog(); }, Qt::QueuedConnection);
+    });
+
+    // The menus.
+    connect(ui_->mnuAllF1Active, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](int32_t f) { return combat::setFleetActive(f, true, access_); }); });
+    connect(ui_->mnuAllF2Active, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](int32_t f) { return combat::setFleetActive(f, true, access_); }); });
+    connect(ui_->mnuAllF1InActive, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](int32_t f) { return combat::setFleetActive(f, false, access_); }); });
+    connect(ui_->mnuAllF2InActive, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](int32_t f) { return combat::setFleetActive(f, false, access_); }); });
+    connect(ui_->mnuF1Zero, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](int32_t f) { return combat::setFleetFired(f, 0, access_); }); });
+    connect(ui_->mnuF2Zero, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](int32_t f) { return combat::setFleetFired(f, 0, access_); }); });
+    connect(ui_->mnuF1CurTurn, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](int32_t f) { return combat::setFleetFired(f, shownTurn(), access_); }); });
+    connect(ui_->mnuF2CurTurn, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](int32_t f) { return combat::setFleetFired(f, shownTurn(), access_); }); });
+    connect(ui_->mnuCIC, &QAction::triggered, this, [this] {
+        runAction("mnuCIC_Click", [&] { scheme_ = ordnance::toggleScheme(ordnance::SchemeOf::Battle, scheme_); });
+        applyScheme();
+    });
+    connect(ui_->mnu1024, &QAction::triggered, this, [this] { applySize(0, true); });
+    connect(ui_->mnu1280, &QAction::triggered, this, [this] { applySize(1, true); });
+    connect(ui_->mnu1600, &QAction::triggered, this, [this] { applySize(2, true); });
+
+    connect(ui_->txtTurn, &QLineEdit::textChanged, this, [this] { setResolverBattleTurn(shownTurn()); });
+
+    // The sides: the handed-over fleet for the default race, else those of the last "Close".
+    applyScheme();
+    if (args.fleetID) {
+        const int i = ui_->cboRace1->findData(static_cast<int>(logon().nDefaultRaceID));
+        if (i >= 0) {
+            ui_->cboRace1->setCurrentIndex(i);
+            chooseRace(combat::kFleetOne);
+            const int f = ui_->cboFleet1->findData(static_cast<int>(args.fleetID));
+            ui_->cboFleet1->setCurrentIndex(f);
+            if (f >= 0) {
+                chooseFleet(combat::kFleetOne);
+            } else {
+                // Another race's fleet: the default race with no fleet chosen.
+                sides_[0].fleetID = 0;
+                sides_[0].model->setRows({});
+            }
+        }
+    } else {
+        combat::RememberedSides r;
+        int32_t size = -1;
+        runAction("Form_Load", [&] {
+            r = combat::readRememberedSides();
+            size = combat::readWindowSize();
+        });
+        const std::pair<int32_t, int32_t> remembered[] = {{r.race1, r.fleet1}, {r.race2, r.fleet2}};
+        QComboBox* raceBoxes[] = {ui_->cboRace1, ui_->cboRace2};
+        QComboBox* fleetBoxes[] = {ui_->cboFleet1, ui_->cboFleet2};
+        for (int s = 0; s < 2; ++s) {
+            if (remembered[s].first <= 0) continue;
+            const int i = raceBoxes[s]->findData(remembered[s].first);
+            if (i < 0) continue;
+            raceBoxes[s]->setCurrentIndex(i);
+            chooseRace(Side(s));
+            const int f = fleetBoxes[s]->findData(remembered[s].second);
+            if (f >= 0 && fleetBoxes[s]->currentIndex() != f) {
+                fleetBoxes[s]->setCurrentIndex(f);
+                chooseFleet(Side(s));
+            }
+        }
+        if (size >= 0 && size <= 2) applySize(size, false);
+    }
+
+    onRecordsChanged(this, {"Ship", "ShipWeapon", "ShipXO", "DamagedComponent", "Datagroups", "Fleet"}, [this](const Changes&) {
+        refillAll();
+        showAmmo();
+    });
+    onRecordsChanged(this, {"Game"}, [this](const Changes&) { showLog(); });
+    installHotKeys(this);
+    formLoad(this);
+    QApplication::restoreOverrideCursor();
+}
+
+frmBattle::~frmBattle() = default;
+
+void frmBattle::closeEvent(QCloseEvent* e) {
+    saveTypedLog();
+    closing_ = true;
+    clearResolverTarget();
+    setResolverBattleTurn(std::nullopt);
+    formUnload(this);
+    e->accept();
+}
+
+Side frmBattle::attacking() const { return ui_->optFleet1->isChecked() ? combat::kFleetOne : combat::kFleetTwo; }
+
+int32_t frmBattle::shownTurn() const { return combat::whole(LeadingNumber(ui_->txtTurn->text().toStdString())); }
+
+std::vector<int32_t> frmBattle::shipsOf(Side s) const {
+    std::vector<int32_t> out;
+    for (const auto& r : sides_[s].model->rows()) out.push_back(r.shipID);
+    return out;
+}
+
+void frmBattle::chooseRace(Side s) {
+    QComboBox* raceBox = s == combat::kFleetOne ? ui_->cboRace1 : ui_->cboRace2;
+    QComboBox* fleetBox = s == combat::kFleetOne ? ui_->cboFleet1 : ui_->cboFleet2;
+    if (raceBox->currentIndex() < 0) return;
+    auto& side = sides_[s];
+    const int32_t race = raceBox->currentData().toInt();
+    bool granted = false;
+    std::vector<combat::Entry> fleets;
+    runAction("cboRace_Click", [&] {
+        granted = combat::openSideRace(race);
+        if (granted) fleets = combat::battleFleetList(race);
+    });
+    side.fromMap = false;
+    if (side.raceID && side.raceID != race && side.raceID != sides_[combat::otherSide(s)].raceID) access_.revoke(side.raceID);
+    fleetBox->clear();
+    if (!granted) {
+        // A refused race shows nothing and leaves nothing selected to act on.
+        side.raceID = 0, side.fleetID = 0;
+        side.selection.clear();
+        side.model->setRows({});
+        return;
+    }
+    side.raceID = race;
+    access_.grant(race);
+    for (const auto& f : fleets) fleetBox->addItem(qs(f.text), f.id);
+    if (fleetBox->count()) {
+        fleetBox->setCurrentIndex(0);
+        chooseFleet(s);
+    }
+}
+
+void frmBattle::chooseFleet(Side s) {
+    QComboBox* fleetBox = s == combat::kFleetOne ? ui_->cboFleet1 : ui_->cboFleet2;
+    if (fleetBox->currentIndex() < 0) return;
+    sides_[s].fleetID = fleetBox->currentData().toInt();
+    sides_[s].fromMap = false;
+    fillSide(s);
+}
+
+void frmBattle::fillSide(Side s) {
+    auto& side = sides_[s];
+    if (!side.fromMap && side.fleetID == 0) return;
+    const QFontMetrics metrics(font());
+    const combat::TextWidth width = [&](const std::string& t) { return metrics.horizontalAdvance(qs(t)) * kTwipsPerPixel; };
+    std::vector<BattleShipRow> rows;
+    runAction("PopulateShips", [&] {
+        rows = side.fromMap ? combat::shipRows(side.mapShips, width) : combat::fleetRows(side.fleetID, width);
+    });
+    std::vector<int32_t> order;
+    for (const auto& r : rows) order.push_back(r.shipID);
+    side.selection.keepOnly(order);
+    std::vector<int> lines;
+    for (const auto& r : rows) lines.push_back(r.lines);
+    side.model->setRows(std::move(rows));
+    const int base = std::max(twips(280), metrics.height() + 4);
+    for (int r = 0; r < static_cast<int>(lines.size()); ++r) side.grid->setRowHeight(r, base * lines[static_cast<size_t>(r)]);
+}
+
+void frmBattle::refillAll() {
+    if (closing_) return;
+    fillSide(combat::kFleetOne);
+    fillSide(combat::kFleetTwo);
+}
+
+void frmBattle::paintSelection(Side s) { sides_[s].model->repaint(); }
+
+void frmBattle::clickShip(Side s, int32_t shipID, bool ctrl, bool alt) {
+    sides_[s].selection.click(shipID, shipsOf(s), ctrl, alt);
+    paintSelection(s);
+    enterShip(s, shipID);
+}
+
+void frmBattle::enterShip(Side, int32_t shipID) {
+    ammoShipID_ = shipID;
+    showAmmo();
+}
+
+void frmBattle::showAmmo() {
+    combat::AmmoChoices a;
+    if (ammoShipID_) runAction("SelectMissile", [&] { a = combat::ammoChoices(ammoShipID_); });
+    const bool frame = a.hasMagazine && !ui_->fmIDEW->isVisible();
+    ui_->fmCurrentShipAmmo->setVisible(frame);
+    ui_->fmMissile1->setVisible(!frame && !ui_->fmIDEW->isVisible());
+    ui_->fmMissile2->setVisible(!frame && !ui_->fmIDEW->isVisible());
+    if (!a.hasMagazine) return;
+    const auto fill = [](QComboBox* c, const std::vector<combat::Entry>& e, int chosen) {
+        c->clear();
+        for (const auto& x : e) c->addItem(qs(x.text), x.id);
+        c->setCurrentIndex(chosen);
+    };
+    fill(ui_->cbo1SP, a.one, a.chosenOne);
+    fill(ui_->cbo2SP, a.two, a.chosenTwo);
+}
+
+void frmBattle::showMapSides(const std::vector<int32_t>& sideOne, const std::vector<int32_t>& sideTwo, int32_t viewRaceID) {
+    for (QWidget* w : {static_cast<QWidget*>(ui_->fmFleet1), static_cast<QWidget*>(ui_->fmFleet2),
+                       static_cast<QWidget*>(ui_->fmRange), static_cast<QWidget*>(ui_->fmTurn)})
+        w->hide();
+    const std::vector<int32_t>* lists[] = {&sideOne, &sideTwo};
+    for (int s = 0; s < 2; ++s) {
+        sides_[s].fromMap = true;
+        sides_[s].mapShips = *lists[s];
+        sides_[s].raceID = 0, sides_[s].fleetID = 0;
+        fillSide(Side(s));
+    }
+    access_ = {};
+    access_.grant(viewRaceID);
+}
+
+void frmBattle::setupFire() {
+    const Side a = attacking();
+    combat::FireInput in;
+    in.attacking = a;
+    in.targets = sides_[combat::otherSide(a)].selection.ids();
+    in.firers = sides_[a].selection.ids();
+    in.rangeText = ui_->txtRange->text().toStdString();
+    in.transit = {ui_->chkTransit_0->isChecked(), ui_->chkTransit_1->isChecked()};
+    in.detune = {ui_->chkDetune_0->isChecked(), ui_->chkDetune_1->isChecked()};
+    in.fireXO = ui_->optXOYes->isChecked();
+    const auto data = [](QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toInt(); };
+    in.defaultOneSpace = {data(ui_->cboSM_0), data(ui_->cboSM_1)};
+    in.defaultTwoSpace = {data(ui_->cboCM_0), data(ui_->cboCM_1)};
+    auto& s = services();
+    if (s.battleMapOpen && s.battleMapOpen() && s.battleMapShipPosition)
+        in.position = [](int32_t race, int32_t ship) { return services().battleMapShipPosition(race, ship); };
+    std::optional<combat::FireSetup> v;
+    runAction("cmdFire_Click", [&] { v = combat::setupFire(in, access_); });
+    if (!v) return;
+    volley_ = v;
+    handOverVolley(combat::volleyTarget(*v, shownTurn()),
+                   [&](combat::ResolverSetup& s, const combat::ResolverLists& lists) { combat::fillResolver(*v, s, lists); });
+}
+
+void frmBattle::setFired(bool ammo) {
+    const auto ids = sides_[attacking()].selection.ids();
+    runAction(ammo ? "cmdSetFiredAmmo_Click" : "cmdSetFired_Click", [&] {
+        ammo ? combat::setFiredWithAmmo(ids, turn_, access_) : combat::setFired(ids, turn_, access_);
+    });
+}
+
+void frmBattle::activate() {
+    const auto ids = sides_[attacking()].selection.ids();
+    runAction("cmdActivate_Click", [&] { combat::activate(ids, turn_, access_); });
+}
+
+void frmBattle::launchEDM() {
+    const Side d = combat::otherSide(attacking());
+    const int32_t launcher = combat::firstSelected(sides_[d].selection.ids(), d, "to launch an EDM");
+    if (!launcher) return;
+    const int32_t turn = shownTurn();
+    runAction("cmdEDM_Click", [&] {
+        combat::launchEDM(launcher, sides_[d].fleetID, turn, access_, [](int32_t fleet) {
+            int32_t chosen = 0;
+            outsideAction([&] { chosen = pickShip(fleet); });
+            return chosen;
+        });
+    });
+    // The decoy launch leaves the resolver without a target.
+    clearResolverTarget();
+}
+
+void frmBattle::idew() {
+    if (!ui_->fmIDEW->isVisible()) {
+        ui_->cmdIDEW->setText("Fire IDE&W");
+        ui_->fmCurrentShipAmmo->hide();
+        ui_->fmMissile1->hide();
+        ui_->fmMissile2->hide();
+        ui_->fmIDEW->show();
+        ui_->cmdCancelIDEW->show();
+        return;
+    }
+    const Side a = attacking();
+    const auto ids = sides_[a].selection.ids();
+    const bool transit = a == combat::kFleetOne ? ui_->chkTransit_0->isChecked() : ui_->chkTransit_1->isChecked();
+    const int32_t weapon = ui_->cboIDEW->currentIndex() < 0 ? 0 : ui_->cboIDEW->currentData().toInt();
+    std::optional<std::string> report;
+    std::string focus;
+    runAction("cmdIDEW_Click", [&] {
+        report = combat::fireIDEW(weapon, ui_->cboIDEW->currentText().toStdString(), ui_->txtIDEWRange->text().toStdString(),
+                                  ui_->txtIDEWNum->text().toStdString(), ids, a, transit, access_, focus);
+    });
+    if (!report) {
+        if (auto* w = findChild<QWidget*>(qs(focus)); w && !focus.empty()) w->setFocus();
+        return;
+    }
+    ui_->fmIDEW->hide();
+    ui_->cmdCancelIDEW->hide();
+    ui_->cmdIDEW->setText("IDE&W");
+    showAmmo();
+    showDamageReport(*report);
+}
+
+void frmBattle::minefield() {
+    const Side a = attacking();
+    const auto ids = sides_[a].selection.ids();
+    if (!combat::mineTargetsChosen(ids, a)) return;
+    std::vector<combat::MineTargetShip> targets;
+    if (!runAction("cmdMinefield_Click", [&] { targets = combat::mineTargets(ids); })) return;
+    showMassMineAttack(targets);
+}
+
+void frmBattle::simTransit() {
+    const auto ids = sides_[attacking()].selection.ids();
+    runAction("cmdTransit_Click", [&] { combat::simTransit(ids, access_); });
+}
+
+void frmBattle::burnout() {
+    const Side a = attacking();
+    const auto ids = sides_[a].selection.ids();
+    runAction("cmdBurnout_Click", [&] { combat::burnout(ids, a, access_); });
+}
+
+void frmBattle::nextTurn() {
+    const int32_t from = shownTurn();
+    std::vector<int32_t> ships = shipsOf(combat::kFleetOne);
+    for (int32_t id : shipsOf(combat::kFleetTwo)) ships.push_back(id);
+    int32_t next = from + 1;
+    if (!runAction("cmdNextTurn_Click", [&] { next = combat::nextTurn(from, ships); })) return;
+    turn_ = next;
+    ui_->txtTurn->setText(QString::number(turn_));
+}
+
+void frmBattle::fleetMenu(Side s, const std::function<bool(int32_t fleetID)>& run) {
+    QComboBox* fleetBox = s == combat::kFleetOne ? ui_->cboFleet1 : ui_->cboFleet2;
+    if (fleetBox->currentIndex() < 0 || sides_[s].fromMap) return;
+    const int32_t fleet = fleetBox->currentData().toInt();
+    runAction("mnuSetup_Click", [&] { run(fleet); });
+}
+
+void frmBattle::openForFirst(const char* window, const char* what) {
+    const Side a = attacking();
+    const int32_t first = combat::firstSelected(sides_[a].selection.ids(), a, std::string("for ") + what);
+    if (!first) return;
+    OpenArgs args;
+    args.shipID = first;
+    args.raceID = sides_[a].raceID;
+    openWindow(window, args);
+}
+
+void frmBattle::applyScheme() {
+    const auto css = [](uint32_t c) { return bgr(c).name(); };
+    const QString back = ordnance::plainScheme(scheme_) ? QString() : css(ordnance::windowBackColour(scheme_));
+    ui_->centralwidget->setStyleSheet(back.isEmpty() ? QString() : "#centralwidget { background-color: " + back + "; }");
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const auto c = ordnance::controlColours(w->objectName().toStdString(), scheme_);
+        if (!c) continue;
+        QString style;
+        const bool face = c->back == ordnance::kButtonFace;
+        switch (c->kind) {
+        case ordnance::ControlKind::Grid:
+            if (!face || !ordnance::plainScheme(scheme_))
+                style = "QTableView { background-color: " + css(c->back) + "; color: " + css(c->fore.value_or(0)) +
+                        "; gridline-color: " + css(c->back) + "; } QHeaderView::section { background-color: " +
+                        css(c->backFixed) + "; color: " + css(c->foreFixed) + "; }";
+            if (ordnance::plainScheme(scheme_)) style.clear();
+            break;
+        case ordnance::ControlKind::Button:
+            if (!face) style = "QPushButton { background-color: " + css(c->back) + "; font-weight: bold; }";
+            break;
+        default:
+            // Check boxes and options keep their indicators: only their text takes the colour.
+            if (!face && (qobject_cast<QAbstractButton*>(w)))
+                style = "color: " + css(c->fore.value_or(0)) + ";";
+            else if (!face)
+                style = "background-color: " + css(c->back) + "; color: " + css(c->fore.value_or(0)) + ";";
+            break;
+        }
+        w->setStyleSheet(style);
+    }
+}
+
+void frmBattle::applySize(int size, bool store) {
+    // The layouts named after screen widths, each short enough for its screen's height with a task
+    // bar (1024 x 768, 1280 x 1024, 1600 x 1200), and held within the screen in use.
+    static const QSize sizes[] = {{twips(15000), 680}, {twips(19000), 900}, {twips(23800), 1120}};
+    QSize want = sizes[size];
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The frame takes its share of the screen too.
+        const QSize frame = isVisible() ? frameGeometry().size() - QWidget::size() : QSize(16, 48);
+        want = want.boundedTo(screen->availableGeometry().size() - frame);
+    }
+    resize(want.expandedTo(minimumSizeHint()));
+    size_ = size;
+    if (store) runAction("mnuWidth_Click", [&] { combat::storeWindowSize(size); });
+}
+
+void frmBattle::showLog() {
+    if (closing_ || ui_->txtCombatLog->document()->isModified()) return;
+    std::string text;
+    runAction("SaveCombatLog", [&] { text = combat::combatLog(); });
+    ui_->txtCombatLog->setPlainText(qs(text).replace("\r\n", "\n"));
+    ui_->txtCombatLog->moveCursor(QTextCursor::End);
+}
+
+void frmBattle::saveTypedLog() {
+    // What the referee types into the report is stored at once, so nothing waits for the close.
+    if (!ui_->txtCombatLog->document()->isModified()) return;
+    const std::string text = ui_->txtCombatLog->toPlainText().replace("\n", "\r\n").toStdString();
+    ui_->txtCombatLog->document()->setModified(false);
+    runAction("SaveCombatLog", [&] { combat::replaceCombatLog(text); });
+}
+
+// ---- The ship picker -----------------------------------------------------------------------------
+
+int32_t pickShip(int32_t fleetID) {
+    std::vector<combat::Entry> ships;
+    runAction("Form_Load", [&] { ships = combat::pickerShips(fleetID); });
+    QDialog d;
+    Ui::frmSelect form;
+    form.setupUi(&d);
+    d.setObjectName(win::frmSelect);
+    auto* model = new TableModel<combat::Entry>({{"Ship", 0, [](const combat::Entry& e) { return qs(e.text); }}},
+                                                [](const combat::Entry& e) { return static_cast<long>(e.id); }, &d);
+    model->setRows(ships);
+    form.lstShip->setModel(model);
+    if (!ships.empty()) selectId(*form.lstShip->selectionModel(), ships.front().id);
+    int32_t chosen = 0;
+    QObject::connect(form.cmdOK, &QPushButton::clicked, &d, [&] {
+        chosen = static_cast<int32_t>(currentId(*form.lstShip->selectionModel()).value_or(0));
+        d.accept();
+    });
+    d.exec();
+    return chosen;
+}
+
+frmBattle* openBattleWindow() { return dynamic_cast<frmBattle*>(findForm(win::frmBattle)); }
+
+void installBattleWindows() {
+    auto& s = services();
+    s.windows[win::frmBattle] = [](const OpenArgs& a) -> QWidget* { return new frmBattle(a); };
+    s.showBattleForMap = [](const std::vector<long>& one, const std::vector<long>& two, long viewRaceID) {
+        frmBattle* w = openBattleWindow();
+        if (!w) w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
+        if (!w) return;
+        const auto ints = [](const std::vector<long>& v) { return std::vector<int32_t>(v.begin(), v.end()); };
+        w->showMapSides(ints(one), ints(two), static_cast<int32_t>(viewRaceID));
+        w->raise();
+    };
+}
+
+}  // namespace vt::ui

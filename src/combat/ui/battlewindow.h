@@ -1,0 +1,98 @@
+#pragma once
+// The battle window "Select Firing Ships & Target" and its ship picker.
+#include <QMainWindow>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "combat/battle.h"
+#include "combat/firesetup.h"
+#include "core/services.h"
+
+class QTableView;
+
+namespace Ui {
+class frmBattle;
+}
+
+namespace vt::ui {
+
+class BattleGridModel;
+
+class frmBattle : public QMainWindow {
+public:
+    explicit frmBattle(const OpenArgs& args, QWidget* parent = nullptr);
+    ~frmBattle() override;
+
+    // The battle map's hand-over: the grids show these ships, the side and turn choosers hide.
+    void showMapSides(const std::vector<int32_t>& sideOne, const std::vector<int32_t>& sideTwo, int32_t viewRaceID);
+    // The battle turn the window shows (the "Battle Turn" box's number).
+    int32_t shownTurn() const;
+    int32_t battleTurn() const { return turn_; }
+    const combat::ShipSelection& selection(combat::Side s) const { return sides_[s].selection; }
+    // A click on a ship's row as the user makes it (for the grids and their tests).
+    void clickShip(combat::Side s, int32_t shipID, bool ctrl, bool alt);
+    // The volley of the last "Setup Fire" (nullopt before one).
+    const std::optional<combat::FireSetup>& lastVolley() const { return volley_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    struct SideState {
+        int32_t raceID = 0, fleetID = 0;
+        std::vector<int32_t> mapShips;  // the battle map's hand-over, when given
+        bool fromMap = false;
+        combat::ShipSelection selection;
+        BattleGridModel* model = nullptr;
+        QTableView* grid = nullptr;
+    };
+
+    void chooseRace(combat::Side s);
+    void chooseFleet(combat::Side s);
+    void fillSide(combat::Side s);
+    void refillAll();
+    void paintSelection(combat::Side s);
+    void enterShip(combat::Side s, int32_t shipID);
+    void showAmmo();
+    combat::Side attacking() const;
+    std::vector<int32_t> shipsOf(combat::Side s) const;
+
+    void setupFire();
+    void setFired(bool ammo);
+    void activate();
+    void launchEDM();
+    void idew();
+    void minefield();
+    void simTransit();
+    void burnout();
+    void nextTurn();
+    void fleetMenu(combat::Side s, const std::function<bool(int32_t fleetID)>& run);
+    void openForFirst(const char* window, const char* what);
+    void applyScheme();
+    void applySize(int size, bool store);
+    void showLog();
+    void saveTypedLog();
+
+    std::unique_ptr<Ui::frmBattle> ui_;
+    SideState sides_[2];
+    combat::BattleAccess access_;
+    int32_t turn_ = 1;
+    int32_t scheme_ = 0;
+    int32_t size_ = 0;
+    int32_t ammoShipID_ = 0;
+    bool closing_ = false;
+    std::optional<combat::FireSetup> volley_;
+};
+
+// The ship picker over a fleet's ships: the chosen ShipID, 0 when none.
+int32_t pickShip(int32_t fleetID);
+
+// Installs the battle window, its picker and the battle map's hand-over.
+void installBattleWindows();
+// The open battle window, nullptr when none.
+frmBattle* openBattleWindow();
+
+}  // namespace vt::ui

@@ -1,0 +1,125 @@
+// The battle window on two fleets: its sides restored on reopening, a refused race password and
+// the grid selections acting by ship.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "combat/ui/battlewindow.h"
+#include "combat/ui/calcwindow.h"
+#include "core/db/database.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+#include "support/widgets.h"
+
+using namespace vt;
+using namespace vt::ui;
+using namespace vt::test;
+
+namespace {
+
+class BattleWindowTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        resetStateForStartUp();
+        installCombatWindows();
+        g = build::game(db()).name("Orion Reach").insert();
+        game().nGameID = static_cast<long>(g);
+        a = build::race(db(), g).title("Arcturan League").hashedPassword("pw-a").insert();
+        b = build::race(db(), g).title("Bellatrix Union").hashedPassword("pw-b").insert();
+        logon().nDefaultRaceID = static_cast<long>(a);
+        techSystem(db(), 9001, "H");
+        for (long long race : {a, b}) {
+            const long long cls = build::shipClass(db(), build::design(db(), race).hull(3).component(9001, 2).insert()).insert();
+            fleets.push_back(build::fleet(db(), race).name("Home").ship(cls, "First", {{"CrewGradeID", 4}}).ship(cls, "Second", {{"CrewGradeID", 4}}).insert());
+            fleets.push_back(build::fleet(db(), race).name("Reserve").ship(cls, "Third", {{"CrewGradeID", 4}}).insert());
+        }
+    }
+    void TearDown() override {
+        for (QWidget* w : loadedForms()) w->close();
+        QApplication::processEvents();
+        resetServices();
+        resetStateForStartUp();
+        DbTest::TearDown();
+    }
+    static void choose(QComboBox* c, const QString& text) {
+        const int i = c->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    static int rows(frmBattle& w, const char* grid) { return child<QTableView>(w, grid)->model()->rowCount(); }
+    long long g = 0, a = 0, b = 0;
+    std::vector<BuiltFleet> fleets;
+};
+
+}  // namespace
+
+TEST_F(BattleWindowTest, SidesChosenAtCloseComeBackOnReopening) {
+    {
+        auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
+        ASSERT_TRUE(w);
+        EXPECT_EQ(items(child<QComboBox>(*w, "cboRace1")), QStringList({"Arcturan League", "Bellatrix Union"}));
+        EXPECT_EQ(child<QComboBox>(*w, "cboRace1")->currentIndex(), -1);
+        EXPECT_EQ(rows(*w, "grdFleet1"), 0);
+        choose(child<QComboBox>(*w, "cboRace1"), "Arcturan League");
+        choose(child<QComboBox>(*w, "cboFleet1"), "Reserve");
+        logon().bSM = true;  // the other race without its password
+        choose(child<QComboBox>(*w, "cboRace2"), "Bellatrix Union");
+        EXPECT_EQ(rows(*w, "grdFleet1"), 1);
+        EXPECT_EQ(rows(*w, "grdFleet2"), 2);
+        click(*w, "cmdClose");
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(db().scalar("SELECT BattleFleet1 FROM App").toLong(), fleets[1].id);
+    EXPECT_EQ(db().scalar("SELECT BattleRace2 FROM App").toLong(), b);
+    auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(child<QComboBox>(*w, "cboRace1")->currentText(), "Arcturan League");
+    EXPECT_EQ(child<QComboBox>(*w, "cboFleet1")->currentText(), "Reserve");
+    EXPECT_EQ(child<QComboBox>(*w, "cboFleet2")->currentText(), "Home");
+    EXPECT_EQ(rows(*w, "grdFleet2"), 2);
+}
+
+TEST_F(BattleWindowTest, ARefusedPasswordClearsTheSideAndItsSelection) {
+    auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
+    ASSERT_TRUE(w);
+    logon().bSM = true;
+    choose(child<QComboBox>(*w, "cboRace2"), "Bellatrix Union");
+    ASSERT_EQ(rows(*w, "grdFleet2"), 2);
+    w->clickShip(combat::kFleetTwo, static_cast<int32_t>(fleets[2].ships[1]), false, false);
+    EXPECT_EQ(w->selection(combat::kFleetTwo).ids(), (std::vector<int32_t>{static_cast<int32_t>(fleets[2].ships[1])}));
+    logon().bSM = false;
+    choose(child<QComboBox>(*w, "cboRace2"), "Bellatrix Union");  // the password window is cancelled
+    EXPECT_TRUE(dlg.sawText("Incorrect Password"));
+    EXPECT_EQ(rows(*w, "grdFleet2"), 0);
+    EXPECT_EQ(child<QComboBox>(*w, "cboFleet2")->count(), 0);
+    EXPECT_TRUE(w->selection(combat::kFleetTwo).empty());
+}
+
+TEST_F(BattleWindowTest, FiredMarksTheSelectedShipsWithTheTurnAndTheGridFollows) {
+    auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
+    ASSERT_TRUE(w);
+    choose(child<QComboBox>(*w, "cboRace1"), "Arcturan League");
+    const auto first = static_cast<int32_t>(fleets[0].ships[0]), second = static_cast<int32_t>(fleets[0].ships[1]);
+    w->clickShip(combat::kFleetOne, second, false, false);
+    w->clickShip(combat::kFleetOne, first, true, false);
+    EXPECT_EQ(w->selection(combat::kFleetOne).ids(), (std::vector<int32_t>{second, first}));
+    click(*w, "UpDown1Up");
+    click(*w, "cmdSetFired");
+    refreshWindows();
+    EXPECT_EQ(db().scalar("SELECT LastFired FROM Ship WHERE ShipID = ?", {Variant(static_cast<long>(first))}).toLong(), 2);
+    auto* model = child<QTableView>(*w, "grdFleet1")->model();
+    EXPECT_EQ(model->index(0, 5).data().toString(), "2");
+    EXPECT_EQ(model->index(0, 0).data().toString(), " -");
+    // The selection follows the ships after the grid was read again.
+    EXPECT_EQ(w->selection(combat::kFleetOne).ids(), (std::vector<int32_t>{second, first}));
+}
