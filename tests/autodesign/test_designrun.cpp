@@ -238,6 +238,21 @@ TEST_F(DesignRun, TwoHundredSeededRunsStayWithinTheHull) {
     EXPECT_EQ(dbVeltrane().scalar("select count(*) from ClassSC where Number < 0").toLongOr(-1), 0);
 }
 
+TEST_F(DesignRun, CampaignRaceGetsItsAutomaticDesignsOnce) {
+    knows(kFleetTech);
+    auto p = roll(13);
+    p.EngineTechID = 22;
+    store(p);
+    logon().nDefaultRaceID = 0;  // the campaign maker designs for the race it is given
+    EXPECT_EQ(autodesign::makeCampaignAutoDesigns(race()), 4);
+    std::vector<std::string> names;
+    for (const auto& c : rows::select<row::ShipClass>(db(), "WHERE RaceID = ? ORDER BY ShipClassID", {Variant(race())}))
+        names.push_back(c.ClassName);
+    EXPECT_EQ(names, (std::vector<std::string>{"Warship One", "Carrier One", "Survey Ship", "Base"}));
+    EXPECT_TRUE(dlg.shown.empty());
+    EXPECT_EQ(autodesign::makeCampaignAutoDesigns(race()), 0);
+}
+
 TEST_F(DesignRun, OneRunTakesLittleTime) {
     knows(kFleetTech);
     roll(21);
