@@ -408,9 +408,7 @@ void Run::multiplexAndTuning() {
 void Run::hangars() {
     if (kind_ != 2) return;
     float& free = b_.freeSpaces;
-    int32_t share = whole(static_cast<double>(free) * (1.0 - phil_.CVArmedPercentage));
-    share = whole(share / 1.14);
-    b_.hangarSpaces = share > 0 ? share - share % 6 : 0;
+    b_.hangarSpaces = hangarBaysFor(free, phil_.CVArmedPercentage);
     free -= static_cast<float>(b_.hangarSpaces);
     magazineLoad_ += 10.0f * static_cast<float>(b_.hangarSpaces);
     const int32_t addedQuarters = whole(FRU(static_cast<float>(b_.hangarSpaces) / 12.0f));
@@ -445,16 +443,10 @@ void Run::groupRule(int g, int32_t t, float fraction) {
 }
 
 void Run::batteryRule(int g, float fraction) {
-    int32_t r = whole(Round(b_.freeSpaces * fraction, 0));
-    while (r > batterySize_ + 5) {
-        ++batteries_;
-        r -= batterySize_;
-        weaponSpaces_ += batterySize_;
-        const int32_t k = std::min(r / 3, 4);
-        r -= 3 * k;
-        weaponSpaces_ += 3 * k;
-        batteryWeapons_ += k;
-    }
+    const BatteryFit fit = fitBatteries(whole(Round(b_.freeSpaces * fraction, 0)), batterySize_);
+    batteries_ += fit.controllers;
+    batteryWeapons_ += fit.weapons;
+    weaponSpaces_ += fit.spaces;
     b_.comps.add(batteryTech_, batteries_ - b_.comps.count(batteryTech_));
     b_.comps.add(152, batteryWeapons_ - b_.comps.count(152));
     weaponTech_[g] = 152;
@@ -510,17 +502,20 @@ void Run::weapons() {
 }
 
 void Run::magazines() {
-    if (magazineLoad_ > 0) {
-        b_.magazines = whole(Round(magazineLoad_ / 200.0f, 0));
-        if (b_.magazines == 0) b_.magazines = 1;
-    }
+    b_.magazines = magazinesFor(magazineLoad_);
     b_.comps.add(11, b_.magazines);
     b_.freeSpaces -= static_cast<float>(b_.magazines);
 }
 
 int32_t Run::layoutSlot(int32_t n, int32_t j) const {
-    const double L = lastOrderPos_;
-    const int layout = kind_ == 4 ? 8 : phil_.WeaponLayoutID;
+    return armamentSlot(kind_ == 4 ? 8 : phil_.WeaponLayoutID, lastOrderPos_, n, j);
+}
+
+}  // namespace
+
+int32_t armamentSlot(int layout, int32_t lastOrderPos, int32_t n, int32_t j) {
+    if (n <= 0) return -1;
+    const double L = lastOrderPos;
     auto step = [&](double span) { return static_cast<int32_t>(std::floor(span / n)); };
     switch (layout) {
     case 1: return 100 + step(95) * j;
@@ -534,6 +529,35 @@ int32_t Run::layoutSlot(int32_t n, int32_t j) const {
     default: return -1;
     }
 }
+
+BatteryFit fitBatteries(int32_t share, int32_t batterySize) {
+    BatteryFit fit;
+    if (batterySize <= 0) return fit;
+    while (share > batterySize + 5) {
+        ++fit.controllers;
+        share -= batterySize;
+        fit.spaces += batterySize;
+        const int32_t k = std::min(share / 3, 4);
+        share -= 3 * k;
+        fit.spaces += 3 * k;
+        fit.weapons += k;
+    }
+    return fit;
+}
+
+int32_t hangarBaysFor(float freeSpaces, double armedFraction) {
+    int32_t share = whole(static_cast<double>(freeSpaces) * (1.0 - armedFraction));
+    share = whole(share / 1.14);
+    return share > 0 ? share - share % 6 : 0;
+}
+
+int32_t magazinesFor(float load) {
+    if (load <= 0) return 0;
+    const int32_t n = whole(Round(load / 200.0f, 0));
+    return n == 0 ? 1 : n;
+}
+
+namespace {
 
 void Run::armamentLayout() {
     const int layout = kind_ == 4 ? 8 : phil_.WeaponLayoutID;

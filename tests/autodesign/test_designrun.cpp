@@ -305,3 +305,42 @@ TEST(AutoClassTexts, WorkedExamples) {
 
 }  // namespace
 }  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST(AutoDesignRules, ArmamentLayoutsSpreadFourEntriesBehindTheEngineRooms) {
+    const std::map<int, std::vector<int32_t>> expected = {
+        {1, {123, 146, 169, 192}}, {2, {647, 694, 741, 788}}, {3, {352, 499, 646, 793}}, {4, {273, 446, 619, 792}},
+        {5, {502, 599, 696, 793}}, {6, {302, 399, 496, 593}}, {7, {452, 499, 546, 593}}, {8, {110, 120, 130, 140}}};
+    for (const auto& [layout, want] : expected) {
+        std::vector<int32_t> got;
+        for (int32_t j = 1; j <= 4; ++j) got.push_back(autodesign::armamentSlot(layout, 800, 4, j));
+        EXPECT_EQ(got, want) << "layout " << layout;
+    }
+    EXPECT_EQ(autodesign::armamentSlot(0, 800, 4, 1), -1);
+    EXPECT_EQ(autodesign::armamentSlot(9, 800, 4, 1), -1);
+}
+
+TEST(AutoDesignRules, BatteriesHangarsAndMagazines) {
+    struct Battery {
+        int32_t share, controllers, weapons, spaces;
+    };
+    for (const Battery b : {Battery{30, 1, 4, 20}, Battery{40, 2, 8, 40}, Battery{14, 1, 2, 14}, Battery{13, 0, 0, 0}}) {
+        const auto fit = autodesign::fitBatteries(b.share, 8);
+        EXPECT_EQ(fit.controllers, b.controllers) << b.share;
+        EXPECT_EQ(fit.weapons, b.weapons) << b.share;
+        EXPECT_EQ(fit.spaces, b.spaces) << b.share;
+    }
+    EXPECT_EQ(autodesign::hangarBaysFor(100, 0.4), 48);
+    EXPECT_EQ(autodesign::hangarBaysFor(100, 1.0), 0);
+    EXPECT_EQ(autodesign::hangarBaysFor(6, 0.0), 0);    // a share of 5 or less
+    EXPECT_EQ(autodesign::hangarBaysFor(-20, 0.0), 0);  // an over-committed hull gets none
+    EXPECT_EQ(autodesign::magazinesFor(300), 1);
+    EXPECT_EQ(autodesign::magazinesFor(301), 2);
+    EXPECT_EQ(autodesign::magazinesFor(50), 1);
+    EXPECT_EQ(autodesign::magazinesFor(0), 0);
+}
+
+}  // namespace
+}  // namespace vt::test
