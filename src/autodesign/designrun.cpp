@@ -149,6 +149,7 @@ private:
     void multiplexTracking();
     bool fillAndTrim();
     bool takeOneSpace(int32_t tech, int32_t& total, float* cost);
+    bool giveBackWeapon(float* cost);
     bool costing();
     void placement();
     void lifeSupport();
@@ -648,19 +649,33 @@ bool Run::fillAndTrim() {
     }
     // Weapon shares over the whole hull that armour and shields cannot pay for: the last weapons
     // placed go again, last group first.
-    for (int g = 5; g >= 1 && free < 0; --g) {
-        const int32_t t = weaponTech_[g];
-        const float s = g >= 3 && t == 152 ? 3.0f : spacesOf(t);
-        while (free < 0 && weaponCount5_[g] > 0 && s > 0) {
-            const int32_t slot = b_.order.FindLastComponentOrder(t, 1);
-            if (slot > 0) b_.order.at(slot) = {};
-            b_.comps.modify(t, -1);
-            --weaponCount5_[g];
-            if (t != 152) --weaponCount_;
-            free += s;
-        }
+    while (free < 0 && giveBackWeapon(nullptr)) {
     }
     return free >= 0;
+}
+
+bool Run::giveBackWeapon(float* cost) {
+    for (int g = 5; g >= 1; --g) {
+        const int32_t t = weaponTech_[g];
+        if (weaponCount5_[g] <= 0) continue;
+        const auto* row = runTech(t);
+        const float s = t == 152 ? 3.0f : (row ? static_cast<float>(row->Spaces) : 0.0f);
+        if (s <= 0) continue;
+        const int32_t slot = b_.order.FindLastComponentOrder(t, 1);
+        if (slot > 0) b_.order.at(slot) = {};
+        b_.comps.modify(t, -1);
+        --weaponCount5_[g];
+        if (t != 152) --weaponCount_;
+        b_.freeSpaces += s;
+        if (cost && row) {
+            // A carrier paid for its offensive systems twice.
+            const float c = static_cast<float>(row->Cost);
+            *cost -= row->OffensiveMilitary && kind_ == 2 ? 2 * c : c;
+            b_.fig.totalHTK -= row->HTK;
+        }
+        return true;
+    }
+    return false;
 }
 
 bool Run::costing() {
@@ -730,7 +745,7 @@ bool Run::costing() {
         // Each extra hold's space comes out of the armour, then out of the shields.
         while (extra > 0 && b_.freeSpaces < 0) {
             if (!(armour_ > 0 && takeOneSpace(armourTech_, armourTotal_, &cost)) &&
-                !(shields_ > 0 && takeOneSpace(shieldTech_, shieldsTotal_, &cost)))
+                !(shields_ > 0 && takeOneSpace(shieldTech_, shieldsTotal_, &cost)) && !giveBackWeapon(&cost))
                 break;
             --extra;
         }

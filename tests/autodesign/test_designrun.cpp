@@ -238,6 +238,33 @@ TEST_F(DesignRun, TwoHundredSeededRunsStayWithinTheHull) {
     EXPECT_EQ(dbVeltrane().scalar("select count(*) from ClassSC where Number < 0").toLongOr(-1), 0);
 }
 
+TEST_F(DesignRun, FillAndTrimAlwaysEnd) {
+    // No armour or shields at all: the spaces left stay free.
+    knows({22, 124, 110, 11, 73});
+    auto p = roll(17);
+    p.Hull1 = 17, p.EngineTechID = 22, p.Hull1Config = 1, p.WeaponConfig1 = 1;
+    p.WeaponChoiceBeam1 = 9, p.WeaponChoiceBeam2 = 0, p.Hull1XO = 0;
+    store(p);
+    dlg.inputs.push_back("Bare");
+    auto r = CreateShipDesign(1, true);
+    ASSERT_TRUE(r);
+    EXPECT_GT(r.freeSpaces, 0.0f);
+
+    // Weapon shares far over a small hull that armour cannot pay for: the last weapons go again,
+    // and nothing is stored below 0.
+    db().execute("update DesignPhil set Hull1 = 3, WeaponConfig1 = 2, Shields = 0, Armour = 0.5");
+    db().execute("update DPWeaponConfig set Beam1 = 90, Missile1 = 90 where WeaponConfigID = 2");
+    reloadRules();
+    dlg.inputs.push_back("Crammed");
+    r = CreateShipDesign(1, true);
+    if (r) {
+        EXPECT_EQ(r.freeSpaces, 0.0f);
+    } else {
+        EXPECT_TRUE(dlg.sawText("does not fit its hull"));
+    }
+    EXPECT_EQ(dbVeltrane().scalar("select count(*) from ShipComponent where NumberOfSystems < 0").toLongOr(-1), 0);
+}
+
 TEST_F(DesignRun, CampaignRaceGetsItsAutomaticDesignsOnce) {
     knows(kFleetTech);
     auto p = roll(13);
