@@ -149,6 +149,7 @@ private:
     void multiplexTracking();
     bool fillAndTrim();
     bool takeOneSpace(int32_t tech, int32_t& total, float* cost);
+    bool giveBackWeapon(float* cost);
     bool costing();
     void placement();
     void lifeSupport();
@@ -408,9 +409,7 @@ void Run::multiplexAndTuning() {
 void Run::hangars() {
     if (kind_ != 2) return;
     float& free = b_.freeSpaces;
-    int32_t share = whole(static_cast<double>(free) * (1.0 - phil_.CVArmedPercentage));
-    share = whole(share / 1.14);
-    b_.hangarSpaces = share > 0 ? share - share % 6 : 0;
+    b_.hangarSpaces = hangarBaysFor(free, phil_.CVArmedPercentage);
     free -= static_cast<float>(b_.hangarSpaces);
     magazineLoad_ += 10.0f * static_cast<float>(b_.hangarSpaces);
     const int32_t addedQuarters = whole(FRU(static_cast<float>(b_.hangarSpaces) / 12.0f));
@@ -445,16 +444,10 @@ void Run::groupRule(int g, int32_t t, float fraction) {
 }
 
 void Run::batteryRule(int g, float fraction) {
-    int32_t r = whole(Round(b_.freeSpaces * fraction, 0));
-    while (r > batterySize_ + 5) {
-        ++batteries_;
-        r -= batterySize_;
-        weaponSpaces_ += batterySize_;
-        const int32_t k = std::min(r / 3, 4);
-        r -= 3 * k;
-        weaponSpaces_ += 3 * k;
-        batteryWeapons_ += k;
-    }
+    const BatteryFit fit = fitBatteries(whole(Round(b_.freeSpaces * fraction, 0)), batterySize_);
+    batteries_ += fit.controllers;
+    batteryWeapons_ += fit.weapons;
+    weaponSpaces_ += fit.spaces;
     b_.comps.add(batteryTech_, batteries_ - b_.comps.count(batteryTech_));
     b_.comps.add(152, batteryWeapons_ - b_.comps.count(152));
     weaponTech_[g] = 152;
@@ -510,17 +503,20 @@ void Run::weapons() {
 }
 
 void Run::magazines() {
-    if (magazineLoad_ > 0) {
-        b_.magazines = whole(Round(magazineLoad_ / 200.0f, 0));
-        if (b_.magazines == 0) b_.magazines = 1;
-    }
+    b_.magazines = magazinesFor(magazineLoad_);
     b_.comps.add(11, b_.magazines);
     b_.freeSpaces -= static_cast<float>(b_.magazines);
 }
 
 int32_t Run::layoutSlot(int32_t n, int32_t j) const {
-    const double L = lastOrderPos_;
-    const int layout = kind_ == 4 ? 8 : phil_.WeaponLayoutID;
+    return armamentSlot(kind_ == 4 ? 8 : phil_.WeaponLayoutID, lastOrderPos_, n, j);
+}
+
+}  // namespace
+
+int32_t armamentSlot(int layout, int32_t lastOrderPos, int32_t n, int32_t j) {
+    if (n <= 0) return -1;
+    const double L = lastOrderPos;
     auto step = [&](double span) { return static_cast<int32_t>(std::floor(span / n)); };
     switch (layout) {
     case 1: return 100 + step(95) * j;
@@ -534,6 +530,35 @@ int32_t Run::layoutSlot(int32_t n, int32_t j) const {
     default: return -1;
     }
 }
+
+BatteryFit fitBatteries(int32_t share, int32_t batterySize) {
+    BatteryFit fit;
+    if (batterySize <= 0) return fit;
+    while (share > batterySize + 5) {
+        ++fit.controllers;
+        share -= batterySize;
+        fit.spaces += batterySize;
+        const int32_t k = std::min(share / 3, 4);
+        share -= 3 * k;
+        fit.spaces += 3 * k;
+        fit.weapons += k;
+    }
+    return fit;
+}
+
+int32_t hangarBaysFor(float freeSpaces, double armedFraction) {
+    int32_t share = whole(static_cast<double>(freeSpaces) * (1.0 - armedFraction));
+    share = whole(share / 1.14);
+    return share > 0 ? share - share % 6 : 0;
+}
+
+int32_t magazinesFor(float load) {
+    if (load <= 0) return 0;
+    const int32_t n = whole(Round(load / 200.0f, 0));
+    return n == 0 ? 1 : n;
+}
+
+namespace {
 
 void Run::armamentLayout() {
     const int layout = kind_ == 4 ? 8 : phil_.WeaponLayoutID;
@@ -624,19 +649,33 @@ bool Run::fillAndTrim() {
     }
     // Weapon shares over the whole hull that armour and shields cannot pay for: the last weapons
     // placed go again, last group first.
-    for (int g = 5; g >= 1 && free < 0; --g) {
-        const int32_t t = weaponTech_[g];
-        const float s = g >= 3 && t == 152 ? 3.0f : spacesOf(t);
-        while (free < 0 && weaponCount5_[g] > 0 && s > 0) {
-            const int32_t slot = b_.order.FindLastComponentOrder(t, 1);
-            if (slot > 0) b_.order.at(slot) = {};
-            b_.comps.modify(t, -1);
-            --weaponCount5_[g];
-            if (t != 152) --weaponCount_;
-            free += s;
-        }
+    while (free < 0 && giveBackWeapon(nullptr)) {
     }
     return free >= 0;
+}
+
+bool Run::giveBackWeapon(float* cost) {
+    for (int g = 5; g >= 1; --g) {
+        const int32_t t = weaponTech_[g];
+        if (weaponCount5_[g] <= 0) continue;
+        const auto* row = runTech(t);
+        const float s = t == 152 ? 3.0f : (row ? static_cast<float>(row->Spaces) : 0.0f);
+        if (s <= 0) continue;
+        const int32_t slot = b_.order.FindLastComponentOrder(t, 1);
+        if (slot > 0) b_.order.at(slot) = {};
+        b_.comps.modify(t, -1);
+        --weaponCount5_[g];
+        if (t != 152) --weaponCount_;
+        b_.freeSpaces += s;
+        if (cost && row) {
+            // A carrier paid for its offensive systems twice.
+            const float c = static_cast<float>(row->Cost);
+            *cost -= row->OffensiveMilitary && kind_ == 2 ? 2 * c : c;
+            b_.fig.totalHTK -= row->HTK;
+        }
+        return true;
+    }
+    return false;
 }
 
 bool Run::costing() {
@@ -706,7 +745,7 @@ bool Run::costing() {
         // Each extra hold's space comes out of the armour, then out of the shields.
         while (extra > 0 && b_.freeSpaces < 0) {
             if (!(armour_ > 0 && takeOneSpace(armourTech_, armourTotal_, &cost)) &&
-                !(shields_ > 0 && takeOneSpace(shieldTech_, shieldsTotal_, &cost)))
+                !(shields_ > 0 && takeOneSpace(shieldTech_, shieldsTotal_, &cost)) && !giveBackWeapon(&cost))
                 break;
             --extra;
         }

@@ -30,6 +30,21 @@ DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemed
 // Returns the classes made.
 int makeCampaignAutoDesigns(int32_t raceID);
 
+// Rules of the run that stand on their own.
+// The slot of entry j (1 to n) of an armament group in weapon layout 1 to 8, the last engine room
+// at `lastOrderPos`; -1 for any other layout.
+int32_t armamentSlot(int layout, int32_t lastOrderPos, int32_t n, int32_t j);
+// Batteries from a share of hull spaces: a controller of `batterySize` spaces and up to four
+// weapons of 3 spaces each, while more than the controller and five spaces are left.
+struct BatteryFit {
+    int32_t controllers = 0, weapons = 0, spaces = 0;
+};
+BatteryFit fitBatteries(int32_t share, int32_t batterySize);
+// A carrier's hangar bays (a multiple of 6) from its free spaces and armed fraction.
+int32_t hangarBaysFor(float freeSpaces, double armedFraction);
+// Magazines for an ordnance load: one per 200 points (halves down), at least one for any load.
+int32_t magazinesFor(float load);
+
 // The figures the class record texts of an automatic class are made of.
 struct AutoClassFigures {
     std::string className, hullAbbr, controlSheet, jumpMod, componentCodes;

@@ -238,6 +238,48 @@ TEST_F(DesignRun, TwoHundredSeededRunsStayWithinTheHull) {
     EXPECT_EQ(dbVeltrane().scalar("select count(*) from ClassSC where Number < 0").toLongOr(-1), 0);
 }
 
+TEST_F(DesignRun, FillAndTrimAlwaysEnd) {
+    // No armour or shields at all: the spaces left stay free.
+    knows({22, 124, 110, 11, 73});
+    auto p = roll(17);
+    p.Hull1 = 17, p.EngineTechID = 22, p.Hull1Config = 1, p.WeaponConfig1 = 1;
+    p.WeaponChoiceBeam1 = 9, p.WeaponChoiceBeam2 = 0, p.Hull1XO = 0;
+    store(p);
+    dlg.inputs.push_back("Bare");
+    auto r = CreateShipDesign(1, true);
+    ASSERT_TRUE(r);
+    EXPECT_GT(r.freeSpaces, 0.0f);
+
+    // Weapon shares far over a small hull that armour cannot pay for: the last weapons go again,
+    // and nothing is stored below 0.
+    db().execute("update DesignPhil set Hull1 = 3, WeaponConfig1 = 2, Shields = 0, Armour = 0.5");
+    db().execute("update DPWeaponConfig set Beam1 = 90, Missile1 = 90 where WeaponConfigID = 2");
+    reloadRules();
+    dlg.inputs.push_back("Crammed");
+    r = CreateShipDesign(1, true);
+    if (r) {
+        EXPECT_EQ(r.freeSpaces, 0.0f);
+    } else {
+        EXPECT_TRUE(dlg.sawText("does not fit its hull"));
+    }
+    EXPECT_EQ(dbVeltrane().scalar("select count(*) from ShipComponent where NumberOfSystems < 0").toLongOr(-1), 0);
+}
+
+TEST_F(DesignRun, CampaignRaceGetsItsAutomaticDesignsOnce) {
+    knows(kFleetTech);
+    auto p = roll(13);
+    p.EngineTechID = 22;
+    store(p);
+    logon().nDefaultRaceID = 0;  // the campaign maker designs for the race it is given
+    EXPECT_EQ(autodesign::makeCampaignAutoDesigns(race()), 4);
+    std::vector<std::string> names;
+    for (const auto& c : rows::select<row::ShipClass>(db(), "WHERE RaceID = ? ORDER BY ShipClassID", {Variant(race())}))
+        names.push_back(c.ClassName);
+    EXPECT_EQ(names, (std::vector<std::string>{"Warship One", "Carrier One", "Survey Ship", "Base"}));
+    EXPECT_TRUE(dlg.shown.empty());
+    EXPECT_EQ(autodesign::makeCampaignAutoDesigns(race()), 0);
+}
+
 TEST_F(DesignRun, OneRunTakesLittleTime) {
     knows(kFleetTech);
     roll(21);
@@ -286,6 +328,45 @@ TEST(AutoClassTexts, WorkedExamples) {
     // Armour-built hulls count only the spaces the armour leaves.
     f.designTypeID = 7, f.armourSpaces = 0.5f, f.armourTotal = 9;
     EXPECT_EQ(autodesign::autoClassTexts(f).Crew.rfind("26 RCP", 0), 0u);
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST(AutoDesignRules, ArmamentLayoutsSpreadFourEntriesBehindTheEngineRooms) {
+    const std::map<int, std::vector<int32_t>> expected = {
+        {1, {123, 146, 169, 192}}, {2, {647, 694, 741, 788}}, {3, {352, 499, 646, 793}}, {4, {273, 446, 619, 792}},
+        {5, {502, 599, 696, 793}}, {6, {302, 399, 496, 593}}, {7, {452, 499, 546, 593}}, {8, {110, 120, 130, 140}}};
+    for (const auto& [layout, want] : expected) {
+        std::vector<int32_t> got;
+        for (int32_t j = 1; j <= 4; ++j) got.push_back(autodesign::armamentSlot(layout, 800, 4, j));
+        EXPECT_EQ(got, want) << "layout " << layout;
+    }
+    EXPECT_EQ(autodesign::armamentSlot(0, 800, 4, 1), -1);
+    EXPECT_EQ(autodesign::armamentSlot(9, 800, 4, 1), -1);
+}
+
+TEST(AutoDesignRules, BatteriesHangarsAndMagazines) {
+    struct Battery {
+        int32_t share, controllers, weapons, spaces;
+    };
+    for (const Battery b : {Battery{30, 1, 4, 20}, Battery{40, 2, 8, 40}, Battery{14, 1, 2, 14}, Battery{13, 0, 0, 0}}) {
+        const auto fit = autodesign::fitBatteries(b.share, 8);
+        EXPECT_EQ(fit.controllers, b.controllers) << b.share;
+        EXPECT_EQ(fit.weapons, b.weapons) << b.share;
+        EXPECT_EQ(fit.spaces, b.spaces) << b.share;
+    }
+    EXPECT_EQ(autodesign::hangarBaysFor(100, 0.4), 48);
+    EXPECT_EQ(autodesign::hangarBaysFor(100, 1.0), 0);
+    EXPECT_EQ(autodesign::hangarBaysFor(6, 0.0), 0);    // a share of 5 or less
+    EXPECT_EQ(autodesign::hangarBaysFor(-20, 0.0), 0);  // an over-committed hull gets none
+    EXPECT_EQ(autodesign::magazinesFor(300), 1);
+    EXPECT_EQ(autodesign::magazinesFor(301), 2);
+    EXPECT_EQ(autodesign::magazinesFor(50), 1);
+    EXPECT_EQ(autodesign::magazinesFor(0), 0);
 }
 
 }  // namespace
