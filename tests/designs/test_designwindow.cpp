@@ -261,6 +261,21 @@ TEST_F(DesignWindowTest, SavedOrderReachesTheDesignWindow) {
     order->close();
 }
 
+TEST_F(DesignWindowTest, DesignsMadeElsewhereJoinTheList) {
+    WorkingDesign d = design(1, 15, {{22, 4}});
+    d.name = "Alpha";
+    auto c = designContext(cat, d);
+    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceID); });
+    ui::frmDesign w(raceID, d.designID);
+    WorkingDesign e = design(1, 15, {{22, 2}});
+    e.name = "Beta";
+    auto c2 = designContext(cat, e);
+    runAction("cmdUpdate", [&] { saveDesign(e, *c2, raceID); });
+    test::refreshWindows();
+    EXPECT_EQ(test::items(child<QComboBox>(w, "cboDesigns")), (QStringList{"Alpha", "Beta"}));
+    EXPECT_EQ(child<QComboBox>(w, "cboDesigns")->currentText(), "Alpha");
+}
+
 }  // namespace
 
 #include "core/services.h"

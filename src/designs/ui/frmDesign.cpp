@@ -159,10 +159,14 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     connect(ui_->cmdSetOrder, &QPushButton::clicked, this, &frmDesign::showOrder);
     connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmDesign::print);
     ui_->cmdPrint->setEnabled(designPrintAvailable());
-    // A save of the design's control sheet elsewhere (the order window) shows here.
+    // A save of the design's control sheet elsewhere (the order window) shows here; designs made
+    // elsewhere (the automatic designer) join the design list.
     onRecordsChanged(this, {"ShipDesign"}, [this](const Changes& c) {
         const int32_t id = session_->design().designID;
-        if (!id || !c.touchesRow("ShipDesign", id)) return;
+        if (!id || !c.touchesRow("ShipDesign", id)) {
+            refresh();
+            return;
+        }
         std::optional<WorkingDesign> stored;
         runAction("cmdSave", [&] { stored = loadDesign(id, session_->catalogue()); });
         if (stored) session_->setControlSheet(stored->controlSheet);

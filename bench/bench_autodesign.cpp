@@ -1,0 +1,60 @@
+// One automatic design run on a campaign race made by the program's own campaign maker: the
+// whole design, its order, control sheet, class and texts, written and rolled back each time.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "autodesign/designrun.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/dialogs.h"
+#include "core/rules/catalogue.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "vtdb/campaign_run.h"
+
+namespace {
+
+class Naming : public vt::Dialogs {
+public:
+    void message(const std::string&, const std::string&) override {}
+    bool yesNo(const std::string&, const std::string&) override { return true; }
+    vt::Answer yesNoCancel(const std::string&, const std::string&) override { return vt::Answer::Yes; }
+    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override {
+        return std::string("Bench Class");
+    }
+    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
+    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override {
+        return std::nullopt;
+    }
+};
+
+void BM_AutomaticDesignRun(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "vt-bench-autodesign";
+    std::filesystem::remove_all(dir);
+    vt::CampaignSize size;
+    size.races = 2;
+    size.systems = 40;
+    size.seed = 20261217;
+    std::string password;
+    vt::tools::writeCampaign(dir, size, password);
+    vt::ctx().game = vt::Database::open((dir / "Veltrane.mdb").string(), vt::InstallSettings{}.databasePassword);
+    vt::reloadRules();
+    vt::Database& db = *vt::ctx().game;
+    vt::game().nGameID = db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
+    vt::logon().nDefaultRaceID = db.scalar("SELECT MIN(RaceID) FROM DesignPhil").toLongOr(0);
+    Naming naming;
+    vt::ctx().dialogs = &naming;
+    int64_t built = 0;
+    for (auto _ : state) {
+        db.begin();
+        built += vt::autodesign::CreateShipDesign(1, false, true) ? 1 : 0;
+        db.rollback();
+    }
+    state.counters["built"] = static_cast<double>(built);
+    vt::ctx().dialogs = nullptr;
+    vt::ctx().game.reset();
+}
+BENCHMARK(BM_AutomaticDesignRun)->Unit(benchmark::kMillisecond);
+
+}  // namespace
