@@ -19,6 +19,7 @@ const std::vector<MenuGuard>& menuGuards() {
         {"mnuModifyWarpLinks", {K::SpaceMaster, kNoWarpLinkChange}},
         {"mnuStart", {K::SpaceMaster, kNoSMPermission}},
         {"mnuResAvail", {K::SpaceMasterAlways, kNoValidSMPassword}},
+        {"munGovt", {K::SpaceMaster, kNoSMPermission}},
         {"mnuCargo", {K::DefaultRace, kRaceForMenuOption}},
         {"mnuHierarchy", {K::DefaultRace, kRaceForOrderOfBattle}},
         {"mnuClassDep", {K::DefaultRace, kRaceForClassDeployments}},

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include "autodesign/designrun.h"
 #include "autodesign/philosophy.h"
 #include "autodesign/techlookups.h"
 #include "core/action.h"
@@ -478,6 +479,17 @@ void adoptCustomHome(int32_t raceID, int32_t systemID, bool fleets) {
 void logOnAs(int32_t raceID, const std::string& title) {
     logon().nDefaultRaceID = raceID;
     logon().sDefaultRaceTitle = title;
+}
+
+int makeFirstDesigns(int32_t raceID, const std::string& title) {
+    std::vector<int> slots;
+    runAction("cmdNext", [&] { slots = designSlots(raceID); });
+    int made = 0;
+    for (int slot : slots) {
+        logOnAs(raceID, title);
+        if (autodesign::CreateShipDesign(slot, false)) ++made;
+    }
+    return made;
 }
 
 std::vector<int> designSlots(int32_t raceID) {

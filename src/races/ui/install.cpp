@@ -2,6 +2,7 @@
 
 #include "core/services.h"
 #include "core/windowids.h"
+#include "races/ui/frmGovTypes.h"
 #include "races/ui/frmRace.h"
 #include "races/ui/frmSelectRace.h"
 
@@ -11,6 +12,7 @@ void installRaceWindows() {
     auto& s = services();
     s.showRacePicker = [] { showSelectRace(); };
     s.windows[win::frmRace] = [](const OpenArgs&) -> QWidget* { return new frmRace; };
+    s.windows[win::frmGovTypes] = [](const OpenArgs&) -> QWidget* { return new frmGovTypes; };
 }
 
 }  // namespace vt::ui

@@ -492,6 +492,7 @@ bool frmRaceCreation::finish() {
         if (generated > 0)
             runAction("cmdFinish", [&] { adoptCustomHome(made.raceID, generated, race_.makeFleets); });
     }
+    if (!made.philosophy.empty()) makeFirstDesigns(made.raceID, race_.title);
     return true;
 }
 

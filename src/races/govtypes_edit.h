@@ -1,0 +1,54 @@
+#pragma once
+// The government types editor: the types listed with their eleven modifiers, a type's modifiers
+// changed, user-defined types added and deleted. Government types serve every game of the
+// database. Each action runs inside the caller's action; a refused one writes nothing.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+inline const char* kNoGovernmentRecords = "ERROR: No government records";
+inline const char* kOnlyUserDefinedDeleted = "You can only delete user defined government types";
+inline const char* kGovTypeNamePrompt = "Please enter a goverment type name (max 30 chars)";
+constexpr int kMaxGovTypeName = 30;
+constexpr int kGovModifiers = 11;
+
+// One type as the editor shows it: the modifiers in the order of the grid (research rate, research
+// cost, growth rate, IM, medium IM, large IM, very large IM, PTU size, initial contact number,
+// construction modifier, maintenance modifier).
+struct GovTypeLine {
+    int32_t GovTypeID = 0;
+    std::string GovName;
+    bool UserDefined = false;
+    std::array<double, kGovModifiers> modifiers{};
+};
+
+// The modifiers' names, as the boxes' labels read.
+const std::array<const char*, kGovModifiers>& govModifierNames();
+
+// Every government type, by GovTypeID.
+std::vector<GovTypeLine> govTypeLines();
+// A modifier as a box and the grid show it: plain, without trailing zeros.
+std::string govModifierText(double v);
+
+// The eleven boxes read through the number box, each a number from 0 to 10000; nullopt after the
+// first refused box, whose message is shown and whose index goes to `badBox`.
+std::optional<std::array<double, kGovModifiers>> readGovModifiers(const std::array<std::string, kGovModifiers>& boxes,
+                                                                  int* badBox = nullptr);
+
+// Save: the type's modifiers from the boxes (name and kind unchanged). False when a box is refused
+// or the type is gone; nothing is written then.
+bool saveGovType(int32_t GovTypeID, const std::array<std::string, kGovModifiers>& boxes);
+
+// Add New: asks the name; an empty answer or Cancel adds nothing, a longer name is cut after its
+// message. A user-defined type ("UD") with the boxes' modifiers; returns its id, 0 when none.
+int32_t addGovType(const std::array<std::string, kGovModifiers>& boxes);
+
+// Delete: a built-in type is refused with kOnlyUserDefinedDeleted; otherwise the races of every
+// game that have the type get type 1 and the type goes. True when it went.
+bool deleteGovType(int32_t GovTypeID);
+
+}  // namespace vt

@@ -1,0 +1,153 @@
+#include "races/ui/frmGovTypes.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "core/action.h"
+#include "core/dialogs.h"
+#include "core/ui/inputfilter.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/qstrings.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "ui_frmGovTypes.h"
+
+namespace vt::ui {
+
+using shorthand::q;
+using shorthand::s;
+
+namespace {
+
+std::vector<Column<GovTypeLine>> gridColumns() {
+    static const char* headers[kGovModifiers] = {"Research Rate", "Research Cost", "Growth Rate",       "IM",
+                                                 "Medium IM",     "Large IM",      "V Large IM",        "PTU Size",
+                                                 "Initial Cont. No.", "Const. Modifier", "Maint. Modifier"};
+    std::vector<Column<GovTypeLine>> cols;
+    cols.push_back({"Type", 140, [](const GovTypeLine& l) { return q(l.GovName); }});
+    for (int i = 0; i < kGovModifiers; ++i) {
+        Column<GovTypeLine> c{headers[i], 70, [i](const GovTypeLine& l) { return q(govModifierText(l.modifiers[i])); }};
+        c.sortKey = [i](const GovTypeLine& l) { return QVariant(l.modifiers[i]); };
+        c.align = Qt::AlignCenter;
+        cols.push_back(c);
+    }
+    return cols;
+}
+
+}  // namespace
+
+frmGovTypes::frmGovTypes(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmGovTypes>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmGovTypes);
+    boxes_ = {ui_->txtRR, ui_->txtRC, ui_->txtGR, ui_->txtIM, ui_->txtMIM, ui_->txtLIM,
+              ui_->txtVLIM, ui_->txtPTU, ui_->txtICN, ui_->txtCM, ui_->txtMaint};
+    model_ = new TableModel<GovTypeLine>(gridColumns(), [](const GovTypeLine& l) { return long{l.GovTypeID}; }, this);
+    showModel(ui_->grdGovGrid, model_);
+    ui_->grdGovGrid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
+    connect(ui_->grdGovGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { rowChanged(); });
+    for (QLineEdit* b : boxes_)
+        connect(b, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+    connect(ui_->cmdSave, &QPushButton::clicked, this, &frmGovTypes::cmdSave_Click);
+    connect(ui_->cmdNew, &QPushButton::clicked, this, &frmGovTypes::cmdNew_Click);
+    connect(ui_->cmdDelete, &QPushButton::clicked, this, &frmGovTypes::cmdDelete_Click);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, [this] {
+        closing_ = true;
+        close();
+    });
+    ui_->cmdDelete->setEnabled(false);
+    blockTyped(this);
+    installHotKeys(this);
+    formLoad(this);
+    PopulateGrid();
+}
+
+frmGovTypes::~frmGovTypes() = default;
+
+void frmGovTypes::PopulateGrid() {
+    std::vector<GovTypeLine> lines;
+    runAction("PopulateGrid", [&] { lines = govTypeLines(); });
+    if (lines.empty()) {
+        dialogs().message(kNoGovernmentRecords);
+        return;
+    }
+    model_->setRows(std::move(lines));
+    shown_ = 0;
+    selectId(*ui_->grdGovGrid->selectionModel(), model_->row(0).GovTypeID);
+    if (shown_ == 0) showType(model_->row(0).GovTypeID);
+}
+
+void frmGovTypes::rowChanged() {
+    auto id = currentId(*ui_->grdGovGrid->selectionModel());
+    if (!id || *id == shown_) return;
+    showType(static_cast<int32_t>(*id));
+}
+
+void frmGovTypes::showType(int32_t id) {
+    const GovTypeLine* l = model_->find(id);
+    if (!l) return;
+    shown_ = id;
+    setWindowTitle("Modify Goverment Types - " + q(l->GovName));
+    for (int i = 0; i < kGovModifiers; ++i) boxes_[i]->setText(q(govModifierText(l->modifiers[i])));
+    ui_->cmdDelete->setEnabled(l->UserDefined);
+    edited_ = false;
+}
+
+std::array<std::string, kGovModifiers> frmGovTypes::boxTexts() const {
+    std::array<std::string, kGovModifiers> out;
+    for (int i = 0; i < kGovModifiers; ++i) out[i] = s(boxes_[i]->text());
+    return out;
+}
+
+void frmGovTypes::cmdSave_Click() {
+    if (shown_ == 0) return;
+    const int32_t id = shown_;
+    bool saved = false;
+    runAction("cmdSave", [&] { saved = saveGovType(id, boxTexts()); });
+    if (!saved) return;  // a refused box keeps what was typed
+    PopulateGrid();
+    selectId(*ui_->grdGovGrid->selectionModel(), id);
+}
+
+void frmGovTypes::cmdNew_Click() {
+    int32_t added = 0;
+    runAction("cmdNew", [&] { added = addGovType(boxTexts()); });
+    if (added > 0) PopulateGrid();
+}
+
+void frmGovTypes::cmdDelete_Click() {
+    if (shown_ == 0) return;
+    bool deleted = false;
+    const int32_t id = shown_;
+    runAction("cmdDelete", [&] { deleted = deleteGovType(id); });
+    if (deleted) PopulateGrid();
+}
+
+bool frmGovTypes::askAboutEdits() {
+    if (closing_ || !edited_) return true;
+    const Answer a = dialogs().yesNoCancel("Save the changes to this government type?");
+    if (a == Answer::Cancel) return false;
+    if (a == Answer::No) return true;
+    bool saved = false;
+    runAction("cmdSave", [&] { saved = saveGovType(shown_, boxTexts()); });
+    return saved;
+}
+
+void frmGovTypes::reject() {
+    if (!askAboutEdits()) return;
+    closing_ = true;
+    QDialog::reject();
+}
+
+void frmGovTypes::closeEvent(QCloseEvent* e) {
+    if (!askAboutEdits()) {
+        e->ignore();
+        return;
+    }
+    closing_ = true;
+    formUnload(this);
+    QDialog::closeEvent(e);
+}
+
+}  // namespace vt::ui

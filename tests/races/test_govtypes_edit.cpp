@@ -1,0 +1,85 @@
+// The government types editor: Save, Add New and Delete, with the number boxes and the refusals.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/action.h"
+#include "races/govtypes_edit.h"
+#include "races/ui/frmGovTypes.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+#include "support/widgets.h"
+
+namespace vt::test {
+namespace {
+
+class GovTypesEditTest : public DbTest {
+protected:
+    int64_t count(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toLongLong(); }
+    std::array<std::string, kGovModifiers> boxes(const std::string& first = "1.5") {
+        std::array<std::string, kGovModifiers> b;
+        b.fill("1");
+        b[0] = first;
+        b[8] = "0.25";
+        return b;
+    }
+};
+
+TEST_F(GovTypesEditTest, SaveWritesTheModifiersOrRefusesTheWholeSave) {
+    ASSERT_TRUE(runAction("cmdSave", [&] { EXPECT_TRUE(saveGovType(1, boxes("1.5"))); }));
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT ResearchRate FROM GovType WHERE GovTypeID = 1").toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT ICN FROM GovType WHERE GovTypeID = 1").toDouble(), 0.25);
+    for (const char* bad : {"abc", "", "1.5x", "-1"}) {
+        dlg.clear();
+        ASSERT_TRUE(runAction("cmdSave", [&] { EXPECT_FALSE(saveGovType(1, boxes(bad))); })) << bad;
+        EXPECT_EQ(dlg.messages().size(), 1u) << bad;
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT ResearchRate FROM GovType WHERE GovTypeID = 1").toDouble(), 1.5) << bad;
+    }
+}
+
+TEST_F(GovTypesEditTest, AddNewMakesAUserDefinedTypeAndOnlySuchAreDeleted) {
+    const int64_t types = count("SELECT count(*) FROM GovType");
+    dlg.inputs.push_back(std::nullopt);  // Cancel
+    ASSERT_TRUE(runAction("cmdNew", [&] { EXPECT_EQ(addGovType(boxes()), 0); }));
+    dlg.inputs.push_back(std::string(35, 'x'));
+    int32_t id = 0;
+    ASSERT_TRUE(runAction("cmdNew", [&] { id = addGovType(boxes("2")); }));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(count("SELECT count(*) FROM GovType"), types + 1);
+    Recordset rs = db().openRecordset("SELECT * FROM GovType WHERE GovTypeID = ?", {Variant(id)});
+    EXPECT_EQ(rs["SuccessStats"].toText(), "UD");
+    EXPECT_TRUE(rs["UserDefined"].toBool());
+    EXPECT_EQ(rs["GovName"].toText().size(), 30u);
+    EXPECT_DOUBLE_EQ(rs["ResearchRate"].toDouble(), 2);
+
+    const long long gameA = build::game(db()).name("A").insert();
+    const long long gameB = build::game(db()).name("B").insert();
+    const long long r1 = build::race(db(), gameA).title("One").govType(id).insert();
+    const long long r2 = build::race(db(), gameB).title("Two").govType(id).insert();
+    ASSERT_TRUE(runAction("cmdDelete", [&] { EXPECT_FALSE(deleteGovType(1)); }));
+    EXPECT_TRUE(dlg.sawText(kOnlyUserDefinedDeleted));
+    ASSERT_TRUE(runAction("cmdDelete", [&] { EXPECT_TRUE(deleteGovType(id)); }));
+    EXPECT_EQ(count("SELECT count(*) FROM GovType WHERE GovTypeID = ?", {Variant(id)}), 0);
+    EXPECT_EQ(count("SELECT GovTypeID FROM Race WHERE RaceID = ?", {Variant(r1)}), 1);
+    EXPECT_EQ(count("SELECT GovTypeID FROM Race WHERE RaceID = ?", {Variant(r2)}), 1);
+}
+
+TEST_F(GovTypesEditTest, WindowShowsTheFirstTypeAndKeepsARefusedEdit) {
+    ui::frmGovTypes w;
+    EXPECT_EQ(w.shownTypeID(), 1);
+    EXPECT_TRUE(w.windowTitle().startsWith("Modify Goverment Types - "));
+    EXPECT_FALSE(child<QPushButton>(w, "cmdDelete")->isEnabled());
+    child<QLineEdit>(w, "txtRR")->setText("lots");
+    click(w, "cmdSave");
+    EXPECT_EQ(child<QLineEdit>(w, "txtRR")->text(), "lots");
+    EXPECT_EQ(dlg.messages().size(), 1u);
+    child<QLineEdit>(w, "txtRR")->setText("3");
+    click(w, "cmdSave");
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT ResearchRate FROM GovType WHERE GovTypeID = 1").toDouble(), 3);
+    EXPECT_EQ(child<QLineEdit>(w, "txtRR")->text(), "3");
+    EXPECT_EQ(w.model()->rowCount(), count("SELECT count(*) FROM GovType"));
+}
+
+}  // namespace
+}  // namespace vt::test
