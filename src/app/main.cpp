@@ -12,6 +12,7 @@
 #include "core/ui/qtdialogs.h"
 #include "combat/ui/calcwindow.h"
 #include "designs/ui/install.h"
+#include "economy/ui/install.h"
 #include "fleets/ui/install.h"
 #include "freight/ui/install.h"
 #include "games/ui/install.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     vt::ui::installAutoDesignWindows();
     vt::ui::installTacticalWindows();
     vt::ui::installResearchWindows();
+    vt::ui::installEconomyWindows();
     vt::reports::ui::installReportOutput();
     vt::ui::installKeyDispatcher();
     vt::ui::MDI mdi;
