@@ -38,7 +38,7 @@ const NumberField kAmountField{"Transfer amount", 0, 1e12, false};
 bool transferSenderAccess(int32_t raceID) { return grantRaceAccess(raceID, kTransferRefused); }
 
 std::optional<double> standingTransfer(int32_t sendingRaceID, int32_t receivingRaceID) {
-    auto row = rows::first<row::FundTransfer>(shorthand::db(), "WHERE SendingRaceID = ? AND ReceivingRaceID = ? LIMIT 1",
+    auto row = rows::first<row::FundTransfer>(shorthand::db(), "WHERE SendingRaceID = ? AND ReceivingRaceID = ?",
                                               {Variant(sendingRaceID), Variant(receivingRaceID)});
     if (!row) return std::nullopt;
     return row->Amount;

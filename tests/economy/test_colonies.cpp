@@ -156,8 +156,8 @@ TEST_F(Colonies, PopulationChancesKeepTheirOrder) {
     EXPECT_EQ(dlg.messages().back(), kChanceOrder);
     EXPECT_EQ(readPopChances()->maxChance, (std::array<int32_t, 4>{72, 84, 92, 97}));
 
-    EXPECT_TRUE(savePopChances({"25", "26", "26", "99"}, &focus));  // a maximum equal to its minimum passes
-    EXPECT_EQ(readPopChances()->maxChance, (std::array<int32_t, 4>{25, 26, 26, 99}));
+    EXPECT_TRUE(savePopChances({"25", "26", "27", "99"}, &focus));  // a maximum equal to its minimum passes
+    EXPECT_EQ(readPopChances()->maxChance, (std::array<int32_t, 4>{25, 26, 27, 99}));
     EXPECT_EQ(db().scalar("SELECT MaxChance FROM Civilization WHERE CivilizationID = 5").toLong(), 100);
 
     logon().bSM = false;

@@ -36,6 +36,8 @@ protected:
         insert("EconomicTurns", {{"RaceID", race}});
     }
     double units(int32_t type, int32_t body, bool onMoon = false) {
+        const std::string where = std::string(" FROM RacePCF WHERE RaceID = ? AND PCFTypeID = ? AND ") + (onMoon ? "MoonID" : "PlanetID") + " = ?";
+        if (db().scalar("SELECT COUNT(*)" + where, {race, type, body}).toLong() == 0) return -1;
         return db().scalar(std::string("SELECT NumberPCF FROM RacePCF WHERE RaceID = ? AND PCFTypeID = ? AND ") +
                                (onMoon ? "MoonID" : "PlanetID") + " = ?",
                            {race, type, body})
@@ -86,7 +88,7 @@ TEST_F(GroundForces, BuyAddsUnitsAndChargesOutsideTheStartingTurn) {
     EXPECT_DOUBLE_EQ(ledger("NewPCF"), 6.25);
     EXPECT_TRUE(buyPCF({race, 1, moon, true}, "4"));
     EXPECT_EQ(units(1, moon, true), 4);
-    EXPECT_EQ(units(1, moon), -1);
+    EXPECT_EQ(db().scalar("SELECT PlanetID FROM RacePCF WHERE MoonID = ?", {moon}).toLong(), 0);
 
     db().execute("UPDATE EconomicTurns SET StartingTurn = 1");
     EXPECT_TRUE(buyPCF(t, "1"));

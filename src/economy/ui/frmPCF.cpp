@@ -1,6 +1,7 @@
 #include "economy/ui/frmPCF.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 
 #include "core/action.h"
 #include "core/numbers.h"
@@ -113,7 +114,10 @@ void frmPCF::PopulatePlanetaryGrid() {
 void frmPCF::RepopulateGrid() {
     economy::PCFCounts counts;
     runAction("RepopulateGrid", [&] { counts = economy::pcfCounts(raceID_, bodies_); });
-    const std::optional<long> current = model_ ? currentId(*ui_->grdPopGrid->selectionModel()) : std::nullopt;
+    long current = 0;
+    bool hadCurrent = false;
+    if (model_)
+        if (auto c = currentId(*ui_->grdPopGrid->selectionModel())) current = *c, hadCurrent = true;
     const int currentColumn = ui_->grdPopGrid->currentIndex().column();
     types_ = counts.types;
     std::vector<Column<PCFGridRow>> columns{
@@ -140,14 +144,16 @@ void frmPCF::RepopulateGrid() {
     model_ = new TableModel<PCFGridRow>(std::move(columns), [](const PCFGridRow& r) { return bodyKey(r.body); }, this);
     model_->setRows(std::move(rows));
     gridBusy_ = true;
+    QItemSelectionModel* oldSelection = ui_->grdPopGrid->selectionModel();
     showModel(ui_->grdPopGrid, model_);
+    if (oldSelection) oldSelection->deleteLater();
     ui_->grdPopGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     ui_->grdPopGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(ui_->grdPopGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!gridBusy_) cellChanged();
     });
-    if (current && model_->rowOfId(*current) >= 0) {
-        const QModelIndex at = model_->index(model_->rowOfId(*current), std::clamp(currentColumn, 0, model_->columnCount() - 1));
+    if (hadCurrent && model_->rowOfId(current) >= 0) {
+        const QModelIndex at = model_->index(model_->rowOfId(current), std::clamp(currentColumn, 0, model_->columnCount() - 1));
         ui_->grdPopGrid->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
     }
     gridBusy_ = false;
