@@ -40,7 +40,7 @@ protected:
         logon().nDefaultRaceID = a;
         auto sol = build::system(db(), gameID).planet("T").planet("T").surveyedBy(a, "Sol").insert();
         p = sol.planets;
-        db().execute("UPDATE Planet SET RaceID = ?, Name = 'P' || PlanetID, MinContentID = 3, EnvValueID = 1", {a});
+        db().execute("UPDATE Planet SET RaceID = ?, Name = 'P' || PlanetID, MinContentID = 3, EnvValueID = 1 WHERE StarID = ?", {a, sol.starID});
         insert("RacePCF", {{"RaceID", a}, {"PCFTypeID", 3}, {"PlanetID", p[0]}, {"NumberPCF", 6.0}});
     }
     static void choose(QComboBox* c, int index) {
