@@ -13,6 +13,7 @@
 #include "core/ui/qtdialogs.h"
 #include "combat/ui/calcwindow.h"
 #include "designs/ui/install.h"
+#include "economy/ui/install.h"
 #include "fleets/ui/install.h"
 #include "freight/ui/install.h"
 #include "games/ui/install.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     vt::ui::installRaceWizardWindows();
     vt::ui::installTacticalWindows();
     vt::ui::installResearchWindows();
+    vt::ui::installEconomyWindows();
     vt::reports::ui::installReportOutput();
     vt::ui::installKeyDispatcher();
     vt::ui::MDI mdi;

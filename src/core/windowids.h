@@ -66,6 +66,7 @@
     X(frmMusic) \
     X(frmNewEditTech) \
     X(frmNewResearch) \
+    X(frmNPRSpend) \
     X(frmOfficers) \
     X(frmOptions) \
     X(frmPCF) \

@@ -1,0 +1,52 @@
+#pragma once
+// The colonisation calculator (holds, quarters, cost and turns of moving colonists to a world of
+// one environment) and the chances of native populations that planet and moon generation rolls.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt::economy {
+
+// ---- Colonisation cost ----------------------------------------------------------------------
+
+struct Environment {
+    int32_t id = 0;
+    std::string name;
+};
+// The destination environments (CFNCost rows).
+std::vector<Environment> colonisationEnvironments();
+
+struct ColonisationCost {
+    std::string holds, quarters, cost, turns;
+};
+// P PTU moved d StMP to a world of the CFNCost row `cfnCostID`: one turn for every four StMP (a
+// part counting whole), 0.5 per hold and 1 per quarter each turn on top of the row's Cost per
+// PTU; exactly 1 StMP needs half the holds and quarters, 0 StMP none. The two typed numbers are
+// read with their ranges; a refusal is told and gives nullopt, as does an unknown environment.
+std::optional<ColonisationCost> colonisationCost(int32_t cfnCostID, const std::string& ptuText, const std::string& distanceText);
+// The same from numbers already read.
+ColonisationCost colonisationCost(double cost, double numH, double numQ, double ptu, double distance);
+
+// ---- Chances of native populations ----------------------------------------------------------
+
+inline const char* kPopChanceOnlySpaceMaster = "Only the Space Master can change the chance of population";
+inline const char* kChanceOrder = "Maximum chance may not be less then minimum";
+
+// The upper bounds of the first four levels (no, pre-industrial, early-industrial and late
+// industrial population) and their defaults; the fifth level always ends at 100.
+struct PopChances {
+    std::array<int32_t, 4> maxChance{}, defaultChance{};
+};
+// nullopt, after the message naming where to report it, when the table is empty.
+std::optional<PopChances> readPopChances();
+// The next level's minimum shown beside a typed maximum: the number it begins with plus 1.
+std::string followingMinimum(const std::string& maxText);
+// Stores the four typed maxima (Space Master only) once each is a whole number from 0 to 100
+// and each level's maximum is at least its minimum (the previous maximum + 1; the fifth level
+// ends at 100). On a refusal `focusLevel` names the level (0 to 3) whose box to correct, or -1.
+// True when stored.
+bool savePopChances(const std::array<std::string, 4>& maxTexts, int* focusLevel = nullptr);
+
+}  // namespace vt::economy

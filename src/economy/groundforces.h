@@ -1,0 +1,79 @@
+#pragma once
+// The ground forces (PCF) a race holds on its planets and moons: the bodies the ground forces
+// window lists, the counts and maintenance it shows, and setting, buying and upgrading units, the
+// purchases charged to the race's ledger of the month.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt::economy {
+
+inline const char* kPCFRefused = "You are not authorised to view the populations of this race";
+inline const char* kSetPCFOnlySpaceMaster = "Only the Space Master can set PCF";
+inline const char* kChoosePCFType = "Please choose a PCF type";
+inline const char* kChoosePCFLocation = "Please choose a location for the PCFs";
+inline const char* kChoosePCFNumber = "Please choose a number of PCFs";
+inline const char* kChooseUpgradeType = "Please choose a PCF upgrade type";
+inline const char* kChooseUpgradeLocation = "Please choose a location for the PCF upgrade";
+inline const char* kChooseUpgradeNumber = "Please choose the number of PCFs to be upgraded";
+inline const char* kUpgradeToSameType = "Please choose a different PCF type to upgrade to";
+inline const char* kNoPCFToUpgrade = "There are no PCFs of this type to upgrade";
+
+// Maintenance of ground forces: this share of their cost each month, whatever the government.
+constexpr double kPCFMaintenanceRate = 0.15;
+
+struct PCFType {
+    int32_t id = 0;
+    std::string name;
+    double cost = 0;
+};
+// Every type of ground force.
+std::vector<PCFType> pcfTypes();
+
+// The race's tech level when it is a race of the current game.
+std::optional<int32_t> pcfRaceTechLevel(int32_t raceID);
+
+// A listed planet or moon: the race's own names for its system and for it.
+struct PCFBody {
+    int32_t id = 0;
+    bool moon = false;
+    std::string system, name;
+};
+// The planets (then, with `moons`, the moons and asteroids) the race populates or occupies in
+// systems it knows, each once, ordered by the race's system name; in `occupiedOnly` mode only
+// those holding a RacePCF row of the race.
+std::vector<PCFBody> pcfBodies(int32_t raceID, bool moons, bool occupiedOnly);
+
+// The counts for listed bodies: the columns are every type the race holds anywhere (by type id),
+// the counts those of each body, and the maintenance that of the listed units only.
+struct PCFCounts {
+    std::vector<PCFType> types;
+    std::vector<std::map<int32_t, double>> counts;  // per body, type id -> units
+    double maintenance = 0;
+};
+PCFCounts pcfCounts(int32_t raceID, const std::vector<PCFBody>& bodies);
+// The maintenance total as shown, "0.00".
+std::string pcfMaintenanceText(double maintenance);
+
+// What an action works on: the race, the type chosen (0 none) and the body of the grid's
+// current row (0 none).
+struct PCFTarget {
+    int32_t raceID = 0;
+    int32_t typeID = 0;
+    int32_t bodyID = 0;
+    bool moon = false;
+};
+// Sets the units of the type on the body, free of charge (Space Master only); 0 removes the
+// type from the body. True when something changed.
+bool setPCF(const PCFTarget& t, const std::string& numberText);
+// Adds units and charges their cost to the month's NewPCF, except in the race's starting turn
+// or without a ledger row. True when bought.
+bool buyPCF(const PCFTarget& t, const std::string& numberText);
+// Turns units of the type into units of `newTypeID`, charging the new type's cost less half the
+// old type's under the same rule as a purchase; a type left with no units goes from the body.
+// True when upgraded.
+bool upgradePCF(const PCFTarget& t, int32_t newTypeID, const std::string& numberText);
+
+}  // namespace vt::economy

@@ -1,0 +1,55 @@
+#include "economy/racechoice.h"
+
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/dialogs.h"
+#include "core/action.h"
+#include "core/passwords.h"
+#include "core/shorthand.h"
+#include "core/state.h"
+#include "economy/transfers.h"
+#include "row/Race.h"
+
+namespace vt::economy {
+
+std::vector<FillItem> gameRaceList(int32_t govTypeID) {
+    std::vector<FillItem> out;
+    if (game().nGameID == 0) return out;
+    std::string where = "WHERE GameID = ? AND \"Default\" = 0";
+    Params params{Variant(static_cast<int32_t>(game().nGameID))};
+    if (govTypeID > 0) {
+        where += " AND GovTypeID = ?";
+        params.push_back(Variant(govTypeID));
+    }
+    for (const auto& r : rows::select<row::Race>(shorthand::db(), where + " ORDER BY RaceTitle COLLATE NATURALSORT, RaceID", params))
+        out.push_back({r.RaceTitle, r.RaceID.value()});
+    return out;
+}
+
+int indexOfRace(const std::vector<FillItem>& items, long raceID) {
+    if (raceID == 0) return -1;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].itemData == raceID) return static_cast<int>(i);
+    return -1;
+}
+
+bool grantRaceAccess(int32_t raceID, const char* refusal) {
+    if (raceID == 0) return false;
+    auto race = rows::first<row::Race>(shorthand::db(), "WHERE RaceID = ? AND GameID = ?",
+                                       {Variant(raceID), Variant(static_cast<int32_t>(game().nGameID))});
+    if (!race) {
+        dialogs().message(kNoRaceRecord);
+        return false;
+    }
+    if (CheckRacePassword(raceID)) return true;
+    dialogs().message(refusal);
+    return false;
+}
+
+bool spaceMasterOnly(const char* refusal) {
+    if (logon().bSM) return true;
+    dialogs().message(refusal);
+    return false;
+}
+
+}  // namespace vt::economy

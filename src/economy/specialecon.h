@@ -1,0 +1,70 @@
+#pragma once
+// The economies of their own: the factory ships of R'Uzor races (government type 29), the growth
+// settings of machine races (type 28), and the suggested spending of a non-player race under
+// each diplomatic situation.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vt::economy {
+
+constexpr int32_t kMachineGovType = 28, kRUzorGovType = 29;
+
+// ---- R'Uzor factory ships -------------------------------------------------------------------
+
+inline const char* kRUzorOnlySpaceMaster = "Only the Space Master can change R'Uzor economics";
+inline const char* kNegativeInactive = "Cannot save as there is a negative number of inactive factory ships";
+
+struct FactoryShips {
+    double total = 0, mining = 0, converting = 0, pcf = 0;
+};
+// The race's JRillRaces figures; nullopt without a row.
+std::optional<FactoryShips> readFactoryShips(int32_t raceID);
+// The inactive count as the window shows it from the three boxes' texts (leading numbers).
+std::string inactiveFactoryShipsText(const std::string& total, const std::string& mining, const std::string& converting);
+// Stores the four typed figures (Space Master only; each a number of 0 or more; the inactive
+// count not below 0), adding the race's row when missing. True when stored.
+bool saveFactoryShips(int32_t raceID, const std::string& total, const std::string& mining, const std::string& converting,
+                      const std::string& pcf);
+
+// ---- Machine race growth --------------------------------------------------------------------
+
+inline const char* kMachineOnlySpaceMaster = "Only the Space Master can change the growth of machine races";
+
+// Growth codes: 0 normal growth, 1 no growth, 2 only where the population's growth flag is set.
+enum class Growth { Normal = 0, None = 1, Manual = 2 };
+// The five classes of world in the window's order: habitable, hostile, O2, O1, asteroids.
+using MachineGrowth = std::array<Growth, 5>;
+// The race's settings as shown: a race without a row grows nowhere (all None); a stored code
+// other than 0 and 1 shows as Manual. Reading writes nothing.
+MachineGrowth readMachineGrowth(int32_t raceID);
+// Stores all five codes (Space Master only), adding the race's row for the current game when
+// missing; TotalGrowth is never touched. True when stored.
+bool saveMachineGrowth(int32_t raceID, const MachineGrowth& growth);
+
+// ---- Suggested spending of a non-player race ------------------------------------------------
+
+struct SpendingRace {
+    std::string title, govName, fleetAtHome;
+    float warship = 0, defences = 0, industrial = 0, colonization = 0;
+    int32_t militancy = 0;
+    bool sharesMissing = false;  // a share of the government type has no value
+};
+// The race with its government type; nullopt (and the message kNoRaceRecord) when either is missing.
+std::optional<SpendingRace> readSpendingRace(int32_t raceID);
+
+// One column of suggestions: the four rows Warships, Defences, Industrial Expansion, Colonization.
+struct SpendingColumn {
+    std::array<std::string, 4> percent, amount;
+};
+struct SuggestedSpending {
+    // 0 Trade Intercourse or Military Alliance, 1 Trade & Military Alliance, 2 Non-Aggression or
+    // Non-Intercourse, 3 Partnership minimum, 4 Partnership maximum.
+    std::array<SpendingColumn, 5> columns;
+    std::string warIndustrial, warColonization;  // Negotiation or War
+    std::string note;  // why the amounts are left empty: no money to split, or no shares set
+};
+SuggestedSpending suggestedSpending(const SpendingRace& race, double budget);
+
+}  // namespace vt::economy

@@ -1,0 +1,103 @@
+#include "economy/transfers.h"
+
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/action.h"
+#include "core/dialogs.h"
+#include "core/messages.h"
+#include "core/numberbox.h"
+#include "core/numbers.h"
+#include "core/removal.h"
+#include "core/shorthand.h"
+#include "core/state.h"
+#include "economy/racechoice.h"
+#include "row/FundTransfer.h"
+#include "row/Race.h"
+
+namespace vt::economy {
+
+namespace {
+
+const char* const kCrLf2 = "\r\n\r\n";
+
+std::string raceTitleOf(int32_t raceID) {
+    auto r = rows::find<row::Race>(shorthand::db(), RaceId(raceID));
+    return r ? r->RaceTitle : std::string();
+}
+
+void financeLetter(int32_t raceID, const std::string& text) {
+    const int turn = game().nGameTurn;
+    AddRaceMessage(raceID, msgtype::Diplomatic, "Minister of Finance", "Money Transfer", text, "Turn " + std::to_string(turn),
+                   static_cast<int16_t>(turn));
+}
+
+const NumberField kAmountField{"Transfer amount", 0, 1e12, false};
+
+}  // namespace
+
+bool transferSenderAccess(int32_t raceID) { return grantRaceAccess(raceID, kTransferRefused); }
+
+std::optional<double> standingTransfer(int32_t sendingRaceID, int32_t receivingRaceID) {
+    auto row = rows::first<row::FundTransfer>(shorthand::db(), "WHERE SendingRaceID = ? AND ReceivingRaceID = ?",
+                                              {Variant(sendingRaceID), Variant(receivingRaceID)});
+    if (!row) return std::nullopt;
+    return row->Amount;
+}
+
+std::string standingAmountText(std::optional<double> amount) { return FixedText(amount.value_or(0), 2); }
+
+std::string transferSenderText(const std::string& amountText, const std::string& receivingTitle, bool regular) {
+    std::string t = std::string("Sir,") + kCrLf2 + "The sum of " + amountText + " MC has been transferred to the " + receivingTitle + ".";
+    if (regular) t += " This payment will take place each month until you advise me to halt the transfers.";
+    return t + kCrLf2 + "Respectfully, \r\nMinister of Finance";
+}
+
+std::string transferReceiverText(const std::string& amountText, const std::string& sendingTitle, bool regular) {
+    std::string t = std::string("Sir,") + kCrLf2 + "The sum of " + amountText + " MC has been transferred to us by the " + sendingTitle + ".";
+    if (regular) t += " This payment will be received each month unless the transfers are halted by the " + sendingTitle + ".";
+    return t + kCrLf2 + "Respectfully, \r\nMinister of Finance";
+}
+
+bool makeTransfer(int32_t sendingRaceID, int32_t receivingRaceID, const std::string& amountText, bool regular) {
+    if (sendingRaceID == 0 || receivingRaceID == 0) return false;
+    if (sendingRaceID == receivingRaceID) {
+        dialogs().message(kTransferToItself);
+        return false;
+    }
+    std::string refusal;
+    auto amount = readNumberBox(amountText, kAmountField, &refusal);
+    if (!amount) {
+        dialogs().message(refusal);
+        return false;
+    }
+    const std::string sender = raceTitleOf(sendingRaceID), receiver = raceTitleOf(receivingRaceID);
+    if (!dialogs().yesNo("Are you sure you want to transfer " + amountText + "MC to the " + receiver + "?")) return false;
+    auto& db = shorthand::db();
+    db.execute("UPDATE EconomicTurns SET TransferOut = TransferOut + ? WHERE RaceID = ?", {Variant(*amount), Variant(sendingRaceID)});
+    financeLetter(sendingRaceID, transferSenderText(amountText, receiver, regular));
+    db.execute("UPDATE EconomicTurns SET TransferIn = TransferIn + ? WHERE RaceID = ?", {Variant(*amount), Variant(receivingRaceID)});
+    financeLetter(receivingRaceID, transferReceiverText(amountText, sender, regular));
+    if (!regular) return true;
+    db.execute("UPDATE FundTransfer SET Amount = ? WHERE SendingRaceID = ? AND ReceivingRaceID = ?",
+               {Variant(*amount), Variant(sendingRaceID), Variant(receivingRaceID)});
+    if (db.changes() == 0) {
+        row::FundTransfer t;
+        t.SendingRaceID = RaceId(sendingRaceID);
+        t.ReceivingRaceID = RaceId(receivingRaceID);
+        t.Amount = *amount;
+        rows::insert(db, t);
+    }
+    return true;
+}
+
+bool endTransfer(int32_t sendingRaceID, int32_t receivingRaceID, const std::string& amountText) {
+    if (sendingRaceID == 0 || receivingRaceID == 0) return false;
+    if (!dialogs().yesNo("Are you sure you want end the monthly transfer of " + amountText + "MC to the " + raceTitleOf(receivingRaceID) +
+                         "?"))
+        return false;
+    removal::remove(shorthand::db(), "FundTransfer", "SELECT rowid FROM FundTransfer WHERE SendingRaceID = ? AND ReceivingRaceID = ?",
+                    {Variant(sendingRaceID), Variant(receivingRaceID)});
+    return true;
+}
+
+}  // namespace vt::economy

@@ -1,0 +1,45 @@
+#pragma once
+// "Available Colony Analysis": the systems a race knows with uncolonised T and ST planets.
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "economy/colonies.h"
+
+namespace Ui {
+class frmAvailColony;
+}
+
+namespace vt::ui {
+
+template <class Row>
+class TableModel;
+
+class frmAvailColony : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAvailColony(QWidget* parent = nullptr);
+    ~frmAvailColony() override;
+    void PopulateRaceList();
+    void CalculateSystemStats(int32_t raceID);
+    const TableModel<economy::ColonySite>* model() const { return model_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void chooseRace();
+    void sortBy(int column);
+    void open();
+    void gotoSystem();
+    int32_t chosenRace() const;
+    long currentSystem() const;
+
+    std::unique_ptr<Ui::frmAvailColony> ui_;
+    TableModel<economy::ColonySite>* model_ = nullptr;
+    std::vector<economy::ColonySite> sites_;
+    economy::ColonySort sort_;
+    bool raceAllowed_ = false;
+};
+
+}  // namespace vt::ui

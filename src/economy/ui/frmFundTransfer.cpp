@@ -1,0 +1,95 @@
+#include "economy/ui/frmFundTransfer.h"
+
+#include <QCloseEvent>
+
+#include "core/action.h"
+#include "core/state.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/qstrings.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "economy/racechoice.h"
+#include "economy/transfers.h"
+#include "ui_frmFundTransfer.h"
+
+namespace vt::ui {
+
+namespace {
+
+using vt::ui::shorthand::q;
+using vt::ui::shorthand::s;
+
+}  // namespace
+
+frmFundTransfer::frmFundTransfer(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmFundTransfer>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmFundTransfer);
+    ui_->cmdEnd->hide();
+    connect(ui_->cboRace, &QComboBox::activated, this, &frmFundTransfer::chooseSender);
+    connect(ui_->cboRace2, &QComboBox::activated, this, [this] {
+        if (!loading_) CheckMatch();
+    });
+    connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
+        if (sender() == 0 || receiver() == 0) return;
+        runAction("cmdSave_Click", [&] { economy::makeTransfer(sender(), receiver(), s(ui_->txtAmount->text()), ui_->chkRegular->isChecked()); });
+    });
+    connect(ui_->cmdEnd, &QPushButton::clicked, this, [this] {
+        if (sender() == 0 || receiver() == 0) return;
+        bool ended = false;
+        runAction("cmdEnd_Click", [&] { ended = economy::endTransfer(sender(), receiver(), s(ui_->txtAmount->text())); });
+        if (ended) CheckMatch();
+    });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    installHotKeys(this);
+    formLoad(this, false);
+    loading_ = true;
+    PopulateRaceList();
+    loading_ = false;
+}
+
+frmFundTransfer::~frmFundTransfer() = default;
+
+int32_t frmFundTransfer::sender() const { return ui_->cboRace->currentIndex() < 0 ? 0 : ui_->cboRace->currentData().toInt(); }
+int32_t frmFundTransfer::receiver() const { return ui_->cboRace2->currentIndex() < 0 ? 0 : ui_->cboRace2->currentData().toInt(); }
+
+void frmFundTransfer::PopulateRaceList() {
+    std::vector<FillItem> races;
+    runAction("PopulateRaceList", [&] { races = economy::gameRaceList(); });
+    ui_->cboRace->clear();
+    ui_->cboRace2->clear();
+    for (const auto& r : races) {
+        ui_->cboRace->addItem(q(r.text), r.itemData);
+        ui_->cboRace2->addItem(q(r.text), r.itemData);
+    }
+    ui_->cboRace2->setCurrentIndex(-1);
+    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID));
+    if (ui_->cboRace->currentIndex() >= 0) chooseSender();
+}
+
+void frmFundTransfer::chooseSender() {
+    const int32_t race = sender();
+    if (race == 0) return;
+    bool granted = false;
+    runAction("cboRace_Click", [&] { granted = economy::transferSenderAccess(race); });
+    if (!granted) {
+        ui_->cboRace->setCurrentIndex(-1);
+        return;
+    }
+    if (!loading_) CheckMatch();
+}
+
+void frmFundTransfer::CheckMatch() {
+    if (sender() == 0 || receiver() == 0) return;
+    std::optional<double> standing;
+    runAction("CheckMatch", [&] { standing = economy::standingTransfer(sender(), receiver()); });
+    ui_->txtAmount->setText(q(economy::standingAmountText(standing)));
+    ui_->cmdEnd->setVisible(standing.has_value());
+    ui_->chkRegular->setChecked(standing.has_value());
+}
+
+void frmFundTransfer::closeEvent(QCloseEvent* e) {
+    formUnload(this, false);
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vt::ui

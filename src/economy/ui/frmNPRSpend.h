@@ -1,0 +1,47 @@
+#pragma once
+// "Suggested spending amounts": how a non-player race should divide its money under each
+// diplomatic situation. A companion of the economics window, which hands it the race and the
+// budget and tells it when either changes.
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "economy/specialecon.h"
+
+namespace Ui {
+class frmNPRSpend;
+}
+
+namespace vt::ui {
+
+class frmNPRSpend : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmNPRSpend(int32_t raceID, double budget, QWidget* parent = nullptr);
+    ~frmNPRSpend() override;
+    // Loads the race and its government type, then shows the amounts; a race that cannot be
+    // loaded leaves what the window showed.
+    void ChangeRace(int32_t raceID);
+    // Shows every percentage and amount for the budget.
+    void DisplayAmounts(double budget);
+    int32_t raceID() const { return raceID_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    std::unique_ptr<Ui::frmNPRSpend> ui_;
+    std::optional<economy::SpendingRace> race_;
+    int32_t raceID_ = 0;
+    double budget_ = 0;
+};
+
+// Opens the window for the race and budget, or brings the open one forward.
+void showNPRSpend(int32_t raceID, double budget);
+// While the window is open: shows the race (loading it when it changed) and the budget.
+void followNPRSpend(int32_t raceID, double budget);
+// Closes the window when it is open.
+void closeNPRSpend();
+
+}  // namespace vt::ui

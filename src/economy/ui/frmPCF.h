@@ -1,0 +1,59 @@
+#pragma once
+// "Ground Forces": the ground forces (PCF) a race holds on its planets and moons, with setting,
+// buying and upgrading them.
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "economy/groundforces.h"
+
+namespace Ui {
+class frmPCF;
+}
+
+namespace vt::ui {
+
+template <class Row>
+class TableModel;
+
+// One row of the grid: a listed body and the race's units on it by type.
+struct PCFGridRow {
+    economy::PCFBody body;
+    std::map<int32_t, double> counts;
+};
+
+class frmPCF : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmPCF(QWidget* parent = nullptr);
+    ~frmPCF() override;
+    void PopulateRaceList();
+    void PopulatePCFList();
+    // Lists the race's bodies again, then their counts.
+    void PopulatePlanetaryGrid();
+    // The counts, type columns and maintenance of the bodies listed; the chosen row stays.
+    void RepopulateGrid();
+    int32_t raceID() const { return raceID_; }
+    const TableModel<PCFGridRow>* model() const { return model_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void chooseRace();
+    void cellChanged();
+    economy::PCFTarget target() const;
+    void act(const char* procedure, const std::function<bool(const economy::PCFTarget&)>& action);
+
+    std::unique_ptr<Ui::frmPCF> ui_;
+    TableModel<PCFGridRow>* model_ = nullptr;
+    std::vector<economy::PCFBody> bodies_;
+    std::vector<economy::PCFType> types_;  // the grid's type columns
+    int32_t raceID_ = 0;
+    int previousRaceIndex_ = -1;
+    bool occupiedOnly_ = false;
+    bool gridBusy_ = false;
+};
+
+}  // namespace vt::ui

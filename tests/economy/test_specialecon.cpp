@@ -1,0 +1,160 @@
+// R'Uzor factory ships, machine race growth settings and suggested spending of non-player races.
+#include "core/db/database.h"
+#include "core/rules/catalogue.h"
+#include "core/state.h"
+#include "economy/racechoice.h"
+#include "economy/specialecon.h"
+#include "economy/transfers.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+
+namespace vt::economy {
+namespace {
+
+namespace build = test::build;
+
+class SpecialEconomies : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = build::game(db()).turn(4).insert();
+        game().nGameID = gameID;
+        ruzor = static_cast<int32_t>(build::race(db(), gameID).title("R'Uzor").govType(kRUzorGovType).insert());
+        machine = static_cast<int32_t>(build::race(db(), gameID).title("Machines").govType(kMachineGovType).insert());
+        logon().bSM = true;
+    }
+    long long gameID = 0;
+    int32_t ruzor = 0, machine = 0;
+};
+
+TEST_F(SpecialEconomies, FactoryShipsAreSavedOnlyWithoutNegativeInactiveShips) {
+    EXPECT_EQ(gameRaceList(kRUzorGovType).size(), 1u);
+    EXPECT_FALSE(readFactoryShips(ruzor));
+    EXPECT_EQ(inactiveFactoryShipsText("10", "4", "7"), "-1");
+    EXPECT_EQ(inactiveFactoryShipsText("12abc", "", "2.5"), "9.5");
+
+    EXPECT_FALSE(saveFactoryShips(ruzor, "10", "4", "7", "3"));
+    EXPECT_EQ(dlg.messages().back(), kNegativeInactive);
+    EXPECT_FALSE(readFactoryShips(ruzor));
+
+    EXPECT_TRUE(saveFactoryShips(ruzor, "10", "4", "6", "3.5"));  // 0 inactive is fine; the row is added
+    auto f = readFactoryShips(ruzor);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->total, 10);
+    EXPECT_EQ(f->converting, 6);
+    EXPECT_EQ(f->pcf, 3.5);
+    EXPECT_TRUE(saveFactoryShips(ruzor, "12", "1", "1", "0"));  // and then edited
+    EXPECT_EQ(readFactoryShips(ruzor)->total, 12);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM JRillRaces").toLong(), 1);
+
+    dlg.clear();
+    EXPECT_FALSE(saveFactoryShips(ruzor, "5", "-2", "3", "0"));
+    EXPECT_EQ(dlg.messages().back(), "Factory ships mining asteroids or moons must be a number from 0 to 1000000000");
+    logon().bSM = false;
+    EXPECT_FALSE(saveFactoryShips(ruzor, "20", "1", "1", "0"));
+    EXPECT_EQ(dlg.messages().back(), kRUzorOnlySpaceMaster);
+    EXPECT_EQ(readFactoryShips(ruzor)->total, 12);
+}
+
+TEST_F(SpecialEconomies, MachineGrowthIsShownWithoutWritingAndSavedWhole) {
+    const MachineGrowth none{Growth::None, Growth::None, Growth::None, Growth::None, Growth::None};
+    EXPECT_EQ(readMachineGrowth(machine), none);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MachineRaces").toLong(), 0);
+
+    const MachineGrowth g{Growth::Normal, Growth::None, Growth::Manual, Growth::Normal, Growth::Manual};
+    EXPECT_TRUE(saveMachineGrowth(machine, g));
+    EXPECT_EQ(readMachineGrowth(machine), g);
+    EXPECT_EQ(db().scalar("SELECT GameID || ',' || HabGrowth || HostileGrowth || O2MoonsGrowth || O1MoonsGrowth || AstGrowth FROM "
+                          "MachineRaces WHERE MachineRaceID = ?",
+                          {machine})
+                  .toText(),
+              std::to_string(gameID) + ",01202");
+
+    // Odd stored codes show as Manual; a save keeps the growth total.
+    db().execute("UPDATE MachineRaces SET HabGrowth = 3, HostileGrowth = -1, TotalGrowth = 4.5");
+    EXPECT_EQ(readMachineGrowth(machine)[0], Growth::Manual);
+    EXPECT_EQ(readMachineGrowth(machine)[1], Growth::Manual);
+    EXPECT_TRUE(saveMachineGrowth(machine, readMachineGrowth(machine)));
+    EXPECT_EQ(db().scalar("SELECT HabGrowth || HostileGrowth || '/' || TotalGrowth FROM MachineRaces").toText(), "22/4.5");
+
+    logon().bSM = false;
+    EXPECT_FALSE(saveMachineGrowth(machine, none));
+    EXPECT_EQ(dlg.messages().back(), kMachineOnlySpaceMaster);
+}
+
+SpendingRace government(float w, float d, float i, float c, int32_t militancy = 0) {
+    SpendingRace r;
+    r.warship = w;
+    r.defences = d;
+    r.industrial = i;
+    r.colonization = c;
+    r.militancy = militancy;
+    return r;
+}
+
+TEST_F(SpecialEconomies, SuggestedSpendingUnderEachSituation) {
+    auto s = suggestedSpending(government(30, 20, 30, 20, 70), 1000);
+    using A = std::array<std::string, 4>;
+    EXPECT_EQ(s.columns[0].percent, (A{"30", "20", "30", "20"}));
+    EXPECT_EQ(s.columns[0].amount, (A{"300.0", "200.0", "300.0", "200.0"}));
+    EXPECT_EQ(s.columns[1].percent, (A{"15.0", "10.0", "45.0", "30.0"}));
+    EXPECT_EQ(s.columns[1].amount, (A{"150.0", "100.0", "450.0", "300.0"}));
+    EXPECT_EQ(s.columns[2].percent, (A{"42.0", "28.0", "18.0", "12.0"}));
+    EXPECT_EQ(s.columns[2].amount, (A{"420.0", "280.0", "180.0", "120.0"}));
+    EXPECT_EQ(s.columns[3].percent, (A{"15", "10", "15", "10"}));
+    EXPECT_EQ(s.columns[3].amount, (A{"150.0", "100.0", "150.0", "100.0"}));
+    EXPECT_EQ(s.columns[4].percent, (A{"60", "40", "60", "40"}));
+    EXPECT_EQ(s.warIndustrial, "60");
+    EXPECT_EQ(s.warColonization, "40");
+    EXPECT_TRUE(s.note.empty());
+
+    struct Case {
+        SpendingRace gov;
+        int column;
+        A percent;
+    };
+    for (const auto& k : std::vector<Case>{
+             {government(30, 20, 30, 20, 50), 2, {"30.0", "20.0", "30.0", "20.0"}},  // militancy met already
+             {government(30, 20, 30, 20, 100), 2, {"60.0", "40.0", "0.0", "0.0"}},
+             {government(30, 0, 30, 20, 70), 2, {"70.0", "0.0", "18.0", "12.0"}},
+             {government(60, 50, 30, 20), 4, {"100", "100", "60", "40"}},
+             {government(30, 20, 50, 0), 1, {"15.0", "10.0", "75.0", "0.0"}},
+             {government(30, 20, 0, 20), 1, {"15.0", "10.0", "0.0", "75.0"}},
+         }) {
+        EXPECT_EQ(suggestedSpending(k.gov, 1000).columns[k.column].percent, k.percent) << k.column;
+    }
+    auto war = suggestedSpending(government(10, 10, 50, 20), 1000);
+    EXPECT_EQ(war.warColonization, "29");
+    EXPECT_EQ(war.warIndustrial, "71");
+}
+
+TEST_F(SpecialEconomies, NoMoneyOrNoSharesGiveANoteInsteadOfAmounts) {
+    auto poor = suggestedSpending(government(30, 20, 30, 20), -200);
+    EXPECT_EQ(poor.columns[0].percent[0], "30");
+    EXPECT_EQ(poor.columns[0].amount[0], "");
+    EXPECT_EQ(poor.note, "No money is left to spend this month: the budget is -200.0 MC");
+
+    auto empty = government(0, 0, 0, 0);
+    empty.govName = "Anarchy";
+    empty.sharesMissing = true;
+    auto none = suggestedSpending(empty, 1000);
+    EXPECT_EQ(none.note, "The government type Anarchy has no spending shares set");
+    EXPECT_EQ(none.columns[0].amount[0], "");
+}
+
+TEST_F(SpecialEconomies, TheSpendingRaceCarriesItsGovernmentAndFleetShare) {
+    db().execute("UPDATE Race SET GovTypeID = (SELECT MIN(GovTypeID) FROM GovType WHERE Warship > 0), Chauvanism = 45, AtWar = 1 "
+                 "WHERE RaceID = ?",
+                 {ruzor});
+    auto r = readSpendingRace(ruzor);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->title, "R'Uzor");
+    EXPECT_EQ(r->fleetAtHome, "22.5");
+    EXPECT_FALSE(r->sharesMissing);
+    db().execute("UPDATE Race SET AtWar = 0, GovTypeID = 9999 WHERE RaceID = ?", {ruzor});
+    EXPECT_FALSE(readSpendingRace(ruzor));
+    EXPECT_EQ(dlg.messages().back(), kNoRaceRecord);
+}
+
+}  // namespace
+}  // namespace vt::economy

@@ -1,0 +1,149 @@
+// The money transfer, R'Uzor, machine race, suggested spending, ground force and colonisation
+// windows, opened offscreen.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "core/db/database.h"
+#include "core/state.h"
+#include "core/ui/tablemodel.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "economy/groundforces.h"
+#include "economy/specialecon.h"
+#include "economy/ui/frmAvailColony.h"
+#include "economy/ui/frmColonizationCost.h"
+#include "economy/ui/frmFundTransfer.h"
+#include "economy/ui/frmJRill.h"
+#include "economy/ui/frmMachine.h"
+#include "economy/ui/frmNPRSpend.h"
+#include "economy/ui/frmPCF.h"
+#include "economy/ui/frmPopChance.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+#include "support/widgets.h"
+
+namespace vt::test {
+namespace {
+
+class ToolWindows : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        const long long gameID = build::game(db()).turn(4).insert();
+        game().nGameID = gameID;
+        a = static_cast<int32_t>(build::race(db(), gameID).title("Alpha").govType(economy::kRUzorGovType).insert());
+        b = static_cast<int32_t>(build::race(db(), gameID).title("Beta").hashedPassword("pb").govType(economy::kMachineGovType).insert());
+        logon().nDefaultRaceID = a;
+        auto sol = build::system(db(), gameID).planet("T").planet("T").surveyedBy(a, "Sol").insert();
+        p = sol.planets;
+        db().execute("UPDATE Planet SET RaceID = ?, Name = 'P' || PlanetID, MinContentID = 3, EnvValueID = 1 WHERE StarID = ?", {a, sol.starID});
+        insert("RacePCF", {{"RaceID", a}, {"PCFTypeID", 3}, {"PlanetID", p[0]}, {"NumberPCF", 6.0}});
+    }
+    static void choose(QComboBox* c, int index) {
+        c->setCurrentIndex(index);
+        emit c->activated(index);
+    }
+    int32_t a = 0, b = 0;
+    std::vector<long long> p;
+};
+
+TEST_F(ToolWindows, FundTransferShowsThePairsStandingTransfer) {
+    insert("FundTransfer", {{"SendingRaceID", a}, {"ReceivingRaceID", b}, {"Amount", 100.0}});
+    ui::frmFundTransfer w;
+    auto* to = child<QComboBox>(w, "cboRace2");
+    EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Alpha");
+    EXPECT_EQ(to->currentIndex(), -1);
+    EXPECT_TRUE(child<QPushButton>(w, "cmdEnd")->isHidden());
+    choose(to, 1);
+    EXPECT_EQ(child<QLineEdit>(w, "txtAmount")->text(), "100.00");
+    EXPECT_TRUE(child<QCheckBox>(w, "chkRegular")->isChecked());
+    EXPECT_FALSE(child<QPushButton>(w, "cmdEnd")->isHidden());
+    // A refused sender is not left chosen.
+    dlg.passwords = {"wrong"};
+    choose(child<QComboBox>(w, "cboRace"), 1);
+    EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentIndex(), -1);
+}
+
+TEST_F(ToolWindows, RUzorAndMachineWindowsShowTheirRaces) {
+    ui::frmJRill j;
+    EXPECT_EQ(items(child<QComboBox>(j, "cboRace")), QStringList{"Alpha"});
+    EXPECT_TRUE(child<QPushButton>(j, "cmdSave")->isEnabled());
+    child<QLineEdit>(j, "txtFS")->setText("10");
+    child<QLineEdit>(j, "txtAM")->setText("4");
+    EXPECT_EQ(child<QLineEdit>(j, "txtI")->text(), "6");
+
+    ui::frmMachine m;
+    auto* race = child<QComboBox>(m, "cboRace");
+    EXPECT_EQ(race->currentIndex(), -1);  // the default race is no machine race
+    choose(race, 0);
+    EXPECT_TRUE(child<QRadioButton>(m, "optNoHab")->isChecked());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MachineRaces").toLong(), 0);
+}
+
+TEST_F(ToolWindows, GroundForcesGridFollowsTheCurrentCell) {
+    ui::frmPCF w;
+    EXPECT_EQ(w.raceID(), a);
+    const auto* model = w.model();
+    ASSERT_EQ(model->rowCount(), 2);
+    ASSERT_EQ(model->columnCount(), 3);  // System, Planet/Moon and the one type held
+    EXPECT_EQ(child<QLineEdit>(w, "txtMaint")->text(), "1.80");  // 6 x 2 x 0.15
+    auto* grid = child<QTableView>(w, "grdPopGrid");
+    const int row = model->rowOfId(static_cast<long>(p[0]));
+    grid->setCurrentIndex(model->index(row, 2));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAddPCF")->text(), "6");
+    EXPECT_EQ(child<QComboBox>(w, "cboPCF")->currentData().toInt(), 3);
+    EXPECT_EQ(child<QLineEdit>(w, "txtPlanet")->text(), QString("P%1").arg(p[0]));
+
+    child<QLineEdit>(w, "txtAddPCF")->setText("2");
+    click(w, "cmdBuy");
+    EXPECT_EQ(child<QLineEdit>(w, "txtMaint")->text(), "2.40");
+    EXPECT_EQ(child<QLineEdit>(w, "txtAddPCF")->text(), "2");  // what the user typed stays
+    click(w, "cmdOccupy");
+    EXPECT_EQ(w.model()->rowCount(), 1);
+}
+
+TEST_F(ToolWindows, ColonyWindowDropsARefusedRace) {
+    ui::frmAvailColony w;
+    EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Alpha");
+    EXPECT_EQ(w.model()->rowCount(), 1);
+    dlg.passwords = {"wrong"};
+    choose(child<QComboBox>(w, "cboRace"), 1);
+    EXPECT_EQ(dlg.messages().back(), "You are not authorised to view the statistics of this race");
+    EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentIndex(), -1);
+    EXPECT_EQ(w.model()->rowCount(), 0);
+}
+
+TEST_F(ToolWindows, CalculatorAndChancesWindows) {
+    ui::frmColonizationCost c;
+    child<QLineEdit>(c, "txtPTU")->setText("10");
+    child<QLineEdit>(c, "txtDist")->setText("5");
+    click(c, "cmdCalculate");
+    EXPECT_EQ(child<QLineEdit>(c, "txtTurns")->text(), "2");
+    EXPECT_EQ(child<QLineEdit>(c, "txtCost")->text(), "25.0");  // Benign: 0.5 per PTU, one quarter a turn
+
+    ui::frmPopChance w;
+    EXPECT_EQ(child<QLineEdit>(w, "txtNoMax")->text(), "72");
+    EXPECT_EQ(child<QLineEdit>(w, "txtPreMin")->text(), "73");
+    child<QLineEdit>(w, "txtNoMax")->setText("30");
+    EXPECT_EQ(child<QLineEdit>(w, "txtPreMin")->text(), "31");
+    click(w, "cmdDefault");
+    EXPECT_EQ(child<QLineEdit>(w, "txtNoMax")->text(), "72");
+}
+
+TEST_F(ToolWindows, SuggestedSpendingFollowsTheBudget) {
+    db().execute("UPDATE Race SET GovTypeID = 1 WHERE RaceID = ?", {a});
+    ui::showNPRSpend(a, 1000);
+    auto* w = qobject_cast<ui::frmNPRSpend*>(ui::findForm(win::frmNPRSpend));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(child<QLineEdit>(*w, "txtWarships_0")->text(), "300.0");
+    ui::followNPRSpend(a, 500);
+    EXPECT_EQ(child<QLineEdit>(*w, "txtWarships_0")->text(), "150.0");
+    ui::closeNPRSpend();
+}
+
+}  // namespace
+}  // namespace vt::test
