@@ -70,6 +70,7 @@
     X(frmOptions) \
     X(frmPCF) \
     X(frmPassword) \
+    X(frmProgress) \
     X(frmPlanet) \
     X(frmPopChance) \
     X(frmPopulation) \
