@@ -10,14 +10,19 @@
 
 namespace vt::supply {
 
+namespace {
+// The per-race lines come with their line break in front; the progress display adds its own.
+std::string ownLine(const std::string& line) { return line.rfind("\r\n", 0) == 0 ? line.substr(2) : line; }
+}  // namespace
+
 void registerMonthPhases() {
     month::registerPhase({"supply.magazines", "Reloading magazines", 130, true, [](month::BatchContext& c) {
                               if (!game().bMissileTracking) return;
-                              ReplenishAllMagazines([&c](const std::string& title) { c.progress.line("    " + title); });
+                              ReplenishAllMagazines([&c](const std::string& line) { c.progress.line(ownLine(line)); });
                           }});
     month::registerPhase({"supply.networks", "Calculating Supply Networks", 170, true, [](month::BatchContext& c) {
                               CheckRaceDepotNumbers(c.gameID, c.turn + 1);
-                              AllRacesSystemSupply([&c](const std::string& title) { c.progress.line("    " + title); });
+                              AllRacesSystemSupply([&c](const std::string& line) { c.progress.line(ownLine(line)); });
                           }});
 }
 
