@@ -20,6 +20,7 @@
 #include "maps/ui/install.h"
 #include "messages/ui/install.h"
 #include "tactical/ui/install.h"
+#include "turn/ui/install.h"
 #include "research/ui/install.h"
 #include "ordnance/ui/install.h"
 #include "races/ui/install.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     vt::ui::installCombatWindows();
     vt::ui::installCommandWindows();
     vt::ui::installMessageWindows();
+    vt::ui::installTurnWindows();
     vt::ui::installAutoDesignWindows();
     vt::ui::installRaceWizardWindows();
     vt::ui::installTacticalWindows();

@@ -71,6 +71,7 @@
     X(frmOptions) \
     X(frmPCF) \
     X(frmPassword) \
+    X(frmProgress) \
     X(frmPlanet) \
     X(frmPopChance) \
     X(frmPopulation) \

@@ -5,7 +5,13 @@
 //   vtdb campaign DIR --races R --systems N --seed S [--fleets F --ships S]
 //                     creates DIR as "create" does, with one game of R races, each with a
 //                     generated home system, and N systems in all found through warp points;
-//                     with F fleets of S ships in all, spread over the races' known systems
+//                     with F fleets of S ships in all, spread over the races' known systems;
+//                     with --months M, M months are then ended on it
+//   vtdb dump FILE    checks the file's integrity and writes every table's rows (exit 1 when the
+//                     check fails)
+//   vtdb month DIR [--seed S]
+//                     ends the month of DIR's game as "Next Turn" does (one transaction), and
+//                     lists the time each step took
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -20,6 +26,8 @@
 #include "core/removal.h"
 #include "core/settings.h"
 #include "vtdb/campaign_run.h"
+#include "vtdb/dump.h"
+#include "vtdb/month_run.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +35,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: vtdb create DIR | vtdb check FILE | vtdb campaign DIR --races R --systems N --seed S"
-                 " [--fleets F --ships S]\n"
+                 " [--fleets F --ships S] [--months M] | vtdb month DIR [--seed S] | vtdb dump FILE\n"
                  "The database password is read from veltrane.ini in the working folder.\n";
     return 2;
 }
@@ -102,13 +110,23 @@ std::optional<double> wholeArgument(const std::string& text, double low, double 
 }
 
 int campaign(int argc, char** argv) {
-    if (argc != 9 && argc != 13) return usage();
+    if (argc % 2 == 0) return usage();
     std::map<std::string, std::string> options;
-    for (int i = 3; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
-    const bool withFleets = argc == 13;
-    if (options.size() != (withFleets ? 5u : 3u) || !options.count("--races") || !options.count("--systems") ||
-        !options.count("--seed") || (withFleets && (!options.count("--fleets") || !options.count("--ships"))))
+    for (int i = 3; i + 1 < argc; i += 2) {
+        const std::string key = argv[i];
+        if (key != "--races" && key != "--systems" && key != "--seed" && key != "--fleets" && key != "--ships" && key != "--months")
+            return usage();
+        if (!options.emplace(key, argv[i + 1]).second) return usage();
+    }
+    const bool withFleets = options.count("--fleets") > 0;
+    if (!options.count("--races") || !options.count("--systems") || !options.count("--seed") ||
+        withFleets != (options.count("--ships") > 0))
         return usage();
+    const auto months = options.count("--months") ? wholeArgument(options["--months"], 0, 1000) : std::optional<double>(0);
+    if (!months) {
+        std::cerr << "vtdb: --months must be a whole number from 0 to 1000\n";
+        return 2;
+    }
     const auto races = wholeArgument(options["--races"], 1, vt::kMaxCampaignSystems);
     const auto systems = wholeArgument(options["--systems"], 1, vt::kMaxCampaignSystems);
     const auto seed = wholeArgument(options["--seed"], 0, 9007199254740991.0);
@@ -141,6 +159,11 @@ int campaign(int argc, char** argv) {
                   << r.explorations << " warp points explored, " << r.newClusters << " systems made with no warp link to them yet, in "
                   << vt::FixedText(seconds, 1) << " s\n"
                   << "Space Master password of the game: " << password << "\n";
+        if (*months > 0) {
+            const vt::tools::MonthsRun m = vt::tools::runMonthsInFolder(dir, static_cast<int>(*months), size.seed);
+            std::cout << m.ended << " months ended\n";
+            if (m.ended < static_cast<int>(*months)) return 1;
+        }
         return 0;
     } catch (const vt::VtError& e) {
         std::cerr << "vtdb: " << e.description() << "\n";
@@ -150,12 +173,64 @@ int campaign(int argc, char** argv) {
 
 }  // namespace
 
+int dump(const fs::path& file) {
+    if (!fs::is_regular_file(file)) {
+        std::cerr << "vtdb: " << file.string() << " does not exist\n";
+        return 1;
+    }
+    vt::InstallSettings s = settingsFor(file.parent_path().empty() ? fs::path(".") : file.parent_path());
+    try {
+        auto db = vt::Database::open(file.string(), s.databasePassword);
+        const std::string check = vt::tools::integrityCheck(*db);
+        if (check != "ok") {
+            std::cerr << "vtdb: integrity check of " << file.string() << ": " << check << "\n";
+            return 1;
+        }
+        std::cout << vt::tools::dumpTables(*db);
+        return 0;
+    } catch (const vt::VtError& e) {
+        std::cerr << "vtdb: " << e.description() << "\n";
+        return 1;
+    }
+}
+
+int monthCommand(int argc, char** argv) {
+    if (argc != 3 && argc != 5) return usage();
+    std::optional<uint64_t> seed;
+    if (argc == 5) {
+        if (std::string(argv[3]) != "--seed") return usage();
+        const auto s = wholeArgument(argv[4], 0, 9007199254740991.0);
+        if (!s) {
+            std::cerr << "vtdb: --seed must be a whole number of 0 or more\n";
+            return 2;
+        }
+        seed = static_cast<uint64_t>(*s);
+    }
+    try {
+        const auto start = std::chrono::steady_clock::now();
+        const vt::tools::MonthsRun m = vt::tools::runMonthsInFolder(argv[2], 1, seed);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (m.ended == 0) {
+            std::cerr << "vtdb: the month was not ended; the game is as it was\n";
+            return 1;
+        }
+        for (const auto& t : m.times) std::cout << "  " << t.id << " " << vt::FixedText(t.seconds * 1000.0, 1) << " ms\n";
+        std::cout << "month ended in " << vt::FixedText(seconds, 2) << " s\n";
+        return 0;
+    } catch (const vt::VtError& e) {
+        std::cerr << "vtdb: " << e.description() << "\n";
+        return 1;
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) return usage();
     std::string cmd = argv[1];
     if (cmd == "campaign") return campaign(argc, argv);
+    if (cmd == "month") return monthCommand(argc, argv);
     if (argc != 3) return usage();
     if (cmd == "create") return create(argv[2]);
     if (cmd == "check") return check(argv[2]);
+    if (cmd == "dump") return dump(argv[2]);
     return usage();
 }

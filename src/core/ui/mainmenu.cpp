@@ -198,9 +198,8 @@ void nextTurn() {
     if (!runAction("mnuEndTurn_Click", [&] { proceed = confirmEndTurn(); }) || !proceed) return;
     WaitCursor wait;
     setLoadingCaption("Awaiting password");
-    runAction("mnuEndTurn_Click", [] {
-        if (services().endTurn) services().endTurn();
-    });
+    // The month is its own action (the Space Master check comes before it).
+    if (services().endTurn) services().endTurn();
     SetMDICaption();
     if (windowFlags().bEconomicsOpen && services().displayRaceEconomics)
         runAction("mnuEndTurn_Click", [] { services().displayRaceEconomics(); });

@@ -1,0 +1,81 @@
+#include "core/monthrun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+
+#include "core/dice.h"
+#include "core/errors.h"
+
+namespace vt::month {
+
+namespace {
+
+std::map<std::string, Phase>& registry() {
+    static std::map<std::string, Phase> r;
+    return r;
+}
+
+}  // namespace
+
+void BatchDialogs::message(const std::string& text, const std::string& title) {
+    told_.push_back(title.empty() ? text : title + ": " + text);
+}
+
+void BatchDialogs::refuse(const std::string& what) {
+    throw VtError(err::Internal, kProgramSource, "A step of the month asked the user: " + what);
+}
+
+bool BatchDialogs::yesNo(const std::string& text, const std::string&) { refuse(text); }
+Answer BatchDialogs::yesNoCancel(const std::string& text, const std::string&) { refuse(text); }
+std::optional<std::string> BatchDialogs::inputText(const std::string& prompt, const std::string&, const std::string&) {
+    refuse(prompt);
+}
+bool BatchDialogs::passwordWindow(const std::string& caption, const std::function<bool(const std::string&)>&) {
+    refuse(caption);
+}
+std::optional<std::string> BatchDialogs::chooseFile(const std::string& title, const std::string&, const std::string&, bool) {
+    refuse(title);
+}
+
+int BatchContext::roll(int sides) const { return RollDice(sides); }
+
+void registerPhase(Phase phase) { registry()[phase.id] = std::move(phase); }
+
+std::vector<Phase> phases() {
+    std::vector<Phase> out;
+    for (const auto& [id, p] : registry()) out.push_back(p);
+    std::stable_sort(out.begin(), out.end(), [](const Phase& a, const Phase& b) { return a.order < b.order; });
+    return out;
+}
+
+void clearPhases() { registry().clear(); }
+
+std::vector<PhaseTime> runPhases(BatchContext& context) {
+    const std::vector<Phase> all = phases();
+    std::vector<PhaseTime> times;
+    int done = 0;
+    for (const Phase& p : all) {
+        context.progress.announce(p.caption, p.logged, done, static_cast<int>(all.size()));
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            p.run(context);
+        } catch (const VtError& e) {
+            const std::string text =
+                "The step \"" + p.caption + "\" failed: " + e.description() + "\nThe month was not ended; the game is as it was.";
+            if (e.isCondition()) throw VtError::condition(e.number(), e.source(), text);
+            VtError named(e.number(), e.source(), text);
+            named.setProcedure("End Turn");
+            throw named;
+        } catch (const std::exception& e) {
+            throw VtError(err::Internal, kProgramSource,
+                          "The step \"" + p.caption + "\" failed: " + e.what() + "\nThe month was not ended; the game is as it was.",
+                          "End Turn");
+        }
+        times.push_back({p.id, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()});
+        ++done;
+    }
+    return times;
+}
+
+}  // namespace vt::month

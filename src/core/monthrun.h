@@ -1,0 +1,86 @@
+#pragma once
+// The engine of the end of a month: each domain registers its steps of the month (id, caption,
+// order) and the run takes them in order inside the caller's transaction. The engine knows no
+// domain; a step gets everything it may use through its batch context.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/dialogs.h"
+
+namespace vt::month {
+
+// Where the run reports what it is doing: the progress window, or nothing in a batch run.
+class ProgressSink {
+public:
+    virtual ~ProgressSink() = default;
+    // A step begins: `caption` names it; `logged` adds it as a line of the run's log (a step
+    // announced in the caption only does not); done/total is how far the run is.
+    virtual void announce(const std::string& caption, bool logged, int done, int total) = 0;
+    // A line of the step's own (a race's title while a per-race step works on it).
+    virtual void line(const std::string& text) = 0;
+    // A row loop's chance to keep the screen alive.
+    virtual void tick() {}
+};
+
+// Reports nowhere: scripts and tests.
+class NoProgress : public ProgressSink {
+public:
+    void announce(const std::string&, bool, int, int) override {}
+    void line(const std::string&) override {}
+};
+
+// Dialogs of a step of the month: nothing may be asked mid-run. A plain message is kept and told
+// after the run; a question, input, password or file choice fails the run (it names the step's
+// question), so a step that would ask is found by its tests.
+class BatchDialogs : public Dialogs {
+public:
+    void message(const std::string& text, const std::string& title = {}) override;
+    bool yesNo(const std::string& text, const std::string& title = {}) override;
+    Answer yesNoCancel(const std::string& text, const std::string& title = {}) override;
+    std::optional<std::string> inputText(const std::string& prompt, const std::string& title = {},
+                                         const std::string& initial = {}) override;
+    bool passwordWindow(const std::string& caption, const std::function<bool(const std::string&)>& accept) override;
+    std::optional<std::string> chooseFile(const std::string& title, const std::string& filter, const std::string& folder,
+                                          bool forSaving = false) override;
+    // The messages told during the run, "title: text" when titled, in order.
+    const std::vector<std::string>& told() const { return told_; }
+
+private:
+    [[noreturn]] void refuse(const std::string& what);
+    std::vector<std::string> told_;
+};
+
+// What a step works with: the game and the month being ended (the new month is turn + 1).
+struct BatchContext {
+    long gameID = 0;
+    int turn = 0;
+    ProgressSink& progress;
+    Dialogs& dialogs;
+    // The dice of the run (the program's one generator).
+    int roll(int sides) const;
+};
+
+struct Phase {
+    std::string id;       // unique; a second registration under the same id replaces the first
+    std::string caption;  // the announcement, e.g. "Calculating Growth"
+    int order = 0;        // the place in the month: lower first
+    bool logged = true;   // false: announced in the caption only
+    std::function<void(BatchContext&)> run;
+};
+
+void registerPhase(Phase phase);
+// The registered steps in the order the month runs them.
+std::vector<Phase> phases();
+void clearPhases();
+
+struct PhaseTime {
+    std::string id;
+    double seconds = 0;
+};
+
+// Runs every registered step in order. A step that fails raises a VtError that names its
+// caption; the caller's transaction is then to be rolled back whole.
+std::vector<PhaseTime> runPhases(BatchContext& context);
+
+}  // namespace vt::month

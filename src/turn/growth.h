@@ -1,0 +1,30 @@
+#pragma once
+// Populations at the end of a month: growth in a growth month, bonus PTU in the others, the
+// machine races' own growth rules, and the industry each slot starts the new month with.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vt::turn {
+
+constexpr int32_t kMachineGovType = 28;
+
+// Whether the month now ending grows populations: (turn + 1) a multiple of the growth
+// frequency and growth not switched off. A frequency below 1 means never.
+bool isGrowthMonth();
+
+// Every machine race's growth total of the game back to 0 (every month).
+void ClearMachineRaceTotals();
+// Whether a machine race's population on a body of `bodyType` may grow, by the race's switches
+// (0 grows, 1 never, 2 when the slot's own flag is set); never without the race's row.
+bool MachineRaceGrowthAllowed(int32_t raceID, const std::string& bodyType, int32_t growthFlag);
+void AddMachineRaceGrowth(int32_t raceID, float growth);
+
+// The four growth passes (planets slot 1 and 2, moons slot 1 and 2); `tick` runs after each row.
+void PopulationGrowth(const std::function<void()>& tick = {});
+// Every populated planet slot's bonus PTU from its population level (a month without growth).
+void SetBonusPTU();
+// StartIU := IU in every slot of the game's races.
+void SetStartIU();
+
+}  // namespace vt::turn

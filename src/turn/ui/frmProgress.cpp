@@ -1,0 +1,110 @@
+#include "turn/ui/frmProgress.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include "core/ui/qstrings.h"
+#include "core/ui/shell.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "turn/endturn.h"
+#include "ui_frmProgress.h"
+
+namespace vt::ui {
+
+namespace {
+constexpr int kDotMs = 2000;
+constexpr int kPumpMs = 50;
+}  // namespace
+
+frmProgress::frmProgress(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmProgress>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmProgress);
+    setWindowModality(Qt::ApplicationModal);
+    dots_.setInterval(kDotMs);
+    connect(&dots_, &QTimer::timeout, this, [this] {
+        caption_ += " .";
+        setLoadingCaption(caption_);
+        addText(" .");
+    });
+    formLoad(this);
+    dots_.start();
+    sincePump_.start();
+}
+
+frmProgress::~frmProgress() { formUnload(this); }
+
+void frmProgress::addText(const QString& text) {
+    QTextCursor c = ui_->txtProgress->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertText(text);
+    ui_->txtProgress->setTextCursor(c);
+    ui_->txtProgress->verticalScrollBar()->setValue(ui_->txtProgress->verticalScrollBar()->maximum());
+}
+
+void frmProgress::pump() {
+    sincePump_.restart();
+    // Repaints and the timer's dots, never the user's input: no other command can start.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void frmProgress::announce(const std::string& caption, bool logged, int done, int total) {
+    caption_ = QString::fromStdString(caption);
+    setLoadingCaption(caption_);
+    ui_->lblStep->setText(caption_);
+    ui_->barProgress->setMaximum(total);
+    ui_->barProgress->setValue(done);
+    if (logged) {
+        if (first_) ui_->txtProgress->setPlainText(caption_);
+        else addText("\n" + caption_);
+        first_ = false;
+    }
+    pump();
+}
+
+void frmProgress::line(const std::string& text) {
+    addText("\n" + QString::fromStdString(text));
+    pump();
+}
+
+void frmProgress::tick() {
+    if (sincePump_.elapsed() >= kPumpMs) pump();
+}
+
+void frmProgress::finish() {
+    running_ = false;
+    dots_.stop();
+    ui_->barProgress->setValue(ui_->barProgress->maximum());
+}
+
+void frmProgress::closeEvent(QCloseEvent* event) {
+    // The month cannot be stopped half-way: the window goes when the run has ended.
+    if (running_) event->ignore();
+    else QDialog::closeEvent(event);
+}
+
+void frmProgress::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && running_) return;
+    QDialog::keyPressEvent(event);
+}
+
+bool runNextTurn() {
+    static bool running = false;
+    if (running) return false;
+    running = true;
+    std::unique_ptr<frmProgress> window;
+    const turn::MonthResult r = turn::EndTurn([&]() -> month::ProgressSink& {
+        window = std::make_unique<frmProgress>(mainWindow());
+        window->show();
+        window->raise();
+        return *window;
+    });
+    if (window) window->finish();
+    window.reset();
+    running = false;
+    return r.ended;
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,50 @@
+#pragma once
+// "Progress of End Turn Sequence": the log of the month's run, the step running and how far the
+// run is. It takes no input: while it is up the program repaints but starts no other command,
+// and it closes itself when the run ends.
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <memory>
+
+#include "core/monthrun.h"
+
+namespace Ui {
+class frmProgress;
+}
+
+namespace vt::ui {
+
+class frmProgress : public QDialog, public month::ProgressSink {
+    Q_OBJECT
+public:
+    explicit frmProgress(QWidget* parent = nullptr);
+    ~frmProgress() override;
+
+    void announce(const std::string& caption, bool logged, int done, int total) override;
+    void line(const std::string& text) override;
+    void tick() override;
+    // The run has ended: the window may close.
+    void finish();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void addText(const QString& text);
+    void pump();
+
+    std::unique_ptr<Ui::frmProgress> ui_;
+    QTimer dots_;
+    QElapsedTimer sincePump_;
+    QString caption_;
+    bool running_ = true;
+    bool first_ = true;
+};
+
+// The run behind "Next Turn": the Space Master check, then the month under this window; a second
+// run is refused while one goes on. True when the month was ended.
+bool runNextTurn();
+
+}  // namespace vt::ui

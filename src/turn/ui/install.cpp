@@ -1,0 +1,14 @@
+#include "turn/ui/install.h"
+
+#include "core/services.h"
+#include "turn/endturn.h"
+#include "turn/ui/frmProgress.h"
+
+namespace vt::ui {
+
+void installTurnWindows() {
+    turn::registerAllMonthPhases();
+    services().endTurn = [] { runNextTurn(); };
+}
+
+}  // namespace vt::ui

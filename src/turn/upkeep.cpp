@@ -1,0 +1,277 @@
+#include "turn/upkeep.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "core/db/recordset.h"
+#include "core/names.h"
+#include "core/rounding.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "core/state.h"
+#include "core/textlog.h"
+#include "row/Expendables.h"
+#include "row/GovType.h"
+#include "row/PCF.h"
+#include "row/ReadinessState.h"
+#include "supply/maintfailure.h"
+#include "supply/minister.h"
+#include "supply/network.h"
+#include "supply/supplyships.h"
+#include "turn/idlist.h"
+
+namespace vt::turn {
+
+namespace {
+
+using vt::shorthand::db;
+using vt::shorthand::kCrLf;
+using vt::shorthand::L;
+
+struct UpkeepRace {
+    int32_t id;
+    std::string title;
+    double missileFund, fighterFund, govFactor;
+};
+
+struct UpkeepFleet {
+    int32_t id, readiness, system;
+    std::string name;
+    double modifier, obMaint;
+    float outOfSupply;
+};
+
+// The races of the game that are no placeholders and have a government type.
+std::vector<UpkeepRace> upkeepRaces() {
+    std::vector<UpkeepRace> out;
+    for (Recordset rs = db().openRecordset(
+             "SELECT RaceID, RaceTitle, MissileFund, FighterFund, GovTypeID FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID",
+             {L(game().nGameID)}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext()) {
+        const row::GovType* gov = rules<row::GovType>()->find(GovTypeId(rs.field(4).toLongOr(0)));
+        if (!gov) continue;
+        out.push_back({rs.field(0).toLongOr(0), rs.field(1).toTextOr(""), rs.field(2).toDoubleOr(0), rs.field(3).toDoubleOr(0),
+                       gov->Maintenance});
+    }
+    return out;
+}
+
+std::vector<UpkeepFleet> upkeepFleets(int32_t race) {
+    std::vector<UpkeepFleet> out;
+    for (Recordset rs = db().openRecordset(
+             "SELECT FleetID, ReadinessID, SystemID, FleetName, OBMaint, OutOfSupply FROM Fleet WHERE RaceID = ? ORDER BY FleetID", {L(race)},
+             RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext()) {
+        const int32_t readiness = rs.field(1).toLongOr(0);
+        const row::ReadinessState* state = rules<row::ReadinessState>()->find(ReadinessId(readiness));
+        if (!state) continue;
+        out.push_back({rs.field(0).toLongOr(0), readiness, rs.field(2).toLongOr(0), rs.field(3).toTextOr(""), state->Modifier,
+                       rs.field(4).toDoubleOr(0), rs.field(5).toSingle()});
+    }
+    return out;
+}
+
+// Per fleet of the race: its live ships' class maintenance plus one per hangar craft aboard them.
+std::map<int32_t, double> fleetNeeds(int32_t race) {
+    std::map<int32_t, double> need;
+    for (Recordset rs = db().openRecordset(
+             "SELECT s.FleetID, SUM(c.MaintenanceCost) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+             " JOIN Fleet f ON f.FleetID = s.FleetID WHERE f.RaceID = ? AND s.Destroyed = 0 GROUP BY s.FleetID",
+             {L(race)}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        need[rs.field(0).toLongOr(0)] += rs.field(1).toDoubleOr(0);
+    std::vector<int32_t> hangar;
+    for (const auto& e : rules<row::Expendables>()->rows())
+        if (e.Type == 2) hangar.push_back(e.ExpendID.value());
+    if (hangar.empty()) return need;
+    for (Recordset rs = db().openRecordset(
+             "SELECT s.FleetID, SUM(sc.Number) FROM ShipSC sc JOIN Ship s ON s.ShipID = sc.ShipID"
+             " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Fleet f ON f.FleetID = s.FleetID"
+             " WHERE f.RaceID = ? AND s.Destroyed = 0 AND sc.ExpendID IN (" + idList(hangar) + ") GROUP BY s.FleetID",
+             {L(race)}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        need[rs.field(0).toLongOr(0)] += rs.field(1).toDoubleOr(0);
+    return need;
+}
+
+void historyRow(int32_t race, const std::string& description, double amount) {
+    db().execute("INSERT INTO MaintenanceHistory (RaceID, GameTurn, Description, Maintenance) VALUES (?, ?, ?, ?)",
+                 {L(race), L(game().nGameTurn + 1), description, amount});
+}
+
+void fleetHistory(int32_t fleet, const std::string& text) {
+    appendText(db(), TextLog::FleetHistory, fleet, "Turn " + std::to_string(game().nGameTurn + 1) + ":  " + text + kCrLf);
+}
+
+// Ground forces, the government pool, the funds and the ledger: the same in both rules.
+void otherUpkeep(const UpkeepRace& race, double total, const std::function<void()>& tick) {
+    double ground = 0;
+    struct Garrison {
+        int32_t type, planet, moon;
+        double number;
+    };
+    std::vector<Garrison> garrisons;
+    for (Recordset rs = db().openRecordset(
+             "SELECT g.PCFTypeID, g.PlanetID, 0, g.NumberPCF FROM RacePCF g JOIN Planet p ON p.PlanetID = g.PlanetID"
+             " WHERE g.RaceID = ? AND g.MoonID = 0 ORDER BY g.PlanetID, g.PCFTypeID",
+             {L(race.id)}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        garrisons.push_back({rs.field(0).toLongOr(0), rs.field(1).toLongOr(0), 0, rs.field(3).toDoubleOr(0)});
+    for (Recordset rs = db().openRecordset(
+             "SELECT g.PCFTypeID, m.PlanetID, m.MoonID, g.NumberPCF FROM RacePCF g JOIN Moon m ON m.MoonID = g.MoonID"
+             " WHERE g.RaceID = ? ORDER BY g.MoonID, g.PCFTypeID",
+             {L(race.id)}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        garrisons.push_back({rs.field(0).toLongOr(0), rs.field(1).toLongOr(0), rs.field(2).toLongOr(0), rs.field(3).toDoubleOr(0)});
+    for (const Garrison& g : garrisons) {
+        const row::PCF* pcf = rules<row::PCF>()->find(PCFTypeId(g.type));
+        if (!pcf) continue;
+        const double upkeep = pcf->Cost * g.number * 0.15;
+        ground += upkeep;
+        std::string where = GetBodyName(race.id, g.planet, false);
+        if (g.moon != 0) where += " - " + GetBodyName(race.id, g.moon, true);
+        historyRow(race.id, shortestText(static_cast<float>(g.number)) + "x " + pcf->Description + " (" + where + ")", upkeep);
+    }
+    if (tick) tick();
+    total += ground;
+    const double pool = db().scalar("SELECT COALESCE(SUM(p.NumShips * c.MaintenanceCost), 0) FROM GovtPool p"
+                                    " JOIN ShipClass c ON c.ShipClassID = p.ShipClassID WHERE p.RaceID = ?",
+                                    {L(race.id)})
+                            .toDoubleOr(0);
+    historyRow(race.id, "CFN Government Pool", pool);
+    total += pool;
+    const double ledger = (total + (race.missileFund + race.fighterFund) * 0.15) * race.govFactor;
+    historyRow(race.id, "Missile Fund", race.missileFund * 0.15);
+    historyRow(race.id, "Fighter Fund", race.fighterFund * 0.15);
+    if (db().scalar("SELECT COUNT(*) FROM EconomicTurns WHERE RaceID = ?", {L(race.id)}).toLongOr(0) == 0)
+        db().execute("INSERT INTO EconomicTurns (RaceID) VALUES (?)", {L(race.id)});
+    db().execute("UPDATE EconomicTurns SET Maintenance = ? WHERE rowid = (SELECT MIN(rowid) FROM EconomicTurns WHERE RaceID = ?)",
+                 {ledger, L(race.id)});
+    if (tick) tick();
+}
+
+// A fleet out of supply lives on its own store.
+void useOwnStore(const UpkeepFleet& f, double maintenance) {
+    double store = f.obMaint;
+    float outOfSupply = f.outOfSupply;
+    std::string text;
+    if (store > maintenance) {
+        store = Round(static_cast<float>(store - maintenance), 2);
+        outOfSupply = 0;
+        text = "Fleet used inherent maintenance";
+    } else if (store > 0) {
+        const float share = static_cast<float>(Round(static_cast<float>(store / maintenance), 2));
+        store = 0;
+        outOfSupply = 1.0f - share;
+        text = "Fleet used remaining inherent maintenance to supply " + shortestText(share * 100.0f) + "% of maintenance requirement";
+    } else {
+        outOfSupply += 1.0f;
+        text = "No maintenance paid. Out of Supply for " + shortestText(outOfSupply) + (outOfSupply == 1.0f ? " turn." : " turns.");
+    }
+    db().execute("UPDATE Fleet SET OBMaint = ?, OutOfSupply = ? WHERE FleetID = ?", {store, static_cast<double>(outOfSupply), L(f.id)});
+    fleetHistory(f.id, text);
+}
+
+struct ShipOfFleet {
+    int32_t id, grade;
+    std::string name;
+};
+
+std::vector<ShipOfFleet> liveShips(int32_t fleet) {
+    std::vector<ShipOfFleet> out;
+    for (Recordset rs = db().openRecordset(
+             "SELECT s.ShipID, s.CrewGradeID, s.ShipName FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+             " WHERE s.FleetID = ? AND s.Destroyed = 0 ORDER BY s.ShipID",
+             {L(fleet)}, RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        out.push_back({rs.field(0).toLongOr(0), rs.field(1).toLongOr(0), rs.field(2).toTextOr("")});
+    return out;
+}
+
+}  // namespace
+
+std::string shortestText(float value) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+void UpdateTurnMaintenance(const std::function<void()>& tick) {
+    for (const UpkeepRace& race : upkeepRaces()) {
+        double total = 0;
+        const auto need = fleetNeeds(race.id);
+        for (const UpkeepFleet& f : upkeepFleets(race.id)) {
+            const auto it = need.find(f.id);
+            const double maintenance = (it == need.end() ? 0.0 : it->second) * f.modifier;
+            if (f.readiness >= kOutOfSupply) {
+                useOwnStore(f, maintenance);
+            } else {
+                db().execute("UPDATE Fleet SET OutOfSupply = 0 WHERE FleetID = ?", {L(f.id)});
+                total += maintenance;
+                historyRow(race.id, f.name, maintenance);
+            }
+            if (tick) tick();
+        }
+        otherUpkeep(race, total, tick);
+    }
+}
+
+void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const std::function<void()>& tick) {
+    supply::ResetSupplyUsedStatus();
+    for (const UpkeepRace& race : upkeepRaces()) {
+        if (line) line(race.title);
+        double total = 0;
+        const auto need = fleetNeeds(race.id);
+        for (const UpkeepFleet& f : upkeepFleets(race.id)) {
+            if (f.modifier == 0) continue;
+            std::string status;
+            float received = 0;
+            if (f.readiness >= kOutOfSupply) {
+                status = " received no supply this month due to a readiness state of 'Out of Supply'";
+                received = 0;
+            } else {
+                const auto it = need.find(f.id);
+                const double requirement = (it == need.end() ? 0.0 : it->second) * f.modifier;
+                const double available = supply::GetAvailableSystemSupply(race.id, f.system);
+                double charge = 0;
+                bool supplied = false;
+                if (available > requirement) {
+                    supply::UpdateSystemSupplyUsed(race.id, f.system, requirement);
+                    supply::SetFleetSupplied(f.id);
+                    charge = requirement;
+                    supplied = true;
+                } else {
+                    const double shortfall = requirement - available;
+                    charge = available;
+                    const double drawn = supply::FindSupplyShips(race.id, f.system, shortfall);
+                    supply::UpdateSystemSupplyUsed(race.id, f.system, available);
+                    if (drawn == shortfall) {
+                        supply::SetFleetSupplied(f.id);
+                        supplied = true;
+                    } else {
+                        received = drawn + available > 0 ? static_cast<float>((drawn + available) / (available + shortfall)) : 0.0f;
+                        status = received > 0 ? " has received only " + std::to_string(static_cast<int64_t>(std::floor(received * 100.0f))) +
+                                                    "% of its normal supply requirements"
+                                              : std::string(" received no supply this month");
+                    }
+                }
+                total += charge;
+                historyRow(race.id, f.name, charge);
+                if (supplied) {
+                    if (tick) tick();
+                    continue;
+                }
+            }
+            std::string report;
+            for (const ShipOfFleet& s : liveShips(f.id)) supply::MaintenanceFailure(s.id, s.name, s.grade, 1.0f - received, report);
+            supply::sendMinisterReport(race.id, "Logistics Minister", f.name + " Maintenance Report",
+                                       f.name + status + kCrLf + kCrLf + report);
+            if (tick) tick();
+        }
+        otherUpkeep(race, total, tick);
+    }
+}
+
+}  // namespace vt::turn

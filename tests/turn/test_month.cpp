@@ -1,0 +1,344 @@
+// The end of a month as one action, and the steps of it built here: turn records, orbital
+// motion, growth, bonus PTU, research, relationships and upkeep.
+#include <gtest/gtest.h>
+
+#include "core/dice.h"
+#include "core/monthrun.h"
+#include "core/state.h"
+#include "core/textlog.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+#include "turn/endturn.h"
+#include "turn/growth.h"
+#include "turn/monthrecords.h"
+#include "turn/monthresearch.h"
+#include "turn/upkeep.h"
+
+namespace vt::turn::test {
+
+namespace {
+
+namespace build = vt::test::build;
+
+class MonthTest : public vt::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = build::game(db()).turn(4).impulse(3).hashedSMPassword("master").insert();
+        GameSettings& g = game();
+        g.nGameID = gameID;
+        g.nGameTurn = 4;
+        g.nGameImpulse = 3;
+        g.nGrowthFreq = 1;
+        g.nHighGrowth = 1.042f;
+        g.nMediumGrowth = 1.023f;
+        g.nLowGrowth = 1.012f;
+        g.bOrbitalMotion = false;
+        logon().bSM = true;
+        race = build::race(db(), gameID).title("Terran Federation").techLevel(1).set("HI5", 1).insert();
+        sys = build::system(db(), gameID).planet("T", {{"EnvValueID", 1}, {"HabIndex", 5}}).planet("ST", {{"EnvValueID", 1}}).insert();
+        month::clearPhases();
+        registerAllMonthPhases();
+    }
+    void populate(long long planet, double pu, std::vector<std::pair<std::string, Variant>> more = {}) {
+        db().execute("UPDATE Planet SET RaceID = ?, Population = ? WHERE PlanetID = ?", {race, pu, planet});
+        for (auto& [c, v] : more) db().execute("UPDATE Planet SET " + c + " = ? WHERE PlanetID = ?", {v, planet});
+    }
+    double num(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toDoubleOr(-999); }
+    std::string text(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toTextOr(""); }
+    // Every row of the tables a month writes, as one text.
+    std::string snapshot() {
+        std::string out;
+        for (const char* t : {"Game", "Race", "Planet", "ReportTurn", "RaceTech", "Message", "MaintenanceHistory", "EconomicTurns",
+                              "TextLogEntry", "Fleet", "Relationship"}) {
+            Recordset rs = db().openRecordset(std::string("SELECT * FROM ") + t, {}, RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext()) {
+                for (int i = 0; i < rs.fieldCount(); ++i) out += rs.field(i).toTextOr("~") + "|";
+                out += "\n";
+            }
+        }
+        return out;
+    }
+
+    long long gameID = 0, race = 0;
+    vt::test::BuiltSystem sys;
+};
+
+month::NoProgress quietProgress;
+
+TEST_F(MonthTest, WithoutSpaceMasterRightsNothingRunsAndNoProgressShows) {
+    logon().bSM = false;
+    const std::string before = snapshot();
+    bool shown = false;
+    MonthResult r = EndTurn([&]() -> month::ProgressSink& {
+        shown = true;
+        return quietProgress;
+    });
+    EXPECT_FALSE(r.ended);
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(dlg.sawText(kNoSpaceMasterRights));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(game().nGameTurn, 4);
+}
+
+TEST_F(MonthTest, TheRightPasswordEndsTheMonthWithoutSwitchingSpaceMasterModeOn) {
+    logon().bSM = false;
+    logon().MasterPassword = text("SELECT SMPassword FROM Game WHERE GameID = ?", {gameID});
+    dlg.passwords = {"master"};
+    MonthResult r = EndTurn([&]() -> month::ProgressSink& { return quietProgress; });
+    EXPECT_TRUE(r.ended);
+    EXPECT_FALSE(logon().bSM);
+    EXPECT_EQ(game().nGameTurn, 5);
+}
+
+TEST_F(MonthTest, ACompleteRunMovesTheGameToTheNextMonthAtImpulseOne) {
+    const long long second = build::race(db(), gameID).title("Kzin Pride").insert();
+    db().execute("UPDATE Game SET CompareFleets = 'fleets met' WHERE GameID = ?", {gameID});
+    MonthResult r = EndTurn([&]() -> month::ProgressSink& { return quietProgress; });
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(num("SELECT GameTurn FROM Game WHERE GameID = ?", {gameID}), 5);
+    EXPECT_EQ(num("SELECT GameImpulse FROM Game WHERE GameID = ?", {gameID}), 1);
+    EXPECT_EQ(text("SELECT CompareFleets FROM Game WHERE GameID = ?", {gameID}), "");
+    EXPECT_EQ(game().nGameTurn, 5);
+    EXPECT_EQ(game().nGameImpulse, 1);
+    for (long long rc : {race, second}) {
+        EXPECT_NE(shownText(db(), TextLog::RaceHistory, rc).find("\r\nTURN 5\r\n"), std::string::npos);
+        EXPECT_EQ(text("SELECT Notes FROM ReportTurn WHERE RaceID = ? AND GameTurn = 5", {rc}), "None");
+    }
+    EXPECT_EQ(text("SELECT RaceName FROM ReportTurn WHERE RaceID = ? AND GameTurn = 5", {second}), "Kzin Pride");
+    EXPECT_EQ(num("SELECT COUNT(*) FROM ReportTurn"), 2);
+    // Every registered step ran, in order, the game's own update last.
+    ASSERT_FALSE(r.times.empty());
+    EXPECT_EQ(r.times.front().id, "turn.records");
+    EXPECT_EQ(r.times.back().id, "turn.endOfMonth");
+}
+
+TEST_F(MonthTest, AFailingStepLeavesTheWholeMonthUndone) {
+    const std::string before = snapshot();
+    month::registerPhase({"test.fails", "Failing on purpose", 500, true,
+                          [](month::BatchContext&) { throw VtError(err::Internal, kProgramSource, "disk on fire"); }});
+    MonthResult r = EndTurn([&]() -> month::ProgressSink& { return quietProgress; });
+    EXPECT_FALSE(r.ended);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(game().nGameTurn, 4);
+    EXPECT_TRUE(dlg.sawText("Failing on purpose"));
+}
+
+TEST_F(MonthTest, AStepThatAsksAQuestionFailsTheRun) {
+    month::registerPhase({"test.asks", "Asking", 500, true, [](month::BatchContext& c) { c.dialogs.yesNo("Really?"); }});
+    MonthResult r = EndTurn([&]() -> month::ProgressSink& { return quietProgress; });
+    EXPECT_FALSE(r.ended);
+    EXPECT_TRUE(dlg.sawText("asked the user: Really?"));
+}
+
+TEST_F(MonthTest, TheLastTurnNumberIsNeverPassed) {
+    game().nGameTurn = kMaxTurn;
+    MonthResult r = runMonth(quietProgress);
+    EXPECT_FALSE(r.ended);
+    EXPECT_EQ(game().nGameTurn, kMaxTurn);
+    EXPECT_TRUE(dlg.sawText(kLastTurn));
+}
+
+TEST_F(MonthTest, OrbitsMoveByTheirPeriods) {
+    db().execute("UPDATE Planet SET Distance = 12, Radian = 12 WHERE PlanetID = ?", {sys.planets[0]});
+    db().execute("UPDATE Planet SET Distance = 13, Radian = 11 WHERE PlanetID = ?", {sys.planets[1]});
+    game().nGameTurn = 3;  // a period of 2 does not divide 3
+    OrbitalMotion();
+    EXPECT_EQ(num("SELECT Radian FROM Planet WHERE PlanetID = ?", {sys.planets[0]}), 1);
+    EXPECT_EQ(num("SELECT Radian FROM Planet WHERE PlanetID = ?", {sys.planets[1]}), 11);
+    game().nGameTurn = 4;
+    OrbitalMotion();
+    EXPECT_EQ(num("SELECT Radian FROM Planet WHERE PlanetID = ?", {sys.planets[1]}), 12);
+}
+
+struct GrowthCase {
+    const char* name;
+    int planet;  // 0 the benign T world, 1 the ST world (hostile to a T-only race)
+    double population;
+    int techLevel;
+    int occupier;
+    double grown, growthPTU, bonusPTU;
+};
+
+TEST_F(MonthTest, PlanetGrowthFollowsTheWorkedExamples) {
+    const GrowthCase cases[] = {
+        {"band at 401", 0, 400, 1, 0, 408.9, 0, 10},
+        {"exactly 401 steps down", 0, 401, 1, 0, 405.6, 0, 10},
+        {"below the band", 0, 360.9, 1, 0, 376.1, 0, 10},
+        {"core world capped", 0, 3200, 1, 0, 3200, 0, 100},
+        {"tech level -2 cut to 400", 0, 500, -2, 0, 400, 0, 10},
+        {"occupied grows at half the rate", 0, 100, 1, 1, 102.1, 0, 3},
+        {"hostile world capped with excess", 1, 149, 1, 0, 150, 5.3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute("UPDATE Race SET TechLevel = ? WHERE RaceID = ?", {c.techLevel, race});
+        db().execute("UPDATE Planet SET RaceID = 0, Population = 0, GrowthPTU = 0, BonusPTU = 0, OccupyingRaceID = 0");
+        populate(sys.planets[c.planet], c.population, {{"OccupyingRaceID", c.occupier}});
+        PopulationGrowth();
+        EXPECT_NEAR(num("SELECT Population FROM Planet WHERE PlanetID = ?", {sys.planets[c.planet]}), c.grown, 1e-3);
+        EXPECT_NEAR(num("SELECT GrowthPTU FROM Planet WHERE PlanetID = ?", {sys.planets[c.planet]}), c.growthPTU, 1e-3);
+        EXPECT_NEAR(num("SELECT BonusPTU FROM Planet WHERE PlanetID = ?", {sys.planets[c.planet]}), c.bonusPTU, 1e-3);
+    }
+}
+
+TEST_F(MonthTest, GrowthMonthsFollowTheFrequencyAndZeroMeansNever) {
+    game().nGrowthFreq = 3;
+    game().nGameTurn = 5;
+    EXPECT_TRUE(isGrowthMonth());
+    game().nGameTurn = 3;
+    EXPECT_FALSE(isGrowthMonth());
+    game().nGrowthFreq = 0;
+    game().nGameTurn = 5;
+    EXPECT_FALSE(isGrowthMonth());
+    game().nGrowthFreq = 1;
+    game().bGrowthOff = true;
+    EXPECT_FALSE(isGrowthMonth());
+}
+
+TEST_F(MonthTest, MachineRacesGrowOnlyAsTheirSwitchesAllowAndTotalTheirGrowth) {
+    db().execute("UPDATE Race SET GovTypeID = 28 WHERE RaceID = ?", {race});
+    populate(sys.planets[0], 100, {{"GrowthPTU", 7}, {"BonusPTU", 3}});
+    PopulationGrowth();  // no MachineRaces row: no growth
+    EXPECT_NEAR(num("SELECT Population FROM Planet WHERE PlanetID = ?", {sys.planets[0]}), 100, 1e-9);
+    EXPECT_NEAR(num("SELECT GrowthPTU FROM Planet WHERE PlanetID = ?", {sys.planets[0]}), 7, 1e-9);
+    insert("MachineRaces", {{"MachineRaceID", race}, {"GameID", gameID}, {"HabGrowth", 2}});
+    PopulationGrowth();  // manual check without the slot's flag
+    EXPECT_NEAR(num("SELECT Population FROM Planet WHERE PlanetID = ?", {sys.planets[0]}), 100, 1e-9);
+    db().execute("UPDATE Planet SET MRGrowth1 = 1 WHERE PlanetID = ?", {sys.planets[0]});
+    PopulationGrowth();  // 100 x (1 + 0.042 x 0.5)
+    EXPECT_NEAR(num("SELECT Population FROM Planet WHERE PlanetID = ?", {sys.planets[0]}), 102.1, 1e-3);
+    EXPECT_EQ(num("SELECT GrowthPTU + BonusPTU FROM Planet WHERE PlanetID = ?", {sys.planets[0]}), 0);
+    EXPECT_NEAR(num("SELECT TotalGrowth FROM MachineRaces"), 2.1, 1e-3);
+    ClearMachineRaceTotals();
+    EXPECT_EQ(num("SELECT TotalGrowth FROM MachineRaces"), 0);
+}
+
+TEST_F(MonthTest, BonusMonthsSetTheLevelBonusAndStartIndustryFollowsIndustry) {
+    populate(sys.planets[0], 3200, {{"IU", 40}, {"StartIU", 12}});
+    populate(sys.planets[1], 3199.5, {{"BonusPTU", 77}});
+    SetBonusPTU();
+    SetStartIU();
+    EXPECT_EQ(num("SELECT BonusPTU FROM Planet WHERE PlanetID = ?", {sys.planets[0]}), 100);
+    EXPECT_EQ(num("SELECT BonusPTU FROM Planet WHERE PlanetID = ?", {sys.planets[1]}), 40);
+    EXPECT_EQ(num("SELECT StartIU FROM Planet WHERE PlanetID = ?", {sys.planets[0]}), 40);
+}
+
+TEST_F(MonthTest, ResearchCompletesWithTheChiefScientistsLetterAndDevelopsOnce) {
+    insert("ReportTurn", {{"GameID", gameID}, {"RaceID", race}, {"GameTurn", 5}});
+    // Tech system 1 completes; tech systems whose only prerequisite it is develop, once.
+    const long long row = insert("RaceTech", {{"RaceID", race}, {"TechID", 1}, {"Researching", 1}, {"Points", 15}, {"Type", 1}});
+    dice::script({10});
+    TechSystemResearch();
+    EXPECT_EQ(num("SELECT Researching FROM RaceTech WHERE RaceTechID = ?", {row}), 2);
+    EXPECT_EQ(num("SELECT Points FROM RaceTech WHERE RaceTechID = ?", {row}), 25);
+    const std::string name = text("SELECT Name FROM TechSystem WHERE TechSystemID = 1");
+    EXPECT_EQ(text("SELECT MessageText FROM Message WHERE RaceID = ? AND Subject = ?", {race, kNewTechSubject}),
+              "Sir,\r\n\r\nOur scientists have completed research into " + name + ". \r\n\r\nRespectfully, \r\nChief Scientist");
+    EXPECT_EQ(text("SELECT Author || '/' || MessageTypeID || '/' || Time || '/' || ArrivalTurn FROM Message WHERE RaceID = ? LIMIT 1", {race}),
+              "Chief Scientist/6/Turn 5/5");
+    EXPECT_EQ(text("SELECT substr(TechAdvance, 1, length(?) + 2) FROM ReportTurn WHERE RaceID = ? AND GameTurn = 5", {name, race}),
+              name + "\r\n");
+    const long long rowsAfter = db().scalar("SELECT COUNT(*) FROM RaceTech WHERE RaceID = ?", {race}).toLongOr(0);
+    const long long letters = db().scalar("SELECT COUNT(*) FROM Message WHERE RaceID = ?", {race}).toLongOr(0);
+    // Next month it is known, with nothing told; and it is never gained again.
+    TechSystemResearch();
+    EXPECT_EQ(num("SELECT Researching FROM RaceTech WHERE RaceTechID = ?", {row}), 0);
+    EXPECT_EQ(num("SELECT Points FROM RaceTech WHERE RaceTechID = ?", {row}), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Message WHERE RaceID = ?", {race}).toLongOr(0), letters);
+    // A second completion of the same prerequisite adds no duplicate developed rows.
+    db().execute("UPDATE RaceTech SET Researching = 1, Points = 24 WHERE RaceTechID = ?", {row});
+    dice::script({5});
+    TechSystemResearch();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM RaceTech WHERE RaceID = ? AND TechID <> 1", {race}).toLongOr(0), rowsAfter - 1);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM RaceTech WHERE RaceID = ? GROUP BY TechID ORDER BY COUNT(*) DESC LIMIT 1", {race}).toLongOr(0), 1);
+}
+
+TEST_F(MonthTest, AnEconomicLevelIsReachedAndSettledTheMonthAfter) {
+    insert("ReportTurn", {{"GameID", gameID}, {"RaceID", race}, {"GameTurn", 5}});
+    db().execute("UPDATE Race SET ResearchStatus = 2, ResearchType = 1, ResearchPoints = 40 WHERE RaceID = ?", {race});
+    dice::script({4});
+    EconomicLevelResearch();
+    EXPECT_EQ(num("SELECT TechLevel FROM Race WHERE RaceID = ?", {race}), 2);
+    EXPECT_EQ(num("SELECT ResearchStatus * 100 + ResearchPoints FROM Race WHERE RaceID = ?", {race}), 300);
+    EXPECT_EQ(text("SELECT TechAdvance FROM ReportTurn WHERE RaceID = ? AND GameTurn = 5", {race}), "Economic Level increased to HT2\r\n");
+    EXPECT_TRUE(text("SELECT MessageText FROM Message WHERE Subject = ?", {kNewLevelSubject}).find("increased to HT2. This will") !=
+                std::string::npos);
+    EconomicLevelResearch();
+    EXPECT_EQ(num("SELECT ResearchStatus FROM Race WHERE RaceID = ?", {race}), 0);
+}
+
+TEST_F(MonthTest, RelationshipsAgeByOneMonth) {
+    const long long other = build::race(db(), gameID).title("Other").insert();
+    insert("Relationship", {{"RaceOneID", race}, {"RaceTwoID", other}, {"GameID", gameID}, {"ContactThisMonth", 1}, {"MonthsInContact", 2},
+                            {"TemporaryRCMod", 5}, {"SocialBlunder", 1}, {"OfferMade", 1}, {"Irritation", 0}, {"OfferAccepted", 2}});
+    insert("Relationship", {{"RaceOneID", other}, {"RaceTwoID", race}, {"GameID", gameID}, {"TemporaryRCMod", 1}, {"MonthsInContact", 4}});
+    UpdateRelationships();
+    EXPECT_EQ(text("SELECT MonthsInContact || ContactThisMonth || TemporaryRCMod || SocialBlunder || OfferMade || OfferAccepted FROM Relationship"
+                   " WHERE RaceOneID = ?", {race}),
+              "305001");
+    EXPECT_EQ(text("SELECT MonthsInContact || TemporaryRCMod FROM Relationship WHERE RaceOneID = ?", {other}), "00");
+}
+
+class UpkeepTest : public MonthTest {
+protected:
+    void SetUp() override {
+        MonthTest::SetUp();
+        const long long design = build::design(db(), race).insert();
+        shipClass = build::shipClass(db(), design).name("Frigate").insert();
+        db().execute("UPDATE ShipClass SET MaintenanceCost = 10 WHERE ShipClassID = ?", {shipClass});
+    }
+    long long fleet(const std::string& name, int readiness, int ships, std::vector<std::pair<std::string, Variant>> more = {}) {
+        const long long f = build::fleet(db(), race).name(name).at(sys.id).ships(ships, shipClass).insert().id;
+        db().execute("UPDATE Fleet SET ReadinessID = ? WHERE FleetID = ?", {readiness, f});
+        for (auto& [c, v] : more) db().execute("UPDATE Fleet SET " + c + " = ? WHERE FleetID = ?", {v, f});
+        return f;
+    }
+    std::vector<std::string> historyRows() {
+        std::vector<std::string> out;
+        for (Recordset rs = db().openRecordset("SELECT Description, Maintenance FROM MaintenanceHistory WHERE GameTurn = 5 ORDER BY rowid", {},
+                                               RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext())
+            out.push_back(rs.field(0).toTextOr("") + "=" + shortestText(static_cast<float>(rs.field(1).toDoubleOr(0))));
+        return out;
+    }
+    long long shipClass = 0;
+};
+
+TEST_F(UpkeepTest, MaintenanceChargesFleetsAndOutOfSupplyFleetsLiveOnTheirStore) {
+    db().execute("UPDATE Race SET MissileFund = 100, FighterFund = 20 WHERE RaceID = ?", {race});
+    fleet("Home Fleet", 3, 2);
+    const long long cut = fleet("Cut Off", 7, 8, {{"OBMaint", 30}});
+    UpdateTurnMaintenance();
+    EXPECT_EQ(historyRows(), (std::vector<std::string>{"Home Fleet=20", "CFN Government Pool=0", "Missile Fund=15", "Fighter Fund=3"}));
+    EXPECT_NEAR(num("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}), 38, 1e-9);
+    EXPECT_EQ(shownText(db(), TextLog::FleetHistory, cut),
+              "Turn 5:  Fleet used remaining inherent maintenance to supply 37% of maintenance requirement\r\n");
+    EXPECT_NEAR(num("SELECT OutOfSupply FROM Fleet WHERE FleetID = ?", {cut}), 0.63, 1e-6);
+    EXPECT_EQ(num("SELECT OBMaint FROM Fleet WHERE FleetID = ?", {cut}), 0);
+    db().execute("DELETE FROM MaintenanceHistory");
+    UpdateTurnMaintenance();
+    EXPECT_NE(shownText(db(), TextLog::FleetHistory, cut).find("Turn 5:  No maintenance paid. Out of Supply for 1.63 turns.\r\n"),
+              std::string::npos);
+}
+
+TEST_F(UpkeepTest, SupplyShortByHalfReportsFiftyPercent) {
+    const long long f = fleet("Picket", 3, 3);  // requirement 30
+    db().execute("UPDATE RaceSysSurvey SET SupplyStatus = 10 WHERE RaceID = ? AND SystemID = ?", {race, sys.id});
+    if (db().scalar("SELECT COUNT(*) FROM RaceSysSurvey WHERE RaceID = ?", {race}).toLongOr(0) == 0)
+        insert("RaceSysSurvey", {{"RaceID", race}, {"SystemID", sys.id}, {"SupplyStatus", 10}, {"ControlRaceID", race}});
+    db().execute("UPDATE Ship SET OBSupplies = 5 WHERE ShipID = (SELECT MIN(ShipID) FROM Ship WHERE FleetID = ?)", {f});
+    for (int i = 0; i < 200; ++i) dice::script({1000});
+    UpdateTurnSupply();
+    dice::clearScript();
+    EXPECT_EQ(historyRows().front(), "Picket=10");
+    EXPECT_NEAR(num("SELECT SupplyUsed FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sys.id}), 10, 1e-9);
+    EXPECT_NEAR(num("SELECT MAX(NoMaintTurns) FROM Ship WHERE FleetID = ?", {f}), 0.5, 1e-6);
+    const std::string letter = text("SELECT MessageText FROM Message WHERE Subject = 'Picket Maintenance Report'");
+    EXPECT_EQ(letter.substr(0, letter.find("Respectfully")),
+              "Sir,\r\n\r\nPicket has received only 50% of its normal supply requirements\r\n\r\n");
+}
+
+}  // namespace
+
+}  // namespace vt::turn::test

@@ -1,0 +1,79 @@
+#include "month_run.h"
+
+#include <iostream>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/dice.h"
+#include "core/errors.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "games/games.h"
+#include "turn/endturn.h"
+
+namespace fs = std::filesystem;
+
+namespace vt::tools {
+
+namespace {
+
+// Messages go to standard error; a question refuses.
+class MonthToolDialogs : public Dialogs {
+public:
+    void message(const std::string& text, const std::string& title) override {
+        std::cerr << "vtdb: " << (title.empty() ? "" : title + ": ") << text << "\n";
+    }
+    bool yesNo(const std::string&, const std::string&) override { return false; }
+    Answer yesNoCancel(const std::string&, const std::string&) override { return Answer::Cancel; }
+    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override { return std::nullopt; }
+    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
+    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override {
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+MonthsRun runMonths(long gameID, int months, std::optional<uint64_t> seed) {
+    MonthsRun out;
+    game() = readGameSettings(readGameRow(gameID));
+    turn::registerAllMonthPhases();
+    if (seed) dice::seed(*seed);
+    month::NoProgress quiet;
+    for (int i = 0; i < months; ++i) {
+        turn::MonthResult r = turn::runMonth(quiet);
+        for (const auto& t : r.told) std::cerr << "vtdb: " << t << "\n";
+        if (!r.ended) break;
+        ++out.ended;
+        out.times = r.times;
+    }
+    return out;
+}
+
+MonthsRun runMonthsInFolder(const fs::path& dir, int months, std::optional<uint64_t> seed) {
+    fs::path ini = dir / InstallSettings::kFileName;
+    if (!fs::exists(ini)) ini = InstallSettings::kFileName;
+    const InstallSettings s = InstallSettings::load(ini.string());
+    const fs::path file = dir / "Veltrane.mdb";
+    if (!fs::is_regular_file(file)) throw VtError(err::CannotOpen, kProgramSource, file.string() + " does not exist");
+    MonthToolDialogs quiet;
+    Dialogs* before = ctx().dialogs;
+    ctx().dialogs = &quiet;
+    ctx().settings = s;
+    try {
+        ctx().game = Database::open(file.string(), s.databasePassword);
+        long gameID = ctx().game->scalar("SELECT DefaultGameID FROM App WHERE DefaultGameID IN (SELECT GameID FROM Game)").toLongOr(0);
+        if (gameID == 0) gameID = ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
+        if (gameID == 0) throw VtError(err::NoCurrentRecord, kProgramSource, file.string() + " holds no game");
+        MonthsRun r = runMonths(gameID, months, seed);
+        ctx().game.reset();
+        ctx().dialogs = before;
+        return r;
+    } catch (...) {
+        ctx().game.reset();
+        ctx().dialogs = before;
+        throw;
+    }
+}
+
+}  // namespace vt::tools
