@@ -135,6 +135,13 @@ TEST_F(AutoDesignWindow, DesignSavesFirstAndDesignAllBuildsEverySlot) {
     EXPECT_EQ(classes(), 6);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>(
                                   2, "Carrier Hull not created as this race does not have hangar bay technology"));
+
+    // Another default race since the window opened: the window still designs for its own race.
+    logon().nDefaultRaceID = build::race(db(), gameID).title("Orrin").insert();
+    dlg.inputs.push_back("Own Race");
+    click(w, "cmdDesign_6");
+    EXPECT_EQ(dbVeltrane().scalar("select RaceID from ShipClass where ClassName = 'Own Race'").toLongOr(0), raceID);
+    EXPECT_NE(logon().nDefaultRaceID, raceID);
 }
 
 TEST_F(AutoDesignWindow, EscapeAsksAboutUnsavedChangesAndCloseDoesNot) {

@@ -202,11 +202,13 @@ bool frmAutoDesign::SaveDP() {
 void frmAutoDesign::design(int slot) {
     SaveDP();
     const bool noThemed = ui_->chkThemeName->checkState() != Qt::Unchecked;
-    if (slot > 0) {
-        autodesign::CreateShipDesign(slot, true, noThemed);
-        return;
-    }
-    for (int s = 1; s <= autodesign::kHullSlots; ++s) autodesign::CreateShipDesign(s, true, noThemed);
+    // The designer works for the default race: for the run that is the race this window shows,
+    // whatever the default race has become since it opened.
+    const long previous = logon().nDefaultRaceID;
+    logon().nDefaultRaceID = raceID_;
+    for (int s = slot > 0 ? slot : 1; s <= (slot > 0 ? slot : autodesign::kHullSlots); ++s)
+        autodesign::CreateShipDesign(s, true, noThemed);
+    logon().nDefaultRaceID = previous;
 }
 
 void frmAutoDesign::closeEvent(QCloseEvent* e) {
