@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"

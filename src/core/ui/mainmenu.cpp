@@ -25,7 +25,9 @@
 #include "core/themes.h"
 #include "core/windowids.h"
 #include "core/windows.h"
+#include "core/keycommands.h"
 #include "core/ui/frmDiceRoll.h"
+#include "core/ui/keycommands_ui.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
@@ -365,7 +367,8 @@ const std::vector<Entry>& entries() {
         switchEntry("Music On", "mnuMusic", SwitchKind::MusicOn);
         switchEntry("Voice and Effects On", "mnuSound", SwitchKind::SoundOn);
         switchEntry("Use 1024 for System View", "mnu1024", SwitchKind::Use1024);
-        add(window(GP, "Edit Tech Systems", "mnuEdit", "Ctrl+E", win::frmNewEditTech));
+        // Ctrl+E belongs to the shorter editor everywhere; this entry opens the fuller one.
+        add(window(GP, "Edit Tech Systems", "mnuEdit", nullptr, win::frmNewEditTech));
         add(window(GP, "Tech Modifiers", "mnuParameters", nullptr, win::frmTechModify));
         add(window(GP, "Government Types", "munGovt", nullptr, win::frmGovTypes, nullptr, true));
         add(window(GP, "Chance of Population", "mnuPopChance", nullptr, win::frmPopChance, nullptr, true));
@@ -536,6 +539,13 @@ void buildMainMenu(QMainWindow* mdi) {
         for (QAction* a : subs) empires->removeAction(a);
         for (QAction* a : subs) empires->addAction(a);
     }
+    // Ctrl+E opens the shorter tech editor from every window; the main window, served only by
+    // its own shortcuts, gets the same key here, so one key never opens two editors.
+    auto* editTech = new QAction(mdi);
+    editTech->setObjectName("actEditTechKey");
+    editTech->setShortcut(QKeySequence("Ctrl+E"));
+    mdi->addAction(editTech);
+    QObject::connect(editTech, &QAction::triggered, editTech, [] { KeyCommands(vk::Letter('E'), kCtrlMask); });
     updateMenuAvailability();
     syncSwitchTicks();
 }

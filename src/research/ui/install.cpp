@@ -3,6 +3,7 @@
 #include "core/services.h"
 #include "core/windowids.h"
 #include "research/ui/frmAvailRes.h"
+#include "research/ui/frmEditTech.h"
 #include "research/ui/frmNewEditTech.h"
 #include "research/ui/frmNewResearch.h"
 #include "research/ui/frmTechModify.h"
@@ -16,6 +17,7 @@ void installResearchWindows() {
     s.windows[win::frmNewResearch] = [](const OpenArgs&) -> QWidget* { return new frmNewResearch; };
     s.windows[win::frmAvailRes] = [](const OpenArgs&) -> QWidget* { return new frmAvailRes; };
     s.windows[win::frmNewEditTech] = [](const OpenArgs&) -> QWidget* { return new frmNewEditTech; };
+    s.windows[win::frmEditTech] = [](const OpenArgs&) -> QWidget* { return new frmEditTech; };
     s.windows[win::frmTechModify] = [](const OpenArgs&) -> QWidget* { return new frmTechModify; };
     s.windows[win::frmTechSystems] = [](const OpenArgs&) -> QWidget* { return new frmTechSystems; };
     // The older research window: no menu entry or hot key opens it.

@@ -1,0 +1,151 @@
+#include "research/oldtechedit.h"
+
+#include <algorithm>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/menuguards.h"
+#include "core/numberbox.h"
+#include "core/numbers.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "research/research.h"
+#include "row/TechSystem.h"
+
+namespace vt::research {
+
+using vt::shorthand::db;
+
+namespace {
+
+constexpr int32_t kControlSheetLevel = 10000;
+constexpr double kBig = 1e9;
+
+}  // namespace
+
+int32_t knownSpecial(int32_t NoteID) {
+    static const int32_t known[] = {1, 2, 3, 6, 7, 8, 19, 22};
+    return std::find(std::begin(known), std::end(known), NoteID) != std::end(known) ? NoteID : 0;
+}
+
+bool specialTakesCapacity(int32_t special) { return special == 6 || special == 7 || special == 8 || special == 22; }
+
+std::vector<CatalogueEntry> techSystemsByName() {
+    std::vector<const row::TechSystem*> all;
+    const auto tech = rules<row::TechSystem>();
+    for (const auto& t : *tech)
+        if (t.TechSystemID.value() > 0) all.push_back(&t);
+    std::stable_sort(all.begin(), all.end(),
+                     [](const row::TechSystem* a, const row::TechSystem* b) { return a->Name < b->Name; });
+    std::vector<CatalogueEntry> out;
+    for (const auto* t : all) out.push_back({t->TechSystemID.value(), t->Name});
+    return out;
+}
+
+std::optional<OldTechForm> showOldTechSystem(int32_t techSystemID) {
+    const auto t = rows::find<row::TechSystem>(db(), TechSystemId(techSystemID));
+    if (!t) return std::nullopt;
+    OldTechForm f;
+    f.name = t->Name;
+    f.code = t->Code;
+    f.level = t->TechLevel == 0 ? kLevelZero : NumberText(t->TechLevel);
+    f.cost = NumberText(t->Cost);
+    f.spaces = NumberText(t->Spaces);
+    f.developCost = NumberText(t->DevelopCost);
+    f.capacity = t->AdditionalInfo == 0 ? std::string() : NumberText(t->AdditionalInfo);
+    f.military = t->Military;
+    f.offensive = t->OffensiveMilitary;
+    f.ships = t->AllowedOnShip;
+    f.bases = t->AllowedOnBase;
+    f.pdcs = t->AllowedOnPDC;
+    f.afs = t->AllowedOnAF;
+    f.standAlone = t->ExpendableOrdnance;
+    f.onControlSheet = t->CSDisplayLevel > 0;
+    f.special = knownSpecial(t->NoteID.value());
+    f.capacityShown = specialTakesCapacity(f.special);
+    return f;
+}
+
+OldTechSaved saveOldTechSystem(int32_t techSystemID, const OldTechForm& f) {
+    OldTechSaved out;
+    auto refuse = [&](const std::string& message, OldTechBox box) {
+        dialogs().message(message);
+        out.focus = box;
+        return out;
+    };
+    if (f.code.empty()) return refuse(kEnterCode, OldTechBox::Code);
+    if (f.level.empty()) return refuse(kEnterTechLevel, OldTechBox::Level);
+    if (f.cost.empty()) return refuse(kEnterCost, OldTechBox::Cost);
+    if (f.spaces.empty()) return refuse(kEnterSpaces, OldTechBox::Spaces);
+    if (f.developCost.empty()) return refuse(kEnterDevCost, OldTechBox::DevelopCost);
+    if (f.capacityShown && f.capacity.empty()) return refuse(kEnterCapacity, OldTechBox::Capacity);
+    if (f.name.empty() || f.name == kEnterTechNamePlaceholder) return refuse(kEnterTechSystemName, OldTechBox::Name);
+
+    struct Box {
+        const std::string* text;
+        OldTechBox box;
+        NumberField field;
+    };
+    std::vector<Box> boxes = {
+        {&f.cost, OldTechBox::Cost, {"Cost", 0, kBig, false}},
+        {&f.spaces, OldTechBox::Spaces, {"Hull spaces", 0, 100000, false}},
+        {&f.developCost, OldTechBox::DevelopCost, {"Development cost", 0, kBig, true}},
+    };
+    if (f.capacityShown) boxes.push_back({&f.capacity, OldTechBox::Capacity, {"Capacity", 0, kBig, false}});
+    double level = 0;
+    if (f.level != kLevelZero) {
+        std::string message;
+        const auto v = readNumberBox(f.level, {"Tech level", 0, 99, true}, &message);
+        if (!v) return refuse(message, OldTechBox::Level);
+        level = *v;
+    }
+    std::vector<double> values;
+    for (const auto& b : boxes) {
+        std::string message;
+        const auto v = readNumberBox(*b.text, b.field, &message);
+        if (!v) return refuse(message, b.box);
+        values.push_back(*v);
+    }
+    if (!spaceMasterRights(kNoSMPermission)) return out;
+
+    row::TechSystem t;
+    const bool adding = techSystemID <= 0;
+    if (!adding) {
+        auto stored = rows::find<row::TechSystem>(db(), TechSystemId(techSystemID));
+        if (!stored) return out;
+        t = *stored;
+    }
+    t.Name = f.name;
+    if (adding) t.ShortName = f.name;
+    t.Code = f.code;
+    t.TechLevel = static_cast<int32_t>(level);
+    t.Cost = values[0];
+    t.Spaces = values[1];
+    t.DevelopCost = static_cast<int32_t>(values[2]);
+    t.Military = f.military;
+    t.OffensiveMilitary = f.offensive;
+    t.AllowedOnShip = f.ships;
+    t.AllowedOnBase = f.bases;
+    t.AllowedOnPDC = f.pdcs;
+    t.AllowedOnAF = f.afs;
+    t.ExpendableOrdnance = f.standAlone;
+    if (f.onControlSheet && (adding || t.CSDisplayLevel == 0)) t.CSDisplayLevel = kControlSheetLevel;
+    if (f.capacityShown) t.AdditionalInfo = values[3];
+    if (f.special != 0) t.NoteID = NoteId(f.special);
+    using T = row::TechSystem;
+    if (adding) rows::insert(db(), t);
+    rows::update(db(), t, &T::Name, &T::ShortName, &T::Code, &T::TechLevel, &T::Cost, &T::Spaces, &T::DevelopCost,
+                 &T::Military, &T::OffensiveMilitary, &T::AllowedOnShip, &T::AllowedOnBase, &T::AllowedOnPDC,
+                 &T::AllowedOnAF, &T::ExpendableOrdnance, &T::CSDisplayLevel, &T::AdditionalInfo, &T::NoteID);
+    reloadRules();
+    out.techSystemID = t.TechSystemID.value();
+    return out;
+}
+
+bool deleteOldTechSystem(int32_t techSystemID) {
+    if (!dialogs().yesNo(kDeleteTechQuestion)) return false;
+    return deleteTechSystem(techSystemID);
+}
+
+}  // namespace vt::research
