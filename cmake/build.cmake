@@ -87,6 +87,9 @@ set(VT_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 function(vt_unity target)
   if(VT_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VT_UNITY_BATCH})
+    # In a batch every file after the first is an included file, so GCC's warning about bases with
+    # internal linkage, meant for headers, fires on each file's own anonymous-namespace fixtures.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 

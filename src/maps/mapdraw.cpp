@@ -85,6 +85,7 @@ public:
         setFont();
     }
     double textWidth(const std::string& t) const { return metrics_.horizontalAdvance(QString::fromStdString(t)); }
+    double textHeight() const { return metrics_.height(); }
     void print(const std::string& t) {
         p_.setPen(fore);
         p_.drawText(QPointF(currentX, currentY + metrics_.ascent()), QString::fromStdString(t));
@@ -117,6 +118,9 @@ struct DrawContext {
     int32_t worldIconOffset = 0;
     int32_t worldIconSize = 0;
     int32_t markerWidth = kMarkerBoxWidth;
+    // Names already printed by a full redraw: a name that would overprint one is left out, so a
+    // crowded map stays readable (zooming in brings it back). A one-system redraw prints its name.
+    std::vector<QRectF>* namesPrinted = nullptr;
 
     void problem(const std::string& text) {
         auto& p = result.problems;
@@ -491,20 +495,38 @@ void drawLabel(Surface& s, DrawContext& c, const System& sys) {
     if (text.empty()) return;
     s.currentX = X - rnd(s.textWidth(text) / 2);
     s.currentY = Y + 1.2 * r;
+    if (c.namesPrinted) {
+        const double gap = 4 * s.tpp();  // a few pixels between neighbouring names
+        const QRectF at(s.currentX - gap, s.currentY, s.textWidth(text) + 2 * gap, s.textHeight());
+        for (const QRectF& other : *c.namesPrinted)
+            if (other.intersects(at)) {
+                ++c.result.namesLeftOut;
+                return;
+            }
+        c.namesPrinted->push_back(at);
+    }
     s.fore = kYellow;
     s.print(text);
 }
 
-void displaySystem(Surface& s, DrawContext& c, const System& sys, bool skipMarkers) {
+bool onMap(const MapView& v, const System& sys) {
+    return !(sys.Xcor > v.nMapWidth || sys.Ycor > v.nMapHeight || sys.Xcor < -500 || sys.Ycor < -500);
+}
+
+void displaySymbol(Surface& s, DrawContext& c, const System& sys, bool skipMarkers) {
     const MapView& v = c.view;
-    if (sys.Xcor > v.nMapWidth || sys.Ycor > v.nMapHeight || sys.Xcor < -500 || sys.Ycor < -500) return;
+    if (!onMap(v, sys)) return;
     bool current = false;
     drawBase(s, c, sys, current);
     if (sys.Probe != 0) drawProbeMark(s, c, sys.Xcor, sys.Ycor, v.nMapRadius);
     else drawInner(s, c, sys, current);
     drawRings(s, c, sys);
     if (!skipMarkers) drawMarkers(s, c, sys);
-    drawLabel(s, c, sys);
+}
+
+void displaySystem(Surface& s, DrawContext& c, const System& sys, bool skipMarkers) {
+    displaySymbol(s, c, sys, skipMarkers);
+    if (onMap(c.view, sys)) drawLabel(s, c, sys);
 }
 
 void paintMarkers(QPainter& p, const MapDrawResult& r) {
@@ -640,10 +662,15 @@ MapDrawResult drawMap(QPainter& painter, SystemList& list, const MapView& view, 
     painter.fillRect(QRectF(-1000, -1000, view.nMapWidth + 2000.0, view.nMapHeight + 2000.0),
                      colourOf(options.nMapBackColour));
     DrawContext c{list, view, options, pictures, result};
+    std::vector<QRectF> names;
+    c.namesPrinted = &names;
     setSizes(c);
     Surface s(painter, twipsPerPixel, view.nMapZoom);
     drawWarpLines(s, c);
-    for (auto& sys : list) displaySystem(s, c, *sys, false);
+    // Names after every symbol, so a neighbour's disc never hides one.
+    for (auto& sys : list) displaySymbol(s, c, *sys, false);
+    for (auto& sys : list)
+        if (onMap(view, *sys)) drawLabel(s, c, *sys);
     paintMarkers(painter, result);
     for (const auto& m : pictures.missing) c.problem("Picture not found: " + m);
     return result;

@@ -118,6 +118,7 @@ struct MapMarker {
 struct MapDrawResult {
     std::vector<MapMarker> markers;
     std::vector<std::string> problems;  // each distinct problem once
+    int namesLeftOut = 0;               // system names that would have overprinted another
 };
 
 constexpr double kTwipsPerPixel = 15;

@@ -117,6 +117,26 @@ TEST_F(AutoDesignWindow, StaysWithTheRaceItLoadedAndNewRdpRollsAgain) {
     EXPECT_EQ(box(w, "txtShields")->text().toStdString(), autodesign::percentText(phil().Shields));
 }
 
+TEST_F(AutoDesignWindow, DesignSavesFirstAndDesignAllBuildsEverySlot) {
+    ui::frmAutoDesign w;
+    const auto classes = [] { return dbVeltrane().scalar("select count(*) from ShipClass").toLongOr(0); };
+    EXPECT_TRUE(child<QPushButton>(w, "cmdDesign_1")->isEnabled());
+    box(w, "txtShields")->setText("12.5");
+    dlg.inputs.push_back("Lancer");
+    click(w, "cmdDesign_1");
+    EXPECT_DOUBLE_EQ(phil().Shields, 0.125);
+    EXPECT_EQ(classes(), 1);
+    EXPECT_EQ(dbVeltrane().scalar("select ClassName from ShipClass").toTextOr(""), "Lancer");
+
+    // The race has no hangar bays: both carrier slots are said and skipped, the others built.
+    for (int i = 0; i < 5; ++i) dlg.inputs.push_back("Slot " + std::to_string(i));
+    dlg.clear();
+    click(w, "cmdDesign_0");
+    EXPECT_EQ(classes(), 6);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>(
+                                  2, "Carrier Hull not created as this race does not have hangar bay technology"));
+}
+
 TEST_F(AutoDesignWindow, EscapeAsksAboutUnsavedChangesAndCloseDoesNot) {
     {
         ui::frmAutoDesign w;

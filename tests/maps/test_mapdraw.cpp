@@ -121,6 +121,26 @@ TEST_F(MapDrawTest, CountsLabelRingsAndBars) {
     EXPECT_NE(px(485, 140), kRed);
 }
 
+TEST_F(MapDrawTest, NamesThatWouldOverprintAnotherAreLeftOutUntilZoomedIn) {
+    // Systems 350 twips apart, as generated maps place them: long names would overlap.
+    at(1, "Longname One", 200, 150);
+    at(2, "Longname Two", 223, 150);
+    at(3, "Longname Three", 500, 150);
+    SystemList list(kMe);
+    MapOptions o;
+    o.nShowNames = 1;
+    MapDrawResult r = draw(list, o);
+    EXPECT_EQ(r.namesLeftOut, 1);
+    EXPECT_TRUE(any(QRect(450, 165, 100, 20), kYellow));  // the lone system keeps its name
+
+    // A one-system redraw always prints the name of the system it draws.
+    img.fill(Qt::black);
+    QPainter p(&img);
+    r = drawSystem(p, list, list.Item("2"), list.view(), o, standardMapPictures(), true);
+    EXPECT_EQ(r.namesLeftOut, 0);
+    EXPECT_TRUE(any(QRect(180, 165, 90, 20), kYellow));
+}
+
 TEST_F(MapDrawTest, FleetMarkersAndSupplyView) {
     at(1, "Base", 200, 200, {{"SupplyStatus", 10000.0}, {"ICNStatus", 1}});
     fleet(1, 1, 3);

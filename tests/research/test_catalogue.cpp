@@ -109,7 +109,9 @@ TEST_F(CatalogueTest, SaveRefusesEmptyAndNonNumericBoxesWritingNothing) {
         EXPECT_FALSE(out.saved) << c.text;
         EXPECT_EQ(out.focus, c.focus) << c.text;
         ASSERT_EQ(dlg.messages().size(), 1u) << c.text;
-        if (!c.message.empty()) EXPECT_EQ(dlg.messages()[0], c.message);
+        if (!c.message.empty()) {
+            EXPECT_EQ(dlg.messages()[0], c.message);
+        }
         EXPECT_EQ(f.*c.box, c.text) << "what was typed stays";
     }
     EXPECT_EQ(changes(), before);

@@ -1,5 +1,6 @@
 #include "campaign_extras.h"
 
+#include "autodesign/designrun.h"
 #include "autodesign/philosophy.h"
 #include "designs/campaign.h"
 #include "freight/campaign.h"
@@ -13,8 +14,8 @@ namespace vt::tools {
 // What each race of a campaign gets beyond its home system: the designs and classes its fleets
 // are made of, made by the program's own design code, and its economy (populations, income,
 // depots; the game's supply rules on), its freight pools and tasks under way, its messages,
-// histories and sectors, a shipyard complex at home with a few tasks, research under way and its
-// rolled design philosophy.
+// histories and sectors, a shipyard complex at home with a few tasks, research under way, its
+// rolled design philosophy and a few designs and classes built from it.
 void campaignExtras(int32_t raceID) {
     MakeCampaignDesigns(raceID);
     shipyards::makeCampaignShipyards(raceID);
@@ -22,6 +23,7 @@ void campaignExtras(int32_t raceID) {
     freight::makeCampaignFreight(raceID);
     mail::makeCampaignRecords(raceID);
     autodesign::rollAndStorePhilosophy(raceID);
+    autodesign::makeCampaignAutoDesigns(raceID);
     research::makeCampaignResearch(raceID);
 }
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "autodesign/designrun.h"
 #include "autodesign/philosophy.h"
 #include "core/action.h"
 #include "core/state.h"
@@ -60,12 +61,10 @@ frmAutoDesign::frmAutoDesign(QWidget* parent) : QWidget(parent, Qt::Window), ui_
         shipConfig_[i] = findChild<QComboBox*>(QStringLiteral("cboShipConfig_%1").arg(i));
         xo_[i] = findChild<QComboBox*>(QStringLiteral("cboXO_%1").arg(i));
     }
-    // The automatic design run is not part of the program yet: its buttons wait for it.
-    for (int i = 0; i <= 7; ++i) {
-        auto* b = findChild<QPushButton*>(QStringLiteral("cmdDesign_%1").arg(i));
-        b->setEnabled(false);
-        b->setToolTip("Designing from the philosophy is not available yet");
-    }
+    // Design (one slot) and Design All (0): the designs are built from what the window shows.
+    for (int i = 0; i <= 7; ++i)
+        connect(findChild<QPushButton*>(QStringLiteral("cmdDesign_%1").arg(i)), &QPushButton::clicked, this,
+                [this, i] { design(i); });
     for (QLineEdit* box : {ui_->txtCVArmed, ui_->txtMxPos, ui_->txtMixPos, ui_->txtPDPos})
         connect(box, &QLineEdit::editingFinished, this,
                 [box] { box->setText(text(autodesign::clampPercentageText(box->text().toStdString()))); });
@@ -198,6 +197,16 @@ bool frmAutoDesign::SaveDP() {
     const bool saved = autodesign::saveAutoDesign(raceID_, edit());
     if (saved) edited_ = false;
     return saved;
+}
+
+void frmAutoDesign::design(int slot) {
+    SaveDP();
+    const bool noThemed = ui_->chkThemeName->checkState() != Qt::Unchecked;
+    if (slot > 0) {
+        autodesign::CreateShipDesign(slot, true, noThemed);
+        return;
+    }
+    for (int s = 1; s <= autodesign::kHullSlots; ++s) autodesign::CreateShipDesign(s, true, noThemed);
 }
 
 void frmAutoDesign::closeEvent(QCloseEvent* e) {

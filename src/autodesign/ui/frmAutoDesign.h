@@ -27,6 +27,8 @@ public:
     void load();
     // Save RDP; false when nothing was written.
     bool SaveDP();
+    // Design (slot 1 to 7) or Design All (0): saves, then builds from the saved philosophy.
+    void design(int slot);
     int32_t raceID() const { return raceID_; }
 
 protected:

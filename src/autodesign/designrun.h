@@ -1,0 +1,53 @@
+#pragma once
+// The automatic designer: one complete design and the class built on it for one racial hull slot
+// of the default race, from the race's design philosophy and its best researched tech systems.
+#include <cstdint>
+#include <string>
+
+namespace vt::autodesign {
+
+// What one run stored; both 0 when it stopped (nothing of the slot is then written).
+struct DesignRunResult {
+    int32_t shipDesignID = 0;
+    int32_t shipClassID = 0;
+    float freeSpaces = 0;  // hull spaces the design leaves unused (never below 0)
+    explicit operator bool() const { return shipClassID > 0; }
+};
+
+// Builds and stores the design, its component rows and order, control sheet, class, record texts
+// and standard small craft for slot `hullSlot` (1 to 7) of the default race. `pickClassName`:
+// a themed class name is picked by the user in the class-name window (true) or the next theme
+// name is taken (false); `noThemedNames` (the automated design window's check box) asks for a
+// typed name instead. Stops with a message and writes nothing when there is no default race, a
+// carrier slot without hangar bay technology, no philosophy row, no hull type for the slot, a
+// design that cannot be brought within its hull, or a cancelled class name. Every dialog comes
+// before the writing, which is one action (the caller's when there is one).
+DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemedNames = false);
+
+// The campaign maker's automatic designs: the race's warship, survey ship and base slots (a
+// carrier too when it has hangar bays), named from its themed names or after the slot, without
+// asking anything. Runs inside the caller's action; a slot that cannot be built is left out.
+// Returns the classes made.
+int makeCampaignAutoDesigns(int32_t raceID);
+
+// The figures the class record texts of an automatic class are made of.
+struct AutoClassFigures {
+    std::string className, hullAbbr, controlSheet, jumpMod, componentCodes;
+    int32_t turnMode = 0, speed = 0, hullSpaces = 0, maxTechLevel = 0, designTypeID = 0;
+    int32_t hangarBays = 0, crewCapacity = 0, xoRacks = 0, xogRacks = 0, targets = 1, totalHTK = 0;
+    int32_t maxAttDef = 0, minAttDef = 0, maxEM = 0, minEM = 0;
+    float armourSpaces = 0;  // spaces of one armour system
+    int32_t armourTotal = 0;
+    bool atmosCap = false, advMan = false, advMan2 = false, advMan3 = false, cloak = false;
+    float cost = 0, maintenance = 0;
+};
+struct AutoClassTexts {
+    bool hasDesignCode = false;
+    std::string DesignCode, NameAndType, HullMods, Racks, SpacesTL, ControlSheetA, Crew, FireMods, CostMaint,
+        WeaponList, ControlSheetB;
+};
+AutoClassTexts autoClassTexts(const AutoClassFigures& f);
+// Width of a text in twips in the bold italic 15.75-point Arial the design code is measured in.
+int designCodeWidthTwips(const std::string& text);
+
+}  // namespace vt::autodesign

@@ -1,0 +1,292 @@
+#include <chrono>
+#include <map>
+
+#include "autodesign/designrun.h"
+#include "autodesign/philosophy.h"
+#include "core/db/rows.h"
+#include "core/state.h"
+#include "row/ClassSC.h"
+#include "row/DesignCompOrder.h"
+#include "row/DesignPhil.h"
+#include "row/ShipClass.h"
+#include "row/ShipComponent.h"
+#include "row/ShipDesign.h"
+#include "autodesign_fixture.h"
+
+namespace vt::test {
+namespace {
+
+using autodesign::CreateShipDesign;
+
+long count(const std::string& table) { return dbVeltrane().scalar("select count(*) from " + table).toLongOr(0); }
+
+// A race of tech level 8 that knows a warship's and a carrier's worth of systems: drives, shields,
+// armour, point defence, lasers and missiles, electronics, quarters, boat bays, hangars, fighters.
+const std::initializer_list<int> kFleetTech = {19, 22, 20, 21, 26, 27, 30, 40, 41, 124, 125, 110, 111, 115, 127,
+                                               132, 134, 70, 73, 48, 140, 76, 77, 74, 120, 121, 122, 93, 81, 86,
+                                               90, 80, 24, 442, 36, 34, 51, 11, 72, 75, 152, 151};
+
+class DesignRun : public AutoDesignTest {
+protected:
+    void SetUp() override {
+        AutoDesignTest::SetUp();
+        setTechLevel(8);
+        logon().nDefaultRaceID = raceID;
+    }
+    int32_t race() const { return static_cast<int32_t>(raceID); }
+    // A rolled philosophy, then the columns a test fixes.
+    row::DesignPhil roll(unsigned seed) {
+        dice::seed(seed);
+        autodesign::CreateDesignPhil(race());
+        dlg.clear();
+        return rows::get<row::DesignPhil>(db(), RaceId(race()));
+    }
+    void store(const row::DesignPhil& p) { rows::update(db(), p); }
+    std::map<int32_t, int32_t> components(int32_t designID) {
+        std::map<int32_t, int32_t> out;
+        for (const auto& c : rows::select<row::ShipComponent>(db(), "WHERE ShipDesignID = ?", {Variant(designID)}))
+            out[c.TechSystemID.value()] += c.NumberOfSystems;
+        return out;
+    }
+};
+
+TEST_F(DesignRun, EarlyStopsShowTheirMessageAndWriteNothing) {
+    struct Case {
+        const char* what;
+        int slot;
+        std::function<void()> arrange;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"carrier without hangar bays", 4, [this] { knows({22, 20, 26}); roll(3); },
+         "Carrier Hull not created as this race does not have hangar bay technology"},
+        {"no philosophy", 1, [this] { knows({22}); }, "Unable to find Racial Design Philosophy"},
+        {"no hull type", 2,
+         [this] {
+             knows({22});
+             auto p = roll(3);
+             p.Hull2 = 9999;
+             store(p);
+         },
+         "Unable to find the hull type of the Warship Two in the Racial Design Philosophy"},
+        {"class name cancelled", 1,
+         [this] {
+             knows({22, 20, 26});
+             roll(3);
+             dlg.inputs.push_back(std::nullopt);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute("delete from DesignPhil");
+        db().execute("delete from RaceTech");
+        dlg.clear();
+        c.arrange();
+        const long designs = count("ShipDesign"), classes = count("ShipClass"), order = count("DesignCompOrder"),
+                   comps = count("ShipComponent");
+        EXPECT_FALSE(CreateShipDesign(c.slot, true));
+        EXPECT_EQ(count("ShipDesign"), designs);
+        EXPECT_EQ(count("ShipClass"), classes);
+        EXPECT_EQ(count("DesignCompOrder"), order);
+        EXPECT_EQ(count("ShipComponent"), comps);
+        if (c.message) {
+            ASSERT_EQ(dlg.messages().size(), 1u);
+            EXPECT_EQ(dlg.messages()[0], c.message);
+        } else {
+            ASSERT_NE(dlg.last(), nullptr);
+            EXPECT_EQ(dlg.last()->text, "No theme name is available. Please enter a name for this new design/class");
+            EXPECT_EQ(dlg.last()->title, "Enter Class Name");
+        }
+    }
+}
+
+TEST_F(DesignRun, FullWarshipRunStoresDesignOrderSheetClassAndTexts) {
+    knows(kFleetTech);
+    auto p = roll(11);
+    p.Hull1 = 17;  // a large warship hull
+    p.EngineTechID = 22;
+    p.Shields = 0.1, p.Armour = 0.1, p.PointDefence = 0.05, p.PointDefenceID = PointDefenceId(41);
+    p.Hull1Config = 1, p.WeaponConfig1 = 2, p.WeaponLayoutID = 4, p.Hull1XO = 1;
+    p.WeaponChoiceBeam1 = 9, p.WeaponChoiceBeam2 = 8, p.WeaponChoiceMissile1 = 17, p.WeaponChoiceMissile2 = 18;
+    store(p);
+    dlg.inputs.push_back("Sentinel");
+
+    const auto r = CreateShipDesign(1, true);
+    ASSERT_TRUE(r);
+    EXPECT_GE(r.freeSpaces, 0.0f);
+    const auto d = rows::get<row::ShipDesign>(db(), ShipDesignId(r.shipDesignID));
+    EXPECT_EQ(d.Name, "Sentinel");
+    EXPECT_EQ(d.RaceID.value(), race());
+    EXPECT_EQ(d.HullTypeID.value(), 17);
+    EXPECT_FALSE(d.ControlSheet.empty());
+    EXPECT_GT(d.XORacks, 0);
+
+    // Components fit the hull's crew and weapon rules, and the order holds every one of them once
+    // its merged runs are added up (the fixed hold at slot 60 aside).
+    auto comps = components(r.shipDesignID);
+    for (const auto& [t, n] : comps) EXPECT_GT(n, 0) << t;
+    EXPECT_GT(comps[22], 0);
+    EXPECT_GT(comps[125] + comps[124], 0);
+    std::map<int32_t, int32_t> ordered;
+    int32_t previous = 0;
+    for (const auto& o : rows::select<row::DesignCompOrder>(db(), "WHERE ShipDesignID = ? ORDER BY DesignCompOrderID",
+                                                            {Variant(r.shipDesignID)})) {
+        EXPECT_GT(o.NumberOfSystems, 0);
+        if (o.TechSystemID.value() != 22) {
+            EXPECT_NE(o.TechSystemID.value(), previous) << "runs are merged";
+        }
+        previous = o.TechSystemID.value();
+        ordered[o.TechSystemID.value()] += o.NumberOfSystems;
+    }
+    for (const auto& [t, n] : comps) {
+        // Engine rooms take the hull's room sizes, which need not add up to the engines.
+        if (t != 3 && t != 22) {
+            EXPECT_EQ(ordered[t], n) << "tech " << t;
+        }
+    }
+
+    const auto c = rows::get<row::ShipClass>(db(), ShipClassId(r.shipClassID));
+    EXPECT_EQ(c.ClassName, "Sentinel");
+    EXPECT_EQ(c.DesignID, r.shipDesignID);
+    EXPECT_EQ(c.HullTypeID.value(), 17);
+    EXPECT_EQ(c.HullType, rules<row::HullType>()->find(HullTypeId(17))->HullTypeDesc);
+    EXPECT_EQ(c.NameAndType, "SENTINEL class " + rules<row::HullType>()->find(HullTypeId(17))->HullAbbr + "  ");
+    EXPECT_EQ(c.DesignCode.front(), '[');
+    EXPECT_EQ(c.DesignCode.find('\n'), std::string::npos);
+    EXPECT_EQ(c.SpacesTL.find(std::to_string(c.HullSpaces) + " Hull     TL "), 0u);
+    EXPECT_EQ(c.ControlSheetA.front(), '\t');
+    EXPECT_EQ(c.FireMods.rfind("Trg:", 0), 0u);
+    EXPECT_EQ(c.CostMaint.rfind("Cost = ", 0), 0u);
+    EXPECT_EQ(c.WeaponList.rfind("HTK ", 0), 0u);
+    EXPECT_NE(c.ControlSheetB.find("\r\nHTK "), std::string::npos);
+    EXPECT_EQ(c.Crew.rfind(std::to_string(c.HullSpaces) + " RCP", 0), 0u);
+    EXPECT_FALSE(c.Racks.empty());
+    EXPECT_GT(c.Cost, 0.0);
+    EXPECT_EQ(c.AvailableQuarters, 0);
+    EXPECT_EQ(c.Notes, "");
+    EXPECT_EQ(count("ClassSC"), 0);
+}
+
+TEST_F(DesignRun, CarrierGetsHangarsQuartersAndItsStandardSmallCraft) {
+    knows(kFleetTech);
+    auto p = roll(5);
+    p.Hull4 = 46;
+    p.EngineTechID = 22;
+    p.Shields = 0.05, p.Armour = 0.05, p.PointDefence = 0;
+    p.CVArmedPercentage = 0.4;
+    p.Hull4XO = 0;
+    store(p);
+    dlg.inputs.push_back("Harbour");
+    const auto r = CreateShipDesign(4, false);
+    ASSERT_TRUE(r);
+    auto comps = components(r.shipDesignID);
+    const int32_t hangars = comps[93];
+    ASSERT_GT(hangars, 0);
+    EXPECT_EQ(hangars % 6, 0);
+    const auto c = rows::get<row::ShipClass>(db(), ShipClassId(r.shipClassID));
+    EXPECT_EQ(c.HangarBays, hangars);
+    auto craft = rows::select<row::ClassSC>(db(), "WHERE ClassID = ?", {Variant(r.shipClassID)});
+    bool fighters = false;
+    for (const auto& sc : craft)
+        if (sc.Number == hangars) fighters = true;
+    EXPECT_TRUE(fighters);
+    EXPECT_NE(c.Crew.find(std::to_string(hangars) + " FCP"), std::string::npos);
+}
+
+TEST_F(DesignRun, ThemedNameIsTakenWithoutAskingWhenNotPicking) {
+    knows(kFleetTech);
+    roll(9);
+    game().bUseThemes = true;
+    db().execute("update Race set ThemeID = 4 where RaceID = ?", {Variant(raceID)});
+    insert("RaceClassName", {{"RaceID", Variant(raceID)}, {"RaceClassName", Variant("Vigilant")}});
+    const auto r = CreateShipDesign(6, false);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(rows::get<row::ShipClass>(db(), ShipClassId(r.shipClassID)).ClassName, "Vigilant");
+    EXPECT_EQ(count("RaceClassName"), 0);
+    EXPECT_TRUE(dlg.shown.empty());
+}
+
+// Every slot of three rolled races, again and again: the run always ends, never stores a
+// negative count and never leaves the design over its hull.
+TEST_F(DesignRun, TwoHundredSeededRunsStayWithinTheHull) {
+    const long long races[] = {
+        raceID, build::race(db(), gameID).title("Orrin").techLevel(4).insert(),
+        build::race(db(), gameID).title("Quessa").techLevel(12).insert()};
+    knowsFor(races[0], kFleetTech);
+    knowsFor(races[1], {22, 19, 20, 26, 40, 124, 110, 73, 7, 93, 81, 90, 24, 11});
+    knowsFor(races[2], {22, 169, 170, 23, 25, 32, 42, 126, 113, 115, 116, 152, 150, 71, 242, 467, 466, 79, 389,
+                        122, 93, 99, 100, 442, 36, 478, 52, 436, 390, 75});
+    int runs = 0, built = 0;
+    for (unsigned seed = 1; runs < 200; ++seed) {
+        const long long r = races[seed % 3];
+        logon().nDefaultRaceID = r;
+        dice::seed(seed);
+        autodesign::CreateDesignPhil(static_cast<int32_t>(r));
+        for (int slot = 1; slot <= 7 && runs < 200; ++slot, ++runs) {
+            dlg.clear();
+            dlg.inputs.push_back("Run " + std::to_string(runs));
+            const auto result = CreateShipDesign(slot, true);
+            if (!result) continue;
+            ++built;
+            EXPECT_GE(result.freeSpaces, 0.0f) << "seed " << seed << " slot " << slot;
+        }
+    }
+    EXPECT_GT(built, 100);
+    EXPECT_EQ(dbVeltrane().scalar("select count(*) from ShipComponent where NumberOfSystems < 0").toLongOr(-1), 0);
+    EXPECT_EQ(dbVeltrane().scalar("select count(*) from DesignCompOrder where NumberOfSystems <= 0").toLongOr(-1), 0);
+    EXPECT_EQ(dbVeltrane().scalar("select count(*) from ClassSC where Number < 0").toLongOr(-1), 0);
+}
+
+TEST_F(DesignRun, OneRunTakesLittleTime) {
+    knows(kFleetTech);
+    roll(21);
+    dlg.inputs.push_back("Timed");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(CreateShipDesign(1, true));
+    const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    RecordProperty("design_run_ms", std::to_string(ms));
+    std::printf("one automatic design run: %.1f ms\n", ms);
+}
+
+TEST(AutoClassTexts, WorkedExamples) {
+    autodesign::AutoClassFigures f;
+    f.className = "Sentinel", f.hullAbbr = "DD", f.turnMode = 2, f.speed = 6, f.hullSpaces = 30;
+    f.maxTechLevel = 5, f.crewCapacity = 150, f.hangarBays = 12, f.atmosCap = true, f.advMan2 = true;
+    f.jumpMod = "Je2", f.xoRacks = 4, f.xogRacks = 0, f.totalHTK = 45, f.componentCodes = "Ax4  Bx2  ";
+    f.cost = 523.5f, f.maintenance = 31.4f, f.controlSheet = "AA\r\nB";
+    auto t = autodesign::autoClassTexts(f);
+    EXPECT_EQ(t.DesignCode, "[2] AAB [6]");
+    EXPECT_EQ(t.NameAndType, "SENTINEL class DD  ");
+    EXPECT_EQ(t.HullMods, "(AC) AM2 Je2");
+    EXPECT_EQ(t.Racks, "4 XO Racks");
+    EXPECT_EQ(t.SpacesTL, "30 Hull     TL 5");
+    EXPECT_EQ(t.Crew, "30 RCP  70 MCP  12 FCP");
+    EXPECT_EQ(t.FireMods, "Trg:1  ");
+    EXPECT_EQ(t.CostMaint, "Cost = 523.5/31.4");
+    EXPECT_EQ(t.WeaponList, "HTK 45    Ax4  Bx2  ");
+    EXPECT_EQ(t.ControlSheetB, "30 RCP  70 MCP  12 FCP    \tTrg:1  \t   Cost = 523.5/31.4\r\nHTK 45\tAx4  Bx2  ");
+
+    f.xogRacks = 2;
+    f.targets = 2, f.maxAttDef = 1, f.minAttDef = -1, f.cloak = true;
+    f.crewCapacity = 0, f.hangarBays = 0;
+    t = autodesign::autoClassTexts(f);
+    EXPECT_EQ(t.Racks, "4 XO, 2 XOg Racks");
+    EXPECT_EQ(t.ControlSheetA, "\t(AC) AM2 Je2\t4 XO, 2 XOg Racks\t30 Hull\t TL 5");
+    EXPECT_EQ(t.FireMods, "Trg:2    Atk +1    Def -1  Cloak");
+    EXPECT_EQ(t.Crew, "30 RCP  20 FCP");
+
+    // The compact form once the sheet is wider than 6750 twips; none without a sheet.
+    f.controlSheet = std::string(120, 'W');
+    EXPECT_EQ(autodesign::autoClassTexts(f).DesignCode, "[2]" + f.controlSheet + "[6]");
+    f.controlSheet.clear();
+    EXPECT_FALSE(autodesign::autoClassTexts(f).hasDesignCode);
+    f.minAttDef = -1, f.maxAttDef = 0, f.targets = 1, f.cloak = false;
+    EXPECT_EQ(autodesign::autoClassTexts(f).FireMods, "Trg:1    Def -1  ");
+    // Armour-built hulls count only the spaces the armour leaves.
+    f.designTypeID = 7, f.armourSpaces = 0.5f, f.armourTotal = 9;
+    EXPECT_EQ(autodesign::autoClassTexts(f).Crew.rfind("26 RCP", 0), 0u);
+}
+
+}  // namespace
+}  // namespace vt::test
