@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "combat/presets.h"
 #include "combat/ui/calcwindow.h"
 #include "combat/ui/resolverwindow.h"
 #include "core/dice.h"
@@ -126,4 +127,25 @@ TEST_F(ResolverWindowTest, FireShowsTheVolleyAndAHandOverFillsTheWindow) {
     EXPECT_EQ(child<QGroupBox>(*w, "fmDefender")->title(), "Defending Ship");
     click(*w, "cmdReset");
     EXPECT_EQ(child<QLineEdit>(*w, "txtNumWeapon3_1")->text(), "0");
+}
+
+TEST_F(ResolverWindowTest, PresetsAreChosenSavedAndLoadedFromTheWindow) {
+    game().nGameID = static_cast<long>(build::game(db()).insert());
+    QWidget* w = openWindow(win::frmWeapons);
+    ASSERT_NE(w, nullptr);
+    click(*w, "cmdSave");  // "None" is chosen when the window opens
+    EXPECT_TRUE(dlg.sawText(combat::kPresetCannotBeModified));
+    click(*w, "optPreset_12");
+    child<QLineEdit>(*w, "txtRange_2")->setText("7");
+    child<QCheckBox>(*w, "chkBS_5")->click();
+    click(*w, "cmdSave");
+    child<QLineEdit>(*w, "txtRange_2")->setText("9");
+    child<QCheckBox>(*w, "chkBS_5")->click();
+    click(*w, "optPreset_3");  // choosing a preset changes nothing
+    EXPECT_EQ(child<QLineEdit>(*w, "txtRange_2")->text(), "9");
+    click(*w, "optPreset_12");
+    click(*w, "cmdLoad");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtRange_2")->text(), "7");
+    EXPECT_TRUE(child<QCheckBox>(*w, "chkBS_5")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(*w, "chkBS_4")->isChecked());
 }
