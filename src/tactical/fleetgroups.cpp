@@ -94,7 +94,8 @@ FleetGroupList fleetMapGroups(int32_t fleetID) {
 }
 
 std::vector<ShipLine> primaryGroupShips(int32_t fleetID, bool withGrade) {
-    return fgShipLines("WHERE Ship.FleetID = ? AND Ship.MapGroupID IN (SELECT MapGroupID FROM MapGroup WHERE MainGroup <> 0)",
+    return fgShipLines("WHERE Ship.FleetID = ? AND EXISTS (SELECT 1 FROM MapGroup WHERE MapGroup.MapGroupID = Ship.MapGroupID "
+                       "AND MapGroup.MainGroup <> 0)",
                        {FleetId(fleetID)}, withGrade);
 }
 

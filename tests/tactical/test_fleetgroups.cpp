@@ -79,7 +79,8 @@ TEST_F(FleetGroupsTest, SlowerShipsMoveOnlyAfterTheSpeedQuestion) {
     EXPECT_EQ(groupOf(ships[1]), other);
 
     // No to each: nothing moves and the speed stays.
-    db().execute("UPDATE Ship SET MapGroupID = ?", {Variant(static_cast<long>(main))});
+    db().execute("UPDATE Ship SET MapGroupID = ? WHERE FleetID = ?",
+                 {Variant(static_cast<long>(main)), Variant(static_cast<long>(fleet))});
     db().execute("UPDATE MapGroup SET Speed = 6");
     dlg.answers.push_back(Answer::No);
     dlg.answers.push_back(Answer::No);
