@@ -36,6 +36,13 @@ struct OpenArgs {
 // nothing to show.
 using WindowMaker = std::function<QWidget*(const OpenArgs&)>;
 
+// What the fleet window tells its "Modify Map Groups" frame: the fleet, race and location it shows
+// and whether its lists show crew grades.
+struct MapGroupsHost {
+    std::function<long()> fleetID, raceID, locationSystemID;
+    std::function<bool()> withGrade;
+};
+
 struct Services {
     // Every window a menu entry or hot key opens, by objectName.
     std::map<std::string, WindowMaker, std::less<>> windows;
@@ -67,6 +74,9 @@ struct Services {
     // The system items window follows a system shown in the system or shipyard window, when it is
     // open and set to follow (nothing otherwise).
     std::function<void(long systemID)> followSystemItems;
+    // tactical: runs the "Modify Map Groups" frame on the controls of that name inside the fleet
+    // window; returns the frame's refill, which the window runs when it shows another fleet.
+    std::function<std::function<void()>(QWidget* fleetWindow, MapGroupsHost host)> attachMapGroups;
     // classes: the class name picker for the default race (modal): its race and the chosen
     // themed name, nullopt when cancelled.
     std::function<std::optional<std::pair<long, std::string>>()> pickClassName;

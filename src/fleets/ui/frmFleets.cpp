@@ -187,6 +187,17 @@ void frmFleets::connectControls() {
     connect(ui_->cmdSortType, &QPushButton::clicked, this, [this] { cmdSortType_Click(); });
     connect(ui_->txtImportance, &QSpinBox::valueChanged, this, [this](int) { txtImportance_Change(); });
     connect(ui_->cmdDrill, &QPushButton::clicked, this, [this] { ui_->fmDrill->setVisible(ui_->fmDrill->isHidden()); });
+    // The map groups frame is the tactical map's; without it the button is greyed.
+    if (services().attachMapGroups) {
+        MapGroupsHost host;
+        host.fleetID = [this] { return nFleetID_; };
+        host.raceID = [this] { return nRaceID_; };
+        host.locationSystemID = [this] { return nFleetSystemID_; };
+        host.withGrade = [this] { return ui_->chkGrade->isChecked(); };
+        refillMapGroups_ = services().attachMapGroups(this, host);
+    } else {
+        setUsable(ui_->cmdMapGroups, false, "Greyed: the tactical map is not part of the program");
+    }
     connect(ui_->cmdReorganize, &QPushButton::clicked, this, [this] { setReorganise(ui_->cmdReorganize->text() == "R&eorganize"); });
     connect(ui_->cmdRight, &QPushButton::clicked, this, [this] {
         if (!nOtherFleetID_) return;
@@ -510,6 +521,7 @@ void frmFleets::cboFleets_Click() {
     });
     bFleetLoading_ = false;
     updateFleetCommands();
+    if (refillMapGroups_ && !ui_->fmMapGroups->isHidden()) refillMapGroups_();
 }
 
 // The fleet's ships and the figures taken from them; the boxes the user edits are left alone.

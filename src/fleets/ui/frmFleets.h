@@ -75,6 +75,7 @@ private:
     void openLink(const char* formName, const OpenArgs& args);
 
     std::unique_ptr<Ui::frmFleets> ui_;
+    std::function<void()> refillMapGroups_;
     long nRaceID_ = 0, nFleetID_ = 0, nOtherFleetID_ = 0, nFleetSystemID_ = 0, nOpenFleetID_ = 0, nCommanderID_ = 0;
     double nOBMaint_ = 0;
     bool bRaceLoading_ = false, bFleetLoading_ = false, bNoAutoSelect_ = false;

@@ -7,6 +7,7 @@
 #include "tactical/ui/frmBattleMap.h"
 #include "tactical/ui/frmSIReport.h"
 #include "tactical/ui/frmSystemExp.h"
+#include "tactical/ui/mapgroupsframe.h"
 
 namespace vt::ui {
 
@@ -17,6 +18,10 @@ void installTacticalWindows() {
     s.followSystemItems = [](long systemID) {
         if (auto* w = qobject_cast<frmSystemExp*>(findForm(win::frmSystemExp)); w && w->followsOtherWindows())
             w->GotoSystemID(systemID);
+    };
+    s.attachMapGroups = [](QWidget* fleetWindow, MapGroupsHost host) -> std::function<void()> {
+        auto* frame = new MapGroupsFrame(fleetWindow, std::move(host));  // lives with the fleet window
+        return [frame] { frame->PopulateMapGroups(); };
     };
     s.windows[win::frmBattleMap] = [](const OpenArgs& a) -> QWidget* { return new frmBattleMap(a); };
     s.battleMapOpen = [] { return findForm(win::frmBattleMap) != nullptr; };

@@ -1,0 +1,356 @@
+#include "tactical/ui/mapgroupsframe.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+
+#include "core/action.h"
+#include "core/ui/qstrings.h"
+#include "tactical/fleetgroups.h"
+#include "tactical/geometry.h"
+
+namespace vt::ui {
+
+namespace {
+
+using vt::ui::shorthand::q;
+using vt::ui::shorthand::s;
+using namespace vt::tactical;
+
+void fillShipLines(QListWidget* list, const std::vector<ShipLine>& lines) {
+    list->clear();
+    for (const ShipLine& l : lines) (new QListWidgetItem(q(l.text), list))->setData(Qt::UserRole, l.ShipID);
+}
+
+std::vector<int32_t> selectedShipIDs(const QListWidget* list) {
+    std::vector<int32_t> ids;
+    for (int r = 0; r < list->count(); ++r)
+        if (list->item(r)->isSelected()) ids.push_back(list->item(r)->data(Qt::UserRole).toInt());
+    return ids;
+}
+
+// Runs `fn` when the box loses the focus.
+class FocusOut : public QObject {
+public:
+    FocusOut(QObject* parent, std::function<void()> fn) : QObject(parent), fn_(std::move(fn)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut) fn_();
+        return false;
+    }
+
+private:
+    std::function<void()> fn_;
+};
+
+}  // namespace
+
+template <class T>
+T* MapGroupsFrame::control(const char* name) const {
+    return w_->findChild<T*>(name);
+}
+
+MapGroupsFrame::MapGroupsFrame(QWidget* fleetWindow, MapGroupsHost host)
+    : QObject(fleetWindow), w_(fleetWindow), host_(std::move(host)) {
+    connect(control<QPushButton>("cmdMapGroups"), &QPushButton::clicked, this, [this] { cmdMapGroups_Click(); });
+    connect(control<QComboBox>("cboGroups"), &QComboBox::activated, this, [this] { cboGroups_Click(); });
+    connect(control<QComboBox>("cboSystems"), &QComboBox::activated, this, [this] { cboSystems_Click(); });
+    connect(control<QComboBox>("cboBodies"), &QComboBox::activated, this, [this] { cboBodies_Click(); });
+    connect(control<QRadioButton>("optMain"), &QRadioButton::clicked, this, [this] { optMain_Click(); });
+    connect(control<QRadioButton>("optAdd"), &QRadioButton::clicked, this, [this] { optAdd_Click(); });
+    connect(control<QRadioButton>("optPos"), &QRadioButton::clicked, this, [this] { optPos_Click(); });
+    connect(control<QRadioButton>("optDes"), &QRadioButton::clicked, this, [this] { optDes_Click(); });
+    connect(control<QPushButton>("cmdGroupRight"), &QPushButton::clicked, this, [this] { moveShips(true); });
+    connect(control<QPushButton>("cmdGroupLeft"), &QPushButton::clicked, this, [this] { moveShips(false); });
+    connect(control<QPushButton>("cmdSaveLocation"), &QPushButton::clicked, this, [this] { cmdSaveLocation_Click(); });
+    connect(control<QPushButton>("cmdDelDest"), &QPushButton::clicked, this, [this] { cmdDelDest_Click(); });
+    connect(control<QPushButton>("cmdPlot"), &QPushButton::clicked, this, [] { dialogs().message(kPlottingNotAvailable); });
+    connect(control<QPushButton>("cmdNewMapGroup"), &QPushButton::clicked, this, [this] {
+        int32_t id = 0;
+        runAction("cmdNewMapGroup_Click", [&] { id = newMapGroup(fleet(), static_cast<int32_t>(host_.locationSystemID())); });
+        if (!id) return;
+        auto* groups = control<QComboBox>("cboGroups");
+        FleetGroupList list;
+        runAction("cmdNewMapGroup_Click", [&] { list = fleetMapGroups(fleet()); });
+        groups->clear();
+        for (const FleetGroupEntry& e : list.additional) groups->addItem(q(e.Name), e.MapGroupID);
+        groups->setCurrentIndex(groups->findData(id));
+        cboGroups_Click();
+    });
+    connect(control<QPushButton>("cmdRenameGroup"), &QPushButton::clicked, this, [this] {
+        const int32_t group = chosenGroup();
+        if (group <= 0) return dialogs().message(kSelectGroupToRename);
+        std::string name;
+        runAction("cmdRenameGroup_Click", [&] { name = renameMapGroup(fleet(), group); });
+        if (!name.empty()) control<QComboBox>("cboGroups")->setItemText(control<QComboBox>("cboGroups")->currentIndex(), q(name));
+    });
+    connect(control<QPushButton>("cmdDeleteMapGroup"), &QPushButton::clicked, this, [this] {
+        const int32_t group = chosenGroup();
+        if (group <= 0) return;
+        bool deleted = false;
+        runAction("cmdDeleteMapGroup_Click",
+                  [&] { deleted = deleteMapGroup(fleet(), group, s(control<QComboBox>("cboGroups")->currentText())); });
+        if (!deleted) return;
+        control<QListWidget>("lstOtherGroup")->clear();
+        PopulateMapGroups();
+    });
+    // The name box and the two checked boxes act when they lose the focus.
+    auto* mainName = control<QLineEdit>("txtMainGroup");
+    mainName->installEventFilter(new FocusOut(this, [this, mainName] {
+        if (fleet() > 0 && nMainGroupID > 0) runAction("txtMainGroup_LostFocus", [&] { nameMainGroup(fleet(), s(mainName->text())); });
+    }));
+    auto* radian = control<QLineEdit>("txtRadian");
+    radian->installEventFilter(new FocusOut(this, [radian] { radian->setText(q(clampRadianText(s(radian->text())))); }));
+    auto* setSpeed = control<QLineEdit>("txtSetSpeed");
+    setSpeed->installEventFilter(new FocusOut(this, [this, setSpeed] {
+        setSpeed->setText(q(clampSetSpeedText(s(setSpeed->text()), control<QLineEdit>("txtMaxSpeed")->text().toInt())));
+    }));
+    control<QComboBox>("cboSystems")->setEnabled(false);
+}
+
+int32_t MapGroupsFrame::fleet() const { return static_cast<int32_t>(host_.fleetID()); }
+int32_t MapGroupsFrame::race() const { return static_cast<int32_t>(host_.raceID()); }
+
+int32_t MapGroupsFrame::chosenGroup() const {
+    const auto* groups = control<QComboBox>("cboGroups");
+    return groups->currentIndex() < 0 ? 0 : groups->currentData().toInt();
+}
+
+QString MapGroupsFrame::groupName() const {
+    return control<QRadioButton>("optMain")->isChecked() ? control<QLineEdit>("txtMainGroup")->text()
+                                                          : control<QComboBox>("cboGroups")->currentText();
+}
+
+void MapGroupsFrame::setCaption(const QString& lead) { control<QGroupBox>("fmSet")->setTitle(lead); }
+
+int32_t MapGroupsFrame::targetGroup() const {
+    return control<QRadioButton>("optMain")->isChecked() ? nMainGroupID : chosenGroup();
+}
+
+void MapGroupsFrame::cmdMapGroups_Click() {
+    control<QWidget>("fmDrill")->setVisible(false);
+    auto* frame = control<QWidget>("fmMapGroups");
+    if (!frame->isHidden()) return frame->setVisible(false);
+    PopulateMapGroups();
+    optMain_Click();
+    frame->setVisible(true);
+}
+
+void MapGroupsFrame::PopulateMapGroups() {
+    FleetGroupList list;
+    std::vector<SIBody> bodies;
+    runAction("PopulateMapGroups", [&] {
+        list = fleetMapGroups(fleet());
+        bodies = siBodies(static_cast<int32_t>(host_.locationSystemID()), race());
+    });
+    LocationBodies = std::move(bodies);
+    nMainGroupID = list.mainGroupID;
+    control<QLineEdit>("txtMainGroup")->setText(q(list.mainName));
+    control<QLineEdit>("txtMainGroup")->setEnabled(nMainGroupID > 0);
+    auto* groups = control<QComboBox>("cboGroups");
+    groups->clear();
+    for (const FleetGroupEntry& e : list.additional) groups->addItem(q(e.Name), e.MapGroupID);
+    groups->setCurrentIndex(-1);
+    // The system list is the fleet window's location list.
+    const auto* location = control<QComboBox>("cboLocation");
+    auto* systems = control<QComboBox>("cboSystems");
+    const int keep = systems->currentIndex();
+    systems->clear();
+    for (int i = 0; i < location->count(); ++i) systems->addItem(location->itemText(i), location->itemData(i));
+    systems->setCurrentIndex(keep < systems->count() ? keep : -1);
+    PopulateMainGroup();
+    auto* maxSpeed = control<QLineEdit>("txtMaxSpeed");
+    if (control<QRadioButton>("optMain")->isChecked()) {
+        int32_t best = 0;
+        runAction("PopulateMapGroups", [&] { best = GetBestGroupSpeed(nMainGroupID); });
+        maxSpeed->setText(QString::number(best));
+        setCaption("Set Position or Destination: " + control<QLineEdit>("txtMainGroup")->text());
+    } else if (groups->count() == 0) {
+        setCaption("Set Position or Destination: ");
+        maxSpeed->setText("0");
+    }
+    if (groups->count() > 0) {
+        groups->setCurrentIndex(0);
+        cboGroups_Click();
+    } else {
+        control<QListWidget>("lstOtherGroup")->clear();
+        control<QLineEdit>("txtOtherStatus")->clear();
+        control<QLineEdit>("txtOtherNearest")->clear();
+        control<QPlainTextEdit>("txtOtherDest")->clear();
+    }
+}
+
+void MapGroupsFrame::PopulateMainGroup() {
+    std::vector<ShipLine> lines;
+    runAction("PopulateMainGroup", [&] { lines = primaryGroupShips(fleet(), host_.withGrade()); });
+    fillShipLines(control<QListWidget>("lstMainGroup"), lines);
+    PopulateStatus(true);
+}
+
+void MapGroupsFrame::PopulateOtherGroup() {
+    auto* list = control<QListWidget>("lstOtherGroup");
+    list->clear();
+    const int32_t group = chosenGroup();
+    if (group <= 0) return;
+    std::vector<ShipLine> lines;
+    runAction("PopulateOtherGroup", [&] { lines = groupShips(fleet(), group, host_.withGrade()); });
+    fillShipLines(list, lines);
+    PopulateStatus(false);
+}
+
+void MapGroupsFrame::PopulateStatus(bool main) {
+    const int32_t group = main ? nMainGroupID : chosenGroup();
+    const char* side = main ? "Main" : "Other";
+    MapGroupStatus st;
+    if (group > 0) {
+        const int32_t bodiesSystem =
+            main ? static_cast<int32_t>(host_.locationSystemID())
+                 : (control<QComboBox>("cboSystems")->currentIndex() < 0 ? 0 : control<QComboBox>("cboSystems")->currentData().toInt());
+        runAction("PopulateStatus", [&] { st = mapGroupStatus(group, race(), bodiesSystem); });
+    }
+    control<QLineEdit>(qPrintable(QString("txt%1Status").arg(side)))->setText(q(st.fromPrimary));
+    control<QLineEdit>(qPrintable(QString("txt%1Nearest").arg(side)))->setText(q(st.fromNearest));
+    control<QPlainTextEdit>(qPrintable(QString("txt%1Dest").arg(side)))->setPlainText(q(st.destination));
+}
+
+void MapGroupsFrame::cboGroups_Click() {
+    const int32_t group = chosenGroup();
+    if (group <= 0) return;
+    const bool additional = control<QRadioButton>("optAdd")->isChecked();
+    int32_t system = -1, best = 0;
+    runAction("cboGroups_Click", [&] {
+        system = mapGroupSystem(group);
+        best = GetBestGroupSpeed(group);
+    });
+    if (system >= 0) {
+        nGroupSystemID = system;
+        if (additional) {
+            auto* systems = control<QComboBox>("cboSystems");
+            const int at = systems->findData(system);
+            if (at >= 0) {
+                systems->setCurrentIndex(at);
+                cboSystems_Click();
+            }
+        }
+    }
+    PopulateOtherGroup();
+    if (additional) {
+        control<QLineEdit>("txtMaxSpeed")->setText(QString::number(best));
+        setCaption("Set Position or Destination: " + control<QComboBox>("cboGroups")->currentText());
+    }
+}
+
+void MapGroupsFrame::optMain_Click() {
+    auto* systems = control<QComboBox>("cboSystems");
+    systems->setCurrentIndex(control<QComboBox>("cboLocation")->currentIndex());
+    cboSystems_Click();
+    systems->setEnabled(false);
+    int32_t best = 0;
+    runAction("optMain_Click", [&] { best = GetBestGroupSpeed(nMainGroupID); });
+    control<QLineEdit>("txtMaxSpeed")->setText(QString::number(best));
+    const bool pos = control<QRadioButton>("optPos")->isChecked();
+    setCaption((pos ? "Set Position of: " : "Set Destination for: ") + control<QLineEdit>("txtMainGroup")->text());
+}
+
+void MapGroupsFrame::optAdd_Click() {
+    auto* systems = control<QComboBox>("cboSystems");
+    const bool pos = control<QRadioButton>("optPos")->isChecked();
+    if (pos) systems->setEnabled(true);
+    const int at = systems->findData(nGroupSystemID);
+    if (at >= 0) {
+        systems->setCurrentIndex(at);
+        cboSystems_Click();
+    }
+    auto* groups = control<QComboBox>("cboGroups");
+    if (groups->count() > 0) {
+        int32_t best = 0;
+        runAction("optAdd_Click", [&] { best = GetBestGroupSpeed(chosenGroup()); });
+        control<QLineEdit>("txtMaxSpeed")->setText(QString::number(best));
+        setCaption((pos ? "Set Position of: " : "Set Destination for: ") + groups->currentText());
+    } else {
+        setCaption("Set Position or Destination: ");
+        control<QLineEdit>("txtMaxSpeed")->setText("0");
+    }
+}
+
+void MapGroupsFrame::optPos_Click() {
+    control<QComboBox>("cboSystems")->setEnabled(control<QRadioButton>("optAdd")->isChecked());
+    setCaption("Set Position of: " + groupName());
+}
+
+void MapGroupsFrame::optDes_Click() {
+    control<QComboBox>("cboSystems")->setEnabled(false);
+    setCaption("Set Destination for: " + groupName());
+}
+
+void MapGroupsFrame::cboSystems_Click() {
+    auto* systems = control<QComboBox>("cboSystems");
+    auto* bodiesBox = control<QComboBox>("cboBodies");
+    bodiesBox->clear();
+    if (systems->currentIndex() < 0) return;
+    std::vector<SIBody> bodies;
+    runAction("cboSystems_Click", [&] { bodies = siBodies(systems->currentData().toInt(), race()); });
+    ChosenSystemBodies = std::move(bodies);
+    for (std::size_t i = 0; i < ChosenSystemBodies.size(); ++i)
+        bodiesBox->addItem(q(ChosenSystemBodies[i].BodyName), static_cast<int>(i + 1));
+    bodiesBox->setCurrentIndex(-1);
+}
+
+void MapGroupsFrame::cboBodies_Click() {
+    const auto& bodies = control<QRadioButton>("optMain")->isChecked() ? LocationBodies : ChosenSystemBodies;
+    const int at = control<QComboBox>("cboBodies")->currentData().toInt();
+    if (at < 1 || at > static_cast<int>(bodies.size())) return;
+    nBodyX = roundEven(bodies[static_cast<std::size_t>(at - 1)].Xcor);
+    nBodyY = roundEven(bodies[static_cast<std::size_t>(at - 1)].Ycor);
+}
+
+void MapGroupsFrame::cmdSaveLocation_Click() {
+    const int32_t group = targetGroup();
+    if (group <= 0) return;
+    const bool main = control<QRadioButton>("optMain")->isChecked();
+    const bool position = control<QRadioButton>("optPos")->isChecked();
+    auto* systems = control<QComboBox>("cboSystems");
+    const int32_t system = main ? static_cast<int32_t>(host_.locationSystemID())
+                                : (systems->currentIndex() < 0 ? 0 : systems->currentData().toInt());
+    bool saved = false;
+    runAction("cmdSaveLocation_Click", [&] {
+        saved = saveMapGroupPlace(fleet(), group, position, system, nBodyX, nBodyY, s(control<QLineEdit>("txtRadian")->text()),
+                                  s(control<QLineEdit>("txtDistance")->text()), s(control<QLineEdit>("txtSetSpeed")->text()));
+    });
+    if (!saved && !position) control<QLineEdit>("txtSetSpeed")->setFocus();
+    PopulateStatus(main);
+}
+
+void MapGroupsFrame::cmdDelDest_Click() {
+    const int32_t group = targetGroup();
+    if (group <= 0) return;
+    runAction("cmdDelDest_Click", [&] { deleteMapGroupPlot(fleet(), group); });
+    PopulateStatus(control<QRadioButton>("optMain")->isChecked());
+}
+
+void MapGroupsFrame::moveShips(bool right) {
+    if (chosenGroup() <= 0) {
+        dialogs().message(kCreateMapGroupFirst);
+        control<QPushButton>("cmdNewMapGroup")->setFocus();
+        return;
+    }
+    const int32_t receiving = right ? chosenGroup() : nMainGroupID;
+    const QString name = right ? control<QComboBox>("cboGroups")->currentText() : control<QLineEdit>("txtMainGroup")->text();
+    const auto ships = selectedShipIDs(control<QListWidget>(right ? "lstMainGroup" : "lstOtherGroup"));
+    if (receiving > 0 && !ships.empty())
+        runAction(right ? "cmdGroupRight_Click" : "cmdGroupLeft_Click", [&] { moveShipsToGroup(fleet(), receiving, s(name), ships); });
+    PopulateMainGroup();
+    PopulateOtherGroup();
+    int32_t best = 0;
+    runAction("GetBestGroupSpeed", [&] {
+        best = GetBestGroupSpeed(control<QRadioButton>("optMain")->isChecked() ? nMainGroupID : chosenGroup());
+    });
+    control<QLineEdit>("txtMaxSpeed")->setText(QString::number(best));
+}
+
+}  // namespace vt::ui
