@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "core/context.h"
 #include "core/db/database.h"
@@ -15,7 +17,10 @@
 #include "core/state.h"
 #include "economy/income.h"
 #include "economy/monthsteps.h"
+#include "core/monthrun.h"
+#include "games/games.h"
 #include "turn/childtasks.h"
+#include "turn/endturn.h"
 #include "turn/construction.h"
 #include "turn/crews.h"
 #include "turn/yardcapacity.h"
@@ -101,5 +106,31 @@ MONTH_STEP(AllStepsInOrder, vt::turn::UpdateCrewGrades(); vt::turn::UpdateComman
            vt::economy::SetStartingBalance(); vt::economy::UpdateTurnIncome(); vt::economy::UpdateSystemIncomes();
            vt::economy::CalculateTurnCFNIncome(); vt::economy::UpdateTradeTurns(); vt::economy::CreateTradeHistory();
            vt::economy::UpdateChartDetails());
+
+// The whole month as "Next Turn" runs it: every registered step in order, with the game's own
+// settings (supply rules and missile tracking on).
+void BM_WholeMonth(benchmark::State& state) {
+    vt::Database& db = month();
+    const int turn = vt::game().nGameTurn;
+    vt::game() = vt::readGameSettings(vt::readGameRow(vt::game().nGameID));
+    vt::game().nGameTurn = turn;
+    vt::turn::registerAllMonthPhases();
+    vt::month::NoProgress quiet;
+    vt::month::BatchDialogs batch;
+    std::map<std::string, double> perStep;
+    int runs = 0;
+    for (auto _ : state) {
+        db.begin();
+        vt::month::BatchContext c{vt::game().nGameID, vt::game().nGameTurn, quiet, batch};
+        for (const auto& t : vt::month::runPhases(c)) perStep[t.id] += t.seconds;
+        ++runs;
+        state.PauseTiming();
+        db.rollback();
+        vt::reloadRules();
+        state.ResumeTiming();
+    }
+    for (const auto& [id, seconds] : perStep) state.counters[id + " ms"] = seconds * 1000.0 / runs;
+}
+BENCHMARK(BM_WholeMonth)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

@@ -30,6 +30,7 @@ frmProgress::frmProgress(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
         addText(" .");
     });
     formLoad(this);
+    fitTitle(this);
     dots_.start();
     sincePump_.start();
 }
