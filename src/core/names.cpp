@@ -29,10 +29,10 @@ std::string bodyName(int32_t raceID, int32_t bodyID, bool isMoon) {
     Variant own = isMoon ? db.scalar("select MoonName from MoonName where MoonID = ? and RaceID = ?", {bodyID, raceID})
                          : db.scalar("select PlanetName from PlanetName where PlanetID = ? and RaceID = ?",
                                      {bodyID, raceID});
-    if (!own.isEmpty() && !own.isNull()) return own.toText();
+    if (!own.isEmpty()) return own.toText();
     Variant given = isMoon ? db.scalar("select Name from Moon where MoonID = ?", {bodyID})
                            : db.scalar("select Name from Planet where PlanetID = ?", {bodyID});
-    return given.isEmpty() || given.isNull() ? std::string() : given.toText();
+    return given.isEmpty() ? std::string() : given.toText();
 }
 
 }  // namespace

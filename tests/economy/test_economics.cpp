@@ -36,10 +36,10 @@ TEST_F(Economics, RacesByTitle) {
 }
 
 TEST_F(Economics, IUChangesListPurchasesFirstAndSalesInRed) {
-    auto s = build::system(db(), gameID).planet("T").planet("T").insert();
+    auto s = build::system(db(), gameID).planet("T", {{"Name", "Earth"}}).planet("T", {{"Name", "Mars"}}).insert();
     db().execute("UPDATE Planet SET RaceID = ?, IU = 6, StartIU = 10 WHERE PlanetID = ?", {race, s.planets[0]});
     db().execute("UPDATE Planet SET RaceID = ?, IU = 0, StartIU = 0, RaceID2 = ?, IU2 = 5, StartIU2 = 2 WHERE PlanetID = ?", {other, race, s.planets[1]});
-    const long long moon = insert("Moon", {{"PlanetID", s.planets[0]}, {"RaceID", race}, {"IU", 3.0}, {"StartIU", 1.0}});
+    const long long moon = insert("Moon", {{"PlanetID", s.planets[0]}, {"RaceID", race}, {"IU", 3.0}, {"StartIU", 1.0}, {"Name", "Luna"}});
     (void)moon;
     for (int index : {7, 14}) {
         const auto b = breakdown(index, r());
