@@ -60,10 +60,12 @@
     X(frmMassMineAttack) \
     X(frmMessages) \
     X(frmMines) \
+    X(frmModifyPlanet) \
     X(frmModifyTG) \
     X(frmModifyWP) \
     X(frmMoon) \
     X(frmMusic) \
+    X(frmNPRSpend) \
     X(frmNewEditTech) \
     X(frmNewResearch) \
     X(frmNPRSpend) \
