@@ -567,10 +567,10 @@ void Run::armamentLayout() {
         firstArm_ = std::min(firstArm_, pos), lastArm_ = std::max(lastArm_, pos);
         if (missile) firstMissile_ = std::min(firstMissile_, pos), lastMissile_ = std::max(lastMissile_, pos);
     };
-    // An unknown layout still puts the armament into the order, at the back, so that the order
-    // holds every system of the design.
-    auto startOf = [&](int32_t n, int32_t j) { return known ? layoutSlot(n, j) : b_.order.GetLastComponentOrderID() + 1; };
-    const int32_t groups = b_.hangarSpaces / 6;
+    auto startOf = [&](int32_t n, int32_t j) { return layoutSlot(n, j); };
+    // A layout the philosophy does not know places no hangar group and no weapon; the extents
+    // keep their defaults.
+    const int32_t groups = known ? b_.hangarSpaces / 6 : 0;
     for (int32_t j = 1; j <= groups; ++j) {
         int32_t pos = startOf(groups, j);
         place(93, 6, pos, 1);
@@ -578,7 +578,7 @@ void Run::armamentLayout() {
         extents(pos, false);
     }
     for (int g = 1; g <= 5; ++g) {
-        const int32_t n = weaponCount5_[g];
+        const int32_t n = known ? weaponCount5_[g] : 0;
         for (int32_t j = 1; j <= n; ++j) {
             int32_t pos = startOf(n, j);
             place(weaponTech_[g], 1, pos, 1);

@@ -68,7 +68,6 @@
     X(frmNPRSpend) \
     X(frmNewEditTech) \
     X(frmNewResearch) \
-    X(frmNPRSpend) \
     X(frmOfficers) \
     X(frmOptions) \
     X(frmPCF) \

@@ -168,6 +168,29 @@ TEST_F(DesignRun, FullWarshipRunStoresDesignOrderSheetClassAndTexts) {
     EXPECT_EQ(count("ClassSC"), 0);
 }
 
+TEST_F(DesignRun, AnUnknownWeaponLayoutPlacesNoWeapon) {
+    knows(kFleetTech);
+    auto p = roll(11);
+    p.Hull1 = 17;
+    p.EngineTechID = 22;
+    p.Shields = 0.1, p.Armour = 0.1, p.PointDefence = 0.05, p.PointDefenceID = PointDefenceId(41);
+    p.Hull1Config = 1, p.WeaponConfig1 = 2, p.WeaponLayoutID = 0, p.Hull1XO = 1;
+    p.WeaponChoiceBeam1 = 9, p.WeaponChoiceBeam2 = 8, p.WeaponChoiceMissile1 = 17, p.WeaponChoiceMissile2 = 18;
+    store(p);
+    dlg.inputs.push_back("Unplaced");
+
+    const auto r = CreateShipDesign(1, true);
+    ASSERT_TRUE(r);
+    std::map<int32_t, int32_t> ordered;
+    for (const auto& o : rows::select<row::DesignCompOrder>(db(), "WHERE ShipDesignID = ?", {Variant(r.shipDesignID)}))
+        ordered[o.TechSystemID.value()] += o.NumberOfSystems;
+    EXPECT_FALSE(ordered.empty());
+    int unplaced = 0;
+    for (const auto& [t, n] : components(r.shipDesignID))
+        if (t != 3 && t != 22 && ordered[t] == 0) ++unplaced;
+    EXPECT_GT(unplaced, 0) << "the armament stays off the order";
+}
+
 TEST_F(DesignRun, CarrierGetsHangarsQuartersAndItsStandardSmallCraft) {
     knows(kFleetTech);
     auto p = roll(5);

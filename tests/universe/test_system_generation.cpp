@@ -200,7 +200,9 @@ TEST_F(WarpPointTest, FullSurveyGivesSurveyValuesAndChartedWarpPoints) {
         // system of the first pass took it.
         const long x = s["Xcor"].toLong(), y = s["Ycor"].toLong();
         EXPECT_EQ(std::max(std::abs(x - 100), std::abs(y - 200)), 350) << x << "," << y;
-        if (full) EXPECT_EQ(x * 10000 + y, 450 * 10000 + 550);
+        if (full) {
+            EXPECT_EQ(x * 10000 + y, 450 * 10000 + 550);
+        }
         EXPECT_EQ(count("select count(*) from RaceSysSurvey where Xcor = ? and Ycor = ?", {Variant(x), Variant(y)}), 1);
         EXPECT_EQ(s["TurnDiscovered"].toLong(), 3);
         EXPECT_EQ(s["ControlRaceID"].toLong(), raceID);
