@@ -280,3 +280,51 @@ TEST_F(BattleTest, FireSetUpRefusesInOrderThenFillsGroupsSlotsAndTheDefender) {
     EXPECT_EQ(t.firingShipID[1], ours.ships[1]);
     EXPECT_EQ(t.battleTurn, 3);
 }
+
+TEST_F(BattleTest, IDEWChecksItsEntriesThenSpreadsOverTheLargestHullsFirst) {
+    const long long idew = weapon(db(), "Beam", ordnanceType(db(), "Beam"), 0, 0,
+                                  {{"IDEW", true}, {"R2", 7}, {"D2", 4}, {"MaxRange", 5}, {"DamageType", 0}});
+    std::vector<long long> ships;
+    for (int hull : {60, 120, 90}) {
+        auto d = build::design(db(), a).hull(3).component(9001, 20);
+        const long long c = build::shipClass(db(), d.insert()).set("HullSpaces", hull).insert();
+        ships.push_back(fleet(a, c, {{}}).ships[0]);
+    }
+    const std::vector<int32_t> ids{static_cast<int32_t>(ships[0]), static_cast<int32_t>(ships[1]), static_cast<int32_t>(ships[2])};
+    std::string focus;
+    const auto fire = [&](const std::string& range, const std::vector<int32_t>& targets) {
+        return fireIDEW(static_cast<int32_t>(idew), "Beam", range, "2", targets, kFleetOne, true, mine, focus);
+    };
+    EXPECT_FALSE(fire("32", ids));
+    EXPECT_EQ(focus, "txtIDEWRange");
+    EXPECT_FALSE(fire("41", {}));  // a valid band beyond the weapon's reach, before the selection
+    EXPECT_FALSE(fire("2.5", {}));
+    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Invalid Range entered. Use range 31 for 31-40 and 41 for 41-60.",
+                                                        "Specified range is greater than the maximum range of this weapon",
+                                                        "Please select at least one ship from Fleet 1 to be attacked by IDEW"}));
+    dice::script({1, 10});  // the 120 is hit, the 90 missed
+    const auto report = fire("2.5", ids);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->rfind("Base Chance to hit for Beam: 7\r\nDamage per Hit: 4\r\n", 0), 0u);
+    EXPECT_EQ(report->find("EW Effects"), std::string::npos);  // in transit
+    const auto at = [&](const std::string& t) { return report->find(t); };
+    EXPECT_LT(at(" Ship 1\r\nAttacked by 1x Beam\r\nHits: 1\r\nTotal Damage: 4"), at("Attacked by 1x Beam\r\nHits: 0"));
+    EXPECT_NE(at("Attacked by 0x Beam\r\nHits: 0\r\nTotal Damage: 0"), std::string::npos);
+    EXPECT_EQ(dice::scriptedLeft(), 0u);
+}
+
+TEST_F(BattleTest, BurnoutRollsLiveShipsOnlyAndReportsThoseBurntOut) {
+    techSystem(db(), 9201, "M", {{"Name", Variant("Engine")}, {"Engine", true}});
+    auto f = fleet(a, cls(a, {{9001, 2}, {9201, 2}}), {{}, {}, {{"Destroyed", true}}});
+    dice::script({1, 5});  // the destroyed third ship rolls nothing
+    ASSERT_TRUE(burnout(ids(f), kFleetOne, mine));
+    EXPECT_EQ(dice::scriptedLeft(), 0u);
+    ASSERT_TRUE(dlg.last());
+    EXPECT_EQ(dlg.last()->title, "Affected Ships");
+    EXPECT_NE(dlg.last()->text.find(" Ship 1\r\n"), std::string::npos);
+    EXPECT_EQ(dlg.last()->text.find(" Ship 2\r\n"), std::string::npos);
+    EXPECT_GT(db().scalar("SELECT COUNT(*) FROM DamagedDesignComp").toLong(), 0);
+    dlg.clear();
+    EXPECT_FALSE(burnout({}, kFleetTwo, mine));
+    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Please select at least one ship from Fleet 2 to be checked for engine burnout"}));
+}

@@ -294,5 +294,22 @@ TEST_F(BattleTest, OneImpulseOfTwoHundredGroupsWithSensors) {
     EXPECT_EQ(m.side(static_cast<int32_t>(a))->item(1).Xcor, 252);
 }
 
+TEST_F(BattleTest, CombatHandsOverOwnGroupsNearbyAndHostileGroupsAround) {
+    const long long own = group(a, {6, 4}, 0, 0, 4);
+    group(a, {5}, 2199, -2199, 4);   // near enough on both axes
+    group(a, {5}, 2200, 0, 4);       // not
+    const long long enemy = group(b, {3}, 15199, 0, 0);
+    group(b, {3}, 15200, 0, 0);      // too far
+    BattleMap m;
+    open(m, a);
+    EXPECT_TRUE(combatSides(m).one.empty());  // no group selected
+    m.groupID = static_cast<int32_t>(own);
+    m.groupSide = std::to_string(a);
+    const CombatSides s = combatSides(m);
+    EXPECT_EQ(s.one.size(), 3u);
+    ASSERT_EQ(s.two.size(), 1u);
+    EXPECT_EQ(s.two[0], m.group(static_cast<int32_t>(enemy))->item(1).ShipID);
+}
+
 }  // namespace
 }  // namespace vt::test
