@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 
 #include "core/action.h"
@@ -75,6 +76,9 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     setObjectName(win::frmPopulation);
     showModel(ui_->grdPopGrid, populationModel(this));
     ui_->grdPopGrid->setColumnHidden(economy::kPopBodyType, true);
+    // Every heading shows whole.
+    for (int c = 0; c < economy::kPopBodyType; ++c)
+        ui_->grdPopGrid->setColumnWidth(c, std::max(ui_->grdPopGrid->columnWidth(c), ui_->grdPopGrid->horizontalHeader()->sectionSizeHint(c)));
     ui_->grdPopGrid->verticalHeader()->hide();
     if (game().bMissileTracking) ui_->fmFund->hide();
     connect(ui_->grdPopGrid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &frmPopulation::headerDoubleClicked);
