@@ -14,6 +14,7 @@
 #include "economy/popfigures.h"
 #include "economy/ui/frmEconomics.h"
 #include "economy/ui/frmPopulation.h"
+#include "economy/ui/frmNPRSpend.h"
 #include "economy/ui/install.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -84,6 +85,17 @@ TEST_F(EconomyWindows, EconomicsShowsTheDefaultRaceAndFollowsTyping) {
     EXPECT_TRUE(child<QLineEdit>(w, "txtRB")->text().isEmpty());
     click(w, "cmdPrint");
     EXPECT_EQ(dlg.messages().back(), economy::kNoRaceSelected);
+}
+
+TEST_F(EconomyWindows, NprSpendOpensForTheRaceShownWithItsFunds) {
+    ui::frmEconomics w;
+    ASSERT_TRUE(child<QPushButton>(w, "cmdSpend")->isEnabled());
+    click(w, "cmdSpend");
+    auto* spend = qobject_cast<ui::frmNPRSpend*>(ui::findForm(win::frmNPRSpend));
+    ASSERT_NE(spend, nullptr);
+    EXPECT_EQ(spend->raceID(), race);
+    EXPECT_DOUBLE_EQ(windowValues().nNPRSpendFunds, 262.5 - 50.0);
+    spend->close();
 }
 
 TEST_F(EconomyWindows, DefaultClosesTheSixWindowsAndKeepsTheMap) {
