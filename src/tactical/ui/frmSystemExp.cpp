@@ -73,6 +73,9 @@ frmSystemExp::frmSystemExp(const OpenArgs& args, QWidget* parent)
         [](const SICount& c) { return static_cast<long>(c.ExpendID); }, this);
     showModel(u.grdSEGrid, totals_);
     u.grdSEGrid->verticalHeader()->hide();
+    // The description takes what the count leaves, so both fit without scrolling sideways.
+    u.grdSEGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    u.grdSEGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     u.grdSEGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     connect(u.grdSEGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { gridRowChanged(); });
     u.cboAddSC->setInsertPolicy(QComboBox::NoInsert);
