@@ -97,3 +97,23 @@ CREATE TABLE "ReportTurn" (
     "Grade" TEXT COLLATE NOCASE,
     "MultiCFN" TEXT COLLATE NOCASE
 );
+
+CREATE TABLE "ReportLedger" (
+    "LineNo" INTEGER NOT NULL DEFAULT 0,
+    "ReportTitle" TEXT COLLATE NOCASE,
+    "Label" TEXT COLLATE NOCASE,
+    "Amount" TEXT COLLATE NOCASE
+);
+
+CREATE TABLE "ReportPopulation" (
+    "LineNo" INTEGER NOT NULL DEFAULT 0,
+    "ReportTitle" TEXT COLLATE NOCASE,
+    "PlanetName" TEXT COLLATE NOCASE,
+    "SystemName" TEXT COLLATE NOCASE,
+    "Environment" TEXT COLLATE NOCASE,
+    "Value" TEXT COLLATE NOCASE,
+    "AstBelts" TEXT COLLATE NOCASE,
+    "Population" TEXT COLLATE NOCASE,
+    "IU" TEXT COLLATE NOCASE,
+    "GPV" TEXT COLLATE NOCASE
+);

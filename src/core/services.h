@@ -58,6 +58,10 @@ struct Services {
     std::function<void(long raceID)> setRaceHIValues;
     // Refreshes of open windows after the end of a month.
     std::function<void()> displayRaceEconomics;
+    // The population window shows its race again (the fleet window calls it while it is open).
+    std::function<void()> refreshPopulations;
+    // The NPR spending window follows the economics window's race and funds while it is open.
+    std::function<void()> refreshNPRSpend;
     // Centres the galactic map on a system when the map is open (nothing otherwise).
     std::function<void(long systemID)> centreMap;
     // Centres the system mapping window on a system when it is open (nothing otherwise), and

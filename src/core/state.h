@@ -46,6 +46,9 @@ struct WindowValues {
     // freight network window preselects them whenever it fills its system lists.
     long nCFNStartSystemID = 0;
     long nCFNDestSystemID = 0;
+    // The economics window's race and the money it hands the NPR spending window.
+    long nEconomicsRaceID = 0;
+    double nNPRSpendFunds = 0;
     // The battle map's viewing race and system, kept for its next opening, and the item display
     // switches it keeps between visits.
     long nTacViewRaceID = 0;

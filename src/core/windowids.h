@@ -60,13 +60,14 @@
     X(frmMassMineAttack) \
     X(frmMessages) \
     X(frmMines) \
+    X(frmModifyPlanet) \
     X(frmModifyTG) \
     X(frmModifyWP) \
     X(frmMoon) \
     X(frmMusic) \
+    X(frmNPRSpend) \
     X(frmNewEditTech) \
     X(frmNewResearch) \
-    X(frmNPRSpend) \
     X(frmOfficers) \
     X(frmOptions) \
     X(frmPCF) \

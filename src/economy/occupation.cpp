@@ -52,4 +52,22 @@ bool setOccupied(int32_t raceID, const std::string& bodyType, int32_t bodyID, st
     return true;
 }
 
+bool setAmalgamated(int32_t raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> into) {
+    if (bodyID == 0) {
+        dialogs().message(kNoPopulationSelected);
+        return false;
+    }
+    if (!into) {
+        dialogs().message(kNoAmalgamatedSelected);
+        return false;
+    }
+    if (bodyType != "P" && bodyType != "P2" && bodyType != "M" && bodyType != "M2") return false;
+    const bool moon = bodyType[0] == 'M';
+    const std::string sfx = bodyType.size() == 2 ? "2" : "";
+    db().execute(std::string("UPDATE ") + (moon ? "Moon" : "Planet") + " SET AmalgamatedRaceID" + sfx + " = ?, OccupyingRaceID" + sfx +
+                     " = 0 WHERE " + (moon ? "MoonID" : "PlanetID") + " = ? AND RaceID" + sfx + " = ?",
+                 {L(*into), L(bodyID), L(raceID)});
+    return true;
+}
+
 }  // namespace vt::economy

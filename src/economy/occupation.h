@@ -17,4 +17,9 @@ inline const char* kSystemNotFound = "ERROR: system not found";
 // population or no occupier was chosen or the system cannot be found.
 bool setOccupied(int32_t raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> occupier, bool wholeSystem);
 
+// Marks the race's population in the slot amalgamated into `into` (0: none) and clears its
+// occupation; one slot only. False, with its message, when no population or no race was chosen.
+inline const char* kNoAmalgamatedSelected = "No Amalgamated race selected";
+bool setAmalgamated(int32_t raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> into);
+
 }  // namespace vt::economy

@@ -6,11 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "economy/popfigures.h"  // kNoRaceRecord
+
 namespace vt::economy {
 
 inline const char* kTransferRefused = "You are not authorised to view the money transfers of this race";
 inline const char* kTransferToItself = "A race cannot send a money transfer to itself";
-inline const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
 
 // Whether the user may send money for the race: the default race and Space Master mode at once,
 // otherwise the race's password. A missing race or a refusal is told; false then.

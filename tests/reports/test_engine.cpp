@@ -72,6 +72,9 @@ TEST_F(ReportEngine, EveryLayoutRendersItsRowsToPdf) {
     row("ReportCommander", {{"Name", "Vance"}, {"Rank", "Captain"}, {"CmdrSeniority", 2}, {"RankSeniority", 5}, {"Battles", 3}, {"Grade", "Veteran"}, {"FleetName", "Home Fleet"}, {"AdminName", ""}});
     row("ReportTurn", {{"GameTurn", 12}, {"RaceName", "Terrans"}, {"RaceID", 1}, {"Income", 1234.5}, {"Trade", 20}, {"Notes", "Quiet"},
                        {"TechAdvance", "None"}, {"Construction", "Ajax"}, {"Grade", "None"}, {"MultiCFN", "None"}});
+    row("ReportLedger", {{"LineNo", 2}, {"ReportTitle", "Terrans Turn 4"}, {"Label", "Production"}, {"Amount", "1216.80"}});
+    row("ReportPopulation", {{"LineNo", 1}, {"ReportTitle", "Terrans Populations     Turn 4"}, {"PlanetName", "Earth"}, {"SystemName", "Sol"},
+                             {"Environment", "T"}, {"Value", "80%"}, {"AstBelts", "2"}, {"Population", "1500"}, {"IU", "750"}, {"GPV", "1216.80"}});
 
     struct Case {
         const char* layout;
@@ -88,6 +91,8 @@ TEST_F(ReportEngine, EveryLayoutRendersItsRowsToPdf) {
         {"report-tech.rpt", {"Tech Systems", "Tech system", "Development", "Laser", "4.25", "90"}},
         {"report-commander.rpt", {"Commanders", "Captain", "Administrative command", "Vance", "Veteran", "Home Fleet"}},
         {"report-turn.rpt", {"Game History", "Turn 12", "Terrans", "Income 1234.5 MCr, trade 20 MCr", "Construction: Ajax"}},
+        {"report-ledger.rpt", {"Terrans Turn 4", "Item", "MCr", "Production", "1216.80"}},
+        {"report-pop.rpt", {"Terrans Populations     Turn 4", "Planet Name", "GPV", "Earth", "Sol", "80%", "1216.80"}},
     };
     EXPECT_EQ(installedLayouts().size(), cases.size());
     for (const Case& c : cases) {

@@ -775,6 +775,8 @@ void frmFleets::cmdGovt_Click() {
     if (!needFleet(nFleetID_)) return;
     govtPool(nRaceID_, selectedShips(ui_->lstShips));
     if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
+    // The population window's pool and fleet maintenance follow.
+    if (services().refreshPopulations) services().refreshPopulations();
     cboFleets_Click();
 }
 

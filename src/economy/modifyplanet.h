@@ -1,0 +1,28 @@
+#pragma once
+// The four figures of one population slot set by hand (the modify dialog of the population
+// window): population, IU, growth and bonus PTU. IU added are charged, IU removed refunded, at
+// 30 MCr each to the month's ledger of the race that pays for the population.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vt::economy {
+
+struct SlotFigures {
+    double population = 0, iu = 0, growth = 0, bonus = 0;
+};
+
+// The slot ("P", "P2", "M", "M2") of the body; nothing for another code or a missing body.
+std::optional<SlotFigures> readSlotFigures(const std::string& bodyType, int32_t bodyID);
+
+inline const char* kIUOverHalf = "IU cannot exceed half of the population";
+inline const char* kNegativeFigures = "Population, IU and PTU cannot be negative";
+std::string maxPopulationMessage(int maxPop);
+
+// Checks the typed figures (population at most `maxPop`, IU at most half of it, none negative),
+// stores them (population to one decimal, IU whole, both halves away from zero) and books the IU
+// change on the paying race's ledger (the occupier, else the race it is amalgamated into, else
+// `ownRace`) from turn 1 on, outside that race's starting turn. False, with its message, when refused.
+bool saveSlotFigures(const std::string& bodyType, int32_t bodyID, int maxPop, int32_t ownRace, const SlotFigures& typed);
+
+}  // namespace vt::economy

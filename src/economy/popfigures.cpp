@@ -1,0 +1,174 @@
+#include "economy/popfigures.h"
+
+#include <cmath>
+
+#include "core/db/database.h"
+#include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "core/dialogs.h"
+#include "core/action.h"
+#include "core/numbers.h"
+#include "core/passwords.h"
+#include "core/rounding.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "core/state.h"
+#include "row/EconomicTurns.h"
+#include "row/Race.h"
+#include "row/rules.h"
+
+namespace vt::economy {
+
+namespace {
+
+using vt::shorthand::db;
+using vt::shorthand::L;
+
+constexpr int32_t kFighterType = 2;
+
+std::optional<row::Race> gameRace(int32_t raceID) {
+    return rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {L(raceID), L(game().nGameID)});
+}
+
+double readinessModifier(int32_t readinessID) {
+    const row::ReadinessState* r = rules<row::ReadinessState>()->find(ReadinessId(readinessID));
+    return r ? r->Modifier : 0;
+}
+
+}  // namespace
+
+double governmentModifier(int32_t raceID) {
+    const auto race = rows::find<row::Race>(db(), RaceId(raceID));
+    if (!race) return 1;
+    const row::GovType* g = rules<row::GovType>()->find(race->GovTypeID);
+    return g ? g->Maintenance : 1;
+}
+
+double fleetMaintenance(int32_t raceID) {
+    // The fleets' ships grouped by readiness; a fleet without a readiness row counts nothing.
+    double total = 0;
+    auto ships = db().openRecordset(
+        "SELECT f.ReadinessID, SUM(c.MaintenanceCost) FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
+        " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE f.RaceID = ? AND s.Destroyed = 0 GROUP BY f.ReadinessID",
+        {L(raceID)}, RecordsetType::Snapshot);
+    for (; !ships.eof(); ships.moveNext())
+        total += ships.field(1).toDoubleOr(0) * readinessModifier(static_cast<int32_t>(ships.field(0).toLongOr(0)));
+    auto craft = db().openRecordset(
+        "SELECT f.ReadinessID, sc.ExpendID, SUM(sc.Number) FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
+        " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipSC sc ON sc.ShipID = s.ShipID"
+        " WHERE f.RaceID = ? AND s.Destroyed = 0 GROUP BY f.ReadinessID, sc.ExpendID",
+        {L(raceID)}, RecordsetType::Snapshot);
+    const auto& expendables = *rules<row::Expendables>();
+    for (; !craft.eof(); craft.moveNext()) {
+        const row::Expendables* e = expendables.find(ExpendId(static_cast<int32_t>(craft.field(1).toLongOr(0))));
+        if (e && e->Type == kFighterType)
+            total += craft.field(2).toDoubleOr(0) * readinessModifier(static_cast<int32_t>(craft.field(0).toLongOr(0)));
+    }
+    return total * governmentModifier(raceID);
+}
+
+double pcfMaintenance(int32_t raceID) {
+    double total = 0;
+    auto rs = db().openRecordset(
+        "SELECT r.PCFTypeID, SUM(r.NumberPCF) FROM RacePCF r WHERE r.RaceID = ? AND ("
+        " (r.PlanetID > 0 AND EXISTS (SELECT 1 FROM Planet p WHERE p.PlanetID = r.PlanetID)) OR"
+        " (r.MoonID > 0 AND EXISTS (SELECT 1 FROM Moon m WHERE m.MoonID = r.MoonID))) GROUP BY r.PCFTypeID",
+        {L(raceID)}, RecordsetType::Snapshot);
+    const auto& pcf = *rules<row::PCF>();
+    for (; !rs.eof(); rs.moveNext())
+        if (const row::PCF* p = pcf.find(PCFTypeId(static_cast<int32_t>(rs.field(0).toLongOr(0))))) total += rs.field(1).toDoubleOr(0) * p->Cost;
+    return total * governmentModifier(raceID) * 0.15;
+}
+
+double govtPoolMaintenance(int32_t raceID) {
+    const double total = db().scalar("SELECT COALESCE(SUM(c.MaintenanceCost * g.NumShips), 0) FROM GovtPool g"
+                                     " JOIN ShipClass c ON c.ShipClassID = g.ShipClassID WHERE g.RaceID = ?",
+                                     {L(raceID)})
+                             .toDoubleOr(0);
+    return total * governmentModifier(raceID);
+}
+
+double fundMaintenance(double missileFund, double fighterFund, double modifier) { return (missileFund + fighterFund) * 0.15 * modifier; }
+
+Magazines magazineTotals(int32_t raceID) {
+    Magazines m;
+    auto rs = db().openRecordset(
+        "SELECT COALESCE(SUM(c.MagazineCapacity * c.AmmoCost / 100.0), 0), COALESCE(SUM(c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0)"
+        " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Fleet f ON f.FleetID = s.FleetID"
+        " WHERE c.RaceID = ? AND f.ReadinessID > 1 AND s.Destroyed = 0",
+        {L(raceID)}, RecordsetType::Snapshot);
+    if (!rs.eof()) {
+        m.missile = Round(static_cast<float>(rs.field(0).toDoubleOr(0)), 1);
+        m.fighter = Round(static_cast<float>(rs.field(1).toDoubleOr(0)), 1);
+    }
+    return m;
+}
+
+std::string loadoutText(double fund, double magazines) {
+    if (!(magazines > 0) || !(fund > 0)) return "N/A";
+    return FixedText(fund / magazines, 1);
+}
+
+double fundChangeCost(double magazines, double desiredLoadout, double storedFund, bool& reduction) {
+    // Priced from the cost as shown, one decimal.
+    const double cost = LeadingNumber(FixedText(magazines * desiredLoadout - storedFund, 1));
+    reduction = cost < 0;
+    return reduction ? cost * 0.3 : cost;
+}
+
+bool saveFunds(int32_t raceID, double missileFund, double fighterFund, const Magazines& magazines) {
+    if (raceID == 0) return false;
+    if (missileFund < 0 || fighterFund < 0) {
+        dialogs().message(kNegativeFund);
+        return false;
+    }
+    auto race = gameRace(raceID);
+    if (!race) return false;
+    race->MissileLoadout = magazines.missile > 0 && missileFund > 0 ? missileFund / magazines.missile : 0;
+    race->FighterLoadout = magazines.fighter > 0 && fighterFund > 0 ? fighterFund / magazines.fighter : 0;
+    race->MissileFund = missileFund;
+    race->FighterFund = fighterFund;
+    rows::update(db(), *race, &row::Race::MissileLoadout, &row::Race::FighterLoadout, &row::Race::MissileFund, &row::Race::FighterFund);
+    db().execute("UPDATE EconomicTurns SET OldMFBalance = ?, OldFFBalance = ? WHERE RaceID = ? AND StartingTurn <> 0",
+                 {missileFund, fighterFund, L(raceID)});
+    return true;
+}
+
+std::string toleranceText(const long raceHI[11]) {
+    std::string list;
+    for (int n = 1; n <= 10; ++n)
+        if (raceHI[n] == 1) list += std::to_string(n) + " ";
+    std::string text = list.empty() ? "" : "T (HI " + list + ")";
+    if (raceHI[0] == 1) text += list.empty() ? " ST Worlds only" : ", ST";
+    return text;
+}
+
+RaceAccess raceAccess(int32_t raceID) {
+    const auto race = gameRace(raceID);
+    if (!race) return RaceAccess::NoRecord;
+    if (logon().bSM || raceID == logon().nDefaultRaceID) return RaceAccess::Granted;
+    auto& l = logon();
+    l.RacePassword = race->Password;
+    l.bSMPrompt = false;
+    return askPassword() ? RaceAccess::Granted : RaceAccess::Refused;
+}
+
+PopulationRace readPopulationRace(int32_t raceID) {
+    PopulationRace p;
+    if (const auto race = gameRace(raceID)) {
+        p.techLevel = race->TechLevel;
+        p.missileFund = race->MissileFund;
+        p.fighterFund = race->FighterFund;
+        p.moonsOn = race->MoonsOn != 0;
+        p.maintOn = race->MaintOn != 0;
+        p.tstOnly = race->TSTOnly != 0;
+    }
+    return p;
+}
+
+void storeSwitch(int32_t raceID, PopSwitch which, bool on) {
+    const char* column = which == PopSwitch::Moons ? "MoonsOn" : which == PopSwitch::Maintenance ? "MaintOn" : "TSTOnly";
+    db().execute(std::string("UPDATE Race SET ") + column + " = ? WHERE RaceID = ?", {L(on ? 1 : 0), L(raceID)});
+}
+
+}  // namespace vt::economy

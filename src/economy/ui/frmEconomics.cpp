@@ -1,0 +1,267 @@
+#include "economy/ui/frmEconomics.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/action.h"
+#include "core/dialogs.h"
+#include "core/numbers.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/tablemodel.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "core/windows.h"
+#include "economy/economics.h"
+#include "economy/popfigures.h"
+#include "ui_frmEconomics.h"
+
+namespace vt::ui {
+
+namespace {
+
+// A breakdown line with its place, the id the grid selects it by.
+struct StatLine {
+    long index = 0;
+    economy::BreakdownRow row;
+};
+
+QString qtext(const std::string& s) { return QString::fromStdString(s); }
+
+// The ledger's boxes in the order the window fills them.
+struct LineBox {
+    const char* box;
+    double economy::Ledger::*value;
+};
+constexpr LineBox kLineBoxes[] = {
+    {"txtStartBal", &economy::Ledger::startingBalance}, {"txtProd", &economy::Ledger::production},
+    {"txtOccupied", &economy::Ledger::occupied},         {"txtTradeIncome", &economy::Ledger::trade},
+    {"txtCFNIncome", &economy::Ledger::cfnIncome},       {"txtCFNSales", &economy::Ledger::cfnSales},
+    {"txtTransferIn", &economy::Ledger::transferIn},     {"txtMiscIncome", &economy::Ledger::miscIncome},
+    {"txtScrapShips", &economy::Ledger::scrapShips},     {"txtScrap", &economy::Ledger::scrapMissiles},
+    {"txtMF", &economy::Ledger::increaseFunds},          {"txtSIU", &economy::Ledger::sellIU},
+    {"txtIU", &economy::Ledger::industrialExpansion},    {"txtMaint", &economy::Ledger::maintenance},
+    {"txtConst", &economy::Ledger::construction},        {"txtNewPCF", &economy::Ledger::newPCF},
+    {"txtUpgradePCF", &economy::Ledger::upgradePCF},     {"txtColonization", &economy::Ledger::colonisation},
+    {"txtCFNCosts", &economy::Ledger::cfnCosts},         {"txtMiscExp", &economy::Ledger::miscExp},
+    {"txtResearch", &economy::Ledger::research},         {"txtMR", &economy::Ledger::growthCosts},
+    {"txtTransferOut", &economy::Ledger::transferOut},
+};
+
+constexpr int kExpandButtons = 20;
+constexpr int kHiddenButtons[] = {8, 10, 11, 15, 18};
+
+TableModel<StatLine>* breakdownModel(const economy::Breakdown& b, QObject* owner) {
+    std::vector<Column<StatLine>> cols;
+    for (int c = 0; c < 4; ++c) {
+        Column<StatLine> col{qtext(b.columns[c].heading), b.columns[c].width / kTwipsPerPixel,
+                             [c](const StatLine& l) { return qtext(l.row.cells[c]); }};
+        col.align = b.columns[c].left ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
+        if (c == 3) col.colour = [](const StatLine& l) { return l.row.red ? QColor(255, 0, 0) : QColor(); };
+        cols.push_back(std::move(col));
+    }
+    return new TableModel<StatLine>(std::move(cols), [](const StatLine& l) { return l.index; }, owner);
+}
+
+}  // namespace
+
+frmEconomics::frmEconomics(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmEconomics>()) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui_->setupUi(this);
+    setObjectName(win::frmEconomics);
+    vt::windowFlags().bEconomicsOpen = true;
+    for (int i = 0; i < kExpandButtons; ++i)
+        if (auto* b = findChild<QPushButton*>(QString("cmdExpand%1").arg(i))) connect(b, &QPushButton::clicked, this, [this, i] { showBreakdown(i); });
+    for (int i : kHiddenButtons)
+        if (auto* b = findChild<QPushButton*>(QString("cmdExpand%1").arg(i))) b->hide();
+    ui_->grdStats->setWordWrap(true);
+    ui_->grdStats->verticalHeader()->hide();
+    connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { cboRace_Click(); });
+    connect(ui_->txtMiscIncome, &QLineEdit::textChanged, this, [this] { CalculateBalance(); });
+    connect(ui_->txtMiscExp, &QLineEdit::textChanged, this, [this] { CalculateBalance(); });
+    connect(ui_->cmdLeft, &QPushButton::clicked, this, [this] { setWide(false); });
+    connect(ui_->cmdRight, &QPushButton::clicked, this, [this] { setWide(true); });
+    connect(ui_->cmdSave, &QPushButton::clicked, this, &frmEconomics::save);
+    connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmEconomics::print);
+    connect(ui_->cmdDefault, &QPushButton::clicked, this, &frmEconomics::makeDefault);
+    connect(ui_->cmdEndTurn, &QPushButton::clicked, this, &frmEconomics::historyNotes);
+    connect(ui_->cmdSpend, &QPushButton::clicked, this, &frmEconomics::nprSpend);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    if (!windowInstalled(win::frmNPRSpend)) {
+        ui_->cmdSpend->setEnabled(false);
+        ui_->cmdSpend->setToolTip("The suggested spending window is not available yet");
+    }
+    if (!windowInstalled(win::frmRecordHistory)) {
+        ui_->cmdEndTurn->setEnabled(false);
+        ui_->cmdEndTurn->setToolTip("The history window is not available yet");
+    }
+    if (!windowInstalled(win::frmNewResearch)) ui_->cmdExpand12->setEnabled(false);
+    ui_->txtTurn->setText(QString::number(game().nGameTurn));
+    setWide(true);
+    installHotKeys(this);
+    // What other windows and the month change reaches the ledger through the change notice.
+    onRecordsChanged(this, {"EconomicTurns", "Race"}, [this](const Changes&) {
+        if (nRaceID_ != 0) DisplayRaceEconomics();
+    });
+    std::vector<FillItem> races;
+    runAction("PopulateRaceList", [&] { races = economy::economyRaces(); });
+    for (const auto& r : races) ui_->cboRace->addItem(qtext(r.text), r.itemData);
+    ui_->cboRace->setCurrentIndex(-1);
+    if (logon().nDefaultRaceID > 0) {
+        const int i = ui_->cboRace->findData(static_cast<int>(logon().nDefaultRaceID));
+        if (i >= 0) {
+            ui_->cboRace->setCurrentIndex(i);
+            cboRace_Click();
+        }
+    }
+    formLoad(this);
+}
+
+frmEconomics::~frmEconomics() = default;
+
+QLineEdit* frmEconomics::boxNamed(const std::string& name) const { return findChild<QLineEdit*>(qtext(name)); }
+
+// After a refused or missing race the window shows no race: nothing of the one shown before
+// stays, so no command acts on it unasked.
+void frmEconomics::putBackRace() {
+    nRaceID_ = 0;
+    windowValues().nEconomicsRaceID = 0;
+    ledger_ = {};
+    ui_->cboRace->setCurrentIndex(-1);
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (box != ui_->txtTurn) box->clear();
+}
+
+void frmEconomics::cboRace_Click() {
+    if (ui_->cboRace->currentIndex() < 0) return;
+    const int32_t race = ui_->cboRace->currentData().toInt();
+    economy::RaceAccess access = economy::RaceAccess::NoRecord;
+    runAction("cboRace_Click", [&] { access = economy::raceAccess(race); });
+    if (access == economy::RaceAccess::NoRecord) {
+        dialogs().message(economy::kNoRaceRecord);
+        putBackRace();
+        return;
+    }
+    if (access == economy::RaceAccess::Refused) {
+        dialogs().message(economy::kEconomicsRefused);
+        putBackRace();
+        return;
+    }
+    nRaceID_ = race;
+    windowValues().nEconomicsRaceID = race;
+    DisplayRaceEconomics();
+}
+
+void frmEconomics::DisplayRaceEconomics() {
+    if (nRaceID_ == 0) return;
+    runAction("DisplayRaceEconomics", [&] { ledger_ = economy::readLedger(nRaceID_); });
+    if (!ledger_.found) return;
+    filling_ = true;
+    for (const LineBox& l : kLineBoxes) boxNamed(l.box)->setText(qtext(economy::money(ledger_.*l.value)));
+    filling_ = false;
+    CalculateBalance();
+}
+
+economy::Ledger frmEconomics::typedLedger() const {
+    economy::Ledger l = ledger_;
+    l.miscIncome = LeadingNumber(ui_->txtMiscIncome->text().toStdString());
+    l.miscExp = LeadingNumber(ui_->txtMiscExp->text().toStdString());
+    return l;
+}
+
+void frmEconomics::CalculateBalance() {
+    if (filling_ || !ledger_.found) return;
+    // The totals from the exact figures, rounded once when shown.
+    const economy::Ledger l = typedLedger();
+    ui_->txtTotalIncome->setText(qtext(economy::money(l.totalIncome())));
+    ui_->txtTotalExp->setText(qtext(economy::money(l.totalExpenditure())));
+    ui_->txtRB->setText(qtext(economy::money(l.balance())));
+    ui_->txtMaintPercentage->setText(qtext(l.maintenanceShare()));
+    windowValues().nNPRSpendFunds = l.totalIncome() - l.maintenance - l.research;
+    if (findForm(win::frmNPRSpend) && services().refreshNPRSpend) services().refreshNPRSpend();
+    // The other money windows name the race whose balance they show.
+    const std::pair<const char*, economy::BalanceWindow> captions[] = {
+        {win::frmAltMap, economy::BalanceWindow::GalacticMap},
+        {win::frmSelectSystem, economy::BalanceWindow::FreightNetwork},
+        {win::frmShipyard, economy::BalanceWindow::Shipyards},
+    };
+    for (const auto& [name, which] : captions)
+        if (QWidget* w = findForm(name)) w->setWindowTitle(qtext(economy::balanceCaption(which, l)));
+}
+
+void frmEconomics::showBreakdown(int index) {
+    if (index == economy::kResearchButton) {
+        openWindow(win::frmNewResearch);
+        return;
+    }
+    if (nRaceID_ == 0) return;
+    std::optional<economy::Breakdown> b;
+    runAction("cmdExpand_Click", [&] { b = economy::breakdown(index, nRaceID_); });
+    if (!b) return;
+    QAbstractItemModel* old = ui_->grdStats->model();
+    auto* model = breakdownModel(*b, this);
+    showModel(ui_->grdStats, model);
+    std::vector<StatLine> lines;
+    for (auto& r : b->rows) lines.push_back({static_cast<long>(lines.size()) + 1, std::move(r)});
+    model->setRows(std::move(lines));
+    for (int c = 0; c < 4; ++c) ui_->grdStats->setColumnHidden(c, b->columns[c].width == 0);
+    if (old) old->deleteLater();
+    if (!ui_->fraStats->isVisible()) setWide(true);
+}
+
+void frmEconomics::setWide(bool wide) {
+    ui_->fraStats->setVisible(wide);
+    ui_->cmdLeft->setVisible(wide);
+    ui_->cmdRight->setVisible(!wide);
+    if (!wide) {
+        // The narrow layout: only the ledger.
+        adjustSize();
+        resize(minimumSizeHint().width(), height());
+    }
+}
+
+void frmEconomics::save() {
+    if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
+    const economy::Ledger l = typedLedger();
+    runAction("cmdSave_Click", [&] { economy::saveMiscFigures(nRaceID_, l.miscIncome, l.miscExp); });
+}
+
+void frmEconomics::makeDefault() {
+    bool made = false;
+    runAction("cmdDefault_Click", [&] { made = economy::makeDefaultRace(nRaceID_); });
+    if (!made) return;
+    SetMDICaption();
+    for (const char* name : {win::frmMap, win::frmSystemMap, win::frmSystem, win::frmSystem1024, win::frmDesign, win::frmFleetTree})
+        UnloadFormByName(name);
+}
+
+void frmEconomics::historyNotes() {
+    if (economy::historyNotesAllowed()) openWindow(win::frmRecordHistory);
+}
+
+void frmEconomics::nprSpend() {
+    if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
+    const economy::Ledger l = typedLedger();
+    windowValues().nEconomicsRaceID = nRaceID_;
+    windowValues().nNPRSpendFunds = l.totalIncome() - l.maintenance - l.research;
+    openWindow(win::frmNPRSpend);
+}
+
+void frmEconomics::print() {
+    // The print-out is of the race whose ledger is shown, titled with its name.
+    runAction("cmdPrint_Click", [&] {
+        economy::PrintLedger(nRaceID_, ledger_.raceTitle, [this](const std::string& box) { return boxNamed(box)->text().toStdString(); });
+    });
+}
+
+void frmEconomics::closeEvent(QCloseEvent* e) {
+    UnloadFormByName(win::frmNPRSpend);
+    formUnload(this);
+    vt::windowFlags().bEconomicsOpen = false;
+    e->accept();
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,48 @@
+#pragma once
+// "Economics - Turn Based": one race's ledger of the month, with the breakdown behind its lines,
+// the two typed lines, the print-out and the commands of its button bar.
+#include <QWidget>
+#include <memory>
+
+#include "economy/ledger.h"
+
+namespace Ui {
+class frmEconomics;
+}
+class QLineEdit;
+
+namespace vt::ui {
+
+class frmEconomics : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmEconomics(QWidget* parent = nullptr);
+    ~frmEconomics() override;
+    // Shows the window's own race again from the database, whichever race the caller changed.
+    void DisplayRaceEconomics();
+    int32_t raceShown() const { return nRaceID_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void cboRace_Click();
+    void CalculateBalance();
+    void showBreakdown(int index);
+    void setWide(bool wide);
+    void save();
+    void makeDefault();
+    void historyNotes();
+    void nprSpend();
+    void print();
+    void putBackRace();
+    economy::Ledger typedLedger() const;
+    QLineEdit* boxNamed(const std::string& name) const;
+
+    std::unique_ptr<Ui::frmEconomics> ui_;
+    int32_t nRaceID_ = 0;
+    economy::Ledger ledger_;
+    bool filling_ = false;
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,63 @@
+#include "economy/ui/frmModifyPlanet.h"
+
+#include <cmath>
+
+#include "core/action.h"
+#include "core/numbers.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "economy/modifyplanet.h"
+#include "ui_frmModifyPlanet.h"
+
+namespace vt::ui {
+
+namespace {
+
+double boxValue(const QLineEdit* box) { return LeadingNumber(box->text().toStdString()); }
+QString figure(double v) { return QString::fromStdString(NumberText(v)); }
+
+}  // namespace
+
+frmModifyPlanet::frmModifyPlanet(ModifiedSlot slot, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::frmModifyPlanet>()), slot_(std::move(slot)) {
+    ui_->setupUi(this);
+    setObjectName(win::frmModifyPlanet);
+    setWindowTitle(QString::fromStdString("Modify " + slot_.bodyName));
+    setTabOrder(ui_->txtPlanetPop, ui_->txtPlanetIU);
+    setTabOrder(ui_->txtPlanetIU, ui_->txtGPTU);
+    setTabOrder(ui_->txtGPTU, ui_->txtBPTU);
+    setTabOrder(ui_->txtBPTU, ui_->cmdSave);
+    setTabOrder(ui_->cmdSave, ui_->cmdCancel);
+    setTabOrder(ui_->cmdCancel, ui_->cmdMaxIU);
+    ui_->cmdSave->setDefault(true);
+    std::optional<economy::SlotFigures> f;
+    runAction("Modify Planet Load", [&] { f = economy::readSlotFigures(slot_.bodyType, slot_.bodyID); });
+    if (f) {
+        ui_->txtPlanetPop->setText(figure(f->population));
+        ui_->txtPlanetIU->setText(figure(f->iu));
+        ui_->txtGPTU->setText(figure(f->growth));
+        ui_->txtBPTU->setText(figure(f->bonus));
+    }
+    connect(ui_->cmdSave, &QPushButton::clicked, this, &frmModifyPlanet::save);
+    connect(ui_->cmdMaxIU, &QPushButton::clicked, this, &frmModifyPlanet::maxIU);
+    connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    formLoad(this);
+}
+
+frmModifyPlanet::~frmModifyPlanet() = default;
+
+void frmModifyPlanet::maxIU() { ui_->txtPlanetIU->setText(QString::number(static_cast<long long>(std::floor(boxValue(ui_->txtPlanetPop) / 2)))); }
+
+void frmModifyPlanet::save() {
+    const economy::SlotFigures typed{boxValue(ui_->txtPlanetPop), boxValue(ui_->txtPlanetIU), boxValue(ui_->txtGPTU), boxValue(ui_->txtBPTU)};
+    bool saved = false;
+    const bool committed = runAction("cmdSave", [&] { saved = economy::saveSlotFigures(slot_.bodyType, slot_.bodyID, slot_.maxPop, slot_.raceID, typed); });
+    if (committed && saved) accept();
+}
+
+void frmModifyPlanet::done(int r) {
+    formUnload(this);
+    QDialog::done(r);
+}
+
+}  // namespace vt::ui

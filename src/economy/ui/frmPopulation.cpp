@@ -1,0 +1,422 @@
+#include "economy/ui/frmPopulation.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <cmath>
+
+#include "core/action.h"
+#include "core/dialogs.h"
+#include "core/lookups.h"
+#include "core/numbers.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/tablemodel.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "economy/economics.h"
+#include "economy/iupurchase.h"
+#include "economy/occupation.h"
+#include "economy/ui/frmModifyPlanet.h"
+#include "ui_frmPopulation.h"
+
+namespace vt::ui {
+
+namespace {
+
+using economy::PopulationRow;
+
+QString popText(const std::string& s) { return QString::fromStdString(s); }
+double boxNumber(const QLineEdit* box) { return LeadingNumber(box->text().toStdString()); }
+
+long rowId(const PopulationRow& r) {
+    const std::string& t = r.cells[economy::kPopBodyType];
+    const long slot = t == "P" ? 0 : t == "P2" ? 1 : t == "M" ? 2 : 3;
+    return static_cast<long>(r.bodyID) * 4 + slot;
+}
+
+// Column widths in twips, as the grid lays them out.
+int columnTwips(int c) {
+    switch (c) {
+        case 0:
+        case 1: return 1400;
+        case 6:
+        case 7:
+        case 8:
+        case 10: return 800;
+        case 13: return 0;
+        default: return 1000;
+    }
+}
+
+TableModel<PopulationRow>* populationModel(QObject* owner) {
+    std::vector<Column<PopulationRow>> cols;
+    for (int c = 0; c < economy::kPopColumns; ++c) {
+        Column<PopulationRow> col{popText(economy::kPopHeadings[c]), columnTwips(c) / kTwipsPerPixel + 8,
+                                  [c](const PopulationRow& r) { return popText(r.cells[c]); }};
+        col.align = c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
+        if (c == economy::kPopBody)
+            col.colour = [](const PopulationRow& r) {
+                return r.colour == economy::NameColour::Red ? QColor(255, 0, 0) : r.colour == economy::NameColour::Blue ? QColor(0, 0, 255) : QColor();
+            };
+        cols.push_back(std::move(col));
+    }
+    return new TableModel<PopulationRow>(std::move(cols), rowId, owner);
+}
+
+void setMoney(QLineEdit* box, double v, int places) { box->setText(popText(FixedText(v, places))); }
+
+}  // namespace
+
+frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmPopulation>()) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui_->setupUi(this);
+    setObjectName(win::frmPopulation);
+    showModel(ui_->grdPopGrid, populationModel(this));
+    ui_->grdPopGrid->setColumnHidden(economy::kPopBodyType, true);
+    ui_->grdPopGrid->verticalHeader()->hide();
+    if (game().bMissileTracking) ui_->fmFund->hide();
+    connect(ui_->grdPopGrid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &frmPopulation::headerDoubleClicked);
+    connect(ui_->grdPopGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { currentCellChanged(); });
+    connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { cboRace_Click(); });
+    connect(ui_->chkFleet, &QCheckBox::clicked, this, [this](bool on) { switchClicked(economy::PopSwitch::Maintenance, on); });
+    connect(ui_->chkMoons, &QCheckBox::clicked, this, [this](bool on) { switchClicked(economy::PopSwitch::Moons, on); });
+    connect(ui_->chkTST, &QCheckBox::clicked, this, [this](bool on) { switchClicked(economy::PopSwitch::TSTOnly, on); });
+    connect(ui_->cmdSort, &QPushButton::clicked, this, [this] {
+        if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
+        runAction("cmdSort_Click", [&] { economy::SaveSortType(nRaceID_, nDynamicSort_, bDynamicSortType_); });
+    });
+    connect(ui_->txtDesLoadout, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(false); });
+    connect(ui_->txtDesLoadoutSF, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(true); });
+    connect(ui_->cmdSave, &QPushButton::clicked, this, &frmPopulation::saveFunds);
+    connect(ui_->cmdModify, &QPushButton::clicked, this, &frmPopulation::modify);
+    connect(ui_->cmdOccupied, &QPushButton::clicked, this, [this] { setStatus(false); });
+    connect(ui_->cmdAmalgamated, &QPushButton::clicked, this, [this] { setStatus(true); });
+    connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmPopulation::print);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui_->cmdIU, &QPushButton::clicked, this, [this] { iuCommand("cmdIU_Click", [this] { return economy::MaxoutEmpire(nRaceID_); }, true); });
+    connect(ui_->cmdIUCost, &QPushButton::clicked, this,
+            [this] { iuCommand("cmdIUCost_Click", [this] { return economy::MaxoutEmpireCost(nRaceID_); }, false); });
+    connect(ui_->cmdIUPercent, &QPushButton::clicked, this,
+            [this] { iuCommand("cmdIUPercent_Click", [this] { return economy::SetToPercentage(nRaceID_); }, true); });
+    connect(ui_->cmdIUPercentCost, &QPushButton::clicked, this,
+            [this] { iuCommand("cmdIUPercentCost_Click", [this] { return economy::PercentageCost(nRaceID_); }, false); });
+    connect(ui_->cmdIUAst, &QPushButton::clicked, this, [this] { iuCommand("cmdIUAst_Click", [this] { return economy::BuyPerBelts(nRaceID_); }, true); });
+    connect(ui_->cmdIUAstCost, &QPushButton::clicked, this,
+            [this] { iuCommand("cmdIUAstCost_Click", [this] { return economy::BeltsCost(nRaceID_); }, false); });
+    connect(ui_->cmdSysIU, &QPushButton::clicked, this, [this] {
+        const PopulationRow* r = currentRow();
+        const PopulationRow row = r ? *r : PopulationRow{};
+        iuCommand("cmdSysIU_Click", [this, row] {
+            return economy::MaxoutSystem(nRaceID_, row.cells[economy::kPopBodyType], row.bodyID, row.cells[economy::kPopSystem]);
+        }, true);
+    });
+    connect(ui_->cmdSysIUCost, &QPushButton::clicked, this, [this] {
+        const PopulationRow* r = currentRow();
+        const PopulationRow row = r ? *r : PopulationRow{};
+        iuCommand("cmdSysIUCost_Click", [this, row] { return economy::MaxoutSystemCost(nRaceID_, row.cells[economy::kPopBodyType], row.bodyID); },
+                  false);
+    });
+    installHotKeys(this);
+
+    std::vector<FillItem> races;
+    runAction("PopulateRaceList", [&] { races = economy::economyRaces(); });
+    ui_->cboOR->addItem("Unoccupied", 0);
+    for (const auto& r : races) {
+        ui_->cboRace->addItem(popText(r.text), r.itemData);
+        ui_->cboOR->addItem(popText(r.text), r.itemData);
+    }
+    ui_->cboRace->setCurrentIndex(-1);
+    ui_->cboOR->setCurrentIndex(-1);
+    if (logon().nDefaultRaceID > 0) {
+        const int i = ui_->cboRace->findData(static_cast<int>(logon().nDefaultRaceID));
+        if (i >= 0) {
+            ui_->cboRace->setCurrentIndex(i);
+            cboRace_Click();
+        }
+    }
+    formLoad(this);
+}
+
+frmPopulation::~frmPopulation() = default;
+
+TableModel<PopulationRow>* frmPopulation::model() const { return static_cast<TableModel<PopulationRow>*>(ui_->grdPopGrid->model()); }
+
+void frmPopulation::RefreshWindow() { cboRace_Click(); }
+
+void frmPopulation::cboRace_Click() {
+    if (ui_->cboRace->currentIndex() < 0) return;
+    const int32_t race = ui_->cboRace->currentData().toInt();
+    economy::RaceAccess access = economy::RaceAccess::NoRecord;
+    runAction("cboRace_Click", [&] { access = economy::raceAccess(race); });
+    if (access != economy::RaceAccess::Granted) {
+        dialogs().message(access == economy::RaceAccess::NoRecord ? economy::kNoRaceRecord : economy::kPopulationsRefused);
+        // The window then shows no race: nothing of the one shown before stays for a command to act on.
+        nRaceID_ = 0;
+        raceTitle_.clear();
+        production_ = govtPool_ = fleet_ = pcf_ = funds_ = 0;
+        ui_->cboRace->setCurrentIndex(-1);
+        model()->setRows({});
+        for (QLineEdit* box : findChildren<QLineEdit*>()) box->clear();
+        return;
+    }
+    economy::PopulationRace r;
+    runAction("cboRace_Click", [&] {
+        r = economy::readPopulationRace(race);
+        raceTitle_ = GetRaceTitle(race);
+        modifier_ = economy::governmentModifier(race);
+    });
+    ui_->chkMoons->setChecked(r.moonsOn);
+    ui_->chkFleet->setChecked(r.maintOn);
+    ui_->chkTST->setChecked(r.tstOnly);
+    nRaceID_ = race;
+    ui_->txtTL->setText(QString::number(r.techLevel));
+    sgMissileFund_ = r.missileFund;
+    sgFighterFund_ = r.fighterFund;
+    setMoney(ui_->txtFund, r.missileFund, 1);
+    setMoney(ui_->txtFundSF, r.fighterFund, 1);
+    funds_ = economy::fundMaintenance(boxNumber(ui_->txtFund), boxNumber(ui_->txtFundSF), modifier_);
+    setMoney(ui_->txtFundMaint, funds_, 1);
+    ui_->txtUpdate->setText("0");
+    ui_->txtUpdateSF->setText("0");
+    if (services().setRaceHIValues) {
+        runAction("SetRaceHIValues", [&] { services().setRaceHIValues(race); });
+        long hi[11];
+        for (int i = 0; i < 11; ++i) hi[i] = habitability().RaceHI[i];
+        ui_->txtHW->setText(popText(economy::toleranceText(hi)));
+    }
+    PopulatePlanetaryGrid();
+    runAction("CalculateMaintenance", [&] {
+        fleet_ = ui_->chkFleet->isChecked() ? economy::fleetMaintenance(race) : 0;
+        pcf_ = economy::pcfMaintenance(race);
+        govtPool_ = economy::govtPoolMaintenance(race);
+    });
+    ui_->txtMaint->setText(ui_->chkFleet->isChecked() ? popText(FixedText(fleet_, 2)) : "0.0");
+    setMoney(ui_->txtPCFMaint, pcf_, 2);
+    setMoney(ui_->txtGovtPool, govtPool_, 2);
+    CalculateTotalMagazines();
+    CalculateBalance();
+    std::optional<std::pair<int, bool>> saved;
+    runAction("cboRace_Click", [&] { saved = economy::savedSort(race); });
+    if (saved) {
+        std::vector<PopulationRow> rows = model()->rows();
+        economy::sortPopulationRows(rows, saved->first, saved->second);
+        showRows(std::move(rows));
+    }
+}
+
+void frmPopulation::showRows(std::vector<PopulationRow> rows) {
+    model()->clearSort();
+    model()->setRows(std::move(rows));
+    for (int r = 0; r < model()->rowCount(); ++r) ui_->grdPopGrid->setRowHidden(r, model()->row(r).hidden);
+}
+
+void frmPopulation::PopulatePlanetaryGrid() {
+    economy::PopulationGrid g;
+    runAction("PopulatePlanetaryGrid", [&] { g = economy::populationGrid(nRaceID_, ui_->chkMoons->isChecked(), ui_->chkTST->isChecked()); });
+    production_ = g.production;
+    ui_->txtPop->setText(popText(g.populationText()));
+    ui_->txtGEV->setText(popText(g.productionText()));
+    showRows(std::move(g.rows));
+    selectRowAt(0, 0);
+}
+
+void frmPopulation::UpdatePopRow(const PopulationRow& at) {
+    economy::PopulationUpdate u;
+    runAction("UpdatePopRow", [&] { u = economy::populationRowUpdate(nRaceID_, at.cells[economy::kPopBodyType], at.bodyID); });
+    production_ = u.production;
+    economy::PopulationGrid totals;
+    totals.production = u.production;
+    totals.population = u.population;
+    ui_->txtPop->setText(popText(totals.populationText()));
+    ui_->txtGEV->setText(popText(totals.productionText()));
+    if (!u.row) return;
+    std::vector<PopulationRow> rows = model()->rows();
+    for (auto& r : rows)
+        if (rowId(r) == rowId(at)) {
+            const bool hidden = r.hidden;
+            r = *u.row;
+            r.hidden = hidden;
+        }
+    showRows(std::move(rows));
+}
+
+void frmPopulation::CalculateBalance() {
+    // From the exact figures, rounded once when shown.
+    const double balance = production_ - govtPool_ - fleet_ - pcf_ - funds_;
+    setMoney(ui_->txtBalance, balance, 2);
+    QPalette p = ui_->txtBalance->palette();
+    p.setColor(QPalette::Text, LeadingNumber(ui_->txtBalance->text().toStdString()) < 0 ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    ui_->txtBalance->setPalette(p);
+}
+
+void frmPopulation::CalculateTotalMagazines() {
+    runAction("CalculateTotalMagazines", [&] { magazines_ = economy::magazineTotals(nRaceID_); });
+    ui_->txtMagazine->setText(popText(NumberText(magazines_.missile)));
+    ui_->txtMagazineSF->setText(popText(NumberText(magazines_.fighter)));
+    for (bool fighter : {false, true}) {
+        QLineEdit* fund = fighter ? ui_->txtFundSF : ui_->txtFund;
+        const double mags = fighter ? magazines_.fighter : magazines_.missile;
+        const std::string loadout = economy::loadoutText(boxNumber(fund), mags);
+        (fighter ? ui_->txtLoadoutSF : ui_->txtLoadout)->setText(popText(loadout));
+        QLineEdit* desired = fighter ? ui_->txtDesLoadoutSF : ui_->txtDesLoadout;
+        desired->setText(loadout == "N/A" ? "0" : popText(loadout));
+        desiredLoadoutChanged(fighter);
+    }
+}
+
+void frmPopulation::desiredLoadoutChanged(bool fighter) {
+    const double mags = boxNumber(fighter ? ui_->txtMagazineSF : ui_->txtMagazine);
+    const double desired = boxNumber(fighter ? ui_->txtDesLoadoutSF : ui_->txtDesLoadout);
+    (fighter ? ui_->txtNewFundSF : ui_->txtNewFund)->setText(popText(NumberText(desired * mags)));
+    bool reduction = false;
+    const double cost = economy::fundChangeCost(mags, desired, fighter ? sgFighterFund_ : sgMissileFund_, reduction);
+    QLineEdit* update = fighter ? ui_->txtUpdateSF : ui_->txtUpdate;
+    update->setText(popText(FixedText(cost, 1)));
+    QPalette p = update->palette();
+    p.setColor(QPalette::Text, reduction ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    update->setPalette(p);
+}
+
+void frmPopulation::saveFunds() {
+    if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
+    const double missile = boxNumber(ui_->txtNewFund), fighter = boxNumber(ui_->txtNewFundSF);
+    bool saved = false;
+    runAction("cmdSave_Click", [&] { saved = economy::saveFunds(nRaceID_, missile, fighter, magazines_); });
+    if (!saved) return;
+    // The same upkeep rule as the race choice, so saving unchanged funds changes no figure.
+    funds_ = economy::fundMaintenance(missile, fighter, modifier_);
+    setMoney(ui_->txtFundMaint, funds_, 1);
+    ui_->txtLoadout->setText(popText(economy::loadoutText(missile, magazines_.missile)));
+    ui_->txtLoadoutSF->setText(popText(economy::loadoutText(fighter, magazines_.fighter)));
+    sgMissileFund_ = missile;
+    sgFighterFund_ = fighter;
+    ui_->txtFund->setText(ui_->txtNewFund->text());
+    ui_->txtFundSF->setText(ui_->txtNewFundSF->text());
+    ui_->txtUpdate->setText("0");
+    ui_->txtUpdateSF->setText("0");
+    CalculateBalance();
+}
+
+void frmPopulation::headerDoubleClicked(int column) {
+    bDynamicSortType_ = column == nDynamicSort_ ? !bDynamicSortType_ : true;
+    nDynamicSort_ = column;
+    std::vector<PopulationRow> rows = model()->rows();
+    economy::sortPopulationRows(rows, column, bDynamicSortType_);
+    showRows(std::move(rows));
+}
+
+const PopulationRow* frmPopulation::currentRow() const {
+    const QModelIndex i = ui_->grdPopGrid->currentIndex();
+    if (!i.isValid() || i.row() >= model()->rowCount()) return nullptr;
+    return &model()->row(i.row());
+}
+
+void frmPopulation::selectRowAt(int row, int column) {
+    if (row < 0 || row >= model()->rowCount()) return;
+    ui_->grdPopGrid->setCurrentIndex(model()->index(row, column));
+}
+
+void frmPopulation::currentCellChanged() {
+    if (bUpdatingRows_) return;
+    const PopulationRow* r = currentRow();
+    if (!r) return;
+    ui_->Frame4->setTitle(popText("Status of " + r->cells[economy::kPopBody]));
+    const bool nameCell = ui_->grdPopGrid->currentIndex().column() == economy::kPopBody;
+    if (nameCell && !r->cells[economy::kPopBody].empty() && r->colour != economy::NameColour::Default) {
+        const int32_t race = r->colour == economy::NameColour::Red ? r->occupier : r->amalgamated;
+        const int i = race ? ui_->cboOR->findData(static_cast<int>(race)) : -1;
+        if (i >= 0) ui_->cboOR->setCurrentIndex(i);
+        return;
+    }
+    ui_->cboOR->setCurrentIndex(-1);
+}
+
+void frmPopulation::modify() {
+    const PopulationRow* r = currentRow();
+    if (!r || r->bodyID == 0) {
+        dialogs().message(economy::kNoPopulationSelected);
+        return;
+    }
+    const PopulationRow at = *r;
+    const int row = ui_->grdPopGrid->currentIndex().row();
+    ModifiedSlot slot{at.cells[economy::kPopBodyType], at.bodyID, at.cells[economy::kPopBody],
+                      static_cast<int>(std::nearbyint(LeadingNumber(at.cells[economy::kPopMaxPop]))), nRaceID_};
+    frmModifyPlanet dialog(slot, this);
+    const bool saved = dialog.exec() == QDialog::Accepted;
+    if (saved) {
+        UpdatePopRow(at);
+        CalculateBalance();
+    }
+    selectRowAt(row, saved ? 0 : 1);
+}
+
+void frmPopulation::setStatus(bool amalgamate) {
+    bUpdatingRows_ = true;
+    const PopulationRow* r = currentRow();
+    const PopulationRow at = r ? *r : PopulationRow{};
+    const int row = r ? ui_->grdPopGrid->currentIndex().row() : 0;
+    std::optional<int32_t> race;
+    if (ui_->cboOR->currentIndex() >= 0) race = ui_->cboOR->currentData().toInt();
+    const bool whole = !amalgamate && ui_->chkAll->isChecked();
+    bool done = false;
+    const bool committed = runAction(amalgamate ? "SetAmalgamatedStatus" : "cmdOccupied", [&] {
+        done = amalgamate ? economy::setAmalgamated(nRaceID_, at.cells[economy::kPopBodyType], at.bodyID, race)
+                          : economy::setOccupied(nRaceID_, at.cells[economy::kPopBodyType], at.bodyID, race, whole);
+    });
+    if (at.bodyID != 0 && race) {
+        if (!committed || !done) {
+            if (whole) PopulatePlanetaryGrid();
+        } else if (whole) {
+            PopulatePlanetaryGrid();
+        } else {
+            UpdatePopRow(at);
+        }
+        CalculateBalance();
+        selectRowAt(row, economy::kPopBody);
+        ui_->grdPopGrid->setFocus();
+    } else if (at.bodyID != 0) {
+        ui_->cboOR->setFocus();
+    }
+    bUpdatingRows_ = false;
+}
+
+void frmPopulation::iuCommand(const char* name, const std::function<std::optional<long long>()>& command, bool refill) {
+    std::optional<long long> count;
+    const bool committed = runAction(name, [&] { count = command(); });
+    if (!refill || !committed || !count) return;
+    PopulatePlanetaryGrid();
+    CalculateBalance();
+}
+
+void frmPopulation::switchClicked(economy::PopSwitch which, bool on) {
+    if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
+    runAction("chk_Click", [&] {
+        economy::storeSwitch(nRaceID_, which, on);
+        if (which == economy::PopSwitch::Maintenance && on) fleet_ = economy::fleetMaintenance(nRaceID_);
+    });
+    if (which == economy::PopSwitch::Maintenance) {
+        if (on) setMoney(ui_->txtMaint, fleet_, 2);
+        return;
+    }
+    PopulatePlanetaryGrid();
+}
+
+void frmPopulation::print() {
+    std::vector<economy::PopulationPrintRow> rows;
+    for (const PopulationRow& r : model()->rows()) {
+        using namespace economy;
+        rows.push_back({r.cells[kPopBody], r.cells[kPopSystem], r.cells[kPopEnvironment], r.cells[kPopValue], r.cells[kPopBelts],
+                        r.cells[kPopPopulation], r.cells[kPopIU], r.cells[kPopGPV]});
+    }
+    // Titled with the race whose populations are shown.
+    runAction("cmdPrint_Click", [&] { economy::PrintPopulations(nRaceID_, raceTitle_, rows); });
+}
+
+void frmPopulation::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    e->accept();
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,62 @@
+#pragma once
+// "Dynamic Economics and Populations": every population of one race with its production, the
+// empire's maintenance and balance, the missile and fighter pack funds, occupation and
+// amalgamation, the bulk IU purchases and the modify dialog.
+#include <QWidget>
+#include <memory>
+
+#include "economy/popfigures.h"
+#include "economy/populations.h"
+
+namespace Ui {
+class frmPopulation;
+}
+
+namespace vt::ui {
+
+template <class Row>
+class TableModel;
+
+class frmPopulation : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmPopulation(QWidget* parent = nullptr);
+    ~frmPopulation() override;
+    // Runs the race choice again for the race selected (the password question included).
+    void RefreshWindow();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void cboRace_Click();
+    void PopulatePlanetaryGrid();
+    void UpdatePopRow(const economy::PopulationRow& at);
+    void showRows(std::vector<economy::PopulationRow> rows);
+    void CalculateBalance();
+    void CalculateTotalMagazines();
+    void desiredLoadoutChanged(bool fighter);
+    void saveFunds();
+    void headerDoubleClicked(int column);
+    void currentCellChanged();
+    void modify();
+    void setStatus(bool amalgamate);
+    void iuCommand(const char* name, const std::function<std::optional<long long>()>& command, bool refill);
+    void switchClicked(economy::PopSwitch which, bool on);
+    void print();
+    const economy::PopulationRow* currentRow() const;
+    void selectRowAt(int row, int column);
+    TableModel<economy::PopulationRow>* model() const;
+
+    std::unique_ptr<Ui::frmPopulation> ui_;
+    int32_t nRaceID_ = 0;
+    int nDynamicSort_ = 0;
+    bool bDynamicSortType_ = false;
+    bool bUpdatingRows_ = false;
+    double production_ = 0, govtPool_ = 0, fleet_ = 0, pcf_ = 0, funds_ = 0, modifier_ = 1;
+    double sgMissileFund_ = 0, sgFighterFund_ = 0;
+    economy::Magazines magazines_;
+    std::string raceTitle_;
+};
+
+}  // namespace vt::ui

@@ -1,0 +1,134 @@
+// The economics window's breakdown, default race, history notes check and print-outs.
+#include <QTextDocument>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/state.h"
+#include "economy/economics.h"
+#include "reports/engine.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+
+namespace vt::economy {
+namespace {
+
+namespace build = test::build;
+
+class Economics : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = build::game(db()).turn(4).insert();
+        game().nGameID = gameID;
+        game().nGameTurn = 4;
+        race = build::race(db(), gameID).title("Terrans").insert();
+        other = build::race(db(), gameID).title("Andorans").insert();
+    }
+    int32_t r() const { return static_cast<int32_t>(race); }
+    long long gameID = 0, race = 0, other = 0;
+};
+
+TEST_F(Economics, RacesByTitle) {
+    const auto races = economyRaces();
+    ASSERT_EQ(races.size(), 2u);
+    EXPECT_EQ(races[0].text, "Andorans");
+    EXPECT_EQ(races[1].itemData, r());
+}
+
+TEST_F(Economics, IUChangesListPurchasesFirstAndSalesInRed) {
+    auto s = build::system(db(), gameID).planet("T", {{"Name", "Earth"}}).planet("T", {{"Name", "Mars"}}).insert();
+    db().execute("UPDATE Planet SET RaceID = ?, IU = 6, StartIU = 10 WHERE PlanetID = ?", {race, s.planets[0]});
+    db().execute("UPDATE Planet SET RaceID = ?, IU = 0, StartIU = 0, RaceID2 = ?, IU2 = 5, StartIU2 = 2 WHERE PlanetID = ?", {other, race, s.planets[1]});
+    const long long moon = insert("Moon", {{"PlanetID", s.planets[0]}, {"RaceID", race}, {"IU", 3.0}, {"StartIU", 1.0}, {"Name", "Luna"}});
+    (void)moon;
+    for (int index : {7, 14}) {
+        const auto b = breakdown(index, r());
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->columns[2].heading, "IU Purchased");
+        ASSERT_EQ(b->rows.size(), 3u);
+        EXPECT_EQ(b->rows[0].cells[2], "3");
+        EXPECT_EQ(b->rows[0].cells[3], "90");
+        EXPECT_NE(b->rows[1].cells[1].find(" - "), std::string::npos);  // the moon: planet - moon
+        EXPECT_EQ(b->rows[2].cells[2], "-4");
+        EXPECT_EQ(b->rows[2].cells[3], "-120");
+        EXPECT_TRUE(b->rows[2].red);
+        EXPECT_FALSE(b->rows[0].red);
+    }
+    // The race of the first slot does not see the second slot's changes.
+    EXPECT_TRUE(breakdown(7, static_cast<int32_t>(other))->rows.empty());
+}
+
+TEST_F(Economics, FundChangesListsAndButtonsWithoutBreakdown) {
+    insert("EconomicTurns", {{"RaceID", race}, {"OldMFBalance", 100.0}, {"OldFFBalance", 50.0}});
+    db().execute("UPDATE Race SET MissileFund = 80, FighterFund = 50 WHERE RaceID = ?", {race});
+    const auto funds = breakdown(17, r());
+    ASSERT_TRUE(funds);
+    ASSERT_EQ(funds->rows.size(), 2u);
+    EXPECT_EQ(funds->rows[0].cells[1], "-20.0");
+    EXPECT_EQ(funds->rows[1].cells[1], "0.0");
+
+    insert("MaintenanceHistory", {{"RaceID", race}, {"GameTurn", 4}, {"Description", "Fleets"}, {"Maintenance", 12.5}});
+    insert("MaintenanceHistory", {{"RaceID", race}, {"GameTurn", 4}, {"Description", "Bases"}, {"Maintenance", 30.0}});
+    insert("MaintenanceHistory", {{"RaceID", race}, {"GameTurn", 3}, {"Description", "Old"}, {"Maintenance", 99.0}});
+    const auto maint = breakdown(19, r());
+    ASSERT_EQ(maint->rows.size(), 2u);
+    EXPECT_EQ(maint->rows[0].cells[0], "Bases");
+    EXPECT_EQ(maint->columns[2].width, 0);
+
+    const auto production = breakdown(0, r());
+    EXPECT_EQ(production->columns[0].heading, "System Name");
+    EXPECT_TRUE(production->rows.empty());
+    for (int none : {8, 10, 11, 12, 15, 18}) EXPECT_FALSE(breakdown(none, r())) << none;
+}
+
+TEST_F(Economics, DefaultRaceAndHistoryNotes) {
+    EXPECT_FALSE(makeDefaultRace(0));
+    ASSERT_TRUE(makeDefaultRace(r()));
+    EXPECT_EQ(logon().nDefaultRaceID, race);
+    EXPECT_EQ(logon().sDefaultRaceTitle, "Terrans");
+
+    game().nGameTurn = 0;
+    logon().nDefaultRaceID = 0;
+    EXPECT_FALSE(historyNotesAllowed());
+    EXPECT_EQ(dlg.messages().back(), kNoHistoryOnTurnZero);
+    game().nGameTurn = 4;
+    EXPECT_FALSE(historyNotesAllowed());
+    EXPECT_EQ(dlg.messages().back(), kNoDefaultRaceForHistory);
+    logon().nDefaultRaceID = race;
+    EXPECT_TRUE(historyNotesAllowed());
+}
+
+TEST_F(Economics, PrintOutsWithoutARaceSayNoRace) {
+    EXPECT_FALSE(PrintLedger(0, "", [](const std::string&) { return std::string(); }));
+    EXPECT_EQ(dlg.messages().back(), kNoRaceSelected);
+    EXPECT_FALSE(PrintPopulations(0, "", {}));
+    EXPECT_EQ(dlg.messages().size(), 2u);
+}
+
+struct LedgerOutput : reports::ReportOutput {
+    int deliver(QTextDocument& doc, const reports::Layout&, const std::string& t, reports::Destination) override {
+        title = t;
+        text = doc.toPlainText().toStdString();
+        return 0;
+    }
+    std::string title, text;
+};
+
+TEST_F(Economics, LedgerPrintOutShowsTheBoxesAsShownWithScrapShips) {
+    LedgerOutput out;
+    reports::setReportOutput(&out);
+    dlg.answers.push_back(Answer::Yes);  // view before printing
+    const bool printed = PrintLedger(r(), "Terrans", [](const std::string& box) {
+        return box == "txtScrapShips" ? std::string("12.50") : box == "txtMiscIncome" ? std::string("7abc") : std::string("1.00");
+    });
+    reports::setReportOutput(nullptr);
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(out.title, "Terrans Turn 4");
+    for (const char* part : {"Terrans Turn 4", "Scrap Ships", "12.50", "7abc", "Machine Race Growth", "Remaining Balance"})
+        EXPECT_NE(out.text.find(part), std::string::npos) << part;
+    // The report table is emptied again afterwards.
+    EXPECT_EQ(dbReport().scalar("SELECT COUNT(*) FROM ReportLedger").toLongOr(-1), 0);
+}
+
+}  // namespace
+}  // namespace vt::economy

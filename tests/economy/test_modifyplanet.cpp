@@ -1,0 +1,87 @@
+// One population's figures set by hand, with the IU change charged to the paying race.
+#include "core/state.h"
+#include "economy/modifyplanet.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+
+namespace vt::economy {
+namespace {
+
+namespace build = test::build;
+
+class ModifyPlanet : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = build::game(db()).turn(3).insert();
+        game().nGameID = gameID;
+        game().nGameTurn = 3;
+        race = build::race(db(), gameID).title("Terrans").insert();
+        occupier = build::race(db(), gameID).title("Valdari").insert();
+        auto s = build::system(db(), gameID).planet("T").insert();
+        planet = s.planets[0];
+        db().execute("UPDATE Planet SET RaceID = ?, Population = 40, IU = 10, RaceID2 = ?, Population2 = 8, IU2 = 2 WHERE PlanetID = ?",
+                     {race, race, planet});
+        insert("EconomicTurns", {{"RaceID", race}, {"Industry", 0.0}});
+        insert("EconomicTurns", {{"RaceID", occupier}, {"Industry", 0.0}});
+    }
+    double industry(long long r) { return db().scalar("SELECT Industry FROM EconomicTurns WHERE RaceID = ?", {r}).toDouble(); }
+    bool save(const std::string& type, SlotFigures f, int maxPop = 100) {
+        return saveSlotFigures(type, static_cast<int32_t>(planet), maxPop, static_cast<int32_t>(race), f);
+    }
+    long long gameID = 0, race = 0, occupier = 0, planet = 0;
+};
+
+TEST_F(ModifyPlanet, IUChangesAreChargedAndRefundedToThePayingRace) {
+    ASSERT_TRUE(save("P", {40, 15, 1.5, 0}));
+    EXPECT_DOUBLE_EQ(industry(race), 150);
+    ASSERT_TRUE(save("P", {40, 10, 0, 0}));
+    EXPECT_DOUBLE_EQ(industry(race), 0);
+    ASSERT_TRUE(save("P", {40, 10, 0, 0}));
+    EXPECT_DOUBLE_EQ(industry(race), 0);
+
+    // The occupier pays; the second slot is written alone.
+    db().execute("UPDATE Planet SET OccupyingRaceID = ? WHERE PlanetID = ?", {occupier, planet});
+    ASSERT_TRUE(save("P", {40, 12, 0, 0}));
+    EXPECT_DOUBLE_EQ(industry(occupier), 60);
+    ASSERT_TRUE(save("P2", {12.25, 2.5, 0, 0}));
+    const auto f = readSlotFigures("P2", static_cast<int32_t>(planet));
+    ASSERT_TRUE(f);
+    EXPECT_DOUBLE_EQ(f->population, 12.3);
+    EXPECT_DOUBLE_EQ(f->iu, 3);
+    EXPECT_DOUBLE_EQ(readSlotFigures("P", static_cast<int32_t>(planet))->iu, 12);
+    EXPECT_DOUBLE_EQ(industry(race), 30);
+
+    // Turn 0 and the starting turn charge nothing.
+    game().nGameTurn = 0;
+    ASSERT_TRUE(save("P2", {12.3, 6, 0, 0}));
+    EXPECT_DOUBLE_EQ(industry(race), 30);
+    game().nGameTurn = 3;
+    db().execute("UPDATE EconomicTurns SET StartingTurn = 1");
+    ASSERT_TRUE(save("P2", {12.3, 1, 0, 0}));
+    EXPECT_DOUBLE_EQ(industry(race), 30);
+}
+
+TEST_F(ModifyPlanet, RefusedFiguresChangeNothing) {
+    struct Case {
+        SlotFigures f;
+        int maxPop;
+        std::string message;
+    };
+    for (const Case& c : std::vector<Case>{{{100.1, 0, 0, 0}, 100, "This planet has a maximum population of 100"},
+                                           {{100.04, 0, 0, 0}, 100, "This planet has a maximum population of 100"},
+                                           {{1, 0, 0, 0}, 0, "This planet has a maximum population of 0"},
+                                           {{7, 4, 0, 0}, 100, kIUOverHalf},
+                                           {{-5, -3, 0, 0}, 100, kNegativeFigures},
+                                           {{10, 2, -1, 0}, 100, kNegativeFigures}}) {
+        EXPECT_FALSE(save("P", c.f, c.maxPop));
+        EXPECT_EQ(dlg.messages().back(), c.message);
+    }
+    EXPECT_DOUBLE_EQ(readSlotFigures("P", static_cast<int32_t>(planet))->population, 40);
+    EXPECT_DOUBLE_EQ(industry(race), 0);
+    // Exactly at the limits is accepted.
+    EXPECT_TRUE(save("P", {7, 3.5, 0, 0}, 7));
+}
+
+}  // namespace
+}  // namespace vt::economy

@@ -1,0 +1,127 @@
+// The population window's money figures: maintenance sums, the ordnance funds and the tolerances.
+#include "core/state.h"
+#include "economy/popfigures.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+
+namespace vt::economy {
+namespace {
+
+namespace build = test::build;
+
+using Columns = std::vector<std::pair<std::string, Variant>>;
+
+class PopFigures : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = build::game(db()).turn(3).insert();
+        game().nGameID = gameID;
+        race = build::race(db(), gameID).title("Terrans").set("GovTypeID", 1).insert();
+    }
+    int32_t r() const { return static_cast<int32_t>(race); }
+    long long shipClass(double maintenance, Columns more = {}) {
+        more.push_back({"RaceID", race});
+        more.push_back({"MaintenanceCost", maintenance});
+        return insert("ShipClass", more);
+    }
+    long long fleet(int readiness) { return insert("Fleet", {{"RaceID", race}, {"ReadinessID", readiness}}); }
+    long long ship(long long fleetID, long long classID, bool destroyed = false) {
+        return insert("Ship", {{"RaceID", race}, {"FleetID", fleetID}, {"ShipClassID", classID}, {"Destroyed", destroyed ? 1 : 0}});
+    }
+    long long gameID = 0, race = 0;
+};
+
+TEST_F(PopFigures, MaintenanceSumsLeaveOutDestroyedShipsAndMissingBodies) {
+    EXPECT_DOUBLE_EQ(fleetMaintenance(r()), 0);
+    EXPECT_DOUBLE_EQ(pcfMaintenance(r()), 0);
+    EXPECT_DOUBLE_EQ(govtPoolMaintenance(r()), 0);
+
+    // Two ships of cost 10, one destroyed, in reserve (0.5): 5.
+    const long long cls = shipClass(10);
+    const long long reserve = fleet(2);
+    ship(reserve, cls);
+    ship(reserve, cls, true);
+    EXPECT_DOUBLE_EQ(fleetMaintenance(r()), 5);
+    // A ship of cost 20 carrying 6 fighters and 4 other craft in an active fleet adds 26.
+    const long long fighter = test::expendable(db(), "Fighter", 2), shuttle = test::expendable(db(), "Shuttle", 1);
+    const long long carrier = ship(fleet(3), shipClass(20));
+    insert("ShipSC", {{"ShipID", carrier}, {"ExpendID", fighter}, {"Number", 6}});
+    insert("ShipSC", {{"ShipID", carrier}, {"ExpendID", shuttle}, {"Number", 4}});
+    EXPECT_DOUBLE_EQ(fleetMaintenance(r()), 31);
+
+    // 10 units of cost 4 on a planet, 4 on a moon, one on a planet that is gone: (40 + 16) x 0.15.
+    auto s = build::system(db(), gameID).planet("T").insert();
+    const long long moon = insert("Moon", {{"PlanetID", s.planets[0]}});
+    const long long pcf = db().scalar("SELECT PCFTypeID FROM PCF WHERE Cost = 4").toLongOr(0);
+    ASSERT_GT(pcf, 0);
+    insert("RacePCF", {{"RaceID", race}, {"PCFTypeID", pcf}, {"PlanetID", s.planets[0]}, {"NumberPCF", 10.0}});
+    insert("RacePCF", {{"RaceID", race}, {"PCFTypeID", pcf}, {"MoonID", moon}, {"NumberPCF", 4.0}});
+    insert("RacePCF", {{"RaceID", race}, {"PCFTypeID", pcf}, {"PlanetID", 99999}, {"NumberPCF", 40.0}});
+    EXPECT_NEAR(pcfMaintenance(r()), 8.4, 1e-9);
+
+    insert("GovtPool", {{"RaceID", race}, {"ShipClassID", shipClass(4)}, {"NumShips", 3}});
+    EXPECT_DOUBLE_EQ(govtPoolMaintenance(r()), 12);
+}
+
+TEST_F(PopFigures, MagazinesFundsAndTheirSave) {
+    const long long cls = shipClass(1, {{"MagazineCapacity", 20.0}, {"AmmoCost", 15.0}, {"MagazineCapacitySF", 10.0}, {"AmmoCostSF", 10.0}});
+    const long long active = fleet(3);
+    ship(active, cls);
+    ship(active, cls);
+    ship(active, cls, true);  // destroyed ships carry no magazines
+    ship(fleet(1), cls);      // nor do mothballed ones count
+    const Magazines m = magazineTotals(r());
+    EXPECT_DOUBLE_EQ(m.missile, 6);
+    EXPECT_DOUBLE_EQ(m.fighter, 2);
+    EXPECT_EQ(loadoutText(18, m.missile), "3.0");
+    EXPECT_EQ(loadoutText(18, 0), "N/A");
+
+    bool reduction = false;
+    EXPECT_DOUBLE_EQ(fundChangeCost(300, 3.3, 1000, reduction), -3);  // a fall of 10 returns 30 per cent
+    EXPECT_TRUE(reduction);
+    EXPECT_DOUBLE_EQ(fundChangeCost(300, 5, 990, reduction), 510);
+    EXPECT_FALSE(reduction);
+
+    // The upkeep is the same rule before and after a save.
+    EXPECT_NEAR(fundMaintenance(100, 50, 1.2), 27, 1e-9);
+
+    insert("EconomicTurns", {{"RaceID", race}, {"StartingTurn", 1}});
+    EXPECT_FALSE(saveFunds(r(), -1, 5, m));
+    EXPECT_EQ(dlg.messages().back(), kNegativeFund);
+    ASSERT_TRUE(saveFunds(r(), 18, 5, m));
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT FighterFund FROM Race WHERE RaceID = ?", {race}).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 18);
+    // Past the starting turn the month's opening balances stay.
+    db().execute("UPDATE EconomicTurns SET StartingTurn = 0");
+    ASSERT_TRUE(saveFunds(r(), 30, 5, {}));
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 18);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 0);
+}
+
+TEST(Tolerances, TextFromTheHabitabilityValues) {
+    struct Case {
+        std::vector<int> ones;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{{1, 3}, "T (HI 1 3 )"}, {{2, 0}, "T (HI 2 ), ST"}, {{0}, " ST Worlds only"}, {{}, ""}}) {
+        long hi[11] = {};
+        for (int i : c.ones) hi[i] = 1;
+        EXPECT_EQ(toleranceText(hi), c.text);
+    }
+}
+
+TEST_F(PopFigures, RaceAccessAsksOthersPasswords) {
+    const long long other = build::race(db(), gameID).title("Valdari").password("secret").insert();
+    logon().nDefaultRaceID = race;
+    EXPECT_EQ(raceAccess(r()), RaceAccess::Granted);
+    dlg.passwords.push_back("wrong");
+    EXPECT_EQ(raceAccess(static_cast<int32_t>(other)), RaceAccess::Refused);
+    logon().bSM = true;
+    EXPECT_EQ(raceAccess(static_cast<int32_t>(other)), RaceAccess::Granted);
+    EXPECT_EQ(raceAccess(9999), RaceAccess::NoRecord);
+}
+
+}  // namespace
+}  // namespace vt::economy

@@ -1,0 +1,146 @@
+// The economics and population windows as the referee drives them.
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+
+#include "core/services.h"
+#include "core/state.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "economy/economics.h"
+#include "economy/popfigures.h"
+#include "economy/ui/frmEconomics.h"
+#include "economy/ui/frmPopulation.h"
+#include "economy/ui/install.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+#include "support/widgets.h"
+
+namespace vt::test {
+namespace {
+
+class EconomyWindows : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        resetServices();
+        ui::installEconomyWindows();
+        gameID = build::game(db()).turn(5).insert();
+        game().nGameID = gameID;
+        game().nGameTurn = 5;
+        race = build::race(db(), gameID).title("Terrans").set("GovTypeID", 1).insert();
+        other = build::race(db(), gameID).title("Valdari").password("secret").insert();
+        insert("EconomicTurns", {{"RaceID", race}, {"StartingBalance", 100.0}, {"Income", 150.0}, {"Maintenance", 50.0}, {"Industry", -12.5}});
+        insert("EconomicTurns", {{"RaceID", other}, {"Income", 80.0}});
+        const long long env = insert("EnvValue", {{"Description", "Habitable"}, {"Value", 100}});
+        const long long min = insert("MinContent", {{"Description", "Rich"}, {"Value", 80.0}});
+        auto s = build::system(db(), gameID)
+                     .planet("T", {{"EnvValueID", env}, {"MinContentID", min}})
+                     .planet("T", {{"EnvValueID", env}, {"MinContentID", min}})
+                     .surveyedBy(race, "Sol")
+                     .insert();
+        planets = s.planets;
+        db().execute("UPDATE Planet SET RaceID = ?, Population = 40, IU = 10, Name = 'Earth' WHERE PlanetID = ?", {race, planets[0]});
+        db().execute("UPDATE Planet SET RaceID = ?, Population = 10, IU = 0, Name = 'Mars' WHERE PlanetID = ?", {race, planets[1]});
+        logon().nDefaultRaceID = race;
+    }
+    void TearDown() override {
+        resetServices();
+        DbTest::TearDown();
+    }
+    static QString cell(QTableView* t, int r, int c) { return t->model()->index(r, c).data().toString(); }
+    long long gameID = 0, race = 0, other = 0;
+    std::vector<long long> planets;
+};
+
+TEST_F(EconomyWindows, EconomicsShowsTheDefaultRaceAndFollowsTyping) {
+    ui::frmEconomics w;
+    EXPECT_EQ(w.raceShown(), race);
+    EXPECT_TRUE(windowFlags().bEconomicsOpen);
+    EXPECT_EQ(child<QLineEdit>(w, "txtSIU")->text(), "12.50");
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotalIncome")->text(), "262.50");
+    EXPECT_EQ(child<QLineEdit>(w, "txtRB")->text(), "212.50");
+    EXPECT_EQ(child<QLineEdit>(w, "txtMaintPercentage")->text(), "30.8");
+    child<QLineEdit>(w, "txtMiscIncome")->setText("12abc");
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotalIncome")->text(), "274.50");
+
+    // A breakdown fills the grid; the research line has no grid of its own.
+    click(w, "cmdExpand7");
+    auto* grid = child<QTableView>(w, "grdStats");
+    EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), "IU Purchased");
+    EXPECT_FALSE(child<QPushButton>(w, "cmdExpand8")->isVisibleTo(&w));
+
+    // A refused race leaves the window on no race.
+    auto* races = child<QComboBox>(w, "cboRace");
+    races->setCurrentIndex(races->findData(static_cast<int>(other)));
+    dlg.passwords = {"wrong"};
+    emit races->activated(races->currentIndex());
+    EXPECT_EQ(dlg.messages().back(), economy::kEconomicsRefused);
+    EXPECT_EQ(w.raceShown(), 0);
+    EXPECT_EQ(races->currentIndex(), -1);
+    EXPECT_TRUE(child<QLineEdit>(w, "txtRB")->text().isEmpty());
+    click(w, "cmdPrint");
+    EXPECT_EQ(dlg.messages().back(), economy::kNoRaceSelected);
+}
+
+TEST_F(EconomyWindows, DefaultClosesTheSixWindowsAndKeepsTheMap) {
+    logon().bSM = true;
+    std::vector<QPointer<QWidget>> open;
+    for (const char* name : {win::frmMap, win::frmSystemMap, win::frmSystem, win::frmSystem1024, win::frmDesign, win::frmFleetTree, win::frmAltMap}) {
+        auto* w = new QWidget;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setObjectName(name);
+        ui::formLoad(w, false);
+        open.emplace_back(w);
+    }
+    ui::frmEconomics e;
+    auto* races = child<QComboBox>(e, "cboRace");
+    races->setCurrentIndex(races->findData(static_cast<int>(other)));
+    emit races->activated(races->currentIndex());
+    click(e, "cmdDefault");
+    EXPECT_EQ(logon().nDefaultRaceID, other);
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(ui::findForm(open[i]->objectName())) << open[i]->objectName().toStdString();
+    EXPECT_TRUE(ui::findForm(win::frmAltMap));
+    // The galactic map's caption names the race whose balance it shows.
+    EXPECT_TRUE(ui::findForm(win::frmAltMap)->windowTitle().startsWith("Valdari:  Turn 5"));
+    ui::UnloadFormByName(win::frmAltMap);
+}
+
+TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {
+    ui::frmPopulation w;
+    auto* grid = child<QTableView>(w, "grdPopGrid");
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(cell(grid, 0, 1), "Earth");  // the larger production first
+    EXPECT_FALSE(child<QLineEdit>(w, "txtGEV")->text().isEmpty());
+    EXPECT_EQ(child<QLineEdit>(w, "txtBalance")->text(), child<QLineEdit>(w, "txtGEV")->text());
+
+    // Double-clicking the name column sorts A to Z, then Z to A.
+    emit grid->horizontalHeader()->sectionDoubleClicked(1);
+    EXPECT_EQ(cell(grid, 0, 1), "Earth");
+    emit grid->horizontalHeader()->sectionDoubleClicked(1);
+    EXPECT_EQ(cell(grid, 0, 1), "Mars");
+    click(w, "cmdSort");
+    ASSERT_TRUE(economy::savedSort(static_cast<int32_t>(race)));
+    EXPECT_EQ(economy::savedSort(static_cast<int32_t>(race))->second, false);
+
+    // Occupied by the other race: the production goes, the name turns red.
+    grid->setCurrentIndex(grid->model()->index(0, 0));  // Mars
+    auto* occupier = child<QComboBox>(w, "cboOR");
+    occupier->setCurrentIndex(occupier->findData(static_cast<int>(other)));
+    const QString before = child<QLineEdit>(w, "txtGEV")->text();
+    click(w, "cmdOccupied");
+    EXPECT_EQ(db().scalar("SELECT OccupyingRaceID FROM Planet WHERE PlanetID = ?", {planets[1]}).toLongOr(0), other);
+    EXPECT_NE(child<QLineEdit>(w, "txtGEV")->text(), before);
+    EXPECT_EQ(grid->model()->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+
+    // Without a row the modify command says so.
+    dynamic_cast<QAbstractItemView*>(grid)->setCurrentIndex({});
+    click(w, "cmdModify");
+    EXPECT_EQ(dlg.messages().back(), "No population selected");
+}
+
+}  // namespace
+}  // namespace vt::test
