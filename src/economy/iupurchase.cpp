@@ -38,13 +38,13 @@ struct Scope {
     long long value = 0;
 };
 
+// Each population looks up its own system (by key), so no system table is scanned.
 std::string scopeCondition(const IUSlot& s, const Scope& scope) {
     if (scope.kind == Scope::Empire) return "";
-    const std::string stars = scope.kind == Scope::Belts
-                                  ? "SELECT st.StarID FROM Star st JOIN System sy ON sy.SystemID = st.SystemID WHERE sy.AsteroidBelts >= ?"
-                                  : "SELECT st.StarID FROM Star st WHERE st.SystemID = ?";
-    return s.moon ? " AND PlanetID IN (SELECT p.PlanetID FROM Planet p WHERE p.StarID IN (" + stars + "))"
-                  : " AND StarID IN (" + stars + ")";
+    const std::string test = scope.kind == Scope::Belts ? "sy.AsteroidBelts >= ?" : "sy.SystemID = ?";
+    return s.moon ? " AND EXISTS (SELECT 1 FROM Planet p JOIN Star st ON st.StarID = p.StarID JOIN System sy ON sy.SystemID = st.SystemID"
+                    " WHERE p.PlanetID = Moon.PlanetID AND " + test + ")"
+                  : " AND EXISTS (SELECT 1 FROM Star st JOIN System sy ON sy.SystemID = st.SystemID WHERE st.StarID = Planet.StarID AND " + test + ")";
 }
 
 Params scopeParams(int32_t raceID, const Scope& scope) {
