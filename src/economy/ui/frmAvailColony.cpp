@@ -32,7 +32,7 @@ frmAvailColony::frmAvailColony(QWidget* parent) : QWidget(parent, Qt::Window), u
         {{QStringLiteral("System Name"), 120, [](const ColonySite& r) { return q(r.name); }},
          {QStringLiteral("Type T"), 67, [](const ColonySite& r) { return QString::number(r.typeT); }, {}, {}, Qt::AlignCenter},
          {QStringLiteral("Type ST"), 67, [](const ColonySite& r) { return QString::number(r.typeST); }, {}, {}, Qt::AlignCenter},
-         {QStringLiteral("Survey Status"), 90, [](const ColonySite& r) { return q(r.status); }, {}, {}, Qt::AlignCenter},
+         {QStringLiteral("Survey Status"), 105, [](const ColonySite& r) { return q(r.status); }, {}, {}, Qt::AlignCenter},
          {QStringLiteral("Details"), 440, [](const ColonySite& r) { return q(r.details); }}},
         [](const ColonySite& r) { return static_cast<long>(r.systemID); }, this);
     showModel(ui_->grdRaceStats, model_);

@@ -41,7 +41,9 @@ frmFundTransfer::frmFundTransfer(QWidget* parent) : QWidget(parent, Qt::Window),
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);
+    // No remembered position: it opens centred.
     formLoad(this, false);
+    placeWindow(this);
     loading_ = true;
     PopulateRaceList();
     loading_ = false;

@@ -31,7 +31,9 @@ frmMachine::frmMachine(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
     connect(ui_->cmdSave, &QPushButton::clicked, this, &frmMachine::save);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);
+    // No remembered position: it opens centred.
     formLoad(this, false);
+    placeWindow(this);
     PopulateRaceList();
 }
 

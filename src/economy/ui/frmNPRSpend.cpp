@@ -72,10 +72,6 @@ void frmNPRSpend::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-void showNPRSpend(int32_t raceID, double budget) {
-    showSingle(q(win::frmNPRSpend), [&]() -> QWidget* { return new frmNPRSpend(raceID, budget); });
-}
-
 void followNPRSpend(int32_t raceID, double budget) {
     auto* w = qobject_cast<frmNPRSpend*>(findForm(q(win::frmNPRSpend)));
     if (!w) return;
@@ -86,7 +82,5 @@ void followNPRSpend(int32_t raceID, double budget) {
         w->DisplayAmounts(budget);
     }
 }
-
-void closeNPRSpend() { UnloadFormByName(q(win::frmNPRSpend)); }
 
 }  // namespace vt::ui

@@ -1,7 +1,8 @@
 #pragma once
 // "Suggested spending amounts": how a non-player race should divide its money under each
 // diplomatic situation. A companion of the economics window, which hands it the race and the
-// budget and tells it when either changes.
+// budget (windowValues().nEconomicsRaceID, nNPRSpendFunds) and tells it when either changes
+// (services().refreshNPRSpend).
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -37,11 +38,7 @@ private:
     double budget_ = 0;
 };
 
-// Opens the window for the race and budget, or brings the open one forward.
-void showNPRSpend(int32_t raceID, double budget);
 // While the window is open: shows the race (loading it when it changed) and the budget.
 void followNPRSpend(int32_t raceID, double budget);
-// Closes the window when it is open.
-void closeNPRSpend();
 
 }  // namespace vt::ui

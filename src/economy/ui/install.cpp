@@ -3,9 +3,7 @@
 #include "core/services.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
-#include "core/state.h"
 #include "economy/ui/frmEconomics.h"
-#include "economy/ui/frmNPRSpend.h"
 #include "economy/ui/frmPopulation.h"
 #include "economy/ui/toolwindows.h"
 
@@ -21,13 +19,6 @@ void installEconomyWindows() {
     // Whoever changes a race's money asks the open economics window to show its own race again.
     s.displayRaceEconomics = [] {
         if (auto* w = qobject_cast<frmEconomics*>(findForm(win::frmEconomics))) w->DisplayRaceEconomics();
-    };
-    // The suggested spending follows the race and funds the economics window hands over.
-    s.windows[win::frmNPRSpend] = [](const OpenArgs&) -> QWidget* {
-        return new frmNPRSpend(static_cast<int32_t>(windowValues().nEconomicsRaceID), windowValues().nNPRSpendFunds);
-    };
-    s.refreshNPRSpend = [] {
-        followNPRSpend(static_cast<int32_t>(windowValues().nEconomicsRaceID), windowValues().nNPRSpendFunds);
     };
     installEconomyToolWindows();
 }

@@ -1,12 +1,14 @@
 #include "economy/ui/toolwindows.h"
 
 #include "core/services.h"
+#include "core/state.h"
 #include "core/windowids.h"
 #include "economy/ui/frmAvailColony.h"
 #include "economy/ui/frmColonizationCost.h"
 #include "economy/ui/frmFundTransfer.h"
 #include "economy/ui/frmJRill.h"
 #include "economy/ui/frmMachine.h"
+#include "economy/ui/frmNPRSpend.h"
 #include "economy/ui/frmPCF.h"
 #include "economy/ui/frmPopChance.h"
 
@@ -21,6 +23,11 @@ void installEconomyToolWindows() {
     s.windows[win::frmAvailColony] = [](const OpenArgs&) -> QWidget* { return new frmAvailColony; };
     s.windows[win::frmColonizationCost] = [](const OpenArgs&) -> QWidget* { return new frmColonizationCost; };
     s.windows[win::frmPopChance] = [](const OpenArgs&) -> QWidget* { return new frmPopChance; };
+    // Opened by the economics window for its race and the money it has to spend.
+    s.windows[win::frmNPRSpend] = [](const OpenArgs&) -> QWidget* {
+        return new frmNPRSpend(static_cast<int32_t>(windowValues().nEconomicsRaceID), windowValues().nNPRSpendFunds);
+    };
+    s.refreshNPRSpend = [] { followNPRSpend(static_cast<int32_t>(windowValues().nEconomicsRaceID), windowValues().nNPRSpendFunds); };
 }
 
 }  // namespace vt::ui
