@@ -1,0 +1,74 @@
+#include "races/racialrelations.h"
+
+#include "core/db/rows.h"
+#include "core/namelength.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "core/state.h"
+#include "row/Race.h"
+#include "row/RacialRelationStates.h"
+#include "row/RacialRelations.h"
+
+namespace vt::racialrelations {
+
+using shorthand::db;
+
+void CheckRelationsSetup() {
+    db().execute(
+        "INSERT INTO RacialRelations (ViewingRaceID, ViewedRaceID, ViewedRaceName)"
+        " SELECT v.RaceID, w.RaceID, 'Unknown Race #' || w.RaceID FROM Race v JOIN Race w ON w.GameID = v.GameID"
+        " WHERE v.GameID = ? AND NOT EXISTS (SELECT 1 FROM RacialRelations r WHERE r.ViewingRaceID = v.RaceID AND r.ViewedRaceID = w.RaceID)",
+        {GameId(game().nGameID)});
+}
+
+std::vector<RelationType> relationTypes() {
+    std::vector<RelationType> out;
+    for (const auto& t : *rules<row::RacialRelationStates>()) out.push_back({t.RacialRelationshipID.value(), t.Description});
+    return out;
+}
+
+std::vector<ViewingRace> viewingRaces() {
+    std::vector<ViewingRace> out;
+    for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
+                                                 {GameId(game().nGameID)}))
+        out.push_back({r.RaceID.value(), r.RaceTitle});
+    return out;
+}
+
+std::vector<RaceStatLine> DisplayRaceStats(int32_t viewingRaceID) {
+    const auto types = rules<row::RacialRelationStates>();
+    std::vector<RaceStatLine> out;
+    // Hidden races of the game are not listed, so their views are not shown either.
+    for (const auto& [view, race] : rows::join<row::RacialRelations, row::Race>(
+             db(), "RacialRelations JOIN Race ON Race.RaceID = RacialRelations.ViewedRaceID"
+                   " WHERE RacialRelations.ViewingRaceID = ? AND Race.\"Default\" = 0 ORDER BY Race.RaceTitle COLLATE NATURALSORT",
+             {RaceId(viewingRaceID)})) {
+        const auto* type = types->find(RacialRelationshipId(view.RelationsID));
+        if (!type) continue;
+        out.push_back({view.ViewedRaceID.value(), race.RaceTitle, type->Description, view.ViewedRaceName});
+    }
+    return out;
+}
+
+std::optional<KnownView> knownView(int32_t viewingRaceID, int32_t viewedRaceID) {
+    const auto v = rows::find<row::RacialRelations>(db(), RaceId(viewingRaceID), RaceId(viewedRaceID));
+    if (!v) return std::nullopt;
+    return KnownView{v->RelationsID, v->ViewedRaceName};
+}
+
+bool saveKnownView(int32_t viewingRaceID, int32_t viewedRaceID, std::optional<int32_t> typeID, std::string name) {
+    if (viewingRaceID == 0 || viewedRaceID == 0) return false;
+    auto v = rows::find<row::RacialRelations>(db(), RaceId(viewingRaceID), RaceId(viewedRaceID));
+    if (!v) return false;
+    keepNameLength(name, kMaxKnownName, "race");
+    v->ViewedRaceName = name;
+    if (typeID && rules<row::RacialRelationStates>()->find(RacialRelationshipId(*typeID))) {
+        v->RelationsID = *typeID;
+        rows::update(db(), *v, &row::RacialRelations::ViewedRaceName, &row::RacialRelations::RelationsID);
+    } else {
+        rows::update(db(), *v, &row::RacialRelations::ViewedRaceName);
+    }
+    return true;
+}
+
+}  // namespace vt::racialrelations

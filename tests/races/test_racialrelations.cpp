@@ -1,0 +1,85 @@
+// What each race sees of the others: the views made for a game, shown and saved.
+#include <gtest/gtest.h>
+
+#include "core/action.h"
+#include "core/state.h"
+#include "races/racialrelations.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+
+namespace vt::test {
+namespace {
+
+namespace rr = racialrelations;
+
+class RacialRelationsTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = build::game(db()).insert();
+        vt::game().nGameID = gameID;
+        for (const char* t : {"Cyan", "Amber", "Blue"}) races.push_back(static_cast<int32_t>(build::race(db(), gameID).title(t).insert()));
+    }
+    int64_t views() { return db().scalar("SELECT count(*) FROM RacialRelations").toLongLong(); }
+    long long gameID = 0;
+    std::vector<int32_t> races;
+};
+
+TEST_F(RacialRelationsTest, SetUpMakesEveryViewOnceAndTheGridShowsThem) {
+    const long long other = build::game(db()).insert();
+    build::race(db(), other).title("Elsewhere").insert();
+    ASSERT_TRUE(runAction("load", [] { rr::CheckRelationsSetup(); }));
+    EXPECT_EQ(views(), 9);
+    ASSERT_TRUE(runAction("load", [] { rr::CheckRelationsSetup(); }));
+    EXPECT_EQ(views(), 9);
+
+    const auto listed = rr::viewingRaces();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].title, "Amber");
+
+    // The race's own view is shown like the others, named by its id until the Space Master says more.
+    const auto lines = rr::DisplayRaceStats(races[0]);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].title, "Amber");
+    EXPECT_EQ(lines[0].relationship, "Unknown");
+    EXPECT_EQ(lines[0].knownAs, "Unknown Race #" + std::to_string(races[1]));
+    EXPECT_EQ(lines[2].viewedRaceID, races[0]);
+
+    // A view of an unknown type is left out, and so is a race no longer in the game.
+    db().execute("UPDATE RacialRelations SET RelationsID = 99 WHERE ViewingRaceID = ? AND ViewedRaceID = ?",
+                 {Variant(races[0]), Variant(races[2])});
+    db().execute("DELETE FROM Race WHERE RaceID = ?", {Variant(races[1])});
+    const auto after = rr::DisplayRaceStats(races[0]);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].viewedRaceID, races[0]);
+}
+
+TEST_F(RacialRelationsTest, SaveWritesOnlyTheViewOfThePairShown) {
+    ASSERT_TRUE(runAction("load", [] { rr::CheckRelationsSetup(); }));
+    const int32_t a = races[0], b = races[1];
+    ASSERT_TRUE(runAction("cmdSave", [&] { EXPECT_TRUE(rr::saveKnownView(a, b, 6, "The Traders")); }));
+    EXPECT_EQ(rr::knownView(a, b)->relationsID, 6);
+    EXPECT_EQ(rr::knownView(a, b)->knownAs, "The Traders");
+    EXPECT_EQ(rr::knownView(b, a)->knownAs, "Unknown Race #" + std::to_string(a));
+    EXPECT_EQ(rr::knownView(b, a)->relationsID, 0);
+
+    // No type chosen (or none known) keeps the type; a long name is cut, an empty one stored.
+    ASSERT_TRUE(runAction("cmdSave", [&] { rr::saveKnownView(a, b, std::nullopt, std::string(25, 'x')); }));
+    EXPECT_EQ(rr::knownView(a, b)->knownAs, std::string(20, 'x'));
+    EXPECT_EQ(dlg.messages().size(), 1u);
+    ASSERT_TRUE(runAction("cmdSave", [&] { rr::saveKnownView(a, b, 99, ""); }));
+    EXPECT_EQ(rr::knownView(a, b)->knownAs, "");
+    EXPECT_EQ(rr::knownView(a, b)->relationsID, 6);
+
+    // No pair shown, or a pair without a view: nothing written.
+    ASSERT_TRUE(runAction("cmdSave", [&] {
+        EXPECT_FALSE(rr::saveKnownView(0, 0, 1, "x"));
+        EXPECT_FALSE(rr::saveKnownView(a, 0, 1, "x"));
+        EXPECT_FALSE(rr::saveKnownView(a, 12345, 1, "x"));
+    }));
+    EXPECT_EQ(views(), 9);
+    EXPECT_FALSE(rr::knownView(a, 12345));
+}
+
+}  // namespace
+}  // namespace vt::test
