@@ -14,7 +14,7 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "economy/groundforces.h"
-#include "economy/specialecon.h"
+#include "economy/raceeconomies.h"
 #include "economy/ui/frmAvailColony.h"
 #include "economy/ui/frmColonizationCost.h"
 #include "economy/ui/frmFundTransfer.h"

@@ -10,7 +10,7 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "economy/racechoice.h"
-#include "economy/specialecon.h"
+#include "economy/raceeconomies.h"
 #include "ui_frmJRill.h"
 
 namespace vt::ui {

@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-#include "economy/specialecon.h"
+#include "economy/raceeconomies.h"
 
 namespace Ui {
 class frmMachine;

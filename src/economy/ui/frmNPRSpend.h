@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "economy/specialecon.h"
+#include "economy/raceeconomies.h"
 
 namespace Ui {
 class frmNPRSpend;

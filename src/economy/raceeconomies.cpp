@@ -1,4 +1,4 @@
-#include "economy/specialecon.h"
+#include "economy/raceeconomies.h"
 
 #include "core/db/database.h"
 #include "core/db/rows.h"

@@ -3,7 +3,7 @@
 #include "core/rules/catalogue.h"
 #include "core/state.h"
 #include "economy/racechoice.h"
-#include "economy/specialecon.h"
+#include "economy/raceeconomies.h"
 #include "economy/transfers.h"
 #include "support/builders.h"
 #include "support/fixture.h"
