@@ -94,15 +94,15 @@ TEST_F(RaceMoney, AmalgamationMergesOnlyTheWorldsOfTheCurrentGame) {
     auto s = build::system(db(), gameID).planet("T").planet("T").planet("T").insert();
     const long long otherGame = build::game(db()).name("Elsewhere").insert();
     auto far = build::system(db(), otherGame).planet("T").insert();
-    auto slots = [&](long long planet, long long r1, double p1, double i1, long long r2, double p2, double i2) {
+    auto fillSlots = [&](long long planet, long long r1, double p1, double i1, long long r2, double p2, double i2) {
         db().execute("UPDATE Planet SET RaceID = ?, Population = ?, IU = ?, RaceID2 = ?, Population2 = ?, IU2 = ?,"
                      " OccupyingRaceID = 9, OccupyingRaceID2 = 9 WHERE PlanetID = ?",
                      {r1, p1, i1, r2, p2, i2, planet});
     };
-    slots(s.planets[0], other, 50, 20, race, 30, 10);   // giving first, receiving second
-    slots(s.planets[1], third, 40, 4, other, 5, 1);     // a third race keeps its slot
-    slots(s.planets[2], third, 7, 1, third, 3, 1);      // not part of this amalgamation
-    slots(far.planets[0], other, 11, 1, 0, 0, 0);       // another game's world
+    fillSlots(s.planets[0], other, 50, 20, race, 30, 10);   // giving first, receiving second
+    fillSlots(s.planets[1], third, 40, 4, other, 5, 1);     // a third race keeps its slot
+    fillSlots(s.planets[2], third, 7, 1, third, 3, 1);      // not part of this amalgamation
+    fillSlots(far.planets[0], other, 11, 1, 0, 0, 0);       // another game's world
     ChangePopulations(other, race);
     auto row = [&](long long planet) {
         auto rs = db().openRecordset("SELECT * FROM Planet WHERE PlanetID = ?", {planet}, RecordsetType::Snapshot);

@@ -115,7 +115,7 @@ protected:
         c.insert(c.end(), more.begin(), more.end());
         return insert("TechSystem", c);
     }
-    std::vector<long long> slots(long long designID) {
+    std::vector<long long> designSlots(long long designID) {
         std::vector<long long> out;
         for (auto rs = db().openRecordset("SELECT DesignCompOrderID FROM DesignCompOrder WHERE ShipDesignID = ? ORDER BY DesignCompOrderID",
                                           {designID}, RecordsetType::Snapshot);
@@ -190,7 +190,7 @@ TEST_F(Failure, ControlSheetOfTheWorkedExample) {
                             .component(dd, 6).component(ff, 5).insert();
     const long long cls = build::shipClass(db(), d).set("DesignCode", "[2] Ax3BCC(EEEE-It)Dx6Fx5 [2]").set("TurnMode", 2).insert();
     const long long ship = build::fleet(db(), race).ship(cls).insert().ships[0];
-    const auto s = slots(d);
+    const auto s = designSlots(d);
     EXPECT_EQ(UpdateControlSheet(static_cast<int32_t>(ship)), "[2] Ax3BCC(EEEE-It)Dx6Fx5 [2]");
     damage(ship, s[0], 1);
     damage(ship, s[2], 1);
@@ -315,7 +315,7 @@ TEST_F(Failure, ClassSheetsAndSheetsTypedByHand) {
                        .ship(cls, "Hit", {{"CurrentControl", "[2] xA [3]"}}).insert();
     const long long whole = f.ships[0], hit = f.ships[1];
     const long long orphan = insert("Ship", {{"RaceID", race}, {"ShipClassID", 987654}, {"CurrentControl", "kept"}});
-    damage(hit, slots(d)[0], 1);
+    damage(hit, designSlots(d)[0], 1);
     auto sheet = [&](long long s) { return GetCurrentControlFromShip(ShipId(static_cast<int32_t>(s))); };
 
     // Damage marks stay when asked; a ship without a class keeps its sheet either way.
