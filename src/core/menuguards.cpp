@@ -18,6 +18,7 @@ const std::vector<MenuGuard>& menuGuards() {
         {"mnuChart", {K::SpaceMaster, kNoSMPermission}},
         {"mnuModifyWarpLinks", {K::SpaceMaster, kNoWarpLinkChange}},
         {"mnuStart", {K::SpaceMaster, kNoSMPermission}},
+        {"mnuRaceStatus", {K::SpaceMaster, kNoSMPermission}},
         {"mnuResAvail", {K::SpaceMasterAlways, kNoValidSMPassword}},
         {"munGovt", {K::SpaceMaster, kNoSMPermission}},
         {"mnuCargo", {K::DefaultRace, kRaceForMenuOption}},

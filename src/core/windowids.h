@@ -83,6 +83,7 @@
     X(frmRaceHistory) \
     X(frmRaceStats) \
     X(frmRacialDesign) \
+    X(frmRacialRelations) \
     X(frmRam) \
     X(frmRanks) \
     X(frmRecordHistory) \

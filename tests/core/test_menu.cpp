@@ -42,6 +42,7 @@ const std::vector<Expected> kGuarded = {
     {"mnuCompare", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
     {"mnuChart", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
     {"mnuStart", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
+    {"mnuRaceStatus", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
     {"mnuModifyWarpLinks", GuardKind::SpaceMaster, "You are not allowed to modify warp links", false},
     {"mnuResAvail", GuardKind::SpaceMasterAlways, "No valid Space Master password entered", false},
     {"munGovt", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
@@ -251,8 +252,8 @@ TEST_F(MainMenuTest, TheTreeHasEveryMenuAndEntryWithCaptionAndShortcut) {
     }
 
     const QStringList names = menuEntryNames();
-    EXPECT_EQ(names.size(), 104);
-    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 104);
+    EXPECT_EQ(names.size(), 105);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 105);
     for (const QString& n : names) EXPECT_TRUE(action(n.toUtf8().constData())) << n.toStdString();
 
     struct Row {
@@ -268,6 +269,7 @@ TEST_F(MainMenuTest, TheTreeHasEveryMenuAndEntryWithCaptionAndShortcut) {
         {"mnuAddTheme", "mnuFile", "Add Theme", ""},
         {"mnuSMOff", "mnuSpaceMaster", "Spacemaster Off", "Ctrl+O"},
         {"mnUDB", "mnuSpaceMaster", "Update to KZR ICN", ""},
+        {"mnuRaceStatus", "mnuSpaceMaster", "Race vs Race Status", ""},
         {"mnuCargo", "mnuMil", "Small Craft && Cargo", ""},
         {"mnuCommand", "mnuMil", "Command Structure", "Shift+F1"},
         {"mnuMovePop", "mnuEconMenu", "CFN (1024x768)", "Ctrl+F6"},

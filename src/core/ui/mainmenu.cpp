@@ -255,6 +255,7 @@ const std::vector<Entry>& entries() {
         add(window(SM, "Game History Report", "mnuStart", "Ctrl+G", win::frmGameHistory, "Loading Game History..."));
         add(window(SM, "Provide Sensor Data", "mnuResAvail", "Ctrl+P", win::frmAvailRes));
         add(window(SM, "Amalgamation", "mnuAmalgamation", nullptr, win::frmAmalgamation));
+        add(window(SM, "Race vs Race Status", "mnuRaceStatus", nullptr, win::frmRacialRelations));
         add(action(SM, "Update to KZR ICN", "mnUDB", nullptr, [] { updateToKzrIcnCommand(); }));
         add(action(SM, "Create Initial Map Groups", "mnuCMG", nullptr, [] { createInitialMapGroups(); }));
         add(action(SM, "Update Depot Numbers", "mnuDepot", nullptr,

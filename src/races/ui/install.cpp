@@ -5,6 +5,7 @@
 #include "races/ui/frmGovTypes.h"
 #include "races/ui/frmRace.h"
 #include "races/ui/frmRelations.h"
+#include "races/ui/frmRacialRelations.h"
 #include "races/ui/frmSelectRace.h"
 
 namespace vt::ui {
@@ -15,6 +16,7 @@ void installRaceWindows() {
     s.windows[win::frmRace] = [](const OpenArgs&) -> QWidget* { return new frmRace; };
     s.windows[win::frmGovTypes] = [](const OpenArgs&) -> QWidget* { return new frmGovTypes; };
     s.windows[win::frmRelations] = [](const OpenArgs&) -> QWidget* { return new frmRelations; };
+    s.windows[win::frmRacialRelations] = [](const OpenArgs&) -> QWidget* { return new frmRacialRelations; };
 }
 
 }  // namespace vt::ui
