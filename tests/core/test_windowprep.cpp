@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -39,6 +40,44 @@ TEST(WindowPrep, MnemonicsAreAddedWithoutTakingLettersInUse) {
     addMnemonics(&w);
     EXPECT_EQ(print->text(), "P&rint");  // P belongs to Preview already
     EXPECT_EQ(preview->text(), "&Preview");
+}
+
+TEST(WindowPrep, ButtonsMoveAsideSoThatMoreGetAMnemonic) {
+    // First come first served would leave "Flag" without one: "Fleet" takes F, L and E go to
+    // "Load" and "Edit", A and G to "Age" and "Go".
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    QList<QPushButton*> buttons;
+    for (const char* text : {"Fleet", "Load", "Edit", "Age", "Go", "Flag"}) {
+        buttons << new QPushButton(text, &w);
+        l->addWidget(buttons.back());
+    }
+    addMnemonics(&w);
+    QSet<QChar> letters;
+    for (QPushButton* b : buttons) {
+        const QChar m = mnemonicOf(b->text());
+        EXPECT_FALSE(m.isNull()) << b->text().toStdString();
+        EXPECT_FALSE(letters.contains(m)) << b->text().toStdString();
+        letters.insert(m);
+    }
+    EXPECT_EQ(buttons.front()->text(), "Flee&t");  // moved aside to a letter no one wants
+    EXPECT_EQ(buttons.back()->text(), "&Flag");
+
+    // Pages of one stack are never shown together: each page may use the same letter.
+    QWidget tabs;
+    auto* tl = new QVBoxLayout(&tabs);
+    auto* stack = new QStackedWidget(&tabs);
+    tl->addWidget(stack);
+    auto* one = new QPushButton("Save", stack);
+    auto* two = new QPushButton("Save", stack);
+    stack->addWidget(one);
+    stack->addWidget(two);
+    auto* outside = new QPushButton("Stop", &tabs);
+    tl->addWidget(outside);
+    addMnemonics(&tabs);
+    EXPECT_EQ(one->text(), "&Save");
+    EXPECT_EQ(two->text(), "&Save");
+    EXPECT_EQ(outside->text(), "S&top");  // shown with both pages
 }
 
 TEST(WindowPrep, WindowsFitTheSmallScreenAndScrollWhenLarger) {
