@@ -1,6 +1,7 @@
 // What every window gets when it first shows: mnemonics on its buttons and a size that fits the
 // screen, scrolling where the content is larger.
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -104,6 +105,17 @@ TEST(WindowPrep, WindowsFitTheSmallScreenAndScrollWhenLarger) {
     ASSERT_NE(large.findChild<QScrollArea*>("windowScroll"), nullptr);
     EXPECT_EQ(tall->window(), &large);
     EXPECT_NE(tall->parentWidget(), &large);  // inside the scroll area now
+}
+
+TEST(WindowPrep, AMessageBoxWithALongTextSizesItself) {
+    QString text;
+    for (int i = 0; i < 40; ++i) text += "The first step in setting up a new game is to create the races. ";
+    QMessageBox box(QMessageBox::Question, "Veltrane Assistant", text, QMessageBox::Yes | QMessageBox::No);
+    prepareWindow(&box);
+    box.show();
+    EXPECT_FALSE(box.findChild<QScrollArea*>("windowScroll"));
+    EXPECT_GT(box.width(), 300);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "&Yes");
 }
 
 }  // namespace

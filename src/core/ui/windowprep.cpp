@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -223,6 +224,9 @@ void prepareWindow(QWidget* window) {
     if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) return;
     window->setProperty("vtPrepared", true);
     addMnemonics(window);
+    // A message box sizes itself when it shows (wrapping its text to the screen); sized from its
+    // layout first, a long unwrapped text would put it into a scroll area a few words wide.
+    if (qobject_cast<QMessageBox*>(window)) return;
     if (QScreen* s = window->screen()) fitToScreen(window, s->availableGeometry());
 }
 
