@@ -1,6 +1,7 @@
 // What every window gets when it first shows: mnemonics on its buttons and a size that fits the
 // screen, scrolling where the content is larger.
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -105,6 +106,15 @@ TEST(WindowPrep, WindowsFitTheSmallScreenAndScrollWhenLarger) {
     ASSERT_NE(large.findChild<QScrollArea*>("windowScroll"), nullptr);
     EXPECT_EQ(tall->window(), &large);
     EXPECT_NE(tall->parentWidget(), &large);  // inside the scroll area now
+
+    // The main window keeps its size where the screen has room for it, and shrinks where not.
+    QMainWindow main;
+    main.resize(1024, 768);
+    main.move(170, 60);
+    fitToScreen(&main, kSmallScreen);
+    EXPECT_EQ(main.width(), 1024);
+    EXPECT_LE(main.height(), kSmallScreen.height() - 40);
+    EXPECT_TRUE(kSmallScreen.contains(main.geometry()));
 }
 
 TEST(WindowPrep, AMessageBoxWithALongTextSizesItself) {

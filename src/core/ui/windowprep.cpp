@@ -181,9 +181,10 @@ void addMnemonics(QWidget* window) {
         if (!w.letter.isNull()) w.button->setText(markMnemonic(w.button->text(), w.letter));
 }
 
-void fitToScreen(QWidget* window, const QRect& available) {
-    if (qobject_cast<QMainWindow*>(window) || available.isEmpty()) return;
-    const QSize room(available.width(), available.height() - kFrameAllowance);
+namespace {
+
+// Sizes a window from its layout within `room`; content that cannot shrink that far scrolls.
+void sizeFromLayout(QWidget* window, const QSize& room) {
     QSize want = window->layout() ? window->layout()->totalSizeHint() : window->sizeHint();
     if (!want.isValid()) want = window->size();
     const QSize least = window->layout() ? window->layout()->totalMinimumSize() : window->minimumSizeHint();
@@ -206,6 +207,19 @@ void fitToScreen(QWidget* window, const QRect& available) {
     if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
         window->setMinimumSize(window->minimumSize().boundedTo(room));
     window->resize(size.boundedTo(room).expandedTo(window->minimumSize()));
+}
+
+}  // namespace
+
+void fitToScreen(QWidget* window, const QRect& available) {
+    if (available.isEmpty()) return;
+    const QSize room(available.width(), available.height() - kFrameAllowance);
+    if (qobject_cast<QMainWindow*>(window)) {
+        // The main window keeps its own size and docks, only never larger than the screen.
+        if (!window->isMaximized()) window->resize(window->size().boundedTo(room));
+    } else {
+        sizeFromLayout(window, room);
+    }
     // Keep the whole frame on the screen.
     QRect g = window->frameGeometry();
     int x = std::clamp(g.left(), available.left(), std::max(available.left(), available.right() - g.width() + 1));
