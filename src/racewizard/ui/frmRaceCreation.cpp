@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "core/action.h"
 #include "core/dialogs.h"
@@ -240,6 +241,17 @@ void frmRaceCreation::arrangeButtons(int id) {
 void frmRaceCreation::enterPage(int id) {
     if (id < 0) return;
     arrangeButtons(id);
+    // A page without a box of its own hands the focus to the first button of the row; Enter would
+    // then press Manual Change instead of going on. The way on takes it instead.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* f = focusWidget();
+        if (f != button(CustomButton1) && f != button(CustomButton2) && f != button(BackButton)) return;
+        for (WizardButton on : {NextButton, CommitButton, FinishButton})
+            if (button(on)->isVisible() && button(on)->isEnabled()) {
+                button(on)->setFocus();
+                return;
+            }
+    });
     if (QWizardPage* p = page(id)) setWindowTitle(p->title());
     runAction("DisplayControls", [&] {
         switch (id) {
