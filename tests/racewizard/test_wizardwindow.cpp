@@ -108,6 +108,25 @@ TEST_F(WizardWindowTest, EnterGoesOnFromPagesWithoutABoxOfTheirOwn) {
     }
 }
 
+TEST_F(WizardWindowTest, ANewGameWithoutSystemsOffersANewStandardSystem) {
+    {
+        frmRaceCreation w(true);
+        w.show();
+        toHomePage(w);
+        EXPECT_TRUE(child<QRadioButton>(w, "optSys3")->isChecked());
+        EXPECT_FALSE(child<QRadioButton>(w, "optSys2")->isEnabled());
+        EXPECT_EQ(child<QRadioButton>(w, "optSys2")->toolTip(), "There is no system in the game yet: generate a new one.");
+        dlg.answers.push_back(Answer::Yes);  // abandon
+        w.reject();
+    }
+    build::system(db(), gameID).number(1).insert();
+    frmRaceCreation w(true);
+    w.show();
+    toHomePage(w);
+    EXPECT_TRUE(child<QRadioButton>(w, "optSys2")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(w, "optSys2")->isEnabled());
+}
+
 TEST_F(WizardWindowTest, NoHomeSkipsFleetsAndFinishEarlyKeepsOnlyWhatWasChosen) {
     frmRaceCreation w(true);
     w.show();

@@ -22,6 +22,7 @@
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/shell.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "races/race.h"
@@ -287,6 +288,13 @@ void frmRaceCreation::enterPage(int id) {
                 ui_->txtBlue->setText(QString::number(race_.blue));
                 ui_->txtGreen->setText(QString::number(race_.green));
                 break;
+            case kHome: {
+                // A new game has no system to choose from: a new standard system is the way on.
+                const bool any = !systemItems().empty();
+                if (!any && ui_->optSys2->isChecked()) ui_->optSys3->setChecked(true);
+                setUsable(ui_->optSys2, any, "There is no system in the game yet: generate a new one.");
+                break;
+            }
             case kSelectPlanet: {
                 fillCombo(ui_->cboSystem, systemItems());
                 if (ui_->cboSystem->count() > 0) ui_->cboSystem->setCurrentIndex(0);
