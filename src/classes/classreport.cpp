@@ -65,7 +65,7 @@ void FillClassReport(long raceID, const std::string& raceTitle, bool withNotes, 
     const std::string title = upperAsciiText(raceTitle + " Navy");
     auto rs = dbVeltrane().openRecordset(
         "SELECT NameAndType, HullMods, SpacesTL, Racks, Crew, FireMods, CostMaint, WeaponList, HullSpaces, TL, Notes, "
-        "DesignTypeID, DesignCode FROM ShipClass WHERE RaceID = ? ORDER BY HullSpaces DESC, ClassName, ShipClassID",
+        "DesignTypeID, DesignCode FROM ShipClass WHERE RaceID = ? ORDER BY HullSpaces DESC, ClassName COLLATE NATURALSORT, ShipClassID",
         {raceID}, RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {
         const std::string notes = withNotes ? rs["Notes"].toTextOr("") : std::string();
@@ -107,7 +107,7 @@ std::vector<ListLine> printedClassList(long raceID, const std::string& raceTitle
     out.push_back({ListLine::Kind::Heading, raceTitle + " Ship Classes        Turn " + std::to_string(turn), {}});
     out.push_back({ListLine::Kind::Empty, {}, {}});
     for (const row::ShipClass& c : rows::select<row::ShipClass>(
-             dbVeltrane(), "WHERE RaceID = ? ORDER BY HullSpaces DESC, ClassName, ShipClassID", {raceID})) {
+             dbVeltrane(), "WHERE RaceID = ? ORDER BY HullSpaces DESC, ClassName COLLATE NATURALSORT, ShipClassID", {raceID})) {
         out.push_back({ListLine::Kind::ClassName, c.NameAndType, c.ControlSheetA});
         out.push_back({ListLine::Kind::Text, breakPrintedCode(c.DesignCode), {}});
         out.push_back({ListLine::Kind::Text, c.ControlSheetB, {}});

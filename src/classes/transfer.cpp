@@ -21,7 +21,7 @@ std::string confirmText(const std::string& giver, const std::string& fleet, cons
 
 std::vector<Entry> transferRaces() {
     std::vector<Entry> out;
-    for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle",
+    for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT",
                                                  {Variant(game().nGameID)}))
         out.push_back({r.RaceID.value(), r.RaceTitle});
     return out;
@@ -29,7 +29,7 @@ std::vector<Entry> transferRaces() {
 
 std::vector<Entry> raceFleets(int32_t raceID) {
     std::vector<Entry> out;
-    for (const auto& f : rows::select<row::Fleet>(dbVeltrane(), "WHERE RaceID = ? ORDER BY FleetName", {Variant(raceID)}))
+    for (const auto& f : rows::select<row::Fleet>(dbVeltrane(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT", {Variant(raceID)}))
         out.push_back({f.FleetID.value(), f.FleetName});
     return out;
 }

@@ -171,14 +171,14 @@ bool mayActOn(const std::vector<int32_t>& shipIDs, const BattleAccess& access) {
 
 std::vector<Entry> battleRaceList() {
     std::vector<Entry> out;
-    for (const row::Race& r : rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle", {GameId(game().nGameID)}))
+    for (const row::Race& r : rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {GameId(game().nGameID)}))
         out.push_back({r.RaceID.value(), r.RaceTitle});
     return out;
 }
 
 std::vector<Entry> battleFleetList(int32_t raceID) {
     std::vector<Entry> out;
-    for (const row::Fleet& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName", {RaceId(raceID)}))
+    for (const row::Fleet& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT", {RaceId(raceID)}))
         out.push_back({f.FleetID.value(), f.FleetName});
     return out;
 }
@@ -237,7 +237,7 @@ std::vector<BattleShipRow> fleetRows(int32_t fleetID, const TextWidth& width) {
     std::vector<std::pair<row::Ship, row::ShipClass>> ships;
     for (auto& [s, c] : rows::join<row::Ship, row::ShipClass>(
              db(), "Ship JOIN ShipClass ON Ship.ShipClassID = ShipClass.ShipClassID WHERE Ship.FleetID = ? "
-                   "ORDER BY Ship.DatagroupID, ShipClass.HullSpaces DESC, ShipClass.ShipClassID DESC, Ship.ShipName",
+                   "ORDER BY Ship.DatagroupID, ShipClass.HullSpaces DESC, ShipClass.ShipClassID DESC, Ship.ShipName COLLATE NATURALSORT",
              {FleetId(fleetID)}))
         ships.emplace_back(std::move(s), std::move(c));
     return buildRows(ships, width);
@@ -493,7 +493,7 @@ bool chooseAmmo(int32_t shipID, int32_t launcherType, int32_t weaponID, bool who
 
 std::vector<Entry> pickerShips(int32_t fleetID) {
     std::vector<Entry> out;
-    for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE FleetID = ? ORDER BY ShipName", {FleetId(fleetID)}))
+    for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE FleetID = ? ORDER BY ShipName COLLATE NATURALSORT", {FleetId(fleetID)}))
         out.push_back({s.ShipID.value(), s.ShipName});
     return out;
 }

@@ -41,8 +41,8 @@ std::vector<Entry> systemEntries(const std::string& rest, const Params& ps) {
 
 std::vector<Entry> gameRaces(bool listedOnly) {
     std::vector<Entry> out;
-    const std::string rest = listedOnly ? "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle, RaceID"
-                                        : "WHERE GameID = ? ORDER BY RaceTitle, RaceID";
+    const std::string rest = listedOnly ? "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT, RaceID"
+                                        : "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT, RaceID";
     for (const row::Race& r : rows::select<row::Race>(db(), rest, {game().nGameID}))
         out.push_back({r.RaceTitle, r.RaceID.value()});
     return out;
@@ -59,7 +59,7 @@ bool grantRace(int32_t raceID) { return raceID > 0 && CheckRacePassword(raceID);
 
 std::vector<Entry> knownSystems(int32_t raceID) {
     return systemEntries(
-        "WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM System WHERE GameID = ?) ORDER BY Name, SystemID",
+        "WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM System WHERE GameID = ?) ORDER BY Name COLLATE NATURALSORT, SystemID",
         {raceID, game().nGameID});
 }
 
@@ -193,12 +193,12 @@ std::optional<SectorView> sectorView(int32_t sectorID) {
 
 std::vector<Entry> sectorSystems(int32_t raceID, int32_t sectorID) {
     if (raceID <= 0 || sectorID <= 0) return {};
-    return systemEntries("WHERE RaceID = ? AND SectorID = ? ORDER BY Name, SystemID", {raceID, sectorID});
+    return systemEntries("WHERE RaceID = ? AND SectorID = ? ORDER BY Name COLLATE NATURALSORT, SystemID", {raceID, sectorID});
 }
 
 std::vector<Entry> unassignedSystems(int32_t raceID) {
     if (raceID <= 0) return {};
-    return systemEntries("WHERE RaceID = ? AND SectorID = 0 ORDER BY Name, SystemID", {raceID});
+    return systemEntries("WHERE RaceID = ? AND SectorID = 0 ORDER BY Name COLLATE NATURALSORT, SystemID", {raceID});
 }
 
 namespace {

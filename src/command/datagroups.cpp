@@ -69,7 +69,7 @@ void removeDatagroups(const std::string& datagroupSelect, const Params& ps) {
 
 std::vector<Entry> datagroupFleets(int32_t raceID) {
     std::vector<Entry> out;
-    for (const row::Fleet& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName, FleetID", {raceID}))
+    for (const row::Fleet& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID}))
         out.push_back({f.FleetName, f.FleetID.value()});
     return out;
 }

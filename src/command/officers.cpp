@@ -124,7 +124,7 @@ std::vector<Entry> officersOfRank(int32_t rankID) {
 
 std::vector<Entry> raceFleets(int32_t raceID) {
     std::vector<Entry> out{{kNoAssignment, 0}};
-    for (const row::Fleet& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName, FleetID", {raceID}))
+    for (const row::Fleet& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID}))
         out.push_back({f.FleetName, f.FleetID.value()});
     return out;
 }
@@ -412,7 +412,7 @@ std::vector<Entry> flagshipChoices(int32_t fleetID, int32_t datagroupID) {
     if (fleetID <= 0) return out;
     if (datagroupID != 0) {
         for (const row::Ship& s : rows::select<row::Ship>(
-                 db(), "WHERE FleetID = ? AND DatagroupID = ? AND Destroyed = 0 ORDER BY ShipName, ShipID", {fleetID, datagroupID}))
+                 db(), "WHERE FleetID = ? AND DatagroupID = ? AND Destroyed = 0 ORDER BY ShipName COLLATE NATURALSORT, ShipID", {fleetID, datagroupID}))
             out.push_back({s.ShipName, s.ShipID.value()});
         return out;
     }
@@ -420,7 +420,7 @@ std::vector<Entry> flagshipChoices(int32_t fleetID, int32_t datagroupID) {
     std::function<void(int32_t)> walk = [&](int32_t f) {
         if (!seen.insert(f).second) return;
         for (const row::Ship& s :
-             rows::select<row::Ship>(db(), "WHERE FleetID = ? AND Destroyed = 0 ORDER BY ShipName, ShipID", {f}))
+             rows::select<row::Ship>(db(), "WHERE FleetID = ? AND Destroyed = 0 ORDER BY ShipName COLLATE NATURALSORT, ShipID", {f}))
             out.push_back({s.ShipName, s.ShipID.value()});
         for (const row::Fleet& sub : rows::select<row::Fleet>(db(), "WHERE HigherFleetID = ? AND HigherFleetID <> 0 ORDER BY FleetID", {f}))
             walk(sub.FleetID.value());

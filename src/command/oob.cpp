@@ -141,13 +141,13 @@ Tree fleetOrderOfBattle(int32_t raceID, int32_t minImportance, bool displayGrade
     auto fleets = rows::join<row::Fleet, row::RaceSysSurvey>(
         db(),
         "Fleet JOIN RaceSysSurvey ON RaceSysSurvey.RaceID = Fleet.RaceID AND RaceSysSurvey.SystemID = Fleet.SystemID"
-        " WHERE Fleet.RaceID = ? AND Fleet.Importance <= ? ORDER BY Fleet.FleetName, Fleet.FleetID",
+        " WHERE Fleet.RaceID = ? AND Fleet.Importance <= ? ORDER BY Fleet.FleetName COLLATE NATURALSORT, Fleet.FleetID",
         fleetParams);
     // Every ship of the listed fleets at once, in the order the tree shows them.
     auto ships = rows::join<row::Ship, row::ShipClass>(
         db(),
         "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.FleetID IN (" + fleetsOf +
-            ") ORDER BY Ship.FleetID, ShipClass.HullSpaces DESC, ShipClass.ClassName, Ship.ShipName, Ship.ShipID",
+            ") ORDER BY Ship.FleetID, ShipClass.HullSpaces DESC, ShipClass.ClassName COLLATE NATURALSORT, Ship.ShipName COLLATE NATURALSORT, Ship.ShipID",
         fleetParams);
     std::unordered_map<int32_t, std::vector<std::pair<int32_t, std::string>>> craft, cargo;
     const std::string shipsOf = "SELECT Ship.ShipID FROM Ship WHERE Ship.FleetID IN (" + fleetsOf + ")";
@@ -228,8 +228,8 @@ struct CommandBuilder {
     std::string suffix(int32_t id, int type) const { return names ? commanderSuffix(id, type) : std::string(); }
 
     void fleets(int node, int32_t id, bool underCommand, int level) {
-        const char* where = underCommand ? "WHERE HigherCommandID = ? AND HigherCommandID <> 0 ORDER BY FleetName, FleetID"
-                                         : "WHERE HigherFleetID = ? AND HigherFleetID <> 0 ORDER BY FleetName, FleetID";
+        const char* where = underCommand ? "WHERE HigherCommandID = ? AND HigherCommandID <> 0 ORDER BY FleetName COLLATE NATURALSORT, FleetID"
+                                         : "WHERE HigherFleetID = ? AND HigherFleetID <> 0 ORDER BY FleetName COLLATE NATURALSORT, FleetID";
         for (const row::Fleet& f : rows::select<row::Fleet>(dbVeltrane(), where, {id})) {
             const int32_t fid = f.FleetID.value();
             const int n = t.add(node, "", f.FleetName + suffix(fid, 2), "F" + std::to_string(fid));
@@ -258,7 +258,7 @@ Tree commandStructure(int32_t raceID, bool withCommanders) {
              db(), "WHERE HigherCommandID = 0 AND RaceID = ? ORDER BY ACDescription, AdminCommandID", {raceID}))
         b.command(root, ac, 1);
     for (const row::Fleet& f : rows::select<row::Fleet>(
-             db(), "WHERE HigherCommandID = 0 AND HigherFleetID = 0 AND RaceID = ? ORDER BY FleetName, FleetID", {raceID})) {
+             db(), "WHERE HigherCommandID = 0 AND HigherFleetID = 0 AND RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID})) {
         const int32_t fid = f.FleetID.value();
         const int n = t.add(root, f.FleetName, f.FleetName + b.suffix(fid, 2), "F" + std::to_string(fid));
         b.fleets(n, fid, false, 1);
@@ -272,12 +272,12 @@ Tree classDeployments(int32_t raceID) {
     Tree t;
     const int root = t.add(0, "r", "Classes", "", true);
     for (const row::ShipClass& cls :
-         rows::select<row::ShipClass>(db(), "WHERE RaceID = ? ORDER BY ClassName, ShipClassID", {raceID})) {
+         rows::select<row::ShipClass>(db(), "WHERE RaceID = ? ORDER BY ClassName COLLATE NATURALSORT, ShipClassID", {raceID})) {
         const int classNode = t.add(root, cls.ClassName, cls.ClassName, "C" + std::to_string(cls.ShipClassID.value()));
         auto ships = rows::join<row::Ship, row::Fleet, row::RaceSysSurvey>(
             db(),
             "Ship JOIN Fleet ON Fleet.FleetID = Ship.FleetID JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = Fleet.SystemID"
-            " AND RaceSysSurvey.RaceID = ? WHERE Ship.ShipClassID = ? ORDER BY Fleet.FleetName, Ship.ShipName, Ship.ShipID",
+            " AND RaceSysSurvey.RaceID = ? WHERE Ship.ShipClassID = ? ORDER BY Fleet.FleetName COLLATE NATURALSORT, Ship.ShipName COLLATE NATURALSORT, Ship.ShipID",
             {raceID, cls.ShipClassID});
         if (ships.empty()) {
             t.at(classNode).text += " (None in service)";
@@ -333,7 +333,7 @@ std::vector<DistanceNode> distanceStarts(int32_t raceID, int32_t launchSystemID)
         rest += " AND RaceSysSurvey.SystemID = ?";
         ps.push_back(launchSystemID);
     }
-    rest += " ORDER BY RaceSysSurvey.Name, RaceSysSurvey.SystemID";
+    rest += " ORDER BY RaceSysSurvey.Name COLLATE NATURALSORT, RaceSysSurvey.SystemID";
     std::vector<DistanceNode> out;
     for (const auto& [survey] : rows::join<row::RaceSysSurvey>(db(), rest, ps)) {
         DistanceNode n;
@@ -358,7 +358,7 @@ std::vector<DistanceNode> distanceNeighbours(int32_t raceID, const DistanceNode&
         rest += " AND WarpPoint.SystemID <> ?";
         ps.push_back(from.cameFrom);
     }
-    rest += " ORDER BY RaceSysSurvey.Name, WarpPoint.WarpPointID";
+    rest += " ORDER BY RaceSysSurvey.Name COLLATE NATURALSORT, WarpPoint.WarpPointID";
     for (const auto& [far, survey] : rows::join<row::WarpPoint, row::RaceSysSurvey>(db(), rest, ps)) {
         auto departure = rows::first<row::WarpPoint>(db(), "WHERE WPLink = ? ORDER BY WarpPointID", {far.WarpPointID});
         if (!departure) continue;

@@ -77,7 +77,7 @@ void iuChanges(Breakdown& b, int32_t raceID) {
 
 std::vector<FillItem> economyRaces() {
     std::vector<FillItem> out;
-    for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle, RaceID", {L(game().nGameID)}))
+    for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT, RaceID", {L(game().nGameID)}))
         out.push_back({r.RaceTitle, r.RaceID.value()});
     return out;
 }
@@ -108,7 +108,7 @@ std::optional<Breakdown> breakdown(int index, int32_t raceID) {
         case 3: {
             Breakdown b = layout({{"Class", 1500, kLeft}, {"Number", 1000, kLeft}, {"Class H/Q", 1200, kLeft}, {"Total H/Q", 1200, kCentre}});
             for (const auto& [g, c] : rows::join<row::GovtPool, row::ShipClass>(
-                     db(), "GovtPool JOIN ShipClass ON ShipClass.ShipClassID = GovtPool.ShipClassID WHERE GovtPool.RaceID = ? ORDER BY ShipClass.ClassName",
+                     db(), "GovtPool JOIN ShipClass ON ShipClass.ShipClassID = GovtPool.ShipClassID WHERE GovtPool.RaceID = ? ORDER BY ShipClass.ClassName COLLATE NATURALSORT",
                      {L(raceID)}))
                 b.rows.push_back({{c.ClassName, std::to_string(g.NumShips),
                                    std::to_string(c.AvailableHolds) + " / " + std::to_string(c.AvailableQuarters),
@@ -118,7 +118,7 @@ std::optional<Breakdown> breakdown(int index, int32_t raceID) {
         }
         case 4: {
             Breakdown b = layout({{"Ship Name", 3500, kLeft}, {"Sale Price", 1500, kCentre}, {}, {}});
-            for (const auto& s : rows::select<row::CFNSales>(db(), "WHERE RaceID = ? AND GameTurn = ? ORDER BY SellingAmount DESC, ShipClassName",
+            for (const auto& s : rows::select<row::CFNSales>(db(), "WHERE RaceID = ? AND GameTurn = ? ORDER BY SellingAmount DESC, ShipClassName COLLATE NATURALSORT",
                                                              {L(raceID), L(turn)}))
                 b.rows.push_back({{s.ShipClassName, amount(s.SellingAmount)}});
             return b;
@@ -150,7 +150,7 @@ std::optional<Breakdown> breakdown(int index, int32_t raceID) {
         }
         case 9: {
             Breakdown b = layout({{"Shipyard Complex", 1500, kLeft}, {"Task Description", 3000, kLeft}, {"Cost", 1000, kCentre}, {}});
-            for (const auto& c : rows::select<row::ConHistory>(db(), "WHERE RaceID = ? AND Turn = ? ORDER BY TaskTypeID, ShipyardName, Description",
+            for (const auto& c : rows::select<row::ConHistory>(db(), "WHERE RaceID = ? AND Turn = ? ORDER BY TaskTypeID, ShipyardName COLLATE NATURALSORT, Description",
                                                                {L(raceID), L(turn)}))
                 b.rows.push_back({{c.ShipyardName, c.Description, amount(c.Cost)}});
             return b;

@@ -170,7 +170,7 @@ std::vector<std::tuple<row::Ship, row::ShipClass>> fleetShips(long fleetID) {
     return rows::join<row::Ship, row::ShipClass>(
         dbVeltrane(),
         "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.FleetID = ?"
-        " ORDER BY ShipClass.HullSpaces DESC, ShipClass.ShipClassID DESC, Ship.ShipName, Ship.ShipID",
+        " ORDER BY ShipClass.HullSpaces DESC, ShipClass.ShipClassID DESC, Ship.ShipName COLLATE NATURALSORT, Ship.ShipID",
         {fleetID});
 }
 
@@ -282,14 +282,14 @@ std::string organisationText(long fleetID) {
     auto shipLines = [&](std::string_view where, const Params& ps, const char* heading) {
         std::string block;
         int n = 0;
-        for (Recordset rs = snapshot(std::string(kOrgSelect) + std::string(where) + " ORDER BY h.HullSpaces DESC, s.ShipName, s.ShipID", ps);
+        for (Recordset rs = snapshot(std::string(kOrgSelect) + std::string(where) + " ORDER BY h.HullSpaces DESC, s.ShipName COLLATE NATURALSORT, s.ShipID", ps);
              !rs.eof(); rs.moveNext(), ++n)
             block += rs["HullAbbr"].toTextOr("") + " " + rs["ShipName"].toTextOr("") + "\r\n";
         if (heading && n > 0) out += std::string(heading) + "\r\n";
         out += block;
     };
     for (const row::Datagroups& g :
-         rows::select<row::Datagroups>(dbVeltrane(), "WHERE FleetID = ? ORDER BY DatagroupName, DatagroupID", {fleetID})) {
+         rows::select<row::Datagroups>(dbVeltrane(), "WHERE FleetID = ? ORDER BY DatagroupName COLLATE NATURALSORT, DatagroupID", {fleetID})) {
         out += g.DatagroupName + "\r\n";
         shipLines(" WHERE s.DatagroupID = ? AND s.DatagroupID <> 0", {g.DatagroupID}, nullptr);
         out += "\r\n";
@@ -322,7 +322,7 @@ TreeNode fleetTree(long fleetID) {
     auto craft = readCarried(
         "SELECT sc.ShipID, sc.Number AS N, t.Name FROM ShipSC sc JOIN Expendables e ON e.ExpendID = sc.ExpendID"
         " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
-        " WHERE sc.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY sc.ShipID, t.Name, sc.ShipSCID");
+        " WHERE sc.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY sc.ShipID, t.Name COLLATE NATURALSORT, sc.ShipSCID");
     auto cargo = readCarried(
         "SELECT i.ShipID, i.NumExpend AS N, t.Name FROM ShipItem i JOIN Expendables e ON e.ExpendID = i.ExpendID"
         " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"

@@ -74,7 +74,7 @@ void FillOOB(long fleetID) {
     {
         Recordset dg = reportSnapshot(
             "SELECT d.DatagroupID, d.DatagroupName, c.CommanderID, c.FlagshipID, c.Name AS CommanderName, r.RankName, n.Full"
-            " FROM Datagroups d" + commanderJoin(false) + " WHERE d.FleetID = ? ORDER BY d.DatagroupName, d.DatagroupID",
+            " FROM Datagroups d" + commanderJoin(false) + " WHERE d.FleetID = ? ORDER BY d.DatagroupName COLLATE NATURALSORT, d.DatagroupID",
             {fleetID});
         for (; !dg.eof(); dg.moveNext()) {
             byID[dg["DatagroupID"].toLongOr(0)] = entries.size();

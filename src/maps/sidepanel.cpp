@@ -32,7 +32,7 @@ void addShips(OOBNode& fleet, int32_t fleetID, bool own) {
     auto rs = snap("select S.ShipID, S.ShipName, S.Transit, C.ShipClassID, C.ClassName, C.BoatBayPoints, "
                    "C.HangarBays, C.XOG, C.AvailableHolds, G.CrewGrade from Ship S "
                    "join ShipClass C on C.ShipClassID = S.ShipClassID left join CrewGrade G on G.CrewGradeID = "
-                   "S.CrewGradeID where S.FleetID = ? order by C.HullSpaces desc, C.ClassName, S.ShipName",
+                   "S.CrewGradeID where S.FleetID = ? order by C.HullSpaces desc, C.ClassName COLLATE NATURALSORT, S.ShipName COLLATE NATURALSORT",
                    {L(fleetID)});
     OOBNode* cls = nullptr;
     std::string className;

@@ -77,7 +77,7 @@ FleetStats fleetStats(int32_t raceID, const Options& o) {
         "ShipClass.DesignID JOIN Fleet ON Fleet.FleetID = Ship.FleetID WHERE Ship.RaceID = ?";
     if (o.supply == Supply::Mothballed) sql += " AND Fleet.ReadinessID = 1";
     if (o.supply == Supply::Active) sql += " AND Fleet.ReadinessID > 1";
-    sql += byHull ? " ORDER BY Ship.ShipID" : " ORDER BY ShipClass.HullSpaces DESC, ShipClass.ClassName, ShipClass.ShipClassID";
+    sql += byHull ? " ORDER BY Ship.ShipID" : " ORDER BY ShipClass.HullSpaces DESC, ShipClass.ClassName COLLATE NATURALSORT, ShipClass.ShipClassID";
 
     const auto hulls = rules<row::HullType>();
     std::vector<Record> records;

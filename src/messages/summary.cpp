@@ -17,7 +17,7 @@ namespace vt::summary {
 
 std::vector<RaceChoice> summaryRaces() {
     std::vector<RaceChoice> out;
-    for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle",
+    for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
                                                  {Variant(game().nGameID)}))
         out.push_back({r.RaceID.value(), r.RaceTitle, r.SystemSummary == 1});
     return out;

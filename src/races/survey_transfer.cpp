@@ -211,7 +211,7 @@ void transferSystems(Database& db, const SystemTransfer& t) {
     db.execute(std::string("insert into RaceSysSurvey (RaceID, SystemID, Name, ControlRaceID, Probe, Xcor, Ycor, TurnDiscovered) "
                "select ?2, g.SystemID, g.Name, g.ControlRaceID, g.Probe, g.Xcor, g.Ycor, ?3 from RaceSysSurvey g "
                "where g.RaceID = ?1 and g.SystemID in ") + kChosen + " and not exists (select 1 from RaceSysSurvey r "
-               "where r.RaceID = ?2 and r.SystemID = g.SystemID) order by g.Name",
+               "where r.RaceID = ?2 and r.SystemID = g.SystemID) order by g.Name COLLATE NATURALSORT",
                p);
     std::string sets;
     if (t.wpData)

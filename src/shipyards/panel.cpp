@@ -89,7 +89,7 @@ void ShipyardPanel::load(int32_t openShipyardID) {
 
 void ShipyardPanel::PopulateRaceList() {
     race.clear();
-    race.items = itemsOf(rows::select<row::Race>(db(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle", {game().nGameID}),
+    race.items = itemsOf(rows::select<row::Race>(db(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {game().nGameID}),
                          [](const row::Race& r) { return FillItem{r.RaceTitle, r.RaceID.value()}; });
     if (logon().nDefaultRaceID > 0) {
         const int i = race.find(static_cast<int32_t>(logon().nDefaultRaceID));
@@ -151,7 +151,7 @@ void ShipyardPanel::PopulateShipyards() {
     if (nRaceID > 0) {
         std::vector<row::Shipyards> yards;
         switch (sort.current) {
-            case 1: yards = rows::select<row::Shipyards>(db(), "WHERE RaceID = ? ORDER BY ShipyardName, ShipyardID", {nRaceID}); break;
+            case 1: yards = rows::select<row::Shipyards>(db(), "WHERE RaceID = ? ORDER BY ShipyardName COLLATE NATURALSORT, ShipyardID", {nRaceID}); break;
             case 2: yards = rows::select<row::Shipyards>(db(), "WHERE RaceID = ? ORDER BY Modules DESC, ShipyardID", {nRaceID}); break;
             case 3: {
                 for (const auto& [y, f, s, a] : rows::join<row::Shipyards, row::Fleet, row::RaceSysSurvey, row::AdminCommand>(
@@ -159,7 +159,7 @@ void ShipyardPanel::PopulateShipyards() {
                          "Shipyards JOIN Fleet ON Fleet.FleetID = Shipyards.ComplexFleetID"
                          " JOIN RaceSysSurvey ON RaceSysSurvey.RaceID = Fleet.RaceID AND RaceSysSurvey.SystemID = Fleet.SystemID"
                          " JOIN AdminCommand ON AdminCommand.AdminCommandID = RaceSysSurvey.SectorID"
-                         " WHERE Shipyards.RaceID = ? ORDER BY AdminCommand.ACDescription, Shipyards.ShipyardName",
+                         " WHERE Shipyards.RaceID = ? ORDER BY AdminCommand.ACDescription, Shipyards.ShipyardName COLLATE NATURALSORT",
                          {nRaceID}))
                     yards.push_back(y);
                 break;
@@ -264,7 +264,7 @@ void ShipyardPanel::PopulateFleetList() {
     const int32_t remembered = complexFleet.chosen() && !bNewRace ? complexFleet.id() : 0;
     fleet.clear();
     complexFleet.clear();
-    fleet.items = itemsOf(rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName, FleetID", {nRaceID}),
+    fleet.items = itemsOf(rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {nRaceID}),
                           [](const row::Fleet& f) { return FillItem{f.FleetName, f.FleetID.value()}; });
     complexFleet.items = fleet.items;
     if (remembered >= 1) {
@@ -384,7 +384,7 @@ void ShipyardPanel::PopulateClassList() {
         default: where += " AND PrefabID = 0"; break;
     }
     if (!bShowObsolete) where += " AND Obsolete = 0";
-    cls.items = itemsOf(rows::select<row::ShipClass>(db(), where + " ORDER BY ClassName, ShipClassID", ps),
+    cls.items = itemsOf(rows::select<row::ShipClass>(db(), where + " ORDER BY ClassName COLLATE NATURALSORT, ShipClassID", ps),
                         [](const row::ShipClass& c) { return FillItem{c.ClassName, c.ShipClassID.value()}; });
     if (!cls.items.empty()) chooseClass(0);
 }
@@ -397,7 +397,7 @@ void ShipyardPanel::PopulateRefitClasses(int32_t classID) {
     refit.items = itemsOf(
         rows::select<row::ShipClass>(db(),
                                      "WHERE ShipClassID <> ? AND Obsolete = 0 AND DesignID IN (SELECT ShipDesignID FROM ShipDesign"
-                                     " WHERE HullTypeID = ? AND RaceID = ?) ORDER BY ClassName, ShipClassID",
+                                     " WHERE HullTypeID = ? AND RaceID = ?) ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
                                      {classID, hull.toLongOr(0), nRaceID}),
         [](const row::ShipClass& c) { return FillItem{c.ClassName, c.ShipClassID.value()}; });
     if (!refit.items.empty()) chooseRefit(0);
@@ -439,7 +439,7 @@ void ShipyardPanel::PopulateShipList() {
         ps.push_back(nSystemID);
     }
     const bool assembly = nTaskTypeID == kAssemble || nTaskTypeID == kFastAssemble;
-    for (const auto& s : rows::select<row::Ship>(db(), where + " ORDER BY ShipName, ShipID", ps))
+    for (const auto& s : rows::select<row::Ship>(db(), where + " ORDER BY ShipName COLLATE NATURALSORT, ShipID", ps))
         ship.items.push_back({assembly && s.Transit ? s.ShipName + " (In Transit)" : s.ShipName, s.ShipID.value()});
     if (!ship.items.empty()) chooseShip(0);
 }
@@ -1199,7 +1199,7 @@ TaskEdit loadTaskEdit(int32_t taskID, int32_t grantedRaceID) {
     e.name = t->UnitName;
     e.rate = plain(t->BuildRate);
     e.completed = plain(t->CompletedSpaces);
-    e.fleet.items = itemsOf(rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName, FleetID", {e.raceID}),
+    e.fleet.items = itemsOf(rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {e.raceID}),
                             [](const row::Fleet& f) { return FillItem{f.FleetName, f.FleetID.value()}; });
     e.fleet.current = t->FleetID ? e.fleet.find(t->FleetID.value()) : -1;
     return e;

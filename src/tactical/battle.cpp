@@ -589,7 +589,7 @@ void BattleMap::LoadAllRaces(const std::function<void(const std::string&)>& prog
     trap("LoadAllRaces", [&] {
         sides.clear();
         for (const row::Race& r :
-             rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle", {GameId(game().nGameID)})) {
+             rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {GameId(game().nGameID)})) {
             if (progress) progress("Loading All Task Groups - " + r.RaceTitle);
             MapGroupCollection s;
             s.IconColour = rgb(r.Red, r.Green, r.Blue);
@@ -1019,7 +1019,7 @@ std::vector<SystemEntry> viewRaceSystems(int32_t raceID) {
     for (const auto& [s, r] : rows::join<row::System, row::RaceSysSurvey>(
              db(),
              "System JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = System.SystemID WHERE System.GameID = ? AND "
-             "RaceSysSurvey.RaceID = ? ORDER BY RaceSysSurvey.Name",
+             "RaceSysSurvey.RaceID = ? ORDER BY RaceSysSurvey.Name COLLATE NATURALSORT",
              {GameId(game().nGameID), RaceId(raceID)}))
         out.push_back({s.SystemID.value(), r.Name});
     return out;
@@ -1028,7 +1028,7 @@ std::vector<SystemEntry> viewRaceSystems(int32_t raceID) {
 std::vector<RaceEntry> battleRaces() {
     std::vector<RaceEntry> out;
     for (const row::Race& r :
-         rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle", {GameId(game().nGameID)}))
+         rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {GameId(game().nGameID)}))
         out.push_back({r.RaceID.value(), r.RaceTitle});
     return out;
 }

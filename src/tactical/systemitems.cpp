@@ -74,7 +74,7 @@ std::vector<SICount> unassigned(int32_t raceID, int32_t systemID) {
 
 std::vector<SIEntry> siRaces() {
     std::vector<SIEntry> out;
-    for (const row::Race& r : rows::select<row::Race>(db(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle",
+    for (const row::Race& r : rows::select<row::Race>(db(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT",
                                                       {GameId(game().nGameID)}))
         out.push_back({r.RaceID.value(), r.RaceTitle});
     return out;
@@ -93,7 +93,7 @@ SIAccess siRaceAccess(int32_t raceID) {
 std::vector<SIEntry> siSystems(int32_t raceID) {
     std::vector<SIEntry> out;
     for (const row::RaceSysSurvey& s : rows::select<row::RaceSysSurvey>(
-             db(), "WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM System WHERE GameID = ?) ORDER BY Name",
+             db(), "WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM System WHERE GameID = ?) ORDER BY Name COLLATE NATURALSORT",
              {RaceId(raceID), GameId(game().nGameID)}))
         out.push_back({s.SystemID.value(), s.Name});
     return out;

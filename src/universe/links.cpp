@@ -128,7 +128,7 @@ std::vector<EditorChoice> editorSystems(long gameID) {
 std::vector<EditorChoice> editorRaces(long gameID) {
     std::vector<EditorChoice> out;
     auto rs = dbVeltrane().openRecordset(
-        "select RaceID, RaceTitle from Race where GameID = ? and \"Default\" = 0 order by RaceTitle", {Variant(gameID)},
+        "select RaceID, RaceTitle from Race where GameID = ? and \"Default\" = 0 order by RaceTitle COLLATE NATURALSORT", {Variant(gameID)},
         RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) out.push_back({static_cast<int32_t>(rs["RaceID"].toLong()), rs["RaceTitle"].toTextOr("")});
     return out;

@@ -162,7 +162,7 @@ std::vector<PlanetFacts> readPlanetFacts(int32_t starID, int32_t viewerRaceID) {
         "(SELECT coalesce(sum(mo.Population + mo.Population2), 0) FROM Moon mo WHERE mo.PlanetID = p.PlanetID), "
         "p.EnvValueID, e.Description, e.Colour, m.Description, e.Value, m.Value "
         "FROM Planet p JOIN EnvValue e ON e.EnvValueID = p.EnvValueID JOIN MinContent m ON "
-        "m.MinContentID = p.MinContentID WHERE p.StarID = ? ORDER BY p.Distance, p.Name, p.PlanetID",
+        "m.MinContentID = p.MinContentID WHERE p.StarID = ? ORDER BY p.Distance, p.Name COLLATE NATURALSORT, p.PlanetID",
         {Variant(viewerRaceID), Variant(starID)}, RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {
         PlanetFacts p;

@@ -1,8 +1,15 @@
 // Every window the program installs, opened as the menu opens it on a small campaign: each fits a
-// 1366x768 screen once sized from its layout (scrolling where its content is larger).
+// 1366x768 screen once sized from its layout (scrolling where its content is larger), and its
+// buttons have mnemonics.
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMultiHash>
+#include <QPushButton>
 #include <QWidget>
 
 #include "autodesign/ui/install.h"
@@ -113,6 +120,41 @@ TEST_F(AllWindows, EveryInstalledWindowFitsASmallScreen) {
         QApplication::processEvents();
     }
     EXPECT_GT(opened, 25);
+}
+
+// Every button gets a mnemonic when it first shows, unless each letter and digit of its caption is
+// the mnemonic of another control of the window (a window of many buttons runs out of letters; an
+// arrow has none). Buttons are moved onto spare letters so that as many as possible get one.
+TEST_F(AllWindows, EveryButtonHasAMnemonicWhereALetterIsFree) {
+    std::vector<QString> names;
+    for (const auto& [name, maker] : services().windows)
+        if (maker) names.push_back(QString::fromStdString(name));
+    int buttons = 0;
+    for (const QString& name : names) {
+        QPointer<QWidget> w = ui::openWindow(name);
+        if (!w) continue;
+        ui::prepareWindow(w);
+        QMultiHash<QChar, QObject*> letters;
+        for (auto* b : w->findChildren<QAbstractButton*>()) letters.insert(ui::mnemonicOf(b->text()), b);
+        for (auto* l : w->findChildren<QLabel*>()) letters.insert(ui::mnemonicOf(l->text()), l);
+        for (auto* g : w->findChildren<QGroupBox*>()) letters.insert(ui::mnemonicOf(g->title()), g);
+        for (auto* b : w->findChildren<QPushButton*>()) {
+            if (b->text().isEmpty()) continue;
+            ++buttons;
+            if (!ui::mnemonicOf(b->text()).isNull()) continue;
+            for (const QChar c : b->text())
+                if (c.isLetterOrNumber() && c.unicode() < 128)
+                    EXPECT_TRUE(letters.contains(c.toUpper()))
+                        << name.toStdString() << ": " << b->objectName().toStdString() << " \"" << b->text().toStdString()
+                        << "\" has no mnemonic though " << QString(c).toStdString() << " is free";
+        }
+        for (auto* bar : w->findChildren<QMenuBar*>())
+            for (QAction* a : bar->actions())
+                EXPECT_FALSE(ui::mnemonicOf(a->text()).isNull()) << name.toStdString() << ": " << a->text().toStdString();
+        w->close();
+        QApplication::processEvents();
+    }
+    EXPECT_GT(buttons, 400);
 }
 
 }  // namespace

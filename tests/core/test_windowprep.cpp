@@ -1,8 +1,11 @@
 // What every window gets when it first shows: mnemonics on its buttons and a size that fits the
 // screen, scrolling where the content is larger.
 #include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -41,6 +44,44 @@ TEST(WindowPrep, MnemonicsAreAddedWithoutTakingLettersInUse) {
     EXPECT_EQ(preview->text(), "&Preview");
 }
 
+TEST(WindowPrep, ButtonsMoveAsideSoThatMoreGetAMnemonic) {
+    // First come first served would leave "Flag" without one: "Fleet" takes F, L and E go to
+    // "Load" and "Edit", A and G to "Age" and "Go".
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    QList<QPushButton*> buttons;
+    for (const char* text : {"Fleet", "Load", "Edit", "Age", "Go", "Flag"}) {
+        buttons << new QPushButton(text, &w);
+        l->addWidget(buttons.back());
+    }
+    addMnemonics(&w);
+    QSet<QChar> letters;
+    for (QPushButton* b : buttons) {
+        const QChar m = mnemonicOf(b->text());
+        EXPECT_FALSE(m.isNull()) << b->text().toStdString();
+        EXPECT_FALSE(letters.contains(m)) << b->text().toStdString();
+        letters.insert(m);
+    }
+    EXPECT_EQ(buttons.front()->text(), "Flee&t");  // moved aside to a letter no one wants
+    EXPECT_EQ(buttons.back()->text(), "&Flag");
+
+    // Pages of one stack are never shown together: each page may use the same letter.
+    QWidget tabs;
+    auto* tl = new QVBoxLayout(&tabs);
+    auto* stack = new QStackedWidget(&tabs);
+    tl->addWidget(stack);
+    auto* one = new QPushButton("Save", stack);
+    auto* two = new QPushButton("Save", stack);
+    stack->addWidget(one);
+    stack->addWidget(two);
+    auto* outside = new QPushButton("Stop", &tabs);
+    tl->addWidget(outside);
+    addMnemonics(&tabs);
+    EXPECT_EQ(one->text(), "&Save");
+    EXPECT_EQ(two->text(), "&Save");
+    EXPECT_EQ(outside->text(), "S&top");  // shown with both pages
+}
+
 TEST(WindowPrep, WindowsFitTheSmallScreenAndScrollWhenLarger) {
     // A window that fits keeps its layout's size.
     QWidget small;
@@ -65,6 +106,26 @@ TEST(WindowPrep, WindowsFitTheSmallScreenAndScrollWhenLarger) {
     ASSERT_NE(large.findChild<QScrollArea*>("windowScroll"), nullptr);
     EXPECT_EQ(tall->window(), &large);
     EXPECT_NE(tall->parentWidget(), &large);  // inside the scroll area now
+
+    // The main window keeps its size where the screen has room for it, and shrinks where not.
+    QMainWindow main;
+    main.resize(1024, 768);
+    main.move(170, 60);
+    fitToScreen(&main, kSmallScreen);
+    EXPECT_EQ(main.width(), 1024);
+    EXPECT_LE(main.height(), kSmallScreen.height() - 40);
+    EXPECT_TRUE(kSmallScreen.contains(main.geometry()));
+}
+
+TEST(WindowPrep, AMessageBoxWithALongTextSizesItself) {
+    QString text;
+    for (int i = 0; i < 40; ++i) text += "The first step in setting up a new game is to create the races. ";
+    QMessageBox box(QMessageBox::Question, "Veltrane Assistant", text, QMessageBox::Yes | QMessageBox::No);
+    prepareWindow(&box);
+    box.show();
+    EXPECT_FALSE(box.findChild<QScrollArea*>("windowScroll"));
+    EXPECT_GT(box.width(), 300);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "&Yes");
 }
 
 }  // namespace

@@ -77,7 +77,10 @@ TEST_F(GameWindowTest, EmptyDatabaseOffersOnlyNew) {
     frmGame f;
     EXPECT_EQ(f.windowTitle(), "Game Details");
     EXPECT_TRUE(items(child<QComboBox>(f, "cboGame")).isEmpty());
-    for (const char* b : {"cmdUpdate", "cmdClose", "cmdDeleteGame"}) EXPECT_FALSE(enabled(f, b)) << b;
+    for (const char* b : {"cmdUpdate", "cmdClose", "cmdDeleteGame"}) {
+        EXPECT_FALSE(enabled(f, b)) << b;
+        EXPECT_EQ(child<QWidget>(f, b)->toolTip(), "There is no game yet: press New to make one.") << b;
+    }
     EXPECT_TRUE(enabled(f, "cmdNew"));
     EXPECT_EQ(game().nGameID, 0);
     EXPECT_TRUE(game().bOrbitalMotion);
@@ -116,6 +119,10 @@ TEST_F(GameWindowTest, NewGameStoresProposedDefaultsAndBecomesCurrent) {
     EXPECT_TRUE(enabled(f, "cmdUpdate"));
     EXPECT_FALSE(enabled(f, "cmdClose"));
     EXPECT_FALSE(enabled(f, "cmdDeleteGame"));
+    EXPECT_EQ(child<QWidget>(f, "cmdClose")->toolTip(), "Save the new game first, or cancel it.");
+    // Enter saves the new game (the greyed Select is no longer the default).
+    EXPECT_TRUE(child<QPushButton>(f, "cmdNew")->isDefault());
+    EXPECT_FALSE(child<QPushButton>(f, "cmdClose")->isDefault());
     EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "Enter Game Name");
     EXPECT_EQ(child<QLineEdit>(f, "txtNumSystems")->text(), "1000");
     EXPECT_EQ(child<QLineEdit>(f, "txtHTL")->text(), "1");
@@ -171,6 +178,7 @@ TEST_F(GameWindowTest, NewGameStoresProposedDefaultsAndBecomesCurrent) {
     EXPECT_EQ(caption(f, "cmdNew"), "&New");
     EXPECT_EQ(caption(f, "cmdUpdate"), "&Save");
     EXPECT_TRUE(enabled(f, "cmdClose"));
+    EXPECT_TRUE(child<QPushButton>(f, "cmdClose")->isDefault());  // Enter selects the new game
     EXPECT_EQ(items(child<QComboBox>(f, "cboGame")), (QStringList{"Rim Wars"}));
     EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "Rim Wars");
 

@@ -96,8 +96,17 @@ TEST_F(RaceWindowTest, NoRaceShownWithoutADefaultRace) {
     EXPECT_EQ(cbo("cboRace")->currentIndex(), -1);
     EXPECT_EQ(cbo("cboRace")->count(), 2);
     EXPECT_EQ(cbo("cboReceiveRace")->itemText(1), "Orrim");  // by RaceID
-    for (auto b : {"cmdDefault", "cmdUpdate", "cmdDelete", "cmdFleets", "cmdShips", "cmdClasses"})
+    for (auto b : {"cmdDefault", "cmdUpdate", "cmdDelete", "cmdWarCheck"}) {
         EXPECT_FALSE(btn(b)->isEnabled()) << b;
+        EXPECT_EQ(btn(b)->toolTip().toStdString(),
+                  "No race is shown: pick one from the list, or press New to make one.")
+            << b;  // greyed, saying why
+    }
+    // The unit, class and fleet windows are not installed here.
+    for (auto b : {"cmdFleets", "cmdShips", "cmdClasses"}) {
+        EXPECT_FALSE(btn(b)->isEnabled()) << b;
+        EXPECT_EQ(btn(b)->toolTip().toStdString(), "That window is not part of this installation.") << b;
+    }
     EXPECT_TRUE(btn("cmdNew")->isEnabled());
     EXPECT_FALSE(box("txtMil")->isEnabled());
     EXPECT_EQ(cbo("cboThemes")->currentIndex(), 0);
@@ -212,8 +221,10 @@ TEST_F(RaceWindowTest, NewRaceIsShownForEditingUntilSaved) {
     EXPECT_EQ(cbo("cboRace")->currentText(), kRaceTitlePlaceholder);
     EXPECT_EQ(w->grantedRaceID(), id);
     EXPECT_FALSE(askedForPassword());
-    for (auto b : {"cmdNew", "cmdClose", "cmdDefault", "cmdWarCheck", "cmdColonize"})
+    for (auto b : {"cmdNew", "cmdClose", "cmdDefault", "cmdWarCheck", "cmdColonize", "cmdFleets"}) {
         EXPECT_FALSE(btn(b)->isEnabled()) << b;
+        EXPECT_EQ(btn(b)->toolTip().toStdString(), "Save the new race first, or delete it.") << b;
+    }
     EXPECT_TRUE(btn("cmdUpdate")->isEnabled());
 
     btn("cmdUpdate")->click();  // placeholder title refused, buttons untouched
@@ -226,6 +237,8 @@ TEST_F(RaceWindowTest, NewRaceIsShownForEditingUntilSaved) {
     EXPECT_EQ(db().scalar("select RaceTitle from Race where RaceID = ?", {Variant(id)}).toText(), "Kethra");
     EXPECT_TRUE(btn("cmdNew")->isEnabled());
     EXPECT_TRUE(btn("cmdClose")->isEnabled());
+    for (auto b : {"cmdNew", "cmdClose", "cmdWarCheck", "cmdFleets"})  // their own tooltips are back
+        EXPECT_EQ(btn(b)->toolTip().indexOf("Save the new race first"), -1) << b;
 }
 
 TEST_F(RaceWindowTest, DeleteRemovesTheRaceAndResetsTheWindow) {

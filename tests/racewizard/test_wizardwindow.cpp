@@ -2,10 +2,12 @@
 // and Cancel writing nothing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include "core/action.h"
 #include "core/state.h"
@@ -88,6 +90,41 @@ TEST_F(WizardWindowTest, StandardSystemToFinish) {
     EXPECT_GT(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 0);
     EXPECT_NE(db().scalar("select DesignPhilosophy from Race where RaceID = ?", {Variant(race)}).toTextOr(""), "");
     EXPECT_EQ(count("select HI5 from Race where RaceID = ?", {Variant(race)}), 1);
+}
+
+TEST_F(WizardWindowTest, EnterGoesOnFromPagesWithoutABoxOfTheirOwn) {
+    frmRaceCreation w(true);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    // The picture, flag and hull pages hold no box: Enter must not press Manual Change.
+    for (int page = 1; page <= 3; ++page) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        EXPECT_NE(focus, w.button(QWizard::CustomButton2)) << page;
+        QTest::keyClick(focus, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(w.currentId(), page);
+    }
+}
+
+TEST_F(WizardWindowTest, ANewGameWithoutSystemsOffersANewStandardSystem) {
+    {
+        frmRaceCreation w(true);
+        w.show();
+        toHomePage(w);
+        EXPECT_TRUE(child<QRadioButton>(w, "optSys3")->isChecked());
+        EXPECT_FALSE(child<QRadioButton>(w, "optSys2")->isEnabled());
+        EXPECT_EQ(child<QRadioButton>(w, "optSys2")->toolTip(), "There is no system in the game yet: generate a new one.");
+        dlg.answers.push_back(Answer::Yes);  // abandon
+        w.reject();
+    }
+    build::system(db(), gameID).number(1).insert();
+    frmRaceCreation w(true);
+    w.show();
+    toHomePage(w);
+    EXPECT_TRUE(child<QRadioButton>(w, "optSys2")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(w, "optSys2")->isEnabled());
 }
 
 TEST_F(WizardWindowTest, NoHomeSkipsFleetsAndFinishEarlyKeepsOnlyWhatWasChosen) {

@@ -31,6 +31,7 @@ TEST_F(WindowTest, OptionsDialogAnswersFromItsListOrItsTypedBox) {
     // A radian next to the companion is refused and the dialog stays open.
     ui::frmOptions radian({option::WarpPointRadian, "Select warp point radian (1-12) for WP 1", 1});
     EXPECT_FALSE(button(radian, "cmdStar")->isEnabled());
+    EXPECT_NE(button(radian, "cmdStar")->toolTip().indexOf("only the questions about"), -1);  // says why
     auto* box = radian.findChild<QLineEdit*>("txtOption");
     EXPECT_FALSE(radian.findChild<QComboBox*>("cboOptions")->isVisibleTo(&radian));
     box->setText("12");

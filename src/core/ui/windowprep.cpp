@@ -5,11 +5,17 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace vt::ui {
 
@@ -50,21 +56,135 @@ QString withMnemonic(const QString& text, QSet<QChar>& used) {
     return text;
 }
 
-void addMnemonics(QWidget* window) {
-    QSet<QChar> used;
-    // Mnemonics already there come first, so a new one never steals their letter.
-    for (auto* b : window->findChildren<QAbstractButton*>()) used.insert(mnemonicOf(b->text()));
-    for (auto* l : window->findChildren<QLabel*>()) used.insert(mnemonicOf(l->text()));
-    for (auto* g : window->findChildren<QGroupBox*>()) used.insert(mnemonicOf(g->title()));
-    for (auto* b : window->findChildren<QPushButton*>()) {
-        if (b->text().isEmpty() || !mnemonicOf(b->text()).isNull()) continue;
-        b->setText(withMnemonic(b->text(), used));
-    }
+namespace {
+
+// The pages of stacked panels (tab pages included) a control sits on, innermost first. Controls on
+// different pages of one stack are never shown together, so they may share a mnemonic: Qt only
+// fires the shortcut of a control that is visible.
+using Pages = std::vector<std::pair<const QStackedWidget*, int>>;
+
+Pages pagesOf(const QWidget* control, const QWidget* window) {
+    Pages pages;
+    for (const QWidget* w = control; w && w != window; w = w->parentWidget())
+        if (auto* stack = qobject_cast<const QStackedWidget*>(w->parentWidget()))
+            pages.emplace_back(stack, stack->indexOf(const_cast<QWidget*>(w)));
+    return pages;
 }
 
-void fitToScreen(QWidget* window, const QRect& available) {
-    if (qobject_cast<QMainWindow*>(window) || available.isEmpty()) return;
-    const QSize room(available.width(), available.height() - kFrameAllowance);
+bool shownTogether(const Pages& a, const Pages& b) {
+    for (const auto& [stack, page] : a)
+        for (const auto& [otherStack, otherPage] : b)
+            if (stack == otherStack && page != otherPage) return false;
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The characters a mnemonic of `text` may take, upper case, best first: word-initial letters, then
+// any other letter or digit.
+std::vector<QChar> mnemonicOptions(const QString& text) {
+    std::vector<QChar> options;
+    auto add = [&](QChar c) {
+        if (std::find(options.begin(), options.end(), c.toUpper()) == options.end()) options.push_back(c.toUpper());
+    };
+    for (int i = 0; i < text.size(); ++i)
+        if ((i == 0 || !text[i - 1].isLetterOrNumber()) && text[i].isLetter()) add(text[i]);
+    for (const QChar c : text)
+        if (c.isLetterOrNumber() && c.unicode() < 128) add(c);
+    return options;
+}
+
+// `text` with a '&' before `letter`, at a word start where it has one.
+QString markMnemonic(const QString& text, QChar letter) {
+    int at = -1;
+    for (int i = 0; i < text.size() && at < 0; ++i)
+        if ((i == 0 || !text[i - 1].isLetterOrNumber()) && text[i].toUpper() == letter) at = i;
+    for (int i = 0; i < text.size() && at < 0; ++i)
+        if (text[i].toUpper() == letter) at = i;
+    return at < 0 ? text : text.left(at) + '&' + text.mid(at);
+}
+
+}  // namespace
+
+void addMnemonics(QWidget* window) {
+    struct Taken {
+        Pages pages;
+        QChar letter;
+    };
+    std::vector<Taken> fixed;
+    // Mnemonics already there come first, so a new one never steals their letter.
+    auto note = [&](const QWidget* w, const QString& text) {
+        if (QChar m = mnemonicOf(text); !m.isNull()) fixed.push_back({pagesOf(w, window), m});
+    };
+    for (auto* b : window->findChildren<QAbstractButton*>()) note(b, b->text());
+    for (auto* l : window->findChildren<QLabel*>()) note(l, l->text());
+    for (auto* g : window->findChildren<QGroupBox*>()) note(g, g->title());
+
+    struct Wanting {
+        QPushButton* button;
+        Pages pages;
+        std::vector<QChar> options;
+        QChar letter;
+    };
+    std::vector<Wanting> wanting;
+    for (auto* b : window->findChildren<QPushButton*>())
+        if (!b->text().isEmpty() && mnemonicOf(b->text()).isNull())
+            wanting.push_back({b, pagesOf(b, window), mnemonicOptions(b->text()), QChar()});
+
+    auto blocked = [&](std::size_t i, QChar c) {
+        for (const Taken& t : fixed)
+            if (t.letter == c && shownTogether(wanting[i].pages, t.pages)) return true;
+        return false;
+    };
+    auto holders = [&](std::size_t i, QChar c) {
+        std::vector<std::size_t> found;
+        for (std::size_t j = 0; j < wanting.size(); ++j)
+            if (j != i && wanting[j].letter == c && shownTogether(wanting[i].pages, wanting[j].pages))
+                found.push_back(j);
+        return found;
+    };
+    auto takeFree = [&](std::size_t i) {
+        for (const QChar c : wanting[i].options)
+            if (!blocked(i, c) && holders(i, c).empty()) {
+                wanting[i].letter = c;
+                return true;
+            }
+        return false;
+    };
+    // A button that finds every letter of its caption taken moves another button that has a
+    // letter to spare onto it, so as many buttons as possible get one.
+    std::function<bool(std::size_t, QSet<QChar>&)> place = [&](std::size_t i, QSet<QChar>& seen) {
+        if (takeFree(i)) return true;
+        for (const QChar c : wanting[i].options) {
+            if (blocked(i, c) || seen.contains(c)) continue;
+            const auto held = holders(i, c);
+            if (held.size() != 1) continue;
+            seen.insert(c);
+            const std::size_t other = held.front();
+            wanting[other].letter = QChar();
+            wanting[i].letter = c;
+            if (place(other, seen)) return true;
+            wanting[other].letter = c;
+            wanting[i].letter = QChar();
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < wanting.size(); ++i) takeFree(i);
+    for (std::size_t i = 0; i < wanting.size(); ++i) {
+        if (!wanting[i].letter.isNull()) continue;
+        QSet<QChar> seen;
+        place(i, seen);
+    }
+    for (const Wanting& w : wanting)
+        if (!w.letter.isNull()) w.button->setText(markMnemonic(w.button->text(), w.letter));
+}
+
+namespace {
+
+// Sizes a window from its layout within `room`; content that cannot shrink that far scrolls.
+void sizeFromLayout(QWidget* window, const QSize& room) {
     QSize want = window->layout() ? window->layout()->totalSizeHint() : window->sizeHint();
     if (!want.isValid()) want = window->size();
     const QSize least = window->layout() ? window->layout()->totalMinimumSize() : window->minimumSizeHint();
@@ -87,6 +207,19 @@ void fitToScreen(QWidget* window, const QRect& available) {
     if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
         window->setMinimumSize(window->minimumSize().boundedTo(room));
     window->resize(size.boundedTo(room).expandedTo(window->minimumSize()));
+}
+
+}  // namespace
+
+void fitToScreen(QWidget* window, const QRect& available) {
+    if (available.isEmpty()) return;
+    const QSize room(available.width(), available.height() - kFrameAllowance);
+    if (qobject_cast<QMainWindow*>(window)) {
+        // The main window keeps its own size and docks, only never larger than the screen.
+        if (!window->isMaximized()) window->resize(window->size().boundedTo(room));
+    } else {
+        sizeFromLayout(window, room);
+    }
     // Keep the whole frame on the screen.
     QRect g = window->frameGeometry();
     int x = std::clamp(g.left(), available.left(), std::max(available.left(), available.right() - g.width() + 1));
@@ -105,6 +238,9 @@ void prepareWindow(QWidget* window) {
     if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) return;
     window->setProperty("vtPrepared", true);
     addMnemonics(window);
+    // A message box sizes itself when it shows (wrapping its text to the screen); sized from its
+    // layout first, a long unwrapped text would put it into a scroll area a few words wide.
+    if (qobject_cast<QMessageBox*>(window)) return;
     if (QScreen* s = window->screen()) fitToScreen(window, s->availableGeometry());
 }
 

@@ -16,6 +16,7 @@
 #include "core/ui/mainmenu.h"
 #include "core/ui/MDI.h"
 #include "core/ui/shell.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "ui_frmGame.h"
@@ -92,9 +93,14 @@ frmGame::~frmGame() = default;
 bool frmGame::entryMode() const { return cmdNew->text() == "&Save"; }
 
 void frmGame::setGameButtons(bool enabled) {
-    cmdClose->setEnabled(enabled);
-    cmdUpdate->setEnabled(enabled);
-    cmdDeleteGame->setEnabled(enabled);
+    const QString why = bGamesExist ? "No game is shown: pick one from the list, or press New to make one."
+                                    : "There is no game yet: press New to make one.";
+    setUsable(cmdClose, enabled, why);
+    setUsable(cmdUpdate, enabled, why);
+    setUsable(cmdDeleteGame, enabled, why);
+    // Enter selects the game shown, whichever control has the focus.
+    cmdNew->setDefault(false);
+    cmdClose->setDefault(true);
 }
 
 void frmGame::Form_Load() {
@@ -117,7 +123,6 @@ void frmGame::Form_Load() {
     } else {
         setGameButtons(false);
     }
-    // Enter selects the game shown, whichever control has the focus.
     cmdClose->setDefault(true);
 }
 
@@ -216,9 +221,12 @@ void frmGame::cmdNew_Click() {
         showForm(f);
         cmdNew->setText("&Save");
         cmdUpdate->setText("C&ancel");
-        cmdUpdate->setEnabled(true);
-        cmdClose->setEnabled(false);
-        cmdDeleteGame->setEnabled(false);
+        setUsable(cmdUpdate, true, {});
+        setUsable(cmdClose, false, "Save the new game first, or cancel it.");
+        setUsable(cmdDeleteGame, false, "Save the new game first, or cancel it.");
+        // Enter saves the new game.
+        cmdClose->setDefault(false);
+        cmdNew->setDefault(true);
         EnableControls();
         cboGame->setFocus();
         cboGame->lineEdit()->selectAll();

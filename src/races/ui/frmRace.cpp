@@ -27,6 +27,7 @@
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/shell.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "races/logon.h"
 #include "races/npr.h"
@@ -88,15 +89,26 @@ frmRace::frmRace(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_u
 
 frmRace::~frmRace() = default;
 
+namespace {
+// Why the race's buttons are greyed.
+const char* kPickARace = "No race is shown: pick one from the list, or press New to make one.";
+const char* kSaveTheNewRace = "Save the new race first, or delete it.";
+const char* kNoRaceAccess = "The race shown was not opened: pick it again and give its password.";
+
+void usable(std::initializer_list<QWidget*> controls, bool on, const char* why) {
+    for (QWidget* w : controls) setUsable(w, on, why);
+}
+}  // namespace
+
 void frmRace::buildControls() {
     ui_->setupUi(this);
     for (int i = 0; i <= 10; ++i) chkHabIndex[i] = findChild<QCheckBox*>(QString("chkHabIndex_%1").arg(i));
 
     // Enabled state when the window is created.
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->txtName, ui_->txtPassword, ui_->txtMil, ui_->txtDet, ui_->txtCha, ui_->txtOut, ui_->txtLvl,
-                                                      ui_->txtContacts, ui_->txtICN, ui_->txtColour, ui_->cboHomeSystem, ui_->cboGovt,
-                                                      ui_->cmdWarCheck, ui_->cmdColonize})
+                                                      ui_->txtContacts, ui_->txtICN, ui_->txtColour, ui_->cboHomeSystem, ui_->cboGovt})
         w->setEnabled(false);
+    usable({ui_->cmdWarCheck, ui_->cmdColonize}, false, kPickARace);
     setDefaultPictures();
 
     // Handlers
@@ -161,33 +173,30 @@ void frmRace::EnableControls() {
         w->setEnabled(true);
 }
 
-void frmRace::setOpener(QPushButton* b, const char* formName, bool on) {
+void frmRace::setOpener(QPushButton* b, const char* formName, bool on, const char* why) {
     // The fleet, unit and class windows come with later parts of the program.
-    b->setEnabled(on && windowInstalled(formName));
+    if (!windowInstalled(formName)) setUsable(b, false, "That window is not part of this installation.");
+    else setUsable(b, on, why);
 }
 
 void frmRace::DisableNonNew() {
-    ui_->cmdDefault->setEnabled(false);
-    setOpener(ui_->cmdClasses, win::frmClass, false);
-    setOpener(ui_->cmdShips, win::frmShip, false);
-    setOpener(ui_->cmdFleets, win::frmFleets, false);
-    ui_->cmdUpdate->setEnabled(false);
-    ui_->cmdDelete->setEnabled(false);
+    setOpener(ui_->cmdClasses, win::frmClass, false, kPickARace);
+    setOpener(ui_->cmdShips, win::frmShip, false, kPickARace);
+    setOpener(ui_->cmdFleets, win::frmFleets, false, kPickARace);
+    usable({ui_->cmdDefault, ui_->cmdUpdate, ui_->cmdDelete}, false, kPickARace);
 }
 
 void frmRace::EnableRaceButtons() {
-    ui_->cmdDefault->setEnabled(true);
     setOpener(ui_->cmdClasses, win::frmClass, true);
     setOpener(ui_->cmdShips, win::frmShip, true);
     setOpener(ui_->cmdFleets, win::frmFleets, true);
-    ui_->cmdUpdate->setEnabled(true);
-    ui_->cmdDelete->setEnabled(true);
+    usable({ui_->cmdDefault, ui_->cmdUpdate, ui_->cmdDelete}, true, "");
 }
 
 void frmRace::setRaceActionsEnabled(bool on) {
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdPic, ui_->cmdFlag, ui_->cmdHull, ui_->cmdTune, ui_->cmdVisibleToAllies,
                                                       ui_->cmdGiveData, ui_->chkSelectRace})
-        w->setEnabled(on);
+        setUsable(w, on, kPickARace);
 }
 
 // ---- Lists ----------------------------------------------------------------------------------
@@ -265,8 +274,7 @@ void frmRace::showRace() {
         dialogs().message(kRaceNotFoundOnShow);
         // The boxes still hold the race shown before; nothing may be saved into this one.
         grantedRaceID_ = 0;
-        ui_->cmdUpdate->setEnabled(false);
-        ui_->cmdDelete->setEnabled(false);
+        usable({ui_->cmdUpdate, ui_->cmdDelete}, false, kPickARace);
         setRaceActionsEnabled(false);
         return;
     }
@@ -302,12 +310,10 @@ void frmRace::showRace() {
         if (*file) setPicture(img, q((*file)->string()));
         else img->clear();
     }
-    ui_->cmdDefault->setEnabled(true);
     setOpener(ui_->cmdShips, win::frmShip, true);
     setOpener(ui_->cmdClasses, win::frmClass, true);
     setOpener(ui_->cmdFleets, win::frmFleets, true);
-    ui_->cmdWarCheck->setEnabled(true);
-    ui_->cmdColonize->setEnabled(true);
+    usable({ui_->cmdDefault, ui_->cmdWarCheck, ui_->cmdColonize}, true, "");
     for (int i = 0; i <= 10; ++i) chkHabIndex[i]->setChecked(r.HI[i] != 0);
     ui_->txtICN->setText(q(initialContactNumberText(race->ICN, r.Chauvanism)));
     ui_->cboHomeSystem->setCurrentIndex(r.SystemID == 0 ? -1 : findData(ui_->cboHomeSystem, r.SystemID));
@@ -319,17 +325,16 @@ void frmRace::showRace() {
     ui_->txtRed->setText(QString::number(r.Red));
     ui_->txtGreen->setText(QString::number(r.Green));
     ui_->txtBlue->setText(QString::number(r.Blue));
-    ui_->cmdUpdate->setEnabled(true);
-    ui_->cmdDelete->setEnabled(true);
+    usable({ui_->cmdUpdate, ui_->cmdDelete}, true, "");
     setRaceActionsEnabled(true);
 }
 
 void frmRace::refuseAccess() {
     grantedRaceID_ = 0;
     for (QLineEdit* e : {ui_->txtMil, ui_->txtDet, ui_->txtCha, ui_->txtOut, ui_->txtLvl, ui_->txtName, ui_->txtContacts, ui_->txtPassword}) e->clear();
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdUpdate, ui_->cmdDefault, ui_->cmdDelete, ui_->cmdShips, ui_->cmdClasses,
-                                                      ui_->cmdFleets, ui_->cmdWarCheck, ui_->cmdColonize})
-        w->setEnabled(false);
+    usable({ui_->cmdUpdate, ui_->cmdDefault, ui_->cmdDelete, ui_->cmdShips, ui_->cmdClasses, ui_->cmdFleets,
+            ui_->cmdWarCheck, ui_->cmdColonize},
+           false, kNoRaceAccess);
     setRaceActionsEnabled(false);
     ui_->cboHomeSystem->setCurrentIndex(-1);
     ui_->cboGovt->setCurrentIndex(-1);
@@ -374,9 +379,9 @@ void frmRace::cmdNew_Click() {
         sRaceTitle_ = kRaceTitlePlaceholder;
         PopulateRaceList();
         selectRaceEntry(ui_->cboRace->count() - 1);
-        for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdNew, ui_->cmdClose, ui_->cmdDefault, ui_->cmdShips, ui_->cmdFleets,
-                                                          ui_->cmdClasses, ui_->cmdWarCheck, ui_->cmdColonize})
-            w->setEnabled(false);
+        usable({ui_->cmdNew, ui_->cmdClose, ui_->cmdDefault, ui_->cmdShips, ui_->cmdFleets, ui_->cmdClasses,
+                ui_->cmdWarCheck, ui_->cmdColonize},
+               false, kSaveTheNewRace);
         ui_->cboRace->setFocus();
     });
 }
@@ -435,8 +440,7 @@ void frmRace::cmdUpdate_Click() {
                 }
             }
         }
-        for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdNew, ui_->cmdClose, ui_->cmdDefault})
-            w->setEnabled(true);
+        usable({ui_->cmdNew, ui_->cmdClose, ui_->cmdDefault}, true, "");
         setOpener(ui_->cmdShips, win::frmShip, true);
         setOpener(ui_->cmdFleets, win::frmFleets, true);
         setOpener(ui_->cmdClasses, win::frmClass, true);
@@ -460,10 +464,8 @@ void frmRace::cmdDelete_Click() {
             for (QLineEdit* e : {ui_->txtMil, ui_->txtDet, ui_->txtCha, ui_->txtOut, ui_->txtLvl, ui_->txtName, ui_->txtPassword, ui_->txtICN, ui_->txtContacts})
                 e->clear();
         }
-        ui_->cmdNew->setEnabled(true);
-        ui_->cmdClose->setEnabled(true);
-        for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdDelete, ui_->cmdUpdate, ui_->cmdWarCheck, ui_->cmdColonize})
-            w->setEnabled(false);
+        usable({ui_->cmdNew, ui_->cmdClose}, true, "");
+        usable({ui_->cmdDelete, ui_->cmdUpdate, ui_->cmdWarCheck, ui_->cmdColonize}, false, kPickARace);
         bRaceReselect_ = false;
         selectRaceEntry(-1);
     });

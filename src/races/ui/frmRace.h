@@ -63,7 +63,7 @@ private:
     void refuseAccess();
     void setPicture(QLabel* img, const QString& file);
     void setDefaultPictures();
-    void setOpener(QPushButton* button, const char* formName, bool on);
+    void setOpener(QPushButton* button, const char* formName, bool on, const char* whyNot = "");
     void setRaceActionsEnabled(bool on);
 
     void cmdNew_Click();

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "core/action.h"
 #include "core/dialogs.h"
@@ -21,6 +22,7 @@
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/shell.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "races/race.h"
@@ -240,6 +242,17 @@ void frmRaceCreation::arrangeButtons(int id) {
 void frmRaceCreation::enterPage(int id) {
     if (id < 0) return;
     arrangeButtons(id);
+    // A page without a box of its own hands the focus to the first button of the row; Enter would
+    // then press Manual Change instead of going on. The way on takes it instead.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* f = focusWidget();
+        if (f != button(CustomButton1) && f != button(CustomButton2) && f != button(BackButton)) return;
+        for (WizardButton on : {NextButton, CommitButton, FinishButton})
+            if (button(on)->isVisible() && button(on)->isEnabled()) {
+                button(on)->setFocus();
+                return;
+            }
+    });
     if (QWizardPage* p = page(id)) setWindowTitle(p->title());
     runAction("DisplayControls", [&] {
         switch (id) {
@@ -275,6 +288,13 @@ void frmRaceCreation::enterPage(int id) {
                 ui_->txtBlue->setText(QString::number(race_.blue));
                 ui_->txtGreen->setText(QString::number(race_.green));
                 break;
+            case kHome: {
+                // A new game has no system to choose from: a new standard system is the way on.
+                const bool any = !systemItems().empty();
+                if (!any && ui_->optSys2->isChecked()) ui_->optSys3->setChecked(true);
+                setUsable(ui_->optSys2, any, "There is no system in the game yet: generate a new one.");
+                break;
+            }
             case kSelectPlanet: {
                 fillCombo(ui_->cboSystem, systemItems());
                 if (ui_->cboSystem->count() > 0) ui_->cboSystem->setCurrentIndex(0);

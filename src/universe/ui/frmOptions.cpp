@@ -2,6 +2,7 @@
 
 #include "core/action.h"
 #include "core/context.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "ui_frmOptions.h"
 
@@ -11,7 +12,9 @@ frmOptions::frmOptions(const OptionQuestion& question, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::frmOptions>()), question_(question) {
     ui_->setupUi(this);
     setWindowTitle(QString::fromStdString(question.sOptionCaption));
-    ui_->cmdStar->setEnabled(optionStarRandomEnabled(question.nOptionType));
+    setUsable(ui_->cmdStar, optionStarRandomEnabled(question.nOptionType),
+              "Star Random answers only the questions about a star's planets, their moons and warp point "
+              "distances.");
     if (optionIsTyped(question.nOptionType)) {
         ui_->cboOptions->hide();
         ui_->txtOption->show();
