@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "core/passwords.h"
 #include "core/state.h"
@@ -217,6 +218,14 @@ TEST_F(RelationsWindowTest, RaceColoursAndTheChoiceWithoutADefaultRace) {
     ASSERT_TRUE(runAction("elsewhere", [&] { relate(one, three, 3, 2); }));
     refreshWindows();
     EXPECT_EQ(cell(three, 2), "War");
+
+    // Escape and Close both close it.
+    w->show();
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    w->show();
+    click(*w, "cmdClose");
+    EXPECT_FALSE(w->isVisible());
 }
 
 }  // namespace

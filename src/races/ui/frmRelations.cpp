@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 #include "core/action.h"
 #include "core/state.h"
@@ -93,7 +94,15 @@ frmRelations::frmRelations(QWidget* parent) : QDialog(parent), ui_(std::make_uni
     grid->setPalette(pal);
     QHeaderView* header = grid->horizontalHeader();
     header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
-    header->setMinimumHeight(3 * QFontMetrics(header->font()).lineSpacing() + 6);
+    const QFontMetrics fm(header->font());
+    header->setMinimumHeight(3 * fm.lineSpacing() + 6);
+    // The header's words wrap but are never cut: a column is at least as wide as its longest word.
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        int widest = 0;
+        for (const QString& word : model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().split(' '))
+            widest = std::max(widest, fm.horizontalAdvance(word));
+        grid->setColumnWidth(c, std::max(model_->columnWidth(c), widest + 12));
+    }
     grid->setMinimumWidth(header->length() + 4);
 
     ui_->chkMusic->setChecked(switches().bMusicOn);
@@ -339,8 +348,9 @@ void frmRelations::cmdTrade_Click() {
 void frmRelations::reject() { close(); }
 
 void frmRelations::closeEvent(QCloseEvent* e) {
+    // Not QDialog's own, which would call reject() and so close() again.
     formUnload(this);
-    QDialog::closeEvent(e);
+    e->accept();
 }
 
 }  // namespace vt::ui
