@@ -94,19 +94,6 @@ void UpdateTechResearchPayment() {
     }
 }
 
-double GetRaceIncome(int32_t raceID) {
-    return db().scalar("SELECT Income FROM EconomicTurns WHERE RaceID = ?", {L(raceID)}).toDoubleOr(0);
-}
-
-std::string GetTradeIncome(double raceIncome, int32_t raceID, int32_t otherRaceID) {
-    const bool trade = !db().scalar("SELECT 1 FROM Trade WHERE (Race1ID = ? AND Race2ID = ?) OR (Race2ID = ? AND Race1ID = ?)",
-                                    {L(otherRaceID), L(raceID), L(otherRaceID), L(raceID)})
-                            .isEmpty();
-    if (!trade) return "0";
-    const double other = GetRaceIncome(otherRaceID);
-    return FixedText((raceIncome < other ? raceIncome : other) / 10, 1);
-}
-
 int32_t CalculatePopulation(int32_t raceID) {
     double total = 0;
     for (const char* sql : {"SELECT Population AS P FROM Planet WHERE RaceID = ?", "SELECT Population2 AS P FROM Planet WHERE RaceID2 = ?",

@@ -1,8 +1,10 @@
 #pragma once
-// A race's money outside its systems: freight network income, research payments, the income
-// and trade figures of the relations window, and the populations of whole races.
+// A race's money outside its systems: freight network income, research payments and the
+// populations of whole races (the income and trade figures come from the relations of races).
 #include <cstdint>
 #include <string>
+
+#include "races/relationsgrid.h"
 
 namespace vt::economy {
 
@@ -24,10 +26,9 @@ int32_t CountSystemCFNItems(int32_t raceID, int32_t systemID);
 // the races of the current game that are not the default placeholders.
 void UpdateTechResearchPayment();
 
-double GetRaceIncome(int32_t raceID);
-// The trade income between the two races as display text: "0" without a trade agreement, else a
-// tenth of the smaller income with one decimal.
-std::string GetTradeIncome(double raceIncome, int32_t raceID, int32_t otherRaceID);
+// The income and trade figures belong to the relations of races, which come before economy.
+using relations::GetRaceIncome;
+using relations::GetTradeIncome;
 
 // The race's total population, rounded to a whole number after each slot.
 int32_t CalculatePopulation(int32_t raceID);

@@ -4,6 +4,7 @@
 #include "core/windowids.h"
 #include "races/ui/frmGovTypes.h"
 #include "races/ui/frmRace.h"
+#include "races/ui/frmRelations.h"
 #include "races/ui/frmSelectRace.h"
 
 namespace vt::ui {
@@ -13,6 +14,7 @@ void installRaceWindows() {
     s.showRacePicker = [] { showSelectRace(); };
     s.windows[win::frmRace] = [](const OpenArgs&) -> QWidget* { return new frmRace; };
     s.windows[win::frmGovTypes] = [](const OpenArgs&) -> QWidget* { return new frmGovTypes; };
+    s.windows[win::frmRelations] = [](const OpenArgs&) -> QWidget* { return new frmRelations; };
 }
 
 }  // namespace vt::ui

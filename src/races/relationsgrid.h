@@ -1,0 +1,63 @@
+#pragma once
+// What the relations window shows of one race's relationships: its race list, one grid line per
+// race of the game (race one's forward rows with their rules states), the income figures of the
+// "Current Trade" column, and what selecting a line brings (picture, theme tune, supply box).
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/fillers.h"
+
+namespace vt::relations {
+
+// The race's income of the month (its ledger row), 0 without one.
+double GetRaceIncome(int32_t raceID);
+// The trade income between the two races as display text: "0" without a trade partnership, else a
+// tenth of the smaller income with one decimal.
+std::string GetTradeIncome(double raceIncome, int32_t raceID, int32_t otherRaceID);
+
+inline constexpr const char* kFullCommunicationText = "Full communication established";
+inline constexpr const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
+inline constexpr const char* kNotAuthorised = "You are not authorised to view the details of this race";
+
+// One grid line: the pair (race one, RaceID) as race one sees it. The texts of columns 1 to 9 are
+// empty while no race one is chosen.
+struct RelationLine {
+    int32_t RaceID = 0;
+    std::string RaceTitle;
+    int32_t Red = 0, Green = 0, Blue = 0;
+    std::string comm, political, months, tempRC, permRC, contact, nextOffer, trade, supply;
+};
+
+// The races of the current game (not the placeholders) by title, without race one's figures.
+std::vector<RelationLine> relationRaces();
+// Every race of the current game with its pair's figures for race one (0: none chosen, the
+// figure columns stay empty). The Space Master sees the true communication state with " (NR)"
+// after rejected negotiations; a player sees the displayed one.
+std::vector<RelationLine> relationLines(int32_t raceOneID, bool spaceMaster);
+
+// The action button's caption for a line's communication column: "Offer" only for exactly the
+// text of full communication, else "Communicate".
+std::string actionCaption(const std::string& commText);
+
+// Race one chosen in the Race box: its successful contacts when it may be shown (the default
+// race, the Space Master, or the race's password given), else nullopt after saying why.
+std::optional<int32_t> acceptRaceOne(int32_t raceID);
+
+// The two lists of the hand settings, in the rules tables' order.
+std::vector<FillItem> communicationStateItems();
+std::vector<FillItem> politicalStateItems();
+
+// Selecting race two's line: the race picture to show (none while pictures are off, for an empty
+// name, or for a missing file, which is said), the theme tune started or stopped when `music`
+// (a missing file stops it and is said; "blank" stops it), and the supply box: ticked only when
+// the forward row allows supply.
+struct RelationSelection {
+    std::optional<std::filesystem::path> picture;
+    bool supplyTicked = false;
+};
+RelationSelection selectRelation(int32_t raceOneID, int32_t raceTwoID, bool music);
+
+}  // namespace vt::relations

@@ -1,0 +1,346 @@
+#include "races/ui/frmRelations.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableView>
+
+#include "core/action.h"
+#include "core/state.h"
+#include "core/ui/fillers.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/qstrings.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "races/relations.h"
+#include "ui_frmRelations.h"
+
+namespace vt::ui {
+
+using shorthand::q;
+using shorthand::s;
+using relations::RelationLine;
+
+namespace {
+
+const char* const kCommNotYet = "Communication attempts and political offers are not available yet";
+
+// The grid's widths were laid out in twips, 15 to the pixel.
+constexpr int px(int twips) { return twips / 15; }
+
+std::vector<Column<RelationLine>> gridColumns(const std::function<QColor(const RelationLine&, bool)>& colour) {
+    struct Spec {
+        const char* header;
+        int twips;
+        std::string RelationLine::* text;
+    };
+    static const Spec specs[] = {
+        {"Communication Status", 2900, &RelationLine::comm},
+        {"Political Relationship", 2000, &RelationLine::political},
+        {"Months in Communication", 1200, &RelationLine::months},
+        {"Temporary RC Modification", 1200, &RelationLine::tempRC},
+        {"Permanent RC Modification", 1200, &RelationLine::permRC},
+        {"Contact This Month", 720, &RelationLine::contact},
+        {"New Offer can be made...", 1200, &RelationLine::nextOffer},
+        {"Current Trade", 1000, &RelationLine::trade},
+        {"Allow Supply?", 1000, &RelationLine::supply},
+    };
+    std::vector<Column<RelationLine>> cols;
+    cols.push_back({"Race", px(2000), [](const RelationLine& l) { return q(l.RaceTitle); },
+                    [colour](const RelationLine& l) { return colour(l, true); }});
+    for (const Spec& spec : specs) {
+        Column<RelationLine> c{spec.header, px(spec.twips), [m = spec.text](const RelationLine& l) { return q(l.*m); },
+                               [colour](const RelationLine& l) { return colour(l, false); }};
+        c.align = Qt::AlignCenter;
+        cols.push_back(c);
+    }
+    return cols;
+}
+
+// The hourglass while the grid fills.
+struct BusyPointer {
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+}  // namespace
+
+frmRelations::frmRelations(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmRelations>()) {
+    ui_->setupUi(this);
+    setObjectName(win::frmRelations);
+    model_ = new TableModel<RelationLine>(
+        gridColumns([this](const RelationLine& l, bool raceColumn) { return lineColour(l, raceColumn); }),
+        [](const RelationLine& l) { return long{l.RaceID}; }, this);
+    QTableView* grid = ui_->grdRelations;
+    showModel(grid, model_);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The selected line shows as red text, not as the style's highlight, which would hide it.
+    QPalette pal = grid->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Highlight, pal.color(group, QPalette::Base));
+        pal.setColor(group, QPalette::HighlightedText, Qt::red);
+    }
+    grid->setPalette(pal);
+    QHeaderView* header = grid->horizontalHeader();
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
+    header->setMinimumHeight(3 * QFontMetrics(header->font()).lineSpacing() + 6);
+    grid->setMinimumWidth(header->length() + 4);
+
+    ui_->chkMusic->setChecked(switches().bMusicOn);
+    ui_->txtContacts->clear();
+
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { selectionChanged(); });
+    connect(ui_->cboRace, &QComboBox::activated, this, [this] { cboRace_Click(); });
+    connect(ui_->chkColour, &QCheckBox::clicked, this, [this] { chkColour_Click(); });
+    connect(ui_->chkSupply, &QCheckBox::clicked, this, [this] { chkSupply_Click(); });
+    connect(ui_->cmdSetComm, &QPushButton::clicked, this, [this] { cmdSetComm_Click(); });
+    connect(ui_->cmdState, &QPushButton::clicked, this, [this] { cmdState_Click(); });
+    connect(ui_->cmdTempRC, &QPushButton::clicked, this, [this] { cmdTempRC_Click(); });
+    connect(ui_->cmdPermRC, &QPushButton::clicked, this, [this] { cmdPermRC_Click(); });
+    connect(ui_->cmdTrade, &QPushButton::clicked, this, [this] { cmdTrade_Click(); });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, [this] { close(); });
+
+    PopulateRaceList();
+    PopulateOffers();
+    PopulateComms();
+    fixView();
+
+    installHotKeys(this, {[this] {
+                              OpenArgs a;
+                              a.raceID = raceOne_;
+                              return a;
+                          },
+                          {},
+                          false});
+    formLoad(this);
+    // Records changed elsewhere show at once; no password is asked again for race one.
+    onRecordsChanged(this, {"Relationship", "Trade", "Race", "EconomicTurns"}, [this](const Changes&) { PopulateGrid(); });
+
+    // Without a race chosen the last race's line shows as selected.
+    if (raceOne_ == 0 && model_->rowCount() > 0) selectId(*grid->selectionModel(), model_->row(model_->rowCount() - 1).RaceID);
+}
+
+frmRelations::~frmRelations() = default;
+
+void frmRelations::fixView() {
+    const bool sm = logon().bSM;
+    setWindowTitle(QString("Racial Relationships") + (sm ? " - Spacemaster View" : " - Non-Spacemaster View"));
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdComm, ui_->cmdTempRC, ui_->cmdSetComm, ui_->cmdState, ui_->cmdPermRC,
+                                                      ui_->cboOffer, ui_->cboComm, ui_->lblOffer, ui_->lblComm, ui_->fraModifiers})
+        w->setVisible(sm);
+    // The attempt and the offer are not there yet: the button and its modifiers stay greyed.
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdComm, ui_->fraModifiers}) {
+        w->setEnabled(false);
+        w->setToolTip(kCommNotYet);
+    }
+    if (!sm) {
+        ui_->cmdTrade->setEnabled(false);
+        ui_->cmdTrade->setToolTip(relations::kNeedSMForTrade);
+    }
+}
+
+void frmRelations::PopulateRaceList() {
+    gridBusy_ = true;
+    ui_->cboRace->clear();
+    std::vector<RelationLine> races;
+    runAction("PopulateRaceList", [&] { races = relations::relationRaces(); });
+    std::vector<FillItem> items;
+    for (const RelationLine& l : races) items.push_back({l.RaceTitle, l.RaceID});
+    fillCombo(ui_->cboRace, items);
+    selected_ = 0;
+    left_.clear();
+    model_->setRows(std::move(races));
+    const long defaultRace = logon().nDefaultRaceID;
+    if (defaultRace > 0) {
+        const int i = ui_->cboRace->findData(QVariant::fromValue(static_cast<int>(defaultRace)));
+        if (i >= 0) {
+            ui_->cboRace->setCurrentIndex(i);
+            cboRace_Click();
+        }
+    }
+    gridBusy_ = false;
+}
+
+void frmRelations::PopulateComms() {
+    std::vector<FillItem> items;
+    runAction("PopulateComms", [&] { items = relations::communicationStateItems(); });
+    fillCombo(ui_->cboComm, items);
+}
+
+void frmRelations::PopulateOffers() {
+    std::vector<FillItem> items;
+    runAction("PopulateOffers", [&] { items = relations::politicalStateItems(); });
+    fillCombo(ui_->cboOffer, items);
+}
+
+void frmRelations::cboRace_Click() {
+    const int32_t id = selectedItemData(ui_->cboRace);
+    if (id == 0) return;
+    std::optional<int32_t> contacts;
+    runAction("cboRace", [&] { contacts = relations::acceptRaceOne(id); });
+    if (!contacts) {
+        // The box goes back to the race the grid shows, so every action acts on the pair shown.
+        const int shown = ui_->cboRace->findData(QVariant::fromValue(static_cast<int>(raceOne_)));
+        QSignalBlocker block(ui_->cboRace);
+        ui_->cboRace->setCurrentIndex(shown);
+        return;
+    }
+    raceOne_ = id;
+    ui_->txtContacts->setText(QString::number(*contacts));
+    PopulateGrid();
+}
+
+void frmRelations::PopulateGrid() {
+    if (model_->rowCount() == 0) return;
+    BusyPointer pointer;
+    const bool wasBusy = gridBusy_;
+    gridBusy_ = true;
+    std::vector<RelationLine> lines;
+    if (runAction("PopulateGrid", [&] { lines = relations::relationLines(raceOne_, logon().bSM); })) {
+        model_->setRows(std::move(lines));
+        if (selected_ != 0) selectId(*ui_->grdRelations->selectionModel(), selected_);
+    }
+    gridBusy_ = wasBusy;
+}
+
+QColor frmRelations::lineColour(const RelationLine& l, bool raceColumn) const {
+    if (l.RaceID == selected_) return Qt::red;
+    if (left_.count(l.RaceID)) return Qt::black;
+    if (raceColumn && ui_->chkColour->isChecked()) return QColor(l.Red & 0xFF, l.Green & 0xFF, l.Blue & 0xFF);
+    return {};
+}
+
+void frmRelations::repaintLine(int32_t raceID) {
+    const int r = model_->rowOfId(raceID);
+    if (r >= 0) emit model_->dataChanged(model_->index(r, 0), model_->index(r, model_->columnCount() - 1));
+}
+
+void frmRelations::selectionChanged() {
+    if (gridBusy_) return;
+    const auto id = currentId(*ui_->grdRelations->selectionModel());
+    if (!id || *id == selected_) return;
+    showSelection(static_cast<int32_t>(*id));
+}
+
+void frmRelations::showSelection(int32_t raceTwo) {
+    gridBusy_ = true;
+    const int32_t before = selected_;
+    if (before != 0) left_.insert(before);
+    left_.erase(raceTwo);
+    selected_ = raceTwo;
+    repaintLine(before);
+    repaintLine(raceTwo);
+    if (const RelationLine* line = model_->find(raceTwo)) setActionCaption(relations::actionCaption(line->comm));
+    relations::RelationSelection shown;
+    const bool music = ui_->chkMusic->isChecked();
+    runAction("grdRelations_SelChange", [&] { shown = relations::selectRelation(raceOne_, raceTwo, music); });
+    QPixmap picture;
+    if (shown.picture) picture.load(q(shown.picture->string()));
+    // A file that is there but does not read as a picture shows none.
+    if (picture.isNull()) ui_->imgRacePic->clear();
+    else ui_->imgRacePic->setPixmap(picture);
+    supplyReady_ = false;
+    ui_->chkSupply->setChecked(shown.supplyTicked);
+    supplyReady_ = true;
+    ui_->grdRelations->setFocus();
+    gridBusy_ = false;
+}
+
+void frmRelations::setActionCaption(const std::string& caption) {
+    actionCaption_ = caption;
+    ui_->cmdComm->setText(caption == relations::kCaptionOffer ? "O&ffer" : "Communicat&e");
+}
+
+void frmRelations::chkColour_Click() {
+    const int32_t chosen = selectedItemData(ui_->cboRace);
+    ui_->cboRace->setVisible(false);
+    ui_->txtContacts->setVisible(false);
+    PopulateRaceList();
+    PopulateOffers();
+    PopulateComms();
+    selected_ = 0;
+    gridBusy_ = false;
+    const int i = ui_->cboRace->findData(QVariant::fromValue(static_cast<int>(chosen)));
+    if (i >= 0) {
+        ui_->cboRace->setCurrentIndex(i);
+        cboRace_Click();
+    }
+    ui_->cboRace->setVisible(true);
+    ui_->txtContacts->setVisible(true);
+}
+
+void frmRelations::chkSupply_Click() {
+    if (!supplyReady_) return;
+    const bool ticked = ui_->chkSupply->isChecked();
+    bool stored = false;
+    runAction("chkSupply", [&] { stored = relations::setSupplyAllowed(pair(), ticked); });
+    // Without a relationship there is no permission to show.
+    if (!stored) {
+        supplyReady_ = false;
+        ui_->chkSupply->setChecked(false);
+        supplyReady_ = true;
+    }
+    PopulateGrid();
+}
+
+void frmRelations::cmdSetComm_Click() {
+    if (!pair().chosen()) return;
+    const int32_t state = selectedItemData(ui_->cboComm);
+    std::optional<std::string> caption;
+    runAction("cmdSetComm", [&] { caption = relations::setCommunicationStatus(pair(), state, s(ui_->cboComm->currentText())); });
+    if (state == 0) ui_->cboComm->setFocus();
+    if (!caption) return;
+    setActionCaption(*caption);
+    cboRace_Click();
+}
+
+void frmRelations::cmdState_Click() {
+    if (!pair().chosen()) return;
+    const int32_t state = selectedItemData(ui_->cboOffer);
+    std::optional<std::string> caption;
+    runAction("cmdState", [&] { caption = relations::setPoliticalState(pair(), state, s(ui_->cboOffer->currentText())); });
+    if (state == 0) ui_->cboOffer->setFocus();
+    if (!caption) return;
+    setActionCaption(*caption);
+    cboRace_Click();
+}
+
+void frmRelations::cmdTempRC_Click() {
+    if (!pair().chosen()) return;
+    bool set = false;
+    runAction("cmdTempRC_Click", [&] { set = relations::setTemporaryRC(pair()); });
+    if (set) cboRace_Click();
+}
+
+void frmRelations::cmdPermRC_Click() {
+    if (!pair().chosen()) return;
+    bool set = false;
+    runAction("cmdPermRC_Click", [&] { set = relations::setPermanentRC(pair()); });
+    if (set) cboRace_Click();
+}
+
+void frmRelations::cmdTrade_Click() {
+    if (!pair().chosen()) return;
+    bool changed = false;
+    runAction("ToggleTradeRelationship", [&] { changed = relations::ToggleTradeRelationship(raceOne_, selected_); });
+    if (changed) cboRace_Click();
+}
+
+void frmRelations::reject() { close(); }
+
+void frmRelations::closeEvent(QCloseEvent* e) {
+    formUnload(this);
+    QDialog::closeEvent(e);
+}
+
+}  // namespace vt::ui
