@@ -12,6 +12,7 @@
 #include "core/passwords.h"
 #include "core/state.h"
 #include "core/action.h"
+#include "core/dice.h"
 #include "races/ui/frmRelations.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -93,9 +94,9 @@ TEST_F(RelationsWindowTest, SpaceMasterViewShowsTheDefaultRaceAndSetsStatesByHan
         EXPECT_FALSE(get<QWidget>(c)->isHidden()) << c;
     EXPECT_EQ(get<QComboBox>("cboComm")->count(), 6);
     EXPECT_EQ(get<QComboBox>("cboOffer")->count(), 10);
-    // Until the attempt and the offer exist the action button is greyed, with its caption kept.
+    // The action button waits for a line to act on.
     EXPECT_FALSE(get<QPushButton>("cmdComm")->isEnabled());
-    EXPECT_FALSE(get<QPushButton>("cmdComm")->toolTip().isEmpty());
+    EXPECT_EQ(get<QPushButton>("cmdComm")->toolTip(), "Attempt communication or offer new political state");
 
     // No line selected: the hand settings do nothing.
     click(*w, "cmdTempRC");
@@ -132,6 +133,47 @@ TEST_F(RelationsWindowTest, SpaceMasterViewShowsTheDefaultRaceAndSetsStatesByHan
     dlg.inputs = {std::string("-3")};
     click(*w, "cmdTempRC");
     EXPECT_EQ(cell(two, 4), "-3");
+}
+
+TEST_F(RelationsWindowTest, TheActionButtonAttemptsCommunicationAndThenOffers) {
+    open();
+    select(one);
+    EXPECT_FALSE(get<QPushButton>("cmdComm")->isEnabled());
+    select(two);
+    auto* button = get<QPushButton>("cmdComm");
+    ASSERT_TRUE(button->isEnabled());
+    EXPECT_EQ(w->actionCaption(), "Communicate");
+
+    // The frame's modifiers count: 10 less 2 ships, so 90 is full communication.
+    get<QCheckBox>("chkNPR")->setChecked(true);
+    get<QLineEdit>("txtShips")->setText("2 ships");
+    dice::script({90});
+    click(*w, "cmdComm");
+    EXPECT_EQ(dice::scriptedLeft(), 0u);
+    ASSERT_EQ(dlg.shown.size(), 1u);
+    EXPECT_EQ(dlg.shown[0].title, "Communication Modifiers");
+    EXPECT_NE(dlg.shown[0].text.find("On screen modifiers:\t\t8\r\n"), std::string::npos);
+    EXPECT_EQ(value("SELECT count(*) FROM Relationship WHERE CommunicationStateID = 6 AND PoliticalStateID = 4"), 2);
+    EXPECT_EQ(w->actionCaption(), "Offer");
+    EXPECT_EQ(button->text(), "O&ffer");
+    EXPECT_EQ(cell(two, 1), "Full communication established");
+    EXPECT_EQ(get<QLineEdit>("txtContacts")->text(), "1");
+    EXPECT_TRUE(get<QCheckBox>("chkNPR")->isChecked());
+    EXPECT_EQ(get<QLineEdit>("txtShips")->text(), "2 ships");
+    EXPECT_EQ(w->raceTwo(), two);
+
+    // Now the button offers the state chosen in the offer box.
+    dlg.clear();
+    click(*w, "cmdComm");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select a political offer"});
+    choose(get<QComboBox>("cboOffer"), 5);
+    dlg.clear();
+    dice::script({90});
+    click(*w, "cmdComm");
+    EXPECT_TRUE(dlg.shown.empty());
+    EXPECT_EQ(cell(two, 2), "Non-Aggression Pact");
+    EXPECT_EQ(cell(two, 7), "On Turn 16");
+    EXPECT_EQ(w->actionCaption(), "Offer");
 }
 
 TEST_F(RelationsWindowTest, TradeNeedsATreatyAndShowsInTheGrid) {

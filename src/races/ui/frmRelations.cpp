@@ -21,6 +21,7 @@
 #include "core/ui/qstrings.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "races/diplomacy.h"
 #include "races/relations.h"
 #include "ui_frmRelations.h"
 
@@ -31,8 +32,6 @@ using shorthand::s;
 using relations::RelationLine;
 
 namespace {
-
-const char* const kCommNotYet = "Communication attempts and political offers are not available yet";
 
 // The grid's widths were laid out in twips, 15 to the pixel.
 constexpr int px(int twips) { return twips / 15; }
@@ -117,6 +116,7 @@ frmRelations::frmRelations(QWidget* parent) : QDialog(parent), ui_(std::make_uni
     connect(ui_->cmdTempRC, &QPushButton::clicked, this, [this] { cmdTempRC_Click(); });
     connect(ui_->cmdPermRC, &QPushButton::clicked, this, [this] { cmdPermRC_Click(); });
     connect(ui_->cmdTrade, &QPushButton::clicked, this, [this] { cmdTrade_Click(); });
+    connect(ui_->cmdComm, &QPushButton::clicked, this, [this] { cmdComm_Click(); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, [this] { close(); });
 
     PopulateRaceList();
@@ -147,11 +147,8 @@ void frmRelations::fixView() {
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdComm, ui_->cmdTempRC, ui_->cmdSetComm, ui_->cmdState, ui_->cmdPermRC,
                                                       ui_->cboOffer, ui_->cboComm, ui_->lblOffer, ui_->lblComm, ui_->fraModifiers})
         w->setVisible(sm);
-    // The attempt and the offer are not there yet: the button and its modifiers stay greyed.
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdComm, ui_->fraModifiers}) {
-        w->setEnabled(false);
-        w->setToolTip(kCommNotYet);
-    }
+    // The action button acts on a selected line (the pair), never on race one's own.
+    enableCommButton();
     if (!sm) {
         ui_->cmdTrade->setEnabled(false);
         ui_->cmdTrade->setToolTip(relations::kNeedSMForTrade);
@@ -205,6 +202,7 @@ void frmRelations::cboRace_Click() {
         return;
     }
     raceOne_ = id;
+    enableCommButton();
     ui_->txtContacts->setText(QString::number(*contacts));
     PopulateGrid();
 }
@@ -249,6 +247,7 @@ void frmRelations::showSelection(int32_t raceTwo) {
     selected_ = raceTwo;
     repaintLine(before);
     repaintLine(raceTwo);
+    enableCommButton();
     if (const RelationLine* line = model_->find(raceTwo)) setActionCaption(relations::actionCaption(line->comm));
     relations::RelationSelection shown;
     const bool music = ui_->chkMusic->isChecked();
@@ -343,6 +342,20 @@ void frmRelations::cmdTrade_Click() {
     bool changed = false;
     runAction("ToggleTradeRelationship", [&] { changed = relations::ToggleTradeRelationship(raceOne_, selected_); });
     if (changed) cboRace_Click();
+}
+
+void frmRelations::enableCommButton() { ui_->cmdComm->setEnabled(pair().chosen() && selected_ != raceOne_); }
+
+void frmRelations::cmdComm_Click() {
+    if (!pair().chosen()) return;
+    const diplomacy::CommunicationModifiers boxes{ui_->chkNPR->isChecked(), ui_->chkTreaty->isChecked(),
+                                                  ui_->chkWP->isChecked(), ui_->chkViolate->isChecked(),
+                                                  s(ui_->txtShips->text())};
+    const auto out =
+        diplomacy::runCommButton(actionCaption_, raceOne_, selected_, boxes, selectedItemData(ui_->cboOffer));
+    if (out.focusOffer) ui_->cboOffer->setFocus();
+    if (out.caption) setActionCaption(*out.caption);
+    if (out.changed) cboRace_Click();
 }
 
 void frmRelations::reject() { close(); }

@@ -59,6 +59,8 @@ private:
     void cmdTempRC_Click();
     void cmdPermRC_Click();
     void cmdTrade_Click();
+    void cmdComm_Click();
+    void enableCommButton();
 
     std::unique_ptr<Ui::frmRelations> ui_;
     TableModel<relations::RelationLine>* model_ = nullptr;
