@@ -1,7 +1,8 @@
 // The program's hot paths on a campaign made by "vtdb campaign" (VT_BENCH_CAMPAIGN names its
 // folder; without it these benchmarks skip): start-up to the main window, the galactic map,
 // the fleet window on a fleet of 500 ships, one movement impulse with every fleet moving, and a
-// run of impulses in a row (VT_BENCH_IMPULSES, 300 by default) with its first and last impulse,
+// run of impulses in a row (VT_BENCH_IMPULSES, 300 by default) with the wall and processor time
+// and the pages written of its first and last ten impulses,
 // and the race comparison, the sector analysis and the system summary.
 // The campaign is left as made; the moving fleets and the 500-ship fleet go into a copy,
 // Bench.mdb beside it, made once and reused. VT_BENCH_PROFILE lists, after the fleet window and
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -217,13 +219,32 @@ void BM_ScaleFleetWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_ScaleFleetWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// What one impulse cost: wall and processor time, and the pages it wrote.
+struct ImpulseCost {
+    double ms = 0, cpu = 0;
+    int pages = 0;
+};
+
 // One impulse on a fresh copy of the prepared file, committed as the program commits it.
-double impulse() {
+ImpulseCost impulse() {
+    ImpulseCost c;
+    int high = 0;
+    sqlite3_db_status(vt::ctx().game->handle(), SQLITE_DBSTATUS_CACHE_WRITE, &c.pages, &high, 1);
+    const double cpu = cpuMs();
     const auto start = std::chrono::steady_clock::now();
     vt::Transaction t(*vt::ctx().game);
     vt::fleets::playImpulse();
     t.commit();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    c.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    c.cpu = cpuMs() - cpu;
+    sqlite3_db_status(vt::ctx().game->handle(), SQLITE_DBSTATUS_CACHE_WRITE, &c.pages, &high, 1);
+    return c;
 }
 
 void BM_ScaleImpulse(benchmark::State& state) {
@@ -255,20 +276,28 @@ void BM_ScaleImpulsesInARow(benchmark::State& state) {
         fs::copy_file(c->bench, work, fs::copy_options::overwrite_existing);
         openGame(*c, work);
         state.ResumeTiming();
-        double first = 0, last = 0, firstTen = 0, lastTen = 0;
+        ImpulseCost firstTen, lastTen;
+        int mostPages = 0;
         for (int i = 0; i < count; ++i) {
             vt::game().nGameImpulse = i % 6 + 1;
             if (i == 10) printProfile("the first ten impulses");
             if (i == count - 10) profile.clear();
-            last = impulse();
-            if (i == 0) first = last;
-            if (i < 10) firstTen += last;
-            if (i >= count - 10) lastTen += last;
+            const ImpulseCost c = impulse();
+            ImpulseCost* sum = i < 10 ? &firstTen : i >= count - 10 ? &lastTen : nullptr;
+            if (sum) {
+                sum->ms += c.ms / 10;
+                sum->cpu += c.cpu / 10;
+                sum->pages += c.pages;
+            }
+            mostPages = std::max(mostPages, c.pages);
         }
-        state.counters["first ms"] = first;
-        state.counters["last ms"] = last;
-        state.counters["first 10 ms"] = firstTen / 10;
-        state.counters["last 10 ms"] = lastTen / 10;
+        state.counters["first 10 ms"] = firstTen.ms;
+        state.counters["last 10 ms"] = lastTen.ms;
+        state.counters["first 10 cpu ms"] = firstTen.cpu;
+        state.counters["last 10 cpu ms"] = lastTen.cpu;
+        state.counters["first 10 pages"] = firstTen.pages / 10.0;
+        state.counters["last 10 pages"] = lastTen.pages / 10.0;
+        state.counters["most pages"] = mostPages;
         printProfile("the last ten impulses");
     }
     vt::ctx().game.reset();

@@ -142,19 +142,29 @@ std::string shipyardStatus(long shipID) {
     }
 }
 
+FleetShips readFleetShips(long fleetID) {
+    return rows::join<row::Ship, row::ShipClass>(
+        dbVeltrane(),
+        "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.FleetID = ?"
+        " ORDER BY ShipClass.HullSpaces DESC, ShipClass.ShipClassID DESC, Ship.ShipName COLLATE NATURALSORT, Ship.ShipID",
+        {fleetID});
+}
+
 namespace {
 
-// The flagship marks of a race: ship -> fleet or datagroup name of the first commander (by id)
-// that has it as flagship. A datagroup whose row is gone gives no mark.
-std::map<long, std::string> flagshipMarks(long raceID) {
+// The flagship marks of a fleet's ships: ship -> fleet or datagroup name of the first commander
+// of the race (by id) that has it as flagship. A datagroup whose row is gone gives no mark. Only
+// the commanders of the fleet's ships are read, not every commander of the race.
+std::map<long, std::string> flagshipMarks(long raceID, long fleetID) {
     std::map<long, std::string> marks;
     std::set<long> seen;
     for (const auto& [c, fleet, group] : rows::join<row::Commander, row::Fleet, row::Datagroups>(
              dbVeltrane(),
              "Commander JOIN Fleet ON Fleet.FleetID = Commander.FleetID"
              " LEFT JOIN Datagroups ON Datagroups.DatagroupID = Commander.DatagroupID"
-             " WHERE Commander.RaceID = ? AND Commander.FlagshipID > 0 ORDER BY Commander.CommanderID",
-             {raceID})) {
+             " WHERE Commander.RaceID = ? AND Commander.FlagshipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)"
+             " ORDER BY Commander.CommanderID",
+             {raceID, fleetID})) {
         const long ship = c.FlagshipID;
         if (!seen.insert(ship).second) continue;
         if (!c.DatagroupID)
@@ -165,14 +175,6 @@ std::map<long, std::string> flagshipMarks(long raceID) {
     return marks;
 }
 
-// The fleet's ships with their classes, largest hull first.
-std::vector<std::tuple<row::Ship, row::ShipClass>> fleetShips(long fleetID) {
-    return rows::join<row::Ship, row::ShipClass>(
-        dbVeltrane(),
-        "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.FleetID = ?"
-        " ORDER BY ShipClass.HullSpaces DESC, ShipClass.ShipClassID DESC, Ship.ShipName COLLATE NATURALSORT, Ship.ShipID",
-        {fleetID});
-}
 
 std::string hullAbbr(HullTypeId hull) {
     const row::HullType* h = rules<row::HullType>()->find(hull);
@@ -186,9 +188,10 @@ std::string crewGrade(CrewGradeId grade) {
 
 bool damaged(const row::Ship& s, const row::ShipClass& c) { return supply::sheetShowsDamage(s.CurrentControl, c.DesignCode); }
 
-void listFleet(long fleetID, bool own, long commanderGradeID, const ShipListOptions& o,
-               const std::map<long, std::string>& marks, ShipListing& out) {
-    for (const auto& [s, c] : fleetShips(fleetID)) {
+void listFleet(long raceID, long fleetID, const FleetShips& ships, bool own, long commanderGradeID, const ShipListOptions& o,
+               ShipListing& out) {
+    const auto marks = flagshipMarks(raceID, fleetID);
+    for (const auto& [s, c] : ships) {
         const long id = s.ShipID.value();
         std::string line = hullAbbr(c.HullTypeID) + " " + s.ShipName + "  (" + c.ClassName;
         line += o.showGrade ? " class) - " + crewGrade(s.CrewGradeID) : std::string(" class) ");
@@ -215,8 +218,8 @@ void listFleet(long fleetID, bool own, long commanderGradeID, const ShipListOpti
     }
 }
 
-void listBelow(long fleetID, long commanderGradeID, const ShipListOptions& o, const std::map<long, std::string>& marks,
-               std::set<long>& visited, ShipListing& out) {
+void listBelow(long raceID, long fleetID, long commanderGradeID, const ShipListOptions& o, std::set<long>& visited,
+               ShipListing& out) {
     std::vector<long> below;
     for (const row::Fleet& f : rows::select<row::Fleet>(dbVeltrane(), "WHERE HigherFleetID = ? AND HigherFleetID <> 0 ORDER BY FleetID",
                                                         {fleetID}))
@@ -226,8 +229,8 @@ void listBelow(long fleetID, long commanderGradeID, const ShipListOptions& o, co
             out.cycleMessage = "The fleet hierarchy loops back on itself; fleets already listed are not listed again";
             continue;
         }
-        listFleet(f, false, commanderGradeID, o, marks, out);
-        listBelow(f, commanderGradeID, o, marks, visited, out);
+        listFleet(raceID, f, readFleetShips(f), false, commanderGradeID, o, out);
+        listBelow(raceID, f, commanderGradeID, o, visited, out);
     }
 }
 
@@ -235,18 +238,18 @@ void listBelow(long fleetID, long commanderGradeID, const ShipListOptions& o, co
 
 ShipListing listShips(long raceID, long fleetID, long commanderGradeID, const ShipListOptions& o) {
     ShipListing out;
-    const auto marks = flagshipMarks(raceID);
-    listFleet(fleetID, true, commanderGradeID, o, marks, out);
+    out.own = readFleetShips(fleetID);
+    listFleet(raceID, fleetID, out.own, true, commanderGradeID, o, out);
     if (o.subordinates) {
         std::set<long> visited{fleetID};
-        listBelow(fleetID, commanderGradeID, o, marks, visited, out);
+        listBelow(raceID, fleetID, commanderGradeID, o, visited, out);
     }
     return out;
 }
 
 std::vector<ShipLine> listOtherShips(long fleetID, const ShipListOptions& o) {
     std::vector<ShipLine> out;
-    for (const auto& [s, c] : fleetShips(fleetID)) {
+    for (const auto& [s, c] : readFleetShips(fleetID)) {
         const long id = s.ShipID.value();
         std::string line = s.ShipName + "  (" + c.ClassName;
         line += o.showGrade ? " class) - " + crewGrade(s.CrewGradeID) : std::string(" class) ");
@@ -303,9 +306,15 @@ std::string organisationText(long fleetID) {
 namespace vt::fleets {
 
 TreeNode fleetTree(long fleetID) {
+    const FleetRow f = loadFleet(fleetID);
+    if (!f.FleetID) return {};
+    return fleetTree(f, readFleetShips(fleetID));
+}
+
+TreeNode fleetTree(const FleetRow& f, const FleetShips& ships) {
     TreeNode root;
-    FleetRow f = loadFleet(fleetID);
     if (!f.FleetID) return root;
+    const long fleetID = f.FleetID.value();
     root.text = f.FleetName + (f.ReadinessID == ReadinessId(1) ? " -  M/B" : "");
     root.tag = "F" + std::to_string(f.FleetID.value());
     // What the fleet's ships carry, read once for the whole fleet.
@@ -333,7 +342,7 @@ TreeNode fleetTree(long fleetID) {
     auto closeClass = [&] {
         if (cls) cls->text = std::to_string(count) + "x " + className;
     };
-    for (const auto& [s, c] : fleetShips(fleetID)) {
+    for (const auto& [s, c] : ships) {
         // Ships of one class name in a row share a node, tagged with the first class.
         if (!cls || c.ClassName != className) {
             closeClass();

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "row/Fleet.h"
+#include "row/Ship.h"
+#include "row/ShipClass.h"
 
 namespace vt {
 class Recordset;
@@ -77,8 +79,13 @@ struct ShipListOptions {
 };
 
 // The ship lists of a fleet display with the sums under them.
+// A fleet's own ships with their classes, largest hull first.
+using FleetShips = std::vector<std::tuple<row::Ship, row::ShipClass>>;
+FleetShips readFleetShips(long fleetID);
+
 struct ShipListing {
     std::vector<ShipLine> ships, shipyard, drill;
+    FleetShips own;  // the rows of the fleet's own ships, for the tree of the same showing
     double maintenance = 0;  // summed class maintenance of ships not destroyed
     long wpSurvey = 0, bodySurvey = 0;
     std::string cycleMessage;  // set when the fleet hierarchy loops; the loop is not followed
@@ -119,6 +126,8 @@ struct TreeNode {
 };
 // The fleet's tree; an empty tag when the fleet has no row.
 TreeNode fleetTree(long fleetID);
+// The tree of a fleet whose row and ships were read already.
+TreeNode fleetTree(const FleetRow& f, const FleetShips& ships);
 
 // The speeds of the ships by ShipID, from their control sheets (supply/controlsheet); a ship
 // without a row is not in the map.

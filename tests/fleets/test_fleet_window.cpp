@@ -11,7 +11,10 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <cstring>
 #include <iostream>
+
+#include <sqlite3.h>
 
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
@@ -133,6 +136,29 @@ TEST_F(FleetWindow, ListBoxesKeepTheirSizeHowManyFleetsTheRaceHas) {
     auto w = open();
     EXPECT_GE(child<QComboBox>(*w, "cboFleets")->count(), 300);
     for (size_t i = 0; i < std::size(kLists); ++i) EXPECT_EQ(child<QComboBox>(*w, kLists[i])->sizeHint(), few[i]) << kLists[i];
+}
+
+// Showing a fleet reads its ships' rows once: the ship lists, their sums and the tree share them
+// (the tree read them again, a second walk over a large fleet's ships at every opening).
+TEST_F(FleetWindow, ShowingAFleetReadsItsShipsOnce) {
+    int reads = 0;
+    auto count = [](unsigned, void* n, void* statement, void*) {
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql && std::strstr(sql, "FROM Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.FleetID"))
+            ++*static_cast<int*>(n);
+        return 0;
+    };
+    sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, count, &reads);
+    auto w = open();
+    sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+    ASSERT_EQ(w->nFleetID(), main);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 2);
+    const QTreeWidgetItem* root = child<QTreeWidget>(*w, "FleetTreeView")->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->child(0)->text(0), "2x Kestrel");
+    EXPECT_EQ(root->child(0)->childCount(), 2);
 }
 
 TEST_F(FleetWindow, WithoutDefaultRaceNothingIsShownAndCommandsAskForAFleet) {

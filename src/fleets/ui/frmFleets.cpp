@@ -492,7 +492,7 @@ void frmFleets::cboFleets_Click() {
         FleetCommander c = fleetCommander(fleetID);
         nCommanderID_ = c.CommanderID;
         ui_->txtCommander->setText(q(c.Name));
-        showShips(f, c.GradeID);
+        const FleetShips ships = showShips(f, c.GradeID);
         ui_->txtOBMaint->setText(q(NumberText(f.OBMaint)));
         ui_->cboReadiness->setCurrentIndex(f.ReadinessID.value() - 1);
         selectData(ui_->cboLocation, f.SystemID.value());
@@ -508,7 +508,7 @@ void frmFleets::cboFleets_Click() {
         ui_->txtSmallCraft->setPlainText(q(ShowFleetSC(fleetID)));
         fill(ui_->cboSC, ListFleetSC(fleetID));
         if (ui_->cboSC->count() > 0) ui_->cboSC->setCurrentIndex(0);
-        fillTree();
+        fillTree(f, ships);
         // A fleet combines with another: the list offers first a fleet other than the one shown.
         if (chosenID(ui_->cboCombine) == fleetID)
             for (int i = 0; i < ui_->cboCombine->count(); ++i)
@@ -525,7 +525,8 @@ void frmFleets::cboFleets_Click() {
 }
 
 // The fleet's ships and the figures taken from them; the boxes the user edits are left alone.
-void frmFleets::showShips(const FleetRow& f, long commanderGrade) {
+// Gives back the fleet's own ship rows, which the tree shows as well.
+FleetShips frmFleets::showShips(const FleetRow& f, long commanderGrade) {
     const long fleetID = f.FleetID.value();
     ShipListing l = listShips(nRaceID_, fleetID, commanderGrade,
                               {ui_->chkGrade->isChecked(), ui_->chkShipyard->isChecked(), ui_->chkShowAll->isChecked()});
@@ -548,6 +549,7 @@ void frmFleets::showShips(const FleetRow& f, long commanderGrade) {
     ui_->txtTotalPinnaces->setText(QString::number(craft.pinnaces));
     ui_->txtWPS->setText(QString::number(l.wpSurvey));
     ui_->tstSBS->setText(QString::number(l.bodySurvey));
+    return std::move(l.own);
 }
 
 // Fleets, ships, classes and known systems stored by other windows (the unit and class windows,
@@ -581,20 +583,20 @@ void frmFleets::refreshLists(const Changes& c) {
         if (!nFleetID_ || !(c.touches("Ship") || c.touches("ShipClass") || c.touches("Fleet"))) return;
         const FleetRow f = loadFleet(nFleetID_);
         if (!f.FleetID) return;
-        showShips(f, fleetCommander(nFleetID_).GradeID);
+        const FleetShips ships = showShips(f, fleetCommander(nFleetID_).GradeID);
         ui_->txtOrganization->setPlainText(q(organisationText(nFleetID_)));
         ui_->txtSmallCraft->setPlainText(q(ShowFleetSC(nFleetID_)));
-        fillTree();
+        fillTree(f, ships);
     });
     if (gone) showFleetAfterRemoval(std::max(1, ui_->cboFleets->currentIndex()));
     else if (nOtherFleetID_ && (c.touches("Ship") || c.touches("Fleet"))) showOther();
 }
 
-void frmFleets::fillTree() {
+void frmFleets::fillTree(const FleetRow& f, const FleetShips& ships) {
     auto* tree = ui_->FleetTreeView;
     tree->clear();
     tree->setRootIsDecorated(true);
-    const TreeNode root = fleetTree(nFleetID_);
+    const TreeNode root = fleetTree(f, ships);
     if (root.tag.empty()) return;
     std::function<void(QTreeWidgetItem*, const TreeNode&)> add = [&](QTreeWidgetItem* parent, const TreeNode& n) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);

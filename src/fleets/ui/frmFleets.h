@@ -44,8 +44,8 @@ private:
     void connectControls();
     void clearRaceLists();
     void showOther();
-    void fillTree();
-    void showShips(const fleets::FleetRow& f, long commanderGrade);
+    void fillTree(const fleets::FleetRow& f, const fleets::FleetShips& ships);
+    fleets::FleetShips showShips(const fleets::FleetRow& f, long commanderGrade);
     void refreshLists(const Changes& c);
     void setReorganise(bool on);
     void selectFleet(long fleetID);
