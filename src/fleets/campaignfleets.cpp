@@ -4,11 +4,15 @@
 #include <string>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/lookups.h"
 #include "core/state.h"
 #include "fleets/organise.h"
+#include "row/Fleet.h"
+#include "row/Race.h"
+#include "row/RaceSysSurvey.h"
+#include "row/ShipClass.h"
 
 namespace vt::fleets {
 
@@ -21,10 +25,11 @@ struct RaceStock {
     std::vector<long> systems;  // systems it knows
 };
 
-std::vector<long> ids(std::string_view sql, const Params& ps) {
+std::vector<long> classIDs(std::string_view where, const Params& ps) {
     std::vector<long> out;
-    for (Recordset rs = dbVeltrane().openRecordset(sql, ps, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
-        out.push_back(rs.field(0).toLong());
+    for (const auto& [c] : rows::join<row::ShipClass>(
+             dbVeltrane(), "ShipClass JOIN ShipDesign d ON d.ShipDesignID = ShipClass.DesignID " + std::string(where), ps))
+        out.push_back(c.ShipClassID.value());
     return out;
 }
 
@@ -39,13 +44,12 @@ CampaignFleets makeCampaignFleets(const std::vector<int32_t>& raceIDs, int fleet
     for (int32_t r : raceIDs) {
         RaceStock s;
         s.raceID = r;
-        s.title = db.scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {r}).toTextOr("");
-        const char* owned =
-            "SELECT c.ShipClassID FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID"
-            " WHERE c.RaceID = ? AND d.RaceID = ?";
-        s.classes = ids(std::string(owned) + " AND c.Speed > 0 ORDER BY c.ShipClassID", {r, r});
-        if (s.classes.empty()) s.classes = ids(std::string(owned) + " ORDER BY c.ShipClassID", {r, r});
-        s.systems = ids("SELECT SystemID FROM RaceSysSurvey WHERE RaceID = ? ORDER BY SystemID", {r});
+        s.title = rows::find<row::Race>(db, RaceId(r)).value_or(row::Race{}).RaceTitle;
+        const char* owned = "WHERE ShipClass.RaceID = ? AND d.RaceID = ?";
+        s.classes = classIDs(std::string(owned) + " AND ShipClass.Speed > 0 ORDER BY ShipClass.ShipClassID", {r, r});
+        if (s.classes.empty()) s.classes = classIDs(std::string(owned) + " ORDER BY ShipClass.ShipClassID", {r, r});
+        for (const row::RaceSysSurvey& k : rows::select<row::RaceSysSurvey>(db, "WHERE RaceID = ? ORDER BY SystemID", {r}))
+            s.systems.push_back(k.SystemID.value());
         if (!s.classes.empty() && !s.systems.empty()) stock.push_back(std::move(s));
     }
     if (stock.empty() || fleets <= 0) return made;
@@ -55,11 +59,17 @@ CampaignFleets makeCampaignFleets(const std::vector<int32_t>& raceIDs, int fleet
         const int n = ++numberOf[static_cast<size_t>(f) % stock.size()];
         const long systemID = pick(race.systems);
         const std::string name = race.title + " Fleet " + std::to_string(n);
-        db.execute(
-            "INSERT INTO Fleet (RaceID, FleetName, SystemID, ReadinessID, Orders, History, Importance, ShowFleet)"
-            " VALUES (?, ?, ?, 3, 'No Orders', ?, 1, 1)",
-            {race.raceID, name, systemID, "Created on turn " + std::to_string(game().nGameTurn) + "\r\n"});
-        const long fleetID = static_cast<long>(db.lastInsertId());
+        row::Fleet fleet;
+        fleet.RaceID = RaceId(race.raceID);
+        fleet.FleetName = name;
+        fleet.SystemID = SystemId(systemID);
+        fleet.ReadinessID = ReadinessId(3);
+        fleet.Orders = "No Orders";
+        fleet.History = "Created on turn " + std::to_string(game().nGameTurn) + "\r\n";
+        fleet.Importance = 1;
+        fleet.ShowFleet = 1;
+        rows::insert(db, fleet);
+        const long fleetID = fleet.FleetID.value();
         createMainGroup(fleetID, systemID, name);
         const long group = mainGroupID(fleetID);
         // The race's base crew grade; a race made without one crews its ships at grade 4.

@@ -8,7 +8,6 @@
 
 #include "core/context.h"
 #include "core/db/rows.h"
-#include "core/db/recordset.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
@@ -28,21 +27,23 @@ namespace vt::fleets {
 
 namespace {
 
-Recordset snapshot(std::string_view sql, const Params& ps = {}) {
-    return dbVeltrane().openRecordset(sql, ps, RecordsetType::Snapshot);
-}
+// A list line: its text and the id it stands for, selected AS text and AS id.
+struct EntryRow {
+    std::string text;
+    int32_t id{};
+    VT_COLUMNS(EntryRow, text, id)
+};
 
 std::vector<ListEntry> entries(std::string_view sql, const Params& ps) {
     std::vector<ListEntry> out;
-    for (Recordset rs = snapshot(sql, ps); !rs.eof(); rs.moveNext())
-        out.push_back({rs.field(0).toTextOr(""), rs.field(1).toLongOr(0)});
+    for (const EntryRow& e : rows::query<EntryRow>(dbVeltrane(), sql, ps)) out.push_back({e.text, e.id});
     return out;
 }
 
 }  // namespace
 
 std::vector<ListEntry> raceEntries(long gameID) {
-    return entries("SELECT RaceTitle, RaceID FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT", {gameID});
+    return entries("SELECT RaceTitle AS text, RaceID AS id FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT", {gameID});
 }
 
 ImportanceFilter readImportanceFilter(long raceID) {
@@ -72,22 +73,22 @@ std::vector<ListEntry> fleetEntries(long raceID, bool* raceFound) {
     }
     Params ps{raceID};
     if (!cond.empty()) ps.push_back(v);
-    return entries("SELECT FleetName, FleetID FROM Fleet WHERE RaceID = ?" + cond + " ORDER BY FleetName COLLATE NATURALSORT, FleetID", ps);
+    return entries("SELECT FleetName AS text, FleetID AS id FROM Fleet WHERE RaceID = ?" + cond + " ORDER BY FleetName COLLATE NATURALSORT, FleetID", ps);
 }
 
 std::vector<ListEntry> readinessEntries() {
-    return entries("SELECT ReadinessState, ReadinessID FROM ReadinessState ORDER BY ReadinessID", {});
+    return entries("SELECT ReadinessState AS text, ReadinessID AS id FROM ReadinessState ORDER BY ReadinessID", {});
 }
 
 std::vector<ListEntry> systemEntries(long gameID, long raceID) {
     return entries(
-        "SELECT r.Name, s.SystemID FROM System s JOIN RaceSysSurvey r ON r.SystemID = s.SystemID"
+        "SELECT r.Name AS text, s.SystemID AS id FROM System s JOIN RaceSysSurvey r ON r.SystemID = s.SystemID"
         " WHERE s.GameID = ? AND r.RaceID = ? ORDER BY r.Name COLLATE NATURALSORT, s.SystemID",
         {gameID, raceID});
 }
 
 std::vector<ListEntry> adminCommandEntries(long raceID) {
-    return entries("SELECT ACDescription, AdminCommandID FROM AdminCommand WHERE RaceID = ? ORDER BY ACDescription, AdminCommandID",
+    return entries("SELECT ACDescription AS text, AdminCommandID AS id FROM AdminCommand WHERE RaceID = ? ORDER BY ACDescription, AdminCommandID",
                    {raceID});
 }
 
@@ -278,32 +279,51 @@ SupplyBox systemSupplyBox(long raceID, long systemID, double maintenance, bool s
 }
 
 std::string organisationText(long fleetID) {
-    static const char* kOrgSelect =
-        "SELECT h.HullAbbr, s.ShipName FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
-        " JOIN ShipDesign d ON d.ShipDesignID = c.DesignID JOIN HullType h ON h.HullTypeID = d.HullTypeID";
+    static const char* kOrgFrom =
+        "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID"
+        " JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID JOIN HullType ON HullType.HullTypeID = ShipDesign.HullTypeID";
     std::string out;
     auto shipLines = [&](std::string_view where, const Params& ps, const char* heading) {
         std::string block;
         int n = 0;
-        for (Recordset rs = snapshot(std::string(kOrgSelect) + std::string(where) + " ORDER BY h.HullSpaces DESC, s.ShipName COLLATE NATURALSORT, s.ShipID", ps);
-             !rs.eof(); rs.moveNext(), ++n)
-            block += rs["HullAbbr"].toTextOr("") + " " + rs["ShipName"].toTextOr("") + "\r\n";
+        for (const auto& [hull, ship] : rows::join<row::HullType, row::Ship>(
+                 dbVeltrane(), std::string(kOrgFrom) + std::string(where) + " ORDER BY HullType.HullSpaces DESC, Ship.ShipName COLLATE NATURALSORT, Ship.ShipID", ps)) {
+            block += hull.HullAbbr + " " + ship.ShipName + "\r\n";
+            ++n;
+        }
         if (heading && n > 0) out += std::string(heading) + "\r\n";
         out += block;
     };
     for (const row::Datagroups& g :
          rows::select<row::Datagroups>(dbVeltrane(), "WHERE FleetID = ? ORDER BY DatagroupName COLLATE NATURALSORT, DatagroupID", {fleetID})) {
         out += g.DatagroupName + "\r\n";
-        shipLines(" WHERE s.DatagroupID = ? AND s.DatagroupID <> 0", {g.DatagroupID}, nullptr);
+        shipLines(" WHERE Ship.DatagroupID = ? AND Ship.DatagroupID <> 0", {g.DatagroupID}, nullptr);
         out += "\r\n";
     }
-    shipLines(" WHERE s.FleetID = ? AND s.DatagroupID = 0", {fleetID}, kNoDatagroup);
+    shipLines(" WHERE Ship.FleetID = ? AND Ship.DatagroupID = 0", {fleetID}, kNoDatagroup);
     return out;
 }
 
 }  // namespace vt::fleets
 
 namespace vt::fleets {
+
+namespace {
+
+struct CarriedRow {
+    ShipId ShipID;
+    int32_t N{};
+    std::string Name;
+    VT_COLUMNS(CarriedRow, ShipID, N, Name)
+};
+
+struct SummaryRow {
+    int32_t n{};
+    std::string Name;
+    VT_COLUMNS(SummaryRow, n, Name)
+};
+
+}  // namespace
 
 TreeNode fleetTree(long fleetID) {
     const FleetRow f = loadFleet(fleetID);
@@ -321,11 +341,8 @@ TreeNode fleetTree(const FleetRow& f, const FleetShips& ships) {
     std::map<long, std::vector<TreeNode>> carried;
     auto readCarried = [&](const char* sql) {
         std::map<long, std::vector<TreeNode>> out;
-        for (Recordset rs = snapshot(sql, {fleetID}); !rs.eof(); rs.moveNext()) {
-            const long ship = rs["ShipID"].toLongOr(0);
-            out[ship].push_back(
-                {std::to_string(rs["N"].toLongOr(0)) + "x " + rs["Name"].toTextOr(""), "X" + std::to_string(ship), {}});
-        }
+        for (const CarriedRow& c : rows::query<CarriedRow>(dbVeltrane(), sql, {fleetID}))
+            out[c.ShipID.value()].push_back({std::to_string(c.N) + "x " + c.Name, "X" + std::to_string(c.ShipID.value()), {}});
         return out;
     };
     auto craft = readCarried(
@@ -397,14 +414,14 @@ namespace {
 std::string summarySection(const char* table, const char* count, long fleetID, const char* heading, const char* none,
                            const char* ending) {
     std::vector<std::pair<long, std::string>> kinds;
-    for (Recordset rs = snapshot(std::string("SELECT SUM(x.") + count + ") AS n, MIN(t.Name) AS Name FROM Ship s JOIN " +
-                                     table +
-                                     " x ON x.ShipID = s.ShipID JOIN Expendables e ON e.ExpendID = x.ExpendID"
-                                     " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE s.FleetID = ?"
-                                     " GROUP BY x.ExpendID ORDER BY x.ExpendID",
-                                 {fleetID});
-         !rs.eof(); rs.moveNext())
-        kinds.emplace_back(rs["n"].toLongOr(0), rs["Name"].toTextOr(""));
+    for (const SummaryRow& k : rows::query<SummaryRow>(
+             dbVeltrane(),
+             std::string("SELECT SUM(x.") + count + ") AS n, MIN(t.Name) AS Name FROM Ship s JOIN " + table +
+                 " x ON x.ShipID = s.ShipID JOIN Expendables e ON e.ExpendID = x.ExpendID"
+                 " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE s.FleetID = ?"
+                 " GROUP BY x.ExpendID ORDER BY x.ExpendID",
+             {fleetID}))
+        kinds.emplace_back(k.n, k.Name);
     if (kinds.empty()) return none;
     std::string out = std::string(heading) + "\r\n";
     for (size_t i = 0; i + 1 < kinds.size(); ++i) out += std::to_string(kinds[i].first) + "x " + kinds[i].second + "\r\n";
@@ -421,7 +438,7 @@ std::string ShowFleetSC(long fleetID) {
 
 std::vector<ListEntry> ListFleetSC(long fleetID) {
     return entries(
-        "SELECT DISTINCT t.Name, x.ExpendID FROM Ship s JOIN ShipSC x ON x.ShipID = s.ShipID"
+        "SELECT DISTINCT t.Name AS text, x.ExpendID AS id FROM Ship s JOIN ShipSC x ON x.ShipID = s.ShipID"
         " JOIN Expendables e ON e.ExpendID = x.ExpendID JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
         " WHERE s.FleetID = ? ORDER BY x.ExpendID",
         {fleetID});

@@ -7,7 +7,10 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "row/Fleet.h"
+#include "row/FleetMove.h"
+#include "row/SystemSurvey.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/lookups.h"
@@ -84,14 +87,20 @@ std::string dueFleets(const char* column, bool second) {
 const char* kPlain = " AND f.AutoSurveyWP <> 1 AND f.AutoSurveyHab <> 1 AND f.AutoSurveyNonHab <> 1 AND f.AutoSurveyAst <> 1";
 const char* kSurveying = " AND (f.AutoSurveyWP = 1 OR f.AutoSurveyHab = 1 OR f.AutoSurveyNonHab = 1 OR f.AutoSurveyAst = 1)";
 
+struct ImpulseFleet {
+    int32_t FleetID{};
+    VT_COLUMNS(ImpulseFleet, FleetID)
+};
+
 // A patrol whose next re-queue would pass the 16-bit move order starts again from 1.
 void renumberPath(Database& db, long fleetID) {
-    std::vector<long> path;
-    auto rs = db.openRecordset("SELECT SystemID FROM FleetMove WHERE FleetID = ? ORDER BY MoveOrder", {fleetID}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) path.push_back(rs.field(0).toLongOr(0));
+    auto path = rows::select<row::FleetMove>(db, "WHERE FleetID = ? ORDER BY MoveOrder", {fleetID});
     db.execute("DELETE FROM FleetMove WHERE FleetID = ?", {fleetID});
     int order = 0;
-    for (long s : path) db.execute("INSERT INTO FleetMove (FleetID, MoveOrder, SystemID) VALUES (?, ?, ?)", {fleetID, ++order, s});
+    for (row::FleetMove& m : path) {
+        m.MoveOrder = ++order;
+        rows::insert(db, m);
+    }
 }
 
 // The plain step of every plain fleet of one selection, a handful of statements over all of them.
@@ -116,13 +125,11 @@ int plainSteps(Database& db, const std::string& due) {
                {moveLinePrefix(), std::string("  (Plotted)") + kCrLf, static_cast<long>(TextLog::FleetHistory)});
     // Patrols: the used row goes to the end of the path.
     {
-        auto wrap = db.openRecordset("SELECT FleetID FROM temp.ImpulseStep WHERE Patrol = 1 AND LastOrder >= ?", {kMaxMoveOrder},
-                                     RecordsetType::Snapshot);
-        std::vector<long> fleets;
-        for (; !wrap.eof(); wrap.moveNext()) fleets.push_back(wrap.field(0).toLongOr(0));
-        for (long f : fleets) {
-            renumberPath(db, f);
-            db.execute("UPDATE temp.ImpulseStep SET FirstOrder = 1, LastOrder = Cnt WHERE FleetID = ?", {f});
+        const auto fleets =
+            rows::query<ImpulseFleet>(db, "SELECT FleetID FROM temp.ImpulseStep WHERE Patrol = 1 AND LastOrder >= ?", {kMaxMoveOrder});
+        for (const ImpulseFleet& f : fleets) {
+            renumberPath(db, f.FleetID);
+            db.execute("UPDATE temp.ImpulseStep SET FirstOrder = 1, LastOrder = Cnt WHERE FleetID = ?", {f.FleetID});
         }
     }
     db.execute("UPDATE FleetMove SET MoveOrder = (SELECT LastOrder + 1 FROM temp.ImpulseStep s WHERE s.FleetID = FleetMove.FleetID) "
@@ -131,17 +138,10 @@ int plainSteps(Database& db, const std::string& due) {
     db.execute("DELETE FROM FleetMove WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Patrol <> 1) "
                "AND MoveOrder = (SELECT FirstOrder FROM temp.ImpulseStep s WHERE s.FleetID = FleetMove.FleetID)");
     // Arrival messages: the step just taken was the last of the path.
-    struct Arrival {
-        long fleetID, raceID, systemID;
-        std::string name;
-    };
-    std::vector<Arrival> arrivals;
-    auto rs = db.openRecordset("SELECT f.FleetID, f.RaceID, f.SystemID, f.FleetName FROM temp.ImpulseStep s JOIN Fleet f ON f.FleetID = s.FleetID "
-                               "WHERE s.Patrol <> 1 AND s.Arrival = 1 AND s.Cnt = 1 ORDER BY f.FleetID",
-                               {}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext())
-        arrivals.push_back({rs.field(0).toLongOr(0), rs.field(1).toLongOr(0), rs.field(2).toLongOr(0), rs.field(3).toTextOr("")});
-    for (const auto& a : arrivals) sendArrival(a.fleetID, a.raceID, a.name, arrivalSystemName(a.raceID, a.systemID));
+    const auto arrivals = rows::join<row::Fleet>(db, "temp.ImpulseStep s JOIN Fleet ON Fleet.FleetID = s.FleetID "
+                                                     "WHERE s.Patrol <> 1 AND s.Arrival = 1 AND s.Cnt = 1 ORDER BY Fleet.FleetID");
+    for (const auto& [a] : arrivals)
+        sendArrival(a.FleetID.value(), a.RaceID.value(), a.FleetName, arrivalSystemName(a.RaceID.value(), a.SystemID.value()));
     return steps;
 }
 
@@ -160,9 +160,9 @@ struct PlanRow {
 
 std::vector<PlanRow> planRows(long raceID, long systemID) {
     std::vector<PlanRow> out;
-    auto rs = dbVeltrane().openRecordset("SELECT SystemSurveyID, SurveyID FROM SystemSurvey WHERE RaceID = ? AND SystemID = ? ORDER BY SystemSurveyID",
-                                         {raceID, systemID}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(0).toLongOr(0), static_cast<int>(rs.field(1).toLongOr(0))});
+    for (const row::SystemSurvey& r :
+         rows::select<row::SystemSurvey>(dbVeltrane(), "WHERE RaceID = ? AND SystemID = ? ORDER BY SystemSurveyID", {raceID, systemID}))
+        out.push_back({r.SystemSurveyID.value(), r.SurveyID.value()});
     return out;
 }
 
@@ -245,12 +245,11 @@ private:
 
     // One step of the path: the new system when the fleet moved. A survey fleet uses its path up.
     std::optional<long> pathStep() {
-        auto rs = db_.openRecordset("SELECT MoveOrder, SystemID FROM FleetMove WHERE FleetID = ? ORDER BY MoveOrder", {f_.FleetID},
-                                    RecordsetType::Snapshot);
-        if (rs.eof()) return std::nullopt;
-        const int count = rs.recordCount();
-        const long order = rs.field(0).toLongOr(0);
-        const long target = rs.field(1).toLongOr(0);
+        const auto path = rows::select<row::FleetMove>(db_, "WHERE FleetID = ? ORDER BY MoveOrder", {f_.FleetID});
+        if (path.empty()) return std::nullopt;
+        const int count = static_cast<int>(path.size());
+        const long order = path.front().MoveOrder;
+        const long target = path.front().SystemID.value();
         std::optional<long> moved;
         if (target > 0) {
             db_.execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {target, f_.FleetID});
@@ -358,11 +357,9 @@ private:
 
 // The survey fleets of one selection, one after another.
 int surveySteps(Database& db, const std::string& due) {
-    std::vector<long> fleets;
-    auto rs = db.openRecordset(due + kSurveying + " ORDER BY f.FleetID", {game().nGameID}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) fleets.push_back(rs.field(0).toLongOr(0));
-    for (long id : fleets)
-        if (auto f = readFleetOrders(id)) SurveyStep(*f).run();
+    const auto fleets = rows::query<ImpulseFleet>(db, due + kSurveying + " ORDER BY f.FleetID", {game().nGameID});
+    for (const ImpulseFleet& id : fleets)
+        if (auto f = readFleetOrders(id.FleetID)) SurveyStep(*f).run();
     return static_cast<int>(fleets.size());
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/numbers.h"
@@ -87,18 +87,52 @@ struct Body {
 
 namespace {
 
+struct GameInteractions {
+    int32_t InteractionsOnly{}, NotAllied{}, SensorNets{}, Populations{}, Occupied{};
+    std::string CompareFleets;
+    VT_COLUMNS(GameInteractions, InteractionsOnly, NotAllied, SensorNets, Populations, Occupied, CompareFleets)
+};
+
+struct FleetInSystem {
+    int32_t FleetID{}, SystemID{}, SystemNumber{}, RaceID{};
+    std::string FleetName, Name, RaceTitle;
+    VT_COLUMNS(FleetInSystem, FleetID, SystemID, SystemNumber, RaceID, FleetName, Name, RaceTitle)
+};
+
+struct SensorNetAt {
+    int32_t SystemID{}, RaceID{};
+    std::string RaceTitle, Name;
+    VT_COLUMNS(SensorNetAt, SystemID, RaceID, RaceTitle, Name)
+};
+
+struct PeopledBody {
+    int32_t SystemID{}, RaceID{}, OccupyingRaceID{}, RaceID2{}, OccupyingRaceID2{};
+    VT_COLUMNS(PeopledBody, SystemID, RaceID, OccupyingRaceID, RaceID2, OccupyingRaceID2)
+};
+
+struct RaceTitleOnly {
+    std::string RaceTitle;
+    VT_COLUMNS(RaceTitleOnly, RaceTitle)
+};
+
+struct RaceAndSystemName {
+    std::string RaceTitle, Name;
+    VT_COLUMNS(RaceAndSystemName, RaceTitle, Name)
+};
+
 // The options and the stored part of the report; the appended entries only when `withText`,
 // since the impulse needs the options alone and the report grows all campaign long.
 InteractionView readGameInteractions(bool withText) {
     InteractionView v;
-    auto rs = dbVeltrane().openRecordset(
-        std::string("SELECT InteractionsOnly, NotAllied, SensorNets, Populations, Occupied") + (withText ? ", CompareFleets" : "") +
-            " FROM Game WHERE GameID = ?",
-        {game().nGameID}, RecordsetType::Snapshot);
-    if (rs.eof()) return v;
+    const auto g = rows::queryFirst<GameInteractions>(
+        dbVeltrane(),
+        std::string("SELECT InteractionsOnly, NotAllied, SensorNets, Populations, Occupied, ") +
+            (withText ? "CompareFleets" : "'' AS CompareFleets") + " FROM Game WHERE GameID = ?",
+        {game().nGameID});
+    if (!g) return v;
     v.gameFound = true;
-    v.options = {rs.field(0).toLongOr(0), rs.field(1).toLongOr(0), rs.field(2).toLongOr(0), rs.field(3).toLongOr(0), rs.field(4).toLongOr(0)};
-    if (withText) v.text = loggedText(dbVeltrane(), TextLog::CompareFleets, game().nGameID, rs.field(5).toTextOr(""));
+    v.options = {g->InteractionsOnly, g->NotAllied, g->SensorNets, g->Populations, g->Occupied};
+    if (withText) v.text = loggedText(dbVeltrane(), TextLog::CompareFleets, game().nGameID, g->CompareFleets);
     return v;
 }
 
@@ -117,10 +151,12 @@ void setInteractionOption(InteractionOption option, bool ticked) {
 std::string CheckSensorNet(long systemID) {
     return trap("CheckSensorNet", [&] {
         std::string out;
-        auto rs = dbVeltrane().openRecordset(
-            "SELECT r.RaceTitle FROM RaceSysSurvey k JOIN Race r ON r.RaceID = k.RaceID WHERE k.SystemID = ? AND k.SensorNet = 1 ORDER BY k.RaceID",
-            {systemID}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) out += rs.field(0).toTextOr("") + " sensor net in system" + kLineEnd;
+        for (const RaceTitleOnly& race : rows::query<RaceTitleOnly>(
+                 dbVeltrane(),
+                 "SELECT r.RaceTitle FROM RaceSysSurvey k JOIN Race r ON r.RaceID = k.RaceID WHERE k.SystemID = ? AND k.SensorNet = 1"
+                 " ORDER BY k.RaceID",
+                 {systemID}))
+            out += race.RaceTitle + " sensor net in system" + kLineEnd;
         return out;
     });
 }
@@ -141,17 +177,15 @@ InteractionRun CompareFleetLocations() {
         std::vector<SystemFleets> systems;
         std::map<long, size_t> bySystem;
         {
-            auto rs = db.openRecordset(
-                "SELECT f.FleetID, f.FleetName, f.SystemID, s.SystemNumber, k.Name, f.RaceID, r.RaceTitle FROM Fleet f "
-                "JOIN Race r ON r.RaceID = f.RaceID JOIN RaceSysSurvey k ON k.RaceID = f.RaceID AND k.SystemID = f.SystemID "
-                "JOIN System s ON s.SystemID = f.SystemID WHERE r.GameID = ? ORDER BY s.SystemNumber, f.SystemID, f.RaceID, f.FleetID",
-                {gameID}, RecordsetType::Snapshot);
-            for (; !rs.eof(); rs.moveNext()) {
-                const long sys = rs.field(2).toLongOr(0);
-                auto [it, added] = bySystem.emplace(sys, systems.size());
-                if (added) systems.push_back({sys, rs.field(3).toLongOr(0), {}});
-                systems[it->second].fleets.push_back(
-                    {rs.field(0).toLongOr(0), rs.field(5).toLongOr(0), rs.field(1).toTextOr(""), rs.field(6).toTextOr(""), rs.field(4).toTextOr("")});
+            for (const FleetInSystem& f : rows::query<FleetInSystem>(
+                     db,
+                     "SELECT f.FleetID, f.FleetName, f.SystemID, s.SystemNumber, k.Name, f.RaceID, r.RaceTitle FROM Fleet f "
+                     "JOIN Race r ON r.RaceID = f.RaceID JOIN RaceSysSurvey k ON k.RaceID = f.RaceID AND k.SystemID = f.SystemID "
+                     "JOIN System s ON s.SystemID = f.SystemID WHERE r.GameID = ? ORDER BY s.SystemNumber, f.SystemID, f.RaceID, f.FleetID",
+                     {gameID})) {
+                auto [it, added] = bySystem.emplace(f.SystemID, systems.size());
+                if (added) systems.push_back({f.SystemID, f.SystemNumber, {}});
+                systems[it->second].fleets.push_back({f.FleetID, f.RaceID, f.FleetName, f.RaceTitle, f.Name});
             }
         }
         std::set<long> reported;
@@ -174,12 +208,12 @@ InteractionRun CompareFleetLocations() {
                 std::string title, name;
             };
             std::map<long, std::vector<Net>> nets;
-            auto rs = db.openRecordset(
-                "SELECT k.SystemID, k.RaceID, r.RaceTitle, k.Name FROM RaceSysSurvey k JOIN Race r ON r.RaceID = k.RaceID "
-                "JOIN System s ON s.SystemID = k.SystemID WHERE s.GameID = ? AND k.SensorNet = 1 ORDER BY k.SystemID, k.RaceID",
-                {gameID}, RecordsetType::Snapshot);
-            for (; !rs.eof(); rs.moveNext())
-                nets[rs.field(0).toLongOr(0)].push_back({rs.field(1).toLongOr(0), rs.field(2).toTextOr(""), rs.field(3).toTextOr("")});
+            for (const SensorNetAt& n : rows::query<SensorNetAt>(
+                     db,
+                     "SELECT k.SystemID, k.RaceID, r.RaceTitle, k.Name FROM RaceSysSurvey k JOIN Race r ON r.RaceID = k.RaceID "
+                     "JOIN System s ON s.SystemID = k.SystemID WHERE s.GameID = ? AND k.SensorNet = 1 ORDER BY k.SystemID, k.RaceID",
+                     {gameID}))
+                nets[n.SystemID].push_back({n.RaceID, n.RaceTitle, n.Name});
             std::string section;
             bool anyRows = false;
             for (const SystemFleets& s : systems) {
@@ -217,15 +251,14 @@ InteractionRun CompareFleetLocations() {
         if (o.Populations == 1) {
             r += kLineEnd + "Interactions with Populations:" + kLineEnd + std::string(46, '-') + kLineEnd;
             std::map<long, std::vector<Body>> bodies;
-            auto rs = db.openRecordset(
-                "SELECT st.SystemID, p.RaceID, p.OccupyingRaceID, p.RaceID2, p.OccupyingRaceID2 FROM Planet p JOIN Star st ON st.StarID = p.StarID "
+            for (const PeopledBody& p : rows::query<PeopledBody>(
+                     db,
+                     "SELECT st.SystemID, p.RaceID, p.OccupyingRaceID, p.RaceID2, p.OccupyingRaceID2 FROM Planet p JOIN Star st ON st.StarID = p.StarID "
                 "JOIN System s ON s.SystemID = st.SystemID WHERE s.GameID = ?1 AND (p.RaceID > 0 OR p.RaceID2 > 0) UNION ALL "
                 "SELECT st.SystemID, m.RaceID, m.OccupyingRaceID, m.RaceID2, m.OccupyingRaceID2 FROM Moon m JOIN Planet p ON p.PlanetID = m.PlanetID "
                 "JOIN Star st ON st.StarID = p.StarID JOIN System s ON s.SystemID = st.SystemID WHERE s.GameID = ?1 AND (m.RaceID > 0 OR m.RaceID2 > 0)",
-                {gameID}, RecordsetType::Snapshot);
-            for (; !rs.eof(); rs.moveNext())
-                bodies[rs.field(0).toLongOr(0)].push_back(
-                    {rs.field(1).toLongOr(0), rs.field(2).toLongOr(0), rs.field(3).toLongOr(0), rs.field(4).toLongOr(0)});
+                     {gameID}))
+                bodies[p.SystemID].push_back({p.RaceID, p.OccupyingRaceID, p.RaceID2, p.OccupyingRaceID2});
             const bool occupied = o.Occupied != 0;
             auto foreignSlot = [occupied](long race, long occupier, long fleetRace) {
                 return race > 0 && race != fleetRace && (!occupied || occupier != fleetRace);
@@ -247,10 +280,12 @@ InteractionRun CompareFleetLocations() {
                 if (peoples.empty()) continue;
                 r += systemLine(s->number) + fleetLines(*s);
                 for (long people : peoples) {
-                    auto p = db.openRecordset("SELECT r.RaceTitle, k.Name FROM Race r JOIN RaceSysSurvey k ON k.RaceID = r.RaceID AND k.SystemID = ? "
-                                              "WHERE r.RaceID = ?",
-                                              {s->systemID, people}, RecordsetType::Snapshot);
-                    if (!p.eof()) r += p.field(0).toTextOr("") + " Population (" + p.field(1).toTextOr("") + ")" + kLineEnd;
+                    const auto p = rows::queryFirst<RaceAndSystemName>(
+                        db,
+                        "SELECT r.RaceTitle, k.Name FROM Race r JOIN RaceSysSurvey k ON k.RaceID = r.RaceID AND k.SystemID = ? "
+                        "WHERE r.RaceID = ?",
+                        {s->systemID, people});
+                    if (p) r += p->RaceTitle + " Population (" + p->Name + ")" + kLineEnd;
                 }
                 reported.insert(s->systemID);
             }
@@ -259,9 +294,9 @@ InteractionRun CompareFleetLocations() {
         r += kLineEnd + kLineEnd;
         std::vector<std::string> mail;
         {
-            auto rs = db.openRecordset("SELECT RaceTitle FROM Race WHERE GameID = ? AND UnreadMessages = 1 ORDER BY RaceID", {gameID},
-                                       RecordsetType::Snapshot);
-            for (; !rs.eof(); rs.moveNext()) mail.push_back(rs.field(0).toTextOr(""));
+            for (const RaceTitleOnly& race : rows::query<RaceTitleOnly>(
+                     db, "SELECT RaceTitle FROM Race WHERE GameID = ? AND UnreadMessages = 1 ORDER BY RaceID", {gameID}))
+                mail.push_back(race.RaceTitle);
         }
         if (mail.empty()) {
             r += "No races have new messages";

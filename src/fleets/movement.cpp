@@ -1,10 +1,12 @@
 #include "fleets/movement.h"
 
+#include <algorithm>
+
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
 #include "core/db/rows.h"
+#include "core/rules/catalogue.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/numbers.h"
@@ -12,6 +14,7 @@
 #include "core/textlog.h"
 #include "row/Fleet.h"
 #include "row/FleetMove.h"
+#include "row/MoveImpulses.h"
 #include "row/RaceSysSurvey.h"
 #include "core/shorthand.h"
 
@@ -21,10 +24,16 @@ namespace {
 
 using vt::shorthand::kCrLf;
 
+// A list line selected AS text and AS id.
+struct MoveListLine {
+    std::string text;
+    int32_t id{};
+    VT_COLUMNS(MoveListLine, text, id)
+};
+
 std::vector<ListEntry> listOf(const std::string& sql, const Params& p) {
     std::vector<ListEntry> out;
-    auto rs = dbVeltrane().openRecordset(sql, p, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(0).toTextOr(""), static_cast<long>(rs.field(1).toLongLong())});
+    for (const MoveListLine& l : rows::query<MoveListLine>(dbVeltrane(), sql, p)) out.push_back({l.text, l.id});
     return out;
 }
 
@@ -50,7 +59,13 @@ FleetOrders readOrders(const row::Fleet& f) {
 void replacePath(Database& db, long fleetID, const std::vector<long>& path) {
     db.execute("DELETE FROM FleetMove WHERE FleetID = ?", {fleetID});
     int order = 0;
-    for (long systemID : path) db.execute("INSERT INTO FleetMove (FleetID, MoveOrder, SystemID) VALUES (?, ?, ?)", {fleetID, ++order, systemID});
+    for (long systemID : path) {
+        row::FleetMove m;
+        m.FleetID = FleetId(fleetID);
+        m.MoveOrder = ++order;
+        m.SystemID = SystemId(systemID);
+        rows::insert(db, m);
+    }
 }
 
 }  // namespace
@@ -72,8 +87,8 @@ void UpdateFleetMove(int32_t FleetID, int32_t RaceID, int32_t SystemID, bool plo
         dbVeltrane().execute(
             "INSERT INTO TextLogEntry (Kind, OwnerID, Entry) SELECT ?6, ?5, ?1 || coalesce(Name, '') || ?2 FROM RaceSysSurvey "
             "WHERE RaceID = ?3 AND SystemID = ?4 AND EXISTS (SELECT 1 FROM Fleet WHERE FleetID = ?5)",
-            {moveLinePrefix(), std::string(plotted ? "  (Plotted)" : "  (Manual Change)") + kCrLf, static_cast<long>(RaceID),
-             static_cast<long>(SystemID), static_cast<long>(FleetID), static_cast<long>(TextLog::FleetHistory)});
+            {moveLinePrefix(), std::string(plotted ? "  (Plotted)" : "  (Manual Change)") + kCrLf, RaceID, SystemID, FleetID,
+             static_cast<int>(TextLog::FleetHistory)});
     });
 }
 
@@ -84,14 +99,14 @@ bool CheckForSubordinates(int32_t upper, int32_t sought) {
         return dbVeltrane()
                    .scalar("WITH RECURSIVE below(id) AS (SELECT ?1 UNION SELECT f.FleetID FROM Fleet f JOIN below ON f.HigherFleetID = below.id) "
                            "SELECT count(*) FROM below WHERE id = ?2",
-                           {static_cast<long>(upper), static_cast<long>(sought)})
+                           {upper, sought})
                    .toLongOr(0) > 0;
     });
 }
 
 std::vector<ListEntry> movableFleetEntries(long raceID) {
     return trap("PopulateFleetList", [&] {
-        return listOf("SELECT FleetName, FleetID FROM Fleet WHERE RaceID = ? AND ShowFleet NOT IN (0, 4, 6) ORDER BY FleetName COLLATE NATURALSORT, FleetID",
+        return listOf("SELECT FleetName AS text, FleetID AS id FROM Fleet WHERE RaceID = ? AND ShowFleet NOT IN (0, 4, 6) ORDER BY FleetName COLLATE NATURALSORT, FleetID",
                       {raceID});
     });
 }
@@ -139,7 +154,7 @@ std::optional<FleetMoveView> loadFleetMove(long fleetID, long raceID) {
 std::vector<ListEntry> adjacentSystems(long raceID, long systemID) {
     return trap("PopulateAdjacentSystems", [&] {
         return listOf(
-            "SELECT r.Name, w.SystemID FROM WarpPoint here JOIN WarpPoint w ON w.WPLink = here.WarpPointID "
+            "SELECT r.Name AS text, w.SystemID AS id FROM WarpPoint here JOIN WarpPoint w ON w.WPLink = here.WarpPointID "
             "JOIN RaceWPSurvey k ON k.WarpPointID = w.WarpPointID AND k.RaceID = ?1 AND k.Explored = 1 "
             "JOIN RaceSysSurvey r ON r.RaceID = ?1 AND r.SystemID = w.SystemID "
             "WHERE here.SystemID = ?2 AND here.WarpPointID > 0 ORDER BY r.Name COLLATE NATURALSORT, w.SystemID, w.WarpPointID",
@@ -170,9 +185,11 @@ MoveSave saveFleetMoves(const MoveOrders& o) {
             return MoveSave::BadSpeed;
         }
         // A speed the movement table has no row for would never move the fleet.
-        if (db.scalar("SELECT count(*) FROM MoveImpulses WHERE Speed = ?", {speed}).toLongOr(0) == 0) {
-            const std::string lo = db.scalar("SELECT min(Speed) FROM MoveImpulses").toTextOr("0");
-            const std::string hi = db.scalar("SELECT max(Speed) FROM MoveImpulses").toTextOr("0");
+        const auto moves = rules<row::MoveImpulses>();
+        if (std::none_of(moves->begin(), moves->end(), [&](const row::MoveImpulses& m) { return m.Speed == speed; })) {
+            // In key order: the first row is the slowest.
+            const std::string lo = moves->size() ? std::to_string(moves->rows().front().Speed) : "0";
+            const std::string hi = moves->size() ? std::to_string(moves->rows().back().Speed) : "0";
             dialogs().message("The movement table has no row for a speed of " + NumberText(speed) + ". Please enter a whole speed from " + lo +
                               " to " + hi);
             return MoveSave::BadSpeed;
@@ -182,23 +199,29 @@ MoveSave saveFleetMoves(const MoveOrders& o) {
             dialogs().message(kSelectFleet);
             return MoveSave::NoFleet;
         }
-        db.execute("UPDATE Fleet SET Patrol = ?, ArrivalMessage = ?, Speed = ?, AutoSurveyWP = ?, AutoSurveyHab = ?, AutoSurveyNonHab = ?, "
-                   "AutoSurveyAst = ? WHERE FleetID = ?",
-                   {o.patrol ? 1 : 0, o.arrival ? 1 : 0, speed, o.wp ? 1 : 0, o.hab ? 1 : 0, o.nonHab ? 1 : 0, o.ast ? 1 : 0, o.fleetID});
+        row::Fleet moved = rows::get<row::Fleet>(db, FleetId(o.fleetID));
+        moved.Patrol = o.patrol;
+        moved.ArrivalMessage = o.arrival;
+        moved.Speed = speed;
+        moved.AutoSurveyWP = o.wp;
+        moved.AutoSurveyHab = o.hab;
+        moved.AutoSurveyNonHab = o.nonHab;
+        moved.AutoSurveyAst = o.ast;
+        rows::update(db, moved, &row::Fleet::Patrol, &row::Fleet::ArrivalMessage, &row::Fleet::Speed, &row::Fleet::AutoSurveyWP,
+                     &row::Fleet::AutoSurveyHab, &row::Fleet::AutoSurveyNonHab, &row::Fleet::AutoSurveyAst);
         if (o.subFleets) {
             const long sys = fleet->SystemID;
-            auto firstLevel = db.openRecordset("SELECT FleetID FROM Fleet WHERE HigherFleetID = ? AND SystemID = ? AND FleetID <> ? ORDER BY FleetID",
-                                               {o.fleetID, sys, o.fleetID}, RecordsetType::Snapshot);
-            std::vector<long> first;
-            for (; !firstLevel.eof(); firstLevel.moveNext()) first.push_back(firstLevel.field(0).toLongOr(0));
-            for (long sub : first) {
+            const auto first = rows::select<row::Fleet>(db, "WHERE HigherFleetID = ? AND SystemID = ? AND FleetID <> ? ORDER BY FleetID",
+                                                        {o.fleetID, sys, o.fleetID});
+            for (const row::Fleet& subFleet : first) {
+                const long sub = subFleet.FleetID.value();
                 db.execute("UPDATE Fleet SET Patrol = ?, ArrivalMessage = ?, Speed = CASE WHEN ? THEN ? ELSE Speed END WHERE FleetID = ?",
                            {o.patrol ? 1 : 0, o.arrival ? 1 : 0, o.setSubSpeed, speed, sub});
                 replacePath(db, sub, o.path);
-                auto second = db.openRecordset("SELECT FleetID FROM Fleet WHERE HigherFleetID = ? AND SystemID = ? AND FleetID <> ? AND FleetID <> ? ORDER BY FleetID",
-                                               {sub, sys, o.fleetID, sub}, RecordsetType::Snapshot);
-                for (; !second.eof(); second.moveNext()) {
-                    const long low = second.field(0).toLongOr(0);
+                for (const row::Fleet& lower : rows::select<row::Fleet>(
+                         db, "WHERE HigherFleetID = ? AND SystemID = ? AND FleetID <> ? AND FleetID <> ? ORDER BY FleetID",
+                         {sub, sys, o.fleetID, sub})) {
+                    const long low = lower.FleetID.value();
                     db.execute("UPDATE Fleet SET Patrol = ?, Speed = CASE WHEN ? THEN ? ELSE Speed END WHERE FleetID = ?",
                                {o.patrol ? 1 : 0, o.setSubSpeed, speed, low});
                     replacePath(db, low, o.path);

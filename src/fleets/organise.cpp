@@ -7,13 +7,16 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/dice.h"
-#include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "row/Commander.h"
 #include "row/CrewGrade.h"
+#include "row/EconomicTurns.h"
+#include "row/Fleet.h"
+#include "row/GovType.h"
 #include "row/NumOrder.h"
+#include "row/Race.h"
 #include "row/Ranks.h"
 #include "row/Ship.h"
 #include "row/ShipClass.h"
@@ -79,6 +82,29 @@ bool hasYardTask(const char* column, long id) {
 // Removes the fleet with its ships and everything that names them; subordinate fleets and
 // commanders stay, unlinked.
 void removeFleet(long fleetID) { removal::removeOrRaise(db(), "Fleet", "SELECT ?", {fleetID}, "this fleet"); }
+
+struct ShipTest {
+    ShipId ShipID;
+    int32_t hit{};
+    VT_COLUMNS(ShipTest, ShipID, hit)
+};
+
+// The ordnance fund shares of a set of ships' magazines.
+struct FundShares {
+    double M{}, F{};
+    VT_COLUMNS(FundShares, M, F)
+};
+
+struct ClassMagazines {
+    double MagazineCapacity{}, AmmoCost{}, MagazineCapacitySF{}, AmmoCostSF{};
+    int32_t n{};
+    VT_COLUMNS(ClassMagazines, MagazineCapacity, AmmoCost, MagazineCapacitySF, AmmoCostSF, n)
+};
+
+struct CFNUse {
+    double H{}, Q{};
+    VT_COLUMNS(CFNUse, H, Q)
+};
 
 }  // namespace
 
@@ -167,9 +193,15 @@ long newFleet(long raceID, long systemID) {
     }
     long id = 0;
     const bool committed = runAction("cmdNew_Click", [&] {
-        db().execute("INSERT INTO Fleet (RaceID, FleetName, SystemID, Orders, History, ReadinessID) VALUES (?, ?, ?, ?, ?, 3)",
-                     {raceID, kNewFleetName, systemID, "Enter Fleet Orders", createdLine()});
-        id = static_cast<long>(db().lastInsertId());
+        row::Fleet f;
+        f.RaceID = RaceId(raceID);
+        f.FleetName = kNewFleetName;
+        f.SystemID = SystemId(systemID);
+        f.Orders = "Enter Fleet Orders";
+        f.History = createdLine();
+        f.ReadinessID = ReadinessId(3);
+        rows::insert(db(), f);
+        id = f.FleetID.value();
     });
     return committed ? id : 0;  // a failed action was rolled back
 }
@@ -196,14 +228,28 @@ long copyFleet(long sourceFleetID) {
         std::string name = d.inputText("Please enter new fleet name", "New Fleet Name").value_or("");
         if (name.empty()) name = "Copy of " + src.FleetName;
         if (charCount(name) > static_cast<size_t>(kMaxFleetName)) name = firstChars(name, kMaxFleetName);
-        db().execute(
-            "INSERT INTO Fleet (FleetName, RaceID, SystemID, HigherCommandID, HigherFleetID, Orders, ReadinessID, Speed, Importance,"
-            " Visible, AutoSurveyWP, AutoSurveyHab, AutoSurveyNonHab, AutoSurveyAst, OutOfSupply, ArrivalMessage, ShowFleet, History)"
-            " SELECT ?, RaceID, SystemID, HigherCommandID, HigherFleetID, Orders, ReadinessID, Speed, Importance, Visible,"
-            " AutoSurveyWP, AutoSurveyHab, AutoSurveyNonHab, AutoSurveyAst, OutOfSupply, ArrivalMessage, ShowFleet, ?"
-            " FROM Fleet WHERE FleetID = ?",
-            {name, createdLine(), sourceFleetID});
-        newID = static_cast<long>(db().lastInsertId());
+        // The fleet's standing settings go with it; its patrol, maintenance and groups do not.
+        row::Fleet copyOf;
+        copyOf.FleetName = name;
+        copyOf.RaceID = src.RaceID;
+        copyOf.SystemID = src.SystemID;
+        copyOf.HigherCommandID = src.HigherCommandID;
+        copyOf.HigherFleetID = src.HigherFleetID;
+        copyOf.Orders = src.Orders;
+        copyOf.ReadinessID = src.ReadinessID;
+        copyOf.Speed = src.Speed;
+        copyOf.Importance = src.Importance;
+        copyOf.Visible = src.Visible;
+        copyOf.AutoSurveyWP = src.AutoSurveyWP;
+        copyOf.AutoSurveyHab = src.AutoSurveyHab;
+        copyOf.AutoSurveyNonHab = src.AutoSurveyNonHab;
+        copyOf.AutoSurveyAst = src.AutoSurveyAst;
+        copyOf.OutOfSupply = src.OutOfSupply;
+        copyOf.ArrivalMessage = src.ArrivalMessage;
+        copyOf.ShowFleet = src.ShowFleet;
+        copyOf.History = createdLine();
+        rows::insert(db(), copyOf);
+        newID = copyOf.FleetID.value();
         createMainGroup(newID, src.SystemID.value(), name);
         const long group = mainGroupID(newID);
         // Ships whose class is gone are not copied: there is no class to number or build from.
@@ -286,11 +332,10 @@ std::map<long, bool> selectTest(int kind, const std::vector<long>& shipIDs) {
     if (kind < 0 || kind > 2) return out;
     const std::string from = kind == 2 ? " FROM Ship s" : " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID";
     inParts(shipIDs, [&](const std::vector<long>& part, const std::string& in) {
-        for (Recordset rs = db().openRecordset(std::string("SELECT s.ShipID, ") + (kind == 0 ? kDamaged.c_str() : kTests[kind]) + " AS hit" + from +
-                                                   " WHERE s.ShipID" + in,
-                                               ids(part), RecordsetType::Snapshot);
-             !rs.eof(); rs.moveNext())
-            out[rs["ShipID"].toLongOr(0)] = rs["hit"].toLongOr(0) != 0;
+        for (const ShipTest& t : rows::query<ShipTest>(
+                 db(), std::string("SELECT s.ShipID, ") + (kind == 0 ? kDamaged.c_str() : kTests[kind]) + " AS hit" + from + " WHERE s.ShipID" + in,
+                 ids(part)))
+            out[t.ShipID.value()] = t.hit != 0;
     });
     return out;
 }
@@ -332,18 +377,14 @@ std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs) {
     std::vector<long> gone;
     const bool committed = runAction("cmdDestShips_Click", [&] {
         if (!d.yesNo("Are you sure you want to destroy the selected ships")) return;
-        Recordset race = db().openRecordset("SELECT MissileLoadout, FighterLoadout FROM Race WHERE RaceID = ?", {raceID},
-                                            RecordsetType::Snapshot);
-        const double ml = race.eof() ? 0 : race["MissileLoadout"].toDoubleOr(0),
-                     fl = race.eof() ? 0 : race["FighterLoadout"].toDoubleOr(0);
+        const row::Race race = rows::find<row::Race>(db(), RaceId(raceID)).value_or(row::Race{});
+        const double ml = race.MissileLoadout, fl = race.FighterLoadout;
         std::vector<long> take;
         for (long id : shipIDs) {
-            Recordset s = db().openRecordset("SELECT ShipName FROM Ship WHERE ShipID = ? AND RaceID = ?", {id, raceID},
-                                             RecordsetType::Snapshot);
-            if (s.eof()) continue;
+            const auto s = rows::first<row::Ship>(db(), "WHERE ShipID = ? AND RaceID = ?", {id, raceID});
+            if (!s) continue;
             if (hasYardTask("ShipID", id)) {
-                d.message("Cannot destroy '" + s["ShipName"].toTextOr("") +
-                          "' as there is an associated Shipyard Task - Sorry");
+                d.message("Cannot destroy '" + s->ShipName + "' as there is an associated Shipyard Task - Sorry");
                 continue;
             }
             take.push_back(id);
@@ -353,12 +394,14 @@ std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs) {
             const Params ps = ids(part);
             Params sumPs{ml, fl};
             sumPs.insert(sumPs.end(), ps.begin(), ps.end());
-            Recordset sums = db().openRecordset(
-                "SELECT COALESCE(SUM(? * c.MagazineCapacity * c.AmmoCost / 100.0), 0) AS M,"
-                " COALESCE(SUM(? * c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0) AS F"
-                " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID" + in,
-                sumPs, RecordsetType::Snapshot);
-            const double m = sums["M"].toDoubleOr(0), f = sums["F"].toDoubleOr(0);
+            const FundShares sums = rows::queryFirst<FundShares>(
+                                        db(),
+                                        "SELECT COALESCE(SUM(? * c.MagazineCapacity * c.AmmoCost / 100.0), 0) AS M,"
+                                        " COALESCE(SUM(? * c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0) AS F"
+                                        " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID" + in,
+                                        sumPs)
+                                        .value_or(FundShares{});
+            const double m = sums.M, f = sums.F;
             db().execute("UPDATE Race SET MissileFund = MissileFund - ?, FighterFund = FighterFund - ? WHERE RaceID = ?", {m, f, raceID});
             if (game().nGameTurn >= 1)
                 db().execute("UPDATE EconomicTurns SET OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? WHERE RaceID = ?",
@@ -381,25 +424,25 @@ std::vector<long> govtPool(long raceID, const std::vector<long>& shipIDs) {
             return;
         }
         for (long id : shipIDs) {
-            Recordset s = db().openRecordset(
-                "SELECT s.ShipName, s.ShipClassID, c.ClassName, c.AvailableHolds, c.AvailableQuarters FROM Ship s"
-                " LEFT JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID = ? AND s.RaceID = ?",
-                {id, raceID}, RecordsetType::Snapshot);
-            if (s.eof()) continue;
-            const std::string name = s["ShipName"].toTextOr("");
+            const auto found = rows::join<row::Ship, row::ShipClass>(
+                db(), "Ship LEFT JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.ShipID = ? AND Ship.RaceID = ?",
+                {id, raceID});
+            if (found.empty()) continue;
+            const auto& [ship, shipClass] = found.front();
+            const std::string name = ship.ShipName;
             if (hasYardTask("ShipID", id)) {
                 d.message("Cannot transfer " + name + " to the CFN Government Pool as there are related Shipyard Tasks");
                 continue;
             }
-            const double holds = s["AvailableHolds"].toDoubleOr(0), quarters = s["AvailableQuarters"].toDoubleOr(0);
+            const double holds = shipClass.AvailableHolds, quarters = shipClass.AvailableQuarters;
             if (holds == 0 && quarters == 0) {
                 d.message(name + " has no spare holds or quarters and will not add anything to the CFN Government Pool");
                 continue;
             }
-            const long cls = s["ShipClassID"].toLongOr(0);
+            const ShipClassId cls = ship.ShipClassID;
             db().execute("UPDATE EconomicTurns SET GovtCFNH = GovtCFNH + ?, GovtCFNQ = GovtCFNQ + ? WHERE RaceID = ?", {holds, quarters, raceID});
             appendText(db(), TextLog::RaceHistory, raceID,
-                       s["ClassName"].toTextOr("") + " class Freighter transferred to CFN Government Pool\r\n");
+                       shipClass.ClassName + " class Freighter transferred to CFN Government Pool\r\n");
             db().execute("UPDATE GovtPool SET NumShips = NumShips + 1 WHERE RaceID = ? AND ShipClassID = ?", {raceID, cls});
             if (db().changes() == 0)
                 db().execute("INSERT INTO GovtPool (RaceID, ShipClassID, NumShips) VALUES (?, ?, 1)", {raceID, cls});
@@ -430,13 +473,15 @@ bool destroyFleet(long raceID, long fleetID) {
         }
         if (!d.yesNo("Are you sure you want to destroy this fleet")) return;
         // Each ship's shares at the loadouts from before the command; the fleet's own race pays.
-        Recordset sums = db().openRecordset(
-            "SELECT COALESCE(SUM(r.MissileLoadout * c.MagazineCapacity * c.AmmoCost / 100.0), 0) AS M,"
-            " COALESCE(SUM(r.FighterLoadout * c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0) AS F"
-            " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Race r ON r.RaceID = ?"
-            " WHERE s.FleetID = ?",
-            {raceID, fleetID}, RecordsetType::Snapshot);
-        const double m = sums["M"].toDoubleOr(0), fi = sums["F"].toDoubleOr(0);
+        const FundShares sums = rows::queryFirst<FundShares>(
+                                    db(),
+                                    "SELECT COALESCE(SUM(r.MissileLoadout * c.MagazineCapacity * c.AmmoCost / 100.0), 0) AS M,"
+                                    " COALESCE(SUM(r.FighterLoadout * c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0) AS F"
+                                    " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Race r ON r.RaceID = ?"
+                                    " WHERE s.FleetID = ?",
+                                    {raceID, fleetID})
+                                    .value_or(FundShares{});
+        const double m = sums.M, fi = sums.F;
         db().execute("UPDATE Race SET MissileFund = MissileFund - ?, FighterFund = FighterFund - ? WHERE RaceID = ?", {m, fi, raceID});
         if (game().nGameTurn >= 1)
             db().execute("UPDATE EconomicTurns SET OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? WHERE RaceID = ?",
@@ -451,27 +496,24 @@ bool destroyFleet(long raceID, long fleetID) {
 LoadoutCosts UpdateLoadoutCosts(long raceID) {
     LoadoutCosts out;
     // Ships counted per class: those in fleets that are not mothballed (readiness above 1).
-    Recordset rs = db().openRecordset(
-        "SELECT c.MagazineCapacity, c.AmmoCost, c.MagazineCapacitySF, c.AmmoCostSF,"
-        " (SELECT COUNT(*) FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID WHERE s.ShipClassID = c.ShipClassID AND f.ReadinessID > 1) AS n"
-        " FROM ShipClass c WHERE c.RaceID = ?",
-        {raceID}, RecordsetType::Snapshot);
     float missile = 0, fighter = 0;
-    for (; !rs.eof(); rs.moveNext()) {
-        const double n = rs["n"].toDoubleOr(0);
+    for (const ClassMagazines& c : rows::query<ClassMagazines>(
+             db(),
+             "SELECT c.MagazineCapacity, c.AmmoCost, c.MagazineCapacitySF, c.AmmoCostSF,"
+             " (SELECT COUNT(*) FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID WHERE s.ShipClassID = c.ShipClassID AND f.ReadinessID > 1) AS n"
+             " FROM ShipClass c WHERE c.RaceID = ?",
+             {raceID})) {
+        const double n = c.n;
         if (n <= 0) continue;
-        missile =
-            static_cast<float>(missile + n * rs["MagazineCapacity"].toDoubleOr(0) * rs["AmmoCost"].toDoubleOr(0) / 100);
-        fighter = static_cast<float>(fighter +
-                                     n * rs["MagazineCapacitySF"].toDoubleOr(0) * rs["AmmoCostSF"].toDoubleOr(0) / 100);
+        missile = static_cast<float>(missile + n * c.MagazineCapacity * c.AmmoCost / 100);
+        fighter = static_cast<float>(fighter + n * c.MagazineCapacitySF * c.AmmoCostSF / 100);
     }
     out.missileCost = static_cast<float>(Round(missile, 1));
     out.fighterCost = static_cast<float>(Round(fighter, 1));
-    Recordset race = db().openRecordset("SELECT MissileFund, FighterFund FROM Race WHERE RaceID = ?", {raceID},
-                                        RecordsetType::Snapshot);
-    if (race.eof()) return out;
-    out.missileFund = static_cast<float>(race["MissileFund"].toDoubleOr(0));
-    out.fighterFund = race["FighterFund"].toDoubleOr(0);
+    const auto race = rows::find<row::Race>(db(), RaceId(raceID));
+    if (!race) return out;
+    out.missileFund = static_cast<float>(race->MissileFund);
+    out.fighterFund = race->FighterFund;
     out.missileLoadout = out.missileCost > 0 ? Round(static_cast<float>(out.missileFund / out.missileCost), 1) : 0;
     out.fighterLoadout = out.fighterCost > 0 ? Round(static_cast<float>(out.fighterFund / out.fighterCost), 1) : 0;
     db().execute("UPDATE Race SET MissileLoadout = ?, FighterLoadout = ? WHERE RaceID = ?",
@@ -481,19 +523,19 @@ LoadoutCosts UpdateLoadoutCosts(long raceID) {
 }
 
 void CalculateCFNIncome(long raceID) {
-    Recordset used = db().openRecordset(
-        "SELECT COALESCE(SUM(Holds), 0) AS H, COALESCE(SUM(Quarters), 0) AS Q FROM CFNTasks WHERE RaceID = ? AND GameID = ?",
-        {raceID, game().nGameID}, RecordsetType::Snapshot);
-    Recordset e = db().openRecordset("SELECT BaseCFN, ExtraCFNH, GovtCFNH, ExtraCFNQ, GovtCFNQ FROM EconomicTurns WHERE RaceID = ?",
-                                     {raceID}, RecordsetType::Snapshot);
-    if (e.eof()) return;
-    const double base = e["BaseCFN"].toDoubleOr(0), govtH = e["GovtCFNH"].toDoubleOr(0),
-                 govtQ = e["GovtCFNQ"].toDoubleOr(0);
-    const double holdsUsed = used["H"].toDoubleOr(0), quartersUsed = used["Q"].toDoubleOr(0);
+    const CFNUse used = rows::queryFirst<CFNUse>(db(),
+                                                 "SELECT COALESCE(SUM(Holds), 0) AS H, COALESCE(SUM(Quarters), 0) AS Q FROM CFNTasks"
+                                                 " WHERE RaceID = ? AND GameID = ?",
+                                                 {raceID, game().nGameID})
+                            .value_or(CFNUse{});
+    const auto e = rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {raceID});
+    if (!e) return;
+    const double base = e->BaseCFN, govtH = e->GovtCFNH, govtQ = e->GovtCFNQ;
+    const double holdsUsed = used.H, quartersUsed = used.Q;
     // A network beyond twice its base loses half of the smaller of its excess and its idle room.
-    const double totalH = base + e["ExtraCFNH"].toDoubleOr(0) + govtH;
+    const double totalH = base + e->ExtraCFNH + govtH;
     const double holds = totalH > 2 * base ? govtH - std::min(totalH - 2 * base, base + govtH - holdsUsed) / 2 : govtH;
-    const double totalQ = base / 2 + e["ExtraCFNQ"].toDoubleOr(0) + govtQ;
+    const double totalQ = base / 2 + e->ExtraCFNQ + govtQ;
     const double quarters = totalQ > base ? 1.5 * (govtQ - std::min(totalQ - base, base / 2 + govtQ - quartersUsed) / 2) : 1.5 * govtQ;
     db().execute("UPDATE EconomicTurns SET CFNIncome = ? WHERE RaceID = ?", {holds + quarters, raceID});
 }
@@ -548,17 +590,17 @@ BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetNam
     keepNameLength(battleName, kMaxBattleName, "battle");
     if (difficulty < 0 || difficulty > 4) difficulty = 2;
     runAction("cmdGrade_Click", [&] {
-        Recordset race = db().openRecordset(
-            "SELECT r.BattleName, COALESCE(g.StaticGradeID, 0) AS StaticGradeID, r.BaseGradeID FROM Race r"
-            " LEFT JOIN GovType g ON g.GovTypeID = r.GovTypeID WHERE r.RaceID = ?",
-            {raceID}, RecordsetType::Snapshot);
-        if (race.eof()) return;
-        if (race["StaticGradeID"].toLongOr(0) > 0) {
+        const auto race = rows::find<row::Race>(db(), RaceId(raceID));
+        if (!race) return;
+        const auto govTypes = rules<row::GovType>();
+        const row::GovType* govType = govTypes->find(race->GovTypeID);
+        if (govType && govType->StaticGradeID > 0) {
             d.message("This race has a static grade and cannot increase grade through combat experience");
             return;
         }
         // Every question comes before the first write.
-        if (!race["BattleName"].isNull() && race["BattleName"].toTextOr("") == battleName &&
+        const bool battleNamed = db().scalar("SELECT BattleName IS NOT NULL FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) != 0;
+        if (battleNamed && race->BattleName == battleName &&
             !d.yesNo("The battle \"" + battleName + "\" has already been recorded for this race. Record it again?"))
             return;
         const long commanderID = db().scalar(
@@ -569,25 +611,18 @@ BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetNam
         const bool creditCommander =
             commanderID && d.yesNo("Do you want to add this battle to the history of the fleet commander and adjust his grade if required?",
                                    "Fleet Commander");
-        const long base = race["BaseGradeID"].toLongOr(0);
+        const long base = race->BaseGradeID;
         const std::string line = "Turn " + std::to_string(game().nGameTurn) + ": " + battleName;
         const std::string column = kBattleDifficulties[difficulty];
         std::map<long, std::string> grades;
-        for (Recordset g = db().openRecordset("SELECT CrewGradeID, CrewGrade FROM CrewGrade", {}, RecordsetType::Snapshot); !g.eof();
-             g.moveNext())
-            grades[g["CrewGradeID"].toLongOr(0)] = g["CrewGrade"].toTextOr("");
+        for (const row::CrewGrade& g : *rules<row::CrewGrade>()) grades[g.CrewGradeID.value()] = g.CrewGrade_;
         std::string rises;
-        std::vector<long> ships;
-        for (Recordset s = db().openRecordset("SELECT ShipID FROM Ship WHERE FleetID = ? AND Prefab = 0 ORDER BY ShipID", {fleetID},
-                                              RecordsetType::Snapshot);
-             !s.eof(); s.moveNext())
-            ships.push_back(s["ShipID"].toLongOr(0));
-        for (long id : ships) {
-            Recordset s = db().openRecordset(
-                "SELECT ShipName, Shakedown, NewShakedown, CrewGradeID, GradeMod FROM Ship WHERE ShipID = ?", {id},
-                RecordsetType::Snapshot);
-            const bool shake = s["Shakedown"].toBoolOr(false), newShake = s["NewShakedown"].toBoolOr(false);
-            long grade = s["CrewGradeID"].toLongOr(0), mod = s["GradeMod"].toLongOr(0);
+        // Each ship's grade changes only its own row, so all are read first.
+        const auto ships = rows::select<row::Ship>(db(), "WHERE FleetID = ? AND Prefab = 0 ORDER BY ShipID", {fleetID});
+        for (const row::Ship& s : ships) {
+            const long id = s.ShipID.value();
+            const bool shake = s.Shakedown, newShake = s.NewShakedown;
+            long grade = s.CrewGradeID.value(), mod = s.GradeMod;
             const long counted = [&] { return shake && !newShake ? grade + mod : grade; }();
             Variant chance = db().scalar("SELECT \"" + column + "\" FROM GradeAdvancement WHERE EffectiveGradeID = ?",
                                          {counted - base + 4});
@@ -599,7 +634,7 @@ BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetNam
                 const long shown = shake && !newShake ? grade + mod : grade;
                 if (auto g = grades.find(shown); g != grades.end()) {
                     details += " - Grade increased to " + g->second;
-                    rises += s["ShipName"].toTextOr("") + " has increased grade to " + g->second + "\r\n";
+                    rises += s.ShipName + " has increased grade to " + g->second + "\r\n";
                 }
             }
             details += "\r\n";

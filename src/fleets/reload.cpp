@@ -6,7 +6,6 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/services.h"
 #include "row/ClassOrdnance.h"
@@ -30,6 +29,13 @@ const std::string kPool =
 // Each pool row with what the rows before it hold. Bound with the pool's values twice.
 const std::string kRanked = "SELECT p.ShipWeaponID AS id, p.Number AS n, (SELECT COALESCE(SUM(o.Number), 0) FROM (" + kPool +
                             ") o WHERE o.ShipWeaponID < p.ShipWeaponID) AS ahead FROM (" + kPool + ") p";
+
+// The collier row a draw takes only part of, and how much it takes.
+struct PartialDraw {
+    int32_t id{};
+    int32_t take{};
+    VT_COLUMNS(PartialDraw, id, take)
+};
 
 struct Standard {
     long classOrdnanceID = 0, weaponID = 0, number = 0;
@@ -65,11 +71,10 @@ void ReloadMgFromCollier(long shipID, long fleetID) {
             ps.insert(ps.end(), ranked.begin(), ranked.end());
             ps.push_back(need);
             ps.push_back(need);
-            Recordset part = db().openRecordset("SELECT id, ? - ahead AS take FROM (" + kRanked + ") WHERE ahead < ? AND ahead + n > ?", ps,
-                                                RecordsetType::Snapshot);
-            if (!part.eof()) {
-                partialID = part["id"].toLongOr(0);
-                partialTake = part["take"].toLongOr(0);
+            if (const auto part = rows::queryFirst<PartialDraw>(
+                    db(), "SELECT id, ? - ahead AS take FROM (" + kRanked + ") WHERE ahead < ? AND ahead + n > ?", ps)) {
+                partialID = part->id;
+                partialTake = part->take;
             }
         }
         Params used = ranked;

@@ -10,7 +10,10 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "row/report/ReportDeploy.h"
+#include "row/report/ReportFleet.h"
+#include "row/report/ReportOOB.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 
@@ -18,9 +21,49 @@ namespace vt::fleets {
 
 namespace {
 
-Recordset reportSnapshot(std::string_view sql, const Params& ps) {
-    return dbVeltrane().openRecordset(sql, ps, RecordsetType::Snapshot);
-}
+// A datagroup of the order of battle with its commander's names (hasCommander 0 without one).
+struct OOBGroup {
+    int32_t DatagroupID{};
+    std::string DatagroupName;
+    int32_t hasCommander{};
+    int32_t FlagshipID{};
+    std::string CommanderName, RankName, Full;
+    VT_COLUMNS(OOBGroup, DatagroupID, DatagroupName, hasCommander, FlagshipID, CommanderName, RankName, Full)
+};
+
+struct OOBShip {
+    int32_t DatagroupID{};
+    int32_t ShipID{};
+    std::string ShipName, HullAbbr;
+    int32_t DisplayOrder{};
+    VT_COLUMNS(OOBShip, DatagroupID, ShipID, ShipName, HullAbbr, DisplayOrder)
+};
+
+struct CraftLine {
+    int32_t ShipID{};
+    int64_t Number{};
+    std::string Name;
+    VT_COLUMNS(CraftLine, ShipID, Number, Name)
+};
+
+// A ship of the fleet list with its class, crew grade and datagroup (inGroup 0 outside one).
+struct FleetListShip {
+    int32_t ShipID{}, CrewGradeID{}, HullSpaces{}, graded{}, AttackMod{}, inGroup{}, DgID{}, hasCommander{}, FlagshipID{};
+    double TL{};
+    std::string ShipName, CurrentControl, FleetName, ClassName, HullMods, Racks, FireMods, CostMaint, WeaponList, CrewGrade,
+        DatagroupName, CommanderName, RankName, Full;
+    VT_COLUMNS(FleetListShip, ShipID, CrewGradeID, HullSpaces, graded, AttackMod, inGroup, DgID, hasCommander, FlagshipID, TL,
+               ShipName, CurrentControl, FleetName, ClassName, HullMods, Racks, FireMods, CostMaint, WeaponList, CrewGrade,
+               DatagroupName, CommanderName, RankName, Full)
+};
+
+struct DeployLine {
+    int32_t FleetID{};
+    int64_t Ships{};
+    int32_t hasCommander{};
+    std::string FleetName, Location, ClassName, CommanderName;
+    VT_COLUMNS(DeployLine, FleetID, Ships, hasCommander, FleetName, Location, ClassName, CommanderName)
+};
 
 // The FlagshipID of the fleet's own commander; 0 without one.
 long fleetFlagship(long fleetID) {
@@ -41,11 +84,10 @@ std::string commanderJoin(bool byRace) {
 }
 
 // Datagroup name with its commander: name + "  (" + ordinal + " " + rank + " " + name + ")".
-std::string datagroupTitle(const Recordset& rs) {
-    std::string name = rs["DatagroupName"].toTextOr("");
-    if (rs["CommanderID"].isNull()) return name;
-    return name + "  (" + rs["Full"].toTextOr("") + " " + rs["RankName"].toTextOr("") + " " +
-           rs["CommanderName"].toTextOr("") + ")";
+template <class R>
+std::string datagroupTitle(const R& r) {
+    if (!r.hasCommander) return r.DatagroupName;
+    return r.DatagroupName + "  (" + r.Full + " " + r.RankName + " " + r.CommanderName + ")";
 }
 
 std::string upper(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
@@ -72,18 +114,19 @@ void FillOOB(long fleetID) {
     std::vector<Entry> entries;
     std::map<long, size_t> byID;
     {
-        Recordset dg = reportSnapshot(
-            "SELECT d.DatagroupID, d.DatagroupName, c.CommanderID, c.FlagshipID, c.Name AS CommanderName, r.RankName, n.Full"
-            " FROM Datagroups d" + commanderJoin(false) + " WHERE d.FleetID = ? ORDER BY d.DatagroupName COLLATE NATURALSORT, d.DatagroupID",
-            {fleetID});
-        for (; !dg.eof(); dg.moveNext()) {
-            byID[dg["DatagroupID"].toLongOr(0)] = entries.size();
-            entries.push_back(
-                {dg["DatagroupID"].toLongOr(0), datagroupTitle(dg), dg["FlagshipID"].toLongOr(0), {}, 100});
+        for (const OOBGroup& dg : rows::query<OOBGroup>(
+                 dbVeltrane(),
+                 "SELECT d.DatagroupID, d.DatagroupName, c.CommanderID IS NOT NULL AS hasCommander, c.FlagshipID,"
+                 " c.Name AS CommanderName, r.RankName, n.Full"
+                 " FROM Datagroups d" + commanderJoin(false) + " WHERE d.FleetID = ? ORDER BY d.DatagroupName COLLATE NATURALSORT, d.DatagroupID",
+                 {fleetID})) {
+            byID[dg.DatagroupID] = entries.size();
+            entries.push_back({dg.DatagroupID, datagroupTitle(dg), dg.FlagshipID, {}, 100});
         }
     }
     // Their ships, largest hull first, then by name.
-    Recordset ships = reportSnapshot(
+    const auto ships = rows::query<OOBShip>(
+        dbVeltrane(),
         "SELECT s.DatagroupID, s.ShipID, s.ShipName, h.HullAbbr, h.DisplayOrder FROM Ship s"
         " LEFT JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
         " LEFT JOIN ShipDesign sd ON sd.ShipDesignID = sc.DesignID"
@@ -91,19 +134,23 @@ void FillOOB(long fleetID) {
         " WHERE s.DatagroupID <> 0 AND s.DatagroupID IN (SELECT DatagroupID FROM Datagroups WHERE FleetID = ?)"
         " ORDER BY s.DatagroupID, IFNULL(h.HullSpaces, 0) DESC, s.ShipName, s.ShipID",
         {fleetID});
-    for (; !ships.eof(); ships.moveNext()) {
-        Entry& e = entries[byID.at(ships["DatagroupID"].toLongOr(0))];
-        const long shipID = ships["ShipID"].toLongOr(0);
+    for (const OOBShip& ship : ships) {
+        Entry& e = entries[byID.at(ship.DatagroupID)];
+        const long shipID = ship.ShipID;
         if (!e.ships.empty()) e.ships += ", ";
-        const std::string hull = ships["HullAbbr"].toTextOr("");
-        e.ships += (hull.empty() ? "" : hull + " ") + ships["ShipName"].toTextOr("");
+        const std::string& hull = ship.HullAbbr;
+        e.ships += (hull.empty() ? "" : hull + " ") + ship.ShipName;
         if (shipID == fleetFlag) e.ships += " (Fleet Flag)";
         else if (e.flagship != 0 && shipID == e.flagship) e.ships += " (Flag)";
-        e.displayOrder = std::min<long>(e.displayOrder, ships["DisplayOrder"].toLongOr(0));
+        e.displayOrder = std::min<long>(e.displayOrder, ship.DisplayOrder);
     }
-    for (const Entry& e : entries)
-        dbReport().execute("INSERT INTO ReportOOB (DatagroupName, DatagroupShips, DisplayOrder) VALUES (?, ?, ?)",
-                           {e.name, e.ships, e.displayOrder});
+    for (const Entry& e : entries) {
+        row::report::ReportOOB line;
+        line.DatagroupName = e.name;
+        line.DatagroupShips = e.ships;
+        line.DisplayOrder = static_cast<int32_t>(e.displayOrder);
+        rows::insertAll(dbReport(), line);
+    }
 }
 
 std::string BreakControlSheet(const std::string& sheet, const TextWidth& textWidth) {
@@ -136,21 +183,22 @@ void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, 
 
     std::map<long, std::string> craft;
     if (smallCraft) {
-        Recordset sc = reportSnapshot(
-            "SELECT x.ShipID, x.Number, t.Name FROM ShipSC x"
+        for (const CraftLine& sc : rows::query<CraftLine>(
+                 dbVeltrane(),
+                 "SELECT x.ShipID, x.Number, t.Name FROM ShipSC x"
             " LEFT JOIN Expendables e ON e.ExpendID = x.ExpendID LEFT JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
             " WHERE x.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY x.ShipID, x.ShipSCID",
-            {fleetID});
-        for (; !sc.eof(); sc.moveNext())
-            craft[sc["ShipID"].toLongOr(0)] +=
-                std::to_string(sc["Number"].toLongLong()) + "x " + sc["Name"].toTextOr("") + "   ";
+                 {fleetID}))
+            craft[sc.ShipID] += std::to_string(sc.Number) + "x " + sc.Name + "   ";
     }
 
-    Recordset s = reportSnapshot(
+    const auto ships = rows::query<FleetListShip>(
+        dbVeltrane(),
         "SELECT s.ShipID, s.ShipName, s.CrewGradeID, s.CurrentControl, f.FleetName,"
         " sc.ClassName, sc.HullSpaces, sc.TL, sc.HullMods, sc.Racks, sc.FireMods, sc.CostMaint, sc.WeaponList,"
-        " g.CrewGrade, g.AttackMod, d.DatagroupID AS DgID, d.DatagroupName,"
-        " c.CommanderID, c.Name AS CommanderName, c.FlagshipID, r.RankName, n.Full"
+        " g.CrewGrade, g.CrewGrade IS NOT NULL AS graded, g.AttackMod, d.DatagroupID AS DgID,"
+        " d.DatagroupID IS NOT NULL AS inGroup, d.DatagroupName,"
+        " c.CommanderID IS NOT NULL AS hasCommander, c.Name AS CommanderName, c.FlagshipID, r.RankName, n.Full"
         " FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID AND f.RaceID = ?"
         " LEFT JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
         " LEFT JOIN CrewGrade g ON g.CrewGradeID = s.CrewGradeID"
@@ -159,43 +207,51 @@ void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, 
             " WHERE s.FleetID = ?"
             " ORDER BY IFNULL(sc.HullSpaces, 0) DESC, sc.ClassName, s.CrewGradeID DESC, s.ShipName, s.ShipID",
         {raceID, raceID, fleetID});
-    for (; !s.eof(); s.moveNext()) {
-        const long shipID = s["ShipID"].toLongOr(0);
-        const bool inGroup = !s["DgID"].isNull();
-        const long dgFlag = inGroup ? s["FlagshipID"].toLongOr(0) : 0;
+    for (const FleetListShip& s : ships) {
+        const long shipID = s.ShipID;
+        const bool inGroup = s.inGroup != 0;
+        const long dgFlag = inGroup ? s.FlagshipID : 0;
 
-        std::string name = s["ShipName"].toTextOr("");
+        std::string name = s.ShipName;
         if (detailed) {
-            const std::string className = s["ClassName"].toTextOr("");
+            const std::string& className = s.ClassName;
             if (!className.empty()) name = upper(className) + " class - " + name;
             if (shipID == fleetFlag) name += " (Fleet Flag)";
             else if (dgFlag != 0 && shipID == dgFlag) name += " (Flag)";
         }
-        const long grade = s["CrewGradeID"].toLongOr(0);
-        const std::string mod = std::to_string(s["AttackMod"].toLongOr(0));
-        std::string crew = "Crew: " + s["CrewGrade"].toTextOr("");
-        const bool graded = !s["CrewGrade"].isNull();
+        const long grade = s.CrewGradeID;
+        const std::string mod = std::to_string(s.AttackMod);
+        std::string crew = "Crew: " + s.CrewGrade;
+        const bool graded = s.graded != 0;
         if (detailed && graded && grade > 4) crew += "  (+" + mod + " grade bonus" + ")";
         else if (detailed && graded && grade < 4) crew += "  (" + mod + " grade penalty" + ")";
 
-        dbReport().execute(
-            "INSERT INTO ReportFleet (DatagroupID, DatagroupName, HullMods, Racks, FireMods, CostMaint, WeaponList,"
-            " HullSpaces, TL, ReportTitle, ShipName, Crew, SmallCraft, DesignCode)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {inGroup ? s["DgID"].toLongOr(0) : 100000L, inGroup ? datagroupTitle(s) : std::string(),
-             s["HullMods"].toTextOr(""), s["Racks"].toTextOr(""), s["FireMods"].toTextOr(""),
-             s["CostMaint"].toTextOr(""), s["WeaponList"].toTextOr(""), s["HullSpaces"].toLongOr(0),
-             s["TL"].toDoubleOr(0), upper(s["FleetName"].toTextOr("")), name, crew,
-             smallCraft ? craft[shipID] : std::string(),
-             BreakControlSheet(s["CurrentControl"].toTextOr(""), textWidth)});
+        row::report::ReportFleet line;
+        line.DatagroupID = inGroup ? s.DgID : 100000;
+        line.DatagroupName = inGroup ? datagroupTitle(s) : std::string();
+        line.HullMods = s.HullMods;
+        line.Racks = s.Racks;
+        line.FireMods = s.FireMods;
+        line.CostMaint = s.CostMaint;
+        line.WeaponList = s.WeaponList;
+        line.HullSpaces = s.HullSpaces;
+        line.TL = s.TL;
+        line.ReportTitle = upper(s.FleetName);
+        line.ShipName = name;
+        line.Crew = crew;
+        line.SmallCraft = smallCraft ? craft[shipID] : std::string();
+        line.DesignCode = BreakControlSheet(s.CurrentControl, textWidth);
+        rows::insertAll(dbReport(), line);
     }
 }
 
 void FillDeploy(long raceID) {
     // One row per class in each fleet; fleets of one name at one location stay apart.
-    Recordset rs = reportSnapshot(
+    const auto lines = rows::query<DeployLine>(
+        dbVeltrane(),
         "SELECT f.FleetID, f.FleetName, IFNULL(v.Name, 'Unknown System') AS Location,"
         " IFNULL(sc.ClassName, 'Unknown Class') AS ClassName, COUNT(*) AS Ships,"
+        " EXISTS (SELECT 1 FROM Commander c WHERE c.FleetID = f.FleetID AND c.DatagroupID = 0) AS hasCommander,"
         " (SELECT IFNULL(n.Full, '') || ' ' || IFNULL(r.RankName, '') || ' ' || IFNULL(c.Name, '')"
         "  FROM Commander c LEFT JOIN Ranks r ON r.RankID = c.RankID LEFT JOIN NumOrder n ON n.BasicNumber = c.Seniority"
         "  WHERE c.FleetID = f.FleetID AND c.DatagroupID = 0 ORDER BY c.CommanderID LIMIT 1) AS CommanderName"
@@ -207,14 +263,14 @@ void FillDeploy(long raceID) {
         " ORDER BY IFNULL(v.Name, 'Unknown System'), f.FleetName, f.FleetID, IFNULL(sc.HullSpaces, 0) DESC,"
         " sc.ClassName, sc.ShipClassID",
         {raceID});
-    for (; !rs.eof(); rs.moveNext()) {
-        const Variant cmd = rs["CommanderName"];
-        dbReport().execute(
-            "INSERT INTO ReportDeploy (ClassDetail, FleetID, FleetName, Location, CommanderName) VALUES (?, ?, ?, ?, "
-            "?)",
-            {std::to_string(rs["Ships"].toLongLong()) + "x " + rs["ClassName"].toTextOr(""), rs["FleetID"].toLongOr(0),
-             rs["FleetName"].toTextOr(""), rs["Location"].toTextOr(""),
-             cmd.isNull() ? std::string("No commander assigned") : cmd.toText()});
+    for (const DeployLine& d : lines) {
+        row::report::ReportDeploy line;
+        line.ClassDetail = std::to_string(d.Ships) + "x " + d.ClassName;
+        line.FleetID = d.FleetID;
+        line.FleetName = d.FleetName;
+        line.Location = d.Location;
+        line.CommanderName = d.hasCommander ? d.CommanderName : std::string("No commander assigned");
+        rows::insertAll(dbReport(), line);
     }
 }
 

@@ -41,6 +41,11 @@ TEST_F(RowsTest, InsertLeavesUntouchedColumnsToTheSchemaAndReadsBack) {
     EXPECT_EQ(back.FleetName, "Enter Fleet Name");
     EXPECT_EQ(back.ReadinessID, ReadinessId(3));
     EXPECT_EQ(back.History, "");  // Null reads as empty
+
+    // insertAll writes every column as it stands: the empty text is '', not Null.
+    row::Fleet whole;
+    rows::insertAll(db(), whole);
+    EXPECT_EQ(db().scalar("SELECT History FROM Fleet WHERE FleetID = ?", {whole.FleetID}).toTextOr("<null>"), "");
 }
 
 TEST_F(RowsTest, UpdateWritesOnlyTheNamedColumnsOrAllOfThem) {
@@ -102,6 +107,38 @@ TEST_F(RowsTest, JoinReadsWholeRowsOfEachTableAndZeroForAMissingOuterRow) {
     EXPECT_EQ(fleet.FleetName, "Escort");
     EXPECT_FALSE(std::get<1>(rowsRead[1]).FleetID);
     EXPECT_EQ(std::get<0>(rowsRead[1]).ShipName, "Stray");
+}
+
+struct FleetFigures {
+    FleetId FleetID;
+    int64_t ships{};
+    double speed{};
+    std::string name;
+    VT_COLUMNS(FleetFigures, FleetID, ships, speed, name)
+};
+
+TEST_F(RowsTest, QueryReadsEachMemberFromTheColumnOfItsNameAndRefusesAMissingOne) {
+    row::Fleet f;
+    f.FleetName = "Picket";
+    f.Speed = 3;
+    rows::insert(db(), f);
+    // Columns in another order than the members, one Null: each member finds its own.
+    auto got = rows::query<FleetFigures>(
+        db(), "SELECT FleetName AS Name, NULL AS ships, Speed, FleetID FROM Fleet WHERE FleetID = ?", {f.FleetID});
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].FleetID, f.FleetID);
+    EXPECT_EQ(got[0].ships, 0);
+    EXPECT_EQ(got[0].speed, 3);
+    EXPECT_EQ(got[0].name, "Picket");
+    EXPECT_FALSE(rows::queryFirst<FleetFigures>(db(), "SELECT FleetName AS name, 1 AS ships, Speed, FleetID FROM Fleet "
+                                                      "WHERE FleetID = 0"));
+    try {
+        rows::query<FleetFigures>(db(), "SELECT FleetID, 1 AS ships, Speed FROM Fleet");
+        FAIL() << "a member without a column was read";
+    } catch (const VtError& e) {
+        EXPECT_EQ(e.number(), err::ItemNotFound);
+        EXPECT_NE(e.description().find("name"), std::string::npos);
+    }
 }
 
 TEST_F(RowsTest, CatalogueReadsOncePerGameDatabaseUntilReloaded) {

@@ -19,6 +19,13 @@ bool Reader::next() {
 
 Variant Reader::at(int column, ColumnKind kind) const { return readColumn(st_.get(), column, kind); }
 
+int Reader::columnNamed(const char* name) const {
+    const int n = sqlite3_column_count(st_.get());
+    for (int i = 0; i < n; ++i)
+        if (sqlite3_stricmp(sqlite3_column_name(st_.get(), i), name) == 0) return i;
+    throw VtError(err::ItemNotFound, kDatabaseSource, "Item not found in this collection: '" + std::string(name) + "'.");
+}
+
 std::string quoted(const char* name) { return std::string("\"") + name + "\""; }
 
 void missingRow(const char* table) {

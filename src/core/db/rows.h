@@ -8,6 +8,12 @@
 //   for (auto& [ship, cls] : rows::join<row::Ship, row::ShipClass>(db,
 //            "Ship JOIN ShipClass USING (ShipClassID) WHERE Ship.FleetID = ?", {fleetId}))
 //
+// A select of figures or of a few columns reads into a row type of the caller's, which lists its
+// members with VT_COLUMNS; each member reads the result column of its own name:
+//
+//   struct Hit { ShipId ShipID; bool hit{}; VT_COLUMNS(Hit, ShipID, hit) };
+//   for (const Hit& h : rows::query<Hit>(db, "SELECT ShipID, ... AS hit FROM Ship ...", {fleetId}))
+//
 // Column names come only from the row types, values are always bound. A Null reads as 0, false
 // or "" (the schema's optional references hold 0). An insert writes the columns that differ from
 // the row type's defaults (which are the schema's), so the database fills in the rest itself.
@@ -32,6 +38,8 @@ public:
     Reader(Database& db, const std::string& sql, const Params& params);
     bool next();
     Variant at(int column, ColumnKind kind) const;
+    // The result column called `name` (case-insensitive); raises when the select has none.
+    int columnNamed(const char* name) const;
 
 private:
     Database* db_;
@@ -39,6 +47,10 @@ private:
 };
 
 inline void assign(int32_t& m, const Reader& r, int i) { m = r.at(i, ColumnKind::Integer).toLongOr(0); }
+inline void assign(int64_t& m, const Reader& r, int i) {
+    const Variant v = r.at(i, ColumnKind::Integer);
+    m = v.isNull() ? 0 : v.toLongLong();
+}
 inline void assign(double& m, const Reader& r, int i) { m = r.at(i, ColumnKind::Real).toDoubleOr(0); }
 inline void assign(bool& m, const Reader& r, int i) { m = r.at(i, ColumnKind::Bool).toBoolOr(false); }
 inline void assign(std::string& m, const Reader& r, int i) { m = r.at(i, ColumnKind::Text).toTextOr(""); }
@@ -157,15 +169,15 @@ R get(Database& db, const K&... key) {
     return std::move(*row);
 }
 
-// Inserts the row; an autoincrement key left at 0 is handed out by the database and set.
+namespace detail {
 template <class R>
-void insert(Database& db, R& row) {
+void insertRow(Database& db, R& row, bool everyColumn) {
     [[maybe_unused]] static const R defaults{};
     std::string names, marks;
     Params params;
     R::columns([&](const char* name, auto member, unsigned flags) {
         bool autoKey = flags & col::AutoKey;
-        if (autoKey ? detail::keyUnset(row.*member) : row.*member == defaults.*member) return;
+        if (autoKey ? detail::keyUnset(row.*member) : !everyColumn && row.*member == defaults.*member) return;
         names += (names.empty() ? "" : ", ") + detail::quoted(name);
         marks += marks.empty() ? "?" : ", ?";
         params.push_back(detail::bind(row.*member));
@@ -176,6 +188,20 @@ void insert(Database& db, R& row) {
     R::columns([&](const char*, auto member, unsigned flags) {
         if ((flags & col::AutoKey) && detail::keyUnset(row.*member)) detail::setAutoKey(db, row.*member);
     });
+}
+}  // namespace detail
+
+// Inserts the row; an autoincrement key left at 0 is handed out by the database and set.
+template <class R>
+void insert(Database& db, R& row) {
+    detail::insertRow(db, row, false);
+}
+
+// Inserts the row with every column as it stands, an empty text as '' rather than the schema's
+// Null (the report tables, whose readers tell the two apart).
+template <class R>
+void insertAll(Database& db, R& row) {
+    detail::insertRow(db, row, true);
 }
 
 // Writes the named members of the row (all non-key columns when none are named), found by key.
@@ -218,4 +244,43 @@ std::vector<std::tuple<R...>> join(Database& db, std::string_view fromRest, cons
     return out;
 }
 
+// Every row of a whole select (`sql` from SELECT on) into R, a row type whose members are
+// listed by VT_COLUMNS (or a generated row): each member reads the column of its own name.
+template <class R>
+std::vector<R> query(Database& db, std::string_view sql, const Params& params = {}) {
+    detail::Reader reader(db, std::string(sql), params);
+    std::vector<int> at;
+    R::columns([&](const char* name, auto, unsigned) { at.push_back(reader.columnNamed(name)); });
+    std::vector<R> out;
+    while (reader.next()) {
+        R& row = out.emplace_back();
+        size_t i = 0;
+        R::columns([&](const char*, auto member, unsigned) { detail::assign(row.*member, reader, at[i++]); });
+    }
+    return out;
+}
+
+// The first row of a select, if any.
+template <class R>
+std::optional<R> queryFirst(Database& db, std::string_view sql, const Params& params = {}) {
+    auto all = query<R>(db, sql, params);
+    if (all.empty()) return std::nullopt;
+    return std::move(all.front());
+}
+
 }  // namespace vt::rows
+
+// VT_COLUMNS(Type, member...) inside a struct lists its members as columns of the same names.
+#define VT_ROWS_PARENS ()
+#define VT_ROWS_EXPAND(...) VT_ROWS_EXPAND3(VT_ROWS_EXPAND3(VT_ROWS_EXPAND3(VT_ROWS_EXPAND3(__VA_ARGS__))))
+#define VT_ROWS_EXPAND3(...) VT_ROWS_EXPAND2(VT_ROWS_EXPAND2(VT_ROWS_EXPAND2(VT_ROWS_EXPAND2(__VA_ARGS__))))
+#define VT_ROWS_EXPAND2(...) VT_ROWS_EXPAND1(VT_ROWS_EXPAND1(VT_ROWS_EXPAND1(VT_ROWS_EXPAND1(__VA_ARGS__))))
+#define VT_ROWS_EXPAND1(...) __VA_ARGS__
+#define VT_ROWS_EACH(T, ...) __VA_OPT__(VT_ROWS_EXPAND(VT_ROWS_EACH_STEP(T, __VA_ARGS__)))
+#define VT_ROWS_EACH_STEP(T, m, ...) v(#m, &T::m, 0u); __VA_OPT__(VT_ROWS_EACH_AGAIN VT_ROWS_PARENS(T, __VA_ARGS__))
+#define VT_ROWS_EACH_AGAIN() VT_ROWS_EACH_STEP
+#define VT_COLUMNS(T, ...)                     \
+    template <class V>                         \
+    static void columns(V&& v) {               \
+        VT_ROWS_EACH(T, __VA_ARGS__)           \
+    }
