@@ -19,6 +19,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
+#include "core/numbers.h"
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
 #include "core/services.h"
@@ -930,7 +931,7 @@ DesignRunResult store(Built& b, const std::string& className) {
     c.DesignID = designID;
     c.DesignTypeID = b.design.DesignTypeID;
     c.HullSpaces = f.hullSpaces;
-    c.Cost = b.cost;
+    c.Cost = LeadingNumber(singleText(b.cost));
     c.HangarBays = b.hangarSpaces;
     c.Notes = "";
     c.TL = f.maxTechLevel;
@@ -938,7 +939,8 @@ DesignRunResult store(Built& b, const std::string& className) {
     c.AvailableQuarters = 0;
     c.AvailableHolds = 0;
     c.HullTypeID = b.design.HullTypeID;
-    c.MaintenanceCost = b.maintenance;
+    // Worked out in single precision: stored as the figure the design shows (6.2, not 6.19999980926514).
+    c.MaintenanceCost = LeadingNumber(singleText(b.maintenance));
     c.AtmosphereCapable = stored.AtmosCap ? 1 : 0;
     c.BoatBayPoints = b.boatBayPoints;
     c.TurnMode = f.turnMode;

@@ -124,8 +124,9 @@ TEST_F(AllWindows, EveryInstalledWindowFitsASmallScreen) {
 
 // Every button gets a mnemonic when it first shows, unless each letter and digit of its caption is
 // the mnemonic of another control of the window (a window of many buttons runs out of letters; an
-// arrow has none). Buttons are moved onto spare letters so that as many as possible get one.
-TEST_F(AllWindows, EveryButtonHasAMnemonicWhereALetterIsFree) {
+// arrow has none). Buttons are moved onto spare letters so that as many as possible get one, and
+// no two controls shown together share one.
+TEST_F(AllWindows, EveryButtonHasAMnemonicOfItsOwnWhereALetterIsFree) {
     std::vector<QString> names;
     for (const auto& [name, maker] : services().windows)
         if (maker) names.push_back(QString::fromStdString(name));
@@ -148,6 +149,17 @@ TEST_F(AllWindows, EveryButtonHasAMnemonicWhereALetterIsFree) {
                         << name.toStdString() << ": " << b->objectName().toStdString() << " \"" << b->text().toStdString()
                         << "\" has no mnemonic though " << QString(c).toStdString() << " is free";
         }
+        // Two controls shown together never share a mnemonic: Alt and the letter would only move
+        // the focus between them.
+        QMultiHash<QChar, QString> shown;
+        for (auto* b : w->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(w)) shown.insert(ui::mnemonicOf(b->text()), b->objectName());
+        for (auto* l : w->findChildren<QLabel*>())
+            if (l->buddy() && l->isVisibleTo(w)) shown.insert(ui::mnemonicOf(l->text()), l->objectName());
+        for (const QChar c : shown.uniqueKeys())
+            if (!c.isNull())
+                EXPECT_EQ(shown.count(c), 1) << name.toStdString() << ": " << QString(c).toStdString() << " on "
+                                             << shown.values(c).join(", ").toStdString();
         for (auto* bar : w->findChildren<QMenuBar*>())
             for (QAction* a : bar->actions())
                 EXPECT_FALSE(ui::mnemonicOf(a->text()).isNull()) << name.toStdString() << ": " << a->text().toStdString();

@@ -4,6 +4,7 @@
 #include "autodesign/designrun.h"
 #include "autodesign/philosophy.h"
 #include "core/db/rows.h"
+#include "core/numbers.h"
 #include "core/state.h"
 #include "row/ClassSC.h"
 #include "row/DesignCompOrder.h"
@@ -163,6 +164,9 @@ TEST_F(DesignRun, FullWarshipRunStoresDesignOrderSheetClassAndTexts) {
     EXPECT_EQ(c.Crew.rfind(std::to_string(c.HullSpaces) + " RCP", 0), 0u);
     EXPECT_FALSE(c.Racks.empty());
     EXPECT_GT(c.Cost, 0.0);
+    // The money figures are stored as the control sheet shows them, not as single-precision
+    // leftovers (6.19999980926514 for 6.2).
+    EXPECT_EQ(c.CostMaint, "Cost = " + NumberText(c.Cost) + "/" + NumberText(c.MaintenanceCost));
     EXPECT_EQ(c.AvailableQuarters, 0);
     EXPECT_EQ(c.Notes, "");
     EXPECT_EQ(count("ClassSC"), 0);

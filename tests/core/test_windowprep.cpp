@@ -1,5 +1,7 @@
 // What every window gets when it first shows: mnemonics on its buttons and a size that fits the
 // screen, scrolling where the content is larger.
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -115,6 +117,26 @@ TEST(WindowPrep, WindowsFitTheSmallScreenAndScrollWhenLarger) {
     EXPECT_EQ(main.width(), 1024);
     EXPECT_LE(main.height(), kSmallScreen.height() - 40);
     EXPECT_TRUE(kSmallScreen.contains(main.geometry()));
+}
+
+TEST(WindowPrep, AGreyedControlSaysWhyWhateverGreyedIt) {
+    QWidget w;
+    auto* b = new QPushButton("Print", &w);
+    b->setToolTip("Prints the system");
+    QString why = "No system is shown.";
+    explainGreyed(b, [&] { return why; });
+    b->setEnabled(false);
+    EXPECT_EQ(b->toolTip(), "No system is shown.");
+    why = "Save the system first.";  // asked again as the tooltip shows
+    QHelpEvent show(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+    QApplication::sendEvent(b, &show);
+    EXPECT_EQ(b->toolTip(), "Save the system first.");
+    b->setEnabled(true);
+    EXPECT_EQ(b->toolTip(), "Prints the system");
+    why.clear();  // no reason to give: the tooltip is left alone
+    b->setToolTip("Set elsewhere");
+    b->setEnabled(false);
+    EXPECT_EQ(b->toolTip(), "Set elsewhere");
 }
 
 TEST(WindowPrep, AMessageBoxWithALongTextSizesItself) {

@@ -53,6 +53,7 @@ TEST_F(DesignWindowTest, OpensByHandOver) {
         EXPECT_EQ(w.windowTitle(), "Ship Class Design - Designs must be saved before a new ship class can be created. ");
         EXPECT_EQ(child<QComboBox>(w, "cboDesigns")->currentText(), "Enter Design Name");
         EXPECT_FALSE(child<QPushButton>(w, "cmdDelete")->isEnabled());
+        EXPECT_EQ(child<QPushButton>(w, "cmdCreate")->toolTip(), "Save the design first.");  // greyed, saying why
         EXPECT_FALSE(child<QPushButton>(w, "cmdAuto")->isEnabled());  // no automated design window installed here
         EXPECT_GT(child<QTableView>(w, "grdUnitDesign")->model()->rowCount(), 0);
     }
@@ -191,6 +192,8 @@ TEST_F(DesignWindowTest, SaveFromTheWindow) {
 
     w.show();
     child<QPushButton>(w, "cmdAdd")->click();
+    EXPECT_FALSE(child<QPushButton>(w, "cmdCreate")->isEnabled());
+    EXPECT_EQ(child<QPushButton>(w, "cmdCreate")->toolTip(), "Save the changes to the design first.");
     dlg.answers = {Answer::No};
     child<QPushButton>(w, "cmdClose")->click();
     EXPECT_EQ(dlg.shown.back().text, "The current design has been updated but not saved. Do you still wish to quit?");

@@ -140,6 +140,8 @@ TEST_F(SystemWindowTest, WithoutALaunchSystemTheWindowIsEmpty) {
     EXPECT_FALSE(child<QComboBox>(w, "cboICN")->isVisibleTo(&w));
     EXPECT_TRUE(child<QPushButton>(w, "cmdGenerate")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(w, "cmdNotes")->isEnabled());
+    EXPECT_EQ(child<QPushButton>(w, "cmdNotes")->toolTip(),
+              "No system is shown: pick one from the list, or make one with New System.");  // greyed, saying why
     EXPECT_EQ(items(child<QComboBox>(w, "cboICN")).size(), 6);
     EXPECT_EQ(child<QComboBox>(w, "cboControlRace")->itemText(0), "No controlling race");
     EXPECT_EQ(child<QComboBox>(w, "cboSector")->itemText(0), "No Sector");
@@ -202,6 +204,8 @@ TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
     EXPECT_TRUE(child<QPushButton>(w, "cmdSave")->isVisibleTo(&w));
     EXPECT_FALSE(child<QPushButton>(w, "cmdClose")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(w, "cmdGenerate")->isEnabled());
+    const QString closeTip = "Save or cancel the system being made first.";
+    EXPECT_EQ(child<QPushButton>(w, "cmdClose")->toolTip(), closeTip);
     EXPECT_EQ(name->text().toStdString(), "System 17");
     EXPECT_EQ(child<QLineEdit>(w, "txtSystemID")->text(), "17");
 
@@ -219,6 +223,7 @@ TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
     EXPECT_EQ(child<QComboBox>(w, "cboSystems")->currentText(), "Nova");
     EXPECT_EQ(w.model().state.nSystemID, made);
     EXPECT_TRUE(child<QPushButton>(w, "cmdClose")->isEnabled());
+    EXPECT_NE(child<QPushButton>(w, "cmdClose")->toolTip(), closeTip);  // its own tooltip is back
     EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {Variant(made)}).toText(), "Nova");
 
     // A second run, cancelled: every row goes and the window browses the system it came from.

@@ -1,6 +1,7 @@
 #include "core/ui/windowprep.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -231,6 +232,55 @@ void setUsable(QWidget* control, bool usable, const QString& whyNot) {
     if (!control->property("usableTip").isValid()) control->setProperty("usableTip", control->toolTip());
     control->setEnabled(usable);
     control->setToolTip(usable ? control->property("usableTip").toString() : whyNot);
+}
+
+namespace {
+
+// Keeps a control's tooltip to its reason while it is greyed (see explainGreyed).
+class GreyedReason : public QObject {
+public:
+    GreyedReason(QWidget* control, std::function<QString()> why)
+        : QObject(control), control_(control), why_(std::move(why)) {
+        setObjectName(kName);
+        control->installEventFilter(this);
+        update();
+    }
+    static constexpr const char* kName = "greyedReason";
+
+    void update() {
+        if (!control_->isEnabled()) {
+            const QString why = why_();
+            if (why.isEmpty()) return;
+            if (!told_) own_ = control_->toolTip();
+            told_ = true;
+            if (control_->toolTip() != why) control_->setToolTip(why);
+        } else if (told_) {
+            told_ = false;
+            control_->setToolTip(own_);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // The reason is asked again as the tooltip shows: what the window shows may have changed.
+        if (watched == control_ && (e->type() == QEvent::EnabledChange || e->type() == QEvent::ToolTip)) update();
+        return false;
+    }
+
+private:
+    QWidget* control_;
+    QString own_;
+    bool told_ = false;
+    std::function<QString()> why_;
+};
+
+}  // namespace
+
+void explainGreyed(QWidget* control, std::function<QString()> why) { new GreyedReason(control, std::move(why)); }
+
+void refreshGreyedReasons(QWidget* window) {
+    for (QObject* o : window->findChildren<QObject*>(GreyedReason::kName))
+        if (auto* reason = dynamic_cast<GreyedReason*>(o)) reason->update();
 }
 
 void prepareWindow(QWidget* window) {

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -27,6 +28,12 @@ void fitToScreen(QWidget* window, const QRect& available);
 // Enables a control when it can act; when it cannot, greys it with a tooltip saying why. The
 // control's own tooltip comes back once it is usable again.
 void setUsable(QWidget* control, bool usable, const QString& whyNot);
+
+// For a control greyed from many places: whenever it is greyed its tooltip says `why()` (when that
+// is not empty, else the tooltip is left as it is); its own tooltip comes back once it is usable.
+void explainGreyed(QWidget* control, std::function<QString()> why);
+// Asks every reason of the window's greyed controls again (after a change that greys several).
+void refreshGreyedReasons(QWidget* window);
 
 // The two above, once per window, with the available area of the window's screen.
 void prepareWindow(QWidget* window);

@@ -23,6 +23,7 @@
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/tablemodel.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "designs/records.h"
@@ -248,23 +249,21 @@ void frmDesign::refreshTechList() {
     techModel_->setRows(std::move(*rows));
     if (!techModel_->rows().empty()) selectId(*ui_->grdUnitDesign->selectionModel(), techModel_->idAt(0));
     if (access) {
-        ui_->chkAC->setEnabled(access->AC);
-        ui_->chkAM->setEnabled(access->AM);
-        ui_->chkAM2->setEnabled(access->AM2);
-        ui_->chkAM3->setEnabled(access->AM3);
-        ui_->chkCloak->setEnabled(access->Cloak);
-        ui_->chkIT2->setEnabled(access->IT2);
-        ui_->chkIT3->setEnabled(access->IT3);
-        ui_->chkIT4->setEnabled(access->IT4);
+        const QString noTech = "Greyed: the race does not have the technology of this modification";
+        for (auto [box, has] : {std::pair{ui_->chkAC, access->AC}, std::pair{ui_->chkAM, access->AM},
+                                std::pair{ui_->chkAM2, access->AM2}, std::pair{ui_->chkAM3, access->AM3},
+                                std::pair{ui_->chkCloak, access->Cloak}, std::pair{ui_->chkIT2, access->IT2},
+                                std::pair{ui_->chkIT3, access->IT3}, std::pair{ui_->chkIT4, access->IT4}})
+            setUsable(box, has, noTech);
         ui_->chkXO->setEnabled(access->XO);
         ui_->chkXO->setChecked(access->XO);
         ui_->chkXO->setToolTip(access->XO ? QString() : QStringLiteral("Greyed: the race does not have the technology of external ordnance racks"));
         syncMaxXO();
-        ui_->chkArmXO->setEnabled(access->ArmXO);
+        setUsable(ui_->chkArmXO, access->ArmXO, "Greyed: the race does not have the technology of armoured racks");
     } else if (!o.defaultRaceOnly) {
         for (QCheckBox* b : {ui_->chkAC, ui_->chkAM, ui_->chkAM2, ui_->chkAM3, ui_->chkCloak, ui_->chkIT2, ui_->chkIT3,
                              ui_->chkIT4})
-            b->setEnabled(true);
+            setUsable(b, true, {});
     }
 }
 
@@ -330,11 +329,12 @@ void frmDesign::refresh() {
     ui_->lblXOG->setText(q(st.lblXOG));
     if (ui_->txtControl->toPlainText().toStdString() != d.controlSheet) ui_->txtControl->setPlainText(q(d.controlSheet));
 
-    ui_->cmdDelete->setEnabled(s.savedDesignCommands());
-    ui_->cmdCopy->setEnabled(s.savedDesignCommands());
-    ui_->cmdCreate->setEnabled(s.unchangedDesignCommands());
-    ui_->cmdSetOrder->setEnabled(s.unchangedDesignCommands());
-    ui_->cmdRaceCopy->setEnabled(s.unchangedDesignCommands());
+    for (QWidget* b : {static_cast<QWidget*>(ui_->cmdDelete), static_cast<QWidget*>(ui_->cmdCopy)})
+        setUsable(b, s.savedDesignCommands(), "Save the design first.");
+    for (QWidget* b : {static_cast<QWidget*>(ui_->cmdCreate), static_cast<QWidget*>(ui_->cmdSetOrder),
+                       static_cast<QWidget*>(ui_->cmdRaceCopy)})
+        setUsable(b, s.unchangedDesignCommands(),
+                  s.savedDesignCommands() ? "Save the changes to the design first." : "Save the design first.");
     updating_ = false;
 }
 

@@ -1,6 +1,7 @@
 #include "universe/ui/systemwindowbase.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include "core/state.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "universe/ui/populationeditor.h"
@@ -146,7 +148,21 @@ void SystemWindowBase::startUp(int icnIndex) {
     PreventUpdate();
 }
 
+QString SystemWindowBase::whyGreyed(const QWidget* control) const {
+    const QString name = control->objectName();
+    for (const auto& [button, window] : {std::pair{"cmdItems", kItemsWindow}, std::pair{"cmdMap", kSystemMapWindow},
+                                         std::pair{"cmdTime", kTreeWindow}, std::pair{"cmdSurvey", kSurveyWindow}})
+        if (name == button && !windowInstalled(window)) return "That window is not part of this installation.";
+    if (!cmdSave_->isHidden()) return "Save or cancel the system being made first.";
+    if (model_.state.nSystemID <= 0) return "No system is shown: pick one from the list, or make one with New System.";
+    if (name == "cmdAstColony") return "Pick an asteroid belt in the planet list first.";
+    if (name == "cmdPlanet") return "Pick a planet or a moon first.";
+    return {};
+}
+
 void SystemWindowBase::wireCommon() {
+    // A greyed command says why, whichever of the window's modes greyed it.
+    for (QPushButton* b : findChildren<QPushButton*>()) explainGreyed(b, [this, b] { return whyGreyed(b); });
     connect(cboSystems_, &QComboBox::currentIndexChanged, this, [this] { showSystem(); });
     // Systems, warp links and fleets stored by other windows (the link editor, the map, the
     // surveying and fleet windows) show here; a generation, a rename or a reveal keep the
@@ -233,6 +249,7 @@ void SystemWindowBase::apply(const std::vector<ControlSetting>& settings) {
         else w->setVisible(c.value);
     }
     greyUnbuilt();
+    refreshGreyedReasons(this);
 }
 
 void SystemWindowBase::greyOpeners() {

@@ -92,6 +92,8 @@ protected:
 
     // Greys the buttons of windows of other parts of the program that are not installed.
     void greyOpeners();
+    // Why a greyed command of the window cannot act now (empty when it has no reason to give).
+    QString whyGreyed(const QWidget* control) const;
     // The shown system as the opening arguments of another window.
     OpenArgs onShownSystem() const;
     // Opens `window` modally on the shown system, which is shown again once it closes.
