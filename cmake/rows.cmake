@@ -31,6 +31,7 @@ foreach(t ${report_tables})
 endforeach()
 
 add_executable(rowgen ${CMAKE_SOURCE_DIR}/tools/rowgen/rowgen.cpp)
+vt_autogen_as_needed(rowgen)
 target_link_libraries(rowgen PRIVATE PkgConfig::SQLCIPHER)
 add_custom_command(
   OUTPUT ${VT_ROWS_DIR}/rows.stamp ${VT_ROW_HEADERS}

@@ -221,8 +221,10 @@ void markInUseUntilClosed(Database& db) {
 
 void addNewTables(Database& db) {
     // Appended entries were kept inside their owners' texts before they had a table of their own,
-    // and later got an owner index by batch.
-    if (!db.hasTable("TextLogEntry") || !db.hasTable("TextLogBatch")) runSchema(db, "schema/game/17_text_logs");
+    // later got an owner index by batches of 65,536 and then by batches of 4,096.
+    if (!db.hasTable("TextLogEntry") || !db.hasTable("TextLogBatch") ||
+        db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'ix_TextLogEntry_BatchOwner4K'").toLongOr(0) == 0)
+        runSchema(db, "schema/game/17_text_logs");
     // The month's guard of the end-of-month steps.
     if (!db.hasTable("TurnStep")) runSchema(db, "schema/game/20_turn_steps");
     // Races amalgamated into another are marked since the merge could otherwise run twice.

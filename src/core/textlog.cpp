@@ -8,7 +8,7 @@ namespace vt {
 namespace {
 // One owner's entries, ?1 kind, ?2 owner, ?3 month: the owner index leads with the batch.
 const std::string kOwnerEntries =
-    "Kind = ?1 AND (EntryID >> 16) IN (SELECT Batch FROM TextLogBatch) AND OwnerID = ?2 AND GameTurn = ?3";
+    "Kind = ?1 AND (EntryID >> 12) IN (SELECT Batch FROM TextLogBatch) AND OwnerID = ?2 AND GameTurn = ?3";
 }  // namespace
 
 void appendText(Database& db, TextLog log, int64_t ownerID, const std::string& entry, int64_t turn) {

@@ -92,12 +92,6 @@ void DesignSession::remove(int32_t tech) {
     recompute();
 }
 
-void DesignSession::removeListEntry(int index) {
-    if (index >= 0 && index < static_cast<int>(stats_.list.size()))
-        removeComponent(design_, stats_.list[index].second, stepFor(x10, x100));
-    recompute();
-}
-
 void DesignSession::addBasics() {
     auto h = hullType(design_.hullTypeID);
     if (!h) return;

@@ -61,7 +61,6 @@ public:
 
     void add(int32_t techSystemID);
     void remove(int32_t techSystemID);
-    void removeListEntry(int index);  // a double click on the design list
     void addBasics();
 
     // Loads a saved design of the race; false (design unchanged) when it has no row.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTableWidget>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "core/dice.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/ui/tablemodel.h"
 #include "designs/ui/frmDesign.h"
 #include "fleets/ui/frmFleets.h"
 #include "ships/ui/frmShip.h"
@@ -37,11 +39,11 @@ std::string windowShows(const QWidget& w) {
     for (auto* c : w.findChildren<QComboBox*>())
         out += c->objectName().toStdString() + "=" + items(c).join("|").toStdString() + " [" + c->currentText().toStdString() + "]\n";
     for (auto* l : w.findChildren<QListWidget*>()) out += l->objectName().toStdString() + "=" + items(l).join("|").toStdString() + "\n";
-    for (auto* g : w.findChildren<QTableWidget*>()) {
+    for (auto* g : w.findChildren<QTableView*>()) {
         out += g->objectName().toStdString() + "=";
-        for (int r = 0; r < g->rowCount(); ++r)
-            for (int c = 0; c < g->columnCount(); ++c)
-                if (auto* it = g->item(r, c)) out += it->text().toStdString() + ",";
+        const QAbstractItemModel* m = g->model();
+        for (int r = 0; m && r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c) out += m->index(r, c).data().toString().toStdString() + ",";
         out += "\n";
     }
     for (auto* b : w.findChildren<QAbstractButton*>())
@@ -203,9 +205,7 @@ const std::vector<SavingCommand>& savingCommands() {
         {"Save Design",
          [](FailedSaves& t) { return make(new ui::frmDesign(static_cast<int32_t>(t.raceID()), -1)); },
          [](FailedSaves&, QWidget& w) {
-             auto* grid = child<QTableWidget>(w, "grdUnitDesign");
-             for (int r = 0; r < grid->rowCount(); ++r)
-                 if (grid->item(r, 6) && grid->item(r, 6)->text().toInt() == 22) grid->setCurrentCell(r, 0);
+             ui::selectId(*child<QTableView>(w, "grdUnitDesign")->selectionModel(), 22);
              click(w, "cmdAdd");
              child<QComboBox>(w, "cboDesigns")->setEditText("Bravo");
          },

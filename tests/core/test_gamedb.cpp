@@ -76,22 +76,35 @@ TEST_F(GameDbTest, FileMadeBeforeTheTextLogOpensComplete) {
     EXPECT_TRUE(db().hasTable("TextLogEntry"));
 }
 
-// A file whose log has the owner index from before the batches: its entries stay readable and
-// removable, and new ones find the batch index.
-TEST_F(GameDbTest, FileWithTheLogBeforeItsBatchesGetsThem) {
-    db().execute("DROP TRIGGER TextLogEntry_ins_Batch");
-    db().execute("DROP TABLE TextLogBatch");
-    db().execute("DROP INDEX ix_TextLogEntry_BatchOwner");
-    db().execute("CREATE INDEX ix_TextLogEntry_Owner ON TextLogEntry (Kind, OwnerID, GameTurn)");
-    db().execute("INSERT INTO TextLogEntry (EntryID, Kind, OwnerID, Entry) VALUES (70000, 2, 7, 'b'), (5, 2, 7, 'a'), (6, 2, 8, 'x')");
-    addNewTables(db());
-    EXPECT_EQ(loggedText(db(), TextLog::FleetHistory, 7, "<"), "<ab");
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM sqlite_master WHERE name = 'ix_TextLogEntry_Owner'").toLong(), 0);
-    appendText(db(), TextLog::FleetHistory, 7, "c");
-    clearEntries(db(), TextLog::FleetHistory, 8);
-    EXPECT_EQ(loggedText(db(), TextLog::FleetHistory, 7, ""), "abc");
-    EXPECT_EQ(loggedText(db(), TextLog::FleetHistory, 8, ""), "");
-    EXPECT_TRUE(checkGameDatabase(db()).empty());
+// A file whose log has the owner index from before the batches, or the batches of 65,536: its
+// entries stay readable and removable, and new ones find the batch index.
+TEST_F(GameDbTest, FileWithAnOlderLogIndexGetsTheBatchesOf4096) {
+    const char* olderIndexes[] = {
+        "CREATE INDEX ix_TextLogEntry_Owner ON TextLogEntry (Kind, OwnerID, GameTurn)",
+        "CREATE INDEX ix_TextLogEntry_BatchOwner ON TextLogEntry (Kind, (EntryID >> 16), OwnerID, GameTurn)",
+    };
+    for (const char* older : olderIndexes) {
+        SCOPED_TRACE(older);
+        db().execute("DELETE FROM TextLogEntry");
+        db().execute("DROP TRIGGER TextLogEntry_ins_Batch");
+        db().execute("DROP TABLE TextLogBatch");
+        db().execute("DROP INDEX ix_TextLogEntry_BatchOwner4K");
+        db().execute(older);
+        if (std::string(older).find(">> 16") != std::string::npos) {
+            db().execute("CREATE TABLE TextLogBatch (Batch INTEGER PRIMARY KEY)");
+            db().execute("CREATE TRIGGER TextLogEntry_ins_Batch AFTER INSERT ON TextLogEntry BEGIN INSERT OR IGNORE INTO TextLogBatch "
+                         "VALUES (NEW.EntryID >> 16); END");
+        }
+        db().execute("INSERT INTO TextLogEntry (EntryID, Kind, OwnerID, Entry) VALUES (70000, 2, 7, 'b'), (5, 2, 7, 'a'), (6, 2, 8, 'x')");
+        addNewTables(db());
+        EXPECT_EQ(loggedText(db(), TextLog::FleetHistory, 7, "<"), "<ab");
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM sqlite_master WHERE name IN ('ix_TextLogEntry_Owner', 'ix_TextLogEntry_BatchOwner')").toLong(), 0);
+        appendText(db(), TextLog::FleetHistory, 7, "c");
+        clearEntries(db(), TextLog::FleetHistory, 8);
+        EXPECT_EQ(loggedText(db(), TextLog::FleetHistory, 7, ""), "abc");
+        EXPECT_EQ(loggedText(db(), TextLog::FleetHistory, 8, ""), "");
+        EXPECT_TRUE(checkGameDatabase(db()).empty());
+    }
 }
 
 TEST_F(GameDbTest, ChanceTablesAscendAndCoverTheirRolls) {

@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <QFile>
 #include <QRadioButton>
@@ -15,6 +15,7 @@
 
 #include "core/action.h"
 #include "core/namelength.h"
+#include "core/ui/tablemodel.h"
 #include "core/ui/windowregistry.h"
 #include "design_fixture.h"
 #include "support/widgets.h"
@@ -34,10 +35,8 @@ using test::child;
 class DesignWindowTest : public test::DesignTest {
 protected:
     void selectTech(ui::frmDesign& w, int32_t tech) {
-        auto* grid = child<QTableWidget>(w, "grdUnitDesign");
-        for (int r = 0; r < grid->rowCount(); ++r)
-            if (grid->item(r, 6)->text().toInt() == tech) return grid->setCurrentCell(r, 0);
-        ADD_FAILURE() << "tech " << tech << " not listed";
+        if (!ui::selectId(*child<QTableView>(w, "grdUnitDesign")->selectionModel(), tech))
+            ADD_FAILURE() << "tech " << tech << " not listed";
     }
     void chooseCombo(ui::frmDesign& w, const char* name, int32_t data) {
         auto* box = child<QComboBox>(w, name);
@@ -55,7 +54,7 @@ TEST_F(DesignWindowTest, OpensByHandOver) {
         EXPECT_EQ(child<QComboBox>(w, "cboDesigns")->currentText(), "Enter Design Name");
         EXPECT_FALSE(child<QPushButton>(w, "cmdDelete")->isEnabled());
         EXPECT_FALSE(child<QPushButton>(w, "cmdAuto")->isEnabled());  // no automated design window installed here
-        EXPECT_GT(child<QTableWidget>(w, "grdUnitDesign")->rowCount(), 0);
+        EXPECT_GT(child<QTableView>(w, "grdUnitDesign")->model()->rowCount(), 0);
     }
     db().execute("insert into ShipDesign (RaceID, Name, DesignTypeID, HullTypeID) values (?, 'Alpha', 1, 16)", {raceID});
     db().execute("insert into ShipComponent (ShipDesignID, TechSystemID, NumberOfSystems) values (1, 22, 9)");
@@ -103,6 +102,37 @@ TEST_F(DesignWindowTest, StepsWarningAndTypeChange) {
 
 // "Always Maximum XO": a loaded design shows its stored racks; the rule raises them at the next
 // change, and only while the box is live and ticked.
+// The tech grid and the design list are read back by tech system: a reordered grid adds the row
+// shown first, and a double click on the list takes away the component of the entry clicked.
+TEST_F(DesignWindowTest, GridAndListAreReadByTechSystem) {
+    ui::frmDesign w(raceID, -1);
+    chooseCombo(w, "cboHullTypes", 16);
+    auto* grid = child<QTableView>(w, "grdUnitDesign");
+    child<QRadioButton>(w, "optAlpha")->click();
+    const QAbstractItemModel& m = *grid->model();
+    ASSERT_GT(m.rowCount(), 1);
+    EXPECT_LE(m.index(0, 0).data().toString().compare(m.index(1, 0).data().toString(), Qt::CaseInsensitive), 0);
+    const auto first = static_cast<int32_t>(m.index(0, 0).data(ui::kIdRole).toLongLong());
+    EXPECT_EQ(ui::currentId(*grid->selectionModel()), long{first});
+    child<QPushButton>(w, "cmdAdd")->click();
+    EXPECT_EQ(w.session().design().number(first), 1);
+
+    for (int32_t tech : {22, 124}) {
+        selectTech(w, tech);
+        emit grid->doubleClicked(grid->currentIndex());
+    }
+    EXPECT_EQ(w.session().design().number(22), 1);
+    auto* list = child<QListWidget>(w, "lstDesign");
+    ASSERT_EQ(list->count(), first == 22 || first == 124 ? 2 : 3);
+    const auto drive = list->findItems("Military Drive", Qt::MatchContains);
+    ASSERT_EQ(drive.size(), 1);
+    list->setCurrentItem(drive[0]);
+    emit list->itemDoubleClicked(drive[0]);
+    EXPECT_EQ(w.session().design().number(22), 0);
+    EXPECT_EQ(w.session().design().number(124), first == 124 ? 2 : 1);
+    EXPECT_TRUE(list->findItems("Military Drive", Qt::MatchContains).isEmpty());
+}
+
 TEST_F(DesignWindowTest, AlwaysMaximumXOAppliesFromTheNextChange) {
     db().execute("insert into ShipDesign (RaceID, Name, DesignTypeID, HullTypeID, XORacks) values (?, 'Alpha', 1, 16, 1)",
                  {raceID});
@@ -139,7 +169,7 @@ TEST_F(DesignWindowTest, ARaceWithoutTechnologyIsToldSo) {
     db().execute("delete from RaceTech");
     ui::frmDesign w(raceID, -1);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRaceWithoutTechnology});
-    EXPECT_EQ(child<QTableWidget>(w, "grdUnitDesign")->rowCount(), 0);
+    EXPECT_EQ(child<QTableView>(w, "grdUnitDesign")->model()->rowCount(), 0);
 }
 
 TEST_F(DesignWindowTest, SaveFromTheWindow) {

@@ -68,7 +68,7 @@ TEST_F(SessionTest, StepsWarningsAndTheUnsavedState) {
     s.add(26);
     EXPECT_EQ(s.design().number(26), 111);
     EXPECT_EQ(dlg.messages().back(), kHullWarning);
-    s.removeListEntry(0);  // 111 - 100
+    s.remove(26);  // 111 - 100
     EXPECT_EQ(s.design().number(26), 11);
     EXPECT_TRUE(s.unsaved());
     EXPECT_EQ(s.stats().list.size(), 1u);

@@ -265,7 +265,16 @@ TEST_F(Impulse, AnImpulseCostsNoMoreWhenTheLogsHaveGrown) {
     // Reading the report back cost a third more pages; writing the history entries eight times.
     EXPECT_LT(late.pages, early.pages * 11 / 10) << early.pages;
     EXPECT_LT(late.written, early.written * 3 / 2) << early.written;
-    EXPECT_EQ(at(first), start) << "24 steps round a route of four";
+    // Further on in the log: 60,000 more entries over the same fleets, as a long run of impulses
+    // leaves them. Entries kept by owner inside a large batch made each round land among all of
+    // them, so an impulse wrote more pages the further it came through the batch.
+    db().execute("WITH RECURSIVE k(i) AS (SELECT (SELECT max(EntryID) FROM TextLogEntry) + 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?1) "
+                 "INSERT INTO TextLogEntry (EntryID, Kind, OwnerID, Entry) SELECT i, 2, ?2 + i % ?3, 'Turn 1  Impulse 1:  Sol  (Plotted)' FROM k",
+                 {4 * 65536 + 62000, first, kFleets});
+    const Cost further = round();
+    EXPECT_LT(further.pages, early.pages * 11 / 10) << early.pages;
+    EXPECT_LT(further.written, early.written * 3 / 2) << early.written;
+    EXPECT_EQ(at(first), b) << "30 steps round a route of four";
 }
 
 TEST(ImpulseColumn, OnlyTheSixColumns) {

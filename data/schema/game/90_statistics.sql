@@ -157,8 +157,8 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('FleetMove', 'ix_FleetMove_Sys
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('SystemSurvey', 'ix_SystemSurvey_RaceID_SystemID', '20000 1000 2');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('SystemSurvey', 'ix_SystemSurvey_SystemID', '20000 2');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Datagroups', 'ix_Datagroups_FleetID', '2000 1');
-INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('TextLogEntry', 'ix_TextLogEntry_BatchOwner', '1000000 200000 13000 3 3');
-INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('TextLogBatch', NULL, '16');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('TextLogEntry', 'ix_TextLogEntry_BatchOwner4K', '1000000 200000 800 3 3');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('TextLogBatch', NULL, '245');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Shipyards', 'ix_Shipyards_ComplexFleetID', '2000 2');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Shipyards', 'ix_Shipyards_FleetID', '2000 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Planet', 'ix_Planet_OccupyingRaceID', '2000 100');

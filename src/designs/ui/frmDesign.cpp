@@ -12,7 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "core/action.h"
 #include "core/context.h"
@@ -22,6 +22,7 @@
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/tablemodel.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "designs/records.h"
@@ -48,10 +49,14 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     blockTyped(this);
 
     auto* grid = ui_->grdUnitDesign;
-    grid->setColumnCount(7);
-    grid->setHorizontalHeaderLabels({"Name", "Code", "TL", "Cost", "Spaces", "Military", "System ID"});
-    grid->setColumnHidden(6, true);
-    grid->verticalHeader()->hide();
+    std::vector<Column<TechListRow>> columns;
+    for (int c = 0; c < 6; ++c) {
+        static const char* headers[6] = {"Name", "Code", "TL", "Cost", "Spaces", "Military"};
+        columns.push_back({headers[c], 0, [c](const TechListRow& r) { return q(r.cells[c]); }});
+    }
+    techModel_ = new TableModel<TechListRow>(std::move(columns), [](const TechListRow& r) { return long{r.TechSystemID}; }, this);
+    showModel(grid, techModel_);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -127,11 +132,12 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
         session_->x100 = ui_->chk100->isChecked();
     });
     connect(ui_->cmdAdd, &QPushButton::clicked, this, [this] { act("cmdAdd", [&] { session_->add(gridTech()); }); });
-    connect(ui_->grdUnitDesign, &QTableWidget::cellDoubleClicked, this,
+    connect(ui_->grdUnitDesign, &QTableView::doubleClicked, this,
             [this] { act("Grid Double Click", [&] { session_->add(gridTech()); }); });
     connect(ui_->cmdRemove, &QPushButton::clicked, this, [this] { act("cmdRemove", [&] { session_->remove(gridTech()); }); });
     connect(ui_->lstDesign, &QListWidget::itemDoubleClicked, this, [this] {
-        act("lstDesign", [&] { session_->removeListEntry(ui_->lstDesign->currentRow()); });
+        const QListWidgetItem* item = ui_->lstDesign->currentItem();
+        if (item) act("lstDesign", [&] { session_->remove(item->data(Qt::UserRole).toInt()); });
     });
     connect(ui_->cmdBasic, &QPushButton::clicked, this, [this] { act("cmdBasic_Click", [&] { session_->addBasics(); }); });
 
@@ -206,9 +212,7 @@ void frmDesign::act(const char* procedure, const std::function<void()>& change) 
 }
 
 int32_t frmDesign::gridTech() const {
-    int row = ui_->grdUnitDesign->currentRow();
-    QTableWidgetItem* item = row < 0 ? nullptr : ui_->grdUnitDesign->item(row, 6);
-    return item ? item->text().toInt() : 0;
+    return static_cast<int32_t>(currentId(*ui_->grdUnitDesign->selectionModel()).value_or(0));
 }
 
 void frmDesign::refreshTechList() {
@@ -241,15 +245,8 @@ void frmDesign::refreshTechList() {
         }
         return;
     }
-    auto* grid = ui_->grdUnitDesign;
-    grid->setRowCount(0);
-    grid->setRowCount(static_cast<int>(rows->size()));
-    for (int r = 0; r < static_cast<int>(rows->size()); ++r) {
-        const TechListRow& row = (*rows)[r];
-        for (int c = 0; c < 6; ++c) grid->setItem(r, c, new QTableWidgetItem(q(row.cells[c])));
-        grid->setItem(r, 6, new QTableWidgetItem(QString::number(row.TechSystemID)));
-    }
-    if (!rows->empty()) grid->setCurrentCell(0, 0);
+    techModel_->setRows(std::move(*rows));
+    if (!techModel_->rows().empty()) selectId(*ui_->grdUnitDesign->selectionModel(), techModel_->idAt(0));
     if (access) {
         ui_->chkAC->setEnabled(access->AC);
         ui_->chkAM->setEnabled(access->AM);
@@ -314,7 +311,10 @@ void frmDesign::refresh() {
     ui_->chkArmXO->setChecked(m.ArmXO);
 
     ui_->lstDesign->clear();
-    for (const auto& [text, tech] : st.list) ui_->lstDesign->addItem(q(text));
+    for (const auto& [text, tech] : st.list) {
+        auto* item = new QListWidgetItem(q(text), ui_->lstDesign);
+        item->setData(Qt::UserRole, tech);  // a double click removes by tech system, not by position
+    }
     const std::pair<QLineEdit*, const std::string*> boxes[] = {
         {ui_->txtCost, &st.txtCost},   {ui_->txtMaint, &st.txtMaint},
         {ui_->txtSpaces, &st.txtSpaces}, {ui_->txtMilitaryCost, &st.txtMilitaryCost},

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/ui/tablemodel.h"
 #include "designs/session.h"
 
 class QCloseEvent;
@@ -48,6 +49,7 @@ private:
     int32_t raceID_;
     bool updating_ = false;
     bool closing_ = false;
+    TableModel<TechListRow>* techModel_ = nullptr;  // the tech list
     QString captionUnsaved_;  // the designed caption with its reminder to save
 };
 

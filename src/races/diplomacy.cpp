@@ -1,0 +1,399 @@
+#include "races/diplomacy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/action.h"
+#include "core/db/rows.h"
+#include "core/dice.h"
+#include "core/numberbox.h"
+#include "core/numbers.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "core/state.h"
+#include "races/relations.h"
+#include "row/CommunicationState.h"
+#include "row/GovType.h"
+#include "row/PoliticalState.h"
+#include "row/Race.h"
+#include "row/Relationship.h"
+
+namespace vt::diplomacy {
+
+using shorthand::db;
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+int64_t wholeHalfEven(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
+
+std::string raceMissing(int32_t raceID) { return "No record of race " + std::to_string(raceID); }
+
+// Reads the race, or says it is missing.
+std::optional<row::Race> raceRow(int32_t raceID) {
+    auto r = rows::find<row::Race>(db(), RaceId(raceID));
+    if (!r) dialogs().message(raceMissing(raceID));
+    return r;
+}
+
+const row::GovType* govTypeOf(const row::Race& race) {
+    const row::GovType* g = rules<row::GovType>()->find(race.GovTypeID);
+    if (!g)
+        dialogs().message("The government type " + std::to_string(race.GovTypeID.value()) + " of " + race.RaceTitle +
+                          " is missing");
+    return g;
+}
+
+// ---- communication attempt ----
+
+// The state a modified roll gives: the first by ascending MaxChance that reaches it. A roll above
+// every band takes the highest band, so no state outside the rules data is ever written.
+std::optional<int32_t> stateForRoll(int64_t roll) {
+    const auto table = rules<row::CommunicationState>();
+    const row::CommunicationState* found = nullptr;
+    const row::CommunicationState* top = nullptr;
+    for (const auto& s : *table) {
+        if (s.MaxChance >= roll && (!found || s.MaxChance < found->MaxChance)) found = &s;
+        if (!top || s.MaxChance > top->MaxChance) top = &s;
+    }
+    if (!found) found = top;
+    if (!found) return std::nullopt;
+    return found->CommunicationStateID.value();
+}
+
+struct AttemptFigures {
+    int64_t initialContact = 0;
+    int64_t previousContacts = 0;
+    int64_t techLevel = 0;
+    int64_t monthsInContact = 0;
+    int64_t existingState = 0;
+    double onScreen = 0;  // the boxes less the ship count
+    int64_t total = 0;
+};
+
+std::string summaryText(const AttemptFigures& f) {
+    auto n = [](int64_t v) { return std::to_string(v); };
+    return std::string("Modifications to communication roll:") + kCrLf + kCrLf +
+           "Initial Contact Number:\t\t-" + n(f.initialContact) + kCrLf +
+           "Previous Contacts Bonus:\t\t" + n(f.previousContacts) + kCrLf +
+           "Tech Level Bonus:\t\t\t" + n(f.techLevel) + kCrLf +
+           "Months in Contact Bonus:\t\t" + n(f.monthsInContact) + kCrLf +
+           "Existing Comm State Bonus:\t\t" + n(f.existingState) + kCrLf +
+           "On screen modifiers:\t\t" + NumberText(f.onScreen) + kCrLf + kCrLf +
+           "Total Modifier:            " + n(f.total);
+}
+
+// The relationship row from `one` to `two` with a communication state the rules know.
+std::optional<row::Relationship> pairWithState(int32_t one, int32_t two) {
+    auto r = rows::find<row::Relationship>(db(), one, two);
+    if (r && !rules<row::CommunicationState>()->find(r->CommunicationStateID)) return std::nullopt;
+    return r;
+}
+
+void attempt(int32_t contacting, int32_t contacted, const CommunicationModifiers& m, Outcome& out) {
+    if (contacting == 0 || contacted == 0 || contacting == contacted) return;
+    auto one = raceRow(contacting);
+    if (!one) return;
+    auto two = raceRow(contacted);
+    if (!two) return;
+    const row::GovType* gov = govTypeOf(*two);
+    if (!gov) return;
+    if (rules<row::CommunicationState>()->size() == 0) {
+        dialogs().message(kNoCommunicationStates);
+        return;
+    }
+    std::string refusal;
+    const auto ships = readNumberBox(NumberText(LeadingNumber(m.ships)), NumberField{kShipsField, 0, kMaxShips, false},
+                                     &refusal);
+    if (!ships) {
+        dialogs().message(refusal);
+        return;
+    }
+
+    AttemptFigures f;
+    f.initialContact = gov->ICN > 1 ? wholeHalfEven(gov->ICN)
+                                    : static_cast<int64_t>(std::floor(gov->ICN * two->Chauvanism));
+    f.previousContacts = std::min<int64_t>(2 * (int64_t{one->Contacts} + two->Contacts), 10);
+    f.techLevel = std::min<int64_t>(2 * (int64_t{one->TechLevel} + two->TechLevel), 10);
+    int64_t boxes = 0;
+    if (m.nprMeeting) boxes = 10;
+    if (m.treatyCancelled) boxes += 20;
+    if (m.ownedWarpPoint) boxes -= 5;
+    if (m.treatyViolated) boxes -= 10;
+
+    const auto found = pairWithState(contacting, contacted);
+    int32_t current = 0;
+    bool rejected = false, impossible = false;
+    if (found) {
+        f.monthsInContact = 5 * int64_t{found->MonthsInContact};
+        f.existingState = rules<row::CommunicationState>()->find(found->CommunicationStateID)->Modifier;
+        current = found->CommunicationStateID.value();
+        rejected = found->NegotiationsRejected;
+        impossible = found->CommunicationImpossible;
+    }
+    const int64_t wholePart = f.previousContacts + f.techLevel - f.initialContact + f.monthsInContact + boxes;
+    f.total = wholeHalfEven(static_cast<double>(wholePart) - *ships + static_cast<double>(f.existingState));
+    f.onScreen = static_cast<double>(boxes) - *ships;
+
+    if (logon().bSM) dialogs().message(summaryText(f), kSummaryTitle);
+
+    auto rolled = [&] { return *stateForRoll(RollDice(100) + f.total); };
+    int32_t result = impossible ? kCommImpossible : rolled();
+    if (current > kNoFallAbove) {
+        for (int32_t rerolls = 0; result < current; ++rerolls) {
+            if (rerolls == kMaxRerolls) {
+                result = current;
+                break;
+            }
+            result = rolled();
+        }
+    }
+
+    bool war = false;
+    if (result == kCommImpossible) {
+        if (rejected) {
+            dialogs().message(kWarDeclared);
+            war = true;
+        } else {
+            dialogs().message(kWarCheck);
+        }
+    }
+
+    if (result == kFullCommunication) {
+        for (auto* race : {&*one, &*two}) {
+            race->Contacts += 1;
+            rows::update(db(), *race, &row::Race::Contacts);
+        }
+        out.caption = kCaptionOffer;
+    }
+
+    // Both rows get the same values. A row missing while its partner exists is made from the
+    // partner, so the pair stays equal; a first attempt makes both with no treaty.
+    for (auto [a, b] : {std::pair{contacting, contacted}, std::pair{contacted, contacting}}) {
+        auto r = rows::find<row::Relationship>(db(), a, b);
+        const bool isNew = !r;
+        if (isNew) {
+            const auto partner = rows::find<row::Relationship>(db(), b, a);
+            r = row::Relationship{};
+            if (partner) {
+                r->PoliticalStateID = partner->PoliticalStateID;
+                r->MonthsInContact = partner->MonthsInContact;
+                r->OfferAccepted = partner->OfferAccepted;
+                r->Irritation = partner->Irritation;
+                r->CommunicationImpossible = partner->CommunicationImpossible;
+                r->NegotiationsRejected = partner->NegotiationsRejected;
+            } else {
+                r->PoliticalStateID = PoliticalStateId(kNoTreaty);
+            }
+            r->RaceOneID = a;
+            r->RaceTwoID = b;
+            r->GameID = GameId(game().nGameID);
+        }
+        r->ContactThisMonth = true;
+        r->InteractionThisMonth = true;
+        r->CommunicationStateID = CommunicationStateId(result);
+        if (result == kCommImpossible) r->CommunicationImpossible = true;
+        if (result == kNegotiationsRejected) r->NegotiationsRejected = true;
+        if (war) r->PoliticalStateID = PoliticalStateId(kWar);
+        if (isNew)
+            rows::insert(db(), *r);
+        else
+            rows::update(db(), *r);
+    }
+    out.changed = true;
+}
+
+// ---- political offer ----
+
+// The lowest political state of the rules data: a drop by one level stops there.
+int32_t lowerByOne(int32_t state) {
+    const auto& all = rules<row::PoliticalState>()->rows();
+    const int32_t lowest = all.empty() ? 1 : all.front().PoliticalStateID.value();
+    return state > lowest ? state - 1 : state;
+}
+
+void setState(row::Relationship& r, int32_t state) { r.PoliticalStateID = PoliticalStateId(state); }
+
+int32_t acceptedMonths(int32_t state) { return state == kPartnership ? 12 : 6; }
+
+void offer(int32_t offering, int32_t receiving, int32_t offered, Outcome& out) {
+    if (offering == 0 || receiving == 0) return;
+    const auto political = rules<row::PoliticalState>();
+    const row::PoliticalState* offeredRow = offered ? political->find(PoliticalStateId(offered)) : nullptr;
+    if (!offeredRow) {
+        dialogs().message(kSelectOffer);
+        out.focusOffer = true;
+        return;
+    }
+    auto fwd = rows::find<row::Relationship>(db(), offering, receiving);
+    const row::PoliticalState* currentRow = fwd ? political->find(fwd->PoliticalStateID) : nullptr;
+    auto rev = rows::find<row::Relationship>(db(), receiving, offering);
+    if (!currentRow || !rev || offering == receiving) {
+        dialogs().message(kNoRelationship);
+        return;
+    }
+    const int turn = game().nGameTurn;
+    if (fwd->OfferAccepted > 0) {
+        dialogs().message(kWaitAccepted + std::to_string(turn + fwd->OfferAccepted));
+        return;
+    }
+    if (fwd->Irritation > 0) {
+        dialogs().message(kWaitIrritated + std::to_string(turn + fwd->Irritation));
+        return;
+    }
+    if (fwd->SocialBlunder > 0) {
+        dialogs().message(kWaitBlunder + std::to_string(turn + fwd->SocialBlunder));
+        return;
+    }
+    auto giver = raceRow(offering);
+    if (!giver) return;
+    auto taker = raceRow(receiving);
+    if (!taker) return;
+    const row::GovType* gov = govTypeOf(*taker);
+    if (!gov) return;
+
+    int64_t modifier = wholeHalfEven(fwd->TemporaryRCMod + fwd->PermanentRCMod + offeredRow->OfferedModifier +
+                                     currentRow->CurrentModifier);
+    switch (offered) {
+        case 6: modifier += gov->Trade; break;
+        case 7: modifier += gov->Military; break;
+        case 8: modifier += int64_t{gov->Trade} + gov->Military; break;
+        case 9: modifier += gov->Partnership; break;
+        case 10: modifier += gov->Amalgamate; break;
+        default: break;
+    }
+    const int64_t target = taker->Chauvanism + modifier;
+    const int roll = RollDice(100);
+    const int32_t before = fwd->PoliticalStateID.value();
+    auto hostility = [&] {
+        return hostilityNumber(taker->Chauvanism, taker->Militancy, taker->TechLevel, giver->TechLevel);
+    };
+
+    fwd->InteractionThisMonth = true;
+    rev->InteractionThisMonth = true;
+    std::optional<bool> trade;  // the pair's trade agreement afterwards, when the outcome sets it
+    auto accept = [&](int32_t state, int32_t months) {
+        fwd->TemporaryRCMod = 0;
+        rev->TemporaryRCMod = 0;
+        setState(*fwd, state);
+        setState(*rev, state);
+        fwd->OfferAccepted = months;
+        rev->OfferAccepted = months;
+        // An acceptance never ends trade: a state without it leaves an agreement in place.
+        if (relations::tradeGoesWith(state)) trade = true;
+    };
+    auto both = [&](int32_t state) {
+        setState(*fwd, state);
+        setState(*rev, state);
+    };
+
+    if (roll == 1) {
+        fwd->PermanentRCMod += 20;
+        const int32_t h = hostility();
+        trade = false;
+        if (RollDice(100) > h) {
+            dialogs().message(kSlurWar);
+            both(kWar);
+        } else {
+            dialogs().message(kSlurCancelled);
+            both(kNoTreaty);
+        }
+    } else if (roll == 2) {
+        fwd->TemporaryRCMod += 10;
+        dialogs().message(kBlunderDrop);
+        if (before == 8) {
+            both(6);
+        } else {
+            setState(*fwd, lowerByOne(before));
+            setState(*rev, lowerByOne(rev->PoliticalStateID.value()));
+            if (fwd->PoliticalStateID.value() < 6) trade = false;
+        }
+    } else if (roll == 3) {
+        dialogs().message(kBlunderSuspend);
+        fwd->SocialBlunder = 3;
+    } else if (roll == 98) {
+        dialogs().message(kBrilliant);
+        fwd->BonusToOffer = 2;
+        accept(offered, acceptedMonths(offered));
+    } else if (roll == 99) {
+        const int32_t higher = offered == 6 ? 8 : offered + 1;
+        // With no higher state in the rules there is no counter-offer: the offer stands as made.
+        const bool counter = political->find(PoliticalStateId(higher)) && dialogs().yesNo(kRiskyQuestion);
+        accept(counter ? higher : offered, acceptedMonths(before));
+    } else if (roll == 100) {
+        int32_t state = kPartnership;
+        if (offered < kPartnership) {
+            if (!dialogs().yesNo(kCommonQuestion)) state = offered;
+        } else {
+            dialogs().message(kCommonAccepted);
+        }
+        accept(state, acceptedMonths(before));
+    } else if (roll > target) {
+        accept(offered, acceptedMonths(offered));
+    } else {
+        fwd->TemporaryRCMod += 5;
+        fwd->OfferMade = true;
+        if (fwd->TemporaryRCMod + fwd->PermanentRCMod + taker->Chauvanism <= 100) {
+            dialogs().message(kRejected);
+        } else if (before >= 3 && before <= 5) {
+            if (RollDice(100) > hostility()) {
+                dialogs().message(kIrritatedNonIntercourse);
+                both(kNonIntercourse);
+                fwd->Irritation = 6;
+                rev->Irritation = 6;
+            } else {
+                dialogs().message(kIrritatedWar);
+                both(kWar);
+            }
+        } else {
+            fwd->Irritation = 6;
+            rev->Irritation = 6;
+            if (RollDice(100) > taker->Chauvanism / 2.0) {
+                dialogs().message(kIrritatedSuspend);
+            } else {
+                dialogs().message(kIrritatedReduce);
+                if (before == 8) {
+                    both(6);
+                } else if (before == 6 || before == 7 || before == 9) {
+                    setState(*fwd, lowerByOne(before));
+                    setState(*rev, lowerByOne(rev->PoliticalStateID.value()));
+                }
+            }
+        }
+    }
+
+    rows::update(db(), *fwd);
+    rows::update(db(), *rev);
+    if (trade) relations::SetTradeRelationship(offering, receiving, *trade);
+    out.changed = true;
+}
+
+}  // namespace
+
+int32_t hostilityNumber(int32_t chauvanism, int32_t militancy, int32_t techLevel, int32_t offeringTechLevel) {
+    if (offeringTechLevel == 0) return 0;
+    const double h = (double(chauvanism) + militancy) / 2 * (double(techLevel) / offeringTechLevel) + 0.99;
+    return static_cast<int32_t>(std::clamp(std::floor(h), -1e9, 1e9));
+}
+
+Outcome MakeCommunicationAttempt(int32_t contacting, int32_t contacted, const CommunicationModifiers& modifiers) {
+    Outcome out;
+    if (!runAction("cmdComm", [&] { attempt(contacting, contacted, modifiers, out); })) return {};
+    return out;
+}
+
+Outcome MakePoliticalOffer(int32_t offering, int32_t receiving, int32_t offeredState) {
+    Outcome out;
+    if (!runAction("cmdComm", [&] { offer(offering, receiving, offeredState, out); })) return {};
+    return out;
+}
+
+Outcome runCommButton(const std::string& caption, int32_t raceOne, int32_t raceTwo,
+                      const CommunicationModifiers& modifiers, int32_t offeredState) {
+    if (caption == kCaptionCommunicate) return MakeCommunicationAttempt(raceOne, raceTwo, modifiers);
+    return MakePoliticalOffer(raceOne, raceTwo, offeredState);
+}
+
+}  // namespace vt::diplomacy
