@@ -260,6 +260,11 @@ TEST_F(RelationsWindowTest, RaceColoursAndTheChoiceWithoutADefaultRace) {
     ASSERT_TRUE(runAction("elsewhere", [&] { relate(one, three, 3, 2); }));
     refreshWindows();
     EXPECT_EQ(cell(three, 2), "War");
+    ASSERT_TRUE(runAction("elsewhere", [&] { race("Delta", 1, 2, 3); }));
+    refreshWindows();
+    EXPECT_EQ(items(get<QComboBox>("cboRace")), QStringList({"Alpha", "Beta", "Delta", "Gamma"}));
+    EXPECT_EQ(get<QComboBox>("cboRace")->currentText(), "Alpha");
+    EXPECT_EQ(w->model()->rowCount(), 4);
 
     // Escape and Close both close it.
     w->show();

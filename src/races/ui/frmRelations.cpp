@@ -133,7 +133,10 @@ frmRelations::frmRelations(QWidget* parent) : QDialog(parent), ui_(std::make_uni
                           false});
     formLoad(this);
     // Records changed elsewhere show at once; no password is asked again for race one.
-    onRecordsChanged(this, {"Relationship", "Trade", "Race", "EconomicTurns"}, [this](const Changes&) { PopulateGrid(); });
+    onRecordsChanged(this, {"Relationship", "Trade", "Race", "EconomicTurns"}, [this](const Changes& c) {
+        if (c.touches("Race")) refillRaceBox();
+        PopulateGrid();
+    });
 
     // Without a race chosen the last race's line shows as selected.
     if (raceOne_ == 0 && model_->rowCount() > 0) selectId(*grid->selectionModel(), model_->row(model_->rowCount() - 1).RaceID);
@@ -175,6 +178,17 @@ void frmRelations::PopulateRaceList() {
         }
     }
     gridBusy_ = false;
+}
+
+void frmRelations::refillRaceBox() {
+    std::vector<RelationLine> races;
+    if (!runAction("PopulateRaceList", [&] { races = relations::relationRaces(); })) return;
+    std::vector<FillItem> items;
+    for (const RelationLine& l : races) items.push_back({l.RaceTitle, l.RaceID});
+    const int32_t chosen = selectedItemData(ui_->cboRace);
+    QSignalBlocker block(ui_->cboRace);
+    fillCombo(ui_->cboRace, items);
+    ui_->cboRace->setCurrentIndex(ui_->cboRace->findData(QVariant::fromValue(static_cast<int>(chosen))));
 }
 
 void frmRelations::PopulateComms() {

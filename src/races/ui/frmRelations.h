@@ -42,6 +42,8 @@ protected:
 
 private:
     void PopulateRaceList();
+    // The Race box again after races changed elsewhere, keeping its choice.
+    void refillRaceBox();
     void PopulateComms();
     void PopulateOffers();
     void fixView();
