@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableView>
-#include <QTableWidget>
 #include <functional>
 #include <memory>
 
@@ -237,10 +236,7 @@ const std::vector<SavingCommand>& savingCommands() {
          [](FailedSaves&, QWidget& w) { click(w, "cmdSave"); }, systemHeld},
         {"Explore WP", systemWindow,
          [](FailedSaves& t, QWidget& w) {
-             auto* g = child<QTableWidget>(w, "grdWarpPoints");
-             for (int r = 0; r < g->rowCount(); ++r)
-                 if (g->item(r, 6) && g->item(r, 6)->text() == QString::number(t.warpPoint())) g->setCurrentCell(r, 0);
-             ASSERT_GE(g->currentRow(), 0);
+             ASSERT_TRUE(ui::selectId(*child<QTableView>(w, "grdWarpPoints")->selectionModel(), t.warpPoint()));
          },
          [](FailedSaves&, QWidget& w) { click(w, "cmdExplore"); }, systemHeld},
     };

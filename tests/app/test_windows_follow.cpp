@@ -8,11 +8,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTableView>
-#include <QTableWidget>
+#include <QTableView>
 #include <functional>
 #include <map>
 
 #include "classes/ui/install.h"
+#include "core/ui/tablemodel.h"
 #include "core/context.h"
 #include "core/dice.h"
 #include "core/passwords.h"
@@ -41,11 +42,11 @@ QString comboItems(const QWidget& w, const char* name) {
     return items(c).join("|") + " [" + c->currentText() + "]";
 }
 QString listItems(const QWidget& w, const char* name) { return items(child<QListWidget>(w, name)).join("|"); }
-QString gridText(const QTableWidget* g) {
+QString gridText(const QTableView* g) {
     QString out;
-    for (int r = 0; r < g->rowCount(); ++r)
-        for (int c = 0; c < g->columnCount(); ++c)
-            if (auto* it = g->item(r, c)) out += it->text() + ",";
+    for (int r = 0; r < rowCount(g); ++r)
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (const QString text = cellText(g, r, c); !text.isEmpty()) out += text + ",";
     return out;
 }
 
@@ -93,7 +94,7 @@ const std::map<std::string, Observer>& observers() {
         {"system",
          {win::frmSystem,
           [](QWidget& w) {
-              return comboItems(w, "cboSystems") + " / " + gridText(child<QTableWidget>(w, "grdWarpPoints"));
+              return comboItems(w, "cboSystems") + " / " + gridText(child<QTableView>(w, "grdWarpPoints"));
           }}},
     };
     return all;
@@ -242,12 +243,8 @@ const std::vector<Command>& commands() {
          {"map", "fleet"}},
         {"Explore WP", win::frmSystem,  // a random run into a new system: nothing is asked
          [](WindowsFollow& t, QWidget& w) {
-             auto* g = child<QTableWidget>(w, "grdWarpPoints");
-             int row = -1;
-             for (int r = 0; r < g->rowCount(); ++r)
-                 if (g->item(r, 6) && g->item(r, 6)->text() == QString::number(t.unexploredWarpPoint())) row = r;
-             ASSERT_GE(row, 0) << g->rowCount() << "x" << g->columnCount() << ": " << gridText(g).toStdString();
-             g->setCurrentCell(row, 0);
+             auto* g = child<QTableView>(w, "grdWarpPoints");
+             ASSERT_TRUE(ui::selectId(*g->selectionModel(), t.unexploredWarpPoint())) << gridText(g).toStdString();
              click(w, "cmdExplore");
          },
          {"map", "fleet"}},

@@ -8,12 +8,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "combat/ui/calcwindow.h"
 #include "combat/ui/massminewindow.h"
 #include "support/builders.h"
+#include "combat/weaponcharts.h"
 #include "core/dice.h"
 #include "core/services.h"
 #include "core/ui/keycommands_ui.h"
@@ -151,17 +152,26 @@ TEST_F(CalcWindowTest, CarrierPodsAndMinefieldWindowsShowTheirReports) {
 TEST_F(CalcWindowTest, WeaponChartsFillBothGridsForTheChosenType) {
     QWidget* w = openWindow("frmWeaponStats");
     auto* types = child<QComboBox>(*w, "cboWeaponType");
-    auto* toHit = child<QTableWidget>(*w, "grdweapons_0");
-    auto* damage = child<QTableWidget>(*w, "grdweapons_1");
+    const QAbstractItemModel* toHit = child<QTableView>(*w, "grdweapons_0")->model();
+    const QAbstractItemModel* damage = child<QTableView>(*w, "grdweapons_1")->model();
     EXPECT_EQ(toHit->rowCount(), 4);
     EXPECT_EQ(toHit->columnCount(), 34);
-    EXPECT_EQ(damage->horizontalHeaderItem(33)->text(), "41-50");
+    EXPECT_EQ(damage->headerData(33, Qt::Horizontal).toString(), "41-50");
     types->setCurrentIndex(types->findData(1));
     emit types->activated(types->currentIndex());
-    ASSERT_GT(toHit->rowCount(), 0);
+    ASSERT_GT(toHit->rowCount(), 1);
     EXPECT_EQ(toHit->rowCount(), damage->rowCount());
-    EXPECT_EQ(toHit->item(0, 0)->text(), damage->item(0, 0)->text());
-    EXPECT_EQ(toHit->item(0, 1)->background().color(), QColor(235, 235, 235));  // range 0 is shaded
+    EXPECT_EQ(toHit->index(0, 0).data().toString(), damage->index(0, 0).data().toString());
+    EXPECT_FALSE(toHit->index(0, 0).data().toString().isEmpty());
+    const QColor shade(235, 235, 235);
+    EXPECT_EQ(toHit->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), shade);  // range 0 is shaded
+    // Shading follows the chart's lines and columns, in both charts alike.
+    for (int r = 0; r < toHit->rowCount(); ++r)
+        for (int c = 0; c < toHit->columnCount(); ++c) {
+            const bool shaded = combat::chartRowShaded(r + 1) || (c > 0 && combat::chartColumnShaded(c - 1));
+            EXPECT_EQ(toHit->index(r, c).data(Qt::BackgroundRole).value<QColor>() == shade, shaded) << r << "," << c;
+            EXPECT_EQ(damage->index(r, c).data(Qt::BackgroundRole), toHit->index(r, c).data(Qt::BackgroundRole));
+        }
 }
 
 TEST_F(CalcWindowTest, FighterForcesAddAndAttack) {

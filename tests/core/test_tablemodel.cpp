@@ -21,7 +21,9 @@ TableModel<Ship>* makeModel(QObject* parent = nullptr) {
         {"Name", 120, [](const Ship& s) { return s.name; }},
         {"Speed", 40, [](const Ship& s) { return QString::number(s.speed); },
          [](const Ship& s) { return s.speed == 0 ? QColor(Qt::red) : QColor(); },
-         [](const Ship& s) { return QVariant(s.speed); }, Qt::AlignRight | Qt::AlignVCenter},
+         [](const Ship& s) { return QVariant(s.speed); }, Qt::AlignRight | Qt::AlignVCenter,
+         [](const Ship& s) { return s.speed > 9 ? QColor(Qt::yellow) : QColor(); },
+         [](const Ship& s) { return s.speed == 0 ? QString("Adrift") : QString(); }},
     };
     auto* m = new TableModel<Ship>(std::move(cols), [](const Ship& s) { return s.id; }, parent);
     m->setRows({{11, "Kestrel", 9}, {12, "Ardent", 10}, {13, "Brave", 0}, {14, "Dauntless", 9}});
@@ -47,10 +49,34 @@ TEST(TableModel, ColumnsGiveTextColourAlignmentIdAndHeader) {
     EXPECT_FALSE(m->data(m->index(0, 1), Qt::ForegroundRole).isValid());
     EXPECT_FALSE(m->data(m->index(2, 0), Qt::ForegroundRole).isValid());
     EXPECT_EQ(m->data(m->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
+    // Backgrounds and tooltips the same way: none where the rule gives none.
+    EXPECT_EQ(m->data(m->index(1, 1), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    EXPECT_FALSE(m->data(m->index(0, 1), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(m->data(m->index(2, 1), Qt::ToolTipRole).toString(), "Adrift");
+    EXPECT_FALSE(m->data(m->index(0, 1), Qt::ToolTipRole).isValid());
+    EXPECT_FALSE(m->data(m->index(2, 0), Qt::ToolTipRole).isValid());
     EXPECT_EQ(m->rowOfId(13), 2);
     EXPECT_EQ(m->rowOfId(99), -1);
     ASSERT_NE(m->find(14), nullptr);
     EXPECT_EQ(m->find(14)->name, "Dauntless");
+}
+
+TEST(TableModel, RowsAndHeadingsChangeInPlace) {
+    std::unique_ptr<TableModel<Ship>> m(makeModel());
+    QItemSelectionModel sel(m.get());
+    ASSERT_TRUE(selectId(sel, 13));
+    int changed = 0, headers = 0;
+    QObject::connect(m.get(), &QAbstractItemModel::dataChanged, [&] { ++changed; });
+    QObject::connect(m.get(), &QAbstractItemModel::headerDataChanged, [&] { ++headers; });
+    EXPECT_TRUE(m->updateRow(13, [](Ship& s) { s.name = "Bold"; }));
+    EXPECT_FALSE(m->updateRow(99, [](Ship& s) { s.name = "None"; }));
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(m->data(m->index(2, 0), Qt::DisplayRole).toString(), "Bold");
+    EXPECT_EQ(currentId(sel), 13L);
+    m->setHeader(1, "Knots");
+    m->setHeader(7, "None");
+    EXPECT_EQ(headers, 1);
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Knots");
 }
 
 TEST(TableModel, SortsByKeyStablyAndTheSelectionFollowsItsRows) {

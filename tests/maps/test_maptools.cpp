@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include "core/passwords.h"
@@ -114,14 +114,15 @@ TEST_F(MapToolTest, EveryViewIsFilledForTheCurrentSystem) {
     EXPECT_TRUE(fleet->isExpanded());
 
     views->setCurrentIndex(10);
-    auto* grid = child<QTableWidget>(*w, "grdPlanets");
-    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Name");
-    ASSERT_NE(grid->item(1, 0), nullptr);
-    EXPECT_EQ(grid->item(1, 0)->text(), "Primary");
-    EXPECT_EQ(grid->item(2, 0)->text(), "Alpha I");
-    EXPECT_EQ(grid->item(2, 1)->text(), "Benign");
-    EXPECT_EQ(grid->item(2, 3)->text(), "150");
-    EXPECT_EQ(grid->item(3, 2)->text(), "--");
+    const QAbstractItemModel* grid = child<QTableView>(*w, "grdPlanets")->model();
+    auto cell = [&](int r, int c) { return grid->index(r, c).data().toString(); };
+    EXPECT_EQ(grid->headerData(0, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(grid->rowCount(), 24);  // blank lines below the planets
+    EXPECT_EQ(cell(1, 0), "Primary");
+    EXPECT_EQ(cell(2, 0), "Alpha I");
+    EXPECT_EQ(cell(2, 1), "Benign");
+    EXPECT_EQ(cell(2, 3), "150");
+    EXPECT_EQ(cell(3, 2), "--");
     EXPECT_EQ(child<QLineEdit>(*w, "txtStars")->text(), "Yellow Star system");
 
     views->setCurrentIndex(13);

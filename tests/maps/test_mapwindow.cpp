@@ -12,7 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -113,22 +113,26 @@ TEST_F(MapWindowTest, SidePanelViewsShowTheCurrentSystem) {
 
     auto* views = child<QComboBox>(*w, "cboViews");
     views->setCurrentIndex(2);
-    auto* grid = child<QTableWidget>(*w, "grdWarpPoints");
-    ASSERT_EQ(grid->rowCount(), 2);
-    QStringList dest{grid->item(0, 5)->text(), grid->item(1, 5)->text()};
+    auto* grid = child<QTableView>(*w, "grdWarpPoints");
+    const QAbstractItemModel* m = grid->model();
+    auto cell = [&](int r, int c) { return m->index(r, c).data().toString(); };
+    ASSERT_EQ(m->rowCount(), 2);
+    QStringList dest{cell(0, 5), cell(1, 5)};
     dest.sort();
     EXPECT_EQ(dest, QStringList({"Beta", "Unexplored"}));
-    EXPECT_EQ(grid->horizontalHeaderItem(5)->text(), "Destination");
+    EXPECT_EQ(m->headerData(5, Qt::Horizontal).toString(), "Destination");
 
-    // Following the explored warp point to Beta; the unexplored one leaves the map alone.
-    const int toBeta = grid->item(0, 5)->text() == "Beta" ? 0 : 1;
-    emit grid->cellDoubleClicked(1 - toBeta, 0);
+    // Following the explored warp point to Beta; the unexplored one leaves the map alone. The
+    // grid is read by warp point, so a re-sorted grid follows the row clicked.
+    grid->sortByColumn(5, Qt::DescendingOrder);
+    ASSERT_EQ(cell(1, 5), "Beta");
+    emit grid->doubleClicked(m->index(0, 0));
     EXPECT_TRUE(dlg.sawText("Warp Point has not yet been explored"));
     EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 10);
-    emit grid->cellDoubleClicked(toBeta, 2);
+    emit grid->doubleClicked(m->index(1, 2));
     EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 11);
-    ASSERT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(grid->item(0, 5)->text(), "Alpha");
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(cell(0, 5), "Alpha");
     w->CentreMap(10);
 
     click(*w, "cmdQuick7");

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QObject>
 #include <QStringList>
+#include <QTableView>
 #include <stdexcept>
 #include <string>
 
@@ -45,5 +46,11 @@ inline QStringList items(const QListWidget* l) {
     for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
     return out;
 }
+
+// A grid's cell text, empty outside the grid.
+inline QString cellText(const QTableView* g, int row, int col) { return g->model()->index(row, col).data().toString(); }
+inline int rowCount(const QTableView* g) { return g->model()->rowCount(); }
+// Makes the cell current as a click on it would (the row selected with it).
+inline void setCurrentCell(QTableView* g, int row, int col) { g->setCurrentIndex(g->model()->index(row, col)); }
 
 }  // namespace vt::test

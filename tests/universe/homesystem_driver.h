@@ -2,7 +2,7 @@
 // Drives the race window's New with a generated home system through the real system window.
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include "core/ui/windowregistry.h"
@@ -37,9 +37,9 @@ private:
         w->model().gen.chooser = chooser;
         click(*w, "cmdGenerate");
         // The referee sees the generated system before saving it.
-        auto* planets = child<QTableWidget>(*w, "grdPrimaryPlanets");
+        auto* planets = child<QTableView>(*w, "grdPrimaryPlanets");
         sawSystem = w->model().gen.nNewSystemID > 0 && child<QPushButton>(*w, "cmdSave")->isVisibleTo(w) &&
-                    planets->isVisibleTo(w) && planets->item(0, 0) && !planets->item(0, 0)->text().isEmpty();
+                    planets->isVisibleTo(w) && !cellText(planets, 0, 0).isEmpty();
         if (closeInstead) {
             w->close();
             return;

@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSlider>
-#include <QTableWidget>
+#include <QTableView>
 
+#include "core/services.h"
 #include "core/state.h"
+#include "core/ui/tablemodel.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "support/widgets.h"
@@ -39,38 +41,48 @@ protected:
                 .surveyedBy(r, name).insert();
     }
     void TearDown() override {
+        resetServices();
         resetStateForStartUp();
         DbTest::TearDown();
     }
-    QStringList column(QTableWidget* t, int c) {
+    QStringList column(QTableView* t, int c) {
         QStringList out;
-        for (int i = 0; i < t->rowCount(); ++i) out << t->item(i, c)->text();
+        for (int i = 0; i < t->model()->rowCount(); ++i) out << t->model()->index(i, c).data().toString();
         return out;
     }
     long long g = 0, r = 0, other = 0;
 };
 
 TEST_F(SurveyWindowsTest, AnalysisShowsTheDefaultRaceRankedAndSortsByHeader) {
+    int32_t opened = 0;
+    services().launchSystemWindow = [&](const OpenArgs& a) { opened = a.systemID; };
     ui::frmSystemData w;
-    auto* grid = child<QTableWidget>(w, "grdRaceStats");
+    auto* grid = child<QTableView>(w, "grdRaceStats");
     EXPECT_EQ(column(grid, 1), (QStringList{"Alpha", "gamma", "beta"}));
     EXPECT_EQ(column(grid, 0), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(column(grid, 10), (QStringList{"27.0", "18.0", "9.0"}));
-    EXPECT_EQ(grid->item(0, 2)->text(), "None");
-    EXPECT_EQ(grid->horizontalHeaderItem(10)->text(), "Total Income");
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), "None");
+    EXPECT_EQ(grid->model()->headerData(10, Qt::Horizontal).toString(), "Total Income");
     w.sortByColumn(7);  // numeric: largest first, then reversed
     EXPECT_EQ(column(grid, 7), (QStringList{"30.0", "20.0", "10.0"}));
     w.sortByColumn(7);
     EXPECT_EQ(column(grid, 7), (QStringList{"10.0", "20.0", "30.0"}));
     EXPECT_EQ(column(grid, 0), (QStringList{"1", "2", "3"}));
+    // The system chosen stays chosen through a re-sort, and Open opens that one.
+    const long gamma = db().scalar("select SystemID from RaceSysSurvey where RaceID = ? and Name = 'gamma'", {Variant(r)}).toLong();
+    ASSERT_TRUE(ui::selectId(*grid->selectionModel(), gamma));
     w.sortByColumn(1);  // text: A to Z, capitals first
     EXPECT_EQ(column(grid, 1), (QStringList{"Alpha", "beta", "gamma"}));
+    EXPECT_EQ(ui::currentId(*grid->selectionModel()), gamma);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    click(w, "cmdOpen");
+    EXPECT_EQ(opened, gamma);
     // Another race needs its password; a refusal empties the grid.
     auto* race = child<QComboBox>(w, "cboRace");
     dlg.passwords = {"wrong"};
     race->setCurrentIndex(race->findText("Anvil"));
     emit race->activated(race->currentIndex());
-    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
     EXPECT_TRUE(dlg.sawText("You are not authorised to view the statistics of this race"));
 }
 

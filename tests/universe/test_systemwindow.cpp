@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QPageLayout>
 #include <QTextBlock>
@@ -37,20 +37,17 @@ OpenArgs onSystem(long id) {
     return a;
 }
 
-QString cell(const QTableWidget* g, int row, int col) {
-    const auto* it = g->item(row, col);
-    return it ? it->text() : QString();
-}
+QString cell(const QTableView* g, int row, int col) { return cellText(g, row, col); }
 
-int filledRows(const QTableWidget* g) {
+int filledRows(const QTableView* g) {
     int n = 0;
-    while (n < g->rowCount() && !cell(g, n, 0).isEmpty()) ++n;
+    while (n < rowCount(g) && !cell(g, n, 0).isEmpty()) ++n;
     return n;
 }
 
-QStringList headings(const QTableWidget* g) {
+QStringList headings(const QTableView* g) {
     QStringList h;
-    for (int c = 0; c < g->columnCount(); ++c) h << g->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < g->model()->columnCount(); ++c) h << g->model()->headerData(c, Qt::Horizontal).toString();
     return h;
 }
 
@@ -98,11 +95,11 @@ TEST_F(SystemWindowTest, OpensOnAGeneratedSystemWithItsGridsAndCaptions) {
     EXPECT_EQ(w.model().state.nWPSurveyLevel, 2);
     EXPECT_TRUE(w.model().state.bHWSurveyed);
 
-    auto* primary = child<QTableWidget>(w, "grdPrimaryPlanets");
+    auto* primary = child<QTableView>(w, "grdPrimaryPlanets");
     EXPECT_EQ(headings(primary), QStringList({"Name", "Environment", "Min Content", "Value", "Race", "Pop", "Type",
                                               "Dist", "Rad", "HI", "Moons", "ID"}));
     EXPECT_TRUE(primary->isColumnHidden(11));
-    auto* wps = child<QTableWidget>(w, "grdWarpPoints");
+    auto* wps = child<QTableView>(w, "grdWarpPoints");
     EXPECT_EQ(headings(wps), QStringList({"Name", "Type", "Cap", "Dist", "Rad", "Destination", "ID"}));
     EXPECT_EQ(filledRows(wps), static_cast<int>(plan.warpPoints.size()));
     if (!plan.warpPoints.empty()) {
@@ -136,7 +133,7 @@ TEST_F(SystemWindowTest, WithoutALaunchSystemTheWindowIsEmpty) {
     ui::frmSystem w;
     EXPECT_EQ(items(child<QComboBox>(w, "cboSystems")), QStringList({"Beta"}));
     EXPECT_EQ(child<QComboBox>(w, "cboSystems")->currentIndex(), -1);
-    EXPECT_FALSE(child<QTableWidget>(w, "grdPrimaryPlanets")->isVisibleTo(&w));
+    EXPECT_FALSE(child<QTableView>(w, "grdPrimaryPlanets")->isVisibleTo(&w));
     EXPECT_FALSE(child<QComboBox>(w, "cboICN")->isVisibleTo(&w));
     EXPECT_TRUE(child<QPushButton>(w, "cmdGenerate")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(w, "cmdNotes")->isEnabled());

@@ -10,7 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QPageLayout>
 #include <QTextBlock>
@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/ui/tablemodel.h"
 #include "core/dice.h"
 #include "core/passwords.h"
 #include "core/services.h"
@@ -36,18 +37,15 @@
 namespace vt::test {
 namespace {
 
-QString gridCell(const QTableWidget* g, int row, int col) {
-    const auto* it = g->item(row, col);
-    return it ? it->text() : QString();
-}
+QString gridCell(const QTableView* g, int row, int col) { return cellText(g, row, col); }
 
-int gridFilledRows(const QTableWidget* g) {
+int gridFilledRows(const QTableView* g) {
     int n = 0;
-    while (n < g->rowCount() && !gridCell(g, n, 0).isEmpty()) ++n;
+    while (n < rowCount(g) && !gridCell(g, n, 0).isEmpty()) ++n;
     return n;
 }
 
-QStringList column(const QTableWidget* g, int col) {
+QStringList column(const QTableView* g, int col) {
     QStringList out;
     for (int r = 0; r < gridFilledRows(g); ++r) out << gridCell(g, r, col);
     return out;
@@ -124,12 +122,12 @@ TEST_P(LayoutsTest, PlanetGridShowsWhatTheViewingRaceKnows) {
     habitability().nHIMode = 2;
     const int32_t sys = populated("Kethra");
     auto w = open(sys);
-    auto* g = child<QTableWidget>(*w, "grdPrimaryPlanets");
+    auto* g = child<QTableView>(*w, "grdPrimaryPlanets");
     EXPECT_EQ(column(g, 0), QStringList({"Terra", "Hot", "Belt", "Jove"}));
     EXPECT_EQ(column(g, 4), QStringList({"HT Race", "-", "-", "-"}));
     EXPECT_EQ(gridCell(g, 0, 5), "100*");
     EXPECT_EQ(gridCell(g, 0, 1), "Benign");
-    EXPECT_EQ(g->item(0, 1)->foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(g->model()->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 255));
     EXPECT_EQ(gridCell(g, 0, 9), " 4");
     EXPECT_EQ(gridCell(g, 0, 2), "Normal");
     EXPECT_EQ(gridCell(g, 0, 3), " 100%");
@@ -143,12 +141,12 @@ TEST_P(LayoutsTest, PlanetGridShowsWhatTheViewingRaceKnows) {
     EXPECT_EQ(child<QLineEdit>(*w, "txtPop2")->text(), "20");
     EXPECT_EQ(child<QComboBox>(*w, "cboRace2")->currentText(), "Humans");
     // The belt lists its colonies, the gas giant no moons.
-    g->setCurrentCell(2, 0);
+    setCurrentCell(g, 2, 0);
     if (!full()) g->selectRow(2);
-    auto* moons = child<QTableWidget>(*w, "grdMoons");
+    auto* moons = child<QTableView>(*w, "grdMoons");
     EXPECT_EQ(column(moons, 0), QStringList({"A1", "A2"}));
     EXPECT_EQ(gridCell(moons, 0, 5), "1.6");
-    g->setCurrentCell(3, 0);
+    setCurrentCell(g, 3, 0);
     if (!full()) g->selectRow(3);
     EXPECT_EQ(gridCell(moons, 0, 0), "No Moons");
 
@@ -156,12 +154,12 @@ TEST_P(LayoutsTest, PlanetGridShowsWhatTheViewingRaceKnows) {
     logon().bSM = true;
     const int32_t dark = populated("Dark", false);
     auto w2 = open(dark);
-    auto* g2 = child<QTableWidget>(*w2, "grdPrimaryPlanets");
+    auto* g2 = child<QTableView>(*w2, "grdPrimaryPlanets");
     EXPECT_EQ(column(g2, 4), QStringList({"?", "?", "-", "-"}));
     EXPECT_EQ(column(g2, 5), QStringList({"?", "?", "-", full() ? "?" : "-"}));
     EXPECT_EQ(child<QLineEdit>(*w2, "txtPop")->text(), "?");
     auto w3 = open(sys);
-    EXPECT_EQ(gridCell(child<QTableWidget>(*w3, "grdPrimaryPlanets"), 0, 4), "Ancients");
+    EXPECT_EQ(gridCell(child<QTableView>(*w3, "grdPrimaryPlanets"), 0, 4), "Ancients");
 }
 
 TEST_P(LayoutsTest, AGeneratedSystemIsShownRowForRow) {
@@ -174,9 +172,9 @@ TEST_P(LayoutsTest, AGeneratedSystemIsShownRowForRow) {
     auto w = open(r.systemID);
     const SystemPlan& plan = gen.plan();
     EXPECT_EQ(child<QComboBox>(*w, "cboSystems")->currentText(), "Nova");
-    EXPECT_EQ(gridFilledRows(child<QTableWidget>(*w, "grdWarpPoints")), static_cast<int>(plan.warpPoints.size()));
+    EXPECT_EQ(gridFilledRows(child<QTableView>(*w, "grdWarpPoints")), static_cast<int>(plan.warpPoints.size()));
     ASSERT_FALSE(plan.stars.empty());
-    auto* g = child<QTableWidget>(*w, "grdPrimaryPlanets");
+    auto* g = child<QTableView>(*w, "grdPrimaryPlanets");
     if (!g->isHidden()) {
         EXPECT_EQ(gridFilledRows(g), static_cast<int>(plan.stars[0].planets.size()));
         // Fully surveyed and probed: no question marks in the value column.
@@ -197,7 +195,7 @@ TEST_P(LayoutsTest, NeverEnteredIsRefusedOutsideSpaceMasterModeAndLeavesNothingS
     EXPECT_EQ(model(*w).state.nSystemID, 0);
     EXPECT_FALSE(model(*w).state.bUpdatingDisplay);
     EXPECT_FALSE(model(*w).state.bSystemListClick);
-    EXPECT_FALSE(child<QTableWidget>(*w, "grdPrimaryPlanets")->isVisibleTo(w.get()));
+    EXPECT_FALSE(child<QTableView>(*w, "grdPrimaryPlanets")->isVisibleTo(w.get()));
     EXPECT_FALSE(child<QPushButton>(*w, "cmdPrint")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(*w, "cmdNotes")->isEnabled());
     // The Space Master sees it, with the box ticked in the full-size layout.
@@ -248,7 +246,7 @@ TEST_P(LayoutsTest, WarpPointGridOrderNamesAndButtons) {
     (void)wp9;
     (void)wp3;
     auto w = open(sys);
-    auto* g = child<QTableWidget>(*w, "grdWarpPoints");
+    auto* g = child<QTableView>(*w, "grdWarpPoints");
     EXPECT_EQ(gridFilledRows(g), 18);
     EXPECT_EQ(column(g, 0).mid(0, 4), QStringList({" 1", "Alpha", " 3", " 4"}));
     EXPECT_EQ(column(g, 3).mid(0, 4), QStringList({"3", "5", "9", "12"}));
@@ -256,18 +254,18 @@ TEST_P(LayoutsTest, WarpPointGridOrderNamesAndButtons) {
     EXPECT_EQ(gridCell(g, 17, 3), "33");
     auto* explore = child<QPushButton>(*w, "cmdExplore");
     auto* enter = child<QPushButton>(*w, "cmdEnter");
-    g->setCurrentCell(0, 0);
+    setCurrentCell(g, 0, 0);
     if (!full()) g->selectRow(0);
     EXPECT_TRUE(explore->isVisibleTo(w.get()));
     EXPECT_FALSE(enter->isVisibleTo(w.get()));
-    g->setCurrentCell(3, 0);  // a black hole has no far end: nothing to enter or hide
+    setCurrentCell(g, 3, 0);  // a black hole has no far end: nothing to enter or hide
     if (!full()) g->selectRow(3);
     EXPECT_FALSE(explore->isVisibleTo(w.get()));
     EXPECT_FALSE(enter->isVisibleTo(w.get()));
     if (full()) {
         EXPECT_FALSE(child<QPushButton>(*w, "cmdHideWP")->isVisibleTo(w.get()));
     }
-    g->setCurrentCell(1, 0);
+    setCurrentCell(g, 1, 0);
     if (!full()) g->selectRow(1);
     EXPECT_TRUE(enter->isVisibleTo(w.get()));
     if (full()) {
@@ -277,6 +275,8 @@ TEST_P(LayoutsTest, WarpPointGridOrderNamesAndButtons) {
         dlg.answers = {Answer::Yes};
         hide->click();
         EXPECT_EQ(gridCell(g, 1, 5), "Far (H)");
+        // The refilled grid keeps the warp point chosen, by its id.
+        EXPECT_EQ(ui::currentId(*g->selectionModel()), wp5);
         EXPECT_EQ(count("select count(*) from RaceWPSurvey where Hide = 1 and WarpPointID in (?, ?)",
                         {Variant(wp5), Variant(back)}),
                   2);
@@ -293,7 +293,7 @@ TEST_P(LayoutsTest, WarpPointGridOrderNamesAndButtons) {
         EXPECT_EQ(count("select count(*) from RaceWPSurvey where Hide = 0 and WarpPointID in (?, ?)",
                         {Variant(wp5), Variant(back)}),
                   2);
-        g->setCurrentCell(1, 0);
+        setCurrentCell(g, 1, 0);
     }
     click(*w, "cmdEnter");
     EXPECT_EQ(model(*w).state.nSystemID, far);
@@ -341,7 +341,7 @@ TEST_P(LayoutsTest, RevealAsksOnceAndChartsOnlyAWarpPointOfTheShownSystem) {
                     "(select WarpPointID from WarpPoint where SystemID = ?)",
                     {Variant(other)}),
               0);
-    EXPECT_EQ(gridFilledRows(child<QTableWidget>(*w, "grdWarpPoints")), 1);
+    EXPECT_EQ(gridFilledRows(child<QTableView>(*w, "grdWarpPoints")), 1);
 }
 
 // Every row of the print-out takes one line of its page: rows wider than a portrait page turn
@@ -386,7 +386,7 @@ TEST_P(LayoutsTest, RevealListMovesNothingAndShowsItsEntriesWhole) {
     ui::fitToScreen(w.get(), QRect(0, 0, 1366, 728));
     w->show();
     QApplication::processEvents();
-    auto* grid = child<QTableWidget>(*w, "grdWarpPoints");
+    auto* grid = child<QTableView>(*w, "grdWarpPoints");
     const QRect gridBefore(grid->mapTo(w.get(), QPoint(0, 0)), grid->size());
     click(*w, "cmdReveal");  // the Space Master asks no password
     QApplication::processEvents();
@@ -415,7 +415,7 @@ TEST_P(LayoutsTest, ProbeNeedsTheSpaceMasterOrThePlayersSurveySwitch) {
     EXPECT_EQ(db().scalar("select Probe from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), 1);
     EXPECT_EQ(db().scalar("select LastSaved from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), 6);
     EXPECT_FALSE(probe->isVisibleTo(w.get()));
-    EXPECT_EQ(gridCell(child<QTableWidget>(*w, "grdPrimaryPlanets"), 0, 5), "100*");
+    EXPECT_EQ(gridCell(child<QTableView>(*w, "grdPrimaryPlanets"), 0, 5), "100*");
     if (full()) {
         EXPECT_TRUE(child<QPushButton>(*w, "cmdResetProbe")->isVisibleTo(w.get()));
         // The never-entered box is the Space Master's: refused on the action itself.
@@ -437,11 +437,11 @@ TEST_P(LayoutsTest, ASeventeenthPlanetWithABigIdentifierListsItsMoons) {
                       {"EnvValueID", 5}, {"MinContentID", 3}, {"NumMoons", 1}});
     insert("Moon", {{"PlanetID", 70000}, {"Name", "Tiny"}, {"Type", "O1"}, {"EnvValueID", 5}, {"MinContentID", 3}});
     auto w = open(sys);
-    auto* g = child<QTableWidget>(*w, "grdPrimaryPlanets");
+    auto* g = child<QTableView>(*w, "grdPrimaryPlanets");
     ASSERT_EQ(gridFilledRows(g), 17);
-    g->setCurrentCell(16, 0);
+    setCurrentCell(g, 16, 0);
     if (!full()) g->selectRow(16);
-    EXPECT_EQ(gridCell(child<QTableWidget>(*w, "grdMoons"), 0, 0), "Tiny");
+    EXPECT_EQ(gridCell(child<QTableView>(*w, "grdMoons"), 0, 0), "Tiny");
     EXPECT_EQ(child<QLineEdit>(*w, "txtName")->text(), "Last");
     if (full()) {
         EXPECT_EQ(static_cast<ui::frmSystem1024*>(w.get())->selection().nSelectedBodyID, 70000);
@@ -454,8 +454,8 @@ TEST_P(LayoutsTest, SavePlanetStoresThePopulationAndTheRowShowsIt) {
     logon().bSM = true;
     const int32_t sys = populated("Keep");
     auto w = open(sys);
-    auto* g = child<QTableWidget>(*w, "grdPrimaryPlanets");
-    g->setCurrentCell(1, 0);
+    auto* g = child<QTableView>(*w, "grdPrimaryPlanets");
+    setCurrentCell(g, 1, 0);
     if (!full()) g->selectRow(1);
     ASSERT_EQ(child<QLineEdit>(*w, "txtName")->text(), "Hot");
     auto* race = child<QComboBox>(*w, "cboRace");
@@ -474,7 +474,7 @@ TEST_P(LayoutsTest, SavePlanetStoresThePopulationAndTheRowShowsIt) {
     EXPECT_EQ(gridCell(g, 1, 5), "50");
     EXPECT_EQ(gridCell(g, 0, 0), "Terra");  // other rows untouched
     EXPECT_TRUE(model(*w).state.bPopulationUnchanged);
-    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentIndex().row(), 1);
 }
 
 TEST_P(LayoutsTest, DeleteSysRemovesTheSystemAndRefillsTheList) {
@@ -495,7 +495,7 @@ TEST_P(LayoutsTest, DeleteSysRemovesTheSystemAndRefillsTheList) {
     ASSERT_EQ(systems->count(), 1);
     EXPECT_EQ(systems->currentText(), "Alpha");
     EXPECT_EQ(model(*w).state.nSystemID, first);
-    EXPECT_EQ(gridCell(child<QTableWidget>(*w, "grdPrimaryPlanets"), 0, 0), "Terra");
+    EXPECT_EQ(gridCell(child<QTableView>(*w, "grdPrimaryPlanets"), 0, 0), "Terra");
     // The last system gone: nothing shown, nothing in reach.
     dlg.answers = {Answer::Yes, Answer::Yes};
     del->click();
@@ -509,10 +509,10 @@ TEST_P(LayoutsTest, SystemCommandsShowTheSystemAgain) {
     logon().bSM = true;
     const int32_t sys = populated("Old Name");
     auto w = open(sys);
-    auto* g = child<QTableWidget>(*w, "grdPrimaryPlanets");
-    auto* moons = child<QTableWidget>(*w, "grdMoons");
+    auto* g = child<QTableView>(*w, "grdPrimaryPlanets");
+    auto* moons = child<QTableView>(*w, "grdMoons");
     // Ast Colony on the chosen belt: one asteroid more, and the belt stays chosen.
-    g->setCurrentCell(2, 0);
+    setCurrentCell(g, 2, 0);
     if (!full()) g->selectRow(2);
     auto* ast = child<QPushButton>(*w, "cmdAstColony");
     ASSERT_TRUE(ast->isEnabled());
@@ -520,7 +520,7 @@ TEST_P(LayoutsTest, SystemCommandsShowTheSystemAgain) {
     dlg.inputs = {std::string("4")};
     ast->click();
     EXPECT_EQ(count("select count(*) from Moon where PlanetID = " + std::to_string(belt_)), 3);
-    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(g->currentIndex().row(), 2);
     EXPECT_EQ(gridFilledRows(moons), 3);
     // Rename: the list holds the new name and shows the same system.
     click(*w, "cmdRename");
@@ -575,7 +575,7 @@ TEST_P(LayoutsTest, RenameOpensTheNameInPlaceOfTheListAndSavesOnTheSecondPress) 
     EXPECT_EQ(rename->text(), full() ? closed : QString("&Rename Sys"));
     EXPECT_EQ(list->currentText(), "Nimra");
     EXPECT_EQ(model(*w).state.nSystemID, sys);
-    EXPECT_EQ(column(child<QTableWidget>(*w, "grdPrimaryPlanets"), 0),
+    EXPECT_EQ(column(child<QTableView>(*w, "grdPrimaryPlanets"), 0),
               QStringList({"Nimra I", "Nimra II", "Asteroid Belt I", "Nimra III"}));
     // Any view but a shown system (here the empty one) takes the box back unsaved.
     rename->click();
@@ -621,10 +621,10 @@ TEST_P(LayoutsTest, FitsASmallScreenAndPickingAWarpPointMovesNothing) {
     EXPECT_TRUE(screen.contains(w->frameGeometry()));
     w->show();
     QApplication::processEvents();
-    auto* grid = child<QTableWidget>(*w, "grdWarpPoints");
+    auto* grid = child<QTableView>(*w, "grdWarpPoints");
     auto* close = child<QPushButton>(*w, "cmdClose");
     const QPoint gridAt = grid->mapTo(w.get(), QPoint(0, 0)), closeAt = close->mapTo(w.get(), QPoint(0, 0));
-    grid->setCurrentCell(0, 0);
+    setCurrentCell(grid, 0, 0);
     QApplication::processEvents();
     EXPECT_EQ(grid->mapTo(w.get(), QPoint(0, 0)), gridAt);
     EXPECT_EQ(close->mapTo(w.get(), QPoint(0, 0)), closeAt);
@@ -717,7 +717,7 @@ TEST_F(FullLayoutTest, SurveyPlanningEnablesByKnowledgeAndRemovesTheLastAdded) {
 TEST_F(FullLayoutTest, ActualPopAndTheEditingButtons) {
     const int32_t sys = populated("Pop");
     ui::frmSystem1024 w(onSystemOpen(sys));
-    auto* g = child<QTableWidget>(w, "grdPrimaryPlanets");
+    auto* g = child<QTableView>(w, "grdPrimaryPlanets");
     child<QCheckBox>(w, "chkActualPop")->click();
     EXPECT_EQ(gridCell(g, 0, 5), "5.0m*");
     EXPECT_EQ(gridCell(g, 2, 5), "0.2m");
@@ -728,17 +728,17 @@ TEST_F(FullLayoutTest, ActualPopAndTheEditingButtons) {
     EXPECT_FALSE(on("cmdAstColony"));  // not a belt
     EXPECT_FALSE(on("cmdRaceWiz"));    // its window is not installed
     EXPECT_EQ(w.findChild<QWidget*>("fraPopulation"), nullptr);
-    g->setCurrentCell(2, 0);
+    setCurrentCell(g, 2, 0);
     EXPECT_TRUE(on("cmdAstColony"));
     // The moon grid: an asteroid edits, an empty row adds.
-    auto* moons = child<QTableWidget>(w, "grdMoons");
-    moons->setCurrentCell(1, 0);
+    auto* moons = child<QTableView>(w, "grdMoons");
+    setCurrentCell(moons, 1, 0);
     EXPECT_EQ(child<QPushButton>(w, "cmdPlanet")->text(), "Edit Moon");
     EXPECT_TRUE(on("cmdPlanet"));
-    moons->setCurrentCell(4, 0);
+    setCurrentCell(moons, 4, 0);
     EXPECT_EQ(child<QPushButton>(w, "cmdPlanet")->text(), "Add Moon");
     EXPECT_TRUE(on("cmdPlanet"));
-    g->setCurrentCell(0, 0);
+    setCurrentCell(g, 0, 0);
     // The body chosen is the first planet, kept by its full identifier.
     EXPECT_EQ(w.selection().nSelectedBodyType, 0);
     EXPECT_GT(w.selection().nSelectedBodyID, 0);

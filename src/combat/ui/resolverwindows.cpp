@@ -10,7 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "combat/carrierpods.h"
 #include "combat/fighters.h"
@@ -19,6 +19,7 @@
 #include "combat/ui/calcwindow.h"
 #include "combat/weaponcharts.h"
 #include "core/action.h"
+#include "core/ui/tablemodel.h"
 #include "core/context.h"
 #include "core/dialogs.h"
 #include "core/state.h"
@@ -111,6 +112,12 @@ private:
 };
 
 // ---- Weapon to-hit and damage charts
+// A chart's line: the weapon and its place in the chart, which decides its shading.
+struct WeaponChartLine {
+    int line = 0;  // from 1
+    combat::WeaponChartRow weapon;
+};
+
 class WeaponStatsWindow : public FormWindow<Ui::frmWeaponStats> {
 public:
     WeaponStatsWindow() : FormWindow(win::frmWeaponStats, false) {
@@ -134,43 +141,42 @@ public:
 
 private:
     void setupGrid(int g) {
-        QTableWidget* t = grids_[g];
-        t->setColumnCount(1 + combat::kChartColumns);
-        t->setRowCount(4);
-        t->verticalHeader()->hide();
-        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        QStringList heads{g == 0 ? "Weapon To Hit" : "Weapon Damage"};
-        for (int c = 0; c < combat::kChartColumns; ++c) heads << QString::fromStdString(combat::chartHeading(c));
-        t->setHorizontalHeaderLabels(heads);
-        t->setColumnWidth(0, 167);
-        for (int c = 1; c <= combat::kChartColumns; ++c) t->setColumnWidth(c, c <= 31 ? 23 : 40);
+        const QColor shade(235, 235, 235);
+        std::vector<Column<WeaponChartLine>> cols;
+        cols.push_back({g == 0 ? "Weapon To Hit" : "Weapon Damage", 167,
+                        [](const WeaponChartLine& l) { return QString::fromStdString(l.weapon.name); }});
+        cols.back().background = [shade](const WeaponChartLine& l) {
+            return combat::chartRowShaded(l.line) ? shade : QColor();
+        };
+        for (int c = 0; c < combat::kChartColumns; ++c) {
+            Column<WeaponChartLine> col{QString::fromStdString(combat::chartHeading(c)), c < 31 ? 23 : 40,
+                                        [g, c](const WeaponChartLine& l) {
+                                            const auto& cells = g == 0 ? l.weapon.toHit : l.weapon.damage;
+                                            return QString::fromStdString(cells[static_cast<size_t>(c)]);
+                                        }};
+            col.align = Qt::AlignCenter;
+            col.background = [shade, c](const WeaponChartLine& l) {
+                return combat::chartRowShaded(l.line) || combat::chartColumnShaded(c) ? shade : QColor();
+            };
+            cols.push_back(std::move(col));
+        }
+        models_[g] = new TableModel<WeaponChartLine>(std::move(cols), [](const WeaponChartLine& l) { return long{l.line}; }, this);
+        showModel(grids_[g], models_[g]);
+        // Empty lines until a type is chosen.
+        std::vector<WeaponChartLine> blank(4);
+        for (int r = 0; r < 4; ++r) blank[static_cast<size_t>(r)].line = -r - 1;
+        models_[g]->setRows(std::move(blank));
     }
     void loadStats() {
         std::vector<combat::WeaponChartRow> rows;
         const int32_t type = ui.cboWeaponType->currentData().toInt();
         if (!runAction("LoadStats", [&] { rows = combat::weaponCharts(type); })) return;
-        const QBrush shade(QColor(235, 235, 235));
-        for (int g = 0; g < 2; ++g) {
-            QTableWidget* t = grids_[g];
-            t->setUpdatesEnabled(false);
-            t->clearContents();
-            t->setRowCount(static_cast<int>(rows.size()));
-            for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-                const auto& w = rows[static_cast<size_t>(r)];
-                auto put = [&](int c, const std::string& s) {
-                    auto* it = new QTableWidgetItem(QString::fromStdString(s));
-                    it->setTextAlignment(c == 0 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
-                    if (combat::chartRowShaded(r + 1) || (c > 0 && combat::chartColumnShaded(c - 1))) it->setBackground(shade);
-                    t->setItem(r, c, it);
-                };
-                put(0, w.name);
-                for (int c = 0; c < combat::kChartColumns; ++c)
-                    put(c + 1, (g == 0 ? w.toHit : w.damage)[static_cast<size_t>(c)]);
-            }
-            t->setUpdatesEnabled(true);
-        }
+        std::vector<WeaponChartLine> lines;
+        for (auto& w : rows) lines.push_back({static_cast<int>(lines.size()) + 1, std::move(w)});
+        for (int g = 0; g < 2; ++g) models_[g]->setRows(lines);
     }
-    std::array<QTableWidget*, 2> grids_{};
+    std::array<QTableView*, 2> grids_{};
+    std::array<TableModel<WeaponChartLine>*, 2> models_{};
 };
 
 // ---- Fighter forces. The forces outlast the window, as the referee's engagement does.

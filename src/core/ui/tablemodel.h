@@ -33,6 +33,10 @@ struct Column {
     // What the column sorts by (numbers as numbers); none given: the text.
     std::function<QVariant(const Row&)> sortKey = {};
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    // The cell's background; an invalid colour (or none given) keeps the view's own.
+    std::function<QColor(const Row&)> background = {};
+    // The cell's tooltip; an empty text (or none given) shows none.
+    std::function<QString(const Row&)> toolTip = {};
 };
 
 // The part of every table model that does not depend on the row type: ids and sort keys through
@@ -59,6 +63,20 @@ public:
         rows_ = std::move(rows);
         if (sortColumn_ >= 0) sortRows();
         endResetModel();
+    }
+    // Changes the row of that id in place (its place and the selection stay); false when none has it.
+    bool updateRow(long id, const std::function<void(Row&)>& change) {
+        const int r = rowOfId(id);
+        if (r < 0) return false;
+        change(rows_[static_cast<std::size_t>(r)]);
+        emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+        return true;
+    }
+    // A column's heading shown from now on.
+    void setHeader(int column, const QString& text) {
+        if (column < 0 || column >= columnCount()) return;
+        columns_[static_cast<std::size_t>(column)].header = text;
+        emit headerDataChanged(Qt::Horizontal, column, column);
     }
     // Later setRows keep the order they are given until the next sort.
     void clearSort() { sortColumn_ = -1; }
@@ -93,6 +111,18 @@ public:
                 if (c.colour) {
                     const QColor colour = c.colour(r);
                     if (colour.isValid()) return colour;
+                }
+                return {};
+            case Qt::BackgroundRole:
+                if (c.background) {
+                    const QColor colour = c.background(r);
+                    if (colour.isValid()) return colour;
+                }
+                return {};
+            case Qt::ToolTipRole:
+                if (c.toolTip) {
+                    const QString tip = c.toolTip(r);
+                    if (!tip.isEmpty()) return tip;
                 }
                 return {};
             case Qt::TextAlignmentRole: return QVariant::fromValue(c.align);

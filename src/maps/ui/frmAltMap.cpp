@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QHeaderView>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <cmath>
 #include <filesystem>
 
@@ -228,7 +229,9 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
         f->setSizePolicy(sp);
     }
     SetUpGrids();
-    connect(ui->grdWarpPoints, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { grdWarpPoints_DblClick(row); });
+    connect(ui->grdWarpPoints, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid()) grdWarpPoints_DblClick(static_cast<long>(i.data(kIdRole).toLongLong()));
+    });
     wireTools();
 }
 
@@ -248,12 +251,21 @@ void frmAltMap::showOptionGroup() {
 }
 
 void frmAltMap::SetUpGrids() {
-    auto* g = ui->grdWarpPoints;
-    g->setColumnCount(6);
-    g->setHorizontalHeaderLabels({"No", "Type", "Cap", "Dist", "Rad", "Destination"});
+    using W = WarpPointGridRow;
     const int widths[] = {300, 500, 500, 400, 400, 1300};
-    for (int i = 0; i < 6; ++i) g->setColumnWidth(i, widths[i] / kTwipsPerPixel + 6);
-    g->verticalHeader()->setVisible(false);
+    std::vector<Column<W>> cols{{"No", 0, [](const W& w) { return qs(w.No); }},
+                                {"Type", 0, [](const W& w) { return qs(w.Type); }},
+                                {"Cap", 0, [](const W& w) { return qs(w.Cap); }},
+                                {"Dist", 0, [](const W& w) { return qs(w.Dist); }},
+                                {"Rad", 0, [](const W& w) { return qs(w.Rad); }},
+                                {"Destination", 0, [](const W& w) { return qs(w.Destination); }}};
+    for (int i = 0; i < 6; ++i) {
+        cols[static_cast<size_t>(i)].width = static_cast<int>(widths[i] / kTwipsPerPixel) + 6;
+        cols[static_cast<size_t>(i)].align = i == 5 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter;
+    }
+    warpPoints_ = new TableModel<W>(std::move(cols), [](const W& w) { return long{w.dataIndex}; }, this);
+    showModel(ui->grdWarpPoints, warpPoints_);
+    ui->grdWarpPoints->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 void frmAltMap::formLoadSteps() {
@@ -541,35 +553,24 @@ void frmAltMap::cmdSurveySave_Click() {
 }
 
 void frmAltMap::DisplayWarpPointData() {
-    auto* g = ui->grdWarpPoints;
-    const auto rows = warpPointGridRows(*MapSystems_, MapSystems_->view().nMapSystemID);
+    auto rows = warpPointGridRows(*MapSystems_, MapSystems_->view().nMapSystemID);
     std::vector<std::optional<WarpDot>> dots;
     for (const auto& r : rows) {
         const auto& wp = MapSystems_->warpPoints()[static_cast<std::size_t>(r.dataIndex)];
         dots.push_back(warpPointDot(wp.Distance, wp.Radian, wp.WarpPointType));
     }
     ui->pbSysLocation->setDots(std::move(dots));
-    g->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const auto& w = rows[r];
-        const std::string cells[] = {w.No, w.Type, w.Cap, w.Dist, w.Rad, w.Destination};
-        for (int c = 0; c < 6; ++c) {
-            auto* it = new QTableWidgetItem(qs(cells[c]));
-            it->setData(Qt::UserRole, w.dataIndex);
-            it->setTextAlignment(c == 5 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
-            g->setItem(r, c, it);
-        }
-    }
+    warpPoints_->setRows(std::move(rows));
 }
 
-void frmAltMap::grdWarpPoints_DblClick(int row) {
-    auto* cell = ui->grdWarpPoints->item(row, 5);
-    if (!cell || cell->text().isEmpty() || !MapSystems_) return;
-    if (cell->text() == "Unexplored") {
+void frmAltMap::grdWarpPoints_DblClick(long dataIndex) {
+    const WarpPointGridRow* row = warpPoints_->find(dataIndex);
+    if (!row || row->Destination.empty() || !MapSystems_) return;
+    if (row->Destination == "Unexplored") {
         dialogs().message("Warp Point has not yet been explored");
         return;
     }
-    const int index = cell->data(Qt::UserRole).toInt();
+    const auto index = static_cast<int>(dataIndex);
     const auto& wps = MapSystems_->warpPoints();
     if (index < 0 || index >= static_cast<int>(wps.size())) return;
     const int32_t exit = wps[static_cast<size_t>(index)].ExitSystemID;
@@ -861,12 +862,21 @@ void frmAltMap::wireTools() {
 
     // Planets grid: title row, widths.
     auto* g = ui->grdPlanets;
-    g->setColumnCount(4);
-    g->setRowCount(24);
-    g->setHorizontalHeaderLabels({"Name", "Type", "Min", "Pop"});
-    const int widths[] = {1250, 800, 500, 750};
-    for (int i = 0; i < 4; ++i) g->setColumnWidth(i, widths[i] / kTwipsPerPixel);
-    g->verticalHeader()->setVisible(false);
+    {
+        using P = MapPlanetLine;
+        const int widths[] = {1250, 800, 500, 750};
+        const char* headers[] = {"Name", "Type", "Min", "Pop"};
+        std::vector<Column<P>> cols;
+        for (int c = 0; c < 4; ++c) {
+            cols.push_back({headers[c], static_cast<int>(widths[c] / kTwipsPerPixel),
+                            [c](const P& p) { return qs(p.planet.cells[c]); },
+                            [](const P& p) { return p.planet.colour ? colourOf(p.planet.colour) : QColor(); }});
+        }
+        planets_ = new TableModel<P>(std::move(cols), [](const P& p) { return p.line; }, this);
+        showModel(g, planets_);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        planets_->setRows(std::vector<P>(24));
+    }
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
     // Both lists of the panel keep its dark ground and yellow text.
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(g), static_cast<QAbstractItemView*>(ui->FleetTreeView)}) {
@@ -1002,14 +1012,13 @@ void frmAltMap::DisplayPlanets() {
     if (v.starsKnown) ui->txtStars->setText(qs(v.stars));
     auto* g = ui->grdPlanets;
     g->setUpdatesEnabled(false);
-    g->clearContents();
-    g->setRowCount(std::max(24, static_cast<int>(v.rows.size())));
-    for (int r = 0; r < static_cast<int>(v.rows.size()); ++r)
-        for (int c = 0; c < 4; ++c) {
-            auto* it = new QTableWidgetItem(qs(v.rows[static_cast<std::size_t>(r)].cells[c]));
-            if (const uint32_t col = v.rows[static_cast<std::size_t>(r)].colour) it->setForeground(colourOf(col));
-            g->setItem(r, c, it);
-        }
+    // The listing keeps at least its 24 lines, blank below the planets.
+    std::vector<MapPlanetLine> lines(std::max<size_t>(24, v.rows.size()));
+    for (size_t r = 0; r < lines.size(); ++r) {
+        lines[r].line = static_cast<long>(r);
+        if (r < v.rows.size()) lines[r].planet = v.rows[r];
+    }
+    planets_->setRows(std::move(lines));
     // Long names widen their column rather than being cut.
     const int widths[] = {1250, 800, 500, 750};
     for (int c = 0; c < 4; ++c) {

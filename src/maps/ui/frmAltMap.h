@@ -13,8 +13,11 @@
 #include <string>
 
 #include "core/services.h"
+#include "core/ui/tablemodel.h"
 #include "maps/mapdraw.h"
 #include "maps/mapmouse.h"
+#include "maps/mapwindow.h"
+#include "maps/sidepanel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,6 +29,12 @@ class frmAltMap;
 }
 
 namespace vt::ui {
+
+// A line of the planets listing; the listing has no record of its own, so its place is its id.
+struct MapPlanetLine {
+    long line = 0;
+    PlanetRow planet;
+};
 
 class frmAltMap : public QWidget {
     Q_OBJECT
@@ -84,7 +93,7 @@ private:
     void DisplayWarpPointData();
     void DisplaySurveyData(System& s);
     void cmdSurveySave_Click();
-    void grdWarpPoints_DblClick(int row);
+    void grdWarpPoints_DblClick(long dataIndex);
     void mnuSelect_Click();
     void mnuSpread_Click();
     void mnuPlace_Click();
@@ -125,6 +134,8 @@ private:
     std::vector<QWidget*> detailFields() const;
 
     std::unique_ptr<Ui::frmAltMap> ui;
+    TableModel<WarpPointGridRow>* warpPoints_ = nullptr;  // by the warp point's place in the map's data
+    TableModel<MapPlanetLine>* planets_ = nullptr;
     std::unique_ptr<SystemList> MapSystems_;
     // The change announcement the model was last built after (core/changes.h).
     uint64_t builtAfter_ = 0;

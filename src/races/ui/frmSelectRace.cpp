@@ -80,9 +80,13 @@ void frmSelectRace::PopulateRaces() {
 }
 
 void frmSelectRace::cmdSelect_Click() {
-    const int row = ui_->lstRace->currentRow();
-    if (empty_ || row < 0 || row >= static_cast<int>(races_.size())) return;
-    const SelectRaceEntry& race = races_[static_cast<std::size_t>(row)];
+    const QListWidgetItem* item = ui_->lstRace->currentItem();
+    if (empty_ || !item) return;
+    // The entry is found by the race's id, not by its place in the list.
+    const auto id = item->data(Qt::UserRole).toLongLong();
+    const auto chosen = std::find_if(races_.begin(), races_.end(), [id](const SelectRaceEntry& r) { return r.RaceID == id; });
+    if (chosen == races_.end()) return;
+    const SelectRaceEntry& race = *chosen;
     if (isPicker()) {
         picked_ = race.RaceID;
         done(QDialog::Accepted);

@@ -14,7 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -58,12 +58,13 @@ frmSystem::frmSystem(const OpenArgs& args, QWidget* parent)
         c->setEnabled(false);
 
     wireCommon();
-    connect(ui_->grdPrimaryPlanets, &QTableWidget::itemSelectionChanged, this,
+    connect(ui_->grdPrimaryPlanets->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { planetChosen(ui_->grdPrimaryPlanets); });
-    connect(ui_->grdCompanionPlanets, &QTableWidget::itemSelectionChanged, this,
+    connect(ui_->grdCompanionPlanets->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { planetChosen(ui_->grdCompanionPlanets); });
-    connect(ui_->grdWarpPoints, &QTableWidget::itemSelectionChanged, this, [this] { warpPointChosen(); });
-    connect(ui_->grdMoons, &QTableWidget::itemSelectionChanged, this, [this] { moonChosen(); });
+    connect(ui_->grdWarpPoints->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { warpPointChosen(); });
+    connect(ui_->grdMoons->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { moonChosen(); });
     connect(ui_->cmdProbe, &QPushButton::clicked, this, &frmSystem::onProbe);
     connect(ui_->cmdSurvey, &QPushButton::clicked, this, &frmSystem::onSurveyInfo);
     connect(ui_->cmdNotes, &QPushButton::clicked, this, &frmSystem::onNotes);
@@ -120,23 +121,23 @@ void frmSystem::display(const SystemShown& sh) {
     fillGrid(ui_->grdMoons, {}, 9);
     displayStars(sh);
     // The first planet of the first visible grid is chosen.
-    QTableWidget* first = !ui_->grdPrimaryPlanets->isHidden()     ? ui_->grdPrimaryPlanets
-                          : !ui_->grdCompanionPlanets->isHidden() ? ui_->grdCompanionPlanets
-                                                                   : nullptr;
-    if (first && first->rowCount() > 0) {
+    QTableView* first = !ui_->grdPrimaryPlanets->isHidden()     ? ui_->grdPrimaryPlanets
+                        : !ui_->grdCompanionPlanets->isHidden() ? ui_->grdCompanionPlanets
+                                                                 : nullptr;
+    if (first && first->model()->rowCount() > 0) {
         first->clearSelection();
-        first->selectRow(0);
+        setCurrentRow(first, 0);
     }
 }
 
-void frmSystem::planetChosen(QTableWidget* grid) {
+void frmSystem::planetChosen(QTableView* grid) {
     auto& st = model_.state;
     if (st.bUpdatingDisplay) return;
     const bool companion = grid == ui_->grdCompanionPlanets;
-    const int row = grid->currentRow();
-    const std::string name = cellText(grid, row, 0);
-    const int32_t planetID = static_cast<int32_t>(LeadingNumber(cellText(grid, row, 11)));
-    if (row < 0 || name.empty() || planetID <= 0) {
+    const GridLine* line = currentLine(grid);
+    const std::string name = line && !line->cells.empty() ? line->cells[0] : std::string();
+    const auto planetID = static_cast<int32_t>(line ? line->id : 0);
+    if (!line || name.empty() || planetID <= 0) {
         sel_.nSelectedBodyID = 0;
         sel_.nSelectedPlanetID = 0;
         population_->clear();
@@ -147,8 +148,8 @@ void frmSystem::planetChosen(QTableWidget* grid) {
         fillGrid(ui_->grdMoons, {}, 5);
         return;
     }
-    const auto& keys = moonKeys_[companion ? 1 : 0];
-    const int32_t key = row < static_cast<int>(keys.size()) ? keys[static_cast<size_t>(row)] : 0;
+    const int32_t key = moonKeyOf(companion, line->id);
+    const bool belt = line->cells.size() > 6 && line->cells[6] == "Ast";
     st.bUpdatingDisplay = true;  // the moon grid's refill chooses no moon
     runAction(companion ? "grdCompanionPlanets SelChange" : "grdPrimaryPlanets SelChange", [&] {
         if (key <= 0) {
@@ -167,20 +168,18 @@ void frmSystem::planetChosen(QTableWidget* grid) {
     sel_.nSelectedBodyType = companion ? 1 : 0;
     sel_.nSelectedPlanetID = planetID;
     sel_.bPlanetOnPrimary = !companion;
-    sel_.nSelectedPlanetRow = row;
     st.bPopulationUnchanged = true;
     const bool editing = !model_.generating() && !windowValues().bNewRaceHomeSystem;
     ui_->cmdPlanet->setText("Edit Planet");
     ui_->cmdPlanet->setEnabled(editing);
     // Ast Colony acts on the chosen belt.
-    ui_->cmdAstColony->setEnabled(editing && cellText(grid, row, 6) == "Ast");
+    ui_->cmdAstColony->setEnabled(editing && belt);
 }
 
 void frmSystem::moonChosen() {
     if (model_.state.bUpdatingDisplay) return;
-    QTableWidget* g = ui_->grdMoons;
-    const int row = g->currentRow();
-    const std::string text = row < 0 ? std::string() : cellText(g, row, std::max(0, g->currentColumn()));
+    QTableView* g = ui_->grdMoons;
+    const std::string text = currentCellText(g);
     const bool editing = !model_.generating() && !windowValues().bNewRaceHomeSystem;
     ui_->cmdAstColony->setEnabled(false);
     if (text.empty() || text == "No Moons") {
@@ -190,7 +189,8 @@ void frmSystem::moonChosen() {
         ui_->cmdPlanet->setEnabled(editing && sel_.nSelectedPlanetID > 0);
         return;
     }
-    sel_.nSelectedBodyID = static_cast<int32_t>(LeadingNumber(cellText(g, row, 9)));
+    const GridLine* line = currentLine(g);
+    sel_.nSelectedBodyID = static_cast<int32_t>(line ? std::max(0L, line->id) : 0);
     population_->showMoon(sel_.nSelectedBodyID);
     sel_.nSelectedBodyType = 2;
     model_.state.bPopulationUnchanged = true;
@@ -199,8 +199,8 @@ void frmSystem::moonChosen() {
 }
 
 void frmSystem::warpPointChosen() {
-    const int row = ui_->grdWarpPoints->currentRow();
-    const WarpButtons b = warpButtonRule(row < 0 ? std::string() : cellText(ui_->grdWarpPoints, row, 5));
+    const GridLine* line = currentLine(ui_->grdWarpPoints);
+    const WarpButtons b = warpButtonRule(line && line->cells.size() > 5 ? line->cells[5] : std::string());
     PreventUpdate();
     const bool browsing = !model_.generating() && ui_->cmdSave->isHidden();
     ui_->cmdExplore->setVisible(b.explore && browsing);
@@ -221,14 +221,14 @@ void frmSystem::onSurveyInfo() {
 
 // ---- Print-out, notes, fleets ----------------------------------------------------------------------
 
-void frmSystem::selectPlanetRow(QTableWidget* grid, int row) {
+void frmSystem::selectPlanetRow(QTableView* grid, int row) {
     grid->clearSelection();
-    grid->selectRow(row);
+    setCurrentRow(grid, row);
 }
 
 void frmSystem::afterPrint() {
-    for (QTableWidget* g : {ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets})
-        if (!g->isHidden() && g->rowCount() > 0) g->selectRow(0);
+    for (QTableView* g : {ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets})
+        if (!g->isHidden() && g->model()->rowCount() > 0) setCurrentRow(g, 0);
 }
 
 void frmSystem::onNotes() {
@@ -242,19 +242,20 @@ void frmSystem::onNotes() {
 // The chosen body's row shows what Save Planet stored.
 void frmSystem::populationSaved() {
     const bool moon = population_->bodyType() == kMoonBody;
-    QTableWidget* g = moon ? ui_->grdMoons : !sel_.bPlanetOnPrimary ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
-    writeSavedRow(g, g->currentRow(), moon);
+    QTableView* g = moon ? ui_->grdMoons : !sel_.bPlanetOnPrimary ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
+    if (const std::optional<long> id = chosenId(g)) writeSavedRow(g, *id, moon);
 }
 
 // After a command the system is shown again with the planet (and moon) chosen before.
-void frmSystem::reselectBody(bool companion, int planetRow, int moonRow) {
-    QTableWidget* g = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
-    if (g->isHidden() || planetRow < 0 || planetRow >= g->rowCount() || cellText(g, planetRow, 0).empty()) return;
-    for (QTableWidget* other : {ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets})
+void frmSystem::reselectBody(bool companion, long planetLine, std::optional<long> moonLine) {
+    QTableView* g = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
+    const GridLine* line = gridModel(g)->find(planetLine);
+    if (g->isHidden() || !line || line->cells.empty() || line->cells[0].empty()) return;
+    for (QTableView* other : {ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets})
         if (other != g) other->clearSelection();
     g->clearSelection();
-    g->selectRow(planetRow);
-    if (moonRow >= 0 && moonRow < ui_->grdMoons->rowCount()) ui_->grdMoons->selectRow(moonRow);
+    setCurrentId(g, planetLine);
+    if (moonLine && gridModel(ui_->grdMoons)->find(*moonLine)) setCurrentId(ui_->grdMoons, *moonLine);
 }
 
 // ---- Opening -------------------------------------------------------------------------------------------

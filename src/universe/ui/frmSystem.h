@@ -24,18 +24,18 @@ private:
     void hideSystemDisplay() override;
     void afterShowing() override;
     void populationSaved() override;
-    void selectPlanetRow(QTableWidget* grid, int row) override;
+    void selectPlanetRow(QTableView* grid, int row) override;
     void afterPrint() override;
     void displayGenerated(const SystemShown& sh) override;
 
     void display(const SystemShown& s) override;
-    void planetChosen(QTableWidget* grid);
+    void planetChosen(QTableView* grid);
     void moonChosen();
     void warpPointChosen();
     void onProbe();
     void onSurveyInfo();
     void onNotes();
-    void reselectBody(bool companion, int planetRow, int moonRow) override;
+    void reselectBody(bool companion, long planetLine, std::optional<long> moonLine) override;
 
     std::unique_ptr<Ui::frmSystem> ui_;
 };

@@ -14,7 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "core/action.h"
 #include "core/context.h"
@@ -77,13 +77,15 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
     connect(ui_->chkNotEntered, &QCheckBox::clicked, this, &frmSystem1024::onNotEntered);
     connect(ui_->chkForceNew, &QCheckBox::toggled, this, [this](bool on) { model_.gen.bForceNew = on; });
     model_.gen.bForceNew = ui_->chkForceNew->isChecked();
-    connect(ui_->grdPrimaryPlanets, &QTableWidget::currentCellChanged, this, [this] { planetChosen(false, false); });
-    connect(ui_->grdCompanionPlanets, &QTableWidget::currentCellChanged, this, [this] { planetChosen(true, false); });
-    connect(ui_->grdMoons, &QTableWidget::currentCellChanged, this, [this] { moonChosen(false); });
-    connect(ui_->grdWarpPoints, &QTableWidget::currentCellChanged, this, [this] {
+    connect(ui_->grdPrimaryPlanets->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { planetChosen(false, false); });
+    connect(ui_->grdCompanionPlanets->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { planetChosen(true, false); });
+    connect(ui_->grdMoons->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { moonChosen(false); });
+    connect(ui_->grdWarpPoints->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!model_.generating()) warpRule();
     });
-    connect(ui_->grdWarpPoints, &QTableWidget::cellDoubleClicked, this, [this] {
+    connect(ui_->grdWarpPoints, &QTableView::doubleClicked, this, [this] {
         if (!ui_->cmdEnter->isHidden()) onEnter();
     });
     connect(ui_->cmdNotes, &QPushButton::clicked, this, &frmSystem1024::onNotes);
@@ -114,7 +116,7 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
     // The notes take no apostrophe or opening parenthesis; leaving them stores them.
     blockTyped(ui_->txtNotes, "'(");
     ui_->txtNotes->installEventFilter(this);
-    for (QTableWidget* g : {ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets, ui_->grdMoons, ui_->grdWarpPoints})
+    for (QTableView* g : {ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets, ui_->grdMoons, ui_->grdWarpPoints})
         g->installEventFilter(this);
     HotKeyOptions keys;
     keys.openArgs = [this] {
@@ -140,9 +142,9 @@ bool frmSystem1024::eventFilter(QObject* watched, QEvent* e) {
         else if (watched == ui_->grdMoons) moonFocus();
         else if (watched == ui_->grdWarpPoints) warpFocus();
     } else if (e->type() == QEvent::FocusOut) {
-        if (watched == ui_->grdPrimaryPlanets) nPrimaryRow_ = -1;
-        else if (watched == ui_->grdCompanionPlanets) nCompanionRow_ = -1;
-        else if (watched == ui_->grdMoons) nMoonRow_ = -1;
+        if (watched == ui_->grdPrimaryPlanets) nPrimaryRow_.reset();
+        else if (watched == ui_->grdCompanionPlanets) nCompanionRow_.reset();
+        else if (watched == ui_->grdMoons) nMoonRow_.reset();
         else if (watched == ui_->txtNotes) onNotesLeft();
     }
     return SystemWindowBase::eventFilter(watched, e);
@@ -201,12 +203,9 @@ void frmSystem1024::display(const SystemShown& sh) {
     }
     // The first planet of the first visible grid is chosen.
     for (bool companion : {false, true}) {
-        QTableWidget* g = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
-        if (g->isHidden() || g->rowCount() == 0) continue;
-        {
-            QSignalBlocker quiet(g);
-            g->setCurrentCell(0, 0);
-        }
+        QTableView* g = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
+        if (g->isHidden() || g->model()->rowCount() == 0) continue;
+        setCurrentRow(g, 0, true);
         planetFocus(companion);
         break;
     }
@@ -215,7 +214,7 @@ void frmSystem1024::display(const SystemShown& sh) {
     ui_->cmdExplore->hide();
     ui_->cmdEnter->hide();
     ui_->cmdHideWP->hide();
-    for (QTableWidget* g : {ui_->grdWarpPoints, ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets}) g->scrollToTop();
+    for (QTableView* g : {ui_->grdWarpPoints, ui_->grdPrimaryPlanets, ui_->grdCompanionPlanets}) g->scrollToTop();
 }
 
 // ---- Planets and moons -------------------------------------------------------------------------------
@@ -232,12 +231,11 @@ void frmSystem1024::planetFocus(bool companion) {
 void frmSystem1024::planetChosen(bool companion, bool force) {
     auto& st = model_.state;
     if (st.bUpdatingDisplay) return;
-    QTableWidget* grid = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
-    int& remembered = companion ? nCompanionRow_ : nPrimaryRow_;
-    const int row = grid->currentRow();
-    const int col = std::max(0, grid->currentColumn());
-    if (row < 0 || cellText(grid, row, col).empty()) {
-        remembered = row;
+    QTableView* grid = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
+    std::optional<long>& remembered = companion ? nCompanionRow_ : nPrimaryRow_;
+    const GridLine* line = currentLine(grid);
+    if (!line || currentCellText(grid).empty()) {
+        remembered = chosenId(grid);
         sel_.nSelectedBodyID = 0;
         population_->clear();
         ui_->cmdPlanet->setEnabled(false);
@@ -250,12 +248,13 @@ void frmSystem1024::planetChosen(bool companion, bool force) {
         ui_->cmdPlanet->setText("Edit Planet");
         greyUnbuilt();
     }
-    if (!force && row == remembered) return;
-    remembered = row;
+    if (!force && remembered == line->id) return;
+    remembered = line->id;
     ui_->grdMoons->hide();
-    const auto& keys = moonKeys_[companion ? 1 : 0];
-    const int32_t key = row < static_cast<int>(keys.size()) ? keys[static_cast<size_t>(row)] : 0;
-    const int32_t planetID = static_cast<int32_t>(LeadingNumber(cellText(grid, row, 11)));
+    const int32_t key = moonKeyOf(companion, line->id);
+    const auto planetID = static_cast<int32_t>(std::max(0L, line->id));
+    const bool belt = line->cells.size() > 6 && line->cells[6] == "Ast";
+    const std::string name = line->cells.empty() ? std::string() : line->cells[0];
     st.bUpdatingDisplay = true;
     runAction(companion ? "grdCompanionPlanets SelChange" : "grdPrimaryPlanets SelChange", [&] {
         if (key <= 0) {
@@ -268,19 +267,14 @@ void frmSystem1024::planetChosen(bool companion, bool force) {
             fillGrid(ui_->grdMoons, moons.rows, 5, {}, moons.toolTips);
         }
         // Ast Colony acts on the chosen belt, also one without asteroids yet.
-        ui_->cmdAstColony->setEnabled(cellText(grid, row, 6) == "Ast" && !windowValues().bNewRaceHomeSystem &&
-                                      !model_.generating());
-        {
-            QSignalBlocker quiet(ui_->grdMoons);
-            ui_->grdMoons->setCurrentCell(0, 0);
-        }
+        ui_->cmdAstColony->setEnabled(belt && !windowValues().bNewRaceHomeSystem && !model_.generating());
+        setCurrentRow(ui_->grdMoons, 0, true);
         sel_.nSelectedBodyID = planetID;
         sel_.nSelectedPlanetID = planetID;
         sel_.bPlanetOnPrimary = !companion;
-        sel_.nSelectedPlanetRow = row;
     });
     const bool found = population_->showPlanet(planetID, companion);
-    ui_->lblMoons->setText(q(found ? population_->name() : cellText(grid, row, 0)));
+    ui_->lblMoons->setText(q(found ? population_->name() : name));
     st.bUpdatingDisplay = false;
     ui_->grdMoons->show();
     st.bPopulationUnchanged = true;
@@ -303,11 +297,11 @@ void frmSystem1024::moonFocus() {
 void frmSystem1024::moonChosen(bool force) {
     auto& st = model_.state;
     if (st.bUpdatingDisplay) return;
-    QTableWidget* g = ui_->grdMoons;
-    const int row = g->currentRow();
-    const std::string text = row < 0 ? std::string() : cellText(g, row, std::max(0, g->currentColumn()));
+    QTableView* g = ui_->grdMoons;
+    const std::string text = currentCellText(g);
+    const std::optional<long> line = chosenId(g);
     if (text.empty() || text == "No Moons") {
-        if (row != nMoonRow_) nMoonRow_ = row;
+        nMoonRow_ = line;
         sel_.nSelectedBodyID = 0;
         population_->clear();
         ui_->cmdPlanet->setEnabled(true);
@@ -320,9 +314,9 @@ void frmSystem1024::moonChosen(bool force) {
         ui_->cmdPlanet->setText("Edit Moon");
         greyUnbuilt();
     }
-    if (!force && row == nMoonRow_) return;
-    nMoonRow_ = row;
-    sel_.nSelectedBodyID = static_cast<int32_t>(LeadingNumber(cellText(g, row, 9)));
+    if (!force && line == nMoonRow_) return;
+    nMoonRow_ = line;
+    sel_.nSelectedBodyID = static_cast<int32_t>(std::max(0L, line.value_or(0)));
     population_->showMoon(sel_.nSelectedBodyID);
     st.bPopulationUnchanged = true;
     sel_.nSelectedBodyType = 2;
@@ -331,8 +325,8 @@ void frmSystem1024::moonChosen(bool force) {
 // ---- Warp points -----------------------------------------------------------------------------------
 
 void frmSystem1024::warpRule() {
-    const int row = ui_->grdWarpPoints->currentRow();
-    const WarpButtons b = warpButtonRule(row < 0 ? std::string() : cellText(ui_->grdWarpPoints, row, 5));
+    const GridLine* line = currentLine(ui_->grdWarpPoints);
+    const WarpButtons b = warpButtonRule(line && line->cells.size() > 5 ? line->cells[5] : std::string());
     ui_->cmdExplore->setVisible(b.explore);
     ui_->cmdEnter->setVisible(b.enter);
     ui_->cmdHideWP->setVisible(b.hide);
@@ -349,21 +343,17 @@ void frmSystem1024::afterReveal() {
 }
 
 void frmSystem1024::onHideWP() {
-    QTableWidget* g = ui_->grdWarpPoints;
-    const int row = g->currentRow();
-    const std::string destination = row < 0 ? std::string() : cellText(g, row, 5);
-    const int32_t wp = row >= 0 && g->item(row, 0) ? g->item(row, 0)->data(Qt::UserRole).toInt() : 0;
+    QTableView* g = ui_->grdWarpPoints;
+    const GridLine* line = currentLine(g);
+    const std::string destination = line && line->cells.size() > 5 ? line->cells[5] : std::string();
+    const auto wp = static_cast<int32_t>(line ? std::max(0L, line->id) : 0);
     if (!hideWarpLink(wp, destination)) {
-        if (destination.empty()) g->setCurrentCell(0, 0);
+        if (destination.empty()) setCurrentRow(g, 0);
         return;
     }
-    runAction("cmdHideWP", [&] {
-        const auto rows = model_.warpPointRows(model_.state.nSystemID);
-        fillGrid(g, rows, kWarpPointRows);
-        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-            g->item(r, 0)->setData(Qt::UserRole, static_cast<int>(LeadingNumber(rows[r][6])));
-    });
-    g->setCurrentCell(row, 0);
+    runAction("cmdHideWP", [&] { fillGrid(g, model_.warpPointRows(model_.state.nSystemID), kWarpPointRows); });
+    // The warp point stays chosen, wherever its line now is.
+    setCurrentId(g, wp);
     warpRule();
 }
 
@@ -493,7 +483,7 @@ void frmSystem1024::generationEnded() { ui_->cmdHideWP->setEnabled(true); }
 
 // ---- Print-out, fleets, editing ------------------------------------------------------------------
 
-void frmSystem1024::selectPlanetRow(QTableWidget* grid, int row) { grid->setCurrentCell(row, 0); }
+void frmSystem1024::selectPlanetRow(QTableView* grid, int row) { setCurrentRow(grid, row); }
 
 // ---- Editing ---------------------------------------------------------------------------------------
 
@@ -502,17 +492,17 @@ void frmSystem1024::selectPlanetRow(QTableWidget* grid, int row) { grid->setCurr
 void frmSystem1024::populationSaved() {
     const int type = population_->bodyType();
     const bool companion = type == kCompanionPlanet || (type == kMoonBody && !sel_.bPlanetOnPrimary);
-    const int planetRow = sel_.nSelectedPlanetRow;
-    const int moonRow = type == kMoonBody ? ui_->grdMoons->currentRow() : -1;
+    const long planetLine = sel_.nSelectedPlanetID;
+    const std::optional<long> moonLine = type == kMoonBody ? chosenId(ui_->grdMoons) : std::nullopt;
     if (model_.actualPop) {
         showSystem();
-        reselectBody(companion, planetRow, moonRow);
+        reselectBody(companion, planetLine, moonLine);
         return;
     }
-    QTableWidget* g = type == kMoonBody ? ui_->grdMoons : companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
-    const int row = type == kMoonBody ? moonRow : planetRow;
-    if (row < 0 || row >= g->rowCount()) return;
-    writeSavedRow(g, row, type == kMoonBody);
+    QTableView* g = type == kMoonBody ? ui_->grdMoons : companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
+    const std::optional<long> line = type == kMoonBody ? moonLine : std::optional<long>(planetLine);
+    if (!line || !gridModel(g)->find(*line)) return;
+    writeSavedRow(g, *line, type == kMoonBody);
     runAction("cmdUpdate", [&] { showIncomes(); });
 }
 
@@ -524,19 +514,13 @@ void frmSystem1024::showIncomes() {
 }
 
 // After a command the system is shown again with the planet (and moon) chosen before.
-void frmSystem1024::reselectBody(bool companion, int planetRow, int moonRow) {
-    QTableWidget* g = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
-    if (g->isHidden() || planetRow < 0 || planetRow >= g->rowCount() || cellText(g, planetRow, 0).empty()) return;
-    {
-        QSignalBlocker quiet(g);
-        g->setCurrentCell(planetRow, 0);
-    }
+void frmSystem1024::reselectBody(bool companion, long planetLine, std::optional<long> moonLine) {
+    QTableView* g = companion ? ui_->grdCompanionPlanets : ui_->grdPrimaryPlanets;
+    const GridLine* line = gridModel(g)->find(planetLine);
+    if (g->isHidden() || !line || line->cells.empty() || line->cells[0].empty()) return;
+    setCurrentId(g, planetLine, true);
     planetFocus(companion);
-    if (moonRow < 0 || moonRow >= ui_->grdMoons->rowCount()) return;
-    {
-        QSignalBlocker quiet(ui_->grdMoons);
-        ui_->grdMoons->setCurrentCell(moonRow, 0);
-    }
+    if (!moonLine || !setCurrentId(ui_->grdMoons, *moonLine, true)) return;
     moonFocus();
 }
 

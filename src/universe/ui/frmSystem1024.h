@@ -31,7 +31,7 @@ private:
     void afterReveal() override;
     void generationEnded() override;
     void generationStarted() override;
-    void selectPlanetRow(QTableWidget* grid, int row) override;
+    void selectPlanetRow(QTableView* grid, int row) override;
     void displayGenerated(const SystemShown& sh) override;
 
     void display(const SystemShown& s) override;
@@ -42,7 +42,7 @@ private:
     void moonFocus();
     void warpRule();
     void warpFocus();
-    void reselectBody(bool companion, int planetRow, int moonRow) override;
+    void reselectBody(bool companion, long planetLine, std::optional<long> moonLine) override;
     void showIncomes();
 
     void onNotes();
@@ -66,7 +66,8 @@ private:
     void onRaceWizard();
 
     std::unique_ptr<Ui::frmSystem1024> ui_;
-    int nPrimaryRow_ = 0, nCompanionRow_ = 0, nMoonRow_ = 0;
+    // The lines last taken up in each grid (by id), so that a repeat of the same choice is quiet.
+    std::optional<long> nPrimaryRow_, nCompanionRow_, nMoonRow_;
 };
 
 }  // namespace vt::ui

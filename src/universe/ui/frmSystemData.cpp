@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QTableView>
 
 #include "core/action.h"
 #include "core/context.h"
@@ -10,6 +11,7 @@
 #include "core/state.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
+#include "core/ui/tablemodel.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "races/logon.h"
@@ -47,7 +49,7 @@ frmSystemData::frmSystemData(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     SetupGrid();
     connect(ui_->grdRaceStats->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             &frmSystemData::sortByColumn);
-    connect(ui_->grdRaceStats, &QTableWidget::cellDoubleClicked, this, [this](int, int c) { sortByColumn(c); });
+    connect(ui_->grdRaceStats, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { sortByColumn(i.column()); });
     connect(ui_->cmdOpen, &QPushButton::clicked, this, &frmSystemData::open);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     ui_->cmdOpen->setEnabled(static_cast<bool>(services().launchSystemWindow));
@@ -59,15 +61,29 @@ frmSystemData::frmSystemData(QWidget* parent) : QWidget(parent, Qt::Window), ui_
 frmSystemData::~frmSystemData() = default;
 
 void frmSystemData::SetupGrid() {
-    QTableWidget* g = ui_->grdRaceStats;
-    g->setColumnCount(11);
-    g->verticalHeader()->hide();
-    QStringList headers;
-    for (const auto& c : kColumns) headers << c.header;
-    g->setHorizontalHeaderLabels(headers);
+    using R = RankedSystem;
+    const std::function<QString(const R&)> texts[11] = {
+        [](const R& r) { return whole(r.rank); },
+        [](const R& r) { return QString::fromStdString(r.s.Name); },
+        [](const R& r) { return QString::fromStdString(r.s.Sector); },
+        [](const R& r) { return whole(r.s.TypeT); },
+        [](const R& r) { return whole(r.s.TypeST); },
+        [](const R& r) { return whole(r.s.AstBelts); },
+        [](const R& r) { return whole(r.s.Populations); },
+        [](const R& r) { return oneDecimal(r.s.Population); },
+        [](const R& r) { return oneDecimal(r.s.PTU); },
+        [](const R& r) { return QString::fromStdString(GeneralText(r.s.IU, 7)); },
+        [](const R& r) { return oneDecimal(r.s.Income); }};
+    std::vector<Column<R>> cols;
+    for (int i = 0; i < 11; ++i) {
+        cols.push_back({kColumns[i].header, kColumns[i].twips / kTwipsPerPixel + 8, texts[i]});
+        cols.back().align = kColumns[i].align;
+    }
+    model_ = new TableModel<R>(std::move(cols), [](const R& r) { return long{r.s.SystemID}; }, this);
+    QTableView* g = ui_->grdRaceStats;
+    showModel(g, model_);
     g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
     g->horizontalHeader()->setMinimumHeight(g->verticalHeader()->defaultSectionSize() * 3);
-    for (int i = 0; i < 11; ++i) g->setColumnWidth(i, kColumns[i].twips / kTwipsPerPixel + 8);
 }
 
 void frmSystemData::PopulateRaceList() {
@@ -94,7 +110,7 @@ void frmSystemData::raceChosen() {
     runAction("cboRace_Click", [&] { allowed = ensureRaceAccess(race, 0); });
     if (!allowed) {
         rows_.clear();
-        showRows();
+        model_->setRows({});
         dialogs().message("You are not authorised to view the statistics of this race");
         return;
     }
@@ -106,6 +122,7 @@ void frmSystemData::CalculateSystemStats(int32_t RaceID) {
     setCursor(Qt::WaitCursor);
     rows_.clear();
     if (!runAction("CalculateGSV", [&] { rows_ = vt::CalculateSystemStats(RaceID); })) rows_.clear();
+    model_->setRows({});  // another race: its systems start at the top
     showRows();
     unsetCursor();
 }
@@ -117,31 +134,20 @@ void frmSystemData::sortByColumn(int column) {
 }
 
 void frmSystemData::showRows() {
-    QTableWidget* g = ui_->grdRaceStats;
-    g->setUpdatesEnabled(false);
-    g->setRowCount(0);
-    g->setRowCount(static_cast<int>(rows_.size()));
-    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
-        const SystemStatsRow& s = rows_[static_cast<size_t>(r)];
-        const QString cells[11] = {whole(r + 1), QString::fromStdString(s.Name), QString::fromStdString(s.Sector),
-                                   whole(s.TypeT), whole(s.TypeST), whole(s.AstBelts), whole(s.Populations),
-                                   oneDecimal(s.Population), oneDecimal(s.PTU),
-                                   QString::fromStdString(GeneralText(s.IU, 7)), oneDecimal(s.Income)};
-        for (int c = 0; c < 11; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            item->setTextAlignment(kColumns[c].align);
-            item->setData(Qt::UserRole, s.SystemID);
-            g->setItem(r, c, item);
-        }
-    }
-    if (!rows_.empty()) g->setCurrentCell(0, 0);
-    g->setUpdatesEnabled(true);
+    // A re-sort keeps the chosen system; another race's systems start at the top.
+    QItemSelectionModel& sel = *ui_->grdRaceStats->selectionModel();
+    const std::optional<long> chosen = currentId(sel);
+    std::vector<RankedSystem> ranked;
+    for (const SystemStatsRow& s : rows_) ranked.push_back({static_cast<int>(ranked.size()) + 1, s});
+    model_->setRows(std::move(ranked));
+    if (rows_.empty()) return;
+    if (!chosen || !selectId(sel, *chosen)) selectId(sel, rows_.front().SystemID);
 }
 
 void frmSystemData::open() {
     if (accepted_ == 0 || accepted_ != selectedItemData(ui_->cboRace)) return;
-    const int row = ui_->grdRaceStats->currentRow();
-    if (row < 0 || row >= static_cast<int>(rows_.size())) return;  // no system chosen
+    const std::optional<long> chosen = currentId(*ui_->grdRaceStats->selectionModel());
+    if (!chosen || !model_->find(*chosen)) return;  // no system chosen
     const std::string title = ui_->cboRace->currentText().toStdString();
     if (accepted_ != logon().nDefaultRaceID) {
         if (!dialogs().yesNo("Currently selected race is not the default race. Only the default race can open the "
@@ -154,7 +160,7 @@ void frmSystemData::open() {
     for (const char* name : {win::frmMap, win::frmSystemMap, win::frmSystem, win::frmSystem1024, win::frmDesign, win::frmFleetTree})
         UnloadFormByName(name);
     OpenArgs args;
-    args.systemID = rows_[static_cast<size_t>(row)].SystemID;
+    args.systemID = static_cast<int32_t>(*chosen);
     if (services().launchSystemWindow) services().launchSystemWindow(args);
 }
 

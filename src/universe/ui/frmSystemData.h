@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/ui/tablemodel.h"
 #include "universe/systemstats.h"
 
 namespace Ui {
@@ -11,6 +12,12 @@ class frmSystemData;
 }
 
 namespace vt::ui {
+
+// A line of the analysis: the system and its place in the order shown.
+struct RankedSystem {
+    int rank = 0;
+    SystemStatsRow s;
+};
 
 class frmSystemData : public QWidget {
     Q_OBJECT
@@ -34,7 +41,8 @@ private:
     void open();
 
     std::unique_ptr<Ui::frmSystemData> ui_;
-    std::vector<SystemStatsRow> rows_;
+    std::vector<SystemStatsRow> rows_;  // in the order shown
+    TableModel<RankedSystem>* model_ = nullptr;
     StatsSort sort_;
     int32_t accepted_ = 0;  // the race let in when chosen; 0 after a refusal
 };

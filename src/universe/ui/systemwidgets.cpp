@@ -12,7 +12,7 @@
 #include <QPen>
 #include <QPixmap>
 #include <QSignalBlocker>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,6 +22,7 @@
 
 #include "core/action.h"
 #include "core/context.h"
+#include "core/numbers.h"
 #include "reports/engine.h"
 #include "reports/reportrun.h"
 
@@ -35,27 +36,31 @@ int px(int twips) { return (twips + 7) / 15; }
 QColor fromStored(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // A column's width from its designed twips, never narrower than its heading.
-int columnWidth(const QTableWidget* g, int twips, const QString& heading) {
+int columnWidth(const QTableView* g, int twips, const QString& heading) {
     if (twips <= 0) return 0;
     QFont bold = g->horizontalHeader()->font();
     bold.setBold(true);
     return std::max(twips / 12, QFontMetrics(bold).horizontalAdvance(heading) + 14);
 }
 
-void setWidth(QTableWidget* g, int col, int twips) {
-    const QTableWidgetItem* h = g->horizontalHeaderItem(col);
-    g->setColumnWidth(col, columnWidth(g, twips, h ? h->text() : QString()));
+void setWidth(QTableView* g, int col, int twips) {
+    g->setColumnWidth(col, columnWidth(g, twips, g->model()->headerData(col, Qt::Horizontal).toString()));
 }
 
-void headings(QTableWidget* g, const std::vector<std::string>& h, const std::vector<int>& widths, int rows) {
-    g->setColumnCount(static_cast<int>(h.size()));
-    QStringList labels;
-    for (const auto& t : h) labels << q(t);
-    g->setHorizontalHeaderLabels(labels);
+void headings(QTableView* g, const std::vector<std::string>& h, const std::vector<int>& widths, int rows) {
+    std::vector<Column<GridLine>> cols;
+    for (size_t c = 0; c < h.size(); ++c) {
+        Column<GridLine> col{q(h[c]), 0, [c](const GridLine& l) { return c < l.cells.size() ? q(l.cells[c]) : QString(); }};
+        col.colour = [](const GridLine& l) { return l.colour == kNoColour ? QColor() : fromStored(l.colour); };
+        col.align = c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
+        col.toolTip = [](const GridLine& l) { return q(l.toolTip); };
+        cols.push_back(std::move(col));
+    }
+    auto* model = new GridModel(std::move(cols), [](const GridLine& l) { return l.id; }, g);
+    showModel(g, model);
     for (size_t c = 0; c < widths.size() && c < h.size(); ++c) setWidth(g, static_cast<int>(c), widths[c]);
-    g->setColumnHidden(g->columnCount() - 1, true);
-    g->setRowCount(rows);
-    g->verticalHeader()->hide();
+    g->setColumnHidden(model->columnCount() - 1, true);
+    fillGrid(g, {}, rows);
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
     g->horizontalHeader()->setStretchLastSection(false);
     g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -79,45 +84,99 @@ void selectIndex(QComboBox* c, int i) {
 
 void selectData(QComboBox* c, int32_t data) { selectIndex(c, data > 0 ? c->findData(static_cast<int>(data)) : -1); }
 
-std::string cellText(const QTableWidget* g, int row, int col) {
-    const QTableWidgetItem* it = g->item(row, col);
-    return it ? s(it->text()) : std::string();
+GridModel* gridModel(const QTableView* g) { return static_cast<GridModel*>(g->model()); }
+
+std::string cellText(const QTableView* g, int row, int col) {
+    const GridModel* m = gridModel(g);
+    if (row < 0 || row >= m->rowCount()) return {};
+    const GridRow& cells = m->row(row).cells;
+    return col >= 0 && static_cast<size_t>(col) < cells.size() ? cells[static_cast<size_t>(col)] : std::string();
 }
 
-void setCellText(QTableWidget* g, int row, int col, const std::string& text) {
-    if (QTableWidgetItem* it = g->item(row, col)) it->setText(q(text));
-    else g->setItem(row, col, new QTableWidgetItem(q(text)));
+namespace {
+// The chosen line. The small layout follows the selection, the full one the current cell; a
+// mouse click moves the current cell before the selection and the keys the other way round,
+// so each reads the one it follows, and the other only when that has none.
+constexpr const char* kFollowsSelection = "followsSelection";
+int chosenRow(const QTableView* g) {
+    const QModelIndexList rows = g->selectionModel()->selectedRows();
+    const QModelIndex i = g->currentIndex();
+    if (g->property(kFollowsSelection).toBool() && !rows.isEmpty()) return rows.front().row();
+    if (i.isValid()) return i.row();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+}  // namespace
+
+const GridLine* currentLine(const QTableView* g) {
+    const int r = chosenRow(g);
+    return r < 0 ? nullptr : &gridModel(g)->row(r);
 }
 
-std::vector<GridRow> gridRows(const QTableWidget* g) {
+std::optional<long> chosenId(const QTableView* g) {
+    const GridLine* l = currentLine(g);
+    return l ? std::optional<long>(l->id) : std::nullopt;
+}
+
+std::string currentCellText(const QTableView* g) {
+    const int r = chosenRow(g);
+    return r < 0 ? std::string() : cellText(g, r, std::max(0, g->currentIndex().column()));
+}
+
+void setCellText(QTableView* g, long id, int col, const std::string& text) {
+    gridModel(g)->updateRow(id, [&](GridLine& l) {
+        if (static_cast<size_t>(col) >= l.cells.size()) l.cells.resize(static_cast<size_t>(col) + 1);
+        l.cells[static_cast<size_t>(col)] = text;
+    });
+}
+
+std::vector<GridRow> gridRows(const QTableView* g) {
+    const GridModel* m = gridModel(g);
     std::vector<GridRow> rows;
-    for (int r = 0; r < g->rowCount(); ++r) {
-        GridRow row;
-        for (int c = 0; c < g->columnCount(); ++c) row.push_back(cellText(g, r, c));
+    for (const GridLine& l : m->rows()) {
+        GridRow row = l.cells;
+        row.resize(static_cast<size_t>(m->columnCount()));
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-void fillGrid(QTableWidget* grid, const std::vector<GridRow>& rows, int minRows, const std::vector<int32_t>& colours,
+void fillGrid(QTableView* grid, const std::vector<GridRow>& rows, int minRows, const std::vector<int32_t>& colours,
               const std::vector<std::string>& toolTips) {
-    QSignalBlocker quiet(grid);
-    grid->clearContents();
-    grid->setRowCount(std::max<int>(minRows, static_cast<int>(rows.size())));
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const bool coloured = r < colours.size() && colours[r] != kNoColour;
-        const QString tip = r < toolTips.size() ? q(toolTips[r]) : QString();
-        for (size_t c = 0; c < rows[r].size() && static_cast<int>(c) < grid->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem(q(rows[r][c]));
-            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-            if (coloured) item->setForeground(QBrush(fromStored(colours[r])));
-            if (!tip.isEmpty()) item->setToolTip(tip);
-            grid->setItem(static_cast<int>(r), static_cast<int>(c), item);
-        }
+    QSignalBlocker quiet(grid->selectionModel());
+    GridModel* m = gridModel(grid);
+    const size_t keyColumn = static_cast<size_t>(m->columnCount() - 1);
+    std::vector<GridLine> lines(std::max<size_t>(static_cast<size_t>(std::max(minRows, 0)), rows.size()));
+    for (size_t r = 0; r < lines.size(); ++r) {
+        GridLine& l = lines[r];
+        l.id = -static_cast<long>(r) - 1;
+        if (r >= rows.size()) continue;
+        l.cells = rows[r];
+        if (l.cells.size() > static_cast<size_t>(m->columnCount())) l.cells.resize(static_cast<size_t>(m->columnCount()));
+        if (keyColumn < l.cells.size())
+            if (const long key = static_cast<long>(LeadingNumber(l.cells[keyColumn])); key > 0) l.id = key;
+        if (r < colours.size()) l.colour = colours[r];
+        if (r < toolTips.size()) l.toolTip = toolTips[r];
     }
+    m->setRows(std::move(lines));
 }
 
-void setUpGrids(QTableWidget* primary, QTableWidget* companion, QTableWidget* moons, QTableWidget* warpPoints,
+void setCurrentRow(QTableView* g, int row, bool quiet) {
+    const QModelIndex i = g->model()->index(row, 0);
+    {
+        QSignalBlocker hold(quiet ? g->selectionModel() : nullptr);
+        if (i.isValid()) g->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        else g->selectionModel()->clear();
+    }
+    if (quiet) g->viewport()->update();
+}
+
+bool setCurrentId(QTableView* g, long id, bool quiet) {
+    const int row = gridModel(g)->rowOfId(id);
+    setCurrentRow(g, row, quiet);
+    return row >= 0;
+}
+
+void setUpGrids(QTableView* primary, QTableView* companion, QTableView* moons, QTableView* warpPoints,
                 SystemLayout layout) {
     const std::vector<int> planetWidths{1400, 1010, 1010, 600, 1010, 730, 500, 500, 500, 500, 600, 0};
     headings(primary, planetGridHeadings(), planetWidths, 9);
@@ -127,16 +186,17 @@ void setUpGrids(QTableWidget* primary, QTableWidget* companion, QTableWidget* mo
     headings(warpPoints, warpPointGridHeadings(layout), {full ? 700 : 1250, 500, 650, 500, 500, 1600, 0},
              kWarpPointRows);
     warpPoints->horizontalHeader()->setStretchLastSection(true);
+    for (QTableView* g : {primary, companion, moons, warpPoints}) g->setProperty(kFollowsSelection, !full);
 }
 
-void sizePlanetGrid(QTableWidget* g, size_t planets) {
+void sizePlanetGrid(QTableView* g, size_t planets) {
     const bool many = planets > 9;
     for (int c : {1, 2, 4}) setWidth(g, c, many ? 940 : 1010);
     setWidth(g, 5, many ? 660 : 730);
 }
 
-void moonGridLayout(QTableWidget* g, bool asteroids) {
-    g->horizontalHeaderItem(2)->setText(asteroids ? "Min Con" : "Min Content");
+void moonGridLayout(QTableView* g, bool asteroids) {
+    gridModel(g)->setHeader(2, asteroids ? "Min Con" : "Min Content");
     setWidth(g, 2, asteroids ? 800 : 1010);
     g->setColumnHidden(6, asteroids);
     g->setColumnHidden(7, asteroids);
@@ -144,7 +204,7 @@ void moonGridLayout(QTableWidget* g, bool asteroids) {
         setWidth(g, 6, 500);
         setWidth(g, 7, 500);
     }
-    g->horizontalHeaderItem(8)->setText(asteroids ? "Sys Hex" : "Rad");
+    gridModel(g)->setHeader(8, asteroids ? "Sys Hex" : "Rad");
     setWidth(g, 8, asteroids ? 800 : 500);
 }
 

@@ -4,9 +4,11 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/ui/tablemodel.h"
 #include "universe/generation.h"
 #include "universe/systemgrids.h"
 #include "universe/systemwindow.h"
@@ -15,7 +17,7 @@
 class QComboBox;
 class QLabel;
 class QObject;
-class QTableWidget;
+class QTableView;
 class QWidget;
 
 namespace vt::ui::sysw {
@@ -29,21 +31,43 @@ void selectIndex(QComboBox* c, int i);
 // Selects the first entry carrying `data`; none when no entry does.
 void selectData(QComboBox* c, int32_t data);
 
-std::string cellText(const QTableWidget* g, int row, int col);
-// Writes a cell, keeping the item (and its colours) when there is one.
-void setCellText(QTableWidget* g, int row, int col, const std::string& text);
-std::vector<GridRow> gridRows(const QTableWidget* g);
+// A line of the planet, moon and warp point grids: the cells the domain gives (the record's key
+// last, in a hidden column), the line's colour and tooltip. Its id is that key; blank lines and
+// lines without a key get ids below zero of their own.
+struct GridLine {
+    long id = 0;
+    GridRow cells;
+    int32_t colour = kNoColour;
+    std::string toolTip;
+};
+using GridModel = TableModel<GridLine>;
+GridModel* gridModel(const QTableView* g);
+
+std::string cellText(const QTableView* g, int row, int col);
+// The line chosen in the grid (selected, else current), or nullptr.
+const GridLine* currentLine(const QTableView* g);
+std::optional<long> chosenId(const QTableView* g);
+// The text of the chosen line's cell in the current column, empty without one.
+std::string currentCellText(const QTableView* g);
+// Writes a cell of the line of that id, keeping its colour.
+void setCellText(QTableView* g, long id, int col, const std::string& text);
+// Every line's cells, blank lines included, each as wide as the grid.
+std::vector<GridRow> gridRows(const QTableView* g);
 // Rows (and their colours and tooltips, when given) into the grid, which keeps at least
-// `minRows` rows and grows for more. Signals are blocked while it fills.
-void fillGrid(QTableWidget* grid, const std::vector<GridRow>& rows, int minRows,
+// `minRows` lines and grows for more. The selection's signals are held while it fills.
+void fillGrid(QTableView* grid, const std::vector<GridRow>& rows, int minRows,
               const std::vector<int32_t>& colours = {}, const std::vector<std::string>& toolTips = {});
+// Makes the line at `row` current (and selected), with the selection's signals held when `quiet`.
+void setCurrentRow(QTableView* g, int row, bool quiet = false);
+// Makes the line of `id` current; false (nothing chosen) when no line has it.
+bool setCurrentId(QTableView* g, long id, bool quiet = false);
 // Headings, widths (twips) and the hidden key column of the four grids.
-void setUpGrids(QTableWidget* primary, QTableWidget* companion, QTableWidget* moons, QTableWidget* warpPoints,
+void setUpGrids(QTableView* primary, QTableView* companion, QTableView* moons, QTableView* warpPoints,
                 SystemLayout layout);
 // The planet grid's narrower columns when the star has more than nine planets.
-void sizePlanetGrid(QTableWidget* g, size_t planets);
+void sizePlanetGrid(QTableView* g, size_t planets);
 // The moon grid's asteroid layout (true) or its five-moon layout.
-void moonGridLayout(QTableWidget* g, bool asteroids);
+void moonGridLayout(QTableView* g, bool asteroids);
 
 // The warp point position picture and the system location picture, drawn into a label.
 void drawWPPicture(QLabel* target, const WPPicture& pic);

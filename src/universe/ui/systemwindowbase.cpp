@@ -11,7 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "core/action.h"
 #include "core/context.h"
@@ -46,23 +46,21 @@ constexpr const char* kSaveNameCaption = "Save Na&me";
 // shown in the star's planet grid.
 class SystemWindowBase::GridChooser : public WindowChooser {
 public:
-    GridChooser(SystemWindowBase* w, bool quiet) : WindowChooser(w), w_(w), quiet_(quiet) {}
+    explicit GridChooser(SystemWindowBase* w) : WindowChooser(w), w_(w) {}
     void showPlaceholders(bool companion, const std::vector<OrbitPlaceholder>& rows) override {
-        QTableWidget* g = companion ? w_->grdCompanionPlanets_ : w_->grdPrimaryPlanets_;
-        QSignalBlocker quiet(quiet_ ? g : nullptr);
-        g->clearContents();
-        g->setRowCount(std::max(9, g->rowCount()));
+        QTableView* g = companion ? w_->grdCompanionPlanets_ : w_->grdPrimaryPlanets_;
+        std::vector<GridRow> lines(static_cast<size_t>(std::max(9, g->model()->rowCount())));
         for (const auto& p : rows) {
-            g->setItem(p.slot, 0, new QTableWidgetItem(q(p.label)));
-            g->setItem(p.slot, 1, new QTableWidgetItem(q(p.type)));
-            if (p.moons >= 0) g->setItem(p.slot, 2, new QTableWidgetItem(QString::number(p.moons) + " Moons"));
+            if (p.slot < 0 || p.slot >= static_cast<int>(lines.size())) continue;
+            lines[static_cast<size_t>(p.slot)] = {p.label, p.type};
+            if (p.moons >= 0) lines[static_cast<size_t>(p.slot)].push_back(std::to_string(p.moons) + " Moons");
         }
+        fillGrid(g, lines, 9);
         g->show();
     }
 
 private:
     SystemWindowBase* w_;
-    bool quiet_;
 };
 
 SystemWindowBase::SystemWindowBase(SystemLayout layout, QWidget* parent)
@@ -109,7 +107,7 @@ void SystemWindowBase::bindControls(const PopulationControls& population) {
     find(cmdSurvey_, "cmdSurvey");
 
     setAttribute(Qt::WA_DeleteOnClose);
-    chooser_ = std::make_unique<GridChooser>(this, layout_ == SystemLayout::Full);
+    chooser_ = std::make_unique<GridChooser>(this);
     model_.gen.chooser = chooser_.get();
     auto& st = model_.state;
     population_ = new PopulationEditor(population, st.bPopulationUnchanged, this);
@@ -325,7 +323,7 @@ void SystemWindowBase::refreshFromStore() {
         const BodySelection was = sel_;
         const bool same = itemData(cboSystems_) == shown;
         showSystem();
-        if (same && was.nSelectedPlanetRow >= 0) reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetRow, -1);
+        if (same && was.nSelectedPlanetID > 0) reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID, std::nullopt);
     } else if (shown) {
         sel_ = {};
         population_->clear();
@@ -386,8 +384,6 @@ void SystemWindowBase::displayGeneral(const SystemShown& sh) {
     ButtonView(static_cast<int>(ViewMode::System));
     findChild<QWidget*>("cmdProbe")->setVisible(!model_.state.bProbed);
     fillGrid(grdWarpPoints_, sh.warpPoints, kWarpPointRows);
-    for (int r = 0; r < static_cast<int>(sh.warpPoints.size()); ++r)
-        grdWarpPoints_->item(r, 0)->setData(Qt::UserRole, static_cast<int>(LeadingNumber(sh.warpPoints[r][6])));
 }
 
 void SystemWindowBase::displayStars(const SystemShown& sh) {
@@ -401,7 +397,7 @@ void SystemWindowBase::displayStars(const SystemShown& sh) {
     if (sh.StarsPossible == 0) PreventUpdate();
     for (size_t i = 0; i < sh.stars.size() && i < 2; ++i) {
         const StarShown& star = sh.stars[i];
-        QTableWidget* grid = i == 0 ? grdPrimaryPlanets_ : grdCompanionPlanets_;
+        QTableView* grid = i == 0 ? grdPrimaryPlanets_ : grdCompanionPlanets_;
         if (i == 0) {
             txtPrimaryType_->setText(q(star.StarTypeName));
         } else {
@@ -412,7 +408,9 @@ void SystemWindowBase::displayStars(const SystemShown& sh) {
         if (star.PlanetsPossible) {
             sizePlanetGrid(grid, star.planets.size());
             fillGrid(grid, star.planets, 9, star.colours);
-            moonKeys_[i] = star.moonKeys;
+            const GridModel* lines = gridModel(grid);
+            for (size_t r = 0; r < star.moonKeys.size() && static_cast<int>(r) < lines->rowCount(); ++r)
+                moonKeys_[i][lines->idAt(static_cast<int>(r))] = star.moonKeys[r];
             grid->show();
             grdMoons_->show();
             lblMoons_->show();
@@ -433,16 +431,17 @@ void SystemWindowBase::displayStars(const SystemShown& sh) {
 // ---- Warp points -----------------------------------------------------------------------------------
 
 void SystemWindowBase::onEnter() {
-    QTableWidget* g = grdWarpPoints_;
-    const int row = g->currentRow();
-    const std::string destination = row < 0 ? std::string() : cellText(g, row, 5);
+    QTableView* g = grdWarpPoints_;
+    const GridLine* line = currentLine(g);
+    const std::string destination = line && line->cells.size() > 5 ? line->cells[5] : std::string();
     if (destination.empty()) {
-        g->setCurrentCell(0, 0);
+        setCurrentRow(g, 0);
         return;
     }
+    const auto warpPoint = static_cast<int32_t>(std::max(0L, line->id));
     std::optional<int32_t> to;
     runAction("cmdEnter_click", [&] {
-        to = enterDestination(destination, static_cast<int32_t>(LeadingNumber(cellText(g, row, 6))),
+        to = enterDestination(destination, warpPoint,
                               static_cast<int32_t>(logon().nDefaultRaceID));
     });
     if (!to) return;
@@ -513,12 +512,13 @@ void SystemWindowBase::onGenerate() {
 }
 
 void SystemWindowBase::onExplore() {
-    const int row = grdWarpPoints_->currentRow();
-    if (row < 0) return;
+    const GridLine* line = currentLine(grdWarpPoints_);
+    if (!line) return;
     if (renaming()) closeRename();
-    const int32_t wp = static_cast<int32_t>(LeadingNumber(cellText(grdWarpPoints_, row, 6)));
+    const auto wp = static_cast<int32_t>(std::max(0L, line->id));
+    const std::string destination = line->cells.size() > 5 ? line->cells[5] : std::string();
     model_.state.nPreviousSystemIndex = std::max(0, cboSystems_->currentIndex());
-    generated(model_.explore(wp, cellText(grdWarpPoints_, row, 5)));
+    generated(model_.explore(wp, destination));
 }
 
 void SystemWindowBase::onSave() {
@@ -588,13 +588,19 @@ void SystemWindowBase::onFleetEnter() {
     openWindow(kFleetsWindow, a);
 }
 
-void SystemWindowBase::writeSavedRow(QTableWidget* grid, int row, bool moon) {
+void SystemWindowBase::writeSavedRow(QTableView* grid, long id, bool moon) {
     const PopulationSave& r = population_->lastSave();
-    if (row < 0 || row >= grid->rowCount()) return;
-    setCellText(grid, row, 0, r.nameCell);
-    setCellText(grid, row, 4, r.raceCell);
-    if (!r.refused) setCellText(grid, row, 5, r.popCell);
+    if (!gridModel(grid)->find(id)) return;
+    setCellText(grid, id, 0, r.nameCell);
+    setCellText(grid, id, 4, r.raceCell);
+    if (!r.refused) setCellText(grid, id, 5, r.popCell);
     if (!moon) lblMoons_->setText(q(r.nameCell));
+}
+
+int32_t SystemWindowBase::moonKeyOf(bool companion, long planetLine) const {
+    const auto& keys = moonKeys_[companion ? 1 : 0];
+    const auto k = keys.find(planetLine);
+    return k == keys.end() ? 0 : k->second;
 }
 
 // ---- Editing -------------------------------------------------------------------------------------------
@@ -664,14 +670,14 @@ void SystemWindowBase::onAstColony() {
     const BodySelection was = sel_;
     if (!createAsteroidColoniesInteractive(this, was.nSelectedBodyType == kMoonBody ? 0 : was.nSelectedPlanetID)) return;
     showSystem();
-    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetRow, -1);
+    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID, std::nullopt);
 }
 
 // The caption tells what the button opens: the planet dialog, or the moon dialog on the chosen
 // moon or to add one to the chosen planet.
 void SystemWindowBase::onPlanetButton() {
     const BodySelection was = sel_;
-    const int moonRow = grdMoons_->currentRow();
+    const std::optional<long> moonLine = chosenId(grdMoons_);
     const QString caption = cmdPlanet_->text();
     bool changed = false;
     if (caption == "Edit Planet") changed = editPlanetInteractive(this, was.nSelectedBodyID);
@@ -679,7 +685,7 @@ void SystemWindowBase::onPlanetButton() {
     else changed = editMoonInteractive(this, was.nSelectedBodyID);
     if (!changed) return;
     showSystem();
-    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetRow, caption == "Edit Moon" ? moonRow : -1);
+    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID, caption == "Edit Moon" ? moonLine : std::nullopt);
 }
 
 }  // namespace vt::ui

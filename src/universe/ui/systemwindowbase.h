@@ -4,7 +4,9 @@
 // the print-out, the system editing commands and the two-step rename. Each layout keeps its own
 // controls (found here by object name), its grids' selection handling and its extra tools.
 #include <QWidget>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/services.h"
@@ -17,7 +19,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace vt::ui {
 
@@ -30,7 +32,6 @@ struct BodySelection {
     int nSelectedBodyType = 0;      // 0 planet of the primary, 1 of the companion, 2 moon
     int32_t nSelectedPlanetID = 0;  // the planet whose moons the moon grid lists
     bool bPlanetOnPrimary = true;
-    int nSelectedPlanetRow = -1;
 };
 
 class SystemWindowBase : public QWidget {
@@ -84,7 +85,7 @@ protected:
     virtual void afterMove(int32_t /*systemID*/) {}
     virtual void afterReveal() { showSystem(); }
     virtual void generationEnded() {}
-    virtual void selectPlanetRow(QTableWidget* grid, int row) = 0;
+    virtual void selectPlanetRow(QTableView* grid, int row) = 0;
     virtual void afterPrint() {}
     // A system a run generated, shown before Save or Cancel.
     virtual void displayGenerated(const SystemShown& sh) = 0;
@@ -99,9 +100,11 @@ protected:
     // Opens `window` modally on the shown system, which is shown again once it closes.
     void openThenShowAgain(const char* window);
     void onSurveyInfo();
-    // The chosen body's grid row after Save Planet: its name, race and (unless refused)
+    // The chosen body's grid line after Save Planet: its name, race and (unless refused)
     // population cells.
-    void writeSavedRow(QTableWidget* grid, int row, bool moon);
+    void writeSavedRow(QTableView* grid, long id, bool moon);
+    // The key the moon grid lists for the planet line of that id, 0 for none.
+    int32_t moonKeyOf(bool companion, long planetLine) const;
 
     void populateSystemList();
     // Shows again what other windows stored about the systems listed and the one shown.
@@ -126,7 +129,8 @@ protected:
     void onAstColony();
     void onPlanetButton();
     // After a command the system is shown again with the planet (and moon) chosen before.
-    virtual void reselectBody(bool companion, int planetRow, int moonRow) = 0;
+    // Lines are found by id: the planet's or moon's key, or a blank line's own.
+    virtual void reselectBody(bool companion, long planetLine, std::optional<long> moonLine) = 0;
     void generated(const RunResult& r);
     void closeRename();
 
@@ -137,7 +141,7 @@ protected:
     std::unique_ptr<GridChooser> chooser_;
     PopulationEditor* population_ = nullptr;
     BodySelection sel_;
-    std::vector<int32_t> moonKeys_[2];  // per planet grid row: the PlanetID whose moons list, or 0
+    std::map<long, int32_t> moonKeys_[2];  // per planet grid line: the PlanetID whose moons list, or 0
     WarpReveal reveal_;
     int32_t renameSystemID_ = 0;  // the system whose name is open for editing
     QString renameCaption_;       // Rename's caption before editing opened
@@ -148,8 +152,8 @@ protected:
     QLineEdit *txtSystemName_ = nullptr, *txtSystemType_ = nullptr, *txtSystemID_ = nullptr,
               *txtDateDiscovered_ = nullptr, *txtPrimaryType_ = nullptr, *txtCompanionType_ = nullptr,
               *txtCompDist_ = nullptr, *txtCompRad_ = nullptr;
-    QTableWidget *grdPrimaryPlanets_ = nullptr, *grdCompanionPlanets_ = nullptr, *grdMoons_ = nullptr,
-                 *grdWarpPoints_ = nullptr;
+    QTableView *grdPrimaryPlanets_ = nullptr, *grdCompanionPlanets_ = nullptr, *grdMoons_ = nullptr,
+               *grdWarpPoints_ = nullptr;
     QLabel *lblMoons_ = nullptr, *lblWP_ = nullptr;
     QListWidget* lstRevealWP_ = nullptr;
     QPushButton *cmdReveal_ = nullptr, *cmdCancelReveal_ = nullptr, *cmdEnter_ = nullptr, *cmdExplore_ = nullptr,
