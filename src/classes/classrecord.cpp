@@ -10,12 +10,12 @@ ShipClassRow readShipClassRow(const row::ShipClass& c) {
     ShipClassRow r;
     r.ShipClassID = c.ShipClassID.value();
     r.RaceID = c.RaceID.value();
-    r.DesignID = c.DesignID;
+    r.DesignID = c.DesignID.value();
     r.DesignTypeID = c.DesignTypeID.value();
     r.HullTypeID = c.HullTypeID.value();
     r.NameTypeID = c.NameTypeID;
-    r.CommandClassID = c.CommandClassID;
-    r.RefitClassID = c.RefitClassID;
+    r.CommandClassID = c.CommandClassID.value();
+    r.RefitClassID = c.RefitClassID.value();
     r.PrefabID = c.PrefabID;
     r.ClassName = c.ClassName;
     // A Null and an empty text give the same renamed class text, so either counts as none.

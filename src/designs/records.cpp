@@ -393,7 +393,7 @@ std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& 
         k.RaceID = RaceId(raceID);
         k.ClassName = className;
         k.HullType = c.hull.HullTypeDesc;
-        k.DesignID = d.designID;
+        k.DesignID = ShipDesignId(d.designID);
         k.DesignTypeID = DesignTypeId(d.designTypeID);
         k.TL = value(s.txtTL);
         k.HullSpaces = whole(value(s.txtSpaces));

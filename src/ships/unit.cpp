@@ -160,7 +160,7 @@ ClassChoice readClassChoice(long classID, long raceID) {
     c.found = true;
     c.ShipClassID = cls->ShipClassID.value();
     c.NameTypeID = cls->NameTypeID;
-    c.DesignID = cls->DesignID;
+    c.DesignID = cls->DesignID.value();
     c.HullType = cls->HullType;
     c.prefab = cls->PrefabID > 0;
     return c;
@@ -192,7 +192,7 @@ std::optional<ShipView> readShipView(long shipID, long raceID) {
     v.ShipID = ship.ShipID.value();
     v.ShipClassID = ship.ShipClassID.value();
     v.FleetID = ship.FleetID.value();
-    v.DesignID = cls.DesignID;
+    v.DesignID = cls.DesignID.value();
     v.ShipName = ship.ShipName;
     v.ClassName = cls.ClassName;
     v.FleetName = fleet.FleetName;
