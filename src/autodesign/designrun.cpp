@@ -928,7 +928,7 @@ DesignRunResult store(Built& b, const std::string& className) {
     c.RaceID = b.design.RaceID;
     c.ClassName = className;
     c.HullType = b.hullTypeDesc;
-    c.DesignID = designID;
+    c.DesignID = ShipDesignId(designID);
     c.DesignTypeID = b.design.DesignTypeID;
     c.HullSpaces = f.hullSpaces;
     c.Cost = LeadingNumber(singleText(b.cost));
@@ -963,7 +963,7 @@ DesignRunResult store(Built& b, const std::string& className) {
         const long expend = ships::GetExpendIDFromTechID(tech);
         if (expend <= 0) return;
         row::ClassSC sc;
-        sc.ClassID = classID;
+        sc.ClassID = ShipClassId(classID);
         sc.ExpendID = ExpendId(static_cast<int32_t>(expend));
         sc.Number = number;
         rows::insert(db, sc);

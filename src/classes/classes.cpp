@@ -7,7 +7,6 @@
 #include "core/namelength.h"
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
@@ -16,9 +15,13 @@
 #include "row/ClassSC.h"
 #include "row/ClassXO.h"
 #include "row/Expendables.h"
+#include "row/HullType.h"
 #include "row/Race.h"
 #include "row/RaceTech.h"
 #include "row/Ship.h"
+#include "row/ShipClass.h"
+#include "row/ShipDesign.h"
+#include "row/ShipNameType.h"
 #include "row/TechSystem.h"
 #include "core/dialogs.h"
 #include "core/numberbox.h"
@@ -43,10 +46,16 @@ std::string upperAscii(std::string s) {
     return s;
 }
 
+// A list line selected AS id and AS text.
+struct ClassListItem {
+    int32_t id{};
+    std::string text;
+    VT_COLUMNS(ClassListItem, id, text)
+};
+
 std::vector<FillItem> readItems(const std::string& sql, const Params& ps) {
     std::vector<FillItem> out;
-    auto rs = db().openRecordset(sql, ps, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(1).toTextOr(""), rs.field(0).toLongOr(0)});
+    for (const ClassListItem& i : rows::query<ClassListItem>(db(), sql, ps)) out.push_back({i.text, i.id});
     return out;
 }
 
@@ -72,15 +81,17 @@ const std::vector<std::string>& designTypeNames() {
 }
 
 std::vector<FillItem> raceEntries(long gameID) {
-    return readItems("SELECT RaceID, RaceTitle FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT, RaceID",
+    return readItems("SELECT RaceID AS id, RaceTitle AS text FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT, RaceID",
                      {gameID});
 }
 
 std::vector<FillItem> filterEntries() {
     std::vector<FillItem> out{{kAllHullTypes, 0}};
     for (const auto& n : designTypeNames()) out.push_back({n, 0});
-    for (auto& e : readItems("SELECT HullTypeID, HullTypeDesc FROM HullType ORDER BY DisplayOrder, HullTypeID", {}))
-        out.push_back(e);
+    std::vector<row::HullType> hulls = rules<row::HullType>()->rows();  // in key order
+    std::stable_sort(hulls.begin(), hulls.end(),
+                     [](const row::HullType& a, const row::HullType& b) { return a.DisplayOrder < b.DisplayOrder; });
+    for (const row::HullType& h : hulls) out.push_back({h.HullTypeDesc, h.HullTypeID.value()});
     return out;
 }
 
@@ -91,7 +102,7 @@ ClassFilter filterForEntry(int index, int32_t itemData) {
 }
 
 std::vector<FillItem> classEntries(long raceID, const ClassFilter& f) {
-    std::string sql = "SELECT ShipClassID, ClassName FROM ShipClass WHERE RaceID = ?";
+    std::string sql = "SELECT ShipClassID AS id, ClassName AS text FROM ShipClass WHERE RaceID = ?";
     Params ps{raceID};
     if (f.mode == 1) {
         sql += " AND DesignTypeID = ?";
@@ -105,8 +116,7 @@ std::vector<FillItem> classEntries(long raceID, const ClassFilter& f) {
 
 std::vector<FillItem> nameTypeEntries() {
     std::vector<FillItem> out{{kNoNameType, 0}};
-    for (auto& e : readItems("SELECT ShipNameTypeID, ShipNameType FROM ShipNameType ORDER BY ShipNameTypeID", {}))
-        out.push_back(e);
+    for (const row::ShipNameType& t : *rules<row::ShipNameType>()) out.push_back({t.ShipNameType_, t.ShipNameTypeID.value()});
     return out;
 }
 
@@ -195,17 +205,19 @@ std::vector<ShipEntry> classShips(int32_t classID) {
 }
 
 std::optional<ClassDisplay> showClass(long raceID, int32_t classID, double missileLoadout, double fighterLoadout) {
-    auto rs = db().openRecordset(
-        "SELECT c.*, d.XOGRacks AS DesignXOGRacks FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID "
-        "WHERE c.ShipClassID = ? AND c.RaceID = ?",
-        {classID, raceID}, RecordsetType::Snapshot);
-    if (rs.eof()) {
+    const auto found = rows::join<row::ShipClass, row::ShipDesign>(
+        db(),
+        "ShipClass JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID"
+        " WHERE ShipClass.ShipClassID = ? AND ShipClass.RaceID = ?",
+        {classID, raceID});
+    if (found.empty()) {
         dialogs().message("No Record of class in cboClass_Click");
         return std::nullopt;
     }
     ClassDisplay d;
-    d.row = readShipClassRow(rs);
-    d.xogRacks = rs["DesignXOGRacks"].toLongOr(0);
+    const auto& [shipClass, design] = found.front();
+    d.row = readShipClassRow(shipClass);
+    d.xogRacks = design.XOGRacks;
     d.controlSheet = controlSheetText(d.row, DisplayLoadoutLine(classID));
     d.magazineTotal = static_cast<int>(roundHalfEven(d.row.MagazineCapacity + d.row.MagazineCapacitySF));
     d.missileMoney = FixedText(missileLoadout * d.row.MagazineCapacity * d.row.AmmoCost / 100, 1);

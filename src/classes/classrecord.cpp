@@ -1,74 +1,68 @@
 #include "classes/classrecord.h"
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "row/ShipClass.h"
 
 namespace vt {
 
-namespace {
-std::string text(const Recordset& rs, const char* c) { return rs[c].toTextOr(""); }
-int32_t whole(const Recordset& rs, const char* c) { return rs[c].toLongOr(0); }
-double real(const Recordset& rs, const char* c) { return rs[c].toDoubleOr(0); }
-// Flags hold 0 or 1; anything else is not set.
-bool flag(const Recordset& rs, const char* c) { return rs[c].toLongOr(0) == 1; }
-}  // namespace
-
-ShipClassRow readShipClassRow(const Recordset& rs) {
+ShipClassRow readShipClassRow(const row::ShipClass& c) {
     ShipClassRow r;
-    r.ShipClassID = whole(rs, "ShipClassID");
-    r.RaceID = whole(rs, "RaceID");
-    r.DesignID = whole(rs, "DesignID");
-    r.DesignTypeID = whole(rs, "DesignTypeID");
-    r.HullTypeID = whole(rs, "HullTypeID");
-    r.NameTypeID = whole(rs, "NameTypeID");
-    r.CommandClassID = whole(rs, "CommandClassID");
-    r.RefitClassID = whole(rs, "RefitClassID");
-    r.PrefabID = whole(rs, "PrefabID");
-    r.ClassName = text(rs, "ClassName");
-    r.hasNameAndType = !rs["NameAndType"].isNull();
-    r.NameAndType = text(rs, "NameAndType");
-    r.HullType = text(rs, "HullType");
-    r.TL = real(rs, "TL");
-    r.HullSpaces = real(rs, "HullSpaces");
-    r.Cost = real(rs, "Cost");
-    r.MaintenanceCost = real(rs, "MaintenanceCost");
-    r.Speed = real(rs, "Speed");
-    r.AvailableQuarters = whole(rs, "AvailableQuarters");
-    r.AvailableHolds = whole(rs, "AvailableHolds");
-    r.HangarBays = whole(rs, "HangarBays");
-    r.BoatBayPoints = whole(rs, "BoatBayPoints");
-    r.MagazineCapacity = real(rs, "MagazineCapacity");
-    r.MagazineCapacitySF = real(rs, "MagazineCapacitySF");
-    r.AmmoCost = real(rs, "AmmoCost");
-    r.AmmoCostSF = real(rs, "AmmoCostSF");
-    r.Resupply = real(rs, "Resupply");
-    r.SurveyCapable = whole(rs, "SurveyCapable");
-    r.PrefabCargoPts = real(rs, "PrefabCargoPts");
-    r.TotalNumber = whole(rs, "TotalNumber");
-    r.Collier = flag(rs, "Collier");
-    r.NoReplenishment = flag(rs, "NoReplenishment");
-    r.Obsolete = flag(rs, "Obsolete");
-    r.SupplyShip = flag(rs, "SupplyShip");
-    r.Notes = text(rs, "Notes");
-    r.DesignCode = text(rs, "DesignCode");
-    r.HullMods = text(rs, "HullMods");
-    r.Racks = text(rs, "Racks");
-    r.SpacesTL = text(rs, "SpacesTL");
-    r.Crew = text(rs, "Crew");
-    r.FireMods = text(rs, "FireMods");
-    r.CostMaint = text(rs, "CostMaint");
-    r.WeaponList = text(rs, "WeaponList");
-    r.ControlSheetA = text(rs, "ControlSheetA");
-    r.ControlSheetB = text(rs, "ControlSheetB");
-    r.Loadout = text(rs, "Loadout");
+    r.ShipClassID = c.ShipClassID.value();
+    r.RaceID = c.RaceID.value();
+    r.DesignID = c.DesignID.value();
+    r.DesignTypeID = c.DesignTypeID.value();
+    r.HullTypeID = c.HullTypeID.value();
+    r.NameTypeID = c.NameTypeID;
+    r.CommandClassID = c.CommandClassID.value();
+    r.RefitClassID = c.RefitClassID.value();
+    r.PrefabID = c.PrefabID;
+    r.ClassName = c.ClassName;
+    // A Null and an empty text give the same renamed class text, so either counts as none.
+    r.hasNameAndType = !c.NameAndType.empty();
+    r.NameAndType = c.NameAndType;
+    r.HullType = c.HullType;
+    r.TL = c.TL;
+    r.HullSpaces = c.HullSpaces;
+    r.Cost = c.Cost;
+    r.MaintenanceCost = c.MaintenanceCost;
+    r.Speed = c.Speed;
+    r.AvailableQuarters = c.AvailableQuarters;
+    r.AvailableHolds = c.AvailableHolds;
+    r.HangarBays = c.HangarBays;
+    r.BoatBayPoints = c.BoatBayPoints;
+    r.MagazineCapacity = c.MagazineCapacity;
+    r.MagazineCapacitySF = c.MagazineCapacitySF;
+    r.AmmoCost = c.AmmoCost;
+    r.AmmoCostSF = c.AmmoCostSF;
+    r.Resupply = c.Resupply;
+    r.SurveyCapable = c.SurveyCapable;
+    r.PrefabCargoPts = c.PrefabCargoPts;
+    r.TotalNumber = c.TotalNumber;
+    // Flags hold 0 or 1; anything else is not set.
+    r.Collier = c.Collier == 1;
+    r.NoReplenishment = c.NoReplenishment == 1;
+    r.Obsolete = c.Obsolete == 1;
+    r.SupplyShip = c.SupplyShip == 1;
+    r.Notes = c.Notes;
+    r.DesignCode = c.DesignCode;
+    r.HullMods = c.HullMods;
+    r.Racks = c.Racks;
+    r.SpacesTL = c.SpacesTL;
+    r.Crew = c.Crew;
+    r.FireMods = c.FireMods;
+    r.CostMaint = c.CostMaint;
+    r.WeaponList = c.WeaponList;
+    r.ControlSheetA = c.ControlSheetA;
+    r.ControlSheetB = c.ControlSheetB;
+    r.Loadout = c.Loadout;
     return r;
 }
 
 std::optional<ShipClassRow> loadShipClass(int32_t shipClassID) {
-    auto rs = dbVeltrane().openRecordset("SELECT * FROM ShipClass WHERE ShipClassID = ?", {shipClassID},
-                                         RecordsetType::Snapshot);
-    if (rs.eof()) return std::nullopt;
-    return readShipClassRow(rs);
+    const auto c = rows::find<row::ShipClass>(dbVeltrane(), ShipClassId(shipClassID));
+    if (!c) return std::nullopt;
+    return readShipClassRow(*c);
 }
 
 }  // namespace vt

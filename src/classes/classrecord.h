@@ -7,7 +7,9 @@
 
 namespace vt {
 
-class Recordset;
+namespace row {
+struct ShipClass;
+}  // namespace row
 
 struct ShipClassRow {
     int32_t ShipClassID = 0;
@@ -43,15 +45,15 @@ struct ShipClassRow {
     bool NoReplenishment = false;
     bool Obsolete = false;
     bool SupplyShip = false;
-    bool hasNameAndType = false;  // NameAndType holds a value (not Null)
+    bool hasNameAndType = false;  // NameAndType holds some text
     std::string Notes;
     std::string DesignCode;
     std::string HullMods, Racks, SpacesTL, Crew, FireMods, CostMaint, WeaponList;
     std::string ControlSheetA, ControlSheetB, Loadout;
 };
 
-// The columns readShipClassRow reads, for a select list ("ShipClass.*" works as well).
-ShipClassRow readShipClassRow(const Recordset& rs);
+// The class windows' view of a ShipClass row.
+ShipClassRow readShipClassRow(const row::ShipClass& c);
 // The class row with that key; nullopt when there is none.
 std::optional<ShipClassRow> loadShipClass(int32_t shipClassID);
 

@@ -4,11 +4,11 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
 #include "core/dialogs.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
 #include "row/ShipClass.h"
+#include "row/report/ReportClass.h"
 #include "reports/reportrun.h"
 
 namespace vt::classes {
@@ -63,20 +63,28 @@ std::string breakDesignCode(const std::string& code, const TextWidth& textWidth)
 void FillClassReport(long raceID, const std::string& raceTitle, bool withNotes, const TextWidth& textWidth) {
     Database& rdb = dbReport();
     const std::string title = upperAsciiText(raceTitle + " Navy");
-    auto rs = dbVeltrane().openRecordset(
-        "SELECT NameAndType, HullMods, SpacesTL, Racks, Crew, FireMods, CostMaint, WeaponList, HullSpaces, TL, Notes, "
-        "DesignTypeID, DesignCode FROM ShipClass WHERE RaceID = ? ORDER BY HullSpaces DESC, ClassName COLLATE NATURALSORT, ShipClassID",
-        {raceID}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) {
-        const std::string notes = withNotes ? rs["Notes"].toTextOr("") : std::string();
-        const auto [groupID, groupName] = reportGroup(rs["DesignTypeID"].toLongOr(0));
-        rdb.execute(
-            "INSERT INTO ReportClass (NameAndType, HullMods, SpacesTL, Racks, Crew, FireMods, CostMaint, WeaponList, "
-            "HullSpaces, TL, ReportTitle, Notes, NotesTitle, GroupID, GroupName, DesignCode) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {rs["NameAndType"], rs["HullMods"], rs["SpacesTL"], rs["Racks"], rs["Crew"], rs["FireMods"], rs["CostMaint"],
-             rs["WeaponList"], rs["HullSpaces"], rs["TL"], title, notes, notes.empty() ? "" : "Notes:", groupID,
-             groupName, breakDesignCode(rs["DesignCode"].toTextOr(""), textWidth)});
+    for (const row::ShipClass& c :
+         rows::select<row::ShipClass>(dbVeltrane(), "WHERE RaceID = ? ORDER BY HullSpaces DESC, ClassName COLLATE NATURALSORT, ShipClassID", {raceID})) {
+        const std::string notes = withNotes ? c.Notes : std::string();
+        const auto [groupID, groupName] = reportGroup(c.DesignTypeID.value());
+        row::report::ReportClass line;
+        line.NameAndType = c.NameAndType;
+        line.HullMods = c.HullMods;
+        line.SpacesTL = c.SpacesTL;
+        line.Racks = c.Racks;
+        line.Crew = c.Crew;
+        line.FireMods = c.FireMods;
+        line.CostMaint = c.CostMaint;
+        line.WeaponList = c.WeaponList;
+        line.HullSpaces = c.HullSpaces;
+        line.TL = c.TL;
+        line.ReportTitle = title;
+        line.Notes = notes;
+        line.NotesTitle = notes.empty() ? "" : "Notes:";
+        line.GroupID = static_cast<int32_t>(groupID);
+        line.GroupName = groupName;
+        line.DesignCode = breakDesignCode(c.DesignCode, textWidth);
+        rows::insertAll(rdb, line);
     }
 }
 

@@ -4,7 +4,10 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "row/Race.h"
+#include "row/Ship.h"
+#include "row/ShipClass.h"
 #include "core/dialogs.h"
 #include "core/menuguards.h"
 #include "core/numberbox.h"
@@ -19,10 +22,16 @@ namespace vt::classes {
 namespace {
 using vt::shorthand::db;
 
+// A list line selected AS id and AS text.
+struct CompanionItem {
+    int32_t id{};
+    std::string text;
+    VT_COLUMNS(CompanionItem, id, text)
+};
+
 std::vector<FillItem> readCompanionItems(const std::string& sql, const Params& ps) {
     std::vector<FillItem> out;
-    auto rs = db().openRecordset(sql, ps, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(1).toTextOr(""), rs.field(0).toLongOr(0)});
+    for (const CompanionItem& i : rows::query<CompanionItem>(db(), sql, ps)) out.push_back({i.text, i.id});
     return out;
 }
 }  // namespace
@@ -30,12 +39,12 @@ std::vector<FillItem> readCompanionItems(const std::string& sql, const Params& p
 std::vector<FillItem> obRaceEntries() { return raceEntries(game().nGameID); }
 
 std::vector<FillItem> obClassEntries(long raceID) {
-    return readCompanionItems("SELECT ShipClassID, ClassName FROM ShipClass WHERE RaceID = ? ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
+    return readCompanionItems("SELECT ShipClassID AS id, ClassName AS text FROM ShipClass WHERE RaceID = ? ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
                      {raceID});
 }
 
 std::vector<FillItem> obFleetEntries(long raceID) {
-    return readCompanionItems("SELECT FleetID, FleetName FROM Fleet WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID});
+    return readCompanionItems("SELECT FleetID AS id, FleetName AS text FROM Fleet WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID});
 }
 
 OBResult createOB(long raceID, long fleetID, long classID, const std::string& numberText, bool withSC) {
@@ -67,34 +76,37 @@ OBResult createOB(long raceID, long fleetID, long classID, const std::string& nu
     }
     const int count = static_cast<int>(n);
     runAction("cmdSave", [&] {
-        auto cls = db().openRecordset(
-            "SELECT ClassName, TotalNumber, DesignCode, PrefabID FROM ShipClass WHERE ShipClassID = ? AND RaceID = ?",
-            {classID, raceID}, RecordsetType::Snapshot);
-        auto race = db().openRecordset("SELECT BaseGradeID, AtWar FROM Race WHERE RaceID = ?", {raceID},
-                                       RecordsetType::Snapshot);
+        const auto cls = rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {classID, raceID});
+        const auto race = rows::find<row::Race>(db(), RaceId(raceID));
         const bool fleetOK =
             !db().scalar("SELECT FleetID FROM Fleet WHERE FleetID = ? AND RaceID = ?", {fleetID, raceID}).isEmpty();
-        if (cls.eof() || race.eof() || !fleetOK) {
-            dialogs().message(cls.eof() ? kChooseClassOB : race.eof() ? kChooseRaceOB : kChooseFleetOB);
+        if (!cls || !race || !fleetOK) {
+            dialogs().message(!cls ? kChooseClassOB : !race ? kChooseRaceOB : kChooseFleetOB);
             return;
         }
-        const std::string className = cls["ClassName"].toTextOr("");
-        const int32_t first = cls["TotalNumber"].toLongOr(0);
+        const std::string& className = cls->ClassName;
+        const int32_t first = cls->TotalNumber;
         const long mapGroup = fleets::mainGroupID(fleetID);
-        const int32_t grade = race["BaseGradeID"].toLongOr(0);
-        const int32_t advance = race["AtWar"].toLongOr(0) + 1;
-        const bool prefab = cls["PrefabID"].toLongOr(0) > 0;
         for (int i = 1; i <= count; ++i) {
-            db().execute(
-                "INSERT INTO Ship (FleetID, MapGroupID, RaceID, ShipClassID, Magazine, Details, Battles, Grade, Constructed, "
-                "CrewGradeID, CrewGradeAdvanceID, ShipName, CurrentControl, Prefab) "
-                "VALUES (?, ?, ?, ?, 'No loadout specified ', 'Additional Details', 0, 'Average', ?, ?, ?, ?, ?, ?)",
-                {fleetID, mapGroup, raceID, classID, game().nGameTurn, grade, advance,
-                 numberedName(className, first + i), cls["DesignCode"], prefab});
+            row::Ship ship;
+            ship.FleetID = FleetId(fleetID);
+            ship.MapGroupID = MapGroupId(mapGroup);
+            ship.RaceID = race->RaceID;
+            ship.ShipClassID = cls->ShipClassID;
+            ship.Magazine = "No loadout specified ";
+            ship.Details = "Additional Details";
+            ship.Grade = "Average";
+            ship.Constructed = game().nGameTurn;
+            ship.CrewGradeID = CrewGradeId(race->BaseGradeID);
+            ship.CrewGradeAdvanceID = CrewGradeAdvanceId(race->AtWar + 1);
+            ship.ShipName = numberedName(className, first + i);
+            ship.CurrentControl = cls->DesignCode;
+            ship.Prefab = cls->PrefabID > 0;
+            rows::insert(db(), ship);
             if (withSC)
                 db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC "
                              "WHERE ClassID = ? ORDER BY ClassSCID",
-                             {db().lastInsertId(), classID});
+                             {ship.ShipID, classID});
         }
         db().execute("UPDATE ShipClass SET TotalNumber = ? WHERE ShipClassID = ?", {first + count, classID});
         r.added = count;
@@ -104,7 +116,7 @@ OBResult createOB(long raceID, long fleetID, long classID, const std::string& nu
 
 std::vector<FillItem> refitOldClasses(long raceID) {
     return readCompanionItems(
-        "SELECT ShipClassID, ClassName FROM ShipClass WHERE RaceID = ? AND PrefabID = 0 ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
+        "SELECT ShipClassID AS id, ClassName AS text FROM ShipClass WHERE RaceID = ? AND PrefabID = 0 ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
         {raceID});
 }
 
@@ -114,7 +126,7 @@ std::vector<FillItem> refitNewClasses(long raceID, long oldClassID) {
         {oldClassID});
     if (hull.isEmpty()) return {};
     return readCompanionItems(
-        "SELECT c.ShipClassID, c.ClassName FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID "
+        "SELECT c.ShipClassID AS id, c.ClassName AS text FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID "
         "WHERE d.HullTypeID = ? AND d.RaceID = ? AND c.PrefabID = 0 AND c.ShipClassID <> ? "
         "ORDER BY c.ClassName COLLATE NATURALSORT, c.ShipClassID",
         {hull, raceID, oldClassID});
@@ -153,7 +165,7 @@ std::vector<FillItem> classNameOffers(long raceID) {
     std::vector<FillItem> out;
     if (game().bUseThemes &&
         db().scalar("SELECT ThemeID FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) > 1)
-        out = readCompanionItems("SELECT RaceClassNameID, RaceClassName FROM RaceClassName WHERE RaceID = ? ORDER BY RaceClassNameID",
+        out = readCompanionItems("SELECT RaceClassNameID AS id, RaceClassName AS text FROM RaceClassName WHERE RaceID = ? ORDER BY RaceClassNameID",
                         {raceID});
     if (out.empty()) out.push_back({kNoNamesAvailable, 0});
     return out;

@@ -68,12 +68,12 @@ namespace {
 
 // The receiving race's class for a class of the fleet: the one mapped before, else a copy.
 int32_t classFor(Database& db, const row::ShipClass& source, int32_t givingRace, int32_t receivingRace) {
-    if (auto mapped = rows::find<row::AssociatedClasses>(db, source.ShipClassID.value(), RaceId(receivingRace)))
-        return mapped->AssociatedClassID;
+    if (auto mapped = rows::find<row::AssociatedClasses>(db, source.ShipClassID, RaceId(receivingRace)))
+        return mapped->AssociatedClassID.value();
     row::ShipClass copy = source;
     copy.ShipClassID = ShipClassId();
     copy.RaceID = RaceId(receivingRace);
-    copy.DesignID = copyDesignForRace(source.DesignID, receivingRace);
+    copy.DesignID = ShipDesignId(copyDesignForRace(source.DesignID.value(), receivingRace));
     copy.NameTypeID = 0;
     // What ties a class to others of its race stays behind.
     const row::ShipClass defaults;

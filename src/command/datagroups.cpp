@@ -250,7 +250,7 @@ public:
                        " AND Ship.Destroyed = 0 ORDER BY ShipClass.CommandClassID DESC, ShipClass.HullSpaces DESC,"
                        " ShipClass.ShipClassID DESC, Ship.CrewGradeID DESC, Ship.ShipID",
                  {fleet_})) {
-            ships_.push_back({s.ShipID.value(), c.ShipClassID.value(), c.CommandClassID, c.HullSpaces, c.ClassName});
+            ships_.push_back({s.ShipID.value(), c.ShipClassID.value(), c.CommandClassID.value(), c.HullSpaces, c.ClassName});
             group_[s.ShipID.value()] = s.DatagroupID.value();
         }
         byClass();

@@ -5,7 +5,6 @@
 #include <set>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "row/RaceTech.h"
@@ -185,11 +184,9 @@ bool raceHasTechnology(int32_t raceID) {
 ModificationAccess modificationAccess(int32_t raceID) {
     return trap("DisplayTechSystems", [&] {
         ModificationAccess a;
-        auto rs = dbVeltrane().openRecordset(
-            "select distinct TechID from RaceTech where RaceID = ? and (Researching = 0 or Researching = 2)",
-            {Variant(raceID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            switch (rs["TechID"].toLong()) {
+        for (const row::RaceTech& t : rows::select<row::RaceTech>(
+                 dbVeltrane(), "WHERE RaceID = ? AND (Researching = 0 OR Researching = 2)", {Variant(raceID)})) {
+            switch (t.TechID) {
             case techid::Atmospheric: a.AC = true; break;
             case techid::AdvMan: a.AM = true; break;
             case techid::AdvMan2: a.AM2 = true; break;

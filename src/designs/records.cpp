@@ -6,7 +6,6 @@
 #include "core/action.h"
 #include "core/namelength.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
 #include "core/db/sqltext.h"
 #include "core/errors.h"
 #include "core/numberbox.h"
@@ -19,6 +18,7 @@
 #include "row/Race.h"
 #include "row/RaceClassName.h"
 #include "row/ShipClass.h"
+#include "row/ShipDesign.h"
 #include "supply/controlsheet.h"
 
 namespace vt {
@@ -93,6 +93,20 @@ int32_t copyDesignFor(Database& db, int32_t id, int32_t raceID, bool keepNameWhe
     return newID;
 }
 
+// What a design's stored component order holds of each system.
+struct OrderTotal {
+    int32_t TechSystemID{};
+    int64_t Total{};
+    VT_COLUMNS(OrderTotal, TechSystemID, Total)
+};
+
+// As SQLite's upper(): ASCII letters only.
+std::string asciiUpper(std::string s) {
+    for (char& ch : s)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return s;
+}
+
 bool designExists(Database& db, int32_t id) {
     return !db.scalar("select ShipDesignID from ShipDesign where ShipDesignID = ?", {Variant(id)}).isEmpty();
 }
@@ -156,23 +170,29 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int3
         }
 
         Transaction tx(db);
-        Params row = {Variant(d.name),         Variant(raceID),          Variant(d.designTypeID), Variant(d.hullTypeID),
-                      Variant(d.controlSheet), Variant(d.mods.AC),       Variant(d.mods.AM),      Variant(d.mods.AM2),
-                      Variant(d.mods.AM3),     Variant(d.mods.IT2),      Variant(d.mods.IT3),     Variant(d.mods.IT4),
-                      Variant(d.mods.Cloak),   Variant(d.mods.ArmXO ? 1 : 0), Variant(whole(value(d.xoText))),
-                      Variant(whole(value(d.xogText)))};
+        row::ShipDesign stored;
+        stored.Name = d.name;
+        stored.RaceID = RaceId(raceID);
+        stored.DesignTypeID = DesignTypeId(d.designTypeID);
+        stored.HullTypeID = HullTypeId(d.hullTypeID);
+        stored.ControlSheet = d.controlSheet;
+        stored.AtmosCap = d.mods.AC;
+        stored.AdvMan = d.mods.AM;
+        stored.AdvMan2 = d.mods.AM2;
+        stored.AdvMan3 = d.mods.AM3;
+        stored.EngTune2 = d.mods.IT2;
+        stored.EngTune3 = d.mods.IT3;
+        stored.EngTune4 = d.mods.IT4;
+        stored.Cloak = d.mods.Cloak;
+        stored.Armoured = d.mods.ArmXO;
+        stored.XORacks = whole(value(d.xoText));
+        stored.XOGRacks = whole(value(d.xogText));
         if (d.designID != 0 && designExists(db, d.designID)) {
-            row.push_back(Variant(d.designID));
-            db.execute("update ShipDesign set Name = ?, RaceID = ?, DesignTypeID = ?, HullTypeID = ?, ControlSheet = ?, "
-                       "AtmosCap = ?, AdvMan = ?, AdvMan2 = ?, AdvMan3 = ?, EngTune2 = ?, EngTune3 = ?, EngTune4 = ?, "
-                       "Cloak = ?, Armoured = ?, XORacks = ?, XOGRacks = ? where ShipDesignID = ?",
-                       row);
+            stored.ShipDesignID = ShipDesignId(d.designID);
+            rows::update(db, stored);
         } else {
-            db.execute("insert into ShipDesign (Name, RaceID, DesignTypeID, HullTypeID, ControlSheet, AtmosCap, AdvMan, "
-                       "AdvMan2, AdvMan3, EngTune2, EngTune3, EngTune4, Cloak, Armoured, XORacks, XOGRacks) "
-                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       row);
-            d.designID = static_cast<int32_t>(db.lastInsertId());
+            rows::insertAll(db, stored);  // every column, as the design window shows it
+            d.designID = stored.ShipDesignID.value();
         }
 
         db.execute("delete from ShipComponent where ShipDesignID = ?", {Variant(d.designID)});
@@ -189,34 +209,55 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int3
 
         if (hasClasses) {
             ClassTexts t = composeClassTexts(classTextInput(d, s, c.hull.HullAbbr, ""), d, c.cat, ClassTextRule::SaveDesign);
-            double mag = value(s.txtMag);
-            std::string sql =
-                "update ShipClass set HullType = ?, HullSpaces = ?, DesignTypeID = ?, HullTypeID = ?, TL = ?, Cost = ?, "
-                "MaintenanceCost = ?, AtmosphereCapable = ?, Speed = ?, TurnMode = ?, AvailableQuarters = ?, "
-                "AvailableHolds = ?, HangarBays = ?, BoatBayPoints = ?, "
-                "MagazineCapacitySF = min(MagazineCapacitySF, ?), MagazineCapacity = ? - min(MagazineCapacitySF, ?), "
-                "XOG = ?, NameAndType = upper(ClassName) || ?, HullMods = ?, Racks = ?, SpacesTL = ?, "
-                "ControlSheetA = ?, Crew = ?, FireMods = ?, CostMaint = ?, WeaponList = ?, ControlSheetB = ?";
-            Params p = {Variant(c.hull.HullTypeDesc), Variant(whole(spaces)), Variant(d.designTypeID),
-                        Variant(d.hullTypeID), Variant(value(s.txtTL)), Variant(value(s.txtCost)),
-                        Variant(value(s.txtMaint)), Variant(d.mods.AC ? 1 : 0), Variant(value(s.txtSpeed)),
-                        Variant(whole(value(s.txtTM))), Variant(s.nAvailableQuarters), Variant(s.nAvailableHolds),
-                        Variant(s.nHangarBays), Variant(whole(value(s.txtBB))), Variant(mag), Variant(mag), Variant(mag),
-                        Variant(value(s.xogText) > 0), Variant(t.NameAndType), Variant(t.HullMods), Variant(t.Racks),
-                        Variant(t.SpacesTL), Variant(t.ControlSheetA), Variant(t.Crew), Variant(t.FireMods),
-                        Variant(t.CostMaint), Variant(t.WeaponList), Variant(t.ControlSheetB)};
-            if (!d.controlSheet.empty()) {
-                sql += ", DesignCode = ?";
-                p.push_back(Variant(standardControlSheet(d.controlSheet, s.txtTM, s.txtSpeed)));
+            const double mag = value(s.txtMag);
+            const std::string designCode =
+                d.controlSheet.empty() ? std::string() : standardControlSheet(d.controlSheet, s.txtTM, s.txtSpeed);
+            // Every class of the design takes the design's figures and texts; each keeps its name and
+            // as much of its magazine for small craft as the new magazine holds.
+            for (row::ShipClass k : rows::select<row::ShipClass>(db, "WHERE DesignID = ? ORDER BY ShipClassID", {d.designID})) {
+                k.HullType = c.hull.HullTypeDesc;
+                k.HullSpaces = whole(spaces);
+                k.DesignTypeID = DesignTypeId(d.designTypeID);
+                k.HullTypeID = HullTypeId(d.hullTypeID);
+                k.TL = value(s.txtTL);
+                k.Cost = value(s.txtCost);
+                k.MaintenanceCost = value(s.txtMaint);
+                k.AtmosphereCapable = d.mods.AC ? 1 : 0;
+                k.Speed = value(s.txtSpeed);
+                k.TurnMode = whole(value(s.txtTM));
+                k.AvailableQuarters = s.nAvailableQuarters;
+                k.AvailableHolds = s.nAvailableHolds;
+                k.HangarBays = s.nHangarBays;
+                k.BoatBayPoints = whole(value(s.txtBB));
+                k.MagazineCapacitySF = std::min(k.MagazineCapacitySF, mag);
+                k.MagazineCapacity = mag - k.MagazineCapacitySF;
+                k.XOG = value(s.xogText) > 0;
+                k.NameAndType = asciiUpper(k.ClassName) + t.NameAndType;
+                k.HullMods = t.HullMods;
+                k.Racks = t.Racks;
+                k.SpacesTL = t.SpacesTL;
+                k.ControlSheetA = t.ControlSheetA;
+                k.Crew = t.Crew;
+                k.FireMods = t.FireMods;
+                k.CostMaint = t.CostMaint;
+                k.WeaponList = t.WeaponList;
+                k.ControlSheetB = t.ControlSheetB;
+                using C = row::ShipClass;
+                rows::update(db, k, &C::HullType, &C::HullSpaces, &C::DesignTypeID, &C::HullTypeID, &C::TL, &C::Cost,
+                             &C::MaintenanceCost, &C::AtmosphereCapable, &C::Speed, &C::TurnMode, &C::AvailableQuarters,
+                             &C::AvailableHolds, &C::HangarBays, &C::BoatBayPoints, &C::MagazineCapacitySF,
+                             &C::MagazineCapacity, &C::XOG, &C::NameAndType, &C::HullMods, &C::Racks, &C::SpacesTL,
+                             &C::ControlSheetA, &C::Crew, &C::FireMods, &C::CostMaint, &C::WeaponList, &C::ControlSheetB);
+                if (!designCode.empty()) {
+                    k.DesignCode = designCode;
+                    rows::update(db, k, &C::DesignCode);
+                }
+                if (t.SurveyCapable) {
+                    k.SurveyCapable = *t.SurveyCapable;
+                    k.BodySurveyCapable = t.BodySurveyCapable.value_or(0);
+                    rows::update(db, k, &C::SurveyCapable, &C::BodySurveyCapable);
+                }
             }
-            if (t.SurveyCapable) {
-                sql += ", SurveyCapable = ?, BodySurveyCapable = ?";
-                p.push_back(Variant(*t.SurveyCapable));
-                p.push_back(Variant(*t.BodySurveyCapable));
-            }
-            sql += " where DesignID = ?";
-            p.push_back(Variant(d.designID));
-            db.execute(sql, p);
             if (updateShips) {
                 // A damaged ship's control sheet carries its damage marks: it keeps its own.
                 supply::giveClassSheets(db, "ShipClassID IN (SELECT ShipClassID FROM ShipClass WHERE DesignID = ?)",
@@ -227,12 +268,13 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int3
 
         // A stored component order holding more of a system than the design now does.
         std::string mismatch;
-        auto rs = db.openRecordset(
-            "select TechSystemID, sum(NumberOfSystems) as Total from DesignCompOrder where ShipDesignID = ? "
-            "group by TechSystemID",
-            {Variant(d.designID)}, RecordsetType::Snapshot);
         std::map<int32_t, int64_t> totals;
-        for (; !rs.eof(); rs.moveNext()) totals[rs["TechSystemID"].toLong()] = rs["Total"].toLongLong();
+        for (const OrderTotal& o : rows::query<OrderTotal>(
+                 db,
+                 "select TechSystemID, sum(NumberOfSystems) as Total from DesignCompOrder where ShipDesignID = ? "
+                 "group by TechSystemID",
+                 {Variant(d.designID)}))
+            totals[o.TechSystemID] = o.Total;
         for (const TechSystemRow& r : c.cat.rows()) {
             int32_t n = d.number(r.TechSystemID.value());
             auto it = totals.find(r.TechSystemID.value());
@@ -347,47 +389,41 @@ std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& 
         }
         DesignStats s = computeStats(d, c.cat, c.type, c.hull, c.prices, {false, true});
         ClassTexts t = composeClassTexts(classTextInput(d, s, c.hull.HullAbbr, className), d, c.cat);
-        Params p = {Variant(raceID),
-                    Variant(className),
-                    Variant(c.hull.HullTypeDesc),
-                    Variant(d.designID),
-                    Variant(d.designTypeID),
-                    Variant(value(s.txtTL)),
-                    Variant(whole(value(s.txtSpaces))),
-                    Variant(value(s.txtCost)),
-                    Variant(value(s.txtMaint)),
-                    Variant(value(s.txtMag)),
-                    Variant(d.mods.AC ? 1 : 0),
-                    Variant(value(s.txtSpeed)),
-                    Variant(whole(value(s.txtTM))),
-                    Variant(s.nAvailableQuarters),
-                    Variant(s.nAvailableHolds),
-                    Variant(s.nHangarBays),
-                    Variant(""),
-                    Variant(whole(value(s.txtBB))),
-                    Variant(d.hullTypeID),
-                    Variant(value(s.xogText) > 0),
-                    Variant(standardControlSheet(d.controlSheet, s.txtTM, s.txtSpeed)),
-                    Variant(t.NameAndType),
-                    Variant(t.HullMods),
-                    Variant(t.Racks),
-                    Variant(t.SpacesTL),
-                    Variant(t.ControlSheetA),
-                    Variant(t.Crew),
-                    Variant(t.SurveyCapable.value_or(0)),
-                    Variant(t.BodySurveyCapable.value_or(0)),
-                    Variant(t.FireMods),
-                    Variant(t.CostMaint),
-                    Variant(t.WeaponList),
-                    Variant(t.ControlSheetB)};
-        db.execute("insert into ShipClass (RaceID, ClassName, HullType, DesignID, DesignTypeID, TL, HullSpaces, Cost, "
-                   "MaintenanceCost, MagazineCapacity, AtmosphereCapable, Speed, TurnMode, AvailableQuarters, "
-                   "AvailableHolds, HangarBays, Notes, BoatBayPoints, HullTypeID, XOG, DesignCode, NameAndType, "
-                   "HullMods, Racks, SpacesTL, ControlSheetA, Crew, SurveyCapable, BodySurveyCapable, FireMods, "
-                   "CostMaint, WeaponList, ControlSheetB) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   p);
-        return static_cast<int32_t>(db.lastInsertId());
+        row::ShipClass k;
+        k.RaceID = RaceId(raceID);
+        k.ClassName = className;
+        k.HullType = c.hull.HullTypeDesc;
+        k.DesignID = ShipDesignId(d.designID);
+        k.DesignTypeID = DesignTypeId(d.designTypeID);
+        k.TL = value(s.txtTL);
+        k.HullSpaces = whole(value(s.txtSpaces));
+        k.Cost = value(s.txtCost);
+        k.MaintenanceCost = value(s.txtMaint);
+        k.MagazineCapacity = value(s.txtMag);
+        k.AtmosphereCapable = d.mods.AC ? 1 : 0;
+        k.Speed = value(s.txtSpeed);
+        k.TurnMode = whole(value(s.txtTM));
+        k.AvailableQuarters = s.nAvailableQuarters;
+        k.AvailableHolds = s.nAvailableHolds;
+        k.HangarBays = s.nHangarBays;
+        k.BoatBayPoints = whole(value(s.txtBB));
+        k.HullTypeID = HullTypeId(d.hullTypeID);
+        k.XOG = value(s.xogText) > 0;
+        k.DesignCode = standardControlSheet(d.controlSheet, s.txtTM, s.txtSpeed);
+        k.NameAndType = t.NameAndType;
+        k.HullMods = t.HullMods;
+        k.Racks = t.Racks;
+        k.SpacesTL = t.SpacesTL;
+        k.ControlSheetA = t.ControlSheetA;
+        k.Crew = t.Crew;
+        k.SurveyCapable = t.SurveyCapable.value_or(0);
+        k.BodySurveyCapable = t.BodySurveyCapable.value_or(0);
+        k.FireMods = t.FireMods;
+        k.CostMaint = t.CostMaint;
+        k.WeaponList = t.WeaponList;
+        k.ControlSheetB = t.ControlSheetB;
+        rows::insertAll(db, k);  // every column: the class's texts stand as composed, empty ones too
+        return k.ShipClassID.value();
     });
 }
 

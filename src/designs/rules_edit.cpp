@@ -1,9 +1,11 @@
 #include "designs/rules_edit.h"
 
+#include <algorithm>
+
 #include "core/action.h"
 #include "core/context.h"
 #include "core/rules/catalogue.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/menuguards.h"
 #include "core/numberbox.h"
@@ -32,9 +34,10 @@ std::optional<std::string> numberRefusal(const std::string& text, const NumberFi
 std::vector<FillItem> hullEditorList() {
     return trap("lstHull", [] {
         std::vector<FillItem> items;
-        auto rs = dbVeltrane().openRecordset("select HullTypeID, HullTypeDesc from HullType order by DisplayOrder", {},
-                                             RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) items.push_back({rs["HullTypeDesc"].toTextOr(""), rs["HullTypeID"].toLong()});
+        std::vector<row::HullType> hulls = rules<row::HullType>()->rows();
+        std::stable_sort(hulls.begin(), hulls.end(),
+                         [](const row::HullType& a, const row::HullType& b) { return a.DisplayOrder < b.DisplayOrder; });
+        for (const row::HullType& h : hulls) items.push_back({h.HullTypeDesc, h.HullTypeID.value()});
         return items;
     });
 }
@@ -100,12 +103,20 @@ std::optional<std::string> saveHullFields(int32_t id, const HullFields& f) {
         }
         if (speed(j) != h.MaxJSpeed)
             jEngines = static_cast<int32_t>(RoundUp(static_cast<double>(h.JEngPerMP) * speed(j)));
-        db.execute("update HullType set MaxMilEngines = ?, MaxCommEngines = ?, MaxJEngines = ?, MaxEngines = ?, "
-                   "TurnMode = ?, HullCost = ?, MaxMilSpeed = ?, MaxJSpeed = ?, MaxCommSpeed = ?, HullSpaces = ? "
-                   "where HullTypeID = ?",
-                   {Variant(milEngines), Variant(commEngines), Variant(jEngines), Variant(engines),
-                    Variant(speed(tm)), Variant(static_cast<double>(static_cast<float>(cost))), Variant(speed(m)),
-                    Variant(speed(j)), Variant(speed(c)), Variant(speed(size)), Variant(id)});
+        HullTypeRow edited = h;
+        edited.MaxMilEngines = milEngines;
+        edited.MaxCommEngines = commEngines;
+        edited.MaxJEngines = jEngines;
+        edited.MaxEngines = engines;
+        edited.TurnMode = speed(tm);
+        edited.HullCost = static_cast<double>(static_cast<float>(cost));
+        edited.MaxMilSpeed = speed(m);
+        edited.MaxJSpeed = speed(j);
+        edited.MaxCommSpeed = speed(c);
+        edited.HullSpaces = speed(size);
+        using H = row::HullType;
+        rows::update(db, edited, &H::MaxMilEngines, &H::MaxCommEngines, &H::MaxJEngines, &H::MaxEngines, &H::TurnMode,
+                     &H::HullCost, &H::MaxMilSpeed, &H::MaxJSpeed, &H::MaxCommSpeed, &H::HullSpaces);
         reloadRules();
         return std::nullopt;
     });
@@ -114,11 +125,9 @@ std::optional<std::string> saveHullFields(int32_t id, const HullFields& f) {
 std::array<std::string, 8> maintenancePercentages() {
     return trap("Form_Load", [] {
         std::array<std::string, 8> out;
-        auto rs = dbVeltrane().openRecordset("select DesignTypeID, Maintenance from DesignType", {},
-                                             RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            int32_t id = rs["DesignTypeID"].toLong();
-            if (id >= 1 && id <= 8) out[id - 1] = singleText(rs["Maintenance"].toSingle() * 100.0f);
+        for (const row::DesignType& t : *rules<row::DesignType>()) {
+            const int32_t id = t.DesignTypeID.value();
+            if (id >= 1 && id <= 8) out[id - 1] = singleText(static_cast<float>(t.Maintenance) * 100.0f);
         }
         return out;
     });

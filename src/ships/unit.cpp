@@ -6,7 +6,6 @@
 #include "core/namelength.h"
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/menuguards.h"
@@ -20,6 +19,9 @@
 #include "ships/shipnames.h"
 #include "supply/controlsheet.h"
 #include "core/rules/catalogue.h"
+#include "row/CrewGrade.h"
+#include "row/CrewGradeAdvance.h"
+#include "row/EconomicTurns.h"
 #include "row/Expendables.h"
 #include "row/Fleet.h"
 #include "row/GovType.h"
@@ -40,10 +42,16 @@ namespace {
 
 using vt::shorthand::db;
 
-std::vector<Entry> entries(const std::string& sql, const Params& ps, const char* textCol, const char* keyCol) {
+// A list line selected AS id and AS text.
+struct UnitListLine {
+    int32_t id{};
+    std::string text;
+    VT_COLUMNS(UnitListLine, id, text)
+};
+
+std::vector<Entry> entries(const std::string& sql, const Params& ps) {
     std::vector<Entry> out;
-    for (Recordset rs = db().openRecordset(sql, ps, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
-        out.push_back({rs[textCol].toTextOr(""), rs[keyCol].toLongOr(0)});
+    for (const UnitListLine& l : rows::query<UnitListLine>(db(), sql, ps)) out.push_back({l.text, l.id});
     return out;
 }
 
@@ -81,33 +89,39 @@ void removeShip(long shipID) { fleets::deleteShipsAndDependants("SELECT ? AS Shi
 }  // namespace
 
 std::vector<Entry> raceEntries() {
-    return entries("SELECT RaceID, RaceTitle FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT, RaceID",
-                   {game().nGameID}, "RaceTitle", "RaceID");
+    return entries("SELECT RaceID AS id, RaceTitle AS text FROM Race WHERE GameID = ? AND \"Default\" = 0"
+                   " ORDER BY RaceTitle COLLATE NATURALSORT, RaceID",
+                   {game().nGameID});
 }
 
 std::vector<Entry> shipEntries(long raceID, bool damagedOnly) {
-    return entries(std::string("SELECT ShipID, ShipName FROM Ship WHERE RaceID = ?") + (damagedOnly ? " AND RepairCost > 0" : "") +
-                       " ORDER BY ShipName COLLATE NATURALSORT, ShipID",
-                   {raceID}, "ShipName", "ShipID");
+    return entries(std::string("SELECT ShipID AS id, ShipName AS text FROM Ship WHERE RaceID = ?") +
+                       (damagedOnly ? " AND RepairCost > 0" : "") + " ORDER BY ShipName COLLATE NATURALSORT, ShipID",
+                   {raceID});
 }
 
 std::vector<Entry> classEntries(long raceID) {
-    return entries("SELECT ShipClassID, ClassName FROM ShipClass WHERE RaceID = ? ORDER BY ClassName COLLATE NATURALSORT, ShipClassID", {raceID},
-                   "ClassName", "ShipClassID");
+    return entries("SELECT ShipClassID AS id, ClassName AS text FROM ShipClass WHERE RaceID = ?"
+                   " ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
+                   {raceID});
 }
 
 std::vector<Entry> fleetEntries(long raceID) {
-    return entries("SELECT FleetID, FleetName FROM Fleet WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID}, "FleetName",
-                   "FleetID");
+    return entries("SELECT FleetID AS id, FleetName AS text FROM Fleet WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID",
+                   {raceID});
 }
 
 std::vector<Entry> gradeEntries() {
-    return entries("SELECT CrewGradeID, CrewGrade FROM CrewGrade ORDER BY CrewGradeID", {}, "CrewGrade", "CrewGradeID");
+    std::vector<Entry> out;
+    for (const row::CrewGrade& g : *rules<row::CrewGrade>()) out.push_back({g.CrewGrade_, g.CrewGradeID.value()});
+    return out;
 }
 
 std::vector<Entry> advanceEntries() {
-    return entries("SELECT CrewGradeAdvanceID, CrewGradeAdvance FROM CrewGradeAdvance ORDER BY CrewGradeAdvanceID", {},
-                   "CrewGradeAdvance", "CrewGradeAdvanceID");
+    std::vector<Entry> out;
+    for (const row::CrewGradeAdvance& a : *rules<row::CrewGradeAdvance>())
+        out.push_back({a.CrewGradeAdvance_, a.CrewGradeAdvanceID.value()});
+    return out;
 }
 
 RaceChoice chooseRace(long raceID) {
@@ -146,7 +160,7 @@ ClassChoice readClassChoice(long classID, long raceID) {
     c.found = true;
     c.ShipClassID = cls->ShipClassID.value();
     c.NameTypeID = cls->NameTypeID;
-    c.DesignID = cls->DesignID;
+    c.DesignID = cls->DesignID.value();
     c.HullType = cls->HullType;
     c.prefab = cls->PrefabID > 0;
     return c;
@@ -178,7 +192,7 @@ std::optional<ShipView> readShipView(long shipID, long raceID) {
     v.ShipID = ship.ShipID.value();
     v.ShipClassID = ship.ShipClassID.value();
     v.FleetID = ship.FleetID.value();
-    v.DesignID = cls.DesignID;
+    v.DesignID = cls.DesignID.value();
     v.ShipName = ship.ShipName;
     v.ClassName = cls.ClassName;
     v.FleetName = fleet.FleetName;
@@ -278,13 +292,19 @@ long newShip(const UnitState& s) {
         if (!spaceMaster()) return;
         if (s.baseGradeID == 0) dialogs().message(kRaceWithoutCrewGrade);
         const bool withSC = dialogs().yesNo("Do you want to add the default small craft or fighters to the new ship");
-        db().execute(
-            "INSERT INTO Ship (ShipName, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, CrewGradeAdvanceID, Battles, Magazine,"
-            " Details, Constructed, CurrentControl)"
-            " SELECT ?, ?, ?, ?, ?, ?, ?, 0, '', 'Additional Details', ?, (SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?)",
-            {kPlaceholderName, s.classID, s.raceID, s.fleetID, fleets::mainGroupID(s.fleetID), s.baseGradeID, s.atWar + 1,
-             game().nGameTurn, s.classID});
-        id = static_cast<long>(db().lastInsertId());
+        row::Ship ship;
+        ship.ShipName = kPlaceholderName;
+        ship.ShipClassID = ShipClassId(s.classID);
+        ship.RaceID = RaceId(s.raceID);
+        ship.FleetID = FleetId(s.fleetID);
+        ship.MapGroupID = MapGroupId(fleets::mainGroupID(s.fleetID));
+        ship.CrewGradeID = CrewGradeId(s.baseGradeID);
+        ship.CrewGradeAdvanceID = CrewGradeAdvanceId(s.atWar + 1);
+        ship.Details = "Additional Details";
+        ship.Constructed = game().nGameTurn;
+        if (const auto cls = rows::find<row::ShipClass>(db(), ship.ShipClassID)) ship.CurrentControl = cls->DesignCode;
+        rows::insert(db(), ship);
+        id = ship.ShipID.value();
         db().execute("UPDATE ShipClass SET TotalNumber = TotalNumber + 1 WHERE ShipClassID = ?", {s.classID});
         if (withSC)
             db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC WHERE ClassID = ?",
@@ -299,13 +319,23 @@ long copyOne(const UnitState& s) {
         if (!shipOfRace(s.shipID, s.raceID)) return;
         if (!spaceMaster()) return;
         const bool withSC = dialogs().yesNo("Do you wish to copy all attached small craft and/or fighters");
-        db().execute(
-            "INSERT INTO Ship (ShipName, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, CrewGradeAdvanceID, Battles, Magazine,"
-            " Details, Constructed, CurrentControl)"
-            " SELECT ?, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, ?, Battles, Magazine, ?, ?, CurrentControl"
-            " FROM Ship WHERE ShipID = ?",
-            {kPlaceholderName, raceAdvance(s.raceID), shownText(db(), TextLog::ShipDetails, s.shipID), game().nGameTurn, s.shipID});
-        id = static_cast<long>(db().lastInsertId());
+        // The copy takes the ship's class, place, crew, battles, magazine, details and sheet.
+        const row::Ship from = rows::get<row::Ship>(db(), ShipId(s.shipID));
+        row::Ship copy;
+        copy.ShipName = kPlaceholderName;
+        copy.ShipClassID = from.ShipClassID;
+        copy.RaceID = from.RaceID;
+        copy.FleetID = from.FleetID;
+        copy.MapGroupID = from.MapGroupID;
+        copy.CrewGradeID = from.CrewGradeID;
+        copy.CrewGradeAdvanceID = CrewGradeAdvanceId(raceAdvance(s.raceID));
+        copy.Battles = from.Battles;
+        copy.Magazine = from.Magazine;
+        copy.Details = shownText(db(), TextLog::ShipDetails, s.shipID);
+        copy.Constructed = game().nGameTurn;
+        copy.CurrentControl = from.CurrentControl;
+        rows::insert(db(), copy);
+        id = copy.ShipID.value();
         db().execute("UPDATE ShipClass SET TotalNumber = TotalNumber + 1 WHERE ShipClassID = (SELECT ShipClassID FROM Ship WHERE ShipID = ?)",
                      {s.shipID});
         if (withSC)
@@ -329,12 +359,12 @@ int copyMany(const UnitState& s) {
         }
         if (*count > 50 && !dialogs().yesNo("Are you sure you wish to create " + std::to_string(*count) + " ships?")) return;
         const bool withSC = dialogs().yesNo("Do you wish to copy all attached small craft and/or fighters");
-        Recordset src = db().openRecordset(
-            "SELECT c.ShipClassID, c.ClassName, c.TotalNumber FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
-            " WHERE s.ShipID = ?",
-            {s.shipID}, RecordsetType::Snapshot);
-        if (src.eof()) return;
-        const long cls = src["ShipClassID"].toLongOr(0), first = src["TotalNumber"].toLongOr(0) + 1;
+        const auto src = rows::join<row::ShipClass>(
+            db(), "Ship s JOIN ShipClass ON ShipClass.ShipClassID = s.ShipClassID WHERE s.ShipID = ?", {s.shipID});
+        if (src.empty()) return;
+        const row::ShipClass& srcClass = std::get<0>(src.front());
+        const ShipClassId cls = srcClass.ShipClassID;
+        const long first = srcClass.TotalNumber + 1;
         const long before = db().scalar("SELECT COALESCE(MAX(ShipID), 0) FROM Ship").toLongOr(0);
         // All copies in one statement; AUTOINCREMENT hands them keys above every earlier ship.
         db().execute(
@@ -346,7 +376,7 @@ int copyMany(const UnitState& s) {
             " s.ShipClassID, s.RaceID, s.FleetID, s.MapGroupID, s.CrewGradeID, ?, s.Battles, s.Magazine, ?, ?, "
             "s.CurrentControl"
             " FROM k, Ship s WHERE s.ShipID = ? ORDER BY i",
-            {*count, src["ClassName"].toTextOr(""), first, first, first, raceAdvance(s.raceID),
+            {*count, srcClass.ClassName, first, first, first, raceAdvance(s.raceID),
              shownText(db(), TextLog::ShipDetails, s.shipID), game().nGameTurn, s.shipID});
         if (withSC)
             db().execute(
@@ -368,13 +398,13 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
         return out;
     }
     const bool committed = runAction("cmdUpdate_Click", [&] {
-        Recordset row = db().openRecordset("SELECT ShipClassID, FleetID FROM Ship WHERE ShipID = ? AND RaceID = ?",
-                                           {s.shipID, s.raceID}, RecordsetType::Snapshot);
-        if (s.shipID <= 0 || row.eof()) {
+        auto found = rows::first<row::Ship>(db(), "WHERE ShipID = ? AND RaceID = ?", {s.shipID, s.raceID});
+        if (s.shipID <= 0 || !found) {
             d.message("No Record of ship in cmdUpdate_click");
             return;
         }
-        const long oldClass = row["ShipClassID"].toLongOr(0), oldFleet = row["FleetID"].toLongOr(0);
+        row::Ship& ship = *found;
+        const long oldClass = ship.ShipClassID.value(), oldFleet = ship.FleetID.value();
         const long classID = s.classID ? s.classID : oldClass, fleetID = s.fleetID ? s.fleetID : oldFleet;
         if (classID != oldClass && !spaceMaster()) return;
         double battles = 0;
@@ -403,20 +433,27 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
                         ? db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {s.shipID}).toTextOr("")
                         : code.toText();
         }
-        db().execute(
-            "UPDATE Ship SET ShipName = ?, Battles = ?, CrewGradeID = CASE WHEN ? > 0 THEN ? ELSE CrewGradeID END,"
-            " CrewGradeAdvanceID = CASE WHEN ? > 0 THEN ? ELSE CrewGradeAdvanceID END, Magazine = ?, Details = ?, Constructed = ?,"
-            " MaxSupply = ?, Prefab = CASE WHEN ? THEN 1 ELSE Prefab END, FleetID = ?, MapGroupID = ?,"
-            " DatagroupID = CASE WHEN ? THEN 0 ELSE DatagroupID END, ShipClassID = ? WHERE ShipID = ?",
-            {name, static_cast<long>(battles), e.gradeID, e.gradeID, e.advanceID, e.advanceID, e.magazine, e.details,
-             static_cast<long>(*built), *maxSupply, s.prefabClass, fleetID,
-             fleets::mainGroupID(fleetID), fleetID != oldFleet, classID, s.shipID});
+        ship.ShipName = name;
+        ship.Battles = static_cast<int32_t>(battles);
+        if (e.gradeID > 0) ship.CrewGradeID = CrewGradeId(e.gradeID);
+        if (e.advanceID > 0) ship.CrewGradeAdvanceID = CrewGradeAdvanceId(e.advanceID);
+        ship.Magazine = e.magazine;
+        ship.Details = e.details;
+        ship.Constructed = static_cast<int32_t>(*built);
+        ship.MaxSupply = *maxSupply;
+        if (s.prefabClass) ship.Prefab = true;
+        ship.MapGroupID = MapGroupId(fleets::mainGroupID(fleetID));
+        if (fleetID != oldFleet) ship.DatagroupID = DatagroupId();
+        ship.FleetID = FleetId(fleetID);
+        ship.ShipClassID = ShipClassId(classID);
+        using S = row::Ship;
+        rows::update(db(), ship, &S::ShipName, &S::Battles, &S::CrewGradeID, &S::CrewGradeAdvanceID, &S::Magazine, &S::Details,
+                     &S::Constructed, &S::MaxSupply, &S::Prefab, &S::FleetID, &S::MapGroupID, &S::DatagroupID, &S::ShipClassID);
         supply::storeControlSheet(db(), ShipId(s.shipID), sheet);
         // The details box held the whole text, entries included.
         clearEntries(db(), TextLog::ShipDetails, s.shipID);
-        Recordset f = db().openRecordset("SELECT ReadinessID FROM Fleet WHERE FleetID = ?", {fleetID}, RecordsetType::Snapshot);
-        if (!f.eof()) {
-            const bool nowMothballed = f["ReadinessID"].toLongOr(0) == 1;
+        if (const auto f = rows::find<row::Fleet>(db(), FleetId(fleetID))) {
+            const bool nowMothballed = f->ReadinessID == ReadinessId(1);
             if (!s.mothballed && nowMothballed)
                 d.message("Warning. By changing assigned fleet, you have just placed this ship into mothballs");
             if (s.mothballed && !nowMothballed)
@@ -494,12 +531,10 @@ bool recordShipBattle(const UnitState& s, const std::string& typedBattleName, in
     if (difficulty < 0 || difficulty > 4) difficulty = 2;
     bool stored = false;
     const bool committed = runAction("cmdBattle_Click", [&] {
-        Recordset ship = db().openRecordset(
-            "SELECT ShipName, Details, Shakedown, NewShakedown, CrewGradeID, GradeMod FROM Ship WHERE ShipID = ? AND RaceID = ?",
-            {s.shipID, s.raceID}, RecordsetType::Snapshot);
-        if (s.shipID <= 0 || ship.eof()) return;
-        const bool shake = ship["Shakedown"].toBoolOr(false), newShake = ship["NewShakedown"].toBoolOr(false);
-        long grade = ship["CrewGradeID"].toLongOr(0), mod = ship["GradeMod"].toLongOr(0);
+        const auto ship = rows::first<row::Ship>(db(), "WHERE ShipID = ? AND RaceID = ?", {s.shipID, s.raceID});
+        if (s.shipID <= 0 || !ship) return;
+        const bool shake = ship->Shakedown, newShake = ship->NewShakedown;
+        long grade = ship->CrewGradeID.value(), mod = ship->GradeMod;
         const long effective = (shake && !newShake ? grade + mod : grade) - s.baseGradeID + 4;
         // The difficulty names its column from the fixed list above.
         const long chance = db().scalar(std::string("SELECT \"") + kBattleDifficulties[difficulty] +
@@ -512,10 +547,11 @@ bool recordShipBattle(const UnitState& s, const std::string& typedBattleName, in
             grade = std::min<long>(grade + 1, 7);
             if (shake && newShake) mod = 0;
             const long named = shake && !newShake ? grade + mod : grade;
-            const std::string gradeName =
-                db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = ?", {named}).toTextOr("");
+            const auto grades = rules<row::CrewGrade>();
+            const row::CrewGrade* g = grades->find(CrewGradeId(named));
+            const std::string gradeName = g ? g->CrewGrade_ : std::string();
             details += " - Grade increased to " + gradeName;
-            raceLine = ship["ShipName"].toTextOr("") + " has increased grade to " + gradeName + "\r\n";
+            raceLine = ship->ShipName + " has increased grade to " + gradeName + "\r\n";
         }
         details += "\r\n";
         db().execute("UPDATE Race SET BattleName = ? WHERE RaceID = ?", {battleName, s.raceID});
@@ -543,42 +579,40 @@ bool sellToCFN(const UnitState& s, bool extra) {
                             : "Cannot transfer this freighter to the CFN Government Pool as there are related Shipyard Tasks - Sorry");
             return;
         }
-        Recordset ledger = db().openRecordset("SELECT BaseCFN, ExtraCFNH, ExtraCFNQ FROM EconomicTurns WHERE RaceID = ?", {s.raceID},
-                                              RecordsetType::Snapshot);
-        if (ledger.eof()) {
+        const auto ledger = rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {s.raceID});
+        if (!ledger) {
             d.message("ERROR: No race economic record exists. Contact " + ctx().settings.contactAddress);
             return;
         }
-        Recordset ship = db().openRecordset(
-            "SELECT s.ShipName, s.ShipClassID, c.ClassName, c.AvailableHolds, c.AvailableQuarters, c.Cost FROM Ship s"
-            " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID = ? AND s.RaceID = ?",
-            {s.shipID, s.raceID}, RecordsetType::Snapshot);
-        const double holds = ship.eof() ? 0 : ship["AvailableHolds"].toDoubleOr(0),
-                     quarters = ship.eof() ? 0 : ship["AvailableQuarters"].toDoubleOr(0);
+        const auto found = rows::join<row::Ship, row::ShipClass>(
+            db(), "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.ShipID = ? AND Ship.RaceID = ?",
+            {s.shipID, s.raceID});
+        const auto [ship, shipClass] = found.empty() ? std::tuple<row::Ship, row::ShipClass>{} : found.front();
+        const double holds = shipClass.AvailableHolds, quarters = shipClass.AvailableQuarters;
         if (holds == 0 && quarters == 0) {
             d.message(extra ? "This ship has no spare holds or quarters and will not add anything to the CFN Extra Pool"
                             : "This ship has no spare holds or quarters and will not add anything to the CFN Government Pool");
             return;
         }
-        const std::string className = ship["ClassName"].toTextOr("");
+        const std::string className = shipClass.ClassName;
         if (extra) {
-            const double base = ledger["BaseCFN"].toDoubleOr(0);
-            if (holds + ledger["ExtraCFNH"].toDoubleOr(0) > base * 0.75) {
+            const double base = ledger->BaseCFN;
+            if (holds + ledger->ExtraCFNH > base * 0.75) {
                 d.message("CFN will not purchase this ship as it would exceed Extra CFN Pool hold capacity");
                 return;
             }
-            if (quarters + ledger["ExtraCFNQ"].toDoubleOr(0) > base * 0.75 / 2) {
+            if (quarters + ledger->ExtraCFNQ > base * 0.75 / 2) {
                 d.message("CFN will not purchase this ship as it would exceed Extra CFN Pool quarters capacity");
                 return;
             }
-            const double amount = ship["Cost"].toDoubleOr(0) * 0.9;
+            const double amount = shipClass.Cost * 0.9;
             db().execute("UPDATE EconomicTurns SET ExtraCFNH = ExtraCFNH + ?, ExtraCFNQ = ExtraCFNQ + ?, CFNSales = CFNSales + ? WHERE RaceID = ?",
                          {holds, quarters, amount, s.raceID});
             db().execute(
                 "INSERT INTO CFNSales (RaceID, GameTurn, SellingAmount, ShipClassName) VALUES (?, ?, ?, ?)",
-                {s.raceID, game().nGameTurn, amount, ship["ShipName"].toTextOr("") + " (" + className + " class)"});
+                {s.raceID, game().nGameTurn, amount, ship.ShipName + " (" + className + " class)"});
         } else {
-            const long cls = ship["ShipClassID"].toLongOr(0);
+            const ShipClassId cls = ship.ShipClassID;
             db().execute("UPDATE EconomicTurns SET GovtCFNH = GovtCFNH + ?, GovtCFNQ = GovtCFNQ + ? WHERE RaceID = ?",
                          {holds, quarters, s.raceID});
             db().execute("UPDATE GovtPool SET NumShips = NumShips + 1 WHERE RaceID = ? AND ShipClassID = ?", {s.raceID, cls});

@@ -51,7 +51,7 @@ void makeCampaignShipyards(int32_t raceID) {
     }
     row::ShipClass dock;
     dock.RaceID = race->RaceID;
-    dock.DesignID = design.ShipDesignID.value();
+    dock.DesignID = design.ShipDesignID;
     dock.ClassName = "Space Dock";
     dock.DesignTypeID = DesignTypeId(kStationType);
     dock.HullTypeID = HullTypeId(kStationHull);
@@ -87,7 +87,7 @@ void makeCampaignShipyards(int32_t raceID) {
         t.ShipyardID = yard.ShipyardID;
         t.SystemID = SystemId(home);
         t.TaskTypeID = TaskTypeId(kind);
-        t.ClassID = classID;
+        t.ClassID = ShipClassId(classID);
         t.SCID = expendID;
         t.Number = number;
         t.Cost = cost;

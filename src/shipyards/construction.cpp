@@ -79,7 +79,7 @@ int32_t CreateShipyardTask(int32_t shipID, int32_t shipyardID, int32_t kind, flo
     t.TotalSpaces = size;
     t.BuildRate = rate;
     t.FleetID = FleetId(fleetID);
-    t.ClassID = ship ? ship->ShipClassID.value() : 0;
+    t.ClassID = ship ? ship->ShipClassID : ShipClassId();
     t.UnitName = ship ? ship->ShipName : std::string();
     t.ShipID = ShipId(shipID);
     t.SCID = expendID;
@@ -190,13 +190,13 @@ void sendShipsToShipyard(int32_t raceID, int32_t fleetID, int32_t systemID, cons
                         static_cast<float>(RoundDown(static_cast<float>(r.ship.DamagedHull), 1)), r.ship.RepairCost, 0,
                         "Unable to create a repair task for " + name + " as there is no available repair capacity.",
                         name + " is now under repair. Task Size: %sHS, Repair Rate: %rHS per Turn"};
-        } else if (r.cls.RefitClassID > 0) {
+        } else if (r.cls.RefitClassID.value() > 0) {
             const bool refitModules = game().bMSCanRefit ? moduleSide : cap.module > cap.mobile;
-            const RefitFigures f = refitFigures(r.cls.ShipClassID.value(), r.cls.RefitClassID);
+            const RefitFigures f = refitFigures(r.cls.ShipClassID.value(), r.cls.RefitClassID.value());
             s = Service{kRefit, cap.refit, 2.0f * (refitModules ? cap.moduleRate : cap.mobileRate),
-                        static_cast<float>(f.byDifference ? f.spaces : r.cls.HullSpaces), f.cost, r.cls.RefitClassID,
+                        static_cast<float>(f.byDifference ? f.spaces : r.cls.HullSpaces), f.cost, r.cls.RefitClassID.value(),
                         "Unable to create a refit task for " + name + " as there is no available refit capacity.",
-                        name + " is being refitted to a " + GetClassNameFromID(r.cls.RefitClassID) +
+                        name + " is being refitted to a " + GetClassNameFromID(r.cls.RefitClassID.value()) +
                             " class. Task Size: %sHS, Refit Rate: %rHS per Turn"};
         } else if (GetFleetReadinessFromShip(shipID) == "1") {
             s = Service{kReactivate, cap.reactivation, 4.0f * (moduleSide ? cap.moduleRate : cap.mobileRate),

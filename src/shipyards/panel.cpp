@@ -889,7 +889,7 @@ bool ShipyardPanel::addTask() {
     else if (kind == kRepair || kind == kRefit) {
         if (auto s = rows::find<row::Ship>(db(), ShipId(nShipID))) t.FleetID = s->FleetID;
     }
-    if (shown.cboClass) t.ClassID = nClassID;
+    if (shown.cboClass) t.ClassID = ShipClassId(nClassID);
     if (shown.sc) t.SCID = nExpendID;
     if (shown.cboShip) {
         if (toSystem) t.UnitName = box.SCSystem + " System";

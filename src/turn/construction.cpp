@@ -150,8 +150,8 @@ void Month::newUnit(const Completion& c) {
     rows::insert(db(), s);
     if (t.BuildSC == 1)
         db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC WHERE ClassID = ? ORDER BY rowid",
-                     {s.ShipID, L(t.ClassID)});
-    if (t.BuildMissiles == 1) ships::FillShipMagazine(s.ShipID.value(), t.ClassID);
+                     {s.ShipID, t.ClassID});
+    if (t.BuildMissiles == 1) ships::FillShipMagazine(s.ShipID.value(), t.ClassID.value());
 }
 
 void Month::assemble(const Completion& c) {
@@ -377,7 +377,7 @@ void Month::complete(const row::ShipyardTask& t) {
     c.yard = yardName;
     c.officer = officer;
     c.fleet = fleetName(t);
-    c.cls = classInfo(t.ClassID);
+    c.cls = classInfo(t.ClassID.value());
     if (auto g = grades_.find(t.RaceID.value()); g != grades_.end()) c.grades = g->second;
 
     const std::string line = t.TaskDescription + " - " + t.UnitName + (t.FleetID.value() > 0 ? " (" + c.fleet + ")" : std::string()) + kCrLf;

@@ -149,7 +149,7 @@ TEST_F(DesignRun, FullWarshipRunStoresDesignOrderSheetClassAndTexts) {
 
     const auto c = rows::get<row::ShipClass>(db(), ShipClassId(r.shipClassID));
     EXPECT_EQ(c.ClassName, "Sentinel");
-    EXPECT_EQ(c.DesignID, r.shipDesignID);
+    EXPECT_EQ(c.DesignID.value(), r.shipDesignID);
     EXPECT_EQ(c.HullTypeID.value(), 17);
     EXPECT_EQ(c.HullType, rules<row::HullType>()->find(HullTypeId(17))->HullTypeDesc);
     EXPECT_EQ(c.NameAndType, "SENTINEL class " + rules<row::HullType>()->find(HullTypeId(17))->HullAbbr + "  ");

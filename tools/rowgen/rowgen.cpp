@@ -204,13 +204,18 @@ int main(int argc, char** argv) {
         bool own = std::find(owners.begin(), owners.end(), stem) != owners.end();
         if (own || owners.size() == 1) idTypes[key] = stem + "Id";
     }
+    // Short names the schema uses for a key of another name: a class's design is its DesignID,
+    // a class is named ClassID in the tables that hang on it (and RefitClassID, OldClassID...).
+    std::map<std::string, std::string> refTypes = idTypes;
+    for (const auto& [name, key] : {std::pair<std::string, std::string>{"DesignID", "ShipDesignID"}, {"ClassID", "ShipClassID"}})
+        if (auto it = idTypes.find(key); it != idTypes.end()) refTypes[name] = it->second;
     // The id type of an integer column: its own key name, or the longest key name it ends with
     // at a word boundary (HigherFleetID holds a FleetID).
     auto idTypeOf = [&](const Column& c) -> std::string {
         if (c.declType != "INTEGER") return "";
         std::string best;
         size_t bestLen = 0;
-        for (const auto& [key, type] : idTypes) {
+        for (const auto& [key, type] : refTypes) {
             if (!endsWith(c.name, key) || key.size() <= bestLen) continue;
             // Key names start with a capital, so a longer name ends with one at a word boundary.
             if (c.name.size() > key.size() && !std::isupper(static_cast<unsigned char>(key[0]))) continue;
