@@ -1,5 +1,7 @@
 #include "messages/history.h"
 
+#include <cmath>
+
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
@@ -77,14 +79,18 @@ int fillGameHistory(int from, int to, int32_t raceID) {
     const auto noneIfEmpty = [](const Variant& v) {
         return !v.isNull() && v.toText().empty() ? Variant(std::string("None")) : v;
     };
+    // Money figures were summed in single precision: shown to the hundredth, as the ledger shows them.
+    const auto hundredths = [](const Variant& v) {
+        return v.isNull() ? v : Variant(std::round(v.toDouble() * 100.0) / 100.0);
+    };
     int n = 0;
     for (; !rs.eof(); rs.moveNext(), ++n)
         dbReport().execute(
             "INSERT INTO ReportTurn (GameTurn, RaceName, RaceID, TechAdvance, Construction, Grade, MultiCFN, Income, "
             "Trade, Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {rs["GameTurn"], rs["RaceName"], rs["RaceID"], noneIfEmpty(rs["TechAdvance"]),
-             noneIfEmpty(rs["Construction"]), noneIfEmpty(rs["Grade"]), noneIfEmpty(rs["MultiCFN"]), rs["Income"],
-             rs["Trade"], rs["Notes"]});
+             noneIfEmpty(rs["Construction"]), noneIfEmpty(rs["Grade"]), noneIfEmpty(rs["MultiCFN"]),
+             hundredths(rs["Income"]), hundredths(rs["Trade"]), rs["Notes"]});
     return n;
 }
 

@@ -16,6 +16,7 @@
 #include "core/db/database.h"
 #include "core/db/recordset.h"
 #include "core/db/sqltext.h"
+#include "core/natural.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 
@@ -147,9 +148,11 @@ std::unique_ptr<QTextDocument> buildReport(const Layout& l, Database& db) {
     for (const std::string& c : l.columnsUsed())
         if (!info.find(c)) throw LayoutError{kUnknownColumn, "Table " + l.table + " has no column " + c};
 
-    // The rows in the layout's order; the order they were written breaks ties.
+    // The rows in the layout's order; the order they were written breaks ties. Names sort their
+    // numbers by value ("Race 2" before "Race 10"); the collation leaves numbers as they are.
     std::string sql = "SELECT * FROM " + quoteIdent(l.table) + " ORDER BY ";
-    for (const SortKey& k : l.sort) sql += quoteIdent(k.column) + (k.descending ? " DESC, " : ", ");
+    for (const SortKey& k : l.sort)
+        sql += quoteIdent(k.column) + " COLLATE " + kNaturalCollation + (k.descending ? " DESC, " : ", ");
     sql += "rowid";
     std::vector<Row> rows;
     try {

@@ -23,7 +23,7 @@ TEST_F(HistoryTest, GameHistoryCopiesTheRangeAndWritesNoneForEmptyTexts) {
     reportRow(a, 6);
     reportRow(a, 7, {{"TechAdvance", ""}, {"Construction", "Kestrel built"}, {"Grade", Variant::null()},
                      {"MultiCFN", ""}, {"Notes", ""}, {"Income", 12.5}});
-    reportRow(b, 7);
+    reportRow(b, 7, {{"Income", 3339.35791015625}});
     reportRow(a, 8);
 
     EXPECT_EQ(history::fillGameHistory(7, 7, 0), 2);
@@ -36,6 +36,10 @@ TEST_F(HistoryTest, GameHistoryCopiesTheRangeAndWritesNoneForEmptyTexts) {
     EXPECT_EQ(rs["MultiCFN"].toText(), "None");
     EXPECT_EQ(rs["Notes"].toText(), "");  // notes are copied as they are
     EXPECT_EQ(rs["Income"].toDouble(), 12.5);
+    report().execute("delete from ReportTurn");
+    EXPECT_EQ(history::fillGameHistory(7, 7, static_cast<int32_t>(b)), 1);
+    // Money summed in single precision shows to the hundredth.
+    EXPECT_EQ(report().scalar("select Income from ReportTurn").toDouble(), 3339.36);
     EXPECT_EQ(history::fillGameHistory(8, 7, 0), 0);  // From above To: nothing
 
     int first = 0, last = 0;

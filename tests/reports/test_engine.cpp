@@ -187,6 +187,13 @@ TEST_F(ReportEngine, RowsAreSortedAndGroupedAsTheLayoutSays) {
     EXPECT_LT(cls.find("Big"), cls.find("Small"));
     EXPECT_LT(cls.find("Small"), cls.find("FLEET TRAIN"));
     EXPECT_LT(cls.find("FLEET TRAIN"), cls.find("Tender"));
+
+    // Names sort their numbers by value.
+    row("ReportTurn", {{"GameTurn", 1}, {"RaceName", "Race 10"}, {"RaceID", 1}});
+    row("ReportTurn", {{"GameTurn", 1}, {"RaceName", "Race 2"}, {"RaceID", 2}});
+    const std::string turn = build("report-turn.rpt");
+    ASSERT_NE(turn.find("Race 10"), std::string::npos) << turn;
+    EXPECT_LT(turn.find("Race 2"), turn.find("Race 10"));
 }
 
 TEST_F(ReportEngine, OddTextsPrintWholeAndLongLinesWrap) {
