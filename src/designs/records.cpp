@@ -111,6 +111,25 @@ bool designExists(Database& db, int32_t id) {
     return !db.scalar("select ShipDesignID from ShipDesign where ShipDesignID = ?", {Variant(id)}).isEmpty();
 }
 
+// The design's figures that every class of it carries, written on saving the design and on
+// creating a class from it.
+void takeDesignFigures(row::ShipClass& k, const WorkingDesign& d, const DesignStats& s, const HullTypeRow& hull) {
+    k.HullType = hull.HullTypeDesc;
+    k.DesignTypeID = DesignTypeId(d.designTypeID);
+    k.HullTypeID = HullTypeId(d.hullTypeID);
+    k.TL = value(s.txtTL);
+    k.Cost = value(s.txtCost);
+    k.MaintenanceCost = value(s.txtMaint);
+    k.AtmosphereCapable = d.mods.AC ? 1 : 0;
+    k.Speed = value(s.txtSpeed);
+    k.TurnMode = whole(value(s.txtTM));
+    k.AvailableQuarters = s.nAvailableQuarters;
+    k.AvailableHolds = s.nAvailableHolds;
+    k.HangarBays = s.nHangarBays;
+    k.BoatBayPoints = whole(value(s.txtBB));
+    k.XOG = value(s.xogText) > 0;
+}
+
 }  // namespace
 
 std::optional<DesignContext> designContext(const TechCatalogue& cat, const WorkingDesign& d) {
@@ -215,23 +234,10 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int3
             // Every class of the design takes the design's figures and texts; each keeps its name and
             // as much of its magazine for small craft as the new magazine holds.
             for (row::ShipClass k : rows::select<row::ShipClass>(db, "WHERE DesignID = ? ORDER BY ShipClassID", {d.designID})) {
-                k.HullType = c.hull.HullTypeDesc;
+                takeDesignFigures(k, d, s, c.hull);
                 k.HullSpaces = whole(spaces);
-                k.DesignTypeID = DesignTypeId(d.designTypeID);
-                k.HullTypeID = HullTypeId(d.hullTypeID);
-                k.TL = value(s.txtTL);
-                k.Cost = value(s.txtCost);
-                k.MaintenanceCost = value(s.txtMaint);
-                k.AtmosphereCapable = d.mods.AC ? 1 : 0;
-                k.Speed = value(s.txtSpeed);
-                k.TurnMode = whole(value(s.txtTM));
-                k.AvailableQuarters = s.nAvailableQuarters;
-                k.AvailableHolds = s.nAvailableHolds;
-                k.HangarBays = s.nHangarBays;
-                k.BoatBayPoints = whole(value(s.txtBB));
                 k.MagazineCapacitySF = std::min(k.MagazineCapacitySF, mag);
                 k.MagazineCapacity = mag - k.MagazineCapacitySF;
-                k.XOG = value(s.xogText) > 0;
                 k.NameAndType = asciiUpper(k.ClassName) + t.NameAndType;
                 k.HullMods = t.HullMods;
                 k.Racks = t.Racks;
@@ -392,23 +398,10 @@ std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& 
         row::ShipClass k;
         k.RaceID = RaceId(raceID);
         k.ClassName = className;
-        k.HullType = c.hull.HullTypeDesc;
+        takeDesignFigures(k, d, s, c.hull);
         k.DesignID = ShipDesignId(d.designID);
-        k.DesignTypeID = DesignTypeId(d.designTypeID);
-        k.TL = value(s.txtTL);
         k.HullSpaces = whole(value(s.txtSpaces));
-        k.Cost = value(s.txtCost);
-        k.MaintenanceCost = value(s.txtMaint);
         k.MagazineCapacity = value(s.txtMag);
-        k.AtmosphereCapable = d.mods.AC ? 1 : 0;
-        k.Speed = value(s.txtSpeed);
-        k.TurnMode = whole(value(s.txtTM));
-        k.AvailableQuarters = s.nAvailableQuarters;
-        k.AvailableHolds = s.nAvailableHolds;
-        k.HangarBays = s.nHangarBays;
-        k.BoatBayPoints = whole(value(s.txtBB));
-        k.HullTypeID = HullTypeId(d.hullTypeID);
-        k.XOG = value(s.xogText) > 0;
         k.DesignCode = standardControlSheet(d.controlSheet, s.txtTM, s.txtSpeed);
         k.NameAndType = t.NameAndType;
         k.HullMods = t.HullMods;
