@@ -37,12 +37,12 @@ namespace {
 constexpr int px(int twips) { return twips / 15; }
 
 std::vector<Column<RelationLine>> gridColumns(const std::function<QColor(const RelationLine&, bool)>& colour) {
-    struct Spec {
+    struct TextColumn {
         const char* header;
         int twips;
         std::string RelationLine::* text;
     };
-    static const Spec specs[] = {
+    static const TextColumn textColumns[] = {
         {"Communication Status", 2900, &RelationLine::comm},
         {"Political Relationship", 2000, &RelationLine::political},
         {"Months in Communication", 1200, &RelationLine::months},
@@ -56,8 +56,8 @@ std::vector<Column<RelationLine>> gridColumns(const std::function<QColor(const R
     std::vector<Column<RelationLine>> cols;
     cols.push_back({"Race", px(2000), [](const RelationLine& l) { return q(l.RaceTitle); },
                     [colour](const RelationLine& l) { return colour(l, true); }});
-    for (const Spec& spec : specs) {
-        Column<RelationLine> c{spec.header, px(spec.twips), [m = spec.text](const RelationLine& l) { return q(l.*m); },
+    for (const TextColumn& col : textColumns) {
+        Column<RelationLine> c{col.header, px(col.twips), [m = col.text](const RelationLine& l) { return q(l.*m); },
                                [colour](const RelationLine& l) { return colour(l, false); }};
         c.align = Qt::AlignCenter;
         cols.push_back(c);
