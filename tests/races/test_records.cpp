@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/state.h"
 #include "races/collections.h"
 #include "races/govtype.h"
 #include "races/logon.h"
 #include "races/race.h"
+#include "row/Race.h"
 #include "support/fixture.h"
 
 using namespace vt;
@@ -59,28 +61,27 @@ protected:
 };
 
 TEST_F(RecordsTest, RaceRecordRoundTripsThroughItsWriterAndReader) {
-    const RaceRecord want = sample();
-    auto rs = db().openRecordset("select * from Race where RaceID = 0");
-    rs.addNew();
-    RaceRecord r = want;
-    writeRaceRecord(rs, r);
-    r.RaceID = rs["RaceID"].toLong();
-    rs.update();
-    rs.close();
+    // Columns the record does not hold keep what they had, Null included.
+    long long id = insert("Race", {{"RaceTitle", "Old"}, {"Password", Variant()}, {"DesignPhilosophy", "Phil"}});
+    RaceRecord r = sample();
+    r.RaceID = static_cast<int32_t>(id);
+    updateRaceRecord(db(), r);
 
-    auto back = row("select * from Race where RaceID = ?", {Variant(r.RaceID)});
-    EXPECT_EQ(readRaceRecord(back), r);
+    EXPECT_EQ(readRaceRecord(rows::get<row::Race>(db(), RaceId(r.RaceID))), r);
     // Spot checks by column name, so a writer and reader that agree on a wrong name still fail.
+    auto back = row("select * from Race where RaceID = ?", {Variant(r.RaceID)});
     EXPECT_EQ(back["Chauvanism"].toLong(), 13);
     EXPECT_EQ(back["HI10"].toLong(), 1);
     EXPECT_EQ(back["HullPic"].toText(), "hull3.gif");
     EXPECT_EQ(back["NPRexpID"].toLong(), 25);
     EXPECT_EQ(back["RaceHistory"].toText(), "History");
+    EXPECT_TRUE(back["Password"].isNull());
+    EXPECT_EQ(back["DesignPhilosophy"].toText(), "Phil");
 }
 
 TEST_F(RecordsTest, NullColumnsReadAsNoValue) {
     long long id = insert("Race", {{"RaceTitle", Variant()}, {"RacePic", Variant()}, {"HullPic", Variant()}});
-    RaceRecord r = readRaceRecord(row("select * from Race where RaceID = ?", {Variant(id)}));
+    RaceRecord r = readRaceRecord(rows::get<row::Race>(db(), RaceId(static_cast<int32_t>(id))));
     EXPECT_EQ(r.RaceTitle, "");
     EXPECT_EQ(r.HullPic, "");
 }
@@ -93,9 +94,11 @@ TEST_F(RecordsTest, EveryOtherReaderTakesEachFieldFromItsColumn) {
                                      {"Blue", 28}, {"TechLevel", 15}});
     auto rs = row("select * from Race where RaceID = ?", {Variant(race)});
 
-    FillItem item = readRaceListItem(rs);
-    EXPECT_EQ(item.text, "Title");
-    EXPECT_EQ(item.itemData, race);
+    game().nGameID = 3;
+    std::vector<FillItem> races = raceListItems();
+    ASSERT_EQ(races.size(), 1u);
+    EXPECT_EQ(races[0].text, "Title");
+    EXPECT_EQ(races[0].itemData, race);
 
     SelectRaceEntry e = readSelectRaceEntry(rs);
     EXPECT_EQ(e.RaceID, race);
@@ -118,9 +121,10 @@ TEST_F(RecordsTest, EveryOtherReaderTakesEachFieldFromItsColumn) {
     EXPECT_EQ(m.TechLevel, s.TechLevel);
 
     long long sys = insert("System", {{"GameID", 3}, {"SystemNumber", 42}});
-    FillItem home = readHomeSystemItem(row("select * from System where SystemID = ?", {Variant(sys)}));
-    EXPECT_EQ(home.text, "System 42");
-    EXPECT_EQ(home.itemData, sys);
+    std::vector<FillItem> homes = homeSystemItems();
+    ASSERT_EQ(homes.size(), 1u);
+    EXPECT_EQ(homes[0].text, "System 42");
+    EXPECT_EQ(homes[0].itemData, sys);
 
     long long ac = insert("AdminCommand", {{"RaceID", race}, {"ACDescription", "Rim"}, {"Red", 1}, {"Green", 2},
                                            {"Blue", 3}, {"CommanderID", 4}, {"SystemID", 5}});
