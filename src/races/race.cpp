@@ -404,7 +404,7 @@ NewRaceResult createRace(const NewRaceInput& in) {
         bool confirmed = false;
         const bool othersHome =
             in.homeSystem && !db.scalar("select 1 from Race where GameID = ? and SystemID = ?",
-                                        {Variant(static_cast<long>(game().nGameID)), Variant(in.homeSystem->itemData)})
+                                        {Variant(game().nGameID), Variant(in.homeSystem->itemData)})
                                   .isEmpty();
         if (in.homeSystem && !othersHome) {
             if (dialogs().yesNo("Do you wish to have " + in.homeSystem->text + " as the Home System")) {

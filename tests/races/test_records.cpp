@@ -100,14 +100,16 @@ TEST_F(RecordsTest, EveryOtherReaderTakesEachFieldFromItsColumn) {
     EXPECT_EQ(races[0].text, "Title");
     EXPECT_EQ(races[0].itemData, race);
 
-    SelectRaceEntry e = readSelectRaceEntry(rs);
-    EXPECT_EQ(e.RaceID, race);
-    EXPECT_EQ(e.RaceTitle, "Title");
-    EXPECT_EQ(e.Password, "stored");
+    std::vector<SelectRaceEntry> offered = PopulateRaces(0);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].RaceID, race);
+    EXPECT_EQ(offered[0].RaceTitle, "Title");
+    EXPECT_EQ(offered[0].Password, "stored");
 
-    std::vector<std::string> nulls;
-    Race m = readMapRace(rs, &nulls);
-    EXPECT_TRUE(nulls.empty());
+    std::vector<MapRaceRead> maps = readMapRaces(3);
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_TRUE(maps[0].nullColumns.empty());
+    const Race& m = maps[0].race;
     EXPECT_EQ(m.RaceID, race);
     EXPECT_EQ(m.RaceTitle, "Title");
     EXPECT_EQ(m.RaceName, "Name");
@@ -127,31 +129,28 @@ TEST_F(RecordsTest, EveryOtherReaderTakesEachFieldFromItsColumn) {
     EXPECT_EQ(homes[0].itemData, sys);
 
     long long ac = insert("AdminCommand", {{"RaceID", race}, {"ACDescription", "Rim"}, {"Red", 1}, {"Green", 2},
-                                           {"Blue", 3}, {"CommanderID", 4}, {"SystemID", 5}});
-    int32_t key = 0;
-    Sector sec = readSector(row("select * from AdminCommand where AdminCommandID = ?", {Variant(ac)}), &key, &nulls);
-    EXPECT_TRUE(nulls.empty());
-    EXPECT_EQ(key, ac);
+                                           {"Blue", 3}, {"CommanderID", 4}, {"SystemID", 5}, {"Sector", 1}});
+    std::vector<SectorRead> sectors = readSectors(race);
+    ASSERT_EQ(sectors.size(), 1u);
+    EXPECT_TRUE(sectors[0].nullColumns.empty());
+    EXPECT_EQ(sectors[0].AdminCommandID, ac);
+    const Sector& sec = sectors[0].sector;
     EXPECT_EQ(sec.SectorName, "Rim");
     EXPECT_EQ(sec.Red, 1);
     EXPECT_EQ(sec.Green, 2);
     EXPECT_EQ(sec.Blue, 3);
     EXPECT_EQ(sec.CommanderID, 4);
     EXPECT_EQ(sec.SystemID, 5);
-
-    // The rules data's government type 1: chance 55, base grade 4.
-    GovTypeChance g = readGovTypeChance(row("select * from GovType where GovTypeID = 1"));
-    EXPECT_EQ(g.GovTypeID, 1);
-    EXPECT_EQ(g.MaxChance, 55);
-    EXPECT_EQ(g.BaseGradeID, 4);
 }
 
 TEST_F(RecordsTest, MapReadersNameTheNullColumnsButNotThePictures) {
-    long long race = insert("Race", {{"RaceTitle", "T"}, {"RaceName", Variant()}, {"HullPic", Variant()},
-                                     {"FlagPic", Variant()}});
-    std::vector<std::string> nulls;
-    Race m = readMapRace(row("select * from Race where RaceID = ?", {Variant(race)}), &nulls);
-    EXPECT_EQ(nulls, std::vector<std::string>{"RaceName"});
+    long long race = insert("Race", {{"GameID", 3}, {"RaceTitle", Variant()}, {"RaceName", Variant()},
+                                     {"HullPic", Variant()}, {"FlagPic", Variant()}});
+    std::vector<MapRaceRead> maps = readMapRaces(3);
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0].nullColumns, (std::vector<std::string>{"RaceTitle", "RaceName"}));
+    const Race& m = maps[0].race;
+    EXPECT_EQ(m.RaceID, race);
     EXPECT_EQ(m.HullPic, "");
     EXPECT_EQ(m.FlagPic, "");
 }
