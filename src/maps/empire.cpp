@@ -7,14 +7,22 @@
 #include "core/action.h"
 #include "core/namelength.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/rounding.h"
+#include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "core/state.h"
+#include "core/text.h"
+#include "row/AdminCommand.h"
+#include "row/Moon.h"
+#include "row/RaceSysSurvey.h"
+#include "row/RaceTech.h"
+#include "row/SystemItem.h"
+#include "row/rules.h"
 #include "universe/habitability.h"
 #include "universe/icn.h"
 #include "core/shorthand.h"
@@ -31,9 +39,13 @@ std::string num(double v) { return NumberText(v); }
 void setItem(int32_t race, int32_t sys, int32_t expendID, int32_t number) {
     gdb().execute("update SystemItem set NumExpend = ? where RaceID = ? and SystemID = ? and ExpendID = ?",
                   {L(number), L(race), L(sys), L(expendID)});
-    if (gdb().changes() == 0)
-        gdb().execute("insert into SystemItem (SystemID, RaceID, ExpendID, NumExpend) values (?, ?, ?, ?)",
-                      {L(sys), L(race), L(expendID), L(number)});
+    if (gdb().changes() > 0) return;
+    row::SystemItem item;
+    item.SystemID = SystemId(sys);
+    item.RaceID = RaceId(race);
+    item.ExpendID = ExpendId(expendID);
+    item.NumExpend = number;
+    rows::insert(gdb(), item);
 }
 
 bool bookMisc(int32_t race, double cost) {
@@ -50,10 +62,9 @@ struct NetRow {
     int32_t number = 0, type = 0;
 };
 std::optional<NetRow> readNet(int32_t netID) {
-    auto rs = gdb().openRecordset("select Number, Type from SensorNetType where SensorNetID = ?", {L(netID)},
-                                  RecordsetType::Snapshot);
-    if (rs.eof()) return std::nullopt;
-    return NetRow{rs["Number"].toLong(), rs["Type"].toLong()};
+    const row::SensorNetType* net = rules<row::SensorNetType>()->find(SensorNetId(netID));
+    if (!net) return std::nullopt;
+    return NetRow{net->Number, net->Type};
 }
 
 std::string placeholders(std::size_t n) {
@@ -65,10 +76,9 @@ std::string placeholders(std::size_t n) {
 }  // namespace
 
 int32_t heldItems(int32_t raceID, int32_t systemID, int32_t expendID) {
-    auto rs = gdb().openRecordset(
-        "select NumExpend from SystemItem where RaceID = ? and SystemID = ? and ExpendID = ? order by SystemItemID",
-        {L(raceID), L(systemID), L(expendID)}, RecordsetType::Snapshot);
-    return rs.eof() ? 0 : rs["NumExpend"].toLong();
+    const auto item = rows::first<row::SystemItem>(gdb(), "WHERE RaceID = ? AND SystemID = ? AND ExpendID = ? ORDER BY SystemItemID",
+                                                   {RaceId(raceID), SystemId(systemID), ExpendId(expendID)});
+    return item ? item->NumExpend : 0;
 }
 
 // ---------------------------------------------------------------- DSB-com
@@ -207,15 +217,34 @@ void giveICN(int32_t raceID, const std::vector<System*>& systems) {
     }
 }
 
+namespace {
+struct RaceLevel {
+    int32_t TechLevel{};
+    VT_COLUMNS(RaceLevel, TechLevel)
+};
+}  // namespace
+
 std::vector<std::pair<int32_t, std::string>> givableItems(int32_t raceID) {
     std::vector<std::pair<int32_t, std::string>> out;
-    auto rs = gdb().openRecordset(
-        "select e.ExpendID, t.Name from Expendables e, TechSystem t, RaceTech r, Race a "
-        "where e.TechSystemID = t.TechSystemID and r.TechID = t.TechSystemID and r.RaceID = a.RaceID "
-        "and r.RaceID = ? and (t.NoteID <> ? or t.TechLevel <= a.TechLevel) and e.Type <> 2 "
-        "order by t.TechLevel, t.Name",
-        {L(raceID), noteId(NoteKind::TechLevelLimited)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) out.emplace_back(rs["ExpendID"].toLong(), rs["Name"].toTextOr(""));
+    const auto raceLevel = rows::queryFirst<RaceLevel>(gdb(), "select TechLevel from Race where RaceID = ?", {RaceId(raceID)});
+    if (!raceLevel) return out;
+    const auto tech = rules<row::TechSystem>();
+    std::multimap<int32_t, const row::Expendables*> byTech;
+    for (const row::Expendables& e : *rules<row::Expendables>())
+        if (e.Type != 2) byTech.emplace(e.TechSystemID.value(), &e);
+    // The race's tech systems that are items, by tech level and name; a tech-level-limited one only
+    // up to the race's own level.
+    std::vector<std::pair<const row::TechSystem*, ExpendId>> found;
+    for (const row::RaceTech& r : rows::select<row::RaceTech>(gdb(), "WHERE RaceID = ?", {RaceId(raceID)})) {
+        const row::TechSystem* t = tech->find(TechSystemId(r.TechID));
+        if (!t || (t->NoteID == NoteKind::TechLevelLimited && t->TechLevel > raceLevel->TechLevel)) continue;
+        for (auto [it, end] = byTech.equal_range(r.TechID); it != end; ++it) found.emplace_back(t, it->second->ExpendID);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.first->TechLevel != b.first->TechLevel) return a.first->TechLevel < b.first->TechLevel;
+        return lessNoCase(a.first->Name, b.first->Name);
+    });
+    for (const auto& [t, item] : found) out.emplace_back(item.value(), t->Name);
     return out;
 }
 
@@ -276,8 +305,19 @@ int planetClass(const std::string& type, double habIndex) {
     return -1;
 }
 
-const char* kSystemPlanets = "select PlanetID, Type, HabIndex, Distance, RaceID from Planet "
-                             "where StarID in (select StarID from Star where SystemID = ?)";
+struct SystemPlanet {
+    int32_t PlanetID{};
+    std::string Type;
+    double HabIndex{}, Distance{};
+    int32_t RaceID{};
+    VT_COLUMNS(SystemPlanet, PlanetID, Type, HabIndex, Distance, RaceID)
+};
+std::vector<SystemPlanet> systemPlanets(int32_t systemID) {
+    return rows::query<SystemPlanet>(gdb(),
+                                     "select PlanetID, Type, HabIndex, Distance, RaceID from Planet "
+                                     "where StarID in (select StarID from Star where SystemID = ?)",
+                                     {SystemId(systemID)});
+}
 const char* kSystemMoons = "PlanetID in (select p.PlanetID from Planet p, Star s where s.SystemID = ? and "
                            "p.StarID = s.StarID)";
 
@@ -291,27 +331,23 @@ std::vector<std::string> populateTakeovers(int32_t raceID, const std::vector<Sys
         auto other = [&](int32_t r) {
             if (r != 0 && r != raceID) ++byRace[r];
         };
-        for (auto rs = gdb().openRecordset(kSystemPlanets, {L(s->SystemID)}, RecordsetType::Snapshot); !rs.eof();
-             rs.moveNext()) {
-            const int cls = planetClass(rs["Type"].toTextOr(""), rs["HabIndex"].toDouble());
+        for (const SystemPlanet& p : systemPlanets(s->SystemID)) {
+            const int cls = planetClass(p.Type, p.HabIndex);
             if (cls < 0 || !plan[static_cast<std::size_t>(cls)].active()) continue;
             if (cls == 2) {
-                auto m = gdb().openRecordset("select RaceID, RaceID2 from Moon where PlanetID = ?",
-                                             {rs["PlanetID"]}, RecordsetType::Snapshot);
-                for (; !m.eof(); m.moveNext()) {
-                    other(m["RaceID"].toLong());
-                    other(m["RaceID2"].toLong());
+                for (const row::Moon& m : rows::select<row::Moon>(gdb(), "WHERE PlanetID = ?", {PlanetId(p.PlanetID)})) {
+                    other(m.RaceID.value());
+                    other(m.RaceID2);
                 }
             } else {
-                other(rs["RaceID"].toLong());
+                other(p.RaceID);
             }
         }
         for (int cls : {3, 4}) {
             if (!plan[static_cast<std::size_t>(cls)].active()) continue;
-            auto m = gdb().openRecordset(std::string("select RaceID from Moon where ") + kSystemMoons + " and Type = ?",
-                                         {L(s->SystemID), Variant(std::string(cls == 3 ? "O2" : "O1"))},
-                                         RecordsetType::Snapshot);
-            for (; !m.eof(); m.moveNext()) other(m["RaceID"].toLong());
+            for (const row::Moon& m : rows::select<row::Moon>(gdb(), std::string("WHERE ") + kSystemMoons + " AND Type = ?",
+                                                              {SystemId(s->SystemID), Variant(std::string(cls == 3 ? "O2" : "O1"))}))
+                other(m.RaceID.value());
         }
         for (const auto& [race, n] : byRace) {
             const Variant title = gdb().scalar("select RaceTitle from Race where RaceID = ?", {L(race)});
@@ -327,18 +363,17 @@ void populateSystems(int32_t raceID, const std::vector<System*>& systems, const 
     Database& db = gdb();
     for (System* s : systems) {
         std::vector<std::pair<int32_t, double>> belts;
-        for (auto rs = db.openRecordset(kSystemPlanets, {L(s->SystemID)}, RecordsetType::Snapshot); !rs.eof();
-             rs.moveNext()) {
-            const int cls = planetClass(rs["Type"].toTextOr(""), rs["HabIndex"].toDouble());
+        for (const SystemPlanet& p : systemPlanets(s->SystemID)) {
+            const int cls = planetClass(p.Type, p.HabIndex);
             if (cls < 0) continue;
             const PopClass& c = plan[static_cast<std::size_t>(cls)];
             if (!c.active()) continue;
             if (cls == 2) {
-                belts.emplace_back(rs["PlanetID"].toLong(), rs["Distance"].toDouble());
+                belts.emplace_back(p.PlanetID, p.Distance);
                 continue;
             }
             db.execute("update Planet set RaceID = ?, Population = ?, IU = ? where PlanetID = ?",
-                       {L(raceID), Variant(c.pop), Variant(c.iu), rs["PlanetID"]});
+                       {RaceId(raceID), Variant(c.pop), Variant(c.iu), PlanetId(p.PlanetID)});
         }
         const PopClass& ast = plan[2];
         for (const auto& [beltID, distance] : belts) {
@@ -349,11 +384,20 @@ void populateSystems(int32_t raceID, const std::vector<System*>& systems, const 
             db.execute("delete from Moon where PlanetID = ?", {L(beltID)});
             const int positions = 6 * (static_cast<int>(std::floor((distance - 1) / 12)) + 1);
             for (int r = 1; r <= positions; ++r)
-                for (char letter = 'A'; letter <= 'E'; ++letter)
-                    db.execute("insert into Moon (PlanetID, Name, Type, Distance, Radian, EnvValueID, MinContentID, "
-                               "Population, IU, RaceID) values (?, ?, 'Ast', 0, ?, 4, 4, ?, ?, ?)",
-                               {L(beltID), Variant("Asteroid " + num(r) + std::string(1, letter)), L(r), Variant(pop),
-                                Variant(iu), L(raceID)});
+                for (char letter = 'A'; letter <= 'E'; ++letter) {
+                    row::Moon m;
+                    m.PlanetID = PlanetId(beltID);
+                    m.Name = "Asteroid " + num(r) + std::string(1, letter);
+                    m.Type = "Ast";
+                    m.Distance = 0;
+                    m.Radian = r;
+                    m.EnvValueID = EnvValueId(4);
+                    m.MinContentID = MinContentId(4);
+                    m.Population = pop;
+                    m.IU = iu;
+                    m.RaceID = RaceId(raceID);
+                    rows::insert(db, m);
+                }
         }
         for (int cls : {3, 4}) {
             const PopClass& c = plan[static_cast<std::size_t>(cls)];
@@ -381,10 +425,16 @@ int32_t createSector(int32_t raceID, const std::string& typedName, int32_t capit
     std::string name = typedName;
     keepNameLength(name, kMaxSectorName, "sector");
     const int red = RollDice(255), blue = RollDice(255), green = RollDice(255);
-    db.execute("insert into AdminCommand (RaceID, ACDescription, Sector, Red, Blue, Green, SystemID) "
-               "values (?, ?, 1, ?, ?, ?, ?)",
-               {L(raceID), Variant(name), L(red), L(blue), L(green), L(capitalID)});
-    const auto id = static_cast<int32_t>(db.lastInsertId());
+    row::AdminCommand sector;
+    sector.RaceID = RaceId(raceID);
+    sector.ACDescription = name;
+    sector.Sector = true;
+    sector.Red = red;
+    sector.Blue = blue;
+    sector.Green = green;
+    sector.SystemID = SystemId(capitalID);
+    rows::insert(db, sector);
+    const int32_t id = sector.AdminCommandID.value();
     if (!systemIDs.empty()) {
         Params p{L(id), L(raceID)};
         for (int32_t s : systemIDs) p.push_back(L(s));
@@ -426,38 +476,41 @@ void transferSystems(int32_t fromRace, int32_t toRace, const std::vector<const S
                      bool bodies, int32_t turn) {
     Database& db = gdb();
     for (const System* s : systems) {
-        const Variant sys = L(s->SystemID);
-        const long have = db.scalar("select count(*) from RaceSysSurvey where RaceID = ? and SystemID = ?",
-                                    {L(toRace), sys})
-                              .toLong();
-        if (have == 0)
-            db.execute("insert into RaceSysSurvey (RaceID, SystemID, Name, ControlRaceID, Probe, TurnDiscovered, "
-                       "Xcor, Ycor) select ?, ?, ?, ?, coalesce((select Probe from RaceSysSurvey where RaceID = ? "
-                       "and SystemID = ?), 0), ?, ?, ?",
-                       {L(toRace), sys, Variant(s->SystemName), L(s->ControlRaceID), L(fromRace), sys, L(turn),
-                        L(s->OriginalXcor), L(s->OriginalYcor)});
-        std::string set = "LastSaved = ?";
-        Params p{L(turn)};
-        auto raise = [&](const char* column, int32_t value) {
-            set += std::string(", ") + column + " = max(" + column + ", ?)";
-            p.push_back(L(value));
-        };
+        const SystemId sys(s->SystemID);
+        auto known = rows::find<row::RaceSysSurvey>(db, RaceId(toRace), sys);
+        if (!known) {
+            // The receiver's record: the giver's name, position and probe knowledge of the system.
+            const auto giver = rows::find<row::RaceSysSurvey>(db, RaceId(fromRace), sys);
+            row::RaceSysSurvey k;
+            k.RaceID = RaceId(toRace);
+            k.SystemID = sys;
+            k.Name = s->SystemName;
+            k.ControlRaceID = RaceId(s->ControlRaceID);
+            k.Probe = giver ? giver->Probe : 0;
+            k.TurnDiscovered = turn;
+            k.Xcor = s->OriginalXcor;
+            k.Ycor = s->OriginalYcor;
+            rows::insertAll(db, k);  // an empty name stays an empty text
+            known = k;
+        }
+        known->LastSaved = turn;
+        auto raise = [](int32_t& stored, int32_t value) { stored = std::max(stored, value); };
         if (warpPoints) {
-            raise("RoughPoints", s->RoughPoints);
-            raise("DetailedPoints", s->DetailedPoints);
-            raise("ClosedWP", s->ClosedWP == 1 ? 1 : 0);
+            raise(known->RoughPoints, s->RoughPoints);
+            raise(known->DetailedPoints, s->DetailedPoints);
+            raise(known->ClosedWP, s->ClosedWP == 1 ? 1 : 0);
         }
         if (bodies) {
-            raise("HWPoints", s->HWPoints);
-            raise("NHWPoints", s->NHWPoints);
-            raise("AstPoints", s->AstPoints);
-            raise("CHWPoints", s->CHWPoints);
-            raise("CNHWPoints", s->CNHWPoints);
-            raise("CAstPoints", s->CAstPoints);
+            raise(known->HWPoints, s->HWPoints);
+            raise(known->NHWPoints, s->NHWPoints);
+            raise(known->AstPoints, s->AstPoints);
+            raise(known->CHWPoints, s->CHWPoints);
+            raise(known->CNHWPoints, s->CNHWPoints);
+            raise(known->CAstPoints, s->CAstPoints);
         }
-        p.push_back(L(toRace));
-        p.push_back(sys);
-        db.execute("update RaceSysSurvey set " + set + " where RaceID = ? and SystemID = ?", p);
+        using S = row::RaceSysSurvey;
+        rows::update(db, *known, &S::LastSaved, &S::RoughPoints, &S::DetailedPoints, &S::ClosedWP, &S::HWPoints,
+                     &S::NHWPoints, &S::AstPoints, &S::CHWPoints, &S::CNHWPoints, &S::CAstPoints);
 
         if (!warpPoints) continue;
         // The giver's records of the system's warp points.

@@ -7,11 +7,12 @@
 #include <cmath>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/db/variant.h"
 #include "core/media.h"
 #include "core/numbers.h"
 #include "races/collections.h"
+#include "row/AdminCommand.h"
 
 namespace vt {
 
@@ -619,10 +620,9 @@ void addRacesAndSectors(MapPictures& pictures, Races& races, Sectors& sectors, i
         pictures.races[r.RaceID] = std::move(look);
     }
     // The collection is keyed by the sector's AdminCommandID, which its records do not carry.
-    auto rs = dbVeltrane().openRecordset("select AdminCommandID from AdminCommand where RaceID = ? and Sector <> 0",
-                                         {Variant(static_cast<long>(viewingRaceID))}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) {
-        const int32_t id = rs["AdminCommandID"].toLong();
+    for (const row::AdminCommand& sector :
+         rows::select<row::AdminCommand>(dbVeltrane(), "WHERE RaceID = ? AND Sector <> 0", {RaceId(viewingRaceID)})) {
+        const int32_t id = sector.AdminCommandID.value();
         const std::string key = std::to_string(id);
         if (!sectors.Exists(key)) continue;
         const Sector& sec = sectors.Item(key);

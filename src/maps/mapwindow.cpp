@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <system_error>
+#include <type_traits>
 
 #include "core/context.h"
 #include "core/errors.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/lookups.h"
 #include "core/action.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "row/RaceMapDisplay.h"
+#include "row/RaceSysSurvey.h"
+#include "row/SystemNotes.h"
+#include "row/WarpPoint.h"
 #include "universe/survey.h"
 #include "core/shorthand.h"
 
@@ -34,11 +39,29 @@ MapRunState& mapRunState() {
 
 namespace {
 
-Recordset mapSnapshot(const std::string& sql, const Params& params) {
-    return dbVeltrane().openRecordset(sql, params, RecordsetType::Snapshot);
+using vt::shorthand::id;
+
+// An entry of a list: its record's id and its text.
+struct ListEntry {
+    int32_t id{};
+    std::string text;
+    VT_COLUMNS(ListEntry, id, text)
+};
+
+std::vector<std::pair<int32_t, std::string>> listEntries(const std::string& sql, const Params& params,
+                                                         std::vector<std::pair<int32_t, std::string>> out = {}) {
+    for (ListEntry& e : rows::query<ListEntry>(dbVeltrane(), sql, params)) out.emplace_back(e.id, std::move(e.text));
+    return out;
 }
 
-using vt::shorthand::id;
+// Visits the check-box columns of a display row by name.
+template <class Row, class F>
+void eachBox(Row& row, F&& f) {
+    row::RaceMapDisplay::columns([&](const char* name, auto member, unsigned) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(row.*member)>, int32_t>)
+            if (std::string_view(name) != "FleetImp") f(name, row.*member);
+    });
+}
 
 }  // namespace
 
@@ -90,28 +113,28 @@ const std::vector<MapOptionColumn>& mapOptionColumns() {
 }
 
 std::optional<MapDisplayValues> readRaceMapDisplay(int32_t raceID) {
-    auto rs = mapSnapshot("select * from RaceMapDisplay where RaceID = ?", {id(raceID)});
-    if (rs.eof()) return std::nullopt;
+    const auto row = rows::find<row::RaceMapDisplay>(dbVeltrane(), RaceId(raceID));
+    if (!row) return std::nullopt;
+    std::map<std::string, int32_t> stored;
+    eachBox(*row, [&](const char* name, int32_t value) { stored[name] = value; });
     MapDisplayValues v;
-    for (const auto& c : mapOptionColumns()) v.boxes[c.column] = rs[c.column].toLongOr(0) != 0 ? 1 : 0;
-    v.FleetImp = rs["FleetImp"].toLongOr(0);
+    for (const auto& c : mapOptionColumns()) v.boxes[c.column] = stored.at(c.column) != 0 ? 1 : 0;
+    v.FleetImp = row->FleetImp;
     return v;
 }
 
 void writeRaceMapDisplay(int32_t raceID, const MapDisplayValues& values) {
     auto& db = dbVeltrane();
-    if (db.scalar("select count(*) from RaceMapDisplay where RaceID = ?", {id(raceID)}).toLong() == 0)
-        db.execute("insert into RaceMapDisplay (RaceID) values (?)", {id(raceID)});
-    std::string sql = "update RaceMapDisplay set FleetImp = ?";
-    Params p{id(values.FleetImp)};
-    for (const auto& c : mapOptionColumns()) {
-        sql += std::string(", ") + c.column + " = ?";
-        auto it = values.boxes.find(c.column);
-        p.push_back(id(it != values.boxes.end() && it->second != 0 ? 1 : 0));
-    }
-    sql += " where RaceID = ?";
-    p.push_back(id(raceID));
-    db.execute(sql, p);
+    const bool stored = rows::find<row::RaceMapDisplay>(db, RaceId(raceID)).has_value();
+    row::RaceMapDisplay row;
+    row.RaceID = RaceId(raceID);
+    row.FleetImp = values.FleetImp;
+    eachBox(row, [&](const char* name, int32_t& value) {
+        auto it = values.boxes.find(name);
+        value = it != values.boxes.end() && it->second != 0 ? 1 : 0;
+    });
+    if (stored) rows::update(db, row);
+    else rows::insert(db, row);
 }
 
 int32_t fleetImportanceOf(const std::string& text) {
@@ -122,22 +145,33 @@ int32_t fleetImportanceOf(const std::string& text) {
     return static_cast<int32_t>(std::nearbyint(v));
 }
 
+namespace {
+// The grid size as its text: the box shows what is stored.
+struct RaceOnMap {
+    int32_t SystemID{};
+    std::string HullPic, RaceGridSize;
+    int32_t TechLevel{}, ReverseST{}, MapRed{}, MapGreen{}, MapBlue{}, RaceViewOption{};
+    VT_COLUMNS(RaceOnMap, SystemID, HullPic, RaceGridSize, TechLevel, ReverseST, MapRed, MapGreen, MapBlue, RaceViewOption)
+};
+}  // namespace
+
 std::optional<MapRaceRow> readMapRace(int32_t raceID) {
-    auto rs = mapSnapshot(
+    const auto found = rows::queryFirst<RaceOnMap>(
+        dbVeltrane(),
         "select SystemID, HullPic, RaceGridSize, TechLevel, ReverseST, MapRed, MapGreen, MapBlue, RaceViewOption "
         "from Race where RaceID = ?",
-        {id(raceID)});
-    if (rs.eof()) return std::nullopt;
+        {RaceId(raceID)});
+    if (!found) return std::nullopt;
     MapRaceRow r;
-    r.SystemID = rs["SystemID"].toLongOr(0);
-    r.HullPic = rs["HullPic"].toTextOr("");
-    r.RaceGridSize = rs["RaceGridSize"].toTextOr("");
-    r.TechLevel = rs["TechLevel"].toLongOr(0);
-    r.ReverseST = rs["ReverseST"].toLongOr(0) != 0 ? 1 : 0;
-    r.MapRed = rs["MapRed"].toLongOr(0);
-    r.MapGreen = rs["MapGreen"].toLongOr(0);
-    r.MapBlue = rs["MapBlue"].toLongOr(0);
-    r.RaceViewOption = rs["RaceViewOption"].toLongOr(0);
+    r.SystemID = found->SystemID;
+    r.HullPic = found->HullPic;
+    r.RaceGridSize = found->RaceGridSize;
+    r.TechLevel = found->TechLevel;
+    r.ReverseST = found->ReverseST != 0 ? 1 : 0;
+    r.MapRed = found->MapRed;
+    r.MapGreen = found->MapGreen;
+    r.MapBlue = found->MapBlue;
+    r.RaceViewOption = found->RaceViewOption;
     return r;
 }
 
@@ -197,9 +231,9 @@ std::string mapCaption(int32_t raceID, int32_t turn, const std::optional<std::st
 }
 
 std::string systemNoteText(int32_t raceID, int32_t systemID) {
-    auto rs = mapSnapshot("select Notes from SystemNotes where RaceID = ? and SystemID = ?", {id(raceID), id(systemID)});
-    if (rs.eof()) return "No system note";
-    return rs["Notes"].toTextOr("");
+    const auto note = rows::first<row::SystemNotes>(dbVeltrane(), "WHERE RaceID = ? AND SystemID = ?",
+                                                    {RaceId(raceID), SystemId(systemID)});
+    return note ? note->Notes : "No system note";
 }
 
 std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, int32_t systemID) {
@@ -218,9 +252,8 @@ std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, int32_t system
         r.Rad = NumberText(w.Radian);
         r.dataIndex = static_cast<int32_t>(i);
         if (w.Explored != 0 && w.ExitSystemID != 0) {
-            auto rs = mapSnapshot("select Name from RaceSysSurvey where RaceID = ? and SystemID = ?",
-                               {id(race), id(w.ExitSystemID)});
-            r.Destination = rs.eof() ? "Sys not found" : rs["Name"].toTextOr("");
+            const auto far = rows::find<row::RaceSysSurvey>(dbVeltrane(), RaceId(race), SystemId(w.ExitSystemID));
+            r.Destination = far ? far->Name : "Sys not found";
         } else {
             r.Destination = "Unexplored";
         }
@@ -235,31 +268,20 @@ std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, int32_t system
 }
 
 std::vector<std::pair<int32_t, std::string>> gameRacesByTitle() {
-    std::vector<std::pair<int32_t, std::string>> out;
-    for (auto rs = mapSnapshot("select RaceID, RaceTitle from Race where GameID = ? order by RaceTitle COLLATE NATURALSORT",
-                            {Variant(game().nGameID)});
-         !rs.eof(); rs.moveNext())
-        out.emplace_back(rs["RaceID"].toLong(), rs["RaceTitle"].toTextOr(""));
-    return out;
+    return listEntries("select RaceID as id, RaceTitle as text from Race where GameID = ? order by RaceTitle COLLATE NATURALSORT",
+                       {Variant(game().nGameID)});
 }
 
 std::vector<std::pair<int32_t, std::string>> raceSectorEntries(int32_t raceID) {
-    std::vector<std::pair<int32_t, std::string>> out{{0, "No Sector"}};
-    for (auto rs = mapSnapshot("select AdminCommandID, ACDescription from AdminCommand where RaceID = ? and Sector <> 0 "
-                            "order by ACDescription",
-                            {id(raceID)});
-         !rs.eof(); rs.moveNext())
-        out.emplace_back(rs["AdminCommandID"].toLong(), rs["ACDescription"].toTextOr(""));
-    return out;
+    return listEntries("select AdminCommandID as id, ACDescription as text from AdminCommand where RaceID = ? and "
+                       "Sector <> 0 order by ACDescription",
+                       {RaceId(raceID)}, {{0, "No Sector"}});
 }
 
 std::vector<std::pair<int32_t, std::string>> raceFleetsIn(int32_t raceID, int32_t systemID) {
-    std::vector<std::pair<int32_t, std::string>> out;
-    for (auto rs = mapSnapshot("select FleetID, FleetName from Fleet where RaceID = ? and SystemID = ? order by FleetName COLLATE NATURALSORT",
-                            {id(raceID), id(systemID)});
-         !rs.eof(); rs.moveNext())
-        out.emplace_back(rs["FleetID"].toLong(), rs["FleetName"].toTextOr(""));
-    return out;
+    return listEntries("select FleetID as id, FleetName as text from Fleet where RaceID = ? and SystemID = ? "
+                       "order by FleetName COLLATE NATURALSORT",
+                       {RaceId(raceID), SystemId(systemID)});
 }
 
 bool setSystemKnowledge(int32_t raceID, int32_t systemID, const std::string& column, int32_t value) {
@@ -303,24 +325,32 @@ SurveySaveResult saveSurveyPoints(int32_t raceID, int32_t systemID, const Survey
     }
     auto& db = dbVeltrane();
     const auto& v = points.values;
-    db.execute(
-        "update RaceSysSurvey set RoughPoints = ?, DetailedPoints = ?, HWPoints = ?, NHWPoints = ?, AstPoints = ?, "
-        "CHWPoints = ?, CNHWPoints = ?, CAstPoints = ?, LastSaved = ? where RaceID = ? and SystemID = ?",
-        {id(v[0]), id(v[1]), id(v[2]), id(v[3]), id(v[4]), id(v[5]), id(v[6]), id(v[7]), id(turn), id(raceID),
-         id(systemID)});
-    if (db.changes() == 0) return r;
+    auto survey = rows::find<row::RaceSysSurvey>(db, RaceId(raceID), SystemId(systemID));
+    if (!survey) return r;
+    survey->RoughPoints = v[0];
+    survey->DetailedPoints = v[1];
+    survey->HWPoints = v[2];
+    survey->NHWPoints = v[3];
+    survey->AstPoints = v[4];
+    survey->CHWPoints = v[5];
+    survey->CNHWPoints = v[6];
+    survey->CAstPoints = v[7];
+    survey->LastSaved = turn;
+    using S = row::RaceSysSurvey;
+    rows::update(db, *survey, &S::RoughPoints, &S::DetailedPoints, &S::HWPoints, &S::NHWPoints, &S::AstPoints,
+                 &S::CHWPoints, &S::CNHWPoints, &S::CAstPoints, &S::LastSaved);
     r.saved = true;
     int32_t limit = 0;
     if (v[1] == 200 && detailedBefore < 200) limit = 12;
     else if (v[0] == 200 && roughBefore < 200) limit = 7;
     if (limit == 0) return r;
     const Params p{id(raceID), id(systemID), id(limit)};
-    for (auto rs = mapSnapshot("select W.WarpPointID from WarpPoint W where W.SystemID = ? and W.WarpPointType < ? and "
-                            "not exists (select 1 from RaceWPSurvey S where S.WarpPointID = W.WarpPointID and "
-                            "S.RaceID = ?)",
-                            {id(systemID), id(limit), id(raceID)});
-         !rs.eof(); rs.moveNext())
-        r.unrecorded.push_back(rs["WarpPointID"].toLong());
+    for (const row::WarpPoint& w : rows::select<row::WarpPoint>(
+             db,
+             "WHERE SystemID = ? AND WarpPointType < ? AND NOT EXISTS (SELECT 1 FROM RaceWPSurvey S WHERE "
+             "S.WarpPointID = WarpPoint.WarpPointID AND S.RaceID = ?)",
+             {SystemId(systemID), limit, RaceId(raceID)}))
+        r.unrecorded.push_back(w.WarpPointID.value());
     db.execute("update RaceWPSurvey set Charted = 1 where RaceID = ? and WarpPointID in (select WarpPointID from "
                "WarpPoint where SystemID = ? and WarpPointType < ?)",
                p);

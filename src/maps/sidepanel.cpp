@@ -177,9 +177,9 @@ constexpr uint32_t kBenign = rgb(0, 120, 255), kHostile = rgb(0, 255, 255);
 
 namespace {
 
-struct StarOfSystem {
+struct StarTypeOfStar {
     StarTypeId StarTypeID;
-    VT_COLUMNS(StarOfSystem, StarTypeID)
+    VT_COLUMNS(StarTypeOfStar, StarTypeID)
 };
 
 struct PlanetLine {
@@ -210,7 +210,7 @@ PlanetsView planetsView(int32_t raceID, int32_t systemID) {
         const long stars = type->StarsPossible;
         const auto starTypes = rules<row::StarType>();
         std::vector<std::string> names;
-        for (const StarOfSystem& st : rows::query<StarOfSystem>(
+        for (const StarTypeOfStar& st : rows::query<StarTypeOfStar>(
                  db, "select StarTypeID from Star where SystemID = ? order by CompanionDist", {SystemId(systemID)}))
             if (const row::StarType* t = starTypes->find(st.StarTypeID)) names.push_back(t->StarTypeName);
         if (stars == 0) v.stars = type->SystemTypeName, v.starsKnown = true;

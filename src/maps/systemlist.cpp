@@ -42,7 +42,7 @@ int32_t toLongChecked(double v) {
 std::string keyOf(int32_t id) { return std::to_string(id); }
 
 template <class R>
-std::vector<R> read(const std::string& sql, const Params& params) {
+std::vector<R> readRows(const std::string& sql, const Params& params) {
     return rows::query<R>(dbVeltrane(), sql, params);
 }
 
@@ -165,7 +165,7 @@ void addWarpCounts(FigureMap& f, const Scope& sc) {
         "select W.SystemID, count(*) as N, sum(case when RW.Explored = 0 then 1 else 0 end) as Unex "
         "from WarpPoint W join RaceWPSurvey RW on RW.WarpPointID = W.WarpPointID "
         "where RW.RaceID = ? and RW.Charted = 1" + sc.andOnly("W.SystemID", p) + " group by W.SystemID";
-    for (const WarpCount& w : read<WarpCount>(sql, p)) {
+    for (const WarpCount& w : readRows<WarpCount>(sql, p)) {
         auto& x = f[w.SystemID];
         x.WPs = w.N;
         x.UnexWP = w.Unex;
@@ -189,7 +189,7 @@ void addFleets(FigureMap& f, const Scope& sc) {
         "where SH.FleetID = F.FleetID), 0) as ClassMaint "
         "from Fleet F where F.RaceID = ? and F.ShowFleet > 0" + sc.andOnly("F.SystemID", p);
     const auto readiness = rules<row::ReadinessState>();
-    for (const FleetShown& fl : read<FleetShown>(sql, p)) {
+    for (const FleetShown& fl : readRows<FleetShown>(sql, p)) {
         auto& x = f[fl.SystemID];
         const row::ReadinessState* state = readiness->find(fl.ReadinessID);
         x.Fleet = 1;
@@ -208,7 +208,7 @@ void addShipyards(FigureMap& f, const Scope& sc) {
     Params p{sc.race};
     std::string sql = "select distinct F.SystemID from Fleet F join Shipyards Y on Y.ComplexFleetID = F.FleetID "
                       "where F.RaceID = ?" + sc.andOnly("F.SystemID", p);
-    for (const SystemOnly& y : read<SystemOnly>(sql, p)) f[y.SystemID].Shipyard = 1;
+    for (const SystemOnly& y : readRows<SystemOnly>(sql, p)) f[y.SystemID].Shipyard = 1;
 }
 
 struct StarOfSystem {
@@ -221,7 +221,7 @@ void addPlanetsPossible(FigureMap& f, const Scope& sc) {
     Params p;
     std::string sql = "select distinct St.SystemID, St.StarTypeID from Star St where " + sc.systems("St.SystemID", p);
     const auto types = rules<row::StarType>();
-    for (const StarOfSystem& st : read<StarOfSystem>(sql, p))
+    for (const StarOfSystem& st : readRows<StarOfSystem>(sql, p))
         if (const row::StarType* t = types->find(st.StarTypeID); t && t->PlanetsPossible == 1) f[st.SystemID].NoPlanets = 0;
 }
 
@@ -242,7 +242,7 @@ void addWorlds(FigureMap& f, const Scope& sc) {
         "select St.SystemID, St.CompanionDist, P.Type, P.RaceID, P.RaceID2, P.Population, P.Population2, "
         "P.OccupyingRaceID, P.OccupyingRaceID2 from Planet P join Star St on St.StarID = P.StarID "
         "where P.Type in ('T', 'ST') and " + sc.systems("St.SystemID", p);
-    for (const World& w : read<World>(sql, p)) {
+    for (const World& w : readRows<World>(sql, p)) {
         auto& x = f[w.SystemID];
         const bool primary = w.CompanionDist == 0;
         const double pop = w.Population, pop2 = w.Population2;
@@ -270,7 +270,7 @@ void addAsteroids(FigureMap& f, const Scope& sc) {
         "from Moon M join Planet P on P.PlanetID = M.PlanetID join Star St on St.StarID = P.StarID "
         "where P.Type = 'Ast' and M.Population = 0 and " + sc.systems("St.SystemID", p) +
         " group by St.SystemID, Comp";
-    for (const AsteroidCount& a : read<AsteroidCount>(sql, p)) {
+    for (const AsteroidCount& a : readRows<AsteroidCount>(sql, p)) {
         auto& x = f[a.SystemID];
         (a.Comp == 0 ? x.astPrimary : x.astCompanion) = a.N;
     }
@@ -293,7 +293,7 @@ void addO2Bodies(FigureMap& f, const Scope& sc) {
         " union all select St.SystemID, case when St.CompanionDist > 0 then 1 else 0 end, coalesce(M.MinContentID, 0) from Moon M "
         "join Planet P on P.PlanetID = M.PlanetID join Star St on St.StarID = P.StarID "
         "where M.Type = 'O2' and M.Population = 0 and " + moons + ") group by SystemID, Comp, Content";
-    for (const O2Count& o : read<O2Count>(sql, p)) f[o.SystemID].o2.push_back({o.Comp != 0, o.Content, o.N});
+    for (const O2Count& o : readRows<O2Count>(sql, p)) f[o.SystemID].o2.push_back({o.Comp != 0, o.Content, o.N});
 }
 
 struct ItemStock {
@@ -307,7 +307,7 @@ void addItems(FigureMap& f, const Scope& sc) {
     Params p{sc.race, expendId(ExpendKind::DSBCom), expendId(ExpendKind::DSBXr), expendId(ExpendKind::DSBXr2)};
     std::string sql = "select SystemID, ExpendID, NumExpend from SystemItem where RaceID = ? and ExpendID in (?, ?, ?)" +
                       sc.andOnly("SystemID", p) + " order by SystemItemID";
-    for (const ItemStock& it : read<ItemStock>(sql, p)) {
+    for (const ItemStock& it : readRows<ItemStock>(sql, p)) {
         auto& x = f[it.SystemID];
         if (it.ExpendID == ExpendKind::DSBCom) x.DSBCom = it.NumExpend;
         else if (it.ExpendID == ExpendKind::DSBXr) x.DSBXR = it.NumExpend;
@@ -324,7 +324,7 @@ void addDepots(FigureMap& f, const Scope& sc) {
     Params p{sc.race};
     std::string sql = "select SystemID, count(*) as N from Depot where RaceID = ?" + sc.andOnly("SystemID", p) +
                       " group by SystemID";
-    for (const DepotCount& d : read<DepotCount>(sql, p)) f[d.SystemID].Depots = d.N;
+    for (const DepotCount& d : readRows<DepotCount>(sql, p)) f[d.SystemID].Depots = d.N;
 }
 
 struct ChartedWarpPoint {
@@ -349,11 +349,11 @@ std::vector<SystemRow> readSystemsOneByOne(const std::string& sql, const Params&
                                            const std::function<void(const std::string&)>& problem) {
     std::string ids = "select R.SystemID" + sql.substr(sql.find(" from RaceSysSurvey "));
     std::vector<SystemRow> out;
-    for (const SystemOnly& one : read<SystemOnly>(ids, params)) {
+    for (const SystemOnly& one : readRows<SystemOnly>(ids, params)) {
         Params p = params;
         p.emplace_back(one.SystemID);
         try {
-            for (SystemRow& r : read<SystemRow>(sql + " and R.SystemID = ?", p)) out.push_back(std::move(r));
+            for (SystemRow& r : readRows<SystemRow>(sql + " and R.SystemID = ?", p)) out.push_back(std::move(r));
         } catch (const VtError& e) {
             problem("System " + std::to_string(one.SystemID) + " cannot be read (" + e.description() +
                     "); it is left off the map");
@@ -525,7 +525,7 @@ std::vector<System> SystemList::loadSystems(std::optional<int32_t> only) {
     const std::string sql = std::string(kSystemColumns) + sc.andOnly("R.SystemID", p);
     std::vector<SystemRow> found;
     try {
-        found = read<SystemRow>(sql, p);
+        found = readRows<SystemRow>(sql, p);
     } catch (const VtError&) {
         found = readSystemsOneByOne(sql, p, [this](const std::string& text) { problem(text); });
     }
@@ -624,7 +624,7 @@ void SystemList::UpdateSystemName(int32_t SystemID, const std::string& Name) {
 void SystemList::GetWarpPointData() {
     warpPoints_.clear();
     trap("GetWarpPointData", [&] {
-        const auto found = read<ChartedWarpPoint>(
+        const auto found = readRows<ChartedWarpPoint>(
             "select RW.WarpPointID, W.SystemID, RW.Charted, RW.Explored, RW.Hide, W.WarpPointType, W.Distance, "
             "W.Radian, W.WPLink from RaceWPSurvey RW join WarpPoint W on W.WarpPointID = RW.WarpPointID "
             "where RW.RaceID = ? and RW.Charted = 1 order by W.Distance",
@@ -674,7 +674,7 @@ void SystemList::LoadLabels() {
     labels_.assign(1, MapLabel{});
     trap("LoadLabels", [&] {
         // A label without a font name shows in Arial; an empty name stays empty.
-        for (const StoredLabel& r : read<StoredLabel>(
+        for (const StoredLabel& r : readRows<StoredLabel>(
                  "select Caption, Colour, Xpos, Ypos, FontSize, coalesce(FontName, 'Arial') as FontName, FontBold, "
                  "FontItalic, FontUnderline from MapLabel where RaceID = ? order by rowid limit 1000",
                  {race_})) {

@@ -6,12 +6,13 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/names.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "maps/systemlist.h"
+#include "row/MapLabel.h"
 
 namespace vt {
 
@@ -167,6 +168,21 @@ void SystemList::CentreOnSystemID(int32_t nSystemID, const std::string& SystemNa
 
 // ---------------------------------------------------------------- layout
 
+namespace {
+
+struct SavedPosition {
+    int32_t SystemID{}, Xcor{}, Ycor{};
+    VT_COLUMNS(SavedPosition, SystemID, Xcor, Ycor)
+};
+
+struct PopupEntry {
+    int32_t id{};
+    std::string text;
+    VT_COLUMNS(PopupEntry, id, text)
+};
+
+}  // namespace
+
 void SystemList::SavePositions() {
     trap("SavePositions", [&] {
         Database& db = dbVeltrane();
@@ -174,19 +190,25 @@ void SystemList::SavePositions() {
         std::vector<std::string> missing;
         for (auto& s : items_) {
             db.execute("update RaceSysSurvey set Xcor = ?, Ycor = ? where RaceID = ? and SystemID = ?",
-                       {Variant(static_cast<long>(s->OriginalXcor)), Variant(static_cast<long>(s->OriginalYcor)),
-                        Variant(static_cast<long>(race_)), Variant(static_cast<long>(s->SystemID))});
+                       {s->OriginalXcor, s->OriginalYcor, RaceId(race_), SystemId(s->SystemID)});
             if (db.changes() == 0) missing.push_back(s->SystemName);
         }
-        db.execute("delete from MapLabel where RaceID = ?", {Variant(static_cast<long>(race_))});
+        db.execute("delete from MapLabel where RaceID = ?", {RaceId(race_)});
         for (std::size_t i = 1; i < labels_.size(); ++i) {
             const MapLabel& l = labels_[i];
             if (l.Caption.empty()) continue;
-            db.execute("insert into MapLabel (RaceID, Caption, Colour, Xpos, Ypos, FontSize, FontName, FontBold, "
-                       "FontItalic, FontUnderline) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       {Variant(static_cast<long>(race_)), Variant(l.Caption), Variant(static_cast<long long>(l.Colour)),
-                        Variant(static_cast<long>(l.Xpos)), Variant(static_cast<long>(l.Ypos)), Variant(l.FontSize),
-                        Variant(l.FontName), Variant(l.FontBold), Variant(l.FontItalic), Variant(l.FontUnderline)});
+            row::MapLabel stored;
+            stored.RaceID = RaceId(race_);
+            stored.Caption = l.Caption;
+            stored.Colour = static_cast<int32_t>(l.Colour);  // red, green and blue: 24 bits
+            stored.Xpos = l.Xpos;
+            stored.Ypos = l.Ypos;
+            stored.FontSize = l.FontSize;
+            stored.FontName = l.FontName;
+            stored.FontBold = l.FontBold;
+            stored.FontItalic = l.FontItalic;
+            stored.FontUnderline = l.FontUnderline;
+            rows::insertAll(db, stored);  // an empty font name stays empty; only a missing one reads as Arial
         }
         t.commit();
         if (!missing.empty()) {
@@ -201,11 +223,10 @@ void SystemList::SavePositions() {
 
 void SystemList::RestorePositions() {
     trap("RestorePositions", [&] {
-        auto rs = dbVeltrane().openRecordset("select SystemID, Xcor, Ycor from RaceSysSurvey where RaceID = ?",
-                                             {Variant(static_cast<long>(race_))}, RecordsetType::Snapshot);
         std::unordered_map<int32_t, std::pair<int32_t, int32_t>> saved;
-        for (; !rs.eof(); rs.moveNext())
-            saved[rs["SystemID"].toLong()] = {rs["Xcor"].toLong(), rs["Ycor"].toLong()};
+        for (const SavedPosition& p : rows::query<SavedPosition>(
+                 dbVeltrane(), "select SystemID, Xcor, Ycor from RaceSysSurvey where RaceID = ?", {RaceId(race_)}))
+            saved[p.SystemID] = {p.Xcor, p.Ycor};
         std::string text;
         for (auto& s : items_) {
             auto it = saved.find(s->SystemID);
@@ -351,14 +372,14 @@ void SystemList::CheckForSystemSelect(double X, double Y, int Button) {
 MapPopup SystemList::PopupFor(int32_t systemID) {
     MapPopup m;
     m.SystemID = systemID;
-    const Params p{Variant(static_cast<long>(systemID)), Variant(static_cast<long>(race_))};
+    const Params p{SystemId(systemID), RaceId(race_)};
     auto list = [&](const char* sql, std::vector<std::pair<int32_t, std::string>>& out) {
-        for (auto rs = dbVeltrane().openRecordset(sql, p, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
-            out.emplace_back(rs.field(0).toLong(), rs.field(1).toTextOr(""));
+        for (PopupEntry& e : rows::query<PopupEntry>(dbVeltrane(), sql, p)) out.emplace_back(e.id, std::move(e.text));
     };
-    list("select FleetID, FleetName from Fleet where SystemID = ? and RaceID = ?", m.Fleets);
-    list("select FleetID, FleetName from Fleet where SystemID = ? and RaceID = ? and Immobile = 0", m.MovableFleets);
-    list("select Y.ShipyardID, Y.ShipyardName from Shipyards Y join Fleet F on F.FleetID = Y.ComplexFleetID "
+    list("select FleetID as id, FleetName as text from Fleet where SystemID = ? and RaceID = ?", m.Fleets);
+    list("select FleetID as id, FleetName as text from Fleet where SystemID = ? and RaceID = ? and Immobile = 0",
+         m.MovableFleets);
+    list("select Y.ShipyardID as id, Y.ShipyardName as text from Shipyards Y join Fleet F on F.FleetID = Y.ComplexFleetID "
          "where F.SystemID = ? and Y.RaceID = ?",
          m.Shipyards);
     auto name = [&](int32_t id) { return GetSystemName(race_, id); };

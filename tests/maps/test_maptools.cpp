@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 
 #include "core/passwords.h"
+#include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
 #include "core/services.h"
 #include "core/ui/windowregistry.h"
 #include "core/state.h"
@@ -697,6 +699,27 @@ TEST_F(MapTest, OrderOfBattleNamesCarriedCraftAndItemsFromTheRules) {
     EXPECT_EQ(tree[1].children[0].text, "2x Buoy");
     ASSERT_EQ(tree[2].children.size(), 1u);
     EXPECT_EQ(tree[2].children[0].text, "3x Buoy");  // what no group holds
+}
+
+TEST_F(MapTest, GivableItemsAreTheRacesItemTechsByLevelAndName) {
+    // name, item type, tech level, tech-level limited, known to the race
+    const std::tuple<const char*, int, int, bool, bool> items[] = {
+        {"beta Mine", 4, 0, false, true},  {"Alpha Mine", 4, 0, true, true}, {"Heavy Buoy", 4, 2, false, true},
+        {"Probe", 4, 3, true, true},       {"Fighter", 2, 0, false, true},   {"Unknown", 4, 0, false, false},
+    };
+    for (const auto& [name, type, level, limited, known] : items) {
+        const auto item = test::expendable(db(), name, type);
+        const Variant tech = db().scalar("select TechSystemID from Expendables where ExpendID = ?", {Variant(item)});
+        db().execute("update TechSystem set TechLevel = ?, NoteID = ? where TechSystemID = ?",
+                     {Variant(level), Variant(limited ? noteId(NoteKind::TechLevelLimited).value() : 0), tech});
+        if (known) insert("RaceTech", {{"RaceID", kMe}, {"TechID", tech}});
+    }
+    reloadRules();
+    std::vector<std::string> names;
+    for (const auto& [item, name] : givableItems(kMe)) names.push_back(name);
+    // The race is at tech level 1: a limited tech above it is not given.
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha Mine", "beta Mine", "Heavy Buoy"}));
+    EXPECT_TRUE(givableItems(99).empty());
 }
 
 TEST_F(MapTest, AnEmptyGalaxyGivesEmptyViewsAndNoSearchResult) {

@@ -218,6 +218,19 @@ TEST_F(SystemListTest, AnUnreadableValueLeavesOnlyItsSystemOut) {
     EXPECT_EQ(dlg.messages()[0].find("System 10"), std::string::npos);
 }
 
+TEST_F(MapTest, ALabelWithoutAFontNameShowsInArialAndAnEmptyNameStaysEmpty) {
+    insert("MapLabel", {{"RaceID", kMe}, {"Caption", "Old"}});
+    insert("MapLabel", {{"RaceID", kMe}, {"Caption", "Bare"}, {"FontName", ""}});
+    for (int round = 0; round < 2; ++round) {  // as stored, then as saved again
+        SystemList list(kMe);
+        list.LoadLabels();
+        ASSERT_EQ(list.labels().size(), 3u);
+        EXPECT_EQ(list.labels()[1].FontName, "Arial");
+        EXPECT_EQ(list.labels()[2].FontName, "");
+        list.SavePositions();
+    }
+}
+
 TEST_F(MapTest, RaceWithoutSystemsGivesAnEmptyList) {
     std::string caption;
     MapHooks hooks;
