@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "core/context.h"
+#include "core/natural.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
@@ -37,6 +38,29 @@ struct EntryRow {
 std::vector<ListEntry> entries(std::string_view sql, const Params& ps) {
     std::vector<ListEntry> out;
     for (const EntryRow& e : rows::query<EntryRow>(dbVeltrane(), sql, ps)) out.push_back({e.text, e.id});
+    return out;
+}
+
+struct NamedRow {
+    std::string text;
+    int32_t id{};
+    int32_t unnamed{};
+    VT_COLUMNS(NamedRow, text, id, unnamed)
+};
+
+// The rows (text, id, and whether the name is missing) in the order of "ORDER BY name COLLATE
+// NATURALSORT, id": sorted here, since the database's sorter calling the collation took longer
+// than reading the rows for a race's thousand fleets or systems.
+std::vector<ListEntry> naturallySorted(std::string_view sql, const Params& ps) {
+    auto rows = rows::query<NamedRow>(dbVeltrane(), sql, ps);
+    std::sort(rows.begin(), rows.end(), [](const NamedRow& a, const NamedRow& b) {
+        if (a.unnamed != b.unnamed) return a.unnamed > b.unnamed;  // missing names first, as NULLs sort
+        if (const int c = naturalCompare(a.text, b.text); c != 0) return c < 0;
+        return a.id < b.id;
+    });
+    std::vector<ListEntry> out;
+    out.reserve(rows.size());
+    for (NamedRow& r : rows) out.push_back({std::move(r.text), r.id});
     return out;
 }
 
@@ -73,7 +97,7 @@ std::vector<ListEntry> fleetEntries(long raceID, bool* raceFound) {
     }
     Params ps{raceID};
     if (!cond.empty()) ps.push_back(v);
-    return entries("SELECT FleetName AS text, FleetID AS id FROM Fleet WHERE RaceID = ?" + cond + " ORDER BY FleetName COLLATE NATURALSORT, FleetID", ps);
+    return naturallySorted("SELECT FleetName AS text, FleetID AS id, FleetName IS NULL AS unnamed FROM Fleet WHERE RaceID = ?" + cond, ps);
 }
 
 std::vector<ListEntry> readinessEntries() {
@@ -81,9 +105,9 @@ std::vector<ListEntry> readinessEntries() {
 }
 
 std::vector<ListEntry> systemEntries(long gameID, long raceID) {
-    return entries(
-        "SELECT r.Name AS text, s.SystemID AS id FROM System s JOIN RaceSysSurvey r ON r.SystemID = s.SystemID"
-        " WHERE s.GameID = ? AND r.RaceID = ? ORDER BY r.Name COLLATE NATURALSORT, s.SystemID",
+    return naturallySorted(
+        "SELECT r.Name AS text, s.SystemID AS id, r.Name IS NULL AS unnamed FROM System s JOIN RaceSysSurvey r ON r.SystemID = s.SystemID"
+        " WHERE s.GameID = ? AND r.RaceID = ?",
         {gameID, raceID});
 }
 

@@ -1,4 +1,5 @@
 // Fleet rules: the window's lists, ship lines and sums, organisation text and the fleet commands.
+#include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/state.h"
 #include "fleets/fleetdata.h"
@@ -92,6 +93,40 @@ TEST_F(FleetRules, OrganisationText) {
     ship(f, "Loner", cls);
     const std::string h = db().scalar("SELECT HullAbbr FROM HullType h JOIN ShipDesign d ON d.HullTypeID = h.HullTypeID WHERE ShipDesignID = ?", {design}).toText();
     EXPECT_EQ(organisationText(f), "Alpha\r\n" + h + " Ann\r\n" + h + " Zed\r\n\r\nBeta\r\n\r\nNo datagroup assignment\r\n" + h + " Loner\r\n");
+}
+
+struct IdRow {
+    int32_t id{};
+    VT_COLUMNS(IdRow, id)
+};
+
+// The fleet and system lists come in the database's natural order: numbers by value, letters
+// without case, a missing name first, equal names by id.
+TEST_F(FleetRules, ListsComeInTheNaturalOrder) {
+    const char* names[] = {"Fleet 10", "fleet 9", "Fleet 9", nullptr, "Alpha", "Fleet 010", "", "Fleet 9a"};
+    int number = 1;
+    for (const char* n : names) {
+        const long long f = build::fleet(db(), race).insert().id;
+        db().execute("UPDATE Fleet SET FleetName = ? WHERE FleetID = ?", {n ? Variant(std::string(n)) : Variant(), f});
+        const long long s = build::system(db(), gameID).number(++number).insert().id;
+        db().execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, Name) VALUES (?, ?, ?)", {race, s, n ? Variant(std::string(n)) : Variant()});
+    }
+    auto ids = [](const std::vector<ListEntry>& l) {
+        std::vector<long> out;
+        for (const auto& e : l) out.push_back(e.value);
+        return out;
+    };
+    auto sqlOrder = [&](const char* sql) {
+        std::vector<long> out;
+        for (const IdRow& r : rows::query<IdRow>(db(), sql, {race})) out.push_back(r.id);
+        return out;
+    };
+    const auto fleets = sqlOrder("SELECT FleetID AS id FROM Fleet WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID");
+    EXPECT_EQ(ids(fleetEntries(race)), fleets);
+    EXPECT_EQ(fleetEntries(race).front().text, "");
+    EXPECT_EQ(fleetEntries(race)[2].text, "Alpha");
+    EXPECT_EQ(ids(systemEntries(gameID, race)),
+              sqlOrder("SELECT SystemID AS id FROM RaceSysSurvey WHERE RaceID = ? ORDER BY Name COLLATE NATURALSORT, SystemID"));
 }
 
 TEST_F(FleetRules, ListsAndImportanceFilter) {

@@ -138,6 +138,35 @@ TEST_F(FleetWindow, ListBoxesKeepTheirSizeHowManyFleetsTheRaceHas) {
     for (size_t i = 0; i < std::size(kLists); ++i) EXPECT_EQ(child<QComboBox>(*w, kLists[i])->sizeHint(), few[i]) << kLists[i];
 }
 
+// The race's fleets show in four lists from one reading. A name typed into the fleet list stays
+// typed, not added; an entry added to or removed from one list leaves the others as they were.
+TEST_F(FleetWindow, TheFleetListsShareOneReading) {
+    auto w = open();
+    const QStringList fleets{"Main", "Picket"};
+    for (const char* name : {"cboFleets", "cboCombine", "cboOther"}) EXPECT_EQ(items(child<QComboBox>(*w, name)), fleets) << name;
+    auto* higher = child<QComboBox>(*w, "cboHigherFleet");
+    EXPECT_EQ(items(higher), QStringList({QString::fromUtf8(fleets::kNoHigherCommand), "Main", "Picket"}));
+    EXPECT_EQ(higher->itemData(0).toLongLong(), 0);
+    EXPECT_EQ(higher->itemData(2).toLongLong(), sub);
+
+    auto* list = child<QComboBox>(*w, "cboFleets");
+    list->setEditText("Escort");
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(list->currentText(), "Escort");
+    EXPECT_EQ(items(list), fleets);
+
+    list->addItem("Escort", 99);
+    higher->removeItem(0);
+    EXPECT_EQ(items(list), QStringList({"Main", "Picket", "Escort"}));
+    EXPECT_EQ(list->itemData(2).toLongLong(), 99);
+    EXPECT_EQ(items(higher), fleets);
+    EXPECT_EQ(higher->itemData(1).toLongLong(), sub);
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboOther")), fleets);
+    list->clear();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboCombine")), fleets);
+}
+
 // Showing a fleet reads its ships' rows once: the ship lists, their sums and the tree share them
 // (the tree read them again, a second walk over a large fleet's ships at every opening).
 TEST_F(FleetWindow, ShowingAFleetReadsItsShipsOnce) {

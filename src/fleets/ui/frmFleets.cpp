@@ -1,5 +1,6 @@
 #include "fleets/ui/frmFleets.h"
 
+#include <QAbstractListModel>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 
 #include "core/action.h"
@@ -49,13 +52,107 @@ using vt::ui::shorthand::q;
 using vt::ui::shorthand::s;
 long chosenID(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toLongLong(); }
 
-void fill(QComboBox* c, const std::vector<ListEntry>& items, const char* first = nullptr) {
+// A list's entries converted once, for every list that shows them.
+struct Entry {
+    QString text;
+    QVariant value;
+};
+using Entries = std::vector<Entry>;
+using SharedEntries = std::shared_ptr<Entries>;
+
+SharedEntries shared(const std::vector<ListEntry>& items) {
+    auto out = std::make_shared<Entries>();
+    out->reserve(items.size());
+    for (const auto& e : items) out->push_back({q(e.text), static_cast<qlonglong>(e.value)});
+    return out;
+}
+
+// A list box's entries: a view on entries it may share with other list boxes (the race's
+// fleets show in four), after its own leading entry when it has one. Filling it is one reset
+// instead of an item, a role map and an insert signal per entry in each list; a list box that
+// inserts, edits or removes entries (typing a name into an editable one) gets a copy of its own.
+class EntryListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void show(SharedEntries rows, const char* first) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        first_ = first ? std::optional<Entry>(Entry{QString::fromUtf8(first), 0}) : std::nullopt;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_->size()) + (first_ ? 1 : 0);
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        const Entry* e = at(index.row());
+        if (!e) return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return e->text;
+        if (role == Qt::UserRole) return e->value;
+        return {};
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!at(index.row()) || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::UserRole)) return false;
+        Entry& e = own()[static_cast<size_t>(index.row())];
+        if (role == Qt::UserRole) e.value = value;
+        else e.text = value.toString();
+        emit dataChanged(index, index);
+        return true;
+    }
+    bool insertRows(int row, int count, const QModelIndex& parent = {}) override {
+        if (parent.isValid() || row < 0 || row > rowCount() || count < 1) return false;
+        beginInsertRows({}, row, row + count - 1);
+        Entries& rows = own();
+        rows.insert(rows.begin() + row, static_cast<size_t>(count), Entry{});
+        endInsertRows();
+        return true;
+    }
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override {
+        if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount()) return false;
+        beginRemoveRows({}, row, row + count - 1);
+        Entries& rows = own();
+        rows.erase(rows.begin() + row, rows.begin() + row + count);
+        endRemoveRows();
+        return true;
+    }
+
+private:
+    const Entry* at(int row) const {
+        if (row < 0 || row >= rowCount()) return nullptr;
+        if (first_) return row == 0 ? &*first_ : &(*rows_)[static_cast<size_t>(row - 1)];
+        return &(*rows_)[static_cast<size_t>(row)];
+    }
+    // The entries as this list's own, the leading entry among them.
+    Entries& own() {
+        if (first_ || rows_.use_count() > 1) {
+            auto copy = std::make_shared<Entries>();
+            if (first_) copy->push_back(*first_);
+            copy->insert(copy->end(), rows_->begin(), rows_->end());
+            rows_ = std::move(copy);
+            first_.reset();
+        }
+        return *rows_;
+    }
+
+    SharedEntries rows_ = std::make_shared<Entries>();
+    std::optional<Entry> first_;
+};
+
+// Shows the entries in the list box, after `first` (item data 0) when given, and selects none;
+// no change signal is sent.
+void fill(QComboBox* c, SharedEntries items, const char* first = nullptr) {
     QSignalBlocker quiet(c);
-    c->clear();
-    if (first) c->addItem(first, 0);
-    for (const auto& e : items) c->addItem(q(e.text), static_cast<qlonglong>(e.value));
+    auto* model = dynamic_cast<EntryListModel*>(c->model());
+    if (!model) {
+        model = new EntryListModel(c);
+        c->setModel(model);
+    }
+    model->show(std::move(items), first);
     c->setCurrentIndex(-1);
 }
+
+void fill(QComboBox* c, const std::vector<ListEntry>& items, const char* first = nullptr) { fill(c, shared(items), first); }
 
 void fill(QListWidget* l, const std::vector<ShipLine>& lines, bool checkable = false) {
     QSignalBlocker quiet(l);
@@ -425,10 +522,11 @@ void frmFleets::PopulateFleetList() {
     bool found = true;
     const auto fleets = nRaceID_ ? fleetEntries(nRaceID_, &found) : std::vector<ListEntry>{};
     if (nRaceID_ && !found) dialogs().message("ERROR: Active race not found in PopulateFleetList");
-    fill(ui_->cboFleets, fleets);
-    fill(ui_->cboHigherFleet, fleets, kNoHigherCommand);
-    fill(ui_->cboCombine, fleets);
-    fill(ui_->cboOther, fleets);
+    const SharedEntries entries = shared(fleets);
+    fill(ui_->cboFleets, entries);
+    fill(ui_->cboHigherFleet, entries, kNoHigherCommand);
+    fill(ui_->cboCombine, entries);
+    fill(ui_->cboOther, entries);
     if (!fleets.empty()) {
         ui_->cboHigherFleet->setCurrentIndex(0);
         ui_->cboCombine->setCurrentIndex(0);
@@ -560,7 +658,7 @@ void frmFleets::refreshLists(const Changes& c) {
     if (!nRaceID_ || bRaceLoading_ || bFleetLoading_) return;
     bool gone = false;
     runAction("RefreshLists", [&] {
-        auto keep = [](QComboBox* box, const std::vector<ListEntry>& entries, const char* none) {
+        auto keep = [](QComboBox* box, const SharedEntries& entries, const char* none) {
             refillKeepingTyped(box, [&] {
                 const long chosen = chosenID(box);
                 const bool was = box->currentIndex() >= 0;
@@ -568,18 +666,19 @@ void frmFleets::refreshLists(const Changes& c) {
                 if (was) selectData(box, chosen);
             });
         };
-        if (c.touches("RaceSysSurvey")) keep(ui_->cboLocation, systemEntries(game().nGameID, nRaceID_), nullptr);
+        if (c.touches("RaceSysSurvey")) keep(ui_->cboLocation, shared(systemEntries(game().nGameID, nRaceID_)), nullptr);
         if (c.touches("Fleet")) {
             const auto fleets = fleetEntries(nRaceID_);
             gone = nFleetID_ && std::none_of(fleets.begin(), fleets.end(), [&](const ListEntry& e) { return e.value == nFleetID_; });
             if (gone) return;
+            const SharedEntries entries = shared(fleets);
             refillKeepingTyped(ui_->cboFleets, [&] {
-                fill(ui_->cboFleets, fleets);
+                fill(ui_->cboFleets, entries);
                 if (nFleetID_) selectData(ui_->cboFleets, nFleetID_);
             });
-            keep(ui_->cboHigherFleet, fleets, kNoHigherCommand);
-            keep(ui_->cboCombine, fleets, nullptr);
-            keep(ui_->cboOther, fleets, nullptr);
+            keep(ui_->cboHigherFleet, entries, kNoHigherCommand);
+            keep(ui_->cboCombine, entries, nullptr);
+            keep(ui_->cboOther, entries, nullptr);
         }
         if (!nFleetID_ || !(c.touches("Ship") || c.touches("ShipClass") || c.touches("Fleet"))) return;
         const FleetRow f = loadFleet(nFleetID_);
@@ -772,7 +871,7 @@ void frmFleets::showFleetAfterRemoval(int position) {
         clearRaceLists();
         ui_->txtCommander->clear();
         for (auto* t : {ui_->txtOrders, ui_->txtHistory, ui_->txtOrganization, ui_->txtSmallCraft}) t->clear();
-        fill(ui_->cboHigherFleet, {}, kNoHigherCommand);
+        fill(ui_->cboHigherFleet, std::vector<ListEntry>{}, kNoHigherCommand);
     }
     showOther();
 }
