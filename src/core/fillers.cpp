@@ -6,8 +6,10 @@
 #include "core/text.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/fields.h"
+#include "row/ids.h"
 
 namespace vt {
 
@@ -93,17 +95,25 @@ FillResult ComboFillerDataList(const std::string& TableName, const std::string& 
     });
 }
 
+namespace {
+struct Settled {
+    SystemId SystemID;
+    std::string Name;
+    VT_COLUMNS(Settled, SystemID, Name)
+};
+}  // namespace
+
 FillResult FillSystemCombo(int32_t RaceID, bool SelectFirst) {
     return trap("FillSystemCombo", [&] {
         FillResult r;
-        Recordset rs = dbVeltrane().openRecordset(
-            "select distinct RaceSysSurvey.SystemID, RaceSysSurvey.Name from RaceSysSurvey, Star, Planet"
-            " where RaceSysSurvey.RaceID = ? and Star.SystemID = RaceSysSurvey.SystemID"
-            " and Planet.StarID = Star.StarID and (Planet.RaceID = ? or Planet.RaceID2 = ?)"
-            " order by RaceSysSurvey.Name COLLATE NATURALSORT",
-            {Variant(RaceID), Variant(RaceID), Variant(RaceID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            r.items.push_back({rs["Name"].toTextOr(""), rs["SystemID"].toLong()});
+        for (const Settled& s : rows::query<Settled>(
+                 dbVeltrane(),
+                 "select distinct RaceSysSurvey.SystemID, RaceSysSurvey.Name from RaceSysSurvey, Star, Planet"
+                 " where RaceSysSurvey.RaceID = ? and Star.SystemID = RaceSysSurvey.SystemID"
+                 " and Planet.StarID = Star.StarID and (Planet.RaceID = ? or Planet.RaceID2 = ?)"
+                 " order by RaceSysSurvey.Name COLLATE NATURALSORT",
+                 {Variant(RaceID), Variant(RaceID), Variant(RaceID)}))
+            r.items.push_back({s.Name, s.SystemID.value()});
         if (SelectFirst && !r.items.empty()) r.selected = 0;
         return r;
     });

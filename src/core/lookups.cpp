@@ -1,10 +1,17 @@
 #include "core/lookups.h"
 
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
+#include "core/rules/catalogue.h"
+#include "row/CrewGrade.h"
+#include "row/HullType.h"
+#include "row/NumOrder.h"
+#include "row/Ship.h"
 
 namespace vt {
 
@@ -16,17 +23,39 @@ Variant first(std::string_view sql, const Params& params) { return dbVeltrane().
 int32_t longOr(const Variant& v, int32_t notFound) { return v.isEmpty() ? notFound : v.toLong(); }
 std::string textOr(const Variant& v, const std::string& notFound) { return v.isEmpty() ? notFound : v.toText(); }
 
-constexpr const char* kShipToHull =
-    " from Ship, ShipClass, ShipDesign, HullType where Ship.ShipID = ?"
-    " and ShipClass.ShipClassID = Ship.ShipClassID and ShipDesign.ShipDesignID = ShipClass.DesignID"
-    " and HullType.HullTypeID = ShipDesign.HullTypeID";
+struct CommanderTitle {
+    std::string Name, FleetName, RankName;
+    int32_t Seniority{};
+    VT_COLUMNS(CommanderTitle, Name, FleetName, RankName, Seniority)
+};
+
+struct ShipHull {
+    HullTypeId HullTypeID;
+    std::string ShipName;
+    VT_COLUMNS(ShipHull, HullTypeID, ShipName)
+};
+
+// The ship's hull type from the rules and its name; nullopt without the ship, its class, design or
+// hull type.
+std::optional<std::pair<row::HullType, std::string>> shipHull(int32_t ShipID) {
+    auto ship = rows::queryFirst<ShipHull>(
+        dbVeltrane(),
+        "select ShipDesign.HullTypeID, Ship.ShipName from Ship, ShipClass, ShipDesign where Ship.ShipID = ?"
+        " and ShipClass.ShipClassID = Ship.ShipClassID and ShipDesign.ShipDesignID = ShipClass.DesignID",
+        {ShipID});
+    if (!ship) return std::nullopt;
+    auto hulls = rules<row::HullType>();
+    const row::HullType* hull = hulls->find(ship->HullTypeID);
+    if (!hull) return std::nullopt;
+    return std::make_pair(*hull, ship->ShipName);
+}
 
 }  // namespace
 
 int32_t CheckForBase(int32_t ShipID) {
     return trap("CheckForBase", [&] {
-        Variant base = first(std::string("select HullType.Base") + kShipToHull, {ShipID});
-        return base.isEmpty() ? 0 : (base.toBoolOr(false) ? 1 : 0);
+        auto hull = shipHull(ShipID);
+        return hull && hull->first.Base ? 1 : 0;
     });
 }
 
@@ -46,14 +75,17 @@ int32_t GetDesignIDFromShipID(int32_t ShipID) {
 
 std::string GetGradeFromGradeID(int32_t CrewGradeID) {
     return trap("GetGradeFromGradeID", [&] {
-        return textOr(first("select CrewGrade from CrewGrade where CrewGradeID = ?", {CrewGradeID}), "");
+        auto grades = rules<row::CrewGrade>();
+        const row::CrewGrade* g = grades->find(CrewGradeId(CrewGradeID));
+        return g ? g->CrewGrade_ : std::string();
     });
 }
 
 float GetMFModFromGrade(int32_t CrewGradeID) {
     return trap("GetMFModFromGrade", [&] {
-        Variant v = first("select SysFailureMod from CrewGrade where CrewGradeID = ?", {CrewGradeID});
-        return v.isEmpty() ? 0.0f : v.toSingle();
+        auto grades = rules<row::CrewGrade>();
+        const row::CrewGrade* g = grades->find(CrewGradeId(CrewGradeID));
+        return g ? static_cast<float>(g->SysFailureMod) : 0.0f;
     });
 }
 
@@ -63,16 +95,17 @@ int32_t GetGradeFromShipID(int32_t ShipID) {
 }
 
 std::string GetHullAbbrFromShipID(int32_t ShipID) {
-    return trap("GetHullAbbrFromShipID",
-                [&] { return textOr(first(std::string("select HullType.HullAbbr") + kShipToHull, {ShipID}), ""); });
+    return trap("GetHullAbbrFromShipID", [&] {
+        auto hull = shipHull(ShipID);
+        return hull ? hull->first.HullAbbr : std::string();
+    });
 }
 
 std::string GetHullAndNameFromShipID(int32_t ShipID) {
     return trap("GetHullAndNameFromShipID", [&]() -> std::string {
-        Recordset rs = dbVeltrane().openRecordset(
-            std::string("select HullType.HullAbbr, Ship.ShipName") + kShipToHull, {ShipID}, RecordsetType::Snapshot);
-        if (rs.eof()) return "";
-        return rs.field(0).toTextOr("") + " " + rs.field(1).toTextOr("");
+        auto hull = shipHull(ShipID);
+        if (!hull) return "";
+        return hull->first.HullAbbr + " " + hull->second;
     });
 }
 
@@ -106,8 +139,11 @@ int32_t GetRaceIDFromShipID(int32_t ShipID) {
 }
 
 std::string GetFullNumOrderName(int32_t Number) {
-    return trap("GetFullNumOrderName",
-                [&] { return textOr(first("select Extension from NumOrder where BasicNumber = ?", {Number}), ""); });
+    return trap("GetFullNumOrderName", [&] {
+        auto numbers = rules<row::NumOrder>();
+        const row::NumOrder* n = numbers->find(Number);
+        return n ? n->Extension : std::string();
+    });
 }
 
 int32_t GetRacialGrade(int32_t RaceID) {
@@ -182,17 +218,20 @@ int32_t GetCommanderGrade(int32_t FleetID) {
 std::string GetFullCommanderName(int32_t FleetID, bool FleetLine) {
     return trap("GetFullCommanderName", [&]() -> std::string {
         Database& db = dbVeltrane();
-        Recordset rs = db.openRecordset(
-            "select Commander.Name, Fleet.FleetName, Ranks.RankName, NumOrder.Full"
-            " from Fleet, Commander, Ranks, NumOrder"
-            " where Fleet.FleetID = ? and Commander.FleetID = Fleet.FleetID and Commander.DatagroupID = 0"
-            " and Ranks.RankID = Commander.RankID and NumOrder.BasicNumber = Commander.Seniority",
-            {FleetID}, RecordsetType::Snapshot);
-        if (!rs.eof()) {
+        // The first commander whose seniority the rules name.
+        auto numbers = rules<row::NumOrder>();
+        for (const CommanderTitle& c : rows::query<CommanderTitle>(
+                 db,
+                 "select Commander.Name, Fleet.FleetName, Ranks.RankName, Commander.Seniority"
+                 " from Fleet, Commander, Ranks"
+                 " where Fleet.FleetID = ? and Commander.FleetID = Fleet.FleetID and Commander.DatagroupID = 0"
+                 " and Ranks.RankID = Commander.RankID",
+                 {FleetID})) {
+            const row::NumOrder* n = numbers->find(c.Seniority);
+            if (!n) continue;
             // A missing part of the title leaves a gap rather than losing the signature.
-            std::string title = rs["Full"].toTextOr("") + " " + rs["RankName"].toTextOr("") + " " +
-                                rs["Name"].toTextOr("") + "\r\n";
-            if (FleetLine) title += "C.O. " + rs["FleetName"].toTextOr("");
+            std::string title = n->Full + " " + c.RankName + " " + c.Name + "\r\n";
+            if (FleetLine) title += "C.O. " + c.FleetName;
             return title;
         }
         Variant fleetName = db.scalar("select FleetName from Fleet where FleetID = ?", {FleetID});
@@ -231,11 +270,10 @@ int32_t GetSectorFromSys(int32_t RaceID, int32_t SystemID) {
 
 void ShipDamageTurn(int32_t ShipID, int32_t BattleTurn) {
     trap("ShipDamageTurn", [&] {
-        Recordset rs = dbVeltrane().openRecordset("select DamageTurn from Ship where ShipID = ?", {ShipID});
-        if (rs.eof()) return;
-        rs.edit();
-        rs.set("DamageTurn", BattleTurn);
-        rs.update();
+        row::Ship ship;
+        ship.ShipID = ShipId(ShipID);
+        ship.DamageTurn = BattleTurn;
+        rows::update(dbVeltrane(), ship, &row::Ship::DamageTurn);
     });
 }
 

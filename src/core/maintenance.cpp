@@ -2,42 +2,37 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/db/variant.h"
 #include "core/errors.h"
+#include "row/Depot.h"
 
 namespace vt {
+
+namespace {
+struct DepotRace {
+    RaceId RaceID;
+    SystemId SystemID;
+    double PurchasedDepots{}, Income{};
+    VT_COLUMNS(DepotRace, RaceID, SystemID, PurchasedDepots, Income)
+};
+}  // namespace
 
 int createInitialMapGroups() {
     return trap("mnuCMG", [&] {
         Database& db = dbVeltrane();
-        int added = 0;
-        Recordset fleets(db, "SELECT FleetID, SystemID, FleetName FROM Fleet ORDER BY FleetID", {},
-                         RecordsetType::Snapshot);
-        for (; !fleets.eof(); fleets.moveNext()) {
-            const long fleetID = fleets["FleetID"].toLong();
-            Variant main = db.scalar(
-                "SELECT MapGroupID FROM MapGroup WHERE FleetID = ? AND MainGroup <> 0 ORDER BY MapGroupID LIMIT 1",
-                {fleetID});
-            long mainID;
-            if (main.isEmpty() || main.isNull()) {
-                Recordset group(db, "SELECT * FROM MapGroup WHERE MapGroupID = 0", {}, RecordsetType::Dynaset);
-                group.addNew();
-                mainID = group["MapGroupID"].toLong();
-                group.set("FleetID", fleetID);
-                group.set("SystemID", fleets["SystemID"]);
-                group.set("MapGroupName", fleets["FleetName"]);
-                group.set("MainGroup", true);
-                group.update();
-                ++added;
-            } else {
-                mainID = main.toLong();
-            }
-            // Ships already placed in one of their fleet's groups stay where they are.
-            db.execute("UPDATE Ship SET MapGroupID = ? WHERE FleetID = ? AND MapGroupID NOT IN "
-                       "(SELECT MapGroupID FROM MapGroup WHERE FleetID = ?)",
-                       {mainID, fleetID, fleetID});
-        }
+        // Every fleet without a main group gets one, named and placed as the fleet.
+        const long before = db.scalar("SELECT count(*) FROM MapGroup").toLong();
+        db.execute("INSERT INTO MapGroup (FleetID, SystemID, MapGroupName, MainGroup) "
+                   "SELECT f.FleetID, f.SystemID, f.FleetName, 1 FROM Fleet f WHERE NOT EXISTS "
+                   "(SELECT 1 FROM MapGroup g WHERE g.FleetID = f.FleetID AND g.MainGroup <> 0) ORDER BY f.FleetID");
+        const int added = static_cast<int>(db.scalar("SELECT count(*) FROM MapGroup").toLong() - before);
+        // Ships already placed in one of their fleet's groups stay where they are; the others go to
+        // their fleet's first main group.
+        db.execute("UPDATE Ship SET MapGroupID = (SELECT g.MapGroupID FROM MapGroup g WHERE g.FleetID = Ship.FleetID "
+                   "AND g.MainGroup <> 0 ORDER BY g.MapGroupID LIMIT 1) "
+                   "WHERE FleetID IN (SELECT FleetID FROM Fleet) AND MapGroupID NOT IN "
+                   "(SELECT g.MapGroupID FROM MapGroup g WHERE g.FleetID = Ship.FleetID)");
         return added;
     });
 }
@@ -47,21 +42,15 @@ void updateToKzrIcn() {
         Database& db = dbVeltrane();
         db.execute("UPDATE RaceSysSurvey SET ICNStatus = ? WHERE ICNStatus > 0", {kIcnKzr});
         db.execute("DELETE FROM SystemItem WHERE ExpendID = ? OR ExpendID = ?", {kExpendDsbCom, kExpendIcnBuoy});
-        Recordset surveys(db, "SELECT RaceID, SystemID FROM RaceSysSurvey WHERE ICNStatus = ?", {kIcnKzr},
-                          RecordsetType::Snapshot);
-        for (; !surveys.eof(); surveys.moveNext()) {
-            const Variant raceID = surveys["RaceID"];
-            const Variant systemID = surveys["SystemID"];
-            const long charted = db.scalar("SELECT count(*) FROM RaceWPSurvey INNER JOIN WarpPoint "
-                                           "ON RaceWPSurvey.WarpPointID = WarpPoint.WarpPointID "
-                                           "WHERE WarpPoint.SystemID = ? AND RaceWPSurvey.RaceID = ? "
-                                           "AND RaceWPSurvey.Charted = 1",
-                                           {systemID, raceID})
-                                     .toLong();
-            if (charted > 0)
-                db.execute("INSERT INTO SystemItem (SystemID, RaceID, ExpendID, NumExpend) VALUES (?, ?, ?, ?)",
-                           {systemID, raceID, kExpendDsbCom, charted});
-        }
+        // A buoy for each warp point of the system the race has charted.
+        db.execute("INSERT INTO SystemItem (SystemID, RaceID, ExpendID, NumExpend) "
+                   "SELECT SystemID, RaceID, ?, charted FROM (SELECT s.SystemID, s.RaceID, "
+                   "(SELECT count(*) FROM RaceWPSurvey INNER JOIN WarpPoint "
+                   "ON RaceWPSurvey.WarpPointID = WarpPoint.WarpPointID "
+                   "WHERE WarpPoint.SystemID = s.SystemID AND RaceWPSurvey.RaceID = s.RaceID "
+                   "AND RaceWPSurvey.Charted = 1) AS charted FROM RaceSysSurvey s WHERE s.ICNStatus = ?) "
+                   "WHERE charted > 0",
+                   {kExpendDsbCom, kIcnKzr});
     });
 }
 
@@ -79,19 +68,21 @@ int CheckRaceDepotNumbers(long gameID, long placementTurn) {
             throw VtError(err::InvalidArgument, kProgramSource,
                           "The supply constant McPerDepot of table App must be above 0");
         int added = 0;
-        Recordset races(db,
-                        "SELECT Race.RaceID, Race.SystemID, Race.PurchasedDepots, EconomicTurns.Income "
-                        "FROM Race INNER JOIN EconomicTurns ON EconomicTurns.RaceID = Race.RaceID "
-                        "WHERE Race.GameID = ? AND Race.TechLevel > 0 ORDER BY Race.RaceID",
-                        {gameID}, RecordsetType::Snapshot);
-        for (; !races.eof(); races.moveNext()) {
-            const long raceID = races["RaceID"].toLong();
-            const long allowed = static_cast<long>(
-                roundHalfEven(races["PurchasedDepots"].toDouble() + races["Income"].toDouble() / mcPerDepot + 1));
-            const long have = db.scalar("SELECT count(*) FROM Depot WHERE RaceID = ?", {raceID}).toLong();
-            for (long n = have; n < allowed; ++n, ++added)
-                db.execute("INSERT INTO Depot (RaceID, SystemID, PlacementTurn) VALUES (?, ?, ?)",
-                           {raceID, races["SystemID"], placementTurn});
+        for (const DepotRace& r : rows::query<DepotRace>(
+                 db,
+                 "SELECT Race.RaceID, Race.SystemID, Race.PurchasedDepots, EconomicTurns.Income "
+                 "FROM Race INNER JOIN EconomicTurns ON EconomicTurns.RaceID = Race.RaceID "
+                 "WHERE Race.GameID = ? AND Race.TechLevel > 0 ORDER BY Race.RaceID",
+                 {gameID})) {
+            const long allowed = static_cast<long>(roundHalfEven(r.PurchasedDepots + r.Income / mcPerDepot + 1));
+            const long have = db.scalar("SELECT count(*) FROM Depot WHERE RaceID = ?", {r.RaceID}).toLong();
+            for (long n = have; n < allowed; ++n, ++added) {
+                row::Depot depot;
+                depot.RaceID = r.RaceID;
+                depot.SystemID = r.SystemID;
+                depot.PlacementTurn = static_cast<int32_t>(placementTurn);
+                rows::insertAll(db, depot);
+            }
         }
         return added;
     });

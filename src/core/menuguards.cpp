@@ -2,10 +2,11 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/passwords.h"
 #include "core/state.h"
 #include "core/windows.h"
+#include "row/ids.h"
 
 namespace vt {
 
@@ -78,15 +79,24 @@ OpenArgs treeArgs(int kind) {
     return a;
 }
 
+namespace {
+struct MapStart {
+    SystemId SystemID;
+    int32_t TechLevel{}, MapSize{}, ShowHighlight{};
+    VT_COLUMNS(MapStart, SystemID, TechLevel, MapSize, ShowHighlight)
+};
+}  // namespace
+
 long prepareOldMap() {
     auto& h = windowValues();
-    Recordset rs(dbVeltrane(), "SELECT SystemID, TechLevel, MapSize, ShowHighlight FROM Race WHERE RaceID = ?",
-                 {logon().nDefaultRaceID}, RecordsetType::Snapshot);
-    if (rs.eof()) return 0;
-    h.nRaceTechLevel = rs["TechLevel"].toLong();
-    h.nMapScale = rs["MapSize"].toLong();
-    h.nShowHighlight = rs["ShowHighlight"].toLong();
-    const long home = rs["SystemID"].toLong();
+    auto race = rows::queryFirst<MapStart>(
+        dbVeltrane(), "SELECT SystemID, TechLevel, MapSize, ShowHighlight FROM Race WHERE RaceID = ?",
+        {logon().nDefaultRaceID});
+    if (!race) return 0;
+    h.nRaceTechLevel = race->TechLevel;
+    h.nMapScale = race->MapSize;
+    h.nShowHighlight = race->ShowHighlight;
+    const long home = race->SystemID.value();
     if (home > 0) h.nLaunchSystemID = home;
     return home;
 }

@@ -1,7 +1,10 @@
 #include "core/messages.h"
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "core/errors.h"
+#include "row/Message.h"
+#include "row/Race.h"
 
 namespace vt {
 
@@ -9,24 +12,21 @@ void AddRaceMessage(int32_t RaceID, int32_t MessageTypeID, const std::string& Au
                     const std::string& MessageText, const std::string& Time, int16_t ArrivalTurn) {
     if (MessageText.empty()) return;
     Database& db = dbVeltrane();
-    {
-        // An empty dynaset of the table is enough to add to.
-        Recordset rs = db.openRecordset("select * from Message where 1 = 0");
-        rs.addNew();
-        rs.set("RaceID", RaceID);
-        rs.set("MessageTypeID", MessageTypeID);
-        rs.set("Author", Author);
-        rs.set("MessageText", MessageText);
-        rs.set("Time", Time);
-        rs.set("Subject", Subject);
-        rs.set("ArrivalTurn", static_cast<int>(ArrivalTurn));
-        rs.update();
-    }
+    row::Message m;
+    m.RaceID = RaceId(RaceID);
+    m.MessageTypeID = MessageTypeID;
+    m.Author = Author;
+    m.MessageText = MessageText;
+    m.Time = Time;
+    m.Subject = Subject;
+    m.ArrivalTurn = ArrivalTurn;
+    rows::insertAll(db, m);  // an empty author, subject or time is stored as the empty text
     // A missing race row raises "no current record" here: a message nobody can read is a fault.
-    Recordset race = db.openRecordset("select UnreadMessages from Race where RaceID = ?", {Variant(RaceID)});
-    race.edit();
-    race.set("UnreadMessages", true);
-    race.update();
+    row::Race race;
+    race.RaceID = RaceId(RaceID);
+    race.UnreadMessages = true;
+    rows::update(db, race, &row::Race::UnreadMessages);
+    if (db.changes() == 0) throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
 }
 
 bool CheckRelationshipFriendly(int32_t RaceOneID, int32_t RaceTwoID) {

@@ -9,6 +9,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/state.h"
 #include "core/windows.h"
@@ -132,16 +133,23 @@ bool VerifyPassword(const std::string& entered, const std::optional<std::string>
     return CRYPTO_memcmp(key.data(), h->key.data(), key.size()) == 0;
 }
 
+namespace {
+struct StoredPassword {
+    std::string Password;
+    VT_COLUMNS(StoredPassword, Password)
+};
+}  // namespace
+
 std::optional<std::string> GetRacePassword(long raceID) {
     return trap("GetRacePassword", [&]() -> std::optional<std::string> {
-        auto rs = dbVeltrane().openRecordset("select Password from Race where RaceID = ?", {Variant(raceID)},
-                                             RecordsetType::Snapshot);
-        if (rs.eof()) {
+        auto race = rows::queryFirst<StoredPassword>(dbVeltrane(), "select Password from Race where RaceID = ?",
+                                                     {Variant(raceID)});
+        if (!race) {
             dialogs().message("Password retrieval failure");
             return std::nullopt;
         }
         // A race that was never given a password has none.
-        return rs["Password"].toTextOr("");
+        return race->Password;
     });
 }
 

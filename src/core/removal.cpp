@@ -3,10 +3,11 @@
 #include <set>
 
 #include "core/db/database.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/db/sqltext.h"
 #include "core/embedded.h"
 #include "core/errors.h"
+#include "row/TechSystem.h"
 
 namespace vt::removal {
 
@@ -23,6 +24,12 @@ struct Rule {
     bool checked = true;
 };
 
+struct TableCount {
+    std::string tbl;
+    int64_t n{};
+    VT_COLUMNS(TableCount, tbl, n)
+};
+
 constexpr const char* kYardTasks = "there are related Shipyard Tasks";
 
 const Rule kRules[] = {
@@ -35,8 +42,8 @@ const Rule kRules[] = {
     {"AssociatedClasses", "AssociatedClassID", "ShipClass"},
     {"CFNTasks", "StartSystemID", "System"},
     {"CFNTasks", "DestSystemID", "System"},
-    {"DamagedComponent", "ComponentID", "TechSystem"},
-    {"RaceTech", "TechID", "TechSystem"},
+    {"DamagedComponent", "ComponentID", row::TechSystem::kTable},
+    {"RaceTech", "TechID", row::TechSystem::kTable},
     {"ShipyardTask", "SCID", "Expendables"},
     {"ShipyardTask", "ParentTaskID", "ShipyardTask"},
     {"Shipyards", "ComplexFleetID", "Fleet"},
@@ -252,10 +259,8 @@ Plan fill(Database& db, const Schema& s, std::string_view table, const std::stri
         }
         grown = std::move(next);
     }
-    for (Recordset rs = db.openRecordset("SELECT tbl, count(*) AS n FROM " + kSet + " GROUP BY tbl", {},
-                                         RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        p.rows[rs["tbl"].toTextOr("")] = rs["n"].toLongOr(0);
+    for (const TableCount& c : rows::query<TableCount>(db, "SELECT tbl, count(*) AS n FROM " + kSet + " GROUP BY tbl"))
+        p.rows[c.tbl] = c.n;
     for (const auto& r : s.refs) {
         if (r.action != OnRemove::Block || !p.rows.count(r.owner)) continue;
         const bool blocks = db.scalar("SELECT EXISTS (SELECT 1 FROM " + quoteIdent(r.table) + " WHERE " +

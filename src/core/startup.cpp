@@ -9,6 +9,7 @@
 
 #include "core/context.h"
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/gamedb.h"
 
@@ -60,10 +61,17 @@ void openReportDatabase() {
     ctx().report = Database::open(kReportFile, std::nullopt);
 }
 
+namespace {
+struct GamePath {
+    std::string MainDataPath;
+    VT_COLUMNS(GamePath, MainDataPath)
+};
+}  // namespace
+
 std::string gameDatabasePath() {
-    auto rs = dbReport().openRecordset("select MainDataPath from EnvVar", {}, RecordsetType::Snapshot);
-    if (rs.eof()) return kDefaultGameFile;
-    return rs["MainDataPath"].toTextOr("");
+    auto env = rows::queryFirst<GamePath>(dbReport(), "select MainDataPath from EnvVar");
+    if (!env) return kDefaultGameFile;
+    return env->MainDataPath;
 }
 
 std::optional<std::string> openGameDatabase(const std::string& path) {

@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/media.h"
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/state.h"
 
@@ -72,11 +73,18 @@ void setSwitchOn(SwitchKind k) {
 void setMusicPlayer(MusicPlayer* p) { player() = p; }
 MusicPlayer* musicPlayer() { return player(); }
 
+namespace {
+struct RaceTune {
+    std::string ThemeTune;
+    VT_COLUMNS(RaceTune, ThemeTune)
+};
+}  // namespace
+
 void playRaceThemeTune(long raceID) {
-    auto rs = dbVeltrane().openRecordset("select ThemeTune from Race where RaceID = ?", {Variant(raceID)},
-                                         RecordsetType::Snapshot);
-    if (rs.eof()) return;
-    std::string tune = rs["ThemeTune"].toTextOr("");
+    auto race = rows::queryFirst<RaceTune>(dbVeltrane(), "select ThemeTune from Race where RaceID = ?",
+                                           {Variant(raceID)});
+    if (!race) return;
+    const std::string& tune = race->ThemeTune;
     std::optional<std::filesystem::path> file;
     if (!tune.empty() && tune != "blank") file = findMediaFile(MediaKind::Tune, tune);
     // No tune, or one whose file is gone: the previous race's tune must not go on.

@@ -1,7 +1,7 @@
 #include "core/windows.h"
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/state.h"
 
@@ -16,6 +16,20 @@ CaptionState& caption() {
     static CaptionState c;
     return c;
 }
+struct Place {
+    int32_t Left{}, Top{};
+    VT_COLUMNS(Place, Left, Top)
+};
+struct CaptionRace {
+    std::string RaceTitle;
+    bool UnreadMessages{};
+    VT_COLUMNS(CaptionRace, RaceTitle, UnreadMessages)
+};
+struct CaptionGame {
+    std::string GameName;
+    int32_t GameTurn{}, GameImpulse{};
+    VT_COLUMNS(CaptionGame, GameName, GameTurn, GameImpulse)
+};
 void putCaption(const std::string& text) {
     caption().text = text;
     if (caption().sink) caption().sink(text);
@@ -25,12 +39,12 @@ void putCaption(const std::string& text) {
 bool GetWindowPosition(const std::string& formName, long& left, long& top) {
     return trap("GetWindowPosition", [&] {
         if (!game().bRememberPosition) return false;
-        auto rs = dbVeltrane().openRecordset(
-            "select \"Left\", \"Top\" from WindowPosition where FormName = ? and GameID = ?",
-            {Variant(formName), Variant(game().nGameID)}, RecordsetType::Snapshot);
-        if (rs.eof()) return false;
-        left = rs["Left"].toLongOr(0);
-        top = rs["Top"].toLongOr(0);
+        auto place = rows::queryFirst<Place>(
+            dbVeltrane(), "select \"Left\", \"Top\" from WindowPosition where FormName = ? and GameID = ?",
+            {Variant(formName), Variant(game().nGameID)});
+        if (!place) return false;
+        left = place->Left;
+        top = place->Top;
         return true;
     });
 }
@@ -65,24 +79,26 @@ std::string MDICaptionText() {
         std::string raceText;
         bool mail = false;
         if (logon().nDefaultRaceID > 0) {
-            auto rs = dbVeltrane().openRecordset("select RaceTitle, UnreadMessages from Race where RaceID = ?",
-                                                 {Variant(logon().nDefaultRaceID)}, RecordsetType::Snapshot);
-            if (rs.eof())
+            auto race = rows::queryFirst<CaptionRace>(
+                dbVeltrane(), "select RaceTitle, UnreadMessages from Race where RaceID = ?",
+                {Variant(logon().nDefaultRaceID)});
+            if (!race)
                 throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
-            raceText = rs["RaceTitle"].toTextOr("");
-            mail = rs["UnreadMessages"].toBoolOr(false);
+            raceText = race->RaceTitle;
+            mail = race->UnreadMessages;
         }
         std::string gameText;
         if (game().nGameID > 0) {
-            auto rs = dbVeltrane().openRecordset("select GameName, GameTurn, GameImpulse from Game where GameID = ?",
-                                                 {Variant(game().nGameID)}, RecordsetType::Snapshot);
-            if (rs.eof())
+            auto shown = rows::queryFirst<CaptionGame>(
+                dbVeltrane(), "select GameName, GameTurn, GameImpulse from Game where GameID = ?",
+                {Variant(game().nGameID)});
+            if (!shown)
                 throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
-            gameText = rs["GameName"].toTextOr("") + "  Turn " + std::to_string(rs["GameTurn"].toLongOr(0));
+            gameText = shown->GameName + "  Turn " + std::to_string(shown->GameTurn);
             if (game().nGameImpulse == 7)
                 gameText += " Impulses Complete";
             else
-                gameText += " Impulse " + std::to_string(rs["GameImpulse"].toLongOr(0));
+                gameText += " Impulse " + std::to_string(shown->GameImpulse);
         }
         std::string text = gameText + "   " + raceText;
         if (logon().bSM) text += " (SM)";

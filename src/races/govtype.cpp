@@ -1,6 +1,8 @@
 #include "races/govtype.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/context.h"
 #include "core/db/variant.h"
@@ -8,6 +10,7 @@
 #include "core/errors.h"
 #include "core/rules/catalogue.h"
 #include "row/GovType.h"
+#include "row/NPRExploration.h"
 
 namespace vt {
 
@@ -70,9 +73,17 @@ int32_t SelectNPRExploration(int16_t Chauvanism, PercentRounding rounding) {
         int r = RollDice(100);
         if (Chauvanism <= 0) return 0;
         int32_t p = NPRExplorationPercent(r, Chauvanism, rounding);
-        std::string found = ChooseFromRange("NPRExploration", "PercentRC", "NPRexpID", p);
-        if (found.empty()) return 0;
-        return Variant(found).toLong();
+        // The band with the lowest bound the percentage reaches; an empty table is an error, as a
+        // band is expected for every percentage.
+        auto bands = rules<row::NPRExploration>();
+        if (bands->size() == 0) throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
+        std::vector<const row::NPRExploration*> byBound;
+        for (const row::NPRExploration& b : *bands) byBound.push_back(&b);
+        std::stable_sort(byBound.begin(), byBound.end(),
+                         [](const auto* a, const auto* b) { return a->PercentRC < b->PercentRC; });
+        for (const row::NPRExploration* b : byBound)
+            if (p <= b->PercentRC) return b->NPRexpID.value();
+        return 0;
     });
 }
 

@@ -83,7 +83,7 @@ bool saveGovType(int32_t GovTypeID, const std::array<std::string, kGovModifiers>
 }
 
 int32_t addGovType(const std::array<std::string, kGovModifiers>& boxes) {
-    if (db().scalar("SELECT count(*) FROM GovType").toLongOr(0) == 0) return 0;
+    if (rules<row::GovType>()->size() == 0) return 0;
     // Checked before the name is asked, so a refused box asks nothing.
     auto values = readGovModifiers(boxes);
     if (!values) return 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/dice.h"
+#include "core/rules/catalogue.h"
 #include "races/govtype.h"
 #include "support/fixture.h"
 
@@ -102,6 +103,7 @@ TEST_F(GovTypeTest, ExplorationPolicyIsTheFirstRowReachingThePercentage) {
     EXPECT_EQ(SelectNPRExploration(20, PercentRounding::WholePart), idFor(450));
     // Beyond the last band nothing is found.
     db().execute("delete from NPRExploration where PercentRC >= 600");
+    reloadRules();  // as a rules edit does
     dice::script({90});
     EXPECT_EQ(SelectNPRExploration(10, PercentRounding::WholePart), 0);
     // No chauvinism, no percentage: the roll is still taken.
