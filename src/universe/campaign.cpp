@@ -7,13 +7,15 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/errors.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "races/race.h"
 #include "races/starttech.h"
+#include "row/RaceWPSurvey.h"
+#include "row/WarpPoint.h"
 #include "universe/generation.h"
 #include "universe/homesystem.h"
 #include "universe/survey.h"
@@ -109,22 +111,31 @@ void surveyWarpPoints(int32_t raceID, int32_t systemID) {
 // warp point it explores is charted, and so is the far end it reaches.
 void queueWarpPoints(Database& db, int32_t systemID, int32_t raceID, std::deque<int32_t>& queue) {
     surveyWarpPoints(raceID, systemID);
-    Recordset rs = db.openRecordset("SELECT w.WarpPointID FROM WarpPoint w JOIN RaceWPSurvey v ON v.WarpPointID = "
-                                    "w.WarpPointID AND v.RaceID = ? AND v.Charted = 1 WHERE w.SystemID = ? AND "
-                                    "w.WPLink = 0 ORDER BY w.WarpPointID",
-                                    {Variant(raceID), Variant(systemID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) queue.push_back(rs["WarpPointID"].toLong());
+    for (const auto& [w, charted] : rows::join<row::WarpPoint, row::RaceWPSurvey>(
+             db,
+             "WarpPoint JOIN RaceWPSurvey ON RaceWPSurvey.WarpPointID = WarpPoint.WarpPointID AND RaceWPSurvey.RaceID = ? "
+             "AND RaceWPSurvey.Charted = 1 WHERE WarpPoint.SystemID = ? AND WarpPoint.WPLink = 0 "
+             "ORDER BY WarpPoint.WarpPointID",
+             {RaceId(raceID), SystemId(systemID)}))
+        queue.push_back(w.WarpPointID.value());
 }
+
+// The system of a warp point, where the race has it on its map, and the point's link.
+struct WarpPointSystem {
+    SystemId SystemID;
+    int32_t SystemNumber{}, Xcor{}, Ycor{}, WPLink{};
+    VT_COLUMNS(WarpPointSystem, SystemID, SystemNumber, Xcor, Ycor, WPLink)
+};
 
 // The system of a warp point as the race knows it, as the system window shows it.
 std::optional<ShownSystem> shownFrom(Database& db, int32_t warpPointID, int32_t raceID) {
-    Recordset rs = db.openRecordset(
+    const auto at = rows::queryFirst<WarpPointSystem>(
+        db,
         "SELECT s.SystemID, s.SystemNumber, r.Xcor, r.Ycor, w.WPLink FROM WarpPoint w JOIN System s ON s.SystemID = "
         "w.SystemID JOIN RaceSysSurvey r ON r.SystemID = s.SystemID AND r.RaceID = ? WHERE w.WarpPointID = ?",
-        {Variant(raceID), Variant(warpPointID)}, RecordsetType::Snapshot);
-    if (rs.eof() || rs["WPLink"].toLongOr(0) != 0) return std::nullopt;
-    return ShownSystem{rs["SystemID"].toLong(), rs["SystemNumber"].toLong(), rs["Xcor"].toLongOr(0),
-                       rs["Ycor"].toLongOr(0)};
+        {RaceId(raceID), WarpPointId(warpPointID)});
+    if (!at || at->WPLink != 0) return std::nullopt;
+    return ShownSystem{at->SystemID.value(), at->SystemNumber, at->Xcor, at->Ycor};
 }
 
 }  // namespace

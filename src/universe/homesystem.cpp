@@ -6,11 +6,22 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "core/rules/catalogue.h"
+#include "row/Moon.h"
+#include "row/Planet.h"
+#include "row/RaceSysSurvey.h"
+#include "row/RaceWPSurvey.h"
+#include "row/StandardSysMoons.h"
+#include "row/StandardSysPlanets.h"
+#include "row/Star.h"
+#include "row/System.h"
+#include "row/WarpPoint.h"
+#include "row/WarpPointType.h"
 #include "universe/habitability.h"
 
 namespace vt {
@@ -19,36 +30,10 @@ namespace vt {
 
 namespace {
 
-// One row of the template's planets.
-struct StandardPlanetRow {
-    int32_t PlanetID = 0;
-    Variant Mass, Order, Distance, Radian, Name, NumMoons, EnvValueID, MinContentID, Picture;
-    std::string Type;
+struct SystemNumber {
+    int32_t SystemNumber{};
+    VT_COLUMNS(SystemNumber, SystemNumber)
 };
-
-StandardPlanetRow readStandardPlanet(Recordset& rs) {
-    StandardPlanetRow p;
-    p.PlanetID = rs["PlanetID"].toLongOr(0);
-    p.Mass = rs["Mass"];
-    p.Order = rs["Order"];
-    p.Distance = rs["Distance"];
-    p.Radian = rs["Radian"];
-    p.Name = rs["Name"];
-    p.NumMoons = rs["NumMoons"];
-    p.EnvValueID = rs["EnvValueID"];
-    p.MinContentID = rs["MinContentID"];
-    p.Picture = rs["Picture"];
-    p.Type = rs["Type"].toTextOr("");
-    return p;
-}
-
-std::vector<StandardPlanetRow> standardPlanets() {
-    std::vector<StandardPlanetRow> out;
-    Recordset rs = dbVeltrane().openRecordset("SELECT * FROM StandardSysPlanets ORDER BY PlanetID", {},
-                                              RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) out.push_back(readStandardPlanet(rs));
-    return out;
-}
 
 // The home world's habitability index: the third index 1..10 the race finds benign, the highest
 // of fewer, or 5 when it finds none.
@@ -67,9 +52,9 @@ int32_t homeWorldIndex() {
 int32_t drawFreeSystemNumber() {
     const int32_t highest = static_cast<int32_t>(game().nNumberOfSystems);
     std::set<int32_t> used;
-    Recordset rs = dbVeltrane().openRecordset("SELECT DISTINCT SystemNumber FROM System WHERE SystemNumber BETWEEN 1 AND ?",
-                                              {Variant(highest)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) used.insert(rs.field(0).toLongOr(0));
+    for (const SystemNumber& n : rows::query<SystemNumber>(
+             dbVeltrane(), "SELECT DISTINCT SystemNumber FROM System WHERE SystemNumber BETWEEN 1 AND ?", {Variant(highest)}))
+        used.insert(n.SystemNumber);
     if (highest < 1 || static_cast<int32_t>(used.size()) >= highest) return 0;
     for (int tries = 0; tries < kMaxRerolls; ++tries) {
         const int32_t n = RollDice(highest);
@@ -99,13 +84,13 @@ int32_t CreateStandardSystem(int32_t HIMode, int32_t RaceID) {
             dialogs().message(kNoFreeSystemNumber);
             return 0;
         }
-        const std::vector<StandardPlanetRow> planets = standardPlanets();
+        const auto planets = rules<row::StandardSysPlanets>();  // in PlanetID order
         const bool stHome = HIMode == 0;
         const int32_t homeIndex = stHome ? 5 : homeWorldIndex();
 
         // The counts follow the bodies actually made, so they stay in step with the planets.
         int belts = 0, tPlanets = 0, stPlanets = 0;
-        for (const auto& p : planets) {
+        for (const row::StandardSysPlanets& p : *planets) {
             const std::string type = p.Type == "T" ? (stHome ? "ST" : "T") : p.Type;
             belts += type == "Ast";
             tPlanets += type == "T";
@@ -133,53 +118,103 @@ int32_t CreateStandardSystem(int32_t HIMode, int32_t RaceID) {
             }
         }
 
-        db.execute("INSERT INTO System (SystemNumber, SystemTypeID, GameID, TurnDiscovered, AsteroidBelts, TPlanets, "
-                   "STPlanets) VALUES (?, 4, ?, ?, ?, ?, ?)",
-                   {Variant(number), Variant(static_cast<int64_t>(game().nGameID)),
-                    Variant(static_cast<int64_t>(game().nGameTurn)), Variant(belts), Variant(tPlanets),
-                    Variant(stPlanets)});
-        const int32_t systemID = static_cast<int32_t>(db.lastInsertId());
-        db.execute("INSERT INTO Star (SystemID, StarTypeID) VALUES (?, 3)", {Variant(systemID)});
-        const int32_t starID = static_cast<int32_t>(db.lastInsertId());
+        row::System system;
+        system.SystemNumber = number;
+        system.SystemTypeID = SystemTypeId(4);  // a single star
+        system.GameID = GameId(static_cast<int32_t>(game().nGameID));
+        system.TurnDiscovered = static_cast<int32_t>(game().nGameTurn);
+        system.AsteroidBelts = belts;
+        system.TPlanets = tPlanets;
+        system.STPlanets = stPlanets;
+        rows::insert(db, system);
+        row::Star star;
+        star.SystemID = system.SystemID;
+        star.StarTypeID = StarTypeId(3);
+        rows::insert(db, star);
 
-        for (const auto& p : planets) {
+        const auto moons = rules<row::StandardSysMoons>();  // in the template's order
+        for (const row::StandardSysPlanets& p : *planets) {
             const bool home = p.Type == "T";
-            db.execute("INSERT INTO Planet (StarID, Mass, \"Order\", Distance, Radian, Name, NumMoons, EnvValueID, "
-                       "MinContentID, Picture, \"Type\", Population, RaceID, IU, HabIndex) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       {Variant(starID), p.Mass, p.Order, p.Distance, p.Radian, p.Name, p.NumMoons, p.EnvValueID,
-                        p.MinContentID, p.Picture, Variant(home ? std::string(stHome ? "ST" : "T") : p.Type),
-                        Variant(home ? 2000 : 0), Variant(home ? RaceID : 0), Variant(home ? 100 : 0),
-                        Variant(home ? homeIndex : 0)});
-            const int32_t planetID = static_cast<int32_t>(db.lastInsertId());
-            db.execute("INSERT INTO Moon (PlanetID, Name, \"Type\", Distance, Radian, EnvValueID, MinContentID) "
-                       "SELECT ?, Name, \"Type\", Distance, Radian, EnvValueID, MinContentID FROM StandardSysMoons "
-                       "WHERE PlanetID = ? ORDER BY rowid",
-                       {Variant(planetID), Variant(p.PlanetID)});
+            row::Planet planet;
+            planet.StarID = star.StarID;
+            planet.Mass = p.Mass;
+            planet.Order = p.Order;
+            planet.Distance = p.Distance;
+            planet.Radian = p.Radian;
+            planet.Name = p.Name;
+            planet.NumMoons = p.NumMoons;
+            planet.EnvValueID = p.EnvValueID;
+            planet.MinContentID = p.MinContentID;
+            planet.Picture = p.Picture;
+            planet.Type = home ? std::string(stHome ? "ST" : "T") : p.Type;
+            if (home) {
+                planet.Population = 2000;
+                planet.RaceID = RaceId(RaceID);
+                planet.IU = 100;
+                planet.HabIndex = homeIndex;
+            }
+            rows::insert(db, planet);
+            for (const row::StandardSysMoons& m : *moons) {
+                if (m.PlanetID != p.PlanetID) continue;
+                row::Moon moon;
+                moon.PlanetID = planet.PlanetID;
+                moon.Name = m.Name;
+                moon.Type = m.Type;
+                moon.Distance = m.Distance;
+                moon.Radian = m.Radian;
+                moon.EnvValueID = m.EnvValueID;
+                moon.MinContentID = m.MinContentID;
+                rows::insert(db, moon);
+            }
         }
 
-        for (const auto& w : wps)
-            db.execute("INSERT INTO WarpPoint (SystemID, WarpPointType, Distance, Radian) VALUES (?, ?, ?, ?)",
-                       {Variant(systemID), Variant(w.type), Variant(w.distance), Variant(w.radian)});
-        db.execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?", {Variant(systemID), Variant(RaceID)});
-        return systemID;
+        for (const auto& w : wps) {
+            row::WarpPoint point;
+            point.SystemID = system.SystemID;
+            point.WarpPointType = w.type;
+            point.Distance = w.distance;
+            point.Radian = w.radian;
+            rows::insert(db, point);
+        }
+        db.execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?", {system.SystemID, RaceId(RaceID)});
+        return system.SystemID.value();
     });
 }
 
 void CreateSystemSurvey(int32_t RaceID, int32_t SystemID, const std::string& name) {
     trap("CreateSystemSurvey", [&] {
         Database& db = dbVeltrane();
-        const Variant race(RaceID), sys(SystemID);
-        db.execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, ControlRaceID, Name, Probe, TurnDiscovered, "
-                   "RoughPoints, DetailedPoints, HWPoints, NHWPoints, AstPoints, CHWPoints, CNHWPoints, CAstPoints) "
-                   "SELECT ?, ?, ?, ?, 1, ?, 200, 200, 50, 50, 50, 50, 50, 50 WHERE NOT EXISTS "
-                   "(SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?)",
-                   {race, sys, race, Variant(name), Variant(static_cast<int64_t>(game().nGameTurn)), race, sys});
-        db.execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID, Charted) SELECT ?, w.WarpPointID, "
-                   "CASE WHEN t.Closed = 0 THEN 1 ELSE 0 END FROM WarpPoint w JOIN WarpPointType t ON "
-                   "t.WarpPointType = w.WarpPointType WHERE w.SystemID = ? AND NOT EXISTS (SELECT 1 FROM "
-                   "RaceWPSurvey s WHERE s.RaceID = ? AND s.WarpPointID = w.WarpPointID) ORDER BY w.WarpPointID",
-                   {race, sys, race});
+        const RaceId race(RaceID);
+        const SystemId sys(SystemID);
+        if (!rows::find<row::RaceSysSurvey>(db, race, sys)) {
+            // Fully surveyed and probed; written whole, so an empty name is stored as one.
+            row::RaceSysSurvey survey;
+            survey.RaceID = race;
+            survey.SystemID = sys;
+            survey.ControlRaceID = race;
+            survey.Name = name;
+            survey.Probe = 1;
+            survey.TurnDiscovered = static_cast<int32_t>(game().nGameTurn);
+            survey.RoughPoints = survey.DetailedPoints = 200;
+            survey.HWPoints = survey.NHWPoints = survey.AstPoints = 50;
+            survey.CHWPoints = survey.CNHWPoints = survey.CAstPoints = 50;
+            rows::insertAll(db, survey);
+        }
+        // Every warp point of a type the rules know, charted unless the type is a closed one.
+        const auto types = rules<row::WarpPointType>();
+        for (const row::WarpPoint& w : rows::select<row::WarpPoint>(
+                 db,
+                 "WHERE SystemID = ?1 AND NOT EXISTS (SELECT 1 FROM RaceWPSurvey s WHERE s.RaceID = ?2 AND "
+                 "s.WarpPointID = WarpPoint.WarpPointID) ORDER BY WarpPointID",
+                 {sys, race})) {
+            const row::WarpPointType* t = types->find(w.WarpPointType);
+            if (!t) continue;
+            row::RaceWPSurvey known;
+            known.RaceID = race;
+            known.WarpPointID = w.WarpPointID;
+            known.Charted = t->Closed == 0 ? 1 : 0;
+            rows::insert(db, known);
+        }
     });
 }
 

@@ -5,13 +5,19 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/removal.h"
 #include "core/state.h"
 #include "core/shorthand.h"
+#include "core/rules/catalogue.h"
+#include "row/Race.h"
+#include "row/RaceWPSurvey.h"
+#include "row/System.h"
+#include "row/WarpPoint.h"
+#include "row/WarpPointType.h"
 
 namespace vt {
 
@@ -76,16 +82,25 @@ struct WarpPointRow {
     int32_t WarpPointID = 0, SystemID = 0, WarpPointType = 0, WPLink = 0;
 };
 bool readWarpPoint(int32_t WarpPointID, WarpPointRow& w) {
-    auto rs = dbVeltrane().openRecordset("select WarpPointID, SystemID, WarpPointType, WPLink from WarpPoint where "
-                                         "WarpPointID = ?",
-                                         {id(WarpPointID)}, RecordsetType::Snapshot);
-    if (rs.eof()) return false;
-    w.WarpPointID = rs["WarpPointID"].toLong();
-    w.SystemID = rs["SystemID"].toLong();
-    w.WarpPointType = static_cast<int32_t>(rs["WarpPointType"].toDouble());
-    w.WPLink = rs["WPLink"].toLong();
+    const auto wp = rows::find<row::WarpPoint>(dbVeltrane(), WarpPointId(WarpPointID));
+    if (!wp) return false;
+    w.WarpPointID = wp->WarpPointID.value();
+    w.SystemID = wp->SystemID.value();
+    w.WarpPointType = wp->WarpPointType;
+    w.WPLink = wp->WPLink;
     return true;
 }
+
+// A warp point of the editor's grid with the number of the system its link leads to.
+struct EditorPointRow {
+    WarpPointId WarpPointID;
+    int32_t WarpPointType{};
+    double Distance{}, Radian{};
+    int32_t WPLink{};
+    bool farKnown{};  // the far end is a system of the game
+    double SystemNumber{};
+    VT_COLUMNS(EditorPointRow, WarpPointID, WarpPointType, Distance, Radian, WPLink, farKnown, SystemNumber)
+};
 
 bool knowsSystem(int32_t RaceID, int32_t SystemID) {
     return dbVeltrane()
@@ -118,19 +133,16 @@ std::string systemName(int32_t SystemID) {
 
 std::vector<EditorChoice> editorSystems(long gameID) {
     std::vector<EditorChoice> out;
-    auto rs = dbVeltrane().openRecordset("select SystemID, SystemNumber from System where GameID = ? order by SystemNumber",
-                                         {Variant(gameID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext())
-        out.push_back({static_cast<int32_t>(rs["SystemID"].toLong()), "System " + NumberText(rs["SystemNumber"].toDoubleOr(0))});
+    for (const row::System& s : rows::select<row::System>(dbVeltrane(), "WHERE GameID = ? ORDER BY SystemNumber", {Variant(gameID)}))
+        out.push_back({s.SystemID.value(), "System " + NumberText(s.SystemNumber)});
     return out;
 }
 
 std::vector<EditorChoice> editorRaces(long gameID) {
     std::vector<EditorChoice> out;
-    auto rs = dbVeltrane().openRecordset(
-        "select RaceID, RaceTitle from Race where GameID = ? and \"Default\" = 0 order by RaceTitle COLLATE NATURALSORT", {Variant(gameID)},
-        RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) out.push_back({static_cast<int32_t>(rs["RaceID"].toLong()), rs["RaceTitle"].toTextOr("")});
+    for (const row::Race& r : rows::select<row::Race>(
+             dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT", {Variant(gameID)}))
+        out.push_back({r.RaceID.value(), r.RaceTitle});
     return out;
 }
 
@@ -142,27 +154,30 @@ std::string raceSystemName(int32_t RaceID, int32_t SystemID) {
 std::vector<EditorWarpPoint> editorWarpPoints(long gameID, int32_t SystemID, int32_t RaceID) {
     std::vector<EditorWarpPoint> out;
     // Every warp point of the system is listed; the far end is looked up within the game only.
-    auto rs = dbVeltrane().openRecordset(
-        "select w.WarpPointID, w.WarpPointType, t.Capacity, w.Distance, w.Radian, w.WPLink, s.SystemNumber "
-        "from WarpPoint w left join WarpPointType t on t.WarpPointType = w.WarpPointType "
-        "left join WarpPoint d on d.WarpPointID = w.WPLink "
+    const auto points = rows::query<EditorPointRow>(
+        dbVeltrane(),
+        "select w.WarpPointID, w.WarpPointType, w.Distance, w.Radian, w.WPLink, "
+        "s.SystemNumber is not null as farKnown, s.SystemNumber "
+        "from WarpPoint w left join WarpPoint d on d.WarpPointID = w.WPLink "
         "left join System s on s.SystemID = d.SystemID and s.GameID = ? "
         "where w.SystemID = ? order by w.Distance, w.WarpPointID",
-        {Variant(gameID), id(SystemID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) {
+        {Variant(gameID), id(SystemID)});
+    const auto types = rules<row::WarpPointType>();
+    for (const EditorPointRow& p : points) {
         EditorWarpPoint w;
-        w.WarpPointID = rs["WarpPointID"].toLong();
+        w.WarpPointID = p.WarpPointID.value();
         w.number = static_cast<int>(out.size()) + 1;
-        w.type = rs["WarpPointType"].toDoubleOr(0);
-        if (!rs["Capacity"].isNull()) w.capacity = rs["Capacity"].toDoubleOr(0);
-        w.distance = rs["Distance"].toDoubleOr(0);
-        w.radian = rs["Radian"].toDoubleOr(0);
-        if (rs["WPLink"].toLongOr(0) == 0)
+        w.type = p.WarpPointType;
+        // A type the rules have no row for shows no capacity.
+        if (const row::WarpPointType* t = types->find(p.WarpPointType)) w.capacity = t->Capacity;
+        w.distance = p.Distance;
+        w.radian = p.Radian;
+        if (p.WPLink == 0)
             w.destination = "No Existing Link";
-        else if (rs["SystemNumber"].isNull())
+        else if (!p.farKnown)
             dialogs().message("ERROR: Warp point link contains wrong ID");
         else
-            w.destination = "System " + NumberText(rs["SystemNumber"].toDoubleOr(0));
+            w.destination = "System " + NumberText(p.SystemNumber);
         w.raceStatus = RaceWPStatus(RaceID, w.WarpPointID);
         out.push_back(std::move(w));
     }
@@ -172,25 +187,21 @@ std::vector<EditorWarpPoint> editorWarpPoints(long gameID, int32_t SystemID, int
 
 std::vector<EditorChoice> freeWarpPoints(int32_t SystemID) {
     std::vector<EditorChoice> out;
-    auto rs = dbVeltrane().openRecordset(
-        "select WarpPointID, WarpPointType, Distance, Radian from WarpPoint where SystemID = ? and WPLink = 0 order by WarpPointID",
-        {id(SystemID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext())
-        out.push_back({static_cast<int32_t>(rs["WarpPointID"].toLong()), "Type " + NumberText(rs["WarpPointType"].toDoubleOr(0)) + ", Dist " +
-                                                       NumberText(rs["Distance"].toDoubleOr(0)) + ", Rad " +
-                                                       NumberText(rs["Radian"].toDoubleOr(0))});
+    for (const row::WarpPoint& w :
+         rows::select<row::WarpPoint>(dbVeltrane(), "WHERE SystemID = ? AND WPLink = 0 ORDER BY WarpPointID", {SystemId(SystemID)}))
+        out.push_back({w.WarpPointID.value(), "Type " + NumberText(w.WarpPointType) + ", Dist " + NumberText(w.Distance) +
+                                                  ", Rad " + NumberText(w.Radian)});
     return out;
 }
 
 std::string RaceWPStatus(int32_t RaceID, int32_t WarpPointID) {
     return trap("RaceWPStatus", [&]() -> std::string {
         if (RaceID == 0) return "No Race Selected";
-        auto rs = dbVeltrane().openRecordset("select Charted, Explored, Hide from RaceWPSurvey where RaceID = ? and "
-                                             "WarpPointID = ?",
-                                             {id(RaceID), id(WarpPointID)}, RecordsetType::Snapshot);
-        if (rs.eof()) return "Unknown System";
-        if (rs["Explored"].toLongOr(0) == 1) return rs["Hide"].toLongOr(0) == 0 ? "Explored" : "Explored (H)";
-        return rs["Charted"].toLongOr(0) == 1 ? "Unexplored" : "Uncharted";
+        const auto known = rows::first<row::RaceWPSurvey>(dbVeltrane(), "WHERE RaceID = ? AND WarpPointID = ?",
+                                                          {RaceId(RaceID), WarpPointId(WarpPointID)});
+        if (!known) return "Unknown System";
+        if (known->Explored == 1) return known->Hide == 0 ? "Explored" : "Explored (H)";
+        return known->Charted == 1 ? "Unexplored" : "Uncharted";
     });
 }
 

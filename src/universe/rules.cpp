@@ -3,138 +3,144 @@
 #include <algorithm>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/rules/catalogue.h"
+#include "row/BinaryDistances.h"
+#include "row/Civilization.h"
+#include "row/EnvValue.h"
+#include "row/HighTech.h"
+#include "row/Inhabited.h"
+#include "row/MinContent.h"
+#include "row/MoonChance.h"
+#include "row/NPRTechLevel.h"
+#include "row/PlanetDistance.h"
+#include "row/PopulationSize.h"
+#include "row/StarType.h"
+#include "row/SystemType.h"
+#include "row/TotalWarpPoints.h"
+#include "row/WarpPointDistance.h"
+#include "row/WarpPointType.h"
 #include "core/errors.h"
 
 namespace vt {
 
 namespace {
 
-// Warp point distance columns are named by the type's number; the names come from this list only.
-constexpr std::array<const char*, kWarpPointTypes> kDistanceColumns = {"1", "2",  "3",  "4",  "5",  "6",  "7", "8",
-                                                                       "9", "10", "11", "12", "13", "14", "15"};
-
-int32_t whole(const Recordset& rs, const char* column) { return rs[column].toLongOr(0); }
-std::string text(const Recordset& rs, const char* column) { return rs[column].toTextOr(""); }
-
-template <class Row, class Read>
-std::vector<Row> readAll(const char* sql, Read read) {
-    std::vector<Row> rows;
-    Recordset rs = dbVeltrane().openRecordset(sql, {}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) rows.push_back(read(rs));
-    return rows;
+// The rules table in the order given: by `order` where the table lists bands by an upper bound,
+// ties (and tables read without one) in the table's own order.
+template <class R, class K = int32_t>
+std::vector<R> ordered(K R::*order = nullptr) {
+    auto table = rules<R>();
+    std::vector<R> out(table->begin(), table->end());
+    if (order) std::stable_sort(out.begin(), out.end(), [order](const R& a, const R& b) { return a.*order < b.*order; });
+    return out;
 }
 
-StarTypeRow readStarType(const Recordset& rs) {
+template <class Row, class R, class Read>
+std::vector<Row> readAll(const std::vector<R>& rows, Read read) {
+    std::vector<Row> out;
+    out.reserve(rows.size());
+    for (const R& r : rows) out.push_back(read(r));
+    return out;
+}
+
+StarTypeRow readStarType(const row::StarType& t) {
     StarTypeRow r;
-    r.StarTypeID = whole(rs, "StarTypeID");
-    r.StarTypeName = text(rs, "StarTypeName");
-    r.MaxChance = whole(rs, "MaxChance");
-    r.PlanetsPossible = whole(rs, "PlanetsPossible");
-    r.BioStart = whole(rs, "BioStart");
-    r.BioEnd = whole(rs, "BioEnd");
-    r.Rocky = whole(rs, "Rocky");
-    r.Gas = whole(rs, "Gas");
-    r.MaxOrbit = whole(rs, "MaxOrbit");
-    r.mass = whole(rs, "mass");
-    r.WPModifier = rs["WPModifier"].toDoubleOr(0);
-    r.DefaultWPM = rs["DefaultWPM"].toDoubleOr(0);
+    r.StarTypeID = t.StarTypeID.value();
+    r.StarTypeName = t.StarTypeName;
+    r.MaxChance = t.MaxChance;
+    r.PlanetsPossible = t.PlanetsPossible;
+    r.BioStart = t.BioStart;
+    r.BioEnd = t.BioEnd;
+    r.Rocky = t.Rocky;
+    r.Gas = t.Gas;
+    r.MaxOrbit = t.MaxOrbit;
+    r.mass = t.mass;
+    r.WPModifier = t.WPModifier;
+    r.DefaultWPM = t.DefaultWPM;
     return r;
 }
 
-SystemTypeRow readSystemType(const Recordset& rs) {
+SystemTypeRow readSystemType(const row::SystemType& t) {
     SystemTypeRow r;
-    r.SystemTypeID = whole(rs, "SystemTypeID");
-    r.SystemTypeName = text(rs, "SystemTypeName");
-    r.MaxChance = whole(rs, "MaxChance");
-    r.StarsPossible = whole(rs, "StarsPossible");
-    r.WPModifier = rs["WPModifier"].toDoubleOr(0);
-    r.DefaultWPM = rs["DefaultWPM"].toDoubleOr(0);
+    r.SystemTypeID = t.SystemTypeID.value();
+    r.SystemTypeName = t.SystemTypeName;
+    r.MaxChance = t.MaxChance;
+    r.StarsPossible = t.StarsPossible;
+    r.WPModifier = t.WPModifier;
+    r.DefaultWPM = t.DefaultWPM;
     return r;
 }
 
-template <const char* Value>
-BandRow readBand(const Recordset& rs) {
-    return BandRow{whole(rs, "MaxChance"), whole(rs, Value)};
+// A band table read as its bound and the one value it gives.
+template <class R>
+std::vector<BandRow> bands(int32_t R::*value) {
+    return readAll<BandRow>(ordered<R>(&R::MaxChance), [value](const R& r) { return BandRow{r.MaxChance, r.*value}; });
 }
 
-WarpPointDistanceRow readWarpPointDistance(const Recordset& rs) {
+// Warp point distance columns are named by the type's number.
+constexpr std::array<int32_t row::WarpPointDistance::*, kWarpPointTypes> kDistanceColumns = {
+    &row::WarpPointDistance::_1,  &row::WarpPointDistance::_2,  &row::WarpPointDistance::_3,
+    &row::WarpPointDistance::_4,  &row::WarpPointDistance::_5,  &row::WarpPointDistance::_6,
+    &row::WarpPointDistance::_7,  &row::WarpPointDistance::_8,  &row::WarpPointDistance::_9,
+    &row::WarpPointDistance::_10, &row::WarpPointDistance::_11, &row::WarpPointDistance::_12,
+    &row::WarpPointDistance::_13, &row::WarpPointDistance::_14, &row::WarpPointDistance::_15};
+
+WarpPointDistanceRow readWarpPointDistance(const row::WarpPointDistance& d) {
     WarpPointDistanceRow r;
-    r.MaxChance = whole(rs, "MaxChance");
-    for (int i = 0; i < kWarpPointTypes; ++i) r.Distance[i] = whole(rs, kDistanceColumns[i]);
+    r.MaxChance = d.MaxChance;
+    for (int i = 0; i < kWarpPointTypes; ++i) r.Distance[i] = d.*kDistanceColumns[i];
     return r;
 }
 
-InhabitedRow readInhabited(const Recordset& rs) {
-    return InhabitedRow{whole(rs, "Chance"), whole(rs, "Mass"), text(rs, "Inside"), text(rs, "Bio"),
-                        text(rs, "Outside")};
-}
-
-CivilizationRow readCivilization(const Recordset& rs) {
-    return CivilizationRow{whole(rs, "CivilizationID"), whole(rs, "MaxChance"), whole(rs, "RaceID"),
-                           whole(rs, "PopSizeMod")};
-}
-
-NPRTechLevelRow readNPRTechLevel(const Recordset& rs) {
-    return NPRTechLevelRow{whole(rs, "DieRoll"), whole(rs, "TechMod"), text(rs, "RaceType")};
-}
-
-HighTechRow readHighTech(const Recordset& rs) { return HighTechRow{whole(rs, "HighTechLevel"), whole(rs, "RaceID")}; }
-
-PopulationSizeRow readPopulationSize(const Recordset& rs) {
-    return PopulationSizeRow{whole(rs, "MaxChance"), whole(rs, "RollMultiplier"), whole(rs, "Addition")};
-}
-
-EnvValueRow readEnvValue(const Recordset& rs) {
-    return EnvValueRow{whole(rs, "EnvValueID"), text(rs, "PlanetTypes"), whole(rs, "REIBonus"), whole(rs, "AutoMCID")};
-}
-
-MinContentRow readMinContent(const Recordset& rs) {
-    return MinContentRow{whole(rs, "MinContentID"), whole(rs, "MinREI"), whole(rs, "MaxREI")};
-}
-
-PlanetDistanceRow readPlanetDistance(const Recordset& rs) {
+PlanetDistanceRow readPlanetDistance(const row::PlanetDistance& d) {
     PlanetDistanceRow r;
-    r.One = whole(rs, "One");
-    r.Two = whole(rs, "Two");
-    const char* cols[] = {"Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
-    for (int i = 0; i < 7; ++i) r.Orbit[i] = whole(rs, cols[i]);
+    r.One = d.One;
+    r.Two = d.Two;
+    r.Orbit = {d.Three, d.Four, d.Five, d.Six, d.Seven, d.Eight, d.Nine};
     return r;
 }
-
-constexpr char kDistance[] = "Distance";
-constexpr char kNumWarpPoints[] = "NumWarpPoints";
-constexpr char kWarpPointType[] = "WarpPointType";
-constexpr char kNumber[] = "Number";
 
 }  // namespace
 
 GenerationRules GenerationRules::load() {
     return trap("LoadGenerationRules", [] {
         GenerationRules g;
-        // "order by" on the range column with the row id as tie-break keeps the table's order
-        // among equal bounds, as the lookups of the chance tables expect.
-        g.starTypes = readAll<StarTypeRow>("select * from StarType order by MaxChance, rowid", readStarType);
-        g.systemTypes = readAll<SystemTypeRow>("select * from SystemType order by MaxChance, rowid", readSystemType);
-        g.binaryDistances =
-            readAll<BandRow>("select * from BinaryDistances order by MaxChance, rowid", readBand<kDistance>);
-        g.totalWarpPoints =
-            readAll<BandRow>("select * from TotalWarpPoints order by MaxChance, rowid", readBand<kNumWarpPoints>);
-        g.warpPointTypes =
-            readAll<BandRow>("select * from WarpPointType order by MaxChance, rowid", readBand<kWarpPointType>);
-        g.warpPointDistances = readAll<WarpPointDistanceRow>("select * from WarpPointDistance order by MaxChance, rowid",
-                                                             readWarpPointDistance);
-        g.moonChances = readAll<BandRow>("select * from MoonChance order by MaxChance, rowid", readBand<kNumber>);
-        g.inhabited = readAll<InhabitedRow>("select * from Inhabited order by rowid", readInhabited);
-        g.civilizations =
-            readAll<CivilizationRow>("select * from Civilization order by MaxChance, rowid", readCivilization);
-        g.nprTechLevels = readAll<NPRTechLevelRow>("select * from NPRTechLevel order by DieRoll, rowid", readNPRTechLevel);
-        g.highTech = readAll<HighTechRow>("select * from HighTech order by HighTechLevel, rowid", readHighTech);
-        g.populationSizes =
-            readAll<PopulationSizeRow>("select * from PopulationSize order by MaxChance, rowid", readPopulationSize);
-        g.envValues = readAll<EnvValueRow>("select * from EnvValue order by EnvValueID", readEnvValue);
-        g.minContents = readAll<MinContentRow>("select * from MinContent order by MinContentID", readMinContent);
-        g.planetDistances = readAll<PlanetDistanceRow>("select * from PlanetDistance", readPlanetDistance);
+        // Bands by their upper bound, ties in the table's order, as the lookups of the chance
+        // tables expect.
+        g.starTypes = readAll<StarTypeRow>(ordered<row::StarType>(&row::StarType::MaxChance), readStarType);
+        g.systemTypes = readAll<SystemTypeRow>(ordered<row::SystemType>(&row::SystemType::MaxChance), readSystemType);
+        g.binaryDistances = bands(&row::BinaryDistances::Distance);
+        g.totalWarpPoints = bands(&row::TotalWarpPoints::NumWarpPoints);
+        g.warpPointTypes = bands(&row::WarpPointType::WarpPointType_);
+        g.warpPointDistances = readAll<WarpPointDistanceRow>(
+            ordered<row::WarpPointDistance>(&row::WarpPointDistance::MaxChance), readWarpPointDistance);
+        g.moonChances = bands(&row::MoonChance::Number);
+        g.inhabited = readAll<InhabitedRow>(ordered<row::Inhabited>(), [](const row::Inhabited& r) {
+            return InhabitedRow{r.Chance, r.Mass, r.Inside, r.Bio, r.Outside};
+        });
+        g.civilizations = readAll<CivilizationRow>(ordered<row::Civilization>(&row::Civilization::MaxChance),
+                                                   [](const row::Civilization& r) {
+                                                       return CivilizationRow{r.CivilizationID.value(), r.MaxChance,
+                                                                              r.RaceID.value(), r.PopSizeMod};
+                                                   });
+        g.nprTechLevels = readAll<NPRTechLevelRow>(ordered<row::NPRTechLevel>(&row::NPRTechLevel::DieRoll),
+                                                   [](const row::NPRTechLevel& r) {
+                                                       return NPRTechLevelRow{r.DieRoll, r.TechMod, r.RaceType};
+                                                   });
+        g.highTech = readAll<HighTechRow>(ordered<row::HighTech>(&row::HighTech::HighTechLevel), [](const row::HighTech& r) {
+            return HighTechRow{r.HighTechLevel, r.RaceID.value()};
+        });
+        g.populationSizes = readAll<PopulationSizeRow>(ordered<row::PopulationSize>(&row::PopulationSize::MaxChance),
+                                                       [](const row::PopulationSize& r) {
+                                                           return PopulationSizeRow{r.MaxChance, r.RollMultiplier, r.Addition};
+                                                       });
+        g.envValues = readAll<EnvValueRow>(ordered<row::EnvValue>(), [](const row::EnvValue& r) {
+            return EnvValueRow{r.EnvValueID.value(), r.PlanetTypes, r.REIBonus, r.AutoMCID};
+        });
+        g.minContents = readAll<MinContentRow>(ordered<row::MinContent>(), [](const row::MinContent& r) {
+            return MinContentRow{r.MinContentID.value(), r.MinREI, r.MaxREI};
+        });
+        g.planetDistances = readAll<PlanetDistanceRow>(ordered<row::PlanetDistance>(), readPlanetDistance);
         g.reindex();
         return g;
     });

@@ -6,7 +6,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
@@ -15,6 +15,15 @@
 #include "core/removal.h"
 #include "core/state.h"
 #include "core/shorthand.h"
+#include "core/rules/catalogue.h"
+#include "row/EnvValue.h"
+#include "row/MinContent.h"
+#include "row/Moon.h"
+#include "row/Planet.h"
+#include "row/PlanetType.h"
+#include "row/RaceSysSurvey.h"
+#include "row/System.h"
+#include "row/SystemType.h"
 
 namespace vt {
 
@@ -72,11 +81,10 @@ std::string raceName(int32_t RaceID) {
 }
 
 int32_t starsPossible(int32_t SystemID) {
-    return db()
-        .scalar("select t.StarsPossible from System s join SystemType t on t.SystemTypeID = s.SystemTypeID where "
-                "s.SystemID = ?",
-                {id(SystemID)})
-        .toLongOr(0);
+    const auto sys = rows::find<row::System>(db(), SystemId(SystemID));
+    if (!sys) return 0;
+    const row::SystemType* type = rules<row::SystemType>()->find(sys->SystemTypeID);
+    return type ? type->StarsPossible : 0;
 }
 
 // Removes moons (asteroids) with their names and planetary forces; `moonSelect` selects MoonIDs.
@@ -106,35 +114,40 @@ void addAsteroid(int32_t BeltID, int32_t hex, int32_t countAtHex, std::optional<
 
 std::optional<BodyRecord> ReadBody(bool moon, int32_t bodyID) {
     if (bodyID == 0) return std::nullopt;
-    const std::string sql = std::string("select ") +
-                            (moon ? "MoonID as ID, 0 as StarID, PlanetID, 0 as NumMoons, 0 as HabIndex"
-                                  : "PlanetID as ID, StarID, 0 as PlanetID, NumMoons, HabIndex") +
-                            ", Name, Type, MinContentID, EnvValueID, Distance, Radian, RaceID, RaceID2, Population, "
-                            "Population2, IU, IU2, MRGrowth1, MRGrowth2 from " + table(moon) + " where " + key(moon) +
-                            " = ?";
-    auto rs = db().openRecordset(sql, {id(bodyID)}, RecordsetType::Snapshot);
-    if (rs.eof()) return std::nullopt;
     BodyRecord b;
     b.moon = moon;
-    b.id = rs["ID"].toLong();
-    b.StarID = rs["StarID"].toLongOr(0);
-    b.PlanetID = rs["PlanetID"].toLongOr(0);
-    b.NumMoons = rs["NumMoons"].toLongOr(0);
-    b.HabIndex = rs["HabIndex"].toDoubleOr(0);
-    b.Name = rs["Name"].toTextOr("");
-    b.Type = rs["Type"].toTextOr("");
-    b.MinContentID = rs["MinContentID"].toLongOr(0);
-    b.EnvValueID = rs["EnvValueID"].toLongOr(0);
-    b.Distance = rs["Distance"].toDoubleOr(0);
-    b.Radian = rs["Radian"].toDoubleOr(0);
-    b.RaceID = rs["RaceID"].toLongOr(0);
-    b.RaceID2 = rs["RaceID2"].toLongOr(0);
-    b.Population = rs["Population"].toDoubleOr(0);
-    b.Population2 = rs["Population2"].toDoubleOr(0);
-    b.IU = rs["IU"].toDoubleOr(0);
-    b.IU2 = rs["IU2"].toDoubleOr(0);
-    b.MRGrowth1 = rs["MRGrowth1"].toLongOr(0) != 0;
-    b.MRGrowth2 = rs["MRGrowth2"].toLongOr(0) != 0;
+    // The columns planets and moons share.
+    auto common = [&b](const auto& r) {
+        b.Name = r.Name;
+        b.Type = r.Type;
+        b.MinContentID = r.MinContentID.value();
+        b.EnvValueID = r.EnvValueID.value();
+        b.Distance = r.Distance;
+        b.Radian = r.Radian;
+        b.RaceID = r.RaceID.value();
+        b.RaceID2 = r.RaceID2;
+        b.Population = r.Population;
+        b.Population2 = r.Population2;
+        b.IU = r.IU;
+        b.IU2 = r.IU2;
+        b.MRGrowth1 = r.MRGrowth1 != 0;
+        b.MRGrowth2 = r.MRGrowth2 != 0;
+    };
+    if (moon) {
+        const auto m = rows::find<row::Moon>(db(), MoonId(bodyID));
+        if (!m) return std::nullopt;
+        common(*m);
+        b.id = m->MoonID.value();
+        b.PlanetID = m->PlanetID.value();
+    } else {
+        const auto p = rows::find<row::Planet>(db(), PlanetId(bodyID));
+        if (!p) return std::nullopt;
+        common(*p);
+        b.id = p->PlanetID.value();
+        b.StarID = p->StarID.value();
+        b.NumMoons = p->NumMoons;
+        b.HabIndex = p->HabIndex;
+    }
     return b;
 }
 
@@ -375,25 +388,16 @@ bool CreateAsteroidColonies(int32_t BeltID, const std::function<std::optional<As
         if (!asked || asked->colonies <= 0) return;
         const int32_t race = static_cast<int32_t>(logon().nDefaultRaceID);
         each = asked->population;
-        struct Row {
-            int32_t MoonID;
-            double Radian;
-            double Population;
-        };
-        std::vector<Row> rows;
-        auto rs = db().openRecordset("select MoonID, Radian, Population from Moon where PlanetID = ? order by Radian, "
-                                     "MoonID",
-                                     {id(BeltID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            rows.push_back({rs["MoonID"].toLong(), rs["Radian"].toDoubleOr(0), rs["Population"].toDoubleOr(0)});
+        const auto asteroids =
+            rows::select<row::Moon>(db(), "WHERE PlanetID = ? ORDER BY Radian, MoonID", {PlanetId(BeltID)});
         for (int32_t hex = 1; hex <= hexes && created < asked->colonies; ++hex) {
             int32_t rowCount = 0;
-            for (const Row& row : rows) {
+            for (const row::Moon& row : asteroids) {
                 if (row.Radian != hex || created >= asked->colonies) continue;
                 ++rowCount;
                 if (row.Population == 0) {
                     db().execute("update Moon set Population = ?, RaceID = ? where MoonID = ?",
-                                 {Variant(each), id(race), id(row.MoonID)});
+                                 {Variant(each), id(race), row.MoonID});
                     ++created;
                 }
             }
@@ -460,10 +464,10 @@ std::string MoonLetter(int32_t m) {
 }
 
 std::optional<std::string> RaceSystemName(int32_t SystemID) {
-    auto rs = db().openRecordset("select Name from RaceSysSurvey where RaceID = ? and SystemID = ?",
-                                 {Variant(logon().nDefaultRaceID), id(SystemID)}, RecordsetType::Snapshot);
-    if (rs.eof()) return std::nullopt;
-    return rs["Name"].toTextOr("");
+    const auto survey = rows::find<row::RaceSysSurvey>(db(), RaceId(static_cast<int32_t>(logon().nDefaultRaceID)),
+                                                       SystemId(SystemID));
+    if (!survey) return std::nullopt;
+    return survey->Name;
 }
 
 bool RenameSystem(int32_t SystemID, const std::string& typedName) {
@@ -507,27 +511,17 @@ void NameSystemBodies(int32_t RaceID, int32_t SystemID, const std::string& syste
                                        (companion ? "> 0" : "= 0") + " order by StarID limit 1",
                                    {id(SystemID)});
         if (star.isEmpty()) return;
-        struct Row {
-            int32_t PlanetID;
-            bool belt;
-            int32_t NumMoons;
-        };
-        std::vector<Row> rows;
-        auto rs = db().openRecordset("select PlanetID, Type, NumMoons from Planet where StarID = ? order by \"Order\", "
-                                     "PlanetID",
-                                     {star}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            rows.push_back({rs["PlanetID"].toLong(), rs["Type"].toTextOr("") == "Ast", rs["NumMoons"].toLongOr(0)});
         int32_t p = 0, b = 0;
-        for (const Row& row : rows) {
-            const std::string numeral = RomanNumeral(row.belt ? ++b : ++p);
+        for (const row::Planet& planet : rows::select<row::Planet>(db(), "WHERE StarID = ? ORDER BY \"Order\", PlanetID", {star})) {
+            const bool belt = planet.Type == "Ast";
+            const std::string numeral = RomanNumeral(belt ? ++b : ++p);
             std::string name;
             if (companion)
-                name = (row.belt ? std::string("Asteroid Belt") : systemName) + "-B " + numeral;
+                name = (belt ? std::string("Asteroid Belt") : systemName) + "-B " + numeral;
             else
-                name = (row.belt ? std::string("Asteroid Belt") : systemName) + (binary ? "-A" : "") + " " + numeral;
-            setBodyName(false, RaceID, row.PlanetID, name);
-            if (!row.belt && row.NumMoons > 0) ChangeMoonNames(RaceID, row.PlanetID, name);
+                name = (belt ? std::string("Asteroid Belt") : systemName) + (binary ? "-A" : "") + " " + numeral;
+            setBodyName(false, RaceID, planet.PlanetID.value(), name);
+            if (!belt && planet.NumMoons > 0) ChangeMoonNames(RaceID, planet.PlanetID.value(), name);
         }
     };
     nameStar(false);
@@ -535,12 +529,9 @@ void NameSystemBodies(int32_t RaceID, int32_t SystemID, const std::string& syste
 }
 
 void ChangeMoonNames(int32_t RaceID, int32_t PlanetID, const std::string& planetName) {
-    std::vector<int32_t> moons;
-    auto rs = db().openRecordset("select MoonID from Moon where PlanetID = ? order by Distance, MoonID", {id(PlanetID)},
-                                 RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) moons.push_back(rs["MoonID"].toLong());
     int32_t m = 0;
-    for (int32_t moon : moons) setBodyName(true, RaceID, moon, planetName + "-" + MoonLetter(++m));
+    for (const row::Moon& moon : rows::select<row::Moon>(db(), "WHERE PlanetID = ? ORDER BY Distance, MoonID", {PlanetId(PlanetID)}))
+        setBodyName(true, RaceID, moon.MoonID.value(), planetName + "-" + MoonLetter(++m));
 }
 
 bool DeleteSystem(int32_t SystemID) {
@@ -577,19 +568,17 @@ void RemoveSystemRows(int32_t SystemID) {
 // ---- Planet and moon edits --------------------------------------------------------------------------
 
 std::vector<std::string> PlanetTypeCodes(bool moonsOnly) {
+    // In the rules data's order (T and ST first), which the catalogue's key order (by code) is not.
     std::vector<std::string> out;
-    auto rs = db().openRecordset(std::string("select TypeCode from PlanetType") + (moonsOnly ? " where Moon <> 0" : "") +
-                                     " order by rowid",
-                                 {}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) out.push_back(rs["TypeCode"].toTextOr(""));
+    for (const row::PlanetType& t :
+         rows::select<row::PlanetType>(db(), std::string(moonsOnly ? "WHERE Moon <> 0 " : "") + "ORDER BY rowid"))
+        out.push_back(t.TypeCode);
     return out;
 }
 
 std::vector<CodeEntry> MineralContents() {
     std::vector<CodeEntry> out;
-    auto rs = db().openRecordset("select MinContentID, Description from MinContent order by MinContentID", {},
-                                 RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) out.push_back({rs["Description"].toTextOr(""), rs["MinContentID"].toLong()});
+    for (const row::MinContent& m : *rules<row::MinContent>()) out.push_back({m.Description, m.MinContentID.value()});
     return out;
 }
 
@@ -603,12 +592,8 @@ PlanetTypeRule TypeRule(const std::string& type) {
 std::optional<int32_t> EnvironmentOf(const std::string& type) {
     std::optional<int32_t> env;
     if (type.empty()) return env;
-    auto rs = db().openRecordset("select EnvValueID, PlanetTypes from EnvValue order by EnvValueID", {},
-                                 RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) {
-        const std::string types = rs["PlanetTypes"].toTextOr("");
-        if (!types.empty() && types.find(type) != std::string::npos) env = rs["EnvValueID"].toLong();
-    }
+    for (const row::EnvValue& e : *rules<row::EnvValue>())
+        if (!e.PlanetTypes.empty() && e.PlanetTypes.find(type) != std::string::npos) env = e.EnvValueID.value();
     return env;
 }
 

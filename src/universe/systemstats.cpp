@@ -6,35 +6,55 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/state.h"
 #include "core/shorthand.h"
+#include "core/rules/catalogue.h"
+#include "row/EnvValue.h"
+#include "row/GovType.h"
+#include "row/MinContent.h"
+#include "row/Race.h"
 
 namespace vt {
 
 namespace {
 
-using vt::shorthand::id;
-
 IncomeRule readRule(int32_t RaceID) {
     IncomeRule rule;
     rule.FractionalPUOff = game().bFractionalPUOff;
-    auto race = dbVeltrane().openRecordset("select TechLevel, GovTypeID from Race where RaceID = ?", {id(RaceID)},
-                                           RecordsetType::Snapshot);
-    if (race.eof()) return rule;  // no race row: technology level 0, no government to apply
-    rule.TechLevel = static_cast<int32_t>(race["TechLevel"].toDoubleOr(0));
-    auto gov = dbVeltrane().openRecordset("select IM, MedIM, LargeIM, VLargeIM from GovType where GovTypeID = ?",
-                                          {race["GovTypeID"]}, RecordsetType::Snapshot);
-    if (gov.eof())
+    const auto race = rows::find<row::Race>(dbVeltrane(), RaceId(RaceID));
+    if (!race) return rule;  // no race row: technology level 0, no government to apply
+    rule.TechLevel = race->TechLevel;
+    const row::GovType* gov = rules<row::GovType>()->find(race->GovTypeID);
+    if (!gov)
         throw VtError(err::Internal, kProgramSource,
                       "The race's government type is missing, so its income cannot be worked out");
-    rule.IM = gov["IM"].toDoubleOr(0);
-    rule.MedIM = gov["MedIM"].toDoubleOr(0);
-    rule.LargeIM = gov["LargeIM"].toDoubleOr(0);
-    rule.VLargeIM = gov["VLargeIM"].toDoubleOr(0);
+    rule.IM = gov->IM;
+    rule.MedIM = gov->MedIM;
+    rule.LargeIM = gov->LargeIM;
+    rule.VLargeIM = gov->VLargeIM;
     return rule;
 }
+
+// A system the race has a record of, with its sector's description and its asteroid belts.
+struct KnownSystem {
+    SystemId SystemID;
+    std::string Name, Sector;
+    double Belts{};
+    VT_COLUMNS(KnownSystem, SystemID, Name, Sector, Belts)
+};
+
+// One population slot of the race on a planet or moon: population, industry, PTU, occupier.
+struct Slot {
+    SystemId SystemID;
+    std::string Type;
+    double P{}, I{}, PTU{};
+    int32_t Occ{};
+    EnvValueId EnvValueID;
+    MinContentId MinContentID;
+    VT_COLUMNS(Slot, SystemID, Type, P, I, PTU, Occ, EnvValueID, MinContentID)
+};
 
 }  // namespace
 
@@ -57,21 +77,19 @@ std::vector<SystemStatsRow> CalculateSystemStats(int32_t RaceID) {
         const IncomeRule rule = readRule(RaceID);
         Database& db = dbVeltrane();
         std::map<int32_t, SystemStatsRow> rows;
-        {
-            auto rs = db.openRecordset(
-                "select r.SystemID, r.Name, coalesce((select a.ACDescription from AdminCommand a where "
-                "a.AdminCommandID = r.SectorID and r.SectorID <> 0), 'None') as Sector, "
-                "coalesce((select s.AsteroidBelts from System s where s.SystemID = r.SystemID), 0) as Belts "
-                "from RaceSysSurvey r where r.RaceID = ?",
-                {id(RaceID)}, RecordsetType::Snapshot);
-            for (; !rs.eof(); rs.moveNext()) {
-                SystemStatsRow row;
-                row.SystemID = rs["SystemID"].toLong();
-                row.Name = rs["Name"].toTextOr("");
-                row.Sector = rs["Sector"].toTextOr("None");
-                row.AstBelts = static_cast<int32_t>(rs["Belts"].toDoubleOr(0));
-                rows[row.SystemID] = row;
-            }
+        for (const KnownSystem& k : rows::query<KnownSystem>(
+                 db,
+                 "select r.SystemID, r.Name, coalesce((select a.ACDescription from AdminCommand a where "
+                 "a.AdminCommandID = r.SectorID and r.SectorID <> 0), 'None') as Sector, "
+                 "coalesce((select s.AsteroidBelts from System s where s.SystemID = r.SystemID), 0) as Belts "
+                 "from RaceSysSurvey r where r.RaceID = ?",
+                 {RaceId(RaceID)})) {
+            SystemStatsRow row;
+            row.SystemID = k.SystemID.value();
+            row.Name = k.Name;
+            row.Sector = k.Sector;
+            row.AstBelts = static_cast<int32_t>(k.Belts);
+            rows[row.SystemID] = row;
         }
         // Every slot of the race on a planet or moon of a system it has a record of: one read.
         std::string slots;
@@ -84,31 +102,32 @@ std::vector<SystemStatsRow> CalculateSystemStats(int32_t RaceID) {
                 if (!slots.empty()) slots += " union all ";
                 slots += std::string("select st.SystemID, ") + (b == "planet" ? "x.Type" : "''") + " as Type, x.Population" + n +
                          " as P, x.IU" + n + " as I, x.GrowthPTU" + n + " + x.BonusPTU" + n + " as PTU, x.OccupyingRaceID" +
-                         n + " as Occ, e.Value as E, m.Value as M from " + from +
-                         " join EnvValue e on e.EnvValueID = x.EnvValueID join MinContent m on m.MinContentID = "
-                         "x.MinContentID where (x.RaceID" + n + " = ? or x.AmalgamatedRaceID" + n +
-                         " = ?) and st.SystemID in (select SystemID from RaceSysSurvey where RaceID = ?)";
+                         n + " as Occ, x.EnvValueID, x.MinContentID from " + from + " where (x.RaceID" + n +
+                         " = ?1 or x.AmalgamatedRaceID" + n +
+                         " = ?1) and st.SystemID in (select SystemID from RaceSysSurvey where RaceID = ?1)";
             }
-        const Params race(12, id(RaceID));  // three per part, four parts
-        auto rs = db.openRecordset(slots, race, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            auto it = rows.find(rs["SystemID"].toLong());
+        const auto env = rules<row::EnvValue>();
+        const auto minerals = rules<row::MinContent>();
+        for (const Slot& slot : rows::query<Slot>(db, slots, {RaceId(RaceID)})) {
+            auto it = rows.find(slot.SystemID.value());
             if (it == rows.end()) continue;
+            // A body whose environment or minerals the rules do not know has no slot to count.
+            const row::EnvValue* e = env->find(slot.EnvValueID);
+            const row::MinContent* m = minerals->find(slot.MinContentID);
+            if (!e || !m) continue;
             SystemStatsRow& row = it->second;
-            const float P = static_cast<float>(rs["P"].toDoubleOr(0));
-            const float I = static_cast<float>(rs["I"].toDoubleOr(0));
+            const float P = static_cast<float>(slot.P);
+            const float I = static_cast<float>(slot.I);
             if (P > 0) {
                 row.Population += P;
-                row.PTU += rs["PTU"].toDoubleOr(0);
+                row.PTU += slot.PTU;
                 ++row.Populations;
             }
-            const std::string type = rs["Type"].toTextOr("");
-            if (type == "T") ++row.TypeT;
-            if (type == "ST") ++row.TypeST;
+            if (slot.Type == "T") ++row.TypeT;
+            if (slot.Type == "ST") ++row.TypeST;
             row.IU += std::min(I, P / 2.0f);
-            if (rs["Occ"].toLongOr(0) == 0)
-                row.Income += SlotIncome(rule, P, I, static_cast<float>(rs["E"].toDoubleOr(0)),
-                                         static_cast<float>(rs["M"].toDoubleOr(0)), row.AstBelts);
+            if (slot.Occ == 0)
+                row.Income += SlotIncome(rule, P, I, static_cast<float>(e->Value), static_cast<float>(m->Value), row.AstBelts);
         }
         std::vector<SystemStatsRow> out;
         for (auto& [sid, row] : rows)
@@ -156,10 +175,10 @@ void StatsSort::sortBy(int column, std::vector<SystemStatsRow>& rows) {
 std::vector<std::pair<int32_t, std::string>> AnalysisRaces() {
     return trap("PopulateRaceList", [&] {
         std::vector<std::pair<int32_t, std::string>> out;
-        auto rs = dbVeltrane().openRecordset("select RaceID, RaceTitle from Race where \"Default\" = 0 and GameID = ? "
-                                             "order by RaceTitle COLLATE NATURALSORT",
-                                             {Variant(static_cast<long>(game().nGameID))}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) out.emplace_back(rs["RaceID"].toLong(), rs["RaceTitle"].toTextOr(""));
+        for (const row::Race& r : rows::select<row::Race>(dbVeltrane(),
+                                                          "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT",
+                                                          {Variant(static_cast<long>(game().nGameID))}))
+            out.emplace_back(r.RaceID.value(), r.RaceTitle);
         return out;
     });
 }

@@ -9,7 +9,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/dice.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "universe/habitability.h"
@@ -17,6 +17,13 @@
 #include "universe/systemgrids.h"
 #include "universe/warpgrid.h"
 #include "core/shorthand.h"
+#include "core/rules/catalogue.h"
+#include "row/Race.h"
+#include "row/RaceSysSurvey.h"
+#include "row/Star.h"
+#include "row/StarType.h"
+#include "row/System.h"
+#include "row/SystemType.h"
 
 namespace vt {
 
@@ -27,6 +34,19 @@ int32_t viewer() { return static_cast<int32_t>(logon().nDefaultRaceID); }
 using vt::shorthand::id;
 
 using C = ControlProperty;
+
+// A list line selected AS text and AS id.
+struct ListLine {
+    std::string text;
+    int32_t id{};
+    VT_COLUMNS(ListLine, text, id)
+};
+
+std::vector<ListEntry> listOf(const std::string& sql, const Params& params) {
+    std::vector<ListEntry> out;
+    for (const ListLine& l : rows::query<ListLine>(dbVeltrane(), sql, params)) out.push_back({l.text, l.id});
+    return out;
+}
 
 }  // namespace
 
@@ -174,17 +194,15 @@ bool prepareSystemWindowLaunch(int32_t systemID) {
     SetRaceHIValues(race);
     auto& w = windowValues();
     if (systemID > 0) w.nLaunchSystemID = systemID;
-    Recordset rs = dbVeltrane().openRecordset(
-        "SELECT TechLevel, SystemID, MaxSystem, MinSystem FROM Race WHERE RaceID = ?", {id(race)},
-        RecordsetType::Snapshot);
-    if (rs.eof()) {
+    const auto r = rows::find<row::Race>(dbVeltrane(), RaceId(race));
+    if (!r) {
         dialogs().message(kRaceNotFoundLaunch);
         return true;
     }
-    if (w.nLaunchSystemID == 0 && rs["SystemID"].toLongOr(0) > 0) w.nLaunchSystemID = rs["SystemID"].toLongOr(0);
-    w.nRaceTechLevel = rs["TechLevel"].toLongOr(0);
-    w.nRaceMaxSystem = rs["MaxSystem"].toLongOr(0);
-    w.nRaceMinSystem = rs["MinSystem"].toLongOr(0);
+    if (w.nLaunchSystemID == 0 && r->SystemID.value() > 0) w.nLaunchSystemID = r->SystemID.value();
+    w.nRaceTechLevel = r->TechLevel;
+    w.nRaceMaxSystem = r->MaxSystem;
+    w.nRaceMinSystem = r->MinSystem;
     return true;
 }
 
@@ -192,21 +210,11 @@ bool prepareSystemWindowLaunch(int32_t systemID) {
 
 std::vector<LocationDot> systemLocations(int32_t shownSystemID, double width, double height) {
     Database& db = dbVeltrane();
-    struct Known {
-        int32_t system, control, x, y;
-    };
-    std::vector<Known> known;
-    {
-        Recordset rs = db.openRecordset("SELECT SystemID, ControlRaceID, Xcor, Ycor FROM RaceSysSurvey WHERE RaceID = ? "
-                                        "ORDER BY SystemID",
-                                        {id(viewer())}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            known.push_back({rs.field(0).toLongOr(0), rs.field(1).toLongOr(0), rs.field(2).toLongOr(0), rs.field(3).toLongOr(0)});
-    }
+    const auto known = rows::select<row::RaceSysSurvey>(db, "WHERE RaceID = ? ORDER BY SystemID", {RaceId(viewer())});
     int32_t maxX = 0, maxY = 0;
-    for (const Known& k : known) {
-        maxX = std::max(maxX, k.x);
-        maxY = std::max(maxY, k.y);
+    for (const row::RaceSysSurvey& k : known) {
+        maxX = std::max(maxX, k.Xcor);
+        maxY = std::max(maxY, k.Ycor);
     }
     // One scale serves both axes; an axis without extent leaves the other in charge, and with
     // neither there is no picture to draw.
@@ -215,20 +223,16 @@ std::vector<LocationDot> systemLocations(int32_t shownSystemID, double width, do
     const double sy = maxY > 0 ? height * 0.9 / maxY : 0;
     const double scale = sx > 0 && sy > 0 ? std::min(sx, sy) : std::max(sx, sy);
     const double offset = std::nearbyint(width * 0.04);
-    std::vector<std::pair<int32_t, int32_t>> colours;
-    {
-        Recordset rs = db.openRecordset("SELECT RaceID, Red, Green, Blue FROM Race WHERE GameID = ?",
-                                        {Variant(game().nGameID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            colours.emplace_back(rs.field(0).toLongOr(0),
-                                 rs.field(1).toLongOr(0) + 256 * rs.field(2).toLongOr(0) + 65536 * rs.field(3).toLongOr(0));
-    }
+    std::vector<std::pair<RaceId, int32_t>> colours;
+    for (const row::Race& r : rows::select<row::Race>(db, "WHERE GameID = ?", {Variant(game().nGameID)}))
+        colours.emplace_back(r.RaceID, r.Red + 256 * r.Green + 65536 * r.Blue);
     std::vector<LocationDot> dots;
-    for (const Known& k : known) {
-        LocationDot d{k.system, offset + scale * k.x, scale * k.y, -1, k.system == shownSystemID};
-        if (k.control > 0)
+    for (const row::RaceSysSurvey& k : known) {
+        const int32_t system = k.SystemID.value();
+        LocationDot d{system, offset + scale * k.Xcor, scale * k.Ycor, -1, system == shownSystemID};
+        if (k.ControlRaceID.value() > 0)
             for (const auto& [race, colour] : colours)
-                if (race == k.control) {
+                if (race == k.ControlRaceID) {
                     d.colour = colour;
                     break;
                 }
@@ -266,13 +270,9 @@ void SystemWindowModel::setNewRaceTolerances() {
 }
 
 std::vector<ListEntry> SystemWindowModel::systemList() const {
-    std::vector<ListEntry> out;
-    Recordset rs = dbVeltrane().openRecordset(
-        "SELECT s.SystemID, r.Name FROM System s JOIN RaceSysSurvey r ON r.SystemID = s.SystemID "
-        "WHERE s.GameID = ? AND r.RaceID = ? ORDER BY r.Name COLLATE NATURALSORT, s.SystemID",
-        {Variant(game().nGameID), id(viewer())}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(1).toTextOr(""), rs.field(0).toLongOr(0)});
-    return out;
+    return listOf("SELECT s.SystemID AS id, r.Name AS text FROM System s JOIN RaceSysSurvey r ON r.SystemID = s.SystemID "
+                  "WHERE s.GameID = ? AND r.RaceID = ? ORDER BY r.Name COLLATE NATURALSORT, s.SystemID",
+                  {Variant(game().nGameID), RaceId(viewer())});
 }
 
 int SystemWindowModel::takeSelectPosition(const std::vector<ListEntry>& systems) {
@@ -288,25 +288,23 @@ SystemWindowModel::RaceLists SystemWindowModel::raceLists() const {
     RaceLists out;
     out.controlRaces.push_back({"No controlling race", 0});
     const bool full = layout() == SystemLayout::Full;
-    Recordset rs = dbVeltrane().openRecordset(
-        std::string("SELECT RaceID, RaceName, RaceTitle FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY ") +
-            (full ? "RaceTitle" : "RaceName"),
-        {Variant(game().nGameID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext())
-        out.controlRaces.push_back({rs.field(2).toTextOr(""), rs.field(0).toLongOr(0)});
-    Recordset names = dbVeltrane().openRecordset(
-        "SELECT RaceID, RaceName FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceName COLLATE NATURALSORT",
-        {Variant(game().nGameID)}, RecordsetType::Snapshot);
-    for (; !names.eof(); names.moveNext()) out.races.push_back({names.field(1).toTextOr(""), names.field(0).toLongOr(0)});
+    for (const row::Race& r : rows::select<row::Race>(
+             dbVeltrane(), std::string("WHERE GameID = ? AND \"Default\" = 0 ORDER BY ") + (full ? "RaceTitle" : "RaceName"),
+             {Variant(game().nGameID)}))
+        out.controlRaces.push_back({r.RaceTitle, r.RaceID.value()});
+    const auto names = listOf("SELECT RaceID AS id, RaceName AS text FROM Race WHERE GameID = ? AND \"Default\" = 0 "
+                              "ORDER BY RaceName COLLATE NATURALSORT",
+                              {Variant(game().nGameID)});
+    out.races.insert(out.races.end(), names.begin(), names.end());
     return out;
 }
 
 std::vector<ListEntry> SystemWindowModel::sectorList() const {
     std::vector<ListEntry> out{{"No Sector", 0}};
-    Recordset rs = dbVeltrane().openRecordset(
-        "SELECT AdminCommandID, ACDescription FROM AdminCommand WHERE RaceID = ? AND Sector <> 0 ORDER BY AdminCommandID",
-        {id(viewer())}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(1).toTextOr(""), rs.field(0).toLongOr(0)});
+    const auto sectors = listOf("SELECT AdminCommandID AS id, ACDescription AS text FROM AdminCommand WHERE RaceID = ? "
+                                "AND Sector <> 0 ORDER BY AdminCommandID",
+                                {RaceId(viewer())});
+    out.insert(out.end(), sectors.begin(), sectors.end());
     return out;
 }
 
@@ -321,15 +319,13 @@ int SystemWindowModel::storedICNStatus() const {
 SystemShown SystemWindowModel::show(int32_t systemID) {
     SystemShown out;
     Database& db = dbVeltrane();
-    Recordset sys = db.openRecordset(
-        "SELECT s.SystemID, s.SystemNumber, t.SystemTypeName, t.StarsPossible FROM System s "
-        "JOIN SystemType t ON t.SystemTypeID = s.SystemTypeID WHERE s.SystemID = ? AND s.GameID = ?",
-        {id(systemID), Variant(game().nGameID)}, RecordsetType::Snapshot);
-    if (sys.eof()) return out;
-    out.SystemID = sys.field(0).toLongOr(0);
-    out.SystemNumber = sys.field(1).toLongOr(0);
-    out.SystemTypeName = sys.field(2).toTextOr("");
-    out.StarsPossible = sys.field(3).toLongOr(0);
+    const auto sys = rows::first<row::System>(db, "WHERE SystemID = ? AND GameID = ?", {SystemId(systemID), Variant(game().nGameID)});
+    const row::SystemType* type = sys ? rules<row::SystemType>()->find(sys->SystemTypeID) : nullptr;
+    if (!type) return out;
+    out.SystemID = sys->SystemID.value();
+    out.SystemNumber = sys->SystemNumber;
+    out.SystemTypeName = type->SystemTypeName;
+    out.StarsPossible = type->StarsPossible;
     auto& s = state;
     // An early exit leaves no system shown: commands must not act on the one shown before.
     auto refuse = [&](ShowOutcome why, const char* text) {
@@ -348,61 +344,59 @@ SystemShown SystemWindowModel::show(int32_t systemID) {
     };
     s.bSystemListClick = true;
     s.bUpdatingDisplay = true;
-    Recordset sv = db.openRecordset(
-        "SELECT ICNStatus, SectorID, TurnDiscovered, ControlRaceID, HWPoints, NHWPoints, AstPoints, CHWPoints, "
-        "CNHWPoints, CAstPoints, DetailedPoints, RoughPoints, Probe, Xcor, Ycor, NotEntered FROM RaceSysSurvey "
-        "WHERE SystemID = ? AND RaceID = ?",
-        {id(out.SystemID), id(viewer())}, RecordsetType::Snapshot);
-    if (sv.eof()) return refuse(ShowOutcome::NoSurveyRecord, kNoSurveyRecord);
-    out.notEntered = sv["NotEntered"].toLongOr(0) == 1;
+    const auto survey = rows::find<row::RaceSysSurvey>(db, RaceId(viewer()), SystemId(out.SystemID));
+    if (!survey) return refuse(ShowOutcome::NoSurveyRecord, kNoSurveyRecord);
+    const row::RaceSysSurvey& sv = *survey;
+    out.notEntered = sv.NotEntered == 1;
     if (out.notEntered && !logon().bSM) return refuse(ShowOutcome::NeverEntered, kNeverEntered);
     out.surveyFound = true;
     out.outcome = ShowOutcome::Shown;
-    out.ICNStatus = sv["ICNStatus"].toLongOr(0);
-    out.SectorID = sv["SectorID"].toLongOr(0);
-    out.TurnDiscovered = sv["TurnDiscovered"].toLongOr(0);
-    out.ControlRaceID = sv["ControlRaceID"].toLongOr(0);
+    out.ICNStatus = sv.ICNStatus;
+    out.SectorID = sv.SectorID;
+    out.TurnDiscovered = sv.TurnDiscovered;
+    out.ControlRaceID = sv.ControlRaceID.value();
     if (out.ControlRaceID != 0) {
         Variant t = db.scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {id(out.ControlRaceID)});
         if (!t.isEmpty()) out.controlRaceTitle = t.toTextOr("");
     }
-    s.bHWSurveyed = sv["HWPoints"].toLongOr(0) == 50;
-    s.bNHWSurveyed = sv["NHWPoints"].toLongOr(0) == 50;
-    s.bAstSurveyed = sv["AstPoints"].toLongOr(0) == 50;
-    s.bCHWSurveyed = sv["CHWPoints"].toLongOr(0) == 50;
-    s.bCNHWSurveyed = sv["CNHWPoints"].toLongOr(0) == 50;
-    s.bCAstSurveyed = sv["CAstPoints"].toLongOr(0) == 50;
-    if (sv["DetailedPoints"].toLongOr(0) == 200) {
+    s.bHWSurveyed = sv.HWPoints == 50;
+    s.bNHWSurveyed = sv.NHWPoints == 50;
+    s.bAstSurveyed = sv.AstPoints == 50;
+    s.bCHWSurveyed = sv.CHWPoints == 50;
+    s.bCNHWSurveyed = sv.CNHWPoints == 50;
+    s.bCAstSurveyed = sv.CAstPoints == 50;
+    if (sv.DetailedPoints == 200) {
         s.nWPSurveyLevel = 2;
         out.warpPointCaption = "Detailed warp point survey completed";
-    } else if (sv["RoughPoints"].toLongOr(0) == 200) {
+    } else if (sv.RoughPoints == 200) {
         s.nWPSurveyLevel = 1;
         out.warpPointCaption = "Rough warp point survey completed";
     } else {
         s.nWPSurveyLevel = 0;
         out.warpPointCaption = "No warp point survey";
     }
-    s.bProbed = sv["Probe"].toBoolOr(false);
+    s.bProbed = sv.Probe != 0;
     s.nSystemID = out.SystemID;
     s.nSystemNumber = out.SystemNumber;
-    s.nSystemXcor = sv["Xcor"].toLongOr(0);
-    s.nSystemYcor = sv["Ycor"].toLongOr(0);
+    s.nSystemXcor = sv.Xcor;
+    s.nSystemYcor = sv.Ycor;
     out.fleets = fleetList();
     out.warpPoints = warpPointRows(out.SystemID);
     s.nStarCount = out.StarsPossible == 1 || out.StarsPossible == 2 ? out.StarsPossible : 0;
     if (s.nStarCount > 0) {
-        Recordset st = db.openRecordset(
-            "SELECT st.StarID, t.StarTypeName, t.PlanetsPossible, st.CompanionDist, st.CompanionRad FROM Star st "
-            "JOIN StarType t ON t.StarTypeID = st.StarTypeID WHERE st.SystemID = ? ORDER BY st.CompanionDist, st.StarID "
-            "LIMIT ?",
-            {id(out.SystemID), Variant(s.nStarCount)}, RecordsetType::Snapshot);
-        for (; !st.eof(); st.moveNext()) {
+        // The first stars (primary, then companion) of a type the rules know.
+        const auto starTypes = rules<row::StarType>();
+        for (const row::Star& st :
+             rows::select<row::Star>(db, "WHERE SystemID = ? ORDER BY CompanionDist, StarID", {SystemId(out.SystemID)})) {
+            const row::StarType* t = starTypes->find(st.StarTypeID);
+            if (!t) continue;
+            if (static_cast<int>(out.stars.size()) >= s.nStarCount) break;
             StarShown star;
-            star.StarID = st.field(0).toLongOr(0);
-            star.StarTypeName = st.field(1).toTextOr("");
-            star.PlanetsPossible = st.field(2).toLongOr(0) == 1;
-            star.CompanionDist = st.field(3).toDoubleOr(0);
-            star.CompanionRad = st.field(4).toLongOr(0);
+            star.StarID = st.StarID.value();
+            star.StarTypeName = t->StarTypeName;
+            star.PlanetsPossible = t->PlanetsPossible == 1;
+            star.CompanionDist = st.CompanionDist;
+            star.CompanionRad = st.CompanionRad;
             out.stars.push_back(std::move(star));
         }
         for (size_t i = 0; i < out.stars.size(); ++i)
@@ -464,12 +458,9 @@ std::vector<GridRow> SystemWindowModel::warpPointRows(int32_t systemID) const {
 }
 
 std::vector<ListEntry> SystemWindowModel::fleetList() const {
-    std::vector<ListEntry> out;
-    Recordset rs = dbVeltrane().openRecordset(
-        "SELECT FleetID, FleetName FROM Fleet WHERE RaceID = ? AND SystemID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID",
-        {id(viewer()), id(state.nSystemID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(1).toTextOr(""), rs.field(0).toLongOr(0)});
-    return out;
+    return listOf("SELECT FleetID AS id, FleetName AS text FROM Fleet WHERE RaceID = ? AND SystemID = ? "
+                  "ORDER BY FleetName COLLATE NATURALSORT, FleetID",
+                  {RaceId(viewer()), id(state.nSystemID)});
 }
 
 // ---- Side lists -----------------------------------------------------------------------------------

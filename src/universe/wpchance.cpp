@@ -5,12 +5,14 @@
 
 #include "core/context.h"
 #include "core/rules/catalogue.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/state.h"
+#include "row/StarType.h"
+#include "row/SystemType.h"
 
 namespace vt {
 
@@ -26,21 +28,13 @@ bool hasSystemBox(int32_t id) { return id >= 2 && id <= 4 && id != kBlackHoleTyp
 WPChanceBoxes loadWPModifiers(bool defaults) {
     return trap(defaults ? "cmdDefault" : "Form Load", [&] {
         WPChanceBoxes b;
-        const char* column = defaults ? "DefaultWPM" : "WPModifier";
-        Database& db = dbVeltrane();
-        Recordset st = db.openRecordset("SELECT StarTypeID, WPModifier, DefaultWPM FROM StarType ORDER BY StarTypeID", {},
-                                        RecordsetType::Snapshot);
-        for (; !st.eof(); st.moveNext()) {
-            const int32_t id = st["StarTypeID"].toLong();
-            if (hasStarBox(id) && !st[column].isNull()) b.star[id] = NumberText(st[column].toDouble());
-        }
-        Recordset sy = db.openRecordset(
-            "SELECT SystemTypeID, WPModifier, DefaultWPM FROM SystemType ORDER BY SystemTypeID", {},
-            RecordsetType::Snapshot);
-        for (; !sy.eof(); sy.moveNext()) {
-            const int32_t id = sy["SystemTypeID"].toLong();
-            if (hasSystemBox(id) && !sy[column].isNull()) b.system[id] = NumberText(sy[column].toDouble());
-        }
+        // Both columns are never Null, so every type with a box fills it.
+        for (const row::StarType& t : *rules<row::StarType>())
+            if (const int32_t id = t.StarTypeID.value(); hasStarBox(id))
+                b.star[id] = NumberText(defaults ? t.DefaultWPM : t.WPModifier);
+        for (const row::SystemType& t : *rules<row::SystemType>())
+            if (const int32_t id = t.SystemTypeID.value(); hasSystemBox(id))
+                b.system[id] = NumberText(defaults ? t.DefaultWPM : t.WPModifier);
         return b;
     });
 }
@@ -69,10 +63,20 @@ bool saveWPModifiers(const WPChanceBoxes& boxes) {
             }
         Database& db = dbVeltrane();
         Transaction tx(db);
+        const auto starTypes = rules<row::StarType>();
+        const auto systemTypes = rules<row::SystemType>();
         for (const auto& [id, v] : star)
-            db.execute("UPDATE StarType SET WPModifier = ? WHERE StarTypeID = ?", {Variant(v), Variant(id)});
+            if (const row::StarType* t = starTypes->find(StarTypeId(id))) {
+                row::StarType changed = *t;
+                changed.WPModifier = v;
+                rows::update(db, changed, &row::StarType::WPModifier);
+            }
         for (const auto& [id, v] : system)
-            db.execute("UPDATE SystemType SET WPModifier = ? WHERE SystemTypeID = ?", {Variant(v), Variant(id)});
+            if (const row::SystemType* t = systemTypes->find(SystemTypeId(id))) {
+                row::SystemType changed = *t;
+                changed.WPModifier = v;
+                rows::update(db, changed, &row::SystemType::WPModifier);
+            }
         tx.commit();
         reloadRules();
         return true;

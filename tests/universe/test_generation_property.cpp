@@ -1,8 +1,11 @@
 // Many seeded runs, New System and exploration mixed, and the database they leave checked whole.
 #include <regex>
 
+#include "core/db/rows.h"
 #include "core/dice.h"
 #include "gen_support.h"
+#include "row/Moon.h"
+#include "row/Planet.h"
 
 namespace vt::test {
 namespace {
@@ -48,11 +51,9 @@ protected:
         for (const char* sql : orphans) EXPECT_EQ(count(sql), 0) << sql;
         // Names follow the layout's patterns.
         std::regex planet(R"((Planet|Asteroids) [AB]-\d|Twin of -\d)");
-        auto rs = db().openRecordset("select Name from Planet", {}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) EXPECT_TRUE(std::regex_match(rs["Name"].toText(), planet)) << rs["Name"].toText();
+        for (const row::Planet& p : rows::select<row::Planet>(db())) EXPECT_TRUE(std::regex_match(p.Name, planet)) << p.Name;
         std::regex moon(R"(Moon #\d+( \(T\))?|Asteroid \d+A)");
-        auto ms = db().openRecordset("select Name from Moon", {}, RecordsetType::Snapshot);
-        for (; !ms.eof(); ms.moveNext()) EXPECT_TRUE(std::regex_match(ms["Name"].toText(), moon)) << ms["Name"].toText();
+        for (const row::Moon& m : rows::select<row::Moon>(db())) EXPECT_TRUE(std::regex_match(m.Name, moon)) << m.Name;
     }
 };
 

@@ -6,12 +6,14 @@
 #include <QTimer>
 
 #include "core/action.h"
+#include "core/db/rows.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "gen_support.h"
 #include "races/race.h"
+#include "row/RaceSysSurvey.h"
 #include "homesystem_driver.h"
 #include "support/widgets.h"
 #include "universe/homesystem.h"
@@ -67,13 +69,12 @@ TEST_F(HomeSystemTest, NewRaceOpensTheSystemWindowAndTakesTheSystemItSaves) {
     EXPECT_EQ(chooser.asked.front().sOptionCaption, "Select system number");
     EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(r.RaceID)}), r.SystemID);
     EXPECT_EQ(count("select SystemTypeID from System where SystemID = ?", {Variant(r.SystemID)}), 4);
-    auto rs = db().openRecordset("select Name, HWPoints, DetailedPoints from RaceSysSurvey where RaceID = ? and "
-                                 "SystemID = ?",
-                                 {Variant(r.RaceID), Variant(r.SystemID)}, RecordsetType::Snapshot);
-    ASSERT_FALSE(rs.eof());
-    EXPECT_EQ(rs["Name"].toText(), "Sol");
-    EXPECT_EQ(rs["HWPoints"].toLong(), 50);
-    EXPECT_EQ(rs["DetailedPoints"].toLong(), 200);
+    const auto survey = rows::find<row::RaceSysSurvey>(db(), RaceId(r.RaceID),
+                                                       SystemId(r.SystemID));
+    ASSERT_TRUE(survey);
+    EXPECT_EQ(survey->Name, "Sol");
+    EXPECT_EQ(survey->HWPoints, 50);
+    EXPECT_EQ(survey->DetailedPoints, 200);
     // The empty name was refused first; Save reminded of the tolerances and closed the window.
     EXPECT_TRUE(dlg.sawText(kEnterSystemName));
     EXPECT_TRUE(dlg.sawText(kHomeSystemReminder));

@@ -2,9 +2,11 @@
 // deleting a system, and the planet and moon edits.
 #include "core/changes.h"
 #include "core/db/database.h"
+#include "core/db/rows.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "row/Moon.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "universe/systemedit.h"
@@ -310,16 +312,15 @@ TEST_F(SystemEditTest, SingleAsteroidGoesToAHexTheUserNames) {
                                   "Please choose a system hex within the specified range",
                                   "This system hex already contains the maximum number of allowable asteroid colonies. "
                                   "Please choose a different system hex"}));
-    auto rs = db().openRecordset("select * from Moon where PlanetID = ? and Name = 'Asteroid 4C'", {Variant(belt)},
-                                 RecordsetType::Snapshot);
-    ASSERT_FALSE(rs.eof());
-    EXPECT_EQ(rs["Type"].toText(), "Ast");
-    EXPECT_EQ(rs["Distance"].toDouble(), 0);
-    EXPECT_EQ(rs["Radian"].toDouble(), 4);
-    EXPECT_EQ(rs["EnvValueID"].toLong(), 4);
-    EXPECT_EQ(rs["MinContentID"].toLong(), 4);
-    EXPECT_EQ(rs["Population"].toDouble(), 0);
-    EXPECT_EQ(rs["RaceID"].toLong(), 0);
+    const auto added = rows::first<row::Moon>(db(), "WHERE PlanetID = ? AND Name = 'Asteroid 4C'", {Variant(belt)});
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->Type, "Ast");
+    EXPECT_EQ(added->Distance, 0);
+    EXPECT_EQ(added->Radian, 4);
+    EXPECT_EQ(added->EnvValueID, EnvValueId(4));
+    EXPECT_EQ(added->MinContentID, MinContentId(4));
+    EXPECT_EQ(added->Population, 0);
+    EXPECT_EQ(added->RaceID, RaceId());
     // Cancel at the question or at the prompt changes nothing.
     const auto count = n("select count(*) from Moon");
     dlg.answers = {Answer::Cancel, Answer::No};

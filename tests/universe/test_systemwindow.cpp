@@ -16,6 +16,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include "core/rules/catalogue.h"
 #include "core/dice.h"
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
@@ -254,6 +255,7 @@ TEST_F(SystemWindowTest, ChangedChanceModifiersReachTheNextRun) {
     ui::frmSystem w(onSystem(home));
     for (const double modifier : {0.0, 3.5}) {
         db().execute("update StarType set WPModifier = ?", {Variant(modifier)});
+        reloadRules();  // as every rules edit does
         dlg.answers = {Answer::No, Answer::No};  // random; not fully surveyed
         click(w, "cmdGenerate");
         ASSERT_GT(w.model().gen.nNewSystemID, 0);
