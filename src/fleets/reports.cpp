@@ -15,6 +15,7 @@
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/expendabletech.h"
+#include "core/text.h"
 #include "row/CrewGrade.h"
 #include "row/Datagroups.h"
 #include "row/HullType.h"
@@ -145,8 +146,8 @@ void FillOOB(long fleetID) {
             entries.push_back({id, datagroupTitle(dg.DatagroupName, commanding), commanding ? commanding->flagship : 0, {}, 100});
         }
     }
-    // Their ships, largest hull first, then by name: the select orders by name, the stable sort
-    // by hull. A ship without a hull type row counts as hull 0 and shows no abbreviation.
+    // Their ships, largest hull first, then by name as the column compares (NOCASE), then by id.
+    // A ship without a hull type row counts as hull 0 and shows no abbreviation.
     const auto hulls = rules<row::HullType>();
     std::vector<std::pair<OOBShip, const row::HullType*>> ships;
     for (OOBShip& ship : rows::query<OOBShip>(
@@ -155,13 +156,14 @@ void FillOOB(long fleetID) {
              " LEFT JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
              " LEFT JOIN ShipDesign sd ON sd.ShipDesignID = sc.DesignID"
              " WHERE s.DatagroupID <> 0 AND s.DatagroupID IN (SELECT DatagroupID FROM Datagroups WHERE FleetID = ?)"
-             " ORDER BY s.DatagroupID, s.ShipName, s.ShipID",
+             " ORDER BY s.DatagroupID, s.ShipID",
              {fleetID}))
         ships.emplace_back(std::move(ship), hulls->find(ship.HullTypeID));
     auto spaces = [](const row::HullType* h) { return h ? h->HullSpaces : 0; };
     std::stable_sort(ships.begin(), ships.end(), [&](const auto& a, const auto& b) {
         if (a.first.DatagroupID != b.first.DatagroupID) return a.first.DatagroupID < b.first.DatagroupID;
-        return spaces(a.second) > spaces(b.second);
+        if (spaces(a.second) != spaces(b.second)) return spaces(a.second) > spaces(b.second);
+        return lessNoCase(a.first.ShipName, b.first.ShipName);
     });
     for (const auto& [ship, hullType] : ships) {
         Entry& e = entries[byID.at(ship.DatagroupID)];

@@ -967,10 +967,14 @@ bool ShipyardPanel::addTask() {
     };
     const bool oneMonth = t.BuildRate >= t.TotalSpaces;
     if (shown.schedSC && tick.sc && oneMonth) {
-        auto tech = rules<row::TechSystem>();
-        for (const auto& [standard, item] : rows::join<row::ClassSC, row::Expendables>(
-                 db(), "ClassSC JOIN Expendables USING (ExpendID) WHERE ClassSC.ClassID = ? ORDER BY ClassSC.ClassSCID", {t.ClassID})) {
-            const row::TechSystem* ts = tech->find(item.TechSystemID);
+        // A small craft row whose item has no rules row makes no child.
+        const ExpendableTech tech;
+        for (const row::ClassSC& standard :
+             rows::select<row::ClassSC>(db(), "WHERE ClassID = ? ORDER BY ClassSCID", {t.ClassID})) {
+            const row::Expendables* found = tech.items().find(standard.ExpendID);
+            if (!found) continue;
+            const row::Expendables& item = *found;
+            const row::TechSystem* ts = tech.tech().find(item.TechSystemID);
             child(kSmallCraft, standard.Number * static_cast<float>(item.BuildSpace),
                   standard.Number * static_cast<double>(ts ? static_cast<float>(ts->Cost) : 0.0f),
                   std::to_string(standard.Number) + "x " + (ts ? ts->Name : std::string()));
