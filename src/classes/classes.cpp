@@ -313,7 +313,7 @@ bool saveClass(const ClassSettings& typed) {
     if (!resupply) return false;
     bool saved = false;
     const bool committed = runAction("cmdUpdate", [&] {
-        auto row = loadShipClass(s.classID);
+        auto row = loadShipClass(ShipClassId(s.classID));
         if (!row) {
             dialogs().message(kNoClassRecordSave);
             return;
@@ -323,7 +323,7 @@ bool saveClass(const ClassSettings& typed) {
             return;
         }
         const int32_t nameType = s.nameTypeID >= 0 ? s.nameTypeID : row->NameTypeID;
-        const int32_t command = s.commandClassID >= 0 ? s.commandClassID : row->CommandClassID;
+        const int32_t command = s.commandClassID >= 0 ? s.commandClassID : row->CommandClassID.value();
         db().execute(
             "UPDATE ShipClass SET ClassName = ?, Notes = ?, AmmoCost = ?, AmmoCostSF = ?, MagazineCapacity = ?, "
             "MagazineCapacitySF = ?, NameTypeID = ?, CommandClassID = ?, Resupply = ?, NameAndType = ? "

@@ -8,14 +8,14 @@ namespace vt {
 
 ShipClassRow readShipClassRow(const row::ShipClass& c) {
     ShipClassRow r;
-    r.ShipClassID = c.ShipClassID.value();
-    r.RaceID = c.RaceID.value();
-    r.DesignID = c.DesignID.value();
-    r.DesignTypeID = c.DesignTypeID.value();
-    r.HullTypeID = c.HullTypeID.value();
+    r.ShipClassID = c.ShipClassID;
+    r.RaceID = c.RaceID;
+    r.DesignID = c.DesignID;
+    r.DesignTypeID = c.DesignTypeID;
+    r.HullTypeID = c.HullTypeID;
     r.NameTypeID = c.NameTypeID;
-    r.CommandClassID = c.CommandClassID.value();
-    r.RefitClassID = c.RefitClassID.value();
+    r.CommandClassID = c.CommandClassID;
+    r.RefitClassID = c.RefitClassID;
     r.PrefabID = c.PrefabID;
     r.ClassName = c.ClassName;
     // A Null and an empty text give the same renamed class text, so either counts as none.
@@ -59,8 +59,8 @@ ShipClassRow readShipClassRow(const row::ShipClass& c) {
     return r;
 }
 
-std::optional<ShipClassRow> loadShipClass(int32_t shipClassID) {
-    const auto c = rows::find<row::ShipClass>(dbVeltrane(), ShipClassId(shipClassID));
+std::optional<ShipClassRow> loadShipClass(ShipClassId shipClassID) {
+    const auto c = rows::find<row::ShipClass>(dbVeltrane(), shipClassID);
     if (!c) return std::nullopt;
     return readShipClassRow(*c);
 }

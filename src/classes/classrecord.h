@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "row/ids.h"
+
 namespace vt {
 
 namespace row {
@@ -12,14 +14,14 @@ struct ShipClass;
 }  // namespace row
 
 struct ShipClassRow {
-    int32_t ShipClassID = 0;
-    int32_t RaceID = 0;
-    int32_t DesignID = 0;
-    int32_t DesignTypeID = 0;
-    int32_t HullTypeID = 0;
+    ShipClassId ShipClassID;
+    RaceId RaceID;
+    ShipDesignId DesignID;
+    DesignTypeId DesignTypeID;
+    HullTypeId HullTypeID;
     int32_t NameTypeID = 0;
-    int32_t CommandClassID = 0;
-    int32_t RefitClassID = 0;
+    ShipClassId CommandClassID;
+    ShipClassId RefitClassID;
     int32_t PrefabID = 0;
     std::string ClassName;
     std::string NameAndType;
@@ -55,6 +57,6 @@ struct ShipClassRow {
 // The class windows' view of a ShipClass row.
 ShipClassRow readShipClassRow(const row::ShipClass& c);
 // The class row with that key; nullopt when there is none.
-std::optional<ShipClassRow> loadShipClass(int32_t shipClassID);
+std::optional<ShipClassRow> loadShipClass(ShipClassId shipClassID);
 
 }  // namespace vt

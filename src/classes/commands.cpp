@@ -7,6 +7,7 @@
 #include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "row/Ship.h"
+#include "row/ShipClass.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/removal.h"
@@ -25,25 +26,29 @@ using vt::shorthand::db;
 }  // namespace
 
 int32_t addPrefab(int32_t sourceClassID) {
-    int32_t newID = 0;
+    ShipClassId newID;
     const bool committed = runAction("cmdPrefab", [&] {
-        auto src = loadShipClass(sourceClassID);
+        auto src = loadShipClass(ShipClassId(sourceClassID));
         if (!src) return;
         const double cargo = src->HullSpaces * 150;
-        db().execute(
-            "INSERT INTO ShipClass (RaceID, ClassName, HullType, DesignID, DesignTypeID, TL, HullSpaces, PrefabCargoPts, "
-            "Cost, MaintenanceCost, MagazineCapacity, MagazineCapacitySF, AtmosphereCapable, Speed, TurnMode, "
-            "AvailableQuarters, AvailableHolds, HangarBays, Notes, BoatBayPoints, NameAndType, HullMods, Racks, SpacesTL, "
-            "Crew, SurveyCapable, FireMods, CostMaint, WeaponList, ControlSheetA, ControlSheetB, PrefabID, Loadout, "
-            "AmmoCost, AmmoCostSF, DesignCode) "
-            "VALUES (?, ?, 'Prefab Parts', ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', 0, ?, '', '', '', '', 0, '', "
-            "'', '', '', '', ?, '', 0, 0, ?)",
-            {src->RaceID, "Prefab " + src->ClassName, src->DesignID, src->DesignTypeID, src->TL, src->HullSpaces, cargo,
-             src->Cost, "Prefab " + src->ClassName, src->ShipClassID,
-             "Cargo holds required to carry prefab parts: " + FixedText(cargo / 500, 1)});
-        newID = static_cast<int32_t>(db().lastInsertId());
+        // Every column written: the part class's empty texts are empty, not Null.
+        row::ShipClass part;
+        part.RaceID = src->RaceID;
+        part.ClassName = "Prefab " + src->ClassName;
+        part.HullType = "Prefab Parts";
+        part.DesignID = src->DesignID;
+        part.DesignTypeID = src->DesignTypeID;
+        part.TL = src->TL;
+        part.HullSpaces = src->HullSpaces;
+        part.PrefabCargoPts = cargo;
+        part.Cost = src->Cost;
+        part.NameAndType = "Prefab " + src->ClassName;
+        part.PrefabID = src->ShipClassID.value();
+        part.DesignCode = "Cargo holds required to carry prefab parts: " + FixedText(cargo / 500, 1);
+        rows::insertAll(db(), part);
+        newID = part.ShipClassID;
     });
-    return committed ? newID : 0;  // a failed action was rolled back
+    return committed ? newID.value() : 0;  // a failed action was rolled back
 }
 
 bool deleteClass(int32_t classID, bool hasShips) {

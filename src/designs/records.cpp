@@ -30,8 +30,9 @@ double value(const std::string& text) { return LeadingNumber(text); }
 
 // Appends copies of the rows of `table` whose `parent` column is `from`, pointing at `to`, in
 // key order; the key column (if any) is left for the database to assign.
-void copyChildRows(Database& db, const std::string& table, const std::string& key, const std::string& parent,
-                   int32_t from, int32_t to) {
+template <class Tag>
+void copyChildRows(Database& db, const std::string& table, const std::string& key, const std::string& parent, Id<Tag> from,
+                   Id<Tag> to) {
     const TableInfo& info = db.tableInfo(table);
     std::string cols, sel;
     for (const ColumnInfo& c : info.columns) {
@@ -42,27 +43,7 @@ void copyChildRows(Database& db, const std::string& table, const std::string& ke
     std::string order = key.empty() ? "rowid" : quoteIdent(key);
     db.execute("insert into " + quoteIdent(table) + " (" + cols + ") select " + sel + " from " + quoteIdent(table) +
                    " where " + quoteIdent(parent) + " = ? order by " + order,
-               {Variant(to), Variant(from)});
-}
-
-// The ShipDesign row copied with some columns replaced (SQL expressions over the source row).
-int32_t copyDesignRow(Database& db, int32_t id, const std::string& nameExpr, const std::string& raceExpr,
-                      const Params& params) {
-    const TableInfo& info = db.tableInfo("ShipDesign");
-    std::string cols, sel;
-    for (const ColumnInfo& c : info.columns) {
-        if (iequals(c.name, "ShipDesignID")) continue;
-        cols += (cols.empty() ? "" : ", ") + quoteIdent(c.name);
-        std::string e = iequals(c.name, "Name") ? nameExpr : iequals(c.name, "RaceID") ? raceExpr : quoteIdent(c.name);
-        sel += (sel.empty() ? "" : ", ") + e;
-    }
-    Params p = params;
-    p.push_back(Variant(id));
-    db.execute("insert into ShipDesign (" + cols + ") select " + sel + " from ShipDesign where ShipDesignID = ?", p);
-    auto newID = static_cast<int32_t>(db.lastInsertId());
-    copyChildRows(db, "ShipComponent", "", "ShipDesignID", id, newID);
-    copyChildRows(db, "DesignCompOrder", "DesignCompOrderID", "ShipDesignID", id, newID);
-    return newID;
+               {to, from});
 }
 
 // A name the race has no design of and within the name box's length, so Save accepts the copy
@@ -83,14 +64,17 @@ std::string freeDesignName(Database& db, int32_t raceID, const std::string& name
         if (std::string numbered = fit(copy, " (" + std::to_string(n) + ")"); !taken(numbered)) return numbered;
 }
 
-// The copy of a design for a race under a name free for that race.
-int32_t copyDesignFor(Database& db, int32_t id, int32_t raceID, bool keepNameWhenFree) {
-    const std::string name =
-        db.scalar("select Name from ShipDesign where ShipDesignID = ?", {Variant(id)}).toTextOr("");
-    const std::string free = freeDesignName(db, raceID, name, keepNameWhenFree);
-    const int32_t newID = copyDesignRow(db, id, "Name", "?", {Variant(raceID)});
-    db.execute("update ShipDesign set Name = ? where ShipDesignID = ?", {Variant(free), Variant(newID)});
-    return newID;
+// The copy of a design for a race under a name free for that race, with its components and
+// component order.
+ShipDesignId copyDesignFor(Database& db, ShipDesignId id, RaceId race, bool keepNameWhenFree) {
+    row::ShipDesign copy = rows::get<row::ShipDesign>(db, id);
+    copy.ShipDesignID = ShipDesignId();
+    copy.Name = freeDesignName(db, race.value(), copy.Name, keepNameWhenFree);
+    copy.RaceID = race;
+    rows::insertAll(db, copy);
+    copyChildRows(db, "ShipComponent", "", "ShipDesignID", id, copy.ShipDesignID);
+    copyChildRows(db, "DesignCompOrder", "DesignCompOrderID", "ShipDesignID", id, copy.ShipDesignID);
+    return copy.ShipDesignID;
 }
 
 // What a design's stored component order holds of each system.
@@ -426,11 +410,10 @@ int32_t CopyShipDesign(int32_t id) {
     return trap("CopyShipDesign", [&] {
         Database& db = dbVeltrane();
         Transaction tx(db);
-        const int32_t race = static_cast<int32_t>(
-            db.scalar("select RaceID from ShipDesign where ShipDesignID = ?", {Variant(id)}).toLongOr(0));
-        int32_t newID = copyDesignFor(db, id, race, false);
+        const ShipDesignId design(id);
+        const ShipDesignId copy = copyDesignFor(db, design, rows::get<row::ShipDesign>(db, design).RaceID, false);
         tx.commit();
-        return newID;
+        return copy.value();
     });
 }
 
@@ -438,33 +421,37 @@ int32_t raceCopyDesign(int32_t id, int32_t targetRaceID) {
     return trap("cmdRaceCopy", [&] {
         Database& db = dbVeltrane();
         Transaction tx(db);
-        int32_t newID = copyDesignFor(db, id, targetRaceID, true);
+        const ShipDesignId copy = copyDesignFor(db, ShipDesignId(id), RaceId(targetRaceID), true);
         tx.commit();
-        return newID;
+        return copy.value();
     });
 }
 
-int32_t CopyClass(int32_t classID, int32_t designID) {
+namespace {
+// Whether the source class's names are Null: a copy keeps a Null name Null rather than
+// "Copy of ".
+struct ClassNamesNull {
+    bool nameNull{}, typeNull{};
+    VT_COLUMNS(ClassNamesNull, nameNull, typeNull)
+};
+}  // namespace
+
+ShipClassId CopyClass(ShipClassId classID, ShipDesignId designID) {
     return trap("CopyClass", [&] {
         Database& db = dbVeltrane();
-        const TableInfo& info = db.tableInfo("ShipClass");
-        std::string cols, sel;
-        for (const ColumnInfo& c : info.columns) {
-            if (iequals(c.name, "ShipClassID")) continue;
-            std::string e = quoteIdent(c.name);
-            if (iequals(c.name, "ClassName") || iequals(c.name, "NameAndType")) e = "'Copy of ' || " + e;
-            if (iequals(c.name, "DesignID")) e = "?";
-            if (iequals(c.name, "NameTypeID")) e = "0";
-            cols += (cols.empty() ? "" : ", ") + quoteIdent(c.name);
-            sel += (sel.empty() ? "" : ", ") + e;
-        }
-        db.execute("insert into ShipClass (" + cols + ") select " + sel + " from ShipClass where ShipClassID = ?",
-                   {Variant(designID), Variant(classID)});
-        auto newID = static_cast<int32_t>(db.lastInsertId());
-        copyChildRows(db, "ClassSC", "ClassSCID", "ClassID", classID, newID);
-        copyChildRows(db, "ClassOrdnance", "ClassOrdnanceID", "ShipClassID", classID, newID);
-        copyChildRows(db, "ClassXO", "", "ShipClassID", classID, newID);
-        return newID;
+        row::ShipClass copy = rows::get<row::ShipClass>(db, classID);
+        const auto nulls = rows::queryFirst<ClassNamesNull>(
+            db, "SELECT ClassName IS NULL AS nameNull, NameAndType IS NULL AS typeNull FROM ShipClass WHERE ShipClassID = ?", {classID});
+        copy.ShipClassID = ShipClassId();
+        if (!nulls->nameNull) copy.ClassName = "Copy of " + copy.ClassName;
+        if (!nulls->typeNull) copy.NameAndType = "Copy of " + copy.NameAndType;
+        copy.DesignID = designID;
+        copy.NameTypeID = 0;
+        rows::insertAll(db, copy);
+        copyChildRows(db, "ClassSC", "ClassSCID", "ClassID", classID, copy.ShipClassID);
+        copyChildRows(db, "ClassOrdnance", "ClassOrdnanceID", "ShipClassID", classID, copy.ShipClassID);
+        copyChildRows(db, "ClassXO", "", "ShipClassID", classID, copy.ShipClassID);
+        return copy.ShipClassID;
     });
 }
 
@@ -484,12 +471,9 @@ std::optional<int32_t> copyDesign(int32_t id, bool designChanged) {
         bool classes = ui.yesNo(kCopyClassesQuestion, kCopyClassesTitle);
         Transaction tx(db);
         int32_t newID = CopyShipDesign(id);
-        if (classes) {
-            std::vector<int32_t> ids;
+        if (classes)
             for (const row::ShipClass& c : rows::select<row::ShipClass>(db, "WHERE DesignID = ? ORDER BY ShipClassID", {Variant(id)}))
-                ids.push_back(c.ShipClassID.value());
-            for (int32_t cls : ids) CopyClass(cls, newID);
-        }
+                CopyClass(c.ShipClassID, ShipDesignId(newID));
         tx.commit();
         return newID;
     });

@@ -114,7 +114,7 @@ std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& 
 int32_t CopyShipDesign(int32_t shipDesignID);
 int32_t raceCopyDesign(int32_t shipDesignID, int32_t targetRaceID);
 // A copy of a class linked to another design, with its standard small craft and ordnance.
-int32_t CopyClass(int32_t shipClassID, int32_t shipDesignID);
+ShipClassId CopyClass(ShipClassId shipClassID, ShipDesignId shipDesignID);
 // Copy: asks about unsaved changes (when `designChanged`) and whether to copy the classes too;
 // nullopt when the user says No to the first question.
 std::optional<int32_t> copyDesign(int32_t shipDesignID, bool designChanged);

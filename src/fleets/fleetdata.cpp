@@ -11,16 +11,20 @@
 #include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
+#include "core/natural.h"
 #include "core/rules/catalogue.h"
+#include "core/rules/expendabletech.h"
 #include "core/textlog.h"
 #include "row/Commander.h"
 #include "row/CrewGrade.h"
 #include "row/Datagroups.h"
 #include "row/Fleet.h"
 #include "row/HullType.h"
+#include "row/ReadinessState.h"
 #include "row/Race.h"
 #include "row/Ship.h"
 #include "row/ShipClass.h"
+#include "row/ShipDesign.h"
 #include "supply/controlsheet.h"
 #include "supply/network.h"
 
@@ -101,7 +105,9 @@ std::vector<ListEntry> fleetEntries(long raceID, bool* raceFound) {
 }
 
 std::vector<ListEntry> readinessEntries() {
-    return entries("SELECT ReadinessState AS text, ReadinessID AS id FROM ReadinessState ORDER BY ReadinessID", {});
+    std::vector<ListEntry> out;
+    for (const row::ReadinessState& r : *rules<row::ReadinessState>()) out.push_back({r.ReadinessState_, r.ReadinessID.value()});
+    return out;
 }
 
 std::vector<ListEntry> systemEntries(long gameID, long raceID) {
@@ -288,8 +294,8 @@ std::vector<ShipLine> listOtherShips(long fleetID, const ShipListOptions& o) {
 }
 
 double fleetMaintenance(double shipSum, long readinessID) {
-    const double mod =
-        dbVeltrane().scalar("SELECT Modifier FROM ReadinessState WHERE ReadinessID = ?", {readinessID}).toDoubleOr(0);
+    const row::ReadinessState* state = rules<row::ReadinessState>()->find(ReadinessId(readinessID));
+    const double mod = state ? state->Modifier : 0;
     return Round(static_cast<float>(shipSum * mod), 1);
 }
 
@@ -304,15 +310,23 @@ SupplyBox systemSupplyBox(long raceID, long systemID, double maintenance, bool s
 
 std::string organisationText(long fleetID) {
     static const char* kOrgFrom =
-        "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID"
-        " JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID JOIN HullType ON HullType.HullTypeID = ShipDesign.HullTypeID";
+        "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID";
+    const auto hulls = rules<row::HullType>();
     std::string out;
     auto shipLines = [&](std::string_view where, const Params& ps, const char* heading) {
+        // Largest hulls first, then by name; a ship whose hull type has no row is left out.
+        std::vector<std::pair<const row::HullType*, row::Ship>> lines;
+        for (auto& [ship, design] : rows::join<row::Ship, row::ShipDesign>(dbVeltrane(), std::string(kOrgFrom) + std::string(where), ps))
+            if (const row::HullType* hull = hulls->find(design.HullTypeID)) lines.emplace_back(hull, std::move(ship));
+        std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+            if (a.first->HullSpaces != b.first->HullSpaces) return a.first->HullSpaces > b.first->HullSpaces;
+            if (const int c = naturalCompare(a.second.ShipName, b.second.ShipName)) return c < 0;
+            return a.second.ShipID < b.second.ShipID;
+        });
         std::string block;
         int n = 0;
-        for (const auto& [hull, ship] : rows::join<row::HullType, row::Ship>(
-                 dbVeltrane(), std::string(kOrgFrom) + std::string(where) + " ORDER BY HullType.HullSpaces DESC, Ship.ShipName COLLATE NATURALSORT, Ship.ShipID", ps)) {
-            block += hull.HullAbbr + " " + ship.ShipName + "\r\n";
+        for (const auto& [hull, ship] : lines) {
+            block += hull->HullAbbr + " " + ship.ShipName + "\r\n";
             ++n;
         }
         if (heading && n > 0) out += std::string(heading) + "\r\n";
@@ -337,14 +351,19 @@ namespace {
 struct CarriedRow {
     ShipId ShipID;
     int32_t N{};
-    std::string Name;
-    VT_COLUMNS(CarriedRow, ShipID, N, Name)
+    ExpendId ExpendID;
+    VT_COLUMNS(CarriedRow, ShipID, N, ExpendID)
+};
+
+struct ExpendOnly {
+    ExpendId ExpendID;
+    VT_COLUMNS(ExpendOnly, ExpendID)
 };
 
 struct SummaryRow {
     int32_t n{};
-    std::string Name;
-    VT_COLUMNS(SummaryRow, n, Name)
+    ExpendId ExpendID;
+    VT_COLUMNS(SummaryRow, n, ExpendID)
 };
 
 }  // namespace
@@ -362,21 +381,29 @@ TreeNode fleetTree(const FleetRow& f, const FleetShips& ships) {
     root.text = f.FleetName + (f.ReadinessID == ReadinessId(1) ? " -  M/B" : "");
     root.tag = "F" + std::to_string(f.FleetID.value());
     // What the fleet's ships carry, read once for the whole fleet.
-    std::map<long, std::vector<TreeNode>> carried;
-    auto readCarried = [&](const char* sql) {
-        std::map<long, std::vector<TreeNode>> out;
+    // What each ship carries, by the name of its tech system; an item without its rules rows is
+    // left out. Small craft are in name order, cargo in the order it was loaded.
+    const ExpendableTech tech;
+    auto readCarried = [&](const char* sql, bool byName) {
+        std::vector<std::pair<CarriedRow, const std::string*>> found;
         for (const CarriedRow& c : rows::query<CarriedRow>(dbVeltrane(), sql, {fleetID}))
-            out[c.ShipID.value()].push_back({std::to_string(c.N) + "x " + c.Name, "X" + std::to_string(c.ShipID.value()), {}});
+            if (const row::TechSystem* t = tech.find(c.ExpendID)) found.emplace_back(c, &t->Name);
+        if (byName)
+            std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+                if (a.first.ShipID != b.first.ShipID) return a.first.ShipID < b.first.ShipID;
+                return naturalCompare(*a.second, *b.second) < 0;
+            });
+        std::map<long, std::vector<TreeNode>> out;
+        for (const auto& [c, name] : found)
+            out[c.ShipID.value()].push_back({std::to_string(c.N) + "x " + *name, "X" + std::to_string(c.ShipID.value()), {}});
         return out;
     };
     auto craft = readCarried(
-        "SELECT sc.ShipID, sc.Number AS N, t.Name FROM ShipSC sc JOIN Expendables e ON e.ExpendID = sc.ExpendID"
-        " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
-        " WHERE sc.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY sc.ShipID, t.Name COLLATE NATURALSORT, sc.ShipSCID");
+        "SELECT sc.ShipID, sc.Number AS N, sc.ExpendID FROM ShipSC sc"
+        " WHERE sc.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY sc.ShipID, sc.ShipSCID", true);
     auto cargo = readCarried(
-        "SELECT i.ShipID, i.NumExpend AS N, t.Name FROM ShipItem i JOIN Expendables e ON e.ExpendID = i.ExpendID"
-        " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
-        " WHERE i.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY i.ShipID, i.ShipItemID");
+        "SELECT i.ShipID, i.NumExpend AS N, i.ExpendID FROM ShipItem i"
+        " WHERE i.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY i.ShipID, i.ShipItemID", false);
     TreeNode* cls = nullptr;
     std::string className;
     long count = 0;
@@ -437,15 +464,14 @@ namespace {
 // ends with `ending` and is left out when its count is 0.
 std::string summarySection(const char* table, const char* count, long fleetID, const char* heading, const char* none,
                            const char* ending) {
+    const ExpendableTech tech;
     std::vector<std::pair<long, std::string>> kinds;
     for (const SummaryRow& k : rows::query<SummaryRow>(
              dbVeltrane(),
-             std::string("SELECT SUM(x.") + count + ") AS n, MIN(t.Name) AS Name FROM Ship s JOIN " + table +
-                 " x ON x.ShipID = s.ShipID JOIN Expendables e ON e.ExpendID = x.ExpendID"
-                 " JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE s.FleetID = ?"
-                 " GROUP BY x.ExpendID ORDER BY x.ExpendID",
+             std::string("SELECT SUM(x.") + count + ") AS n, x.ExpendID FROM Ship s JOIN " + table +
+                 " x ON x.ShipID = s.ShipID WHERE s.FleetID = ? GROUP BY x.ExpendID ORDER BY x.ExpendID",
              {fleetID}))
-        kinds.emplace_back(k.n, k.Name);
+        if (const row::TechSystem* t = tech.find(k.ExpendID)) kinds.emplace_back(k.n, t->Name);
     if (kinds.empty()) return none;
     std::string out = std::string(heading) + "\r\n";
     for (size_t i = 0; i + 1 < kinds.size(); ++i) out += std::to_string(kinds[i].first) + "x " + kinds[i].second + "\r\n";
@@ -461,11 +487,13 @@ std::string ShowFleetSC(long fleetID) {
 }
 
 std::vector<ListEntry> ListFleetSC(long fleetID) {
-    return entries(
-        "SELECT DISTINCT t.Name AS text, x.ExpendID AS id FROM Ship s JOIN ShipSC x ON x.ShipID = s.ShipID"
-        " JOIN Expendables e ON e.ExpendID = x.ExpendID JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
-        " WHERE s.FleetID = ? ORDER BY x.ExpendID",
-        {fleetID});
+    const ExpendableTech tech;
+    std::vector<ListEntry> out;
+    for (const ExpendOnly& x : rows::query<ExpendOnly>(
+             dbVeltrane(), "SELECT DISTINCT x.ExpendID FROM Ship s JOIN ShipSC x ON x.ShipID = s.ShipID WHERE s.FleetID = ? ORDER BY x.ExpendID",
+             {fleetID}))
+        if (const row::TechSystem* t = tech.find(x.ExpendID)) out.push_back({t->Name, x.ExpendID.value()});
+    return out;
 }
 
 }  // namespace vt::fleets

@@ -1,6 +1,7 @@
 #include "fleets/organise.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "core/namelength.h"
@@ -15,6 +16,7 @@
 #include "row/EconomicTurns.h"
 #include "row/Fleet.h"
 #include "row/GovType.h"
+#include "row/GradeAdvancement.h"
 #include "row/NumOrder.h"
 #include "row/Race.h"
 #include "row/Ranks.h"
@@ -613,7 +615,6 @@ BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetNam
                                    "Fleet Commander");
         const long base = race->BaseGradeID;
         const std::string line = "Turn " + std::to_string(game().nGameTurn) + ": " + battleName;
-        const std::string column = kBattleDifficulties[difficulty];
         std::map<long, std::string> grades;
         for (const row::CrewGrade& g : *rules<row::CrewGrade>()) grades[g.CrewGradeID.value()] = g.CrewGrade_;
         std::string rises;
@@ -624,11 +625,10 @@ BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetNam
             const bool shake = s.Shakedown, newShake = s.NewShakedown;
             long grade = s.CrewGradeID.value(), mod = s.GradeMod;
             const long counted = [&] { return shake && !newShake ? grade + mod : grade; }();
-            Variant chance = db().scalar("SELECT \"" + column + "\" FROM GradeAdvancement WHERE EffectiveGradeID = ?",
-                                         {counted - base + 4});
+            const int32_t chance = gradeAdvanceChance(counted - base + 4, difficulty);
             std::string details = line;
             const int roll = RollDice(100);
-            if (!chance.isNull() && !chance.isEmpty() && roll <= chance.toLongOr(0)) {
+            if (roll <= chance) {
                 grade = std::min<long>(grade + 1, 7);
                 if (shake && newShake) mod = 0;
                 const long shown = shake && !newShake ? grade + mod : grade;
@@ -669,16 +669,32 @@ BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetNam
     return out;
 }
 
+int32_t gradeAdvanceChance(long effectiveGrade, int difficulty) {
+    static constexpr int32_t row::GradeAdvancement::* kColumns[] = {&row::GradeAdvancement::Cakewalk, &row::GradeAdvancement::Easy,
+                                                                     &row::GradeAdvancement::Average, &row::GradeAdvancement::Hard,
+                                                                     &row::GradeAdvancement::Impossible};
+    static_assert(std::size(kColumns) == std::size(kBattleDifficulties));
+    if (difficulty < 0 || difficulty >= static_cast<int>(std::size(kColumns))) return 0;
+    const row::GradeAdvancement* g = rules<row::GradeAdvancement>()->find(EffectiveGradeId(effectiveGrade));
+    return g ? g->*kColumns[difficulty] : 0;
+}
+
 std::vector<ListEntry> unassignedCommanders(long raceID) {
+    const auto numbers = rules<row::NumOrder>();
+    const auto grades = rules<row::CrewGrade>();
     std::vector<ListEntry> out;
-    for (const auto& [c, rank, number, grade] : rows::join<row::Commander, row::Ranks, row::NumOrder, row::CrewGrade>(
+    for (const auto& [c, rank] : rows::join<row::Commander, row::Ranks>(
              db(),
-             "Commander JOIN Ranks ON Ranks.RankID = Commander.RankID JOIN NumOrder ON NumOrder.BasicNumber = Commander.Seniority"
-             " JOIN CrewGrade ON CrewGrade.CrewGradeID = Commander.GradeID"
+             "Commander JOIN Ranks ON Ranks.RankID = Commander.RankID"
              " WHERE Commander.RaceID = ? AND Commander.FleetID = 0 AND Commander.ACID = 0"
              " ORDER BY Ranks.Priority, Commander.Seniority, Commander.CommanderID",
-             {raceID}))
-        out.push_back({number.Full + " " + rank.RankName + " " + c.Name + " (" + grade.CrewGrade_ + ")", c.CommanderID.value()});
+             {raceID})) {
+        // A commander whose seniority or grade has no rules row is not offered.
+        const row::NumOrder* number = numbers->find(c.Seniority);
+        const row::CrewGrade* grade = grades->find(CrewGradeId(c.GradeID));
+        if (number && grade)
+            out.push_back({number->Full + " " + rank.RankName + " " + c.Name + " (" + grade->CrewGrade_ + ")", c.CommanderID.value()});
+    }
     return out;
 }
 

@@ -121,6 +121,9 @@ struct BattleResult {
     std::string notes;
 };
 inline const char* kBattleDifficulties[] = {"Cakewalk", "Easy", "Average", "Hard", "Impossible"};
+// The chance in percent that a crew of the effective grade (its grade less the race's base grade,
+// plus 4) rises after a battle of the difficulty (an index into kBattleDifficulties); 0 without a row.
+int32_t gradeAdvanceChance(long effectiveGrade, int difficulty);
 BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetName, int difficulty, const std::string& battleName);
 
 // The race's commanders without fleet or command, by rank priority and seniority.

@@ -5,12 +5,21 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QString>
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/rows.h"
+#include "core/rules/catalogue.h"
+#include "core/rules/expendabletech.h"
+#include "core/text.h"
+#include "row/CrewGrade.h"
+#include "row/Datagroups.h"
+#include "row/HullType.h"
+#include "row/NumOrder.h"
 #include "row/report/ReportDeploy.h"
 #include "row/report/ReportFleet.h"
 #include "row/report/ReportOOB.h"
@@ -21,48 +30,45 @@ namespace vt::fleets {
 
 namespace {
 
-// A datagroup of the order of battle with its commander's names (hasCommander 0 without one).
-struct OOBGroup {
-    int32_t DatagroupID{};
-    std::string DatagroupName;
-    int32_t hasCommander{};
-    int32_t FlagshipID{};
-    std::string CommanderName, RankName, Full;
-    VT_COLUMNS(OOBGroup, DatagroupID, DatagroupName, hasCommander, FlagshipID, CommanderName, RankName, Full)
-};
-
 struct OOBShip {
     int32_t DatagroupID{};
     int32_t ShipID{};
-    std::string ShipName, HullAbbr;
-    int32_t DisplayOrder{};
-    VT_COLUMNS(OOBShip, DatagroupID, ShipID, ShipName, HullAbbr, DisplayOrder)
+    std::string ShipName;
+    HullTypeId HullTypeID;
+    VT_COLUMNS(OOBShip, DatagroupID, ShipID, ShipName, HullTypeID)
 };
 
 struct CraftLine {
     int32_t ShipID{};
     int64_t Number{};
-    std::string Name;
-    VT_COLUMNS(CraftLine, ShipID, Number, Name)
+    ExpendId ExpendID;
+    VT_COLUMNS(CraftLine, ShipID, Number, ExpendID)
 };
 
-// A ship of the fleet list with its class, crew grade and datagroup (inGroup 0 outside one).
+// A ship of the fleet list with its class and datagroup (inGroup 0 outside one).
 struct FleetListShip {
-    int32_t ShipID{}, CrewGradeID{}, HullSpaces{}, graded{}, AttackMod{}, inGroup{}, DgID{}, hasCommander{}, FlagshipID{};
+    int32_t ShipID{}, CrewGradeID{}, HullSpaces{}, inGroup{}, DgID{};
     double TL{};
-    std::string ShipName, CurrentControl, FleetName, ClassName, HullMods, Racks, FireMods, CostMaint, WeaponList, CrewGrade,
-        DatagroupName, CommanderName, RankName, Full;
-    VT_COLUMNS(FleetListShip, ShipID, CrewGradeID, HullSpaces, graded, AttackMod, inGroup, DgID, hasCommander, FlagshipID, TL,
-               ShipName, CurrentControl, FleetName, ClassName, HullMods, Racks, FireMods, CostMaint, WeaponList, CrewGrade,
-               DatagroupName, CommanderName, RankName, Full)
+    std::string ShipName, CurrentControl, FleetName, ClassName, HullMods, Racks, FireMods, CostMaint, WeaponList, DatagroupName;
+    VT_COLUMNS(FleetListShip, ShipID, CrewGradeID, HullSpaces, inGroup, DgID, TL, ShipName, CurrentControl, FleetName, ClassName,
+               HullMods, Racks, FireMods, CostMaint, WeaponList, DatagroupName)
+};
+
+// A datagroup's commander with the names the reports show.
+struct GroupCommander {
+    int32_t DatagroupID{};
+    int32_t FlagshipID{};
+    int32_t Seniority{};
+    std::string Name, RankName;
+    VT_COLUMNS(GroupCommander, DatagroupID, FlagshipID, Seniority, Name, RankName)
 };
 
 struct DeployLine {
     int32_t FleetID{};
     int64_t Ships{};
-    int32_t hasCommander{};
-    std::string FleetName, Location, ClassName, CommanderName;
-    VT_COLUMNS(DeployLine, FleetID, Ships, hasCommander, FleetName, Location, ClassName, CommanderName)
+    int32_t hasCommander{}, CommanderSeniority{};
+    std::string FleetName, Location, ClassName, CommanderRest;
+    VT_COLUMNS(DeployLine, FleetID, Ships, hasCommander, CommanderSeniority, FleetName, Location, ClassName, CommanderRest)
 };
 
 // The FlagshipID of the fleet's own commander; 0 without one.
@@ -73,21 +79,36 @@ long fleetFlagship(long fleetID) {
     return v.toLongOr(0);
 }
 
-// Commander columns joined to the first commander of a datagroup that has a rank and a
-// seniority row; `byRace` narrows it to one race's commanders (a bound value).
-std::string commanderJoin(bool byRace) {
-    const std::string raceFilter = byRace ? " AND c2.RaceID = ?" : "";
-    return " LEFT JOIN Commander c ON c.CommanderID = (SELECT c2.CommanderID FROM Commander c2"
-           " JOIN Ranks r2 ON r2.RankID = c2.RankID JOIN NumOrder n2 ON n2.BasicNumber = c2.Seniority"
-           " WHERE c2.DatagroupID = d.DatagroupID AND c2.DatagroupID <> 0" + raceFilter + " ORDER BY c2.CommanderID LIMIT 1)"
-           " LEFT JOIN Ranks r ON r.RankID = c.RankID LEFT JOIN NumOrder n ON n.BasicNumber = c.Seniority";
+// A datagroup's commander as the reports name it: the first of the datagroup's commanders with a
+// rank and a seniority row.
+struct Commanding {
+    long flagship = 0;
+    std::string title;  // ordinal + " " + rank + " " + name
+};
+
+// The commanders of the datagroups `groups` selects (a select of DatagroupID with one bound
+// value), of one race when `raceID` is given.
+std::map<long, Commanding> groupCommanders(const std::string& groups, long owner, std::optional<long> raceID) {
+    const auto numbers = rules<row::NumOrder>();
+    Params ps{owner};
+    if (raceID) ps.push_back(*raceID);
+    std::map<long, Commanding> out;
+    for (const GroupCommander& c : rows::query<GroupCommander>(
+             dbVeltrane(),
+             "SELECT c.DatagroupID, c.FlagshipID, c.Seniority, c.Name, r.RankName FROM Commander c JOIN Ranks r ON r.RankID = c.RankID"
+             " WHERE c.DatagroupID <> 0 AND c.DatagroupID IN (" + groups + ")" + (raceID ? " AND c.RaceID = ?" : "") +
+                 " ORDER BY c.DatagroupID, c.CommanderID",
+             ps)) {
+        if (out.count(c.DatagroupID)) continue;
+        if (const row::NumOrder* n = numbers->find(c.Seniority))
+            out[c.DatagroupID] = {c.FlagshipID, n->Full + " " + c.RankName + " " + c.Name};
+    }
+    return out;
 }
 
 // Datagroup name with its commander: name + "  (" + ordinal + " " + rank + " " + name + ")".
-template <class R>
-std::string datagroupTitle(const R& r) {
-    if (!r.hasCommander) return r.DatagroupName;
-    return r.DatagroupName + "  (" + r.Full + " " + r.RankName + " " + r.CommanderName + ")";
+std::string datagroupTitle(const std::string& name, const Commanding* c) {
+    return c ? name + "  (" + c->title + ")" : name;
 }
 
 std::string upper(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
@@ -114,35 +135,45 @@ void FillOOB(long fleetID) {
     std::vector<Entry> entries;
     std::map<long, size_t> byID;
     {
-        for (const OOBGroup& dg : rows::query<OOBGroup>(
-                 dbVeltrane(),
-                 "SELECT d.DatagroupID, d.DatagroupName, c.CommanderID IS NOT NULL AS hasCommander, c.FlagshipID,"
-                 " c.Name AS CommanderName, r.RankName, n.Full"
-                 " FROM Datagroups d" + commanderJoin(false) + " WHERE d.FleetID = ? ORDER BY d.DatagroupName COLLATE NATURALSORT, d.DatagroupID",
-                 {fleetID})) {
-            byID[dg.DatagroupID] = entries.size();
-            entries.push_back({dg.DatagroupID, datagroupTitle(dg), dg.FlagshipID, {}, 100});
+        const std::string groups = "SELECT DatagroupID FROM Datagroups WHERE FleetID = ?";
+        const auto commanders = groupCommanders(groups, fleetID, std::nullopt);
+        for (const row::Datagroups& dg : rows::select<row::Datagroups>(
+                 dbVeltrane(), "WHERE FleetID = ? ORDER BY DatagroupName COLLATE NATURALSORT, DatagroupID", {fleetID})) {
+            const long id = dg.DatagroupID.value();
+            const auto c = commanders.find(id);
+            const Commanding* commanding = c == commanders.end() ? nullptr : &c->second;
+            byID[id] = entries.size();
+            entries.push_back({id, datagroupTitle(dg.DatagroupName, commanding), commanding ? commanding->flagship : 0, {}, 100});
         }
     }
-    // Their ships, largest hull first, then by name.
-    const auto ships = rows::query<OOBShip>(
-        dbVeltrane(),
-        "SELECT s.DatagroupID, s.ShipID, s.ShipName, h.HullAbbr, h.DisplayOrder FROM Ship s"
-        " LEFT JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
-        " LEFT JOIN ShipDesign sd ON sd.ShipDesignID = sc.DesignID"
-        " LEFT JOIN HullType h ON h.HullTypeID = sd.HullTypeID"
-        " WHERE s.DatagroupID <> 0 AND s.DatagroupID IN (SELECT DatagroupID FROM Datagroups WHERE FleetID = ?)"
-        " ORDER BY s.DatagroupID, IFNULL(h.HullSpaces, 0) DESC, s.ShipName, s.ShipID",
-        {fleetID});
-    for (const OOBShip& ship : ships) {
+    // Their ships, largest hull first, then by name as the column compares (NOCASE), then by id.
+    // A ship without a hull type row counts as hull 0 and shows no abbreviation.
+    const auto hulls = rules<row::HullType>();
+    std::vector<std::pair<OOBShip, const row::HullType*>> ships;
+    for (OOBShip& ship : rows::query<OOBShip>(
+             dbVeltrane(),
+             "SELECT s.DatagroupID, s.ShipID, s.ShipName, sd.HullTypeID FROM Ship s"
+             " LEFT JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
+             " LEFT JOIN ShipDesign sd ON sd.ShipDesignID = sc.DesignID"
+             " WHERE s.DatagroupID <> 0 AND s.DatagroupID IN (SELECT DatagroupID FROM Datagroups WHERE FleetID = ?)"
+             " ORDER BY s.DatagroupID, s.ShipID",
+             {fleetID}))
+        ships.emplace_back(std::move(ship), hulls->find(ship.HullTypeID));
+    auto spaces = [](const row::HullType* h) { return h ? h->HullSpaces : 0; };
+    std::stable_sort(ships.begin(), ships.end(), [&](const auto& a, const auto& b) {
+        if (a.first.DatagroupID != b.first.DatagroupID) return a.first.DatagroupID < b.first.DatagroupID;
+        if (spaces(a.second) != spaces(b.second)) return spaces(a.second) > spaces(b.second);
+        return lessNoCase(a.first.ShipName, b.first.ShipName);
+    });
+    for (const auto& [ship, hullType] : ships) {
         Entry& e = entries[byID.at(ship.DatagroupID)];
         const long shipID = ship.ShipID;
         if (!e.ships.empty()) e.ships += ", ";
-        const std::string& hull = ship.HullAbbr;
+        const std::string hull = hullType ? hullType->HullAbbr : std::string();
         e.ships += (hull.empty() ? "" : hull + " ") + ship.ShipName;
         if (shipID == fleetFlag) e.ships += " (Fleet Flag)";
         else if (e.flagship != 0 && shipID == e.flagship) e.ships += " (Flag)";
-        e.displayOrder = std::min<long>(e.displayOrder, ship.DisplayOrder);
+        e.displayOrder = std::min<long>(e.displayOrder, hullType ? hullType->DisplayOrder : 0);
     }
     for (const Entry& e : entries) {
         row::report::ReportOOB line;
@@ -183,34 +214,37 @@ void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, 
 
     std::map<long, std::string> craft;
     if (smallCraft) {
+        const ExpendableTech tech;
         for (const CraftLine& sc : rows::query<CraftLine>(
                  dbVeltrane(),
-                 "SELECT x.ShipID, x.Number, t.Name FROM ShipSC x"
-            " LEFT JOIN Expendables e ON e.ExpendID = x.ExpendID LEFT JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
-            " WHERE x.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY x.ShipID, x.ShipSCID",
-                 {fleetID}))
-            craft[sc.ShipID] += std::to_string(sc.Number) + "x " + sc.Name + "   ";
+                 "SELECT x.ShipID, x.Number, x.ExpendID FROM ShipSC x"
+                 " WHERE x.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY x.ShipID, x.ShipSCID",
+                 {fleetID})) {
+            const row::TechSystem* t = tech.find(sc.ExpendID);
+            craft[sc.ShipID] += std::to_string(sc.Number) + "x " + (t ? t->Name : std::string()) + "   ";
+        }
     }
+    const auto grades = rules<row::CrewGrade>();
+    const auto commanders = groupCommanders("SELECT DatagroupID FROM Ship WHERE FleetID = ?", fleetID, raceID);
 
     const auto ships = rows::query<FleetListShip>(
         dbVeltrane(),
         "SELECT s.ShipID, s.ShipName, s.CrewGradeID, s.CurrentControl, f.FleetName,"
         " sc.ClassName, sc.HullSpaces, sc.TL, sc.HullMods, sc.Racks, sc.FireMods, sc.CostMaint, sc.WeaponList,"
-        " g.CrewGrade, g.CrewGrade IS NOT NULL AS graded, g.AttackMod, d.DatagroupID AS DgID,"
-        " d.DatagroupID IS NOT NULL AS inGroup, d.DatagroupName,"
-        " c.CommanderID IS NOT NULL AS hasCommander, c.Name AS CommanderName, c.FlagshipID, r.RankName, n.Full"
+        " d.DatagroupID AS DgID, d.DatagroupID IS NOT NULL AS inGroup, d.DatagroupName"
         " FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID AND f.RaceID = ?"
         " LEFT JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
-        " LEFT JOIN CrewGrade g ON g.CrewGradeID = s.CrewGradeID"
-        " LEFT JOIN Datagroups d ON d.DatagroupID = s.DatagroupID" +
-            commanderJoin(true) +
-            " WHERE s.FleetID = ?"
-            " ORDER BY IFNULL(sc.HullSpaces, 0) DESC, sc.ClassName, s.CrewGradeID DESC, s.ShipName, s.ShipID",
-        {raceID, raceID, fleetID});
+        " LEFT JOIN Datagroups d ON d.DatagroupID = s.DatagroupID"
+        " WHERE s.FleetID = ?"
+        " ORDER BY IFNULL(sc.HullSpaces, 0) DESC, sc.ClassName, s.CrewGradeID DESC, s.ShipName, s.ShipID",
+        {raceID, fleetID});
     for (const FleetListShip& s : ships) {
         const long shipID = s.ShipID;
         const bool inGroup = s.inGroup != 0;
-        const long dgFlag = inGroup ? s.FlagshipID : 0;
+        const auto c = inGroup ? commanders.find(s.DgID) : commanders.end();
+        const Commanding* commanding = c == commanders.end() ? nullptr : &c->second;
+        const long dgFlag = commanding ? commanding->flagship : 0;
+        const row::CrewGrade* g = grades->find(CrewGradeId(s.CrewGradeID));
 
         std::string name = s.ShipName;
         if (detailed) {
@@ -220,15 +254,15 @@ void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, 
             else if (dgFlag != 0 && shipID == dgFlag) name += " (Flag)";
         }
         const long grade = s.CrewGradeID;
-        const std::string mod = std::to_string(s.AttackMod);
-        std::string crew = "Crew: " + s.CrewGrade;
-        const bool graded = s.graded != 0;
+        const std::string mod = std::to_string(g ? g->AttackMod : 0);
+        std::string crew = "Crew: " + (g ? g->CrewGrade_ : std::string());
+        const bool graded = g != nullptr;
         if (detailed && graded && grade > 4) crew += "  (+" + mod + " grade bonus" + ")";
         else if (detailed && graded && grade < 4) crew += "  (" + mod + " grade penalty" + ")";
 
         row::report::ReportFleet line;
         line.DatagroupID = inGroup ? s.DgID : 100000;
-        line.DatagroupName = inGroup ? datagroupTitle(s) : std::string();
+        line.DatagroupName = inGroup ? datagroupTitle(s.DatagroupName, commanding) : std::string();
         line.HullMods = s.HullMods;
         line.Racks = s.Racks;
         line.FireMods = s.FireMods;
@@ -252,9 +286,10 @@ void FillDeploy(long raceID) {
         "SELECT f.FleetID, f.FleetName, IFNULL(v.Name, 'Unknown System') AS Location,"
         " IFNULL(sc.ClassName, 'Unknown Class') AS ClassName, COUNT(*) AS Ships,"
         " EXISTS (SELECT 1 FROM Commander c WHERE c.FleetID = f.FleetID AND c.DatagroupID = 0) AS hasCommander,"
-        " (SELECT IFNULL(n.Full, '') || ' ' || IFNULL(r.RankName, '') || ' ' || IFNULL(c.Name, '')"
-        "  FROM Commander c LEFT JOIN Ranks r ON r.RankID = c.RankID LEFT JOIN NumOrder n ON n.BasicNumber = c.Seniority"
-        "  WHERE c.FleetID = f.FleetID AND c.DatagroupID = 0 ORDER BY c.CommanderID LIMIT 1) AS CommanderName"
+        " (SELECT c.Seniority FROM Commander c"
+        "  WHERE c.FleetID = f.FleetID AND c.DatagroupID = 0 ORDER BY c.CommanderID LIMIT 1) AS CommanderSeniority,"
+        " (SELECT ' ' || IFNULL(r.RankName, '') || ' ' || IFNULL(c.Name, '') FROM Commander c LEFT JOIN Ranks r ON r.RankID = c.RankID"
+        "  WHERE c.FleetID = f.FleetID AND c.DatagroupID = 0 ORDER BY c.CommanderID LIMIT 1) AS CommanderRest"
         " FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
         " LEFT JOIN ShipClass sc ON sc.ShipClassID = s.ShipClassID"
         " LEFT JOIN RaceSysSurvey v ON v.SystemID = f.SystemID AND v.RaceID = f.RaceID"
@@ -263,13 +298,15 @@ void FillDeploy(long raceID) {
         " ORDER BY IFNULL(v.Name, 'Unknown System'), f.FleetName, f.FleetID, IFNULL(sc.HullSpaces, 0) DESC,"
         " sc.ClassName, sc.ShipClassID",
         {raceID});
+    const auto numbers = rules<row::NumOrder>();
     for (const DeployLine& d : lines) {
+        const row::NumOrder* seniority = numbers->find(d.CommanderSeniority);
         row::report::ReportDeploy line;
         line.ClassDetail = std::to_string(d.Ships) + "x " + d.ClassName;
         line.FleetID = d.FleetID;
         line.FleetName = d.FleetName;
         line.Location = d.Location;
-        line.CommanderName = d.hasCommander ? d.CommanderName : std::string("No commander assigned");
+        line.CommanderName = d.hasCommander ? (seniority ? seniority->Full : std::string()) + d.CommanderRest : std::string("No commander assigned");
         rows::insertAll(dbReport(), line);
     }
 }

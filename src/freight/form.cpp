@@ -1,8 +1,10 @@
 // The race, the colonist start and destination, and the cargo selections of the freight form.
 #include "freight/form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "core/action.h"
 #include "core/shorthand.h"
@@ -11,7 +13,9 @@
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
+#include "core/rules/expendabletech.h"
 #include "core/state.h"
+#include "core/text.h"
 #include "economy/income.h"
 #include "economy/racemoney.h"
 #include "freight/distance.h"
@@ -532,13 +536,18 @@ void setCash(FreightForm& f, const std::string& text) {
 
 void populateSC(FreightForm& f) {
     f.systemItem.clear();
-    for (auto& [i, x, t] : rows::join<row::SystemItem, row::Expendables, row::TechSystem>(
-             db(),
-             "SystemItem JOIN Expendables ON Expendables.ExpendID = SystemItem.ExpendID"
-             " JOIN TechSystem ON TechSystem.TechSystemID = Expendables.TechSystemID"
-             " WHERE SystemItem.RaceID = ? AND SystemItem.SystemID = ? ORDER BY TechSystem.TechLevel, TechSystem.Name",
-             {id(f.nCFNRaceID), id(f.siStart.id())}))
-        f.systemItem.add(t.Name + " x" + std::to_string(i.NumExpend), i.ExpendID.value());
+    // The items stored in the system by tech level and name; an item without its rules rows is
+    // not offered.
+    const ExpendableTech tech;
+    std::vector<std::pair<row::SystemItem, const row::TechSystem*>> items;
+    for (row::SystemItem& i : rows::select<row::SystemItem>(db(), "WHERE RaceID = ? AND SystemID = ? ORDER BY SystemItemID",
+                                                            {id(f.nCFNRaceID), id(f.siStart.id())}))
+        if (const row::TechSystem* t = tech.find(i.ExpendID)) items.emplace_back(std::move(i), t);
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+        if (a.second->TechLevel != b.second->TechLevel) return a.second->TechLevel < b.second->TechLevel;
+        return lessNoCase(a.second->Name, b.second->Name);
+    });
+    for (const auto& [i, t] : items) f.systemItem.add(t->Name + " x" + std::to_string(i.NumExpend), i.ExpendID.value());
     if (!f.systemItem.items.empty()) chooseSystemItem(f, 0);
 }
 

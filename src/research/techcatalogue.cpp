@@ -24,8 +24,18 @@ namespace {
 using vt::shorthand::db;
 using vt::shorthand::id;
 
+// The first item made of the system; the editor changes it, so a copy.
 std::optional<row::Expendables> expendableOf(int32_t techSystemID) {
-    return rows::first<row::Expendables>(db(), "WHERE TechSystemID = ? ORDER BY ExpendID", {id(techSystemID)});
+    for (const row::Expendables& e : *rules<row::Expendables>())
+        if (e.TechSystemID == TechSystemId(techSystemID)) return e;
+    return std::nullopt;
+}
+
+// The system as the catalogue holds it (the editor reloads the catalogue after every write).
+std::optional<row::TechSystem> stored(int32_t techSystemID) {
+    const row::TechSystem* t = rules<row::TechSystem>()->find(TechSystemId(techSystemID));
+    if (!t) return std::nullopt;
+    return *t;
 }
 
 // The columns the editor writes, so a new row holds them whatever the table's defaults are.
@@ -74,7 +84,7 @@ std::vector<CatalogueEntry> specialTypes() {
 }
 
 std::optional<TechForm> showTechSystem(int32_t techSystemID) {
-    const auto t = rows::find<row::TechSystem>(db(), TechSystemId(techSystemID));
+    const auto t = stored(techSystemID);
     if (!t) return std::nullopt;
     TechForm f;
     f.name = t->Name;
@@ -200,7 +210,7 @@ TechSaved saveTechSystem(int32_t techSystemID, TechForm& f) {
         values.push_back(*v);
     }
 
-    auto t = rows::find<row::TechSystem>(db(), TechSystemId(techSystemID));
+    auto t = stored(techSystemID);
     if (!t) return out;
     if (!spaceMasterRights(kNoSMPermission)) return out;
     auto whole = [](double v) { return static_cast<int32_t>(v); };
@@ -251,18 +261,18 @@ TechSaved saveTechSystem(int32_t techSystemID, TechForm& f) {
 }
 
 bool deleteTechSystem(int32_t techSystemID) {
-    const auto t = rows::find<row::TechSystem>(db(), TechSystemId(techSystemID));
+    const auto t = stored(techSystemID);
     if (!t) return false;
     if (!spaceMasterRights(kNoSMPermission)) return false;
     auto refuse = [&](const std::string& reason) {
         dialogs().message("Cannot delete " + t->Name + " as " + reason);
         return false;
     };
-    const long needing = db().scalar("SELECT count(*) FROM TechSystem WHERE TechSystemID <> ? AND (AutoDevelopID = ? "
-                                     "OR AutoDevelopID2 = ?)",
-                                     {id(techSystemID), id(techSystemID), id(techSystemID)})
-                             .toLong();
-    if (needing > 0) return refuse("other tech systems have it as a pre-requisite");
+    const auto tech = rules<row::TechSystem>();
+    const bool needed = std::any_of(tech->begin(), tech->end(), [&](const row::TechSystem& o) {
+        return o.TechSystemID != t->TechSystemID && (o.AutoDevelopID == techSystemID || o.AutoDevelopID2 == techSystemID);
+    });
+    if (needed) return refuse("other tech systems have it as a pre-requisite");
     const std::string itemsOf = "SELECT ExpendID FROM Expendables WHERE TechSystemID = ?";
     const auto own = removal::plan(db(), "TechSystem", "SELECT ?", {id(techSystemID)});
     if (own.blocked()) return refuse(own.blockedBy);

@@ -38,8 +38,11 @@ const Column kColumns[] = {
     {"IT4Cost", {"Engine tuner four cost per hull space", 0, 32767, true}},
 };
 
+// The one row the window edits (the first, should there be more).
 std::optional<row::TechSystemModifiers> firstRow() {
-    return rows::first<row::TechSystemModifiers>(db(), "ORDER BY rowid");
+    const auto rows = rules<row::TechSystemModifiers>();
+    if (!rows->size()) return std::nullopt;
+    return rows->rows().front();
 }
 
 }  // namespace

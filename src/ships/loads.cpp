@@ -10,6 +10,7 @@
 #include "core/rounding.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
+#include "core/rules/expendabletech.h"
 #include "row/Expendables.h"
 #include "row/ShipClass.h"
 #include "row/ShipDesign.h"
@@ -23,6 +24,12 @@ namespace {
 using vt::shorthand::db;
 // Whole numbers as the rules take them: halves go to the even neighbour.
 long whole(double v) { return static_cast<long>(std::nearbyint(v)); }
+
+struct CarriedCount {
+    ExpendId ExpendID;
+    int64_t n{};
+    VT_COLUMNS(CarriedCount, ExpendID, n)
+};
 
 }  // namespace
 
@@ -48,13 +55,16 @@ ShipRoom readShipRoom(long shipID) {
 long FreeHoldSpace(long shipID) { return supply::FreeHoldSpace(shipID); }
 
 long FreeQSpace(long shipID) {
-    const double used = db().scalar("SELECT COALESCE(SUM(n * t.QuartersReq), 0) FROM ("
-                                    "  SELECT ExpendID AS id, NumExpend AS n FROM ShipItem WHERE ShipID = ?"
-                                    "  UNION ALL SELECT SCID, Number FROM ShipyardTask WHERE ShipID = ?) x"
-                                    " JOIN Expendables e ON e.ExpendID = x.id JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
-                                    " WHERE t.QuartersReq > 0",
-                                    {shipID, shipID})
-                            .toDoubleOr(0);
+    // The quarters the ship's cargo and its yard tasks' items need.
+    const ExpendableTech tech;
+    double used = 0;
+    for (const CarriedCount& c : rows::query<CarriedCount>(
+             db(),
+             "SELECT id AS ExpendID, SUM(n) AS n FROM ("
+             "  SELECT ExpendID AS id, NumExpend AS n FROM ShipItem WHERE ShipID = ?"
+             "  UNION ALL SELECT SCID, Number FROM ShipyardTask WHERE ShipID = ?) GROUP BY id",
+             {shipID, shipID}))
+        if (const row::TechSystem* t = tech.find(c.ExpendID); t && t->QuartersReq > 0) used += c.n * t->QuartersReq;
     return readShipRoom(shipID).AvailableQuarters - whole(used);
 }
 
@@ -73,7 +83,7 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) 
     }
     const auto expendables = rules<row::Expendables>();
     const auto tech = rules<row::TechSystem>();
-    const row::Expendables* e = expendables->find(ExpendId(static_cast<int32_t>(expendID)));
+    const row::Expendables* e = expendables->find(ExpendId(expendID));
     const row::TechSystem* t = e ? tech->find(e->TechSystemID) : nullptr;
     if (!t) {
         dialogs().message("Cannot find ExpendID in ExpendableCapacity");
@@ -183,9 +193,9 @@ long GetNumberOfExpendType(long expendID, long shipID, bool smallCraft, long sys
 }
 
 long GetExpendIDFromTechID(long techSystemID) {
-    return db()
-        .scalar("SELECT ExpendID FROM Expendables WHERE TechSystemID = ? ORDER BY ExpendID LIMIT 1", {techSystemID})
-        .toLongOr(0);
+    for (const row::Expendables& e : *rules<row::Expendables>())
+        if (e.TechSystemID.value() == techSystemID) return e.ExpendID.value();
+    return 0;
 }
 
 }  // namespace vt::ships

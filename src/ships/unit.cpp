@@ -126,20 +126,21 @@ std::vector<Entry> advanceEntries() {
 
 RaceChoice chooseRace(long raceID) {
     RaceChoice c;
-    auto found = rows::join<row::Race, row::GovType>(
-        db(), "Race LEFT JOIN GovType ON GovType.GovTypeID = Race.GovTypeID WHERE Race.RaceID = ? AND Race.GameID = ?",
-        {raceID, game().nGameID});
-    if (found.empty()) {
+    const auto found = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID});
+    if (!found) {
         dialogs().message("No Record of Race in cboRace_Click");
         return c;
     }
-    const auto& [race, gov] = found.front();
+    const row::Race& race = *found;
+    // A government type without a row has no static grade.
+    const auto govTypes = rules<row::GovType>();
+    const row::GovType* govType = govTypes->find(race.GovTypeID);
     c.found = true;
     c.RaceID = race.RaceID.value();
     c.TechLevel = race.TechLevel;
     c.BaseGradeID = race.BaseGradeID;
     c.AtWar = race.AtWar;
-    c.staticGrade = gov.StaticGradeID > 0;
+    c.staticGrade = govType && govType->StaticGradeID > 0;
     const auto& l = logon();
     if (c.RaceID == l.nDefaultRaceID || l.bSM) {
         c.granted = true;
@@ -536,11 +537,7 @@ bool recordShipBattle(const UnitState& s, const std::string& typedBattleName, in
         const bool shake = ship->Shakedown, newShake = ship->NewShakedown;
         long grade = ship->CrewGradeID.value(), mod = ship->GradeMod;
         const long effective = (shake && !newShake ? grade + mod : grade) - s.baseGradeID + 4;
-        // The difficulty names its column from the fixed list above.
-        const long chance = db().scalar(std::string("SELECT \"") + kBattleDifficulties[difficulty] +
-                                            "\" FROM GradeAdvancement WHERE EffectiveGradeID = ?",
-                                        {effective})
-                                .toLongOr(0);
+        const long chance = fleets::gradeAdvanceChance(effective, difficulty);
         std::string details = "Turn " + std::to_string(game().nGameTurn) + ": " + battleName;
         std::string raceLine;
         if (RollDice(100) <= chance) {

@@ -6,6 +6,7 @@
 #include "core/shorthand.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/rules/expendabletech.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "row/ConHistory.h"
@@ -124,11 +125,11 @@ void makeCampaignShipyards(int32_t raceID) {
     for (auto [expend, number, kind] : {std::tuple<int32_t, int32_t, int32_t>{1, 6, kSmallCraft}, {4, 10, kMiscBuild}}) {
         const std::string item = supply::GetSCDesc(expend);
         if (item.empty()) continue;
-        const double unitCost = db().scalar("SELECT t.Cost FROM Expendables e JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
-                                            " WHERE e.ExpendID = ?",
-                                            {expend})
-                                    .toDoubleOr(0);
-        const double unitSpace = db().scalar("SELECT BuildSpace FROM Expendables WHERE ExpendID = ?", {expend}).toDoubleOr(0);
+        const ExpendableTech tech;
+        const row::TechSystem* t = tech.find(ExpendId(expend));
+        const row::Expendables* e = tech.items().find(ExpendId(expend));
+        const double unitCost = t ? t->Cost : 0;
+        const double unitSpace = e ? e->BuildSpace : 0;
         add(kind, 0, expend, number, unitCost * number, unitSpace * number, unitSpace * number,
             "Build " + std::to_string(number) + " " + item + "s", systemName + " System");
     }

@@ -21,6 +21,7 @@
 #include "row/ShipyardTask.h"
 #include "row/Shipyards.h"
 #include "row/TaskType.h"
+#include "row/TechSystem.h"
 #include "shipyards/lookups.h"
 
 namespace vt::shipyards {
@@ -33,23 +34,33 @@ struct Yards {
     double modules = 0, mobiles = 0, machines = 0;
 };
 
+struct SystemCount {
+    TechSystemId TechSystemID;
+    double n{};
+    VT_COLUMNS(SystemCount, TechSystemID, n)
+};
+
 // The shipyard modules, mobile shipyards and machine shops the complex fleet's ships carry; with
 // `ordinaryOnly` the ships of prefabricated part classes are left out.
 Yards countYards(FleetId complexFleet, bool ordinaryOnly) {
     Yards y;
-    const std::string sql =
-        "SELECT COALESCE(SUM(CASE t.ShipyardType WHEN 1 THEN sc.NumberOfSystems ELSE 0 END), 0) || ' ' ||"
-        " COALESCE(SUM(CASE t.ShipyardType WHEN 2 THEN sc.NumberOfSystems ELSE 0 END), 0) || ' ' ||"
-        " COALESCE(SUM(CASE t.ShipyardType WHEN 3 THEN sc.NumberOfSystems ELSE 0 END), 0)"
-        " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
-        " JOIN ShipComponent sc ON sc.ShipDesignID = c.DesignID JOIN TechSystem t ON t.TechSystemID = sc.TechSystemID"
-        " WHERE s.FleetID = ? AND t.ShipyardType > 0" +
-        std::string(ordinaryOnly ? " AND c.PrefabID = 0" : "");
-    const std::string sums = db().scalar(sql, {complexFleet.value()}).toTextOr("0 0 0");
-    const auto a = sums.find(' '), b = sums.find(' ', a + 1);
-    y.modules = LeadingNumber(sums.substr(0, a));
-    y.mobiles = LeadingNumber(sums.substr(a + 1, b - a - 1));
-    y.machines = LeadingNumber(sums.substr(b + 1));
+    // The fleet's systems summed per tech system, then counted by the kind of yard each is.
+    const auto tech = rules<row::TechSystem>();
+    for (const SystemCount& c : rows::query<SystemCount>(
+             db(),
+             "SELECT sc.TechSystemID, SUM(sc.NumberOfSystems) AS n FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+             " JOIN ShipComponent sc ON sc.ShipDesignID = c.DesignID WHERE s.FleetID = ?" +
+                 std::string(ordinaryOnly ? " AND c.PrefabID = 0" : "") + " GROUP BY sc.TechSystemID",
+             {complexFleet})) {
+        const row::TechSystem* t = tech->find(c.TechSystemID);
+        if (!t) continue;
+        switch (t->ShipyardType) {
+            case 1: y.modules += c.n; break;
+            case 2: y.mobiles += c.n; break;
+            case 3: y.machines += c.n; break;
+            default: break;
+        }
+    }
     return y;
 }
 

@@ -17,6 +17,8 @@
 #include "core/passwords.h"
 #include "core/removal.h"
 #include "core/rounding.h"
+#include "core/rules/expendabletech.h"
+#include "core/rules/kinds.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/state.h"
@@ -33,6 +35,7 @@
 #include "row/Ship.h"
 #include "row/ShipClass.h"
 #include "row/ShipDesign.h"
+#include "row/ShipNameType.h"
 #include "row/ShipyardTask.h"
 #include "row/Shipyards.h"
 #include "row/TaskType.h"
@@ -403,27 +406,47 @@ void ShipyardPanel::PopulateRefitClasses(int32_t classID) {
     if (!refit.items.empty()) chooseRefit(0);
 }
 
+namespace {
+struct TechCount {
+    int32_t TechID{};
+    int64_t n{};
+    VT_COLUMNS(TechCount, TechID, n)
+};
+}  // namespace
+
 void ShipyardPanel::PopulateSCList(int scType) {
     sc.clear();
-    std::string kinds;
-    switch (scType) {
-        case 1: kinds = " AND Expendables.Type = 1"; break;
-        case 2: kinds = " AND Expendables.Type = 2"; break;
-        case 3: kinds = " AND Expendables.Type = 3"; break;
-        case 4: kinds = " AND Expendables.Type = 4"; break;
-        case 5: kinds = " AND Expendables.Type IN (1, 2, 5)"; break;
-        case 6: kinds = " AND Expendables.Type IN (3, 4)"; break;
-        default: break;
-    }
+    // The item types each choice of the list offers.
+    auto offered = [scType](int32_t type) {
+        switch (scType) {
+            case 1: case 2: case 3: case 4: return type == scType;
+            case 5: return type == 1 || type == 2 || type == 5;
+            case 6: return type == 3 || type == 4;
+            default: return true;
+        }
+    };
     double tl = 0;
     const bool tlKnown = ReadLeadingNumber(box.TL, tl);
-    const auto found = rows::join<row::Expendables, row::TechSystem>(
-        db(),
-        "Expendables JOIN TechSystem USING (TechSystemID) JOIN RaceTech rt ON rt.TechID = TechSystem.TechSystemID AND rt.RaceID = ?"
-        " AND rt.Researching IN (0, 2) WHERE (TechSystem.NoteID <> 20 OR (? AND TechSystem.TechLevel <= ?))" +
-            kinds + " ORDER BY TechSystem.TechLevel, TechSystem.Name",
-        {nRaceID, tlKnown ? 1 : 0, tl});
-    for (const auto& [e, t] : found) sc.items.push_back({t.Name, e.ExpendID.value()});
+    // The race's developed systems (a system listed twice for the race is offered twice).
+    std::map<int32_t, int64_t> developed;
+    for (const TechCount& r : rows::query<TechCount>(
+             db(), "SELECT TechID, COUNT(*) AS n FROM RaceTech WHERE RaceID = ? AND Researching IN (0, 2) GROUP BY TechID", {nRaceID}))
+        developed[r.TechID] = r.n;
+    const ExpendableTech tech;
+    std::vector<std::pair<const row::TechSystem*, ExpendId>> found;
+    for (const row::Expendables& e : tech.items()) {
+        const row::TechSystem* t = tech.tech().find(e.TechSystemID);
+        if (!t || !offered(e.Type)) continue;
+        if (t->NoteID == NoteKind::TechLevelLimited && !(tlKnown && t->TechLevel <= tl)) continue;
+        const auto d = developed.find(t->TechSystemID.value());
+        if (d == developed.end()) continue;
+        for (int64_t i = 0; i < d->second; ++i) found.emplace_back(t, e.ExpendID);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.first->TechLevel != b.first->TechLevel) return a.first->TechLevel < b.first->TechLevel;
+        return lessNoCase(a.first->Name, b.first->Name);
+    });
+    for (const auto& [t, id] : found) sc.items.push_back({t->Name, id.value()});
 }
 
 void ShipyardPanel::PopulateShipList() {
@@ -634,10 +657,11 @@ void ShipyardPanel::chooseSC(int index) {
         box.Rate.clear();
         return;
     }
-    const auto found = rows::join<row::Expendables, row::TechSystem>(
-        db(), "Expendables JOIN TechSystem USING (TechSystemID) WHERE Expendables.ExpendID = ?", {sc.id()});
-    if (found.empty()) return;
-    const auto& [e, t] = found.front();
+    const ExpendableTech tech;
+    const row::TechSystem* found = tech.find(ExpendId(sc.id()));
+    if (!found) return;
+    const row::Expendables& e = *tech.items().find(ExpendId(sc.id()));
+    const row::TechSystem& t = *found;
     nExpendType = e.Type;
     if (nTaskTypeID >= kSmallCraft && nTaskTypeID <= kMiscBuild) {
         const bool prep = nTaskTypeID == kPrepFighters;
@@ -724,8 +748,9 @@ void ShipyardPanel::setNames(bool on) {
 void ShipyardPanel::newName() {
     poolNames.clear();
     const auto c = rows::find<row::ShipClass>(db(), ShipClassId(nClassID));
-    const Variant column = c ? db().scalar("SELECT ColumnName FROM ShipNameType WHERE ShipNameTypeID = ?", {c->NameTypeID}) : Variant();
-    poolNames = freeNames(column.isNull() || column.isEmpty() ? std::string() : column.toText(), nRaceID);
+    const auto types = rules<row::ShipNameType>();
+    const row::ShipNameType* type = c ? types->find(ShipNameTypeId(c->NameTypeID)) : nullptr;
+    poolNames = freeNames(type ? type->ColumnName : std::string(), nRaceID);
     shown.names = true;
 }
 
@@ -942,10 +967,14 @@ bool ShipyardPanel::addTask() {
     };
     const bool oneMonth = t.BuildRate >= t.TotalSpaces;
     if (shown.schedSC && tick.sc && oneMonth) {
-        auto tech = rules<row::TechSystem>();
-        for (const auto& [standard, item] : rows::join<row::ClassSC, row::Expendables>(
-                 db(), "ClassSC JOIN Expendables USING (ExpendID) WHERE ClassSC.ClassID = ? ORDER BY ClassSC.ClassSCID", {t.ClassID})) {
-            const row::TechSystem* ts = tech->find(item.TechSystemID);
+        // A small craft row whose item has no rules row makes no child.
+        const ExpendableTech tech;
+        for (const row::ClassSC& standard :
+             rows::select<row::ClassSC>(db(), "WHERE ClassID = ? ORDER BY ClassSCID", {t.ClassID})) {
+            const row::Expendables* found = tech.items().find(standard.ExpendID);
+            if (!found) continue;
+            const row::Expendables& item = *found;
+            const row::TechSystem* ts = tech.tech().find(item.TechSystemID);
             child(kSmallCraft, standard.Number * static_cast<float>(item.BuildSpace),
                   standard.Number * static_cast<double>(ts ? static_cast<float>(ts->Cost) : 0.0f),
                   std::to_string(standard.Number) + "x " + (ts ? ts->Name : std::string()));

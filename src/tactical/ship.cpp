@@ -140,7 +140,7 @@ void Ship::LoadComponents() {
             }
             const std::string key = std::to_string(id);
             if (Components.contains(key)) continue;
-            Components.add({t->Name, id, c.NumberOfSystems, hit, t->Code, t->EMBonus, t->AttDefBonus, static_cast<int32_t>(t->NoteID.value()),
+            Components.add({t->Name, id, c.NumberOfSystems, hit, t->Code, t->EMBonus, t->AttDefBonus, t->NoteID,
                             t->WeaponType, t->CSDisplayLevel, range},
                            key);
         }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "row/ids.h"
 #include "tactical/keyed.h"
 
 namespace vt::tactical {
@@ -16,7 +17,9 @@ struct Component {
     std::string ComponentName;
     int32_t TechSystemID = 0, NumSys = 0, NumSysDamaged = 0;
     std::string Code;
-    int32_t EMBonus = 0, AttDefBonus = 0, NoteID = 0, WeaponType = 0, CSDisplayLevel = 0, WpnMaxRange = 0;
+    int32_t EMBonus = 0, AttDefBonus = 0;
+    NoteId NoteID;  // what the system is: compare with NoteKind
+    int32_t WeaponType = 0, CSDisplayLevel = 0, WpnMaxRange = 0;
     int32_t working() const { return NumSys - NumSysDamaged; }
 };
 struct Ordnance {

@@ -4,6 +4,10 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/rows.h"
+#include "core/rules/expendabletech.h"
+#include "row/ClassSC.h"
+#include "row/ShipyardTask.h"
 #include "core/shorthand.h"
 #include "core/state.h"
 
@@ -41,14 +45,33 @@ int64_t lastTask() { return db().scalar("SELECT COALESCE(MAX(TaskID), 0) FROM Sh
 
 void UpdateSCTasks() {
     const int64_t before = lastTask();
-    db().execute("INSERT INTO ShipyardTask (GameID, RaceID, ShipyardID, SystemID, FleetID, ClassID, UnitName, TaskTypeID, TotalSpaces,"
-                 " BuildRate, TaskDescription, ParentTaskID, Cost)"
-                 " SELECT p.GameID, p.RaceID, p.ShipyardID, p.SystemID, p.FleetID, p.ClassID, p.UnitName, 9, e.BuildSpace * c.Number,"
-                 " e.BuildSpace * c.Number, c.Number || 'x ' || t.Name, p.TaskID, t.Cost * c.Number"
-                 " FROM (SELECT p.*" + dueParents("BuildSC", 9) + ") p JOIN ClassSC c ON c.ClassID = p.ClassID"
-                 " JOIN Expendables e ON e.ExpendID = c.ExpendID JOIN TechSystem t ON t.TechSystemID = e.TechSystemID"
-                 " ORDER BY p.TaskID, c.rowid",
-                 {L(game().nGameID)});
+    // One child per small craft row of the parent's class, its size and price from the rules; a
+    // row whose item has no rules rows makes none.
+    const ExpendableTech tech;
+    for (const auto& [parent, craft] : rows::join<row::ShipyardTask, row::ClassSC>(
+             db(),
+             "ShipyardTask JOIN ClassSC ON ClassSC.ClassID = ShipyardTask.ClassID WHERE ShipyardTask.TaskID IN (SELECT p.TaskID" +
+                 dueParents("BuildSC", 9) + ") ORDER BY ShipyardTask.TaskID, ClassSC.rowid",
+             {L(game().nGameID)})) {
+        const row::TechSystem* t = tech.find(craft.ExpendID);
+        if (!t) continue;
+        const row::Expendables& e = *tech.items().find(craft.ExpendID);
+        row::ShipyardTask child;
+        child.GameID = parent.GameID;
+        child.RaceID = parent.RaceID;
+        child.ShipyardID = parent.ShipyardID;
+        child.SystemID = parent.SystemID;
+        child.FleetID = parent.FleetID;
+        child.ClassID = parent.ClassID;
+        child.UnitName = parent.UnitName;
+        child.TaskTypeID = TaskTypeId(9);
+        child.TotalSpaces = e.BuildSpace * craft.Number;
+        child.BuildRate = child.TotalSpaces;
+        child.TaskDescription = std::to_string(craft.Number) + "x " + t->Name;
+        child.ParentTaskID = parent.TaskID;
+        child.Cost = t->Cost * craft.Number;
+        rows::insert(db(), child);
+    }
     if (lastTask() > before) bookChildren(before, 9, "SCBuildCost");
 }
 

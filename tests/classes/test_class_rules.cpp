@@ -18,17 +18,17 @@ namespace build = test::build;
 
 TEST_F(ClassTest, ReaderReadsEveryColumnTheWindowsUse) {
     db().execute("UPDATE ShipClass SET Collier = 1, Obsolete = 2, MagazineCapacity = 2.5, Notes = NULL WHERE ShipClassID = ?", {kestrel});
-    auto r = loadShipClass(static_cast<int32_t>(kestrel));
+    auto r = loadShipClass(ShipClassId(kestrel));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->ClassName, "Kestrel");
-    EXPECT_EQ(r->RaceID, race);
-    EXPECT_EQ(r->DesignID, design);
+    EXPECT_EQ(r->RaceID.value(), race);
+    EXPECT_EQ(r->DesignID.value(), design);
     EXPECT_TRUE(r->Collier);
     EXPECT_FALSE(r->Obsolete);  // only 1 is set
     EXPECT_DOUBLE_EQ(r->MagazineCapacity, 2.5);
     EXPECT_EQ(r->Notes, "");
     EXPECT_EQ(r->TotalNumber, 8);
-    EXPECT_FALSE(loadShipClass(99999));
+    EXPECT_FALSE(loadShipClass(ShipClassId(99999)));
 }
 
 TEST_F(ClassTest, SmallCraftListHoldsTheKnownCraftByLevelThenName) {
@@ -110,7 +110,7 @@ TEST_F(ClassTest, SaveClassWritesItsColumnsAndRecomputesTheLoadoutRates) {
     ClassSettings s = settings(kestrel, race);
     s.commandClassID = static_cast<int32_t>(lance);
     ASSERT_TRUE(saveClass(s));
-    auto r = loadShipClass(static_cast<int32_t>(kestrel));
+    auto r = loadShipClass(ShipClassId(kestrel));
     EXPECT_EQ(r->ClassName, "Valiant");
     EXPECT_EQ(r->Notes, "Fast escort");
     EXPECT_DOUBLE_EQ(r->AmmoCost, 50);
@@ -118,11 +118,11 @@ TEST_F(ClassTest, SaveClassWritesItsColumnsAndRecomputesTheLoadoutRates) {
     EXPECT_DOUBLE_EQ(r->MagazineCapacity, 2.5);
     EXPECT_DOUBLE_EQ(r->MagazineCapacitySF, 1.5);
     EXPECT_EQ(r->NameTypeID, 2);
-    EXPECT_EQ(r->CommandClassID, lance);
+    EXPECT_EQ(r->CommandClassID.value(), lance);
     EXPECT_DOUBLE_EQ(r->Resupply, 3);
     EXPECT_EQ(r->NameAndType, "VALIANT class CA  ");
     // Not written by Save Class: the refit class and the flags keep what was stored.
-    EXPECT_EQ(r->RefitClassID, lance);
+    EXPECT_EQ(r->RefitClassID.value(), lance);
     EXPECT_TRUE(r->Collier);
     // Two ships in a fleet at readiness 3: missile sum 2 x 2.5 x 0.5 = 2.5, fighter 2 x 1.5 x 0.2 = 0.6.
     EXPECT_DOUBLE_EQ(value("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 40);
@@ -231,7 +231,7 @@ TEST_F(ClassTest, PrefabClassStandsForItsSource) {
     db().execute("UPDATE ShipClass SET HullSpaces = 20, Cost = 100 WHERE ShipClassID = ?", {kestrel});
     const int32_t id = addPrefab(static_cast<int32_t>(kestrel));
     ASSERT_GT(id, 0);
-    auto p = loadShipClass(id);
+    auto p = loadShipClass(ShipClassId(id));
     EXPECT_EQ(p->ClassName, "Prefab Kestrel");
     EXPECT_EQ(p->NameAndType, "Prefab Kestrel");
     EXPECT_EQ(p->HullType, "Prefab Parts");

@@ -239,6 +239,29 @@ TEST_F(RecordsTest, CopyKeepsEveryAttribute) {
     }
 }
 
+TEST_F(RecordsTest, ClassCopyPrefixesItsNamesButLeavesAMissingNameAndTypeMissing) {
+    WorkingDesign d = destroyer("Alpha");
+    auto id = save(d);
+    const long named = addClass(*id, "Alpha");
+    const long bare = addClass(*id, "Beta");
+    db().execute("update ShipClass set NameAndType = 'ALPHA class DD', NameTypeID = 3 where ShipClassID = ?", {named});
+    ShipClassId a, b;
+    runAction("CopyClass", [&] {
+        a = CopyClass(ShipClassId(named), ShipDesignId(*id));
+        b = CopyClass(ShipClassId(bare), ShipDesignId(*id));
+    });
+    auto text = [&](const char* column, ShipClassId c) {
+        return db().scalar(std::string("select ") + column + " from ShipClass where ShipClassID = ?", {c});
+    };
+    EXPECT_EQ(text("ClassName", a).toText(), "Copy of Alpha");
+    EXPECT_EQ(text("NameAndType", a).toText(), "Copy of ALPHA class DD");
+    EXPECT_EQ(text("NameTypeID", a).toLong(), 0);
+    EXPECT_EQ(text("MagazineCapacitySF", a).toLong(), 30);
+    // Without a name and type the copy has none either, not "Copy of ".
+    EXPECT_EQ(text("NameAndType", b).toTextOr(""), "");
+    EXPECT_EQ(text("ClassName", b).toText(), "Copy of Beta");
+}
+
 TEST_F(RecordsTest, DeleteTakesEverythingThatHangsOnTheDesign) {
     WorkingDesign d = destroyer("Alpha");
     auto id = save(d);

@@ -5,6 +5,7 @@
 
 #include "core/dice.h"
 #include "core/menuguards.h"
+#include "core/rules/catalogue.h"
 #include "ships/shipnames.h"
 #include "ships/unit.h"
 #include "shiptest.h"
@@ -357,6 +358,7 @@ TEST_F(Commands, BattleRollAgainstTheChanceAndTheGradeCap) {
     // At grade 7 a rise keeps 7 and is still told.
     db().execute("UPDATE Ship SET CrewGradeID = 7 WHERE ShipID = ?", {shown});
     db().execute("UPDATE GradeAdvancement SET Hard = 100 WHERE EffectiveGradeID = 8");
+    reloadRules();  // the rules changed under the catalogue
     dice::script({100});
     ASSERT_TRUE(recordShipBattle(st, "Last", 3));
     EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {shown}), 7);

@@ -301,9 +301,9 @@ void frmClass::cboClass_Click() {
         return;
     }
     const ShipClassRow& r = d->row;
-    nClassID_ = r.ShipClassID;
+    nClassID_ = r.ShipClassID.value();
     updateClassCommands();
-    nClassDesignID_ = r.DesignID;
+    nClassDesignID_ = r.DesignID.value();
     nClassBoatBayPoints_ = r.BoatBayPoints;
     nClassHangarBays_ = r.HangarBays;
     nClassXOGRacks_ = d->xogRacks;
@@ -329,8 +329,8 @@ void frmClass::cboClass_Click() {
     ui_->txtFighterMoney->setText(q(d->fighterMoney));
     nMagazineTotal_ = d->magazineTotal;
     selectData(ui_->cboNameType, r.NameTypeID);
-    selectData(ui_->cboCommandClass, r.CommandClassID);
-    selectData(ui_->cboRefitClass, r.RefitClassID);
+    selectData(ui_->cboCommandClass, r.CommandClassID.value());
+    selectData(ui_->cboRefitClass, r.RefitClassID.value());
     fillShips(d->ships);
     ui_->lstSC->clear();
     for (const auto& c : d->smallCraft) ui_->lstSC->addItem(q(c.text));

@@ -38,7 +38,7 @@ frmDamagedShips::frmDamagedShips(QWidget* parent) : QWidget(parent), ui_(std::ma
                                              col("Location", 1600, &DamagedShipRow::location, Qt::AlignCenter),
                                              col("Damaged Hull Spaces", 1000, &DamagedShipRow::hull, Qt::AlignCenter),
                                              col("Repair Cost", 1000, &DamagedShipRow::cost, Qt::AlignCenter)},
-                                            [](const DamagedShipRow& r) { return static_cast<long>(r.shipID); }, this);
+                                            [](const DamagedShipRow& r) -> long { return r.shipID; }, this);
     QTableView* g = ui_->grdShips;
     showModel(g, ships_);
     QHeaderView* head = g->horizontalHeader();
@@ -79,7 +79,7 @@ void frmDamagedShips::PopulateRaceList() {
 void frmDamagedShips::cboRace_Click() {
     QComboBox* c = ui_->cboRace;
     if (c->currentIndex() < 0) return;
-    const auto raceID = static_cast<int32_t>(c->currentData().toLongLong());
+    const int32_t raceID = c->currentData().toInt();
     bool granted = false;
     runAction("cboRace_Click", [&] { granted = damage::damagedShipsAccess(raceID); });
     if (granted) {
@@ -90,9 +90,9 @@ void frmDamagedShips::cboRace_Click() {
     dialogs().message("You cannot view damaged ships of the " + c->currentText().toStdString());
 }
 
-void frmDamagedShips::PopulateShipList(long shipRaceID) {
+void frmDamagedShips::PopulateShipList(int32_t shipRaceID) {
     std::vector<DamagedShipRow> rows;
-    runAction("PopulateShipList", [&] { rows = damage::damagedShips(static_cast<int32_t>(shipRaceID)); });
+    runAction("PopulateShipList", [&] { rows = damage::damagedShips(shipRaceID); });
     ships_->setRows(std::move(rows));
 }
 

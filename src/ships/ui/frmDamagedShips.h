@@ -20,7 +20,7 @@ public:
     ~frmDamagedShips() override;
 
     void PopulateRaceList();
-    void PopulateShipList(long shipRaceID);
+    void PopulateShipList(int32_t shipRaceID);
     void cboRace_Click();
     // A click on the grid: the ship of the row clicked, 0 for none.
     void grdShips_Click(long shipID);
