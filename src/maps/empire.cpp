@@ -25,20 +25,18 @@
 #include "row/rules.h"
 #include "universe/habitability.h"
 #include "universe/icn.h"
-#include "core/shorthand.h"
 
 namespace vt {
 
 namespace {
 
-using vt::shorthand::L;
 Database& gdb() { return dbVeltrane(); }
 std::string num(double v) { return NumberText(v); }
 
 // Sets the race's stock of an item in a system, adding the row when it has none.
 void setItem(int32_t race, int32_t sys, int32_t expendID, int32_t number) {
     gdb().execute("update SystemItem set NumExpend = ? where RaceID = ? and SystemID = ? and ExpendID = ?",
-                  {L(number), L(race), L(sys), L(expendID)});
+                  {number, RaceId(race), SystemId(sys), ExpendId(expendID)});
     if (gdb().changes() > 0) return;
     row::SystemItem item;
     item.SystemID = SystemId(sys);
@@ -49,13 +47,13 @@ void setItem(int32_t race, int32_t sys, int32_t expendID, int32_t number) {
 }
 
 bool bookMisc(int32_t race, double cost) {
-    gdb().execute("update EconomicTurns set MiscExp = MiscExp + ? where RaceID = ?", {Variant(cost), L(race)});
+    gdb().execute("update EconomicTurns set MiscExp = MiscExp + ? where RaceID = ?", {Variant(cost), RaceId(race)});
     return gdb().changes() > 0;
 }
 
 void setSurveyColumn(int32_t race, int32_t sys, const char* column, int32_t value) {
     gdb().execute(std::string("update RaceSysSurvey set ") + column + " = ? where RaceID = ? and SystemID = ?",
-                  {L(value), L(race), L(sys)});
+                  {value, RaceId(race), SystemId(sys)});
 }
 
 struct NetRow {
@@ -350,7 +348,7 @@ std::vector<std::string> populateTakeovers(int32_t raceID, const std::vector<Sys
                 other(m.RaceID.value());
         }
         for (const auto& [race, n] : byRace) {
-            const Variant title = gdb().scalar("select RaceTitle from Race where RaceID = ?", {L(race)});
+            const Variant title = gdb().scalar("select RaceTitle from Race where RaceID = ?", {RaceId(race)});
             lines.push_back(s->SystemName + ": " + num(n) + (n == 1 ? " body of " : " bodies of ") +
                             (title.isNull() ? "race " + num(race) : title.toText()));
         }
@@ -379,9 +377,9 @@ void populateSystems(int32_t raceID, const std::vector<System*>& systems, const 
         for (const auto& [beltID, distance] : belts) {
             const double pop = roundHalfEven(ast.pop), iu = roundHalfEven(ast.iu);
             const char* gone = "(select MoonID from Moon where PlanetID = ?)";
-            db.execute(std::string("delete from MoonName where MoonID in ") + gone, {L(beltID)});
-            db.execute(std::string("delete from RacePCF where MoonID > 0 and MoonID in ") + gone, {L(beltID)});
-            db.execute("delete from Moon where PlanetID = ?", {L(beltID)});
+            db.execute(std::string("delete from MoonName where MoonID in ") + gone, {PlanetId(beltID)});
+            db.execute(std::string("delete from RacePCF where MoonID > 0 and MoonID in ") + gone, {PlanetId(beltID)});
+            db.execute("delete from Moon where PlanetID = ?", {PlanetId(beltID)});
             const int positions = 6 * (static_cast<int>(std::floor((distance - 1) / 12)) + 1);
             for (int r = 1; r <= positions; ++r)
                 for (char letter = 'A'; letter <= 'E'; ++letter) {
@@ -404,7 +402,7 @@ void populateSystems(int32_t raceID, const std::vector<System*>& systems, const 
             if (!c.active()) continue;
             db.execute(std::string("update Moon set Population = ?, IU = ?, RaceID = ? where ") + kSystemMoons +
                            " and Type = ?",
-                       {Variant(roundHalfEven(c.pop)), Variant(roundHalfEven(c.iu)), L(raceID), L(s->SystemID),
+                       {Variant(roundHalfEven(c.pop)), Variant(roundHalfEven(c.iu)), RaceId(raceID), SystemId(s->SystemID),
                         Variant(std::string(cls == 3 ? "O2" : "O1"))});
         }
     }
@@ -415,7 +413,7 @@ void populateSystems(int32_t raceID, const std::vector<System*>& systems, const 
 std::string sectorNameRefusal(int32_t raceID, const std::string& name) {
     const long n = gdb().scalar("select count(*) from AdminCommand where RaceID = ? and Sector <> 0 and "
                                 "lower(trim(ACDescription)) = lower(trim(?))",
-                                {L(raceID), Variant(name)})
+                                {RaceId(raceID), Variant(name)})
                        .toLong();
     return n > 0 ? "There is already a sector named " + name + ". Please choose another name" : std::string();
 }
@@ -436,8 +434,8 @@ int32_t createSector(int32_t raceID, const std::string& typedName, int32_t capit
     rows::insert(db, sector);
     const int32_t id = sector.AdminCommandID.value();
     if (!systemIDs.empty()) {
-        Params p{L(id), L(raceID)};
-        for (int32_t s : systemIDs) p.push_back(L(s));
+        Params p{AdminCommandId(id), RaceId(raceID)};
+        for (int32_t s : systemIDs) p.push_back(SystemId(s));
         db.execute("update RaceSysSurvey set SectorID = ? where RaceID = ? and SystemID in (" +
                        placeholders(systemIDs.size()) + ")",
                    p);
@@ -463,10 +461,10 @@ int32_t transferPops(int32_t fromRace, int32_t toRace, const std::vector<int32_t
     for (int32_t sys : systemIDs) {
         db.execute("update Planet set RaceID = ? where RaceID = ? and StarID in "
                    "(select StarID from Star where SystemID = ?)",
-                   {L(toRace), L(fromRace), L(sys)});
+                   {RaceId(toRace), RaceId(fromRace), SystemId(sys)});
         changed += db.changes();
         db.execute(std::string("update Moon set RaceID = ? where RaceID = ? and ") + kSystemMoons,
-                   {L(toRace), L(fromRace), L(sys)});
+                   {RaceId(toRace), RaceId(fromRace), SystemId(sys)});
         changed += db.changes();
     }
     return changed;
@@ -519,18 +517,18 @@ void transferSystems(int32_t fromRace, int32_t toRace, const std::vector<const S
         db.execute("insert into RaceWPSurvey (RaceID, WarpPointID) select ?, M.WarpPointID from (" + mine +
                        ") M where not exists (select 1 from RaceWPSurvey X where X.RaceID = ? and "
                        "X.WarpPointID = M.WarpPointID)",
-                   {L(toRace), L(fromRace), sys, L(toRace)});
+                   {RaceId(toRace), RaceId(fromRace), sys, RaceId(toRace)});
         db.execute("update RaceWPSurvey set Charted = 1 where RaceID = ? and Charted = 0 and WarpPointID in (" + mine +
                        " and R.Charted = 1)",
-                   {L(toRace), L(fromRace), sys});
+                   {RaceId(toRace), RaceId(fromRace), sys});
         // Explored points whose far end the receiver knows: both ends become known and explored.
         const std::string explored =
             "select W.WarpPointID, W.WPLink from RaceWPSurvey R join WarpPoint W on W.WarpPointID = R.WarpPointID "
             "where R.RaceID = ? and W.SystemID = ? and R.Explored = 1 and W.WPLink > 0 "
             "and exists (select 1 from RaceWPSurvey O where O.RaceID = ? and O.WarpPointID = W.WarpPointID and "
             "O.Explored = 0) and exists (select 1 from RaceWPSurvey F where F.RaceID = ? and F.WarpPointID = W.WPLink)";
-        const Params ep{L(fromRace), sys, L(toRace), L(toRace)};
-        Params far{L(toRace)};
+        const Params ep{RaceId(fromRace), sys, RaceId(toRace), RaceId(toRace)};
+        Params far{RaceId(toRace)};
         far.insert(far.end(), ep.begin(), ep.end());
         Params near = far;
         db.execute("update RaceWPSurvey set Charted = 1, Explored = 1 where RaceID = ? and WarpPointID in "

@@ -9,6 +9,8 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
 #include "core/state.h"
 #include "economy/mapvalues.h"
 #include "row/AdminCommand.h"
@@ -85,9 +87,9 @@ void fleetLines(Context& c, int32_t systemID, MapBox& box) {
         add(c.raceID, f.FleetName);
     for (const auto& [f] : rows::join<row::Fleet>(
              c.db, "Fleet JOIN Relationship ON Relationship.RaceOneID = Fleet.RaceID AND Relationship.RaceTwoID = ?1 "
-                   "WHERE Fleet.SystemID = ?2 AND Fleet.Visible = 1 AND Relationship.PoliticalStateID > 6 ORDER BY "
+                   "WHERE Fleet.SystemID = ?2 AND Fleet.Visible = 1 AND Relationship.PoliticalStateID >= ?3 ORDER BY "
                    "Fleet.FleetID",
-             {Variant(c.raceID), Variant(systemID)}))
+             {Variant(c.raceID), Variant(systemID), politicalStateId(PoliticalKind::MilitaryAlliance)}))
         add(f.RaceID.value(), f.FleetName);
     int n = 0;
     for (const auto& [race, name] : lines) {
@@ -304,13 +306,15 @@ WarpDrawing warpLines(int32_t raceID, const std::vector<MapBox>& boxes, bool ove
     };
     std::map<int32_t, End> ends;
     std::vector<int32_t> order;
-    for (const auto& [w, t, r] : rows::join<row::WarpPoint, row::WarpPointType, row::RaceWPSurvey>(
+    const auto types = rules<row::WarpPointType>();
+    for (const auto& [w, r] : rows::join<row::WarpPoint, row::RaceWPSurvey>(
              db,
-             "WarpPoint JOIN WarpPointType ON WarpPointType.WarpPointType = WarpPoint.WarpPointType JOIN RaceWPSurvey ON "
-             "RaceWPSurvey.WarpPointID = WarpPoint.WarpPointID WHERE RaceWPSurvey.RaceID = ? ORDER BY "
-             "RaceWPSurvey.RaceWPSurvey",
+             "WarpPoint JOIN RaceWPSurvey ON RaceWPSurvey.WarpPointID = WarpPoint.WarpPointID WHERE RaceWPSurvey.RaceID = ? "
+             "ORDER BY RaceWPSurvey.RaceWPSurvey",
              {Variant(raceID)})) {
-        if (ends.emplace(w.WarpPointID.value(), End{w.SystemID.value(), w.WPLink, w.WarpPointType, t.Capacity,
+        const row::WarpPointType* t = types->find(w.WarpPointType);
+        if (!t) continue;  // a point of a type the rules lack is not drawn
+        if (ends.emplace(w.WarpPointID.value(), End{w.SystemID.value(), w.WPLink, w.WarpPointType, t->Capacity,
                                                     r.Explored == 1, r.Hide == 1})
                 .second)
             order.push_back(w.WarpPointID.value());

@@ -18,7 +18,6 @@
 #include "row/SystemNotes.h"
 #include "row/WarpPoint.h"
 #include "universe/survey.h"
-#include "core/shorthand.h"
 
 namespace vt {
 
@@ -39,7 +38,6 @@ MapRunState& mapRunState() {
 
 namespace {
 
-using vt::shorthand::id;
 
 // An entry of a list: its record's id and its text.
 struct ListEntry {
@@ -176,17 +174,17 @@ std::optional<MapRaceRow> readMapRace(int32_t raceID) {
 }
 
 void saveViewOption(int32_t raceID, int32_t viewOption) {
-    dbVeltrane().execute("update Race set RaceViewOption = ? where RaceID = ?", {id(viewOption), id(raceID)});
+    dbVeltrane().execute("update Race set RaceViewOption = ? where RaceID = ?", {viewOption, RaceId(raceID)});
 }
 
 void saveReverseST(int32_t raceID, int32_t reverse) {
-    dbVeltrane().execute("update Race set ReverseST = ? where RaceID = ?", {id(reverse ? 1 : 0), id(raceID)});
+    dbVeltrane().execute("update Race set ReverseST = ? where RaceID = ?", {reverse ? 1 : 0, RaceId(raceID)});
 }
 
 bool saveMapColour(int32_t raceID, int32_t red, int32_t green, int32_t blue) {
     auto& db = dbVeltrane();
     db.execute("update Race set MapRed = ?, MapGreen = ?, MapBlue = ? where RaceID = ?",
-               {id(red), id(green), id(blue), id(raceID)});
+               {red, green, blue, RaceId(raceID)});
     return db.changes() > 0;
 }
 
@@ -293,7 +291,7 @@ bool setSystemKnowledge(int32_t raceID, int32_t systemID, const std::string& col
     if (!col) throw VtError(5, "setSystemKnowledge", "Not a column of the side panel: " + column);
     auto& db = dbVeltrane();
     db.execute(std::string("update RaceSysSurvey set ") + col + " = ? where RaceID = ? and SystemID = ?",
-               {id(value), id(raceID), id(systemID)});
+               {value, RaceId(raceID), SystemId(systemID)});
     return db.changes() > 0;
 }
 
@@ -344,7 +342,7 @@ SurveySaveResult saveSurveyPoints(int32_t raceID, int32_t systemID, const Survey
     if (v[1] == 200 && detailedBefore < 200) limit = 12;
     else if (v[0] == 200 && roughBefore < 200) limit = 7;
     if (limit == 0) return r;
-    const Params p{id(raceID), id(systemID), id(limit)};
+    const Params p{RaceId(raceID), SystemId(systemID), limit};
     for (const row::WarpPoint& w : rows::select<row::WarpPoint>(
              db,
              "WHERE SystemID = ? AND WarpPointType < ? AND NOT EXISTS (SELECT 1 FROM RaceWPSurvey S WHERE "
@@ -361,10 +359,10 @@ SurveySaveResult saveSurveyPoints(int32_t raceID, int32_t systemID, const Survey
 void saveSystemNote(int32_t raceID, int32_t systemID, const std::string& text) {
     auto& db = dbVeltrane();
     db.execute("update SystemNotes set Notes = ? where RaceID = ? and SystemID = ?",
-               {Variant(text), id(raceID), id(systemID)});
+               {Variant(text), RaceId(raceID), SystemId(systemID)});
     if (db.changes() == 0)
         db.execute("insert into SystemNotes (RaceID, SystemID, Notes) values (?, ?, ?)",
-                   {id(raceID), id(systemID), Variant(text)});
+                   {RaceId(raceID), SystemId(systemID), Variant(text)});
 }
 
 std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder) {
@@ -388,6 +386,6 @@ void saveGridSize(int32_t raceID, const std::string& text) {
         dialogs().message(refusal);
         return;
     }
-    dbVeltrane().execute("update Race set RaceGridSize = ? where RaceID = ?", {Variant(*v), id(raceID)});
+    dbVeltrane().execute("update Race set RaceGridSize = ? where RaceID = ?", {Variant(*v), RaceId(raceID)});
 }
 }  // namespace vt

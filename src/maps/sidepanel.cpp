@@ -9,6 +9,7 @@
 #include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "row/GroupItems.h"
@@ -132,8 +133,8 @@ std::vector<OOBNode> orderOfBattle(int32_t raceID, int32_t systemID) {
              "select F.FleetID, F.FleetName, F.ReadinessID, R.RaceName from Fleet F join Race R on "
              "R.RaceID = F.RaceID where F.SystemID = ? and F.Visible = 1 and F.RaceID <> ? and exists "
              "(select 1 from Relationship X where X.RaceOneID = F.RaceID and X.RaceTwoID = ? and "
-             "X.PoliticalStateID > 6)",
-             {system, race, race})) {
+             "X.PoliticalStateID >= ?)",
+             {system, race, race, politicalStateId(PoliticalKind::MilitaryAlliance)})) {
         OOBNode node{f.FleetName + " (" + f.RaceName + ")", "F" + numText(f.FleetID.value()), true, {}};
         if (f.ReadinessID.value() == 1) node.text += " -  M/B";
         addShips(node, f.FleetID, false);

@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/rules/kinds.h"
 #include "core/settings.h"
 #include "row/Fleet.h"
 #include "row/Race.h"
@@ -95,8 +96,8 @@ std::vector<FleetEntry> fleetsAt(int32_t raceID, int32_t systemID) {
     for (const auto& [f, r] : rows::join<row::Fleet, row::Race>(
              db, "Fleet JOIN Race ON Race.RaceID = Fleet.RaceID WHERE Fleet.SystemID = ?1 AND Fleet.Visible = 1 AND "
                  "Fleet.RaceID <> ?2 AND EXISTS (SELECT 1 FROM Relationship WHERE RaceOneID = Fleet.RaceID AND "
-                 "RaceTwoID = ?2 AND PoliticalStateID > 6) ORDER BY Fleet.FleetID",
-             {Variant(systemID), Variant(raceID)}))
+                 "RaceTwoID = ?2 AND PoliticalStateID >= ?3) ORDER BY Fleet.FleetID",
+             {Variant(systemID), Variant(raceID), politicalStateId(PoliticalKind::MilitaryAlliance)}))
         out.push_back({f.FleetID.value(), f.FleetName + " (" + r.RaceName + ")", true});
     return out;
 }

@@ -14,6 +14,7 @@
 #include "row/Expendables.h"
 #include "row/Fleet.h"
 #include "row/MoveImpulses.h"
+#include "row/PoliticalState.h"
 #include "row/Notes.h"
 #include "row/Race.h"
 #include "row/Ship.h"
@@ -242,6 +243,18 @@ TEST_F(RowsTest, NamedExpendKindsAreInTheManifestAndNameTheirBuoys) {
         ASSERT_NE(system, nullptr);
         EXPECT_EQ(system->Name, text);
     }
+}
+
+TEST_F(RowsTest, TheNamedAllianceIsInTheManifestAndDescribesItsRow) {
+    std::set<int32_t> manifest;
+    for (const auto& f : embedded::files("rules/manifest/"))
+        for (const auto& r : parseCsv(f.content))
+            if (r.size() >= 3 && r[0] == "PoliticalState" && r[1] == "PoliticalStateID") manifest.insert(std::stoi(r[2]));
+    const PoliticalStateId alliance = politicalStateId(PoliticalKind::MilitaryAlliance);
+    EXPECT_TRUE(manifest.count(alliance.value()));
+    const row::PoliticalState* state = rules<row::PoliticalState>()->find(alliance);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->Description, "Military Alliance");
 }
 
 }  // namespace

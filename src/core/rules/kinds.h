@@ -60,4 +60,11 @@ enum class ExpendKind : int32_t {
 constexpr ExpendId expendId(ExpendKind k) { return ExpendId(static_cast<int32_t>(k)); }
 constexpr bool operator==(ExpendId id, ExpendKind k) { return id.value() == static_cast<int32_t>(k); }
 
+// PoliticalState.PoliticalStateID: a military alliance and every closer relation above it.
+enum class PoliticalKind : int32_t {
+    MilitaryAlliance = 7,
+};
+
+constexpr PoliticalStateId politicalStateId(PoliticalKind k) { return PoliticalStateId(static_cast<int32_t>(k)); }
+
 }  // namespace vt
