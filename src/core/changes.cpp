@@ -1,17 +1,18 @@
 #include "core/changes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "core/errors.h"
 
 namespace vt {
 
+// Table names are ASCII (the database folds only ASCII letters in them). This runs for every row
+// a statement writes, so it folds the letters itself rather than call the locale's tolower.
 bool Changes::NoCase::operator()(std::string_view a, std::string_view b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&](char x, char y) { return static_cast<unsigned char>(lower(x)) < static_cast<unsigned char>(lower(y)); });
 }
 
 void Changes::add(std::string_view table, int64_t id) {

@@ -78,11 +78,11 @@ std::string arrivalSystemName(RaceId raceID, SystemId systemID) {
 }
 
 // The due fleets of one selection: `second` takes the fast fleets' second steps. System defence
-// fleets hold their system.
-std::string dueFleets(const char* column, bool second) {
-    return std::string("SELECT f.FleetID FROM Fleet f JOIN Race r ON r.RaceID = f.RaceID JOIN MoveImpulses m ON m.Speed = f.Speed "
-                       "WHERE r.GameID = ?1 AND f.ShowFleet <> 4 AND m.") +
-           column + (second ? " > 1 AND f.Speed > 6" : " > 0");
+// fleets hold their system. The fleets are read in their own order, one pass over the table
+// with their race and speed looked up, rather than gathered race by race and looked up again.
+const char* kDueFrom = "Fleet f CROSS JOIN Race r ON r.RaceID = f.RaceID CROSS JOIN MoveImpulses i ON i.Speed = f.Speed";
+std::string dueConditions(const char* column, bool second) {
+    return std::string("r.GameID = ?1 AND f.ShowFleet <> 4 AND i.") + column + (second ? " > 1 AND f.Speed > 6" : " > 0");
 }
 const char* kPlain = " AND f.AutoSurveyWP <> 1 AND f.AutoSurveyHab <> 1 AND f.AutoSurveyNonHab <> 1 AND f.AutoSurveyAst <> 1";
 const char* kSurveying = " AND (f.AutoSurveyWP = 1 OR f.AutoSurveyHab = 1 OR f.AutoSurveyNonHab = 1 OR f.AutoSurveyAst = 1)";
@@ -109,9 +109,9 @@ int plainSteps(Database& db, const std::string& due) {
                "FirstOrder INTEGER, Target INTEGER, Cnt INTEGER, LastOrder INTEGER)");
     db.execute("DELETE FROM temp.ImpulseStep");
     const Params gp{game().nGameID};
-    db.execute("INSERT INTO temp.ImpulseStep (FleetID, RaceID, Patrol, Arrival, FirstOrder, Target, Cnt, LastOrder) "
-               "SELECT f.FleetID, f.RaceID, f.Patrol, f.ArrivalMessage, min(m.MoveOrder), 0, count(*), max(m.MoveOrder) "
-               "FROM Fleet f JOIN FleetMove m ON m.FleetID = f.FleetID WHERE f.FleetID IN (" + due + kPlain + ") GROUP BY f.FleetID",
+    db.execute(std::string("INSERT INTO temp.ImpulseStep (FleetID, RaceID, Patrol, Arrival, FirstOrder, Target, Cnt, LastOrder) "
+                           "SELECT f.FleetID, f.RaceID, f.Patrol, f.ArrivalMessage, min(m.MoveOrder), 0, count(*), max(m.MoveOrder) FROM ") +
+                   kDueFrom + " CROSS JOIN FleetMove m ON m.FleetID = f.FleetID WHERE " + due + kPlain + " GROUP BY f.FleetID",
                gp);
     const int steps = static_cast<int>(db.scalar("SELECT count(*) FROM temp.ImpulseStep").toLongOr(0));
     if (steps == 0) return 0;
@@ -132,11 +132,12 @@ int plainSteps(Database& db, const std::string& due) {
             db.execute("UPDATE temp.ImpulseStep SET FirstOrder = 1, LastOrder = Cnt WHERE FleetID = ?", {f.FleetID});
         }
     }
-    db.execute("UPDATE FleetMove SET MoveOrder = (SELECT LastOrder + 1 FROM temp.ImpulseStep s WHERE s.FleetID = FleetMove.FleetID) "
-               "WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Patrol = 1) "
-               "AND MoveOrder = (SELECT FirstOrder FROM temp.ImpulseStep s WHERE s.FleetID = FleetMove.FleetID)");
-    db.execute("DELETE FROM FleetMove WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Patrol <> 1) "
-               "AND MoveOrder = (SELECT FirstOrder FROM temp.ImpulseStep s WHERE s.FleetID = FleetMove.FleetID)");
+    // The used rows are found once each through the path's key (not every row of each path
+    // tested against the step) and written in the table's order.
+    const char* used = "SELECT m.rowid FROM temp.ImpulseStep s CROSS JOIN FleetMove m ON m.FleetID = s.FleetID AND m.MoveOrder = s.FirstOrder WHERE s.Patrol ";
+    db.execute(std::string("UPDATE FleetMove SET MoveOrder = (SELECT LastOrder + 1 FROM temp.ImpulseStep s WHERE s.FleetID = FleetMove.FleetID) "
+                           "WHERE rowid IN (") + used + "= 1)");
+    db.execute(std::string("DELETE FROM FleetMove WHERE rowid IN (") + used + "<> 1)");
     // Arrival messages: the step just taken was the last of the path.
     const auto arrivals = rows::join<row::Fleet>(db, "temp.ImpulseStep s JOIN Fleet ON Fleet.FleetID = s.FleetID "
                                                      "WHERE s.Patrol <> 1 AND s.Arrival = 1 AND s.Cnt = 1 ORDER BY Fleet.FleetID");
@@ -357,7 +358,8 @@ private:
 
 // The survey fleets of one selection, one after another.
 int surveySteps(Database& db, const std::string& due) {
-    const auto fleets = rows::query<ImpulseFleet>(db, due + kSurveying + " ORDER BY f.FleetID", {game().nGameID});
+    const auto fleets =
+        rows::query<ImpulseFleet>(db, std::string("SELECT f.FleetID FROM ") + kDueFrom + " WHERE " + due + kSurveying + " ORDER BY f.FleetID", {game().nGameID});
     for (const ImpulseFleet& id : fleets)
         if (auto f = readFleetOrders(id.FleetID)) SurveyStep(*f).run();
     return static_cast<int>(fleets.size());
@@ -379,7 +381,7 @@ ImpulseResult playImpulse() {
         if (!column) throw VtError(5, kProgramSource, "Invalid procedure call or argument");
         Database& db = dbVeltrane();
         for (bool second : {false, true}) {
-            const std::string due = dueFleets(column, second);
+            const std::string due = dueConditions(column, second);
             r.fleetSteps += plainSteps(db, due);
             r.fleetSteps += surveySteps(db, due);
         }

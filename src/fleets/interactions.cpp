@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "core/context.h"
@@ -96,6 +97,11 @@ struct GameInteractions {
     VT_COLUMNS(GameInteractions, InteractionsOnly, NotAllied, SensorNets, Populations, Occupied, CompareFleets)
 };
 
+struct FleetPlace {
+    int32_t SystemID{}, RaceID{};
+    VT_COLUMNS(FleetPlace, SystemID, RaceID)
+};
+
 struct FleetInSystem {
     int32_t FleetID{}, SystemID{}, SystemNumber{};
     RaceId RaceID;
@@ -179,13 +185,58 @@ InteractionRun CompareFleetLocations() {
 
         std::string r = kLineEnd + std::string(93, '=') + kLineEnd + std::string(93, '=') + kLineEnd + "IMPULSE " + NumberText(game().nGameImpulse) + kLineEnd;
 
-        // Every fleet of the game in a system its race knows, system by system.
+        // The sensor nets and peopled bodies, when their sections are asked for.
+        struct Net {
+            RaceId raceID;
+            std::string title, name;
+        };
+        std::map<long, std::vector<Net>> nets;
+        if (o.SensorNets == 1)
+            for (const SensorNetAt& n : rows::query<SensorNetAt>(
+                     db,
+                     "SELECT k.SystemID, k.RaceID, r.RaceTitle, k.Name FROM RaceSysSurvey k JOIN Race r ON r.RaceID = k.RaceID "
+                     "JOIN System s ON s.SystemID = k.SystemID WHERE s.GameID = ? AND k.SensorNet = 1 ORDER BY k.SystemID, k.RaceID",
+                     {gameID}))
+                nets[n.SystemID].push_back({n.RaceID, n.RaceTitle, n.Name});
+        std::map<long, std::vector<Body>> bodies;
+        if (o.Populations == 1)
+            for (const PeopledBody& p : rows::query<PeopledBody>(
+                     db,
+                     "SELECT st.SystemID, p.RaceID, p.OccupyingRaceID, p.RaceID2, p.OccupyingRaceID2 FROM Planet p JOIN Star st ON st.StarID = p.StarID "
+                     "JOIN System s ON s.SystemID = st.SystemID WHERE s.GameID = ?1 AND (p.RaceID > 0 OR p.RaceID2 > 0) UNION ALL "
+                     "SELECT st.SystemID, m.RaceID, m.OccupyingRaceID, m.RaceID2, m.OccupyingRaceID2 FROM Moon m JOIN Planet p ON p.PlanetID = m.PlanetID "
+                     "JOIN Star st ON st.StarID = p.StarID JOIN System s ON s.SystemID = st.SystemID WHERE s.GameID = ?1 AND (m.RaceID > 0 OR m.RaceID2 > 0)",
+                     {gameID}))
+                bodies[p.SystemID].push_back({p.RaceID, p.OccupyingRaceID, p.RaceID2, p.OccupyingRaceID2});
+
+        // Only a system with fleets of two races, a sensor net or a peopled body can be reported:
+        // one pass over the fleets' places finds those, and only their fleets are read in full
+        // (reading and sorting every fleet of the game was the most of an impulse that grew
+        // faster than the fleets).
+        db.execute("CREATE TEMP TABLE IF NOT EXISTS InteractionSystem (SystemID INTEGER PRIMARY KEY)");
+        db.execute("DELETE FROM temp.InteractionSystem");
+        {
+            std::unordered_map<long, long> firstRace;  // system -> the race of its first fleet, 0 once a second race came
+            for (const FleetPlace& f : rows::query<FleetPlace>(
+                     db, "SELECT f.SystemID, f.RaceID FROM Fleet f CROSS JOIN Race r ON r.RaceID = f.RaceID WHERE r.GameID = ?", {gameID})) {
+                auto [it, added] = firstRace.emplace(f.SystemID, f.RaceID);
+                if (!added && it->second != f.RaceID) it->second = 0;
+            }
+            std::vector<long> candidates;
+            for (const auto& [system, race] : firstRace)
+                if (race == 0 || nets.count(system) || bodies.count(system)) candidates.push_back(system);
+            std::sort(candidates.begin(), candidates.end());
+            for (long system : candidates) db.execute("INSERT INTO temp.InteractionSystem (SystemID) VALUES (?)", {system});
+        }
+
+        // Every fleet of the game in such a system its race knows, system by system.
         std::vector<SystemFleets> systems;
         std::map<long, size_t> bySystem;
         {
             for (const FleetInSystem& f : rows::query<FleetInSystem>(
                      db,
-                     "SELECT f.FleetID, f.FleetName, f.SystemID, s.SystemNumber, k.Name, f.RaceID, r.RaceTitle FROM Fleet f "
+                     "SELECT f.FleetID, f.FleetName, f.SystemID, s.SystemNumber, k.Name, f.RaceID, r.RaceTitle FROM temp.InteractionSystem c "
+                     "CROSS JOIN Fleet f ON f.SystemID = c.SystemID "
                      "JOIN Race r ON r.RaceID = f.RaceID JOIN RaceSysSurvey k ON k.RaceID = f.RaceID AND k.SystemID = f.SystemID "
                      "JOIN System s ON s.SystemID = f.SystemID WHERE r.GameID = ? ORDER BY s.SystemNumber, f.SystemID, f.RaceID, f.FleetID",
                      {gameID})) {
@@ -209,17 +260,6 @@ InteractionRun CompareFleetLocations() {
         }
 
         if (o.SensorNets == 1) {
-            struct Net {
-                RaceId raceID;
-                std::string title, name;
-            };
-            std::map<long, std::vector<Net>> nets;
-            for (const SensorNetAt& n : rows::query<SensorNetAt>(
-                     db,
-                     "SELECT k.SystemID, k.RaceID, r.RaceTitle, k.Name FROM RaceSysSurvey k JOIN Race r ON r.RaceID = k.RaceID "
-                     "JOIN System s ON s.SystemID = k.SystemID WHERE s.GameID = ? AND k.SensorNet = 1 ORDER BY k.SystemID, k.RaceID",
-                     {gameID}))
-                nets[n.SystemID].push_back({n.RaceID, n.RaceTitle, n.Name});
             std::string section;
             bool anyRows = false;
             for (const SystemFleets& s : systems) {
@@ -256,15 +296,6 @@ InteractionRun CompareFleetLocations() {
 
         if (o.Populations == 1) {
             r += kLineEnd + "Interactions with Populations:" + kLineEnd + std::string(46, '-') + kLineEnd;
-            std::map<long, std::vector<Body>> bodies;
-            for (const PeopledBody& p : rows::query<PeopledBody>(
-                     db,
-                     "SELECT st.SystemID, p.RaceID, p.OccupyingRaceID, p.RaceID2, p.OccupyingRaceID2 FROM Planet p JOIN Star st ON st.StarID = p.StarID "
-                "JOIN System s ON s.SystemID = st.SystemID WHERE s.GameID = ?1 AND (p.RaceID > 0 OR p.RaceID2 > 0) UNION ALL "
-                "SELECT st.SystemID, m.RaceID, m.OccupyingRaceID, m.RaceID2, m.OccupyingRaceID2 FROM Moon m JOIN Planet p ON p.PlanetID = m.PlanetID "
-                "JOIN Star st ON st.StarID = p.StarID JOIN System s ON s.SystemID = st.SystemID WHERE s.GameID = ?1 AND (m.RaceID > 0 OR m.RaceID2 > 0)",
-                     {gameID}))
-                bodies[p.SystemID].push_back({p.RaceID, p.OccupyingRaceID, p.RaceID2, p.OccupyingRaceID2});
             const bool occupied = o.Occupied != 0;
             auto foreignSlot = [occupied](RaceId race, RaceId occupier, RaceId fleetRace) {
                 return race.value() > 0 && race != fleetRace && (!occupied || occupier != fleetRace);
