@@ -143,11 +143,13 @@ TEST_F(AllWindows, EveryButtonHasAMnemonicOfItsOwnWhereALetterIsFree) {
             if (b->text().isEmpty()) continue;
             ++buttons;
             if (!ui::mnemonicOf(b->text()).isNull()) continue;
-            for (const QChar c : b->text())
-                if (c.isLetterOrNumber() && c.unicode() < 128)
+            for (const QChar c : b->text()) {
+                if (c.isLetterOrNumber() && c.unicode() < 128) {
                     EXPECT_TRUE(letters.contains(c.toUpper()))
                         << name.toStdString() << ": " << b->objectName().toStdString() << " \"" << b->text().toStdString()
                         << "\" has no mnemonic though " << QString(c).toStdString() << " is free";
+                }
+            }
         }
         // Two controls shown together never share a mnemonic: Alt and the letter would only move
         // the focus between them.
@@ -156,10 +158,12 @@ TEST_F(AllWindows, EveryButtonHasAMnemonicOfItsOwnWhereALetterIsFree) {
             if (b->isVisibleTo(w)) shown.insert(ui::mnemonicOf(b->text()), b->objectName());
         for (auto* l : w->findChildren<QLabel*>())
             if (l->buddy() && l->isVisibleTo(w)) shown.insert(ui::mnemonicOf(l->text()), l->objectName());
-        for (const QChar c : shown.uniqueKeys())
-            if (!c.isNull())
+        for (const QChar c : shown.uniqueKeys()) {
+            if (!c.isNull()) {
                 EXPECT_EQ(shown.count(c), 1) << name.toStdString() << ": " << QString(c).toStdString() << " on "
                                              << shown.values(c).join(", ").toStdString();
+            }
+        }
         for (auto* bar : w->findChildren<QMenuBar*>())
             for (QAction* a : bar->actions())
                 EXPECT_FALSE(ui::mnemonicOf(a->text()).isNull()) << name.toStdString() << ": " << a->text().toStdString();
