@@ -6,10 +6,12 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "core/rules/catalogue.h"
 #include "core/dice.h"
 #include "core/errors.h"
 #include "core/text.h"
+#include "row/Theme.h"
 
 namespace vt {
 
@@ -119,11 +121,10 @@ long addTheme(const std::string& themeName, const std::filesystem::path& folder)
 
         Database& db = dbVeltrane();
         Transaction tx(db);
-        Recordset theme(db, "SELECT * FROM Theme", {}, RecordsetType::Dynaset);
-        theme.addNew();
-        const long themeID = theme["ThemeID"].toLong();
-        theme.set("ThemeName", themeName);
-        theme.update();
+        row::Theme theme;
+        theme.ThemeName = themeName;
+        rows::insertAll(db, theme);
+        const ThemeId themeID = theme.ThemeID;
 
         // System and class names go in a random order: each gets a roll, then they are read back
         // by roll. RandomNames keeps the last list shuffled.
@@ -131,9 +132,9 @@ long addTheme(const std::string& themeName, const std::filesystem::path& folder)
             db.execute("DELETE FROM RandomNames");
             for (const auto& name : names)
                 db.execute("INSERT INTO RandomNames (Name, Random) VALUES (?, ?)", {name, RollDice(1000)});
-            Recordset rs(db, "SELECT Name FROM RandomNames ORDER BY Random, rowid", {}, RecordsetType::Snapshot);
-            const std::string sql = std::string("INSERT INTO ") + table + " (ThemeID, " + column + ") VALUES (?, ?)";
-            for (; !rs.eof(); rs.moveNext()) db.execute(sql, {themeID, rs["Name"]});
+            db.execute(std::string("INSERT INTO ") + table + " (ThemeID, " + column +
+                           ") SELECT ?, Name FROM RandomNames ORDER BY Random, rowid",
+                       {themeID});
         };
         shuffledInto(systems.names, "ThemeSystem", "SystemName");
         shuffledInto(classes.names, "ThemeClass", "ClassName");
@@ -143,7 +144,8 @@ long addTheme(const std::string& themeName, const std::filesystem::path& folder)
             db.execute("INSERT INTO ThemeRank (ThemeID, ThemeRankID, RankName) VALUES (?, ?, ?)",
                        {themeID, ++rankNo, name});
         tx.commit();
-        return themeID;
+        reloadRules();  // the theme tables are rules the catalogue holds
+        return themeID.value();
     });
 }
 

@@ -4,10 +4,11 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/state.h"
 #include "core/media.h"
+#include "row/ids.h"
 
 namespace fs = std::filesystem;
 
@@ -106,23 +107,41 @@ Race& Races::Add(const std::string& RaceTitle, const std::string& RaceName, int3
 
 namespace {
 
-int32_t readLong(const Recordset& rs, const char* column, std::vector<std::string>* nulls) {
-    Variant v = rs[column];
-    if (v.isNull()) {
-        if (nulls) nulls->push_back(column);
-        return 0;
-    }
-    return v.toLong();
+// A result column "NullColumns": the names among `names` whose column holds Null in the row, each
+// followed by a comma.
+std::string nullColumnsOf(std::initializer_list<const char*> names) {
+    std::string out;
+    for (const char* n : names)
+        out += std::string(out.empty() ? "" : " || ") + "CASE WHEN \"" + n + "\" IS NULL THEN '" + n + ",' ELSE '' END";
+    return "(" + out + ") AS NullColumns";
 }
 
-std::string readText(const Recordset& rs, const char* column, std::vector<std::string>* nulls) {
-    Variant v = rs[column];
-    if (v.isNull()) {
-        if (nulls) nulls->push_back(column);
-        return {};
-    }
-    return v.toText();
+std::vector<std::string> splitNames(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t at = 0, comma; (comma = text.find(',', at)) != std::string::npos; at = comma + 1)
+        out.push_back(text.substr(at, comma - at));
+    return out;
 }
+
+struct MapRaceRow {
+    RaceId RaceID;
+    std::string RaceTitle, RaceName, FlagPic, RacePic, HullPic;
+    SystemId SystemID;
+    int32_t Red{}, Green{}, Blue{}, TechLevel{};
+    std::string NullColumns;
+    VT_COLUMNS(MapRaceRow, RaceID, RaceTitle, RaceName, FlagPic, RacePic, HullPic, SystemID, Red, Green, Blue,
+               TechLevel, NullColumns)
+};
+
+struct SectorRow {
+    AdminCommandId AdminCommandID;
+    std::string ACDescription;
+    int32_t Red{}, Green{}, Blue{};
+    CommanderId CommanderID;
+    SystemId SystemID;
+    std::string NullColumns;
+    VT_COLUMNS(SectorRow, AdminCommandID, ACDescription, Red, Green, Blue, CommanderID, SystemID, NullColumns)
+};
 
 std::string joined(const std::vector<std::string>& names) {
     std::string out;
@@ -149,43 +168,57 @@ void loadSlot(PictureSlots* slots, int32_t index, MediaKind kind, const std::str
 
 }  // namespace
 
-Race readMapRace(const Recordset& rs, std::vector<std::string>* nullColumns) {
-    Race r;
-    r.RaceID = rs["RaceID"].toLong();
-    r.RaceTitle = readText(rs, "RaceTitle", nullColumns);
-    r.RaceName = readText(rs, "RaceName", nullColumns);
-    r.FlagPic = rs["FlagPic"].toTextOr("");
-    r.RacePic = rs["RacePic"].toTextOr("");
-    r.HullPic = rs["HullPic"].toTextOr("");
-    r.SystemID = readLong(rs, "SystemID", nullColumns);
-    r.Red = readLong(rs, "Red", nullColumns);
-    r.Green = readLong(rs, "Green", nullColumns);
-    r.Blue = readLong(rs, "Blue", nullColumns);
-    r.TechLevel = readLong(rs, "TechLevel", nullColumns);
-    return r;
+std::vector<MapRaceRead> readMapRaces(long gameID) {
+    static const std::string sql =
+        "SELECT RaceID, RaceTitle, RaceName, FlagPic, RacePic, HullPic, SystemID, Red, Green, Blue, TechLevel, " +
+        nullColumnsOf({"RaceTitle", "RaceName", "SystemID", "Red", "Green", "Blue", "TechLevel"}) +
+        " FROM Race WHERE GameID = ? ORDER BY RaceID";
+    std::vector<MapRaceRead> out;
+    for (const MapRaceRow& row : rows::query<MapRaceRow>(dbVeltrane(), sql, {Variant(gameID)})) {
+        MapRaceRead& m = out.emplace_back();
+        m.race.RaceID = row.RaceID.value();
+        m.race.RaceTitle = row.RaceTitle;
+        m.race.RaceName = row.RaceName;
+        m.race.FlagPic = row.FlagPic;
+        m.race.RacePic = row.RacePic;
+        m.race.HullPic = row.HullPic;
+        m.race.SystemID = row.SystemID.value();
+        m.race.Red = row.Red;
+        m.race.Green = row.Green;
+        m.race.Blue = row.Blue;
+        m.race.TechLevel = row.TechLevel;
+        m.nullColumns = splitNames(row.NullColumns);
+    }
+    return out;
 }
 
-Sector readSector(const Recordset& rs, int32_t* key, std::vector<std::string>* nullColumns) {
-    Sector s;
-    if (key) *key = rs["AdminCommandID"].toLong();
-    s.SectorName = readText(rs, "ACDescription", nullColumns);
-    s.Red = readLong(rs, "Red", nullColumns);
-    s.Green = readLong(rs, "Green", nullColumns);
-    s.Blue = readLong(rs, "Blue", nullColumns);
-    s.CommanderID = readLong(rs, "CommanderID", nullColumns);
-    s.SystemID = readLong(rs, "SystemID", nullColumns);
-    return s;
+std::vector<SectorRead> readSectors(long raceID) {
+    static const std::string sql =
+        "SELECT AdminCommandID, ACDescription, Red, Green, Blue, CommanderID, SystemID, " +
+        nullColumnsOf({"ACDescription", "Red", "Green", "Blue", "CommanderID", "SystemID"}) +
+        " FROM AdminCommand WHERE RaceID = ? AND Sector <> 0";
+    std::vector<SectorRead> out;
+    for (const SectorRow& row : rows::query<SectorRow>(dbVeltrane(), sql, {Variant(raceID)})) {
+        SectorRead& s = out.emplace_back();
+        s.AdminCommandID = row.AdminCommandID.value();
+        s.sector.SectorName = row.ACDescription;
+        s.sector.Red = row.Red;
+        s.sector.Green = row.Green;
+        s.sector.Blue = row.Blue;
+        s.sector.CommanderID = row.CommanderID.value();
+        s.sector.SystemID = row.SystemID.value();
+        s.nullColumns = splitNames(row.NullColumns);
+    }
+    return out;
 }
 
 void Races::LoadRaceData() {
     problems_.clear();
     trap("LoadRaceData", [&] {
-        auto rs = dbVeltrane().openRecordset("select * from Race where GameID = ? order by RaceID",
-                                             {Variant(static_cast<long>(game().nGameID))}, RecordsetType::Snapshot);
         nPictureIndex = 0;
-        for (; !rs.eof(); rs.moveNext()) {
-            std::vector<std::string> missing;
-            Race r = readMapRace(rs, &missing);
+        for (const MapRaceRead& read : readMapRaces(game().nGameID)) {
+            const Race& r = read.race;
+            const std::vector<std::string>& missing = read.nullColumns;
             loadSlot(flagPics_, nPictureIndex, MediaKind::Flag, r.FlagPic, r.RaceID, problems_);
             loadSlot(hullPics_, nPictureIndex, MediaKind::Hull, r.HullPic, r.RaceID, problems_);
             if (!missing.empty()) {
@@ -220,12 +253,10 @@ void Sectors::LoadSectorData() {
     const long race = logon().nDefaultRaceID;
     if (race == 0) return;
     trap("LoadSectorData", [&] {
-        auto rs = dbVeltrane().openRecordset("select * from AdminCommand where RaceID = ? and Sector <> 0",
-                                             {Variant(race)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            int32_t id = 0;
-            std::vector<std::string> missing;
-            Sector sector = readSector(rs, &id, &missing);
+        for (const SectorRead& read : readSectors(race)) {
+            const int32_t id = read.AdminCommandID;
+            const std::vector<std::string>& missing = read.nullColumns;
+            const Sector& sector = read.sector;
             if (!missing.empty()) {
                 problems_.push_back("Sector " + std::to_string(id) + " has no value for " + joined(missing) +
                                     "; it is left off the map");

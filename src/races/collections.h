@@ -37,15 +37,21 @@ struct Sector {
     std::string SectorName;
 };
 
-class Recordset;
-
-// The map's race from the current row of a recordset over Race (FlagID and RelationID stay 0).
-// A Null picture name reads as no picture (the empty text). The names of the other columns that
-// hold Null are added to `nullColumns`: such a row is not fit for the map.
-Race readMapRace(const Recordset& rs, std::vector<std::string>* nullColumns = nullptr);
-// The sector from the current row of a recordset over AdminCommand; Null columns as for races.
-// `key` receives the AdminCommandID.
-Sector readSector(const Recordset& rs, int32_t* key = nullptr, std::vector<std::string>* nullColumns = nullptr);
+// The map's races of a game by RaceID (FlagID and RelationID stay 0). A Null picture name reads as
+// no picture (the empty text). `nullColumns` names the other columns that hold Null: such a row is
+// not fit for the map.
+struct MapRaceRead {
+    Race race;
+    std::vector<std::string> nullColumns;
+};
+std::vector<MapRaceRead> readMapRaces(long gameID);
+// The sectors of a race (AdminCommand rows with Sector set); Null columns as for races.
+struct SectorRead {
+    int32_t AdminCommandID = 0;
+    Sector sector;
+    std::vector<std::string> nullColumns;
+};
+std::vector<SectorRead> readSectors(long raceID);
 
 // An ordered collection that owns its objects, each under a unique text key or under none.
 // Positions count from 1. A position or key that is not present raises error 5.

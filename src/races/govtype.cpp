@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
 #include "core/db/variant.h"
 #include "core/dice.h"
 #include "core/errors.h"
+#include "core/rules/catalogue.h"
+#include "row/GovType.h"
 
 namespace vt {
 
@@ -42,10 +43,6 @@ std::string RankCharacteristics(int16_t Militancy, int16_t Chauvanism, int16_t D
     return letters.empty() ? "X" : letters;
 }
 
-GovTypeChance readGovTypeChance(const Recordset& rs) {
-    return {rs["GovTypeID"].toLong(), rs["MaxChance"].toLongOr(0), rs["BaseGradeID"].toLongOr(0)};
-}
-
 std::optional<GovChoice> SelectGovType(int16_t Militancy, int16_t Chauvanism, int16_t Determination) {
     return trap("SelectGovType", [&]() -> std::optional<GovChoice> {
         int tM = 25 + RollDice(50);
@@ -54,14 +51,9 @@ std::optional<GovChoice> SelectGovType(int16_t Militancy, int16_t Chauvanism, in
         std::string letters = RankCharacteristics(Militancy, Chauvanism, Determination, tM, tC, tD);
         int d = RollDice(100);
         // The letters are matched exactly: "MC" and "CM" are different groups.
-        auto rs = dbVeltrane().openRecordset(
-            "select GovTypeID, MaxChance, BaseGradeID from GovType where SuccessStats = ? COLLATE BINARY "
-            "order by GovTypeID",
-            {Variant(letters)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            const GovTypeChance g = readGovTypeChance(rs);
-            if (g.MaxChance >= d) return GovChoice{g.GovTypeID, g.BaseGradeID, letters};
-        }
+        for (const row::GovType& g : *rules<row::GovType>())
+            if (g.SuccessStats == letters && g.MaxChance >= d)
+                return GovChoice{g.GovTypeID.value(), g.BaseGradeID, letters};
         return std::nullopt;
     });
 }

@@ -28,18 +28,9 @@ struct GovChoice {
     std::string Letters;  // the group it was chosen from
 };
 
-// One row of a government type group: its chance bound and what a race of it gets.
-struct GovTypeChance {
-    int32_t GovTypeID = 0;
-    int32_t MaxChance = 0;
-    int32_t BaseGradeID = 0;
-};
-class Recordset;
-// The row from the current row of a recordset over GovType.
-GovTypeChance readGovTypeChance(const Recordset& rs);
-
 // Rolls the three thresholds (25 + d50 each, for M, C, D), ranks, rolls a d100 and takes the
-// first GovType row of the letters' group (by GovTypeID) whose MaxChance reaches the roll.
+// first GovType row of the letters' group (by GovTypeID, letters matched exactly, from the rules
+// catalogue) whose MaxChance reaches the roll.
 // nullopt when the group has no such row.
 std::optional<GovChoice> SelectGovType(int16_t Militancy, int16_t Chauvanism, int16_t Determination);
 

@@ -2,7 +2,8 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "row/ids.h"
 #include "core/errors.h"
 #include "core/fields.h"
 #include "core/passwords.h"
@@ -13,9 +14,13 @@
 
 namespace vt {
 
-SelectRaceEntry readSelectRaceEntry(const Recordset& rs) {
-    return {rs["RaceID"].toLong(), rs["RaceTitle"].toTextOr(""), rs["Password"].toTextOr("")};
-}
+namespace {
+struct SelectRaceRow {
+    RaceId RaceID;
+    std::string RaceTitle, Password;
+    VT_COLUMNS(SelectRaceRow, RaceID, RaceTitle, Password)
+};
+}  // namespace
 
 std::vector<SelectRaceEntry> PopulateRaces(int32_t pickRaceID) {
     return trap("PopulateRaces", [&] {
@@ -23,15 +28,14 @@ std::vector<SelectRaceEntry> PopulateRaces(int32_t pickRaceID) {
         if (game().nGameID == 0) return out;
         std::string sql =
             "select RaceID, RaceTitle, Password from Race where GameID = ? and \"Default\" = 0 and SelectRace = 1";
-        Params params{Variant(static_cast<long>(game().nGameID))};
+        Params params{Variant(game().nGameID)};
         if (pickRaceID > 0) {
             sql += " and RaceID <> ?";
             params.emplace_back(pickRaceID);
         }
         sql += " order by RaceTitle COLLATE NATURALSORT";
-        auto rs = dbVeltrane().openRecordset(sql, params, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            out.push_back(readSelectRaceEntry(rs));
+        for (const SelectRaceRow& r : rows::query<SelectRaceRow>(dbVeltrane(), sql, params))
+            out.push_back({r.RaceID.value(), r.RaceTitle, r.Password});
         return out;
     });
 }

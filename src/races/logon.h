@@ -18,10 +18,6 @@ struct SelectRaceEntry {
     std::string Password;  // as stored; a Null column reads as empty (no password)
 };
 
-class Recordset;
-// The entry from the current row of a recordset over Race (RaceID, RaceTitle, Password).
-SelectRaceEntry readSelectRaceEntry(const Recordset& rs);
-
 // The races of the current game offered by the Select Race window, in title order: Default 0,
 // SelectRace 1 and, when `pickRaceID` is above 0, every race but that one. No game: none.
 std::vector<SelectRaceEntry> PopulateRaces(int32_t pickRaceID);

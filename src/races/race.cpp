@@ -6,8 +6,9 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/db/variant.h"
+#include "core/rules/catalogue.h"
 #include "core/dice.h"
 #include "core/errors.h"
 #include "core/numbers.h"
@@ -23,6 +24,15 @@
 #include "core/startup.h"
 #include "core/switches.h"
 #include "core/textlog.h"
+#include "row/GovType.h"
+#include "row/Race.h"
+#include "row/RaceClassName.h"
+#include "row/RaceSystemName.h"
+#include "row/RaceWPSurvey.h"
+#include "row/ThemeClass.h"
+#include "row/ThemeSystem.h"
+#include "row/WarpPoint.h"
+#include "row/WarpPointType.h"
 
 namespace fs = std::filesystem;
 
@@ -30,21 +40,37 @@ namespace vt {
 
 namespace {
 
-int checkValue(const Variant& v) { return v.toLongOr(0) != 0 ? 1 : 0; }
+struct RaceListRow {
+    RaceId RaceID;
+    std::string RaceTitle;
+    VT_COLUMNS(RaceListRow, RaceID, RaceTitle)
+};
 
-const char* hiColumn(int i) {
-    static const char* names[] = {"HI0", "HI1", "HI2", "HI3", "HI4", "HI5", "HI6", "HI7", "HI8", "HI9", "HI10"};
-    return names[i];
-}
+struct HomeSystemRow {
+    SystemId SystemID;
+    int32_t SystemNumber{};
+    VT_COLUMNS(HomeSystemRow, SystemID, SystemNumber)
+};
 
 void fillNamePools(int32_t raceID, int32_t themeID) {
+    // The theme's names in their stored (shuffled) order.
     Database& db = dbVeltrane();
-    db.execute("insert into RaceSystemName (RaceID, RaceSystemName) select ?, SystemName from ThemeSystem "
-               "where ThemeID = ?",
-               {Variant(raceID), Variant(themeID)});
-    db.execute("insert into RaceClassName (RaceID, RaceClassName) select ?, ClassName from ThemeClass "
-               "where ThemeID = ?",
-               {Variant(raceID), Variant(themeID)});
+    const RaceId race(raceID);
+    const ThemeId theme(themeID);
+    for (const row::ThemeSystem& t : *rules<row::ThemeSystem>()) {
+        if (t.ThemeID != theme) continue;
+        row::RaceSystemName n;
+        n.RaceID = race;
+        n.RaceSystemName_ = t.SystemName;
+        rows::insertAll(db, n);
+    }
+    for (const row::ThemeClass& t : *rules<row::ThemeClass>()) {
+        if (t.ThemeID != theme) continue;
+        row::RaceClassName n;
+        n.RaceID = race;
+        n.RaceClassName_ = t.ClassName;
+        rows::insertAll(db, n);
+    }
 }
 
 }  // namespace
@@ -62,79 +88,92 @@ int32_t wholeValue(const std::string& text) {
 
 // ---- Records --------------------------------------------------------------------------------
 
-RaceRecord readRaceRecord(const Recordset& rs) {
+RaceRecord readRaceRecord(const row::Race& row) {
+    auto check = [](int32_t v) { return v != 0 ? 1 : 0; };
     RaceRecord r;
-    r.RaceID = rs["RaceID"].toLong();
-    r.GameID = rs["GameID"].toLongOr(0);
-    r.RaceTitle = rs["RaceTitle"].toTextOr("");
-    r.RaceName = rs["RaceName"].toTextOr("");
-    r.RaceHistory = loggedText(dbVeltrane(), TextLog::RaceHistory, r.RaceID, rs["RaceHistory"].toTextOr(""));
-    r.Militancy = rs["Militancy"].toLongOr(0);
-    r.Determination = rs["Determination"].toLongOr(0);
-    r.Chauvanism = rs["Chauvanism"].toLongOr(0);
-    r.Outlook = rs["Outlook"].toLongOr(0);
-    r.TechLevel = rs["TechLevel"].toLongOr(0);
-    r.Contacts = rs["Contacts"].toLongOr(0);
-    r.MaxSystem = rs["MaxSystem"].toLongOr(0);
-    r.MinSystem = rs["MinSystem"].toLongOr(0);
-    r.MapSize = rs["MapSize"].toLongOr(0);
-    r.AtWar = checkValue(rs["AtWar"]);
-    r.InvertText = checkValue(rs["InvertText"]);
-    r.SystemSummary = checkValue(rs["SystemSummary"]);
-    r.ChartShow = checkValue(rs["ChartShow"]);
-    r.SelectRace = checkValue(rs["SelectRace"]);
-    r.RacePic = rs["RacePic"].toTextOr("");
-    r.FlagPic = rs["FlagPic"].toTextOr("");
-    r.HullPic = rs["HullPic"].toTextOr("");
-    for (int i = 0; i < 11; ++i) r.HI[i] = checkValue(rs[hiColumn(i)]);
-    r.SystemID = rs["SystemID"].toLongOr(0);
-    r.GovTypeID = rs["GovTypeID"].toLongOr(0);
-    r.ThemeID = rs["ThemeID"].toLongOr(0);
-    r.BaseGradeID = rs["BaseGradeID"].toLongOr(0);
-    r.NPRexpID = rs["NPRexpID"].toLongOr(0);
-    r.Red = rs["Red"].toLongOr(0);
-    r.Green = rs["Green"].toLongOr(0);
-    r.Blue = rs["Blue"].toLongOr(0);
+    r.RaceID = row.RaceID.value();
+    r.GameID = row.GameID.value();
+    r.RaceTitle = row.RaceTitle;
+    r.RaceName = row.RaceName;
+    r.RaceHistory = loggedText(dbVeltrane(), TextLog::RaceHistory, r.RaceID, row.RaceHistory);
+    r.Militancy = row.Militancy;
+    r.Determination = row.Determination;
+    r.Chauvanism = row.Chauvanism;
+    r.Outlook = row.Outlook;
+    r.TechLevel = row.TechLevel;
+    r.Contacts = row.Contacts;
+    r.MaxSystem = row.MaxSystem;
+    r.MinSystem = row.MinSystem;
+    r.MapSize = row.MapSize;
+    r.AtWar = check(row.AtWar);
+    r.InvertText = check(row.InvertText);
+    r.SystemSummary = check(row.SystemSummary);
+    r.ChartShow = check(row.ChartShow);
+    r.SelectRace = check(row.SelectRace);
+    r.RacePic = row.RacePic;
+    r.FlagPic = row.FlagPic;
+    r.HullPic = row.HullPic;
+    const int32_t hi[] = {row.HI0, row.HI1, row.HI2, row.HI3, row.HI4, row.HI5,
+                          row.HI6, row.HI7, row.HI8, row.HI9, row.HI10};
+    for (int i = 0; i < 11; ++i) r.HI[i] = check(hi[i]);
+    r.SystemID = row.SystemID.value();
+    r.GovTypeID = row.GovTypeID.value();
+    r.ThemeID = row.ThemeID.value();
+    r.BaseGradeID = row.BaseGradeID;
+    r.NPRexpID = row.NPRexpID.value();
+    r.Red = row.Red;
+    r.Green = row.Green;
+    r.Blue = row.Blue;
     return r;
 }
 
-void writeRaceRecord(Recordset& rs, const RaceRecord& r) {
-    rs.set("GameID", Variant(r.GameID));
-    rs.set("RaceTitle", r.RaceTitle);
-    rs.set("RaceName", r.RaceName);
-    rs.set("RaceHistory", r.RaceHistory);
-    rs.set("Militancy", Variant(r.Militancy));
-    rs.set("Determination", Variant(r.Determination));
-    rs.set("Chauvanism", Variant(r.Chauvanism));
-    rs.set("Outlook", Variant(r.Outlook));
-    rs.set("TechLevel", Variant(r.TechLevel));
-    rs.set("Contacts", Variant(r.Contacts));
-    rs.set("MaxSystem", Variant(r.MaxSystem));
-    rs.set("MinSystem", Variant(r.MinSystem));
-    rs.set("MapSize", Variant(r.MapSize));
-    rs.set("AtWar", r.AtWar ? 1 : 0);
-    rs.set("InvertText", r.InvertText ? 1 : 0);
-    rs.set("SystemSummary", r.SystemSummary ? 1 : 0);
-    rs.set("ChartShow", r.ChartShow ? 1 : 0);
-    rs.set("SelectRace", r.SelectRace ? 1 : 0);
-    rs.set("RacePic", r.RacePic);
-    rs.set("FlagPic", r.FlagPic);
-    rs.set("HullPic", r.HullPic);
-    for (int i = 0; i < 11; ++i) rs.set(hiColumn(i), r.HI[i] ? 1 : 0);
-    rs.set("SystemID", Variant(r.SystemID));
-    rs.set("GovTypeID", Variant(r.GovTypeID));
-    rs.set("ThemeID", Variant(r.ThemeID));
-    rs.set("BaseGradeID", Variant(r.BaseGradeID));
-    rs.set("NPRexpID", Variant(r.NPRexpID));
-    rs.set("Red", Variant(r.Red));
-    rs.set("Green", Variant(r.Green));
-    rs.set("Blue", Variant(r.Blue));
+void writeRaceRecord(row::Race& row, const RaceRecord& r) {
+    auto check = [](int v) { return v ? 1 : 0; };
+    row.GameID = GameId(r.GameID);
+    row.RaceTitle = r.RaceTitle;
+    row.RaceName = r.RaceName;
+    row.RaceHistory = r.RaceHistory;
+    row.Militancy = r.Militancy;
+    row.Determination = r.Determination;
+    row.Chauvanism = r.Chauvanism;
+    row.Outlook = r.Outlook;
+    row.TechLevel = r.TechLevel;
+    row.Contacts = r.Contacts;
+    row.MaxSystem = r.MaxSystem;
+    row.MinSystem = r.MinSystem;
+    row.MapSize = r.MapSize;
+    row.AtWar = check(r.AtWar);
+    row.InvertText = check(r.InvertText);
+    row.SystemSummary = check(r.SystemSummary);
+    row.ChartShow = check(r.ChartShow);
+    row.SelectRace = check(r.SelectRace);
+    row.RacePic = r.RacePic;
+    row.FlagPic = r.FlagPic;
+    row.HullPic = r.HullPic;
+    int32_t* hi[] = {&row.HI0, &row.HI1, &row.HI2, &row.HI3, &row.HI4, &row.HI5,
+                     &row.HI6, &row.HI7, &row.HI8, &row.HI9, &row.HI10};
+    for (int i = 0; i < 11; ++i) *hi[i] = check(r.HI[i]);
+    row.SystemID = SystemId(r.SystemID);
+    row.GovTypeID = GovTypeId(r.GovTypeID);
+    row.ThemeID = ThemeId(r.ThemeID);
+    row.BaseGradeID = r.BaseGradeID;
+    row.NPRexpID = NPRexpId(r.NPRexpID);
+    row.Red = r.Red;
+    row.Green = r.Green;
+    row.Blue = r.Blue;
 }
 
-FillItem readRaceListItem(const Recordset& rs) { return {rs["RaceTitle"].toTextOr(""), rs["RaceID"].toLong()}; }
-
-FillItem readHomeSystemItem(const Recordset& rs) {
-    return {"System " + rs["SystemNumber"].toTextOr(""), rs["SystemID"].toLong()};
+void updateRaceRecord(Database& db, const RaceRecord& r) {
+    row::Race row;
+    row.RaceID = RaceId(r.RaceID);
+    writeRaceRecord(row, r);
+    using R = row::Race;
+    rows::update(db, row, &R::GameID, &R::RaceTitle, &R::RaceName, &R::RaceHistory, &R::Militancy,
+                 &R::Determination, &R::Chauvanism, &R::Outlook, &R::TechLevel, &R::Contacts, &R::MaxSystem,
+                 &R::MinSystem, &R::MapSize, &R::AtWar, &R::InvertText, &R::SystemSummary, &R::ChartShow,
+                 &R::SelectRace, &R::RacePic, &R::FlagPic, &R::HullPic, &R::HI0, &R::HI1, &R::HI2, &R::HI3, &R::HI4,
+                 &R::HI5, &R::HI6, &R::HI7, &R::HI8, &R::HI9, &R::HI10, &R::SystemID, &R::GovTypeID, &R::ThemeID,
+                 &R::BaseGradeID, &R::NPRexpID, &R::Red, &R::Green, &R::Blue);
 }
 
 // ---- Lists ----------------------------------------------------------------------------------
@@ -143,10 +182,12 @@ std::vector<FillItem> raceListItems() {
     return trap("PopulateRaceList", [&] {
         std::vector<FillItem> items;
         if (game().nGameID == 0) return items;  // races under no game are none of the user's
-        auto rs = dbVeltrane().openRecordset(
-            "select RaceID, RaceTitle from Race where GameID = ? and \"Default\" = 0 order by RaceID",
-            {Variant(game().nGameID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) items.push_back(readRaceListItem(rs));
+        for (const RaceListRow& r :
+             rows::query<RaceListRow>(dbVeltrane(),
+                                      "select RaceID, RaceTitle from Race where GameID = ? and \"Default\" = 0 "
+                                      "order by RaceID",
+                                      {Variant(game().nGameID)}))
+            items.push_back({r.RaceTitle, r.RaceID.value()});
         return items;
     });
 }
@@ -154,10 +195,12 @@ std::vector<FillItem> raceListItems() {
 std::vector<FillItem> homeSystemItems() {
     return trap("PopulateSystemList", [&] {
         std::vector<FillItem> items;
-        auto rs = dbVeltrane().openRecordset(
-            "select SystemID, SystemNumber from System where GameID = ? order by SystemNumber",
-            {Variant(game().nGameID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) items.push_back(readHomeSystemItem(rs));
+        for (const HomeSystemRow& r :
+             rows::query<HomeSystemRow>(dbVeltrane(),
+                                        "select SystemID, SystemNumber from System where GameID = ? "
+                                        "order by SystemNumber",
+                                        {Variant(game().nGameID)}))
+            items.push_back({"System " + std::to_string(r.SystemNumber), r.SystemID.value()});
         return items;
     });
 }
@@ -171,12 +214,12 @@ int32_t preselectedRaceID(bool reselecting) {
 
 std::optional<ShownRace> findRaceByTitle(const std::string& title) {
     return trap("cboRace", [&]() -> std::optional<ShownRace> {
-        auto rs = dbVeltrane().openRecordset(
-            "select r.*, g.ICN as GovICN from Race r inner join GovType g on r.GovTypeID = g.GovTypeID "
-            "where r.GameID = ? and r.RaceTitle = ? order by r.RaceID",
-            {Variant(game().nGameID), Variant(title)}, RecordsetType::Snapshot);
-        if (rs.eof()) return std::nullopt;
-        return ShownRace{readRaceRecord(rs), rs["GovICN"].toDoubleOr(0)};
+        // The first race of that title whose government type is in the rules.
+        auto govTypes = rules<row::GovType>();
+        for (const row::Race& r : rows::select<row::Race>(dbVeltrane(), "WHERE GameID = ? AND RaceTitle = ? ORDER BY RaceID",
+                                                          {Variant(game().nGameID), Variant(title)}))
+            if (const row::GovType* g = govTypes->find(r.GovTypeID)) return ShownRace{readRaceRecord(r), g->ICN};
+        return std::nullopt;
     });
 }
 
@@ -327,14 +370,22 @@ void addHomeSystemSurvey(int32_t raceID, const FillItem& home, HomeSurvey kind) 
                    ", " + other +
                    " where not exists (select 1 from RaceSysSurvey where RaceID = ? and SystemID = ?)",
                {race, sys, Variant(home.text), race, sys});
-    // A new race knows every warp point of its home whose type is not closed.
-    const char* charted = full ? "case when t.Closed <> 0 then 0 else 1 end" : "0";
-    db.execute(std::string("insert into RaceWPSurvey (RaceID, WarpPointID, Charted) select ?, w.WarpPointID, ") +
-                   charted +
-                   " from WarpPoint w inner join WarpPointType t on w.WarpPointType = t.WarpPointType "
-                   "where w.SystemID = ? and not exists (select 1 from RaceWPSurvey s where s.RaceID = ? and "
-                   "s.WarpPointID = w.WarpPointID) order by w.WarpPointID",
-               {race, sys, race});
+    // A new race knows every warp point of its home whose type is not closed; a warp point of a
+    // type the rules lack is left out.
+    auto types = rules<row::WarpPointType>();
+    for (const row::WarpPoint& w : rows::select<row::WarpPoint>(
+             db,
+             "WHERE SystemID = ? AND NOT EXISTS (SELECT 1 FROM RaceWPSurvey s WHERE s.RaceID = ? AND "
+             "s.WarpPointID = WarpPoint.WarpPointID) ORDER BY WarpPointID",
+             {sys, race})) {
+        const row::WarpPointType* t = types->find(w.WarpPointType);
+        if (!t) continue;
+        row::RaceWPSurvey survey;
+        survey.RaceID = RaceId(raceID);
+        survey.WarpPointID = w.WarpPointID;
+        survey.Charted = full && t->Closed == 0 ? 1 : 0;
+        rows::insert(db, survey);
+    }
 }
 
 NewRaceResult createRace(const NewRaceInput& in) {
@@ -353,7 +404,7 @@ NewRaceResult createRace(const NewRaceInput& in) {
         bool confirmed = false;
         const bool othersHome =
             in.homeSystem && !db.scalar("select 1 from Race where GameID = ? and SystemID = ?",
-                                        {Variant(static_cast<long>(game().nGameID)), Variant(in.homeSystem->itemData)})
+                                        {Variant(game().nGameID), Variant(in.homeSystem->itemData)})
                                   .isEmpty();
         if (in.homeSystem && !othersHome) {
             if (dialogs().yesNo("Do you wish to have " + in.homeSystem->text + " as the Home System")) {
@@ -397,9 +448,8 @@ NewRaceResult createRace(const NewRaceInput& in) {
         const bool wantPhilosophy = services().rollDesignPhilosophy && dialogs().yesNo(kDesignPhilQuestion);
 
         // The new row starts from the table's defaults; only New's own columns are set.
-        auto rs = db.openRecordset("select * from Race where RaceID = 0");
-        rs.addNew();
-        RaceRecord r = readRaceRecord(rs);
+        row::Race added;
+        RaceRecord r = readRaceRecord(added);
         r.Militancy = mil;
         r.Determination = det;
         r.Chauvanism = cha;
@@ -426,10 +476,9 @@ NewRaceResult createRace(const NewRaceInput& in) {
         }
         r.RacePic = racePic;
         r.FlagPic = flagPic;
-        writeRaceRecord(rs, r);
-        out.RaceID = r.RaceID;
-        rs.update();
-        rs.close();
+        writeRaceRecord(added, r);
+        rows::insert(db, added);
+        out.RaceID = added.RaceID.value();
         out.SystemID = r.SystemID;
 
         const Variant id(out.RaceID);
@@ -501,14 +550,14 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
         // A race without a government type could never be shown again.
         if (e.govTypeID == 0) return refuse(kChooseGovType, RaceFocus::GovType);
 
-        auto rs = db.openRecordset("select * from Race where GameID = ? and RaceTitle = ? order by RaceID",
-                                   {Variant(game().nGameID), Variant(shownTitle)});
-        if (rs.eof()) {
+        auto stored = rows::first<row::Race>(db, "WHERE GameID = ? AND RaceTitle = ? ORDER BY RaceID",
+                                             {Variant(game().nGameID), Variant(shownTitle)});
+        if (!stored) {
             dialogs().message("No Record of Race in cmdUpdate - contact " + ctx().settings.contactAddress);
             out.outcome = SaveResult::Outcome::NotFound;
             return out;
         }
-        RaceRecord r = readRaceRecord(rs);
+        RaceRecord r = readRaceRecord(*stored);
         const int32_t raceID = r.RaceID;
         out.RaceID = raceID;
         if (!ensureRaceAccess(raceID, grantedRaceID)) {
@@ -576,11 +625,11 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
                 addHomeSystemSurvey(raceID, *e.homeSystem, HomeSurvey::Changed);
             }
         }
-        rs.edit();
-        writeRaceRecord(rs, r);
-        if (!e.password.empty()) rs.set("Password", HashPassword(e.password));
-        rs.update();
-        rs.close();
+        updateRaceRecord(db, r);
+        if (!e.password.empty()) {
+            stored->Password = HashPassword(e.password);
+            rows::update(db, *stored, &row::Race::Password);
+        }
         // The column now holds the whole history, entries included.
         clearEntries(dbVeltrane(), TextLog::RaceHistory, raceID);
 

@@ -16,7 +16,10 @@
 
 namespace vt {
 
-class Recordset;
+class Database;
+namespace row {
+struct Race;
+}
 
 inline const char* kRaceTitlePlaceholder = "Enter Race Title";
 inline const char* kRaceNamePlaceholder = "Enter Race Name";
@@ -69,17 +72,13 @@ struct RaceRecord {
     bool operator==(const RaceRecord&) const = default;
 };
 
-// The record of the current row of a recordset over Race (all its columns); a Null reads as 0 or
-// as the empty text.
-RaceRecord readRaceRecord(const Recordset& rs);
-// Sets every column of the record but RaceID on the current row of a dynaset over Race, which
-// the caller has put in edit or add mode.
-void writeRaceRecord(Recordset& rs, const RaceRecord& r);
-
-// An entry of the race lists (RaceID, RaceTitle) and of the home-system list (SystemID,
-// SystemNumber) from the current row.
-FillItem readRaceListItem(const Recordset& rs);
-FillItem readHomeSystemItem(const Recordset& rs);
+// The record of a Race row (a Null having read as 0 or as the empty text), its history with the
+// entries appended since.
+RaceRecord readRaceRecord(const row::Race& row);
+// Sets every column of the record but RaceID on the row.
+void writeRaceRecord(row::Race& row, const RaceRecord& r);
+// Writes the record's columns (all but RaceID) to the Race row r.RaceID; the others stay.
+void updateRaceRecord(Database& db, const RaceRecord& r);
 
 // ---- Lists ----------------------------------------------------------------------------------
 

@@ -80,7 +80,7 @@ std::vector<RelationLine> relationRaces() {
     for (const row::Race& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
                                                       {Variant(static_cast<int64_t>(game().nGameID))})) {
         RelationLine l;
-        l.RaceID = static_cast<int32_t>(r.RaceID.value());
+        l.RaceID = r.RaceID.value();
         l.RaceTitle = r.RaceTitle;
         l.Red = r.Red;
         l.Green = r.Green;
@@ -130,14 +130,14 @@ std::optional<int32_t> acceptRaceOne(int32_t raceID) {
 std::vector<FillItem> communicationStateItems() {
     std::vector<FillItem> out;
     for (const row::CommunicationState& c : *rules<row::CommunicationState>())
-        out.push_back({c.TrueDescription, static_cast<int32_t>(c.CommunicationStateID.value())});
+        out.push_back({c.TrueDescription, c.CommunicationStateID.value()});
     return out;
 }
 
 std::vector<FillItem> politicalStateItems() {
     std::vector<FillItem> out;
     for (const row::PoliticalState& p : *rules<row::PoliticalState>())
-        out.push_back({p.Description, static_cast<int32_t>(p.PoliticalStateID.value())});
+        out.push_back({p.Description, p.PoliticalStateID.value()});
     return out;
 }
 

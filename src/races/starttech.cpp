@@ -1,21 +1,50 @@
 #include "races/starttech.h"
 
+#include <set>
+
 #include "core/context.h"
-#include "core/db/database.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
+#include "core/rules/catalogue.h"
+#include "row/Race.h"
+#include "row/RaceTech.h"
+#include "row/TechSystem.h"
 
 namespace vt {
+
+namespace {
+struct KnownTech {
+    int32_t TechID{};
+    VT_COLUMNS(KnownTech, TechID)
+};
+}  // namespace
 
 void AssignTechLevel(int32_t RaceID, int32_t level) {
     trap("AssignTechLevel", [&] {
         Database& db = dbVeltrane();
-        const Variant race(RaceID), tl(level);
-        db.execute("INSERT INTO RaceTech (RaceID, TechID) SELECT ?, t.TechSystemID FROM TechSystem t WHERE "
-                   "(t.TechLevel <= ? OR t.Wildcard = 1 OR (t.AutoDevelopID > 0 AND EXISTS (SELECT 1 FROM TechSystem a "
-                   "WHERE a.TechSystemID = t.AutoDevelopID AND a.TechLevel <= ?))) AND NOT EXISTS (SELECT 1 FROM "
-                   "RaceTech r WHERE r.RaceID = ? AND r.TechID = t.TechSystemID) ORDER BY t.TechSystemID",
-                   {race, tl, tl, race});
-        db.execute("UPDATE Race SET TechLevel = ? WHERE RaceID = ?", {tl, race});
+        const RaceId race(RaceID);
+        auto tech = rules<row::TechSystem>();
+        auto upToLevel = [&](TechSystemId id) {
+            const row::TechSystem* t = tech->find(id);
+            return t && t->TechLevel <= level;
+        };
+        std::set<int32_t> known;
+        for (const KnownTech& k : rows::query<KnownTech>(db, "SELECT TechID FROM RaceTech WHERE RaceID = ?", {race}))
+            known.insert(k.TechID);
+        // In key order, as the race's list of known systems has always been filled.
+        for (const row::TechSystem& t : *tech) {
+            const bool comes = t.TechLevel <= level || t.Wildcard == 1 ||
+                               (t.AutoDevelopID > 0 && upToLevel(TechSystemId(t.AutoDevelopID)));
+            if (!comes || known.count(t.TechSystemID.value())) continue;
+            row::RaceTech rt;
+            rt.RaceID = race;
+            rt.TechID = t.TechSystemID.value();
+            rows::insert(db, rt);
+        }
+        row::Race r;
+        r.RaceID = race;
+        r.TechLevel = level;
+        rows::update(db, r, &row::Race::TechLevel);
     });
 }
 

@@ -8,7 +8,7 @@ namespace vt {
 // Gives the race a RaceTech row (known, Researching 0) for every TechSystem of TechLevel <= `level`,
 // every system whose AutoDevelopID names one of those (one step only) and every system whose
 // Wildcard is 1; never a second row for a system the race has. Sets the race's TechLevel.
-// One statement for all rows; call inside an action.
+// The systems come from the rules catalogue; call inside an action.
 void AssignTechLevel(int32_t RaceID, int32_t level);
 
 }  // namespace vt

@@ -5,12 +5,13 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/state.h"
 #include "races/logon.h"
+#include "row/SurveyTransfer.h"
 
 namespace vt {
 
@@ -26,7 +27,7 @@ std::string given(const char* column) {
 }
 
 void copySystems(Database& db, int32_t give, int32_t receive) {
-    const Params ids{Variant(static_cast<long>(give)), Variant(static_cast<long>(receive))};
+    const Params ids{Variant(give), Variant(receive)};
     // Shared records first, so that the records added below are not merged with themselves.
     // Survey points keep the greater value; a probe mark is taken only where there is none;
     // interconnection status 2 (warp point to warp point) and 3 (via the star) together make 4
@@ -60,7 +61,7 @@ void copySystems(Database& db, int32_t give, int32_t receive) {
 }
 
 void copyWarpPoints(Database& db, int32_t give, int32_t receive) {
-    const Params ids{Variant(static_cast<long>(give)), Variant(static_cast<long>(receive))};
+    const Params ids{Variant(give), Variant(receive)};
     db.execute("update RaceWPSurvey set "
                "Charted = case when (select g.Charted from RaceWPSurvey g where g.RaceID = ?1 and "
                "g.WarpPointID = RaceWPSurvey.WarpPointID) = 1 then 1 else Charted end, "
@@ -91,8 +92,8 @@ void CopyRaceSysData(int32_t GiveRaceID, int32_t ReceiveRaceID) {
 void SetupAllSystemData(int32_t RaceID) {
     trap("SetupAllSystemData", [&] {
         Database& db = dbVeltrane();
-        const Variant game(static_cast<long>(vt::game().nGameID));
-        const Variant race(static_cast<long>(RaceID));
+        const Variant game(vt::game().nGameID);
+        const Variant race(RaceID);
         db.execute("insert into RaceSysSurvey (RaceID, SystemID, Name, Probe, RoughPoints, DetailedPoints, "
                    "HWPoints, NHWPoints, AstPoints, CHWPoints, CNHWPoints, CAstPoints) "
                    "select ?, s.SystemID, 'System ' || s.SystemNumber, 1, 200, 200, 50, 50, 50, 50, 50, 50 "
@@ -114,12 +115,10 @@ void ApplySurveyTransfers() {
         // A transfer from or to a race that no longer exists is dropped, not applied.
         dbVeltrane().execute("delete from SurveyTransfer where GameID = ? and (not exists (select 1 from Race r where "
                              "r.RaceID = SendRaceID) or not exists (select 1 from Race r where r.RaceID = ReceiveRaceID))",
-                             {Variant(static_cast<long>(game().nGameID))});
-        auto rs = dbVeltrane().openRecordset("select SendRaceID, ReceiveRaceID from SurveyTransfer where GameID = ?",
-                                             {Variant(static_cast<long>(game().nGameID))}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            CopyRaceSysData(static_cast<int32_t>(rs["SendRaceID"].toLong()),
-                            static_cast<int32_t>(rs["ReceiveRaceID"].toLong()));
+                             {Variant(game().nGameID)});
+        for (const row::SurveyTransfer& t :
+             rows::select<row::SurveyTransfer>(dbVeltrane(), "WHERE GameID = ?", {Variant(game().nGameID)}))
+            CopyRaceSysData(t.SendRaceID.value(), t.ReceiveRaceID.value());
     });
 }
 
@@ -127,7 +126,7 @@ bool HasSurveyTransfer(int32_t SendRaceID, int32_t ReceiveRaceID) {
     return trap("cboReceiveRace_Click", [&] {
         if (SendRaceID == 0 || ReceiveRaceID == 0) return false;
         Variant v = dbVeltrane().scalar("select count(*) from SurveyTransfer where SendRaceID = ? and ReceiveRaceID = ?",
-                                        {Variant(static_cast<long>(SendRaceID)), Variant(static_cast<long>(ReceiveRaceID))});
+                                        {Variant(SendRaceID), Variant(ReceiveRaceID)});
         return v.toLongOr(0) > 0;
     });
 }
@@ -153,11 +152,11 @@ GiveDataResult GiveSurveyData(int32_t GiveRaceID, const std::string& GiveTitle, 
             return r;
         CopyRaceSysData(GiveRaceID, ReceiveRaceID);
         r.copied = true;
-        const Params pair{Variant(static_cast<long>(GiveRaceID)), Variant(static_cast<long>(ReceiveRaceID))};
+        const Params pair{Variant(GiveRaceID), Variant(ReceiveRaceID)};
         bool exists = HasSurveyTransfer(GiveRaceID, ReceiveRaceID);
         if (!exists && standing)
             dbVeltrane().execute("insert into SurveyTransfer (SendRaceID, ReceiveRaceID, GameID) values (?, ?, ?)",
-                                 {pair[0], pair[1], Variant(static_cast<long>(game().nGameID))});
+                                 {pair[0], pair[1], Variant(game().nGameID)});
         else if (exists && !standing)
             dbVeltrane().execute("delete from SurveyTransfer where SendRaceID = ? and ReceiveRaceID = ?", pair);
         return r;
@@ -195,7 +194,7 @@ void fillChosenSystems(Database& db, const std::vector<int32_t>& ids) {
     db.execute("create temp table if not exists TransferSystem (SystemID integer primary key)");
     db.execute("delete from temp.TransferSystem");
     for (int32_t id : ids)
-        db.execute("insert or ignore into temp.TransferSystem (SystemID) values (?)", {Variant(static_cast<long>(id))});
+        db.execute("insert or ignore into temp.TransferSystem (SystemID) values (?)", {Variant(id)});
 }
 
 std::string raised(const char* c) {
@@ -206,8 +205,8 @@ std::string raised(const char* c) {
 }
 
 void transferSystems(Database& db, const SystemTransfer& t) {
-    const Params p{Variant(static_cast<long>(t.GiveRaceID)), Variant(static_cast<long>(t.ReceiveRaceID)),
-                   Variant(static_cast<long>(game().nGameTurn))};
+    const Params p{Variant(t.GiveRaceID), Variant(t.ReceiveRaceID),
+                   Variant(game().nGameTurn)};
     db.execute(std::string("insert into RaceSysSurvey (RaceID, SystemID, Name, ControlRaceID, Probe, Xcor, Ycor, TurnDiscovered) "
                "select ?2, g.SystemID, g.Name, g.ControlRaceID, g.Probe, g.Xcor, g.Ycor, ?3 from RaceSysSurvey g "
                "where g.RaceID = ?1 and g.SystemID in ") + kChosen + " and not exists (select 1 from RaceSysSurvey r "
@@ -227,7 +226,7 @@ void transferSystems(Database& db, const SystemTransfer& t) {
 }
 
 void transferWarpPoints(Database& db, const SystemTransfer& t) {
-    const Params p{Variant(static_cast<long>(t.GiveRaceID)), Variant(static_cast<long>(t.ReceiveRaceID))};
+    const Params p{Variant(t.GiveRaceID), Variant(t.ReceiveRaceID)};
     const std::string giverWPs = std::string("from RaceWPSurvey g join WarpPoint w on w.WarpPointID = g.WarpPointID "
                                              "where g.RaceID = ?1 and w.SystemID in ") + kChosen;
     db.execute("insert into RaceWPSurvey (RaceID, WarpPointID) select ?2, g.WarpPointID " + giverWPs +

@@ -16,6 +16,7 @@
 #include "races/logon.h"
 #include "races/race.h"
 #include "core/startup.h"
+#include "core/themes.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 
@@ -406,6 +407,31 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromTheTheme) {
     saveRace("Valdari", e, 1, war, id);
     EXPECT_EQ(count("select count(*) from RaceSystemName where RaceID = ?", {Variant(id)}), 0);
     EXPECT_EQ(count("select count(*) from RaceClassName where RaceID = ?", {Variant(id)}), 0);
+}
+
+// A theme added after the rules were first read gives its names, in its shuffled order.
+TEST_F(RaceTest, SaveFillsTheNamePoolsFromAThemeAddedMeanwhile) {
+    long id = addRace("Valdari");
+    logon().nDefaultRaceID = id;
+    RaceEdits e = editsFor("Valdari");
+    e.themeID = 2;
+    bool war = false;
+    saveRace("Valdari", e, 0, war, id);  // reads the theme rules
+    std::ofstream(dir / kSystemListFile) << "Aldor\nBeryn\nCalix\n";
+    std::ofstream(dir / kClassListFile) << "Lance\n";
+    std::ofstream(dir / kRankListFile) << "Ensign\n";
+    dice::script({500, 100, 900});
+    const long theme = addTheme("Old Empire", dir);
+    ASSERT_GT(theme, 0);
+    e.themeID = static_cast<int32_t>(theme);
+    e.themeIndex = 5;
+    saveRace("Valdari", e, 0, war, id);
+    std::vector<std::string> names;
+    auto rs = db().openRecordset("select RaceSystemName from RaceSystemName where RaceID = ? order by rowid",
+                                 {Variant(id)}, RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) names.push_back(rs.field(0).toText());
+    EXPECT_EQ(names, (std::vector<std::string>{"Beryn", "Aldor", "Calix"}));
+    EXPECT_EQ(count("select count(*) from RaceClassName where RaceID = ? and RaceClassName = 'Lance'", {Variant(id)}), 1);
 }
 
 TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {

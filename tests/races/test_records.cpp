@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/state.h"
 #include "races/collections.h"
 #include "races/govtype.h"
 #include "races/logon.h"
 #include "races/race.h"
+#include "row/Race.h"
 #include "support/fixture.h"
 
 using namespace vt;
@@ -59,28 +61,27 @@ protected:
 };
 
 TEST_F(RecordsTest, RaceRecordRoundTripsThroughItsWriterAndReader) {
-    const RaceRecord want = sample();
-    auto rs = db().openRecordset("select * from Race where RaceID = 0");
-    rs.addNew();
-    RaceRecord r = want;
-    writeRaceRecord(rs, r);
-    r.RaceID = rs["RaceID"].toLong();
-    rs.update();
-    rs.close();
+    // Columns the record does not hold keep what they had, Null included.
+    long long id = insert("Race", {{"RaceTitle", "Old"}, {"Password", Variant()}, {"DesignPhilosophy", "Phil"}});
+    RaceRecord r = sample();
+    r.RaceID = static_cast<int32_t>(id);
+    updateRaceRecord(db(), r);
 
-    auto back = row("select * from Race where RaceID = ?", {Variant(r.RaceID)});
-    EXPECT_EQ(readRaceRecord(back), r);
+    EXPECT_EQ(readRaceRecord(rows::get<row::Race>(db(), RaceId(r.RaceID))), r);
     // Spot checks by column name, so a writer and reader that agree on a wrong name still fail.
+    auto back = row("select * from Race where RaceID = ?", {Variant(r.RaceID)});
     EXPECT_EQ(back["Chauvanism"].toLong(), 13);
     EXPECT_EQ(back["HI10"].toLong(), 1);
     EXPECT_EQ(back["HullPic"].toText(), "hull3.gif");
     EXPECT_EQ(back["NPRexpID"].toLong(), 25);
     EXPECT_EQ(back["RaceHistory"].toText(), "History");
+    EXPECT_TRUE(back["Password"].isNull());
+    EXPECT_EQ(back["DesignPhilosophy"].toText(), "Phil");
 }
 
 TEST_F(RecordsTest, NullColumnsReadAsNoValue) {
     long long id = insert("Race", {{"RaceTitle", Variant()}, {"RacePic", Variant()}, {"HullPic", Variant()}});
-    RaceRecord r = readRaceRecord(row("select * from Race where RaceID = ?", {Variant(id)}));
+    RaceRecord r = readRaceRecord(rows::get<row::Race>(db(), RaceId(static_cast<int32_t>(id))));
     EXPECT_EQ(r.RaceTitle, "");
     EXPECT_EQ(r.HullPic, "");
 }
@@ -93,18 +94,22 @@ TEST_F(RecordsTest, EveryOtherReaderTakesEachFieldFromItsColumn) {
                                      {"Blue", 28}, {"TechLevel", 15}});
     auto rs = row("select * from Race where RaceID = ?", {Variant(race)});
 
-    FillItem item = readRaceListItem(rs);
-    EXPECT_EQ(item.text, "Title");
-    EXPECT_EQ(item.itemData, race);
+    game().nGameID = 3;
+    std::vector<FillItem> races = raceListItems();
+    ASSERT_EQ(races.size(), 1u);
+    EXPECT_EQ(races[0].text, "Title");
+    EXPECT_EQ(races[0].itemData, race);
 
-    SelectRaceEntry e = readSelectRaceEntry(rs);
-    EXPECT_EQ(e.RaceID, race);
-    EXPECT_EQ(e.RaceTitle, "Title");
-    EXPECT_EQ(e.Password, "stored");
+    std::vector<SelectRaceEntry> offered = PopulateRaces(0);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].RaceID, race);
+    EXPECT_EQ(offered[0].RaceTitle, "Title");
+    EXPECT_EQ(offered[0].Password, "stored");
 
-    std::vector<std::string> nulls;
-    Race m = readMapRace(rs, &nulls);
-    EXPECT_TRUE(nulls.empty());
+    std::vector<MapRaceRead> maps = readMapRaces(3);
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_TRUE(maps[0].nullColumns.empty());
+    const Race& m = maps[0].race;
     EXPECT_EQ(m.RaceID, race);
     EXPECT_EQ(m.RaceTitle, "Title");
     EXPECT_EQ(m.RaceName, "Name");
@@ -118,36 +123,34 @@ TEST_F(RecordsTest, EveryOtherReaderTakesEachFieldFromItsColumn) {
     EXPECT_EQ(m.TechLevel, s.TechLevel);
 
     long long sys = insert("System", {{"GameID", 3}, {"SystemNumber", 42}});
-    FillItem home = readHomeSystemItem(row("select * from System where SystemID = ?", {Variant(sys)}));
-    EXPECT_EQ(home.text, "System 42");
-    EXPECT_EQ(home.itemData, sys);
+    std::vector<FillItem> homes = homeSystemItems();
+    ASSERT_EQ(homes.size(), 1u);
+    EXPECT_EQ(homes[0].text, "System 42");
+    EXPECT_EQ(homes[0].itemData, sys);
 
     long long ac = insert("AdminCommand", {{"RaceID", race}, {"ACDescription", "Rim"}, {"Red", 1}, {"Green", 2},
-                                           {"Blue", 3}, {"CommanderID", 4}, {"SystemID", 5}});
-    int32_t key = 0;
-    Sector sec = readSector(row("select * from AdminCommand where AdminCommandID = ?", {Variant(ac)}), &key, &nulls);
-    EXPECT_TRUE(nulls.empty());
-    EXPECT_EQ(key, ac);
+                                           {"Blue", 3}, {"CommanderID", 4}, {"SystemID", 5}, {"Sector", 1}});
+    std::vector<SectorRead> sectors = readSectors(race);
+    ASSERT_EQ(sectors.size(), 1u);
+    EXPECT_TRUE(sectors[0].nullColumns.empty());
+    EXPECT_EQ(sectors[0].AdminCommandID, ac);
+    const Sector& sec = sectors[0].sector;
     EXPECT_EQ(sec.SectorName, "Rim");
     EXPECT_EQ(sec.Red, 1);
     EXPECT_EQ(sec.Green, 2);
     EXPECT_EQ(sec.Blue, 3);
     EXPECT_EQ(sec.CommanderID, 4);
     EXPECT_EQ(sec.SystemID, 5);
-
-    // The rules data's government type 1: chance 55, base grade 4.
-    GovTypeChance g = readGovTypeChance(row("select * from GovType where GovTypeID = 1"));
-    EXPECT_EQ(g.GovTypeID, 1);
-    EXPECT_EQ(g.MaxChance, 55);
-    EXPECT_EQ(g.BaseGradeID, 4);
 }
 
 TEST_F(RecordsTest, MapReadersNameTheNullColumnsButNotThePictures) {
-    long long race = insert("Race", {{"RaceTitle", "T"}, {"RaceName", Variant()}, {"HullPic", Variant()},
-                                     {"FlagPic", Variant()}});
-    std::vector<std::string> nulls;
-    Race m = readMapRace(row("select * from Race where RaceID = ?", {Variant(race)}), &nulls);
-    EXPECT_EQ(nulls, std::vector<std::string>{"RaceName"});
+    long long race = insert("Race", {{"GameID", 3}, {"RaceTitle", Variant()}, {"RaceName", Variant()},
+                                     {"HullPic", Variant()}, {"FlagPic", Variant()}});
+    std::vector<MapRaceRead> maps = readMapRaces(3);
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0].nullColumns, (std::vector<std::string>{"RaceTitle", "RaceName"}));
+    const Race& m = maps[0].race;
+    EXPECT_EQ(m.RaceID, race);
     EXPECT_EQ(m.HullPic, "");
     EXPECT_EQ(m.FlagPic, "");
 }
