@@ -117,10 +117,13 @@ void orderSmallCraft(const ShipRecord& r, int32_t complexID, int32_t fleetID, fl
     const supply::SCUsage used = supply::ShipSCUsage(r.ship.ShipID.value());
     auto tech = rules<row::TechSystem>();
     const auto carried = rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {r.ship.ShipID.value()});
-    for (const auto& [standard, item] :
-         rows::join<row::ClassSC, row::Expendables>(db(), "ClassSC JOIN Expendables USING (ExpendID) WHERE ClassSC.ClassID = ?"
-                                                          " ORDER BY ClassSC.ClassSCID",
-                                                    {r.cls.ShipClassID.value()})) {
+    const auto items = rules<row::Expendables>();
+    for (const row::ClassSC& standard :
+         rows::select<row::ClassSC>(db(), "WHERE ClassID = ? ORDER BY ClassSCID", {r.cls.ShipClassID})) {
+        // A standard row whose item has no rules row orders nothing.
+        const row::Expendables* found = items->find(standard.ExpendID);
+        if (!found) continue;
+        const row::Expendables& item = *found;
         const row::TechSystem* t = tech->find(item.TechSystemID);
         int32_t wanted = standard.Number;
         auto on = std::find_if(carried.begin(), carried.end(), [&](const row::ShipSC& s) { return s.ExpendID == standard.ExpendID; });

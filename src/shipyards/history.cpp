@@ -12,6 +12,7 @@
 #include "core/lookups.h"
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
+#include "core/rules/expendabletech.h"
 #include "core/state.h"
 #include "row/ConHistory.h"
 #include "row/Expendables.h"
@@ -110,10 +111,9 @@ std::vector<GridLine> analysisLines(int32_t raceID, bool byClass) {
     }
     // The items: summed by the tech system they are built on, the newest tech system first.
     std::map<int32_t, std::pair<std::string, long long>, std::greater<>> items;
-    auto tech = rules<row::TechSystem>();
-    for (const auto& [t, e] : rows::join<row::ShipyardTask, row::Expendables>(
-             db(), "ShipyardTask JOIN Expendables ON Expendables.ExpendID = ShipyardTask.SCID WHERE ShipyardTask.RaceID = ?", {raceID})) {
-        const row::TechSystem* ts = tech->find(e.TechSystemID);
+    const ExpendableTech tech;
+    for (const row::ShipyardTask& t : rows::select<row::ShipyardTask>(db(), "WHERE RaceID = ?", {raceID})) {
+        const row::TechSystem* ts = tech.find(ExpendId(t.SCID));
         if (!ts) continue;
         auto& g = items[ts->TechSystemID.value()];
         g.first = ts->Name;

@@ -9,6 +9,10 @@
 #include "core/db/variant.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
+#include "core/db/rows.h"
+#include "core/rules/catalogue.h"
+#include "row/NumOrder.h"
+#include "row/HullType.h"
 
 namespace vt::shipyards {
 
@@ -16,6 +20,19 @@ namespace {
 
 using vt::shorthand::db;
 bool missing(const Variant& v) { return v.isNull() || v.isEmpty(); }
+
+struct CommanderLine {
+    int32_t Seniority{};
+    std::string rest;
+    bool restNull{};
+    VT_COLUMNS(CommanderLine, Seniority, rest, restNull)
+};
+
+// The hull type of a design, through the rules catalogue; null without the design or its row.
+const row::HullType* hullOf(const RulesTable<row::HullType>& hulls, const std::string& select, int32_t id) {
+    const Variant hull = db().scalar(select, {id});
+    return missing(hull) ? nullptr : hulls.find(HullTypeId(hull.toLongOr(0)));
+}
 
 std::string fixedAway(double v, int places) {
     const double scale = places == 1 ? 10.0 : 100.0;
@@ -39,14 +56,22 @@ std::string GetShipyardName(int32_t shipyardID) {
 }
 
 std::string GetShipyardCmdrName(int32_t shipyardID) {
-    const Variant line = db().scalar(
-        "SELECT n.Full || ' ' || r.RankName || ' ' || c.Name || char(13) || char(10) || 'C.O. ' || y.ShipyardName"
-        " FROM Shipyards y JOIN Fleet f ON f.FleetID = y.ComplexFleetID"
-        " JOIN Commander c ON c.FleetID = f.FleetID AND c.DatagroupID = 0"
-        " JOIN Ranks r ON r.RankID = c.RankID JOIN NumOrder n ON n.BasicNumber = c.Seniority"
-        " WHERE y.ShipyardID = ? ORDER BY c.CommanderID LIMIT 1",
-        {shipyardID});
-    if (!missing(line)) return line.toText();
+    // The complex fleet's first commander with a rank and a seniority row; a Null part of the
+    // signature leaves the yard's own.
+    const auto numbers = rules<row::NumOrder>();
+    for (const CommanderLine& c : rows::query<CommanderLine>(
+             db(),
+             "SELECT c.Seniority, ' ' || r.RankName || ' ' || c.Name || char(13) || char(10) || 'C.O. ' || y.ShipyardName AS rest,"
+             " (r.RankName || c.Name || y.ShipyardName) IS NULL AS restNull"
+             " FROM Shipyards y JOIN Fleet f ON f.FleetID = y.ComplexFleetID"
+             " JOIN Commander c ON c.FleetID = f.FleetID AND c.DatagroupID = 0"
+             " JOIN Ranks r ON r.RankID = c.RankID WHERE y.ShipyardID = ? ORDER BY c.CommanderID",
+             {shipyardID})) {
+        const row::NumOrder* n = numbers->find(c.Seniority);
+        if (!n) continue;
+        if (!c.restNull) return n->Full + c.rest;
+        break;
+    }
     if (db().scalar("SELECT COUNT(*) FROM Shipyards WHERE ShipyardID = ?", {shipyardID}).toLongOr(0) == 0) return {};
     return "C.O. " + GetShipyardName(shipyardID);
 }
@@ -75,28 +100,28 @@ bool CheckForShipyardTask(int32_t shipID) {
 }
 
 double GetHullCost(int32_t shipClassID) {
-    const Variant cost = db().scalar(
-        "SELECT h.HullCost FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID"
-        " JOIN HullType h ON h.HullTypeID = d.HullTypeID WHERE c.ShipClassID = ?",
-        {shipClassID});
-    if (missing(cost)) {
+    const auto hulls = rules<row::HullType>();
+    const row::HullType* hull =
+        hullOf(*hulls, "SELECT d.HullTypeID FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID WHERE c.ShipClassID = ?",
+               shipClassID);
+    if (!hull) {
         dialogs().message(kNoHullType);
         return 0;
     }
     const float spaces = static_cast<float>(
         db().scalar("SELECT HullSpaces FROM ShipClass WHERE ShipClassID = ?", {shipClassID}).toDoubleOr(0));
     // Both are single-precision figures, multiplied and kept in single precision.
-    return static_cast<double>(static_cast<float>(static_cast<float>(cost.toDoubleOr(0)) * spaces));
+    return static_cast<double>(static_cast<float>(static_cast<float>(hull->HullCost) * spaces));
 }
 
 float GetHullSpaceCost(int32_t shipDesignID) {
-    const Variant cost = db().scalar(
-        "SELECT h.HullCost FROM ShipDesign d JOIN HullType h ON h.HullTypeID = d.HullTypeID WHERE d.ShipDesignID = ?", {shipDesignID});
-    if (missing(cost)) {
+    const auto hulls = rules<row::HullType>();
+    const row::HullType* hull = hullOf(*hulls, "SELECT HullTypeID FROM ShipDesign WHERE ShipDesignID = ?", shipDesignID);
+    if (!hull) {
         dialogs().message(kNoHullType);
         return 0;
     }
-    return static_cast<float>(cost.toDoubleOr(0));
+    return static_cast<float>(hull->HullCost);
 }
 
 float GetBuildCostFromShip(int32_t shipID) {

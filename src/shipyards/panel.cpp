@@ -845,7 +845,8 @@ bool ShipyardPanel::addTask() {
         const supply::SCUsage used = supply::ShipSCUsage(nShipID);
         const auto c = rows::find<row::ShipClass>(db(), ShipClassId(nClassID));
         const auto d = c ? rows::find<row::ShipDesign>(db(), ShipDesignId(c->DesignID)) : std::nullopt;
-        const auto e = rows::find<row::Expendables>(db(), ExpendId(nExpendID));
+        const auto items = rules<row::Expendables>();
+        const row::Expendables* e = items->find(ExpendId(nExpendID));
         if (c && e) {
             bool over = false;
             if (e->Type == 1) over = e->BoatBayPoints * n + used.BoatBayPointsUsed > c->BoatBayPoints;
@@ -857,8 +858,8 @@ bool ShipyardPanel::addTask() {
         }
     }
     if (kind == kMiscBuild && nShipID > 0 && !toSystem) {
-        const auto e = rows::find<row::Expendables>(db(), ExpendId(nExpendID));
-        const row::TechSystem* t = e ? rules<row::TechSystem>()->find(e->TechSystemID) : nullptr;
+        const ExpendableTech tech;
+        const row::TechSystem* t = tech.find(ExpendId(nExpendID));
         if (t && static_cast<double>(t->CargoPoints) * n > supply::FreeHoldSpace(nShipID))
             return refuse("This would exceed the hold capacity of the ship (including any items already in storage or under "
                           "construction)");
