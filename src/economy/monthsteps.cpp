@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
 #include "core/shorthand.h"
 #include "core/state.h"
 #include "economy/racemoney.h"
@@ -131,7 +132,7 @@ void SetStartingBalance() {
         " TransferOut = COALESCE((SELECT SUM(Amount) FROM FundTransfer WHERE SendingRaceID = EconomicTurns.RaceID), 0),"
         " TransferIn = COALESCE((SELECT SUM(Amount) FROM FundTransfer WHERE ReceivingRaceID = EconomicTurns.RaceID), 0),"
         " Research = CASE WHEN " + of("r.ResearchStatus") + " IN (0, 3) THEN 0 ELSE Research END,"
-        " GrowthCost = CASE WHEN " + of("r.GovTypeID") + " = 28 THEN COALESCE((SELECT 10 * m.TotalGrowth FROM MachineRaces m"
+        " GrowthCost = CASE WHEN " + of("r.GovTypeID") + " = " + std::to_string(govTypeId(GovKind::MachineConsensus).value()) + " THEN COALESCE((SELECT 10 * m.TotalGrowth FROM MachineRaces m"
         " WHERE m.MachineRaceID = EconomicTurns.RaceID), 0) ELSE 0 END"
         " WHERE RaceID IN " + kGameRaces,
         {gameID});
@@ -156,10 +157,10 @@ void UpdateBattleFleetCost() {
     std::map<int32_t, double> worth;
     for (const RaceWorth& w : rows::query<RaceWorth>(
              db(),
-             "SELECT s.RaceID, SUM(CASE c.DesignTypeID WHEN 2 THEN c.Cost / 4 WHEN 4 THEN c.Cost * 0.75 ELSE c.Cost END) AS worth"
+             "SELECT s.RaceID, SUM(CASE c.DesignTypeID WHEN ? THEN c.Cost / 4 WHEN ? THEN c.Cost * 0.75 ELSE c.Cost END) AS worth"
              " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Race r ON r.RaceID = s.RaceID"
              " WHERE r.GameID = ? AND s.Destroyed = 0 GROUP BY s.RaceID",
-             {gameID}))
+             {designTypeId(DesignTypeKind::Freighter), designTypeId(DesignTypeKind::SpaceStation), gameID}))
         worth[w.RaceID.value()] += w.worth;
     const auto pcf = rules<row::PCF>();
     for (const RaceForces& f : rows::query<RaceForces>(db(),

@@ -10,6 +10,7 @@
 #include "core/passwords.h"
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
 #include "core/shorthand.h"
 #include "core/state.h"
 #include "row/EconomicTurns.h"
@@ -23,7 +24,6 @@ namespace {
 using vt::shorthand::db;
 using vt::shorthand::L;
 
-constexpr int32_t kFighterType = 2;
 
 std::optional<row::Race> gameRace(int32_t raceID) {
     return rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {L(raceID), L(game().nGameID)});
@@ -84,7 +84,7 @@ double fleetMaintenance(int32_t raceID) {
              " WHERE f.RaceID = ? AND s.Destroyed = 0 GROUP BY f.ReadinessID, sc.ExpendID",
              {L(raceID)})) {
         const row::Expendables* e = expendables.find(c.ExpendID);
-        if (e && e->Type == kFighterType) total += c.number * readinessModifier(c.ReadinessID);
+        if (e && e->Type == expendType(ExpendTypeKind::Fighter)) total += c.number * readinessModifier(c.ReadinessID);
     }
     return total * governmentModifier(raceID);
 }
