@@ -22,6 +22,7 @@
 #include "row/ScrapHistory.h"
 #include "row/ShipClass.h"
 #include "row/TradeHistory.h"
+#include "row/report/ReportPopulation.h"
 
 namespace vt::economy {
 
@@ -268,10 +269,20 @@ bool PrintPopulations(int32_t raceID, const std::string& raceTitle, const std::v
     const std::string title = raceTitle + " Populations     Turn " + std::to_string(game().nGameTurn);
     return runPrint(raceID, "ReportPopulation", "report-pop.rpt", title, [&] {
         int n = 0;
-        for (const PopulationPrintRow& r : rows)
-            dbReport().execute("INSERT INTO ReportPopulation (LineNo, ReportTitle, PlanetName, SystemName, Environment, Value, AstBelts, Population, IU, GPV)"
-                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                               {L(++n), title, r.planet, r.system, r.environment, r.value, r.belts, r.population, r.iu, r.gpv});
+        for (const PopulationPrintRow& r : rows) {
+            row::report::ReportPopulation line;
+            line.LineNo = ++n;
+            line.ReportTitle = title;
+            line.PlanetName = r.planet;
+            line.SystemName = r.system;
+            line.Environment = r.environment;
+            line.Value = r.value;
+            line.AstBelts = r.belts;
+            line.Population = r.population;
+            line.IU = r.iu;
+            line.GPV = r.gpv;
+            rows::insertAll(dbReport(), line);
+        }
     });
 }
 

@@ -10,6 +10,7 @@
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
 #include "economy/monthsteps.h"
 #include "row/ELResearchType.h"
 #include "row/EconomicLevel.h"
@@ -263,7 +264,6 @@ void UpdateSystemIncomes() {
 
 namespace {
 
-constexpr int32_t kRUzorGovType = 29;
 constexpr int32_t kResearchUnderWay = 2;
 
 // The research payment of the month on the race's income: the level's monthly cost or a tenth of
@@ -292,7 +292,7 @@ void UpdateTurnIncome() {
     std::unordered_map<int32_t, Industry> earning;
     for (const auto& r : races) {
         const auto* g = govs->find(r.GovTypeID);
-        if (!g || r.GovTypeID.value() == kRUzorGovType) continue;
+        if (!g || r.GovTypeID == GovKind::RUzorBroodMind) continue;
         earning[r.RaceID.value()] = Industry{r.TechLevel, true, g->IM, g->MedIM, g->LargeIM, g->VLargeIM};
     }
     // A population counts only in a system its race has surveyed.
@@ -316,12 +316,12 @@ void UpdateTurnIncome() {
     }
     // R'Uzor factory ships: 5 MCr mining, 20 MCr and 2 PCF converting.
     for (const auto& r : races) {
-        if (r.GovTypeID.value() != kRUzorGovType) continue;
+        if (!(r.GovTypeID == GovKind::RUzorBroodMind)) continue;
         if (const auto j = rows::find<row::JRillRaces>(db(), r.RaceID)) income[r.RaceID.value()] += j->Asteroids * 5 + j->ConvertPU * 20;
     }
     db().execute("UPDATE JRillRaces SET PCF = PCF + 2 * ConvertPU WHERE RaceID IN"
                  " (SELECT RaceID FROM Race WHERE GameID = ? AND \"Default\" = 0 AND GovTypeID = ?)",
-                 {gameID, static_cast<long>(kRUzorGovType)});
+                 {gameID, govTypeId(GovKind::RUzorBroodMind)});
 
     // Every race the pass books for gets its ledger row; credits to races outside the game's list
     // (an occupier of another game) are booked all the same.

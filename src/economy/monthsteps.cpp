@@ -6,12 +6,12 @@
 #include <unordered_map>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/lookups.h"
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
 #include "core/shorthand.h"
 #include "core/state.h"
 #include "economy/racemoney.h"
@@ -37,9 +37,31 @@ const char* const kPartners =
     "partners AS (SELECT Race1ID AS R, Race2ID AS P FROM Trade WHERE Race1ID <> Race2ID"
     " UNION SELECT Race2ID, Race1ID FROM Trade WHERE Race1ID <> Race2ID)";
 
-Recordset snapshot(const std::string& sql, const Params& params) {
-    return db().openRecordset(sql, params, RecordsetType::Snapshot);
-}
+struct TransferRow {
+    RaceId SendingRaceID, ReceivingRaceID;
+    double Amount{};
+    VT_COLUMNS(TransferRow, SendingRaceID, ReceivingRaceID, Amount)
+};
+
+// A race's worth in ships, or in one type of ground force.
+struct RaceWorth {
+    RaceId RaceID;
+    double worth{};
+    VT_COLUMNS(RaceWorth, RaceID, worth)
+};
+
+struct RaceForces {
+    RaceId RaceID;
+    PCFTypeId PCFTypeID;
+    double units{};
+    VT_COLUMNS(RaceForces, RaceID, PCFTypeID, units)
+};
+
+struct PoolsUsed {
+    RaceId RaceID;
+    double holds{}, quarters{};
+    VT_COLUMNS(PoolsUsed, RaceID, holds, quarters)
+};
 
 std::string transferText(const std::string& otherTitle, const std::string& amount, bool outgoing) {
     return std::string("Sir,") + kCrLf + kCrLf + "As per our agreement with the " + otherTitle +
@@ -72,13 +94,13 @@ void SetStartingBalance() {
         double amount;
     };
     std::vector<Transfer> transfers;
-    for (Recordset rs = snapshot(std::string("SELECT f.SendingRaceID, f.ReceivingRaceID, f.Amount FROM FundTransfer f"
-                                             " JOIN EconomicTurns e ON e.RaceID = f.SendingRaceID WHERE f.SendingRaceID IN ") +
-                                     kGameRaces + " ORDER BY f.SendingRaceID, f.ReceivingRaceID",
-                                 {gameID});
-         !rs.eof(); rs.moveNext())
-        transfers.push_back({static_cast<int32_t>(rs.field(0).toLongOr(0)), static_cast<int32_t>(rs.field(1).toLongOr(0)),
-                             rs.field(2).toDoubleOr(0)});
+    for (const TransferRow& t : rows::query<TransferRow>(
+             db(),
+             std::string("SELECT f.SendingRaceID, f.ReceivingRaceID, f.Amount FROM FundTransfer f"
+                         " JOIN EconomicTurns e ON e.RaceID = f.SendingRaceID WHERE f.SendingRaceID IN ") +
+                 kGameRaces + " ORDER BY f.SendingRaceID, f.ReceivingRaceID",
+             {gameID}))
+        transfers.push_back({t.SendingRaceID.value(), t.ReceivingRaceID.value(), t.Amount});
     for (const Transfer& t : transfers) {
         const std::string amount = NumberText(t.amount);
         AddRaceMessage(t.from, msgtype::Diplomatic, "Minister of Finance", "Outgoing Money Transfer",
@@ -110,7 +132,7 @@ void SetStartingBalance() {
         " TransferOut = COALESCE((SELECT SUM(Amount) FROM FundTransfer WHERE SendingRaceID = EconomicTurns.RaceID), 0),"
         " TransferIn = COALESCE((SELECT SUM(Amount) FROM FundTransfer WHERE ReceivingRaceID = EconomicTurns.RaceID), 0),"
         " Research = CASE WHEN " + of("r.ResearchStatus") + " IN (0, 3) THEN 0 ELSE Research END,"
-        " GrowthCost = CASE WHEN " + of("r.GovTypeID") + " = 28 THEN COALESCE((SELECT 10 * m.TotalGrowth FROM MachineRaces m"
+        " GrowthCost = CASE WHEN " + of("r.GovTypeID") + " = " + std::to_string(govTypeId(GovKind::MachineConsensus).value()) + " THEN COALESCE((SELECT 10 * m.TotalGrowth FROM MachineRaces m"
         " WHERE m.MachineRaceID = EconomicTurns.RaceID), 0) ELSE 0 END"
         " WHERE RaceID IN " + kGameRaces,
         {gameID});
@@ -133,19 +155,19 @@ int32_t GetFleetMaintenance(int32_t fleetID) {
 void UpdateBattleFleetCost() {
     const long gameID = game().nGameID;
     std::map<int32_t, double> worth;
-    for (Recordset rs = snapshot("SELECT s.RaceID, SUM(CASE c.DesignTypeID WHEN 2 THEN c.Cost / 4 WHEN 4 THEN c.Cost * 0.75 ELSE c.Cost END)"
-                                 " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Race r ON r.RaceID = s.RaceID"
-                                 " WHERE r.GameID = ? AND s.Destroyed = 0 GROUP BY s.RaceID",
-                                 {gameID});
-         !rs.eof(); rs.moveNext())
-        worth[static_cast<int32_t>(rs.field(0).toLongOr(0))] += rs.field(1).toDoubleOr(0);
+    for (const RaceWorth& w : rows::query<RaceWorth>(
+             db(),
+             "SELECT s.RaceID, SUM(CASE c.DesignTypeID WHEN ? THEN c.Cost / 4 WHEN ? THEN c.Cost * 0.75 ELSE c.Cost END) AS worth"
+             " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Race r ON r.RaceID = s.RaceID"
+             " WHERE r.GameID = ? AND s.Destroyed = 0 GROUP BY s.RaceID",
+             {designTypeId(DesignTypeKind::Freighter), designTypeId(DesignTypeKind::SpaceStation), gameID}))
+        worth[w.RaceID.value()] += w.worth;
     const auto pcf = rules<row::PCF>();
-    for (Recordset rs = snapshot("SELECT p.RaceID, p.PCFTypeID, SUM(p.NumberPCF) FROM RacePCF p JOIN Race r ON r.RaceID = p.RaceID"
-                                 " WHERE r.GameID = ? GROUP BY p.RaceID, p.PCFTypeID",
-                                 {gameID});
-         !rs.eof(); rs.moveNext())
-        if (const auto* type = pcf->find(PCFTypeId(static_cast<int32_t>(rs.field(1).toLongOr(0)))))
-            worth[static_cast<int32_t>(rs.field(0).toLongOr(0))] += rs.field(2).toDoubleOr(0) * type->Cost;
+    for (const RaceForces& f : rows::query<RaceForces>(db(),
+                                                       "SELECT p.RaceID, p.PCFTypeID, SUM(p.NumberPCF) AS units FROM RacePCF p"
+                                                       " JOIN Race r ON r.RaceID = p.RaceID WHERE r.GameID = ? GROUP BY p.RaceID, p.PCFTypeID",
+                                                       {gameID}))
+        if (const auto* type = pcf->find(f.PCFTypeID)) worth[f.RaceID.value()] += f.units * type->Cost;
     // Every race of the game with a chart row this month, those without ships or forces at 0.
     db().execute("UPDATE HistoricalData SET BattleFleetCost = 0 WHERE GameTurn = ? AND RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?)",
                  {L(game().nGameTurn), gameID});
@@ -157,9 +179,9 @@ void CalculateTurnCFNIncome() {
     if (!claimMonthStep("CalculateTurnCFNIncome")) return;
     const long gameID = game().nGameID;
     std::unordered_map<int32_t, std::pair<double, double>> used;
-    for (Recordset rs = snapshot("SELECT RaceID, SUM(Holds), SUM(Quarters) FROM CFNTasks WHERE GameID = ? GROUP BY RaceID", {gameID});
-         !rs.eof(); rs.moveNext())
-        used[static_cast<int32_t>(rs.field(0).toLongOr(0))] = {rs.field(1).toDoubleOr(0), rs.field(2).toDoubleOr(0)};
+    for (const PoolsUsed& u : rows::query<PoolsUsed>(
+             db(), "SELECT RaceID, SUM(Holds) AS holds, SUM(Quarters) AS quarters FROM CFNTasks WHERE GameID = ? GROUP BY RaceID", {gameID}))
+        used[u.RaceID.value()] = {u.holds, u.quarters};
     for (auto e : rows::select<row::EconomicTurns>(db(), "WHERE RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?)", {gameID})) {
         e.BaseCFN = (e.Income + e.Occupied) / 5;
         const double grown = e.BaseCFN - e.LastBaseCFN;

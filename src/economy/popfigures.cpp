@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/db/database.h"
-#include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/dialogs.h"
 #include "core/action.h"
@@ -11,6 +10,7 @@
 #include "core/passwords.h"
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
 #include "core/shorthand.h"
 #include "core/state.h"
 #include "row/EconomicTurns.h"
@@ -24,16 +24,39 @@ namespace {
 using vt::shorthand::db;
 using vt::shorthand::L;
 
-constexpr int32_t kFighterType = 2;
 
 std::optional<row::Race> gameRace(int32_t raceID) {
     return rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {L(raceID), L(game().nGameID)});
 }
 
-double readinessModifier(int32_t readinessID) {
-    const row::ReadinessState* r = rules<row::ReadinessState>()->find(ReadinessId(readinessID));
+double readinessModifier(ReadinessId readinessID) {
+    const row::ReadinessState* r = rules<row::ReadinessState>()->find(readinessID);
     return r ? r->Modifier : 0;
 }
+
+struct ReadinessUpkeep {
+    ReadinessId ReadinessID;
+    double upkeep{};
+    VT_COLUMNS(ReadinessUpkeep, ReadinessID, upkeep)
+};
+
+struct ReadinessCraft {
+    ReadinessId ReadinessID;
+    ExpendId ExpendID;
+    double number{};
+    VT_COLUMNS(ReadinessCraft, ReadinessID, ExpendID, number)
+};
+
+struct ForcesByType {
+    PCFTypeId PCFTypeID;
+    double units{};
+    VT_COLUMNS(ForcesByType, PCFTypeID, units)
+};
+
+struct MagazineSums {
+    double missile{}, fighter{};
+    VT_COLUMNS(MagazineSums, missile, fighter)
+};
 
 }  // namespace
 
@@ -47,36 +70,35 @@ double governmentModifier(int32_t raceID) {
 double fleetMaintenance(int32_t raceID) {
     // The fleets' ships grouped by readiness; a fleet without a readiness row counts nothing.
     double total = 0;
-    auto ships = db().openRecordset(
-        "SELECT f.ReadinessID, SUM(c.MaintenanceCost) FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
-        " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE f.RaceID = ? AND s.Destroyed = 0 GROUP BY f.ReadinessID",
-        {L(raceID)}, RecordsetType::Snapshot);
-    for (; !ships.eof(); ships.moveNext())
-        total += ships.field(1).toDoubleOr(0) * readinessModifier(static_cast<int32_t>(ships.field(0).toLongOr(0)));
-    auto craft = db().openRecordset(
-        "SELECT f.ReadinessID, sc.ExpendID, SUM(sc.Number) FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
-        " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipSC sc ON sc.ShipID = s.ShipID"
-        " WHERE f.RaceID = ? AND s.Destroyed = 0 GROUP BY f.ReadinessID, sc.ExpendID",
-        {L(raceID)}, RecordsetType::Snapshot);
+    for (const ReadinessUpkeep& u : rows::query<ReadinessUpkeep>(
+             db(),
+             "SELECT f.ReadinessID, SUM(c.MaintenanceCost) AS upkeep FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
+             " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE f.RaceID = ? AND s.Destroyed = 0 GROUP BY f.ReadinessID",
+             {L(raceID)}))
+        total += u.upkeep * readinessModifier(u.ReadinessID);
     const auto& expendables = *rules<row::Expendables>();
-    for (; !craft.eof(); craft.moveNext()) {
-        const row::Expendables* e = expendables.find(ExpendId(static_cast<int32_t>(craft.field(1).toLongOr(0))));
-        if (e && e->Type == kFighterType)
-            total += craft.field(2).toDoubleOr(0) * readinessModifier(static_cast<int32_t>(craft.field(0).toLongOr(0)));
+    for (const ReadinessCraft& c : rows::query<ReadinessCraft>(
+             db(),
+             "SELECT f.ReadinessID, sc.ExpendID, SUM(sc.Number) AS number FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
+             " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipSC sc ON sc.ShipID = s.ShipID"
+             " WHERE f.RaceID = ? AND s.Destroyed = 0 GROUP BY f.ReadinessID, sc.ExpendID",
+             {L(raceID)})) {
+        const row::Expendables* e = expendables.find(c.ExpendID);
+        if (e && e->Type == expendType(ExpendTypeKind::Fighter)) total += c.number * readinessModifier(c.ReadinessID);
     }
     return total * governmentModifier(raceID);
 }
 
 double pcfMaintenance(int32_t raceID) {
     double total = 0;
-    auto rs = db().openRecordset(
-        "SELECT r.PCFTypeID, SUM(r.NumberPCF) FROM RacePCF r WHERE r.RaceID = ? AND ("
-        " (r.PlanetID > 0 AND EXISTS (SELECT 1 FROM Planet p WHERE p.PlanetID = r.PlanetID)) OR"
-        " (r.MoonID > 0 AND EXISTS (SELECT 1 FROM Moon m WHERE m.MoonID = r.MoonID))) GROUP BY r.PCFTypeID",
-        {L(raceID)}, RecordsetType::Snapshot);
     const auto& pcf = *rules<row::PCF>();
-    for (; !rs.eof(); rs.moveNext())
-        if (const row::PCF* p = pcf.find(PCFTypeId(static_cast<int32_t>(rs.field(0).toLongOr(0))))) total += rs.field(1).toDoubleOr(0) * p->Cost;
+    for (const ForcesByType& f : rows::query<ForcesByType>(
+             db(),
+             "SELECT r.PCFTypeID, SUM(r.NumberPCF) AS units FROM RacePCF r WHERE r.RaceID = ? AND ("
+             " (r.PlanetID > 0 AND EXISTS (SELECT 1 FROM Planet p WHERE p.PlanetID = r.PlanetID)) OR"
+             " (r.MoonID > 0 AND EXISTS (SELECT 1 FROM Moon m WHERE m.MoonID = r.MoonID))) GROUP BY r.PCFTypeID",
+             {L(raceID)}))
+        if (const row::PCF* p = pcf.find(f.PCFTypeID)) total += f.units * p->Cost;
     return total * governmentModifier(raceID) * 0.15;
 }
 
@@ -92,14 +114,15 @@ double fundMaintenance(double missileFund, double fighterFund, double modifier) 
 
 Magazines magazineTotals(int32_t raceID) {
     Magazines m;
-    auto rs = db().openRecordset(
-        "SELECT COALESCE(SUM(c.MagazineCapacity * c.AmmoCost / 100.0), 0), COALESCE(SUM(c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0)"
-        " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Fleet f ON f.FleetID = s.FleetID"
-        " WHERE c.RaceID = ? AND f.ReadinessID > 1 AND s.Destroyed = 0",
-        {L(raceID)}, RecordsetType::Snapshot);
-    if (!rs.eof()) {
-        m.missile = Round(static_cast<float>(rs.field(0).toDoubleOr(0)), 1);
-        m.fighter = Round(static_cast<float>(rs.field(1).toDoubleOr(0)), 1);
+    if (const auto sums = rows::queryFirst<MagazineSums>(
+            db(),
+            "SELECT COALESCE(SUM(c.MagazineCapacity * c.AmmoCost / 100.0), 0) AS missile,"
+            " COALESCE(SUM(c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0) AS fighter"
+            " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Fleet f ON f.FleetID = s.FleetID"
+            " WHERE c.RaceID = ? AND f.ReadinessID > 1 AND s.Destroyed = 0",
+            {L(raceID)})) {
+        m.missile = Round(static_cast<float>(sums->missile), 1);
+        m.fighter = Round(static_cast<float>(sums->fighter), 1);
     }
     return m;
 }

@@ -7,7 +7,6 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
 #include "core/numbers.h"
@@ -15,7 +14,9 @@
 #include "core/shorthand.h"
 #include "core/state.h"
 #include "economy/income.h"
+#include "row/EnvValue.h"
 #include "row/GovType.h"
+#include "row/MinContent.h"
 #include "row/PopulationLevel.h"
 #include "row/Race.h"
 
@@ -89,11 +90,27 @@ std::string maxPop(const std::string& environment, bool moon, const std::string&
     return "";
 }
 
-// One slot of the reading below, in the order of its columns.
+// One slot of a planet or moon as the reading below gives it.
+struct SlotRow {
+    int32_t BodyID{};
+    std::string Type;
+    double Hab{}, Population{}, IU{}, GrowthPTU{}, BonusPTU{};
+    RaceId Occupier, Amalgamated;
+    std::string SystemName;
+    EnvValueId EnvValueID;
+    MinContentId MinContentID;
+    int32_t AsteroidBelts{};
+    SystemId SystemID;
+    std::string BodyName;
+    VT_COLUMNS(SlotRow, BodyID, Type, Hab, Population, IU, GrowthPTU, BonusPTU, Occupier, Amalgamated, SystemName, EnvValueID,
+               MinContentID, AsteroidBelts, SystemID, BodyName)
+};
+
 const char* const kSlotSelect =
-    " b.Type, %HAB%, b.Name, b.Population%S%, b.IU%S%, b.GrowthPTU%S%, b.BonusPTU%S%, b.OccupyingRaceID%S%, b.AmalgamatedRaceID%S%,"
-    " %SYSNAME%, e.Value, e.Description, m.Description, m.Value, s.AsteroidBelts, st.SystemID,"
-    " COALESCE((SELECT n.%NAMECOL% FROM %NAMETABLE% n WHERE n.RaceID = ? AND n.%KEY% = b.%KEY%), b.Name)";
+    " b.Type, %HAB% AS Hab, b.Population%S% AS Population, b.IU%S% AS IU, b.GrowthPTU%S% AS GrowthPTU,"
+    " b.BonusPTU%S% AS BonusPTU, b.OccupyingRaceID%S% AS Occupier, b.AmalgamatedRaceID%S% AS Amalgamated,"
+    " %SYSNAME% AS SystemName, b.EnvValueID, b.MinContentID, s.AsteroidBelts, st.SystemID,"
+    " COALESCE((SELECT n.%NAMECOL% FROM %NAMETABLE% n WHERE n.RaceID = ? AND n.%KEY% = b.%KEY%), b.Name) AS BodyName";
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
     for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
@@ -103,12 +120,11 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 // The race's populations of one slot of planets or moons; with `surveyed`, only those in systems
 // the race has surveyed, named as it knows them.
 std::string slotQuery(bool moon, bool second, bool surveyed) {
-    std::string sql = std::string("SELECT b.") + (moon ? "MoonID" : "PlanetID") + "," + kSlotSelect + " FROM " +
+    std::string sql = std::string("SELECT b.") + (moon ? "MoonID" : "PlanetID") + " AS BodyID," + kSlotSelect + " FROM " +
                       (moon ? "Moon b JOIN Planet p ON p.PlanetID = b.PlanetID JOIN Star st ON st.StarID = p.StarID"
                             : "Planet b JOIN Star st ON st.StarID = b.StarID") +
                       " JOIN System s ON s.SystemID = st.SystemID" +
                       (surveyed ? " JOIN RaceSysSurvey v ON v.SystemID = s.SystemID AND v.RaceID = ?" : "") +
-                      " JOIN EnvValue e ON e.EnvValueID = b.EnvValueID JOIN MinContent m ON m.MinContentID = b.MinContentID"
                       " WHERE b." + (second ? "RaceID2" : "RaceID") + " = ?";
     sql = replaceAll(sql, "%S%", second ? "2" : "");
     sql = replaceAll(sql, "%HAB%", moon ? "0" : "b.HabIndex");
@@ -119,26 +135,26 @@ std::string slotQuery(bool moon, bool second, bool surveyed) {
     return sql;
 }
 
-PopulationRow popFigures(const Recordset& rs, bool moon, const char* code, const PopContext& c) {
+PopulationRow popFigures(const SlotRow& s, const row::EnvValue& e, const row::MinContent& m, bool moon, const char* code,
+                         const PopContext& c) {
     PopulationRow r;
-    r.bodyID = static_cast<int32_t>(rs.field(0).toLongOr(0));
-    const std::string type = rs.field(1).toTextOr("");
-    const double pu = rs.field(4).toDoubleOr(0), iu = rs.field(5).toDoubleOr(0);
-    const Variant occupier = rs.field(8), amalgamated = rs.field(9);
-    const double env = rs.field(11).toDoubleOr(0), min = rs.field(14).toDoubleOr(0);
-    const int32_t belts = static_cast<int32_t>(rs.field(15).toLongOr(0));
-    r.systemID = static_cast<int32_t>(rs.field(16).toLongOr(0));
+    r.bodyID = s.BodyID;
+    const std::string& type = s.Type;
+    const double pu = s.Population, iu = s.IU;
+    const double env = e.Value, min = m.Value;
+    const int32_t belts = s.AsteroidBelts;
+    r.systemID = s.SystemID.value();
     r.pu = pu;
-    r.occupier = static_cast<int32_t>(occupier.toLongOr(0));
-    r.amalgamated = static_cast<int32_t>(amalgamated.toLongOr(0));
-    const std::string environment = environmentText(rs.field(12).toTextOr(""), moon, type, rs.field(2).toDoubleOr(0), c.habitable);
+    r.occupier = s.Occupier.value();
+    r.amalgamated = s.Amalgamated.value();
+    const std::string environment = environmentText(e.Description, moon, type, s.Hab, c.habitable);
     r.gpv = slotValue(Body{env, min, belts, moon}, pu, iu, c.industry, c.fractionalOff, moon ? Band::IMOnly : Band::BySize);
-    r.counted = !occupier.isNull() && !amalgamated.isNull() && r.occupier == 0 && r.amalgamated == 0;
+    r.counted = r.occupier == 0 && r.amalgamated == 0;
     r.colour = r.amalgamated > 0 ? NameColour::Blue : r.occupier > 0 ? NameColour::Red : NameColour::Default;
-    r.cells[kPopSystem] = rs.field(10).toTextOr("");
-    r.cells[kPopBody] = rs.field(17).toTextOr("");
+    r.cells[kPopSystem] = s.SystemName;
+    r.cells[kPopBody] = s.BodyName;
     r.cells[kPopEnvironment] = environment;
-    r.cells[kPopMinContent] = rs.field(13).toTextOr("");
+    r.cells[kPopMinContent] = m.Description;
     r.cells[kPopType] = popType(pu, c);
     r.cells[kPopPopulation] = NumberText(pu);
     r.cells[kPopValue] = NumberText(env * min / 100) + "%";
@@ -146,8 +162,8 @@ PopulationRow popFigures(const Recordset& rs, bool moon, const char* code, const
     r.cells[kPopBelts] = NumberText(belts);
     r.cells[kPopGPV] = FixedText(r.gpv, 2);
     r.cells[kPopMaxPop] = maxPop(environment, moon, type, c);
-    r.cells[kPopGrowth] = FixedText(rs.field(6).toDoubleOr(0), 1);
-    r.cells[kPopBonus] = NumberText(rs.field(7).toDoubleOr(0));
+    r.cells[kPopGrowth] = FixedText(s.GrowthPTU, 1);
+    r.cells[kPopBonus] = NumberText(s.BonusPTU);
     r.cells[kPopBodyType] = code;
     return r;
 }
@@ -174,10 +190,16 @@ constexpr PopSlot kSlots[] = {{false, false, "P"}, {false, true, "P2"}, {true, f
 // Visits every population of the race, slot by slot in the grid's order.
 template <class Visit>
 void eachPopulation(int32_t raceID, bool surveyed, const PopContext& c, Visit visit) {
+    const auto env = rules<row::EnvValue>();
+    const auto minerals = rules<row::MinContent>();
     for (const PopSlot& s : kSlots) {
         const Params p = surveyed ? Params{L(raceID), L(raceID), L(raceID)} : Params{L(raceID), L(raceID)};
-        for (Recordset rs = db().openRecordset(slotQuery(s.moon, s.second, surveyed), p, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
-            visit(s, popFigures(rs, s.moon, s.code, c), rs.field(1).toTextOr(""));
+        for (const SlotRow& b : rows::query<SlotRow>(db(), slotQuery(s.moon, s.second, surveyed), p)) {
+            // A body without its environment or mineral row is not listed.
+            const row::EnvValue* e = env->find(b.EnvValueID);
+            const row::MinContent* m = minerals->find(b.MinContentID);
+            if (e && m) visit(s, popFigures(b, *e, *m, s.moon, s.code, c), b.Type);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "core/shorthand.h"
 #include "row/EconomicTurns.h"
 #include "row/GovType.h"
+#include "row/HullType.h"
 #include "row/TechResearchType.h"
 #include "row/TechSystem.h"
 
@@ -35,6 +36,12 @@ struct ResearchRow {
     double Paid{};
     GovTypeId GovTypeID;
     VT_COLUMNS(ResearchRow, RaceTechID, TechID, Type, Paid, GovTypeID)
+};
+
+struct CraftByHull {
+    HullTypeId HullTypeID;
+    int32_t n{};
+    VT_COLUMNS(CraftByHull, HullTypeID, n)
 };
 
 struct PopulationFigure {
@@ -77,13 +84,17 @@ int32_t CountSystemCFNItems(int32_t raceID, int32_t systemID) {
                                    " WHERE i.RaceID = ? AND i.SystemID = ? AND x.CFNCapable <> 0",
                                    p)
                            .toLongOr(0);
-    const long craft = db().scalar("SELECT COALESCE(SUM(sc.Number), 0) FROM ShipSC sc JOIN Expendables x ON x.ExpendID = sc.ExpendID"
-                                   " JOIN Ship s ON s.ShipID = sc.ShipID JOIN Fleet f ON f.FleetID = s.FleetID"
-                                   " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipDesign d ON d.ShipDesignID = c.DesignID"
-                                   " JOIN HullType h ON h.HullTypeID = d.HullTypeID"
-                                   " WHERE f.RaceID = ? AND f.SystemID = ? AND h.EngPerMP = 0 AND x.CFNCapable <> 0",
-                                   p)
-                           .toLongOr(0);
+    // Craft carried by hulls without engines of their own.
+    const auto hulls = rules<row::HullType>();
+    long craft = 0;
+    for (const CraftByHull& h : rows::query<CraftByHull>(
+             db(),
+             "SELECT d.HullTypeID, SUM(sc.Number) AS n FROM ShipSC sc JOIN Expendables x ON x.ExpendID = sc.ExpendID"
+             " JOIN Ship s ON s.ShipID = sc.ShipID JOIN Fleet f ON f.FleetID = s.FleetID"
+             " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipDesign d ON d.ShipDesignID = c.DesignID"
+             " WHERE f.RaceID = ? AND f.SystemID = ? AND x.CFNCapable <> 0 GROUP BY d.HullTypeID",
+             p))
+        if (const row::HullType* hull = hulls->find(h.HullTypeID); hull && hull->EngPerMP == 0) craft += h.n;
     return static_cast<int32_t>(items + craft);
 }
 

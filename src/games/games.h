@@ -11,8 +11,6 @@
 
 namespace vt {
 
-class Recordset;
-
 // What the game window shows of a game: the texts of its boxes as typed, and its ticks.
 struct GameForm {
     std::string name;          // cboGame

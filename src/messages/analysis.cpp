@@ -11,6 +11,7 @@
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
 #include "core/state.h"
 #include "economy/income.h"
 #include "row/AdminCommand.h"
@@ -53,8 +54,6 @@ double shownOneDecimal(double v) {
 
 namespace {
 
-constexpr int kSpaceStationHull = 14;
-constexpr int kOutOfSupply = 7;
 
 // Every population slot of the race: its system and population, both slots of a world apart.
 struct Slot {
@@ -145,11 +144,11 @@ std::set<int32_t> occupiedSystems(int32_t raceID) {
 // The race's ships counted by class, with where their fleets are and in what state.
 struct ShipGroup {
     int32_t systemID = 0;
-    int32_t readiness = 0;
+    ReadinessId readiness;
     double modifier = 0;
     double hullSpaces = 0;
     double maintenance = 0;
-    int32_t hullType = 0;
+    HullTypeId hullType;
     int count = 0;
 };
 std::vector<ShipGroup> shipGroups(int32_t raceID) {
@@ -165,7 +164,7 @@ std::vector<ShipGroup> shipGroups(int32_t raceID) {
     for (const ClassShips& c : rows::query<ClassShips>(dbVeltrane(), sql, {Variant(raceID)}))
         // A fleet in a state the rules do not know is not counted.
         if (const row::ReadinessState* state = readiness->find(c.Readiness))
-            out.push_back({c.SystemID.value(), c.Readiness.value(), state->Modifier, c.HullSpaces, c.Maint, c.HullType.value(), c.N});
+            out.push_back({c.SystemID.value(), c.Readiness, state->Modifier, c.HullSpaces, c.Maint, c.HullType, c.N});
     return out;
 }
 
@@ -210,7 +209,7 @@ std::vector<CompareRow> raceComparison(bool people) {
                  "SELECT ShipClass.HullSpaces AS HullSpaces, COUNT(*) AS N FROM Ship JOIN ShipClass ON "
                  "ShipClass.ShipClassID = Ship.ShipClassID JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID "
                  "WHERE Ship.RaceID = ? AND ShipDesign.HullTypeID <> ? GROUP BY Ship.ShipClassID",
-                 {Variant(r.RaceID), Variant(kSpaceStationHull)})) {
+                 {Variant(r.RaceID), hullTypeId(HullKind::SpaceStation)})) {
             const int n = c.N;
             const double hs = c.HullSpaces;
             r.ships += n;
@@ -292,7 +291,7 @@ SectorFigures sectorFigures(int32_t raceID, bool people) {
 
     // Ships: counted wherever they are in the sector; out-of-supply fleets pay no maintenance.
     for (const ShipGroup& g : shipGroups(raceID)) {
-        const double maintenance = g.readiness != kOutOfSupply ? g.maintenance * g.modifier * g.count : 0;
+        const double maintenance = !(g.readiness == ReadinessKind::OutOfSupply) ? g.maintenance * g.modifier * g.count : 0;
         auto s = sectorOf.find(g.systemID);
         if (s == sectorOf.end()) continue;  // a system the race has no record of counts nowhere
         if (s->second == 0) {
@@ -302,7 +301,7 @@ SectorFigures sectorFigures(int32_t raceID, bool people) {
         SectorRow* r = rowFor(g.systemID);
         if (!r) continue;
         r->ships += g.count;
-        if (g.hullType != kSpaceStationHull)
+        if (!(g.hullType == HullKind::SpaceStation))
             for (int i = 0; i < g.count; ++i) r->hullSpaces = addRounded(r->hullSpaces, g.hullSpaces);
         r->maintenance += maintenance;
     }

@@ -7,6 +7,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
 #include "core/state.h"
 #include "messages/analysis.h"
 #include "row/Race.h"
@@ -18,17 +19,17 @@
 namespace vt::fleetstats {
 
 bool Inclusions::counts(int32_t designType) const {
-    switch (designType) {
-        case 1:
-        case 5: return warships;
-        case 2: return freighters;
-        case 3: return bases;
-        case 4: return stations;
-        case 6:
-        case 7: return pdcs;
-        case 8: return forts;
-        default: return true;
+    switch (static_cast<DesignTypeKind>(designType)) {
+        case DesignTypeKind::Warship:
+        case DesignTypeKind::Carrier: return warships;
+        case DesignTypeKind::Freighter: return freighters;
+        case DesignTypeKind::Base: return bases;
+        case DesignTypeKind::SpaceStation: return stations;
+        case DesignTypeKind::PdcBenignHarsh:
+        case DesignTypeKind::PdcHostile: return pdcs;
+        case DesignTypeKind::AsteroidFort: return forts;
     }
+    return true;
 }
 
 std::vector<RaceEntry> statsRaces() {

@@ -4,6 +4,7 @@
 #include "core/db/rows.h"
 #include "core/db/variant.h"
 #include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
 #include "core/shorthand.h"
 #include "row/Expendables.h"
 #include "row/TechSystem.h"
@@ -37,12 +38,9 @@ struct HeldItems {
 void count(SCUsage& u, float& hangars, float& racks, const std::string& sql, long id) {
     for (const CraftRow& r : rows::query<CraftRow>(db(), sql, {id})) {
         const double n = r.N;
-        switch (r.Type) {
-            case 1: u.BoatBayPointsUsed = static_cast<float>(u.BoatBayPointsUsed + r.BBP * n); break;
-            case 2: hangars = static_cast<float>(hangars + n); break;
-            case 5: racks = static_cast<float>(racks + n); break;
-            default: break;
-        }
+        if (r.Type == expendType(ExpendTypeKind::SmallCraft)) u.BoatBayPointsUsed = static_cast<float>(u.BoatBayPointsUsed + r.BBP * n);
+        else if (r.Type == expendType(ExpendTypeKind::Fighter)) hangars = static_cast<float>(hangars + n);
+        else if (r.Type == expendType(ExpendTypeKind::Gunboat)) racks = static_cast<float>(racks + n);
     }
 }
 
@@ -69,8 +67,8 @@ SmallCraftTotal CalculateTotalSmallCraft(long fleetID) {
         db(),
         "SELECT COALESCE(SUM(x.Number), 0) AS total, COALESCE(SUM(CASE WHEN x.ExpendID IN (12, 26) THEN x.Number ELSE 0 END), 0) AS pin"
         " FROM Ship s JOIN ShipSC x ON x.ShipID = s.ShipID JOIN Expendables e ON e.ExpendID = x.ExpendID"
-        " WHERE s.FleetID = ? AND e.Type = 1",
-        {fleetID});
+        " WHERE s.FleetID = ? AND e.Type = ?",
+        {fleetID, expendType(ExpendTypeKind::SmallCraft)});
     return {t->total, t->pin};
 }
 
@@ -88,9 +86,9 @@ long FreeHoldSpace(long shipID) {
     for (const HeldItems& h : rows::query<HeldItems>(db(),
                                                      "SELECT e.TechSystemID, SUM(x.n) AS n FROM ("
                                                      "  SELECT ExpendID AS id, NumExpend AS n FROM ShipItem WHERE ShipID = ?"
-                                                     "  UNION ALL SELECT SCID, Number FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID <> 9) x"
+                                                     "  UNION ALL SELECT SCID, Number FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID <> ?) x"
                                                      " JOIN Expendables e ON e.ExpendID = x.id GROUP BY e.TechSystemID",
-                                                     {shipID, shipID}))
+                                                     {shipID, shipID, taskTypeId(TaskKind::SmallCraft)}))
         if (const row::TechSystem* t = tech->find(h.TechSystemID)) used += h.n * t->CargoPoints;
     const double holds = db().scalar("SELECT c.AvailableHolds FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
                                      " JOIN ShipDesign d ON d.ShipDesignID = c.DesignID WHERE s.ShipID = ?",

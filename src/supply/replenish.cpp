@@ -8,6 +8,7 @@
 #include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
+#include "core/rules/kinds.h"
 #include "core/state.h"
 #include "supply/colliers.h"
 #include "supply/minister.h"
@@ -23,9 +24,6 @@ namespace {
 
 using vt::shorthand::db;
 using vt::shorthand::L;
-
-// The shipyard task type of a magazine refill.
-constexpr TaskTypeId kReplenishmentTask{13};
 
 // The first shipyard of the race in the system with capacity left; -1 when none.
 const char* const kYardWithCapacity =
@@ -218,7 +216,7 @@ void CreateOrdnanceShipyardTask(int32_t raceID, int32_t& shipyardID, const std::
         task.GameID = GameId(game().nGameID);
         task.RaceID = RaceId(raceID);
         task.ShipyardID = ShipyardId(shipyardID);
-        task.TaskTypeID = kReplenishmentTask;
+        task.TaskTypeID = taskTypeId(TaskKind::MagazineLoadout);
         task.TotalSpaces = task.BuildRate = buildSpaces;
         task.UnitName = unitName;
         task.TaskDescription = "Magazine Replenishment";

@@ -130,5 +130,22 @@ TEST_F(Economics, LedgerPrintOutShowsTheBoxesAsShownWithScrapShips) {
     EXPECT_EQ(dbReport().scalar("SELECT COUNT(*) FROM ReportLedger").toLongOr(-1), 0);
 }
 
+TEST_F(Economics, PopulationPrintOutListsTheRowsInTheOrderShown) {
+    LedgerOutput out;
+    reports::setReportOutput(&out);
+    dlg.answers.push_back(Answer::Yes);  // view before printing
+    const bool printed = PrintPopulations(r(), "Terrans", {{"Mars", "Sol", "Harsh", "40%", "0", "120", "10", "3.25"},
+                                                           {"Earth", "Sol", "Benign", "100%", "2", "800", "", "55.00"}});
+    reports::setReportOutput(nullptr);
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(out.title, "Terrans Populations     Turn 4");
+    const auto mars = out.text.find("Mars"), earth = out.text.find("Earth");
+    ASSERT_NE(mars, std::string::npos);
+    ASSERT_NE(earth, std::string::npos);
+    EXPECT_LT(mars, earth);
+    for (const char* part : {"Harsh", "40%", "3.25", "Benign", "800", "55.00"}) EXPECT_NE(out.text.find(part), std::string::npos) << part;
+    EXPECT_EQ(dbReport().scalar("SELECT COUNT(*) FROM ReportPopulation").toLongOr(-1), 0);
+}
+
 }  // namespace
 }  // namespace vt::economy

@@ -117,5 +117,27 @@ TEST_F(RaceMoney, AmalgamationMergesOnlyTheWorldsOfTheCurrentGame) {
     EXPECT_EQ(row(far.planets[0]), o + " 11 1 / 0 0 0 occ 99");
 }
 
+TEST_F(RaceMoney, FreightItemsInASystemCountCraftOnlyOnHullsWithoutEngines) {
+    const auto sys = build::system(db(), gameID).insert();
+    const auto elsewhere = build::system(db(), gameID).insert();
+    const long long shuttle = test::expendable(db(), "Shuttle", 1), fighter = test::expendable(db(), "Fighter", 2);
+    db().execute("UPDATE Expendables SET CFNCapable = 1 WHERE ExpendID = ?", {shuttle});
+    insert("SystemItem", {{"RaceID", race}, {"SystemID", sys.id}, {"ExpendID", shuttle}, {"NumExpend", 4}});
+    insert("SystemItem", {{"RaceID", race}, {"SystemID", sys.id}, {"ExpendID", fighter}, {"NumExpend", 50}});
+    insert("SystemItem", {{"RaceID", race}, {"SystemID", elsewhere.id}, {"ExpendID", shuttle}, {"NumExpend", 7}});
+    // An outpost (no engines per move point) and a freighter in the system, each carrying shuttles.
+    const auto carrying = [&](int hull, long long at, int shuttles) {
+        const long long cls = build::shipClass(db(), build::design(db(), race).hull(hull).insert()).insert();
+        const auto f = build::fleet(db(), race).at(at).ships(1, cls).insert();
+        insert("ShipSC", {{"ShipID", f.ships[0]}, {"ExpendID", shuttle}, {"Number", shuttles}});
+        insert("ShipSC", {{"ShipID", f.ships[0]}, {"ExpendID", fighter}, {"Number", 100}});
+    };
+    carrying(7, sys.id, 3);
+    carrying(1, sys.id, 20);
+    carrying(7, elsewhere.id, 9);
+    EXPECT_EQ(CountSystemCFNItems(static_cast<int32_t>(race), static_cast<int32_t>(sys.id)), 4 + 3);
+    EXPECT_EQ(CountSystemCFNItems(static_cast<int32_t>(other), static_cast<int32_t>(sys.id)), 0);
+}
+
 }  // namespace
 }  // namespace vt::economy

@@ -8,6 +8,55 @@
 
 namespace vt {
 
+// GovType.GovTypeID: the governments whose economies run by rules of their own.
+enum class GovKind : int32_t {
+    MachineConsensus = 28,
+    RUzorBroodMind = 29,
+};
+constexpr GovTypeId govTypeId(GovKind k) { return GovTypeId(static_cast<int32_t>(k)); }
+constexpr bool operator==(GovTypeId id, GovKind k) { return id.value() == static_cast<int32_t>(k); }
+
+// ReadinessState.ReadinessID: the state in which a fleet pays no maintenance.
+enum class ReadinessKind : int32_t {
+    OutOfSupply = 7,
+};
+constexpr bool operator==(ReadinessId id, ReadinessKind k) { return id.value() == static_cast<int32_t>(k); }
+
+// HullType.HullTypeID: the hull the fleet figures leave out of the hull spaces.
+enum class HullKind : int32_t {
+    SpaceStation = 14,
+};
+constexpr HullTypeId hullTypeId(HullKind k) { return HullTypeId(static_cast<int32_t>(k)); }
+constexpr bool operator==(HullTypeId id, HullKind k) { return id.value() == static_cast<int32_t>(k); }
+
+// ExpendType.ExpendTypeID, as Expendables.Type holds it: what carries the craft.
+enum class ExpendTypeKind : int32_t {
+    SmallCraft = 1,
+    Fighter = 2,
+    Gunboat = 5,
+};
+constexpr int32_t expendType(ExpendTypeKind k) { return static_cast<int32_t>(k); }
+
+// TaskType.TaskTypeID: the shipyard tasks the supply rules make or leave out.
+enum class TaskKind : int32_t {
+    SmallCraft = 9,
+    MagazineLoadout = 13,
+};
+constexpr TaskTypeId taskTypeId(TaskKind k) { return TaskTypeId(static_cast<int32_t>(k)); }
+
+// DesignType.DesignTypeID: what a design is built as.
+enum class DesignTypeKind : int32_t {
+    Warship = 1,
+    Freighter = 2,
+    Base = 3,
+    SpaceStation = 4,
+    Carrier = 5,
+    PdcBenignHarsh = 6,
+    PdcHostile = 7,
+    AsteroidFort = 8,
+};
+constexpr DesignTypeId designTypeId(DesignTypeKind k) { return DesignTypeId(static_cast<int32_t>(k)); }
+
 // Notes.NoteID: what a tech system is, as TechSystem.NoteID says.
 enum class NoteKind : int32_t {
     MilitaryEngine = 1,
