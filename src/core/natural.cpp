@@ -1,12 +1,12 @@
 #include "core/natural.h"
 
-#include <cctype>
-
 namespace vt {
 
 namespace {
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
+// ASCII letters only, as the database's NOCASE does; bytes of UTF-8 sequences compare as they are.
+int lower(char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : static_cast<unsigned char>(c); }
 
 }  // namespace
 
@@ -27,7 +27,7 @@ int naturalCompare(std::string_view a, std::string_view b) {
             j = j1;
             continue;
         }
-        const int x = std::tolower(static_cast<unsigned char>(a[i])), y = std::tolower(static_cast<unsigned char>(b[j]));
+        const int x = lower(a[i]), y = lower(b[j]);
         if (x != y) return x < y ? -1 : 1;
         ++i;
         ++j;

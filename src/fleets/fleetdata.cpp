@@ -57,14 +57,17 @@ struct NamedRow {
 // than reading the rows for a race's thousand fleets or systems.
 std::vector<ListEntry> naturallySorted(std::string_view sql, const Params& ps) {
     auto rows = rows::query<NamedRow>(dbVeltrane(), sql, ps);
-    std::sort(rows.begin(), rows.end(), [](const NamedRow& a, const NamedRow& b) {
-        if (a.unnamed != b.unnamed) return a.unnamed > b.unnamed;  // missing names first, as NULLs sort
-        if (const int c = naturalCompare(a.text, b.text); c != 0) return c < 0;
-        return a.id < b.id;
+    std::vector<NamedRow*> order;
+    order.reserve(rows.size());
+    for (NamedRow& r : rows) order.push_back(&r);
+    std::sort(order.begin(), order.end(), [](const NamedRow* a, const NamedRow* b) {
+        if (a->unnamed != b->unnamed) return a->unnamed > b->unnamed;  // missing names first, as NULLs sort
+        if (const int c = naturalCompare(a->text, b->text); c != 0) return c < 0;
+        return a->id < b->id;
     });
     std::vector<ListEntry> out;
     out.reserve(rows.size());
-    for (NamedRow& r : rows) out.push_back({std::move(r.text), r.id});
+    for (NamedRow* r : order) out.push_back({std::move(r->text), r->id});
     return out;
 }
 

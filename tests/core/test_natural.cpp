@@ -14,6 +14,8 @@ TEST(Natural, NumbersCompareByValueAndLettersWithoutCase) {
         {"Race 2", "Race 10", -1},  {"Race 10", "Race 9", 1}, {"race 2", "Race 2", 0},
         {"Race", "Race 1", -1},     {"Fleet 007", "Fleet 7", 0}, {"Alpha 2b", "Alpha 2a", 1},
         {"12 Monkeys", "9 Lives", 1}, {"", "A", -1},
+        // Only ASCII letters fold, as in the database; a UTF-8 letter sorts after them by its bytes.
+        {"\xC3\x84gir", "\xC3\xA4gir", -1}, {"Zeta", "\xC3\x84gir", -1},
     };
     for (const auto& c : cases) {
         const int r = naturalCompare(c.a, c.b);
