@@ -8,14 +8,15 @@
 #include <unordered_map>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "economy/monthsteps.h"
 #include "row/ELResearchType.h"
 #include "row/EconomicLevel.h"
+#include "row/EnvValue.h"
 #include "row/GovType.h"
 #include "row/JRillRaces.h"
+#include "row/MinContent.h"
 #include "row/Race.h"
 #include "core/state.h"
 #include "core/shorthand.h"
@@ -34,10 +35,23 @@ struct Slot {
     double pu = 0, iu = 0;
 };
 
+// A populated body with both its slots.
+struct BodyRow {
+    int32_t IsMoon{};
+    SystemId SystemID;
+    EnvValueId EnvValueID;
+    MinContentId MinContentID;
+    int32_t AB{};
+    RaceId RaceID, OccupyingRaceID, AmalgamatedRaceID, RaceID2, OccupyingRaceID2, AmalgamatedRaceID2;
+    double Population{}, IU{}, Population2{}, IU2{};
+    VT_COLUMNS(BodyRow, IsMoon, SystemID, EnvValueID, MinContentID, AB, RaceID, OccupyingRaceID, AmalgamatedRaceID, RaceID2,
+               OccupyingRaceID2, AmalgamatedRaceID2, Population, IU, Population2, IU2)
+};
+
 // Every slot of the bodies the filter selects, planets before moons, each body's first slot
 // before its second. A body without an environment or mineral row yields nothing.
 const char* const kSlotColumns =
-    " st.SystemID, e.Value AS EV, mc.Value AS MV, s.AsteroidBelts AS AB,"
+    " st.SystemID, b.EnvValueID, b.MinContentID, s.AsteroidBelts AS AB,"
     " b.RaceID, b.Population, b.IU, b.OccupyingRaceID, b.AmalgamatedRaceID,"
     " b.RaceID2, b.Population2, b.IU2, b.OccupyingRaceID2, b.AmalgamatedRaceID2";
 const char* const kPopulated =
@@ -47,50 +61,56 @@ const char* const kPopulated =
 std::vector<Slot> readSlots(const std::string& systemFilter, const Params& params) {
     const std::string planets = std::string("SELECT 0 AS IsMoon, b.PlanetID AS BodyID,") + kSlotColumns +
                                 " FROM Planet b JOIN Star st ON st.StarID = b.StarID JOIN System s ON s.SystemID = st.SystemID"
-                                " JOIN EnvValue e ON e.EnvValueID = b.EnvValueID JOIN MinContent mc ON mc.MinContentID = b.MinContentID"
                                 " WHERE " + systemFilter + " AND" + kPopulated;
     const std::string moons = std::string("SELECT 1 AS IsMoon, b.MoonID AS BodyID,") + kSlotColumns +
                               " FROM Moon b JOIN Planet p ON p.PlanetID = b.PlanetID JOIN Star st ON st.StarID = p.StarID"
                               " JOIN System s ON s.SystemID = st.SystemID"
-                              " JOIN EnvValue e ON e.EnvValueID = b.EnvValueID JOIN MinContent mc ON mc.MinContentID = b.MinContentID"
                               " WHERE " + systemFilter + " AND" + kPopulated;
     Params both = params;
     both.insert(both.end(), params.begin(), params.end());
     std::vector<Slot> out;
-    Recordset rs = db().openRecordset(planets + " UNION ALL " + moons + " ORDER BY IsMoon, BodyID", both, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) {
-        Body body{rs["EV"].toDoubleOr(0), rs["MV"].toDoubleOr(0), rs["AB"].toLongOr(0), rs["IsMoon"].toLongOr(0) != 0};
-        const int32_t sys = rs["SystemID"].toLongOr(0);
-        static const char* const cols[2][5] = {
-            {"RaceID", "Population", "IU", "OccupyingRaceID", "AmalgamatedRaceID"},
-            {"RaceID2", "Population2", "IU2", "OccupyingRaceID2", "AmalgamatedRaceID2"}};
-        for (const auto& c : cols)
-            out.push_back({sys, body, rs[c[0]].toLongOr(0), rs[c[3]].toLongOr(0), rs[c[4]].toLongOr(0),
-                           rs[c[1]].toDoubleOr(0), rs[c[2]].toDoubleOr(0)});
+    const auto env = rules<row::EnvValue>();
+    const auto minerals = rules<row::MinContent>();
+    for (const BodyRow& b : rows::query<BodyRow>(db(), planets + " UNION ALL " + moons + " ORDER BY IsMoon, BodyID", both)) {
+        const row::EnvValue* e = env->find(b.EnvValueID);
+        const row::MinContent* m = minerals->find(b.MinContentID);
+        if (!e || !m) continue;
+        const Body body{e->Value, m->Value, b.AB, b.IsMoon != 0};
+        const int32_t sys = b.SystemID.value();
+        out.push_back({sys, body, b.RaceID.value(), b.OccupyingRaceID.value(), b.AmalgamatedRaceID.value(), b.Population, b.IU});
+        out.push_back({sys, body, b.RaceID2.value(), b.OccupyingRaceID2.value(), b.AmalgamatedRaceID2.value(), b.Population2, b.IU2});
     }
     return out;
 }
 
-Industry industryFrom(const Recordset& rs) {
-    Industry r;
-    r.techLevel = rs["TechLevel"].toLongOr(0);
-    r.hasGovType = !rs["GovTypeID"].isNull();
-    r.IM = rs["IM"].toDoubleOr(0);
-    r.MedIM = rs["MedIM"].toDoubleOr(0);
-    r.LargeIM = rs["LargeIM"].toDoubleOr(0);
-    r.VLargeIM = rs["VLargeIM"].toDoubleOr(0);
-    return r;
-}
+// A race's tech level and government type, what its industry is reckoned from.
+struct RaceIndustryRow {
+    RaceId RaceID;
+    int32_t TechLevel{};
+    GovTypeId GovTypeID;
+    VT_COLUMNS(RaceIndustryRow, RaceID, TechLevel, GovTypeID)
+};
 
-const char* const kIndustry =
-    "SELECT r.RaceID, r.TechLevel, g.GovTypeID, g.IM, g.MedIM, g.LargeIM, g.VLargeIM FROM Race r"
-    " LEFT JOIN GovType g ON g.GovTypeID = r.GovTypeID";
+const char* const kIndustry = "SELECT RaceID, TechLevel, GovTypeID FROM Race";
+
+Industry industryFrom(const RaceIndustryRow& r, const RulesTable<row::GovType>& govs) {
+    Industry out;
+    out.techLevel = r.TechLevel;
+    if (const row::GovType* g = govs.find(r.GovTypeID)) {
+        out.hasGovType = true;
+        out.IM = g->IM;
+        out.MedIM = g->MedIM;
+        out.LargeIM = g->LargeIM;
+        out.VLargeIM = g->VLargeIM;
+    }
+    return out;
+}
 
 // Every race's industry, for the occupation income, which reckons each slot with its own race's.
 std::unordered_map<int32_t, Industry> readAllIndustry() {
     std::unordered_map<int32_t, Industry> out;
-    for (Recordset rs = db().openRecordset(kIndustry, {}, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
-        out[rs["RaceID"].toLongOr(0)] = industryFrom(rs);
+    const auto govs = rules<row::GovType>();
+    for (const RaceIndustryRow& r : rows::query<RaceIndustryRow>(db(), kIndustry)) out[r.RaceID.value()] = industryFrom(r, *govs);
     return out;
 }
 
@@ -121,6 +141,20 @@ double occupation(const std::vector<Slot>& slots, size_t from, size_t to, int32_
     }
     return total;
 }
+
+// A survey row's stored figures.
+struct StoredIncome {
+    RaceId RaceID;
+    SystemId SystemID;
+    double ProductionIncome{}, OccupationIncome{};
+    VT_COLUMNS(StoredIncome, RaceID, SystemID, ProductionIncome, OccupationIncome)
+};
+
+struct SurveyedRow {
+    RaceId RaceID;
+    SystemId SystemID;
+    VT_COLUMNS(SurveyedRow, RaceID, SystemID)
+};
 
 bool hasSurvey(int32_t systemID, int32_t raceID) {
     return !db().scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {raceID, systemID}).isEmpty();
@@ -158,8 +192,8 @@ float slotValue(const Body& body, double pu, double iu, const Industry& race, bo
 }
 
 Industry readIndustry(int32_t raceID) {
-    Recordset rs = db().openRecordset(std::string(kIndustry) + " WHERE r.RaceID = ?", {raceID}, RecordsetType::Snapshot);
-    return rs.eof() ? Industry{} : industryFrom(rs);
+    const auto r = rows::queryFirst<RaceIndustryRow>(db(), std::string(kIndustry) + " WHERE RaceID = ?", {raceID});
+    return r ? industryFrom(*r, *rules<row::GovType>()) : Industry{};
 }
 
 double CalculateSystemIncome(int32_t systemID, int32_t raceID, double& totalPopulation) {
@@ -209,18 +243,17 @@ void UpdateSystemIncomes() {
         double production, occupation;
     };
     std::vector<Change> changes;
-    for (Recordset rs = db().openRecordset(
-             "SELECT v.RaceID, v.SystemID, v.ProductionIncome, v.OccupationIncome FROM RaceSysSurvey v"
-             " JOIN Race r ON r.RaceID = v.RaceID WHERE r.GameID = ?",
-             gameID, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext()) {
-        const int32_t race = rs["RaceID"].toLongOr(0), sys = rs["SystemID"].toLongOr(0);
+    for (const StoredIncome& v : rows::query<StoredIncome>(db(),
+                                                           "SELECT v.RaceID, v.SystemID, v.ProductionIncome, v.OccupationIncome FROM RaceSysSurvey v"
+                                                           " JOIN Race r ON r.RaceID = v.RaceID WHERE r.GameID = ?",
+                                                           gameID)) {
+        const int32_t race = v.RaceID.value(), sys = v.SystemID.value();
         double prod = 0, occ = 0, pop = 0;
         if (auto it = bySystem.find(sys); it != bySystem.end()) {
             prod = production(slots, it->second.first, it->second.second, race, industryOf(race), pop);
             occ = occupation(slots, it->second.first, it->second.second, race, industryOf);
         }
-        if (prod != rs["ProductionIncome"].toDoubleOr(0) || occ != rs["OccupationIncome"].toDoubleOr(0))
+        if (prod != v.ProductionIncome || occ != v.OccupationIncome)
             changes.push_back({race, sys, prod, occ});
     }
     for (const Change& c : changes)
@@ -265,11 +298,11 @@ void UpdateTurnIncome() {
     // A population counts only in a system its race has surveyed.
     std::unordered_map<int64_t, bool> surveyed;
     auto key = [](int32_t race, int32_t system) { return (static_cast<int64_t>(race) << 32) | static_cast<uint32_t>(system); };
-    for (Recordset rs = db().openRecordset("SELECT v.RaceID, v.SystemID FROM RaceSysSurvey v JOIN Race r ON r.RaceID = v.RaceID"
-                                           " WHERE r.GameID = ? AND r.\"Default\" = 0",
-                                           {gameID}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        surveyed[key(rs.field(0).toLongOr(0), rs.field(1).toLongOr(0))] = true;
+    for (const SurveyedRow& v : rows::query<SurveyedRow>(db(),
+                                                         "SELECT v.RaceID, v.SystemID FROM RaceSysSurvey v JOIN Race r ON r.RaceID = v.RaceID"
+                                                         " WHERE r.GameID = ? AND r.\"Default\" = 0",
+                                                         {gameID}))
+        surveyed[key(v.RaceID.value(), v.SystemID.value())] = true;
 
     std::map<int32_t, double> income, occupied;
     const bool fractionalOff = game().bFractionalPUOff;

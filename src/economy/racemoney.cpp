@@ -1,24 +1,46 @@
 #include "economy/racemoney.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
+#include "core/rules/catalogue.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "core/shorthand.h"
+#include "row/EconomicTurns.h"
+#include "row/GovType.h"
+#include "row/TechResearchType.h"
+#include "row/TechSystem.h"
 
 namespace vt::economy {
 
 namespace {
 
 using vt::shorthand::db;
-Recordset snap(const std::string& sql, const Params& p) { return db().openRecordset(sql, p, RecordsetType::Snapshot); }
 using vt::shorthand::L;
+
+struct PoolUse {
+    double H{}, Q{};
+    VT_COLUMNS(PoolUse, H, Q)
+};
+
+// A technology being researched and its race's government type.
+struct ResearchRow {
+    RaceTechId RaceTechID;
+    int32_t TechID{}, Type{};
+    double Paid{};
+    GovTypeId GovTypeID;
+    VT_COLUMNS(ResearchRow, RaceTechID, TechID, Type, Paid, GovTypeID)
+};
+
+struct PopulationFigure {
+    double P{};
+    VT_COLUMNS(PopulationFigure, P)
+};
 
 // Half the smaller of the capacity beyond twice the base and the idle capacity, taken from the
 // government's share. Idle capacity below 0 (tasks beyond the pools) counts as none: overbooked
@@ -39,18 +61,13 @@ double freightPoolIncome(double base, double extraH, double extraQ, double govtH
 }
 
 void CalculateCFNIncome(int32_t raceID) {
-    Recordset used = snap("SELECT COALESCE(SUM(Holds), 0) AS H, COALESCE(SUM(Quarters), 0) AS Q FROM CFNTasks"
-                          " WHERE RaceID = ? AND GameID = ?",
-                          {L(raceID), L(game().nGameID)});
-    const double holdsUsed = used["H"].toDoubleOr(0), quartersUsed = used["Q"].toDoubleOr(0);
-    Recordset e = snap("SELECT BaseCFN, ExtraCFNH, ExtraCFNQ, GovtCFNH, GovtCFNQ FROM EconomicTurns WHERE RaceID = ?", {L(raceID)});
-    if (!e.eof()) {
-        const double base = e["BaseCFN"].toDoubleOr(0), extraH = e["ExtraCFNH"].toDoubleOr(0),
-                     extraQ = e["ExtraCFNQ"].toDoubleOr(0), govtH = e["GovtCFNH"].toDoubleOr(0),
-                     govtQ = e["GovtCFNQ"].toDoubleOr(0);
+    const auto used = rows::queryFirst<PoolUse>(db(),
+                                                "SELECT COALESCE(SUM(Holds), 0) AS H, COALESCE(SUM(Quarters), 0) AS Q FROM CFNTasks"
+                                                " WHERE RaceID = ? AND GameID = ?",
+                                                {L(raceID), L(game().nGameID)});
+    if (const auto e = rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {L(raceID)}))
         db().execute("UPDATE EconomicTurns SET CFNIncome = ? WHERE RaceID = ?",
-                     {freightPoolIncome(base, extraH, extraQ, govtH, govtQ, holdsUsed, quartersUsed), L(raceID)});
-    }
+                     {freightPoolIncome(e->BaseCFN, e->ExtraCFNH, e->ExtraCFNQ, e->GovtCFNH, e->GovtCFNQ, used->H, used->Q), L(raceID)});
     if (windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
 }
 
@@ -71,26 +88,24 @@ int32_t CountSystemCFNItems(int32_t raceID, int32_t systemID) {
 }
 
 void UpdateTechResearchPayment() {
-    std::unordered_map<long, double> developCost, costMod;
-    for (Recordset rs = snap("SELECT TechSystemID, DevelopCost FROM TechSystem", {}); !rs.eof(); rs.moveNext())
-        developCost[rs["TechSystemID"].toLongOr(0)] = rs["DevelopCost"].toDoubleOr(0);
-    for (Recordset rs = snap("SELECT ResearchTypeID, CostMod FROM TechResearchType", {}); !rs.eof(); rs.moveNext())
-        costMod[rs["ResearchTypeID"].toLongOr(0)] = rs["CostMod"].toDoubleOr(0);
-    for (Recordset rs = snap("SELECT t.RaceTechID, t.TechID, t.Type, t.Paid, g.ResearchCost FROM RaceTech t"
-                             " JOIN Race r ON r.RaceID = t.RaceID LEFT JOIN GovType g ON g.GovTypeID = r.GovTypeID"
-                             " WHERE r.GameID = ? AND r.\"Default\" = 0 AND t.Researching IN (1, 3) ORDER BY t.RaceID, t.RaceTechID",
-                             {L(game().nGameID)});
-         !rs.eof(); rs.moveNext()) {
-        const auto tech = developCost.find(rs["TechID"].toLongOr(0));
-        const auto type = costMod.find(rs["Type"].toLongOr(0));
-        if (tech == developCost.end() || type == costMod.end()) {
+    const auto techs = rules<row::TechSystem>();
+    const auto types = rules<row::TechResearchType>();
+    const auto govts = rules<row::GovType>();
+    for (const ResearchRow& r : rows::query<ResearchRow>(
+             db(),
+             "SELECT t.RaceTechID, t.TechID, t.Type, t.Paid, r.GovTypeID FROM RaceTech t JOIN Race r ON r.RaceID = t.RaceID"
+             " WHERE r.GameID = ? AND r.\"Default\" = 0 AND t.Researching IN (1, 3) ORDER BY t.RaceID, t.RaceTechID",
+             {L(game().nGameID)})) {
+        const row::TechSystem* tech = techs->find(TechSystemId(r.TechID));
+        const row::TechResearchType* type = types->find(ResearchTypeId(r.Type));
+        if (!tech || !type) {
             dialogs().message("Error in UpdateTechResearchPayment. System or type not found.");
             continue;
         }
-        if (rs["ResearchCost"].isNull()) continue;  // a government type that is gone: nothing to charge against
-        const double full = tech->second * type->second * rs["ResearchCost"].toDouble();
-        if (rs["Paid"].toDoubleOr(0) < full)
-            db().execute("UPDATE RaceTech SET Paid = ? WHERE RaceTechID = ?", {full, rs["RaceTechID"]});
+        const row::GovType* govt = govts->find(r.GovTypeID);
+        if (!govt) continue;  // a government type that is gone: nothing to charge against
+        const double full = tech->DevelopCost * type->CostMod * govt->ResearchCost;
+        if (r.Paid < full) db().execute("UPDATE RaceTech SET Paid = ? WHERE RaceTechID = ?", {full, r.RaceTechID});
     }
 }
 
@@ -98,8 +113,7 @@ int32_t CalculatePopulation(int32_t raceID) {
     double total = 0;
     for (const char* sql : {"SELECT Population AS P FROM Planet WHERE RaceID = ?", "SELECT Population2 AS P FROM Planet WHERE RaceID2 = ?",
                             "SELECT Population AS P FROM Moon WHERE RaceID = ?", "SELECT Population2 AS P FROM Moon WHERE RaceID2 = ?"})
-        for (Recordset rs = snap(sql, {L(raceID)}); !rs.eof(); rs.moveNext())
-            total = roundHalfEven(total + rs["P"].toDoubleOr(0));
+        for (const PopulationFigure& f : rows::query<PopulationFigure>(db(), sql, {L(raceID)})) total = roundHalfEven(total + f.P);
     return static_cast<int32_t>(total);
 }
 

@@ -108,7 +108,7 @@ int nextFilterType(const std::string& caption) {
 }
 
 FleetRow loadFleet(long fleetID) {
-    if (auto f = rows::find<row::Fleet>(dbVeltrane(), FleetId(static_cast<int32_t>(fleetID)))) {
+    if (auto f = rows::find<row::Fleet>(dbVeltrane(), FleetId(fleetID))) {
         f->History = loggedText(dbVeltrane(), TextLog::FleetHistory, fleetID, f->History);
         return *f;
     }
@@ -271,7 +271,7 @@ double fleetMaintenance(double shipSum, long readinessID) {
 
 SupplyBox systemSupplyBox(long raceID, long systemID, double maintenance, bool supplyRules) {
     SupplyBox box;
-    box.text = FixedText(supply::GetSystemSupplyStatus(static_cast<int32_t>(raceID), static_cast<int32_t>(systemID)), 1);
+    box.text = FixedText(supply::GetSystemSupplyStatus(raceID, systemID), 1);
     double shown = 0;
     parseNumber(box.text, shown);
     box.shortfall = supplyRules && shown < maintenance;
@@ -385,7 +385,7 @@ TreeNode fleetTree(const FleetRow& f, const FleetShips& ships) {
 
 std::map<long, int> shipSpeeds(const std::vector<long>& shipIDs) {
     std::vector<ShipId> ships;
-    for (long id : shipIDs) ships.push_back(ShipId(static_cast<int32_t>(id)));
+    for (long id : shipIDs) ships.push_back(ShipId(id));
     std::map<long, int> out;
     for (const auto& [ship, speed] : supply::shipSpeeds(ships)) out[ship.value()] = speed;
     return out;

@@ -60,15 +60,15 @@ std::string arrivalText(const std::string& fleetName, const std::string& systemN
            kCrLf + kCrLf + "Respectfully, " + kCrLf + title;
 }
 
-void sendArrival(long fleetID, long raceID, const std::string& fleetName, const std::string& systemName) {
-    const std::string title = GetFullCommanderName(static_cast<int32_t>(fleetID), true);
-    AddRaceMessage(static_cast<int32_t>(raceID), msgtype::FleetArrivals, title, "Fleet Arrival", arrivalText(fleetName, systemName, title),
+void sendArrival(FleetId fleet, RaceId race, const std::string& fleetName, const std::string& systemName) {
+    const std::string title = GetFullCommanderName(fleet.value(), true);
+    AddRaceMessage(race.value(), msgtype::FleetArrivals, title, "Fleet Arrival", arrivalText(fleetName, systemName, title),
                    impulseTimeText(), static_cast<int16_t>(game().nGameTurn));
 }
 
 // The race's name of a system for an arrival message; the message names an unknown system so
 // when the race has no record of it.
-std::string arrivalSystemName(long raceID, long systemID) {
+std::string arrivalSystemName(RaceId raceID, SystemId systemID) {
     auto name = dbVeltrane().scalar("SELECT coalesce(Name, '') FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {raceID, systemID});
     if (name.isEmpty()) {
         dialogs().message(kArrivalNameMissing);
@@ -88,12 +88,12 @@ const char* kPlain = " AND f.AutoSurveyWP <> 1 AND f.AutoSurveyHab <> 1 AND f.Au
 const char* kSurveying = " AND (f.AutoSurveyWP = 1 OR f.AutoSurveyHab = 1 OR f.AutoSurveyNonHab = 1 OR f.AutoSurveyAst = 1)";
 
 struct ImpulseFleet {
-    int32_t FleetID{};
+    FleetId FleetID;
     VT_COLUMNS(ImpulseFleet, FleetID)
 };
 
 // A patrol whose next re-queue would pass the 16-bit move order starts again from 1.
-void renumberPath(Database& db, long fleetID) {
+void renumberPath(Database& db, FleetId fleetID) {
     auto path = rows::select<row::FleetMove>(db, "WHERE FleetID = ? ORDER BY MoveOrder", {fleetID});
     db.execute("DELETE FROM FleetMove WHERE FleetID = ?", {fleetID});
     int order = 0;
@@ -141,11 +141,11 @@ int plainSteps(Database& db, const std::string& due) {
     const auto arrivals = rows::join<row::Fleet>(db, "temp.ImpulseStep s JOIN Fleet ON Fleet.FleetID = s.FleetID "
                                                      "WHERE s.Patrol <> 1 AND s.Arrival = 1 AND s.Cnt = 1 ORDER BY Fleet.FleetID");
     for (const auto& [a] : arrivals)
-        sendArrival(a.FleetID.value(), a.RaceID.value(), a.FleetName, arrivalSystemName(a.RaceID.value(), a.SystemID.value()));
+        sendArrival(a.FleetID, a.RaceID, a.FleetName, arrivalSystemName(a.RaceID, a.SystemID));
     return steps;
 }
 
-int32_t totalSmallCraft(long fleetID) {
+int32_t totalSmallCraft(FleetId fleetID) {
     return dbVeltrane()
         .scalar("SELECT coalesce(sum(c.Number), 0) FROM Ship s JOIN ShipSC c ON c.ShipID = s.ShipID JOIN Expendables e ON e.ExpendID = c.ExpendID "
                 "WHERE s.FleetID = ? AND s.Destroyed = 0 AND e.Type = 1",
@@ -154,15 +154,15 @@ int32_t totalSmallCraft(long fleetID) {
 }
 
 struct PlanRow {
-    long id = 0;
+    SystemSurveyId id;
     int kind = 0;
 };
 
-std::vector<PlanRow> planRows(long raceID, long systemID) {
+std::vector<PlanRow> planRows(RaceId raceID, SystemId systemID) {
     std::vector<PlanRow> out;
     for (const row::SystemSurvey& r :
          rows::select<row::SystemSurvey>(dbVeltrane(), "WHERE RaceID = ? AND SystemID = ? ORDER BY SystemSurveyID", {raceID, systemID}))
-        out.push_back({r.SystemSurveyID.value(), r.SurveyID.value()});
+        out.push_back({r.SystemSurveyID, r.SurveyID.value()});
     return out;
 }
 
@@ -172,11 +172,11 @@ public:
     explicit SurveyStep(const FleetOrders& f) : f_(f), db_(dbVeltrane()) {}
 
     void run() {
-        long current = f_.SystemID;
-        pools_ = CalculateFleetSP(static_cast<int32_t>(f_.FleetID));
+        SystemId current = f_.SystemID;
+        pools_ = CalculateFleetSP(f_.FleetID.value());
         craft_ = 2 * totalSmallCraft(f_.FleetID);
         SystemSurveyRecord rec;
-        bool known = ReadSystemSurvey(static_cast<int32_t>(f_.RaceID), static_cast<int32_t>(current), rec);
+        bool known = ReadSystemSurvey(f_.RaceID.value(), current.value(), rec);
         std::vector<PlanRow> plan;
         for (const PlanRow& p : planRows(f_.RaceID, current))
             if (switchedFor(p.kind)) plan.push_back(p);
@@ -191,7 +191,7 @@ public:
                 current = *moved;
                 arrived = true;
                 plan = planRows(f_.RaceID, current);
-                known = ReadSystemSurvey(static_cast<int32_t>(f_.RaceID), static_cast<int32_t>(current), rec);
+                known = ReadSystemSurvey(f_.RaceID.value(), current.value(), rec);
             }
         }
         if (!known) {
@@ -218,8 +218,8 @@ public:
             db_.execute("INSERT INTO ReportTurn (GameID, RaceID, GameTurn, RaceName) SELECT ?1, RaceID, ?2, RaceName FROM Race r WHERE RaceID = ?3 "
                         "AND NOT EXISTS (SELECT 1 FROM ReportTurn t WHERE t.RaceID = ?3 AND t.GameTurn = ?2)",
                         {game().nGameID, game().nGameTurn, f_.RaceID});
-            appendText(db_, TextLog::ReportSurvey, f_.RaceID, report_, game().nGameTurn);
-            appendText(db_, TextLog::RaceHistory, f_.RaceID, history_);
+            appendText(db_, TextLog::ReportSurvey, f_.RaceID.value(), report_, game().nGameTurn);
+            appendText(db_, TextLog::RaceHistory, f_.RaceID.value(), history_);
         }
     }
 
@@ -244,16 +244,16 @@ private:
     }
 
     // One step of the path: the new system when the fleet moved. A survey fleet uses its path up.
-    std::optional<long> pathStep() {
+    std::optional<SystemId> pathStep() {
         const auto path = rows::select<row::FleetMove>(db_, "WHERE FleetID = ? ORDER BY MoveOrder", {f_.FleetID});
         if (path.empty()) return std::nullopt;
         const int count = static_cast<int>(path.size());
         const long order = path.front().MoveOrder;
-        const long target = path.front().SystemID.value();
-        std::optional<long> moved;
-        if (target > 0) {
+        const SystemId target = path.front().SystemID;
+        std::optional<SystemId> moved;
+        if (target.value() > 0) {
             db_.execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {target, f_.FleetID});
-            UpdateFleetMove(static_cast<int32_t>(f_.FleetID), static_cast<int32_t>(f_.RaceID), static_cast<int32_t>(target), true);
+            UpdateFleetMove(f_.FleetID, f_.RaceID, target, true);
             moved = target;
         }
         db_.execute("DELETE FROM FleetMove WHERE FleetID = ? AND MoveOrder = ?", {f_.FleetID, order});
@@ -267,15 +267,15 @@ private:
         report_ += std::string(k.kindText) + systemName_ + kCrLf;
         history_ += (impulseInHistory ? "Impulse " + NumberText(game().nGameImpulse) + " " : std::string()) + "Survey task completed: " +
                     k.kindText + systemName_ + kCrLf;
-        const std::string author = GetFullCommanderName(static_cast<int32_t>(f_.FleetID), true);
+        const std::string author = GetFullCommanderName(f_.FleetID.value(), true);
         const std::string text = std::string("Sir,") + kCrLf + kCrLf + f_.FleetName + k.sentence + systemName_ + " system." + kCrLf + kCrLf +
                                  "Respectfully, " + kCrLf + author;
-        AddRaceMessage(static_cast<int32_t>(f_.RaceID), msgtype::SurveyComplete, author, k.subject, text, impulseTimeText(),
+        AddRaceMessage(f_.RaceID.value(), msgtype::SurveyComplete, author, k.subject, text, impulseTimeText(),
                        static_cast<int16_t>(game().nGameTurn));
     }
 
     void chart(int16_t limit) {
-        const int missing = WPSurveyComplete(limit, static_cast<int32_t>(systemID_), static_cast<int32_t>(f_.RaceID));
+        const int missing = WPSurveyComplete(limit, systemID_.value(), f_.RaceID.value());
         for (int i = 0; i < missing; ++i) dialogs().message(kWPRecordMissing);
     }
 
@@ -349,7 +349,7 @@ private:
     Database& db_;
     SurveyPools pools_;
     int32_t craft_ = 0;
-    long systemID_ = 0;
+    SystemId systemID_;
     std::string systemName_;
     std::array<int32_t, 8> points_{};
     std::string report_, history_;

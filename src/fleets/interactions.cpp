@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/textlog.h"
+#include "row/ids.h"
 
 namespace vt::fleets {
 
@@ -33,14 +35,15 @@ const char* optionColumn(InteractionOption o) {
 }
 
 struct FleetAt {
-    long fleetID, raceID;
+    long fleetID;
+    RaceId raceID;
     std::string fleetName, raceTitle, systemName;
 };
 struct SystemFleets {
     long systemID = 0, number = 0;
     std::vector<FleetAt> fleets;  // by race, then fleet
-    std::set<long> races() const {
-        std::set<long> r;
+    std::set<RaceId> races() const {
+        std::set<RaceId> r;
         for (const auto& f : fleets) r.insert(f.raceID);
         return r;
     }
@@ -49,7 +52,7 @@ struct SystemFleets {
 // Race headings and fleet lines of the given fleets (already in race order).
 std::string fleetLines(const std::vector<const FleetAt*>& fleets) {
     std::string out;
-    long race = -1;
+    std::optional<RaceId> race;
     for (const FleetAt* f : fleets) {
         if (f->raceID != race) out += f->raceTitle + " (" + f->systemName + ")" + kLineEnd;
         race = f->raceID;
@@ -67,20 +70,20 @@ std::string systemLine(long number) { return kLineEnd + "System " + NumberText(n
 // Whether two races regard each other as friendly, each way; asked once per pair.
 class Alliances {
 public:
-    bool allied(long a, long b) { return friendly(a, b) && friendly(b, a); }
+    bool allied(RaceId a, RaceId b) { return friendly(a, b) && friendly(b, a); }
 
 private:
-    bool friendly(long a, long b) {
+    bool friendly(RaceId a, RaceId b) {
         auto key = std::make_pair(a, b);
         auto it = memo_.find(key);
         if (it != memo_.end()) return it->second;
-        return memo_[key] = CheckRelationshipFriendly(static_cast<int32_t>(a), static_cast<int32_t>(b));
+        return memo_[key] = CheckRelationshipFriendly(a.value(), b.value());
     }
-    std::map<std::pair<long, long>, bool> memo_;
+    std::map<std::pair<RaceId, RaceId>, bool> memo_;
 };
 
 struct Body {
-    long race1, occ1, race2, occ2;
+    RaceId race1, occ1, race2, occ2;
 };
 
 }  // namespace
@@ -94,19 +97,22 @@ struct GameInteractions {
 };
 
 struct FleetInSystem {
-    int32_t FleetID{}, SystemID{}, SystemNumber{}, RaceID{};
+    int32_t FleetID{}, SystemID{}, SystemNumber{};
+    RaceId RaceID;
     std::string FleetName, Name, RaceTitle;
     VT_COLUMNS(FleetInSystem, FleetID, SystemID, SystemNumber, RaceID, FleetName, Name, RaceTitle)
 };
 
 struct SensorNetAt {
-    int32_t SystemID{}, RaceID{};
+    int32_t SystemID{};
+    RaceId RaceID;
     std::string RaceTitle, Name;
     VT_COLUMNS(SensorNetAt, SystemID, RaceID, RaceTitle, Name)
 };
 
 struct PeopledBody {
-    int32_t SystemID{}, RaceID{}, OccupyingRaceID{}, RaceID2{}, OccupyingRaceID2{};
+    int32_t SystemID{};
+    RaceId RaceID, OccupyingRaceID, RaceID2, OccupyingRaceID2;
     VT_COLUMNS(PeopledBody, SystemID, RaceID, OccupyingRaceID, RaceID2, OccupyingRaceID2)
 };
 
@@ -192,7 +198,7 @@ InteractionRun CompareFleetLocations() {
 
         // Fleets of two races that are not allied (any races at all with the option off).
         for (const SystemFleets& s : systems) {
-            const std::set<long> races = s.races();
+            const std::set<RaceId> races = s.races();
             bool meet = false;
             for (auto a = races.begin(); a != races.end() && !meet; ++a)
                 for (auto b = std::next(a); b != races.end() && !meet; ++b) meet = !notAllied || !alliances.allied(*a, *b);
@@ -204,7 +210,7 @@ InteractionRun CompareFleetLocations() {
 
         if (o.SensorNets == 1) {
             struct Net {
-                long raceID;
+                RaceId raceID;
                 std::string title, name;
             };
             std::map<long, std::vector<Net>> nets;
@@ -260,8 +266,8 @@ InteractionRun CompareFleetLocations() {
                      {gameID}))
                 bodies[p.SystemID].push_back({p.RaceID, p.OccupyingRaceID, p.RaceID2, p.OccupyingRaceID2});
             const bool occupied = o.Occupied != 0;
-            auto foreignSlot = [occupied](long race, long occupier, long fleetRace) {
-                return race > 0 && race != fleetRace && (!occupied || occupier != fleetRace);
+            auto foreignSlot = [occupied](RaceId race, RaceId occupier, RaceId fleetRace) {
+                return race.value() > 0 && race != fleetRace && (!occupied || occupier != fleetRace);
             };
             // In system order, as the fleets' systems come by identifier.
             std::vector<const SystemFleets*> order;
@@ -270,16 +276,16 @@ InteractionRun CompareFleetLocations() {
             for (const SystemFleets* s : order) {
                 auto b = bodies.find(s->systemID);
                 if (b == bodies.end() || reported.count(s->systemID)) continue;
-                std::set<long> peoples;
-                for (long fleetRace : s->races())
+                std::set<RaceId> peoples;
+                for (RaceId fleetRace : s->races())
                     for (const Body& body : b->second)
                         if (foreignSlot(body.race1, body.occ1, fleetRace) || foreignSlot(body.race2, body.occ2, fleetRace)) {
-                            if (body.race1 > 0) peoples.insert(body.race1);
-                            if (body.race2 > 0) peoples.insert(body.race2);
+                            if (body.race1.value() > 0) peoples.insert(body.race1);
+                            if (body.race2.value() > 0) peoples.insert(body.race2);
                         }
                 if (peoples.empty()) continue;
                 r += systemLine(s->number) + fleetLines(*s);
-                for (long people : peoples) {
+                for (RaceId people : peoples) {
                     const auto p = rows::queryFirst<RaceAndSystemName>(
                         db,
                         "SELECT r.RaceTitle, k.Name FROM Race r JOIN RaceSysSurvey k ON k.RaceID = r.RaceID AND k.SystemID = ? "

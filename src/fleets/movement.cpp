@@ -39,10 +39,10 @@ std::vector<ListEntry> listOf(const std::string& sql, const Params& p) {
 
 FleetOrders readOrders(const row::Fleet& f) {
     FleetOrders o;
-    o.FleetID = f.FleetID.value();
-    o.RaceID = f.RaceID.value();
-    o.SystemID = f.SystemID.value();
-    o.HigherFleetID = f.HigherFleetID.value();
+    o.FleetID = f.FleetID;
+    o.RaceID = f.RaceID;
+    o.SystemID = f.SystemID;
+    o.HigherFleetID = f.HigherFleetID;
     o.FleetName = f.FleetName;
     o.Speed = f.Speed;
     o.ShowFleet = f.ShowFleet;
@@ -70,9 +70,9 @@ void replacePath(Database& db, long fleetID, const std::vector<long>& path) {
 
 }  // namespace
 
-std::optional<FleetOrders> readFleetOrders(long fleetID) {
+std::optional<FleetOrders> readFleetOrders(FleetId fleetID) {
     return trap("readFleetOrders", [&]() -> std::optional<FleetOrders> {
-        const auto f = rows::find<row::Fleet>(dbVeltrane(), FleetId(fleetID));
+        const auto f = rows::find<row::Fleet>(dbVeltrane(), fleetID);
         if (!f) return std::nullopt;
         return readOrders(*f);
     });
@@ -82,12 +82,12 @@ std::string moveLinePrefix() {
     return "Turn " + NumberText(game().nGameTurn) + "  Impulse " + NumberText(game().nGameImpulse) + ":  ";
 }
 
-void UpdateFleetMove(int32_t FleetID, int32_t RaceID, int32_t SystemID, bool plotted) {
+void UpdateFleetMove(FleetId fleet, RaceId race, SystemId system, bool plotted) {
     trap("UpdateFleetMove", [&] {
         dbVeltrane().execute(
             "INSERT INTO TextLogEntry (Kind, OwnerID, Entry) SELECT ?6, ?5, ?1 || coalesce(Name, '') || ?2 FROM RaceSysSurvey "
             "WHERE RaceID = ?3 AND SystemID = ?4 AND EXISTS (SELECT 1 FROM Fleet WHERE FleetID = ?5)",
-            {moveLinePrefix(), std::string(plotted ? "  (Plotted)" : "  (Manual Change)") + kCrLf, RaceID, SystemID, FleetID,
+            {moveLinePrefix(), std::string(plotted ? "  (Plotted)" : "  (Manual Change)") + kCrLf, race, system, fleet,
              static_cast<int>(TextLog::FleetHistory)});
     });
 }
@@ -194,7 +194,7 @@ MoveSave saveFleetMoves(const MoveOrders& o) {
                               " to " + hi);
             return MoveSave::BadSpeed;
         }
-        const auto fleet = readFleetOrders(o.fleetID);
+        const auto fleet = readFleetOrders(FleetId(o.fleetID));
         if (!fleet) {
             dialogs().message(kSelectFleet);
             return MoveSave::NoFleet;
@@ -210,7 +210,7 @@ MoveSave saveFleetMoves(const MoveOrders& o) {
         rows::update(db, moved, &row::Fleet::Patrol, &row::Fleet::ArrivalMessage, &row::Fleet::Speed, &row::Fleet::AutoSurveyWP,
                      &row::Fleet::AutoSurveyHab, &row::Fleet::AutoSurveyNonHab, &row::Fleet::AutoSurveyAst);
         if (o.subFleets) {
-            const long sys = fleet->SystemID;
+            const SystemId sys = fleet->SystemID;
             const auto first = rows::select<row::Fleet>(db, "WHERE HigherFleetID = ? AND SystemID = ? AND FleetID <> ? ORDER BY FleetID",
                                                         {o.fleetID, sys, o.fleetID});
             for (const row::Fleet& subFleet : first) {

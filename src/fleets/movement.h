@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fleets/fleetdata.h"
+#include "row/ids.h"
 
 namespace vt::fleets {
 
@@ -16,7 +17,10 @@ inline bool switchOn(long value) { return value == 1; }
 
 // The movement orders of one Fleet row: the columns the impulse and the movement window use.
 struct FleetOrders {
-    long FleetID = 0, RaceID = 0, SystemID = 0, HigherFleetID = 0;
+    FleetId FleetID;
+    RaceId RaceID;
+    SystemId SystemID;
+    FleetId HigherFleetID;
     std::string FleetName;
     double Speed = 0;
     long ShowFleet = 0;
@@ -26,12 +30,12 @@ struct FleetOrders {
     }
 };
 // The fleet's orders; nullopt when it has no row.
-std::optional<FleetOrders> readFleetOrders(long fleetID);
+std::optional<FleetOrders> readFleetOrders(FleetId fleetID);
 
 // Appends "Turn T  Impulse I:  <the race's name of the system>  (Plotted)" (or "  (Manual
 // Change)") and CR LF to the fleet's history. Writes nothing for a missing fleet or a system the
 // race has no record of.
-void UpdateFleetMove(int32_t FleetID, int32_t RaceID, int32_t SystemID, bool plotted);
+void UpdateFleetMove(FleetId fleet, RaceId race, SystemId system, bool plotted);
 // The same line's text before the system name: "Turn T  Impulse I:  ".
 std::string moveLinePrefix();
 

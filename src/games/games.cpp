@@ -9,7 +9,7 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/errors.h"
 #include "core/passwords.h"
@@ -21,23 +21,23 @@ namespace vt {
 
 const std::array<GameSwitch, 17>& gameSwitches() {
     static const std::array<GameSwitch, 17> table{{
-        {"PlayerUpdate", "chkPlayerUpdate", &GameSettings::bPlayerUpdate, &GameForm::bPlayerUpdate},
-        {"GrowthOff", "chkGrowthOff", &GameSettings::bGrowthOff, &GameForm::bGrowthOff},
-        {"FractionalPUOff", "chkPU", &GameSettings::bFractionalPUOff, &GameForm::bFractionalPUOff},
-        {"NoThemeNexi", "chkNexi", &GameSettings::bNoThemeNexi, &GameForm::bNoThemeNexi},
-        {"SupplyRulesActive", "chkSupply", &GameSettings::bSupplyRulesActive, &GameForm::bSupplyRulesActive},
-        {"SYSupplyRulesActive", "chkSYSupply", &GameSettings::bSYSupplyRulesActive, &GameForm::bSYSupplyRulesActive},
-        {"MissileTracking", "chkTracking", &GameSettings::bMissileTracking, &GameForm::bMissileTracking},
-        {"RememberPosition", "chkPos", &GameSettings::bRememberPosition, &GameForm::bRememberPosition},
-        {"OrbitalMotion", "chkOrb", &GameSettings::bOrbitalMotion, &GameForm::bOrbitalMotion},
-        {"UseGrade", "chkGrade", &GameSettings::bUseGrade, &GameForm::bUseGrade},
-        {"UseThemes", "chkThemes", &GameSettings::bUseThemes, &GameForm::bUseThemes},
-        {"KeepExcessGrowth", "chkXSGrowth", &GameSettings::bKeepExcessGrowth, &GameForm::bKeepExcessGrowth},
-        {"NoFlags", "chkFlags", &GameSettings::bNoFlags, &GameForm::bNoFlags},
-        {"MSCanRefit", "chkMSCanRefit", &GameSettings::bMSCanRefit, &GameForm::bMSCanRefit},
-        {"KZR", "chkKZR", &GameSettings::bKZR, &GameForm::bKZR},
-        {"PreKZR", "chkPreKZR", &GameSettings::bPreKZR, &GameForm::bPreKZR},
-        {"PDMod", "chkPD", &GameSettings::bPDMod, &GameForm::bPDMod},
+        {"PlayerUpdate", "chkPlayerUpdate", &GameSettings::bPlayerUpdate, &GameForm::bPlayerUpdate, &row::Game::PlayerUpdate},
+        {"GrowthOff", "chkGrowthOff", &GameSettings::bGrowthOff, &GameForm::bGrowthOff, &row::Game::GrowthOff},
+        {"FractionalPUOff", "chkPU", &GameSettings::bFractionalPUOff, &GameForm::bFractionalPUOff, &row::Game::FractionalPUOff},
+        {"NoThemeNexi", "chkNexi", &GameSettings::bNoThemeNexi, &GameForm::bNoThemeNexi, &row::Game::NoThemeNexi},
+        {"SupplyRulesActive", "chkSupply", &GameSettings::bSupplyRulesActive, &GameForm::bSupplyRulesActive, &row::Game::SupplyRulesActive},
+        {"SYSupplyRulesActive", "chkSYSupply", &GameSettings::bSYSupplyRulesActive, &GameForm::bSYSupplyRulesActive, &row::Game::SYSupplyRulesActive},
+        {"MissileTracking", "chkTracking", &GameSettings::bMissileTracking, &GameForm::bMissileTracking, &row::Game::MissileTracking},
+        {"RememberPosition", "chkPos", &GameSettings::bRememberPosition, &GameForm::bRememberPosition, &row::Game::RememberPosition},
+        {"OrbitalMotion", "chkOrb", &GameSettings::bOrbitalMotion, &GameForm::bOrbitalMotion, &row::Game::OrbitalMotion},
+        {"UseGrade", "chkGrade", &GameSettings::bUseGrade, &GameForm::bUseGrade, &row::Game::UseGrade},
+        {"UseThemes", "chkThemes", &GameSettings::bUseThemes, &GameForm::bUseThemes, &row::Game::UseThemes},
+        {"KeepExcessGrowth", "chkXSGrowth", &GameSettings::bKeepExcessGrowth, &GameForm::bKeepExcessGrowth, &row::Game::KeepExcessGrowth},
+        {"NoFlags", "chkFlags", &GameSettings::bNoFlags, &GameForm::bNoFlags, &row::Game::NoFlags},
+        {"MSCanRefit", "chkMSCanRefit", &GameSettings::bMSCanRefit, &GameForm::bMSCanRefit, &row::Game::MSCanRefit},
+        {"KZR", "chkKZR", &GameSettings::bKZR, &GameForm::bKZR, &row::Game::KZR},
+        {"PreKZR", "chkPreKZR", &GameSettings::bPreKZR, &GameForm::bPreKZR, &row::Game::PreKZR},
+        {"PDMod", "chkPD", &GameSettings::bPDMod, &GameForm::bPDMod, &row::Game::PDMod},
     }};
     return table;
 }
@@ -46,8 +46,9 @@ const std::array<GameSwitch, 17>& gameSwitches() {
 
 namespace {
 
-int wholeSetting(const Variant& v) { return v.isNull() ? 0 : v.toInteger(); }
-float growthSetting(const Variant& v) { return v.isNull() ? 0.0f : v.toSingle(); }
+// The settings are 16-bit: a stored number beyond that raises the overflow error.
+int wholeSetting(int32_t v) { return Variant(v).toInteger(); }
+float growthSetting(double v) { return static_cast<float>(v); }
 
 // The percentage a growth multiplier stands for, with one decimal.
 std::string growthPercentText(float rate) {
@@ -122,22 +123,29 @@ std::optional<GameValues> readBoxes(const GameForm& f) {
     return v;
 }
 
-// The columns New and Save write, with their values; the password is added by the caller.
-std::vector<std::pair<std::string, Variant>> rowValues(const GameForm& f, const GameValues& v) {
-    std::vector<std::pair<std::string, Variant>> cols{
-        {"GameName", Variant(f.name)},
-        {"NumberOfSystems", Variant(v.numSystems)},
-        {"HighestPlayerTechLevel", Variant(v.htl)},
-        {"LocalSystemChance", Variant(v.chance)},
-        {"LocalSystemSpread", Variant(v.spread)},
-        {"HighGrowth", Variant(v.highGrowth)},
-        {"MediumGrowth", Variant(v.mediumGrowth)},
-        {"LowGrowth", Variant(v.lowGrowth)},
-        {"GrowthFreq", Variant(v.growthFreq)},
-        {"ReplenishPopSize", Variant(v.popSize)},
-    };
-    for (const auto& s : gameSwitches()) cols.emplace_back(s.column, Variant(f.*(s.tick)));
-    return cols;
+// The columns New and Save write; the password is set by the caller.
+void setRowValues(row::Game& g, const GameForm& f, const GameValues& v) {
+    g.GameName = f.name;
+    g.NumberOfSystems = v.numSystems;
+    g.HighestPlayerTechLevel = v.htl;
+    g.LocalSystemChance = v.chance;
+    g.LocalSystemSpread = v.spread;
+    g.HighGrowth = v.highGrowth;
+    g.MediumGrowth = v.mediumGrowth;
+    g.LowGrowth = v.lowGrowth;
+    g.GrowthFreq = v.growthFreq;
+    g.ReplenishPopSize = static_cast<int32_t>(v.popSize);
+    for (const auto& s : gameSwitches()) g.*(s.stored) = f.*(s.tick);
+}
+
+// Writes the columns setRowValues sets.
+void updateRowValues(Database& db, const row::Game& g) {
+    using G = row::Game;
+    rows::update(db, g, &G::GameName, &G::NumberOfSystems, &G::HighestPlayerTechLevel, &G::LocalSystemChance,
+                 &G::LocalSystemSpread, &G::HighGrowth, &G::MediumGrowth, &G::LowGrowth, &G::GrowthFreq, &G::ReplenishPopSize,
+                 &G::PlayerUpdate, &G::GrowthOff, &G::FractionalPUOff, &G::NoThemeNexi, &G::SupplyRulesActive,
+                 &G::SYSupplyRulesActive, &G::MissileTracking, &G::RememberPosition, &G::OrbitalMotion, &G::UseGrade,
+                 &G::UseThemes, &G::KeepExcessGrowth, &G::NoFlags, &G::MSCanRefit, &G::KZR, &G::PreKZR, &G::PDMod);
 }
 
 // The stored Space Master password of a game, for the password window.
@@ -159,6 +167,12 @@ void cutLongName(GameForm& form) {
     form.name = Utf8Left(form.name, kMaxGameNameLength);
 }
 
+struct GameListRow {
+    GameId GameID;
+    std::string GameName;
+    VT_COLUMNS(GameListRow, GameID, GameName)
+};
+
 bool nameTaken(const std::string& name, long exceptGameID) {
     // GameName compares without regard to letter case.
     return dbVeltrane()
@@ -172,34 +186,17 @@ void loadGame(long gameID) { LoadGameSettings(readGameRow(gameID)); }
 }  // namespace
 
 GameRow readGameRow(long gameID) {
-    auto rs = dbVeltrane().openRecordset("select * from Game where GameID = ?", {Variant(gameID)},
-                                         RecordsetType::Snapshot);
-    if (rs.eof()) throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
-    GameRow r;
-    r.GameID = static_cast<long>(rs["GameID"].toLong());
-    r.GameName = rs["GameName"].toTextOr("");
-    r.SMPassword = rs["SMPassword"].toTextOr("");
-    r.NumberOfSystems = rs["NumberOfSystems"];
-    r.GameTurn = rs["GameTurn"];
-    r.GameImpulse = rs["GameImpulse"];
-    r.HighestPlayerTechLevel = rs["HighestPlayerTechLevel"];
-    r.LocalSystemChance = rs["LocalSystemChance"];
-    r.LocalSystemSpread = rs["LocalSystemSpread"];
-    r.HighGrowth = rs["HighGrowth"];
-    r.MediumGrowth = rs["MediumGrowth"];
-    r.LowGrowth = rs["LowGrowth"];
-    r.GrowthFreq = rs["GrowthFreq"];
-    r.ReplenishPopSize = rs["ReplenishPopSize"];
-    for (std::size_t i = 0; i < gameSwitches().size(); ++i) r.switches[i] = rs[gameSwitches()[i].column].toBoolOr(false);
-    return r;
+    auto row = rows::find<row::Game>(dbVeltrane(), GameId(gameID));
+    if (!row) throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
+    return std::move(*row);
 }
 
 GameSettings readGameSettings(const GameRow& row) {
     return trap("cboGame", [&] {
         GameSettings s;
-        for (std::size_t i = 0; i < gameSwitches().size(); ++i) s.*(gameSwitches()[i].setting) = row.switches[i];
-        s.nReplenishPopSize = row.ReplenishPopSize.toLongOr(0);
-        s.nGameID = row.GameID;
+        for (const auto& sw : gameSwitches()) s.*(sw.setting) = row.*(sw.stored);
+        s.nReplenishPopSize = row.ReplenishPopSize;
+        s.nGameID = row.GameID.value();
         s.nNumberOfSystems = wholeSetting(row.NumberOfSystems);
         s.nGameTurn = wholeSetting(row.GameTurn);
         s.nGameImpulse = wholeSetting(row.GameImpulse);
@@ -231,10 +228,8 @@ std::vector<GameListEntry> PopulateGameList() {
     return trap("PopulateGameList", [] {
         long defaultID = DefaultGameID();
         std::vector<GameListEntry> list;
-        auto rs = dbVeltrane().openRecordset("select GameID, GameName from Game order by GameID", {},
-                                             RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            GameListEntry e{rs["GameName"].toTextOr(""), static_cast<long>(rs["GameID"].toLong())};
+        for (const GameListRow& g : rows::query<GameListRow>(dbVeltrane(), "select GameID, GameName from Game order by GameID")) {
+            GameListEntry e{g.GameName, g.GameID.value()};
             if (e.gameID == defaultID)
                 list.insert(list.begin(), e);
             else
@@ -247,7 +242,7 @@ std::vector<GameListEntry> PopulateGameList() {
 GameForm ShowGame(long gameID) {
     return trap("cboGame", [&] {
         const GameRow row = readGameRow(gameID);
-        auto number = [](const Variant& v) { return v.isNull() ? std::string() : v.toText(); };
+        auto number = [](int32_t v) { return std::to_string(v); };
         GameForm f;
         f.name = row.GameName;
         f.numSystems = number(row.NumberOfSystems);
@@ -260,7 +255,7 @@ GameForm ShowGame(long gameID) {
         f.growthFreq = number(row.GrowthFreq);
         f.popSize = number(row.ReplenishPopSize);
         f.isDefault = gameID == DefaultGameID();
-        for (std::size_t i = 0; i < gameSwitches().size(); ++i) f.*(gameSwitches()[i].tick) = row.switches[i];
+        for (const auto& sw : gameSwitches()) f.*(sw.tick) = row.*(sw.stored);
         LoadGameSettings(row);
         return f;
     });
@@ -298,18 +293,14 @@ long CreateGame(GameForm& form) {
         auto values = readBoxes(form);
         if (!values) return 0;
 
-        auto cols = rowValues(form, *values);
-        cols.emplace_back("SMPassword", Variant(HashPassword(form.password)));
-        std::string names, marks;
-        Params params;
-        for (const auto& [column, value] : cols) {
-            names += (names.empty() ? "" : ", ") + column;
-            marks += marks.empty() ? "?" : ", ?";
-            params.push_back(value);
-        }
+        row::Game g;
+        setRowValues(g, form, *values);
+        g.SMPassword = HashPassword(form.password);
         Database& db = dbVeltrane();
-        db.execute("insert into Game (" + names + ") values (" + marks + ")", params);
-        long id = static_cast<long>(db.lastInsertId());
+        rows::insert(db, g);
+        // No password is stored as an empty text, as a save without one leaves it.
+        if (g.SMPassword.empty()) rows::update(db, g, &row::Game::SMPassword);
+        const long id = g.GameID.value();
         if (form.isDefault) setDefaultGame(id);
 
         // Nobody is logged on in the new game; Space Master mode stays as it was.
@@ -341,17 +332,15 @@ SaveOutcome SaveGame(long shownGameID, GameForm& form) {
         auto values = readBoxes(form);
         if (!values) return SaveOutcome::Refused;
 
-        auto cols = rowValues(form, *values);
+        row::Game g;
+        g.GameID = GameId(shownGameID);
+        setRowValues(g, form, *values);
+        updateRowValues(dbVeltrane(), g);
         // Empty boxes keep the stored password.
-        if (!form.password.empty()) cols.emplace_back("SMPassword", Variant(HashPassword(form.password)));
-        std::string sets;
-        Params params;
-        for (const auto& [column, value] : cols) {
-            sets += (sets.empty() ? "" : ", ") + column + " = ?";
-            params.push_back(value);
+        if (!form.password.empty()) {
+            g.SMPassword = HashPassword(form.password);
+            rows::update(dbVeltrane(), g, &row::Game::SMPassword);
         }
-        params.push_back(Variant(shownGameID));
-        dbVeltrane().execute("update Game set " + sets + " where GameID = ?", params);
         if (form.isDefault) setDefaultGame(shownGameID);
         // The main caption follows, so a new name shows there at once.
         loadGame(shownGameID);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/state.h"
-#include "core/db/variant.h"
+#include "row/Game.h"
 
 namespace vt {
 
@@ -40,6 +40,7 @@ struct GameSwitch {
     const char* checkBox;
     bool GameSettings::*setting;
     bool GameForm::*tick;
+    bool row::Game::*stored;
 };
 const std::array<GameSwitch, 17>& gameSwitches();
 
@@ -59,14 +60,8 @@ inline const char* kRaceWizardOffer =
 
 // One row of table Game, read in one place. The whole-number and growth columns keep the stored
 // value: the settings convert them (refusing what is out of range), the window shows their text.
-struct GameRow {
-    long GameID = 0;
-    std::string GameName;
-    std::string SMPassword;  // as stored; Null reads as empty
-    Variant NumberOfSystems, GameTurn, GameImpulse, HighestPlayerTechLevel, LocalSystemChance, LocalSystemSpread,
-        HighGrowth, MediumGrowth, LowGrowth, GrowthFreq, ReplenishPopSize;
-    std::array<bool, 17> switches{};  // in gameSwitches() order; Null reads as False
-};
+// A Null password reads as empty.
+using GameRow = row::Game;
 // The row of `gameID`; error 3021 when there is none.
 GameRow readGameRow(long gameID);
 

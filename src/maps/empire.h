@@ -10,12 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/rules/kinds.h"
 #include "maps/system.h"
 
 namespace vt {
 
 // System item kinds the map counts.
-constexpr int32_t kItemDSBc = 6, kItemDSBCom = 29, kItemDSBXr = 7, kItemDSBXr2 = 24;
+constexpr int32_t kItemDSBc = expendId(ExpendKind::DSBc).value(), kItemDSBCom = expendId(ExpendKind::DSBCom).value(),
+                  kItemDSBXr = expendId(ExpendKind::DSBXr).value(), kItemDSBXr2 = expendId(ExpendKind::DSBXr2).value();
 constexpr double kPriceDSBCom = 150, kPriceDSBXr = 45, kPriceDSBXr2 = 55;
 
 // How many of an item the race holds in a system (0 without a row).

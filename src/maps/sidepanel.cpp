@@ -6,19 +6,25 @@
 #include <unordered_map>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/numbers.h"
+#include "core/rules/catalogue.h"
 #include "core/state.h"
-#include "core/shorthand.h"
+#include "core/text.h"
+#include "row/GroupItems.h"
+#include "row/ItemGroup.h"
+#include "row/PlanetName.h"
+#include "row/RaceSysSurvey.h"
+#include "row/ShipItem.h"
+#include "row/ShipSC.h"
+#include "row/System.h"
+#include "row/SystemItem.h"
+#include "row/rules.h"
 
 namespace vt {
 
 namespace {
 
-using vt::shorthand::L;
-Recordset snap(const std::string& sql, const Params& p) {
-    return dbVeltrane().openRecordset(sql, p, RecordsetType::Snapshot);
-}
 std::string numText(double v) { return NumberText(v); }
 
 }  // namespace
@@ -27,101 +33,134 @@ std::string numText(double v) { return NumberText(v); }
 
 namespace {
 
+// The tech system an item is, or null when the item or its tech system is not in the rules.
+const row::TechSystem* itemTech(ExpendId item) {
+    const row::Expendables* e = rules<row::Expendables>()->find(item);
+    return e ? rules<row::TechSystem>()->find(e->TechSystemID) : nullptr;
+}
+
+struct FleetShip {
+    ShipId ShipID;
+    std::string ShipName;
+    bool Transit{};
+    ShipClassId ShipClassID;
+    std::string ClassName;
+    double BoatBayPoints{}, HangarBays{};
+    bool XOG{};
+    double AvailableHolds{};
+    CrewGradeId CrewGradeID;
+    VT_COLUMNS(FleetShip, ShipID, ShipName, Transit, ShipClassID, ClassName, BoatBayPoints, HangarBays, XOG,
+               AvailableHolds, CrewGradeID)
+};
+
 // The class, ship and carried-item nodes of one fleet.
-void addShips(OOBNode& fleet, int32_t fleetID, bool own) {
-    auto rs = snap("select S.ShipID, S.ShipName, S.Transit, C.ShipClassID, C.ClassName, C.BoatBayPoints, "
-                   "C.HangarBays, C.XOG, C.AvailableHolds, G.CrewGrade from Ship S "
-                   "join ShipClass C on C.ShipClassID = S.ShipClassID left join CrewGrade G on G.CrewGradeID = "
-                   "S.CrewGradeID where S.FleetID = ? order by C.HullSpaces desc, C.ClassName COLLATE NATURALSORT, S.ShipName COLLATE NATURALSORT",
-                   {L(fleetID)});
+void addShips(OOBNode& fleet, FleetId fleetID, bool own) {
+    Database& db = dbVeltrane();
+    const auto grades = rules<row::CrewGrade>();
+    const auto ships = rows::query<FleetShip>(
+        db,
+        "select S.ShipID, S.ShipName, S.Transit, C.ShipClassID, C.ClassName, C.BoatBayPoints, C.HangarBays, C.XOG, "
+        "C.AvailableHolds, S.CrewGradeID from Ship S join ShipClass C on C.ShipClassID = S.ShipClassID "
+        "where S.FleetID = ? order by C.HullSpaces desc, C.ClassName COLLATE NATURALSORT, S.ShipName COLLATE NATURALSORT",
+        {fleetID});
     OOBNode* cls = nullptr;
     std::string className;
     int count = 0;
     auto closeClass = [&] {
         if (cls) cls->text = numText(count) + "x " + cls->text;
     };
-    for (; !rs.eof(); rs.moveNext()) {
-        const std::string name = rs["ClassName"].toTextOr("");
-        if (!cls || name != className) {
+    for (const FleetShip& s : ships) {
+        if (!cls || s.ClassName != className) {
             closeClass();
-            fleet.children.push_back(OOBNode{name, "C" + numText(rs["ShipClassID"].toLong()), false, {}});
+            fleet.children.push_back(OOBNode{s.ClassName, "C" + numText(s.ShipClassID.value()), false, {}});
             cls = &fleet.children.back();
-            className = name;
+            className = s.ClassName;
             count = 0;
         }
-        const int32_t shipID = rs["ShipID"].toLong();
-        OOBNode ship{rs["ShipName"].toTextOr("") + " - " + rs["CrewGrade"].toTextOr(""), "S" + numText(shipID), false, {}};
-        if (rs["Transit"].toBool()) ship.text += " - In Transit";
-        const std::string carried = own ? "X" + numText(shipID) : std::string();
-        if (rs["BoatBayPoints"].toDouble() > 0 || rs["HangarBays"].toDouble() > 0 || rs["XOG"].toBool())
-            for (auto sc = snap("select X.Number, T.Name from ShipSC X join Expendables E on E.ExpendID = X.ExpendID "
-                                "join TechSystem T on T.TechSystemID = E.TechSystemID where X.ShipID = ? order by T.Name",
-                                {L(shipID)});
-                 !sc.eof(); sc.moveNext())
-                ship.children.push_back(OOBNode{numText(sc["Number"].toDouble()) + "x " + sc["Name"].toTextOr(""), carried, false, {}});
-        if (rs["AvailableHolds"].toDouble() > 0)
-            for (auto it = snap("select X.NumExpend, T.Name from ShipItem X join Expendables E on E.ExpendID = "
-                                "X.ExpendID join TechSystem T on T.TechSystemID = E.TechSystemID where X.ShipID = ?",
-                                {L(shipID)});
-                 !it.eof(); it.moveNext())
-                ship.children.push_back(OOBNode{numText(it["NumExpend"].toDouble()) + "x " + it["Name"].toTextOr(""), carried, false, {}});
+        const row::CrewGrade* grade = grades->find(s.CrewGradeID);
+        OOBNode ship{s.ShipName + " - " + (grade ? grade->CrewGrade_ : std::string()), "S" + numText(s.ShipID.value()),
+                     false, {}};
+        if (s.Transit) ship.text += " - In Transit";
+        const std::string carried = own ? "X" + numText(s.ShipID.value()) : std::string();
+        if (s.BoatBayPoints > 0 || s.HangarBays > 0 || s.XOG) {
+            // Small craft by name, as the item names sort.
+            std::vector<std::pair<std::string, int32_t>> craft;
+            for (const row::ShipSC& sc : rows::select<row::ShipSC>(db, "WHERE ShipID = ?", {s.ShipID}))
+                if (const row::TechSystem* t = itemTech(sc.ExpendID)) craft.emplace_back(t->Name, sc.Number);
+            std::stable_sort(craft.begin(), craft.end(),
+                             [](const auto& a, const auto& b) { return lessNoCase(a.first, b.first); });
+            for (const auto& [name, number] : craft)
+                ship.children.push_back(OOBNode{numText(number) + "x " + name, carried, false, {}});
+        }
+        if (s.AvailableHolds > 0)
+            for (const row::ShipItem& it : rows::select<row::ShipItem>(db, "WHERE ShipID = ?", {s.ShipID}))
+                if (const row::TechSystem* t = itemTech(it.ExpendID))
+                    ship.children.push_back(OOBNode{numText(it.NumExpend) + "x " + t->Name, carried, false, {}});
         cls->children.push_back(std::move(ship));
         ++count;
     }
     closeClass();
 }
 
+struct FleetHere {
+    FleetId FleetID;
+    std::string FleetName;
+    ReadinessId ReadinessID;
+    std::string RaceName;
+    VT_COLUMNS(FleetHere, FleetID, FleetName, ReadinessID, RaceName)
+};
+
 }  // namespace
 
 std::vector<OOBNode> orderOfBattle(int32_t raceID, int32_t systemID) {
+    Database& db = dbVeltrane();
+    const RaceId race(raceID);
+    const SystemId system(systemID);
     std::vector<OOBNode> tree;
-    for (auto rs = snap("select FleetID, FleetName, ReadinessID from Fleet where RaceID = ? and SystemID = ? "
-                        "order by FleetName COLLATE NATURALSORT",
-                        {L(raceID), L(systemID)});
-         !rs.eof(); rs.moveNext()) {
-        OOBNode f{rs["FleetName"].toTextOr(""), "F" + numText(rs["FleetID"].toLong()), true, {}};
-        if (rs["ReadinessID"].toLong() == 1) f.text += " -  M/B";
-        addShips(f, rs["FleetID"].toLong(), true);
-        tree.push_back(std::move(f));
+    for (const FleetHere& f : rows::query<FleetHere>(
+             db,
+             "select FleetID, FleetName, ReadinessID, '' as RaceName from Fleet where RaceID = ? and SystemID = ? "
+             "order by FleetName COLLATE NATURALSORT",
+             {race, system})) {
+        OOBNode node{f.FleetName, "F" + numText(f.FleetID.value()), true, {}};
+        if (f.ReadinessID.value() == 1) node.text += " -  M/B";
+        addShips(node, f.FleetID, true);
+        tree.push_back(std::move(node));
     }
-    for (auto rs = snap("select F.FleetID, F.FleetName, F.ReadinessID, R.RaceName from Fleet F join Race R on "
-                        "R.RaceID = F.RaceID where F.SystemID = ? and F.Visible = 1 and F.RaceID <> ? and exists "
-                        "(select 1 from Relationship X where X.RaceOneID = F.RaceID and X.RaceTwoID = ? and "
-                        "X.PoliticalStateID > 6)",
-                        {L(systemID), L(raceID), L(raceID)});
-         !rs.eof(); rs.moveNext()) {
-        OOBNode f{rs["FleetName"].toTextOr("") + " (" + rs["RaceName"].toTextOr("") + ")",
-                  "F" + numText(rs["FleetID"].toLong()), true, {}};
-        if (rs["ReadinessID"].toLong() == 1) f.text += " -  M/B";
-        addShips(f, rs["FleetID"].toLong(), false);
-        tree.push_back(std::move(f));
+    for (const FleetHere& f : rows::query<FleetHere>(
+             db,
+             "select F.FleetID, F.FleetName, F.ReadinessID, R.RaceName from Fleet F join Race R on "
+             "R.RaceID = F.RaceID where F.SystemID = ? and F.Visible = 1 and F.RaceID <> ? and exists "
+             "(select 1 from Relationship X where X.RaceOneID = F.RaceID and X.RaceTwoID = ? and "
+             "X.PoliticalStateID > 6)",
+             {system, race, race})) {
+        OOBNode node{f.FleetName + " (" + f.RaceName + ")", "F" + numText(f.FleetID.value()), true, {}};
+        if (f.ReadinessID.value() == 1) node.text += " -  M/B";
+        addShips(node, f.FleetID, false);
+        tree.push_back(std::move(node));
     }
     // System items: the race's groups, then what no group holds.
-    std::map<int32_t, int64_t> grouped;
+    std::map<ExpendId, int64_t> grouped;
     bool groups = false;
-    for (auto g = snap("select ItemGroupID, ItemGroupName, BodyName from ItemGroup where RaceID = ? and SystemID = ?",
-                       {L(raceID), L(systemID)});
-         !g.eof(); g.moveNext()) {
+    for (const row::ItemGroup& g : rows::select<row::ItemGroup>(db, "WHERE RaceID = ? AND SystemID = ?", {race, system})) {
         groups = true;
-        OOBNode node{g["ItemGroupName"].toTextOr("") + " (" + g["BodyName"].toTextOr("") + ")", "E", true, {}};
-        for (auto it = snap("select G.ExpendID, G.Amount, T.Name from GroupItems G join Expendables E on E.ExpendID = "
-                            "G.ExpendID join TechSystem T on T.TechSystemID = E.TechSystemID where G.ItemGroupID = ?",
-                            {g["ItemGroupID"]});
-             !it.eof(); it.moveNext()) {
-            node.children.push_back(OOBNode{numText(it["Amount"].toDouble()) + "x " + it["Name"].toTextOr(""), "E", false, {}});
-            grouped[it["ExpendID"].toLong()] += it["Amount"].toLong();
+        OOBNode node{g.ItemGroupName + " (" + g.BodyName + ")", "E", true, {}};
+        for (const row::GroupItems& it : rows::select<row::GroupItems>(db, "WHERE ItemGroupID = ?", {g.ItemGroupID})) {
+            const row::TechSystem* t = itemTech(it.ExpendID);
+            if (!t) continue;
+            node.children.push_back(OOBNode{numText(it.Amount) + "x " + t->Name, "E", false, {}});
+            grouped[it.ExpendID] += it.Amount;
         }
         tree.push_back(std::move(node));
     }
     OOBNode loose{"Unassigned System Items", "E", true, {}};
-    for (auto it = snap("select S.ExpendID, S.NumExpend, T.Name from SystemItem S join Expendables E on E.ExpendID = "
-                        "S.ExpendID join TechSystem T on T.TechSystemID = E.TechSystemID where S.RaceID = ? and "
-                        "S.SystemID = ? order by S.SystemItemID",
-                        {L(raceID), L(systemID)});
-         !it.eof(); it.moveNext()) {
-        const int64_t n = it["NumExpend"].toLong() - grouped[it["ExpendID"].toLong()];
+    for (const row::SystemItem& it : rows::select<row::SystemItem>(
+             db, "WHERE RaceID = ? AND SystemID = ? ORDER BY SystemItemID", {race, system})) {
+        const row::TechSystem* t = itemTech(it.ExpendID);
+        if (!t) continue;
+        const int64_t n = it.NumExpend - grouped[it.ExpendID];
         if (groups && n == 0) continue;
-        loose.children.push_back(OOBNode{numText(static_cast<double>(n)) + "x " + it["Name"].toTextOr(""), "E", false, {}});
+        loose.children.push_back(OOBNode{numText(static_cast<double>(n)) + "x " + t->Name, "E", false, {}});
     }
     if (groups || !loose.children.empty()) tree.push_back(std::move(loose));
     return tree;
@@ -136,52 +175,72 @@ constexpr uint32_t kBenign = rgb(0, 120, 255), kHostile = rgb(0, 255, 255);
 
 }  // namespace
 
+namespace {
+
+struct StarOfSystem {
+    StarTypeId StarTypeID;
+    VT_COLUMNS(StarOfSystem, StarTypeID)
+};
+
+struct PlanetLine {
+    PlanetId PlanetID;
+    std::string Name, Type;
+    double HabIndex{}, Population{}, Population2{}, CompanionDist{};
+    EnvValueId EnvValueID;
+    MinContentId MinContentID;
+    VT_COLUMNS(PlanetLine, PlanetID, Name, Type, HabIndex, Population, Population2, CompanionDist, EnvValueID, MinContentID)
+};
+
+}  // namespace
+
 PlanetsView planetsView(int32_t raceID, int32_t systemID) {
     PlanetsView v;
-    auto survey = snap("select HWPoints, NHWPoints, AstPoints, CHWPoints, CNHWPoints, CAstPoints, Probe from "
-                       "RaceSysSurvey where RaceID = ? and SystemID = ?",
-                       {L(raceID), L(systemID)});
-    if (survey.eof()) return v;
+    Database& db = dbVeltrane();
+    const auto survey = rows::find<row::RaceSysSurvey>(db, RaceId(raceID), SystemId(systemID));
+    if (!survey) return v;
     v.surveyed = true;
-    auto full = [&](const char* c) { return survey[c].toLong() == 50; };
-    const bool hw[2] = {full("HWPoints"), full("CHWPoints")};
-    const bool nhw[2] = {full("NHWPoints"), full("CNHWPoints")};
-    const bool ast[2] = {full("AstPoints"), full("CAstPoints")};
-    const bool probed = survey["Probe"].toBool();
+    const bool hw[2] = {survey->HWPoints == 50, survey->CHWPoints == 50};
+    const bool nhw[2] = {survey->NHWPoints == 50, survey->CNHWPoints == 50};
+    const bool ast[2] = {survey->AstPoints == 50, survey->CAstPoints == 50};
+    const bool probed = survey->Probe != 0;
 
-    auto type = snap("select T.StarsPossible, T.SystemTypeName from System S join SystemType T on T.SystemTypeID = "
-                     "S.SystemTypeID where S.SystemID = ?",
-                     {L(systemID)});
-    if (!type.eof()) {
-        const long stars = type["StarsPossible"].toLong();
-        auto starRows = snap("select T.StarTypeName from Star S join StarType T on T.StarTypeID = S.StarTypeID where "
-                             "S.SystemID = ? order by S.CompanionDist",
-                             {L(systemID)});
+    const auto sys = rows::find<row::System>(db, SystemId(systemID));
+    const row::SystemType* type = sys ? rules<row::SystemType>()->find(sys->SystemTypeID) : nullptr;
+    if (type) {
+        const long stars = type->StarsPossible;
+        const auto starTypes = rules<row::StarType>();
         std::vector<std::string> names;
-        for (; !starRows.eof(); starRows.moveNext()) names.push_back(starRows["StarTypeName"].toTextOr(""));
-        if (stars == 0) v.stars = type["SystemTypeName"].toTextOr(""), v.starsKnown = true;
+        for (const StarOfSystem& st : rows::query<StarOfSystem>(
+                 db, "select StarTypeID from Star where SystemID = ? order by CompanionDist", {SystemId(systemID)}))
+            if (const row::StarType* t = starTypes->find(st.StarTypeID)) names.push_back(t->StarTypeName);
+        if (stars == 0) v.stars = type->SystemTypeName, v.starsKnown = true;
         else if (stars == 1 && !names.empty()) v.stars = names[0] + " system", v.starsKnown = true;
         else if (stars == 2 && names.size() >= 2)
             v.stars = names[0] + " - " + names[1] + " binary system", v.starsKnown = true;
     }
 
     std::unordered_map<int32_t, std::string> own;
-    for (auto n = snap("select PlanetID, PlanetName from PlanetName where RaceID = ?", {L(raceID)}); !n.eof();
-         n.moveNext())
-        own[n["PlanetID"].toLong()] = n["PlanetName"].toTextOr("");
+    for (const row::PlanetName& n : rows::select<row::PlanetName>(db, "WHERE RaceID = ?", {RaceId(raceID)}))
+        own[n.PlanetID.value()] = n.PlanetName_;
 
     const Habitability& hab = habitability();
     const bool livesST = hab.nHIMode == 0 || hab.nHIMode == 2;
     const bool livesT = hab.nHIMode == 1 || hab.nHIMode == 2;
     v.rows.push_back({});  // row 1 stays blank
     bool primaryDone = false, companionDone = false;
-    auto rs = snap("select P.PlanetID, P.Name, P.Type, P.HabIndex, P.Population, P.Population2, S.CompanionDist, "
-                   "E.Abbrev as Env, M.Abbrev as Min from Planet P join Star S on S.StarID = P.StarID "
-                   "join EnvValue E on E.EnvValueID = P.EnvValueID join MinContent M on M.MinContentID = P.MinContentID "
-                   "where S.SystemID = ? order by S.CompanionDist, P.Distance",
-                   {L(systemID)});
-    for (; !rs.eof(); rs.moveNext()) {
-        const int star = rs["CompanionDist"].toDouble() > 0 ? 1 : 0;
+    const auto envs = rules<row::EnvValue>();
+    const auto minerals = rules<row::MinContent>();
+    for (const PlanetLine& p : rows::query<PlanetLine>(
+             db,
+             "select P.PlanetID, P.Name, P.Type, P.HabIndex, P.Population, P.Population2, S.CompanionDist, P.EnvValueID, "
+             "P.MinContentID from Planet P join Star S on S.StarID = P.StarID "
+             "where S.SystemID = ? order by S.CompanionDist, P.Distance",
+             {SystemId(systemID)})) {
+        // A body whose environment or mineral content is not in the rules is not listed.
+        const row::EnvValue* env = envs->find(p.EnvValueID);
+        const row::MinContent* mineral = minerals->find(p.MinContentID);
+        if (!env || !mineral) continue;
+        const int star = p.CompanionDist > 0 ? 1 : 0;
         if (star == 0 && !primaryDone) {
             v.rows.push_back(PlanetRow{{"Primary", "", "", ""}});
             primaryDone = true;
@@ -192,12 +251,11 @@ PlanetsView planetsView(int32_t raceID, int32_t systemID) {
             companionDone = true;
         }
         PlanetRow row;
-        const int32_t id = rs["PlanetID"].toLong();
-        auto name = own.find(id);
-        row.cells[0] = name != own.end() ? name->second : rs["Name"].toTextOr("");
-        row.cells[1] = rs["Env"].toTextOr("");
-        const std::string t = rs["Type"].toTextOr("");
-        const std::string minAbbrev = rs["Min"].toTextOr("");
+        auto name = own.find(p.PlanetID.value());
+        row.cells[0] = name != own.end() ? name->second : p.Name;
+        row.cells[1] = env->Abbrev;
+        const std::string& t = p.Type;
+        const std::string& minAbbrev = mineral->Abbrev;
         if (t == "O1" || t == "O2") {
             row.cells[2] = nhw[star] ? minAbbrev : "?";
             row.colour = t == "O1" ? rgb(220, 0, 220) : rgb(200, 200, 200);
@@ -214,7 +272,7 @@ PlanetsView planetsView(int32_t raceID, int32_t systemID) {
             else if (!hw[star]) row.cells[1] = "Habit";
             else if (t == "ST") row.cells[1] = "Benign";
             else {
-                const double hi = rs["HabIndex"].toDouble();
+                const double hi = p.HabIndex;
                 const bool benign = hi >= 0 && hi <= 11 && hab.RaceHI[static_cast<int>(hi)] == 1;
                 row.cells[1] = benign ? "Benign" : "Harsh";
             }
@@ -222,12 +280,12 @@ PlanetsView planetsView(int32_t raceID, int32_t systemID) {
         } else {
             row.cells[2] = "-";
         }
-        const double pop = rs["Population"].toDouble(), pop2 = rs["Population2"].toDouble();
+        const double pop = p.Population, pop2 = p.Population2;
         if (!probed) row.cells[3] = "?";
         else if (pop == 0 && pop2 == 0) {
             const double moons =
                 dbVeltrane().scalar("select coalesce(sum(Population + Population2), 0) from Moon where PlanetID = ?",
-                                    {L(id)}).toDouble();
+                                    {p.PlanetID}).toDouble();
             row.cells[3] = moons > 0 ? "(" + FixedText(moons, 1) + ")" : "-";
         } else {
             row.cells[3] = numText(pop);

@@ -7,10 +7,15 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/names.h"
 #include "core/numbers.h"
+#include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
+#include "row/MapLabel.h"
+#include "row/RaceSysSurvey.h"
+#include "row/rules.h"
 
 namespace vt {
 
@@ -24,10 +29,6 @@ const std::vector<std::string>& mapRecordTables() {
 
 namespace {
 
-constexpr int32_t kDSBCom = 29;
-constexpr int32_t kDSBXr = 7;
-constexpr int32_t kDSBXr2 = 24;
-
 [[noreturn]] void notPresent(const std::string& what) {
     throw VtError(err::InvalidArgument, kProgramSource, "Invalid procedure call or argument: no system " + what);
 }
@@ -40,8 +41,9 @@ int32_t toLongChecked(double v) {
 
 std::string keyOf(int32_t id) { return std::to_string(id); }
 
-Recordset snapshot(const std::string& sql, const Params& params) {
-    return dbVeltrane().openRecordset(sql, params, RecordsetType::Snapshot);
+template <class R>
+std::vector<R> read(const std::string& sql, const Params& params) {
+    return rows::query<R>(dbVeltrane(), sql, params);
 }
 
 // Restricts a query to the race's known systems, or to one system.
@@ -51,16 +53,16 @@ struct Scope {
     // "<column> in (the race's systems)" or "<column> = ?", with its values appended to `p`.
     std::string systems(const std::string& column, Params& p) const {
         if (only) {
-            p.emplace_back(static_cast<long>(*only));
+            p.emplace_back(*only);
             return column + " = ?";
         }
-        p.emplace_back(static_cast<long>(race));
+        p.emplace_back(race);
         return column + " in (select SystemID from RaceSysSurvey where RaceID = ?)";
     }
     // " and <column> = ?" for one system; nothing otherwise.
     std::string andOnly(const std::string& column, Params& p) const {
         if (!only) return {};
-        p.emplace_back(static_cast<long>(*only));
+        p.emplace_back(*only);
         return " and " + column + " = ?";
     }
 };
@@ -93,96 +95,146 @@ namespace {
 using FigureMap = std::unordered_map<int32_t, SystemList::Figures>;
 
 // A system's record from its survey row joined with its System row.
-System readSystemRow(const Recordset& rs) {
+struct SystemRow {
+    int32_t SystemID{};
+    std::string Name;
+    bool NameMissing{};
+    int32_t Xcor{}, Ycor{}, ControlRaceID{}, SectorID{}, RoughPoints{}, DetailedPoints{}, HWPoints{}, NHWPoints{},
+        AstPoints{}, CHWPoints{}, CNHWPoints{}, CAstPoints{}, ICNStatus{}, ForeignFleetRaceID{}, ClosedWP{}, SensorNet{},
+        OldControlID{}, BH{}, NotEntered{};
+    double ProductionIncome{}, OccupationIncome{}, SupplyStatus{}, SupplyUsed{};
+    int32_t SupplyAllowed{}, SystemNumber{}, SystemTypeID{}, TPlanets{}, STPlanets{}, AsteroidBelts{};
+    VT_COLUMNS(SystemRow, SystemID, Name, NameMissing, Xcor, Ycor, ControlRaceID, SectorID, RoughPoints, DetailedPoints,
+               HWPoints, NHWPoints, AstPoints, CHWPoints, CNHWPoints, CAstPoints, ICNStatus, ForeignFleetRaceID, ClosedWP,
+               SensorNet, OldControlID, BH, NotEntered, ProductionIncome, OccupationIncome, SupplyStatus, SupplyUsed,
+               SupplyAllowed, SystemNumber, SystemTypeID, TPlanets, STPlanets, AsteroidBelts)
+};
+
+System systemOf(const SystemRow& r) {
     System s;
-    s.SystemID = rs["SystemID"].toLong();
-    s.SystemName = rs["Name"].toText();
-    s.Xcor = rs["Xcor"].toLong();
-    s.Ycor = rs["Ycor"].toLong();
-    s.ControlRaceID = rs["ControlRaceID"].toLong();
-    s.SectorID = rs["SectorID"].toLong();
-    s.RoughPoints = rs["RoughPoints"].toLong();
-    s.DetailedPoints = rs["DetailedPoints"].toLong();
-    s.HWPoints = rs["HWPoints"].toLong();
-    s.NHWPoints = rs["NHWPoints"].toLong();
-    s.AstPoints = rs["AstPoints"].toLong();
-    s.CHWPoints = rs["CHWPoints"].toLong();
-    s.CNHWPoints = rs["CNHWPoints"].toLong();
-    s.CAstPoints = rs["CAstPoints"].toLong();
-    s.ICNStatus = rs["ICNStatus"].toLong();
-    s.ForeignFleetRaceID = rs["ForeignFleetRaceID"].toLong();
-    s.ClosedWP = rs["ClosedWP"].toLong();
-    s.SensorNet = rs["SensorNet"].toLong();
-    s.OldControlID = rs["OldControlID"].toLong();
-    s.BH = rs["BH"].toLong();
-    s.Probe = rs["NotEntered"].toLong();
-    s.Production = rs["ProductionIncome"].toDouble();
-    s.OccupationIncome = rs["OccupationIncome"].toDouble();
-    s.SupplyStatus = rs["SupplyStatus"].toDouble();
-    s.SupplyUsed = rs["SupplyUsed"].toDouble();
-    s.SupplyAllowed = rs["SupplyAllowed"].toLong();
-    s.SystemNumber = rs["SystemNumber"].toLong();
-    s.SystemTypeID = rs["SystemTypeID"].toLong();
-    s.TPlanets = rs["TPlanets"].toLong();
-    s.STPlanets = rs["STPlanets"].toLong();
-    s.AsteroidBelts = rs["AsteroidBelts"].toLong();
+    s.SystemID = r.SystemID;
+    s.SystemName = r.Name;
+    s.Xcor = r.Xcor;
+    s.Ycor = r.Ycor;
+    s.ControlRaceID = r.ControlRaceID;
+    s.SectorID = r.SectorID;
+    s.RoughPoints = r.RoughPoints;
+    s.DetailedPoints = r.DetailedPoints;
+    s.HWPoints = r.HWPoints;
+    s.NHWPoints = r.NHWPoints;
+    s.AstPoints = r.AstPoints;
+    s.CHWPoints = r.CHWPoints;
+    s.CNHWPoints = r.CNHWPoints;
+    s.CAstPoints = r.CAstPoints;
+    s.ICNStatus = r.ICNStatus;
+    s.ForeignFleetRaceID = r.ForeignFleetRaceID;
+    s.ClosedWP = r.ClosedWP;
+    s.SensorNet = r.SensorNet;
+    s.OldControlID = r.OldControlID;
+    s.BH = r.BH;
+    s.Probe = r.NotEntered;
+    s.Production = r.ProductionIncome;
+    s.OccupationIncome = r.OccupationIncome;
+    s.SupplyStatus = r.SupplyStatus;
+    s.SupplyUsed = r.SupplyUsed;
+    s.SupplyAllowed = r.SupplyAllowed;
+    s.SystemNumber = r.SystemNumber;
+    s.SystemTypeID = r.SystemTypeID;
+    s.TPlanets = r.TPlanets;
+    s.STPlanets = r.STPlanets;
+    s.AsteroidBelts = r.AsteroidBelts;
     return s;
 }
 
 const char* kSystemColumns =
-    "select R.SystemID, R.Name, R.Xcor, R.Ycor, R.ControlRaceID, R.SectorID, R.RoughPoints, R.DetailedPoints, "
-    "R.HWPoints, R.NHWPoints, R.AstPoints, R.CHWPoints, R.CNHWPoints, R.CAstPoints, R.ICNStatus, "
-    "R.ForeignFleetRaceID, R.ClosedWP, R.SensorNet, R.OldControlID, R.BH, R.NotEntered, R.ProductionIncome, "
+    "select R.SystemID, R.Name, R.Name is null as NameMissing, R.Xcor, R.Ycor, R.ControlRaceID, R.SectorID, "
+    "R.RoughPoints, R.DetailedPoints, R.HWPoints, R.NHWPoints, R.AstPoints, R.CHWPoints, R.CNHWPoints, R.CAstPoints, "
+    "R.ICNStatus, R.ForeignFleetRaceID, R.ClosedWP, R.SensorNet, R.OldControlID, R.BH, R.NotEntered, R.ProductionIncome, "
     "R.OccupationIncome, R.SupplyStatus, R.SupplyUsed, R.SupplyAllowed, S.SystemNumber, S.SystemTypeID, "
     "S.TPlanets, S.STPlanets, S.AsteroidBelts "
     "from RaceSysSurvey R join System S on S.SystemID = R.SystemID where R.RaceID = ?";
 
+struct WarpCount {
+    int32_t SystemID{}, N{}, Unex{};
+    VT_COLUMNS(WarpCount, SystemID, N, Unex)
+};
+
 void addWarpCounts(FigureMap& f, const Scope& sc) {
-    Params p{Variant(static_cast<long>(sc.race))};
+    Params p{sc.race};
     std::string sql =
         "select W.SystemID, count(*) as N, sum(case when RW.Explored = 0 then 1 else 0 end) as Unex "
         "from WarpPoint W join RaceWPSurvey RW on RW.WarpPointID = W.WarpPointID "
         "where RW.RaceID = ? and RW.Charted = 1" + sc.andOnly("W.SystemID", p) + " group by W.SystemID";
-    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) {
-        auto& x = f[rs["SystemID"].toLong()];
-        x.WPs = rs["N"].toLong();
-        x.UnexWP = rs["Unex"].toLong();
+    for (const WarpCount& w : read<WarpCount>(sql, p)) {
+        auto& x = f[w.SystemID];
+        x.WPs = w.N;
+        x.UnexWP = w.Unex;
     }
 }
+
+struct FleetShown {
+    int32_t SystemID{}, Importance{}, ShowFleet{};
+    ReadinessId ReadinessID;
+    double ClassMaint{};
+    VT_COLUMNS(FleetShown, SystemID, Importance, ShowFleet, ReadinessID, ClassMaint)
+};
 
 // Own fleets shown on the map, each with its maintenance: the readiness modifier times the
 // maintenance of its ships' classes, rounded per fleet.
 void addFleets(FigureMap& f, const Scope& sc) {
-    Params p{Variant(static_cast<long>(sc.race))};
+    Params p{sc.race};
     std::string sql =
-        "select F.SystemID, F.Importance, F.ShowFleet, "
-        "coalesce((select Modifier from ReadinessState RS where RS.ReadinessID = F.ReadinessID), 0) * "
+        "select F.SystemID, F.Importance, F.ShowFleet, F.ReadinessID, "
         "coalesce((select sum(C.MaintenanceCost) from Ship SH join ShipClass C on C.ShipClassID = SH.ShipClassID "
-        "where SH.FleetID = F.FleetID), 0) as Maint "
+        "where SH.FleetID = F.FleetID), 0) as ClassMaint "
         "from Fleet F where F.RaceID = ? and F.ShowFleet > 0" + sc.andOnly("F.SystemID", p);
-    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) {
-        auto& x = f[rs["SystemID"].toLong()];
+    const auto readiness = rules<row::ReadinessState>();
+    for (const FleetShown& fl : read<FleetShown>(sql, p)) {
+        auto& x = f[fl.SystemID];
+        const row::ReadinessState* state = readiness->find(fl.ReadinessID);
         x.Fleet = 1;
-        x.FleetMaint += static_cast<int64_t>(roundHalfEven(rs["Maint"].toDouble()));
-        x.MaxImp = std::min(x.MaxImp, rs["Importance"].toLong());
-        const int32_t kind = rs["ShowFleet"].toLong();
-        if (kind >= 1 && kind <= 8) x.kinds[static_cast<std::size_t>(kind)] = 1;
+        x.FleetMaint += static_cast<int64_t>(roundHalfEven((state ? state->Modifier : 0) * fl.ClassMaint));
+        x.MaxImp = std::min(x.MaxImp, fl.Importance);
+        if (fl.ShowFleet >= 1 && fl.ShowFleet <= 8) x.kinds[static_cast<std::size_t>(fl.ShowFleet)] = 1;
     }
 }
 
+struct SystemOnly {
+    int32_t SystemID{};
+    VT_COLUMNS(SystemOnly, SystemID)
+};
+
 void addShipyards(FigureMap& f, const Scope& sc) {
-    Params p{Variant(static_cast<long>(sc.race))};
+    Params p{sc.race};
     std::string sql = "select distinct F.SystemID from Fleet F join Shipyards Y on Y.ComplexFleetID = F.FleetID "
                       "where F.RaceID = ?" + sc.andOnly("F.SystemID", p);
-    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) f[rs["SystemID"].toLong()].Shipyard = 1;
+    for (const SystemOnly& y : read<SystemOnly>(sql, p)) f[y.SystemID].Shipyard = 1;
 }
+
+struct StarOfSystem {
+    int32_t SystemID{};
+    StarTypeId StarTypeID;
+    VT_COLUMNS(StarOfSystem, SystemID, StarTypeID)
+};
 
 void addPlanetsPossible(FigureMap& f, const Scope& sc) {
     Params p;
-    std::string sql = "select distinct St.SystemID from Star St join StarType T on T.StarTypeID = St.StarTypeID "
-                      "where T.PlanetsPossible = 1 and " + sc.systems("St.SystemID", p);
-    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) f[rs["SystemID"].toLong()].NoPlanets = 0;
+    std::string sql = "select distinct St.SystemID, St.StarTypeID from Star St where " + sc.systems("St.SystemID", p);
+    const auto types = rules<row::StarType>();
+    for (const StarOfSystem& st : read<StarOfSystem>(sql, p))
+        if (const row::StarType* t = types->find(st.StarTypeID); t && t->PlanetsPossible == 1) f[st.SystemID].NoPlanets = 0;
 }
+
+struct World {
+    int32_t SystemID{};
+    double CompanionDist{};
+    std::string Type;
+    int32_t RaceID{}, RaceID2{};
+    double Population{}, Population2{};
+    int32_t OccupyingRaceID{}, OccupyingRaceID2{};
+    VT_COLUMNS(World, SystemID, CompanionDist, Type, RaceID, RaceID2, Population, Population2, OccupyingRaceID,
+               OccupyingRaceID2)
+};
 
 void addWorlds(FigureMap& f, const Scope& sc) {
     Params p;
@@ -190,22 +242,26 @@ void addWorlds(FigureMap& f, const Scope& sc) {
         "select St.SystemID, St.CompanionDist, P.Type, P.RaceID, P.RaceID2, P.Population, P.Population2, "
         "P.OccupyingRaceID, P.OccupyingRaceID2 from Planet P join Star St on St.StarID = P.StarID "
         "where P.Type in ('T', 'ST') and " + sc.systems("St.SystemID", p);
-    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) {
-        auto& x = f[rs["SystemID"].toLong()];
-        const bool primary = rs["CompanionDist"].toDouble() == 0;
-        const double pop = rs["Population"].toDouble(), pop2 = rs["Population2"].toDouble();
+    for (const World& w : read<World>(sql, p)) {
+        auto& x = f[w.SystemID];
+        const bool primary = w.CompanionDist == 0;
+        const double pop = w.Population, pop2 = w.Population2;
         (primary ? x.PrimaryHab : x.CompHab) = 1;
         if (pop == 0 && pop2 == 0) {
-            const bool t = rs["Type"].toText() == "T" || rs["Type"].toText() == "t";
+            const bool t = w.Type == "T" || w.Type == "t";
             if (t) ++(primary ? x.UncolonisedT : x.UnColonisedTComp);
             else ++(primary ? x.UncolonisedST : x.UnColonisedSTComp);
         }
-        if (pop > 0 && rs["OccupyingRaceID"].toLong() == sc.race && pop2 == 0) x.OccHab = 1;
-        if (pop2 > 0 && rs["OccupyingRaceID2"].toLong() == sc.race && pop == 0) x.OccHab = 1;
-        if ((rs["RaceID"].toLong() == sc.race && pop > 400) || (rs["RaceID2"].toLong() == sc.race && pop2 > 400))
-            x.Pop400 = 1;
+        if (pop > 0 && w.OccupyingRaceID == sc.race && pop2 == 0) x.OccHab = 1;
+        if (pop2 > 0 && w.OccupyingRaceID2 == sc.race && pop == 0) x.OccHab = 1;
+        if ((w.RaceID == sc.race && pop > 400) || (w.RaceID2 == sc.race && pop2 > 400)) x.Pop400 = 1;
     }
 }
+
+struct AsteroidCount {
+    int32_t SystemID{}, Comp{}, N{};
+    VT_COLUMNS(AsteroidCount, SystemID, Comp, N)
+};
 
 void addAsteroids(FigureMap& f, const Scope& sc) {
     Params p;
@@ -214,11 +270,16 @@ void addAsteroids(FigureMap& f, const Scope& sc) {
         "from Moon M join Planet P on P.PlanetID = M.PlanetID join Star St on St.StarID = P.StarID "
         "where P.Type = 'Ast' and M.Population = 0 and " + sc.systems("St.SystemID", p) +
         " group by St.SystemID, Comp";
-    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) {
-        auto& x = f[rs["SystemID"].toLong()];
-        (rs["Comp"].toLong() == 0 ? x.astPrimary : x.astCompanion) = rs["N"].toLong();
+    for (const AsteroidCount& a : read<AsteroidCount>(sql, p)) {
+        auto& x = f[a.SystemID];
+        (a.Comp == 0 ? x.astPrimary : x.astCompanion) = a.N;
     }
 }
+
+struct O2Count {
+    int32_t SystemID{}, Comp{}, Content{}, N{};
+    VT_COLUMNS(O2Count, SystemID, Comp, Content, N)
+};
 
 void addO2Bodies(FigureMap& f, const Scope& sc) {
     Params p;
@@ -232,28 +293,73 @@ void addO2Bodies(FigureMap& f, const Scope& sc) {
         " union all select St.SystemID, case when St.CompanionDist > 0 then 1 else 0 end, coalesce(M.MinContentID, 0) from Moon M "
         "join Planet P on P.PlanetID = M.PlanetID join Star St on St.StarID = P.StarID "
         "where M.Type = 'O2' and M.Population = 0 and " + moons + ") group by SystemID, Comp, Content";
-    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext())
-        f[rs["SystemID"].toLong()].o2.push_back({rs["Comp"].toLong() != 0, rs["Content"].toLong(), rs["N"].toLong()});
+    for (const O2Count& o : read<O2Count>(sql, p)) f[o.SystemID].o2.push_back({o.Comp != 0, o.Content, o.N});
 }
 
+struct ItemStock {
+    int32_t SystemID{};
+    ExpendId ExpendID;
+    int32_t NumExpend{};
+    VT_COLUMNS(ItemStock, SystemID, ExpendID, NumExpend)
+};
+
 void addItems(FigureMap& f, const Scope& sc) {
-    Params p{Variant(static_cast<long>(sc.race))};
-    std::string sql = "select SystemID, ExpendID, NumExpend from SystemItem where RaceID = ? and ExpendID in (29, 7, 24)" +
+    Params p{sc.race, expendId(ExpendKind::DSBCom), expendId(ExpendKind::DSBXr), expendId(ExpendKind::DSBXr2)};
+    std::string sql = "select SystemID, ExpendID, NumExpend from SystemItem where RaceID = ? and ExpendID in (?, ?, ?)" +
                       sc.andOnly("SystemID", p) + " order by SystemItemID";
-    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) {
-        auto& x = f[rs["SystemID"].toLong()];
-        const int32_t kind = rs["ExpendID"].toLong(), n = rs["NumExpend"].toLong();
-        if (kind == kDSBCom) x.DSBCom = n;
-        else if (kind == kDSBXr) x.DSBXR = n;
-        else if (kind == kDSBXr2) x.DSBXr2 = n;
+    for (const ItemStock& it : read<ItemStock>(sql, p)) {
+        auto& x = f[it.SystemID];
+        if (it.ExpendID == ExpendKind::DSBCom) x.DSBCom = it.NumExpend;
+        else if (it.ExpendID == ExpendKind::DSBXr) x.DSBXR = it.NumExpend;
+        else if (it.ExpendID == ExpendKind::DSBXr2) x.DSBXr2 = it.NumExpend;
     }
 }
 
+struct DepotCount {
+    int32_t SystemID{}, N{};
+    VT_COLUMNS(DepotCount, SystemID, N)
+};
+
 void addDepots(FigureMap& f, const Scope& sc) {
-    Params p{Variant(static_cast<long>(sc.race))};
+    Params p{sc.race};
     std::string sql = "select SystemID, count(*) as N from Depot where RaceID = ?" + sc.andOnly("SystemID", p) +
                       " group by SystemID";
-    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) f[rs["SystemID"].toLong()].Depots = rs["N"].toLong();
+    for (const DepotCount& d : read<DepotCount>(sql, p)) f[d.SystemID].Depots = d.N;
+}
+
+struct ChartedWarpPoint {
+    int32_t WarpPointID{}, SystemID{}, Charted{}, Explored{}, Hide{}, WarpPointType{};
+    double Distance{}, Radian{};
+    int32_t WPLink{};
+    VT_COLUMNS(ChartedWarpPoint, WarpPointID, SystemID, Charted, Explored, Hide, WarpPointType, Distance, Radian, WPLink)
+};
+
+struct StoredLabel {
+    std::string Caption;
+    int64_t Colour{};
+    int32_t Xpos{}, Ypos{};
+    double FontSize{};
+    std::string FontName;
+    bool FontBold{}, FontItalic{}, FontUnderline{};
+    VT_COLUMNS(StoredLabel, Caption, Colour, Xpos, Ypos, FontSize, FontName, FontBold, FontItalic, FontUnderline)
+};
+
+// The systems of `sql` read each on its own, so one that cannot be read is left off alone.
+std::vector<SystemRow> readSystemsOneByOne(const std::string& sql, const Params& params,
+                                           const std::function<void(const std::string&)>& problem) {
+    std::string ids = "select R.SystemID" + sql.substr(sql.find(" from RaceSysSurvey "));
+    std::vector<SystemRow> out;
+    for (const SystemOnly& one : read<SystemOnly>(ids, params)) {
+        Params p = params;
+        p.emplace_back(one.SystemID);
+        try {
+            for (SystemRow& r : read<SystemRow>(sql + " and R.SystemID = ?", p)) out.push_back(std::move(r));
+        } catch (const VtError& e) {
+            problem("System " + std::to_string(one.SystemID) + " cannot be read (" + e.description() +
+                    "); it is left off the map");
+        }
+    }
+    return out;
 }
 
 void applyFleetFigures(System& s, const SystemList::Figures& x) {
@@ -415,19 +521,22 @@ std::vector<System> SystemList::loadSystems(std::optional<int32_t> only) {
     addItems(figs, sc);
     addDepots(figs, sc);
 
-    Params p{Variant(static_cast<long>(race_))};
-    std::string sql = std::string(kSystemColumns) + sc.andOnly("R.SystemID", p);
+    Params p{race_};
+    const std::string sql = std::string(kSystemColumns) + sc.andOnly("R.SystemID", p);
+    std::vector<SystemRow> found;
+    try {
+        found = read<SystemRow>(sql, p);
+    } catch (const VtError&) {
+        found = readSystemsOneByOne(sql, p, [this](const std::string& text) { problem(text); });
+    }
     std::vector<System> out;
     const Figures none;
-    for (auto rs = snapshot(sql, p); !rs.eof(); rs.moveNext()) {
-        System s;
-        try {
-            s = readSystemRow(rs);
-        } catch (const VtError& e) {
-            problem("System " + rs["SystemID"].toTextOr("?") + " cannot be read (" + e.description() +
-                    "); it is left off the map");
+    for (const SystemRow& r : found) {
+        if (r.NameMissing) {
+            problem("System " + std::to_string(r.SystemID) + " cannot be read (Invalid use of Null); it is left off the map");
             continue;
         }
+        System s = systemOf(r);
         auto it = figs.find(s.SystemID);
         applyFigures(s, it == figs.end() ? none : it->second, loadO2_);
         out.push_back(std::move(s));
@@ -477,17 +586,16 @@ void SystemList::RefreshSBSurveyData(int32_t SystemID) {
     trap("RefreshSBSurveyData", [&] {
         System* s = find(SystemID);
         if (!s) return;
-        auto rs = snapshot("select * from RaceSysSurvey where RaceID = ? and SystemID = ?",
-                           {Variant(static_cast<long>(race_)), Variant(static_cast<long>(SystemID))});
-        if (rs.eof()) return;
-        s->RoughPoints = rs["RoughPoints"].toLong();
-        s->DetailedPoints = rs["DetailedPoints"].toLong();
-        s->HWPoints = rs["HWPoints"].toLong();
-        s->NHWPoints = rs["NHWPoints"].toLong();
-        s->AstPoints = rs["AstPoints"].toLong();
-        s->CHWPoints = rs["CHWPoints"].toLong();
-        s->CNHWPoints = rs["CNHWPoints"].toLong();
-        s->CAstPoints = rs["CAstPoints"].toLong();
+        const auto survey = rows::find<row::RaceSysSurvey>(dbVeltrane(), RaceId(race_), SystemId(SystemID));
+        if (!survey) return;
+        s->RoughPoints = survey->RoughPoints;
+        s->DetailedPoints = survey->DetailedPoints;
+        s->HWPoints = survey->HWPoints;
+        s->NHWPoints = survey->NHWPoints;
+        s->AstPoints = survey->AstPoints;
+        s->CHWPoints = survey->CHWPoints;
+        s->CNHWPoints = survey->CNHWPoints;
+        s->CAstPoints = survey->CAstPoints;
         FigureMap figs;
         addWarpCounts(figs, Scope{race_, SystemID});
         s->WPs = figs[SystemID].WPs;
@@ -516,29 +624,29 @@ void SystemList::UpdateSystemName(int32_t SystemID, const std::string& Name) {
 void SystemList::GetWarpPointData() {
     warpPoints_.clear();
     trap("GetWarpPointData", [&] {
-        auto rs = snapshot(
-            "select RW.WarpPointID, W.SystemID, RW.Charted, RW.Explored, RW.Hide, W.WarpPointType, "
-            "coalesce(T.Capacity, 0) as Capacity, W.Distance, W.Radian, W.WPLink "
-            "from RaceWPSurvey RW join WarpPoint W on W.WarpPointID = RW.WarpPointID "
-            "left join WarpPointType T on T.WarpPointType = W.WarpPointType "
+        const auto found = read<ChartedWarpPoint>(
+            "select RW.WarpPointID, W.SystemID, RW.Charted, RW.Explored, RW.Hide, W.WarpPointType, W.Distance, "
+            "W.Radian, W.WPLink from RaceWPSurvey RW join WarpPoint W on W.WarpPointID = RW.WarpPointID "
             "where RW.RaceID = ? and RW.Charted = 1 order by W.Distance",
-            {Variant(static_cast<long>(race_))});
+            {race_});
+        const auto types = rules<row::WarpPointType>();
         std::vector<int32_t> links;
         std::unordered_map<int32_t, std::size_t> byWP;
-        for (; !rs.eof(); rs.moveNext()) {
+        for (const ChartedWarpPoint& c : found) {
             SystemListWarpPoint w;
-            w.WarpPointID = rs["WarpPointID"].toLong();
-            w.SystemID = rs["SystemID"].toLong();
+            w.WarpPointID = c.WarpPointID;
+            w.SystemID = c.SystemID;
             w.SystemKey = keyOf(w.SystemID);
-            w.Charted = rs["Charted"].toLong();
-            w.Explored = rs["Explored"].toLong();
-            w.Hide = rs["Hide"].toLong();
-            w.WarpPointType = rs["WarpPointType"].toLong();
-            w.Capacity = w.LineCapacity = rs["Capacity"].toLong();
-            w.Distance = rs["Distance"].toDouble();
-            w.Radian = rs["Radian"].toDouble();
+            w.Charted = c.Charted;
+            w.Explored = c.Explored;
+            w.Hide = c.Hide;
+            w.WarpPointType = c.WarpPointType;
+            const row::WarpPointType* type = types->find(c.WarpPointType);
+            w.Capacity = w.LineCapacity = type ? type->Capacity : 0;
+            w.Distance = c.Distance;
+            w.Radian = c.Radian;
             byWP.emplace(w.WarpPointID, warpPoints_.size());
-            links.push_back(rs["WPLink"].toLong());
+            links.push_back(c.WPLink);
             warpPoints_.push_back(std::move(w));
         }
         int32_t missing = 0;
@@ -565,18 +673,21 @@ void SystemList::GetWarpPointData() {
 void SystemList::LoadLabels() {
     labels_.assign(1, MapLabel{});
     trap("LoadLabels", [&] {
-        auto rs = snapshot("select * from MapLabel where RaceID = ? order by rowid", {Variant(static_cast<long>(race_))});
-        for (; !rs.eof() && labels_.size() <= 1000; rs.moveNext()) {
+        // A label without a font name shows in Arial; an empty name stays empty.
+        for (const StoredLabel& r : read<StoredLabel>(
+                 "select Caption, Colour, Xpos, Ypos, FontSize, coalesce(FontName, 'Arial') as FontName, FontBold, "
+                 "FontItalic, FontUnderline from MapLabel where RaceID = ? order by rowid limit 1000",
+                 {race_})) {
             MapLabel l;
-            l.Caption = rs["Caption"].toTextOr("");
-            l.Colour = static_cast<uint32_t>(rs["Colour"].toLongLong());
-            l.Xpos = rs["Xpos"].toLong();
-            l.Ypos = rs["Ypos"].toLong();
-            l.FontSize = rs["FontSize"].toSingle();
-            l.FontName = rs["FontName"].toTextOr("Arial");
-            l.FontBold = rs["FontBold"].toBool();
-            l.FontItalic = rs["FontItalic"].toBool();
-            l.FontUnderline = rs["FontUnderline"].toBool();
+            l.Caption = r.Caption;
+            l.Colour = static_cast<uint32_t>(r.Colour);
+            l.Xpos = r.Xpos;
+            l.Ypos = r.Ypos;
+            l.FontSize = static_cast<float>(r.FontSize);
+            l.FontName = r.FontName;
+            l.FontBold = r.FontBold;
+            l.FontItalic = r.FontItalic;
+            l.FontUnderline = r.FontUnderline;
             labels_.push_back(std::move(l));
         }
     });

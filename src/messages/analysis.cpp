@@ -7,16 +7,21 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
+#include "core/rules/catalogue.h"
 #include "core/state.h"
 #include "economy/income.h"
 #include "row/AdminCommand.h"
 #include "row/EconomicTurns.h"
+#include "row/GovType.h"
+#include "row/PCF.h"
 #include "row/Race.h"
 #include "row/RaceSysSurvey.h"
+#include "row/ReadinessState.h"
+#include "row/TechResearchType.h"
+#include "row/TechSystem.h"
 
 namespace vt::analysis {
 
@@ -56,6 +61,54 @@ struct Slot {
     int32_t systemID = 0;
     double population = 0;
 };
+
+struct SlotPopulation {
+    SystemId SystemID;
+    double Pop{};
+    VT_COLUMNS(SlotPopulation, SystemID, Pop)
+};
+
+struct SystemOnly {
+    SystemId SystemID;
+    VT_COLUMNS(SystemOnly, SystemID)
+};
+
+// A cost that falls in a system.
+struct SystemCost {
+    SystemId SystemID;
+    double Cost{};
+    VT_COLUMNS(SystemCost, SystemID, Cost)
+};
+
+struct ClassShips {
+    SystemId SystemID;
+    ReadinessId Readiness;
+    double HullSpaces{}, Maint{};
+    HullTypeId HullType;
+    int32_t N{};
+    VT_COLUMNS(ClassShips, SystemID, Readiness, HullSpaces, Maint, HullType, N)
+};
+
+struct ForcesRow {
+    SystemId SystemID;
+    PCFTypeId PCFTypeID;
+    double NumberPCF{};
+    VT_COLUMNS(ForcesRow, SystemID, PCFTypeID, NumberPCF)
+};
+
+struct ClassCount {
+    double HullSpaces{};
+    int32_t N{};
+    VT_COLUMNS(ClassCount, HullSpaces, N)
+};
+
+struct ResearchInSystem {
+    SystemId SystemID;
+    int32_t State{}, TechID{}, Type{};
+    double Paid{};
+    GovTypeId GovTypeID;
+    VT_COLUMNS(ResearchInSystem, SystemID, State, TechID, Type, Paid, GovTypeID)
+};
 std::vector<Slot> populationSlots(int32_t raceID) {
     static const char* const sql =
         "SELECT Star.SystemID AS SystemID, Planet.Population AS Pop FROM Planet JOIN Star ON Star.StarID = "
@@ -67,8 +120,8 @@ std::vector<Slot> populationSlots(int32_t raceID) {
         "UNION ALL SELECT Star.SystemID, Moon.Population2 FROM Moon JOIN Planet ON Planet.PlanetID = Moon.PlanetID "
         "JOIN Star ON Star.StarID = Planet.StarID WHERE Moon.RaceID2 = ?1";
     std::vector<Slot> out;
-    Recordset rs = dbVeltrane().openRecordset(sql, {Variant(raceID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) out.push_back({rs["SystemID"].toLongOr(0), rs["Pop"].toDoubleOr(0)});
+    for (const SlotPopulation& p : rows::query<SlotPopulation>(dbVeltrane(), sql, {Variant(raceID)}))
+        out.push_back({p.SystemID.value(), p.Pop});
     return out;
 }
 
@@ -85,8 +138,7 @@ std::set<int32_t> occupiedSystems(int32_t raceID) {
         "UNION SELECT Star.SystemID FROM Moon JOIN Planet ON Planet.PlanetID = Moon.PlanetID "
         "JOIN Star ON Star.StarID = Planet.StarID WHERE Moon.OccupyingRaceID2 = ?1 AND Moon.OccupyingRaceID2 <> 0";
     std::set<int32_t> out;
-    Recordset rs = dbVeltrane().openRecordset(sql, {Variant(raceID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) out.insert(rs["SystemID"].toLongOr(0));
+    for (const SystemOnly& s : rows::query<SystemOnly>(dbVeltrane(), sql, {Variant(raceID)})) out.insert(s.SystemID.value());
     return out;
 }
 
@@ -102,19 +154,18 @@ struct ShipGroup {
 };
 std::vector<ShipGroup> shipGroups(int32_t raceID) {
     static const char* const sql =
-        "SELECT Fleet.SystemID AS SystemID, Fleet.ReadinessID AS Readiness, ReadinessState.Modifier AS Modifier, "
+        "SELECT Fleet.SystemID AS SystemID, Fleet.ReadinessID AS Readiness, "
         "ShipClass.HullSpaces AS HullSpaces, ShipClass.MaintenanceCost AS Maint, ShipDesign.HullTypeID AS HullType, "
         "COUNT(*) AS N FROM Ship JOIN Fleet ON Fleet.FleetID = Ship.FleetID "
-        "JOIN ReadinessState ON ReadinessState.ReadinessID = Fleet.ReadinessID "
         "JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID "
         "JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID WHERE Ship.RaceID = ? "
         "GROUP BY Fleet.SystemID, Fleet.ReadinessID, Ship.ShipClassID";
     std::vector<ShipGroup> out;
-    Recordset rs = dbVeltrane().openRecordset(sql, {Variant(raceID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext())
-        out.push_back({rs["SystemID"].toLongOr(0), rs["Readiness"].toLongOr(0), rs["Modifier"].toDoubleOr(0),
-                       rs["HullSpaces"].toDoubleOr(0), rs["Maint"].toDoubleOr(0), rs["HullType"].toLongOr(0),
-                       rs["N"].toLongOr(0)});
+    const auto readiness = rules<row::ReadinessState>();
+    for (const ClassShips& c : rows::query<ClassShips>(dbVeltrane(), sql, {Variant(raceID)}))
+        // A fleet in a state the rules do not know is not counted.
+        if (const row::ReadinessState* state = readiness->find(c.Readiness))
+            out.push_back({c.SystemID.value(), c.Readiness.value(), state->Modifier, c.HullSpaces, c.Maint, c.HullType.value(), c.N});
     return out;
 }
 
@@ -154,14 +205,14 @@ std::vector<CompareRow> raceComparison(bool people) {
         r.occupation = money.Occupied;
         r.trade = money.Trade;
         // Ships whatever their fleet or state; a ship without its class or design is not counted.
-        Recordset rs = db.openRecordset(
-            "SELECT ShipClass.HullSpaces AS HullSpaces, COUNT(*) AS N FROM Ship JOIN ShipClass ON "
-            "ShipClass.ShipClassID = Ship.ShipClassID JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID "
-            "WHERE Ship.RaceID = ? AND ShipDesign.HullTypeID <> ? GROUP BY Ship.ShipClassID",
-            {Variant(r.RaceID), Variant(kSpaceStationHull)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            const int n = rs["N"].toLongOr(0);
-            const double hs = rs["HullSpaces"].toDoubleOr(0);
+        for (const ClassCount& c : rows::query<ClassCount>(
+                 db,
+                 "SELECT ShipClass.HullSpaces AS HullSpaces, COUNT(*) AS N FROM Ship JOIN ShipClass ON "
+                 "ShipClass.ShipClassID = Ship.ShipClassID JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID "
+                 "WHERE Ship.RaceID = ? AND ShipDesign.HullTypeID <> ? GROUP BY Ship.ShipClassID",
+                 {Variant(r.RaceID), Variant(kSpaceStationHull)})) {
+            const int n = c.N;
+            const double hs = c.HullSpaces;
             r.ships += n;
             for (int i = 0; i < n; ++i) r.hullSpaces = addRounded(r.hullSpaces, hs);
         }
@@ -258,60 +309,64 @@ SectorFigures sectorFigures(int32_t raceID, bool people) {
 
     // Ground forces: each sector its own forces, so every unit's upkeep is counted once.
     {
-        Recordset rs = db.openRecordset(
-            "SELECT Star.SystemID AS SystemID, PCF.Cost * RacePCF.NumberPCF AS Cost FROM RacePCF "
-            "JOIN PCF ON PCF.PCFTypeID = RacePCF.PCFTypeID "
-            "LEFT JOIN Moon ON Moon.MoonID = RacePCF.MoonID AND RacePCF.MoonID <> 0 "
-            "JOIN Planet ON Planet.PlanetID = CASE WHEN RacePCF.MoonID <> 0 THEN Moon.PlanetID ELSE RacePCF.PlanetID END "
-            "JOIN Star ON Star.StarID = Planet.StarID WHERE RacePCF.RaceID = ?",
-            {Variant(raceID)}, RecordsetType::Snapshot);
+        const auto pcf = rules<row::PCF>();
         std::vector<float> forces(out.rows.size(), 0.0f);
-        for (; !rs.eof(); rs.moveNext())
-            if (SectorRow* r = rowFor(rs["SystemID"].toLongOr(0)))
-                forces[static_cast<std::size_t>(r - out.rows.data())] += static_cast<float>(rs["Cost"].toDoubleOr(0));
+        for (const ForcesRow& f : rows::query<ForcesRow>(
+                 db,
+                 "SELECT Star.SystemID AS SystemID, RacePCF.PCFTypeID, RacePCF.NumberPCF FROM RacePCF "
+                 "LEFT JOIN Moon ON Moon.MoonID = RacePCF.MoonID AND RacePCF.MoonID <> 0 "
+                 "JOIN Planet ON Planet.PlanetID = CASE WHEN RacePCF.MoonID <> 0 THEN Moon.PlanetID ELSE RacePCF.PlanetID END "
+                 "JOIN Star ON Star.StarID = Planet.StarID WHERE RacePCF.RaceID = ?",
+                 {Variant(raceID)})) {
+            const row::PCF* type = pcf->find(f.PCFTypeID);
+            if (!type) continue;
+            if (SectorRow* r = rowFor(f.SystemID.value()))
+                forces[static_cast<std::size_t>(r - out.rows.data())] += static_cast<float>(type->Cost * f.NumberPCF);
+        }
         for (std::size_t i = 0; i < out.rows.size(); ++i) out.rows[i].maintenance += 0.15 * forces[i];
     }
 
     // Construction not yet begun, at the yards' complexes.
     {
-        Recordset rs = db.openRecordset(
-            "SELECT Fleet.SystemID AS SystemID, ShipyardTask.Cost AS Cost FROM ShipyardTask "
-            "JOIN Shipyards ON Shipyards.ShipyardID = ShipyardTask.ShipyardID "
-            "JOIN Fleet ON Fleet.FleetID = Shipyards.ComplexFleetID "
-            "WHERE ShipyardTask.RaceID = ? AND ShipyardTask.CompletedSpaces = 0",
-            {Variant(raceID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            if (SectorRow* r = rowFor(rs["SystemID"].toLongOr(0))) r->construction += rs["Cost"].toDoubleOr(0);
+        for (const SystemCost& c : rows::query<SystemCost>(db,
+                                                           "SELECT Fleet.SystemID AS SystemID, ShipyardTask.Cost AS Cost FROM ShipyardTask "
+                                                           "JOIN Shipyards ON Shipyards.ShipyardID = ShipyardTask.ShipyardID "
+                                                           "JOIN Fleet ON Fleet.FleetID = Shipyards.ComplexFleetID "
+                                                           "WHERE ShipyardTask.RaceID = ? AND ShipyardTask.CompletedSpaces = 0",
+                                                           {Variant(raceID)}))
+            if (SectorRow* r = rowFor(c.SystemID.value())) r->construction += c.Cost;
     }
 
     // Research in the sector's systems: what is still to pay (state 1) or the whole cost (state 3).
     {
-        Recordset rs = db.openRecordset(
-            "SELECT RaceTech.SystemID AS SystemID, RaceTech.Researching AS State, RaceTech.Paid AS Paid, "
-            "TechSystem.DevelopCost AS Cost, TechResearchType.CostMod AS CostMod, GovType.ResearchCost AS GovCost "
-            "FROM RaceTech JOIN TechSystem ON TechSystem.TechSystemID = RaceTech.TechID "
-            "JOIN TechResearchType ON TechResearchType.ResearchTypeID = RaceTech.Type "
-            "JOIN Race ON Race.RaceID = RaceTech.RaceID JOIN GovType ON GovType.GovTypeID = Race.GovTypeID "
-            "WHERE RaceTech.RaceID = ? AND RaceTech.Researching IN (1, 3)",
-            {Variant(raceID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            SectorRow* r = rowFor(rs["SystemID"].toLongOr(0));
+        const auto techs = rules<row::TechSystem>();
+        const auto types = rules<row::TechResearchType>();
+        const auto govts = rules<row::GovType>();
+        for (const ResearchInSystem& t : rows::query<ResearchInSystem>(
+                 db,
+                 "SELECT RaceTech.SystemID AS SystemID, RaceTech.Researching AS State, RaceTech.TechID, RaceTech.Type, "
+                 "RaceTech.Paid AS Paid, Race.GovTypeID FROM RaceTech JOIN Race ON Race.RaceID = RaceTech.RaceID "
+                 "WHERE RaceTech.RaceID = ? AND RaceTech.Researching IN (1, 3)",
+                 {Variant(raceID)})) {
+            const row::TechSystem* tech = techs->find(TechSystemId(t.TechID));
+            const row::TechResearchType* type = types->find(ResearchTypeId(t.Type));
+            const row::GovType* govt = govts->find(t.GovTypeID);
+            if (!tech || !type || !govt) continue;  // research the rules cannot price is not counted
+            SectorRow* r = rowFor(t.SystemID.value());
             if (!r) continue;
-            const float cost = static_cast<float>(rs["Cost"].toDoubleOr(0)) * static_cast<float>(rs["CostMod"].toDoubleOr(0)) *
-                               static_cast<float>(rs["GovCost"].toDoubleOr(0));
-            const float paid = static_cast<float>(rs["Paid"].toDoubleOr(0));
-            if (rs["State"].toLongOr(0) == 3) r->research += cost;
+            const float cost = static_cast<float>(tech->DevelopCost) * static_cast<float>(type->CostMod) *
+                               static_cast<float>(govt->ResearchCost);
+            const float paid = static_cast<float>(t.Paid);
+            if (t.State == 3) r->research += cost;
             else if (paid < cost) r->research += cost - paid;
         }
     }
 
     // Freight network tasks by the system they start from.
     {
-        Recordset rs = db.openRecordset(
-            "SELECT StartSystemID, CFNCost + ColCost AS Cost FROM CFNTasks WHERE RaceID = ?", {Variant(raceID)},
-            RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            if (SectorRow* r = rowFor(rs["StartSystemID"].toLongOr(0))) r->cfn += rs["Cost"].toDoubleOr(0);
+        for (const SystemCost& c : rows::query<SystemCost>(
+                 db, "SELECT StartSystemID AS SystemID, CFNCost + ColCost AS Cost FROM CFNTasks WHERE RaceID = ?", {Variant(raceID)}))
+            if (SectorRow* r = rowFor(c.SystemID.value())) r->cfn += c.Cost;
     }
 
     RaceShares shares;

@@ -5,7 +5,6 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/numberbox.h"
 #include "core/passwords.h"
@@ -13,8 +12,25 @@
 #include "core/textlog.h"
 #include "row/Race.h"
 #include "row/ReportTurn.h"
+#include "row/report/ReportTurn.h"
 
 namespace vt::history {
+
+namespace {
+
+// A turn of the game history as the report shows it: an empty text reads "None", a missing one
+// stays empty, so the report leaves out its line.
+struct HistoryTurn {
+    int32_t GameTurn{};
+    std::string RaceName;
+    RaceId RaceID;
+    std::string TechAdvance, Construction, Grade, MultiCFN;
+    double Income{}, Trade{};
+    std::string Notes;
+    VT_COLUMNS(HistoryTurn, GameTurn, RaceName, RaceID, TechAdvance, Construction, Grade, MultiCFN, Income, Trade, Notes)
+};
+
+}  // namespace
 
 ShownText shownPart(const std::string& whole) {
     if (whole.size() <= kShowLimit) return {whole, {}};
@@ -66,31 +82,35 @@ std::optional<std::string> turnRangeRefusal(const std::string& from, const std::
 }
 
 int fillGameHistory(int from, int to, int32_t raceID) {
-    std::string sql =
-        "SELECT GameTurn, RaceName, RaceID, TechAdvance, Construction, Grade, MultiCFN, Income, Trade, Notes "
-        "FROM ReportTurn WHERE GameID = ? AND GameTurn >= ? AND GameTurn <= ?";
+    const auto noneIfEmpty = [](const char* column) {
+        return std::string("CASE WHEN ") + column + " = '' THEN 'None' ELSE " + column + " END AS " + column;
+    };
+    std::string sql = "SELECT GameTurn, RaceName, RaceID, " + noneIfEmpty("TechAdvance") + ", " + noneIfEmpty("Construction") + ", " +
+                      noneIfEmpty("Grade") + ", " + noneIfEmpty("MultiCFN") +
+                      ", Income, Trade, Notes FROM ReportTurn WHERE GameID = ? AND GameTurn >= ? AND GameTurn <= ?";
     Params params{Variant(game().nGameID), Variant(from), Variant(to)};
     if (raceID != 0) {
         sql += " AND RaceID = ?";
         params.push_back(Variant(raceID));
     }
-    // Read by column, not as typed rows: a missing text must stay missing, an empty one becomes "None".
-    Recordset rs = dbVeltrane().openRecordset(sql, params, RecordsetType::Snapshot);
-    const auto noneIfEmpty = [](const Variant& v) {
-        return !v.isNull() && v.toText().empty() ? Variant(std::string("None")) : v;
-    };
     // Money figures were summed in single precision: shown to the hundredth, as the ledger shows them.
-    const auto hundredths = [](const Variant& v) {
-        return v.isNull() ? v : Variant(std::round(v.toDouble() * 100.0) / 100.0);
-    };
+    const auto hundredths = [](double v) { return std::round(v * 100.0) / 100.0; };
     int n = 0;
-    for (; !rs.eof(); rs.moveNext(), ++n)
-        dbReport().execute(
-            "INSERT INTO ReportTurn (GameTurn, RaceName, RaceID, TechAdvance, Construction, Grade, MultiCFN, Income, "
-            "Trade, Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {rs["GameTurn"], rs["RaceName"], rs["RaceID"], noneIfEmpty(rs["TechAdvance"]),
-             noneIfEmpty(rs["Construction"]), noneIfEmpty(rs["Grade"]), noneIfEmpty(rs["MultiCFN"]),
-             hundredths(rs["Income"]), hundredths(rs["Trade"]), rs["Notes"]});
+    for (const HistoryTurn& t : rows::query<HistoryTurn>(dbVeltrane(), sql, params)) {
+        row::report::ReportTurn line;
+        line.GameTurn = t.GameTurn;
+        line.RaceName = t.RaceName;
+        line.RaceID = t.RaceID.value();
+        line.TechAdvance = t.TechAdvance;
+        line.Construction = t.Construction;
+        line.Grade = t.Grade;
+        line.MultiCFN = t.MultiCFN;
+        line.Income = hundredths(t.Income);
+        line.Trade = hundredths(t.Trade);
+        line.Notes = t.Notes;
+        rows::insertAll(dbReport(), line);
+        ++n;
+    }
     return n;
 }
 

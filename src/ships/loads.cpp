@@ -120,7 +120,7 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) 
     return answer < 0 ? 0 : static_cast<long>(answer);
 }
 
-void FillShipMagazine(long shipID, long classID) { FillShipMagazines({shipID}, classID); }
+void FillShipMagazine(ShipId shipID, ShipClassId classID) { FillShipMagazines({shipID.value()}, classID.value()); }
 
 void FillShipMagazines(const std::vector<long>& shipIDs, long classID) {
     if (shipIDs.empty()) return;

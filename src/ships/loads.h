@@ -8,6 +8,7 @@
 
 #include "fleets/organise.h"
 #include "supply/craft.h"
+#include "row/ids.h"
 
 namespace vt::ships {
 
@@ -47,7 +48,7 @@ long GetXORacksFromClassID(long classID);
 long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters);
 
 // The ship's magazine and XO racks become copies of the class's loadouts.
-void FillShipMagazine(long shipID, long classID);
+void FillShipMagazine(ShipId shipID, ShipClassId classID);
 // The same for many ships of one class, one statement per table.
 void FillShipMagazines(const std::vector<long>& shipIDs, long classID);
 

@@ -70,12 +70,12 @@ size_t byteOfChar(const std::string& s, size_t n) {
 
 bool spaceMaster() { return passGuard({GuardKind::SpaceMaster, kNeedSMForUnits}); }
 
-bool shipOfRace(long shipID, long raceID) {
-    return shipID > 0 &&
+bool shipOfRace(ShipId shipID, long raceID) {
+    return shipID.value() > 0 &&
            db().scalar("SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND RaceID = ?", {shipID, raceID}).toLongOr(0) > 0;
 }
 
-bool hasYardTask(long shipID) {
+bool hasYardTask(ShipId shipID) {
     return db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID = ?)", {shipID}).toLongOr(0) != 0;
 }
 
@@ -84,7 +84,7 @@ long raceAdvance(long raceID) {
     return db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) + 1;
 }
 
-void removeShip(long shipID) { fleets::deleteShipsAndDependants("SELECT ? AS ShipID", {shipID}); }
+void removeShip(ShipId shipID) { fleets::deleteShipsAndDependants("SELECT ? AS ShipID", {shipID}); }
 
 }  // namespace
 
@@ -158,9 +158,9 @@ ClassChoice readClassChoice(long classID, long raceID) {
         return c;
     }
     c.found = true;
-    c.ShipClassID = cls->ShipClassID.value();
+    c.ShipClassID = cls->ShipClassID;
     c.NameTypeID = cls->NameTypeID;
-    c.DesignID = cls->DesignID.value();
+    c.DesignID = cls->DesignID;
     c.HullType = cls->HullType;
     c.prefab = cls->PrefabID > 0;
     return c;
@@ -179,7 +179,7 @@ FleetChoice readFleetChoice(long fleetID, long raceID) {
     return c;
 }
 
-std::optional<ShipView> readShipView(long shipID, long raceID) {
+std::optional<ShipView> readShipView(ShipId shipID, long raceID) {
     auto found = rows::join<row::Ship, row::ShipClass, row::ShipDesign, row::Fleet>(
         db(),
         "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID"
@@ -189,10 +189,10 @@ std::optional<ShipView> readShipView(long shipID, long raceID) {
     if (found.empty()) return std::nullopt;
     const auto& [ship, cls, design, fleet] = found.front();
     ShipView v;
-    v.ShipID = ship.ShipID.value();
-    v.ShipClassID = ship.ShipClassID.value();
+    v.ShipID = ship.ShipID;
+    v.ShipClassID = ship.ShipClassID;
     v.FleetID = ship.FleetID.value();
-    v.DesignID = cls.DesignID.value();
+    v.DesignID = cls.DesignID;
     v.ShipName = ship.ShipName;
     v.ClassName = cls.ClassName;
     v.FleetName = fleet.FleetName;
@@ -207,7 +207,7 @@ std::optional<ShipView> readShipView(long shipID, long raceID) {
     v.MaxSupply = ship.MaxSupply;
     v.OBSupplies = ship.OBSupplies;
     v.Magazine = ship.Magazine;
-    v.Details = loggedText(db(), TextLog::ShipDetails, v.ShipID, ship.Details);
+    v.Details = loggedText(db(), TextLog::ShipDetails, v.ShipID.value(), ship.Details);
     v.DesignCode = cls.DesignCode;
     v.CurrentControl = ship.CurrentControl;
     v.Shakedown = ship.Shakedown;
@@ -294,7 +294,7 @@ long newShip(const UnitState& s) {
         const bool withSC = dialogs().yesNo("Do you want to add the default small craft or fighters to the new ship");
         row::Ship ship;
         ship.ShipName = kPlaceholderName;
-        ship.ShipClassID = ShipClassId(s.classID);
+        ship.ShipClassID = s.classID;
         ship.RaceID = RaceId(s.raceID);
         ship.FleetID = FleetId(s.fleetID);
         ship.MapGroupID = MapGroupId(fleets::mainGroupID(s.fleetID));
@@ -320,7 +320,7 @@ long copyOne(const UnitState& s) {
         if (!spaceMaster()) return;
         const bool withSC = dialogs().yesNo("Do you wish to copy all attached small craft and/or fighters");
         // The copy takes the ship's class, place, crew, battles, magazine, details and sheet.
-        const row::Ship from = rows::get<row::Ship>(db(), ShipId(s.shipID));
+        const row::Ship from = rows::get<row::Ship>(db(), s.shipID);
         row::Ship copy;
         copy.ShipName = kPlaceholderName;
         copy.ShipClassID = from.ShipClassID;
@@ -331,7 +331,7 @@ long copyOne(const UnitState& s) {
         copy.CrewGradeAdvanceID = CrewGradeAdvanceId(raceAdvance(s.raceID));
         copy.Battles = from.Battles;
         copy.Magazine = from.Magazine;
-        copy.Details = shownText(db(), TextLog::ShipDetails, s.shipID);
+        copy.Details = shownText(db(), TextLog::ShipDetails, s.shipID.value());
         copy.Constructed = game().nGameTurn;
         copy.CurrentControl = from.CurrentControl;
         rows::insert(db(), copy);
@@ -377,7 +377,7 @@ int copyMany(const UnitState& s) {
             "s.CurrentControl"
             " FROM k, Ship s WHERE s.ShipID = ? ORDER BY i",
             {*count, srcClass.ClassName, first, first, first, raceAdvance(s.raceID),
-             shownText(db(), TextLog::ShipDetails, s.shipID), game().nGameTurn, s.shipID});
+             shownText(db(), TextLog::ShipDetails, s.shipID.value()), game().nGameTurn, s.shipID});
         if (withSC)
             db().execute(
                 "INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT n.ShipID, x.ExpendID, x.Number FROM Ship n, ShipSC x"
@@ -399,13 +399,13 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
     }
     const bool committed = runAction("cmdUpdate_Click", [&] {
         auto found = rows::first<row::Ship>(db(), "WHERE ShipID = ? AND RaceID = ?", {s.shipID, s.raceID});
-        if (s.shipID <= 0 || !found) {
+        if (s.shipID.value() <= 0 || !found) {
             d.message("No Record of ship in cmdUpdate_click");
             return;
         }
         row::Ship& ship = *found;
-        const long oldClass = ship.ShipClassID.value(), oldFleet = ship.FleetID.value();
-        const long classID = s.classID ? s.classID : oldClass, fleetID = s.fleetID ? s.fleetID : oldFleet;
+        const ShipClassId oldClass = ship.ShipClassID, classID = s.classID ? s.classID : oldClass;
+        const long oldFleet = ship.FleetID.value(), fleetID = s.fleetID ? s.fleetID : oldFleet;
         if (classID != oldClass && !spaceMaster()) return;
         double battles = 0;
         if (!parseNumber(e.battles, battles) || battles != std::floor(battles) || battles < 0 || battles > 32767) {
@@ -445,13 +445,13 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
         ship.MapGroupID = MapGroupId(fleets::mainGroupID(fleetID));
         if (fleetID != oldFleet) ship.DatagroupID = DatagroupId();
         ship.FleetID = FleetId(fleetID);
-        ship.ShipClassID = ShipClassId(classID);
+        ship.ShipClassID = classID;
         using S = row::Ship;
         rows::update(db(), ship, &S::ShipName, &S::Battles, &S::CrewGradeID, &S::CrewGradeAdvanceID, &S::Magazine, &S::Details,
                      &S::Constructed, &S::MaxSupply, &S::Prefab, &S::FleetID, &S::MapGroupID, &S::DatagroupID, &S::ShipClassID);
-        supply::storeControlSheet(db(), ShipId(s.shipID), sheet);
+        supply::storeControlSheet(db(), s.shipID, sheet);
         // The details box held the whole text, entries included.
-        clearEntries(db(), TextLog::ShipDetails, s.shipID);
+        clearEntries(db(), TextLog::ShipDetails, s.shipID.value());
         if (const auto f = rows::find<row::Fleet>(db(), FleetId(fleetID))) {
             const bool nowMothballed = f->ReadinessID == ReadinessId(1);
             if (!s.mothballed && nowMothballed)
@@ -532,7 +532,7 @@ bool recordShipBattle(const UnitState& s, const std::string& typedBattleName, in
     bool stored = false;
     const bool committed = runAction("cmdBattle_Click", [&] {
         const auto ship = rows::first<row::Ship>(db(), "WHERE ShipID = ? AND RaceID = ?", {s.shipID, s.raceID});
-        if (s.shipID <= 0 || !ship) return;
+        if (s.shipID.value() <= 0 || !ship) return;
         const bool shake = ship->Shakedown, newShake = ship->NewShakedown;
         long grade = ship->CrewGradeID.value(), mod = ship->GradeMod;
         const long effective = (shake && !newShake ? grade + mod : grade) - s.baseGradeID + 4;
@@ -556,7 +556,7 @@ bool recordShipBattle(const UnitState& s, const std::string& typedBattleName, in
         details += "\r\n";
         db().execute("UPDATE Race SET BattleName = ? WHERE RaceID = ?", {battleName, s.raceID});
         appendText(db(), TextLog::RaceHistory, s.raceID, raceLine);
-        appendReplacingPlaceholder(db(), TextLog::ShipDetails, s.shipID, kNewShipDetails, details);
+        appendReplacingPlaceholder(db(), TextLog::ShipDetails, s.shipID.value(), kNewShipDetails, details);
         db().execute("UPDATE Ship SET CrewGradeAdvanceID = 4, CrewGradeID = ?, GradeMod = ? WHERE ShipID = ?", {grade, mod, s.shipID});
         stored = true;
     });
@@ -565,7 +565,7 @@ bool recordShipBattle(const UnitState& s, const std::string& typedBattleName, in
 
 bool sellToCFN(const UnitState& s, bool extra) {
     Dialogs& d = dialogs();
-    if (s.shipID <= 0) {
+    if (s.shipID.value() <= 0) {
         d.message("Please select a ship");
         return false;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/numberbox.h"
+#include "row/ids.h"
 
 namespace vt::ships {
 
@@ -50,7 +51,9 @@ RaceChoice chooseRace(long raceID);
 
 struct ClassChoice {
     bool found = false;
-    long ShipClassID = 0, NameTypeID = 0, DesignID = 0;
+    ShipClassId ShipClassID;
+    long NameTypeID = 0;
+    ShipDesignId DesignID;
     std::string HullType;
     bool prefab = false;
 };
@@ -66,16 +69,21 @@ FleetChoice readFleetChoice(long fleetID, long raceID);  // says "No Record of F
 struct UnitState {
     long raceID = 0, baseGradeID = 0, techLevel = 0, atWar = 0;
     bool staticGrade = false;
-    long classID = 0, nameTypeID = 0, classDesignID = 0;
+    ShipClassId classID;
+    long nameTypeID = 0;
+    ShipDesignId classDesignID;
     bool prefabClass = false;
     long fleetID = 0, fleetSystemID = 0;
-    long shipID = 0;
+    ShipId shipID;
     bool mothballed = false;
 };
 
 // One ship as the display shows it (its class, design and fleet must exist).
 struct ShipView {
-    long ShipID = 0, ShipClassID = 0, FleetID = 0, DesignID = 0;
+    ShipId ShipID;
+    ShipClassId ShipClassID;
+    long FleetID = 0;
+    ShipDesignId DesignID;
     std::string ShipName, ClassName, FleetName, HullType;
     long Battles = 0, Constructed = 0, HangarBays = 0, XOGRacks = 0;
     double BoatBayPoints = 0, RepairCost = 0, DamagedHull = 0, MaxSupply = 0, OBSupplies = 0;
@@ -83,7 +91,7 @@ struct ShipView {
     bool Shakedown = false, Destroyed = false, Prefab = false, Transit = false, NoRep = false;
     long ReadinessID = 0, CrewGradeID = 0, CrewGradeAdvanceID = 0, SupplyShip = 0;
 };
-std::optional<ShipView> readShipView(long shipID, long raceID);
+std::optional<ShipView> readShipView(ShipId shipID, long raceID);
 
 // A control sheet longer than 110 characters shows on two lines, broken once.
 std::string controlSheetText(const std::string& sheet);

@@ -1,11 +1,16 @@
 #include "supply/campaignsupply.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/database.h"
+#include "core/rules/catalogue.h"
 #include "core/state.h"
 #include "core/shorthand.h"
+#include "row/Ordnance.h"
+#include "row/Weapons.h"
 
 namespace vt::supply {
 
@@ -15,9 +20,16 @@ using vt::shorthand::db;
 using vt::shorthand::L;
 
 // Two kinds of ordnance from the rules data: the first weapons that fire it.
-const char* const kOrdnance =
-    "SELECT w.WeaponID, o.Name, o.Cost, o.MgSpace, o.LauncherType FROM Weapons w JOIN Ordnance o ON o.OrdnanceID = w.OrdnanceID"
-    " WHERE w.OrdnanceID > 0 ORDER BY w.WeaponID LIMIT 2";
+std::vector<std::pair<WeaponId, row::Ordnance>> campaignOrdnance() {
+    std::vector<std::pair<WeaponId, row::Ordnance>> out;
+    const auto ordnance = rules<row::Ordnance>();
+    for (const row::Weapons& w : *rules<row::Weapons>()) {
+        if (out.size() == 2) break;
+        if (w.OrdnanceID.value() <= 0) continue;
+        if (const row::Ordnance* o = ordnance->find(w.OrdnanceID)) out.emplace_back(w.WeaponID, *o);
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -62,10 +74,11 @@ void makeCampaignEconomy(int32_t raceID) {
 void stockCampaignSupply(const std::vector<int32_t>& raceIDs) {
     for (int32_t raceID : raceIDs) {
         const Params race{L(raceID)};
-        for (Recordset o = db().openRecordset(kOrdnance, {}, RecordsetType::Snapshot); !o.eof(); o.moveNext())
+        const auto ordnance = campaignOrdnance();
+        for (const auto& [weapon, o] : ordnance)
             db().execute("INSERT INTO ClassOrdnance (ShipClassID, WeaponID, OrdnanceName, Number, Cost, MgSpace, LauncherType)"
                          " SELECT ShipClassID, ?, ?, 12, ?, ?, ? FROM ShipClass WHERE RaceID = ? AND Collier = 0",
-                         {o["WeaponID"], o["Name"], o["Cost"], o["MgSpace"], o["LauncherType"], L(raceID)});
+                         {weapon, o.Name, o.Cost, o.MgSpace, o.LauncherType, L(raceID)});
         // The collier and supply ship classes: copies of the race's first class under their own names.
         const long first = db().scalar("SELECT MIN(ShipClassID) FROM ShipClass WHERE RaceID = ?", race).toLongOr(0);
         if (first == 0) continue;
@@ -88,10 +101,10 @@ void stockCampaignSupply(const std::vector<int32_t>& raceIDs) {
         db().execute(std::string("UPDATE Ship SET ShipClassID = ? WHERE ShipID IN (") + nth + ")", {made[0], L(raceID), 0});
         db().execute(std::string("UPDATE Ship SET ShipClassID = ?, MaxSupply = 100, OBSupplies = 20 WHERE ShipID IN (") + nth + ")",
                      {made[1], L(raceID), 1});
-        for (Recordset o = db().openRecordset(kOrdnance, {}, RecordsetType::Snapshot); !o.eof(); o.moveNext())
+        for (const auto& [weapon, o] : ordnance)
             db().execute("INSERT INTO ShipWeapon (ShipID, WeaponID, Number, MgSpace, Cost, OrdnanceName, LauncherType)"
                          " SELECT ShipID, ?, 200, ?, ?, ?, ? FROM Ship WHERE ShipClassID = ?",
-                         {o["WeaponID"], o["MgSpace"], o["Cost"], o["Name"], o["LauncherType"], made[0]});
+                         {weapon, o.MgSpace, o.Cost, o.Name, o.LauncherType, made[0]});
     }
 }
 

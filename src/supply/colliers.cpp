@@ -1,8 +1,9 @@
 #include "supply/colliers.h"
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/shorthand.h"
+#include "row/ids.h"
 
 namespace vt::supply {
 
@@ -11,18 +12,26 @@ namespace {
 using vt::shorthand::db;
 using vt::shorthand::L;
 
+struct CollierRow {
+    SystemId SystemID;
+    ShipWeaponId ShipWeaponID;
+    WeaponId WeaponID;
+    int32_t Number{};
+    VT_COLUMNS(CollierRow, SystemID, ShipWeaponID, WeaponID, Number)
+};
+
 }  // namespace
 
 void GetCollierContents(int32_t raceID, CollierList& list) {
     list.assign(1, CollierMagazineEntry{});
-    for (Recordset rs = db().openRecordset(
+    for (const CollierRow& w : rows::query<CollierRow>(
+             db(),
              "SELECT f.SystemID, w.ShipWeaponID, w.WeaponID, w.Number FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
              " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipWeapon w ON w.ShipID = s.ShipID"
              // The race's fleets first: ordering by the system index would walk every fleet of the game.
              " WHERE f.RaceID = ? AND c.Collier = 1 ORDER BY +f.SystemID, s.ShipID, w.ShipWeaponID",
-             {L(raceID)}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        list.push_back({rs["SystemID"].toLongOr(0), rs["ShipWeaponID"].toLongOr(0), rs["WeaponID"].toLongOr(0), rs["Number"].toLongOr(0)});
+             {L(raceID)}))
+        list.push_back({w.SystemID.value(), w.ShipWeaponID.value(), w.WeaponID.value(), w.Number});
 }
 
 bool CheckSystemForColliers(int32_t systemID, const CollierList& list) {

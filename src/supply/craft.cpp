@@ -1,9 +1,12 @@
 #include "supply/craft.h"
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/db/variant.h"
+#include "core/rules/catalogue.h"
 #include "core/shorthand.h"
+#include "row/Expendables.h"
+#include "row/TechSystem.h"
 
 namespace vt::supply {
 
@@ -11,12 +14,31 @@ namespace {
 
 using vt::shorthand::db;
 
+// A carried or ordered craft: its kind, boat-bay points and number.
+struct CraftRow {
+    int32_t Type{};
+    double BBP{}, N{};
+    VT_COLUMNS(CraftRow, Type, BBP, N)
+};
+
+struct CraftTotalRow {
+    int32_t total{}, pin{};
+    VT_COLUMNS(CraftTotalRow, total, pin)
+};
+
+// The items aboard or on order for a ship, per tech system they are built on.
+struct HeldItems {
+    TechSystemId TechSystemID;
+    double n{};
+    VT_COLUMNS(HeldItems, TechSystemID, n)
+};
+
 // Sums the rows of a (kind, boat-bay points, number) query in single precision, row by row.
 void count(SCUsage& u, float& hangars, float& racks, const std::string& sql, long id) {
-    for (Recordset rs = db().openRecordset(sql, {id}, RecordsetType::Snapshot); !rs.eof(); rs.moveNext()) {
-        const double n = rs["N"].toDoubleOr(0);
-        switch (rs["Type"].toLongOr(0)) {
-            case 1: u.BoatBayPointsUsed = static_cast<float>(u.BoatBayPointsUsed + rs["BBP"].toDoubleOr(0) * n); break;
+    for (const CraftRow& r : rows::query<CraftRow>(db(), sql, {id})) {
+        const double n = r.N;
+        switch (r.Type) {
+            case 1: u.BoatBayPointsUsed = static_cast<float>(u.BoatBayPointsUsed + r.BBP * n); break;
             case 2: hangars = static_cast<float>(hangars + n); break;
             case 5: racks = static_cast<float>(racks + n); break;
             default: break;
@@ -36,18 +58,20 @@ SCUsage usage(std::initializer_list<const char*> queries, long id) {
 }  // namespace
 
 std::string GetSCDesc(long expendID) {
-    return db()
-        .scalar("SELECT t.Name FROM Expendables e JOIN TechSystem t ON t.TechSystemID = e.TechSystemID WHERE e.ExpendID = ?", {expendID})
-        .toTextOr("");
+    const auto e = rows::find<row::Expendables>(db(), ExpendId(expendID));
+    if (!e) return "";
+    const row::TechSystem* t = rules<row::TechSystem>()->find(e->TechSystemID);
+    return t ? t->Name : "";
 }
 
 SmallCraftTotal CalculateTotalSmallCraft(long fleetID) {
-    Recordset rs = db().openRecordset(
+    const auto t = rows::queryFirst<CraftTotalRow>(
+        db(),
         "SELECT COALESCE(SUM(x.Number), 0) AS total, COALESCE(SUM(CASE WHEN x.ExpendID IN (12, 26) THEN x.Number ELSE 0 END), 0) AS pin"
         " FROM Ship s JOIN ShipSC x ON x.ShipID = s.ShipID JOIN Expendables e ON e.ExpendID = x.ExpendID"
         " WHERE s.FleetID = ? AND e.Type = 1",
-        {fleetID}, RecordsetType::Snapshot);
-    return {rs["total"].toLongOr(0), rs["pin"].toLongOr(0)};
+        {fleetID});
+    return {t->total, t->pin};
 }
 
 SCUsage ShipSCUsage(long shipID) {
@@ -59,12 +83,15 @@ SCUsage ShipSCUsage(long shipID) {
 }
 
 long FreeHoldSpace(long shipID) {
-    const double used = db().scalar("SELECT COALESCE(SUM(n * t.CargoPoints), 0) FROM ("
-                                    "  SELECT ExpendID AS id, NumExpend AS n FROM ShipItem WHERE ShipID = ?"
-                                    "  UNION ALL SELECT SCID, Number FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID <> 9) x"
-                                    " JOIN Expendables e ON e.ExpendID = x.id JOIN TechSystem t ON t.TechSystemID = e.TechSystemID",
-                                    {shipID, shipID})
-                            .toDoubleOr(0);
+    const auto tech = rules<row::TechSystem>();
+    double used = 0;
+    for (const HeldItems& h : rows::query<HeldItems>(db(),
+                                                     "SELECT e.TechSystemID, SUM(x.n) AS n FROM ("
+                                                     "  SELECT ExpendID AS id, NumExpend AS n FROM ShipItem WHERE ShipID = ?"
+                                                     "  UNION ALL SELECT SCID, Number FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID <> 9) x"
+                                                     " JOIN Expendables e ON e.ExpendID = x.id GROUP BY e.TechSystemID",
+                                                     {shipID, shipID}))
+        if (const row::TechSystem* t = tech->find(h.TechSystemID)) used += h.n * t->CargoPoints;
     const double holds = db().scalar("SELECT c.AvailableHolds FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
                                      " JOIN ShipDesign d ON d.ShipDesignID = c.DesignID WHERE s.ShipID = ?",
                                      {shipID})

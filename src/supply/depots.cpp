@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/shorthand.h"
+#include "row/App.h"
+#include "row/Depot.h"
 
 namespace vt::supply {
 
@@ -18,9 +20,9 @@ using vt::shorthand::L;
 }  // namespace
 
 DepotSettings readDepotSettings() {
-    Recordset rs = db().openRecordset("SELECT MaxDepotSupply, DepotChangeTurns FROM App", {}, RecordsetType::Snapshot);
-    if (rs.eof()) return {};
-    return {rs["MaxDepotSupply"].toLongOr(0), rs["DepotChangeTurns"].toLongOr(0)};
+    const auto app = rows::first<row::App>(db());
+    if (!app) return {};
+    return {app->MaxDepotSupply, app->DepotChangeTurns};
 }
 
 double depotSupply(int32_t placementTurn, int32_t turn, const DepotSettings& s) {
@@ -34,12 +36,11 @@ DepotInformation GetDepotInformation(int32_t raceID, int32_t systemID) {
     const std::string where = systemID > 0 ? " AND SystemID = ?" : "";
     Params p{L(raceID)};
     if (systemID > 0) p.push_back(L(systemID));
-    Recordset rs = db().openRecordset("SELECT PlacementTurn FROM Depot WHERE RaceID = ?" + where + " ORDER BY PlacementTurn, rowid", p,
-                                      RecordsetType::Snapshot);
-    if (rs.eof()) return d;
+    const auto depots = rows::select<row::Depot>(db(), "WHERE RaceID = ?" + where + " ORDER BY PlacementTurn, rowid", p);
+    if (depots.empty()) return d;
     const DepotSettings s = readDepotSettings();
-    for (; !rs.eof(); rs.moveNext()) {
-        const int32_t placed = rs["PlacementTurn"].toLongOr(0);
+    for (const row::Depot& depot : depots) {
+        const int32_t placed = depot.PlacementTurn;
         const double supply = depotSupply(placed, game().nGameTurn, s);
         d.supply = roundHalfEven(d.supply + supply);
         ++d.count;
@@ -50,13 +51,12 @@ DepotInformation GetDepotInformation(int32_t raceID, int32_t systemID) {
 
 std::unordered_map<int32_t, double> depotSupplyBySystem(int32_t raceID) {
     std::unordered_map<int32_t, double> out;
-    Recordset rs = db().openRecordset("SELECT SystemID, PlacementTurn FROM Depot WHERE RaceID = ? ORDER BY SystemID, PlacementTurn, rowid",
-                                      {L(raceID)}, RecordsetType::Snapshot);
-    if (rs.eof()) return out;
+    const auto depots = rows::select<row::Depot>(db(), "WHERE RaceID = ? ORDER BY SystemID, PlacementTurn, rowid", {L(raceID)});
+    if (depots.empty()) return out;
     const DepotSettings s = readDepotSettings();
-    for (; !rs.eof(); rs.moveNext()) {
-        double& total = out[rs["SystemID"].toLongOr(0)];
-        total = roundHalfEven(total + depotSupply(rs["PlacementTurn"].toLongOr(0), game().nGameTurn, s));
+    for (const row::Depot& depot : depots) {
+        double& total = out[depot.SystemID.value()];
+        total = roundHalfEven(total + depotSupply(depot.PlacementTurn, game().nGameTurn, s));
     }
     return out;
 }

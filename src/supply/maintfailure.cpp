@@ -3,10 +3,14 @@
 #include <vector>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/numbers.h"
+#include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
+#include "row/CrewGrade.h"
+#include "row/ShipSC.h"
+#include "row/TechSystem.h"
 #include "supply/controlsheet.h"
 #include "supply/craft.h"
 #include "supply/minister.h"
@@ -27,6 +31,14 @@ long failures(long n, double threshold) {
     return lost;
 }
 
+// A component slot of the ship's design with its damage record, if any (hasRow).
+struct SlotRow {
+    int32_t DesignCompOrderID{}, NumberOfSystems{}, NumberDamaged{};
+    TechSystemId TechSystemID;
+    bool hasRow{};
+    VT_COLUMNS(SlotRow, DesignCompOrderID, NumberOfSystems, NumberDamaged, TechSystemID, hasRow)
+};
+
 }  // namespace
 
 float SetShipUnsupplied(int32_t shipID, float months) {
@@ -37,8 +49,8 @@ float SetShipUnsupplied(int32_t shipID, float months) {
 
 void MaintenanceFailure(int32_t shipID, const std::string& shipName, int32_t crewGradeID, float unsupplied, std::string& report) {
     const float t = SetShipUnsupplied(shipID, unsupplied);
-    const float m = static_cast<float>(
-        db().scalar("SELECT SysFailureMod FROM CrewGrade WHERE CrewGradeID = ?", {L(crewGradeID)}).toDoubleOr(0));
+    const row::CrewGrade* grade = rules<row::CrewGrade>()->find(CrewGradeId(crewGradeID));
+    const float m = static_cast<float>(grade ? grade->SysFailureMod : 0);
     const float c = static_cast<float>((t + 1.0) * (t + 1.0) * 10 * m);
 
     // Systems on board, slot by slot in component order.
@@ -48,20 +60,19 @@ void MaintenanceFailure(int32_t shipID, const std::string& shipName, int32_t cre
         double threshold;
     };
     std::vector<Slot> slots;
-    for (Recordset rs = db().openRecordset(
-             "SELECT o.DesignCompOrderID, o.NumberOfSystems, t.NoteID, t.NoMaintFailure, d.NumberDamaged, d.ShipID AS Damaged"
-             " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
-             " JOIN DesignCompOrder o ON o.ShipDesignID = c.DesignID JOIN TechSystem t ON t.TechSystemID = o.TechSystemID"
+    const auto tech = rules<row::TechSystem>();
+    for (const SlotRow& r : rows::query<SlotRow>(
+             db(),
+             "SELECT o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID, d.NumberDamaged, d.ShipID IS NOT NULL AS hasRow"
+             " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN DesignCompOrder o ON o.ShipDesignID = c.DesignID"
              " LEFT JOIN DamagedDesignComp d ON d.ShipID = s.ShipID AND d.DesignCompOrderID = o.DesignCompOrderID"
              " WHERE s.ShipID = ? ORDER BY o.DesignCompOrderID",
-             {L(shipID)}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext()) {
-        if (rs["NoMaintFailure"].isNull() || rs["NoMaintFailure"].toBool()) continue;
-        const NoteId note(rs["NoteID"].toLongOr(0));
+             {L(shipID)})) {
+        const row::TechSystem* t = tech->find(r.TechSystemID);
+        if (!t || t->NoMaintFailure) continue;
         const bool lifeSupport =
-            note == NoteKind::LifeSupport || note == NoteKind::Quarters || note == NoteKind::QuartersAndLifeSupport;
-        slots.push_back({rs["DesignCompOrderID"].toLongOr(0), rs["NumberOfSystems"].toLongOr(0), rs["NumberDamaged"].toLongOr(0),
-                         !rs["Damaged"].isNull(), lifeSupport ? c / 2.0 : static_cast<double>(c)});
+            t->NoteID == NoteKind::LifeSupport || t->NoteID == NoteKind::Quarters || t->NoteID == NoteKind::QuartersAndLifeSupport;
+        slots.push_back({r.DesignCompOrderID, r.NumberOfSystems, r.NumberDamaged, r.hasRow, lifeSupport ? c / 2.0 : static_cast<double>(c)});
     }
     long lost = 0;
     for (const Slot& s : slots) {
@@ -80,22 +91,16 @@ void MaintenanceFailure(int32_t shipID, const std::string& shipName, int32_t cre
 
     // Carried craft always face the full threshold. Every kind that lost craft is named.
     std::string craft;
-    struct Carried {
-        long id, expendID, number;
-    };
-    std::vector<Carried> carried;
-    for (Recordset rs = db().openRecordset("SELECT ShipSCID, ExpendID, Number FROM ShipSC WHERE ShipID = ? ORDER BY ShipSCID", {L(shipID)},
-                                           RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        carried.push_back({rs["ShipSCID"].toLongOr(0), rs["ExpendID"].toLongOr(0), rs["Number"].toLongOr(0)});
-    for (const Carried& k : carried) {
-        const long n = failures(k.number, c);
+    for (row::ShipSC& k : rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {L(shipID)})) {
+        const long n = failures(k.Number, c);
         if (n < 1) continue;
-        craft += ", " + std::to_string(n) + "x " + GetSCDesc(k.expendID);
-        if (n == k.number)
-            db().execute("DELETE FROM ShipSC WHERE ShipSCID = ?", {k.id});
-        else
-            db().execute("UPDATE ShipSC SET Number = ? WHERE ShipSCID = ?", {k.number - n, k.id});
+        craft += ", " + std::to_string(n) + "x " + GetSCDesc(k.ExpendID.value());
+        if (n == k.Number) {
+            db().execute("DELETE FROM ShipSC WHERE ShipSCID = ?", {k.ShipSCID});
+        } else {
+            k.Number -= static_cast<int32_t>(n);
+            rows::update(db(), k, &row::ShipSC::Number);
+        }
     }
 
     if (lost == 0 && craft.empty()) return;

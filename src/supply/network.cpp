@@ -5,10 +5,11 @@
 #include <unordered_set>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/state.h"
 #include "supply/depots.h"
 #include "core/shorthand.h"
+#include "row/Race.h"
 
 namespace vt::supply {
 
@@ -22,6 +23,18 @@ const char* const kExploredLinks =
     "SELECT w.SystemID AS FromSys, far.SystemID AS ToSys FROM RaceWPSurvey rw"
     " JOIN WarpPoint w ON w.WarpPointID = rw.WarpPointID JOIN WarpPoint far ON far.WarpPointID = w.WPLink"
     " WHERE rw.RaceID = ? AND rw.Explored = 1";
+
+struct LinkRow {
+    SystemId FromSys, ToSys;
+    VT_COLUMNS(LinkRow, FromSys, ToSys)
+};
+
+struct KnownRow {
+    SystemId SystemID;
+    double Own{};
+    int32_t SupplyAllowed{};
+    VT_COLUMNS(KnownRow, SystemID, Own, SupplyAllowed)
+};
 
 // Whether a supply network is being generated: a second one started meanwhile would reset the
 // statuses under the first and count its sources twice.
@@ -79,8 +92,7 @@ std::vector<int32_t> FindAdjacentSystems(int32_t systemID, int32_t raceID, bool 
         sql += ")";
     }
     std::vector<int32_t> out;
-    for (Recordset rs = db().openRecordset(sql + " ORDER BY w.WarpPointID", p, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
-        out.push_back(rs["ToSys"].toLongOr(0));
+    for (const LinkRow& l : rows::query<LinkRow>(db(), sql + " ORDER BY w.WarpPointID", p)) out.push_back(l.ToSys.value());
     if (out.empty()) out.push_back(0);
     return out;
 }
@@ -94,8 +106,8 @@ Links exploredLinks(int32_t raceID, bool controlFilter) {
         p.push_back(L(raceID));
     }
     Links links;
-    for (Recordset rs = db().openRecordset(sql + " ORDER BY w.SystemID, w.WarpPointID", p, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
-        links[rs["FromSys"].toLongOr(0)].push_back(rs["ToSys"].toLongOr(0));
+    for (const LinkRow& l : rows::query<LinkRow>(db(), sql + " ORDER BY w.SystemID, w.WarpPointID", p))
+        links[l.FromSys.value()].push_back(l.ToSys.value());
     return links;
 }
 
@@ -122,12 +134,12 @@ bool GenerateSystemSupplyStatus(int32_t raceID) {
     };
     std::unordered_map<int32_t, Known> known;
     std::vector<int32_t> order;
-    for (Recordset rs = db().openRecordset("SELECT SystemID, ProductionIncome + OccupationIncome AS Own, SupplyAllowed FROM RaceSysSurvey"
-                                           " WHERE RaceID = ? ORDER BY SystemID",
-                                           {L(raceID)}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext()) {
-        const int32_t sys = rs["SystemID"].toLongOr(0);
-        known[sys] = {rs["Own"].toDoubleOr(0), rs["SupplyAllowed"].toLongOr(0) == 1};
+    for (const KnownRow& k : rows::query<KnownRow>(db(),
+                                                   "SELECT SystemID, ProductionIncome + OccupationIncome AS Own, SupplyAllowed FROM RaceSysSurvey"
+                                                   " WHERE RaceID = ? ORDER BY SystemID",
+                                                   {L(raceID)})) {
+        const int32_t sys = k.SystemID.value();
+        known[sys] = {k.Own, k.SupplyAllowed == 1};
         order.push_back(sys);
     }
     if (order.empty()) return true;
@@ -172,14 +184,9 @@ bool GenerateSystemSupplyStatus(int32_t raceID) {
 }
 
 void AllRacesSystemSupply(const std::function<void(const std::string&)>& progress) {
-    std::vector<std::pair<int32_t, std::string>> races;
-    for (Recordset rs = db().openRecordset("SELECT RaceID, RaceTitle FROM Race WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID",
-                                           {L(game().nGameID)}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        races.emplace_back(rs["RaceID"].toLongOr(0), rs["RaceTitle"].toTextOr(""));
-    for (const auto& [race, title] : races) {
-        if (progress) progress("\r\n    " + title);
-        GenerateSystemSupplyStatus(race);
+    for (const row::Race& race : rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {L(game().nGameID)})) {
+        if (progress) progress("\r\n    " + race.RaceTitle);
+        GenerateSystemSupplyStatus(race.RaceID.value());
     }
 }
 

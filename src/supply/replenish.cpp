@@ -5,13 +5,17 @@
 #include <set>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
 #include "core/state.h"
 #include "supply/colliers.h"
 #include "supply/minister.h"
 #include "core/shorthand.h"
+#include "row/ConHistory.h"
+#include "row/Race.h"
+#include "row/ShipClass.h"
+#include "row/ShipyardTask.h"
 
 namespace vt::supply {
 
@@ -19,7 +23,9 @@ namespace {
 
 using vt::shorthand::db;
 using vt::shorthand::L;
-Recordset snap(const std::string& sql, const Params& p) { return db().openRecordset(sql, p, RecordsetType::Snapshot); }
+
+// The shipyard task type of a magazine refill.
+constexpr TaskTypeId kReplenishmentTask{13};
 
 // The first shipyard of the race in the system with capacity left; -1 when none.
 const char* const kYardWithCapacity =
@@ -43,14 +49,46 @@ const Stowage kMagazine{"ShipWeapon", "ShipWeaponID", "ClassOrdnance", "ClassOrd
 const Stowage kRacks{"ShipXO", "ShipXOID", "ClassXO", "rowid", "XOSize, Cost, OrdnanceName, Defensive",
                      " removed from XO racks of ", " added to XO racks of ", ") by a collier", ") by a collier", 2.5};
 
+// A loadout row of the class, keyed by its table's key (K).
 struct LoadoutRow {
-    long key = 0, weaponID = 0, number = 0;
-    double cost = 0, mgSpace = 0;
-    std::string name;
+    int32_t K{};
+    WeaponId WeaponID;
+    int32_t Number{};
+    double Cost{}, MgSpace{};
+    std::string OrdnanceName;
+    VT_COLUMNS(LoadoutRow, K, WeaponID, Number, Cost, MgSpace, OrdnanceName)
+};
+
+// What a ship holds of one weapon, keyed by its table's key (K).
+struct HeldRow {
+    int32_t K{};
+    WeaponId WeaponID;
+    int32_t Number{};
+    std::string OrdnanceName;
+    VT_COLUMNS(HeldRow, K, WeaponID, Number, OrdnanceName)
+};
+
+struct ShipPlace {
+    ShipId ShipID;
+    std::string ShipName;
+    SystemId SystemID;
+    VT_COLUMNS(ShipPlace, ShipID, ShipName, SystemID)
+};
+
+struct SystemRow {
+    SystemId SystemID;
+    VT_COLUMNS(SystemRow, SystemID)
+};
+
+struct YardRow {
+    SystemId SystemID;
+    int32_t Y{};
+    VT_COLUMNS(YardRow, SystemID, Y)
 };
 
 struct ShipRun {
-    long shipID = 0, systemID = 0;
+    ShipId shipID;
+    SystemId systemID;
     std::string shipName, className;
     int32_t source = -1;
     bool colliers = false;
@@ -59,93 +97,83 @@ struct ShipRun {
     std::string who() const { return shipName + " (" + className; }
 };
 
-std::vector<LoadoutRow> readLoadout(const Stowage& s, long classID) {
-    std::vector<LoadoutRow> out;
-    for (Recordset rs = snap(std::string("SELECT ") + s.loadoutKey + " AS K, WeaponID, Number, Cost, MgSpace, OrdnanceName FROM " +
-                                 s.loadoutTable + " WHERE ShipClassID = ? ORDER BY " + s.loadoutKey,
-                             {L(classID)});
-         !rs.eof(); rs.moveNext())
-        out.push_back({rs["K"].toLongOr(0), rs["WeaponID"].toLongOr(0), rs["Number"].toLongOr(0), rs["Cost"].toDoubleOr(0),
-                       rs["MgSpace"].toDoubleOr(0), rs["OrdnanceName"].toTextOr("")});
-    return out;
+std::vector<LoadoutRow> readLoadout(const Stowage& s, ShipClassId classID) {
+    return rows::query<LoadoutRow>(db(),
+                                   std::string("SELECT ") + s.loadoutKey + " AS K, WeaponID, Number, Cost, MgSpace, OrdnanceName FROM " +
+                                       s.loadoutTable + " WHERE ShipClassID = ? ORDER BY " + s.loadoutKey,
+                                   {classID});
 }
 
 void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, ShipRun& ship, CollierList& colliers, std::string& report) {
-    struct Held {
-        long id, weaponID, number;
-        std::string name;
-    };
-    std::vector<Held> held;
-    for (Recordset rs = snap(std::string("SELECT ") + s.shipKey + " AS K, WeaponID, Number, OrdnanceName FROM " + s.shipTable +
-                                 " WHERE ShipID = ? ORDER BY " + s.shipKey,
-                             {L(ship.shipID)});
-         !rs.eof(); rs.moveNext())
-        held.push_back({rs["K"].toLongOr(0), rs["WeaponID"].toLongOr(0), rs["Number"].toLongOr(0), rs["OrdnanceName"].toTextOr("")});
+    std::vector<HeldRow> held = rows::query<HeldRow>(db(),
+                                                     std::string("SELECT ") + s.shipKey + " AS K, WeaponID, Number, OrdnanceName FROM " +
+                                                         s.shipTable + " WHERE ShipID = ? ORDER BY " + s.shipKey,
+                                                     {ship.shipID});
     auto line = [&](long count, const std::string& name, const char* words, const std::string& ending) {
         report += std::to_string(count) + "x " + name + words + ship.who() + ending + kCRLF;
     };
-    auto setNumber = [&](long id, long n) {
-        db().execute(std::string("UPDATE ") + s.shipTable + " SET Number = ? WHERE " + s.shipKey + " = ?", {n, id});
+    auto setNumber = [&](int32_t key, int32_t n) {
+        db().execute(std::string("UPDATE ") + s.shipTable + " SET Number = ? WHERE " + s.shipKey + " = ?", {n, key});
     };
-    auto addRow = [&](const LoadoutRow& l, long n) {
+    auto addRow = [&](const LoadoutRow& l, int32_t n) {
         db().execute(std::string("INSERT INTO ") + s.shipTable + " (ShipID, WeaponID, Number, " + s.copied + ") SELECT ?, WeaponID, ?, " +
                          s.copied + " FROM " + s.loadoutTable + " WHERE " + s.loadoutKey + " = ?",
-                     {L(ship.shipID), n, l.key});
+                     {ship.shipID, n, l.K});
     };
     const bool hasSource = ship.source > -1 || ship.colliers;
 
     if (hasSource) {
-        std::set<long> listed;
-        for (const LoadoutRow& l : loadout) listed.insert(l.weaponID);
+        std::set<WeaponId> listed;
+        for (const LoadoutRow& l : loadout) listed.insert(l.WeaponID);
         for (auto it = held.begin(); it != held.end();) {
-            if (listed.count(it->weaponID)) {
+            if (listed.count(it->WeaponID)) {
                 ++it;
                 continue;
             }
-            line(it->number, it->name, s.removed, ") ");
-            db().execute(std::string("DELETE FROM ") + s.shipTable + " WHERE " + s.shipKey + " = ?", {it->id});
+            line(it->Number, it->OrdnanceName, s.removed, ") ");
+            db().execute(std::string("DELETE FROM ") + s.shipTable + " WHERE " + s.shipKey + " = ?", {it->K});
             it = held.erase(it);
         }
     }
     for (const LoadoutRow& l : loadout) {
-        auto row = std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.weaponID == l.weaponID; });
+        auto row = std::find_if(held.begin(), held.end(), [&](const HeldRow& h) { return h.WeaponID == l.WeaponID; });
         if (row == held.end()) {
             if (ship.source > -1) {
-                addRow(l, l.number);
-                ship.cost = static_cast<float>(ship.cost + l.cost * l.number);
-                ship.spaces = static_cast<float>(ship.spaces + l.mgSpace * l.number * s.newRowSpaces);
-                line(l.number, l.name, s.added, ") ");
+                addRow(l, l.Number);
+                ship.cost = static_cast<float>(ship.cost + l.Cost * l.Number);
+                ship.spaces = static_cast<float>(ship.spaces + l.MgSpace * l.Number * s.newRowSpaces);
+                line(l.Number, l.OrdnanceName, s.added, ") ");
             } else if (ship.colliers) {
-                const long taken = GetMissilesFromColliers(colliers, l.weaponID, l.number, ship.systemID);
+                const int32_t taken = GetMissilesFromColliers(colliers, l.WeaponID.value(), l.Number, ship.systemID.value());
                 if (taken > 0) {
                     addRow(l, taken);
-                    line(taken, l.name, s.added, s.fromCollierNew);
+                    line(taken, l.OrdnanceName, s.added, s.fromCollierNew);
                 }
-                if (taken < l.number) ship.shortOf = true;
+                if (taken < l.Number) ship.shortOf = true;
             } else {
                 ship.shortOf = true;
             }
             continue;
         }
-        if (row->number > l.number) {
-            line(row->number - l.number, row->name, s.removed, ") ");
-            row->number = l.number;
-            setNumber(row->id, row->number);
+        if (row->Number > l.Number) {
+            line(row->Number - l.Number, row->OrdnanceName, s.removed, ") ");
+            row->Number = l.Number;
+            setNumber(row->K, row->Number);
         }
-        if (row->number >= l.number) continue;
-        const long needed = l.number - row->number;
+        if (row->Number >= l.Number) continue;
+        const int32_t needed = l.Number - row->Number;
         if (ship.source > -1) {
-            ship.cost = static_cast<float>(ship.cost + l.cost * needed);
-            ship.spaces = static_cast<float>(ship.spaces + l.mgSpace * needed * 2);
-            line(needed, row->name, s.added, ") ");
-            row->number = l.number;
-            setNumber(row->id, row->number);
+            ship.cost = static_cast<float>(ship.cost + l.Cost * needed);
+            ship.spaces = static_cast<float>(ship.spaces + l.MgSpace * needed * 2);
+            line(needed, row->OrdnanceName, s.added, ") ");
+            row->Number = l.Number;
+            setNumber(row->K, row->Number);
         } else if (ship.colliers) {
-            const long taken = GetMissilesFromColliers(colliers, l.weaponID, needed, ship.systemID);
+            const int32_t taken = GetMissilesFromColliers(colliers, l.WeaponID.value(), needed, ship.systemID.value());
             if (taken > 0) {
-                line(taken, row->name, s.added, s.fromCollierTopUp);
-                row->number += taken;
-                setNumber(row->id, row->number);
+                line(taken, row->OrdnanceName, s.added, s.fromCollierTopUp);
+                row->Number += taken;
+                setNumber(row->K, row->Number);
             }
             if (taken < needed) ship.shortOf = true;
         } else {
@@ -157,23 +185,21 @@ void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, ShipRun& s
 }  // namespace
 
 SourceList CheckAllSysForPop(int32_t raceID, long minPopulation) {
-    std::set<long> populated;
-    for (Recordset rs = snap("SELECT DISTINCT st.SystemID FROM Planet p JOIN Star st ON st.StarID = p.StarID"
-                             " WHERE (p.RaceID = ? AND p.Population >= ?) OR (p.RaceID2 = ? AND p.Population2 >= ?)",
-                             {L(raceID), minPopulation, L(raceID), minPopulation});
-         !rs.eof(); rs.moveNext())
-        populated.insert(rs["SystemID"].toLongOr(0));
-    std::map<long, long> yards;
-    for (Recordset rs = snap("SELECT SystemID, MIN(ShipyardID) AS Y FROM Shipyards WHERE RaceID = ? AND TempSYCap > 0 GROUP BY SystemID",
-                             {L(raceID)});
-         !rs.eof(); rs.moveNext())
-        yards[rs["SystemID"].toLongOr(0)] = rs["Y"].toLongOr(0);
+    std::set<SystemId> populated;
+    for (const SystemRow& r : rows::query<SystemRow>(db(),
+                                                     "SELECT DISTINCT st.SystemID FROM Planet p JOIN Star st ON st.StarID = p.StarID"
+                                                     " WHERE (p.RaceID = ? AND p.Population >= ?) OR (p.RaceID2 = ? AND p.Population2 >= ?)",
+                                                     {L(raceID), minPopulation, L(raceID), minPopulation}))
+        populated.insert(r.SystemID);
+    std::map<SystemId, int32_t> yards;
+    for (const YardRow& y : rows::query<YardRow>(
+             db(), "SELECT SystemID, MIN(ShipyardID) AS Y FROM Shipyards WHERE RaceID = ? AND TempSYCap > 0 GROUP BY SystemID", {L(raceID)}))
+        yards[y.SystemID] = y.Y;
     SourceList out;
-    for (Recordset rs = snap("SELECT SystemID FROM RaceSysSurvey WHERE RaceID = ? ORDER BY SystemID", {L(raceID)}); !rs.eof();
-         rs.moveNext()) {
-        const long sys = rs["SystemID"].toLongOr(0);
-        const auto yard = yards.find(sys);
-        out.emplace_back(sys, populated.count(sys) ? 0 : yard != yards.end() ? yard->second : -1);
+    for (const SystemRow& r :
+         rows::query<SystemRow>(db(), "SELECT SystemID FROM RaceSysSurvey WHERE RaceID = ? ORDER BY SystemID", {L(raceID)})) {
+        const auto yard = yards.find(r.SystemID);
+        out.emplace_back(r.SystemID.value(), populated.count(r.SystemID) ? 0 : yard != yards.end() ? yard->second : -1);
     }
     return out;
 }
@@ -188,13 +214,23 @@ void CreateOrdnanceShipyardTask(int32_t raceID, int32_t& shipyardID, const std::
     if (shipyardID == 0)
         shipyardID = db().scalar("SELECT MIN(ShipyardID) FROM Shipyards WHERE RaceID = ?", {L(raceID)}).toLongOr(0);
     if (shipyardID > 0) {
-        db().execute("INSERT INTO ShipyardTask (GameID, RaceID, ShipyardID, TaskTypeID, SystemID, FleetID, ClassID, TotalSpaces, BuildRate,"
-                     " UnitName, TaskDescription, ParentTaskID, Cost) VALUES (?, ?, ?, 13, 0, 0, 0, ?, ?, ?, 'Magazine Replenishment', 0, ?)",
-                     {L(game().nGameID), L(raceID), L(shipyardID), static_cast<double>(buildSpaces), static_cast<double>(buildSpaces),
-                      unitName, static_cast<double>(cost)});
-        const long long task = db().lastInsertId();
-        db().execute("INSERT INTO ConHistory (RaceID, Turn, Description, Cost, TaskID) VALUES (?, ?, 'Magazine Replenishment', ?, ?)",
-                     {L(raceID), L(game().nGameTurn + 1), static_cast<double>(cost), Variant(task)});
+        row::ShipyardTask task;
+        task.GameID = GameId(game().nGameID);
+        task.RaceID = RaceId(raceID);
+        task.ShipyardID = ShipyardId(shipyardID);
+        task.TaskTypeID = kReplenishmentTask;
+        task.TotalSpaces = task.BuildRate = buildSpaces;
+        task.UnitName = unitName;
+        task.TaskDescription = "Magazine Replenishment";
+        task.Cost = cost;
+        rows::insert(db(), task);
+        row::ConHistory history;
+        history.RaceID = RaceId(raceID);
+        history.Turn = game().nGameTurn + 1;
+        history.Description = "Magazine Replenishment";
+        history.Cost = cost;
+        history.TaskID = task.TaskID;
+        rows::insert(db(), history);
         db().execute("UPDATE Shipyards SET TempSYCap = TempSYCap - ? WHERE ShipyardID = ?", {static_cast<double>(buildSpaces), L(shipyardID)});
     }
     db().execute("UPDATE EconomicTurns SET MissileConstruction = MissileConstruction + ? WHERE RaceID = ?",
@@ -208,36 +244,27 @@ void ReplenishMagazines(int32_t raceID) {
     GetCollierContents(raceID, colliers);
     SourceList sources = CheckAllSysForPop(raceID, game().nReplenishPopSize);
 
-    struct ClassRow {
-        long id;
-        std::string name;
-        bool collier;
-    };
-    std::vector<ClassRow> classes;
-    for (Recordset rs = snap("SELECT ShipClassID, ClassName, Collier FROM ShipClass WHERE RaceID = ? AND NoReplenishment = 0"
-                             " ORDER BY Resupply DESC, ShipClassID",
-                             {L(raceID)});
-         !rs.eof(); rs.moveNext())
-        classes.push_back({rs["ShipClassID"].toLongOr(0), rs["ClassName"].toTextOr(""), rs["Collier"].toLongOr(0) == 1});
+    const auto classes = rows::select<row::ShipClass>(db(), "WHERE RaceID = ? AND NoReplenishment = 0 ORDER BY Resupply DESC, ShipClassID",
+                                                      {L(raceID)});
 
-    for (const ClassRow& cls : classes) {
-        const auto magazine = readLoadout(kMagazine, cls.id), racks = readLoadout(kRacks, cls.id);
+    for (const row::ShipClass& cls : classes) {
+        const auto magazine = readLoadout(kMagazine, cls.ShipClassID), racks = readLoadout(kRacks, cls.ShipClassID);
         if (magazine.empty() && racks.empty()) continue;
         std::vector<ShipRun> ships;
-        for (Recordset rs = snap("SELECT s.ShipID, s.ShipName, f.SystemID FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
-                                 " WHERE s.ShipClassID = ? AND s.NoRep = 0 ORDER BY s.ShipID",
-                                 {L(cls.id)});
-             !rs.eof(); rs.moveNext()) {
+        for (const ShipPlace& p : rows::query<ShipPlace>(db(),
+                                                         "SELECT s.ShipID, s.ShipName, f.SystemID FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
+                                                         " WHERE s.ShipClassID = ? AND s.NoRep = 0 ORDER BY s.ShipID",
+                                                         {cls.ShipClassID})) {
             ShipRun r;
-            r.shipID = rs["ShipID"].toLongOr(0);
-            r.systemID = rs["SystemID"].toLongOr(0);
-            r.shipName = rs["ShipName"].toTextOr("");
-            r.className = cls.name;
+            r.shipID = p.ShipID;
+            r.systemID = p.SystemID;
+            r.shipName = p.ShipName;
+            r.className = cls.ClassName;
             ships.push_back(r);
         }
         for (ShipRun& ship : ships) {
-            ship.source = CheckPop(static_cast<int32_t>(ship.systemID), sources);
-            ship.colliers = ship.source <= -1 && !cls.collier && CheckSystemForColliers(static_cast<int32_t>(ship.systemID), colliers);
+            ship.source = CheckPop(ship.systemID.value(), sources);
+            ship.colliers = ship.source <= -1 && cls.Collier != 1 && CheckSystemForColliers(ship.systemID.value(), colliers);
             refill(kMagazine, magazine, ship, colliers, report);
             refill(kRacks, racks, ship, colliers, report);
             if (ship.shortOf) report += ship.who() + ") requires magazine or XO rack replenishment." + kCRLF;
@@ -248,9 +275,9 @@ void ReplenishMagazines(int32_t raceID) {
                                            static_cast<float>(Round(ship.spaces / 500, 1)));
                 // A shipyard whose spare capacity this run used up is no source for later ships.
                 if (db().scalar("SELECT TempSYCap FROM Shipyards WHERE ShipyardID = ?", {L(yard)}).toDoubleOr(0) <= 0) {
-                    const int32_t next = db().scalar(kYardWithCapacity, {L(raceID), L(ship.systemID)}).toLongOr(0);
+                    const int32_t next = db().scalar(kYardWithCapacity, {L(raceID), ship.systemID}).toLongOr(0);
                     for (auto& [sys, source] : sources)
-                        if (sys == ship.systemID) source = next > 0 ? next : -1;
+                        if (sys == ship.systemID.value()) source = next > 0 ? next : -1;
                 }
             } else {
                 planetary = static_cast<float>(planetary + ship.cost);
@@ -275,13 +302,9 @@ void ReplenishMagazines(int32_t raceID) {
 }
 
 void ReplenishAllMagazines(const std::function<void(const std::string&)>& progress) {
-    std::vector<std::pair<int32_t, std::string>> races;
-    for (Recordset rs = snap("SELECT RaceID, RaceTitle FROM Race WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {L(game().nGameID)});
-         !rs.eof(); rs.moveNext())
-        races.emplace_back(rs["RaceID"].toLongOr(0), rs["RaceTitle"].toTextOr(""));
-    for (const auto& [race, title] : races) {
-        if (progress) progress("\r\n    " + title);
-        ReplenishMagazines(race);
+    for (const row::Race& race : rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {L(game().nGameID)})) {
+        if (progress) progress("\r\n    " + race.RaceTitle);
+        ReplenishMagazines(race.RaceID.value());
     }
 }
 

@@ -151,7 +151,7 @@ void Month::newUnit(const Completion& c) {
     if (t.BuildSC == 1)
         db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC WHERE ClassID = ? ORDER BY rowid",
                      {s.ShipID, t.ClassID});
-    if (t.BuildMissiles == 1) ships::FillShipMagazine(s.ShipID.value(), t.ClassID.value());
+    if (t.BuildMissiles == 1) ships::FillShipMagazine(s.ShipID, t.ClassID);
 }
 
 void Month::assemble(const Completion& c) {

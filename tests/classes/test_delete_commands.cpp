@@ -137,8 +137,8 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     // The unit window's Delete.
     ships::UnitState unit;
     unit.raceID = races[1];
-    unit.shipID = static_cast<long>(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[1]}));
-    ASSERT_NE(unit.shipID, 0);
+    unit.shipID = ShipId(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[1]}));
+    ASSERT_TRUE(unit.shipID);
     yes(1);
     ASSERT_TRUE(ships::deleteShip(unit));
     expectNoOrphans("ship");

@@ -11,6 +11,7 @@
 #include "core/gamedb.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
+#include "row/Expendables.h"
 #include "row/Fleet.h"
 #include "row/MoveImpulses.h"
 #include "row/Notes.h"
@@ -216,6 +217,30 @@ TEST_F(RowsTest, NamedNoteKindsAreInTheManifestAndDescribeTheirRows) {
         const row::Notes* row = notes->find(noteId(kind));
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->NoteDescription, text);
+    }
+}
+
+TEST_F(RowsTest, NamedExpendKindsAreInTheManifestAndNameTheirBuoys) {
+    const std::map<ExpendKind, std::string> described = {
+        {ExpendKind::DSBc, "DSB-c Relay Buoy"},
+        {ExpendKind::DSBXr, "DSB-Xr Sensor Buoy"},
+        {ExpendKind::DSBXr2, "DSB-Xr2 Sensor Buoy"},
+        {ExpendKind::DSBCom, "DSB-com Relay Buoy"},
+    };
+    std::set<int32_t> manifest;
+    for (const auto& f : embedded::files("rules/manifest/"))
+        for (const auto& r : parseCsv(f.content))
+            if (r.size() >= 3 && r[0] == "Expendables" && r[1] == "ExpendID") manifest.insert(std::stoi(r[2]));
+    auto items = rules<row::Expendables>();
+    auto tech = rules<row::TechSystem>();
+    for (const auto& [kind, text] : described) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(manifest.count(expendId(kind).value()));
+        const row::Expendables* item = items->find(expendId(kind));
+        ASSERT_NE(item, nullptr);
+        const row::TechSystem* system = tech->find(item->TechSystemID);
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(system->Name, text);
     }
 }
 

@@ -158,7 +158,7 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
 TEST_F(FleetRules, HistoryLinesAreRowsAndTheWindowSavesTheWholeTextOnce) {
     game().nGameImpulse = 2;
     const long long f = build::fleet(db(), race).name("First").at(sys.id).set("History", "Refitted\r\n").insert().id;
-    UpdateFleetMove(static_cast<int32_t>(f), static_cast<int32_t>(race), static_cast<int32_t>(sys.id), true);
+    UpdateFleetMove(FleetId(f), RaceId(race), SystemId(sys.id), true);
     const std::string line = "Turn 12  Impulse 2:  Sol  (Plotted)\r\n";
     // The append leaves the stored text alone.
     EXPECT_EQ(db().scalar("SELECT History FROM Fleet WHERE FleetID = ?", {f}).toText(), "Refitted\r\n");
@@ -174,7 +174,7 @@ TEST_F(FleetRules, HistoryLinesAreRowsAndTheWindowSavesTheWholeTextOnce) {
     e.History = loadFleet(f).History + "Met the Zeth";
     ASSERT_TRUE(saveFleet(e, 0, sys.id).saved);
     EXPECT_EQ(loadFleet(f).History, "Refitted\r\n" + line + "Met the Zeth");
-    UpdateFleetMove(static_cast<int32_t>(f), static_cast<int32_t>(race), static_cast<int32_t>(sys.id), false);
+    UpdateFleetMove(FleetId(f), RaceId(race), SystemId(sys.id), false);
     EXPECT_EQ(loadFleet(f).History, "Refitted\r\n" + line + "Met the Zeth" + "Turn 12  Impulse 2:  Sol  (Manual Change)\r\n");
     // A removed fleet takes its lines along.
     db().execute("DELETE FROM Fleet WHERE FleetID = ?", {f});

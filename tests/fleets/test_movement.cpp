@@ -177,9 +177,9 @@ TEST_F(Moves, HistoryLinesAndTheChainTest) {
     game().nGameTurn = 12;
     game().nGameImpulse = 3;
     const long long f = fleet("First", start, 6, {{"History", "Refitted"}});
-    UpdateFleetMove(static_cast<int32_t>(f), static_cast<int32_t>(race), static_cast<int32_t>(a), true);
-    UpdateFleetMove(static_cast<int32_t>(f), static_cast<int32_t>(race), 0, true);  // a pause: nothing
-    UpdateFleetMove(static_cast<int32_t>(f), static_cast<int32_t>(race), static_cast<int32_t>(b), false);
+    UpdateFleetMove(FleetId(f), RaceId(race), SystemId(a), true);
+    UpdateFleetMove(FleetId(f), RaceId(race), SystemId(), true);  // a pause: nothing
+    UpdateFleetMove(FleetId(f), RaceId(race), SystemId(b), false);
     EXPECT_EQ(shownText(db(), TextLog::FleetHistory, f),
               "RefittedTurn 12  Impulse 3:  Alpha  (Plotted)\r\nTurn 12  Impulse 3:  Beta  (Manual Change)\r\n");
 

@@ -20,6 +20,7 @@
 #include "maps/empire.h"
 #include "maps/sidepanel.h"
 #include "maps/ui/frmAltMap.h"
+#include "support/builders.h"
 #include "support/widgets.h"
 #include "universe/habitability.h"
 
@@ -663,6 +664,39 @@ TEST_F(MapTest, TransferredWarpPointsAreExploredOnlyWhereBothEndsAreKnown) {
     EXPECT_EQ(flags(c), std::make_pair(1L, 0L));  // Delta was not given: where c leads stays unknown
     EXPECT_EQ(flags(d), std::make_pair(-1L, -1L));
     EXPECT_EQ(db().scalar("select TurnDiscovered from RaceSysSurvey where RaceID = 2 and SystemID = 12").toLong(), 4);
+}
+
+TEST_F(MapTest, OrderOfBattleNamesCarriedCraftAndItemsFromTheRules) {
+    system(12, "Gamma", 0, 0);
+    const auto zeta = test::expendable(db(), "zeta Fighter", 2), alpha = test::expendable(db(), "Alpha Fighter", 2);
+    const auto buoy = test::expendable(db(), "Buoy", 4);
+    const int32_t f = fleet(12, 1, 1);
+    const auto cls = insert("ShipClass", {{"RaceID", kMe}, {"ClassName", "Carrier"}, {"HangarBays", 2.0}});
+    const auto ship = insert("Ship", {{"RaceID", kMe}, {"FleetID", f}, {"ShipClassID", cls}, {"ShipName", "Ark"},
+                                      {"CrewGradeID", 3}});
+    insert("ShipSC", {{"ShipID", ship}, {"ExpendID", zeta}, {"Number", 2}});
+    insert("ShipSC", {{"ShipID", ship}, {"ExpendID", alpha}, {"Number", 1}});
+    insert("ShipSC", {{"ShipID", ship}, {"ExpendID", 99999}, {"Number", 7}});  // not in the rules: not shown
+    const auto group = insert("ItemGroup", {{"RaceID", kMe}, {"SystemID", 12}, {"ItemGroupName", "Picket"}, {"BodyName", "Gamma I"}});
+    insert("GroupItems", {{"ItemGroupID", group}, {"ExpendID", buoy}, {"Amount", 2}});
+    insert("SystemItem", {{"RaceID", kMe}, {"SystemID", 12}, {"ExpendID", buoy}, {"NumExpend", 5}});
+
+    const auto tree = orderOfBattle(kMe, 12);
+    ASSERT_EQ(tree.size(), 3u);
+    ASSERT_EQ(tree[0].children.size(), 1u);
+    EXPECT_EQ(tree[0].children[0].text, "1x Carrier");
+    ASSERT_EQ(tree[0].children[0].children.size(), 1u);
+    const OOBNode& ark = tree[0].children[0].children[0];
+    EXPECT_EQ(ark.text, "Ark - Green");
+    ASSERT_EQ(ark.children.size(), 2u);
+    EXPECT_EQ(ark.children[0].text, "1x Alpha Fighter");  // by name, without regard to case
+    EXPECT_EQ(ark.children[1].text, "2x zeta Fighter");
+    EXPECT_EQ(ark.children[0].tag, "X" + std::to_string(ship));
+    EXPECT_EQ(tree[1].text, "Picket (Gamma I)");
+    ASSERT_EQ(tree[1].children.size(), 1u);
+    EXPECT_EQ(tree[1].children[0].text, "2x Buoy");
+    ASSERT_EQ(tree[2].children.size(), 1u);
+    EXPECT_EQ(tree[2].children[0].text, "3x Buoy");  // what no group holds
 }
 
 TEST_F(MapTest, AnEmptyGalaxyGivesEmptyViewsAndNoSearchResult) {

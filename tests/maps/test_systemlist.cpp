@@ -208,6 +208,16 @@ TEST_F(SystemListTest, UnreadableRowsAreLeftOutWithOneMessage) {
     EXPECT_NE(dlg.messages()[0].find("System 20"), std::string::npos);
 }
 
+TEST_F(SystemListTest, AnUnreadableValueLeavesOnlyItsSystemOut) {
+    db().execute("update RaceSysSurvey set Xcor = 'far' where RaceID = ? and SystemID = 20", {Variant(kMe)});
+    SystemList list(kMe);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Item(1).SystemName, "Alpha");
+    ASSERT_EQ(dlg.messages().size(), 1u);
+    EXPECT_NE(dlg.messages()[0].find("System 20 cannot be read"), std::string::npos);
+    EXPECT_EQ(dlg.messages()[0].find("System 10"), std::string::npos);
+}
+
 TEST_F(MapTest, RaceWithoutSystemsGivesAnEmptyList) {
     std::string caption;
     MapHooks hooks;

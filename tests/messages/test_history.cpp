@@ -1,7 +1,10 @@
 // The game history copy, the turn notes, the race events and the chart data.
+#include <QTextDocument>
+
 #include "core/textlog.h"
 #include "messages/charts.h"
 #include "messages/history.h"
+#include "reports/engine.h"
 #include "support.h"
 
 namespace vt::test {
@@ -32,10 +35,16 @@ TEST_F(HistoryTest, GameHistoryCopiesTheRangeAndWritesNoneForEmptyTexts) {
     auto rs = report().openRecordset("select * from ReportTurn where GameTurn = 7", {}, RecordsetType::Snapshot);
     EXPECT_EQ(rs["TechAdvance"].toText(), "None");
     EXPECT_EQ(rs["Construction"].toText(), "Kestrel built");
-    EXPECT_TRUE(rs["Grade"].isNull());  // missing stays missing
+    EXPECT_EQ(rs["Grade"].toTextOr(""), "");  // missing is no "None"
     EXPECT_EQ(rs["MultiCFN"].toText(), "None");
     EXPECT_EQ(rs["Notes"].toText(), "");  // notes are copied as they are
     EXPECT_EQ(rs["Income"].toDouble(), 12.5);
+    // The report shows "None" for an empty text and leaves out the line of a missing one.
+    const QString shown = reports::buildReport(reports::loadLayout("report-turn.rpt"), report())->toPlainText();
+    EXPECT_TRUE(shown.contains("Tech advances: None")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Construction: Kestrel built"));
+    EXPECT_TRUE(shown.contains("Commercial freight: None"));
+    EXPECT_FALSE(shown.contains("Crew grades:"));
     report().execute("delete from ReportTurn");
     EXPECT_EQ(history::fillGameHistory(7, 7, static_cast<int32_t>(b)), 1);
     // Money summed in single precision shows to the hundredth.

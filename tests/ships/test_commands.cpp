@@ -26,9 +26,9 @@ protected:
         st.raceID = static_cast<long>(race);
         st.baseGradeID = 3;
         st.atWar = 1;
-        st.classID = static_cast<long>(cls);
+        st.classID = ShipClassId(cls);
         st.fleetID = static_cast<long>(fleet);
-        st.shipID = static_cast<long>(shown);
+        st.shipID = ShipId(shown);
     }
     long long ships() { return count("SELECT COUNT(*) FROM Ship"); }
     std::vector<std::string> names() {
@@ -256,7 +256,7 @@ TEST_F(Commands, ReclassingNeedsSpaceMasterRightsAndAShownShip) {
     e.maxSupply = "0";
     e.name = "Renamed";
     e.battles = "0";
-    st.classID = static_cast<long>(other);
+    st.classID = ShipClassId(other);
     EXPECT_FALSE(saveShip(st, e, false).saved);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNeedSMForUnits});
     EXPECT_EQ(db().scalar("SELECT ShipClassID FROM Ship WHERE ShipID = ?", {shown}).toLong(), cls);
@@ -385,7 +385,7 @@ TEST_F(Commands, ExtraPoolLimitsAndSale) {
     EXPECT_EQ(sale["ShipClassName"].toText(), "Shown (Kestrel class)");
     EXPECT_DOUBLE_EQ(sale["SellingAmount"].toDouble(), 108);
     EXPECT_EQ(sale["GameTurn"].toLong(), 3);
-    st.shipID = static_cast<long>(second);
+    st.shipID = ShipId(second);
     EXPECT_FALSE(sellToCFN(st, true));  // 76 is past the limit
     EXPECT_EQ(dlg.messages().back(), "CFN will not purchase this ship as it would exceed Extra CFN Pool hold capacity");
     // Quarters: at most 37.5.
@@ -402,7 +402,7 @@ TEST_F(Commands, GovernmentPoolCountsShipsPerClass) {
     const long long second = ship("Second");
     dlg.answers = {Answer::Yes, Answer::Yes};
     EXPECT_TRUE(sellToCFN(st, false));
-    st.shipID = static_cast<long>(second);
+    st.shipID = ShipId(second);
     EXPECT_TRUE(sellToCFN(st, false));
     EXPECT_EQ(count("SELECT NumShips FROM GovtPool WHERE RaceID = ? AND ShipClassID = ?", {race, cls}), 2);
     EXPECT_EQ(count("SELECT GovtCFNH * 10 + GovtCFNQ FROM EconomicTurns WHERE RaceID = ?", {race}), 64);
@@ -412,7 +412,7 @@ TEST_F(Commands, GovernmentPoolCountsShipsPerClass) {
               "Kestrel class Freighter transferred to CFN Government Pool\r\nKestrel class Freighter transferred to CFN Government Pool\r\n");
     // Nothing shown: only the selection message.
     dlg.clear();
-    st.shipID = 0;
+    st.shipID = ShipId();
     EXPECT_FALSE(sellToCFN(st, false));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select a ship"});
 }

@@ -82,13 +82,13 @@ TEST_F(Loads, FillShipMagazineReplacesWithTheGivenClassLoadout) {
     insert("ClassXO", {{"ShipClassID", other}, {"WeaponID", 7}, {"Number", 2}, {"XOSize", 1.0}, {"OrdnanceName", "Mine"}, {"Defensive", 1}});
     const long long s = ship("Alpha");
     insert("ShipWeapon", {{"ShipID", s}, {"WeaponID", 9}, {"Number", 1}, {"OrdnanceName", "Old"}});
-    FillShipMagazine(static_cast<long>(s), static_cast<long>(other));
-    FillShipMagazine(static_cast<long>(s), static_cast<long>(other));
+    FillShipMagazine(ShipId(s), ShipClassId(other));
+    FillShipMagazine(ShipId(s), ShipClassId(other));
     EXPECT_EQ(count("SELECT COUNT(*) FROM ShipWeapon WHERE ShipID = ?", {s}), 1);
     EXPECT_EQ(count("SELECT WeaponID * 100 + Number * 10 + LauncherType FROM ShipWeapon WHERE ShipID = ?", {s}), 532);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ShipXO WHERE ShipID = ? AND WeaponID = 7 AND Number = 2 AND Defensive = 1", {s}), 1);
     // A class without loadouts empties both.
-    FillShipMagazine(static_cast<long>(s), static_cast<long>(cls));
+    FillShipMagazine(ShipId(s), ShipClassId(cls));
     EXPECT_EQ(count("SELECT COUNT(*) FROM ShipWeapon WHERE ShipID = ?", {s}) + count("SELECT COUNT(*) FROM ShipXO WHERE ShipID = ?", {s}), 0);
 }
 

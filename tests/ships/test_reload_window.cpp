@@ -27,7 +27,7 @@ TEST_F(ShipReload, ReloadMgFillsFromTheChosenFleetsCollierAndShowsTheLoadout) {
     args.shipID = static_cast<long>(alpha);
     auto w = std::make_unique<frmShip>(args);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
-    ASSERT_EQ(w->state().shipID, alpha);
+    ASSERT_EQ(w->state().shipID.value(), alpha);
     ASSERT_TRUE(child<QPushButton>(*w, "cmdReloadMg")->isEnabled());
 
     // The ship's own fleet has no collier: nothing changes.

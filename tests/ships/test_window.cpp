@@ -58,18 +58,18 @@ protected:
 TEST_F(ShipWindow, DefaultRaceShowsItsFirstShipOrTheHandedOverOne) {
     auto w = open();
     EXPECT_EQ(items(child<QComboBox>(*w, "cboShip")), QStringList({"Alpha", "Bravo", "Charlie"}));
-    EXPECT_EQ(w->state().shipID, a);
-    EXPECT_EQ(w->state().classID, cls);
+    EXPECT_EQ(w->state().shipID.value(), a);
+    EXPECT_EQ(w->state().classID.value(), cls);
     EXPECT_EQ(w->state().fleetID, fleet);
     EXPECT_TRUE(dlg.shown.empty());  // no password for the default race
     OpenArgs args;
     args.shipID = static_cast<long>(c);
     auto w2 = open(args);
-    EXPECT_EQ(w2->state().shipID, c);
+    EXPECT_EQ(w2->state().shipID.value(), c);
     // A ship of another race handed over: nothing is shown, not even the first.
     args.shipID = static_cast<long>(zethShip);
     auto w3 = open(args);
-    EXPECT_EQ(w3->state().shipID, 0);
+    EXPECT_EQ(w3->state().shipID.value(), 0);
     EXPECT_EQ(child<QComboBox>(*w3, "cboShip")->currentIndex(), -1);
     for (const char* cmd : {"cmdDelete", "cmdUpdate", "cmdCopy", "cmdCopyMany", "cmdCFN", "cmdGovt"}) EXPECT_FALSE(enabled(*w3, cmd)) << cmd;
 }
@@ -88,7 +88,7 @@ TEST_F(ShipWindow, RaceAccessTexts) {
     dlg.passwords = {"secret"};
     chooseRace(*w, "Zeth");
     EXPECT_EQ(text(*w, "txtStandard").toStdString(), ships::kAccessAuthorised);
-    EXPECT_EQ(w->state().shipID, zethShip);
+    EXPECT_EQ(w->state().shipID.value(), zethShip);
     // Asked again on the next choice.
     dlg.passwords = {};
     chooseRace(*w, "Zeth");
@@ -132,13 +132,13 @@ TEST_F(ShipWindow, DisplayShowsTheShipAndStoresItsRepairCost) {
 
 TEST_F(ShipWindow, AfterAMissingShipNoCommandActsOnThePreviousOne) {
     auto w = open();
-    ASSERT_EQ(w->state().shipID, a);
+    ASSERT_EQ(w->state().shipID.value(), a);
     db().execute("DELETE FROM Ship WHERE ShipID = ?", {b});
     auto* box = child<QComboBox>(*w, "cboShip");
     box->setCurrentIndex(box->findText("Bravo"));
     w->cboShip_Click();
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No Record of Ship in cboShip_Click"});
-    EXPECT_EQ(w->state().shipID, 0);
+    EXPECT_EQ(w->state().shipID.value(), 0);
     EXPECT_FALSE(enabled(*w, "cmdDelete"));
     EXPECT_FALSE(enabled(*w, "cmdUpdate"));
     EXPECT_FALSE(enabled(*w, "cmdMg"));
@@ -152,12 +152,12 @@ TEST_F(ShipWindow, DeleteShowsTheShipBeforeAndEmptiesAfterTheLast) {
     dlg.answers = {Answer::Yes};
     click(*w, "cmdDelete");
     EXPECT_EQ(items(box), QStringList({"Alpha", "Bravo"}));
-    EXPECT_EQ(w->state().shipID, b);
+    EXPECT_EQ(w->state().shipID.value(), b);
     dlg.answers = {Answer::Yes, Answer::Yes};
     click(*w, "cmdDelete");
     click(*w, "cmdDelete");
     EXPECT_EQ(box->count(), 0);
-    EXPECT_EQ(w->state().shipID, 0);
+    EXPECT_EQ(w->state().shipID.value(), 0);
     EXPECT_TRUE(text(*w, "txtHullType").isEmpty());
     EXPECT_FALSE(enabled(*w, "cmdUpdate"));
     EXPECT_TRUE(enabled(*w, "cmdNew"));
@@ -176,14 +176,14 @@ TEST_F(ShipWindow, NewShipThenSaveTakesTheTypedName) {
     EXPECT_FALSE(enabled(*w, "cmdNew"));
     EXPECT_FALSE(enabled(*w, "cmdClose"));
     EXPECT_TRUE(enabled(*w, "cmdUpdate"));
-    const long made = w->state().shipID;
+    const long made = w->state().shipID.value();
     ASSERT_GT(made, c);
     click(*w, "cmdUpdate");  // the placeholder is no name
     EXPECT_EQ(dlg.messages().back(), "Please enter a unique ship name");
     box->setEditText("Delta");
     click(*w, "cmdUpdate");
     EXPECT_EQ(db().scalar("SELECT ShipName FROM Ship WHERE ShipID = ?", {made}).toText(), "Delta");
-    EXPECT_EQ(w->state().shipID, made);
+    EXPECT_EQ(w->state().shipID.value(), made);
     EXPECT_TRUE(enabled(*w, "cmdNew"));
     EXPECT_TRUE(enabled(*w, "cmdClose"));
 }
@@ -193,7 +193,7 @@ TEST_F(ShipWindow, DamagedOnlyAndNoApostrophes) {
     auto w = open();
     child<QCheckBox>(*w, "chkDamage")->setChecked(true);
     EXPECT_EQ(items(child<QComboBox>(*w, "cboShip")), QStringList({"Charlie"}));
-    EXPECT_EQ(w->state().shipID, c);
+    EXPECT_EQ(w->state().shipID.value(), c);
     auto* details = child<QPlainTextEdit>(*w, "txtDetails");
     details->clear();
     QTest::keyClicks(details, "O'Hara");
@@ -273,7 +273,7 @@ TEST_F(ShipWindow, DestroyAndScrapShowTheShipBefore) {
     dlg.answers = {Answer::Yes};
     click(*w, "cmdDestroy");
     EXPECT_EQ(items(box), QStringList({"Alpha", "Charlie"}));
-    EXPECT_EQ(w->state().shipID, a);
+    EXPECT_EQ(w->state().shipID.value(), a);
     dlg.answers = {Answer::Yes};
     click(*w, "cmdScrap");
     EXPECT_EQ(items(box), QStringList({"Charlie"}));
@@ -306,12 +306,12 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     EXPECT_EQ(grid.data(grid.index(0, 5), Qt::DisplayRole).toString(), "12.0");
     logon().nDefaultRaceID = race;
     auto w = open();
-    EXPECT_EQ(w->state().shipID, a);
+    EXPECT_EQ(w->state().shipID.value(), a);
     formLoad(w.get(), false);
     list->grdShips_Click(0);  // a click on no ship keeps the unit window as it is
-    EXPECT_EQ(w->state().shipID, a);
+    EXPECT_EQ(w->state().shipID.value(), a);
     list->grdShips_Click(grid.idAt(0));
-    EXPECT_EQ(w->state().shipID, c);
+    EXPECT_EQ(w->state().shipID.value(), c);
     formUnload(w.get(), false);
 }
 

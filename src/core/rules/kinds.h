@@ -49,4 +49,15 @@ enum class NoteKind : int32_t {
 constexpr NoteId noteId(NoteKind k) { return NoteId(static_cast<int32_t>(k)); }
 constexpr bool operator==(NoteId id, NoteKind k) { return id.value() == static_cast<int32_t>(k); }
 
+// Expendables.ExpendID: the buoys the map stocks, sells and counts.
+enum class ExpendKind : int32_t {
+    DSBc = 6,
+    DSBXr = 7,
+    DSBXr2 = 24,
+    DSBCom = 29,
+};
+
+constexpr ExpendId expendId(ExpendKind k) { return ExpendId(static_cast<int32_t>(k)); }
+constexpr bool operator==(ExpendId id, ExpendKind k) { return id.value() == static_cast<int32_t>(k); }
+
 }  // namespace vt

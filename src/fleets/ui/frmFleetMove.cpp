@@ -149,8 +149,8 @@ void frmFleetMove::cboFleets_Click() {
         ui_->lstMove->clear();
         ui_->lstOptions->clear();
     } else {
-        nFleetID_ = v->orders.FleetID;
-        nStartSystemID_ = v->orders.SystemID;
+        nFleetID_ = v->orders.FleetID.value();
+        nStartSystemID_ = v->orders.SystemID.value();
         ui_->txtLocation->setText(q(v->location));
         ui_->txtSpeed->setText(q(NumberText(v->orders.Speed)));
         ui_->chkPatrol->setChecked(switchOn(v->orders.Patrol));
@@ -247,12 +247,12 @@ void frmFleetMove::cmdGoto_Click() {
     }
     std::optional<FleetOrders> f;
     runAction("cmdGoto_Click", [&] {
-        f = readFleetOrders(nFleetID_);
+        f = readFleetOrders(FleetId(nFleetID_));
         if (!f) dialogs().message(kGotoNoFleet);
     });
     if (!f) return;
-    if (services().centreMap) services().centreMap(f->SystemID);
-    if (services().centreSystemMap) services().centreSystemMap(f->SystemID, false);
+    if (services().centreMap) services().centreMap(f->SystemID.value());
+    if (services().centreSystemMap) services().centreSystemMap(f->SystemID.value(), false);
 }
 
 void frmFleetMove::closeEvent(QCloseEvent* e) {

@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -612,24 +613,24 @@ void frmFleets::treeNodeClicked(QTreeWidgetItem* node) {
     if (!node) return;
     const std::string tag = s(node->data(0, Qt::UserRole).toString());
     if (tag.size() < 2) return;
-    double id = 0;
-    ReadLeadingNumber(tag.substr(1), id);
+    // Tags are a letter and the row's key, written by the tree's builder.
+    const long id = std::strtol(tag.c_str() + 1, nullptr, 10);
     OpenArgs a;
     switch (tag[0]) {
         case 'C':
-            a.classID = static_cast<long>(id);
+            a.classID = id;
             openOn(win::frmClass, a);
             break;
         case 'S':
-            a.shipID = static_cast<long>(id);
+            a.shipID = id;
             openOn(win::frmShip, a);
             break;
         case 'X':
             // The small craft and cargo window works for the logged-on race.
-            a.shipID = static_cast<long>(id);
+            a.shipID = id;
             a.raceID = logon().nDefaultRaceID;
             runAction("FleetTreeView_NodeClick", [&] {
-                a.techLevel = GetRaceTechLevel(static_cast<int32_t>(logon().nDefaultRaceID));
+                a.techLevel = GetRaceTechLevel(logon().nDefaultRaceID);
             });
             openOn(win::frmSC, a);
             break;

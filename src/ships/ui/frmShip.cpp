@@ -97,7 +97,7 @@ frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(s
     keys.openArgs = [this] {
         OpenArgs a;
         a.raceID = st_.raceID;
-        a.shipID = st_.shipID;
+        a.shipID = st_.shipID.value();
         if (ui_->cboClass->currentIndex() >= 0) a.classID = chosenID(ui_->cboClass);
         if (ui_->cboFleet->currentIndex() >= 0) a.fleetID = chosenID(ui_->cboFleet);
         return a;
@@ -107,7 +107,7 @@ frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(s
     // Delete Class, the fleet window) show in the lists; the ship shown and its typed name stay.
     // Ordnance moved by the ammunition, XO or small craft windows shows in the loadout at once.
     onRecordsChanged(this, {"ShipWeapon", "ShipXO"}, [this](const Changes&) {
-        if (st_.shipID > 0) PopulateShipLoadout();
+        if (st_.shipID.value() > 0) PopulateShipLoadout();
     });
     onRecordsChanged(this, {"Ship", "ShipClass", "Fleet"}, [this](const Changes& c) {
         runAction("RefreshLists", [&] { refreshLists(c); });
@@ -144,10 +144,10 @@ void frmShip::connectControls() {
     connect(ui_->cmdMg, &QPushButton::clicked, this, [this] { cmdMg_Click(); });
     connect(ui_->cmdReloadMg, &QPushButton::clicked, this, [this] {
         // From the colliers of the fleet chosen in the fleet box.
-        if (fleets::reloadShipMagazine(st_.raceID, st_.shipID, st_.fleetID)) PopulateShipLoadout();
+        if (fleets::reloadShipMagazine(st_.raceID, st_.shipID.value(), st_.fleetID)) PopulateShipLoadout();
     });
     connect(ui_->cmdReloadXO, &QPushButton::clicked, this, [this] {
-        if (services().reloadXO && services().reloadXO(st_.raceID, st_.shipID)) PopulateShipLoadout();
+        if (services().reloadXO && services().reloadXO(st_.raceID, st_.shipID.value())) PopulateShipLoadout();
     });
     connect(ui_->cmdASC, &QPushButton::clicked, this, [this] { openWith(win::frmSC); });
     connect(ui_->cmdTransferAmmo, &QPushButton::clicked, this, [this] { openWith(win::frmAmmoTransfer); });
@@ -176,7 +176,7 @@ void frmShip::connectControls() {
     }
     connect(ui_->chkNoRep, &QCheckBox::clicked, this, [this](bool on) {
         if (!shipShown()) return;
-        damage::setNoRep(static_cast<int32_t>(st_.shipID), on);
+        damage::setNoRep(st_.shipID.value(), on);
         if (isVisible()) ui_->cboShip->setFocus();
     });
     connect(ui_->cmdCentre, &QPushButton::clicked, this, [this] {
@@ -188,7 +188,7 @@ void frmShip::connectControls() {
 
 // The windows these buttons open are other parts' and may not be installed yet.
 void frmShip::refreshOpeners() {
-    const bool shown = st_.shipID > 0;
+    const bool shown = st_.shipID.value() > 0;
     if (ui_->cmdNew->isEnabled()) ui_->cmdASC->setEnabled(installed(win::frmSC) && shown);
     ui_->cmdTransferAmmo->setEnabled(installed(win::frmAmmoTransfer) && shown);
     ui_->cmdXOManagement->setEnabled(installed(win::frmXO) && shown);
@@ -202,9 +202,9 @@ void frmShip::refreshOpeners() {
 }
 
 void frmShip::openWith(const char* formName) {
-    if (!installed(formName) || st_.shipID <= 0) return;
+    if (!installed(formName) || st_.shipID.value() <= 0) return;
     OpenArgs a;
-    a.shipID = st_.shipID;
+    a.shipID = st_.shipID.value();
     a.raceID = st_.raceID;
     a.techLevel = static_cast<int>(st_.techLevel);
     openWindow(formName, a);
@@ -232,7 +232,7 @@ void frmShip::setShipCommands(bool on) {
 }
 
 // The damage commands act only while the ship combo shows a ship.
-bool frmShip::shipShown() const { return st_.shipID > 0 && ui_->cboShip->currentIndex() >= 0; }
+bool frmShip::shipShown() const { return st_.shipID.value() > 0 && ui_->cboShip->currentIndex() >= 0; }
 
 void frmShip::PopulateRaceList() {
     fill(ui_->cboRace, raceEntries());
@@ -286,19 +286,19 @@ void frmShip::refreshLists(const Changes& c) {
     bool shown = false;
     keep(ui_->cboShip, [&] {
         fill(ui_->cboShip, shipEntries(st_.raceID, ui_->chkDamage->isChecked()));
-        shown = st_.shipID > 0 && selectData(ui_->cboShip, st_.shipID);
+        shown = st_.shipID.value() > 0 && selectData(ui_->cboShip, st_.shipID.value());
     });
     if (shown) {
         // The ship moved or changed class elsewhere (the fleet window's Combine, the class
         // window): its boxes show where it is stored now; its typed name stays.
-        if (c.touchesRow("Ship", st_.shipID) || ui_->cboFleet->currentIndex() < 0 || ui_->cboClass->currentIndex() < 0)
+        if (c.touchesRow("Ship", st_.shipID.value()) || ui_->cboFleet->currentIndex() < 0 || ui_->cboClass->currentIndex() < 0)
             if (const auto v = readShipView(st_.shipID, st_.raceID)) {
                 selectData(ui_->cboFleet, v->FleetID);
-                selectData(ui_->cboClass, v->ShipClassID);
+                selectData(ui_->cboClass, v->ShipClassID.value());
             }
         return;
     }
-    if (st_.shipID <= 0) return;
+    if (st_.shipID.value() <= 0) return;
     // The ship shown is gone: the list starts again at its first ship.
     if (!ui_->cmdNew->isEnabled()) leaveNewUnitState();
     if (ui_->cboShip->count() > 0) selectShipIndex(0);
@@ -322,7 +322,7 @@ void frmShip::PopulateShipList() {
         return;
     }
     setShipCommands(false);
-    st_.shipID = 0;
+    st_.shipID = ShipId();
     refreshOpeners();
 }
 
@@ -370,11 +370,11 @@ void frmShip::cboShip_Click() {
         refreshOpeners();
         return;
     }
-    const auto v = readShipView(chosenID(ui_->cboShip), st_.raceID);
+    const auto v = readShipView(ShipId(chosenID(ui_->cboShip)), st_.raceID);
     if (!v) {
         // No command may act on the ship shown before.
         dialogs().message("No Record of Ship in cboShip_Click");
-        st_.shipID = 0;
+        st_.shipID = ShipId();
         setShipCommands(false);
         refreshOpeners();
         return;
@@ -400,7 +400,7 @@ void frmShip::cboShip_Click() {
     ui_->lblMothballed->setVisible(mothballed);
     // The ship's own fleet and class, by key.
     if (selectData(ui_->cboFleet, v->FleetID)) cboFleet_Click();
-    if (selectData(ui_->cboClass, v->ShipClassID)) cboClass_Click();
+    if (selectData(ui_->cboClass, v->ShipClassID.value())) cboClass_Click();
     selectData(ui_->cboGrade, v->CrewGradeID);
     selectData(ui_->cboAdv, v->CrewGradeAdvanceID);
     st_.shipID = v->ShipID;
@@ -418,12 +418,12 @@ void frmShip::cboShip_Click() {
     refreshOpeners();
 }
 
-void frmShip::PopulateAttachedSC() { fill(ui_->lstSC, attachedSC(st_.shipID)); }
-void frmShip::PopulateAttachedExpendables() { fill(ui_->lstExpendables, attachedCargo(st_.shipID)); }
+void frmShip::PopulateAttachedSC() { fill(ui_->lstSC, attachedSC(st_.shipID.value())); }
+void frmShip::PopulateAttachedExpendables() { fill(ui_->lstExpendables, attachedCargo(st_.shipID.value())); }
 
 void frmShip::PopulateShipLoadout() {
     ui_->lstLoadout->clear();
-    for (const std::string& line : loadoutLines(st_.shipID)) ui_->lstLoadout->addItem(q(line));
+    for (const std::string& line : loadoutLines(st_.shipID.value())) ui_->lstLoadout->addItem(q(line));
 }
 
 void frmShip::PopulateSystems() {
@@ -435,7 +435,7 @@ void frmShip::PopulateSystems() {
     }
     damage::DamagePanel p;
     runAction("PopulateSystems", [&] {
-        p = damage::PopulateSystems(static_cast<int32_t>(st_.shipID), static_cast<int32_t>(st_.classDesignID));
+        p = damage::PopulateSystems(st_.shipID.value(), st_.classDesignID.value());
     });
     const std::vector<damage::PanelRow>* rows[] = {&p.ok, &p.damaged};
     for (int i = 0; i < 2; ++i) {
@@ -455,7 +455,7 @@ void frmShip::PopulateSystems() {
 
 void frmShip::cmdDestroy_Click(bool scrap) {
     const int p = std::max(ui_->cboShip->currentIndex(), 1);
-    const auto ship = static_cast<int32_t>(st_.shipID);
+    const int32_t ship = st_.shipID.value();
     if ((scrap ? damage::ScrapShip(ship) : damage::DestroyShip(ship)) != 0) return;
     PopulateShipList();
     if (ui_->cboShip->count() > 0) {
@@ -471,7 +471,7 @@ void frmShip::cmdDestroy_Click(bool scrap) {
 
 void frmShip::cmdApplyDamage_Click() {
     if (!shipShown()) return;
-    const auto applied = damage::applyDamage(static_cast<int32_t>(st_.shipID), damageType_, s(ui_->txtAmount->text()),
+    const auto applied = damage::applyDamage(st_.shipID.value(), damageType_, s(ui_->txtAmount->text()),
                                              ui_->chkDamageShields->isChecked());
     if (!applied) return;
     ui_->txtCurrent->setPlainText(lines(controlSheetText(applied->sheet)));
@@ -479,7 +479,7 @@ void frmShip::cmdApplyDamage_Click() {
         cmdDestroy_Click(false);
         return;
     }
-    ui_->lblDestroyed->setVisible(damage::IsDestroyed(static_cast<int32_t>(st_.shipID)));
+    ui_->lblDestroyed->setVisible(damage::IsDestroyed(st_.shipID.value()));
     PopulateSystems();
 }
 
@@ -497,7 +497,7 @@ void frmShip::lstOK_DblClick() {
     QListWidgetItem* item = ui_->lstOK->currentItem();
     if (!shipShown() || !item) return;
     const int32_t n = damage::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
-    damage::damageSystem(static_cast<int32_t>(st_.shipID), item->data(Qt::UserRole).toInt(), n);
+    damage::damageSystem(st_.shipID.value(), item->data(Qt::UserRole).toInt(), n);
     PopulateSystems();
 }
 
@@ -508,7 +508,7 @@ void frmShip::cmdMoveAll_Click() {
         const QListWidgetItem* item = ui_->lstOK->item(i);
         rows.push_back({s(item->text()), item->data(Qt::UserRole).toInt(), static_cast<int32_t>(LeadingNumber(s(item->text())))});
     }
-    damage::damageAll(static_cast<int32_t>(st_.shipID), rows);
+    damage::damageAll(st_.shipID.value(), rows);
     PopulateSystems();
 }
 
@@ -516,13 +516,13 @@ void frmShip::lstDamaged_DblClick() {
     QListWidgetItem* item = ui_->lstDamaged->currentItem();
     if (!shipShown() || !item) return;
     const int32_t n = damage::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
-    damage::repairSystem(static_cast<int32_t>(st_.shipID), item->data(Qt::UserRole).toInt(), n);
+    damage::repairSystem(st_.shipID.value(), item->data(Qt::UserRole).toInt(), n);
     PopulateSystems();
 }
 
 void frmShip::cmdRepairAll_Click() {
     if (!shipShown()) return;
-    const auto sheet = damage::repairAll(static_cast<int32_t>(st_.shipID));
+    const auto sheet = damage::repairAll(st_.shipID.value());
     if (!sheet) return;
     if (!sheet->empty()) ui_->txtCurrent->setPlainText(lines(controlSheetText(*sheet)));
     ui_->lstDamaged->clear();
@@ -531,7 +531,7 @@ void frmShip::cmdRepairAll_Click() {
 
 void frmShip::cmdRepairShields_Click() {
     if (!shipShown()) return;
-    const auto sheet = damage::repairAllShields(static_cast<int32_t>(st_.shipID));
+    const auto sheet = damage::repairAllShields(st_.shipID.value());
     if (!sheet) return;
     ui_->txtCurrent->setPlainText(lines(controlSheetText(*sheet)));
     PopulateSystems();
@@ -539,7 +539,7 @@ void frmShip::cmdRepairShields_Click() {
 
 void frmShip::cmdRepSomeShields_Click() {
     if (!shipShown()) return;
-    if (damage::repairSomeShields(static_cast<int32_t>(st_.shipID), static_cast<int32_t>(st_.classDesignID))) cboShip_Click();
+    if (damage::repairSomeShields(st_.shipID.value(), st_.classDesignID.value())) cboShip_Click();
 }
 
 void frmShip::clearAfterLastShip() {
@@ -548,7 +548,7 @@ void frmShip::clearAfterLastShip() {
     for (QPlainTextEdit* t : {ui_->txtStandard, ui_->txtCurrent, ui_->txtMagLoad, ui_->txtDetails}) t->clear();
     for (QListWidget* l : {ui_->lstSC, ui_->lstExpendables, ui_->lstLoadout, ui_->lstOK, ui_->lstDamaged}) l->clear();
     setShipCommands(false);
-    st_.shipID = 0;
+    st_.shipID = ShipId();
     refreshOpeners();
 }
 
@@ -577,7 +577,7 @@ void frmShip::leaveNewUnitState() {
     ui_->cmdNew->setEnabled(true);
     ui_->cmdClose->setEnabled(true);
     refreshOpeners();
-    if (st_.shipID > 0) setShipCommands(true);
+    if (st_.shipID.value() > 0) setShipCommands(true);
 }
 
 void frmShip::cmdNew_Click() {
@@ -625,7 +625,7 @@ void frmShip::cmdCopy_Click() {
 }
 
 void frmShip::cmdCopyMany_Click() {
-    const long source = st_.shipID;
+    const long source = st_.shipID.value();
     if (!copyMany(st_)) return;
     PopulateShipList();
     selectShipID(source);
@@ -652,7 +652,7 @@ void frmShip::cmdUpdate_Click() {
     e.gradeID = ui_->cboGrade->currentIndex() < 0 ? 0 : chosenID(ui_->cboGrade);
     e.advanceID = ui_->cboAdv->currentIndex() < 0 ? 0 : chosenID(ui_->cboAdv);
     const bool firstSave = !ui_->cmdNew->isEnabled();
-    const long shipID = st_.shipID;
+    const long shipID = st_.shipID.value();
     const SaveOutcome out = saveShip(st_, e, firstSave);
     if (!out.saved) return;
     st_.mothballed = out.mothballed;
@@ -690,13 +690,13 @@ void frmShip::cmdBattle_Click() {
     ui_->fmBattle->hide();
     ui_->cmdBattle->setText("&Battle");
     ui_->cboShip->setFocus();
-    selectShipID(st_.shipID);
+    selectShipID(st_.shipID.value());
 }
 
 void frmShip::cmdCFN_Click(bool extraPool) {
     const int p = std::max(ui_->cboShip->currentIndex(), 1);
     if (!sellToCFN(st_, extraPool)) {
-        if (st_.shipID <= 0) ui_->cboShip->setFocus();
+        if (st_.shipID.value() <= 0) ui_->cboShip->setFocus();
         return;
     }
     PopulateShipList();
