@@ -5,8 +5,9 @@
 #include <system_error>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
+#include "row/Race.h"
 
 namespace vt {
 
@@ -44,16 +45,6 @@ const char* mediaFolder(MediaKind kind) {
         case MediaKind::Flag: return "Flags";
         case MediaKind::Hull: return "Ships";
         case MediaKind::Tune: return "Music";
-    }
-    return "";
-}
-
-const char* mediaColumn(MediaKind kind) {
-    switch (kind) {
-        case MediaKind::RacePicture: return "RacePic";
-        case MediaKind::Flag: return "FlagPic";
-        case MediaKind::Hull: return "HullPic";
-        case MediaKind::Tune: return "ThemeTune";
     }
     return "";
 }
@@ -101,13 +92,16 @@ std::string flagFileName(int n) {
 std::optional<std::string> storeRaceMedia(int32_t raceID, MediaKind kind, const std::string& chosenPath) {
     return trap("storeRaceMedia", [&]() -> std::optional<std::string> {
         std::string name = bareMediaName(chosenPath);
-        const std::string column = mediaColumn(kind);
-        auto rs = dbVeltrane().openRecordset("select RaceID, " + column + " from Race where RaceID = ?",
-                                             {Variant(raceID)});
-        if (rs.eof()) return std::nullopt;
-        rs.edit();
-        rs.set(column, Variant(name));
-        rs.update();
+        Database& db = dbVeltrane();
+        row::Race race;
+        race.RaceID = RaceId(raceID);
+        switch (kind) {
+            case MediaKind::RacePicture: race.RacePic = name; rows::update(db, race, &row::Race::RacePic); break;
+            case MediaKind::Flag: race.FlagPic = name; rows::update(db, race, &row::Race::FlagPic); break;
+            case MediaKind::Hull: race.HullPic = name; rows::update(db, race, &row::Race::HullPic); break;
+            case MediaKind::Tune: race.ThemeTune = name; rows::update(db, race, &row::Race::ThemeTune); break;
+        }
+        if (db.changes() == 0) return std::nullopt;  // no such race
         return name;
     });
 }

@@ -14,8 +14,6 @@ enum class MediaKind { RacePicture, Flag, Hull, Tune };
 
 // "Races", "Flags", "Ships", "Music".
 const char* mediaFolder(MediaKind kind);
-// The Race column that names the file: "RacePic", "FlagPic", "HullPic", "ThemeTune".
-const char* mediaColumn(MediaKind kind);
 
 // The file name alone: whatever follows the last "/" or "\" of `stored`, so a stored path can
 // never lead out of the media folder. "." and ".." give the empty text.
