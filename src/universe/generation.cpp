@@ -8,13 +8,16 @@
 #include "core/action.h"
 #include "core/namelength.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/errors.h"
 #include "core/lookups.h"
 #include "core/passwords.h"
 #include "core/removal.h"
 #include "core/state.h"
+#include "row/RaceSysSurvey.h"
+#include "row/System.h"
+#include "row/WarpPoint.h"
 #include "universe/placement.h"
 
 namespace vt {
@@ -207,11 +210,10 @@ bool SystemGenerator::generateSystem() {
     const int32_t number = drawSystemNumber();
     plan_.SystemNumber = number;
 
-    Recordset existing = db.openRecordset("SELECT SystemID, SystemTypeID FROM System WHERE GameID = ? AND SystemNumber = ?",
-                                          {Variant(g.nGameID), Variant(number)}, RecordsetType::Snapshot);
-    if (!existing.eof()) {
-        const int32_t systemID = existing["SystemID"].toLong();
-        const int32_t typeID = existing["SystemTypeID"].toLongOr(0);
+    if (const auto existing =
+            rows::first<row::System>(db, "WHERE GameID = ? AND SystemNumber = ?", {Variant(g.nGameID), Variant(number)})) {
+        const int32_t systemID = existing->SystemID.value();
+        const int32_t typeID = existing->SystemTypeID.value();
         Variant known = db.scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
                                   {Variant(defaultRace()), Variant(systemID)});
         if (!known.isEmpty()) {
@@ -481,14 +483,8 @@ void SystemGenerator::linkToExistingSystem(int companionRadian) {
         int32_t id, link, distance, radian;
     };
     std::vector<Existing> wps;
-    {
-        Recordset rs = db.openRecordset("SELECT WarpPointID, WPLink, Distance, Radian FROM WarpPoint WHERE SystemID = ? "
-                                        "ORDER BY WarpPointID",
-                                        {Variant(systemID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            wps.push_back({rs["WarpPointID"].toLong(), rs["WPLink"].toLongOr(0), wholeRoll(rs["Distance"].toDoubleOr(0)),
-                           wholeRoll(rs["Radian"].toDoubleOr(0))});
-    }
+    for (const row::WarpPoint& w : rows::select<row::WarpPoint>(db, "WHERE SystemID = ? ORDER BY WarpPointID", {SystemId(systemID)}))
+        wps.push_back({w.WarpPointID.value(), w.WPLink, wholeRoll(w.Distance), wholeRoll(w.Radian)});
     const Existing* free = nullptr;
     for (const auto& w : wps)
         if (w.link == 0) {
@@ -646,17 +642,19 @@ RunResult ExploreWarpPoint(SystemGenerator& g, int32_t warpPointID, const std::s
                                       {Variant(defaultRace()), Variant(farSystem)})
                                 .isEmpty();
         if (!known) {
-            Recordset sys = db.openRecordset("SELECT SystemNumber, SystemTypeID FROM System WHERE SystemID = ?",
-                                             {Variant(farSystem)}, RecordsetType::Snapshot);
-            const std::string name =
-                g.getSystemName(sys["SystemNumber"].toLongOr(0), sys["SystemTypeID"].toLongOr(0), nullptr, true);
+            const auto sys = rows::get<row::System>(db, SystemId(farSystem));
+            const std::string name = g.getSystemName(sys.SystemNumber, sys.SystemTypeID.value(), nullptr, true);
             const MapPoint spot =
                 freeMapSpot(defaultRace(), {static_cast<int32_t>(g.shown.Xcor), static_cast<int32_t>(g.shown.Ycor)});
-            db.execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, TurnDiscovered, Xcor, Ycor, SectorID, Name) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                       {Variant(defaultRace()), Variant(farSystem), Variant(game().nGameTurn),
-                        Variant(spot.x), Variant(spot.y), Variant(g.nNewSectorID),
-                        Variant(name)});
+            row::RaceSysSurvey survey;
+            survey.RaceID = RaceId(defaultRace());
+            survey.SystemID = sys.SystemID;
+            survey.TurnDiscovered = static_cast<int32_t>(game().nGameTurn);
+            survey.Xcor = spot.x;
+            survey.Ycor = spot.y;
+            survey.SectorID = static_cast<int32_t>(g.nNewSectorID);
+            survey.Name = name;
+            rows::insertAll(db, survey);  // an empty name is stored as one
         }
         g.nNewSectorID = 0;
         const bool heldFar = !db.scalar("SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",

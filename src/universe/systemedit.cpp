@@ -16,11 +16,13 @@
 #include "core/state.h"
 #include "core/shorthand.h"
 #include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
 #include "row/EnvValue.h"
 #include "row/MinContent.h"
 #include "row/Moon.h"
 #include "row/Planet.h"
 #include "row/PlanetType.h"
+#include "row/Race.h"
 #include "row/RaceSysSurvey.h"
 #include "row/System.h"
 #include "row/SystemType.h"
@@ -290,9 +292,9 @@ PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntr
 }
 
 std::optional<bool> IsMachineRace(int32_t RaceID) {
-    Variant v = db().scalar("select GovTypeID from Race where RaceID = ?", {id(RaceID)});
-    if (v.isEmpty()) return std::nullopt;
-    return v.toLongOr(0) == 28;
+    const auto race = rows::find<row::Race>(db(), RaceId(RaceID));
+    if (!race) return std::nullopt;
+    return race->GovTypeID == GovKind::MachineConsensus;
 }
 
 bool SetGrowthSwitch(int bodyType, int32_t bodyID, int slot, bool on) {

@@ -49,4 +49,21 @@ enum class NoteKind : int32_t {
 constexpr NoteId noteId(NoteKind k) { return NoteId(static_cast<int32_t>(k)); }
 constexpr bool operator==(NoteId id, NoteKind k) { return id.value() == static_cast<int32_t>(k); }
 
+// TechSystem.TechSystemID of the instruments a fleet's survey pools are made of.
+enum class SurveyTech : int32_t {
+    SurveySensor = 24,
+    LongRangeSensor = 51,
+    SurveyArray = 442,
+    SurveyLaboratory = 443,
+};
+
+constexpr TechSystemId techId(SurveyTech k) { return TechSystemId(static_cast<int32_t>(k)); }
+
+// GovType.GovTypeID of the governments code names.
+enum class GovKind : int32_t {
+    MachineConsensus = 28,
+};
+
+constexpr bool operator==(GovTypeId id, GovKind k) { return id.value() == static_cast<int32_t>(k); }
+
 }  // namespace vt
