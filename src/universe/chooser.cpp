@@ -5,9 +5,12 @@
 #include <limits>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/rules/catalogue.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "row/Inhabited.h"
+#include "row/StarType.h"
+#include "row/SystemType.h"
 #include "universe/rules.h"
 
 namespace vt {
@@ -44,10 +47,11 @@ std::vector<OptionEntry> numbers(int32_t from, int32_t to) {
     return out;
 }
 
-std::vector<OptionEntry> tableEntries(const char* sql, const char* textColumn, const char* itemColumn) {
+// A rules table's rows in the table's order, each offered as its text and item.
+template <class R, class Entry>
+std::vector<OptionEntry> tableEntries(Entry entry) {
     std::vector<OptionEntry> out;
-    Recordset rs = dbVeltrane().openRecordset(sql, {}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) out.push_back({rs[textColumn].toTextOr(""), rs[itemColumn].toLongOr(0)});
+    for (const R& r : *rules<R>()) out.push_back(entry(r));
     return out;
 }
 
@@ -72,16 +76,18 @@ std::vector<OptionEntry> optionEntries(const OptionQuestion& q) {
     using namespace option;
     switch (q.nOptionType) {
         case SystemType:
-            return tableEntries("select SystemTypeName, SystemTypeID from SystemType order by rowid", "SystemTypeName",
-                                "SystemTypeID");
+            return tableEntries<row::SystemType>(
+                [](const row::SystemType& t) { return OptionEntry{t.SystemTypeName, t.SystemTypeID.value()}; });
         case StarType:
-            return tableEntries("select StarTypeName, StarTypeID from StarType order by rowid", "StarTypeName",
-                                "StarTypeID");
+            return tableEntries<row::StarType>(
+                [](const row::StarType& t) { return OptionEntry{t.StarTypeName, t.StarTypeID.value()}; });
         case FirstPlanet: return numbers(1, 8);
         case SecondPlanet: return numbers(q.nOptionParameter, 10);
         case Asteroids: return {{"No", 99}, {"Yes", 1}};
-        case BioType: return tableEntries("select Bio, Mass from Inhabited order by rowid", "Bio", "Mass");
-        case InsideType: return tableEntries("select Inside, Mass from Inhabited order by rowid", "Inside", "Mass");
+        case BioType:
+            return tableEntries<row::Inhabited>([](const row::Inhabited& r) { return OptionEntry{r.Bio, r.Mass}; });
+        case InsideType:
+            return tableEntries<row::Inhabited>([](const row::Inhabited& r) { return OptionEntry{r.Inside, r.Mass}; });
         case WarpPointDistance: {
             std::vector<OptionEntry> out;
             if (q.nOptionParameter < 1 || q.nOptionParameter > kWarpPointTypes) return out;

@@ -8,13 +8,18 @@
 #include "core/action.h"
 #include "core/namelength.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/errors.h"
 #include "core/lookups.h"
 #include "core/passwords.h"
 #include "core/removal.h"
 #include "core/state.h"
+#include "row/Planet.h"
+#include "row/RaceSysSurvey.h"
+#include "row/Star.h"
+#include "row/System.h"
+#include "row/WarpPoint.h"
 #include "universe/placement.h"
 
 namespace vt {
@@ -207,11 +212,10 @@ bool SystemGenerator::generateSystem() {
     const int32_t number = drawSystemNumber();
     plan_.SystemNumber = number;
 
-    Recordset existing = db.openRecordset("SELECT SystemID, SystemTypeID FROM System WHERE GameID = ? AND SystemNumber = ?",
-                                          {Variant(g.nGameID), Variant(number)}, RecordsetType::Snapshot);
-    if (!existing.eof()) {
-        const int32_t systemID = existing["SystemID"].toLong();
-        const int32_t typeID = existing["SystemTypeID"].toLongOr(0);
+    if (const auto existing =
+            rows::first<row::System>(db, "WHERE GameID = ? AND SystemNumber = ?", {Variant(g.nGameID), Variant(number)})) {
+        const int32_t systemID = existing->SystemID.value();
+        const int32_t typeID = existing->SystemTypeID.value();
         Variant known = db.scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
                                   {Variant(defaultRace()), Variant(systemID)});
         if (!known.isEmpty()) {
@@ -410,38 +414,63 @@ void SystemGenerator::writeNewSystem() {
     Transaction tx(db);
     const auto& g = game();
     const SystemPlan& p = plan_;
-    db.execute("INSERT INTO System (GameID, SystemNumber, SystemTypeID, AsteroidBelts, TPlanets, STPlanets) "
-               "VALUES (?, ?, ?, ?, ?, ?)",
-               {Variant(g.nGameID), Variant(p.SystemNumber), Variant(p.SystemTypeID), Variant(p.AsteroidBelts),
-                Variant(p.TPlanets), Variant(p.STPlanets)});
-    const auto systemID = static_cast<int32_t>(db.lastInsertId());
+    row::System system;
+    system.GameID = GameId(static_cast<int32_t>(g.nGameID));
+    system.SystemNumber = p.SystemNumber;
+    system.SystemTypeID = SystemTypeId(p.SystemTypeID);
+    system.AsteroidBelts = p.AsteroidBelts;
+    system.TPlanets = p.TPlanets;
+    system.STPlanets = p.STPlanets;
+    rows::insert(db, system);
+    const int32_t systemID = system.SystemID.value();
     const int points = p.fullSurvey ? 50 : 0;
     const int wpPoints = p.fullSurvey ? 200 : 0;
-    db.execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, Name, TurnDiscovered, Xcor, Ycor, ControlRaceID, SectorID, "
-               "Probe, RoughPoints, DetailedPoints, HWPoints, NHWPoints, AstPoints, CHWPoints, CNHWPoints, CAstPoints) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {Variant(defaultRace()), Variant(systemID), Variant(p.Name), Variant(p.TurnDiscovered), Variant(p.Xcor),
-                Variant(p.Ycor), Variant(p.ControlRaceID), Variant(p.SectorID), Variant(p.Probe ? 1 : 0),
-                Variant(wpPoints), Variant(wpPoints), Variant(points), Variant(points), Variant(points), Variant(points),
-                Variant(points), Variant(points)});
+    row::RaceSysSurvey survey;
+    survey.RaceID = RaceId(defaultRace());
+    survey.SystemID = system.SystemID;
+    survey.Name = p.Name;
+    survey.TurnDiscovered = p.TurnDiscovered;
+    survey.Xcor = p.Xcor;
+    survey.Ycor = p.Ycor;
+    survey.ControlRaceID = RaceId(p.ControlRaceID);
+    survey.SectorID = p.SectorID;
+    survey.Probe = p.Probe ? 1 : 0;
+    survey.RoughPoints = survey.DetailedPoints = wpPoints;
+    survey.HWPoints = survey.NHWPoints = survey.AstPoints = points;
+    survey.CHWPoints = survey.CNHWPoints = survey.CAstPoints = points;
+    rows::insertAll(db, survey);  // an empty name is stored as one
     if (p.poolName)
         db.execute("DELETE FROM RaceSystemName WHERE RaceID = ? AND RaceSystemName = ?",
                    {Variant(defaultRace()), Variant(*p.poolName)});
     std::vector<Params> moonRows;
     for (const StarPlan& s : p.stars) {
-        db.execute("INSERT INTO Star (SystemID, StarTypeID, CompanionDist, CompanionRad) VALUES (?, ?, ?, ?)",
-                   {Variant(systemID), Variant(s.StarTypeID), Variant(s.CompanionDist), Variant(s.CompanionRad)});
-        const auto starID = static_cast<int32_t>(db.lastInsertId());
+        row::Star star;
+        star.SystemID = system.SystemID;
+        star.StarTypeID = StarTypeId(s.StarTypeID);
+        star.CompanionDist = s.CompanionDist;
+        star.CompanionRad = s.CompanionRad;
+        rows::insert(db, star);
         for (const PlanetPlan& pl : s.planets) {
-            db.execute("INSERT INTO Planet (StarID, Mass, \"Type\", \"Order\", Distance, Radian, NumMoons, EnvValueID, "
-                       "MinContentID, HabIndex, Picture, Name, RaceID, Population, IU, TwinDistance, TwinRadian) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       {Variant(starID), Variant(pl.Mass), Variant(pl.Type), Variant(pl.Order), Variant(pl.Distance),
-                        Variant(pl.Radian), Variant(pl.NumMoons), Variant(pl.EnvValueID), Variant(pl.MinContentID),
-                        Variant(pl.HabIndex), Variant(pl.Picture), Variant(pl.Name), Variant(pl.RaceID),
-                        Variant(static_cast<long long>(pl.Population)), Variant(pl.homePlanet ? 100 : 0),
-                        Variant(pl.TwinDistance), Variant(pl.TwinRadian)});
-            const auto planetID = static_cast<int32_t>(db.lastInsertId());
+            row::Planet planet;
+            planet.StarID = star.StarID;
+            planet.Mass = pl.Mass;
+            planet.Type = pl.Type;
+            planet.Order = pl.Order;
+            planet.Distance = pl.Distance;
+            planet.Radian = pl.Radian;
+            planet.NumMoons = pl.NumMoons;
+            planet.EnvValueID = EnvValueId(pl.EnvValueID);
+            planet.MinContentID = MinContentId(pl.MinContentID);
+            planet.HabIndex = pl.HabIndex;
+            planet.Picture = pl.Picture;
+            planet.Name = pl.Name;
+            planet.RaceID = RaceId(pl.RaceID);
+            planet.Population = static_cast<double>(pl.Population);
+            planet.IU = pl.homePlanet ? 100 : 0;
+            planet.TwinDistance = pl.TwinDistance;
+            planet.TwinRadian = pl.TwinRadian;
+            rows::insertAll(db, planet);  // every column as the plan has it, an empty name as one
+            const int32_t planetID = planet.PlanetID.value();
             for (const MoonPlan& m : pl.moons)
                 moonRows.push_back({Variant(planetID), Variant(m.Name), Variant(m.Type), Variant(m.EnvValueID),
                                     Variant(m.MinContentID), Variant(m.Distance), Variant(m.Radian)});
@@ -481,14 +510,8 @@ void SystemGenerator::linkToExistingSystem(int companionRadian) {
         int32_t id, link, distance, radian;
     };
     std::vector<Existing> wps;
-    {
-        Recordset rs = db.openRecordset("SELECT WarpPointID, WPLink, Distance, Radian FROM WarpPoint WHERE SystemID = ? "
-                                        "ORDER BY WarpPointID",
-                                        {Variant(systemID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            wps.push_back({rs["WarpPointID"].toLong(), rs["WPLink"].toLongOr(0), wholeRoll(rs["Distance"].toDoubleOr(0)),
-                           wholeRoll(rs["Radian"].toDoubleOr(0))});
-    }
+    for (const row::WarpPoint& w : rows::select<row::WarpPoint>(db, "WHERE SystemID = ? ORDER BY WarpPointID", {SystemId(systemID)}))
+        wps.push_back({w.WarpPointID.value(), w.WPLink, wholeRoll(w.Distance), wholeRoll(w.Radian)});
     const Existing* free = nullptr;
     for (const auto& w : wps)
         if (w.link == 0) {
@@ -523,11 +546,16 @@ void SystemGenerator::linkToExistingSystem(int companionRadian) {
         const bool full = layout_ == SystemLayout::Full;
         const MapPoint spot =
             freeMapSpot(defaultRace(), {static_cast<int32_t>(shown.Xcor), static_cast<int32_t>(shown.Ycor)});
-        db.execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, Name, TurnDiscovered, Xcor, Ycor, ControlRaceID, SectorID) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                   {Variant(defaultRace()), Variant(systemID), Variant(name), Variant(game().nGameTurn),
-                    Variant(spot.x), Variant(spot.y), Variant(full ? defaultRace() : 0),
-                    Variant(full ? nNewSectorID : 0)});
+        row::RaceSysSurvey survey;
+        survey.RaceID = RaceId(defaultRace());
+        survey.SystemID = SystemId(systemID);
+        survey.Name = name;
+        survey.TurnDiscovered = static_cast<int32_t>(game().nGameTurn);
+        survey.Xcor = spot.x;
+        survey.Ycor = spot.y;
+        survey.ControlRaceID = RaceId(full ? defaultRace() : 0);
+        survey.SectorID = full ? nNewSectorID : 0;
+        rows::insertAll(db, survey);  // an empty name is stored as one
         nNewSectorID = 0;
         learnWarpPoints(db, systemID);
     }
@@ -646,17 +674,19 @@ RunResult ExploreWarpPoint(SystemGenerator& g, int32_t warpPointID, const std::s
                                       {Variant(defaultRace()), Variant(farSystem)})
                                 .isEmpty();
         if (!known) {
-            Recordset sys = db.openRecordset("SELECT SystemNumber, SystemTypeID FROM System WHERE SystemID = ?",
-                                             {Variant(farSystem)}, RecordsetType::Snapshot);
-            const std::string name =
-                g.getSystemName(sys["SystemNumber"].toLongOr(0), sys["SystemTypeID"].toLongOr(0), nullptr, true);
+            const auto sys = rows::get<row::System>(db, SystemId(farSystem));
+            const std::string name = g.getSystemName(sys.SystemNumber, sys.SystemTypeID.value(), nullptr, true);
             const MapPoint spot =
                 freeMapSpot(defaultRace(), {static_cast<int32_t>(g.shown.Xcor), static_cast<int32_t>(g.shown.Ycor)});
-            db.execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, TurnDiscovered, Xcor, Ycor, SectorID, Name) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                       {Variant(defaultRace()), Variant(farSystem), Variant(game().nGameTurn),
-                        Variant(spot.x), Variant(spot.y), Variant(g.nNewSectorID),
-                        Variant(name)});
+            row::RaceSysSurvey survey;
+            survey.RaceID = RaceId(defaultRace());
+            survey.SystemID = sys.SystemID;
+            survey.TurnDiscovered = static_cast<int32_t>(game().nGameTurn);
+            survey.Xcor = spot.x;
+            survey.Ycor = spot.y;
+            survey.SectorID = static_cast<int32_t>(g.nNewSectorID);
+            survey.Name = name;
+            rows::insertAll(db, survey);  // an empty name is stored as one
         }
         g.nNewSectorID = 0;
         const bool heldFar = !db.scalar("SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",

@@ -3,22 +3,22 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/state.h"
+#include "row/Race.h"
 
 namespace vt {
 
 namespace {
 
-const char* kHIColumns = "HI0, HI1, HI2, HI3, HI4, HI5, HI6, HI7, HI8, HI9, HI10";
-
 // The race's eleven values (an empty value is not benign); false when the race has no row.
 bool readHI(int32_t RaceID, long (&hi)[11]) {
-    auto rs = dbVeltrane().openRecordset(std::string("select ") + kHIColumns + " from Race where RaceID = ?",
-                                         {Variant(static_cast<long>(RaceID))}, RecordsetType::Snapshot);
-    if (rs.eof()) return false;
-    for (int i = 0; i < 11; ++i) hi[i] = rs.field(i).toLongOr(0);
+    const auto race = rows::find<row::Race>(dbVeltrane(), RaceId(RaceID));
+    if (!race) return false;
+    const int32_t values[11] = {race->HI0, race->HI1, race->HI2, race->HI3, race->HI4, race->HI5,
+                                race->HI6, race->HI7, race->HI8, race->HI9, race->HI10};
+    for (int i = 0; i < 11; ++i) hi[i] = values[i];
     return true;
 }
 

@@ -7,7 +7,8 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "row/ids.h"
 #include "core/errors.h"
 
 namespace vt {
@@ -70,16 +71,26 @@ IcnFigures IcnFor(const std::vector<SystemPosition>& wps, IcnKind kind) {
     return f;
 }
 
+namespace {
+
+// Where a charted warp point lies in its system.
+struct ChartedPoint {
+    double Distance{}, Radian{};
+    VT_COLUMNS(ChartedPoint, Distance, Radian)
+};
+
+}  // namespace
+
 IcnFigures CalculateICN(int32_t SystemID, IcnKind kind, int32_t RaceID) {
     return trap("CalculateICN", [&] {
-        auto rs = dbVeltrane().openRecordset(
-            "select w.Distance, w.Radian from WarpPoint w join System s on s.SystemID = w.SystemID "
-            "join RaceWPSurvey r on r.WarpPointID = w.WarpPointID and r.RaceID = ? and r.Charted = 1 "
-            "where w.SystemID = ? order by w.Distance desc, w.WarpPointID",
-            {Variant(static_cast<long>(RaceID)), Variant(static_cast<long>(SystemID))}, RecordsetType::Snapshot);
         std::vector<SystemPosition> wps;
-        for (; !rs.eof(); rs.moveNext())
-            wps.push_back({static_cast<int32_t>(rs["Distance"].toDouble()), static_cast<int32_t>(rs["Radian"].toDouble())});
+        for (const ChartedPoint& w : rows::query<ChartedPoint>(
+                 dbVeltrane(),
+                 "select w.Distance, w.Radian from WarpPoint w join System s on s.SystemID = w.SystemID "
+                 "join RaceWPSurvey r on r.WarpPointID = w.WarpPointID and r.RaceID = ? and r.Charted = 1 "
+                 "where w.SystemID = ? order by w.Distance desc, w.WarpPointID",
+                 {RaceId(RaceID), SystemId(SystemID)}))
+            wps.push_back({static_cast<int32_t>(w.Distance), static_cast<int32_t>(w.Radian)});
         return IcnFor(wps, kind);
     });
 }

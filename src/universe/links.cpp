@@ -221,9 +221,13 @@ LinkResult AddWarpPoint(int32_t SystemID, const WPEntry& e, int32_t* newID) {
         }
         if (!spaceMasterAllowed()) return r;
         Database& db = dbVeltrane();
-        db.execute("insert into WarpPoint (SystemID, WarpPointType, Radian, Distance, WPLink) values (?, ?, ?, ?, 0)",
-                   {id(SystemID), id(wp.type), id(wp.radian), id(wp.distance)});
-        const int32_t wpID = static_cast<int32_t>(db.scalar("select last_insert_rowid()").toLong());
+        row::WarpPoint added;
+        added.SystemID = SystemId(SystemID);
+        added.WarpPointType = wp.type;
+        added.Radian = wp.radian;
+        added.Distance = wp.distance;
+        rows::insert(db, added);  // unlinked
+        const int32_t wpID = added.WarpPointID.value();
         db.execute("insert into RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) select s.RaceID, ?, 0, 0 from "
                    "RaceSysSurvey s where s.SystemID = ? order by s.RaceID",
                    {id(wpID), id(SystemID)});
@@ -252,8 +256,13 @@ LinkResult ChangeWarpPoint(int32_t WarpPointID, const WPEntry& e) {
             return r;
         }
         if (!spaceMasterAllowed()) return r;
-        dbVeltrane().execute("update WarpPoint set WarpPointType = ?, Distance = ?, Radian = ? where WarpPointID = ?",
-                             {id(wp.type), id(wp.distance), id(wp.radian), id(WarpPointID)});
+        row::WarpPoint changed;
+        changed.WarpPointID = WarpPointId(WarpPointID);
+        changed.WarpPointType = wp.type;
+        changed.Distance = wp.distance;
+        changed.Radian = wp.radian;
+        rows::update(dbVeltrane(), changed, &row::WarpPoint::WarpPointType, &row::WarpPoint::Distance,
+                     &row::WarpPoint::Radian);
         r.done = true;
         return r;
     });

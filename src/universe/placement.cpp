@@ -4,11 +4,19 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "row/RaceSysSurvey.h"
 
 namespace vt {
 
 namespace {
+
+// Where a system sits on a race's map.
+struct MapSpot {
+    SystemId SystemID;
+    int32_t Xcor{}, Ycor{};
+    VT_COLUMNS(MapSpot, SystemID, Xcor, Ycor)
+};
 
 bool takenBy(const std::vector<MapPoint>& taken, MapPoint p) {
     for (const MapPoint& t : taken)
@@ -30,13 +38,12 @@ std::vector<MapPoint> ring(MapPoint c, int k) {
 }
 
 std::vector<MapPoint> racePoints(int32_t raceID, const char* extra = "", const Params& more = {}) {
-    Params p{Variant(static_cast<long>(raceID))};
+    Params p{RaceId(raceID)};
     p.insert(p.end(), more.begin(), more.end());
     std::vector<MapPoint> out;
-    auto rs = dbVeltrane().openRecordset(std::string("SELECT Xcor, Ycor FROM RaceSysSurvey WHERE RaceID = ?") + extra, p,
-                                         RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext())
-        out.push_back({static_cast<int32_t>(rs.field(0).toLongOr(0)), static_cast<int32_t>(rs.field(1).toLongOr(0))});
+    for (const MapSpot& s : rows::query<MapSpot>(
+             dbVeltrane(), std::string("SELECT SystemID, Xcor, Ycor FROM RaceSysSurvey WHERE RaceID = ?") + extra, p))
+        out.push_back({s.Xcor, s.Ycor});
     return out;
 }
 
@@ -54,8 +61,7 @@ MapPoint freeMapSpot(int32_t raceID, MapPoint from) {
     const int32_t reach = (kNearRings + 1) * kMapStep;
     const std::vector<MapPoint> near =
         racePoints(raceID, " AND Xcor > ? AND Xcor < ? AND Ycor > ? AND Ycor < ?",
-                   {Variant(static_cast<long>(from.x - reach)), Variant(static_cast<long>(from.x + reach)),
-                    Variant(static_cast<long>(from.y - reach)), Variant(static_cast<long>(from.y + reach))});
+                   {Variant(from.x - reach), Variant(from.x + reach), Variant(from.y - reach), Variant(from.y + reach)});
     for (int k = 1; k <= kNearRings; ++k)
         for (const MapPoint& p : ring(from, k))
             if (!takenBy(near, p)) return p;
@@ -64,31 +70,25 @@ MapPoint freeMapSpot(int32_t raceID, MapPoint from) {
 
 int spreadSystems(int32_t raceID) {
     Database& db = dbVeltrane();
-    struct Row {
-        int32_t systemID;
-        MapPoint at;
-    };
-    std::vector<Row> rows;
-    {
-        auto rs = db.openRecordset(
-            "SELECT SystemID, Xcor, Ycor FROM RaceSysSurvey WHERE RaceID = ? ORDER BY TurnDiscovered, SystemID",
-            {Variant(static_cast<long>(raceID))}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            rows.push_back({static_cast<int32_t>(rs.field(0).toLongOr(0)),
-                            {static_cast<int32_t>(rs.field(1).toLongOr(0)), static_cast<int32_t>(rs.field(2).toLongOr(0))}});
-    }
+    const auto spots = rows::query<MapSpot>(
+        db, "SELECT SystemID, Xcor, Ycor FROM RaceSysSurvey WHERE RaceID = ? ORDER BY TurnDiscovered, SystemID",
+        {RaceId(raceID)});
     std::vector<MapPoint> placed;
-    placed.reserve(rows.size());
+    placed.reserve(spots.size());
     int moved = 0;
-    for (const Row& r : rows) {
-        if (!takenBy(placed, r.at)) {
-            placed.push_back(r.at);
+    for (const MapSpot& s : spots) {
+        const MapPoint at{s.Xcor, s.Ycor};
+        if (!takenBy(placed, at)) {
+            placed.push_back(at);
             continue;
         }
-        const MapPoint to = firstFreeSpot(placed, r.at);
-        db.execute("UPDATE RaceSysSurvey SET Xcor = ?, Ycor = ? WHERE RaceID = ? AND SystemID = ?",
-                   {Variant(static_cast<long>(to.x)), Variant(static_cast<long>(to.y)), Variant(static_cast<long>(raceID)),
-                    Variant(static_cast<long>(r.systemID))});
+        const MapPoint to = firstFreeSpot(placed, at);
+        row::RaceSysSurvey survey;
+        survey.RaceID = RaceId(raceID);
+        survey.SystemID = s.SystemID;
+        survey.Xcor = to.x;
+        survey.Ycor = to.y;
+        rows::update(db, survey, &row::RaceSysSurvey::Xcor, &row::RaceSysSurvey::Ycor);
         placed.push_back(to);
         ++moved;
     }

@@ -6,12 +6,14 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
+#include "core/rules/kinds.h"
 #include "core/state.h"
+#include "row/RaceSysSurvey.h"
 
 namespace vt {
 
@@ -20,6 +22,18 @@ namespace {
 const char* const kBoxNames[8] = {"Rough WP",        "Detailed WP",        "Primary Hab Worlds",
                                   "Primary Non-Hab", "Primary Ast Belts",  "Companion Hab Worlds",
                                   "Companion Non-Hab", "Companion Ast Belts"};
+
+// The survey columns of RaceSysSurvey, in the order of kSurveyColumns.
+constexpr std::array<int32_t row::RaceSysSurvey::*, 8> kSurveyPoints = {
+    &row::RaceSysSurvey::RoughPoints, &row::RaceSysSurvey::DetailedPoints, &row::RaceSysSurvey::HWPoints,
+    &row::RaceSysSurvey::NHWPoints,   &row::RaceSysSurvey::AstPoints,      &row::RaceSysSurvey::CHWPoints,
+    &row::RaceSysSurvey::CNHWPoints,  &row::RaceSysSurvey::CAstPoints};
+
+// A fleet's survey pools as the select sums them.
+struct FleetPools {
+    double units5{}, units2{}, units1{};
+    VT_COLUMNS(FleetPools, units5, units2, units1)
+};
 
 // Units of `worth` points each that cover `need` (a part of a unit is lost).
 int64_t unitsFor(int64_t need, int64_t worth) { return (need - 1) / worth + 1; }
@@ -40,29 +54,31 @@ bool spend(int64_t& need, int32_t& pool, int64_t worth) {
 
 SurveyPools CalculateFleetSP(int32_t FleetID) {
     return trap("CalculateFleetSP", [&] {
-        // Per ship: how many 442 it carries and whether it has 443, 24 and 51; then the pools.
+        // Per ship: how many survey arrays it carries and whether it has a laboratory, a survey
+        // sensor and a long range sensor; then the pools.
         const char* sql =
-            "select coalesce(sum(case when n442 > 0 then n442 else 0 end), 0), "
-            "coalesce(sum(case when h442 = 0 and (h443 > 0 or (h24 > 0 and h51 > 0)) then 1 else 0 end), 0), "
-            "coalesce(sum(case when h442 = 0 and h443 = 0 and h24 > 0 and h51 = 0 then 1 else 0 end), 0) from ("
-            "select (select count(*) from ShipComponent c where c.ShipDesignID = k.DesignID and c.TechSystemID = 442) h442, "
-            "(select sum(c.NumberOfSystems) from ShipComponent c where c.ShipDesignID = k.DesignID and c.TechSystemID = 442) n442, "
-            "(select count(*) from ShipComponent c where c.ShipDesignID = k.DesignID and c.TechSystemID = 443) h443, "
-            "(select count(*) from ShipComponent c where c.ShipDesignID = k.DesignID and c.TechSystemID = 24) h24, "
-            "(select count(*) from ShipComponent c where c.ShipDesignID = k.DesignID and c.TechSystemID = 51) h51 "
+            "select coalesce(sum(case when nArray > 0 then nArray else 0 end), 0) as units5, "
+            "coalesce(sum(case when hArray = 0 and (hLab > 0 or (hSensor > 0 and hLong > 0)) then 1 else 0 end), 0) as units2, "
+            "coalesce(sum(case when hArray = 0 and hLab = 0 and hSensor > 0 and hLong = 0 then 1 else 0 end), 0) as units1 "
+            "from (select (select count(*) from ShipComponent c where c.ShipDesignID = k.DesignID and c.TechSystemID = ?2) hArray, "
+            "(select sum(c.NumberOfSystems) from ShipComponent c where c.ShipDesignID = k.DesignID and c.TechSystemID = ?2) nArray, "
+            "(select count(*) from ShipComponent c where c.ShipDesignID = k.DesignID and c.TechSystemID = ?3) hLab, "
+            "(select count(*) from ShipComponent c where c.ShipDesignID = k.DesignID and c.TechSystemID = ?4) hSensor, "
+            "(select count(*) from ShipComponent c where c.ShipDesignID = k.DesignID and c.TechSystemID = ?5) hLong "
             "from Ship s join ShipClass k on k.ShipClassID = s.ShipClassID "
-            "where s.FleetID = ? and s.Destroyed = 0 and s.Transit = 0)";
-        auto rs = dbVeltrane().openRecordset(sql, {Variant(static_cast<long>(FleetID))}, RecordsetType::Snapshot);
+            "where s.FleetID = ?1 and s.Destroyed = 0 and s.Transit = 0)";
         SurveyPools p;
-        if (!rs.eof()) {
-            auto clamp32 = [](const Variant& v) {
-                const double d = v.toDouble();
+        if (const auto pools = rows::queryFirst<FleetPools>(
+                dbVeltrane(), sql,
+                {FleetId(FleetID), techId(SurveyTech::SurveyArray), techId(SurveyTech::SurveyLaboratory),
+                 techId(SurveyTech::SurveySensor), techId(SurveyTech::LongRangeSensor)})) {
+            auto clamp32 = [](double d) {
                 if (d > 2147483647.0) throw std::runtime_error("Overflow");
                 return static_cast<int32_t>(d);
             };
-            p.SPUnits5 = clamp32(rs.field(0));
-            p.SPUnits2 = clamp32(rs.field(1));
-            p.SPUnits1 = clamp32(rs.field(2));
+            p.SPUnits5 = clamp32(pools->units5);
+            p.SPUnits2 = clamp32(pools->units2);
+            p.SPUnits1 = clamp32(pools->units1);
         }
         return p;
     });
@@ -89,8 +105,7 @@ int32_t CheckSBSurvey(int32_t Points, SurveyPools& pools) {
 int WPSurveyComplete(int16_t MaxType, int32_t SystemID, int32_t RaceID) {
     return trap("WPSurveyComplete", [&] {
         Database& db = dbVeltrane();
-        const Params p{Variant(static_cast<long>(RaceID)), Variant(static_cast<long>(SystemID)),
-                       Variant(static_cast<long>(MaxType))};
+        const Params p{RaceId(RaceID), SystemId(SystemID), Variant(MaxType)};
         db.execute("update RaceWPSurvey set Charted = 1 where RaceID = ?1 and WarpPointID in "
                    "(select WarpPointID from WarpPoint where SystemID = ?2 and WarpPointType < ?3)",
                    p);
@@ -104,14 +119,10 @@ int WPSurveyComplete(int16_t MaxType, int32_t SystemID, int32_t RaceID) {
 
 bool ReadSystemSurvey(int32_t RaceID, int32_t SystemID, SystemSurveyRecord& out) {
     return trap("ReadSystemSurvey", [&] {
-        std::string cols;
-        for (const char* c : kSurveyColumns) cols += std::string(c) + ", ";
-        auto rs = dbVeltrane().openRecordset("select " + cols + "LastSaved from RaceSysSurvey where RaceID = ? and SystemID = ?",
-                                             {Variant(static_cast<long>(RaceID)), Variant(static_cast<long>(SystemID))},
-                                             RecordsetType::Snapshot);
-        if (rs.eof()) return false;
-        for (size_t i = 0; i < kSurveyColumns.size(); ++i) out.points[i] = rs.field(static_cast<int>(i)).toLongOr(0);
-        out.LastSaved = rs["LastSaved"].toLongOr(0);
+        const auto survey = rows::find<row::RaceSysSurvey>(dbVeltrane(), RaceId(RaceID), SystemId(SystemID));
+        if (!survey) return false;
+        for (size_t i = 0; i < kSurveyPoints.size(); ++i) out.points[i] = (*survey).*kSurveyPoints[i];
+        out.LastSaved = survey->LastSaved;
         return true;
     });
 }
@@ -145,16 +156,14 @@ SurveySave SaveSystemSurvey(int32_t RaceID, int32_t SystemID, const SurveyEntry&
             return SurveySave::NoRecord;
         }
         if (!surveyChangeCleared()) return SurveySave::Refused;
-        std::string sets;
-        Params p;
-        for (size_t i = 0; i < values.size(); ++i) {
-            sets += std::string(kSurveyColumns[i]) + " = ?, ";
-            p.push_back(Variant(static_cast<long>(values[i])));
-        }
-        p.push_back(Variant(static_cast<long>(game().nGameTurn)));
-        p.push_back(Variant(static_cast<long>(RaceID)));
-        p.push_back(Variant(static_cast<long>(SystemID)));
-        dbVeltrane().execute("update RaceSysSurvey set " + sets + "LastSaved = ? where RaceID = ? and SystemID = ?", p);
+        row::RaceSysSurvey saved;
+        saved.RaceID = RaceId(RaceID);
+        saved.SystemID = SystemId(SystemID);
+        for (size_t i = 0; i < values.size(); ++i) saved.*kSurveyPoints[i] = values[i];
+        saved.LastSaved = static_cast<int32_t>(game().nGameTurn);
+        using S = row::RaceSysSurvey;
+        rows::update(dbVeltrane(), saved, &S::RoughPoints, &S::DetailedPoints, &S::HWPoints, &S::NHWPoints, &S::AstPoints,
+                     &S::CHWPoints, &S::CNHWPoints, &S::CAstPoints, &S::LastSaved);
         if (values[1] == kWarpSurveyThreshold && before.points[1] != kWarpSurveyThreshold)
             WPSurveyComplete(kDetailedChartLimit, SystemID, RaceID);
         else if (values[0] == kWarpSurveyThreshold && before.points[0] != kWarpSurveyThreshold)

@@ -16,11 +16,15 @@
 #include "core/state.h"
 #include "core/shorthand.h"
 #include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
 #include "row/EnvValue.h"
 #include "row/MinContent.h"
 #include "row/Moon.h"
+#include "row/MoonName.h"
 #include "row/Planet.h"
+#include "row/PlanetName.h"
 #include "row/PlanetType.h"
+#include "row/Race.h"
 #include "row/RaceSysSurvey.h"
 #include "row/System.h"
 #include "row/SystemType.h"
@@ -55,8 +59,6 @@ bool isUnknown(const std::string& text) {
     return a != std::string::npos && text.substr(a, text.find_last_not_of(' ') - a + 1) == "?";
 }
 
-const char* table(bool moon) { return moon ? "Moon" : "Planet"; }
-const char* key(bool moon) { return moon ? "MoonID" : "PlanetID"; }
 
 // The system a planet or moon belongs to; 0 when the chain of rows is broken.
 int32_t systemOfBody(bool moon, int32_t bodyID) {
@@ -66,13 +68,14 @@ int32_t systemOfBody(bool moon, int32_t bodyID) {
     return db().scalar(sql, {id(bodyID)}).toLongOr(0);
 }
 
+// The race's own name for a planet or moon, replaced or added.
 void setBodyName(bool moon, int32_t RaceID, int32_t bodyID, const std::string& name) {
-    const std::string t = moon ? "MoonName" : "PlanetName";
-    db().execute("update " + t + " set " + t + " = ? where RaceID = ? and " + key(moon) + " = ?",
-                 {name, id(RaceID), id(bodyID)});
-    if (db().changes() == 0)
-        db().execute("insert into " + t + " (RaceID, " + key(moon) + ", " + t + ") values (?, ?, ?)",
-                     {id(RaceID), id(bodyID), name});
+    auto write = [](auto named) {
+        rows::update(db(), named);
+        if (db().changes() == 0) rows::insertAll(db(), named);
+    };
+    if (moon) write(row::MoonName{RaceId(RaceID), MoonId(bodyID), name});
+    else write(row::PlanetName{RaceId(RaceID), PlanetId(bodyID), name});
 }
 
 std::string raceName(int32_t RaceID) {
@@ -98,14 +101,18 @@ void changeSystemCount(int32_t PlanetID, const char* column, int by) {
 }
 
 void addAsteroid(int32_t BeltID, int32_t hex, int32_t countAtHex, std::optional<std::pair<double, int32_t>> colony) {
-    if (colony)
-        db().execute("insert into Moon (PlanetID, Name, Type, Distance, Radian, EnvValueID, MinContentID, Population, "
-                     "RaceID) values (?, ?, 'Ast', 0, ?, 4, 4, ?, ?)",
-                     {id(BeltID), AsteroidName(hex, countAtHex), id(hex), Variant(colony->first), id(colony->second)});
-    else
-        db().execute("insert into Moon (PlanetID, Name, Type, Distance, Radian, EnvValueID, MinContentID) values (?, ?, "
-                     "'Ast', 0, ?, 4, 4)",
-                     {id(BeltID), AsteroidName(hex, countAtHex), id(hex)});
+    row::Moon asteroid;
+    asteroid.PlanetID = PlanetId(BeltID);
+    asteroid.Name = AsteroidName(hex, countAtHex);
+    asteroid.Type = "Ast";
+    asteroid.Radian = hex;  // in its belt's orbit, at distance 0
+    asteroid.EnvValueID = EnvValueId(4);
+    asteroid.MinContentID = MinContentId(4);
+    if (colony) {
+        asteroid.Population = colony->first;
+        asteroid.RaceID = RaceId(colony->second);
+    }
+    rows::insert(db(), asteroid);
 }
 
 }  // namespace
@@ -246,21 +253,37 @@ PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntr
         setBodyName(moon, static_cast<int32_t>(logon().nDefaultRaceID), bodyID, e.name);
         r.saved = true;
         if (!changed) return;
-        static const char* const cols[2][4] = {{"RaceID", "OccupyingRaceID", "Population", "IU"},
-                                               {"RaceID2", "OccupyingRaceID2", "Population2", "IU2"}};
         double change[2] = {0, 0};
-        const std::string t = table(moon), k = key(moon);
-        for (int s = 0; s < 2; ++s) {
-            if (occupied[s]) {
-                db().execute("update " + t + " set " + cols[s][0] + " = ?, " + cols[s][2] + " = ?, " + cols[s][3] +
-                                 " = ? where " + k + " = ?",
-                             {id(race[s]), Variant(pop[s]), Variant(iu[s]), id(bodyID)});
-                change[s] = std::nearbyint(iu[s]) - std::nearbyint(storedIU[s]);
+        for (int s = 0; s < 2; ++s)
+            if (occupied[s]) change[s] = std::nearbyint(iu[s]) - std::nearbyint(storedIU[s]);
+        // An occupied slot takes its race and figures; an empty one is cleared with its occupier.
+        auto writeSlots = [&](auto body) {
+            using R = decltype(body);
+            if (occupied[0]) {
+                body.RaceID = RaceId(race[0]);
+                body.Population = pop[0];
+                body.IU = iu[0];
+                rows::update(db(), body, &R::RaceID, &R::Population, &R::IU);
             } else {
-                db().execute("update " + t + " set " + cols[s][0] + " = 0, " + cols[s][1] + " = 0, " + cols[s][2] +
-                                 " = 0, " + cols[s][3] + " = 0 where " + k + " = ?",
-                             {id(bodyID)});
+                rows::update(db(), body, &R::RaceID, &R::OccupyingRaceID, &R::Population, &R::IU);
             }
+            if (occupied[1]) {
+                body.RaceID2 = race[1];
+                body.Population2 = pop[1];
+                body.IU2 = iu[1];
+                rows::update(db(), body, &R::RaceID2, &R::Population2, &R::IU2);
+            } else {
+                rows::update(db(), body, &R::RaceID2, &R::OccupyingRaceID2, &R::Population2, &R::IU2);
+            }
+        };
+        if (moon) {
+            row::Moon body;  // the slots' columns at 0
+            body.MoonID = MoonId(bodyID);
+            writeSlots(body);
+        } else {
+            row::Planet body;
+            body.PlanetID = PlanetId(bodyID);
+            writeSlots(body);
         }
         if (game().nGameTurn > 0)
             for (int s = 0; s < 2; ++s)
@@ -290,9 +313,9 @@ PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntr
 }
 
 std::optional<bool> IsMachineRace(int32_t RaceID) {
-    Variant v = db().scalar("select GovTypeID from Race where RaceID = ?", {id(RaceID)});
-    if (v.isEmpty()) return std::nullopt;
-    return v.toLongOr(0) == 28;
+    const auto race = rows::find<row::Race>(db(), RaceId(RaceID));
+    if (!race) return std::nullopt;
+    return race->GovTypeID == GovKind::MachineConsensus;
 }
 
 bool SetGrowthSwitch(int bodyType, int32_t bodyID, int slot, bool on) {
@@ -302,9 +325,21 @@ bool SetGrowthSwitch(int bodyType, int32_t bodyID, int slot, bool on) {
     runAction("chkPopGrowth_Click", [&] {
         if (!ReadBody(moon, bodyID)) return;
         if (!spaceMasterRight("You are not cleared to update Planet Information - Sorry")) return;
-        db().execute(std::string("update ") + table(moon) + " set MRGrowth" + (slot == 1 ? "1" : "2") + " = ? where " +
-                         key(moon) + " = ?",
-                     {Variant(on ? 1 : 0), id(bodyID)});
+        auto write = [&](auto body) {
+            using R = decltype(body);
+            int32_t R::*growth = slot == 1 ? &R::MRGrowth1 : &R::MRGrowth2;
+            body.*growth = on ? 1 : 0;
+            rows::update(db(), body, growth);
+        };
+        if (moon) {
+            row::Moon body;
+            body.MoonID = MoonId(bodyID);
+            write(body);
+        } else {
+            row::Planet body;
+            body.PlanetID = PlanetId(bodyID);
+            write(body);
+        }
         written = true;
     });
     return written;
@@ -392,12 +427,14 @@ bool CreateAsteroidColonies(int32_t BeltID, const std::function<std::optional<As
             rows::select<row::Moon>(db(), "WHERE PlanetID = ? ORDER BY Radian, MoonID", {PlanetId(BeltID)});
         for (int32_t hex = 1; hex <= hexes && created < asked->colonies; ++hex) {
             int32_t rowCount = 0;
-            for (const row::Moon& row : asteroids) {
-                if (row.Radian != hex || created >= asked->colonies) continue;
+            for (const row::Moon& rock : asteroids) {
+                if (rock.Radian != hex || created >= asked->colonies) continue;
                 ++rowCount;
-                if (row.Population == 0) {
-                    db().execute("update Moon set Population = ?, RaceID = ? where MoonID = ?",
-                                 {Variant(each), id(race), row.MoonID});
+                if (rock.Population == 0) {
+                    row::Moon colony = rock;
+                    colony.Population = each;
+                    colony.RaceID = RaceId(race);
+                    rows::update(db(), colony, &row::Moon::Population, &row::Moon::RaceID);
                     ++created;
                 }
             }
@@ -644,10 +681,16 @@ EditResult SavePlanetEdit(int32_t PlanetID, const PlanetEntry& e) {
         if (e.type == "T" && oldType != "T") changeSystemCount(PlanetID, "TPlanets", 1);
         if (oldType == "ST" && e.type != "ST") changeSystemCount(PlanetID, "STPlanets", -1);
         if (e.type == "ST" && oldType != "ST") changeSystemCount(PlanetID, "STPlanets", 1);
-        db().execute("update Planet set Type = ?, MinContentID = ?, HabIndex = ?, Distance = ?, Radian = ?, Picture = ? "
-                     "where PlanetID = ?",
-                     {e.type, id(e.MinContentID), Variant(hi), Variant(dist), Variant(rad), Variant(RollDice(6)),
-                      id(PlanetID)});
+        row::Planet edited;
+        edited.PlanetID = PlanetId(PlanetID);
+        edited.Type = e.type;
+        edited.MinContentID = MinContentId(e.MinContentID);
+        edited.HabIndex = hi;
+        edited.Distance = dist;
+        edited.Radian = rad;
+        edited.Picture = RollDice(6);
+        rows::update(db(), edited, &row::Planet::Type, &row::Planet::MinContentID, &row::Planet::HabIndex,
+                     &row::Planet::Distance, &row::Planet::Radian, &row::Planet::Picture);
         if (env) db().execute("update Planet set EnvValueID = ? where PlanetID = ?", {id(*env), id(PlanetID)});
         if (toBelt)
             db().execute("update Planet set Name = 'New Asteroid Belt', Mass = 0, HabIndex = 0, EnvValueID = 4, "
@@ -723,9 +766,15 @@ EditResult AddMoon(int32_t PlanetID, const MoonEntry& e) {
             return;
         }
         const std::optional<int32_t> env = EnvironmentOf(e.type);
-        db().execute("insert into Moon (PlanetID, Name, Type, Distance, Radian, MinContentID, EnvValueID) values (?, "
-                     "'New Moon', ?, ?, ?, ?, ?)",
-                     {id(PlanetID), e.type, Variant(dist), Variant(rad), id(e.MinContentID), id(env.value_or(0))});
+        row::Moon added;
+        added.PlanetID = PlanetId(PlanetID);
+        added.Name = "New Moon";
+        added.Type = e.type;
+        added.Distance = dist;
+        added.Radian = rad;
+        added.MinContentID = MinContentId(e.MinContentID);
+        added.EnvValueID = EnvValueId(env.value_or(0));
+        rows::insert(db(), added);
         db().execute("update Planet set NumMoons = NumMoons + 1 where PlanetID = ?", {id(PlanetID)});
         r.written = true;
     });
@@ -742,9 +791,15 @@ EditResult SaveMoonEdit(int32_t MoonID, const MoonEntry& e) {
         const std::optional<BodyRecord> moon = ReadBody(true, MoonID);
         if (!moon) return;
         const std::optional<int32_t> env = EnvironmentOf(e.type);
-        db().execute("update Moon set Type = ?, EnvValueID = ?, MinContentID = ?, Distance = ?, Radian = ? where MoonID = ?",
-                     {e.type, id(env.value_or(moon->EnvValueID)), id(e.MinContentID), Variant(dist), Variant(rad),
-                      id(MoonID)});
+        row::Moon edited;
+        edited.MoonID = MoonId(MoonID);
+        edited.Type = e.type;
+        edited.EnvValueID = EnvValueId(env.value_or(moon->EnvValueID));
+        edited.MinContentID = MinContentId(e.MinContentID);
+        edited.Distance = dist;
+        edited.Radian = rad;
+        rows::update(db(), edited, &row::Moon::Type, &row::Moon::EnvValueID, &row::Moon::MinContentID,
+                     &row::Moon::Distance, &row::Moon::Radian);
         r.written = true;
     });
     if (!ok) r.written = false;

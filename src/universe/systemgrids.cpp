@@ -4,8 +4,11 @@
 #include "economy/income.h"
 
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
+#include "core/rules/catalogue.h"
 #include "core/numbers.h"
+#include "row/EnvValue.h"
+#include "row/MinContent.h"
 
 namespace vt {
 
@@ -151,43 +154,92 @@ GridCells moonCells(const MoonFacts& m, const BodyView& v, int roll) {
     return out;
 }
 
+namespace {
+
+// A planet of the grid as selected, with the viewing race's name for it and its races' names.
+struct PlanetLine {
+    PlanetId PlanetID;
+    std::string name, Type;
+    double Distance{}, TwinDistance{}, Radian{}, TwinRadian{};
+    int32_t NumMoons{};
+    double HabIndex{};
+    int32_t RaceID{}, RaceID2{};
+    double Population{}, Population2{};
+    std::string raceName, raceName2;
+    double moonTotal{};
+    EnvValueId EnvValueID;
+    MinContentId MinContentID;
+    VT_COLUMNS(PlanetLine, PlanetID, name, Type, Distance, TwinDistance, Radian, TwinRadian, NumMoons, HabIndex, RaceID,
+               RaceID2, Population, Population2, raceName, raceName2, moonTotal, EnvValueID, MinContentID)
+};
+
+struct MoonLine {
+    MoonId MoonID;
+    std::string name, Type;
+    double Distance{}, Radian{};
+    int32_t RaceID{};
+    std::string raceName;
+    double Population{}, Population2{};
+    EnvValueId EnvValueID;
+    MinContentId MinContentID;
+    VT_COLUMNS(MoonLine, MoonID, name, Type, Distance, Radian, RaceID, raceName, Population, Population2, EnvValueID,
+               MinContentID)
+};
+
+struct DetailLine {
+    std::string name;
+    int32_t RaceID{};
+    double Population{}, IU{};
+    int32_t MRGrowth1{}, RaceID2{};
+    double Population2{}, IU2{};
+    int32_t MRGrowth2{};
+    VT_COLUMNS(DetailLine, name, RaceID, Population, IU, MRGrowth1, RaceID2, Population2, IU2, MRGrowth2)
+};
+
+}  // namespace
+
 std::vector<PlanetFacts> readPlanetFacts(int32_t starID, int32_t viewerRaceID) {
     std::vector<PlanetFacts> out;
-    Recordset rs = dbVeltrane().openRecordset(
-        "SELECT p.PlanetID, coalesce((SELECT n.PlanetName FROM PlanetName n WHERE n.PlanetID = p.PlanetID AND "
-        "n.RaceID = ?), p.Name), p.\"Type\", p.Distance, p.TwinDistance, p.Radian, p.TwinRadian, p.NumMoons, "
-        "p.HabIndex, p.RaceID, p.RaceID2, p.Population, p.Population2, "
-        "(SELECT r.RaceName FROM Race r WHERE r.RaceID = p.RaceID), "
-        "(SELECT r.RaceName FROM Race r WHERE r.RaceID = p.RaceID2), "
-        "(SELECT coalesce(sum(mo.Population + mo.Population2), 0) FROM Moon mo WHERE mo.PlanetID = p.PlanetID), "
-        "p.EnvValueID, e.Description, e.Colour, m.Description, e.Value, m.Value "
-        "FROM Planet p JOIN EnvValue e ON e.EnvValueID = p.EnvValueID JOIN MinContent m ON "
-        "m.MinContentID = p.MinContentID WHERE p.StarID = ? ORDER BY p.Distance, p.Name COLLATE NATURALSORT, p.PlanetID",
-        {Variant(viewerRaceID), Variant(starID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) {
+    const auto env = rules<row::EnvValue>();
+    const auto minerals = rules<row::MinContent>();
+    for (const PlanetLine& l : rows::query<PlanetLine>(
+             dbVeltrane(),
+             "SELECT p.PlanetID, coalesce((SELECT n.PlanetName FROM PlanetName n WHERE n.PlanetID = p.PlanetID AND "
+             "n.RaceID = ?), p.Name) AS name, p.\"Type\", p.Distance, p.TwinDistance, p.Radian, p.TwinRadian, p.NumMoons, "
+             "p.HabIndex, p.RaceID, p.RaceID2, p.Population, p.Population2, "
+             "(SELECT r.RaceName FROM Race r WHERE r.RaceID = p.RaceID) AS raceName, "
+             "(SELECT r.RaceName FROM Race r WHERE r.RaceID = p.RaceID2) AS raceName2, "
+             "(SELECT coalesce(sum(mo.Population + mo.Population2), 0) FROM Moon mo WHERE mo.PlanetID = p.PlanetID) "
+             "AS moonTotal, p.EnvValueID, p.MinContentID "
+             "FROM Planet p WHERE p.StarID = ? ORDER BY p.Distance, p.Name COLLATE NATURALSORT, p.PlanetID",
+             {RaceId(viewerRaceID), StarId(starID)})) {
+        // A planet whose environment or minerals the rules do not know is not listed.
+        const row::EnvValue* e = env->find(l.EnvValueID);
+        const row::MinContent* m = minerals->find(l.MinContentID);
+        if (!e || !m) continue;
         PlanetFacts p;
-        p.PlanetID = rs.field(0).toLongOr(0);
-        p.name = rs.field(1).toTextOr("");
-        p.Type = rs.field(2).toTextOr("");
-        p.Distance = rs.field(3).toDoubleOr(0);
-        p.TwinDistance = rs.field(4).toDoubleOr(0);
-        p.Radian = rs.field(5).toDoubleOr(0);
-        p.TwinRadian = rs.field(6).toDoubleOr(0);
-        p.NumMoons = rs.field(7).toLongOr(0);
-        p.HabIndex = static_cast<int>(rs.field(8).toDoubleOr(0));
-        p.RaceID = rs.field(9).toLongOr(0);
-        p.RaceID2 = rs.field(10).toLongOr(0);
-        p.Population = rs.field(11).toDoubleOr(0);
-        p.Population2 = rs.field(12).toDoubleOr(0);
-        p.raceName = rs.field(13).toTextOr("");
-        p.raceName2 = rs.field(14).toTextOr("");
-        p.moonTotal = rs.field(15).toDoubleOr(0);
-        p.EnvValueID = rs.field(16).toLongOr(0);
-        p.envDescription = rs.field(17).toTextOr("");
-        p.envColour = rs.field(18).toLongOr(0);
-        p.minDescription = rs.field(19).toTextOr("");
-        p.envValue = rs.field(20).toDoubleOr(0);
-        p.minValue = rs.field(21).toDoubleOr(0);
+        p.PlanetID = l.PlanetID.value();
+        p.name = l.name;
+        p.Type = l.Type;
+        p.Distance = l.Distance;
+        p.TwinDistance = l.TwinDistance;
+        p.Radian = l.Radian;
+        p.TwinRadian = l.TwinRadian;
+        p.NumMoons = l.NumMoons;
+        p.HabIndex = static_cast<int>(l.HabIndex);
+        p.RaceID = l.RaceID;
+        p.RaceID2 = l.RaceID2;
+        p.Population = l.Population;
+        p.Population2 = l.Population2;
+        p.raceName = l.raceName;
+        p.raceName2 = l.raceName2;
+        p.moonTotal = l.moonTotal;
+        p.EnvValueID = l.EnvValueID.value();
+        p.envDescription = e->Description;
+        p.envColour = e->Colour;
+        p.minDescription = m->Description;
+        p.envValue = e->Value;
+        p.minValue = m->Value;
         out.push_back(std::move(p));
     }
     return out;
@@ -195,30 +247,33 @@ std::vector<PlanetFacts> readPlanetFacts(int32_t starID, int32_t viewerRaceID) {
 
 std::vector<MoonFacts> readMoonFacts(int32_t planetID, int32_t viewerRaceID) {
     std::vector<MoonFacts> out;
-    Recordset rs = dbVeltrane().openRecordset(
-        "SELECT mo.MoonID, coalesce((SELECT n.MoonName FROM MoonName n WHERE n.MoonID = mo.MoonID AND n.RaceID = ?), "
-        "mo.Name), mo.\"Type\", mo.Distance, mo.Radian, mo.RaceID, "
-        "(SELECT r.RaceName FROM Race r WHERE r.RaceID = mo.RaceID), mo.Population, mo.Population2, "
-        "e.Description, m.Description, e.Value, m.Value FROM Moon mo "
-        "JOIN EnvValue e ON e.EnvValueID = mo.EnvValueID JOIN MinContent m ON m.MinContentID = mo.MinContentID "
-        "WHERE mo.PlanetID = ? ORDER BY mo.Distance, mo.Radian, mo.MoonID",
-        {Variant(viewerRaceID), Variant(planetID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) {
-        MoonFacts m;
-        m.MoonID = rs.field(0).toLongOr(0);
-        m.name = rs.field(1).toTextOr("");
-        m.Type = rs.field(2).toTextOr("");
-        m.Distance = rs.field(3).toDoubleOr(0);
-        m.Radian = rs.field(4).toDoubleOr(0);
-        m.RaceID = rs.field(5).toLongOr(0);
-        m.raceName = rs.field(6).toTextOr("");
-        m.Population = rs.field(7).toDoubleOr(0);
-        m.Population2 = rs.field(8).toDoubleOr(0);
-        m.envDescription = rs.field(9).toTextOr("");
-        m.minDescription = rs.field(10).toTextOr("");
-        m.envValue = rs.field(11).toDoubleOr(0);
-        m.minValue = rs.field(12).toDoubleOr(0);
-        out.push_back(std::move(m));
+    const auto env = rules<row::EnvValue>();
+    const auto minerals = rules<row::MinContent>();
+    for (const MoonLine& l : rows::query<MoonLine>(
+             dbVeltrane(),
+             "SELECT mo.MoonID, coalesce((SELECT n.MoonName FROM MoonName n WHERE n.MoonID = mo.MoonID AND n.RaceID = ?), "
+             "mo.Name) AS name, mo.\"Type\", mo.Distance, mo.Radian, mo.RaceID, "
+             "(SELECT r.RaceName FROM Race r WHERE r.RaceID = mo.RaceID) AS raceName, mo.Population, mo.Population2, "
+             "mo.EnvValueID, mo.MinContentID FROM Moon mo WHERE mo.PlanetID = ? ORDER BY mo.Distance, mo.Radian, mo.MoonID",
+             {RaceId(viewerRaceID), PlanetId(planetID)})) {
+        const row::EnvValue* e = env->find(l.EnvValueID);
+        const row::MinContent* m = minerals->find(l.MinContentID);
+        if (!e || !m) continue;
+        MoonFacts f;
+        f.MoonID = l.MoonID.value();
+        f.name = l.name;
+        f.Type = l.Type;
+        f.Distance = l.Distance;
+        f.Radian = l.Radian;
+        f.RaceID = l.RaceID;
+        f.raceName = l.raceName;
+        f.Population = l.Population;
+        f.Population2 = l.Population2;
+        f.envDescription = e->Description;
+        f.minDescription = m->Description;
+        f.envValue = e->Value;
+        f.minValue = m->Value;
+        out.push_back(std::move(f));
     }
     return out;
 }
@@ -227,18 +282,18 @@ namespace {
 
 BodyDetails readDetails(const char* sql, int32_t bodyID, int32_t viewer) {
     BodyDetails d;
-    Recordset rs = dbVeltrane().openRecordset(sql, {Variant(viewer), Variant(bodyID)}, RecordsetType::Snapshot);
-    if (rs.eof()) return d;
+    const auto l = rows::queryFirst<DetailLine>(dbVeltrane(), sql, {RaceId(viewer), Variant(bodyID)});
+    if (!l) return d;
     d.found = true;
-    d.name = rs.field(0).toTextOr("");
-    d.RaceID = rs.field(1).toLongOr(0);
-    d.Population = rs.field(2).toDoubleOr(0);
-    d.IU = rs.field(3).toDoubleOr(0);
-    d.growth1 = rs.field(4).toLongOr(0) == 1;
-    d.RaceID2 = rs.field(5).toLongOr(0);
-    d.Population2 = rs.field(6).toDoubleOr(0);
-    d.IU2 = rs.field(7).toDoubleOr(0);
-    d.growth2 = rs.field(8).toLongOr(0) == 1;
+    d.name = l->name;
+    d.RaceID = l->RaceID;
+    d.Population = l->Population;
+    d.IU = l->IU;
+    d.growth1 = l->MRGrowth1 == 1;
+    d.RaceID2 = l->RaceID2;
+    d.Population2 = l->Population2;
+    d.IU2 = l->IU2;
+    d.growth2 = l->MRGrowth2 == 1;
     return d;
 }
 
@@ -247,7 +302,7 @@ BodyDetails readDetails(const char* sql, int32_t bodyID, int32_t viewer) {
 BodyDetails readPlanetDetails(int32_t planetID, int32_t viewer) {
     return readDetails(
         "SELECT coalesce((SELECT n.PlanetName FROM PlanetName n WHERE n.PlanetID = p.PlanetID AND n.RaceID = ?), "
-        "p.Name), RaceID, Population, IU, MRGrowth1, RaceID2, Population2, IU2, MRGrowth2 FROM Planet p "
+        "p.Name) AS name, RaceID, Population, IU, MRGrowth1, RaceID2, Population2, IU2, MRGrowth2 FROM Planet p "
         "WHERE p.PlanetID = ?",
         planetID, viewer);
 }
@@ -255,7 +310,7 @@ BodyDetails readPlanetDetails(int32_t planetID, int32_t viewer) {
 BodyDetails readMoonDetails(int32_t moonID, int32_t viewer) {
     return readDetails(
         "SELECT coalesce((SELECT n.MoonName FROM MoonName n WHERE n.MoonID = m.MoonID AND n.RaceID = ?), "
-        "m.Name), RaceID, Population, IU, MRGrowth1, RaceID2, Population2, IU2, MRGrowth2 FROM Moon m "
+        "m.Name) AS name, RaceID, Population, IU, MRGrowth1, RaceID2, Population2, IU2, MRGrowth2 FROM Moon m "
         "WHERE m.MoonID = ?",
         moonID, viewer);
 }

@@ -6,13 +6,19 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/shorthand.h"
+#include "core/rules/catalogue.h"
+#include "row/RaceSysSurvey.h"
+#include "row/SurveyOptions.h"
+#include "row/SystemSurvey.h"
+#include "row/WarpPoint.h"
+#include "row/WarpPointType.h"
 
 namespace vt {
 
@@ -25,39 +31,72 @@ std::string signedRoom(double v) { return (v < 0 ? "" : " ") + NumberText(v); }
 // Rounding halves to the even neighbour, as every position of the picture does.
 int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
+// A charted warp point of the grid: the race's name and marks for it, and its far system's name
+// where the race knows that system (farNamed tells a Null name from an empty one).
+struct GridPoint {
+    WarpPointId WarpPointID;
+    std::string Name;
+    int32_t WarpPointType{};
+    double Distance{}, Radian{};
+    int32_t WPLink{}, Explored{}, Hide{};
+    std::string farName;
+    bool farNamed{};
+    VT_COLUMNS(GridPoint, WarpPointID, Name, WarpPointType, Distance, Radian, WPLink, Explored, Hide, farName, farNamed)
+};
+
+// An uncharted warp point the reveal offers, by its survey row.
+struct UnchartedPoint {
+    int32_t surveyRowID{};
+    double WarpPointType{}, Distance{}, Radian{};
+    VT_COLUMNS(UnchartedPoint, surveyRowID, WarpPointType, Distance, Radian)
+};
+
+struct RaceNameForSystem {
+    std::string RaceTitle, Name;
+    VT_COLUMNS(RaceNameForSystem, RaceTitle, Name)
+};
+
+struct PlannedSurvey {
+    int32_t SurveyID{};
+    VT_COLUMNS(PlannedSurvey, SurveyID)
+};
+
 }  // namespace
 
 // ---- The grid -------------------------------------------------------------------------------------
 
 std::vector<WarpRow> warpRows(int32_t systemID, int32_t raceID) {
     std::vector<WarpRow> rows;
-    Recordset rs = dbVeltrane().openRecordset(
-        "SELECT w.WarpPointID, s.Name, w.WarpPointType, t.Capacity, w.Distance, w.Radian, w.WPLink, s.Explored, "
-        "s.Hide, (SELECT r.Name FROM WarpPoint f JOIN RaceSysSurvey r ON r.SystemID = f.SystemID AND r.RaceID = ? "
-        "WHERE f.WarpPointID = w.WPLink) FROM WarpPoint w JOIN WarpPointType t ON t.WarpPointType = w.WarpPointType "
-        "JOIN RaceWPSurvey s ON s.WarpPointID = w.WarpPointID AND s.RaceID = ? "
-        "WHERE w.SystemID = ? AND s.Charted = 1 ORDER BY w.Distance, w.WarpPointID",
-        {id(raceID), id(raceID), id(systemID)}, RecordsetType::Snapshot);
+    const auto points = rows::query<GridPoint>(
+        dbVeltrane(),
+        "SELECT w.WarpPointID, s.Name, w.WarpPointType, w.Distance, w.Radian, w.WPLink, s.Explored, s.Hide, "
+        "r.Name AS farName, r.Name IS NOT NULL AS farNamed FROM WarpPoint w "
+        "JOIN RaceWPSurvey s ON s.WarpPointID = w.WarpPointID AND s.RaceID = ?1 "
+        "LEFT JOIN WarpPoint f ON f.WarpPointID = w.WPLink "
+        "LEFT JOIN RaceSysSurvey r ON r.SystemID = f.SystemID AND r.RaceID = ?1 "
+        "WHERE w.SystemID = ?2 AND s.Charted = 1 ORDER BY w.Distance, w.WarpPointID",
+        {RaceId(raceID), SystemId(systemID)});
+    const auto types = rules<row::WarpPointType>();
     int number = 0;
-    for (; !rs.eof(); rs.moveNext()) {
+    for (const GridPoint& p : points) {
+        // A point of a type the rules do not know is not listed.
+        const row::WarpPointType* type = types->find(p.WarpPointType);
+        if (!type) continue;
         ++number;
         WarpRow r;
-        const std::string name = rs.field(1).isNull() ? "Unnamed" : rs.field(1).toTextOr("Unnamed");
-        r.num = name == "Unnamed" || name.empty() ? " " + std::to_string(number) : name;
-        r.type = NumberText(rs.field(2).toDoubleOr(0));
-        r.capacity = NumberText(rs.field(3).toDoubleOr(0));
-        r.distance = NumberText(rs.field(4).toDoubleOr(0));
-        r.radian = NumberText(rs.field(5).toDoubleOr(0));
-        const int32_t link = rs.field(6).toLongOr(0);
-        const bool explored = rs.field(7).toLongOr(0) == 1;
-        if (!explored || link == 0) r.destination = kUnexplored;
-        else if (link == -1) r.destination = kBlackHole;
+        // A Null name reads as empty: both show the number.
+        r.num = p.Name == "Unnamed" || p.Name.empty() ? " " + std::to_string(number) : p.Name;
+        r.type = NumberText(p.WarpPointType);
+        r.capacity = NumberText(type->Capacity);
+        r.distance = NumberText(p.Distance);
+        r.radian = NumberText(p.Radian);
+        if (p.Explored != 1 || p.WPLink == 0) r.destination = kUnexplored;
+        else if (p.WPLink == -1) r.destination = kBlackHole;
         else {
-            const Variant far = rs.field(9);
-            r.destination = far.isNull() || far.isEmpty() ? std::string(kUnknownSystem) : far.toTextOr("");
-            if (rs.field(8).toLongOr(0) != 0) r.destination += " (H)";
+            r.destination = p.farNamed ? p.farName : std::string(kUnknownSystem);
+            if (p.Hide != 0) r.destination += " (H)";
         }
-        r.WarpPointID = rs.field(0).toLongOr(0);
+        r.WarpPointID = p.WarpPointID.value();
         rows.push_back(std::move(r));
     }
     return rows;
@@ -102,15 +141,15 @@ std::vector<RevealEntry> WarpReveal::begin(int32_t systemID) {
         dialogs().message(kNotClearedReveal);
         return out;
     }
-    Recordset rs = dbVeltrane().openRecordset(
-        "SELECT s.RaceWPSurvey, w.WarpPointType, w.Distance, w.Radian FROM WarpPoint w JOIN RaceWPSurvey s "
-        "ON s.WarpPointID = w.WarpPointID AND s.RaceID = ? WHERE w.SystemID = ? AND s.Charted = 0 "
-        "ORDER BY w.Distance, w.WarpPointID",
-        {id(viewingRace()), id(systemID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext())
-        out.push_back({"Type" + signedRoom(rs.field(1).toDoubleOr(0)) + " (Dist:" + signedRoom(rs.field(2).toDoubleOr(0)) +
-                           ", Rad:" + signedRoom(rs.field(3).toDoubleOr(0)) + ")",
-                       rs.field(0).toLongOr(0)});
+    for (const UnchartedPoint& p : rows::query<UnchartedPoint>(
+             dbVeltrane(),
+             "SELECT s.RaceWPSurvey AS surveyRowID, w.WarpPointType, w.Distance, w.Radian FROM WarpPoint w "
+             "JOIN RaceWPSurvey s ON s.WarpPointID = w.WarpPointID AND s.RaceID = ? WHERE w.SystemID = ? AND s.Charted = 0 "
+             "ORDER BY w.Distance, w.WarpPointID",
+             {RaceId(viewingRace()), SystemId(systemID)}))
+        out.push_back({"Type" + signedRoom(p.WarpPointType) + " (Dist:" + signedRoom(p.Distance) + ", Rad:" +
+                           signedRoom(p.Radian) + ")",
+                       p.surveyRowID});
     if (out.empty()) {
         dialogs().message("No uncharted warp points");
         return out;
@@ -231,11 +270,12 @@ std::optional<std::string> raceNamesOf(int32_t systemID) {
         return std::nullopt;
     }
     std::string text;
-    Recordset rs = dbVeltrane().openRecordset(
-        "SELECT r.RaceTitle, s.Name FROM RaceSysSurvey s JOIN Race r ON r.RaceID = s.RaceID WHERE s.SystemID = ? "
-        "ORDER BY r.RaceTitle COLLATE NATURALSORT",
-        {id(systemID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) text += rs.field(0).toTextOr("") + " - " + rs.field(1).toTextOr("") + "\r\n";
+    for (const RaceNameForSystem& n : rows::query<RaceNameForSystem>(
+             dbVeltrane(),
+             "SELECT r.RaceTitle, s.Name FROM RaceSysSurvey s JOIN Race r ON r.RaceID = s.RaceID WHERE s.SystemID = ? "
+             "ORDER BY r.RaceTitle COLLATE NATURALSORT",
+             {SystemId(systemID)}))
+        text += n.RaceTitle + " - " + n.Name + "\r\n";
     return text;
 }
 
@@ -272,15 +312,15 @@ WPPicture warpPointPicture(int32_t systemID, int32_t raceID, bool companionShown
         pic.companion = wpPicturePosition(d, LeadingNumber(compRad));
     }
     if (systemID <= 0) return pic;
-    Recordset rs = dbVeltrane().openRecordset(
-        "SELECT w.Distance, w.Radian FROM WarpPoint w JOIN RaceWPSurvey s ON s.WarpPointID = w.WarpPointID "
-        "AND s.RaceID = ? AND s.Charted = 1 WHERE w.SystemID = ? ORDER BY w.Distance, w.WarpPointID",
-        {id(raceID), id(systemID)}, RecordsetType::Snapshot);
     std::vector<std::pair<double, double>> points;  // distance, radian
     double farthest = 0;
-    for (; !rs.eof(); rs.moveNext()) {
-        points.emplace_back(rs.field(0).toDoubleOr(0), rs.field(1).toDoubleOr(0));
-        farthest = std::max(farthest, points.back().first);
+    for (const row::WarpPoint& w : rows::select<row::WarpPoint>(
+             dbVeltrane(),
+             "WHERE SystemID = ?2 AND EXISTS (SELECT 1 FROM RaceWPSurvey s WHERE s.WarpPointID = WarpPoint.WarpPointID "
+             "AND s.RaceID = ?1 AND s.Charted = 1) ORDER BY Distance, WarpPointID",
+             {RaceId(raceID), SystemId(systemID)})) {
+        points.emplace_back(w.Distance, w.Radian);
+        farthest = std::max(farthest, w.Distance);
     }
     // 60 twips a unit puts distance 30 on the frame circle; a system with points farther out is
     // drawn smaller so that its farthest point sits on the circle instead of off the picture.
@@ -299,11 +339,10 @@ const char* surveyButton(int code) { return code >= 1 && code <= 7 ? kPlanButton
 
 std::vector<SurveyOrderLine> surveyOrders(int32_t systemID, int32_t raceID) {
     std::vector<SurveyOrderLine> out;
-    Recordset rs = dbVeltrane().openRecordset(
-        "SELECT s.SystemSurveyID, o.Description FROM SystemSurvey s JOIN SurveyOptions o ON o.SurveyID = s.SurveyID "
-        "WHERE s.RaceID = ? AND s.SystemID = ? ORDER BY s.SystemSurveyID",
-        {id(raceID), id(systemID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(0).toLongOr(0), rs.field(1).toTextOr("")});
+    const auto options = rules<row::SurveyOptions>();
+    for (const row::SystemSurvey& s : rows::select<row::SystemSurvey>(
+             dbVeltrane(), "WHERE RaceID = ? AND SystemID = ? ORDER BY SystemSurveyID", {RaceId(raceID), SystemId(systemID)}))
+        if (const row::SurveyOptions* o = options->find(s.SurveyID)) out.push_back({s.SystemSurveyID.value(), o->Description});
     return out;
 }
 
@@ -317,28 +356,21 @@ std::array<std::string, 9> surveyButtonReasons(int32_t systemID, int32_t raceID,
     // Index in kPlanButtons of each survey code: code 1 cmdWP (1), 2 cmdHabPrim (2), 3 cmdHabComp (3),
     // 4 cmdNHWPrim (4), 5 cmdNHWComp (5), 6 cmdAstPrim (6), 7 cmdAstComp (7).
     Database& db = dbVeltrane();
-    {
-        Recordset rs = db.openRecordset("SELECT DISTINCT SurveyID FROM SystemSurvey WHERE RaceID = ? AND SystemID = ?",
-                                        {id(raceID), id(systemID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            const long code = rs.field(0).toLongOr(0);
-            if (code >= 1 && code <= 7) grey(static_cast<size_t>(code), "Greyed: this survey is already planned");
-        }
-    }
+    for (const PlannedSurvey& p : rows::query<PlannedSurvey>(
+             db, "SELECT DISTINCT SurveyID FROM SystemSurvey WHERE RaceID = ? AND SystemID = ?",
+             {RaceId(raceID), SystemId(systemID)}))
+        if (p.SurveyID >= 1 && p.SurveyID <= 7) grey(static_cast<size_t>(p.SurveyID), "Greyed: this survey is already planned");
     if (!primaryShown)
         for (size_t i : {2, 4, 6}) grey(i, "Greyed: the primary star's planets are not shown");
     if (!companionShown)
         for (size_t i : {3, 5, 7}) grey(i, "Greyed: the system has no companion star");
-    {
-        Recordset rs = db.openRecordset(
-            "SELECT DetailedPoints, HWPoints, CHWPoints, NHWPoints, CNHWPoints, AstPoints, CAstPoints FROM RaceSysSurvey "
-            "WHERE RaceID = ? AND SystemID = ?",
-            {id(raceID), id(systemID)}, RecordsetType::Snapshot);
-        if (!rs.eof()) {
-            if (rs.field(0).toLongOr(0) == 200) grey(1, "Greyed: this survey is complete");
-            for (int i = 1; i <= 6; ++i)
-                if (rs.field(i).toLongOr(0) == 50) grey(static_cast<size_t>(i + 1), "Greyed: this survey is complete");
-        }
+    if (const auto survey = rows::find<row::RaceSysSurvey>(db, RaceId(raceID), SystemId(systemID))) {
+        if (survey->DetailedPoints == 200) grey(1, "Greyed: this survey is complete");
+        // Buttons 2 to 7: the habitable, non-habitable and asteroid surveys, each primary then companion.
+        const int32_t bodies[] = {survey->HWPoints,  survey->CHWPoints, survey->NHWPoints,
+                                  survey->CNHWPoints, survey->AstPoints, survey->CAstPoints};
+        for (size_t i = 0; i < 6; ++i)
+            if (bodies[i] == 50) grey(i + 2, "Greyed: this survey is complete");
     }
     auto hasBody = [&](bool companion, bool asteroids) {
         return !db.scalar(std::string("SELECT 1 FROM Planet p JOIN Star s ON s.StarID = p.StarID WHERE s.SystemID = ? "

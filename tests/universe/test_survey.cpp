@@ -1,6 +1,12 @@
 // Survey arithmetic: the fleet's pools, how warp point and body surveys spend them, and saving a
 // race's survey record with the charting a completed survey brings.
+#include <algorithm>
+
+#include "core/rules/catalogue.h"
+#include "core/rules/kinds.h"
 #include "core/state.h"
+#include "row/GovType.h"
+#include "row/TechSystem.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "universe/survey.h"
@@ -85,6 +91,23 @@ TEST_F(SurveyTest, FleetPoolsCountEachShipInOnePoolAndSkipLostShips) {
     EXPECT_EQ(CalculateFleetSP(static_cast<int32_t>(f.id)), (SurveyPools{6, 2, 1}));
     auto empty = build::fleet(db(), race).insert();
     EXPECT_EQ(CalculateFleetSP(static_cast<int32_t>(empty.id)), SurveyPools{});
+}
+
+TEST_F(SurveyTest, NamedInstrumentsAndGovernmentsAreTheRulesRowsOfThoseNames) {
+    const auto tech = rules<row::TechSystem>();
+    for (const auto& [kind, name] : {std::pair{SurveyTech::SurveySensor, "Survey Sensor"},
+                                     std::pair{SurveyTech::LongRangeSensor, "Long Range Sensor"},
+                                     std::pair{SurveyTech::SurveyArray, "Survey Array"},
+                                     std::pair{SurveyTech::SurveyLaboratory, "Survey Laboratory"}}) {
+        const row::TechSystem* t = tech->find(techId(kind));
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_EQ(t->Name, name);
+    }
+    const auto govs = rules<row::GovType>();
+    const auto machine = std::find_if(govs->begin(), govs->end(),
+                                      [](const row::GovType& g) { return g.GovTypeID == GovKind::MachineConsensus; });
+    ASSERT_NE(machine, govs->end());
+    EXPECT_EQ(machine->GovName, "Machine Consensus");
 }
 
 TEST_F(SurveyTest, SaveChecksEntriesStoresPointsAndChartsOnce) {

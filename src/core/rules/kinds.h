@@ -116,4 +116,14 @@ enum class PoliticalKind : int32_t {
 
 constexpr PoliticalStateId politicalStateId(PoliticalKind k) { return PoliticalStateId(static_cast<int32_t>(k)); }
 
+// TechSystem.TechSystemID of the instruments a fleet's survey pools are made of.
+enum class SurveyTech : int32_t {
+    SurveySensor = 24,
+    LongRangeSensor = 51,
+    SurveyArray = 442,
+    SurveyLaboratory = 443,
+};
+
+constexpr TechSystemId techId(SurveyTech k) { return TechSystemId(static_cast<int32_t>(k)); }
+
 }  // namespace vt
