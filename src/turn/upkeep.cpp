@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/names.h"
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
@@ -43,56 +43,78 @@ struct UpkeepFleet {
     float outOfSupply;
 };
 
+struct RaceRow {
+    int32_t id{};
+    std::string title;
+    double missileFund{}, fighterFund{};
+    int32_t govType{};
+    VT_COLUMNS(RaceRow, id, title, missileFund, fighterFund, govType)
+};
+
 // The races of the game that are no placeholders and have a government type.
 std::vector<UpkeepRace> upkeepRaces() {
     std::vector<UpkeepRace> out;
-    for (Recordset rs = db().openRecordset(
-             "SELECT RaceID, RaceTitle, MissileFund, FighterFund, GovTypeID FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID",
-             {L(game().nGameID)}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext()) {
-        const row::GovType* gov = rules<row::GovType>()->find(GovTypeId(rs.field(4).toLongOr(0)));
+    for (const RaceRow& r : rows::query<RaceRow>(
+             db(),
+             "SELECT RaceID AS id, RaceTitle AS title, MissileFund AS missileFund, FighterFund AS fighterFund, GovTypeID AS govType"
+             " FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID",
+             {L(game().nGameID)})) {
+        const row::GovType* gov = rules<row::GovType>()->find(GovTypeId(r.govType));
         if (!gov) continue;
-        out.push_back({rs.field(0).toLongOr(0), rs.field(1).toTextOr(""), rs.field(2).toDoubleOr(0), rs.field(3).toDoubleOr(0),
-                       gov->Maintenance});
+        out.push_back({r.id, r.title, r.missileFund, r.fighterFund, gov->Maintenance});
     }
     return out;
 }
 
+struct FleetRow {
+    int32_t id{}, readiness{}, system{};
+    std::string name;
+    double obMaint{}, outOfSupply{};
+    VT_COLUMNS(FleetRow, id, readiness, system, name, obMaint, outOfSupply)
+};
+
 std::vector<UpkeepFleet> upkeepFleets(int32_t race) {
     std::vector<UpkeepFleet> out;
-    for (Recordset rs = db().openRecordset(
-             "SELECT FleetID, ReadinessID, SystemID, FleetName, OBMaint, OutOfSupply FROM Fleet WHERE RaceID = ? ORDER BY FleetID", {L(race)},
-             RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext()) {
-        const int32_t readiness = rs.field(1).toLongOr(0);
-        const row::ReadinessState* state = rules<row::ReadinessState>()->find(ReadinessId(readiness));
+    // OutOfSupply is NOT NULL, so reading it as a figure loses nothing.
+    for (const FleetRow& f : rows::query<FleetRow>(
+             db(),
+             "SELECT FleetID AS id, ReadinessID AS readiness, SystemID AS system, FleetName AS name, OBMaint AS obMaint,"
+             " OutOfSupply AS outOfSupply FROM Fleet WHERE RaceID = ? ORDER BY FleetID",
+             {L(race)})) {
+        const row::ReadinessState* state = rules<row::ReadinessState>()->find(ReadinessId(f.readiness));
         if (!state) continue;
-        out.push_back({rs.field(0).toLongOr(0), readiness, rs.field(2).toLongOr(0), rs.field(3).toTextOr(""), state->Modifier,
-                       rs.field(4).toDoubleOr(0), rs.field(5).toSingle()});
+        out.push_back({f.id, f.readiness, f.system, f.name, state->Modifier, f.obMaint, static_cast<float>(f.outOfSupply)});
     }
     return out;
 }
+
+// A figure per fleet.
+struct FleetFigure {
+    int32_t fleet{};
+    double amount{};
+    VT_COLUMNS(FleetFigure, fleet, amount)
+};
 
 // Per fleet of the race: its live ships' class maintenance plus one per hangar craft aboard them.
 std::map<int32_t, double> fleetNeeds(int32_t race) {
     std::map<int32_t, double> need;
-    for (Recordset rs = db().openRecordset(
-             "SELECT s.FleetID, SUM(c.MaintenanceCost) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+    for (const FleetFigure& r : rows::query<FleetFigure>(
+             db(),
+             "SELECT s.FleetID AS fleet, SUM(c.MaintenanceCost) AS amount FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
              " JOIN Fleet f ON f.FleetID = s.FleetID WHERE f.RaceID = ? AND s.Destroyed = 0 GROUP BY s.FleetID",
-             {L(race)}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        need[rs.field(0).toLongOr(0)] += rs.field(1).toDoubleOr(0);
+             {L(race)}))
+        need[r.fleet] += r.amount;
     std::vector<int32_t> hangar;
     for (const auto& e : rules<row::Expendables>()->rows())
         if (e.Type == 2) hangar.push_back(e.ExpendID.value());
     if (hangar.empty()) return need;
-    for (Recordset rs = db().openRecordset(
-             "SELECT s.FleetID, SUM(sc.Number) FROM ShipSC sc JOIN Ship s ON s.ShipID = sc.ShipID"
+    for (const FleetFigure& r : rows::query<FleetFigure>(
+             db(),
+             "SELECT s.FleetID AS fleet, SUM(sc.Number) AS amount FROM ShipSC sc JOIN Ship s ON s.ShipID = sc.ShipID"
              " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Fleet f ON f.FleetID = s.FleetID"
              " WHERE f.RaceID = ? AND s.Destroyed = 0 AND sc.ExpendID IN (" + idList(hangar) + ") GROUP BY s.FleetID",
-             {L(race)}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        need[rs.field(0).toLongOr(0)] += rs.field(1).toDoubleOr(0);
+             {L(race)}))
+        need[r.fleet] += r.amount;
     return need;
 }
 
@@ -105,26 +127,26 @@ void fleetHistory(int32_t fleet, const std::string& text) {
     appendText(db(), TextLog::FleetHistory, fleet, "Turn " + std::to_string(game().nGameTurn + 1) + ":  " + text + kCrLf);
 }
 
+struct Garrison {
+    int32_t type{}, planet{}, moon{};
+    double number{};
+    VT_COLUMNS(Garrison, type, planet, moon, number)
+};
+
 // Ground forces, the government pool, the funds and the ledger: the same in both rules.
 void otherUpkeep(const UpkeepRace& race, double total, const std::function<void()>& tick) {
     double ground = 0;
-    struct Garrison {
-        int32_t type, planet, moon;
-        double number;
-    };
-    std::vector<Garrison> garrisons;
-    for (Recordset rs = db().openRecordset(
-             "SELECT g.PCFTypeID, g.PlanetID, 0, g.NumberPCF FROM RacePCF g JOIN Planet p ON p.PlanetID = g.PlanetID"
-             " WHERE g.RaceID = ? AND g.MoonID = 0 ORDER BY g.PlanetID, g.PCFTypeID",
-             {L(race.id)}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        garrisons.push_back({rs.field(0).toLongOr(0), rs.field(1).toLongOr(0), 0, rs.field(3).toDoubleOr(0)});
-    for (Recordset rs = db().openRecordset(
-             "SELECT g.PCFTypeID, m.PlanetID, m.MoonID, g.NumberPCF FROM RacePCF g JOIN Moon m ON m.MoonID = g.MoonID"
-             " WHERE g.RaceID = ? ORDER BY g.MoonID, g.PCFTypeID",
-             {L(race.id)}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        garrisons.push_back({rs.field(0).toLongOr(0), rs.field(1).toLongOr(0), rs.field(2).toLongOr(0), rs.field(3).toDoubleOr(0)});
+    std::vector<Garrison> garrisons = rows::query<Garrison>(
+        db(),
+        "SELECT g.PCFTypeID AS type, g.PlanetID AS planet, 0 AS moon, g.NumberPCF AS number FROM RacePCF g"
+        " JOIN Planet p ON p.PlanetID = g.PlanetID WHERE g.RaceID = ? AND g.MoonID = 0 ORDER BY g.PlanetID, g.PCFTypeID",
+        {L(race.id)});
+    for (Garrison& g : rows::query<Garrison>(
+             db(),
+             "SELECT g.PCFTypeID AS type, m.PlanetID AS planet, m.MoonID AS moon, g.NumberPCF AS number FROM RacePCF g"
+             " JOIN Moon m ON m.MoonID = g.MoonID WHERE g.RaceID = ? ORDER BY g.MoonID, g.PCFTypeID",
+             {L(race.id)}))
+        garrisons.push_back(g);
     for (const Garrison& g : garrisons) {
         const row::PCF* pcf = rules<row::PCF>()->find(PCFTypeId(g.type));
         if (!pcf) continue;
@@ -175,19 +197,17 @@ void useOwnStore(const UpkeepFleet& f, double maintenance) {
 }
 
 struct ShipOfFleet {
-    int32_t id, grade;
+    int32_t id{}, grade{};
     std::string name;
+    VT_COLUMNS(ShipOfFleet, id, grade, name)
 };
 
 std::vector<ShipOfFleet> liveShips(int32_t fleet) {
-    std::vector<ShipOfFleet> out;
-    for (Recordset rs = db().openRecordset(
-             "SELECT s.ShipID, s.CrewGradeID, s.ShipName FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
-             " WHERE s.FleetID = ? AND s.Destroyed = 0 ORDER BY s.ShipID",
-             {L(fleet)}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        out.push_back({rs.field(0).toLongOr(0), rs.field(1).toLongOr(0), rs.field(2).toTextOr("")});
-    return out;
+    return rows::query<ShipOfFleet>(
+        db(),
+        "SELECT s.ShipID AS id, s.CrewGradeID AS grade, s.ShipName AS name FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+        " WHERE s.FleetID = ? AND s.Destroyed = 0 ORDER BY s.ShipID",
+        {L(fleet)});
 }
 
 }  // namespace
