@@ -10,7 +10,6 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
 #include "core/db/variant.h"
 #include "core/dialogs.h"
 #include "core/lookups.h"
@@ -56,24 +55,24 @@ bool isShield(const row::TechSystem& t) { return t.NoteID == NoteKind::Shields; 
 bool isArmour(const row::TechSystem& t) { return t.NoteID == NoteKind::Armour || t.NoteID == NoteKind::ArmourPriced; }
 
 // (tech system, count) rows: the design's mounted systems or the ship's damaged ones.
+// The id columns read here are all NOT NULL.
+struct CountRow {
+    int32_t id{}, n{};
+    VT_COLUMNS(CountRow, id, n)
+};
 using Counts = std::vector<std::pair<int32_t, int32_t>>;
-Counts mounted(int32_t designID) {
+Counts counts(std::string_view sql, const Params& params) {
     Counts c;
-    for (Recordset rs = db().openRecordset(
-             "select TechSystemID, sum(NumberOfSystems) from ShipComponent where ShipDesignID = ?"
-             " group by TechSystemID order by TechSystemID", {designID},
-             RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        c.emplace_back(rs.field(0).toLong(), rs.field(1).toLongOr(0));
+    for (const CountRow& r : rows::query<CountRow>(db(), sql, params)) c.emplace_back(r.id, r.n);
     return c;
 }
+Counts mounted(int32_t designID) {
+    return counts("select TechSystemID as id, sum(NumberOfSystems) as n from ShipComponent where ShipDesignID = ?"
+                  " group by TechSystemID order by TechSystemID",
+                  {designID});
+}
 Counts damagedCounts(int32_t shipID) {
-    Counts c;
-    for (Recordset rs = db().openRecordset("select ComponentID, Number from DamagedComponent where ShipID = ? order by ComponentID",
-                                           {shipID}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        c.emplace_back(rs.field(0).toLong(), rs.field(1).toLongOr(0));
-    return c;
+    return counts("select ComponentID as id, Number as n from DamagedComponent where ShipID = ? order by ComponentID", {shipID});
 }
 
 bool shipExists(int32_t shipID) { return !db().scalar("select 1 from Ship where ShipID = ?", {shipID}).isEmpty(); }
@@ -120,16 +119,22 @@ struct ShieldRow {
     int32_t compID = 0, damaged = 0;
     double spaces = 0;
 };
+struct DamagedOrderRow {
+    int32_t comp{}, damaged{};
+    TechSystemId tech;
+    VT_COLUMNS(DamagedOrderRow, comp, damaged, tech)
+};
 std::vector<ShieldRow> shieldRows(int32_t shipID) {
     std::vector<ShieldRow> out;
     const auto tech = rules<row::TechSystem>();
-    for (Recordset rs = db().openRecordset("select d.DesignCompOrderID, d.NumberDamaged, o.TechSystemID from DamagedDesignComp d"
-                                           " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
-                                           " where d.ShipID = ? and o.ShipDesignID = ? order by d.DesignCompOrderID",
-                                           {shipID, GetDesignIDFromShipID(shipID)}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext()) {
-        const row::TechSystem* t = tech->find(TechSystemId(rs.field(2).toLong()));
-        if (t && isShield(*t)) out.push_back({rs.field(0).toLong(), rs.field(1).toLongOr(0), t->Spaces});
+    for (const DamagedOrderRow& r : rows::query<DamagedOrderRow>(
+             db(),
+             "select d.DesignCompOrderID as comp, d.NumberDamaged as damaged, o.TechSystemID as tech from DamagedDesignComp d"
+             " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
+             " where d.ShipID = ? and o.ShipDesignID = ? order by d.DesignCompOrderID",
+             {shipID, GetDesignIDFromShipID(shipID)})) {
+        const row::TechSystem* t = tech->find(r.tech);
+        if (t && isShield(*t)) out.push_back({r.comp, r.damaged, t->Spaces});
     }
     return out;
 }
@@ -305,13 +310,22 @@ bool IsDestroyed(int32_t shipID) {
     return v.isEmpty() ? true : v.toBoolOr(false);
 }
 
+namespace {
+struct ShareRow {
+    double missiles{}, fighters{};
+    VT_COLUMNS(ShareRow, missiles, fighters)
+};
+}  // namespace
+
 OrdnanceShare ordnanceShare(int32_t raceID, int32_t classID) {
-    Recordset rs = db().openRecordset(
-        "select r.MissileLoadout * c.MagazineCapacity * c.AmmoCost / 100.0, r.FighterLoadout * c.MagazineCapacitySF * c.AmmoCostSF / 100.0"
+    const auto r = rows::queryFirst<ShareRow>(
+        db(),
+        "select r.MissileLoadout * c.MagazineCapacity * c.AmmoCost / 100.0 as missiles,"
+        " r.FighterLoadout * c.MagazineCapacitySF * c.AmmoCostSF / 100.0 as fighters"
         " from Race r, ShipClass c where r.RaceID = ? and c.ShipClassID = ?",
-        {raceID, classID}, RecordsetType::Snapshot);
-    if (rs.eof()) return {};
-    return {rs.field(0).toDoubleOr(0), rs.field(1).toDoubleOr(0)};
+        {raceID, classID});
+    if (!r) return {};
+    return {r->missiles, r->fighters};
 }
 
 int32_t DestroyShip(int32_t shipID) { return removeShip(shipID, "destroy", false); }
@@ -383,20 +397,27 @@ void addTo(const char* table, const char* keyCol, const char* col, int32_t shipI
     db().execute(std::string("update ") + table + " set " + col + " = " + col + " + ?" + where, {n, shipID, key});
 }
 
+struct OrderRow {
+    int32_t comp{}, systems{}, damaged{};
+    VT_COLUMNS(OrderRow, comp, systems, damaged)
+};
+
 // Damage of `n` systems of one tech system on the per-system record, and on the ship's design's
 // component rows as far as they have systems intact, so that a rebuild keeps it.
 void damageSystemRows(int32_t shipID, int32_t techID, int32_t n) {
     if (n <= 0) return;
     int32_t left = n;
-    for (Recordset rs = db().openRecordset(
-             "select o.DesignCompOrderID, o.NumberOfSystems, coalesce(d.NumberDamaged, 0) from DesignCompOrder o"
+    for (const OrderRow& r : rows::query<OrderRow>(
+             db(),
+             "select o.DesignCompOrderID as comp, o.NumberOfSystems as systems, coalesce(d.NumberDamaged, 0) as damaged"
+             " from DesignCompOrder o"
              " left join DamagedDesignComp d on d.DesignCompOrderID = o.DesignCompOrderID and d.ShipID = ?"
              " where o.ShipDesignID = ? and o.TechSystemID = ? order by o.DesignCompOrderID",
-             {shipID, GetDesignIDFromShipID(shipID), techID}, RecordsetType::Snapshot);
-         !rs.eof() && left > 0; rs.moveNext()) {
-        const int32_t k = std::min(rs.field(1).toLongOr(0) - rs.field(2).toLongOr(0), left);
+             {shipID, GetDesignIDFromShipID(shipID), techID})) {
+        if (left <= 0) break;
+        const int32_t k = std::min(r.systems - r.damaged, left);
         if (k <= 0) continue;
-        addTo("DamagedDesignComp", "DesignCompOrderID", "NumberDamaged", shipID, rs.field(0).toLong(), k);
+        addTo("DamagedDesignComp", "DesignCompOrderID", "NumberDamaged", shipID, r.comp, k);
         left -= k;
     }
     addTo("DamagedComponent", "ComponentID", "Number", shipID, techID, n);
@@ -429,15 +450,12 @@ bool repairSystem(int32_t shipID, int32_t techID, int32_t n) {
         // The component rows lose the same systems, last first, so a rebuild does not bring them
         // back; a system repaired whole loses its partial damage too.
         int32_t left = std::max(n, 0);
-        std::vector<std::pair<int32_t, int32_t>> rows;
-        for (Recordset rs = db().openRecordset("select d.DesignCompOrderID, d.NumberDamaged from DamagedDesignComp d"
-                                               " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
-                                               " where d.ShipID = ? and o.TechSystemID = ? and o.ShipDesignID = ?"
-                                               " order by d.DesignCompOrderID desc",
-                                               {shipID, techID, GetDesignIDFromShipID(shipID)}, RecordsetType::Snapshot);
-             !rs.eof(); rs.moveNext())
-            rows.emplace_back(rs.field(0).toLong(), rs.field(1).toLongOr(0));
-        for (auto [comp, damaged] : rows) {
+        const Counts damagedRows = counts("select d.DesignCompOrderID as id, d.NumberDamaged as n from DamagedDesignComp d"
+                                          " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
+                                          " where d.ShipID = ? and o.TechSystemID = ? and o.ShipDesignID = ?"
+                                          " order by d.DesignCompOrderID desc",
+                                          {shipID, techID, GetDesignIDFromShipID(shipID)});
+        for (auto [comp, damaged] : damagedRows) {
             const int32_t k = std::min(left, damaged);
             left -= k;
             if (rest <= 0 || damaged - k <= 0)
@@ -526,17 +544,26 @@ std::optional<AppliedDamage> applyDamage(int32_t shipID, int32_t type, const std
     return out;
 }
 
+namespace {
+struct DamagedShipQuery {
+    int32_t ship{};
+    std::string name, className, fleet, system;
+    double hull{}, cost{};
+    VT_COLUMNS(DamagedShipQuery, ship, name, className, fleet, system, hull, cost)
+};
+}  // namespace
+
 std::vector<DamagedShipRow> damagedShips(int32_t raceID) {
     std::vector<DamagedShipRow> out;
-    for (Recordset rs = db().openRecordset(
-             "select s.ShipID, s.ShipName, c.ClassName, f.FleetName, y.Name, s.DamagedHull, s.RepairCost from Ship s"
+    for (const DamagedShipQuery& r : rows::query<DamagedShipQuery>(
+             db(),
+             "select s.ShipID as ship, s.ShipName as name, c.ClassName as className, f.FleetName as fleet, y.Name as system,"
+             " s.DamagedHull as hull, s.RepairCost as cost from Ship s"
              " join ShipClass c on c.ShipClassID = s.ShipClassID join Fleet f on f.FleetID = s.FleetID"
              " join RaceSysSurvey y on y.SystemID = f.SystemID and y.RaceID = ?"
              " where s.RaceID = ? and s.RepairCost > 0",
-             {raceID, raceID}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        out.push_back({rs.field(0).toLong(), rs.field(1).toTextOr(""), rs.field(2).toTextOr(""), rs.field(3).toTextOr(""),
-                       rs.field(4).toTextOr(""), FixedText(rs.field(5).toDoubleOr(0), 1), FixedText(rs.field(6).toDoubleOr(0), 1)});
+             {raceID, raceID}))
+        out.push_back({r.ship, r.name, r.className, r.fleet, r.system, FixedText(r.hull, 1), FixedText(r.cost, 1)});
     return out;
 }
 
