@@ -8,7 +8,6 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/dialogs.h"
 #include "core/dice.h"
@@ -53,6 +52,18 @@ struct RaceLines {
     }
 };
 
+struct Crew {
+    int32_t ship{}, race{}, fleet{}, grade{}, advance{};
+    std::string name, fleetName, className;
+    VT_COLUMNS(Crew, ship, race, fleet, grade, advance, name, fleetName, className)
+};
+
+// A key and the figure it maps to.
+struct KeyValue {
+    int32_t key{}, value{};
+    VT_COLUMNS(KeyValue, key, value)
+};
+
 }  // namespace
 
 void UpdateCrewGrades() {
@@ -76,22 +87,14 @@ void UpdateCrewGrades() {
         ") AND f.ReadinessID > 1 AND s.Prefab = 0 AND NOT EXISTS (SELECT 1 FROM ShipyardTask t WHERE t.ShipID = s.ShipID"
         " AND t.RaceID = s.RaceID AND t.TaskTypeID IN (4, 7))";
 
-    struct Crew {
-        int32_t ship, race, fleet, grade, advance;
-        std::string name, fleetName, className;
-    };
     std::vector<Crew> crews;
     if (game().bUseGrade)
-        for (Recordset rs = db().openRecordset("SELECT s.ShipID, s.RaceID, s.FleetID, s.CrewGradeID, s.CrewGradeAdvanceID, s.ShipName,"
-                                               " f.FleetName, COALESCE((SELECT c.ClassName FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID),"
-                                               " 'Unknown Class')" + taking + " AND s.Shakedown = 0 AND s.CrewGradeAdvanceID IN (1, 2, 3)"
-                                               " ORDER BY s.ShipID",
-                                               {}, RecordsetType::Snapshot);
-             !rs.eof(); rs.moveNext())
-            crews.push_back({static_cast<int32_t>(rs.field(0).toLongOr(0)), static_cast<int32_t>(rs.field(1).toLongOr(0)),
-                             static_cast<int32_t>(rs.field(2).toLongOr(0)), static_cast<int32_t>(rs.field(3).toLongOr(0)),
-                             static_cast<int32_t>(rs.field(4).toLongOr(0)), rs.field(5).toTextOr(""), rs.field(6).toTextOr(""),
-                             rs.field(7).toTextOr("")});
+        crews = rows::query<Crew>(db(),
+                                  "SELECT s.ShipID AS ship, s.RaceID AS race, s.FleetID AS fleet, s.CrewGradeID AS grade,"
+                                  " s.CrewGradeAdvanceID AS advance, s.ShipName AS name, f.FleetName AS fleetName,"
+                                  " COALESCE((SELECT c.ClassName FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID),"
+                                  " 'Unknown Class') AS className" + taking + " AND s.Shakedown = 0 AND s.CrewGradeAdvanceID IN (1, 2, 3)"
+                                  " ORDER BY s.ShipID");
 
     // Shakedowns end with the grade given back, never above two over the base nor above 7; a
     // battle's mark goes back to peace or war service. Neither gets a roll this month.
@@ -103,11 +106,10 @@ void UpdateCrewGrades() {
 
     // The drill's commander: the fleet's own, not a datagroup's.
     std::unordered_map<int32_t, int32_t> commanderGrade;
-    for (Recordset rs = db().openRecordset("SELECT c.FleetID, c.GradeID FROM Commander c WHERE c.DatagroupID = 0 AND c.RaceID IN (" + idList(ids) +
-                                               ") ORDER BY c.CommanderID",
-                                           {}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        commanderGrade.try_emplace(static_cast<int32_t>(rs.field(0).toLongOr(0)), static_cast<int32_t>(rs.field(1).toLongOr(0)));
+    for (const KeyValue& r : rows::query<KeyValue>(db(),
+                                                   "SELECT c.FleetID AS key, c.GradeID AS value FROM Commander c WHERE c.DatagroupID = 0"
+                                                   " AND c.RaceID IN (" + idList(ids) + ") ORDER BY c.CommanderID"))
+        commanderGrade.try_emplace(r.key, r.value);
 
     const auto chances = rules<row::GradeAdvancement>();
     const int16_t coming = static_cast<int16_t>(game().nGameTurn + 1);
@@ -162,10 +164,10 @@ void UpdateCommanders() {
     if (!economy::claimMonthStep("UpdateCommanders")) return;
     const Params game_{L(game().nGameID)};
     std::unordered_map<int32_t, int32_t> higher;
-    for (Recordset rs = db().openRecordset("SELECT FleetID, HigherFleetID FROM Fleet WHERE RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?)",
-                                           game_, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        higher[static_cast<int32_t>(rs.field(0).toLongOr(0))] = static_cast<int32_t>(rs.field(1).toLongOr(0));
+    for (const KeyValue& r : rows::query<KeyValue>(
+             db(), "SELECT FleetID AS key, HigherFleetID AS value FROM Fleet WHERE RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?)",
+             game_))
+        higher[r.key] = r.value;
     // Whether `fleet` is `upper` or lies below it; every fleet lies below the top (0).
     auto underCommand = [&](int32_t upper, int32_t fleet) {
         for (size_t steps = 0; steps <= higher.size() + 1; ++steps) {
