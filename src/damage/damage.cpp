@@ -9,7 +9,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/dialogs.h"
 #include "core/dice.h"
 #include "core/lookups.h"
@@ -28,8 +28,10 @@ using vt::shorthand::db;
 constexpr int32_t kMilitaryEngine = 22, kCommercialEngine = 19, kJEngine = 169, kEngineTuner = 74;
 constexpr int32_t kEcm = 73, kEcm4 = 241, kEmWeaponType = 8;
 
+// The id columns read here are all NOT NULL.
 struct CompRow {
     int32_t id = 0, tech = 0, number = 0;
+    VT_COLUMNS(CompRow, id, tech, number)
 };
 
 struct TechInfo {
@@ -44,13 +46,10 @@ struct Record {
 };
 
 std::vector<CompRow> componentRows(int32_t designID) {
-    std::vector<CompRow> rows;
-    for (Recordset rs = db().openRecordset("select DesignCompOrderID, TechSystemID, NumberOfSystems from DesignCompOrder"
-                                           " where ShipDesignID = ? order by DesignCompOrderID",
-                                           {designID}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        rows.push_back({rs.field(0).toLong(), rs.field(1).toLong(), rs.field(2).toLongOr(0)});
-    return rows;
+    return rows::query<CompRow>(db(),
+                                "select DesignCompOrderID as id, TechSystemID as tech, NumberOfSystems as number from DesignCompOrder"
+                                " where ShipDesignID = ? order by DesignCompOrderID",
+                                {designID});
 }
 
 std::map<int32_t, TechInfo> techOfDesign(int32_t designID) {
@@ -63,23 +62,31 @@ std::map<int32_t, TechInfo> techOfDesign(int32_t designID) {
     return info;
 }
 
+struct DamageRow {
+    int32_t id = 0, damaged = 0, sub = 0;
+    VT_COLUMNS(DamageRow, id, damaged, sub)
+};
+
 std::map<int32_t, Record> designDamage(int32_t shipID) {
     std::map<int32_t, Record> recs;
-    for (Recordset rs = db().openRecordset(
-             "select DesignCompOrderID, NumberDamaged, SubDamage from DamagedDesignComp where ShipID = ?", {shipID},
-             RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        recs[rs.field(0).toLong()] = {true, false, rs.field(1).toLongOr(0), rs.field(2).toLongOr(0)};
+    for (const DamageRow& r : rows::query<DamageRow>(
+             db(), "select DesignCompOrderID as id, NumberDamaged as damaged, SubDamage as sub from DamagedDesignComp where ShipID = ?",
+             {shipID}))
+        recs[r.id] = {true, false, r.damaged, r.sub};
     return recs;
 }
+
+struct TechCount {
+    int32_t tech = 0, n = 0;
+    VT_COLUMNS(TechCount, tech, n)
+};
 
 // Destroyed systems per tech system (DamagedComponent).
 std::map<int32_t, int32_t> componentDamage(int32_t shipID) {
     std::map<int32_t, int32_t> d;
-    for (Recordset rs = db().openRecordset("select ComponentID, Number from DamagedComponent where ShipID = ?", {shipID},
-                                           RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        d.emplace(rs.field(0).toLong(), rs.field(1).toLongOr(0));
+    for (const TechCount& r :
+         rows::query<TechCount>(db(), "select ComponentID as tech, Number as n from DamagedComponent where ShipID = ?", {shipID}))
+        d.emplace(r.tech, r.n);
     return d;
 }
 
@@ -93,12 +100,12 @@ std::vector<TechTotal> designTotals(int32_t designID, const std::function<bool(c
                                     const char* table = "DesignCompOrder") {
     std::vector<TechTotal> out;
     const auto tech = rules<row::TechSystem>();
-    for (Recordset rs = db().openRecordset(std::string("select TechSystemID, sum(NumberOfSystems) from ") + table +
-                                               " where ShipDesignID = ? group by TechSystemID order by TechSystemID",
-                                           {designID}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext()) {
-        const row::TechSystem* t = tech->find(TechSystemId(rs.field(0).toLong()));
-        if (t && keep(*t)) out.push_back({rs.field(0).toLong(), rs.field(1).toLongOr(0), t});
+    for (const TechCount& r : rows::query<TechCount>(db(),
+                                                     std::string("select TechSystemID as tech, sum(NumberOfSystems) as n from ") + table +
+                                                         " where ShipDesignID = ? group by TechSystemID order by TechSystemID",
+                                                     {designID})) {
+        const row::TechSystem* t = tech->find(TechSystemId(r.tech));
+        if (t && keep(*t)) out.push_back({r.tech, r.n, t});
     }
     return out;
 }
