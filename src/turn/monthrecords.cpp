@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/shorthand.h"
 #include "core/state.h"
 #include "core/textlog.h"
@@ -14,15 +14,20 @@ namespace {
 using vt::shorthand::db;
 using vt::shorthand::kCrLf;
 using vt::shorthand::L;
+
+struct RaceKey {
+    int32_t id{};
+    VT_COLUMNS(RaceKey, id)
+};
+
 }  // namespace
 
 void OpenTurnRecords() {
     const long gameID = game().nGameID;
     const long coming = static_cast<long>(game().nGameTurn) + 1;
     std::vector<int32_t> races;
-    for (Recordset rs = db().openRecordset("SELECT RaceID FROM Race WHERE GameID = ? ORDER BY RaceID", {gameID}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        races.push_back(rs.field(0).toLongOr(0));
+    for (const RaceKey& r : rows::query<RaceKey>(db(), "SELECT RaceID AS id FROM Race WHERE GameID = ? ORDER BY RaceID", {gameID}))
+        races.push_back(r.id);
     const std::string line = std::string(kCrLf) + "TURN " + std::to_string(coming) + kCrLf;
     for (int32_t race : races) appendText(db(), TextLog::RaceHistory, race, line);
     db().execute("INSERT INTO ReportTurn (GameID, RaceID, GameTurn, RaceName, Notes) SELECT ?, r.RaceID, ?, r.RaceTitle, 'None'"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/messages.h"
 #include "core/rules/catalogue.h"
@@ -79,24 +79,30 @@ void autoDevelop(int32_t race, int32_t completed) {
     }
 }
 
+struct TechRow {
+    int64_t id{};
+    int32_t race{}, tech{}, researching{}, type{}, govType{};
+    double points{};
+    VT_COLUMNS(TechRow, id, race, tech, researching, type, govType, points)
+};
+
+struct LevelRow {
+    int32_t race{}, status{}, type{}, level{}, govType{};
+    double points{};
+    VT_COLUMNS(LevelRow, race, status, type, level, govType, points)
+};
+
 }  // namespace
 
 void TechSystemResearch(const std::function<void()>& tick) {
     economy::UpdateTechResearchPayment();
-    struct Row {
-        int64_t id;
-        int32_t race, tech, researching, type, govType;
-        double points;
-    };
-    std::vector<Row> rows;
-    for (Recordset rs = db().openRecordset(
-             "SELECT t.RaceTechID, t.RaceID, t.TechID, t.Researching, t.Type, r.GovTypeID, t.Points FROM RaceTech t"
-             " JOIN Race r ON r.RaceID = t.RaceID WHERE r.GameID = ? AND t.Researching > 0 ORDER BY t.RaceTechID",
-             {L(game().nGameID)}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        rows.push_back({rs.field(0).toLongLong(), rs.field(1).toLongOr(0), rs.field(2).toLongOr(0), rs.field(3).toLongOr(0),
-                        rs.field(4).toLongOr(0), rs.field(5).toLongOr(0), rs.field(6).toDoubleOr(0)});
-    for (const Row& r : rows) {
+    const auto techRows = rows::query<TechRow>(
+        db(),
+        "SELECT t.RaceTechID AS id, t.RaceID AS race, t.TechID AS tech, t.Researching AS researching, t.Type AS type,"
+        " r.GovTypeID AS govType, t.Points AS points FROM RaceTech t"
+        " JOIN Race r ON r.RaceID = t.RaceID WHERE r.GameID = ? AND t.Researching > 0 ORDER BY t.RaceTechID",
+        {L(game().nGameID)});
+    for (const TechRow& r : techRows) {
         const row::TechResearchType* type = rules<row::TechResearchType>()->find(ResearchTypeId(r.type));
         const row::GovType* gov = rules<row::GovType>()->find(GovTypeId(r.govType));
         if (!type || !gov) continue;
@@ -123,19 +129,12 @@ void TechSystemResearch(const std::function<void()>& tick) {
 }
 
 void EconomicLevelResearch(const std::function<void()>& tick) {
-    struct Row {
-        int32_t race, status, type, level, govType;
-        double points;
-    };
-    std::vector<Row> rows;
-    for (Recordset rs = db().openRecordset(
-             "SELECT RaceID, ResearchStatus, ResearchType, TechLevel, GovTypeID, ResearchPoints + 0.0 FROM Race"
-             " WHERE GameID = ? AND ResearchStatus > 0 ORDER BY RaceID",
-             {L(game().nGameID)}, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        rows.push_back({rs.field(0).toLongOr(0), rs.field(1).toLongOr(0), rs.field(2).toLongOr(0), rs.field(3).toLongOr(0),
-                        rs.field(4).toLongOr(0), rs.field(5).toDoubleOr(0)});
-    for (const Row& r : rows) {
+    const auto levelRows = rows::query<LevelRow>(
+        db(),
+        "SELECT RaceID AS race, ResearchStatus AS status, ResearchType AS type, TechLevel AS level, GovTypeID AS govType,"
+        " ResearchPoints + 0.0 AS points FROM Race WHERE GameID = ? AND ResearchStatus > 0 ORDER BY RaceID",
+        {L(game().nGameID)});
+    for (const LevelRow& r : levelRows) {
         const row::ELResearchType* type = rules<row::ELResearchType>()->find(ELResearchTypeId(r.type));
         const row::EconomicLevel* next = rules<row::EconomicLevel>()->find(r.level + 1);
         const row::GovType* gov = rules<row::GovType>()->find(GovTypeId(r.govType));

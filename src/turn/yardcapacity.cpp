@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/context.h"
-#include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
@@ -32,6 +31,11 @@ struct Components {
     int32_t modules = 0, mobiles = 0, machineShops = 0;
 };
 
+struct YardParts {
+    int32_t yard{}, tech{}, n{};
+    VT_COLUMNS(YardParts, yard, tech, n)
+};
+
 }  // namespace
 
 void CheckShipyardCapacity() {
@@ -43,16 +47,17 @@ void CheckShipyardCapacity() {
     // The yard components aboard each complex fleet's ships, every ship with its class's design.
     const auto tech = rules<row::TechSystem>();
     std::map<int32_t, Components> parts;
-    for (Recordset rs = db().openRecordset("SELECT y.ShipyardID, sc.TechSystemID, SUM(sc.NumberOfSystems) FROM Shipyards y"
-                                           " JOIN Race r ON r.RaceID = y.RaceID JOIN Ship s ON s.FleetID = y.ComplexFleetID"
-                                           " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipComponent sc ON sc.ShipDesignID = c.DesignID"
-                                           " WHERE r.GameID = ? AND y.ComplexFleetID > 0 GROUP BY y.ShipyardID, sc.TechSystemID",
-                                           gameID, RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext()) {
-        const auto* t = tech->find(TechSystemId(static_cast<int32_t>(rs.field(1).toLongOr(0))));
+    for (const YardParts& r : rows::query<YardParts>(
+             db(),
+             "SELECT y.ShipyardID AS yard, sc.TechSystemID AS tech, SUM(sc.NumberOfSystems) AS n FROM Shipyards y"
+             " JOIN Race r ON r.RaceID = y.RaceID JOIN Ship s ON s.FleetID = y.ComplexFleetID"
+             " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipComponent sc ON sc.ShipDesignID = c.DesignID"
+             " WHERE r.GameID = ? AND y.ComplexFleetID > 0 GROUP BY y.ShipyardID, sc.TechSystemID",
+             gameID)) {
+        const auto* t = tech->find(TechSystemId(r.tech));
         if (!t) continue;
-        Components& c = parts[static_cast<int32_t>(rs.field(0).toLongOr(0))];
-        const int32_t n = static_cast<int32_t>(rs.field(2).toLongOr(0));
+        Components& c = parts[r.yard];
+        const int32_t n = r.n;
         if (t->ShipyardType == 1) c.modules += n;
         else if (t->ShipyardType == 2) c.mobiles += n;
         else if (t->ShipyardType == 3) c.machineShops += n;
