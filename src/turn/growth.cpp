@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/dialogs.h"
 #include "core/action.h"
 #include "core/rounding.h"
@@ -85,34 +85,34 @@ struct Slot {
 const Slot kSlot1{"RaceID", "Population", "OccupyingRaceID", "MRGrowth1", "GrowthPTU", "BonusPTU"};
 const Slot kSlot2{"RaceID2", "Population2", "OccupyingRaceID2", "MRGrowth2", "GrowthPTU2", "BonusPTU2"};
 
+struct GrowthRow {
+    int64_t id{};
+    double pop{};
+    std::string type;
+    int32_t occupier{}, flag{}, race{}, techLevel{}, govType{};
+    double growthPTU{};
+    int32_t env{}, habIndex{};
+    VT_COLUMNS(GrowthRow, id, pop, type, occupier, flag, race, techLevel, govType, growthPTU, env, habIndex)
+};
+
 void growPass(bool moons, const Slot& s, const std::function<void()>& tick) {
     const GameSettings& g = game();
     const std::string table = moons ? "Moon" : "Planet";
-    std::string sql = "SELECT b." + table + "ID, b." + s.pop + ", b.Type, b." + s.occupier + ", b." + s.flag + ", r.RaceID, r.TechLevel, r.GovTypeID, b." + s.growth +
-                      (moons ? "" : ", b.EnvValueID, b.HabIndex") + " FROM " + table + " b";
+    // Moons have no environment or habitability of their own.
+    std::string sql = "SELECT b." + table + "ID AS id, b." + s.pop + " AS pop, b.Type AS type, b." + s.occupier + " AS occupier, b." + s.flag +
+                      " AS flag, r.RaceID AS race, r.TechLevel AS techLevel, r.GovTypeID AS govType, b." + s.growth + " AS growthPTU" +
+                      (moons ? ", 0 AS env, 0 AS habIndex" : ", b.EnvValueID AS env, b.HabIndex AS habIndex") + " FROM " + table + " b";
     if (moons) sql += " JOIN Planet p ON p.PlanetID = b.PlanetID JOIN Star st ON st.StarID = p.StarID";
     else sql += " JOIN Star st ON st.StarID = b.StarID";
     sql += std::string(" JOIN System sy ON sy.SystemID = st.SystemID JOIN Race r ON r.RaceID = b.") + s.race +
            " WHERE sy.GameID = ? AND b." + s.pop + " > 0 ORDER BY r.RaceID, b." + table + "ID";
-    struct Row {
-        int64_t id;
-        double pop;
-        std::string type;
-        int32_t occupier, flag, race, techLevel, govType;
-        double growthPTU;
-        int32_t env, habIndex;
-    };
-    std::vector<Row> rows;
-    for (Recordset rs = db().openRecordset(sql, {L(g.nGameID)}, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
-        rows.push_back({rs.field(0).toLongLong(), rs.field(1).toDoubleOr(0), rs.field(2).toTextOr(""), rs.field(3).toLongOr(0),
-                        rs.field(4).toLongOr(0), rs.field(5).toLongOr(0), rs.field(6).toLongOr(0), rs.field(7).toLongOr(0),
-                        rs.field(8).toDoubleOr(0), moons ? 0 : rs.field(9).toLongOr(0), moons ? 0 : rs.field(10).toLongOr(0)});
+    const auto bodies = rows::query<GrowthRow>(db(), sql, {L(g.nGameID)});
     const std::string machineSql = "UPDATE " + table + " SET " + s.pop + " = ?, " + s.growth + " = 0" +
                                    (moons ? "" : std::string(", ") + s.bonus + " = 0") + " WHERE " + table + "ID = ?";
     const std::string normalSql = "UPDATE " + table + " SET " + s.pop + " = ?, " + s.growth + " = ?" +
                                   (moons ? "" : std::string(", ") + s.bonus + " = ?") + " WHERE " + table + "ID = ?";
     int32_t loadedRace = 0;
-    for (const Row& r : rows) {
+    for (const GrowthRow& r : bodies) {
         const row::GovType* gov = rules<row::GovType>()->find(GovTypeId(r.govType));
         if (!gov) continue;
         if (!moons && r.race != loadedRace) {
@@ -173,26 +173,35 @@ void ClearMachineRaceTotals() {
     db().execute("UPDATE MachineRaces SET TotalGrowth = 0 WHERE GameID = ?", {L(game().nGameID)});
 }
 
+namespace {
+// The columns are NOT NULL, so a Null never stands for "not allowed" here.
+struct MachineGrowth {
+    int32_t hab{}, hostile{}, o2{}, o1{}, ast{};
+    VT_COLUMNS(MachineGrowth, hab, hostile, o2, o1, ast)
+};
+}  // namespace
+
 bool MachineRaceGrowthAllowed(int32_t raceID, const std::string& bodyType, int32_t growthFlag) {
-    Recordset rs = db().openRecordset(
-        "SELECT HabGrowth, HostileGrowth, O2MoonsGrowth, O1MoonsGrowth, AstGrowth FROM MachineRaces WHERE MachineRaceID = ?",
-        {L(raceID)}, RecordsetType::Snapshot);
-    if (rs.eof()) return false;
+    const auto m = rows::queryFirst<MachineGrowth>(
+        db(),
+        "SELECT HabGrowth AS hab, HostileGrowth AS hostile, O2MoonsGrowth AS o2, O1MoonsGrowth AS o1, AstGrowth AS ast FROM MachineRaces"
+        " WHERE MachineRaceID = ?",
+        {L(raceID)});
+    if (!m) return false;
     const int mode = habitability().nHIMode;
-    int column;
+    int32_t setting;
     if (bodyType == "T" || bodyType == "ST") {
         const bool hostile = (bodyType == "T" && mode == 0) || (bodyType == "ST" && mode == 1);
-        column = hostile ? 1 : 0;
+        setting = hostile ? m->hostile : m->hab;
     } else if (bodyType == "O2" || bodyType == "O2(T)") {
-        column = 2;
+        setting = m->o2;
     } else if (bodyType == "O1" || bodyType == "O1(T)") {
-        column = 3;
+        setting = m->o1;
     } else if (bodyType == "Ast") {
-        column = 4;
+        setting = m->ast;
     } else {
         return false;
     }
-    const int32_t setting = rs.field(column).toLongOr(1);
     if (setting == 0) return true;
     if (setting == 2) return growthFlag != 0;
     return false;

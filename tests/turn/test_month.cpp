@@ -214,6 +214,34 @@ TEST_F(MonthTest, MachineRacesGrowOnlyAsTheirSwitchesAllowAndTotalTheirGrowth) {
     EXPECT_EQ(num("SELECT TotalGrowth FROM MachineRaces"), 0);
 }
 
+// Each body type reads its own switch: only the one set to 0 (always) allows growth.
+TEST_F(MonthTest, MachineRaceGrowthReadsTheSwitchOfTheBodyType) {
+    insert("MachineRaces", {{"MachineRaceID", race}, {"GameID", gameID}, {"HabGrowth", 1}, {"HostileGrowth", 1},
+                            {"O2MoonsGrowth", 1}, {"O1MoonsGrowth", 1}, {"AstGrowth", 1}});
+    struct Case {
+        const char* column;
+        int mode;
+        const char* body;
+    };
+    const Case cases[] = {{"HabGrowth", 1, "T"},        {"HostileGrowth", 0, "T"},  {"HostileGrowth", 1, "ST"},
+                          {"HabGrowth", 0, "ST"},       {"O2MoonsGrowth", 0, "O2(T)"}, {"O1MoonsGrowth", 0, "O1"},
+                          {"AstGrowth", 0, "Ast"}};
+    const int savedMode = habitability().nHIMode;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.body);
+        habitability().nHIMode = c.mode;
+        db().execute(std::string("UPDATE MachineRaces SET ") + c.column + " = 0");
+        EXPECT_TRUE(MachineRaceGrowthAllowed(race, c.body, 0));
+        db().execute(std::string("UPDATE MachineRaces SET ") + c.column + " = 2");
+        EXPECT_FALSE(MachineRaceGrowthAllowed(race, c.body, 0));
+        EXPECT_TRUE(MachineRaceGrowthAllowed(race, c.body, 1));
+        db().execute(std::string("UPDATE MachineRaces SET ") + c.column + " = 1");
+        EXPECT_FALSE(MachineRaceGrowthAllowed(race, c.body, 1));
+    }
+    EXPECT_FALSE(MachineRaceGrowthAllowed(race, "GG", 1));
+    habitability().nHIMode = savedMode;
+}
+
 TEST_F(MonthTest, BonusMonthsSetTheLevelBonusAndStartIndustryFollowsIndustry) {
     populate(sys.planets[0], 3200, {{"IU", 40}, {"StartIU", 12}});
     populate(sys.planets[1], 3199.5, {{"BonusPTU", 77}});
