@@ -2,8 +2,6 @@
 
 #include <random>
 
-#include "core/context.h"
-#include "core/db/recordset.h"
 #include "core/errors.h"
 
 namespace vt {
@@ -67,21 +65,6 @@ int32_t RollHits(int32_t target, int32_t shots) {
         for (int32_t i = 0; i < shots; ++i)
             if (RollToHit(target)) ++hits;
         return hits;
-    });
-}
-
-std::string ChooseFromRange(const std::string& tableName, const std::string& rangeField,
-                            const std::string& resultField, int roll) {
-    return trap("ChooseFromRange", [&] {
-        Recordset rs = dbVeltrane().openRecordset("select *  from " + tableName + " order by " + rangeField + " asc");
-        rs.moveLast();  // an empty table is an error, as the caller expects a band for every roll
-        rs.moveFirst();
-        while (!rs.eof()) {
-            Variant bound = rs[rangeField];
-            if (!bound.isNull() && roll <= bound.toDouble()) return rs[resultField].toTextOr("");
-            rs.moveNext();
-        }
-        return std::string();
     });
 }
 

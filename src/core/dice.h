@@ -14,11 +14,6 @@ int16_t RollD10();
 bool RollToHit(int32_t target);
 // RollToHit for each of `shots` shots; the number of hits.
 int32_t RollHits(int32_t target, int32_t shots);
-// The result column of the first row (by ascending range column) whose range value is at least
-// `roll`, as text; empty when none reaches it.
-std::string ChooseFromRange(const std::string& tableName, const std::string& rangeField,
-                            const std::string& resultField, int roll);
-
 namespace dice {
 void seed(uint64_t s);
 // Makes the next rolls return these faces, in order, before the generator is asked again.

@@ -10,7 +10,9 @@
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "row/DamagedComponent.h"
+#include "row/HullType.h"
 #include "row/Ship.h"
+#include "row/ShipDesign.h"
 #include "row/TechSystem.h"
 #include "row/TechSystemModifiers.h"
 
@@ -21,10 +23,11 @@ namespace {
 using vt::shorthand::db;
 
 std::optional<float> hullSpaceCostOf(int32_t designID) {
-    const Variant v = db().scalar(
-        "select h.HullCost from ShipDesign d join HullType h on h.HullTypeID = d.HullTypeID where d.ShipDesignID = ?", {designID});
-    if (v.isEmpty()) return std::nullopt;
-    return static_cast<float>(v.toDoubleOr(0));
+    const auto design = rows::find<row::ShipDesign>(db(), ShipDesignId(designID));
+    if (!design) return std::nullopt;
+    const row::HullType* hull = rules<row::HullType>()->find(design->HullTypeID);
+    if (!hull) return std::nullopt;
+    return static_cast<float>(hull->HullCost);
 }
 
 void storeFigures(int32_t shipID, const RepairFigures& f) {

@@ -12,7 +12,6 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
 #include "core/dice.h"
@@ -21,17 +20,26 @@
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "core/state.h"
+#include "core/text.h"
 #include "core/textlog.h"
 #include "fleets/organise.h"
 #include "races/govtype.h"
 #include "races/starttech.h"
 #include "row/CrewGrade.h"
 #include "row/Fleet.h"
+#include "row/MinContent.h"
 #include "row/GovType.h"
 #include "row/Planet.h"
 #include "row/Race.h"
+#include "row/RaceClassName.h"
+#include "row/RaceSystemName.h"
 #include "row/Shipyards.h"
+#include "row/System.h"
 #include "row/TechSystem.h"
+#include "row/Theme.h"
+#include "row/ThemeClass.h"
+#include "row/ThemeRank.h"
+#include "row/ThemeSystem.h"
 #include "universe/habitability.h"
 #include "universe/homesystem.h"
 
@@ -211,22 +219,31 @@ int32_t outlookOf(int32_t militancy, int32_t determination, int32_t chauvanism) 
 // ---- Theme ----------------------------------------------------------------------------------
 
 std::vector<FillItem> themeItems() {
+    std::vector<const row::Theme*> themes;
+    const auto table = rules<row::Theme>();
+    for (const row::Theme& t : *table) themes.push_back(&t);
+    // By name as the database orders it (without case), then by number.
+    std::stable_sort(themes.begin(), themes.end(),
+                     [](const row::Theme* a, const row::Theme* b) { return lessNoCase(a->ThemeName, b->ThemeName); });
     std::vector<FillItem> out;
-    Recordset rs = db().openRecordset("SELECT ThemeID, ThemeName FROM Theme ORDER BY ThemeName, ThemeID", {},
-                                      RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(1).toTextOr(""), static_cast<int32_t>(rs.field(0).toLongOr(0))});
+    for (const row::Theme* t : themes) out.push_back({t->ThemeName, t->ThemeID.value()});
     return out;
 }
 
 ThemeNames themeNames(int32_t themeID) {
+    const ThemeId theme(themeID);
     ThemeNames n;
-    auto list = [&](const char* sql, std::vector<std::string>& into) {
-        Recordset rs = db().openRecordset(sql, {Variant(themeID)}, RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) into.push_back(rs.field(0).toTextOr(""));
-    };
-    list("SELECT SystemName FROM ThemeSystem WHERE ThemeID = ? ORDER BY rowid", n.systems);
-    list("SELECT ClassName FROM ThemeClass WHERE ThemeID = ? ORDER BY rowid", n.classes);
-    list("SELECT RankName FROM ThemeRank WHERE ThemeID = ? ORDER BY ThemeRankID", n.ranks);
+    for (const row::ThemeSystem& s : *rules<row::ThemeSystem>())
+        if (s.ThemeID == theme) n.systems.push_back(s.SystemName);
+    for (const row::ThemeClass& c : *rules<row::ThemeClass>())
+        if (c.ThemeID == theme) n.classes.push_back(c.ClassName);
+    std::vector<const row::ThemeRank*> ranks;
+    const auto rankTable = rules<row::ThemeRank>();
+    for (const row::ThemeRank& r : *rankTable)
+        if (r.ThemeID == theme) ranks.push_back(&r);
+    std::stable_sort(ranks.begin(), ranks.end(),
+                     [](const row::ThemeRank* a, const row::ThemeRank* b) { return a->ThemeRankID < b->ThemeRankID; });
+    for (const row::ThemeRank* r : ranks) n.ranks.push_back(r->RankName);
     return n;
 }
 
@@ -254,10 +271,8 @@ int hiMode(const std::array<int, 11>& hi) {
 
 std::vector<FillItem> systemItems() {
     std::vector<FillItem> out;
-    Recordset rs = db().openRecordset("SELECT SystemID, SystemNumber FROM System WHERE GameID = ? ORDER BY SystemNumber",
-                                      {Variant(game().nGameID)}, RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext())
-        out.push_back({"System " + std::to_string(rs.field(1).toLongOr(0)), static_cast<int32_t>(rs.field(0).toLongOr(0))});
+    for (const auto& s : rows::select<row::System>(db(), "WHERE GameID = ? ORDER BY SystemNumber", {Variant(game().nGameID)}))
+        out.push_back({"System " + std::to_string(s.SystemNumber), s.SystemID.value()});
     return out;
 }
 
@@ -286,8 +301,7 @@ std::optional<PlanetFacts> planetFacts(int32_t planetID, const std::array<int, 1
     f.owner = kUninhabited;
     if (p->RaceID.value() > 0)
         if (auto owner = rows::find<row::Race>(db(), p->RaceID)) f.owner = owner->RaceName;
-    f.minerals = db().scalar("SELECT Description FROM MinContent WHERE MinContentID = ?", {Variant(p->MinContentID)})
-                     .toTextOr("");
+    if (const row::MinContent* m = rules<row::MinContent>()->find(p->MinContentID)) f.minerals = m->Description;
     const int mode = hiMode(hi);
     const int index = static_cast<int>(p->HabIndex);
     const bool benignIndex = index >= 0 && index <= 10 && hi[index] == 1;
@@ -411,11 +425,27 @@ Created createNewRace(const NewRace& in) {
     // Pools left by an earlier race of the same number go first.
     d.execute("DELETE FROM RaceSystemName WHERE RaceID = ?", {id});
     d.execute("DELETE FROM RaceClassName WHERE RaceID = ?", {id});
-    d.execute("INSERT INTO RaceSystemName (RaceID, RaceSystemName) SELECT DISTINCT ?, SystemName FROM ThemeSystem "
-              "WHERE ThemeID = ?",
-              {id, Variant(in.themeID)});
-    d.execute("INSERT INTO RaceClassName (RaceID, RaceClassName) SELECT ?, ClassName FROM ThemeClass WHERE ThemeID = ?",
-              {id, Variant(in.themeID)});
+    {
+        // A system name the theme lists twice (without regard to case) goes in once.
+        const ThemeNames theme = themeNames(in.themeID);
+        std::vector<std::string> systems;
+        for (const std::string& name : theme.systems)
+            if (std::none_of(systems.begin(), systems.end(),
+                             [&](const std::string& s) { return !lessNoCase(s, name) && !lessNoCase(name, s); }))
+                systems.push_back(name);
+        for (const std::string& name : systems) {
+            row::RaceSystemName r;
+            r.RaceID = RaceId(raceID);
+            r.RaceSystemName_ = name;
+            rows::insert(d, r);
+        }
+        for (const std::string& name : theme.classes) {
+            row::RaceClassName r;
+            r.RaceID = RaceId(raceID);
+            r.RaceClassName_ = name;
+            rows::insert(d, r);
+        }
+    }
 
     SetRaceHIValues(raceID);
 

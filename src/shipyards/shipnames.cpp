@@ -1,14 +1,18 @@
 #include "shipyards/shipnames.h"
 
 #include <array>
-#include <cctype>
+#include <set>
 #include <string_view>
 
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/db/rows.h"
+#include "core/rules/catalogue.h"
+#include "core/text.h"
+#include "row/ShipNameType.h"
 #include "row/ShipNames.h"
+#include "row/ShipNamesUsed.h"
 #include "core/dialogs.h"
 #include "core/shorthand.h"
 
@@ -18,58 +22,80 @@ namespace {
 
 using vt::shorthand::db;
 
-constexpr std::array<std::string_view, 32> kPoolColumns = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P",
-    "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Capital", "Escort", "Carrier", "Explorer", "Auxiliary", "Station"};
+using Pool = bool row::ShipNames::*;
+struct PoolColumn {
+    std::string_view name;
+    Pool flag;
+};
 
-// The pool column as the code spells it, or empty (column names never come from data).
-std::string_view poolColumn(const std::string& stored) {
-    for (std::string_view c : kPoolColumns) {
-        if (c.size() != stored.size()) continue;
-        bool same = true;
-        for (size_t i = 0; i < c.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(c[i])) == std::tolower(static_cast<unsigned char>(stored[i]));
-        if (same) return c;
-    }
-    return {};
+constexpr std::array<PoolColumn, 32> kPoolColumns = {{
+    {"A", &row::ShipNames::A},       {"B", &row::ShipNames::B},           {"C", &row::ShipNames::C},
+    {"D", &row::ShipNames::D},       {"E", &row::ShipNames::E},           {"F", &row::ShipNames::F},
+    {"G", &row::ShipNames::G},       {"H", &row::ShipNames::H},           {"I", &row::ShipNames::I},
+    {"J", &row::ShipNames::J},       {"K", &row::ShipNames::K},           {"L", &row::ShipNames::L},
+    {"M", &row::ShipNames::M},       {"N", &row::ShipNames::N},           {"O", &row::ShipNames::O},
+    {"P", &row::ShipNames::P},       {"Q", &row::ShipNames::Q},           {"R", &row::ShipNames::R},
+    {"S", &row::ShipNames::S},       {"T", &row::ShipNames::T},           {"U", &row::ShipNames::U},
+    {"V", &row::ShipNames::V},       {"W", &row::ShipNames::W},           {"X", &row::ShipNames::X},
+    {"Y", &row::ShipNames::Y},       {"Z", &row::ShipNames::Z},           {"Capital", &row::ShipNames::Capital},
+    {"Escort", &row::ShipNames::Escort}, {"Carrier", &row::ShipNames::Carrier}, {"Explorer", &row::ShipNames::Explorer},
+    {"Auxiliary", &row::ShipNames::Auxiliary}, {"Station", &row::ShipNames::Station},
+}};
+
+bool sameNoCase(std::string_view a, std::string_view b) { return !lessNoCase(a, b) && !lessNoCase(b, a); }
+
+// The flag of the pool a ShipNameType row names, or null (column names never come from data).
+Pool poolFlag(const std::string& stored) {
+    for (const PoolColumn& c : kPoolColumns)
+        if (sameNoCase(c.name, stored)) return c.flag;
+    return nullptr;
+}
+
+std::set<ShipNameId> namesUsedBy(long raceID) {
+    std::set<ShipNameId> used;
+    for (const auto& u : rows::select<row::ShipNamesUsed>(db(), "WHERE RaceID = ?", {raceID})) used.insert(u.ShipNameID);
+    return used;
 }
 
 }  // namespace
 
-bool isNamePoolColumn(const std::string& column) { return !poolColumn(column).empty(); }
+bool isNamePoolColumn(const std::string& column) { return poolFlag(column) != nullptr; }
 
 std::string GetNextShipName(long nameTypeID, long raceID) {
     if (nameTypeID == 0) {
         dialogs().message(kNoNameType);
         return {};
     }
-    const Variant stored = db().scalar("SELECT ColumnName FROM ShipNameType WHERE ShipNameTypeID = ?", {nameTypeID});
-    const std::string_view column = poolColumn(stored.isNull() || stored.isEmpty() ? std::string() : stored.toText());
-    if (column.empty()) return kNoMoreNames;
-    const Variant name = db().scalar("SELECT ShipName FROM ShipNames WHERE \"" + std::string(column) +
-                                         "\" <> 0 AND ShipNameID NOT IN (SELECT ShipNameID FROM ShipNamesUsed WHERE RaceID = ?)"
-                                         " ORDER BY ShipNameID LIMIT 1",
-                                     {raceID});
-    return name.isNull() || name.isEmpty() ? kNoMoreNames : name.toText();
+    const auto types = rules<row::ShipNameType>();
+    const row::ShipNameType* type = types->find(ShipNameTypeId(nameTypeID));
+    const Pool flag = type ? poolFlag(type->ColumnName) : nullptr;
+    if (!flag) return kNoMoreNames;
+    const auto used = namesUsedBy(raceID);
+    for (const row::ShipNames& n : *rules<row::ShipNames>())
+        if (n.*flag && !used.count(n.ShipNameID)) return n.ShipName.empty() ? kNoMoreNames : n.ShipName;
+    return kNoMoreNames;
 }
 
 std::vector<std::string> freeNames(const std::string& stored, long raceID) {
     std::vector<std::string> out;
-    const std::string_view column = poolColumn(stored);
-    if (column.empty()) return out;
-    for (const auto& n : rows::select<row::ShipNames>(db(), "WHERE \"" + std::string(column) +
-                                                              "\" <> 0 AND ShipNameID NOT IN (SELECT ShipNameID FROM ShipNamesUsed"
-                                                              " WHERE RaceID = ?) ORDER BY ShipNameID",
-                                                      {raceID}))
-        out.push_back(n.ShipName);
+    const Pool flag = poolFlag(stored);
+    if (!flag) return out;
+    const auto used = namesUsedBy(raceID);
+    for (const row::ShipNames& n : *rules<row::ShipNames>())
+        if (n.*flag && !used.count(n.ShipNameID)) out.push_back(n.ShipName);
     return out;
 }
 
 void CheckShipName(const std::string& name, long raceID) {
-    db().execute(
-        "INSERT INTO ShipNamesUsed (RaceID, ShipNameID) SELECT ?, ShipNameID FROM ShipNames WHERE ShipName = ?"
-        " AND ShipNameID NOT IN (SELECT ShipNameID FROM ShipNamesUsed WHERE RaceID = ?) ORDER BY ShipNameID LIMIT 1",
-        {raceID, name, raceID});
+    const auto used = namesUsedBy(raceID);
+    for (const row::ShipNames& n : *rules<row::ShipNames>())
+        if (sameNoCase(n.ShipName, name) && !used.count(n.ShipNameID)) {
+            row::ShipNamesUsed u;
+            u.RaceID = RaceId(raceID);
+            u.ShipNameID = n.ShipNameID;
+            rows::insert(db(), u);
+            return;
+        }
 }
 
 }  // namespace vt::shipyards

@@ -1,5 +1,6 @@
 #include "universe/homesystem.h"
 
+#include <array>
 #include <set>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "core/rules/bands.h"
 #include "core/rules/catalogue.h"
 #include "row/Moon.h"
 #include "row/Planet.h"
@@ -21,6 +23,7 @@
 #include "row/Star.h"
 #include "row/System.h"
 #include "row/WarpPoint.h"
+#include "row/WarpPointDistance.h"
 #include "row/WarpPointType.h"
 #include "universe/habitability.h"
 
@@ -70,8 +73,22 @@ struct StandardWarpPoint {
     int32_t type = 0, radian = 0, distance = 0;
 };
 
-int32_t rollStandardDistance(const std::string& typeText) {
-    return static_cast<int32_t>(LeadingNumber(ChooseFromRange("WarpPointDistance", "MaxChance", typeText, RollDice(100))));
+int32_t rollStandardType() {
+    const row::WarpPointType* t = chooseBand(*rules<row::WarpPointType>(), &row::WarpPointType::MaxChance, RollDice(100) - 26);
+    return t ? t->WarpPointType_ : 0;
+}
+
+// The distance band's column for each warp point type, 1 to 15.
+int32_t rollStandardDistance(int32_t type) {
+    using D = row::WarpPointDistance;
+    static constexpr std::array<int32_t D::*, 15> kByType = {&D::_1, &D::_2,  &D::_3,  &D::_4,  &D::_5,
+                                                             &D::_6, &D::_7,  &D::_8,  &D::_9,  &D::_10,
+                                                             &D::_11, &D::_12, &D::_13, &D::_14, &D::_15};
+    const D* d = chooseBand(*rules<D>(), &D::MaxChance, RollDice(100));
+    if (!d) return 0;
+    if (type < 1 || type > static_cast<int32_t>(kByType.size()))
+        throw VtError(err::ItemNotFound, kDatabaseSource, "Item not found in this collection: '" + std::to_string(type) + "'.");
+    return d->*kByType[static_cast<size_t>(type - 1)];
 }
 
 }  // namespace
@@ -101,16 +118,15 @@ int32_t CreateStandardSystem(int32_t HIMode, int32_t RaceID) {
         std::vector<StandardWarpPoint> wps(3);
         for (size_t n = 0; n < wps.size(); ++n) {
             StandardWarpPoint& w = wps[n];
-            const std::string typeText = ChooseFromRange("WarpPointType", "MaxChance", "WarpPointType", RollDice(100) - 26);
-            w.type = static_cast<int32_t>(LeadingNumber(typeText));
+            w.type = rollStandardType();
             w.radian = RollDice(12);
-            w.distance = rollStandardDistance(typeText);
+            w.distance = rollStandardDistance(w.type);
             int tries = 0;
             for (size_t j = 0; j < n;) {
                 if (wps[j].distance == w.distance && wps[j].radian == w.radian) {
                     if (++tries > kMaxRerolls)
                         throw VtError(err::Internal, kProgramSource, kNoWarpPointPlace, "CreateStandardSystem");
-                    w.distance = rollStandardDistance(typeText);
+                    w.distance = rollStandardDistance(w.type);
                     j = 0;
                 } else {
                     ++j;

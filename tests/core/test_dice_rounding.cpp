@@ -6,6 +6,8 @@
 #include "core/dice.h"
 #include "core/errors.h"
 #include "core/rounding.h"
+#include "core/rules/bands.h"
+#include "row/WarpPointType.h"
 #include "support/fixture.h"
 
 using namespace vt;
@@ -58,24 +60,22 @@ TEST(DiceTest, RollDiceStaysInRangeAndVaries) {
     EXPECT_EQ(RollDice(0), 1);
 }
 
-class RangeTest : public test::DbTest {};
-
-TEST_F(RangeTest, ChooseFromRangeBandEdges) {
-    db().executeScript("CREATE TABLE Band (MaxChance INTEGER, Result TEXT);"
-                       "INSERT INTO Band VALUES (30, 'low'), (70, 'mid'), (100, 'high'), (NULL, 'never');");
-    struct { int roll; const char* want; } cases[] = {
-        {-5, "low"}, {30, "low"}, {31, "mid"}, {70, "mid"}, {100, "high"}, {101, ""}};
-    for (auto c : cases) EXPECT_EQ(ChooseFromRange("Band", "MaxChance", "Result", c.roll), c.want) << c.roll;
-}
-
-TEST_F(RangeTest, ChooseFromRangeOnEmptyTableIsAnError) {
-    db().executeScript("CREATE TABLE Band (MaxChance INTEGER, Result TEXT);");
-    try {
-        ChooseFromRange("Band", "MaxChance", "Result", 5);
-        FAIL() << "expected an error";
-    } catch (const VtError& e) {
-        EXPECT_EQ(e.procedure(), "ChooseFromRange");
+// Bands are taken in order of bound, not of key; a roll on a bound falls in that band.
+TEST(BandTest, ChooseBandEdges) {
+    auto type = [](int32_t id, int32_t bound) {
+        row::WarpPointType t;
+        t.WarpPointType_ = id;
+        t.MaxChance = bound;
+        return t;
+    };
+    const RulesTable<row::WarpPointType> table({type(1, 70), type(2, 30), type(3, 100)});
+    struct { int roll; int32_t want; } cases[] = {{-5, 2}, {30, 2}, {31, 1}, {70, 1}, {100, 3}, {101, 0}};
+    for (auto c : cases) {
+        const row::WarpPointType* t = chooseBand(table, &row::WarpPointType::MaxChance, c.roll);
+        EXPECT_EQ(t ? t->WarpPointType_ : 0, c.want) << c.roll;
     }
+    const RulesTable<row::WarpPointType> empty({});
+    EXPECT_THROW(chooseBand(empty, &row::WarpPointType::MaxChance, 5), VtError);
 }
 
 TEST(RoundingTest, TheGamesRoundingCases) {

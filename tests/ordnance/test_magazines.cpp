@@ -1,5 +1,6 @@
 // Loadout texts, look-ups, expending and reloading ordnance, EM points and datalinks, the combat
 // log and the colour schemes.
+#include "ordnance/campaign.h"
 #include "ordnance/colours.h"
 #include "ordnance/combatlog.h"
 #include "ordnance/ewchecks.h"
@@ -12,6 +13,24 @@ namespace vt::ordnance::test {
 namespace {
 
 using Magazines = OrdnanceTest;
+
+// A campaign class gets the XO variant of its first magazine weapon, as many rounds as its racks
+// hold, once; its ships are stocked from the class.
+TEST_F(Magazines, CampaignStockingFillsTheRacksWithTheXOVariant) {
+    insert("ClassOrdnance", {{"ShipClassID", cls}, {"OrdnanceID", harpoon}, {"WeaponID", magazineWeapon}, {"Number", 4},
+                             {"OrdnanceName", "Harpoon"}, {"MgSpace", 20.0}});
+    reloadRules();
+    stockCampaignOrdnance({static_cast<int32_t>(race)});
+    stockCampaignOrdnance({static_cast<int32_t>(race)});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ClassXO WHERE ShipClassID = ?", {cls}).toLongLong(), 1);
+    EXPECT_EQ(db().scalar("SELECT WeaponID || '/' || OrdnanceID || '/' || Number || '/' || OrdnanceName || '/' || Defensive"
+                          " FROM ClassXO WHERE ShipClassID = ?",
+                          {cls})
+                  .toText(),
+              std::to_string(xoWeapon) + "/" + std::to_string(harpoon) + "/6/Harpoon XO/1");
+    EXPECT_EQ(held("ShipXO", shipA, xoWeapon), 6);
+    EXPECT_EQ(held("ShipWeapon", shipB, magazineWeapon), 4);
+}
 
 TEST_F(Magazines, LoadoutTextsPutCurrentRowsFirstAndCountDamagedRacks) {
     magazine(shipA, 501, 30, "Light");

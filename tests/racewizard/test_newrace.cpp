@@ -1,6 +1,7 @@
 // The race creation wizard's rules: the checks of the names page, the home planet choice, and the
 // one write of a finished race with everything it brings.
 #include <gtest/gtest.h>
+#include "core/rules/catalogue.h"
 
 #include <filesystem>
 #include <fstream>
@@ -73,8 +74,10 @@ TEST_F(NewRaceTest, NamesPageRefusesInOrder) {
 
 TEST_F(NewRaceTest, FinishWritesTheRaceWithItsCompanionRows) {
     const long long theme = insert("Theme", {{"ThemeName", "Greek"}});
-    for (const char* s : {"Athens", "Sparta", "Corinth"}) insert("ThemeSystem", {{"ThemeID", theme}, {"SystemName", s}});
-    for (const char* c : {"Hoplite", "Trireme"}) insert("ThemeClass", {{"ThemeID", theme}, {"ClassName", c}});
+    // A name listed twice, whatever its case, goes in once; the theme's order stays.
+    for (const char* s : {"Sparta", "Athens", "SPARTA", "Corinth"}) insert("ThemeSystem", {{"ThemeID", theme}, {"SystemName", s}});
+    for (const char* c : {"Trireme", "Hoplite"}) insert("ThemeClass", {{"ThemeID", theme}, {"ClassName", c}});
+    reloadRules();
     NewRace r = named();
     r.themeID = static_cast<int32_t>(theme);
     r.home = HomeOption::None;
@@ -96,8 +99,15 @@ TEST_F(NewRaceTest, FinishWritesTheRaceWithItsCompanionRows) {
     EXPECT_EQ(count("select count(*) from RaceMapDisplay where RaceID = ?", {id}), 1);
     EXPECT_EQ(count("select count(*) from RaceMessages where RaceID = ?", {id}), 1);
     EXPECT_EQ(count("select count(*) from EconomicTurns where RaceID = ? and StartingTurn <> 0", {id}), 1);
-    EXPECT_EQ(count("select count(*) from RaceSystemName where RaceID = ?", {id}), 3);
-    EXPECT_EQ(count("select count(*) from RaceClassName where RaceID = ?", {id}), 2);
+    auto names = [&](const char* sql) {
+        std::vector<std::string> out;
+        for (Recordset n = db().openRecordset(sql, {id}); !n.eof(); n.moveNext()) out.push_back(n.field(0).toText());
+        return out;
+    };
+    EXPECT_EQ(names("select RaceSystemName from RaceSystemName where RaceID = ? order by rowid"),
+              (std::vector<std::string>{"Sparta", "Athens", "Corinth"}));
+    EXPECT_EQ(names("select RaceClassName from RaceClassName where RaceID = ? order by rowid"),
+              (std::vector<std::string>{"Trireme", "Hoplite"}));
     EXPECT_EQ(count("select count(*) from Fleet where RaceID = ?", {id}), 0);
     EXPECT_TRUE(c.philosophy.empty());
 }

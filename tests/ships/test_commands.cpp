@@ -277,6 +277,7 @@ TEST_F(Commands, ANameIsMarkedUsedOnlyWhenStored) {
     const long long bad = insert("ShipNameType", {{"ShipNameType", "Broken"}, {"ColumnName", "Capital\" = 1 OR \"A"}});
     insert("ShipNames", {{"ShipName", "Valiant"}, {"Capital", 1}});
     insert("ShipNames", {{"ShipName", "Warspite"}, {"Capital", 1}});
+    reloadRules();
     EXPECT_EQ(GetNextShipName(static_cast<long>(type), static_cast<long>(race)), "Valiant");
     EXPECT_EQ(GetNextShipName(static_cast<long>(type), static_cast<long>(race)), "Valiant");
     EXPECT_EQ(GetNextShipName(static_cast<long>(bad), static_cast<long>(race)), kNoMoreNames);
