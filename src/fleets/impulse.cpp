@@ -81,8 +81,9 @@ std::string arrivalSystemName(RaceId raceID, SystemId systemID) {
 // fleets hold their system. The fleets are read in their own order, one pass over the table
 // with their race and speed looked up, rather than gathered race by race and looked up again.
 const char* kDueFrom = "Fleet f CROSS JOIN Race r ON r.RaceID = f.RaceID CROSS JOIN MoveImpulses i ON i.Speed = f.Speed";
-std::string dueConditions(const char* column, bool second) {
-    return std::string("r.GameID = ?1 AND f.ShowFleet <> 4 AND i.") + column + (second ? " > 1 AND f.Speed > 6" : " > 0");
+std::string dueConditions(const char* column, bool second, bool stalled = false) {
+    return std::string("r.GameID = ?1 AND f.ShowFleet <> 4 AND i.") + column + (second ? " > 1 AND f.Speed > 6" : " > 0") +
+           (stalled ? " AND EXISTS (" : " AND NOT EXISTS (") + kStalledShipSql + ")";
 }
 const char* kPlain = " AND f.AutoSurveyWP <> 1 AND f.AutoSurveyHab <> 1 AND f.AutoSurveyNonHab <> 1 AND f.AutoSurveyAst <> 1";
 const char* kSurveying = " AND (f.AutoSurveyWP = 1 OR f.AutoSurveyHab = 1 OR f.AutoSurveyNonHab = 1 OR f.AutoSurveyAst = 1)";
@@ -356,6 +357,31 @@ private:
     std::string report_, history_;
 };
 
+struct StalledFleet {
+    FleetId FleetID;
+    RaceId RaceID;
+    SystemId SystemID;
+    std::string FleetName;
+    std::string ShipName;
+    VT_COLUMNS(StalledFleet, FleetID, RaceID, SystemID, FleetName, ShipName)
+};
+
+// A fleet with a path that a ship of speed 0 holds where it is: its commander says why, once
+// for each impulse in which it would have moved.
+void reportStalled(Database& db, const char* column) {
+    const auto held = rows::query<StalledFleet>(
+        db, std::string("SELECT f.FleetID, f.RaceID, f.SystemID, coalesce(f.FleetName, '') AS FleetName, coalesce((") + kStalledShipSql + " ORDER BY s.ShipID LIMIT 1), '') AS ShipName FROM " +
+                kDueFrom + " WHERE " + dueConditions(column, false, true) + " AND EXISTS (SELECT 1 FROM FleetMove m WHERE m.FleetID = f.FleetID) ORDER BY f.FleetID",
+        {game().nGameID});
+    for (const StalledFleet& f : held) {
+        const std::string title = GetFullCommanderName(f.FleetID.value(), true);
+        const std::string text = std::string("Sir,") + kCrLf + kCrLf + stalledFleetText(f.FleetName + " at " + arrivalSystemName(f.RaceID, f.SystemID), f.ShipName) +
+                                 kCrLf + kCrLf + "Respectfully, " + kCrLf + title;
+        AddRaceMessage(f.RaceID.value(), msgtype::FleetArrivals, title, "Fleet Cannot Move", text, impulseTimeText(),
+                       static_cast<int16_t>(game().nGameTurn));
+    }
+}
+
 // The survey fleets of one selection, one after another.
 int surveySteps(Database& db, const std::string& due) {
     const auto fleets =
@@ -380,6 +406,7 @@ ImpulseResult playImpulse() {
         const char* column = impulseColumn(game().nGameImpulse);
         if (!column) throw VtError(5, kProgramSource, "Invalid procedure call or argument");
         Database& db = dbVeltrane();
+        reportStalled(db, column);
         for (bool second : {false, true}) {
             const std::string due = dueConditions(column, second);
             r.fleetSteps += plainSteps(db, due);

@@ -229,8 +229,23 @@ MoveSave saveFleetMoves(const MoveOrders& o) {
             }
         }
         replacePath(db, o.fleetID, o.path);
+        // Stored all the same (the ship may leave the fleet before the impulse), but said now.
+        if (!o.path.empty()) {
+            const std::string ship = stalledShipName(o.fleetID);
+            if (!ship.empty()) dialogs().message(stalledFleetText(fleet->FleetName, ship));
+        }
         return MoveSave::Saved;
     });
+}
+
+std::string stalledShipName(long fleetID) {
+    return dbVeltrane()
+        .scalar(std::string("SELECT (") + kStalledShipSql + " ORDER BY s.ShipID LIMIT 1) FROM Fleet f WHERE f.FleetID = ?", {fleetID})
+        .toTextOr("");
+}
+
+std::string stalledFleetText(const std::string& fleetName, const std::string& shipName) {
+    return fleetName + " cannot move: the " + shipName + " has speed 0 and holds the fleet. Move it to another fleet, or the fleet stays where it is.";
 }
 
 bool setSystemDefence(long fleetID) {

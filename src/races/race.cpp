@@ -476,6 +476,9 @@ NewRaceResult createRace(const NewRaceInput& in) {
         }
         r.RacePic = racePic;
         r.FlagPic = flagPic;
+        // As the home-system notice says: a new race lives on type T worlds of index 5 until the
+        // referee changes its tolerances.
+        r.HI[5] = 1;
         writeRaceRecord(added, r);
         rows::insert(db, added);
         out.RaceID = added.RaceID.value();

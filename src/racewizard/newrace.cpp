@@ -357,12 +357,14 @@ int32_t techLevelOf(const std::string& text) { return boxValue(text); }
 // ---- Creating the race ----------------------------------------------------------------------
 
 int32_t addHomeFleets(int32_t raceID, int32_t homeSystemID) {
+    // Each fleet is shown on the map (and offered for movement) as what it is; the complex
+    // stays out of the movement list, as a yard does not move.
     struct Made {
         const char* name;
         bool mothballed;
+        int16_t show;
     };
-    static const Made kFleets[] = {
-        {"Home Fleet", false}, {"Survey Fleet", false}, {"Shipyard Complex", false}, {"Mothball Fleet", true}};
+    static const Made kFleets[] = {{"Home Fleet", false, 1}, {"Survey Fleet", false, 3}, {"Shipyard Complex", false, 6}, {"Mothball Fleet", true, 8}};
     int32_t complexFleet = 0;
     const std::string history = "Created on turn " + std::to_string(game().nGameTurn) + kCrLf;
     for (const auto& m : kFleets) {
@@ -371,6 +373,7 @@ int32_t addHomeFleets(int32_t raceID, int32_t homeSystemID) {
         f.SystemID = SystemId(homeSystemID);
         f.History = history;
         f.FleetName = m.name;
+        f.ShowFleet = m.show;
         if (m.mothballed) f.ReadinessID = ReadinessId(kMothballed);
         rows::insert(db(), f);
         fleets::createMainGroup(f.FleetID.value(), homeSystemID, m.name);

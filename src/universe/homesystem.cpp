@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/dialogs.h"
 #include "core/dice.h"
 #include "core/errors.h"
 #include "core/numbers.h"
@@ -16,6 +17,7 @@
 #include "core/rules/catalogue.h"
 #include "row/Moon.h"
 #include "row/Planet.h"
+#include "row/Race.h"
 #include "row/RaceSysSurvey.h"
 #include "row/RaceWPSurvey.h"
 #include "row/StandardSysMoons.h"
@@ -26,6 +28,7 @@
 #include "row/WarpPointDistance.h"
 #include "row/WarpPointType.h"
 #include "universe/habitability.h"
+#include "universe/systemedit.h"
 
 namespace vt {
 
@@ -243,6 +246,40 @@ int32_t createStandardHomeSystem(int32_t RaceID, const std::string& name) {
     const int32_t systemID = CreateStandardSystem(habitability().nHIMode, RaceID);
     if (systemID > 0) CreateSystemSurvey(RaceID, systemID, name);
     return systemID;
+}
+
+bool homeSystemSuitsRace(int32_t systemID, int32_t raceID) {
+    const auto race = rows::find<row::Race>(dbVeltrane(), RaceId(raceID));
+    if (!race) return false;
+    const int32_t hi[] = {race->HI0, race->HI1, race->HI2, race->HI3, race->HI4, race->HI5, race->HI6, race->HI7, race->HI8, race->HI9, race->HI10};
+    std::string tIndexes;
+    for (int i = 1; i <= 10; ++i)
+        if (hi[i] == 1) tIndexes += (tIndexes.empty() ? "" : ", ") + std::to_string(i);
+    const bool st = hi[0] == 1;
+    if (tIndexes.empty() && !st) return false;
+    const std::string planets = "SELECT 1 FROM Planet p JOIN Star s ON s.StarID = p.StarID WHERE s.SystemID = ?1 AND ";
+    const std::string moons = "SELECT 1 FROM Moon m JOIN Planet p ON p.PlanetID = m.PlanetID JOIN Star s ON s.StarID = p.StarID WHERE s.SystemID = ?1 AND ";
+    std::vector<std::string> tests;
+    if (!tIndexes.empty()) {
+        tests.push_back(planets + "p.\"Type\" = 'T' AND CAST(round(p.HabIndex) AS INTEGER) IN (" + tIndexes + ")");
+        tests.push_back(moons + "m.\"Type\" = 'T'");
+    }
+    if (st) {
+        tests.push_back(planets + "p.\"Type\" = 'ST'");
+        tests.push_back(moons + "m.\"Type\" = 'ST'");
+    }
+    for (const std::string& t : tests)
+        if (dbVeltrane().scalar("SELECT EXISTS (" + t + ")", {Variant(systemID)}).toLongOr(0) != 0) return true;
+    return false;
+}
+
+int32_t generateSuitableHomeSystem(int32_t raceID, const std::function<int32_t()>& generateOnce) {
+    for (;;) {
+        const int32_t made = generateOnce();
+        if (made <= 0 || homeSystemSuitsRace(made, raceID)) return made;
+        if (!dialogs().yesNo(kNoHomeWorldQuestion)) return made;
+        if (!runAction("cmdNew", [&] { RemoveSystemRows(made); })) return 0;
+    }
 }
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 // home system, copied from the template tables StandardSysPlanets and StandardSysMoons with its
 // home world populated and three rolled warp points.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "universe/generation.h"
@@ -30,5 +31,19 @@ void CreateSystemSurvey(int32_t RaceID, int32_t SystemID, const std::string& nam
 // (kSelectSystemName, nothing written), loads the race's habitability values, then
 // CreateStandardSystem and CreateSystemSurvey. Returns the SystemID, 0 when nothing was made.
 int32_t createStandardHomeSystem(int32_t RaceID, const std::string& name);
+
+inline const char* kNoHomeWorldQuestion =
+    "The new system has no world this race can live on (a type T world of one of its habitability indexes, or an ST world "
+    "for a race that lives on them). Do you wish to generate another system? (No keeps this one as its home system)";
+
+// Whether the system holds a body the race can live on: a T planet whose habitability index
+// (rounded) is one the race ticks, a T moon for a race that ticks any of 1 to 10, or an ST body
+// for a race that ticks ST (HI0).
+bool homeSystemSuitsRace(int32_t systemID, int32_t raceID);
+
+// The race window's New: `generateOnce` lets the user make and save a system (0 when none was
+// kept). A system without a world for the race is kept only when the user says so; otherwise it
+// is removed and `generateOnce` runs again. Returns the system kept, 0 for none.
+int32_t generateSuitableHomeSystem(int32_t raceID, const std::function<int32_t()>& generateOnce);
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 
 #include "core/action.h"
 #include "fleets/impulse.h"
+#include "fleets/movement.h"
 #include "fleets/movement_fixture.h"
 #include "core/textlog.h"
 
@@ -190,6 +191,45 @@ TEST_F(Impulse, SystemDefenceFleetsAndFleetsWithoutPathStay) {
     // No fleet due at all: the report still runs and the counter moves on.
     EXPECT_NE(shownText(db(), TextLog::CompareFleets, gameID).find("IMPULSE 1"), std::string::npos);
     EXPECT_EQ(game().nGameImpulse, 2);
+}
+
+TEST_F(Impulse, AShipOfSpeedZeroHoldsItsFleetAndTheCommanderSaysWhy) {
+    const long long cls = build::shipClass(db(), build::design(db(), race).name("Dock").insert()).insert();
+    struct Case {
+        const char* sheet;
+        bool held;
+    } cases[] = {{"[1] SAHB [0]", true}, {"[1] SAHB [6]", false}, {"[1] SAHB [10]", false}, {"SAHB(II)0x", true}, {"SAHB(II)6x", false}, {"", false}};
+    for (const Case& k : cases) {
+        dlg.clear();
+        db().execute("DELETE FROM Message");
+        db().execute("DELETE FROM FleetMove");  // an earlier case's held fleet would speak again
+        const long long f = fleet(std::string("Fleet ") + k.sheet, start, 6);
+        insert("Ship", {{"FleetID", f}, {"RaceID", race}, {"ShipClassID", cls}, {"ShipName", "Yard One"}, {"CurrentControl", k.sheet}});
+        path(f, {a});
+        game().nGameImpulse = 1;
+        dlg.answers = {Answer::Yes};
+        ASSERT_TRUE(play());
+        EXPECT_EQ(at(f), k.held ? start : a) << k.sheet;
+        const std::string said = text("SELECT group_concat(MessageText) FROM Message WHERE Subject = 'Fleet Cannot Move'");
+        EXPECT_EQ(said.find("the Yard One has speed 0") != std::string::npos, k.held) << k.sheet << said;
+        if (k.held) EXPECT_NE(said.find("Fleet " + std::string(k.sheet) + " at Sol cannot move"), std::string::npos) << said;
+    }
+}
+
+TEST_F(Impulse, SavingAPathForAHeldFleetSaysWhyItWillNotMove) {
+    const long long cls = build::shipClass(db(), build::design(db(), race).name("Dock").insert()).insert();
+    const long long f = fleet("Yards", start, 6);
+    insert("Ship", {{"FleetID", f}, {"RaceID", race}, {"ShipClassID", cls}, {"ShipName", "Dock Two"}, {"CurrentControl", "[1] SA [0]"}});
+    MoveOrders o;
+    o.fleetID = f;
+    o.startSystemID = start;
+    o.path = {a};
+    o.speedText = "6";
+    MoveSave saved{};
+    ASSERT_TRUE(runAction("t", [&] { saved = saveFleetMoves(o); }));
+    EXPECT_EQ(saved, MoveSave::Saved);
+    EXPECT_EQ(moves(f).size(), 1u);
+    EXPECT_TRUE(dlg.sawText("Yards cannot move: the Dock Two has speed 0"));
 }
 
 TEST_F(Impulse, AFailureMidwayLeavesEveryFleetWhereItWas) {

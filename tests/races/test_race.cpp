@@ -247,6 +247,9 @@ TEST_F(NewHomeSystemTest, GeneratedHomeSystemOnceTheSystemWindowOffersIt) {
     EXPECT_EQ(logon().nDefaultRaceID, r.RaceID);
     EXPECT_EQ(logon().sDefaultRaceTitle, kRaceTitlePlaceholder);
     EXPECT_TRUE(dlg.sawText("Follow the prompts to create a system"));
+    // The tolerances start as the notice says: type T worlds of index 5, nothing else.
+    EXPECT_EQ(count("select HI5 from Race where RaceID = ?", {Variant(r.RaceID)}), 1);
+    EXPECT_EQ(count("select HI0 + HI1 + HI2 + HI3 + HI4 + HI6 + HI7 + HI8 + HI9 + HI10 from Race where RaceID = ?", {Variant(r.RaceID)}), 0);
     auto rs = db().openRecordset("select SystemID, DesignPhilosophy from Race where RaceID = ?", {Variant(r.RaceID)},
                                  RecordsetType::Snapshot);
     EXPECT_EQ(rs["SystemID"].toLong(), systemID);

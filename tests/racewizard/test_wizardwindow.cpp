@@ -11,6 +11,7 @@
 
 #include "core/action.h"
 #include "core/state.h"
+#include "fleets/movement.h"
 #include "racewizard/newrace.h"
 #include "racewizard/ui/frmRaceCreation.h"
 #include "support/builders.h"
@@ -86,6 +87,13 @@ TEST_F(WizardWindowTest, StandardSystemToFinish) {
     EXPECT_GT(count("select count(*) from ShipClass where RaceID = ?", {Variant(race)}), 0);
     EXPECT_EQ(count("select count(*) from ShipClass where RaceID <> ?", {Variant(race)}), 0);
     EXPECT_EQ(count("select count(*) from Fleet where RaceID = ?", {Variant(race)}), 4);
+    // Each fleet shows as what it is; the home and survey fleets can be given moves, the yards cannot.
+    EXPECT_EQ(db().scalar("select group_concat(FleetName || ':' || ShowFleet, ', ') from (select * from Fleet where RaceID = ? order by FleetID)",
+                          {Variant(race)}).toText(),
+              "Home Fleet:1, Survey Fleet:3, Shipyard Complex:6, Mothball Fleet:8");
+    std::vector<std::string> movable;
+    for (const auto& e : fleets::movableFleetEntries(race)) movable.push_back(e.text);
+    EXPECT_EQ(movable, (std::vector<std::string>{"Home Fleet", "Mothball Fleet", "Survey Fleet"}));
     EXPECT_EQ(count("select count(*) from Shipyards where RaceID = ?", {Variant(race)}), 1);
     EXPECT_GT(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 0);
     EXPECT_NE(db().scalar("select DesignPhilosophy from Race where RaceID = ?", {Variant(race)}).toTextOr(""), "");

@@ -15,6 +15,7 @@
 #include "races/race.h"
 #include "row/RaceSysSurvey.h"
 #include "homesystem_driver.h"
+#include "support/builders.h"
 #include "support/widgets.h"
 #include "universe/homesystem.h"
 #include "universe/ui/frmSystem.h"
@@ -106,6 +107,73 @@ TEST_F(HomeSystemTest, ClosingTheWindowGivesTheSystemUp) {
 TEST_F(HomeSystemTest, OutsideHomeSystemModeNoWindowOpens) {
     EXPECT_EQ(ui::GenerateHomeSystemInWindow(), 0);
     EXPECT_EQ(ui::findForm(win::frmSystem1024), nullptr);
+    EXPECT_TRUE(dlg.shown.empty());
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+class HomeWorldTest : public GenTest {};
+
+TEST_F(HomeWorldTest, ASystemSuitsARaceWithAWorldOfOneOfItsIndexes) {
+    const long long race = build::race(db(), gameID).title("Terrans").set("HI5", 1).insert();
+    const long long stRace = build::race(db(), gameID).title("Ice").set("HI0", 1).insert();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, double>> planets;  // type, index
+        bool terrans, ice;
+    } cases[] = {
+        {"no planets", {}, false, false},
+        {"a gas giant and a belt", {{"G", 0}, {"Ast", 0}}, false, false},
+        {"T of index 5", {{"G", 0}, {"T", 5.2}}, true, false},
+        {"T of index 3", {{"T", 3}}, false, false},
+        {"ST world", {{"ST", 4}}, false, true},
+    };
+    for (const Case& k : cases) {
+        auto b = build::system(db(), gameID);
+        for (const auto& [type, hi] : k.planets) b.planet(type, {{"HabIndex", hi}});
+        const int32_t sys = static_cast<int32_t>(b.insert().id);
+        EXPECT_EQ(homeSystemSuitsRace(sys, static_cast<int32_t>(race)), k.terrans) << k.what;
+        EXPECT_EQ(homeSystemSuitsRace(sys, static_cast<int32_t>(stRace)), k.ice) << k.what;
+    }
+}
+
+TEST_F(HomeWorldTest, AnUnsuitableSystemIsRemovedAndMadeAgainUnlessKept) {
+    const int32_t race = static_cast<int32_t>(build::race(db(), gameID).title("Terrans").set("HI5", 1).insert());
+    std::vector<std::vector<std::string>> made = {{"G"}, {"Ast"}, {"T"}};
+    std::vector<int32_t> ids;
+    auto once = [&]() -> int32_t {
+        int32_t id = 0;
+        EXPECT_TRUE(runAction("save", [&] {
+            auto b = build::system(db(), gameID);
+            for (const std::string& t : made[ids.size()]) b.planet(t, {{"HabIndex", 5}});
+            id = static_cast<int32_t>(b.insert().id);
+        }));
+        ids.push_back(id);
+        return id;
+    };
+    // Generate again twice: the first two systems go, the third (with its T world) is kept unasked.
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    const int32_t kept = generateSuitableHomeSystem(race, once);
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_EQ(kept, ids[2]);
+    EXPECT_EQ(count("select count(*) from System"), 1);
+    EXPECT_EQ(count("select count(*) from Planet"), 1);
+    EXPECT_EQ(dlg.shown.size(), 2u);
+    EXPECT_TRUE(dlg.sawText(kNoHomeWorldQuestion));
+    // No keeps the unsuitable system; a window closed without a system gives 0 and asks nothing.
+    dlg.clear();
+    ids.clear();
+    dlg.answers = {Answer::No};
+    const int32_t unsuitable = generateSuitableHomeSystem(race, once);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(unsuitable, ids[0]);
+    EXPECT_EQ(count("select count(*) from System"), 2);
+    dlg.clear();
+    EXPECT_EQ(generateSuitableHomeSystem(race, [] { return 0; }), 0);
     EXPECT_TRUE(dlg.shown.empty());
 }
 

@@ -20,7 +20,7 @@ CREATE TABLE "Fleet" (
     "AutoSurveyAst" INTEGER NOT NULL DEFAULT 0,
     "Importance" REAL NOT NULL DEFAULT 0,
     "Visible" INTEGER NOT NULL DEFAULT 0, -- 1 = shown to allies
-    "ShowFleet" INTEGER NOT NULL DEFAULT 0, -- map symbol 0-8, 0 = not displayed
+    "ShowFleet" INTEGER NOT NULL DEFAULT 1, -- map symbol 0-8, 0 = not displayed; a new fleet is a combat fleet
     "OBMaint" REAL NOT NULL DEFAULT 0, -- maintenance money carried on board (MCr)
     "OutOfSupply" REAL NOT NULL DEFAULT 0,
     "TotalDatagroups" INTEGER NOT NULL DEFAULT 0,

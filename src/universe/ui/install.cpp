@@ -1,6 +1,7 @@
 #include "universe/ui/install.h"
 
 #include "core/services.h"
+#include "core/state.h"
 #include "core/windowids.h"
 #include "universe/habitability.h"
 #include "universe/homesystem.h"
@@ -36,7 +37,8 @@ void installUniverseWindows() {
     };
     // A new race's home system: the system window in home-system mode, so the referee sees the
     // system before saving it.
-    s.generateHomeSystem = [] { return GenerateHomeSystemInWindow(); };
+    // A system without a world for the new race is kept only when the referee says so.
+    s.generateHomeSystem = [] { return generateSuitableHomeSystem(static_cast<int32_t>(logon().nDefaultRaceID), [] { return GenerateHomeSystemInWindow(); }); };
 }
 
 }  // namespace vt::ui
