@@ -1,0 +1,254 @@
+// The README's first month, walked through the real windows offscreen with the same buttons,
+// menus and questions it names: a game, two races through the wizard, a design and its class, a
+// build at the home yards, Next Turn, a warp link explored, a fleet move, an impulse and Next Turn.
+// When the README's walk changes, this test changes with it.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "autodesign/ui/install.h"
+#include "classes/ui/install.h"
+#include "command/ui/install.h"
+#include "core/action.h"
+#include "core/passwords.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "designs/ui/install.h"
+#include "economy/ui/install.h"
+#include "fleets/ui/install.h"
+#include "freight/ui/install.h"
+#include "games/ui/frmGame.h"
+#include "games/ui/install.h"
+#include "maps/ui/install.h"
+#include "messages/ui/install.h"
+#include "ordnance/ui/install.h"
+#include "racewizard/ui/frmRaceCreation.h"
+#include "racewizard/ui/install.h"
+#include "races/ui/install.h"
+#include "research/ui/install.h"
+#include "ships/ui/install.h"
+#include "shipyards/ui/install.h"
+#include "support/fixture.h"
+#include "support/widgets.h"
+#include "tactical/ui/install.h"
+#include "turn/ui/install.h"
+#include "universe/links.h"
+#include "universe/ui/install.h"
+
+namespace vt::test {
+namespace {
+
+class FirstMonth : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        game() = {};
+        logon().bSM = false;
+        logon().nDefaultRaceID = 0;
+        resetServices();
+        // As the program installs them at start-up.
+        ui::installGameWindows();
+        ui::installRaceWindows();
+        ui::installUniverseWindows();
+        ui::installDesignWindows();
+        ui::installMapWindows();
+        ui::installFreightWindows();
+        ui::installFleetWindows();
+        ui::installShipyardWindows();
+        ui::installShipWindows();
+        ui::installClassWindows();
+        ui::installOrdnanceWindows();
+        ui::installCommandWindows();
+        ui::installMessageWindows();
+        ui::installTurnWindows();
+        ui::installAutoDesignWindows();
+        ui::installRaceWizardWindows();
+        ui::installTacticalWindows();
+        ui::installResearchWindows();
+        ui::installEconomyWindows();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        QApplication::processEvents();
+        resetServices();
+        DbTest::TearDown();
+    }
+    long long count(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toLongLong(); }
+    std::string text(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toTextOr(""); }
+    static void choose(QComboBox* box, const QString& entry) {
+        const int i = box->findText(entry);
+        ASSERT_GE(i, 0) << entry.toStdString() << " not in " << box->objectName().toStdString();
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+
+    // The wizard's pages as the README walks them: names and password, HI 5 and a standard home
+    // system, then Next to the end and Finish, naming the classes it designs when asked.
+    int32_t walkWizard(ui::frmRaceCreation& w, const QString& title, const QString& shortName, const QString& home) {
+        for (int page = 0; page < 7; ++page) w.next();
+        child<QLineEdit>(w, "txtRaceName")->setText(title);
+        child<QLineEdit>(w, "txtShortName")->setText(shortName);
+        child<QLineEdit>(w, "txtPassword")->setText("secret");
+        child<QLineEdit>(w, "txtPassword2")->setText("secret");
+        w.next();
+        child<QCheckBox>(w, "chkHabIndex_5")->setChecked(true);
+        child<QRadioButton>(w, "optSys3")->setChecked(true);
+        w.next();
+        child<QLineEdit>(w, "txtNewStandardName")->setText(home);
+        for (int page = 0; page < 9; ++page) w.next();
+        for (int i = 1; i <= 12; ++i) dlg.inputs.push_back(shortName.toStdString() + " Class " + std::to_string(i));
+        w.accept();
+        dlg.inputs.clear();
+        return w.createdRaceID();
+    }
+};
+
+TEST_F(FirstMonth, TheReadmeWalkThroughTheRealWindows) {
+    // 1. Game Details: New, a name and the Space Master password twice, Save, Select; Yes to the
+    //    wizard, the Space Master password, Yes to a player race.
+    {
+        ui::frmGame f;
+        f.show();
+        click(f, "cmdNew");
+        child<QComboBox>(f, "cboGame")->setEditText("First Campaign");
+        child<QLineEdit>(f, "txtPassword")->setText("sm");
+        child<QLineEdit>(f, "txtConfirm")->setText("sm");
+        click(f, "cmdNew");  // now captioned Save
+        ASSERT_GT(game().nGameID, 0);
+        EXPECT_EQ(text("select GameName from Game where GameID = ?", {game().nGameID}), "First Campaign");
+        dlg.answers = {Answer::Yes, Answer::Yes};  // the wizard; a player race
+        dlg.passwords = {"sm"};
+        click(f, "cmdClose");
+    }
+    EXPECT_TRUE(dlg.sawText("If you want to start the Race Wizard, press yes"));
+    QPointer<ui::frmRaceCreation> wizard = qobject_cast<ui::frmRaceCreation*>(ui::findForm(win::frmRaceCreation));
+    ASSERT_TRUE(wizard);
+    const int32_t terrans = walkWizard(*wizard, "Terran Federation", "Terrans", "Sol");
+    ASSERT_GT(terrans, 0);
+
+    // 2. Space Master mode on, then the second race from Empires > Race Creation Wizard.
+    logon().bSM = true;
+    dlg.answers = {Answer::Yes};  // a player race
+    wizard = qobject_cast<ui::frmRaceCreation*>(ui::openWindow(win::frmRaceCreation));
+    ASSERT_TRUE(wizard);
+    const int32_t khanate = walkWizard(*wizard, "Vashti Khanate", "Vashti", "Vash");
+    ASSERT_GT(khanate, 0);
+    for (int32_t race : {terrans, khanate}) {
+        EXPECT_EQ(count("select count(*) from Fleet where RaceID = ?", {race}), 4);
+        EXPECT_EQ(count("select count(*) from Shipyards where RaceID = ?", {race}), 1);
+        EXPECT_GT(count("select count(*) from ShipClass where RaceID = ?", {race}), 0);
+    }
+    logon().nDefaultRaceID = terrans;  // Select Default Race
+
+    // 3. Unit Design: the wizard's first design, Copy, a name, Save; Create Class names the class.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmDesign);
+        ASSERT_TRUE(w);
+        auto* designs = child<QComboBox>(*w, "cboDesigns");
+        ASSERT_GT(designs->count(), 0);
+        choose(designs, designs->itemText(0));
+        dlg.answers = {Answer::No};  // no copies of the classes of the design copied
+        click(*w, "cmdCopy");
+        designs->setEditText("Pathfinder");
+        click(*w, "cmdUpdate");
+        EXPECT_EQ(count("select count(*) from ShipDesign where Name = 'Pathfinder' and RaceID = ?", {terrans}), 1);
+        // Create Class opens the class-name window over the design window.
+        QTimer::singleShot(0, [] {
+            QWidget* picker = QApplication::activeModalWidget();
+            ASSERT_TRUE(picker);
+            child<QLineEdit>(*picker, "txtClassName")->setText("Pathfinder");
+            click(*picker, "cmdSelect");
+        });
+        click(*w, "cmdCreate");
+        w->close();
+    }
+    ASSERT_EQ(count("select count(*) from ShipClass where ClassName = 'Pathfinder' and RaceID = ?", {terrans}), 1);
+
+    // 4. Shipyard Complexes: the home yards, Use Planetary Industry, a Build of the class.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmShipyard);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(child<QComboBox>(*w, "cboShipyard")->currentText(), "Home System Shipyard");
+        child<QCheckBox>(*w, "chkPlanet")->click();
+        choose(child<QComboBox>(*w, "cboTaskType"), "Build");
+        EXPECT_FALSE(dlg.sawText("No construction facilities exist"));
+        choose(child<QComboBox>(*w, "cboClass"), "Pathfinder");
+        QTest::keyClicks(child<QLineEdit>(*w, "txtShip"), "Pioneer");
+        choose(child<QComboBox>(*w, "cboFleet"), "Home Fleet");
+        dlg.answers = {Answer::Yes};  // the first of its class without First in Class ticked
+        click(*w, "cmdTask");
+        w->close();
+    }
+    ASSERT_EQ(count("select count(*) from ShipyardTask where RaceID = ?", {terrans}), 1);
+
+    // 5. Next Turn: the set-up month ends and month 1 opens.
+    dlg.answers = {Answer::Yes};
+    services().endTurn();
+    ASSERT_EQ(game().nGameTurn, 1);
+    EXPECT_EQ(count("select GameTurn from Game where GameID = ?", {game().nGameID}), 1);
+
+    // 6. Warp Links: a warp point of Sol linked to one of Vash, explored by the Terrans.
+    const auto wp = [&](int32_t race) {
+        return static_cast<int32_t>(count("select min(WarpPointID) from WarpPoint where SystemID = (select SystemID from Race where RaceID = ?)", {race}));
+    };
+    const int32_t sol = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {terrans}));
+    const int32_t vash = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {khanate}));
+    ASSERT_TRUE(runAction("cmdLink", [&] { LinkWarpPoints(wp(terrans), wp(khanate)); }));
+    dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};  // explore; knowledge of Vash
+    ASSERT_TRUE(runAction("cmdExplore", [&] { ExploreWarpPoint(terrans, "Terran Federation", sol, "Sol", wp(terrans), "1"); }));
+
+    // 7. Fleet Moves: the Home Fleet, its speed, Vash as its next system, Save; Next Move Impulse.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmFleetMove);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboFleets"), "Home Fleet");
+        auto* options = child<QListWidget>(*w, "lstOptions");
+        ASSERT_EQ(options->count(), 1);
+        options->setCurrentRow(0);
+        click(*w, "cmdAdd");
+        child<QLineEdit>(*w, "txtSpeed")->clear();
+        QTest::keyClicks(child<QLineEdit>(*w, "txtSpeed"), "6");
+        child<QCheckBox>(*w, "chkMessage")->setChecked(true);
+        click(*w, "cmdSave");
+        w->close();
+    }
+    const long long homeFleet = count("select FleetID from Fleet where RaceID = ? and FleetName = 'Home Fleet'", {terrans});
+    EXPECT_EQ(count("select count(*) from FleetMove where FleetID = ?", {homeFleet}), 1);
+    dlg.answers = {Answer::Yes};
+    services().nextImpulse();
+    EXPECT_EQ(game().nGameImpulse, 2);
+    EXPECT_EQ(count("select SystemID from Fleet where FleetID = ?", {homeFleet}), vash);
+
+    // 8. Next Turn ends month 1 (asked twice while impulses remain).
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    services().endTurn();
+    ASSERT_EQ(game().nGameTurn, 2);
+    EXPECT_EQ(game().nGameImpulse, 1);
+
+    // 9. What the month did: the fleet's letter on arrival, the yards' progress, the month's income
+    //    in the ledger; after enough months the ship stands in the Home Fleet and the yards say so.
+    EXPECT_GT(count("select count(*) from Message where RaceID = ? and Subject = 'Fleet Arrival'", {terrans}), 0);
+    EXPECT_GT(db().scalar("select Income from EconomicTurns where RaceID = ?", {terrans}).toDoubleOr(0), 0.0);
+    const double done = db().scalar("select CompletedSpaces from ShipyardTask where RaceID = ?", {terrans}).toDoubleOr(0);
+    EXPECT_GT(done, 0.0);
+    for (int month = 0; month < 8 && count("select count(*) from Ship where ShipName = 'Pioneer'") == 0; ++month) {
+        dlg.answers = {Answer::Yes, Answer::Yes};
+        services().endTurn();
+    }
+    EXPECT_EQ(count("select count(*) from Ship where ShipName = 'Pioneer' and FleetID = ?", {homeFleet}), 1);
+    EXPECT_EQ(count("select count(*) from ShipyardTask where RaceID = ?", {terrans}), 0);
+    EXPECT_GT(count("select count(*) from Message where RaceID = ? and MessageTypeID = 4", {terrans}), 0);
+}
+
+}  // namespace
+}  // namespace vt::test
