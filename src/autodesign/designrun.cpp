@@ -213,10 +213,17 @@ void Run::hullAndEngines() {
             ++turnMode_;
             b_.comps.add(best(35), 1);
         }
+        // A room holds up to its size; together they hold the design's engines and no more, so
+        // the order never names more engines than the design carries.
+        int32_t unplaced = engines_;
         for (int32_t k = 1; k <= engineRooms_; ++k) {
+            const int32_t size = (k % 2 == 1 && altRoom > 0) ? altRoom : perRoom;
+            const int32_t n = k == engineRooms_ ? unplaced : std::min(size, unplaced);
+            unplaced -= n;
+            if (n <= 0) continue;
             auto& e = b_.order.at(k * 200);
             e.TechSystemID = engineTech_;
-            e.NumberOfSystems = (k % 2 == 1 && altRoom > 0) ? altRoom : perRoom;
+            e.NumberOfSystems = n;
         }
         lastOrderPos_ = engineRooms_ * 200;
     }

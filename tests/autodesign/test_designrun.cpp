@@ -263,6 +263,14 @@ TEST_F(DesignRun, TwoHundredSeededRunsStayWithinTheHull) {
     EXPECT_EQ(dbVeltrane().scalar("select count(*) from ShipComponent where NumberOfSystems < 0").toLongOr(-1), 0);
     EXPECT_EQ(dbVeltrane().scalar("select count(*) from DesignCompOrder where NumberOfSystems <= 0").toLongOr(-1), 0);
     EXPECT_EQ(dbVeltrane().scalar("select count(*) from ClassSC where Number < 0").toLongOr(-1), 0);
+    // The order names each system as often as the design carries it (engine rooms hold the
+    // design's engines, not every room full), so Save and Create Class find no mismatch.
+    EXPECT_EQ(dbVeltrane()
+                  .scalar("select count(*) from (select o.ShipDesignID, o.TechSystemID, sum(o.NumberOfSystems) as n from DesignCompOrder o "
+                          "group by o.ShipDesignID, o.TechSystemID) o join ShipComponent c on c.ShipDesignID = o.ShipDesignID and "
+                          "c.TechSystemID = o.TechSystemID where o.n > c.NumberOfSystems")
+                  .toLongOr(-1),
+              0);
 }
 
 TEST_F(DesignRun, FillAndTrimAlwaysEnd) {
