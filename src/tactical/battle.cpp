@@ -1066,8 +1066,4 @@ std::string scaleText(double z) {
 
 namespace vt::tactical {
 
-int32_t modColour() { return static_cast<int32_t>(GetField("App", "ModColour").toLongOr(0)); }
-
-void setModColour(int32_t flag) { UpdateField("App", "ModColour", Variant(static_cast<long>(flag)), "", Variant()); }
-
 }  // namespace vt::tactical
