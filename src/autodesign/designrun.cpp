@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "row/Race.h"
 #include "row/RaceClassName.h"
 #include "row/ShipClass.h"
+#include "row/ShipComponent.h"
 #include "row/ShipDesign.h"
 #include "row/rules.h"
 #include "ships/loads.h"
@@ -48,6 +50,14 @@ const row::TechSystem* runTech(int32_t id) { return rules<row::TechSystem>()->fi
 float spacesOf(int32_t id) {
     const auto* t = runTech(id);
     return t ? static_cast<float>(t->Spaces) : 0.0f;
+}
+
+// Whether the race has researched a system.
+bool raceHas(int32_t race, int32_t tech) {
+    return tech > 0 && dbVeltrane()
+                           .scalar("SELECT COUNT(*) FROM RaceTech WHERE RaceID = ? AND TechID = ? AND Researching = 0",
+                                   {Variant(static_cast<long>(race)), Variant(static_cast<long>(tech))})
+                           .toLongOr(0) > 0;
 }
 
 // The hull-size limit of a philosophy option; nullopt when the rules data has no such row (the
@@ -107,8 +117,11 @@ struct Built {
 
 class Run {
 public:
-    Run(int32_t race, int slot, const row::DesignPhil& phil, const row::HullType& hull, const row::DesignType& type)
-        : race_(race), slot_(slot), kind_(slotKind(slot)), phil_(phil), hull_(hull), type_(type) {}
+    // `lean`: 0 the philosophy's design; 1 without the optional systems (boat bay, datalinks,
+    // jammer, cloak, multiplex, tuners, long range sensor, point defence); 2 also without ECM and
+    // ECCM and with one survey instrument: the smaller variants tried when a design does not fit.
+    Run(int32_t race, int slot, const row::DesignPhil& phil, const row::HullType& hull, const row::DesignType& type, int lean = 0)
+        : race_(race), slot_(slot), kind_(slotKind(slot)), lean_(lean), phil_(phil), hull_(hull), type_(type) {}
 
     // Every phase up to the component order; false when the design cannot be brought within its hull.
     bool build();
@@ -156,7 +169,7 @@ private:
     void lifeSupport();
 
     int32_t race_;
-    int slot_, kind_;
+    int slot_, kind_, lean_;
     const row::DesignPhil& phil_;
     const row::HullType& hull_;
     const row::DesignType& type_;
@@ -191,7 +204,10 @@ void Run::hullAndEngines() {
         engineTech_ = 19;
         free -= 2.0f * static_cast<float>(engines_);
     } else {
+        // The philosophy's engine when the race has it, else the best drive it has.
         engineTech_ = phil_.EngineTechID;
+        for (int32_t fallback : {22, 19})
+            if (!raceHas(race_, engineTech_) && raceHas(race_, fallback)) engineTech_ = fallback;
         int32_t perRoom = 0, altRoom = 0;
         float perEngine = 1;
         if (engineTech_ == 19) {
@@ -256,18 +272,20 @@ void Run::protection() {
     armourTech_ = best(2);
     if (armourTech_ > 0) fitProtection(armourTech_, static_cast<float>(phil_.Armour) * hs, armour_);
     armourTotal_ = armour_;
-    pdTech_ = phil_.PointDefenceID.value();
+    pdTech_ = lean_ >= 1 ? 0 : phil_.PointDefenceID.value();
     if (pdTech_ > 0) fitProtection(pdTech_, static_cast<float>(phil_.PointDefence) * hs, pd_);
-    ecmTech_ = best(16);
+    // ECM and ECCM take their own spaces: the later kinds are larger than one space, and a design
+    // that counted them as one would stand over its hull.
+    ecmTech_ = lean_ >= 2 ? 0 : best(16);
     if (ecmTech_ > 0) {
         b_.comps.add(ecmTech_, 1);
-        b_.freeSpaces -= 1;
+        b_.freeSpaces -= spacesOf(ecmTech_);
     }
-    if (kind_ == 1 || (kind_ == 2 && phil_.CVArmedPercentage > 0.4)) {
+    if (lean_ < 2 && (kind_ == 1 || (kind_ == 2 && phil_.CVArmedPercentage > 0.4))) {
         eccmTech_ = best(15);
         if (eccmTech_ > 0) {
             b_.comps.add(eccmTech_, 1);
-            b_.freeSpaces -= 1;
+            b_.freeSpaces -= spacesOf(eccmTech_);
         }
     }
     if (kind_ == 3) {
@@ -275,7 +293,7 @@ void Run::protection() {
         if (hullSpaces_ >= 20) {
             surveyTech_ = best(34);
             if (surveyTech_ > 0) {
-                surveyCount_ = hullSpaces_ / 20;
+                surveyCount_ = lean_ >= 2 ? 1 : hullSpaces_ / 20;
                 b_.comps.add(surveyTech_, surveyCount_);
             }
         }
@@ -302,6 +320,8 @@ void Run::manoeuvreAndCrew() {
         boatBayTech_ = hullSpaces_ >= 1 && hullSpaces_ <= 30   ? phil_.DDBoatBayID
                        : hullSpaces_ >= 31 && hullSpaces_ <= 80 ? phil_.BCBoatBayID
                                                                 : phil_.CapitalBoatBayID;
+        // A boat bay the race has not researched is left out, as is any in a smaller variant.
+        if (lean_ >= 1 || !raceHas(race_, boatBayTech_)) boatBayTech_ = 0;
         if (boatBayTech_ > 0) {
             b_.comps.add(boatBayTech_, 1);
             free -= spacesOf(boatBayTech_);
@@ -351,6 +371,7 @@ void Run::manoeuvreAndCrew() {
     }
     if (auto hs = optionLimit("DPAtmos", phil_.AtmosID); hs && hullSpaces_ <= *hs) d.AtmosCap = true;
     linkFactor_ = 1;
+    if (lean_ >= 1) return;
     if (atLeast(hullSpaces_, "DPZ2", phil_.Z2ID)) {
         cmdLinkTech_ = best(25);
         if (cmdLinkTech_ > 0) {
@@ -384,6 +405,7 @@ void Run::manoeuvreAndCrew() {
 }
 
 void Run::multiplexAndTuning() {
+    if (lean_ >= 1) return;
     float& free = b_.freeSpaces;
     if (kind_ == 1 && atLeast(hullSpaces_, "DPMix", phil_.MixID)) {
         mixTech_ = best(27);
@@ -479,6 +501,7 @@ void Run::weapons() {
             t = weaponChoice(false, 2);
         xr_ = t > 0 && GetDesignTypeFromTechID(t) == 18;
     }
+    if (lean_ >= 1) xr_ = false;
     if (xr_) {
         xrTech_ = best(44);
         if (xrTech_ > 0) {
@@ -606,7 +629,7 @@ void Run::armamentLayout() {
 
 void Run::multiplexTracking() {
     const int32_t limit = round0(static_cast<float>(weaponCount_) / 2.0f) * linkFactor_;
-    if (!mix_ && weaponCount_ > 2) multiplexTech_ = GetBestMx(race_, limit);
+    if (!mix_ && weaponCount_ > 2 && lean_ < 1) multiplexTech_ = GetBestMx(race_, limit);
     if (multiplexTech_ > 0) {
         b_.comps.add(multiplexTech_, 1);
         b_.freeSpaces -= spacesOf(multiplexTech_);
@@ -997,10 +1020,30 @@ DesignRunResult store(Built& b, const std::string& className) {
     return {designID, classID, b.freeSpaces};
 }
 
+// The philosophy's design, or the first smaller variant of it that fits its hull.
 std::optional<Built> buildFor(const Plan& p) {
-    Run run(p.race, p.slot, p.phil, *p.hull, *p.type);
-    if (!run.build()) return std::nullopt;
-    return std::move(run.result());
+    for (int lean = 0; lean <= 2; ++lean) {
+        Run run(p.race, p.slot, p.phil, *p.hull, *p.type, lean);
+        if (run.build()) return std::move(run.result());
+    }
+    return std::nullopt;
+}
+
+// The race's design of the same hull and the same systems, with its first class; nullopt when none.
+std::optional<DesignRunResult> sameDesign(int32_t race, const Built& b) {
+    std::map<int32_t, int32_t> wanted;
+    for (const auto& [t, n] : b.comps.rows)
+        if (n > 0) wanted[t] += n;
+    for (const auto& d : rows::select<row::ShipDesign>(dbVeltrane(), "WHERE RaceID = ? AND HullTypeID = ? ORDER BY ShipDesignID",
+                                                       {Variant(static_cast<long>(race)), Variant(static_cast<long>(b.design.HullTypeID.value()))})) {
+        std::map<int32_t, int32_t> has;
+        for (const auto& c : rows::select<row::ShipComponent>(dbVeltrane(), "WHERE ShipDesignID = ?", {Variant(static_cast<long>(d.ShipDesignID.value()))}))
+            if (c.NumberOfSystems > 0) has[c.TechSystemID.value()] += c.NumberOfSystems;
+        if (has != wanted) continue;
+        const auto cls = rows::first<row::ShipClass>(dbVeltrane(), "WHERE DesignID = ? ORDER BY ShipClassID", {Variant(static_cast<long>(d.ShipDesignID.value()))});
+        if (cls) return DesignRunResult{d.ShipDesignID.value(), cls->ShipClassID.value(), b.freeSpaces};
+    }
+    return std::nullopt;
 }
 
 std::string noFitText(int slot) {
@@ -1089,7 +1132,7 @@ AutoClassTexts autoClassTexts(const AutoClassFigures& f) {
     return t;
 }
 
-DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemedNames) {
+DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemedNames, bool reuseIdentical) {
     const auto race = static_cast<int32_t>(logon().nDefaultRaceID);
     std::optional<Plan> plan;
     std::optional<Built> built;
@@ -1103,6 +1146,8 @@ DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemed
         dialogs().message(noFitText(hullSlot));
         return {};
     }
+    if (reuseIdentical)
+        if (auto same = sameDesign(race, *built)) return *same;
     // The class name, asked before anything is written.
     std::string name;
     bool takeThemed = false, picked = false;
@@ -1140,7 +1185,7 @@ int makeCampaignAutoDesigns(int32_t raceID) {
         auto plan = prepare(raceID, slot, true);
         if (!plan) continue;
         auto built = buildFor(*plan);
-        if (!built) continue;
+        if (!built || sameDesign(raceID, *built)) continue;
         std::string name = themedNameAvailable(raceID, false) ? GetClassName(raceID) : std::string(slotLabel(slot));
         if (!rows::select<row::ShipDesign>(dbVeltrane(), "WHERE RaceID = ? AND Name = ?",
                                            {Variant(static_cast<long>(raceID)), Variant(name)})

@@ -21,8 +21,11 @@ struct DesignRunResult {
 // typed name instead. Stops with a message and writes nothing when there is no default race, a
 // carrier slot without hangar bay technology, no philosophy row, no hull type for the slot, a
 // design that cannot be brought within its hull, or a cancelled class name. Every dialog comes
-// before the writing, which is one action (the caller's when there is one).
-DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemedNames = false);
+// before the writing, which is one action (the caller's when there is one). A design that does
+// not fit its hull is tried again without its optional systems before the run gives up.
+// `reuseIdentical` (the race creation wizard): when the race already has a design of the same
+// hull and systems, nothing is asked or written and the result names that design and its class.
+DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemedNames = false, bool reuseIdentical = false);
 
 // The campaign maker's automatic designs: the race's warship, survey ship and base slots (a
 // carrier too when it has hangar bays), named from its themed names or after the slot, without

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/action.h"
+#include "core/lookups.h"
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "row/Race.h"
@@ -97,7 +98,7 @@ OBResult createOB(long raceID, long fleetID, long classID, const std::string& nu
             ship.Details = "Additional Details";
             ship.Grade = "Average";
             ship.Constructed = game().nGameTurn;
-            ship.CrewGradeID = CrewGradeId(race->BaseGradeID);
+            ship.CrewGradeID = CrewGradeId(crewGradeWithin(race->BaseGradeID));
             ship.CrewGradeAdvanceID = CrewGradeAdvanceId(race->AtWar + 1);
             ship.ShipName = numberedName(className, first + i);
             ship.CurrentControl = cls->DesignCode;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/action.h"
+#include "core/lookups.h"
 #include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/database.h"
@@ -281,13 +282,7 @@ int32_t addOfficer(int32_t raceID, int32_t rankID) {
         c.Notes = rank ? "Promoted to " + rank->RankName + " on Turn " + turnText() : "Promoted on Turn " + turnText();
         if (auto race = rows::find<row::Race>(db(), RaceId(raceID))) {
             // The grade one below the race's base grade, held within the grade table.
-            auto grades = rules<row::CrewGrade>();
-            int32_t grade = race->BaseGradeID - 1;
-            if (grades->size()) {
-                grade = std::max(grade, grades->rows().front().CrewGradeID.value());
-                grade = std::min(grade, grades->rows().back().CrewGradeID.value());
-            }
-            c.GradeID = grade;
+            c.GradeID = crewGradeWithin(race->BaseGradeID - 1);
         }
         c.RankID = RankId(rankID);
         c.RaceID = RaceId(raceID);

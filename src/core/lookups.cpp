@@ -1,5 +1,6 @@
 #include "core/lookups.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -149,6 +150,10 @@ std::string GetFullNumOrderName(int32_t Number) {
 int32_t GetRacialGrade(int32_t RaceID) {
     return trap("GetRacialGrade",
                 [&] { return longOr(first("select BaseGradeID from Race where RaceID = ?", {RaceID}), 4); });
+}
+
+int32_t crewGradeWithin(int64_t grade) {
+    return static_cast<int32_t>(std::clamp<int64_t>(grade, kLowestCrewGrade, kHighestCrewGrade));
 }
 
 int32_t GetSysIDFromWPID(int32_t WarpPointID) {

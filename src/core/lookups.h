@@ -24,6 +24,11 @@ std::string GetNameFromShipID(int32_t ShipID);            // no row: ""
 int32_t GetRaceIDFromShipID(int32_t ShipID);              // no row: 0
 std::string GetFullNumOrderName(int32_t Number);          // NumOrder.Extension; no row: ""
 int32_t GetRacialGrade(int32_t RaceID);                   // Race.BaseGradeID; no row: 4
+// A crew grade held to the grade table's scale, Raw (1) to Legendary (7); 8 is the "N/A" of
+// prefabricated parts. A grade worked out from a race's base grade (a shakedown two below it, a
+// race with no base grade at all) stops at the lowest row, as a rise stops at the highest.
+inline constexpr int32_t kLowestCrewGrade = 1, kHighestCrewGrade = 7;
+int32_t crewGradeWithin(int64_t grade);
 int32_t GetSysIDFromWPID(int32_t WarpPointID);            // no row: 0
 
 // Classes, commanders, fleets, races and sectors.

@@ -56,6 +56,10 @@ std::vector<PhaseTime> runPhases(BatchContext& context) {
     std::vector<PhaseTime> times;
     int done = 0;
     for (const Phase& p : all) {
+        if (p.when && !p.when()) {
+            ++done;
+            continue;
+        }
         context.progress.announce(p.caption, p.logged, done, static_cast<int>(all.size()));
         const auto start = std::chrono::steady_clock::now();
         try {

@@ -4,6 +4,7 @@
 // domain; a step gets everything it may use through its batch context.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/dialogs.h"
@@ -62,11 +63,19 @@ struct BatchContext {
 };
 
 struct Phase {
+    Phase() = default;
+    Phase(std::string id, std::string caption, int order, bool logged, std::function<void(BatchContext&)> run,
+          std::function<bool()> when = {})
+        : id(std::move(id)), caption(std::move(caption)), order(order), logged(logged), run(std::move(run)), when(std::move(when)) {}
+
     std::string id;       // unique; a second registration under the same id replaces the first
     std::string caption;  // the announcement, e.g. "Calculating Growth"
     int order = 0;        // the place in the month: lower first
     bool logged = true;   // false: announced in the caption only
     std::function<void(BatchContext&)> run;
+    // Whether the step belongs to this month (a game switch); empty: always. A step that does
+    // not is neither announced nor run.
+    std::function<bool()> when;
 };
 
 void registerPhase(Phase phase);

@@ -240,6 +240,13 @@ PopulationUpdate populationRowUpdate(int32_t raceID, const std::string& bodyType
     return u;
 }
 
+void applyPopulationUpdate(PopulationRow& shown, const PopulationRow& fresh) {
+    for (int c : {kPopType, kPopPopulation, kPopIU, kPopGPV, kPopGrowth, kPopBonus}) shown.cells[c] = fresh.cells[c];
+    shown.colour = fresh.colour;
+    shown.pu = fresh.pu, shown.gpv = fresh.gpv, shown.counted = fresh.counted;
+    shown.occupier = fresh.occupier, shown.amalgamated = fresh.amalgamated;
+}
+
 void sortPopulationRows(std::vector<PopulationRow>& rows, int column, bool natural) {
     if (column < 0 || column >= kPopBodyType) return;
     if (column < kPopPopulation)

@@ -51,6 +51,11 @@ struct PopulationUpdate {
     long long population = 0;
 };
 PopulationUpdate populationRowUpdate(int32_t raceID, const std::string& bodyType, int32_t bodyID);
+// A shown row after an update: the name's colour, "Pop Type", "Population", "IU", "GPV", "Growth
+// PTU" and "Bonus PTU" (and the figures behind them) from the fresh row; the system, body, the
+// environment, mineral and belt cells, "Max Pop" and the slot code stay as the last fill showed
+// them (the update reads populations without the race's survey names).
+void applyPopulationUpdate(PopulationRow& shown, const PopulationRow& fresh);
 
 // Sorts the rows by a column: `natural` puts names from A (columns 0 to 4, case-sensitive) and
 // figures from the largest (5 to 12) first; false reverses. Other columns leave the order. Equal

@@ -50,12 +50,12 @@ struct PopulationFigure {
 };
 
 // Half the smaller of the capacity beyond twice the base and the idle capacity, taken from the
-// government's share. Idle capacity below 0 (tasks beyond the pools) counts as none: overbooked
-// freighters earn nothing extra.
+// government's share. Tasks beyond the base and government pools leave a negative idle figure,
+// which, being the smaller, adds to the share: the network is working above its pools.
 double poolPart(double govt, double total, double twiceBase, double idle) {
     if (total <= twiceBase) return govt;
     const double excess = total - twiceBase;
-    return govt - std::min(excess, std::max(0.0, idle)) / 2;
+    return govt - std::min(excess, idle) / 2;
 }
 
 }  // namespace

@@ -266,7 +266,7 @@ long copyFleet(long sourceFleetID) {
             copy.RaceID = s.RaceID;
             copy.FleetID = FleetId(newID);
             copy.MapGroupID = MapGroupId(group);
-            copy.CrewGradeID = CrewGradeId(GetRacialGrade(s.RaceID.value()));
+            copy.CrewGradeID = CrewGradeId(crewGradeWithin(GetRacialGrade(s.RaceID.value())));
             copy.CurrentControl = c.DesignCode;  // a new ship's sheet is its class's
             copy.Constructed = game().nGameTurn;
             copy.Magazine = s.Magazine;
@@ -649,7 +649,7 @@ BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetNam
             const long battles =
                 db().scalar("SELECT Battles FROM Commander WHERE CommanderID = ?", {commanderID}).toLongOr(0) + 1;
             const long r = GetRacialGrade(raceID);
-            const long gradeID = battles == 1 ? r - 1 : battles <= 3 ? r : battles <= 5 ? r + 1 : r + 2;
+            const long gradeID = crewGradeWithin(battles == 1 ? r - 1 : battles <= 3 ? r : battles <= 5 ? r + 1 : r + 2);
             const std::string note = "\r\nCommanded " + fleetName + " in " + battleName + " on Turn " + std::to_string(game().nGameTurn);
             db().execute("UPDATE Commander SET Battles = ?, GradeID = ?, Notes = COALESCE(Notes, '') || ? WHERE CommanderID = ?",
                          {battles, gradeID, note, commanderID});

@@ -1,5 +1,6 @@
 #include "messages/charts.h"
 
+#include <cmath>
 #include <map>
 
 #include "core/context.h"
@@ -69,6 +70,35 @@ ChartData chartData(Info info, bool playersOnly, int turn) {
     for (const auto& [race, n] : rowsOf) enough = enough || n > 1;
     if (!enough) out.problem = kNoHistory;
     return out;
+}
+
+SeriesColour seriesColour(int index, int count) {
+    // Hue in sixths of the wheel, at full saturation and a value that reads on white.
+    const double hue = count > 0 ? 360.0 * (index % count) / count : 0;
+    const double v = 200, c = v, x = c * (1 - std::fabs(std::fmod(hue / 60.0, 2.0) - 1));
+    double r = 0, g = 0, b = 0;
+    switch (static_cast<int>(hue / 60.0) % 6) {
+    case 0: r = c, g = x; break;
+    case 1: r = x, g = c; break;
+    case 2: g = c, b = x; break;
+    case 3: g = x, b = c; break;
+    case 4: r = x, b = c; break;
+    default: r = c, b = x; break;
+    }
+    return {static_cast<int>(std::lround(r)), static_cast<int>(std::lround(g)), static_cast<int>(std::lround(b))};
+}
+
+std::vector<std::pair<int, int>> valueRuns(const std::vector<std::optional<double>>& values) {
+    std::vector<std::pair<int, int>> runs;
+    const int n = static_cast<int>(values.size());
+    for (int t = 0; t < n; ++t) {
+        if (!values[static_cast<std::size_t>(t)]) continue;
+        if (!runs.empty() && runs.back().second == t - 1)
+            runs.back().second = t;
+        else
+            runs.emplace_back(t, t);
+    }
+    return runs;
 }
 
 }  // namespace vt::charts

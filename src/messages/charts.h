@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vt::charts {
@@ -34,5 +35,16 @@ struct ChartData {
 // The races of the current game with ChartShow 1 (only those of government type 1 when
 // `playersOnly`) and their history up to `turn`. History rows after `turn` are left out.
 ChartData chartData(Info info, bool playersOnly, int turn);
+
+// The colour of the `index`-th of `count` series, red, green and blue 0 to 255: hues spread
+// evenly round the wheel, so no two races of one chart share a colour however many there are.
+struct SeriesColour {
+    int red = 0, green = 0, blue = 0;
+};
+SeriesColour seriesColour(int index, int count);
+
+// The runs of turns (first, last, 0-based) that hold a value: a line is drawn through each run,
+// with a gap where the race has no figure.
+std::vector<std::pair<int, int>> valueRuns(const std::vector<std::optional<double>>& values);
 
 }  // namespace vt::charts

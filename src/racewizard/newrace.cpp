@@ -520,7 +520,7 @@ int makeFirstDesigns(int32_t raceID, const std::string& title) {
     int made = 0;
     for (int slot : slots) {
         logOnAs(raceID, title);
-        if (autodesign::CreateShipDesign(slot, false)) ++made;
+        if (autodesign::CreateShipDesign(slot, false, false, true)) ++made;
     }
     return made;
 }

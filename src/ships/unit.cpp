@@ -5,6 +5,7 @@
 
 #include "core/namelength.h"
 #include "core/action.h"
+#include "core/lookups.h"
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
@@ -299,7 +300,7 @@ long newShip(const UnitState& s) {
         ship.RaceID = RaceId(s.raceID);
         ship.FleetID = FleetId(s.fleetID);
         ship.MapGroupID = MapGroupId(fleets::mainGroupID(s.fleetID));
-        ship.CrewGradeID = CrewGradeId(s.baseGradeID);
+        ship.CrewGradeID = CrewGradeId(crewGradeWithin(s.baseGradeID));
         ship.CrewGradeAdvanceID = CrewGradeAdvanceId(s.atWar + 1);
         ship.Details = "Additional Details";
         ship.Constructed = game().nGameTurn;

@@ -27,8 +27,8 @@ inline const char* kAccessAuthorised = "Access authorised";
 inline const char* kNotAuthorised = "You are not authorised to view the classes of this race";
 // New Ship for a race that has no base crew grade yet (one made in the race window).
 inline const char* kRaceWithoutCrewGrade =
-    "This race has no base crew grade yet, so the new ship has none either. The race window gives the race its "
-    "base crew grade with its government type.";
+    "This race has no base crew grade yet, so the new ship's crew starts at the lowest grade. The race window gives "
+    "the race its base crew grade with its government type.";
 inline const char* kNeedSMForUnits = "Only the Space Master may create, copy or re-class units, or fill magazines for free";
 inline const char* kBattleDifficulties[] = {"Cakewalk", "Easy", "Average", "Hard", "Impossible"};
 

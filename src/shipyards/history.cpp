@@ -137,8 +137,8 @@ void FillShipyardReport(int32_t raceID) {
         row::report::ReportSY r;
         r.ShipyardName = y.ShipyardName + "  (" + s.Name + ")";
         r.Description = t.TaskDescription;
-        r.Rate = t.BuildRate;
-        r.Completed = t.CompletedSpaces;
+        r.Rate = boxValue(singleText(t.BuildRate));
+        r.Completed = boxValue(singleText(t.CompletedSpaces));
         r.UnitName = t.UnitName;
         if (!t.FleetID) r.Fleet = "N/A";
         else if (auto it = fleets.find(t.FleetID.value()); it != fleets.end()) r.Fleet = it->second;

@@ -48,6 +48,7 @@ std::string fixedAway(double v, int places) {
 std::string fmt1(double v) { return fixedAway(v, 1); }
 std::string fmt2(double v) { return fixedAway(v, 2); }
 std::string plain(double v) { return GeneralText(v, 15); }
+std::string singleText(double v) { return GeneralText(static_cast<float>(v), 7); }
 double boxValue(const std::string& text) { return LeadingNumber(text); }
 
 std::string GetShipyardName(int32_t shipyardID) {

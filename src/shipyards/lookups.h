@@ -16,6 +16,8 @@ enum Kind : int32_t {
 std::string fmt1(double v);
 std::string fmt2(double v);
 std::string plain(double v);
+// A task's spaces and rate are single precision: shown, like a single, to 7 significant digits.
+std::string singleText(double v);
 double boxValue(const std::string& text);
 
 // The complex's name; "" when there is none.

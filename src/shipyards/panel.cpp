@@ -244,8 +244,8 @@ void ShipyardPanel::PopulateTaskGrid() {
     std::map<int32_t, std::string> fleetNames;
     for (const auto& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ?", {nRaceID})) fleetNames.emplace(f.FleetID.value(), f.FleetName);
     for (const auto& t : rows::select<row::ShipyardTask>(db(), "WHERE ShipyardID = ? ORDER BY TaskID", {nShipyardID})) {
-        TaskLine l{t.TaskID.value(), t.TaskDescription, t.UnitName, fmt1(t.Cost), plain(t.TotalSpaces), plain(t.BuildRate),
-                   plain(t.CompletedSpaces), "No assignment"};
+        TaskLine l{t.TaskID.value(), t.TaskDescription, t.UnitName, fmt1(t.Cost), singleText(t.TotalSpaces), singleText(t.BuildRate),
+                   singleText(t.CompletedSpaces), "No assignment"};
         if (t.FleetID) {
             if (auto it = fleetNames.find(t.FleetID.value()); it != fleetNames.end()) l.fleet = it->second;
         } else if (t.TaskTypeID.value() == kRepair || t.TaskTypeID.value() == kRefit) {
@@ -1227,8 +1227,8 @@ TaskEdit loadTaskEdit(int32_t taskID, int32_t grantedRaceID) {
     e.found = true;
     e.raceID = t->RaceID.value();
     e.name = t->UnitName;
-    e.rate = plain(t->BuildRate);
-    e.completed = plain(t->CompletedSpaces);
+    e.rate = singleText(t->BuildRate);
+    e.completed = singleText(t->CompletedSpaces);
     e.fleet.items = itemsOf(rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {e.raceID}),
                             [](const row::Fleet& f) { return FillItem{f.FleetName, f.FleetID.value()}; });
     e.fleet.current = t->FleetID ? e.fleet.find(t->FleetID.value()) : -1;

@@ -16,10 +16,11 @@ std::string ownLine(const std::string& line) { return line.rfind("\r\n", 0) == 0
 }  // namespace
 
 void registerMonthPhases() {
-    month::registerPhase({"supply.magazines", "Reloading magazines", 130, true, [](month::BatchContext& c) {
-                              if (!game().bMissileTracking) return;
+    month::registerPhase({"supply.magazines", "Reloading magazines", 130, true,
+                          [](month::BatchContext& c) {
                               ReplenishAllMagazines([&c](const std::string& line) { c.progress.line(ownLine(line)); });
-                          }});
+                          },
+                          [] { return game().bMissileTracking; }});
     month::registerPhase({"supply.networks", "Calculating Supply Networks", 170, true, [](month::BatchContext& c) {
                               CheckRaceDepotNumbers(c.gameID, c.turn + 1);
                               AllRacesSystemSupply([&c](const std::string& line) { c.progress.line(ownLine(line)); });

@@ -622,7 +622,8 @@ CombatSides combatSides(BattleMap& m) {
     const auto near = [&](const MapGroup& g, int32_t within) { return std::abs(g.Xcor - X) < within && std::abs(g.Ycor - Y) < within; };
     for (const MapGroupCollection& side : m.sides) {
         const bool own = side.SideRaceID == m.viewRaceID;
-        if (!own && side.AlliedToViewingRace) continue;
+        // Side B is every race the viewer does not hold friendly, whatever that race thinks of it.
+        if (!own && CheckRelationshipFriendly(m.viewRaceID, side.SideRaceID)) continue;
         for (const MapGroup& g : side) {
             if (own ? !near(g, 2200) : (g.GroupSystemID != m.systemID || !near(g, 15200))) continue;
             for (const Ship& ship : g) (own ? out.one : out.two).push_back(ship.ShipID);
@@ -1064,9 +1065,5 @@ std::string scaleText(double z) {
 }  // namespace vt::tactical
 
 namespace vt::tactical {
-
-int32_t modColour() { return static_cast<int32_t>(GetField("App", "ModColour").toLongOr(0)); }
-
-void setModColour(int32_t flag) { UpdateField("App", "ModColour", Variant(static_cast<long>(flag)), "", Variant()); }
 
 }  // namespace vt::tactical

@@ -250,10 +250,6 @@ std::string scaleText(double zoom);
 
 namespace vt::tactical {
 
-// The task group editor's colour switch (App.ModColour): 0 its own colours, 1 the plain ones.
-int32_t modColour();
-void setModColour(int32_t flag);
-
 inline constexpr const char* kSelectTaskGroups = "Please select a task group before assigning ships";
 inline constexpr const char* kGroupHasShips =
     "Cannot delete a group containing ships. Please reassign ships before deleting group";

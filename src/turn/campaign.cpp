@@ -4,6 +4,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/lookups.h"
 #include "core/shorthand.h"
 #include "core/state.h"
 
@@ -28,11 +29,14 @@ void makeCampaignTurn(const std::vector<int32_t>& raceIDs) {
         db().execute("UPDATE Ship SET CrewGradeAdvanceID = (SELECT AtWar + 1 FROM Race WHERE RaceID = Ship.RaceID)"
                      " WHERE RaceID = ? AND CrewGradeAdvanceID = 0",
                      {race});
-        db().execute("UPDATE Ship SET CrewGradeID = (SELECT BaseGradeID FROM Race WHERE RaceID = Ship.RaceID) WHERE RaceID = ? AND CrewGradeID = 0",
-                     {race});
-        db().execute("UPDATE Ship SET Shakedown = 1, NewShakedown = 1, GradeMod = 1, CrewGradeID = CrewGradeID - 2"
-                     " WHERE RaceID = ? AND ShipID % 10 = 0",
-                     {race});
+        // Grades stay on the grade table (a race made without a base grade crews at the lowest).
+        db().execute("UPDATE Ship SET CrewGradeID = MAX(?, MIN(?, (SELECT BaseGradeID FROM Race WHERE RaceID = Ship.RaceID)))"
+                     " WHERE RaceID = ? AND CrewGradeID = 0",
+                     {L(kLowestCrewGrade), L(kHighestCrewGrade), race});
+        db().execute("UPDATE Ship SET Shakedown = 1, NewShakedown = 1, GradeMod = MAX(?1, CrewGradeID - 1) - MAX(?1, CrewGradeID - 2),"
+                     " CrewGradeID = MAX(?1, CrewGradeID - 2)"
+                     " WHERE RaceID = ?2 AND ShipID % 10 = 0",
+                     {L(kLowestCrewGrade), race});
         // Each fleet commander flies in the first ship of the fleet.
         db().execute("UPDATE Commander SET FlagshipID = COALESCE((SELECT MIN(ShipID) FROM Ship WHERE Ship.FleetID = Commander.FleetID), 0)"
                      " WHERE RaceID = ? AND FleetID > 0 AND DatagroupID = 0",

@@ -112,16 +112,17 @@ private:
 std::string turnText() { return std::to_string(game().nGameTurn + 1); }
 
 // A ship coming into service: two grades below the race's base on a shakedown cruise, or the
-// race's fixed grade.
+// race's fixed grade. Both grades stay on the grade table; the shakedown ends one below the base.
 void serviceCrew(row::Ship& s, const Grades& g) {
     if (g.staticGrade != 0) {
         s.CrewGradeID = CrewGradeId(g.staticGrade);
         return;
     }
-    s.CrewGradeID = CrewGradeId(g.base - 2);
+    const int32_t shake = crewGradeWithin(g.base - 2);
+    s.CrewGradeID = CrewGradeId(shake);
     s.Shakedown = true;
     s.NewShakedown = true;
-    s.GradeMod = 1;
+    s.GradeMod = crewGradeWithin(g.base - 1) - shake;
 }
 
 void Month::newUnit(const Completion& c) {
@@ -191,8 +192,9 @@ void Month::workOnShip(Completion& c) {
     // keeps what gives its grade back, unless a shakedown already under way keeps its own.
     auto shakedownAfterWork = [&] {
         if (g.staticGrade != 0) return;
-        if (!s->Shakedown) s->GradeMod = s->CrewGradeID.value() - g.base + 2;
-        s->CrewGradeID = CrewGradeId(g.base - 2);
+        const int32_t shake = crewGradeWithin(g.base - 2);
+        if (!s->Shakedown) s->GradeMod = s->CrewGradeID.value() - shake;
+        s->CrewGradeID = CrewGradeId(shake);
         s->Shakedown = true;
         s->NewShakedown = false;
     };
@@ -425,14 +427,28 @@ void Month::finish() {
 void UpdateConstruction() {
     if (!economy::claimMonthStep("UpdateConstruction")) return;
     const long gameID = game().nGameID;
+    // Progress is kept in single precision and compared exactly: a task of 1.0 at 0.1 a month
+    // must finish in its tenth month, which double sums of 0.1 miss by one.
+    std::vector<row::ShipyardTask> due;
+    db().execute("CREATE TEMP TABLE IF NOT EXISTS TaskProgress (TaskID INTEGER PRIMARY KEY, Completed REAL, Rate REAL)");
+    db().execute("DELETE FROM temp.TaskProgress");
     // Children before their parents, so each child's own lines are written before the parent goes.
-    const auto due = rows::select<row::ShipyardTask>(
-        db(), "WHERE GameID = ? AND CompletedSpaces + BuildRate >= TotalSpaces ORDER BY ParentTaskID = 0, TaskID", {L(gameID)});
-    // Every other task advances; one whose next month would pass its total is cut to the rest.
-    db().execute("UPDATE ShipyardTask SET CompletedSpaces = CompletedSpaces + BuildRate,"
-                 " BuildRate = CASE WHEN CompletedSpaces + 2 * BuildRate > TotalSpaces THEN TotalSpaces - (CompletedSpaces + BuildRate)"
-                 " ELSE BuildRate END WHERE GameID = ? AND CompletedSpaces + BuildRate < TotalSpaces",
-                 {L(gameID)});
+    for (auto& t : rows::select<row::ShipyardTask>(db(), "WHERE GameID = ? ORDER BY ParentTaskID = 0, TaskID", {L(gameID)})) {
+        const float total = static_cast<float>(t.TotalSpaces), rate = static_cast<float>(t.BuildRate);
+        const float done = static_cast<float>(static_cast<float>(t.CompletedSpaces) + rate);
+        if (!(done < total)) {
+            due.push_back(std::move(t));
+            continue;
+        }
+        if (rate == 0) continue;
+        // The last month's rate is cut to what remains, so that month lands on the total.
+        const float next = static_cast<float>(done + rate) > total ? static_cast<float>(total - done) : rate;
+        db().execute("INSERT INTO temp.TaskProgress (TaskID, Completed, Rate) VALUES (?, ?, ?)",
+                     {Variant(t.TaskID.value()), Variant(static_cast<double>(done)), Variant(static_cast<double>(next))});
+    }
+    db().execute("UPDATE ShipyardTask SET CompletedSpaces = (SELECT Completed FROM temp.TaskProgress p WHERE p.TaskID = ShipyardTask.TaskID),"
+                 " BuildRate = (SELECT Rate FROM temp.TaskProgress p WHERE p.TaskID = ShipyardTask.TaskID)"
+                 " WHERE TaskID IN (SELECT TaskID FROM temp.TaskProgress)");
     if (due.empty()) return;
     Month month;
     for (const auto& t : due) month.complete(t);

@@ -1,8 +1,14 @@
 #include <chrono>
 #include <map>
+#include <set>
 
 #include "autodesign/designrun.h"
 #include "autodesign/philosophy.h"
+#include "autodesign/techlookups.h"
+#include "core/action.h"
+#include "designs/records.h"
+#include "designs/stats.h"
+#include "races/starttech.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/state.h"
@@ -273,6 +279,54 @@ TEST_F(DesignRun, TwoHundredSeededRunsStayWithinTheHull) {
               0);
 }
 
+// What a race creation wizard asks of the designer at every tech level: every slot it asks for
+// gets a class, within its hull as the design window counts it, from systems the race has, and
+// a slot whose design the race already has is given that class rather than a copy.
+TEST_F(DesignRun, WizardRacesGetEveryClassWithinItsHullFromTheirOwnTech) {
+    const TechCatalogue cat = TechCatalogue::load();
+    std::vector<std::string> faults;
+    for (int level = 1; level <= 8; ++level) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            const auto race = static_cast<int32_t>(build::race(db(), gameID).title("Level " + std::to_string(level) + "/" + std::to_string(seed)).insert());
+            runAction("test", [&] { AssignTechLevel(race, level); });
+            logon().nDefaultRaceID = race;
+            dice::seed(seed * 100 + level);
+            autodesign::CreateDesignPhil(race);
+            const bool hangars = autodesign::GetBestTechType(race, 43) > 0;
+            std::set<std::string> seen;
+            for (int slot = 1; slot <= 7; ++slot) {
+                if ((slot == 4 || slot == 5) && !hangars) continue;
+                const std::string where = "TL " + std::to_string(level) + " seed " + std::to_string(seed) + " slot " + std::to_string(slot);
+                dlg.clear();
+                dlg.inputs.push_back(where);
+                const long designs = count("ShipDesign");
+                const auto r = CreateShipDesign(slot, false, false, true);
+                if (!r) {
+                    faults.push_back(where + ": no class");
+                    continue;
+                }
+                auto d = loadDesign(r.shipDesignID, cat);
+                ASSERT_TRUE(d);
+                auto c = designContext(cat, *d);
+                ASSERT_TRUE(c);
+                const DesignStats stats = computeStats(*d, c->cat, c->type, c->hull, c->prices, {false, true});
+                if (stats.totalSpaces > static_cast<float>(c->hull.HullSpaces) + 1e-3f)
+                    faults.push_back(where + ": " + singleText(stats.totalSpaces) + " spaces in a hull of " + std::to_string(c->hull.HullSpaces));
+                std::string key = std::to_string(c->hull.HullTypeID.value());
+                for (const auto& [tech, n] : components(r.shipDesignID)) {
+                    key += " " + std::to_string(tech) + "x" + std::to_string(n);
+                    if (db().scalar("SELECT COUNT(*) FROM RaceTech WHERE RaceID = ? AND TechID = ? AND Researching = 0", {race, tech}).toLongOr(0) == 0)
+                        faults.push_back(where + ": " + std::to_string(n) + "x " + autodesign::GetTechName(tech) + " the race does not have");
+                }
+                const bool stored = count("ShipDesign") > designs;
+                if (seen.insert(key).second != stored) faults.push_back(where + (stored ? ": a copy of an earlier design" : ": not the same design"));
+            }
+        }
+    }
+    EXPECT_EQ(count("ShipClass"), count("ShipDesign"));
+    for (const auto& f : faults) ADD_FAILURE() << f;
+}
+
 TEST_F(DesignRun, FillAndTrimAlwaysEnd) {
     // No armour or shields at all: the spaces left stay free.
     knows({22, 124, 110, 11, 73});
@@ -280,6 +334,8 @@ TEST_F(DesignRun, FillAndTrimAlwaysEnd) {
     p.Hull1 = 17, p.EngineTechID = 22, p.Hull1Config = 1, p.WeaponConfig1 = 1;
     p.WeaponChoiceBeam1 = 9, p.WeaponChoiceBeam2 = 0, p.Hull1XO = 0;
     store(p);
+    db().execute("update DPWeaponConfig set Beam1 = 50, Beam2 = 0 where WeaponConfigID = 1");  // half the free spaces armed
+    reloadRules();
     dlg.inputs.push_back("Bare");
     auto r = CreateShipDesign(1, true);
     ASSERT_TRUE(r);

@@ -76,6 +76,18 @@ TEST_F(Populations, FiguresOfAWorldAndTheRacesTotals) {
     EXPECT_EQ(u.row->cells[kPopGPV], "1216.80");
     EXPECT_EQ(u.population, 2540);
     EXPECT_FALSE(populationRowUpdate(static_cast<int32_t>(race), "p", static_cast<int32_t>(home)).row);
+
+    // The shown row takes the figures and keeps the cells the update does not rewrite.
+    PopulationRow shown = r;
+    db().execute("UPDATE Planet SET OccupyingRaceID = 99, Population = 600 WHERE PlanetID = ?", {home});
+    applyPopulationUpdate(shown, *populationRowUpdate(static_cast<int32_t>(race), "P", static_cast<int32_t>(home)).row);
+    EXPECT_EQ(shown.cells[kPopSystem], "Sol");
+    EXPECT_EQ(shown.cells[kPopBody], "New Terra");
+    EXPECT_EQ(shown.cells[kPopEnvironment], "Benign");
+    EXPECT_EQ(shown.cells[kPopBodyType], "P");
+    EXPECT_EQ(shown.cells[kPopPopulation], "600");
+    EXPECT_EQ(shown.colour, NameColour::Red);
+    EXPECT_FALSE(shown.counted);
 }
 
 TEST_F(Populations, PopulationTotalRoundsHalfEvenAfterEachSlot) {

@@ -31,10 +31,12 @@ TEST_F(RaceMoney, FreightIncomeFromPoolsAndTasks) {
     db().execute("UPDATE EconomicTurns SET ExtraCFNQ = 60");
     CalculateCFNIncome(race);
     EXPECT_DOUBLE_EQ(cfn(), 5);
-    // Tasks beyond the base and government pools: idle capacity is none, not a bonus.
+    // Tasks beyond the base and government pools: idle holds 120 - 150 = -30 is the smaller and
+    // raises the holds part to 20 + 15; with the first quarters (part 15) the income is 50.
+    db().execute("UPDATE EconomicTurns SET ExtraCFNQ = 40");
     db().execute("UPDATE CFNTasks SET Holds = 150 WHERE GameID = ?", {gameID});
     CalculateCFNIncome(race);
-    EXPECT_DOUBLE_EQ(cfn(), 20);  // holds 20 - 0, quarters 0
+    EXPECT_DOUBLE_EQ(cfn(), 50);
     // Extra holds alone, no government pool: half the idle base is lost.
     db().execute("UPDATE EconomicTurns SET BaseCFN = 10, ExtraCFNH = 100, GovtCFNH = 0, ExtraCFNQ = 0, GovtCFNQ = 0");
     db().execute("DELETE FROM CFNTasks");

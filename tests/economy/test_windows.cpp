@@ -134,6 +134,11 @@ TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {
     EXPECT_EQ(cell(grid, 0, 1), "Earth");
     emit grid->horizontalHeader()->sectionDoubleClicked(1);
     EXPECT_EQ(cell(grid, 0, 1), "Mars");
+    // So does double-clicking a data cell of that column.
+    emit grid->doubleClicked(grid->model()->index(1, 1));
+    EXPECT_EQ(cell(grid, 0, 1), "Earth");
+    emit grid->doubleClicked(grid->model()->index(1, 1));
+    EXPECT_EQ(cell(grid, 0, 1), "Mars");
     click(w, "cmdSort");
     ASSERT_TRUE(economy::savedSort(static_cast<int32_t>(race)));
     EXPECT_EQ(economy::savedSort(static_cast<int32_t>(race))->second, false);
@@ -147,6 +152,7 @@ TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {
     EXPECT_EQ(db().scalar("SELECT OccupyingRaceID FROM Planet WHERE PlanetID = ?", {planets[1]}).toLongOr(0), other);
     EXPECT_NE(child<QLineEdit>(w, "txtGEV")->text(), before);
     EXPECT_EQ(grid->model()->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_FALSE(cell(grid, 0, 0).isEmpty());  // the row keeps its system
 
     // Without a row the modify command says so.
     dynamic_cast<QAbstractItemView*>(grid)->setCurrentIndex({});

@@ -9,6 +9,9 @@
 #include <QTest>
 
 #include "core/services.h"
+#include "core/state.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "core/ui/mainmenu.h"
 #include "freight/ui/frmSelectSystem.h"
 #include "freight/ui/install.h"
@@ -73,6 +76,17 @@ TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
     EXPECT_EQ(dlg.messages().back(), "Please select a fleet");
     click(w, "cmdCFNTasks");
     EXPECT_FALSE(grid->isHidden());
+}
+
+// With the economics window open, the caption shows the remaining funds from the start.
+TEST_F(FreightWindow, OpeningBesideTheEconomicsWindowShowsTheFundsAtOnce) {
+    windowFlags().bEconomicsOpen = true;
+    services().displayRaceEconomics = [] {
+        if (QWidget* w = ui::findForm(win::frmSelectSystem)) w->setWindowTitle("Commercial Freight Network:      Remaining Funds this Turn:  12.50 MC");
+    };
+    ui::frmSelectSystem w;
+    EXPECT_EQ(w.windowTitle(), "Commercial Freight Network:      Remaining Funds this Turn:  12.50 MC");
+    windowFlags().bEconomicsOpen = false;
 }
 
 TEST_F(FreightWindow, AFailedChoiceLeavesTheFormAsItWas) {

@@ -12,6 +12,9 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "messages/ui/frmCharts.h"
+#include "messages/charts.h"
+#include <set>
+#include <tuple>
 #include "messages/ui/install.h"
 #include "support.h"
 #include "support/widgets.h"
@@ -62,6 +65,29 @@ TEST_F(ChartsWindowTest, DrawsLinesOrBarsAndRendersToAnImage) {
     EXPECT_GT(image.width(), 500);
     if (const char* path = std::getenv("VT_CHART_IMAGE")) image.save(path);
     w.close();
+}
+
+// A month without a figure is a gap in its race's line, not a 0; six races get six colours.
+TEST_F(ChartsWindowTest, EmptyTurnsAreGapsAndEveryRaceHasItsOwnColour) {
+    db().execute("delete from HistoricalData where RaceID = ? and GameTurn = 4", {Variant(a)});  // no figure that month
+    ui::frmCharts w;
+    click(w, "cmdTrade");
+    std::vector<QLineSeries*> lines;
+    for (QAbstractSeries* s : w.chart()->series()) lines.push_back(qobject_cast<QLineSeries*>(s));
+    ASSERT_EQ(lines.size(), 4u);  // the first race's line in two runs, turns 1-3 and 5-10
+    EXPECT_EQ(lines[0]->count(), 3);
+    EXPECT_EQ(lines[1]->count(), 6);
+    EXPECT_EQ(lines[1]->at(0), QPointF(5, 25));
+    EXPECT_EQ(lines[0]->color(), lines[1]->color());
+    EXPECT_NE(lines[1]->color(), lines[2]->color());
+
+    std::set<std::tuple<int, int, int>> colours;
+    for (int i = 0; i < 6; ++i) {
+        const charts::SeriesColour c = charts::seriesColour(i, 6);
+        colours.insert({c.red, c.green, c.blue});
+    }
+    EXPECT_EQ(colours.size(), 6u);
+    EXPECT_EQ(charts::valueRuns({1.0, std::nullopt, 2.0, 3.0}), (std::vector<std::pair<int, int>>{{0, 0}, {2, 3}}));
 }
 
 TEST_F(ChartsWindowTest, NothingToChartHidesTheChartUntilThereIs) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/dice.h"
+#include "core/lookups.h"
 #include "core/menuguards.h"
 #include "core/rules/catalogue.h"
 #include "ships/shipnames.h"
@@ -60,7 +61,7 @@ TEST_F(Commands, NewShipOfARaceWithoutCrewGradeSaysSo) {
     const long made = newShip(st);
     ASSERT_GT(made, 0);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRaceWithoutCrewGrade});
-    EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {made}), 0);
+    EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {made}), kLowestCrewGrade);
 }
 
 TEST_F(Commands, NewShipAndCopiesTakeTheirColumns) {

@@ -270,6 +270,18 @@ TEST_F(PanelTest, KindFiguresOfRepairFastAssemblyAndReactivation) {
     EXPECT_EQ(p.box.Rate, "3.0");
 }
 
+// One reactivation, one price: the fleet window's Shipyard command books what the task panel
+// shows, three times the class's maintenance.
+TEST_F(PanelTest, ReactivationCostsTheSameFromTheFleetWindowAndThePanel) {
+    db().execute("UPDATE Fleet SET ReadinessID = 1 WHERE FleetID = ?", {homeFleet.id});
+    kind(8);
+    pickClass(alpha);
+    EXPECT_EQ(p.box.Cost, "4.50");
+    const int32_t able = static_cast<int32_t>(homeFleet.ships[0]);
+    sendShipsToShipyard(static_cast<int32_t>(race), static_cast<int32_t>(homeFleet.id), static_cast<int32_t>(sol), {able});
+    EXPECT_DOUBLE_EQ(number("SELECT Cost FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID = 8", {able}), 4.5);
+}
+
 TEST_F(PanelTest, NumberedNamesRunOnFromTheClassCount) {
     p.setNames(true);
     EXPECT_EQ(value("SELECT ShipNames FROM Race WHERE RaceID = ?", {race}).toLongOr(0), 1);

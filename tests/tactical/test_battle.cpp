@@ -309,6 +309,24 @@ TEST_F(BattleTest, CombatHandsOverOwnGroupsNearbyAndHostileGroupsAround) {
     EXPECT_EQ(s.one.size(), 3u);
     ASSERT_EQ(s.two.size(), 1u);
     EXPECT_EQ(s.two[0], m.group(static_cast<int32_t>(enemy))->item(1).ShipID);
+
+    // Side B follows how the viewing race regards each race, not how that race regards it.
+    const long long c = build::race(db(), g).title("Gamma").insert();
+    const long long held = group(c, {3}, 100, 0, 0);
+    const auto relation = [&](long long one, long long two, int state) {
+        insert("Relationship", {{"RaceOneID", one}, {"RaceTwoID", two}, {"PoliticalStateID", state}});
+    };
+    relation(a, c, 7);  // the viewer holds Gamma friendly; Gamma holds it hostile
+    relation(c, a, 2);
+    relation(b, a, 7);  // Beta holds the viewer friendly; the viewer has no row towards Beta
+    BattleMap again;
+    open(again, a);
+    again.groupID = static_cast<int32_t>(own);
+    again.groupSide = std::to_string(a);
+    const CombatSides one = combatSides(again);
+    ASSERT_EQ(one.two.size(), 1u);
+    EXPECT_EQ(one.two[0], again.group(static_cast<int32_t>(enemy))->item(1).ShipID);
+    EXPECT_NE(one.two[0], again.group(static_cast<int32_t>(held))->item(1).ShipID);
 }
 
 }  // namespace

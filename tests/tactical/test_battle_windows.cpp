@@ -12,6 +12,7 @@
 #include "support/widgets.h"
 #include "tactical/ui/frmBattleMap.h"
 #include "tactical/ui/frmModifyTG.h"
+#include "ordnance/colours.h"
 
 namespace vt::test {
 namespace {
@@ -100,6 +101,18 @@ TEST_F(BattleWindowTest, TaskGroupEditorMakesAGroupAndRefusesDeletingTheMainOne)
     click(editor, "btnRight");
     click(editor, "cmdDelete");
     EXPECT_EQ(dlg.messages().back(), kPrimaryGroup);
+
+    // "Toggle Colours" stores the choice and paints by the shared colour rules: frames dark blue
+    // with yellow text, buttons green and bold, lists dark blue; back again in the plain scheme.
+    click(editor, "cmdColour");
+    EXPECT_EQ(ordnance::readScheme(ordnance::SchemeOf::ModifyTG), 1);
+    EXPECT_EQ(child<QWidget>(editor, "lstShips")->styleSheet(), "background-color: #ffffff; color: #000000;");
+    EXPECT_TRUE(child<QWidget>(editor, "cmdNew")->styleSheet().isEmpty());
+    click(editor, "cmdColour");
+    EXPECT_EQ(ordnance::readScheme(ordnance::SchemeOf::ModifyTG), 0);
+    EXPECT_EQ(child<QWidget>(editor, "lstShips")->styleSheet(), "background-color: #000040; color: #ffff00;");
+    EXPECT_EQ(child<QWidget>(editor, "cmdNew")->styleSheet(), "QPushButton { background-color: #00c000; font-weight: bold; }");
+    EXPECT_EQ(child<QWidget>(editor, "fmListA")->styleSheet(), "background-color: #000040; color: #ffff00;");
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The month's construction: progress, completion into new ships and finished work, deliveries,
 // and the shipyard's report of each completed task.
+#include "core/removal.h"
 #include "core/textlog.h"
+#include "shipyards/lookups.h"
 #include "turn/construction.h"
+#include "turn/crews.h"
 #include "turn_fixture.h"
 
 namespace vt::turn::test {
@@ -55,6 +58,64 @@ TEST_F(Construction, ABuildOfTwentyFiveSpacesAtTenCompletesInItsThirdMonthAsANew
     EXPECT_EQ(m.field(3).toLongOr(0), 12);
     EXPECT_EQ(m.field(4).toLongOr(0), 4);
     EXPECT_EQ(m.field(5).toText(), "C.O. Home Yards");
+}
+
+// Progress is single precision with an exact comparison: tenths add up to the total on time.
+TEST_F(Construction, TenthsOfASpaceCompleteInTheMonthTheirSumReachesTheTotal) {
+    const struct {
+        double total;
+        int month;  // the month the task completes
+        const char* lastRate;  // the rate shown in its last month of progress
+    } cases[] = {{1.0, 10, "0.0999999"}, {0.8, 8, "0.09999996"}, {25.0, 3, "5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        db().execute("DELETE FROM ShipyardTask");
+        const double rate = c.total == 25.0 ? 10.0 : 0.1;
+        const long long t = task(1, "Tenths", {{"ClassID", warship}, {"TotalSpaces", c.total}, {"BuildRate", rate}});
+        int month = 0;
+        std::string shownRate;
+        while (count("SELECT COUNT(*) FROM ShipyardTask WHERE TaskID = ?", {t}) == 1 && month < 20) {
+            shownRate = vt::shipyards::singleText(value("SELECT BuildRate FROM ShipyardTask WHERE TaskID = ?", {t}).toDouble());
+            nextMonth();
+            UpdateConstruction();
+            ++month;
+        }
+        EXPECT_EQ(month, c.month);
+        EXPECT_EQ(shownRate, c.lastRate);
+    }
+}
+
+// Grades stay on the grade table: a shakedown two below a low base grade stops at the lowest row,
+// and the shakedown ends one below the base, or at the lowest row.
+TEST_F(Construction, ShakedownGradesOfLowBaseGradesStayOnTheGradeTable) {
+    db().execute("UPDATE Fleet SET ReadinessID = 3");
+    const struct {
+        int base, shakedown, after;
+    } cases[] = {{5, 3, 4}, {3, 1, 2}, {2, 1, 1}, {1, 1, 1}, {0, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        db().execute("DELETE FROM Ship");
+        db().execute("UPDATE Race SET BaseGradeID = ? WHERE RaceID = ?", {c.base, race});
+        task(1, "Rookie", {{"ClassID", warship}, {"FleetID", fleet}});
+        nextMonth();
+        UpdateConstruction();
+        const long long ship = value("SELECT ShipID FROM Ship WHERE ShipName = 'Rookie'").toLongOr(0);
+        ASSERT_GT(ship, 0);
+        EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {ship}), c.shakedown);
+        nextMonth();
+        UpdateCrewGrades();
+        EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {ship}), c.after);
+    }
+    // A repaired veteran of a race without a base grade: on the table in shakedown and after.
+    const long long veteran = build::fleet(db(), race).set("ReadinessID", 3).ship(warship, "Veteran", {{"CrewGradeID", 4}}).insert().ships[0];
+    task(4, "Veteran", {{"ShipID", veteran}, {"ClassID", warship}});
+    nextMonth();
+    UpdateConstruction();
+    EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {veteran}), 1);
+    nextMonth();
+    UpdateCrewGrades();
+    EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {veteran}), 2);  // held to the base + 2
+    for (const auto& orphan : removal::orphanRows(db())) EXPECT_EQ(orphan.find("CrewGrade"), std::string::npos) << orphan;
 }
 
 TEST_F(Construction, PrefabricationAndAssemblyMakeOneShipInPlace) {

@@ -2,6 +2,8 @@
 // motion, growth, bonus PTU, research, relationships and upkeep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/dice.h"
 #include "core/monthrun.h"
 #include "core/state.h"
@@ -111,6 +113,27 @@ TEST_F(MonthTest, ACompleteRunMovesTheGameToTheNextMonthAtImpulseOne) {
     ASSERT_FALSE(r.times.empty());
     EXPECT_EQ(r.times.front().id, "turn.records");
     EXPECT_EQ(r.times.back().id, "turn.endOfMonth");
+}
+
+// A step whose switch is off is not announced: no "Reloading magazines" without missile tracking.
+TEST_F(MonthTest, MagazinesReloadOnlyWithMissileTrackingAndAreAnnouncedOnlyThen) {
+    struct Recorder : month::ProgressSink {
+        std::vector<std::string> captions;
+        void announce(const std::string& caption, bool, int, int) override { captions.push_back(caption); }
+        void line(const std::string&) override {}
+    };
+    for (bool tracking : {false, true}) {
+        SCOPED_TRACE(tracking);
+        game().bMissileTracking = tracking;
+        Recorder progress;
+        MonthResult r = EndTurn([&]() -> month::ProgressSink& { return progress; });
+        ASSERT_TRUE(r.ended);
+        const bool announced = std::find(progress.captions.begin(), progress.captions.end(), "Reloading magazines") != progress.captions.end();
+        EXPECT_EQ(announced, tracking);
+        const bool ran = std::any_of(r.times.begin(), r.times.end(), [](const month::PhaseTime& t) { return t.id == "supply.magazines"; });
+        EXPECT_EQ(ran, tracking);
+        EXPECT_EQ(progress.captions.back(), "Updating game information");
+    }
 }
 
 TEST_F(MonthTest, AFailingStepLeavesTheWholeMonthUndone) {

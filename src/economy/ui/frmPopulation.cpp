@@ -82,6 +82,10 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     ui_->grdPopGrid->verticalHeader()->hide();
     if (game().bMissileTracking) ui_->fmFund->hide();
     connect(ui_->grdPopGrid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &frmPopulation::headerDoubleClicked);
+    // A double-click anywhere on the grid sorts on the column of the cell.
+    connect(ui_->grdPopGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid()) headerDoubleClicked(i.column());
+    });
     connect(ui_->grdPopGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { currentCellChanged(); });
     connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { cboRace_Click(); });
     connect(ui_->chkFleet, &QCheckBox::clicked, this, [this](bool on) { switchClicked(economy::PopSwitch::Maintenance, on); });
@@ -238,11 +242,7 @@ void frmPopulation::UpdatePopRow(const PopulationRow& at) {
     if (!u.row) return;
     std::vector<PopulationRow> rows = model()->rows();
     for (auto& r : rows)
-        if (rowId(r) == rowId(at)) {
-            const bool hidden = r.hidden;
-            r = *u.row;
-            r.hidden = hidden;
-        }
+        if (rowId(r) == rowId(at)) economy::applyPopulationUpdate(r, *u.row);
     showRows(std::move(rows));
 }
 

@@ -5,6 +5,8 @@
 #include <QListWidget>
 
 #include "core/action.h"
+#include "core/services.h"
+#include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -115,6 +117,10 @@ frmSelectSystem::frmSelectSystem(QWidget* parent) : QWidget(parent, Qt::Window),
     installHotKeys(this, {});
     formLoad(this);
     act("Form_Load", freight::openForm);
+    // An open economics window puts its remaining funds in the caption at once, not only when
+    // it next recomputes.
+    if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics)
+        runAction("Form_Load", [] { services().displayRaceEconomics(); });
 }
 
 frmSelectSystem::~frmSelectSystem() = default;

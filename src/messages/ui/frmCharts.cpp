@@ -6,6 +6,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
 
@@ -17,6 +19,13 @@
 #include "ui_frmCharts.h"
 
 namespace vt::ui {
+
+namespace {
+QColor colourOf(int index, int count) {
+    const charts::SeriesColour c = charts::seriesColour(index, count);
+    return QColor(c.red, c.green, c.blue);
+}
+}  // namespace
 
 frmCharts::frmCharts(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmCharts>()) {
     ui_->setupUi(this);
@@ -79,8 +88,11 @@ void frmCharts::draw() {
     chart->addAxis(values, Qt::AlignLeft);
     if (view_ == View::Bar) {
         auto* bars = new QBarSeries;
-        for (const auto& s : data_.series) {
+        const int count = static_cast<int>(data_.series.size());
+        for (int i = 0; i < count; ++i) {
+            const auto& s = data_.series[static_cast<std::size_t>(i)];
             auto* set = new QBarSet(QString::fromStdString(s.name));
+            set->setColor(colourOf(i, count));
             for (const auto& v : s.values) *set << v.value_or(0);
             bars->append(set);
         }
@@ -100,15 +112,24 @@ void frmCharts::draw() {
         turnsAxis->setTickAnchor(1);
         turnsAxis->setTickInterval(data_.labelEvery);
         chart->addAxis(turnsAxis, Qt::AlignBottom);
-        for (const auto& s : data_.series) {
-            auto* line = new QLineSeries;
-            line->setName(QString::fromStdString(s.name));
-            line->setPointsVisible(true);
-            for (int t = 0; t < turns; ++t)
-                if (s.values[static_cast<std::size_t>(t)]) line->append(t + 1, *s.values[static_cast<std::size_t>(t)]);
-            chart->addSeries(line);
-            line->attachAxis(turnsAxis);
-            line->attachAxis(values);
+        // One line per run of figures, so an empty turn is a gap, not a 0; the race is named once.
+        const int count = static_cast<int>(data_.series.size());
+        for (int i = 0; i < count; ++i) {
+            const auto& s = data_.series[static_cast<std::size_t>(i)];
+            bool named = false;
+            for (const auto& [first, last] : charts::valueRuns(s.values)) {
+                auto* line = new QLineSeries;
+                line->setName(QString::fromStdString(s.name));
+                line->setColor(colourOf(i, count));
+                line->setPointsVisible(true);
+                for (int t = first; t <= last && t < turns; ++t) line->append(t + 1, *s.values[static_cast<std::size_t>(t)]);
+                chart->addSeries(line);
+                line->attachAxis(turnsAxis);
+                line->attachAxis(values);
+                if (named)
+                    for (QLegendMarker* m : chart->legend()->markers(line)) m->setVisible(false);
+                named = true;
+            }
         }
     }
     // The whole of every series in view, from 0 (or the lowest loss) up.

@@ -9,6 +9,8 @@
 #include "core/dialogs.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/windowids.h"
+#include "ordnance/colours.h"
+#include "ordnance/ui/schemecolours.h"
 #include "ui_frmModifyTG.h"
 
 namespace vt::ui {
@@ -31,7 +33,7 @@ frmModifyTG::frmModifyTG(BattleMap& model, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::frmModifyTG>()), model_(model) {
     ui_->setupUi(this);
     setObjectName(win::frmModifyTG);
-    runAction("Form_Load", [&] { colour_ = modColour(); });
+    runAction("Form_Load", [&] { colour_ = ordnance::readScheme(ordnance::SchemeOf::ModifyTG); });
     if (colour_ != 0) applyColours();
     connect(ui_->cboGroups, qOverload<int>(&QComboBox::activated), this, &frmModifyTG::chooseA);
     connect(ui_->cboGroups2, qOverload<int>(&QComboBox::activated), this, &frmModifyTG::chooseB);
@@ -139,23 +141,11 @@ void frmModifyTG::deleteGroup() {
         }
 }
 
-void frmModifyTG::applyColours() {
-    if (colour_ == 1) {
-        setPalette(QApplication::palette());
-        return;
-    }
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0, 0, 64));
-    p.setColor(QPalette::WindowText, Qt::white);
-    p.setColor(QPalette::Base, QColor(0, 0, 32));
-    p.setColor(QPalette::Text, QColor(255, 255, 160));
-    setPalette(p);
-}
+// The shared colour rules of the combat windows, as the battle window paints them.
+void frmModifyTG::applyColours() { applyInterfaceColours(this, colour_); }
 
 void frmModifyTG::toggleColours() {
-    colour_ = colour_ == 0 ? 1 : 0;
-    const int32_t flag = colour_;
-    runAction("cmdColour_Click", [&] { setModColour(flag); });
+    colour_ = ordnance::toggleScheme(ordnance::SchemeOf::ModifyTG, colour_);
     applyColours();
 }
 
