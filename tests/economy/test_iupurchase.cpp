@@ -85,23 +85,16 @@ TEST_F(IUPurchase, PercentageBuysAndSellsAndBooksTheNetPrice) {
     EXPECT_EQ(iu("Moon", "IU", moon), 10);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Industry FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 125);
 
-    // A word sells everything; 1 % of 100 PU is 1 IU, not 0.
-    dlg.inputs.push_back("none");
-    EXPECT_EQ(SetToPercentage(static_cast<int32_t>(race)), -14);
-    EXPECT_EQ(dlg.messages().back(), "IU Sold: 14   Total Credit: 420 Mcr");
-    EXPECT_EQ(dlg.shown.back().title, kSaleTitle);
-    dlg.inputs.push_back("1");
-    EXPECT_EQ(SetToPercentage(static_cast<int32_t>(race)), 1);
-
-    // Above 50 or below 0 is refused; so is an empty answer, without a message.
-    for (const char* answer : {"50.5", "-10"}) {
+    // A word, a decimal comma, an empty answer and anything beyond 0 to 50 are refused with the
+    // range, and nothing is sold; 1 % of 100 PU is 1 IU, not 0.
+    for (const char* answer : {"none", "", "1,5", "12abc", "50.5", "-10", "1e309"}) {
         dlg.inputs.push_back(answer);
-        EXPECT_EQ(SetToPercentage(static_cast<int32_t>(race)), std::nullopt);
+        EXPECT_EQ(SetToPercentage(static_cast<int32_t>(race)), std::nullopt) << answer;
+        EXPECT_EQ(dlg.messages().back(), rangeMessage(kPercentField)) << answer;
+        EXPECT_EQ(iu("Moon", "IU", moon), 10) << answer;
     }
-    EXPECT_EQ(dlg.messages()[dlg.messages().size() - 2], kPercentTooHigh);
-    EXPECT_EQ(dlg.messages().back(), kPercentNegative);
-    dlg.inputs.push_back("");
-    EXPECT_EQ(SetToPercentage(static_cast<int32_t>(race)), std::nullopt);
+    dlg.inputs.push_back("1");
+    EXPECT_EQ(SetToPercentage(static_cast<int32_t>(race)), -13);
     EXPECT_EQ(iu("Moon", "IU", moon), 1);
 }
 
