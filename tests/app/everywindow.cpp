@@ -37,9 +37,9 @@ void EveryWindow::SetUp() {
     gameID = build::game(db()).name("Road").turn(1).insert();
     game().nGameID = gameID;
     raceID = build::race(db(), gameID).title("Terrans").name("Terran").insert();
-    homeSystemID = build::system(db(), gameID).number(1).surveyedBy(raceID, "Sol").chartedBy(raceID).insert().id;
+    homeSystemID = build::system(db(), gameID).number(1).planet("T").surveyedBy(raceID, "Sol").chartedBy(raceID).insert().id;
     db().execute("update Race set SystemID = ? where RaceID = ?", {Variant(homeSystemID), Variant(raceID)});
-    fleetID = build::fleet(db(), raceID).name("Home Fleet").insert();
+    fleetID = build::fleet(db(), raceID).name("Home Fleet").insert().id;
     logon().nDefaultRaceID = static_cast<int32_t>(raceID);
     logon().sDefaultRaceTitle = "Terrans";
     logon().bSM = true;

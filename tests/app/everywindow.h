@@ -1,7 +1,8 @@
 #pragma once
 // Every domain's windows installed as the program installs them, on a small campaign: one game,
 // one race with its home system and a fleet, the Space Master logged on. Whatever a window asks
-// is answered No (or cancelled); messages are kept.
+// is answered No (or as the test
+// says) and cancelled; messages are kept.
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@ namespace vt::test {
 class AnswerNo : public Dialogs {
 public:
     void message(const std::string& text, const std::string&) override { messages.push_back(text); }
-    bool yesNo(const std::string&, const std::string&) override { return false; }
-    Answer yesNoCancel(const std::string&, const std::string&) override { return Answer::No; }
+    bool yesNo(const std::string&, const std::string&) override { return yes; }
+    Answer yesNoCancel(const std::string&, const std::string&) override { return yes ? Answer::Yes : Answer::No; }
     std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
     }
@@ -25,6 +26,7 @@ public:
         return std::nullopt;
     }
     std::vector<std::string> messages;
+    bool yes = false;
 };
 
 class EveryWindow : public DbTest {
