@@ -364,10 +364,14 @@ bool repairSomeShields(int32_t shipID, int32_t designID) {
         int32_t M = 0;
         for (auto [id, n] : mounted(designID))
             if (const row::TechSystem* t = tech->find(TechSystemId(id)); t && isShield(*t)) M += n;
-        const auto typed =
-            askNumber("How many shields do you wish to repair?", "Repair Partial Shields", {"Number of shields", 0, 1e6, true});
-        if (!typed) return;
-        int32_t K = static_cast<int32_t>(*typed);
+        // Cancel repairs none; a typed count must read as one.
+        const auto answer = dialogs().inputText("How many shields do you wish to repair?", "Repair Partial Shields");
+        int32_t K = 0;
+        if (answer) {
+            const auto typed = typedNumber(*answer, {"Number of shields", 0, 1e6, true});
+            if (!typed) return;
+            K = static_cast<int32_t>(*typed);
+        }
         if (K > M) {
             dialogs().message("This class of ship only mounts " + std::to_string(M) + " shield systems");
             return;

@@ -75,7 +75,7 @@ TEST_F(IUPurchase, PercentageBuysAndSellsAndBooksTheNetPrice) {
     db().execute("UPDATE Planet SET RaceID = 0 WHERE PlanetID IN (?, ?, ?)", {p[1], p[2], p[3]});
     db().execute("UPDATE Planet SET Population = 40, IU = 10 WHERE PlanetID = ?", {p[0]});
     db().execute("UPDATE Moon SET Population = 100, IU = 0");
-    dlg.inputs.push_back("10%");
+    dlg.inputs.push_back("10");
     EXPECT_EQ(PercentageCost(static_cast<int32_t>(race)), 4);
     EXPECT_EQ(iu("Planet", "IU", p[0]), 10);
     dlg.inputs.push_back("10");
@@ -102,7 +102,10 @@ TEST_F(IUPurchase, BeltsAndSystemModesRaiseOnlyTheirSystems) {
     auto far = build::system(db(), gameID).planet("T").insert();
     db().execute("UPDATE Planet SET RaceID = ?, Population = 9, IU = 2 WHERE PlanetID = ?", {race, far.planets[0]});
     db().execute("UPDATE System SET AsteroidBelts = 3 WHERE SystemID = ?", {far.id});
-    dlg.inputs.push_back("2.5");  // 2
+    dlg.inputs.push_back("2.5");  // refused: a count of belts is whole
+    EXPECT_EQ(BuyPerBelts(static_cast<int32_t>(race)), std::nullopt);
+    EXPECT_EQ(dlg.messages().back(), rangeMessage(kBeltsField));
+    dlg.inputs.push_back("2");
     dlg.answers.push_back(Answer::Yes);
     EXPECT_EQ(BuyPerBelts(static_cast<int32_t>(race)), 2);
     EXPECT_EQ(dlg.shown.at(dlg.shown.size() - 2).text, "Are you sure you want to buy maximum IU for all populations in system with 2 or more asteroid belts?");
