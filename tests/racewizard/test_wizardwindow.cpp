@@ -194,6 +194,38 @@ TEST_F(WizardWindowTest, ColourBoxesRefuseValuesOutOfRange) {
     EXPECT_EQ(w.newRace().blue, 0);
 }
 
+// Characteristics and the starting tech level are refused out of range, the page kept.
+TEST_F(WizardWindowTest, CharacteristicsAndTechLevelKeepTheirRanges) {
+    frmRaceCreation w(true);
+    w.show();
+    for (int page = 0; page < 3; ++page) w.next();
+    ASSERT_EQ(w.currentId(), 3);
+    type(w, "txtMil", "1000000");
+    w.next();
+    EXPECT_EQ(w.currentId(), 3);
+    EXPECT_EQ(dlg.messages().back(), "Militancy must be a whole number from 0 to 100");
+    type(w, "txtMil", "40");
+    w.next();
+    EXPECT_EQ(w.currentId(), 4);
+    EXPECT_EQ(w.newRace().militancy, 40);
+
+    frmRaceCreation t(true);
+    t.show();
+    toHomePage(t);
+    child<QRadioButton>(t, "optSys3")->setChecked(true);
+    t.next();
+    type(t, "txtNewStandardName", "Sol");
+    t.next();
+    t.next();
+    ASSERT_EQ(t.currentId(), 13);
+    for (const char* level : {"-5", "abc", "1e309"}) {
+        type(t, "txtATL", level);
+        t.next();
+        EXPECT_EQ(t.currentId(), 13) << level;
+        EXPECT_EQ(dlg.messages().back(), "Tech level must be a whole number from 0 to 99") << level;
+    }
+}
+
 // The names keep the lengths the race and system windows keep.
 TEST_F(WizardWindowTest, NameBoxesKeepTheirLengths) {
     frmRaceCreation w(true);
