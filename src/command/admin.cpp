@@ -239,13 +239,6 @@ void setSectorIsolated(int32_t sectorID, bool isolated) {
     });
 }
 
-std::optional<std::string> clampColourText(const std::string& text) {
-    const double v = LeadingNumber(text);
-    if (v > 255) return std::string("255");
-    if (v < 0) return std::string("0");
-    return std::nullopt;
-}
-
 int colourPreview(const std::string& text) {
     const double v = LeadingNumber(text);
     if (!(v > 0)) return 0;
@@ -265,10 +258,9 @@ bool saveSectorColour(int32_t sectorID, const std::string& red, const std::strin
     if (sectorID <= 0) return false;
     int values[3] = {};
     const std::string* texts[3] = {&red, &green, &blue};
-    const char* names[3] = {"Red", "Green", "Blue"};
     for (int i = 0; i < 3; ++i) {
         std::string why;
-        auto v = readNumberBox(*texts[i], {names[i], 0, 255, false}, &why);
+        auto v = readNumberBox(*texts[i], kColourFields[i], &why);
         if (!v) {
             dialogs().message(why);
             return false;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/numberbox.h"
+
 namespace vt::command {
 
 // One entry of a list or combo: its text and the id it carries.
@@ -88,8 +90,6 @@ void moveOutOfSector(int32_t raceID, int32_t sectorID, const std::vector<int32_t
 void setSystemSector(int32_t raceID, int32_t systemID, int32_t sectorID);
 void setSectorIsolated(int32_t sectorID, bool isolated);
 
-// The colour box rule: the text a box must take instead ("255" above, "0" below), if any.
-std::optional<std::string> clampColourText(const std::string& text);
 // The preview value of a colour box: its leading number rounded, 0 to 255.
 int colourPreview(const std::string& text);
 // "Random": red, blue and green drawn in that order, each 0 to 255.
@@ -97,7 +97,8 @@ struct Colour {
     int red = 0, green = 0, blue = 0;
 };
 Colour randomColour();
-// "Save": the three boxes through the number box (0 to 255) into the sector's colour.
+// "Save": the three boxes through the number box (whole, 0 to 255) into the sector's colour.
+inline const NumberField kColourFields[3] = {{"Red", 0, 255, true}, {"Green", 0, 255, true}, {"Blue", 0, 255, true}};
 bool saveSectorColour(int32_t sectorID, const std::string& red, const std::string& green, const std::string& blue);
 
 }  // namespace vt::command

@@ -17,5 +17,6 @@ inline constexpr int kMaxBodyName = 40;    // planets and moons
 inline constexpr int kMaxSystemName = 40;
 inline constexpr int kMaxSectorName = 50;  // a sector is an administrative command
 inline constexpr int kMaxBattleName = 50;
+inline constexpr int kMaxPassword = 24;  // what the password windows take
 
 }  // namespace vt

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/action.h"
+#include "core/dialogs.h"
 #include "core/numbers.h"
 
 namespace vt {
@@ -17,6 +19,19 @@ std::optional<double> readNumberBox(std::string_view text, const NumberField& f,
         return v == 0 ? 0.0 : v;  // no negative zero
     if (message) *message = rangeMessage(f);
     return std::nullopt;
+}
+
+std::optional<double> typedNumber(std::string_view text, const NumberField& f) {
+    std::string message;
+    auto v = readNumberBox(text, f, &message);
+    if (!v) dialogs().message(message);
+    return v;
+}
+
+std::optional<double> askNumber(const std::string& prompt, const std::string& title, const NumberField& f) {
+    const auto answer = dialogs().inputText(prompt, title);
+    if (!answer) return std::nullopt;
+    return typedNumber(*answer, f);
 }
 
 }  // namespace vt

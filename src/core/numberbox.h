@@ -22,4 +22,11 @@ std::string rangeMessage(const NumberField& f);
 // The value of `text` for the field, or nullopt (with the range message in `message` when given).
 std::optional<double> readNumberBox(std::string_view text, const NumberField& f, std::string* message = nullptr);
 
+// The same, showing the range message when refused.
+std::optional<double> typedNumber(std::string_view text, const NumberField& f);
+
+// Asks for a number in an input window and reads the answer as a box: nothing when cancelled, or
+// when refused (after the range message).
+std::optional<double> askNumber(const std::string& prompt, const std::string& title, const NumberField& f);
+
 }  // namespace vt

@@ -14,6 +14,7 @@
 #include "core/dialogs.h"
 #include "core/lookups.h"
 #include "core/menuguards.h"
+#include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/rounding.h"
@@ -363,8 +364,14 @@ bool repairSomeShields(int32_t shipID, int32_t designID) {
         int32_t M = 0;
         for (auto [id, n] : mounted(designID))
             if (const row::TechSystem* t = tech->find(TechSystemId(id)); t && isShield(*t)) M += n;
-        const auto typed = dialogs().inputText("How many shields do you wish to repair?", "Repair Partial Shields");
-        int32_t K = typedCount(LeadingNumber(typed.value_or("")));
+        // Cancel repairs none; a typed count must read as one.
+        const auto answer = dialogs().inputText("How many shields do you wish to repair?", "Repair Partial Shields");
+        int32_t K = 0;
+        if (answer) {
+            const auto typed = typedNumber(*answer, {"Number of shields", 0, 1e6, true});
+            if (!typed) return;
+            K = static_cast<int32_t>(*typed);
+        }
         if (K > M) {
             dialogs().message("This class of ship only mounts " + std::to_string(M) + " shield systems");
             return;
@@ -520,17 +527,12 @@ bool setNoRep(int32_t shipID, bool on) {
 
 std::optional<AppliedDamage> applyDamage(int32_t shipID, int32_t type, const std::string& amount, bool markShields) {
     std::optional<AppliedDamage> out;
-    double typed = 0;
-    ReadLeadingNumber(amount, typed);
-    const auto points = typedWhole(typed);
-    if (!points) {
-        dialogs().message("The amount of damage must lie between -2147483648 and 2147483647");
-        return out;
-    }
+    const auto points = typedNumber(amount, kDamageAmountField);
+    if (!points) return out;
     bool nothingLeft = false;
     runAction("cmdApplyDamage_Click", [&] {
         if (shipID <= 0 || !spaceMaster()) return;
-        int32_t P = *points;
+        int32_t P = static_cast<int32_t>(*points);
         out = AppliedDamage{cmdApplyDamage(shipID, type, P, markShields ? 1 : 0, true, true), false};
         nothingLeft = CheckForDestruction(shipID);
     });

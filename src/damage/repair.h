@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/numberbox.h"
 #include "damage/repaircost.h"
 
 namespace vt::damage {
@@ -77,6 +78,7 @@ struct AppliedDamage {
     std::string sheet;
     bool destroy = false;
 };
+inline const NumberField kDamageAmountField{"The amount of damage", -2147483648.0, 2147483647.0, true};
 std::optional<AppliedDamage> applyDamage(int32_t shipID, int32_t type, const std::string& amount, bool markShields);
 
 // The damaged ships window: a race's ships that need repair.

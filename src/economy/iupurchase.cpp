@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/dialogs.h"
+#include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/shorthand.h"
 #include "economy/occupation.h"
@@ -102,21 +103,8 @@ bool raceChosen(int32_t raceID) {
     return false;
 }
 
-// The percentage asked for, 0 to 50; nothing when cancelled, empty or refused.
-std::optional<double> askPercentage() {
-    const auto answer = dialogs().inputText(kPercentPrompt);
-    if (!answer || answer->empty()) return std::nullopt;
-    const double pct = LeadingNumber(*answer);
-    if (pct > 50) {
-        dialogs().message(kPercentTooHigh);
-        return std::nullopt;
-    }
-    if (pct < 0) {
-        dialogs().message(kPercentNegative);
-        return std::nullopt;
-    }
-    return pct;
-}
+// The percentage asked for, 0 to 50; nothing when cancelled or refused.
+std::optional<double> askPercentage() { return askNumber(kPercentPrompt, "", kPercentField); }
 
 // The target of a population at the percentage: the whole part of PU x percentage / 100, worked
 // so that a product that is whole in decimals stays whole (1 % of 100 PU is 1 IU).
@@ -131,8 +119,10 @@ long long percentageChange(int32_t raceID, double pct) {
     return count;
 }
 
-long long beltThreshold(const std::optional<std::string>& answer) {
-    return answer ? static_cast<long long>(std::nearbyint(LeadingNumber(*answer))) : 0;
+std::optional<long long> askBelts() {
+    const auto belts = askNumber(kBeltsPrompt, kBeltsTitle, kBeltsField);
+    if (!belts) return std::nullopt;
+    return static_cast<long long>(*belts);
 }
 
 std::optional<long long> systemOf(const std::string& bodyType, int32_t bodyID) {
@@ -188,7 +178,9 @@ std::optional<long long> PercentageCost(int32_t raceID) {
 
 std::optional<long long> BuyPerBelts(int32_t raceID) {
     if (!raceChosen(raceID)) return std::nullopt;
-    const long long belts = beltThreshold(dialogs().inputText(kBeltsPrompt, kBeltsTitle));
+    const auto typed = askBelts();
+    if (!typed) return std::nullopt;
+    const long long belts = *typed;
     if (!dialogs().yesNo("Are you sure you want to buy maximum IU for all populations in system with " + std::to_string(belts) +
                          " or more asteroid belts?"))
         return std::nullopt;
@@ -202,7 +194,9 @@ std::optional<long long> BuyPerBelts(int32_t raceID) {
 
 std::optional<long long> BeltsCost(int32_t raceID) {
     if (!raceChosen(raceID)) return std::nullopt;
-    const long long belts = beltThreshold(dialogs().inputText(kBeltsPrompt, kBeltsTitle));
+    const auto typed = askBelts();
+    if (!typed) return std::nullopt;
+    const long long belts = *typed;
     const long long count = shortfall(raceID, {Scope::Belts, belts});
     dialogs().message("Number of IU required to maxout IU in systems with " + std::to_string(belts) + " or more asteroid belts: " + costText(count));
     return count;

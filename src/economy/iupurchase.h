@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "core/numberbox.h"
+
 namespace vt::economy {
 
 inline constexpr double kIUPrice = 30;
@@ -19,8 +21,8 @@ inline const char* kPurchaseTitle = "Purchase of IU";
 inline const char* kSaleTitle = "Sale of IU";
 inline const char* kMaxoutCostTitle = "Maxout IU Cost";
 inline const char* kPercentPrompt = "Please select percentage of PU (Maximum 50%)";
-inline const char* kPercentTooHigh = "Maximum IU percentage is 50%";
-inline const char* kPercentNegative = "IU percentage cannot be below 0%";
+inline const NumberField kPercentField{"IU percentage", 0, 50, false};
+inline const NumberField kBeltsField{"Number of asteroid belts", 0, 1000, true};
 inline const char* kBeltsPrompt = "Enter number of asteroid belts";
 inline const char* kBeltsTitle = "Asteroid Belts";
 inline const char* kNoSystemFound = "ERROR: No system found";

@@ -131,11 +131,7 @@ TEST_F(AdminTest, SectorMovesTheHighlightedSystemsAndDoubleClicksMoveOne) {
     EXPECT_EQ(sectorView(core)->red, 300);
 }
 
-TEST(SectorColour, BoxRuleAndPreview) {
-    EXPECT_EQ(clampColourText("300"), "255");
-    EXPECT_EQ(clampColourText("-4"), "0");
-    EXPECT_FALSE(clampColourText("12.5"));
-    EXPECT_FALSE(clampColourText("abc"));
+TEST(SectorColour, Preview) {
     EXPECT_EQ(colourPreview("2.5"), 2);
     EXPECT_EQ(colourPreview("3.5"), 4);
     EXPECT_EQ(colourPreview("abc"), 0);
@@ -144,13 +140,18 @@ TEST(SectorColour, BoxRuleAndPreview) {
 
 TEST_F(AdminTest, SavingTheColourTakesNumbersFromZeroTo255) {
     const int32_t core = static_cast<int32_t>(command("Core", 0, {{"Sector", 1}}));
-    EXPECT_TRUE(saveSectorColour(core, "10", "20.4", "255"));
+    EXPECT_TRUE(saveSectorColour(core, "10", "20", "255"));
     auto v = sectorView(core);
     EXPECT_EQ(v->red, 10);
     EXPECT_EQ(v->green, 20);
     EXPECT_EQ(v->blue, 255);
-    EXPECT_FALSE(saveSectorColour(core, "10", "green", "3"));
-    EXPECT_EQ(sectorView(core)->blue, 255);  // nothing stored
+    // Refused with the range, nothing stored: a word, a fraction (it would be rounded), beyond 255.
+    for (const char* green : {"green", "20.4", "256", "-4"}) {
+        dlg.clear();
+        EXPECT_FALSE(saveSectorColour(core, "11", green, "3")) << green;
+        EXPECT_EQ(dlg.messages().back(), rangeMessage(kColourFields[1])) << green;
+        EXPECT_EQ(sectorView(core)->red, 10);
+    }
     const Colour c = randomColour();
     for (int x : {c.red, c.green, c.blue}) {
         EXPECT_GE(x, 0);

@@ -134,7 +134,7 @@ TEST_F(CommandWindowTest, AdminCommandsShowTheDefaultRaceAndARefusalLeavesNoRace
     EXPECT_FALSE(child<QPushButton>(*w, "cmdDelete")->isEnabled());
 }
 
-TEST_F(CommandWindowTest, SectorsMoveSystemsAndClampTheColourBoxes) {
+TEST_F(CommandWindowTest, SectorsMoveSystemsAndRefuseColoursOutOfRange) {
     build::system(db(), g).surveyedBy(r, "Antares").insert();
     command("Core", 0, {{"Sector", 1}, {"Red", 10}, {"Isolated", 1}});
     auto w = std::make_unique<ui::frmSector>();
@@ -147,8 +147,13 @@ TEST_F(CommandWindowTest, SectorsMoveSystemsAndClampTheColourBoxes) {
     click(*w, "cmdRight");
     EXPECT_TRUE(items(unassigned).isEmpty());
     EXPECT_EQ(items(child<QListWidget>(*w, "lstSector")), QStringList{"Antares"});
+    // Left as typed, refused with the range on Save, nothing stored.
     child<QLineEdit>(*w, "txtGreen")->setText("300");
-    EXPECT_EQ(child<QLineEdit>(*w, "txtGreen")->text(), "255");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtGreen")->text(), "300");
+    click(*w, "cmdSave");
+    EXPECT_EQ(dlg.messages().back(), "Green must be a whole number from 0 to 255");
+    EXPECT_EQ(db().scalar("SELECT Green FROM AdminCommand").toLongOr(0), 0);
+    child<QLineEdit>(*w, "txtGreen")->setText("255");
     click(*w, "cmdSave");
     EXPECT_EQ(db().scalar("SELECT Green FROM AdminCommand").toLongOr(0), 255);
 }

@@ -278,6 +278,9 @@ TEST_F(RepairTest, PartialAndFullShieldRepair) {
     damagedRow(s.ship, r[1], 4);
     damagedRow(s.ship, r[2], 1);
     UpdateCompDamage(id(s.ship));
+    dlg.inputs = {std::string("abc")};
+    EXPECT_FALSE(repairSomeShields(id(s.ship), id(s.design)));
+    EXPECT_EQ(dlg.messages().back(), "Number of shields must be a whole number from 0 to 1000000");
     dlg.inputs = {std::string("7")};
     EXPECT_FALSE(repairSomeShields(id(s.ship), id(s.design)));
     EXPECT_EQ(dlg.messages().back(), "This class of ship only mounts 6 shield systems");
@@ -325,7 +328,9 @@ TEST_F(RepairTest, DamageAndRepairOutsideTheOrderSurviveARebuild) {
     EXPECT_TRUE(CheckForDestruction(ship));
     // Apply Damage on a ship with nothing left asks; No keeps it, marked.
     dlg.answers = {Answer::No};
-    const auto applied = applyDamage(ship, 0, "", false);
+    EXPECT_FALSE(applyDamage(ship, 0, "", false));  // an empty box is no amount
+    EXPECT_EQ(dlg.messages().back(), rangeMessage(kDamageAmountField));
+    const auto applied = applyDamage(ship, 0, "0", false);
     ASSERT_TRUE(applied);
     EXPECT_FALSE(applied->destroy);
     EXPECT_EQ(dlg.shown.back().title, "Unit Destroyed");

@@ -75,7 +75,7 @@ TEST_F(IUPurchase, PercentageBuysAndSellsAndBooksTheNetPrice) {
     db().execute("UPDATE Planet SET RaceID = 0 WHERE PlanetID IN (?, ?, ?)", {p[1], p[2], p[3]});
     db().execute("UPDATE Planet SET Population = 40, IU = 10 WHERE PlanetID = ?", {p[0]});
     db().execute("UPDATE Moon SET Population = 100, IU = 0");
-    dlg.inputs.push_back("10%");
+    dlg.inputs.push_back("10");
     EXPECT_EQ(PercentageCost(static_cast<int32_t>(race)), 4);
     EXPECT_EQ(iu("Planet", "IU", p[0]), 10);
     dlg.inputs.push_back("10");
@@ -85,23 +85,16 @@ TEST_F(IUPurchase, PercentageBuysAndSellsAndBooksTheNetPrice) {
     EXPECT_EQ(iu("Moon", "IU", moon), 10);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Industry FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 125);
 
-    // A word sells everything; 1 % of 100 PU is 1 IU, not 0.
-    dlg.inputs.push_back("none");
-    EXPECT_EQ(SetToPercentage(static_cast<int32_t>(race)), -14);
-    EXPECT_EQ(dlg.messages().back(), "IU Sold: 14   Total Credit: 420 Mcr");
-    EXPECT_EQ(dlg.shown.back().title, kSaleTitle);
-    dlg.inputs.push_back("1");
-    EXPECT_EQ(SetToPercentage(static_cast<int32_t>(race)), 1);
-
-    // Above 50 or below 0 is refused; so is an empty answer, without a message.
-    for (const char* answer : {"50.5", "-10"}) {
+    // A word, a decimal comma, an empty answer and anything beyond 0 to 50 are refused with the
+    // range, and nothing is sold; 1 % of 100 PU is 1 IU, not 0.
+    for (const char* answer : {"none", "", "1,5", "12abc", "50.5", "-10", "1e309"}) {
         dlg.inputs.push_back(answer);
-        EXPECT_EQ(SetToPercentage(static_cast<int32_t>(race)), std::nullopt);
+        EXPECT_EQ(SetToPercentage(static_cast<int32_t>(race)), std::nullopt) << answer;
+        EXPECT_EQ(dlg.messages().back(), rangeMessage(kPercentField)) << answer;
+        EXPECT_EQ(iu("Moon", "IU", moon), 10) << answer;
     }
-    EXPECT_EQ(dlg.messages()[dlg.messages().size() - 2], kPercentTooHigh);
-    EXPECT_EQ(dlg.messages().back(), kPercentNegative);
-    dlg.inputs.push_back("");
-    EXPECT_EQ(SetToPercentage(static_cast<int32_t>(race)), std::nullopt);
+    dlg.inputs.push_back("1");
+    EXPECT_EQ(SetToPercentage(static_cast<int32_t>(race)), -13);
     EXPECT_EQ(iu("Moon", "IU", moon), 1);
 }
 
@@ -109,7 +102,10 @@ TEST_F(IUPurchase, BeltsAndSystemModesRaiseOnlyTheirSystems) {
     auto far = build::system(db(), gameID).planet("T").insert();
     db().execute("UPDATE Planet SET RaceID = ?, Population = 9, IU = 2 WHERE PlanetID = ?", {race, far.planets[0]});
     db().execute("UPDATE System SET AsteroidBelts = 3 WHERE SystemID = ?", {far.id});
-    dlg.inputs.push_back("2.5");  // 2
+    dlg.inputs.push_back("2.5");  // refused: a count of belts is whole
+    EXPECT_EQ(BuyPerBelts(static_cast<int32_t>(race)), std::nullopt);
+    EXPECT_EQ(dlg.messages().back(), rangeMessage(kBeltsField));
+    dlg.inputs.push_back("2");
     dlg.answers.push_back(Answer::Yes);
     EXPECT_EQ(BuyPerBelts(static_cast<int32_t>(race)), 2);
     EXPECT_EQ(dlg.shown.at(dlg.shown.size() - 2).text, "Are you sure you want to buy maximum IU for all populations in system with 2 or more asteroid belts?");

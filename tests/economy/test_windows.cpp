@@ -65,7 +65,10 @@ TEST_F(EconomyWindows, EconomicsShowsTheDefaultRaceAndFollowsTyping) {
     EXPECT_EQ(child<QLineEdit>(w, "txtTotalIncome")->text(), "262.50");
     EXPECT_EQ(child<QLineEdit>(w, "txtRB")->text(), "212.50");
     EXPECT_EQ(child<QLineEdit>(w, "txtMaintPercentage")->text(), "30.8");
+    // Text that does not read as a number counts as what is stored until it does.
     child<QLineEdit>(w, "txtMiscIncome")->setText("12abc");
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotalIncome")->text(), "262.50");
+    child<QLineEdit>(w, "txtMiscIncome")->setText("12");
     EXPECT_EQ(child<QLineEdit>(w, "txtTotalIncome")->text(), "274.50");
 
     // A breakdown fills the grid; the research line has no grid of its own.

@@ -123,6 +123,16 @@ TEST_F(OrdnanceWindows, LoadoutWindowBuildsRowsAndSavesForItsClass) {
     child<QLineEdit>(*w, "txtMslType_0")->setText("25");
     click(*w, "cmdSaveLoadout");
     EXPECT_EQ(db().scalar("SELECT Number FROM ClassOrdnance WHERE ShipClassID = ?", {cls}).toLongLong(), 25);
+    // A number that does not read is refused with its range and the class keeps its loadout.
+    auto again = keep(new ui::frmLoadout(forClass));
+    choose(child<QTableView>(*again, "lstMsl"), 0);
+    again->lstMsl_DblClick();
+    for (const char* typed : {"abc", "", "-5", "1,5", "12abc"}) {
+        child<QLineEdit>(*again, "txtMslType_0")->setText(typed);
+        click(*again, "cmdSaveLoadout");
+        EXPECT_EQ(dlg.messages().back(), "Number of missiles must be a whole number from 0 to 99999999") << typed;
+        EXPECT_EQ(db().scalar("SELECT Number FROM ClassOrdnance WHERE ShipClassID = ?", {cls}).toLongLong(), 25) << typed;
+    }
     // From the menu the calculator has no class and offers no save.
     auto calc = keep(new ui::frmLoadout(OpenArgs{}));
     EXPECT_FALSE(child<QPushButton>(*calc, "cmdSaveLoadout")->isEnabled());

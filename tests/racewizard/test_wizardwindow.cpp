@@ -175,19 +175,75 @@ TEST_F(WizardWindowTest, NamesPageRefusesAndCancelWritesNothing) {
     EXPECT_EQ(count("select count(*) from Race"), races);
 }
 
-TEST_F(WizardWindowTest, ColourBoxesKeepTheirRange) {
+// A colour out of range is left as typed and refused with its range when the page is left; the
+// race keeps only what read.
+TEST_F(WizardWindowTest, ColourBoxesRefuseValuesOutOfRange) {
     frmRaceCreation w(true);
     w.show();
     for (int page = 0; page < 6; ++page) w.next();
     ASSERT_EQ(w.currentId(), 6);
-    type(w, "txtRed", "300");
+    type(w, "txtRed", "200");
     type(w, "txtGreen", "-20");
     type(w, "txtBlue", "abc");
-    EXPECT_EQ(child<QLineEdit>(w, "txtRed")->text(), "255");
-    EXPECT_EQ(child<QLineEdit>(w, "txtGreen")->text(), "0");
-    EXPECT_EQ(w.newRace().red, 255);
-    EXPECT_EQ(w.newRace().green, 0);
+    EXPECT_EQ(child<QLineEdit>(w, "txtGreen")->text(), "-20");
+    EXPECT_EQ(w.newRace().red, 200);
+    w.next();
+    EXPECT_EQ(w.currentId(), 6);
+    EXPECT_EQ(dlg.messages().back(), "Green must be a whole number from 0 to 255");
+    type(w, "txtGreen", "20");
+    type(w, "txtBlue", "300");
+    w.next();
+    EXPECT_EQ(w.currentId(), 6);
+    EXPECT_EQ(dlg.messages().back(), "Blue must be a whole number from 0 to 255");
+    type(w, "txtBlue", "0");
+    w.next();
+    EXPECT_EQ(w.currentId(), 7);
+    EXPECT_EQ(w.newRace().green, 20);
     EXPECT_EQ(w.newRace().blue, 0);
+}
+
+// Characteristics and the starting tech level are refused out of range, the page kept.
+TEST_F(WizardWindowTest, CharacteristicsAndTechLevelKeepTheirRanges) {
+    frmRaceCreation w(true);
+    w.show();
+    for (int page = 0; page < 3; ++page) w.next();
+    ASSERT_EQ(w.currentId(), 3);
+    type(w, "txtMil", "1000000");
+    w.next();
+    EXPECT_EQ(w.currentId(), 3);
+    EXPECT_EQ(dlg.messages().back(), "Militancy must be a whole number from 0 to 100");
+    type(w, "txtMil", "40");
+    w.next();
+    EXPECT_EQ(w.currentId(), 4);
+    EXPECT_EQ(w.newRace().militancy, 40);
+
+    frmRaceCreation t(true);
+    t.show();
+    toHomePage(t);
+    child<QRadioButton>(t, "optSys3")->setChecked(true);
+    t.next();
+    type(t, "txtNewStandardName", "Sol");
+    t.next();
+    t.next();
+    ASSERT_EQ(t.currentId(), 13);
+    for (const char* level : {"-5", "abc", "1e309"}) {
+        type(t, "txtATL", level);
+        t.next();
+        EXPECT_EQ(t.currentId(), 13) << level;
+        EXPECT_EQ(dlg.messages().back(), "Tech level must be a whole number from 0 to 99") << level;
+    }
+}
+
+// The names keep the lengths the race and system windows keep.
+TEST_F(WizardWindowTest, NameBoxesKeepTheirLengths) {
+    frmRaceCreation w(true);
+    const std::string long300(300, 'n');
+    const std::pair<const char*, int> boxes[] = {{"txtRaceName", 40}, {"txtShortName", 40},   {"txtPassword", 24},
+                                                 {"txtPassword2", 24}, {"txtNewSysName", 40}, {"txtNewStandardName", 40}};
+    for (const auto& [box, limit] : boxes) {
+        type(w, box, long300.c_str());
+        EXPECT_EQ(child<QLineEdit>(w, box)->text().size(), limit) << box;
+    }
 }
 
 }  // namespace

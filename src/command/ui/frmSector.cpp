@@ -7,6 +7,7 @@
 #include "core/action.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/ui/boxes.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -43,6 +44,9 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
         if (showing_ || !race_) return;
         command::setSectorIsolated(chosenId(ui_->cboSector), on);
     });
+    numberBox(ui_->txtRed, command::kColourFields[0], ui_->cmdSave);
+    numberBox(ui_->txtGreen, command::kColourFields[1], ui_->cmdSave);
+    numberBox(ui_->txtBlue, command::kColourFields[2], ui_->cmdSave);
     for (QLineEdit* box : {ui_->txtRed, ui_->txtGreen, ui_->txtBlue})
         connect(box, &QLineEdit::textChanged, this, [this, box] { colourEdited(box); });
     connect(ui_->cmdColour, &QPushButton::clicked, this, [this] {
@@ -150,13 +154,9 @@ void frmSector::refill() {
     PopulateUnassigned();
 }
 
-void frmSector::colourEdited(QLineEdit* box) {
-    if (auto replacement = command::clampColourText(box->text().toStdString())) {
-        box->setText(QString::fromStdString(*replacement));
-        return;  // the replacement runs this again
-    }
-    paintPreview();
-}
+// The preview follows the boxes; a value out of range is left as typed for Save to refuse, never
+// narrowed to fit.
+void frmSector::colourEdited(QLineEdit*) { paintPreview(); }
 
 void frmSector::paintPreview() {
     const QColor c(command::colourPreview(ui_->txtRed->text().toStdString()), command::colourPreview(ui_->txtGreen->text().toStdString()),

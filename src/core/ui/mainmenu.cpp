@@ -50,11 +50,18 @@ QWidget* makeDiceRoll(const OpenArgs&) {
     return w;
 }
 
+// Every window the table makes is deleted when it closes: a hidden instance would stay behind at
+// each opening, still listening to change notices.
 WindowMaker installedWindow(const QString& formName) {
     if (formName == win::frmDiceRoll) return makeDiceRoll;
     const auto& windows = services().windows;
     auto it = windows.find(formName.toStdString());
-    return it == windows.end() ? WindowMaker() : it->second;
+    if (it == windows.end() || !it->second) return WindowMaker();
+    return [make = it->second](const OpenArgs& args) {
+        QWidget* w = make(args);
+        if (w) w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    };
 }
 
 // The hourglass while a long command runs.

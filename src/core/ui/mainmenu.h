@@ -20,8 +20,8 @@ namespace vt::ui {
 void buildMainMenu(QMainWindow* mdi);
 
 // A part of the program makes its window reachable (into services().windows): `make` builds the
-// window for what it is opened on (it calls formLoad, and usually sets WA_DeleteOnClose) and
-// returns it unshown; the menu shows it, once per name. Modal entries run a QDialog with exec().
+// window for what it is opened on (it calls formLoad) and returns it unshown; the menu shows it,
+// once per name, and deletes it when it closes. Modal entries run a QDialog with exec().
 // Installing enables the entries that open that window; an empty `make` takes it away again.
 void installWindow(const QString& formName, WindowMaker make);
 // The same for a window that is opened on nothing.

@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/ui/boxes.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/tablemodel.h"
@@ -80,6 +81,8 @@ frmEconomics::frmEconomics(QWidget* parent) : QWidget(parent, Qt::Window), ui_(s
     ui_->grdStats->setWordWrap(true);
     ui_->grdStats->verticalHeader()->hide();
     connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { cboRace_Click(); });
+    numberBox(ui_->txtMiscIncome, {"Misc Income", 0, 1e9, false}, ui_->cmdSave);
+    numberBox(ui_->txtMiscExp, {"Misc Expenditure", 0, 1e9, false}, ui_->cmdSave);
     connect(ui_->txtMiscIncome, &QLineEdit::textChanged, this, [this] { CalculateBalance(); });
     connect(ui_->txtMiscExp, &QLineEdit::textChanged, this, [this] { CalculateBalance(); });
     connect(ui_->cmdLeft, &QPushButton::clicked, this, [this] { setWide(false); });
@@ -165,10 +168,11 @@ void frmEconomics::DisplayRaceEconomics() {
     CalculateBalance();
 }
 
+// While typing, a box that does not read yet counts as what is stored.
 economy::Ledger frmEconomics::typedLedger() const {
     economy::Ledger l = ledger_;
-    l.miscIncome = LeadingNumber(ui_->txtMiscIncome->text().toStdString());
-    l.miscExp = LeadingNumber(ui_->txtMiscExp->text().toStdString());
+    l.miscIncome = boxNumberQuietly(ui_->txtMiscIncome).value_or(ledger_.miscIncome);
+    l.miscExp = boxNumberQuietly(ui_->txtMiscExp).value_or(ledger_.miscExp);
     return l;
 }
 
@@ -225,8 +229,10 @@ void frmEconomics::setWide(bool wide) {
 
 void frmEconomics::save() {
     if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
-    const economy::Ledger l = typedLedger();
-    runAction("cmdSave_Click", [&] { economy::saveMiscFigures(nRaceID_, l.miscIncome, l.miscExp); });
+    const auto income = boxNumber(ui_->txtMiscIncome);
+    const auto expenditure = income ? boxNumber(ui_->txtMiscExp) : std::nullopt;
+    if (!expenditure) return;
+    runAction("cmdSave_Click", [&] { economy::saveMiscFigures(nRaceID_, *income, *expenditure); });
 }
 
 void frmEconomics::makeDefault() {

@@ -4,6 +4,7 @@
 
 #include "core/action.h"
 #include "core/numbers.h"
+#include "core/ui/boxes.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "economy/modifyplanet.h"
@@ -13,7 +14,6 @@ namespace vt::ui {
 
 namespace {
 
-double boxValue(const QLineEdit* box) { return LeadingNumber(box->text().toStdString()); }
 QString figure(double v) { return QString::fromStdString(NumberText(v)); }
 
 }  // namespace
@@ -30,6 +30,10 @@ frmModifyPlanet::frmModifyPlanet(ModifiedSlot slot, QWidget* parent)
     setTabOrder(ui_->cmdSave, ui_->cmdCancel);
     setTabOrder(ui_->cmdCancel, ui_->cmdMaxIU);
     ui_->cmdSave->setDefault(true);
+    numberBox(ui_->txtPlanetPop, {"Population", 0, 1e9, false}, ui_->cmdSave);
+    numberBox(ui_->txtPlanetIU, {"IU", 0, 1e9, true}, ui_->cmdSave);
+    numberBox(ui_->txtGPTU, {"Growth PTU", 0, 1e9, false}, ui_->cmdSave);
+    numberBox(ui_->txtBPTU, {"Bonus PTU", 0, 1e9, false}, ui_->cmdSave);
     std::optional<economy::SlotFigures> f;
     runAction("Modify Planet Load", [&] { f = economy::readSlotFigures(slot_.bodyType, slot_.bodyID); });
     if (f) {
@@ -46,10 +50,19 @@ frmModifyPlanet::frmModifyPlanet(ModifiedSlot slot, QWidget* parent)
 
 frmModifyPlanet::~frmModifyPlanet() = default;
 
-void frmModifyPlanet::maxIU() { ui_->txtPlanetIU->setText(QString::number(static_cast<long long>(std::floor(boxValue(ui_->txtPlanetPop) / 2)))); }
+void frmModifyPlanet::maxIU() {
+    if (const auto pop = boxNumber(ui_->txtPlanetPop)) ui_->txtPlanetIU->setText(QString::number(static_cast<long long>(std::floor(*pop / 2))));
+}
 
 void frmModifyPlanet::save() {
-    const economy::SlotFigures typed{boxValue(ui_->txtPlanetPop), boxValue(ui_->txtPlanetIU), boxValue(ui_->txtGPTU), boxValue(ui_->txtBPTU)};
+    // Every box read before anything is stored: a refused one stores nothing.
+    economy::SlotFigures typed;
+    for (auto [box, value] : {std::pair{ui_->txtPlanetPop, &typed.population}, std::pair{ui_->txtPlanetIU, &typed.iu},
+                              std::pair{ui_->txtGPTU, &typed.growth}, std::pair{ui_->txtBPTU, &typed.bonus}}) {
+        const auto v = boxNumber(box);
+        if (!v) return;
+        *value = *v;
+    }
     bool saved = false;
     const bool committed = runAction("cmdSave", [&] { saved = economy::saveSlotFigures(slot_.bodyType, slot_.bodyID, slot_.maxPop, slot_.raceID, typed); });
     if (committed && saved) accept();

@@ -12,6 +12,7 @@
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/ui/boxes.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/tablemodel.h"
 #include "core/ui/windowregistry.h"
@@ -29,7 +30,8 @@ namespace {
 using economy::PopulationRow;
 
 QString popText(const std::string& s) { return QString::fromStdString(s); }
-double boxNumber(const QLineEdit* box) { return LeadingNumber(box->text().toStdString()); }
+// A figure the window itself put into a box.
+double shownFigure(const QLineEdit* box) { return LeadingNumber(box->text().toStdString()); }
 
 long rowId(const PopulationRow& r) {
     const std::string& t = r.cells[economy::kPopBodyType];
@@ -97,6 +99,11 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     });
     connect(ui_->txtDesLoadout, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(false); });
     connect(ui_->txtDesLoadoutSF, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(true); });
+    // The new funds follow the desired loadouts typed; Save reads the loadouts first.
+    numberBox(ui_->txtDesLoadout, {"Desired missile loadout", 0, 1e9, false}, ui_->cmdSave);
+    numberBox(ui_->txtDesLoadoutSF, {"Desired fighter loadout", 0, 1e9, false}, ui_->cmdSave);
+    numberBox(ui_->txtNewFund, {"New missile fund", 0, 1e12, false});
+    numberBox(ui_->txtNewFundSF, {"New fighter fund", 0, 1e12, false});
     connect(ui_->cmdSave, &QPushButton::clicked, this, &frmPopulation::saveFunds);
     connect(ui_->cmdModify, &QPushButton::clicked, this, &frmPopulation::modify);
     connect(ui_->cmdOccupied, &QPushButton::clicked, this, [this] { setStatus(false); });
@@ -184,7 +191,7 @@ void frmPopulation::cboRace_Click() {
     sgFighterFund_ = r.fighterFund;
     setMoney(ui_->txtFund, r.missileFund, 1);
     setMoney(ui_->txtFundSF, r.fighterFund, 1);
-    funds_ = economy::fundMaintenance(boxNumber(ui_->txtFund), boxNumber(ui_->txtFundSF), modifier_);
+    funds_ = economy::fundMaintenance(shownFigure(ui_->txtFund), shownFigure(ui_->txtFundSF), modifier_);
     setMoney(ui_->txtFundMaint, funds_, 1);
     ui_->txtUpdate->setText("0");
     ui_->txtUpdateSF->setText("0");
@@ -262,7 +269,7 @@ void frmPopulation::CalculateTotalMagazines() {
     for (bool fighter : {false, true}) {
         QLineEdit* fund = fighter ? ui_->txtFundSF : ui_->txtFund;
         const double mags = fighter ? magazines_.fighter : magazines_.missile;
-        const std::string loadout = economy::loadoutText(boxNumber(fund), mags);
+        const std::string loadout = economy::loadoutText(shownFigure(fund), mags);
         (fighter ? ui_->txtLoadoutSF : ui_->txtLoadout)->setText(popText(loadout));
         QLineEdit* desired = fighter ? ui_->txtDesLoadoutSF : ui_->txtDesLoadout;
         desired->setText(loadout == "N/A" ? "0" : popText(loadout));
@@ -271,9 +278,16 @@ void frmPopulation::CalculateTotalMagazines() {
 }
 
 void frmPopulation::desiredLoadoutChanged(bool fighter) {
-    const double mags = boxNumber(fighter ? ui_->txtMagazineSF : ui_->txtMagazine);
-    const double desired = boxNumber(fighter ? ui_->txtDesLoadoutSF : ui_->txtDesLoadout);
-    (fighter ? ui_->txtNewFundSF : ui_->txtNewFund)->setText(popText(NumberText(desired * mags)));
+    const double mags = shownFigure(fighter ? ui_->txtMagazineSF : ui_->txtMagazine);
+    // A desired loadout that does not read leaves the new fund empty, which Save refuses.
+    const auto typed = boxNumberQuietly(fighter ? ui_->txtDesLoadoutSF : ui_->txtDesLoadout);
+    QLineEdit* newFund = fighter ? ui_->txtNewFundSF : ui_->txtNewFund;
+    if (!typed) {
+        newFund->clear();
+        return;
+    }
+    const double desired = *typed;
+    newFund->setText(popText(NumberText(desired * mags)));
     bool reduction = false;
     const double cost = economy::fundChangeCost(mags, desired, fighter ? sgFighterFund_ : sgMissileFund_, reduction);
     QLineEdit* update = fighter ? ui_->txtUpdateSF : ui_->txtUpdate;
@@ -285,7 +299,11 @@ void frmPopulation::desiredLoadoutChanged(bool fighter) {
 
 void frmPopulation::saveFunds() {
     if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
-    const double missile = boxNumber(ui_->txtNewFund), fighter = boxNumber(ui_->txtNewFundSF);
+    if (!boxNumber(ui_->txtDesLoadout) || !boxNumber(ui_->txtDesLoadoutSF)) return;
+    const auto typedMissile = boxNumber(ui_->txtNewFund);
+    const auto typedFighter = typedMissile ? boxNumber(ui_->txtNewFundSF) : std::nullopt;
+    if (!typedFighter) return;
+    const double missile = *typedMissile, fighter = *typedFighter;
     bool saved = false;
     runAction("cmdSave_Click", [&] { saved = economy::saveFunds(nRaceID_, missile, fighter, magazines_); });
     if (!saved) return;

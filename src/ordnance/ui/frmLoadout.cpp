@@ -14,6 +14,7 @@
 #include "core/windowids.h"
 #include "core/ui/qstrings.h"
 #include "ordnance/ui/itemlist.h"
+#include "core/ui/boxes.h"
 #include "ui_frmLoadout.h"
 
 namespace vt::ui {
@@ -49,8 +50,10 @@ frmLoadout::frmLoadout(const OpenArgs& args, QWidget* parent) : QDialog(parent),
         removes_[r] = findChild<QPushButton*>("cmdRemove_" + n);
         removes_[r]->hide();
         numbers_[r]->setEnabled(false);  // a free row takes no number
+        numberBox(numbers_[r], {"Number of missiles", 0, 99999999, true}, ui_->cmdSaveLoadout);
         connect(numbers_[r], &QLineEdit::textChanged, this, [this, r](const QString& text) {
-            if (calc_->rowFree(r)) return;
+            // The totals follow what reads as a number; the save refuses the rest.
+            if (calc_->rowFree(r) || !boxNumberQuietly(numbers_[r])) return;
             calc_->setNumber(r, text.toStdString());
             UpdateMsl(r);
         });
@@ -64,6 +67,8 @@ frmLoadout::frmLoadout(const OpenArgs& args, QWidget* parent) : QDialog(parent),
     connect(ui_->lstMsl, &QTableView::doubleClicked, this, [this] { lstMsl_DblClick(); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui_->cmdSaveLoadout, &QPushButton::clicked, this, [this] {
+        for (int r = 0; r < ordnance::LoadoutCalc::kRows; ++r)
+            if (!calc_->rowFree(r) && !boxNumber(numbers_[r])) return;
         if (ordnance::saveClassLoadout(*calc_)) accept();
     });
     installHotKeys(this, {});

@@ -16,8 +16,10 @@
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/media.h"
+#include "core/namelength.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/ui/boxes.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
@@ -93,6 +95,18 @@ frmRaceCreation::frmRaceCreation(bool player, QWidget* parent)
     blockTyped(this);
     installHotKeys(this);
 
+    // Each page's boxes are read when the page is left by Next (or Finish).
+    for (QLineEdit* box : {ui_->txtMil, ui_->txtDet, ui_->txtCha}) numberBox(box, {box == ui_->txtMil ? "Militancy" : box == ui_->txtDet ? "Determination" : "Chauvinism", 0, 100, true}, button(NextButton));
+    for (QLineEdit* box : {ui_->txtRed, ui_->txtGreen, ui_->txtBlue}) numberBox(box, {box == ui_->txtRed ? "Red" : box == ui_->txtGreen ? "Green" : "Blue", 0, 255, true}, button(NextButton));
+    numberBox(ui_->txtNewPop, {"Population", 0, 1e9, false}, button(NextButton));
+    numberBox(ui_->txtNewIU, {"IU", 0, 1e9, false}, button(NextButton));
+    numberBox(ui_->txtATL, {"Tech level", 0, 99, true}, button(NextButton));
+    nameBox(ui_->txtRaceName, kMaxRaceTitleLength);
+    nameBox(ui_->txtShortName, kMaxRaceTitleLength);
+    nameBox(ui_->txtPassword, kMaxPassword);
+    nameBox(ui_->txtPassword2, kMaxPassword);
+    nameBox(ui_->txtNewSysName, kMaxSystemName);
+    nameBox(ui_->txtNewStandardName, kMaxSystemName);
     connect(ui_->txtMil, &QLineEdit::textChanged, this, [this] { statChanged(); });
     connect(ui_->txtDet, &QLineEdit::textChanged, this, [this] { statChanged(); });
     connect(ui_->txtCha, &QLineEdit::textChanged, this, [this] { statChanged(); });
@@ -156,6 +170,15 @@ bool frmRaceCreation::validateCurrentPage() {
                     ok = false;
                 }
                 break;
+            case kStats:
+                for (QLineEdit* box : {ui_->txtMil, ui_->txtDet, ui_->txtCha})
+                    if (ok && !boxNumber(box)) ok = false;
+                if (ok) statChanged();
+                break;
+            case kColour:
+                for (QLineEdit* box : {ui_->txtRed, ui_->txtGreen, ui_->txtBlue})
+                    if (ok && !boxNumber(box)) ok = false;
+                break;
             case kNames: {
                 race_.title = s(ui_->txtRaceName->text());
                 race_.shortName = s(ui_->txtShortName->text());
@@ -179,6 +202,10 @@ bool frmRaceCreation::validateCurrentPage() {
                 break;
             }
             case kSelectPlanet: {
+                if (ui_->cboSystem->currentData().toInt() > 0 && (!boxNumber(ui_->txtNewPop) || !boxNumber(ui_->txtNewIU))) {
+                    ok = false;
+                    break;
+                }
                 std::optional<std::string> cut;
                 HomeRefusal no = takeExistingHome(race_, ui_->cboSystem->currentData().toInt(),
                                                   ui_->cboPlanet->currentData().toInt(), s(ui_->txtNewPop->text()),
@@ -205,7 +232,12 @@ bool frmRaceCreation::validateCurrentPage() {
                 break;
             case kCustom: race_.home = HomeOption::Custom; break;
             case kTech:
-                race_.techLevel = techLevelOf(s(ui_->txtATL->text()));
+                if (const auto level = boxNumber(ui_->txtATL)) {
+                    race_.techLevel = static_cast<int32_t>(*level);
+                } else {
+                    ok = false;
+                    break;
+                }
                 race_.assignTech = true;
                 break;
             case kResComplete:
@@ -397,9 +429,15 @@ void frmRaceCreation::manualChange() {
 
 void frmRaceCreation::statChanged() {
     if (filling_) return;
-    race_.militancy = boxValue(s(ui_->txtMil->text()));
-    race_.determination = boxValue(s(ui_->txtDet->text()));
-    race_.chauvanism = boxValue(s(ui_->txtCha->text()));
+    // Only what reads in range is taken; Next refuses the rest with its range.
+    const auto mil = boxNumberQuietly(ui_->txtMil), det = boxNumberQuietly(ui_->txtDet), cha = boxNumberQuietly(ui_->txtCha);
+    if (!mil || !det || !cha) {
+        ui_->txtOut->clear();
+        return;
+    }
+    race_.militancy = static_cast<int32_t>(*mil);
+    race_.determination = static_cast<int32_t>(*det);
+    race_.chauvanism = static_cast<int32_t>(*cha);
     ui_->txtOut->setText(q(outlookText(s(ui_->txtMil->text()), s(ui_->txtDet->text()), s(ui_->txtCha->text()))));
 }
 
@@ -433,17 +471,12 @@ void frmRaceCreation::themeChosen() {
 }
 
 void frmRaceCreation::colourChanged(int which) {
+    // A value out of range is not narrowed to fit: the colour follows what reads, Next refuses the rest.
     QLineEdit* boxes[] = {ui_->txtRed, ui_->txtGreen, ui_->txtBlue};
-    QLineEdit* box = boxes[which];
-    if (auto fix = colourBoxCorrection(s(box->text()))) {
-        box->setText(q(*fix));  // runs this again with a value in range
-        return;
-    }
-    const int r = colourComponent(s(ui_->txtRed->text()));
-    const int g = colourComponent(s(ui_->txtGreen->text()));
-    const int b = colourComponent(s(ui_->txtBlue->text()));
-    ui_->txtColour->setStyleSheet(QString("background-color: rgb(%1, %2, %3);").arg(r).arg(g).arg(b));
-    (which == 0 ? race_.red : which == 1 ? race_.green : race_.blue) = which == 0 ? r : which == 1 ? g : b;
+    const auto typed = boxNumberQuietly(boxes[which]);
+    if (!typed) return;
+    (which == 0 ? race_.red : which == 1 ? race_.green : race_.blue) = static_cast<int>(*typed);
+    ui_->txtColour->setStyleSheet(QString("background-color: rgb(%1, %2, %3);").arg(race_.red).arg(race_.green).arg(race_.blue));
 }
 
 // ---- Home system ----------------------------------------------------------------------------
@@ -478,7 +511,8 @@ void frmRaceCreation::planetChosen() {
 void frmRaceCreation::tableTechLevel() {
     if (currentId() != kTech) return;
     runAction("DisplayTechSystems", [&] {
-        fillCombo(ui_->cboNewTech, wildcardCandidates(techLevelOf(s(ui_->txtATL->text())), race_.wildcards));
+        const auto level = boxNumberQuietly(ui_->txtATL);
+        fillCombo(ui_->cboNewTech, level ? wildcardCandidates(static_cast<int32_t>(*level), race_.wildcards) : std::vector<FillItem>{});
     });
 }
 

@@ -13,6 +13,7 @@
 #include "core/context.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "core/ui/boxes.h"
 #include "core/ui/fillers.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
@@ -154,6 +155,7 @@ void frmShip::connectControls() {
     connect(ui_->cmdXOManagement, &QPushButton::clicked, this, [this] { openWith(win::frmXO); });
     connect(ui_->cmdDestroy, &QPushButton::clicked, this, [this] { cmdDestroy_Click(false); });
     connect(ui_->cmdScrap, &QPushButton::clicked, this, [this] { cmdDestroy_Click(true); });
+    numberBox(ui_->txtAmount, damage::kDamageAmountField, ui_->cmdApplyDamage);
     connect(ui_->cmdApplyDamage, &QPushButton::clicked, this, [this] { cmdApplyDamage_Click(); });
     connect(ui_->cmdDamage, &QPushButton::clicked, this, [this] { cmdDamage_Click(); });
     connect(ui_->cmdMoveAll, &QPushButton::clicked, this, [this] { cmdMoveAll_Click(); });

@@ -1,0 +1,49 @@
+#include "core/ui/boxes.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVariant>
+
+namespace vt::ui {
+
+namespace {
+constexpr const char* kField = "vtNumberField";
+constexpr const char* kCommit = "vtCommit";
+}  // namespace
+
+void numberBox(QLineEdit* box, const NumberField& field, QAbstractButton* commit) {
+    box->setProperty(kField, QVariantList{QString::fromStdString(field.name), field.low, field.high, field.whole});
+    box->setProperty(kCommit, QVariant::fromValue(static_cast<QObject*>(commit)));
+}
+
+std::optional<NumberField> numberFieldOf(const QLineEdit* box) {
+    const QVariantList v = box->property(kField).toList();
+    if (v.size() != 4) return std::nullopt;
+    return NumberField{v[0].toString().toStdString(), v[1].toDouble(), v[2].toDouble(), v[3].toBool()};
+}
+
+QAbstractButton* commitOf(const QLineEdit* box) {
+    return qobject_cast<QAbstractButton*>(box->property(kCommit).value<QObject*>());
+}
+
+std::optional<double> boxNumber(QLineEdit* box) {
+    const auto field = numberFieldOf(box);
+    if (!field) return std::nullopt;
+    auto v = typedNumber(box->text().toStdString(), *field);
+    if (!v) {
+        box->setFocus();
+        box->selectAll();
+    }
+    return v;
+}
+
+std::optional<double> boxNumberQuietly(const QLineEdit* box) {
+    const auto field = numberFieldOf(box);
+    if (!field) return std::nullopt;
+    return readNumberBox(box->text().toStdString(), *field);
+}
+
+void nameBox(QLineEdit* box, int limit) { box->setMaxLength(limit); }
+
+}  // namespace vt::ui

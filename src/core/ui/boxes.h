@@ -1,0 +1,31 @@
+#pragma once
+// Number and name boxes of the windows. A number box carries its field (core/numberbox.h), so it is
+// read with the range its message names, and the button that stores what it holds; a name box
+// keeps the length of its column. Both are marked on the box, so the checks that walk every
+// window find them.
+#include <optional>
+
+#include "core/numberbox.h"
+
+class QAbstractButton;
+class QLineEdit;
+
+namespace vt::ui {
+
+// Marks `box` as a number box of `field`, stored by `commit` (nullptr: read when it changes or is
+// left, or by a calculation that stores nothing).
+void numberBox(QLineEdit* box, const NumberField& field, QAbstractButton* commit = nullptr);
+// The field `box` was marked with, if any.
+std::optional<NumberField> numberFieldOf(const QLineEdit* box);
+QAbstractButton* commitOf(const QLineEdit* box);
+
+// The value of a marked number box; when refused, its range message, and the focus goes to the
+// box with its text selected.
+std::optional<double> boxNumber(QLineEdit* box);
+// The value without any message (for totals recalculated while typing); nothing when refused.
+std::optional<double> boxNumberQuietly(const QLineEdit* box);
+
+// A name box holds at most `limit` characters (what its column keeps).
+void nameBox(QLineEdit* box, int limit);
+
+}  // namespace vt::ui

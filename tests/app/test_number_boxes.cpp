@@ -1,0 +1,164 @@
+// Every number box of every window, found on the windows of the window table (and on the dialogs
+// other windows open), typed with what a box must refuse or keep exactly: each value is either
+// refused with the message naming the box's range, with nothing written, or stored as typed.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWizard>
+#include <cmath>
+
+#include "core/changes.h"
+#include "core/db/database.h"
+#include "core/db/recordset.h"
+#include "core/numbers.h"
+#include "core/services.h"
+#include "core/ui/boxes.h"
+#include "core/ui/mainmenu.h"
+#include "economy/ui/frmModifyPlanet.h"
+#include "everywindow.h"
+#include "support/builders.h"
+
+namespace vt::test {
+namespace {
+
+const std::vector<std::string>& typedValues() {
+    static const std::vector<std::string> v{"-5", "3000000000", "1e309", "abc", "", "1,5", "12abc", std::string(300, '7')};
+    return v;
+}
+
+class NumberBoxes : public EveryWindow {
+protected:
+    void SetUp() override {
+        EveryWindow::SetUp();
+        // Questions are answered Yes here, so a box that is accepted is also stored.
+        answers.yes = true;
+        designID = build::design(db(), raceID).name("Escort").insert();
+        classID = build::shipClass(db(), designID).name("Kestrel").insert();
+        insertRow(db(), "EconomicTurns", {{"RaceID", Variant(raceID)}});
+        insertRow(db(), "AdminCommand", {{"RaceID", Variant(raceID)}, {"ACDescription", Variant("Core")}, {"Sector", Variant(1)}});
+        db().execute("update Planet set RaceID = ?, Population = 100, IU = 20 where PlanetID = ?",
+                     {Variant(raceID), Variant(homePlanet())});
+        for (Recordset t = db().openRecordset("select name from sqlite_master where type = 'table'", {}, RecordsetType::Snapshot);
+             !t.eof(); t.moveNext())
+            tables.push_back(t.field(0).toText());
+    }
+    long long homePlanet() {
+        return db().scalar("select PlanetID from Planet p join Star s on s.StarID = p.StarID where s.SystemID = ? order by PlanetID",
+                           {Variant(homeSystemID)})
+            .toLongOr(0);
+    }
+    OpenArgs campaignArgs() const {
+        OpenArgs a;
+        a.raceID = raceID;
+        a.systemID = homeSystemID;
+        a.fleetID = fleetID;
+        a.classID = classID;
+        a.designID = designID;
+        return a;
+    }
+
+    // Types every value into each marked number box of the window `make` builds (a fresh window
+    // for each value) and presses the box's button. Returns the boxes it could reach.
+    int typeIntoEveryBox(const std::string& label, const std::function<QWidget*()>& make) {
+        std::vector<QString> boxes;
+        {
+            QPointer<QWidget> w = make();
+            if (!w) return 0;
+            for (QLineEdit* b : w->findChildren<QLineEdit*>())
+                if (ui::numberFieldOf(b)) boxes.push_back(b->objectName());
+            shut(w);
+        }
+        int reached = 0;
+        for (const QString& name : boxes) {
+            bool counted = false;
+            for (const std::string& value : typedValues()) {
+                QPointer<QWidget> w = make();
+                if (!w) break;
+                w->show();
+                QApplication::processEvents();
+                QLineEdit* box = w->findChild<QLineEdit*>(name);
+                reach(w, box);
+                QAbstractButton* commit = ui::commitOf(box);
+                if (!box->isVisibleTo(w) || !box->isEnabled() || !commit || !commit->isEnabled() || box->isReadOnly()) {
+                    shut(w);
+                    break;  // not reachable on this campaign, or a box no button stores
+                }
+                if (!counted) ++reached, counted = true, reachedBoxes += label + ":" + name.toStdString() + " ";
+                const NumberField field = *ui::numberFieldOf(box);
+                answers.messages.clear();
+                Changes written;
+                const int token = listenForChanges(tables, [&](const Changes& c) { written.merge(c); });
+                box->setText(QString::fromStdString(value));
+                commit->click();
+                QApplication::processEvents();
+                stopListening(token);
+                const std::string where = label + ": " + name.toStdString() + " typed \"" + value.substr(0, 20) + "\"";
+                const auto typed = readNumberBox(value, field);
+                if (!typed) {
+                    EXPECT_NE(std::find(answers.messages.begin(), answers.messages.end(), rangeMessage(field)), answers.messages.end())
+                        << where << ": no message naming the range"
+                        << (answers.messages.empty() ? std::string(" (none)") : " but \"" + answers.messages.back() + "\"");
+                    EXPECT_TRUE(written.empty()) << where << ": wrote " << (written.empty() ? "" : written.tables().front());
+                } else if (!written.empty()) {
+                    EXPECT_TRUE(storedExactly(written, *typed)) << where << ": not stored as typed";
+                }
+                shut(w);
+            }
+        }
+        return reached;
+    }
+
+    // Some row the press wrote holds the value exactly.
+    bool storedExactly(const Changes& written, double value) {
+        for (const std::string& table : written.tables()) {
+            for (int64_t id : written.ids(table)) {
+                Recordset r = db().openRecordset("select * from \"" + table + "\" where rowid = ?", {Variant(static_cast<long long>(id))},
+                                                 RecordsetType::Snapshot);
+                if (r.eof()) continue;
+                for (int c = 0; c < r.fieldCount(); ++c) {
+                    double v = 0;
+                    if (parseNumber(r.field(c).toTextOr(""), v) && v == value) return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // A wizard's box is on one of its pages: go on until that page shows.
+    static void reach(QWidget* w, QLineEdit* box) {
+        auto* wizard = qobject_cast<QWizard*>(w);
+        while (wizard && !box->isVisibleTo(w)) {
+            const int page = wizard->currentId();
+            wizard->next();
+            QApplication::processEvents();
+            if (wizard->currentId() == page) return;
+        }
+    }
+    static void shut(QPointer<QWidget>& w) {
+        if (w) w->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (w) delete w.data();
+    }
+
+    long long designID = 0, classID = 0;
+    std::vector<std::string> tables;
+    std::string reachedBoxes;
+};
+
+TEST_F(NumberBoxes, EveryBoxRefusesWithItsRangeOrStoresExactly) {
+    int reached = 0;
+    for (const QString& name : installedWindows())
+        reached += typeIntoEveryBox(name.toStdString(), [&] { return ui::openWindow(name, campaignArgs()); });
+    // The windows other windows open on what they show.
+    reached += typeIntoEveryBox("frmModifyPlanet", [&]() -> QWidget* {
+        return new ui::frmModifyPlanet({"P", static_cast<int32_t>(homePlanet()), "Sol I", 200, static_cast<int32_t>(raceID)});
+    });
+    // The boxes this campaign reaches (others wait behind a choice: a loadout row, a wizard page
+    // after the names).
+    EXPECT_GE(reached, 17) << reachedBoxes;
+}
+
+}  // namespace
+}  // namespace vt::test
