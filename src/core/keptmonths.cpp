@@ -220,11 +220,10 @@ void keepBeforeMonth(long gameID, int turn) {
     keep(dbVeltrane(), gameID, turn, false, count);
 }
 
-std::optional<std::string> damage(const KeptMonth& m, const std::string& key) {
+std::optional<std::string> damage(const KeptMonth& m, const std::string& key, bool full) {
     try {
         auto db = Database::open(m.file.string(), key);
-        // Every page and index, not the quick check: the copy is about to become the game.
-        const std::string check = db->scalar("PRAGMA integrity_check(1)").toText();
+        const std::string check = db->scalar(full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)").toText();
         if (check != "ok") return "It fails its integrity check (" + check + ").";
         if (db->scalar("SELECT COUNT(*) FROM Game WHERE GameID = ?", {Variant(static_cast<long long>(m.gameID))}).toLongOr(0) == 0)
             return "It does not hold the game.";
@@ -250,7 +249,7 @@ std::string restoreQuestion(const KeptMonth& m, int currentTurn) {
 KeptMonth restore(Database& live, const KeptMonth& m, const std::string& key, int keepCount) {
     if (live.transactionDepth() > 0)
         throw VtError(err::InvalidArgument, kDatabaseSource, "A month cannot be restored inside a transaction.");
-    if (auto why = damage(m, key)) throw VtError::condition(err::Damaged, kDatabaseSource, std::string(kDamaged) + ": " + *why);
+    if (auto why = damage(m, key, true)) throw VtError::condition(err::Damaged, kDatabaseSource, std::string(kDamaged) + ": " + *why);
     const int turnNow = static_cast<int>(
         live.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(static_cast<long long>(m.gameID))}).toLongOr(0));
     KeptMonth before = writeCopy(live, m.gameID, turnNow, true);

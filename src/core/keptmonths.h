@@ -45,8 +45,9 @@ KeptMonth keep(Database& db, long gameID, int turn, bool beforeRestore, int keep
 void keepBeforeMonth(long gameID, int turn);
 
 // Why a copy cannot be restored (it does not open with the key, fails its integrity check or does
-// not hold the game); nullopt when it is whole.
-std::optional<std::string> damage(const KeptMonth& m, const std::string& key);
+// not hold the game); nullopt when it is whole. Lists read every page (`quick_check`); a restore
+// also checks every index against its table.
+std::optional<std::string> damage(const KeptMonth& m, const std::string& key, bool full = false);
 
 // The question asked before `m` is restored over the game at `currentTurn`.
 std::string restoreQuestion(const KeptMonth& m, int currentTurn);
