@@ -53,6 +53,9 @@ std::string heading(const std::vector<std::string>& names) {
     return h + "</tr>";
 }
 
+// A new fleet's orders until the player writes some.
+const char* kNoOrders = "Enter Fleet Orders";
+
 const char* kTable = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">";
 
 struct RaceRow {
@@ -158,7 +161,7 @@ void fleets(std::string& h, int32_t race) {
     for (const auto& f : fleetRows) {
         const auto& list = ships[f.id];
         h += "<h3>" + esc(f.name) + "</h3><p>At " + esc(f.place) + "; " + std::to_string(list.size()) +
-             (list.size() == 1 ? " ship" : " ships") + (f.orders.empty() ? "" : ". Orders: " + esc(f.orders)) + "</p>";
+             (list.size() == 1 ? " ship" : " ships") + (f.orders.empty() || f.orders == kNoOrders ? "" : ". Orders: " + esc(f.orders)) + "</p>";
         if (list.empty()) continue;
         h += std::string(kTable) + heading({"Ship", "Class", "Grade"});
         for (const auto& s : list) h += "<tr>" + cell(s.name) + cell(s.className) + cell(s.grade) + "</tr>";
