@@ -22,6 +22,7 @@
 #include "tactical/ui/install.h"
 #include "turn/ui/install.h"
 #include "research/ui/install.h"
+#include "results/ui/install.h"
 #include "ordnance/ui/install.h"
 #include "races/ui/install.h"
 #include "reports/ui/qtreportoutput.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     vt::ui::installRaceWizardWindows();
     vt::ui::installTacticalWindows();
     vt::ui::installResearchWindows();
+    vt::ui::installResultsWindows();
     vt::ui::installEconomyWindows();
     vt::reports::ui::installReportOutput();
     vt::ui::installKeyDispatcher();

@@ -13,6 +13,8 @@ namespace vt {
 const std::vector<MenuGuard>& menuGuards() {
     using K = GuardKind;
     static const std::vector<MenuGuard> table = {
+        {"mnuRestoreMonth", {K::SpaceMaster, kNoSMPermission}},
+        {"mnuTurnResults", {K::SpaceMaster, kNoSMPermission}},
         {"mnuSummary", {K::SpaceMaster, kNoSMPermission, true}},
         {"mnuInteraction", {K::SpaceMaster, kNoSMPermission}},
         {"mnuCompare", {K::SpaceMaster, kNoSMPermission}},

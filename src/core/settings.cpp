@@ -26,6 +26,12 @@ InstallSettings InstallSettings::load(const std::string& path) {
                 if (n >= kMinHashIterations && n <= kMaxHashIterations) s.hashIterations = n;
             } catch (...) {
             }
+        } else if (key == "KeptMonths") {
+            try {
+                int n = std::stoi(value);
+                if (n >= 0 && n <= kMaxKeptMonths) s.keptMonths = n;
+            } catch (...) {
+            }
         } else if (key == "ContactAddress" && !value.empty()) s.contactAddress = value;
         else if (key == "AuthorName" && !value.empty()) s.authorName = value;
         else if (key == "BoardGameTitle" && !value.empty()) s.boardGameTitle = value;
@@ -49,6 +55,8 @@ void InstallSettings::writeDefaultsIfMissing(const std::string& path) {
         << "DatabasePassword = " << d.databasePassword << "\n"
         << "# Rounds of the password hash for Space Master and race passwords.\n"
         << "HashIterations = " << d.hashIterations << "\n"
+        << "# How many copies of each game taken before its months are kept (0: none).\n"
+        << "KeptMonths = " << d.keptMonths << "\n"
         << "# Where users report errors.\n"
         << "ContactAddress = " << d.contactAddress << "\n"
         << "# Texts of the information and about windows.\n"

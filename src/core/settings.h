@@ -9,6 +9,7 @@ namespace vt {
 // cheap to guess.
 constexpr int kMinHashIterations = 100000;
 constexpr int kMaxHashIterations = 5000000;
+constexpr int kMaxKeptMonths = 1000;
 
 struct InstallSettings {
     std::string databasePassword = "tovelmar57";
@@ -27,6 +28,8 @@ struct InstallSettings {
     std::string systemInfoCommand;
     // The command that starts a calculator; empty: the first calculator found on the machine.
     std::string calculatorCommand;
+    // How many copies of the game taken before months (and restores) are kept per game; 0 keeps none.
+    int keptMonths = 12;
 
     static constexpr const char* kFileName = "veltrane.ini";
 

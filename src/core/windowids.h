@@ -90,6 +90,7 @@
     X(frmRefit) \
     X(frmRelations) \
     X(frmResearch) \
+    X(frmRestoreMonth) \
     X(frmSC) \
     X(frmSIReport) \
     X(frmSector) \
@@ -118,6 +119,7 @@
     X(frmTechSystems) \
     X(frmTime) \
     X(frmTransferSys) \
+    X(frmTurnResults) \
     X(frmWPChance) \
     X(frmWeaponStats) \
     X(frmWeapons) \

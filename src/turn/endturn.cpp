@@ -2,6 +2,7 @@
 
 #include "core/action.h"
 #include "core/context.h"
+#include "core/keptmonths.h"
 #include "core/passwords.h"
 #include "core/shorthand.h"
 #include "core/state.h"
@@ -107,6 +108,7 @@ MonthResult runMonth(month::ProgressSink& progress) {
     month::BatchDialogs batch;
     const bool saved = runAction("EndTurn", [&] {
         DialogsDuringRun during(batch);
+        months::keepBeforeMonth(g.nGameID, g.nGameTurn);
         month::BatchContext context{g.nGameID, g.nGameTurn, progress, batch};
         result.times = month::runPhases(context);
     });

@@ -26,6 +26,7 @@
 #include "designs/ui/install.h"
 #include "fleets/ui/install.h"
 #include "games/ui/install.h"
+#include "results/ui/install.h"
 #include "maps/ui/install.h"
 #include "messages/ui/install.h"
 #include "tactical/ui/install.h"
@@ -82,6 +83,7 @@ protected:
         ui::installMessageWindows();
         ui::installTacticalWindows();
         ui::installResearchWindows();
+        ui::installResultsWindows();
         ui::installAutoDesignWindows();
         ui::installRaceWizardWindows();
     }

@@ -37,6 +37,8 @@ struct Expected {
 
 // Every guarded entry of the menu, with its refusal as the user reads it.
 const std::vector<Expected> kGuarded = {
+    {"mnuRestoreMonth", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
+    {"mnuTurnResults", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
     {"mnuSummary", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", true},
     {"mnuInteraction", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
     {"mnuCompare", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
@@ -252,8 +254,8 @@ TEST_F(MainMenuTest, TheTreeHasEveryMenuAndEntryWithCaptionAndShortcut) {
     }
 
     const QStringList names = menuEntryNames();
-    EXPECT_EQ(names.size(), 105);
-    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 105);
+    EXPECT_EQ(names.size(), 107);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 107);
     for (const QString& n : names) EXPECT_TRUE(action(n.toUtf8().constData())) << n.toStdString();
 
     struct Row {
@@ -266,6 +268,8 @@ TEST_F(MainMenuTest, TheTreeHasEveryMenuAndEntryWithCaptionAndShortcut) {
         {"mnuSelectDefault", "mnuFile", "Select Default Race", "Ctrl+R"},
         {"mnuImpulse", "mnuFile", "Next Move Impulse", "Ctrl+Shift+F2"},
         {"mnuEndTurn", "mnuFile", "Next Turn", "Ctrl+Shift+F1"},
+        {"mnuRestoreMonth", "mnuFile", "Restore an Earlier Month", ""},
+        {"mnuTurnResults", "mnuFile", "Turn Results", ""},
         {"mnuAddTheme", "mnuFile", "Add Theme", ""},
         {"mnuSMOff", "mnuSpaceMaster", "Spacemaster Off", "Ctrl+O"},
         {"mnUDB", "mnuSpaceMaster", "Update to KZR ICN", ""},
@@ -297,7 +301,7 @@ TEST_F(MainMenuTest, TheTreeHasEveryMenuAndEntryWithCaptionAndShortcut) {
 
 TEST_F(MainMenuTest, EntriesOfWindowsNotYetInstalledAreGreyedUntilTheyAre) {
     for (const char* greyed : {"mnuFleets", "mnuSummary", "mnuEndTurn", "mnuImpulse", "mnuHierarchy",
-                               "mnuDesign", "mnuGen"})
+                               "mnuDesign", "mnuGen", "mnuRestoreMonth", "mnuTurnResults"})
         EXPECT_FALSE(action(greyed)->isEnabled()) << greyed;
     for (const char* live : {"mnuAddTheme", "mnuCMG", "mnUDB", "mnuDepot", "mnuUpdatControl", "mnuMakeFleetsVisible",
                              "mnuReset", "mnuDiceRolls", "mnuSM", "mnuSMOff", "mnuPath", "mnuCompact", "mnuAbout",

@@ -12,6 +12,12 @@
 //   vtdb month DIR [--seed S]
 //                     ends the month of DIR's game as "Next Turn" does (one transaction), and
 //                     lists the time each step took
+//   vtdb restore DIR --list | --turn N
+//                     lists the kept copies of DIR's game (taken before each month), or puts
+//                     the newest copy of turn N back as the game; the game as it stood is kept
+//                     as one more copy first
+//   vtdb results DIR [--turn N] [--race R]
+//                     writes each race's turn results (or race R's) as a PDF into DIR/Results
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -28,6 +34,8 @@
 #include "vtdb/campaign_run.h"
 #include "vtdb/dump.h"
 #include "vtdb/month_run.h"
+#include "vtdb/restore_run.h"
+#include "vtdb/results_run.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +43,8 @@ namespace {
 
 int usage() {
     std::cerr << "usage: vtdb create DIR | vtdb check FILE | vtdb campaign DIR --races R --systems N --seed S"
-                 " [--fleets F --ships S] [--months M] | vtdb month DIR [--seed S] | vtdb dump FILE\n"
+                 " [--fleets F --ships S] [--months M] | vtdb month DIR [--seed S] | vtdb dump FILE"
+                 " | vtdb restore DIR --list | vtdb restore DIR --turn N | vtdb results DIR [--turn N] [--race R]\n"
                  "The database password is read from veltrane.ini in the working folder.\n";
     return 2;
 }
@@ -223,11 +232,66 @@ int monthCommand(int argc, char** argv) {
     }
 }
 
+int restoreCommand(int argc, char** argv) {
+    const bool listing = argc == 4 && std::string(argv[3]) == "--list";
+    if (!listing && !(argc == 5 && std::string(argv[3]) == "--turn")) return usage();
+    try {
+        if (listing) {
+            const auto copies = vt::tools::listKeptMonths(argv[2]);
+            for (const auto& c : copies) std::cout << vt::tools::listingLine(c) << "\n";
+            std::cout << copies.size() << " copies kept\n";
+            return 0;
+        }
+        const auto turn = wholeArgument(argv[4], 0, 32767);
+        if (!turn) {
+            std::cerr << "vtdb: --turn must be a whole number from 0 to 32767\n";
+            return 2;
+        }
+        const vt::months::KeptMonth before = vt::tools::restoreTurn(argv[2], static_cast<int>(*turn));
+        std::cout << "restored turn " << static_cast<int>(*turn) << "; the game as it stood (turn " << before.turn << ") is kept as "
+                  << before.file.filename().string() << "\n";
+        return 0;
+    } catch (const vt::VtError& e) {
+        std::cerr << "vtdb: " << e.description() << "\n";
+        return 1;
+    }
+}
+
+int resultsCommand(int argc, char** argv) {
+    if (argc % 2 == 0) return usage();
+    std::optional<int> turn;
+    std::optional<long> race;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        const std::string key = argv[i];
+        const auto v = wholeArgument(argv[i + 1], 0, key == "--turn" ? 32767 : 1e15);
+        if ((key != "--turn" && key != "--race") || (key == "--turn" ? turn.has_value() : race.has_value())) return usage();
+        if (!v) {
+            std::cerr << "vtdb: " << key << " must be a whole number\n";
+            return 2;
+        }
+        if (key == "--turn") turn = static_cast<int>(*v);
+        else race = static_cast<long>(*v);
+    }
+    try {
+        const auto start = std::chrono::steady_clock::now();
+        const vt::tools::ResultsRun r = vt::tools::writeResultsInFolder(argv[2], turn, race);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (const auto& f : r.files) std::cout << f.string() << "\n";
+        std::cout << r.files.size() << " results of turn " << r.turn << " written in " << vt::FixedText(seconds, 2) << " s\n";
+        return r.files.empty() ? 1 : 0;
+    } catch (const vt::VtError& e) {
+        std::cerr << "vtdb: " << e.description() << "\n";
+        return 1;
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) return usage();
     std::string cmd = argv[1];
     if (cmd == "campaign") return campaign(argc, argv);
     if (cmd == "month") return monthCommand(argc, argv);
+    if (cmd == "restore") return restoreCommand(argc, argv);
+    if (cmd == "results") return resultsCommand(argc, argv);
     if (argc != 3) return usage();
     if (cmd == "create") return create(argv[2]);
     if (cmd == "check") return check(argv[2]);

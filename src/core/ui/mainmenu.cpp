@@ -247,6 +247,8 @@ const std::vector<Entry>& entries() {
         add(shell(G, "Game Info", "mnuGame", "Ctrl+I", showGameWindow, gameWindowAvailable));
         add(shell(G, "Next Move Impulse", "mnuImpulse", "Ctrl+Shift+F2", nextImpulse, serviceReady(&Services::nextImpulse)));
         add(shell(G, "Next Turn", "mnuEndTurn", "Ctrl+Shift+F1", nextTurn, serviceReady(&Services::endTurn)));
+        add(window(G, "Restore an Earlier Month", "mnuRestoreMonth", nullptr, win::frmRestoreMonth));
+        add(window(G, "Turn Results", "mnuTurnResults", nullptr, win::frmTurnResults));
         add(shell(G, "Select Database", "mnuPath", nullptr, selectDatabase));
         add(action(G, "Add Theme", "mnuAddTheme", nullptr, std::function<void()>(addThemeFromMenu)));
         add(shell(G, "Exit", "mnuExit", nullptr, exitProgram));

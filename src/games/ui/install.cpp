@@ -1,10 +1,15 @@
 #include "games/ui/install.h"
 
 #include "core/services.h"
+#include "core/windowids.h"
 #include "games/ui/frmGame.h"
+#include "games/ui/frmRestoreMonth.h"
 
 namespace vt::ui {
 
-void installGameWindows() { services().showGameWindow = execGameWindow; }
+void installGameWindows() {
+    services().showGameWindow = execGameWindow;
+    services().windows[win::frmRestoreMonth] = [](const OpenArgs&) -> QWidget* { return new frmRestoreMonth; };
+}
 
 }  // namespace vt::ui

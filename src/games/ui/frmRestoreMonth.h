@@ -1,0 +1,38 @@
+#pragma once
+// "Restore an Earlier Month": the kept copies of the game (turn, when taken, size, damage), the
+// question naming what is lost, and the restore, after which the game opens again.
+#include <QDialog>
+#include <memory>
+
+#include "core/keptmonths.h"
+#include "core/ui/tablemodel.h"
+
+namespace Ui {
+class frmRestoreMonth;
+}
+
+namespace vt::ui {
+
+class frmRestoreMonth : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmRestoreMonth(QWidget* parent = nullptr);
+    ~frmRestoreMonth() override;
+
+    void fill();
+    TableModel<months::Listed>* model() const { return model_; }
+    // Restores the selected copy after the question; true when the game was restored.
+    bool cmdRestore_Click();
+
+private:
+    void selectionChanged();
+
+    std::unique_ptr<Ui::frmRestoreMonth> ui_;
+    TableModel<months::Listed>* model_ = nullptr;
+    std::vector<months::Listed> rows_;
+};
+
+inline const char* kNoMonthsKept = "No earlier months of this game are kept.";
+inline const char* kChooseMonth = "Choose the month to restore";
+
+}  // namespace vt::ui

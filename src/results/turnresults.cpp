@@ -1,0 +1,318 @@
+#include "results/turnresults.h"
+
+#include <QTextDocument>
+
+#include <map>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/state.h"
+#include "core/db/rows.h"
+#include "core/errors.h"
+#include "core/numbers.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "core/textlog.h"
+#include "economy/ledger.h"
+#include "reports/engine.h"
+#include "row/TechSystem.h"
+#include "row/rules.h"
+
+namespace fs = std::filesystem;
+
+namespace vt::results {
+
+namespace {
+
+using vt::shorthand::db;
+
+std::string esc(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\r': break;
+            case '\n': out += "<br>"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string cell(const std::string& s, bool right = false) {
+    return std::string(right ? "<td align=\"right\">" : "<td>") + esc(s) + "</td>";
+}
+
+std::string heading(const std::vector<std::string>& names) {
+    std::string h = "<tr>";
+    for (const auto& n : names) h += "<th align=\"left\">" + esc(n) + "</th>";
+    return h + "</tr>";
+}
+
+// A new fleet's orders until the player writes some.
+const char* kNoOrders = "Enter Fleet Orders";
+
+const char* kTable = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">";
+
+struct RaceRow {
+    int32_t id{};
+    std::string title;
+    int64_t status{};
+    VT_COLUMNS(RaceRow, id, title, status)
+};
+
+struct LetterRow {
+    std::string author, subject, time, text;
+    VT_COLUMNS(LetterRow, author, subject, time, text)
+};
+
+struct ReportRow {
+    double income{}, trade{};
+    std::string grade, construction, cfn, tech, notes;
+    VT_COLUMNS(ReportRow, income, trade, grade, construction, cfn, tech, notes)
+};
+
+struct FleetRow {
+    int64_t id{};
+    std::string name, place, orders;
+    VT_COLUMNS(FleetRow, id, name, place, orders)
+};
+
+struct ShipRow {
+    int64_t fleet{};
+    std::string name, className, grade;
+    VT_COLUMNS(ShipRow, fleet, name, className, grade)
+};
+
+struct TaskRow {
+    std::string yard, unit, work;
+    double done{}, total{}, cost{};
+    VT_COLUMNS(TaskRow, yard, unit, work, done, total, cost)
+};
+
+struct TechRow {
+    int64_t tech{}, state{};
+    double points{};
+    VT_COLUMNS(TechRow, tech, state, points)
+};
+
+void letters(std::string& h, int32_t race, int turn) {
+    h += "<h2>Letters of the month</h2>";
+    const auto rows = rows::query<LetterRow>(
+        db(),
+        "SELECT COALESCE(Author, '') AS author, COALESCE(Subject, '') AS subject, COALESCE(\"Time\", '') AS time,"
+        " COALESCE(MessageText, '') AS text FROM Message WHERE RaceID = ? AND ArrivalTurn = ? AND \"Delete\" = 0 ORDER BY MessageID",
+        {race, turn});
+    if (rows.empty()) h += "<p>No letters arrived this month.</p>";
+    for (const auto& l : rows)
+        h += "<h3>" + esc(l.subject) + "</h3><p><i>From " + esc(l.author) + (l.time.empty() ? "" : ", " + esc(l.time)) +
+             "</i></p><p>" + esc(l.text) + "</p>";
+}
+
+void turnReport(std::string& h, int32_t race, int turn) {
+    h += "<h2>Turn report</h2>";
+    const auto r = rows::queryFirst<ReportRow>(
+        db(),
+        "SELECT Income AS income, Trade AS trade, COALESCE(Grade, '') AS grade, COALESCE(Construction, '') AS construction,"
+        " COALESCE(MultiCFN, '') AS cfn, COALESCE(TechAdvance, '') AS tech, COALESCE(Notes, '') AS notes"
+        " FROM ReportTurn WHERE RaceID = ? AND GameTurn = ?",
+        {race, turn});
+    if (!r) {
+        h += "<p>No turn report for this month.</p>";
+        return;
+    }
+    auto line = [&h](const char* label, const std::string& text) {
+        h += "<p><b>" + std::string(label) + ":</b> " + esc(text.empty() ? "None" : text) + "</p>";
+    };
+    line("Income", FixedText(r->income, 2) + " MCr, trade " + FixedText(r->trade, 2) + " MCr");
+    line("Survey", shownText(db(), TextLog::ReportSurvey, race, turn));
+    line("Crew grades", r->grade);
+    line("Construction", r->construction);
+    line("Commercial freight", r->cfn);
+    line("Tech advances", r->tech);
+    line("Notes", r->notes);
+}
+
+void fleets(std::string& h, int32_t race) {
+    h += "<h2>Fleets</h2>";
+    // Places by the race's own names for its systems; a system it has no record of is unknown to it.
+    const auto fleetRows = rows::query<FleetRow>(
+        db(),
+        "SELECT f.FleetID AS id, COALESCE(f.FleetName, '') AS name,"
+        " CASE WHEN f.SystemID = 0 THEN 'No system' ELSE COALESCE(s.Name, 'Unknown system') END AS place,"
+        " COALESCE(f.Orders, '') AS orders"
+        " FROM Fleet f LEFT JOIN RaceSysSurvey s ON s.RaceID = f.RaceID AND s.SystemID = f.SystemID"
+        " WHERE f.RaceID = ? ORDER BY f.FleetName COLLATE NATURALSORT, f.FleetID",
+        {race});
+    std::map<int64_t, std::vector<ShipRow>> ships;
+    for (auto& s : rows::query<ShipRow>(
+             db(),
+             "SELECT s.FleetID AS fleet, COALESCE(s.ShipName, '') AS name, COALESCE(c.ClassName, '') AS className,"
+             " COALESCE(s.Grade, '') AS grade FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
+             " LEFT JOIN ShipClass c ON c.ShipClassID = s.ShipClassID AND c.RaceID = f.RaceID"
+             " WHERE f.RaceID = ? ORDER BY s.ShipName COLLATE NATURALSORT, s.ShipID",
+             {race}))
+        ships[s.fleet].push_back(std::move(s));
+    if (fleetRows.empty()) h += "<p>No fleets.</p>";
+    for (const auto& f : fleetRows) {
+        const auto& list = ships[f.id];
+        h += "<h3>" + esc(f.name) + "</h3><p>At " + esc(f.place) + "; " + std::to_string(list.size()) +
+             (list.size() == 1 ? " ship" : " ships") + (f.orders.empty() || f.orders == kNoOrders ? "" : ". Orders: " + esc(f.orders)) + "</p>";
+        if (list.empty()) continue;
+        h += std::string(kTable) + heading({"Ship", "Class", "Grade"});
+        for (const auto& s : list) h += "<tr>" + cell(s.name) + cell(s.className) + cell(s.grade) + "</tr>";
+        h += "</table>";
+    }
+}
+
+void yardTasks(std::string& h, int32_t race) {
+    h += "<h2>Shipyard tasks</h2>";
+    const auto tasks = rows::query<TaskRow>(
+        db(),
+        "SELECT COALESCE(y.ShipyardName, '') AS yard, COALESCE(t.UnitName, '') AS unit, COALESCE(t.TaskDescription, '') AS work,"
+        " t.CompletedSpaces AS done, t.TotalSpaces AS total, t.Cost AS cost"
+        " FROM ShipyardTask t LEFT JOIN Shipyards y ON y.ShipyardID = t.ShipyardID AND y.RaceID = t.RaceID"
+        " WHERE t.RaceID = ? ORDER BY y.ShipyardName COLLATE NATURALSORT, t.TaskID",
+        {race});
+    if (tasks.empty()) {
+        h += "<p>No shipyard tasks.</p>";
+        return;
+    }
+    h += std::string(kTable) + heading({"Yard", "Unit", "Task", "Spaces done", "Cost (MCr)"});
+    for (const auto& t : tasks)
+        h += "<tr>" + cell(t.yard) + cell(t.unit) + cell(t.work) + cell(FixedText(t.done, 1) + " of " + FixedText(t.total, 1), true) +
+             cell(FixedText(t.cost, 2), true) + "</tr>";
+    h += "</table>";
+}
+
+void ledger(std::string& h, int32_t race) {
+    h += "<h2>Economics</h2>";
+    const economy::Ledger l = economy::readLedger(race);
+    if (!l.found) {
+        h += "<p>No ledger for this month.</p>";
+        return;
+    }
+    using economy::money;
+    const std::vector<std::pair<const char*, double>> income = {
+        {"Starting balance", l.startingBalance}, {"Production", l.production}, {"Trade", l.trade}, {"Occupied systems", l.occupied},
+        {"Freight income", l.cfnIncome}, {"Freight sales", l.cfnSales}, {"Scrap missiles", l.scrapMissiles},
+        {"Scrap ships", l.scrapShips}, {"Sell IU", l.sellIU}, {"Transfers in", l.transferIn}, {"Misc income", l.miscIncome}};
+    const std::vector<std::pair<const char*, double>> spent = {
+        {"Maintenance", l.maintenance}, {"Construction", l.construction}, {"New PCF", l.newPCF}, {"Upgrade PCF", l.upgradePCF},
+        {"Research", l.research}, {"Colonisation", l.colonisation}, {"Industrial expansion", l.industrialExpansion},
+        {"Growth costs", l.growthCosts}, {"Freight costs", l.cfnCosts}, {"Increase funds", l.increaseFunds},
+        {"Transfers out", l.transferOut}, {"Misc expenditure", l.miscExp}};
+    h += std::string(kTable) + heading({"Income", "MCr", "Expenditure", "MCr"});
+    for (std::size_t i = 0; i < std::max(income.size(), spent.size()); ++i) {
+        h += "<tr>";
+        h += i < income.size() ? cell(income[i].first) + cell(money(income[i].second), true) : "<td></td><td></td>";
+        h += i < spent.size() ? cell(spent[i].first) + cell(money(spent[i].second), true) : "<td></td><td></td>";
+        h += "</tr>";
+    }
+    h += "<tr>" + cell("Total income") + cell(money(l.totalIncome()), true) + cell("Total expenditure") +
+         cell(money(l.totalExpenditure()), true) + "</tr></table>";
+    h += "<p><b>Remaining balance:</b> " + money(l.balance()) + " MCr; maintenance " + l.maintenanceShare() + "% of income.</p>";
+}
+
+void research(std::string& h, int32_t race, int64_t levelStatus) {
+    h += "<h2>Research</h2>";
+    static const char* kLevel[] = {"No economic level research", "Economic level research: start-up month",
+                                   "Economic level research under way", "Next economic level reached"};
+    h += "<p>" + std::string(levelStatus >= 0 && levelStatus <= 3 ? kLevel[levelStatus] : "") + ".</p>";
+    const auto techs = rows::query<TechRow>(
+        db(), "SELECT TechID AS tech, Researching AS state, Points AS points FROM RaceTech WHERE RaceID = ? AND Researching IN (1, 2, 3) ORDER BY Researching, RaceTechID",
+        {race});
+    if (techs.empty()) {
+        h += "<p>No tech systems under research.</p>";
+        return;
+    }
+    const auto catalogue = rules<row::TechSystem>();
+    h += std::string(kTable) + heading({"Tech system", "State"});
+    for (const auto& t : techs) {
+        const row::TechSystem* ts = catalogue->find(TechSystemId(t.tech));
+        const std::string name = ts ? ts->Name : "Tech system " + std::to_string(t.tech);
+        const std::string state = t.state == 2 ? "Completed last month"
+                                  : t.state == 3 ? "Ordered this month"
+                                                 : "Under way, " + FixedText(t.points, 1) + " of 25 points";
+        h += "<tr>" + cell(name) + cell(state) + "</tr>";
+    }
+    h += "</table>";
+}
+
+}  // namespace
+
+std::vector<ResultRace> resultRaces(long gameID) {
+    std::vector<ResultRace> out;
+    for (const auto& r : rows::query<RaceRow>(
+             db(), "SELECT RaceID AS id, COALESCE(RaceTitle, '') AS title, ResearchStatus AS status FROM Race WHERE GameID = ?"
+                   " ORDER BY RaceTitle COLLATE NATURALSORT, RaceID",
+             {gameID}))
+        out.push_back({r.id, r.title});
+    return out;
+}
+
+std::string resultsHtml(long gameID, int32_t raceID, int turn) {
+    const auto race = rows::queryFirst<RaceRow>(
+        db(), "SELECT RaceID AS id, COALESCE(RaceTitle, '') AS title, ResearchStatus AS status FROM Race WHERE RaceID = ? AND GameID = ?",
+        {raceID, gameID});
+    if (!race) throw VtError(err::NoCurrentRecord, kProgramSource, "Race " + std::to_string(raceID) + " is not in the game");
+    std::string h = "<html><body><h1>" + esc(race->title) + ": results of turn " + std::to_string(turn) + "</h1>";
+    letters(h, raceID, turn);
+    turnReport(h, raceID, turn);
+    fleets(h, raceID);
+    yardTasks(h, raceID);
+    ledger(h, raceID);
+    research(h, raceID, race->status);
+    return h + "</body></html>";
+}
+
+fs::path folderFor(const std::string& gameFile) { return fs::absolute(fs::path(gameFile)).parent_path() / kFolderName; }
+
+std::string fileName(int turn, int32_t raceID, const std::string& title) {
+    std::string clean;
+    for (char c : title) clean += (std::string("/\\:*?\"<>|").find(c) != std::string::npos || static_cast<unsigned char>(c) < 32) ? '_' : c;
+    return "turn" + std::to_string(turn) + "-race" + std::to_string(raceID) + (clean.empty() ? "" : "-" + clean) + ".pdf";
+}
+
+std::vector<fs::path> writeResults(long gameID, int turn, const std::vector<int32_t>& races, const fs::path& folder,
+                                   const std::function<void(int, int)>& progress) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder)) {
+        throw VtError::condition(err::CannotOpen, kProgramSource, "Cannot make the folder '" + folder.string() + "': " + ec.message());
+    }
+    std::map<int32_t, std::string> titles;
+    for (const auto& r : resultRaces(gameID)) titles[r.raceID] = r.title;
+    std::vector<fs::path> files;
+    int done = 0;
+    for (int32_t race : races) {
+        const std::string html = resultsHtml(gameID, race, turn);
+        const fs::path target = folder / fileName(turn, race, titles[race]);
+        const fs::path partial = folder / ("." + target.filename().string() + ".partial");
+        QTextDocument doc;
+        doc.setHtml(QString::fromStdString(html));
+        reports::Layout layout;
+        layout.name = "turn results";
+        if (reports::writePdf(doc, layout, partial.string(), titles[race] + ": results of turn " + std::to_string(turn)) != 0) {
+            fs::remove(partial, ec);
+            throw VtError::condition(err::CannotOpen, kProgramSource, "The file '" + target.string() + "' could not be written.");
+        }
+        fs::rename(partial, target, ec);
+        if (ec) throw VtError::condition(err::CannotOpen, kProgramSource, "The file '" + target.string() + "' could not be written: " + ec.message());
+        files.push_back(target);
+        if (progress) progress(++done, static_cast<int>(races.size()));
+    }
+    return files;
+}
+
+fs::path openGameFolder() { return folderFor(dbVeltrane().path()); }
+
+std::vector<fs::path> writeForOpenGame(const std::vector<int32_t>& races, const std::function<void(int, int)>& progress) {
+    return writeResults(game().nGameID, game().nGameTurn, races, openGameFolder(), progress);
+}
+
+}  // namespace vt::results

@@ -1,0 +1,85 @@
+// "Restore an Earlier Month": the kept copies listed, a damaged one refused, the question naming
+// what is lost, and the game and its settings back at the restored turn.
+#include <QAbstractItemView>
+#include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/context.h"
+#include "core/keptmonths.h"
+#include "core/state.h"
+#include "core/ui/tablemodel.h"
+#include "games/ui/frmRestoreMonth.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+#include "support/widgets.h"
+
+namespace fs = std::filesystem;
+
+namespace vt::test {
+
+namespace {
+
+class RestoreWindow : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        gameID = build::game(db()).name("Road").turn(4).insert();
+        game().nGameID = gameID;
+        game().nGameTurn = 4;
+        copy = months::keep(db(), gameID, 4, false, 12);
+        db().execute("UPDATE Game SET GameTurn = 5, GameName = 'Road Later' WHERE GameID = ?", {Variant(gameID)});
+        game().nGameTurn = 5;
+    }
+    long long gameID = 0;
+    months::KeptMonth copy;
+};
+
+TEST_F(RestoreWindow, RestoresTheChosenMonthAfterTheQuestionAndKeepsTheGameBefore) {
+    ui::frmRestoreMonth w;
+    ASSERT_EQ(w.model()->rowCount(), 1);
+    auto* restore = child<QPushButton>(w, "cmdRestore");
+    EXPECT_TRUE(restore->isEnabled());
+
+    // Declined: nothing happens.
+    dlg.answers.push_back(Answer::No);
+    EXPECT_FALSE(w.cmdRestore_Click());
+    EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 5);
+    ASSERT_FALSE(dlg.shown.empty());
+    EXPECT_NE(dlg.shown.back().text.find("from turn 4 to turn 5"), std::string::npos) << dlg.shown.back().text;
+
+    dlg.answers.push_back(Answer::Yes);
+    EXPECT_TRUE(w.cmdRestore_Click());
+    EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 4);
+    EXPECT_EQ(db().scalar("SELECT GameName FROM Game WHERE GameID = ?", {Variant(gameID)}).toText(), "Road");
+    EXPECT_EQ(game().nGameTurn, 4);
+    EXPECT_TRUE(dlg.sawText("Turn 4 is restored"));
+    // The game as it stood is the newest copy now, ready to undo the restore.
+    ASSERT_EQ(w.model()->rowCount(), 2);
+    const auto kept = months::list(months::folderFor(db().path()), gameID);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_TRUE(kept[0].beforeRestore);
+    EXPECT_EQ(kept[0].turn, 5);
+}
+
+TEST_F(RestoreWindow, ADamagedCopyIsShownAndCannotBeRestored) {
+    std::ofstream(copy.file.parent_path() / ("game" + std::to_string(gameID) + "-turn9-20990101T000000Z.mdb")) << "not a database";
+    ui::frmRestoreMonth w;
+    ASSERT_EQ(w.model()->rowCount(), 2);
+    // The damaged copy is the newest, chosen first.
+    const auto ids = ui::selectedIds(*child<QAbstractItemView>(w, "grdMonths")->selectionModel());
+    ASSERT_EQ(ids.size(), 1u);
+    const months::Listed* chosen = w.model()->find(ids.front());
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->copy.turn, 9);
+    EXPECT_NE(chosen->damage, "");
+    EXPECT_FALSE(child<QPushButton>(w, "cmdRestore")->isEnabled());
+    EXPECT_FALSE(w.cmdRestore_Click());
+    EXPECT_TRUE(dlg.sawText(months::kDamaged));
+    EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 5);
+}
+
+}  // namespace
+
+}  // namespace vt::test

@@ -1,0 +1,28 @@
+#pragma once
+// Takes a month back from the command line: the kept copies of a folder's default game and the
+// restore of one of them, as "Restore an Earlier Month" does.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/keptmonths.h"
+
+namespace vt::tools {
+
+struct KeptListing {
+    months::KeptMonth copy;
+    std::string damage;  // empty when the copy is whole
+};
+
+// The kept copies of DIR's default game, newest first, each checked.
+std::vector<KeptListing> listKeptMonths(const std::filesystem::path& dir);
+
+// Restores the newest kept copy of `turn` of DIR's default game; returns the copy of the game
+// kept before. Raises VtError when there is none, when it is damaged, or when the file cannot be
+// written.
+months::KeptMonth restoreTurn(const std::filesystem::path& dir, int turn);
+
+// One line of the list: "turn 12  2026-12-18 11:35:02  4.1 MB  before the month" (or the damage).
+std::string listingLine(const KeptListing& l);
+
+}  // namespace vt::tools
