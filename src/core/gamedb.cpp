@@ -240,7 +240,7 @@ void addNewTables(Database& db) {
     // Complexes were placed only by their complex fleet; their own system was left at 0.
     if (db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'Fleet_place_Shipyards'").toLongOr(0) == 0) {
         runSchema(db, "schema/game/21_shipyard_place");
-        db.execute("UPDATE \"Shipyards\" SET SystemID = COALESCE((SELECT SystemID FROM \"Fleet\" WHERE FleetID = ComplexFleetID), 0)");
+        db.execute("UPDATE \"Shipyards\" SET SystemID = COALESCE((SELECT SystemID FROM \"Fleet\" WHERE FleetID = ComplexFleetID), SystemID)");
     }
 }
 

@@ -126,7 +126,7 @@ TEST_F(GameDbTest, ShipyardsFollowTheirComplexFleet) {
     db().execute("UPDATE Shipyards SET ComplexFleetID = ? WHERE ShipyardID = ?", {Variant(f2), Variant(yard)});
     EXPECT_EQ(placeOf(yard), 22);
     db().execute("UPDATE Shipyards SET ComplexFleetID = 999 WHERE ShipyardID = ?", {Variant(yard)});
-    EXPECT_EQ(placeOf(yard), 0);  // no such fleet: in no system
+    EXPECT_EQ(placeOf(yard), 22);  // no such fleet: it stays where it was
 
     for (const char* t : {"Shipyards_place_ins", "Shipyards_place_upd", "Fleet_place_Shipyards"})
         db().execute(std::string("DROP TRIGGER ") + t);
