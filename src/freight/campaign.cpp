@@ -2,15 +2,23 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/rows.h"
 #include "core/state.h"
 #include "freight/form.h"
 
 namespace vt::freight {
 
 namespace {
+
+struct Colony {
+    int32_t planet{}, system{};
+    VT_COLUMNS(Colony, planet, system)
+};
 
 // Picks an entry by its key as the user would; false when the list does not hold it.
 bool pick(Choice& list, int32_t id, const std::function<void(int)>& choose) {
@@ -44,26 +52,31 @@ void makeCampaignFreight(int32_t raceID) {
                   " ORDER BY p.Population DESC, p.PlanetID LIMIT 1",
                   {Variant(home), race})
             .toLongOr(0));
-    const Variant colonyRow =
-        db.scalar("SELECT p.PlanetID FROM Planet p JOIN Star st ON st.StarID = p.StarID WHERE p.RaceID = ? AND st.SystemID <> ?"
-                  " ORDER BY p.PlanetID LIMIT 1",
-                  {race, Variant(home)});
-    const int32_t colony = static_cast<int32_t>(colonyRow.toLongOr(0));
-    const int32_t colonySystem = static_cast<int32_t>(
-        db.scalar("SELECT st.SystemID FROM Planet p JOIN Star st ON st.StarID = p.StarID WHERE p.PlanetID = ?", {Variant(colony)})
-            .toLongOr(0));
-    if (home == 0 || homeWorld == 0 || colony == 0) return;
+    std::vector<std::pair<int32_t, int32_t>> colonies;  // planet, system
+    for (const Colony& c : rows::query<Colony>(
+             db, "SELECT p.PlanetID AS planet, st.SystemID AS system FROM Planet p JOIN Star st ON st.StarID = p.StarID"
+                 " WHERE p.RaceID = ? AND st.SystemID <> ? ORDER BY p.PlanetID LIMIT 20",
+             {race, Variant(home)}))
+        colonies.emplace_back(c.planet, c.system);
+    if (home == 0 || homeWorld == 0 || colonies.empty()) return;
 
     FreightForm f;
     openForm(f);
     if (!pick(f.race, raceID, [&](int i) { chooseRace(f, i); }) || f.nCFNRaceID != raceID) return;
     setColonisation(f, true);
-    if (pick(f.system, home, [&](int i) { chooseSystem(f, i); }) && pick(f.planet, homeWorld, [&](int i) { choosePlanet(f, i); }) &&
-        pick(f.destSystem, colonySystem, [&](int i) { chooseDestSystem(f, i); }) &&
-        pick(f.destPlanet, colony, [&](int i) { chooseDestPlanet(f, i); })) {
-        setPTUMoved(f, "20");
-        addTask(f);
-    }
+    // The first colony the window offers as a destination that will support the colonists (a
+    // world the race has not surveyed is not one).
+    int32_t colonySystem = colonies.front().second;
+    if (pick(f.system, home, [&](int i) { chooseSystem(f, i); }) && pick(f.planet, homeWorld, [&](int i) { choosePlanet(f, i); }))
+        for (const auto& [colony, system] : colonies) {
+            if (!pick(f.destSystem, system, [&](int i) { chooseDestSystem(f, i); }) ||
+                !pick(f.destPlanet, colony, [&](int i) { chooseDestPlanet(f, i); }) || f.nDestEnvironment == 0)
+                continue;
+            colonySystem = system;
+            setPTUMoved(f, "20");
+            addTask(f);
+            break;
+        }
     setColonisation(f, false);
     chooseCargoTab(f, 2);
     for (const char* cash : {"500", "250"}) {
