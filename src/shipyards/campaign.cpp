@@ -6,6 +6,7 @@
 #include "core/shorthand.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/lookups.h"
 #include "core/rules/expendabletech.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -14,11 +15,8 @@
 #include "row/Race.h"
 #include "row/Ship.h"
 #include "row/ShipClass.h"
-#include "row/ShipComponent.h"
-#include "row/ShipDesign.h"
 #include "row/ShipyardTask.h"
 #include "row/Shipyards.h"
-#include "core/lookups.h"
 #include "designs/campaign.h"
 #include "fleets/organise.h"
 #include "shipyards/construction.h"
@@ -30,7 +28,6 @@ namespace vt::shipyards {
 namespace {
 
 using vt::shorthand::db;
-
 
 }  // namespace
 

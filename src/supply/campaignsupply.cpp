@@ -46,9 +46,9 @@ void makeCampaignEconomy(int32_t raceID) {
     game().bSupplyRulesActive = game().bSYSupplyRulesActive = game().bMissileTracking = true;
     game().nReplenishPopSize = 50;
 
-    // A free planet in every third system the race knows beyond its home, in system order; its
-    // size and industry vary with the system so the size bands all occur.
-    // Bodies that may hold a population, outside every race's home system.
+    // A free planet that may hold a population in every third system the race knows outside
+    // every race's home system, in system order; its size and industry vary with the system so
+    // the size bands all occur.
     db().execute(
         "WITH known AS (SELECT v.SystemID, (SELECT COUNT(*) FROM RaceSysSurvey u WHERE u.RaceID = v.RaceID AND u.SystemID < v.SystemID) AS n"
         "   FROM RaceSysSurvey v WHERE v.RaceID = ? AND v.SystemID NOT IN (SELECT SystemID FROM Race WHERE GameID = ?)),"
