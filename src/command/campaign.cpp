@@ -1,5 +1,8 @@
 #include "command/campaign.h"
 
+#include <string>
+#include <string_view>
+
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -12,6 +15,19 @@ namespace vt::command {
 namespace {
 
 constexpr const char* kLadder[] = {"Admiral", "Commodore", "Captain", "Commander", "Lieutenant"};
+
+// Officers' own names (an initial and a surname): a signature reads seniority, rank and name, so
+// a name must not repeat the rank or the fleet.
+constexpr const char* kSurnames =
+    "(SELECT 0 AS k, 'Vance' AS n UNION ALL SELECT 1, 'Hale' UNION ALL SELECT 2, 'Okafor' UNION ALL "
+    "SELECT 3, 'Marsh' UNION ALL SELECT 4, 'Ibarra' UNION ALL SELECT 5, 'Lindqvist' UNION ALL "
+    "SELECT 6, 'Chen' UNION ALL SELECT 7, 'Moreau' UNION ALL SELECT 8, 'Sato' UNION ALL "
+    "SELECT 9, 'Brandt' UNION ALL SELECT 10, 'Novak' UNION ALL SELECT 11, 'Quill' UNION ALL "
+    "SELECT 12, 'Ruiz' UNION ALL SELECT 13, 'Tarrant' UNION ALL SELECT 14, 'Adeyemi' UNION ALL "
+    "SELECT 15, 'Kowalski' UNION ALL SELECT 16, 'Farrow' UNION ALL SELECT 17, 'Delacroix' UNION ALL "
+    "SELECT 18, 'Petrov' UNION ALL SELECT 19, 'Whitlock')";
+constexpr int kSurnameCount = 20;
+constexpr const char* kInitials = "ABCDEFGHJKLMNPRSTW";
 
 }  // namespace
 
@@ -46,14 +62,18 @@ void makeCampaignCommand(const std::vector<int32_t>& raceIDs) {
                    " WHERE RaceID = ? AND FleetID % 2 = 0",
                    {reserve.AdminCommandID, top.AdminCommandID, race});
         // A captain leads each fleet, numbered in fleet order; an admiral leads the top command.
+        const std::string name = std::string("substr('") + kInitials + "', 1 + (? + f.FleetID) % " +
+                                 std::to_string(std::string_view(kInitials).size()) + ", 1) || '. ' || (SELECT n FROM " +
+                                 kSurnames + " WHERE k = (? * 7 + f.FleetID) % " + std::to_string(kSurnameCount) + ")";
         db.execute("INSERT INTO Commander (RaceID, Name, RankID, Seniority, GradeID, FleetID, DatePromoted, Notes)"
-                   " SELECT f.RaceID, 'Captain of ' || f.FleetName, ?,"
+                   " SELECT f.RaceID, " + name + ", ?,"
                    " (SELECT COUNT(*) FROM Fleet g WHERE g.RaceID = f.RaceID AND g.FleetID <= f.FleetID), 4, f.FleetID, 0,"
                    " 'Promoted to Captain on Turn 0' FROM Fleet f WHERE f.RaceID = ?",
-                   {rankIDs[2], race});
+                   {race, race, rankIDs[2], race});
         db.execute("INSERT INTO Commander (RaceID, Name, RankID, Seniority, GradeID, ACID, Notes)"
-                   " VALUES (?, 'Admiral of the Fleet', ?, 1, 5, ?, 'Promoted to Admiral on Turn 0')",
-                   {race, rankIDs[0], top.AdminCommandID});
+                   " SELECT ?, 'T. ' || n, ?, 1, 5, ?, 'Promoted to Admiral on Turn 0' FROM " + std::string(kSurnames) +
+                   " WHERE k = ? % " + std::to_string(kSurnameCount),
+                   {race, rankIDs[0], top.AdminCommandID, race});
         // The sectors get colours of their own.
         db.execute("UPDATE AdminCommand SET Red = AdminCommandID * 53 % 256, Green = AdminCommandID * 97 % 256,"
                    " Blue = AdminCommandID * 151 % 256 WHERE RaceID = ? AND Sector = 1",

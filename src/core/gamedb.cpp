@@ -237,6 +237,11 @@ void addNewTables(Database& db) {
         db.execute("ALTER TABLE \"Resolver\" ADD COLUMN Preset INTEGER NOT NULL DEFAULT 0");
         db.execute("UPDATE \"Resolver\" SET Preset = ResolverID");
     }
+    // Complexes were placed only by their complex fleet; their own system was left at 0.
+    if (db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'Fleet_place_Shipyards'").toLongOr(0) == 0) {
+        runSchema(db, "schema/game/21_shipyard_place");
+        db.execute("UPDATE \"Shipyards\" SET SystemID = COALESCE((SELECT SystemID FROM \"Fleet\" WHERE FleetID = ComplexFleetID), SystemID)");
+    }
 }
 
 std::vector<std::string> checkGameDatabase(Database& db, bool readPages) {

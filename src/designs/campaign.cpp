@@ -54,32 +54,64 @@ std::optional<std::string> saveFullOrder(const WorkingDesign& d, const TechCatal
 
 }  // namespace
 
+namespace {
+
+// One template saved as the design window saves it, its component order set and a class created
+// on it; nullopt when the design cannot be made.
+std::optional<CampaignDesign> makeFromTemplate(int32_t raceID, const Template& t, const TechCatalogue& cat) {
+    WorkingDesign d;
+    d.name = t.name;
+    d.designTypeID = t.designTypeID;
+    d.hullTypeID = t.hullTypeID;
+    d.xoText = "0";
+    d.xogText = "0";
+    for (auto [tech, n] : t.parts)
+        if (cat.find(tech)) d.setNumber(tech, n);
+    std::optional<DesignContext> c = designContext(cat, d);
+    if (!c || d.numbers.empty()) return std::nullopt;
+    if (!saveDesign(d, *c, raceID)) return std::nullopt;
+    CampaignDesign out{t.name, d.designID, 0};
+    if (auto sheet = saveFullOrder(d, cat, c->hull)) d.controlSheet = *sheet;
+    if (!d.controlSheet.empty()) {
+        std::string className = GetClassName(raceID);
+        if (className == kEnterClassName) className = t.name;
+        if (auto id = createClass(d, *c, false, raceID, className)) out.classID = *id;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<CampaignDesign> MakeCampaignDesigns(int32_t raceID) {
     std::vector<CampaignDesign> made;
     const TechCatalogue cat = TechCatalogue::load();
     for (const Template& t : templates()) {
         if (raceHasDesign(raceID, t.name)) continue;
-        WorkingDesign d;
-        d.name = t.name;
-        d.designTypeID = t.designTypeID;
-        d.hullTypeID = t.hullTypeID;
-        d.xoText = "0";
-        d.xogText = "0";
-        for (auto [tech, n] : t.parts)
-            if (cat.find(tech)) d.setNumber(tech, n);
-        std::optional<DesignContext> c = designContext(cat, d);
-        if (!c || d.numbers.empty()) continue;
-        if (!saveDesign(d, *c, raceID)) continue;
-        CampaignDesign out{t.name, d.designID, 0};
-        if (auto sheet = saveFullOrder(d, cat, c->hull)) d.controlSheet = *sheet;
-        if (!d.controlSheet.empty()) {
-            std::string className = GetClassName(raceID);
-            if (className == kEnterClassName) className = t.name;
-            if (auto id = createClass(d, *c, false, raceID, className)) out.classID = *id;
-        }
-        made.push_back(out);
+        if (auto out = makeFromTemplate(raceID, t, cat)) made.push_back(*out);
     }
     return made;
+}
+
+std::optional<CampaignDesign> MakeCampaignSpaceDock(int32_t raceID) {
+    // 24 shipyard modules and 3 machine shops on a station hull, with the bridge, quarters and
+    // stores its crew needs: at the campaign's tech level room for the builds, craft, cargo and
+    // yard work a campaign race starts with, so no month runs its home yards over capacity.
+    static const Template dock{"Space Dock", 4, 14, {{46, kCampaignDockModules}, {49, kCampaignDockMachineShops}, {15, 1}, {8, 6}, {4, 2}}};
+    if (raceHasDesign(raceID, dock.name)) return std::nullopt;
+    const TechCatalogue cat = TechCatalogue::load();
+    return makeFromTemplate(raceID, dock, cat);
+}
+
+int32_t MakeCampaignClassCopy(int32_t shipClassID, const std::string& className) {
+    const Variant design = dbVeltrane().scalar("SELECT DesignID FROM ShipClass WHERE ShipClassID = ?", {Variant(shipClassID)});
+    const Variant race = dbVeltrane().scalar("SELECT RaceID FROM ShipClass WHERE ShipClassID = ?", {Variant(shipClassID)});
+    if (design.isEmpty() || race.isEmpty()) return 0;
+    const TechCatalogue cat = TechCatalogue::load();
+    std::optional<WorkingDesign> d = loadDesign(static_cast<int32_t>(design.toLongOr(0)), cat);
+    if (!d) return 0;
+    std::optional<DesignContext> c = designContext(cat, *d);
+    if (!c) return 0;
+    return createClass(*d, *c, false, static_cast<int32_t>(race.toLongOr(0)), className).value_or(0);
 }
 
 }  // namespace vt

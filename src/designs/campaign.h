@@ -2,6 +2,7 @@
 // A starting set of designs and classes for a race of a new campaign, made through the same
 // rules as the design window: statistics, save, component order and class creation.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,15 @@ struct CampaignDesign {
 // alone, so a second call adds nothing. Run it inside one action; messages go through
 // vt::dialogs(). Returns what was made.
 std::vector<CampaignDesign> MakeCampaignDesigns(int32_t raceID);
+
+inline constexpr int32_t kCampaignDockModules = 24, kCampaignDockMachineShops = 3;
+
+// The station whose modules and machine shops make a race's home yards, made the same way; nullopt
+// when the race has the design already or it cannot be made.
+std::optional<CampaignDesign> MakeCampaignSpaceDock(int32_t raceID);
+
+// A further class on the design of a class, created as Create Class creates it (its figures come
+// from the design); 0 when it cannot be made.
+int32_t MakeCampaignClassCopy(int32_t shipClassID, const std::string& className);
 
 }  // namespace vt

@@ -116,6 +116,15 @@ void takeDesignFigures(row::ShipClass& k, const WorkingDesign& d, const DesignSt
 
 }  // namespace
 
+row::ShipClass designClassFigures(const WorkingDesign& d, const DesignContext& c) {
+    const DesignStats s = computeStats(d, c.cat, c.type, c.hull, c.prices, {false, true});
+    row::ShipClass k;
+    takeDesignFigures(k, d, s, c.hull);
+    k.DesignID = ShipDesignId(d.designID);
+    k.HullSpaces = whole(value(s.txtSpaces));
+    return k;
+}
+
 std::optional<DesignContext> designContext(const TechCatalogue& cat, const WorkingDesign& d) {
     auto type = designType(d.designTypeID);
     auto hull = hullType(d.hullTypeID);

@@ -12,6 +12,7 @@
 #include "designs/catalogue.h"
 #include "designs/design.h"
 #include "designs/stats.h"
+#include "row/ShipClass.h"
 
 namespace vt {
 
@@ -56,6 +57,10 @@ struct DesignContext {
 };
 // The context of a design's own type and hull; nullopt when either row is missing.
 std::optional<DesignContext> designContext(const TechCatalogue& cat, const WorkingDesign& d);
+
+// The figures every class of the design carries (hull and size, tech level, cost, maintenance,
+// speed, turn mode, quarters, holds, bays), as saving the design and Create Class write them.
+row::ShipClass designClassFigures(const WorkingDesign& d, const DesignContext& c);
 
 // Save: refuses an empty, placeholder or duplicate name (within the race); warns on life support
 // and station size; asks before rewriting the classes built on the design (No stops with nothing

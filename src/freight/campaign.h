@@ -5,8 +5,9 @@
 namespace vt::freight {
 
 // Gives the race its base and extra freight pools, a government pool of its first class's units,
-// and three tasks under way from its home system: money, colonists for new O2 colonies and one
-// carried into a further month. Called once per race after its designs exist.
+// and tasks under way from its home system, added through the freight window's steps: colonists
+// from the home world to its first colony and two sums of money to that system. Called once per
+// race after its designs and colonies exist.
 void makeCampaignFreight(int32_t raceID);
 
 }  // namespace vt::freight

@@ -28,10 +28,18 @@ using vt::shorthand::db;
 
 constexpr const char* kCRLF = "\r\n";
 
-// The source or destination body as the letter names it.
+// The source or destination body as the letter names it; empty when the task names no body (a
+// system's spare PTU, new colonies on O1 or O2 worlds).
 std::string bodyText(int32_t race, bool isPlanet, int32_t body) {
+    if (body <= 0) return {};
     if (isPlanet) return GetBodyName(race, body, false);
     return GetBodyName(race, body, true) + ", orbiting the planet " + GetPlanetNameFromMoon(race, body);
+}
+
+// "BODY in the SYSTEM system", or where no body is named, what the task stands for there.
+std::string placeText(const std::string& body, const std::string& system, const std::string& unnamed) {
+    if (!body.empty()) return body + " in the " + system + " system";
+    return unnamed + "the " + system + " system";
 }
 
 // Delivers the colonists; returns the letter's body.
@@ -54,10 +62,12 @@ std::string deliverColonists(const row::CFNTasks& t, const std::string& startNam
         AddNewAstPops(working, t.DestBodyID, race, static_cast<float>(t.NumAst));
     }
     RemovePop(t.DestBodyID, t.DestBodyType, race);
-    const std::string dest = bodyText(race, t.DestBodyType, t.DestBodyID) + " in the " + destName + " system";
-    if (lost)
+    const char* newColonies = t.O2Bodies ? "new O2 colonies in " : t.O1Bodies ? "new O1 colonies in " : "new colonies in ";
+    const std::string dest = placeText(bodyText(race, t.DestBodyType, t.DestBodyID), destName, newColonies);
+    // Nothing arrived: the letter says so rather than that 0 PTU were transported.
+    if (lost || (working > 0 && working >= t.ItemAmount))
         return NumberText(t.ItemAmount) + " PTU bound for " + dest + " found no room there and have been lost.";
-    const std::string from = bodyText(race, t.BodyType, t.BodyID) + " in the " + startName + " system";
+    const std::string from = placeText(bodyText(race, t.BodyType, t.BodyID), startName, "");
     if (working > 0) {
         // New colonies that ran out of room: say what arrived and what was lost.
         const double arrived = t.ItemAmount - working;

@@ -6,6 +6,7 @@
 #include "core/shorthand.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/lookups.h"
 #include "core/rules/expendabletech.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -14,10 +15,10 @@
 #include "row/Race.h"
 #include "row/Ship.h"
 #include "row/ShipClass.h"
-#include "row/ShipComponent.h"
-#include "row/ShipDesign.h"
 #include "row/ShipyardTask.h"
 #include "row/Shipyards.h"
+#include "designs/campaign.h"
+#include "fleets/organise.h"
 #include "shipyards/construction.h"
 #include "shipyards/lookups.h"
 #include "supply/craft.h"
@@ -28,8 +29,6 @@ namespace {
 
 using vt::shorthand::db;
 
-constexpr int32_t kStationHull = 14, kStationType = 4, kModuleTech = 46, kMachineShopTech = 49;
-
 }  // namespace
 
 void makeCampaignShipyards(int32_t raceID) {
@@ -37,46 +36,42 @@ void makeCampaignShipyards(int32_t raceID) {
     if (!race || !race->SystemID) return;
     if (rows::first<row::Shipyards>(db(), "WHERE RaceID = ?", {raceID})) return;
     const int32_t home = race->SystemID.value();
-    row::ShipDesign design;
-    design.RaceID = race->RaceID;
-    design.Name = "Space Dock";
-    design.HullTypeID = HullTypeId(kStationHull);
-    design.DesignTypeID = DesignTypeId(kStationType);
-    rows::insert(db(), design);
-    for (auto [tech, n] : {std::pair<int32_t, int32_t>{kModuleTech, 4}, {kMachineShopTech, 2}}) {
-        row::ShipComponent c;
-        c.ShipDesignID = design.ShipDesignID;
-        c.TechSystemID = TechSystemId(tech);
-        c.NumberOfSystems = n;
-        rows::insert(db(), c);
-    }
-    row::ShipClass dock;
-    dock.RaceID = race->RaceID;
-    dock.DesignID = design.ShipDesignID;
-    dock.ClassName = "Space Dock";
-    dock.DesignTypeID = DesignTypeId(kStationType);
-    dock.HullTypeID = HullTypeId(kStationHull);
-    dock.HullSpaces = 100;
+    // The dock is designed and classed as the design window does it, so its figures are the rules'.
+    const auto dockDesign = MakeCampaignSpaceDock(raceID);
+    if (!dockDesign || dockDesign->classID == 0) return;
+    auto dock = rows::get<row::ShipClass>(db(), ShipClassId(dockDesign->classID));
     dock.TotalNumber = 1;
-    rows::insert(db(), dock);
+    rows::update(db(), dock, &row::ShipClass::TotalNumber);
     row::Fleet fleet;
     fleet.RaceID = race->RaceID;
     fleet.FleetName = "Home Yards";
     fleet.SystemID = SystemId(home);
+    fleet.ReadinessID = ReadinessId(3);
+    fleet.Orders = "No Orders";
+    fleet.History = "Created on turn " + std::to_string(game().nGameTurn) + "\r\n";
+    fleet.Importance = 1;
+    fleet.ShowFleet = 1;
     rows::insert(db(), fleet);
+    fleets::createMainGroup(fleet.FleetID.value(), home, fleet.FleetName);
     row::Ship ship;
     ship.RaceID = race->RaceID;
     ship.FleetID = fleet.FleetID;
+    ship.MapGroupID = MapGroupId(fleets::mainGroupID(fleet.FleetID.value()));
     ship.ShipClassID = dock.ShipClassID;
-    ship.ShipName = "Space Dock 001";
+    ship.ShipName = dock.ClassName + " 001";
+    ship.CurrentControl = dock.DesignCode;
+    ship.Constructed = game().nGameTurn;
+    const int32_t grade = GetRacialGrade(raceID);
+    ship.CrewGradeID = CrewGradeId(grade > 0 ? grade : 4);
     rows::insert(db(), ship);
     row::Shipyards yard;
     yard.RaceID = race->RaceID;
     yard.ShipyardName = race->RaceName + " Home Yards";
     yard.ComplexFleetID = fleet.FleetID;
     yard.FleetID = fleet.FleetID;
-    yard.Modules = 4;
-    yard.Machines = 2;
+    yard.SystemID = SystemId(home);
+    yard.Modules = kCampaignDockModules;
+    yard.Machines = kCampaignDockMachineShops;
     rows::insert(db(), yard);
     const std::string systemName =
         db().scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {raceID, home}).toTextOr("Home");

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/bodies.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/rules/catalogue.h"
@@ -45,17 +46,19 @@ void makeCampaignEconomy(int32_t raceID) {
     game().bSupplyRulesActive = game().bSYSupplyRulesActive = game().bMissileTracking = true;
     game().nReplenishPopSize = 50;
 
-    // A free planet in every third system the race knows beyond its home, in system order; its
-    // size and industry vary with the system so the size bands all occur.
+    // A free planet that may hold a population in every third system the race knows outside
+    // every race's home system, in system order; its size and industry vary with the system so
+    // the size bands all occur.
     db().execute(
         "WITH known AS (SELECT v.SystemID, (SELECT COUNT(*) FROM RaceSysSurvey u WHERE u.RaceID = v.RaceID AND u.SystemID < v.SystemID) AS n"
-        "   FROM RaceSysSurvey v WHERE v.RaceID = ? AND v.SystemID <> (SELECT SystemID FROM Race WHERE RaceID = ?)),"
+        "   FROM RaceSysSurvey v WHERE v.RaceID = ? AND v.SystemID NOT IN (SELECT SystemID FROM Race WHERE GameID = ?)),"
         " chosen AS (SELECT (SELECT MIN(p.PlanetID) FROM Planet p JOIN Star st ON st.StarID = p.StarID"
-        "   WHERE st.SystemID = known.SystemID AND p.RaceID = 0 AND p.RaceID2 = 0 AND p.EnvValueID > 0 AND p.MinContentID > 0) AS PlanetID,"
+        "   WHERE st.SystemID = known.SystemID AND p.RaceID = 0 AND p.RaceID2 = 0 AND p.EnvValueID > 0 AND p.MinContentID > 0"
+        "   AND p.Type NOT IN " + std::string(kNoPopulationPlanetTypes) + ") AS PlanetID,"
         "   known.SystemID FROM known WHERE known.n % 3 = 0)"
         " UPDATE Planet SET RaceID = ?, Population = 40 + (PlanetID * 7919) % 1800, IU = (40 + (PlanetID * 7919) % 1800) / 3"
         " WHERE PlanetID IN (SELECT PlanetID FROM chosen)",
-        {L(raceID), L(raceID), L(raceID)});
+        {L(raceID), L(game().nGameID), L(raceID)});
     db().execute("UPDATE RaceSysSurvey SET ControlRaceID = ? WHERE RaceID = ? AND ControlRaceID = 0 AND SystemID IN"
                  " (SELECT st.SystemID FROM Planet p JOIN Star st ON st.StarID = p.StarID WHERE p.RaceID = ? OR p.RaceID2 = ?)",
                  {L(raceID), L(raceID), L(raceID), L(raceID)});
@@ -71,7 +74,7 @@ void makeCampaignEconomy(int32_t raceID) {
                  {L(raceID), L(game().nGameTurn - 4), L(raceID)});
 }
 
-void stockCampaignSupply(const std::vector<int32_t>& raceIDs) {
+void stockCampaignSupply(const std::vector<int32_t>& raceIDs, const ClassCopier& copyClass) {
     for (int32_t raceID : raceIDs) {
         const Params race{L(raceID)};
         const auto ordnance = campaignOrdnance();
@@ -79,28 +82,33 @@ void stockCampaignSupply(const std::vector<int32_t>& raceIDs) {
             db().execute("INSERT INTO ClassOrdnance (ShipClassID, WeaponID, OrdnanceName, Number, Cost, MgSpace, LauncherType)"
                          " SELECT ShipClassID, ?, ?, 12, ?, ?, ? FROM ShipClass WHERE RaceID = ? AND Collier = 0",
                          {weapon, o.Name, o.Cost, o.MgSpace, o.LauncherType, L(raceID)});
-        // The collier and supply ship classes: copies of the race's first class under their own names.
-        const long first = db().scalar("SELECT MIN(ShipClassID) FROM ShipClass WHERE RaceID = ?", race).toLongOr(0);
+        // The collier and supply ship classes: further classes on the design of the race's first
+        // mobile class, under their own names.
+        const Variant firstRow = db().scalar("SELECT ShipClassID FROM ShipClass WHERE RaceID = ? AND Speed > 0 ORDER BY ShipClassID LIMIT 1", race);
+        const long first = firstRow.toLongOr(0);
         if (first == 0) continue;
+        const std::string firstName = db().scalar("SELECT ClassName FROM ShipClass WHERE ShipClassID = ?", {L(first)}).toTextOr("");
         long made[2] = {0, 0};
         for (int k = 0; k < 2; ++k) {
-            db().execute(std::string("INSERT INTO ShipClass (RaceID, ClassName, DesignID, HullTypeID, DesignTypeID, HullType, HullSpaces,"
-                                     " DesignCode, Speed, TurnMode, MaintenanceCost, Cost, Collier, SupplyShip)"
-                                     " SELECT RaceID, ClassName || ") +
-                             (k == 0 ? "' Collier'" : "' Tender'") +
-                             ", DesignID, HullTypeID, DesignTypeID, HullType, HullSpaces, DesignCode, Speed, TurnMode, MaintenanceCost, Cost, ?, ?"
-                             " FROM ShipClass WHERE ShipClassID = ?",
-                         {k == 0 ? 1 : 0, k == 1 ? 1 : 0, first});
-            made[k] = static_cast<long>(db().lastInsertId());
+            made[k] = copyClass(static_cast<int32_t>(first), firstName + (k == 0 ? " Collier" : " Tender"));
+            if (made[k] == 0) continue;
+            db().execute(std::string("UPDATE ShipClass SET ") + (k == 0 ? "Collier" : "SupplyShip") + " = 1 WHERE ShipClassID = ?",
+                         {L(made[k])});
         }
-        // In every fourth fleet of the race, its first ship carries ordnance, its second supplies.
+        if (made[0] == 0 || made[1] == 0) continue;
+        // In every fourth fleet of the race, its first ship carries ordnance, its second supplies;
+        // the fleets that hold a shipyard complex keep their ships.
         const char* nth =
             "SELECT s.ShipID FROM Ship s WHERE s.FleetID IN (SELECT f.FleetID FROM Fleet f WHERE f.RaceID = ?"
+            "   AND f.FleetID NOT IN (SELECT ComplexFleetID FROM Shipyards)"
             "   AND (SELECT COUNT(*) FROM Fleet g WHERE g.RaceID = f.RaceID AND g.FleetID < f.FleetID) % 4 = 0)"
             " AND (SELECT COUNT(*) FROM Ship t WHERE t.FleetID = s.FleetID AND t.ShipID < s.ShipID) = ?";
         db().execute(std::string("UPDATE Ship SET ShipClassID = ? WHERE ShipID IN (") + nth + ")", {made[0], L(raceID), 0});
         db().execute(std::string("UPDATE Ship SET ShipClassID = ?, MaxSupply = 100, OBSupplies = 20 WHERE ShipID IN (") + nth + ")",
                      {made[1], L(raceID), 1});
+        for (long cls : made)
+            db().execute("UPDATE ShipClass SET TotalNumber = (SELECT COUNT(*) FROM Ship WHERE ShipClassID = ?) WHERE ShipClassID = ?",
+                         {L(cls), L(cls)});
         for (const auto& [weapon, o] : ordnance)
             db().execute("INSERT INTO ShipWeapon (ShipID, WeaponID, Number, MgSpace, Cost, OrdnanceName, LauncherType)"
                          " SELECT ShipID, ?, 200, ?, ?, ?, ? FROM Ship WHERE ShipClassID = ?",

@@ -3,6 +3,8 @@
 // have real numbers to work on: populations on a share of each race's worlds, depots, the game's
 // supply rules on, supply ships and stocked colliers.
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace vt::supply {
@@ -12,8 +14,13 @@ namespace vt::supply {
 // the current game's supply rules on. Called once per race after every system exists.
 void makeCampaignEconomy(int32_t raceID);
 
-// After the fleets exist: every race's warship classes get a magazine loadout, and in every
-// fourth fleet one ship becomes a collier stocked with that ordnance and one a supply ship.
-void stockCampaignSupply(const std::vector<int32_t>& raceIDs);
+// Makes a further class on the design of a class (as Create Class does) under the name given;
+// returns its ShipClassID, 0 when it cannot.
+using ClassCopier = std::function<int32_t(int32_t shipClassID, const std::string& className)>;
+
+// After the fleets exist: every race's warship classes get a magazine loadout, a collier and a
+// supply ship class are made from its first mobile class, and in every fourth fleet (not a
+// shipyard complex's) one ship becomes a collier stocked with that ordnance and one a supply ship.
+void stockCampaignSupply(const std::vector<int32_t>& raceIDs, const ClassCopier& copyClass);
 
 }  // namespace vt::supply

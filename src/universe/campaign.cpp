@@ -91,6 +91,10 @@ int32_t setUpCampaignRace(int32_t raceID, const std::string& title) {
     dbVeltrane().execute("UPDATE Race SET HI0 = 0, HI1 = 0, HI2 = 0, HI3 = 1, HI4 = 1, HI5 = 1, HI6 = 1, HI7 = 1, "
                          "HI8 = 0, HI9 = 0, HI10 = 0 WHERE RaceID = ?",
                          {Variant(raceID)});
+    // Crews start at the base grade of the race's government, as the race creation wizard gives it.
+    dbVeltrane().execute("UPDATE Race SET BaseGradeID = COALESCE((SELECT g.BaseGradeID FROM GovType g WHERE g.GovTypeID = Race.GovTypeID"
+                         " AND g.BaseGradeID > 0), 4) WHERE RaceID = ? AND BaseGradeID = 0",
+                         {Variant(raceID)});
     const int32_t home = createStandardHomeSystem(raceID, title + " Home");
     if (home > 0) AssignTechLevel(raceID, kCampaignTechLevel);
     return home;

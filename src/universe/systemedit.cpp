@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/bodies.h"
 #include "core/namelength.h"
 #include "core/action.h"
 #include "core/context.h"
@@ -220,7 +221,7 @@ PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntr
         if (changed && !spaceMasterRight("You are not cleared to update Planet Information - Sorry")) return;
 
         const std::string& type = body->Type;
-        if (!moon && changed && (type == "Ast" || type == "G" || type == "I" || type == "V")) {
+        if (!moon && changed && !planetTypeHoldsPopulation(type)) {
             const std::string moons = NumberText(body->NumMoons);
             if (type == "Ast") d.message("Populations may only be updated for individual asteroids");
             if (type == "G")

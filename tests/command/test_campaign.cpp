@@ -27,7 +27,13 @@ TEST_F(CampaignCommandTest, EachRaceGetsALadderCommandsAndAnOfficerPerFleet) {
     std::vector<std::string> top;
     for (int n : t.children(1)) top.push_back(t.at(n).text);
     EXPECT_EQ(top.front(), "Core Sector   - No commander assigned");
-    EXPECT_EQ(top[1], "Fleet Command   - First Admiral Admiral of the Fleet");
+    // Signatures read seniority, rank and a name of the officer's own: the rank once.
+    EXPECT_EQ(top[1].rfind("Fleet Command   - First Admiral T. ", 0), 0u) << top[1];
+    EXPECT_EQ(top[1].find("Admiral", top[1].find("Admiral") + 1), std::string::npos) << top[1];
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Commander c JOIN Ranks k ON k.RankID = c.RankID WHERE c.RaceID = ?"
+                     " AND (c.Name LIKE '%' || k.RankName || '%' OR c.Name LIKE '%Fleet%')",
+                     {r}),
+              0);
 }
 
 }  // namespace

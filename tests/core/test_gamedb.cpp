@@ -107,6 +107,36 @@ TEST_F(GameDbTest, FileWithAnOlderLogIndexGetsTheBatchesOf4096) {
     }
 }
 
+// A complex lies where its complex fleet is, however it is made, re-linked or moved; a file
+// made before this is kept gets the rule and its complexes placed when opened.
+TEST_F(GameDbTest, ShipyardsFollowTheirComplexFleet) {
+    auto fleet = [&](int system) {
+        db().execute("INSERT INTO Fleet (RaceID, FleetName, SystemID) VALUES (1, 'F', ?)", {Variant(system)});
+        return db().lastInsertId();
+    };
+    auto placeOf = [&](long long yard) {
+        return db().scalar("SELECT SystemID FROM Shipyards WHERE ShipyardID = ?", {Variant(yard)}).toLong();
+    };
+    const long long f1 = fleet(11), f2 = fleet(22);
+    db().execute("INSERT INTO Shipyards (RaceID, ShipyardName, ComplexFleetID) VALUES (1, 'Y', ?)", {Variant(f1)});
+    const long long yard = db().lastInsertId();
+    EXPECT_EQ(placeOf(yard), 11);
+    db().execute("UPDATE Fleet SET SystemID = 12 WHERE FleetID = ?", {Variant(f1)});
+    EXPECT_EQ(placeOf(yard), 12);
+    db().execute("UPDATE Shipyards SET ComplexFleetID = ? WHERE ShipyardID = ?", {Variant(f2), Variant(yard)});
+    EXPECT_EQ(placeOf(yard), 22);
+    db().execute("UPDATE Shipyards SET ComplexFleetID = 999 WHERE ShipyardID = ?", {Variant(yard)});
+    EXPECT_EQ(placeOf(yard), 22);  // no such fleet: it stays where it was
+
+    for (const char* t : {"Shipyards_place_ins", "Shipyards_place_upd", "Fleet_place_Shipyards"})
+        db().execute(std::string("DROP TRIGGER ") + t);
+    db().execute("UPDATE Shipyards SET ComplexFleetID = ?, SystemID = 0 WHERE ShipyardID = ?", {Variant(f1), Variant(yard)});
+    addNewTables(db());
+    EXPECT_EQ(placeOf(yard), 12);
+    db().execute("UPDATE Fleet SET SystemID = 13 WHERE FleetID = ?", {Variant(f1)});
+    EXPECT_EQ(placeOf(yard), 13);
+}
+
 TEST_F(GameDbTest, ChanceTablesAscendAndCoverTheirRolls) {
     auto ranges = manifestRows(".ranges.csv");
     ASSERT_FALSE(ranges.empty());

@@ -371,6 +371,30 @@ TEST_F(FreightCompletion, LostColonistsAreReportedLost) {
     EXPECT_EQ(letter.find("have been transported"), std::string::npos);
 }
 
+// Tasks that name no body (a system's spare PTU, new O1 or O2 colonies) still read as sentences
+// with every place named, and colonists who all found no room are not said to have arrived.
+TEST_F(FreightCompletion, LettersOfTasksWithoutBodies) {
+    db().execute("UPDATE RaceSysSurvey SET NHWPoints = 50 WHERE RaceID = ?", {race});
+    planet(c.starID, "O2", {{"MinContentID", 3}});
+    struct Case {
+        const char* kind;
+        long long dest;
+        double ptu;
+        const char* letter;
+    };
+    for (const Case& k : {Case{"O2Bodies", c.id, 6, "6 PTU have been transported from the Alpha system to new O2 colonies in the Gamma system."},
+                          Case{"O1Bodies", c.id, 4, "4 PTU bound for new O1 colonies in the Gamma system found no room there and have been lost."}}) {
+        db().execute("DELETE FROM Message");
+        insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Duration", 1.0}, {"StartSystemID", a.id}, {"DestSystemID", k.dest},
+                            {"ItemAmount", k.ptu}, {"BodyType", 1}, {"DestBodyType", 1}, {k.kind, 1}, {"NumAst", 10.0},
+                            {"Description", "Transport PTU"}});
+        UpdateCFNTasks();
+        EXPECT_EQ(text("SELECT MessageText FROM Message WHERE RaceID = ?", {race}),
+                  std::string("Sir,\r\n\r\n") + k.letter + "\r\n\r\nRespectfully, \r\nMinister for the CFN")
+            << k.kind;
+    }
+}
+
 TEST_F(FreightCompletion, ItemsAndUnits) {
     const long long x = vt::test::expendable(db(), "Cargo Pod", 1);
     const auto fleet = build::fleet(db(), race).name("Arrivals").at(c.id).insert();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/rules/catalogue.h"
+#include "designs/campaign.h"
 #include "shipyards/campaign.h"
 #include "shipyards/capacity.h"
 #include "shipyards/construction.h"
@@ -516,8 +517,9 @@ TEST_F(YardTest, CampaignRaceGetsAHomeComplexWithTasksOnce) {
     EXPECT_EQ(number("SELECT COUNT(*) FROM ConHistory WHERE ShipyardID = ?", {yard}),
               number("SELECT COUNT(*) FROM ShipyardTask WHERE ShipyardID = ?", {yard}));
     const shipyards::ComplexDisplay d = shipyards::complexDisplay(static_cast<int32_t>(yard), static_cast<int32_t>(other), 0, 0.5);
-    EXPECT_EQ(d.SY, "4");
-    EXPECT_EQ(d.MS, "2");
+    EXPECT_EQ(d.SY, std::to_string(kCampaignDockModules));
+    EXPECT_EQ(d.MS, std::to_string(kCampaignDockMachineShops));
+    EXPECT_EQ(number("SELECT SystemID FROM Shipyards WHERE ShipyardID = ?", {yard}), home);
     EXPECT_EQ(d.SCSystem, "Zeth Prime");
 }
 

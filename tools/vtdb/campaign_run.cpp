@@ -14,6 +14,7 @@
 #include "core/gamedb.h"
 #include "core/settings.h"
 #include "core/state.h"
+#include "designs/campaign.h"
 #include "fleets/campaignfleets.h"
 #include "tactical/campaigngroups.h"
 #include "ordnance/campaign.h"
@@ -145,7 +146,7 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
                 throw VtError(err::Internal, kProgramSource, "the campaign's fleets could not be made");
             r.fleets = made.fleets;
             r.ships = made.ships;
-            if (!runAction("campaignSupply", [&] { supply::stockCampaignSupply(r.raceIDs); }))
+            if (!runAction("campaignSupply", [&] { supply::stockCampaignSupply(r.raceIDs, MakeCampaignClassCopy); }))
                 throw VtError(err::Internal, kProgramSource, "the campaign's colliers could not be stocked");
             if (!runAction("campaignCommand", [&] { command::makeCampaignCommand(r.raceIDs); }))
                 throw VtError(err::Internal, kProgramSource, "the campaign's chain of command could not be made");

@@ -1,7 +1,7 @@
 // vtdb: makes and checks the databases of a Veltrane Assistant working folder.
 //   vtdb create DIR   writes DIR/Veltrane.mdb (keyed) and DIR/Report.mdb
-//   vtdb check FILE   lists what a game database lacks and the rows naming records that are
-//                     gone; exit 1 when there is anything
+//   vtdb check FILE   lists what a game database lacks, the rows naming records that are gone
+//                     and the game rules it breaks; exit 1 when there is anything
 //   vtdb campaign DIR --races R --systems N --seed S [--fleets F --ships S]
 //                     creates DIR as "create" does, with one game of R races, each with a
 //                     generated home system, and N systems in all found through warp points;
@@ -25,6 +25,7 @@
 #include <map>
 #include <optional>
 
+#include "core/context.h"
 #include "core/db/database.h"
 #include "core/errors.h"
 #include "core/gamedb.h"
@@ -33,6 +34,7 @@
 #include "core/settings.h"
 #include "vtdb/campaign_run.h"
 #include "vtdb/dump.h"
+#include "vtdb/rulecheck.h"
 #include "vtdb/month_run.h"
 #include "vtdb/restore_run.h"
 #include "vtdb/results_run.h"
@@ -98,6 +100,12 @@ int check(const fs::path& file) {
         auto missing = vt::checkGameDatabase(*db);
         // Rows naming a record that is gone: what a removal should have taken along.
         for (auto& orphan : vt::removal::orphanRows(*db)) missing.push_back("orphan rows " + orphan);
+        // The game's rules, on a file that has every table they read.
+        if (missing.empty()) {
+            vt::ctx().game = std::move(db);
+            for (auto& broken : vt::tools::ruleProblems()) missing.push_back(broken);
+            vt::ctx().game.reset();
+        }
         for (const auto& m : missing) std::cout << m << "\n";
         if (!missing.empty()) {
             std::cout << missing.size() << " problems in " << file.string() << "\n";

@@ -1,0 +1,118 @@
+// A generated campaign keeps the game's rules from the start and after months of play: home yards
+// that build, colliers and supply ships, yards placed in their systems, colonies only where a
+// population may live, freight paid for, class figures as their designs give them, and letters
+// and signatures that name everything.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/gamedb.h"
+#include "core/removal.h"
+#include "core/settings.h"
+#include "shipyards/lookups.h"
+#include "vtdb/campaign_run.h"
+#include "vtdb/month_run.h"
+#include "vtdb/rulecheck.h"
+
+namespace fs = std::filesystem;
+
+namespace vt::turn::test {
+
+namespace {
+
+class CampaignRules : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root = fs::temp_directory_path() / ("vt-campaign-rules-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+        CampaignSize size;
+        size.races = 3;
+        size.systems = 60;
+        size.seed = 7;
+        size.fleets = 16;
+        size.ships = 90;
+        std::string password;
+        tools::writeCampaign(root / "c", size, password);
+    }
+    static void TearDownTestSuite() { fs::remove_all(root); }
+
+    void open() {
+        const InstallSettings s = InstallSettings::load((root / "c" / InstallSettings::kFileName).string());
+        ctx().game = Database::open((root / "c" / "Veltrane.mdb").string(), s.databasePassword);
+    }
+    void TearDown() override { ctx().game.reset(); }
+    long long num(const std::string& sql, const Params& p = {}) { return ctx().game->scalar(sql, p).toLongOr(-1); }
+
+    // Everything `vtdb check` reports.
+    std::vector<std::string> problems() {
+        std::vector<std::string> out = checkGameDatabase(*ctx().game);
+        for (auto& o : removal::orphanRows(*ctx().game)) out.push_back("orphan rows " + o);
+        for (auto& r : tools::ruleProblems()) out.push_back(r);
+        return out;
+    }
+
+    static fs::path root;
+};
+
+fs::path CampaignRules::root;
+
+TEST_F(CampaignRules, MadeAsTheRulesAllow) {
+    open();
+    EXPECT_EQ(problems(), std::vector<std::string>{});
+    const long long races = num("SELECT COUNT(*) FROM Race WHERE \"Default\" = 0");
+    ASSERT_EQ(races, 3);
+    // Each home complex is in its race's home system and its fleet holds a dock with modules.
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Shipyards y JOIN Race r ON r.RaceID = y.RaceID WHERE y.SystemID = r.SystemID"), races);
+    EXPECT_EQ(num("SELECT COUNT(DISTINCT y.ShipyardID) FROM Shipyards y JOIN Ship s ON s.FleetID = y.ComplexFleetID"
+                  " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipComponent k ON k.ShipDesignID = c.DesignID"
+                  " JOIN TechSystem t ON t.TechSystemID = k.TechSystemID WHERE t.ShipyardType = 1 AND c.Collier = 0"),
+              races);
+    // Colliers and supply ships stand in the fleets.
+    for (const char* flag : {"Collier", "SupplyShip"})
+        EXPECT_GE(num(std::string("SELECT COUNT(DISTINCT s.RaceID) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE c.") +
+                      flag + " = 1"),
+                  races)
+            << flag;
+    // Every colony is on a body that may hold one, outside the other races' homes.
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Planet p JOIN Star st ON st.StarID = p.StarID JOIN Race r ON r.SystemID = st.SystemID"
+                  " WHERE p.RaceID <> 0 AND p.RaceID <> r.RaceID"),
+              0);
+    // The money of every cash task left the race's ledger; the colonists came from a named world.
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks WHERE TaskType = 3"), 2 * races);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM EconomicTurns e WHERE e.MiscExp < (SELECT SUM(ItemAmount) FROM CFNTasks t"
+                  " WHERE t.RaceID = e.RaceID AND t.TaskType = 3)"),
+              0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks WHERE TaskType = 0 AND BodyID > 0 AND DestBodyID > 0"), races);
+    // Signatures: seniority, rank and a name that repeats neither.
+    for (long long y = num("SELECT MIN(ShipyardID) FROM Shipyards"); y > 0;
+         y = num("SELECT COALESCE(MIN(ShipyardID), 0) FROM Shipyards WHERE ShipyardID > ?", {y})) {
+        const std::string signature = shipyards::GetShipyardCmdrName(static_cast<int32_t>(y));
+        EXPECT_EQ(signature.find("Captain Captain"), std::string::npos) << signature;
+        EXPECT_EQ(signature.find(" of Home Yards"), std::string::npos) << signature;
+        EXPECT_NE(signature.find("C.O. "), std::string::npos) << signature;
+    }
+}
+
+TEST_F(CampaignRules, StillKeptAfterThreeMonths) {
+    EXPECT_EQ(tools::runMonthsInFolder(root / "c", 3, 99).ended, 3);
+    open();
+    EXPECT_EQ(problems(), std::vector<std::string>{});
+    // The home yards are replenishment sources: magazines are refilled by yard tasks.
+    EXPECT_GT(num("SELECT COUNT(*) FROM ShipyardTask WHERE TaskDescription = 'Magazine Replenishment'"), 0);
+    // The freight letters name every place and never report 0 PTU as transported.
+    const long long letters = num("SELECT COUNT(*) FROM Message WHERE Subject = 'CFN Task Completed'");
+    EXPECT_GT(letters, 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Message WHERE Subject = 'CFN Task Completed' AND (MessageText LIKE '% from  in %'"
+                  " OR MessageText LIKE '% to  in %' OR MessageText LIKE '%' || char(10) || '0 PTU have%')"),
+              0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Message WHERE MessageText LIKE '%Captain Captain%'"), 0);
+}
+
+}  // namespace
+
+}  // namespace vt::turn::test

@@ -1,0 +1,18 @@
+#pragma once
+// The game rules a database must keep beyond its schema: what `vtdb check` reports besides
+// missing tables and orphan rows.
+#include <string>
+#include <vector>
+
+namespace vt {
+class Database;
+}
+
+namespace vt::tools {
+
+// One line per broken rule: a population on a body that cannot hold one, a shipyard complex with
+// negative capacity or outside its complex fleet's system, a class whose figures differ from
+// what its design gives. Runs on the current game database (ctx().game); reads only.
+std::vector<std::string> ruleProblems();
+
+}  // namespace vt::tools
