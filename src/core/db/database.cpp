@@ -45,6 +45,36 @@ bool changesSchema(std::string_view sql) {
     return word == "create" || word == "alter" || word == "drop";
 }
 
+// `sql` with its leading UPDATE or INSERT INTO given OR FAIL; empty when it is neither or already
+// names its conflict handling. Entries of the text log stay as they are: an OR FAIL outside would
+// turn their trigger's INSERT OR IGNORE into the batches into a failure once the batch is listed.
+std::string withOrFail(std::string_view sql) {
+    size_t i = 0;
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    auto wordAt = [&](size_t at, size_t& end) {
+        end = at;
+        while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end]))) ++end;
+        return toLower(sql.substr(at, end - at));
+    };
+    size_t end = 0, next = 0;
+    const std::string first = wordAt(i, end);
+    if (first != "update" && first != "insert") return {};
+    if (end >= sql.size() || !std::isspace(static_cast<unsigned char>(sql[end]))) return {};
+    size_t j = end;
+    while (j < sql.size() && std::isspace(static_cast<unsigned char>(sql[j]))) ++j;
+    const std::string second = wordAt(j, next);
+    if (first == "insert" && second != "into") return {};
+    if (second == "or") return {};
+    if (first == "insert") {
+        size_t k = next;
+        while (k < sql.size() && std::isspace(static_cast<unsigned char>(sql[k]))) ++k;
+        size_t tableEnd = 0;
+        std::string table = wordAt(k + (k < sql.size() && sql[k] == '"' ? 1 : 0), tableEnd);
+        if (table == "textlogentry") return {};
+    }
+    return std::string(sql.substr(0, end)) + " OR FAIL" + std::string(sql.substr(end));
+}
+
 // Deleting a whole table in one step would pass by the update hook, so the change notice would
 // miss it: every DELETE goes row by row (SQLite's documented way is to answer IGNORE here). A DROP
 // asks for DELETE on the schema table and on the table it drops, and IGNORE there would silently
@@ -203,6 +233,14 @@ void Database::setStatementObserver(StatementObserver observer) { observer_ = ob
 void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
 
 Database::Statement Database::prepare(std::string_view sql) {
+    if (orFail_) {
+        const std::string failing = withOrFail(sql);
+        if (!failing.empty()) return prepareAsIs(failing);
+    }
+    return prepareAsIs(sql);
+}
+
+Database::Statement Database::prepareAsIs(std::string_view sql) {
     if (auto it = stmtCache_.find(sql); it != stmtCache_.end()) {
         Statement s(this, it->second.st, it->first);
         stmtCache_.erase(it);

@@ -132,6 +132,12 @@ public:
         std::string sql_;  // empty: not cached, finalized on return
     };
     Statement prepare(std::string_view sql);
+    // Inside a transaction that is rolled back whole when any statement of it fails (the month's
+    // run), a failing UPDATE or INSERT need not undo its own rows: while on, they are prepared as
+    // OR FAIL, which needs no statement journal (SQLCipher encrypts every page written to it).
+    // Only for such a transaction: a statement that fails leaves its earlier rows in place.
+    void setOrFail(bool on) { orFail_ = on; }
+    bool orFail() const { return orFail_; }
     // Called with the text of every statement compiled on any connection (tests collect them to
     // check their plans); none by default.
     using StatementObserver = void (*)(std::string_view sql);
@@ -147,6 +153,8 @@ private:
     Database() = default;
     static StatementObserver observer_;
     std::function<void(Database&)> onClose_;
+    Statement prepareAsIs(std::string_view sql);
+    bool orFail_ = false;
     void finishStatement(sqlite3_stmt* st, std::string&& sql) noexcept;
     void noteStatement(sqlite3_stmt* st, std::string_view sql);
     [[noreturn]] void failedCommit(int rc);
