@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -199,7 +200,7 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
         throw VtError(err::NotADatabase, kDatabaseSource,
                       "'" + path + "' is not a game database or its database password does not fit" + reason + ".");
     sqlite3_exec(db->db_, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr);
-    sqlite3_exec(db->db_, ("PRAGMA cache_size = -" + std::to_string(kCacheKiB)).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db->db_, ("PRAGMA cache_size = -" + std::to_string(cacheKiBFor(path))).c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db->db_, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     // Lists of names order their numbers by value ("ORDER BY Name COLLATE NATURALSORT").
     sqlite3_create_collation_v2(
@@ -232,7 +233,31 @@ void Database::setStatementObserver(StatementObserver observer) { observer_ = ob
 
 void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
 
+int Database::cacheKiBFor(const std::string& path) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(path, ec);
+    if (ec) return kCacheKiB;
+    // The whole file and half as much again for the month's growth, never less than the floor.
+    const auto wanted = bytes / 1024 + bytes / 2048;
+    return static_cast<int>(std::min<std::uintmax_t>(std::max<std::uintmax_t>(wanted, kCacheKiB), kMaxCacheKiB));
+}
+
+Database::Counters Database::counters() const {
+    Counters c;
+    c.statements = statementsRun_;
+    c.rowsChanged = sqlite3_total_changes(db_);
+    int current = 0, highest = 0;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 0);
+    c.pagesRead = current;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_WRITE, &current, &highest, 0);
+    c.pagesWritten = current;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_HIT, &current, &highest, 0);
+    c.cacheHits = current;
+    return c;
+}
+
 Database::Statement Database::prepare(std::string_view sql) {
+    ++statementsRun_;
     if (orFail_) {
         const std::string failing = withOrFail(sql);
         if (!failing.empty()) return prepareAsIs(failing);
