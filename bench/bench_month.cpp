@@ -1,13 +1,19 @@
-// The month's money, construction and crew steps on a campaign of 20 races, 2,000 systems and
-// 20,000 ships made by the program's own campaign maker (populations, complexes and tasks,
-// ships in shakedown, flagships, trade and standing transfers). Each run is rolled back, so
-// every run starts from the same month.
+// The month on the program's own campaign of 20 races, 2,000 systems, 400 fleets and 20,000 ships
+// (seed 7, as `vtdb campaign DIR --races 20 --systems 2000 --seed 7 --fleets 400 --ships 20000`);
+// VT_BENCH_SCALE=10 makes it ten times the fleets and ships on 16,000 systems (about a minute to
+// make). The single steps and the whole month run rolled back, so every run starts from the same
+// month; TwelveMonths ends twelve months one after another on a copy and prints each month's
+// time and SQLite's counts (statements, rows changed, pages read and written).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/context.h"
 #include "core/db/database.h"
@@ -41,22 +47,42 @@ public:
     }
 };
 
+int scale() {
+    const char* v = std::getenv("VT_BENCH_SCALE");
+    return v && std::atoi(v) == 10 ? 10 : 1;
+}
+
+// The campaign's folder, made once per scale and kept in the temporary folder; its pristine copy
+// for the twelve months beside it.
+std::filesystem::path campaignFolder(const std::string& use) {
+    const auto dir = std::filesystem::temp_directory_path() / ("vt-bench-month-" + std::to_string(scale()) + "x-" + use);
+    const auto pristine = std::filesystem::temp_directory_path() / ("vt-bench-month-" + std::to_string(scale()) + "x-pristine");
+    if (!std::filesystem::exists(pristine / "Veltrane.mdb")) {
+        std::filesystem::remove_all(pristine);
+        vt::CampaignSize size;
+        size.races = 20;
+        size.systems = 2000 * (scale() == 10 ? 8 : 1);
+        size.seed = 7;
+        size.fleets = 400 * scale();
+        size.ships = 20000 * scale();
+        std::string password;
+        vt::tools::writeCampaign(pristine, size, password);
+    }
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(pristine, dir);
+    return dir;
+}
+
+std::shared_ptr<vt::Database> openCampaign(const std::filesystem::path& dir) {
+    return vt::Database::open((dir / "Veltrane.mdb").string(),
+                              vt::InstallSettings::load((dir / vt::InstallSettings::kFileName).string()).databasePassword);
+}
+
 vt::Database& month() {
     static bool open = false;
     static Quiet quiet;
     if (open) return *vt::ctx().game;
-    const auto dir = std::filesystem::temp_directory_path() / "vt-bench-month";
-    std::filesystem::remove_all(dir);
-    vt::CampaignSize size;
-    size.races = 20;
-    size.systems = 2000;
-    size.seed = 20261217;
-    size.fleets = 2000;
-    size.ships = 20000;
-    std::string password;
-    vt::tools::writeCampaign(dir, size, password);
-    const auto path = dir / "Veltrane.mdb";
-    vt::ctx().game = vt::Database::open(path.string(), vt::InstallSettings::load((dir / vt::InstallSettings::kFileName).string()).databasePassword);
+    vt::ctx().game = openCampaign(campaignFolder("steps"));
     vt::ctx().dialogs = &quiet;
     vt::Database& db = *vt::ctx().game;
     vt::game().nGameID = db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
@@ -70,11 +96,22 @@ vt::Database& month() {
     return db;
 }
 
+void addCounters(benchmark::State& state, const vt::Database::Counters& before, const vt::Database::Counters& after, int runs) {
+    const double n = runs > 0 ? runs : 1;
+    state.counters["statements"] = static_cast<double>(after.statements - before.statements) / n;
+    state.counters["rows changed"] = static_cast<double>(after.rowsChanged - before.rowsChanged) / n;
+    state.counters["pages read"] = static_cast<double>(after.pagesRead - before.pagesRead) / n;
+    state.counters["pages written"] = static_cast<double>(after.pagesWritten - before.pagesWritten) / n;
+}
+
 void runRolledBack(benchmark::State& state, const std::function<void()>& step) {
     vt::Database& db = month();
     for (auto _ : state) {
         db.begin();
+        // As in the month's run (see Database::setOrFail).
+        db.setOrFail(true);
         step();
+        db.setOrFail(false);
         state.PauseTiming();
         db.rollback();
         vt::reloadRules();
@@ -108,7 +145,8 @@ MONTH_STEP(AllStepsInOrder, vt::turn::UpdateCrewGrades(); vt::turn::UpdateComman
            vt::economy::UpdateChartDetails());
 
 // The whole month as "Next Turn" runs it: every registered step in order, with the game's own
-// settings (supply rules and missile tracking on).
+// settings (supply rules and missile tracking on). The first run reads the file; later ones find
+// its pages in the cache.
 void BM_WholeMonth(benchmark::State& state) {
     vt::Database& db = month();
     const int turn = vt::game().nGameTurn;
@@ -119,18 +157,67 @@ void BM_WholeMonth(benchmark::State& state) {
     vt::month::BatchDialogs batch;
     std::map<std::string, double> perStep;
     int runs = 0;
+    vt::Database::Counters before = db.counters(), after;
     for (auto _ : state) {
         db.begin();
         vt::month::BatchContext c{vt::game().nGameID, vt::game().nGameTurn, quiet, batch};
         for (const auto& t : vt::month::runPhases(c)) perStep[t.id] += t.seconds;
         ++runs;
         state.PauseTiming();
+        after = db.counters();
         db.rollback();
         vt::reloadRules();
         state.ResumeTiming();
     }
     for (const auto& [id, seconds] : perStep) state.counters[id + " ms"] = seconds * 1000.0 / runs;
+    addCounters(state, before, after, runs);
 }
 BENCHMARK(BM_WholeMonth)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Twelve months ended and saved one after another on a fresh copy of the campaign, each in a new
+// connection as the program's "Next Turn" after a start (the file read again): the later months
+// carry the rows the earlier ones added.
+void BM_TwelveMonths(benchmark::State& state) {
+    constexpr int kMonths = 12;
+    std::vector<double> ms(kMonths, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto dir = campaignFolder("twelve");
+        std::fprintf(stderr, "%-6s %10s %12s %12s %11s %13s\n", "month", "ms", "statements", "rows changed", "pages read",
+                     "pages written");
+        state.ResumeTiming();
+        for (int m = 0; m < kMonths; ++m) {
+            state.PauseTiming();
+            auto saved = vt::ctx().game;
+            vt::Dialogs* savedDialogs = vt::ctx().dialogs;
+            static Quiet quietDialogs;
+            vt::ctx().dialogs = &quietDialogs;
+            vt::ctx().game = openCampaign(dir);
+            vt::Database& db = *vt::ctx().game;
+            const long gameID = db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
+            vt::game() = vt::readGameSettings(vt::readGameRow(gameID));
+            vt::turn::registerAllMonthPhases();
+            vt::month::NoProgress quiet;
+            const vt::Database::Counters before = db.counters();
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            const vt::turn::MonthResult r = vt::turn::runMonth(quiet);
+            ms[static_cast<size_t>(m)] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            state.PauseTiming();
+            const vt::Database::Counters after = db.counters();
+            std::fprintf(stderr, "%-6d %10.1f %12lld %12lld %11lld %13lld%s\n", m + 1, ms[static_cast<size_t>(m)],
+                         after.statements - before.statements, after.rowsChanged - before.rowsChanged, after.pagesRead - before.pagesRead,
+                         after.pagesWritten - before.pagesWritten, r.ended ? "" : "  (not ended)");
+            vt::ctx().game = saved;
+            vt::ctx().dialogs = savedDialogs;
+            vt::reloadRules();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["month 1 ms"] = ms.front();
+    state.counters["month 12 ms"] = ms.back();
+    state.counters["month 12 / month 1"] = ms.front() > 0 ? ms.back() / ms.front() : 0;
+}
+BENCHMARK(BM_TwelveMonths)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <map>
 
+#include "core/context.h"
+#include "core/db/database.h"
 #include "core/dice.h"
 #include "core/errors.h"
 
@@ -51,8 +53,33 @@ std::vector<Phase> phases() {
 
 void clearPhases() { registry().clear(); }
 
+namespace {
+
+// The month runs in one transaction that any failing step rolls back whole, so its statements
+// need not undo themselves one by one (see Database::setOrFail). Outside a transaction they do.
+class OrFailWhileInTransaction {
+public:
+    OrFailWhileInTransaction() : db_(ctx().game && ctx().game->transactionDepth() > 0 ? ctx().game.get() : nullptr) {
+        if (!db_) return;
+        before_ = db_->orFail();
+        db_->setOrFail(true);
+    }
+    ~OrFailWhileInTransaction() {
+        if (db_) db_->setOrFail(before_);
+    }
+    OrFailWhileInTransaction(const OrFailWhileInTransaction&) = delete;
+    OrFailWhileInTransaction& operator=(const OrFailWhileInTransaction&) = delete;
+
+private:
+    Database* db_;
+    bool before_ = false;
+};
+
+}  // namespace
+
 std::vector<PhaseTime> runPhases(BatchContext& context) {
     const std::vector<Phase> all = phases();
+    OrFailWhileInTransaction orFail;
     std::vector<PhaseTime> times;
     int done = 0;
     for (const Phase& p : all) {

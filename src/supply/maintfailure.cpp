@@ -31,24 +31,39 @@ long failures(long n, double threshold) {
     return lost;
 }
 
-// A component slot of the ship's design with its damage record, if any (hasRow).
+// A component slot of a ship's design with its damage record, if any (hasRow).
 struct SlotRow {
+    ShipId ShipID;
     int32_t DesignCompOrderID{}, NumberOfSystems{}, NumberDamaged{};
     TechSystemId TechSystemID;
     bool hasRow{};
-    VT_COLUMNS(SlotRow, DesignCompOrderID, NumberOfSystems, NumberDamaged, TechSystemID, hasRow)
+    VT_COLUMNS(SlotRow, ShipID, DesignCompOrderID, NumberOfSystems, NumberDamaged, TechSystemID, hasRow)
 };
 
-}  // namespace
-
-float SetShipUnsupplied(int32_t shipID, float months) {
-    db().execute("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE ShipID = ?", {static_cast<double>(months), L(shipID)});
-    // Read as an expression: an older database declares the column whole-numbered.
-    return static_cast<float>(db().scalar("SELECT NoMaintTurns * 1.0 FROM Ship WHERE ShipID = ?", {L(shipID)}).toDoubleOr(0));
+// The slots of the ships `where` selects (s the ship), by ship and component order.
+std::vector<SlotRow> readSlots(const std::string& where, const Params& params) {
+    return rows::query<SlotRow>(
+        db(),
+        "SELECT s.ShipID, o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID, d.NumberDamaged, d.ShipID IS NOT NULL AS hasRow"
+        " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN DesignCompOrder o ON o.ShipDesignID = c.DesignID"
+        " LEFT JOIN DamagedDesignComp d ON d.ShipID = s.ShipID AND d.DesignCompOrderID = o.DesignCompOrderID"
+        " WHERE " + where + " ORDER BY s.ShipID, o.DesignCompOrderID",
+        params);
 }
 
-void MaintenanceFailure(int32_t shipID, const std::string& shipName, int32_t crewGradeID, float unsupplied, std::string& report) {
-    const float t = SetShipUnsupplied(shipID, unsupplied);
+// The rows of the ship from a list ordered by ship, starting at `at`, which moves past them.
+template <class Row>
+std::pair<size_t, size_t> rowsOf(const std::vector<Row>& all, size_t& at, ShipId ship) {
+    while (at < all.size() && all[at].ShipID < ship) ++at;
+    const size_t from = at;
+    while (at < all.size() && all[at].ShipID == ship) ++at;
+    return {from, at};
+}
+
+// The failure pass of one ship whose months without maintenance are now `t`, given its slots and
+// carried craft.
+void failShip(int32_t shipID, const std::string& shipName, int32_t crewGradeID, float t, const SlotRow* slotRows, size_t nSlots,
+              row::ShipSC* craftRows, size_t nCraft, std::string& report) {
     const row::CrewGrade* grade = rules<row::CrewGrade>()->find(CrewGradeId(crewGradeID));
     const float m = static_cast<float>(grade ? grade->SysFailureMod : 0);
     const float c = static_cast<float>((t + 1.0) * (t + 1.0) * 10 * m);
@@ -61,13 +76,8 @@ void MaintenanceFailure(int32_t shipID, const std::string& shipName, int32_t cre
     };
     std::vector<Slot> slots;
     const auto tech = rules<row::TechSystem>();
-    for (const SlotRow& r : rows::query<SlotRow>(
-             db(),
-             "SELECT o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID, d.NumberDamaged, d.ShipID IS NOT NULL AS hasRow"
-             " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN DesignCompOrder o ON o.ShipDesignID = c.DesignID"
-             " LEFT JOIN DamagedDesignComp d ON d.ShipID = s.ShipID AND d.DesignCompOrderID = o.DesignCompOrderID"
-             " WHERE s.ShipID = ? ORDER BY o.DesignCompOrderID",
-             {L(shipID)})) {
+    for (size_t i = 0; i < nSlots; ++i) {
+        const SlotRow& r = slotRows[i];
         const row::TechSystem* t = tech->find(r.TechSystemID);
         if (!t || t->NoMaintFailure) continue;
         const bool lifeSupport =
@@ -91,7 +101,8 @@ void MaintenanceFailure(int32_t shipID, const std::string& shipName, int32_t cre
 
     // Carried craft always face the full threshold. Every kind that lost craft is named.
     std::string craft;
-    for (row::ShipSC& k : rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {L(shipID)})) {
+    for (size_t i = 0; i < nCraft; ++i) {
+        row::ShipSC& k = craftRows[i];
         const long n = failures(k.Number, c);
         if (n < 1) continue;
         craft += ", " + std::to_string(n) + "x " + GetSCDesc(k.ExpendID.value());
@@ -115,6 +126,54 @@ void MaintenanceFailure(int32_t shipID, const std::string& shipName, int32_t cre
     }
     UpdateCompDamage(shipID);
     report += UpdateControlSheet(shipID) + kCRLF + kCRLF;
+}
+
+// A live ship of a fleet with its months without maintenance.
+struct FleetShip {
+    ShipId ShipID;
+    int32_t CrewGradeID{};
+    std::string ShipName;
+    double t{};
+    VT_COLUMNS(FleetShip, ShipID, CrewGradeID, ShipName, t)
+};
+
+}  // namespace
+
+float SetShipUnsupplied(int32_t shipID, float months) {
+    db().execute("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE ShipID = ?", {static_cast<double>(months), L(shipID)});
+    // Read as an expression: an older database declares the column whole-numbered.
+    return static_cast<float>(db().scalar("SELECT NoMaintTurns * 1.0 FROM Ship WHERE ShipID = ?", {L(shipID)}).toDoubleOr(0));
+}
+
+void MaintenanceFailure(int32_t shipID, const std::string& shipName, int32_t crewGradeID, float unsupplied, std::string& report) {
+    const float t = SetShipUnsupplied(shipID, unsupplied);
+    const std::vector<SlotRow> slots = readSlots("s.ShipID = ?", {L(shipID)});
+    std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {L(shipID)});
+    failShip(shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report);
+}
+
+void FleetMaintenanceFailure(int32_t fleetID, float unsupplied, std::string& report) {
+    // The fleet's live ships: not destroyed, of a class that exists.
+    const char* const live = "s.FleetID = ? AND s.Destroyed = 0 AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID)";
+    db().execute(std::string("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE ") + live + ")",
+                 {static_cast<double>(unsupplied), L(fleetID)});
+    // Read as an expression: an older database declares the column whole-numbered.
+    const std::vector<FleetShip> ships = rows::query<FleetShip>(
+        db(), std::string("SELECT s.ShipID, s.CrewGradeID, s.ShipName, s.NoMaintTurns * 1.0 AS t FROM Ship s WHERE ") + live + " ORDER BY s.ShipID",
+        {L(fleetID)});
+    if (ships.empty()) return;
+    // One read of every slot and every carried craft of the fleet, walked beside its ships: each
+    // ship's pass writes only its own rows.
+    const std::vector<SlotRow> slots = readSlots("s.FleetID = ? AND s.Destroyed = 0", {L(fleetID)});
+    std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(
+        db(), "WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE s.FleetID = ? AND s.Destroyed = 0) ORDER BY ShipID, ShipSCID", {L(fleetID)});
+    size_t slotAt = 0, craftAt = 0;
+    for (const FleetShip& ship : ships) {
+        const auto [s0, s1] = rowsOf(slots, slotAt, ship.ShipID);
+        const auto [c0, c1] = rowsOf(craft, craftAt, ship.ShipID);
+        failShip(ship.ShipID.value(), ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data() + s0, s1 - s0,
+                 craft.data() + c0, c1 - c0, report);
+    }
 }
 
 }  // namespace vt::supply

@@ -16,4 +16,8 @@ float SetShipUnsupplied(int32_t shipID, float months);
 // craft; writes the damage records and its new control sheet when systems failed.
 void MaintenanceFailure(int32_t shipID, const std::string& shipName, int32_t crewGradeID, float unsupplied, std::string& report);
 
+// The pass for every live ship of the fleet (not destroyed, of a class that exists), in ship
+// order, as MaintenanceFailure for each, with one read of their slots and craft.
+void FleetMaintenanceFailure(int32_t fleetID, float unsupplied, std::string& report);
+
 }  // namespace vt::supply

@@ -45,23 +45,20 @@ struct GenerationGuard {
     ~GenerationGuard() { generating = false; }
 };
 
-// Writes column values of many of the race's survey rows in a few statements.
+// Writes column values of many of the race's survey rows in one statement, the values keyed by
+// system in a temporary table: looked up in a list of values, every row written scanned the list.
 void writeBySystem(int32_t raceID, const char* column, const std::vector<std::pair<int32_t, double>>& values) {
-    constexpr size_t kChunk = 400;  // two values each, within the oldest limit on bound values
-    for (size_t at = 0; at < values.size(); at += kChunk) {
-        const size_t n = std::min(kChunk, values.size() - at);
-        std::string rows;
-        Params p;
-        for (size_t i = 0; i < n; ++i) {
-            rows += i ? ",(?,?)" : "(?,?)";
-            p.push_back(L(values[at + i].first));
-            p.push_back(values[at + i].second);
-        }
-        p.push_back(L(raceID));
-        db().execute("WITH v(s, x) AS (VALUES " + rows + ") UPDATE RaceSysSurvey SET " + column +
-                         " = (SELECT x FROM v WHERE s = RaceSysSurvey.SystemID) WHERE RaceID = ? AND SystemID IN (SELECT s FROM v)",
-                     p);
-    }
+    if (values.empty()) return;
+    if (db().scalar("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'SystemFigure'").toLongOr(0) == 0)
+        db().execute("CREATE TEMP TABLE SystemFigure (SystemID INTEGER PRIMARY KEY, Figure REAL)");
+    db().execute("DELETE FROM temp.SystemFigure");
+    for (const auto& [system, figure] : values)
+        db().execute("INSERT INTO temp.SystemFigure (SystemID, Figure) VALUES (?, ?)", {L(system), figure});
+    db().execute(std::string("UPDATE RaceSysSurvey SET ") + column +
+                     " = (SELECT f.Figure FROM temp.SystemFigure f WHERE f.SystemID = RaceSysSurvey.SystemID)"
+                     " WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM temp.SystemFigure)",
+                 {L(raceID)});
+    db().execute("DELETE FROM temp.SystemFigure");
 }
 
 double surveyColumn(const char* expr, int32_t raceID, int32_t systemID) {

@@ -59,11 +59,12 @@ struct LoadoutRow {
 
 // What a ship holds of one weapon, keyed by its table's key (K).
 struct HeldRow {
+    ShipId ShipID;
     int32_t K{};
     WeaponId WeaponID;
     int32_t Number{};
     std::string OrdnanceName;
-    VT_COLUMNS(HeldRow, K, WeaponID, Number, OrdnanceName)
+    VT_COLUMNS(HeldRow, ShipID, K, WeaponID, Number, OrdnanceName)
 };
 
 struct ShipPlace {
@@ -102,11 +103,26 @@ std::vector<LoadoutRow> readLoadout(const Stowage& s, ShipClassId classID) {
                                    {classID});
 }
 
-void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, ShipRun& ship, CollierList& colliers, std::string& report) {
-    std::vector<HeldRow> held = rows::query<HeldRow>(db(),
-                                                     std::string("SELECT ") + s.shipKey + " AS K, WeaponID, Number, OrdnanceName FROM " +
-                                                         s.shipTable + " WHERE ShipID = ? ORDER BY " + s.shipKey,
-                                                     {ship.shipID});
+// What the class's refilled ships hold in one stowage, by ship and key: one read for the class,
+// walked beside its ships (each ship's refill writes only its own rows).
+std::vector<HeldRow> readHeld(const Stowage& s, ShipClassId classID) {
+    return rows::query<HeldRow>(db(),
+                                std::string("SELECT ShipID, ") + s.shipKey + " AS K, WeaponID, Number, OrdnanceName FROM " + s.shipTable +
+                                    " WHERE ShipID IN (SELECT s.ShipID FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
+                                    " WHERE s.ShipClassID = ? AND s.NoRep = 0) ORDER BY ShipID, " + s.shipKey,
+                                {classID});
+}
+
+// The ship's rows of a list read by readHeld, starting at `at`, which moves past them.
+std::vector<HeldRow> heldBy(const std::vector<HeldRow>& all, size_t& at, ShipId ship) {
+    while (at < all.size() && all[at].ShipID < ship) ++at;
+    const size_t from = at;
+    while (at < all.size() && all[at].ShipID == ship) ++at;
+    return std::vector<HeldRow>(all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vector<HeldRow> held, ShipRun& ship, CollierList& colliers,
+            std::string& report) {
     auto line = [&](long count, const std::string& name, const char* words, const std::string& ending) {
         report += std::to_string(count) + "x " + name + words + ship.who() + ending + kCRLF;
     };
@@ -260,11 +276,14 @@ void ReplenishMagazines(int32_t raceID) {
             r.className = cls.ClassName;
             ships.push_back(r);
         }
+        if (ships.empty()) continue;
+        const std::vector<HeldRow> heldMagazine = readHeld(kMagazine, cls.ShipClassID), heldRacks = readHeld(kRacks, cls.ShipClassID);
+        size_t magazineAt = 0, racksAt = 0;
         for (ShipRun& ship : ships) {
             ship.source = CheckPop(ship.systemID.value(), sources);
             ship.colliers = ship.source <= -1 && cls.Collier != 1 && CheckSystemForColliers(ship.systemID.value(), colliers);
-            refill(kMagazine, magazine, ship, colliers, report);
-            refill(kRacks, racks, ship, colliers, report);
+            refill(kMagazine, magazine, heldBy(heldMagazine, magazineAt, ship.shipID), ship, colliers, report);
+            refill(kRacks, racks, heldBy(heldRacks, racksAt, ship.shipID), ship, colliers, report);
             if (ship.shortOf) report += ship.who() + ") requires magazine or XO rack replenishment." + kCRLF;
             if (ship.cost <= 0) continue;
             if (ship.source > 0) {

@@ -98,10 +98,15 @@ void UpdateCrewGrades() {
 
     // Shakedowns end with the grade given back, never above two over the base nor above 7; a
     // battle's mark goes back to peace or war service. Neither gets a roll this month.
+    // The same ships tested row by row: a list of every ship taking part grew with the campaign.
+    const std::string takingHere = " AND Ship.RaceID IN (" + idList(ids) +
+                                   ") AND Ship.Prefab = 0 AND EXISTS (SELECT 1 FROM Fleet f WHERE f.FleetID = Ship.FleetID AND f.RaceID = Ship.RaceID"
+                                   " AND f.ReadinessID > 1) AND NOT EXISTS (SELECT 1 FROM ShipyardTask t WHERE t.ShipID = Ship.ShipID"
+                                   " AND t.RaceID = Ship.RaceID AND t.TaskTypeID IN (4, 7))";
     db().execute("UPDATE Ship SET CrewGradeID = MIN(CrewGradeID + GradeMod, (SELECT r.BaseGradeID FROM Race r WHERE r.RaceID = Ship.RaceID) + 2, 7),"
-                 " Shakedown = 0, NewShakedown = 0, GradeMod = 0 WHERE Shakedown <> 0 AND ShipID IN (SELECT s.ShipID" + taking + ")");
+                 " Shakedown = 0, NewShakedown = 0, GradeMod = 0 WHERE Shakedown <> 0" + takingHere);
     db().execute("UPDATE Ship SET CrewGradeAdvanceID = (SELECT r.AtWar + 1 FROM Race r WHERE r.RaceID = Ship.RaceID)"
-                 " WHERE CrewGradeAdvanceID = 4 AND ShipID IN (SELECT s.ShipID" + taking + ")");
+                 " WHERE CrewGradeAdvanceID = 4" + takingHere);
     if (crews.empty()) return;
 
     // The drill's commander: the fleet's own, not a datagroup's.

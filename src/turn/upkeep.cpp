@@ -196,20 +196,6 @@ void useOwnStore(const UpkeepFleet& f, double maintenance) {
     fleetHistory(f.id, text);
 }
 
-struct ShipOfFleet {
-    int32_t id{}, grade{};
-    std::string name;
-    VT_COLUMNS(ShipOfFleet, id, grade, name)
-};
-
-std::vector<ShipOfFleet> liveShips(int32_t fleet) {
-    return rows::query<ShipOfFleet>(
-        db(),
-        "SELECT s.ShipID AS id, s.CrewGradeID AS grade, s.ShipName AS name FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
-        " WHERE s.FleetID = ? AND s.Destroyed = 0 ORDER BY s.ShipID",
-        {L(fleet)});
-}
-
 }  // namespace
 
 std::string shortestText(float value) {
@@ -285,7 +271,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
                 }
             }
             std::string report;
-            for (const ShipOfFleet& s : liveShips(f.id)) supply::MaintenanceFailure(s.id, s.name, s.grade, 1.0f - received, report);
+            supply::FleetMaintenanceFailure(f.id, 1.0f - received, report);
             supply::sendMinisterReport(race.id, "Logistics Minister", f.name + " Maintenance Report",
                                        f.name + status + kCrLf + kCrLf + report);
             if (tick) tick();

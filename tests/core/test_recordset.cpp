@@ -1,6 +1,9 @@
 // The database layer: round trips through dynasets, finds, bookmarks, transactions, keys.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/db/recordset.h"
 #include "core/errors.h"
 #include "support/fixture.h"
@@ -220,6 +223,54 @@ TEST_F(LayerTest, CompiledStatementsAreReusedAndDroppedWithTheSchema) {
     db->execute("alter table Fleet add column Speed INTEGER NOT NULL DEFAULT 3");
     EXPECT_EQ(db->cachedStatementCount(), 0u);
     EXPECT_EQ(db->scalar("select Speed from Fleet where RaceID = ?", {99}).toLong(), 3);
+}
+
+// Within a transaction rolled back whole on failure, plain writes are compiled OR FAIL: a failing
+// statement keeps its earlier rows until the rollback, a statement naming its own conflict
+// handling keeps it, and the text log's trigger still ignores a batch already listed.
+TEST_F(LayerTest, OrFailWritesKeepTheirEarlierRowsAndLeaveOtherConflictClausesAlone) {
+    db->executeScript(
+        "CREATE TABLE TextLogEntry (EntryID INTEGER PRIMARY KEY, Entry TEXT NOT NULL);"
+        "CREATE TABLE TextLogBatch (Batch INTEGER PRIMARY KEY);"
+        "CREATE TRIGGER TextLogEntry_ins_Batch AFTER INSERT ON TextLogEntry BEGIN"
+        " INSERT OR IGNORE INTO TextLogBatch (Batch) VALUES (NEW.EntryID >> 12); END;");
+    db->execute("INSERT INTO Race (RaceID, RaceTitle, TechLevel) VALUES (1, 'A', 1), (2, 'B', 2)");
+    const long long statements = db->counters().statements, changed = db->counters().rowsChanged;
+    db->begin();
+    db->setOrFail(true);
+    EXPECT_THROW(db->execute("update Race set TechLevel = CASE WHEN RaceID = 2 THEN NULL ELSE 7 END"), VtError);
+    EXPECT_EQ(db->scalar("SELECT TechLevel FROM Race WHERE RaceID = 1").toLong(), 7);
+    EXPECT_THROW(db->execute("  INSERT  INTO Fleet (FleetID, RaceID) SELECT RaceID, 5 FROM Race UNION ALL SELECT 1, 5"), VtError);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Fleet").toLong(), 2);
+    db->execute("INSERT OR IGNORE INTO Race (RaceID, RaceTitle) VALUES (1, 'again')");
+    db->execute("INSERT INTO TextLogEntry (Entry) VALUES ('one')");
+    db->execute("INSERT INTO TextLogEntry (Entry) VALUES ('two')");
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM TextLogBatch").toLong(), 1);
+    db->setOrFail(false);
+    db->rollback();
+    EXPECT_EQ(db->scalar("SELECT TechLevel FROM Race WHERE RaceID = 1").toLong(), 1);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Fleet").toLong(), 0);
+    // Without it a failing statement undoes itself.
+    EXPECT_THROW(db->execute("update Race set TechLevel = CASE WHEN RaceID = 2 THEN NULL ELSE 7 END"), VtError);
+    EXPECT_EQ(db->scalar("SELECT TechLevel FROM Race WHERE RaceID = 1").toLong(), 1);
+    // The counters saw the statements and the rows written.
+    EXPECT_GE(db->counters().statements - statements, 9);
+    EXPECT_GE(db->counters().rowsChanged - changed, 4);
+}
+
+TEST_F(LayerTest, ThePageCacheHoldsTheWholeFileWithinItsBounds) {
+    struct Case {
+        std::uintmax_t bytes;
+        int kib;
+    };
+    const std::uintmax_t mib = 1024 * 1024;
+    for (const Case& c : {Case{1 * mib, Database::kCacheKiB}, Case{400 * mib, 600 * 1024}, Case{2048 * mib, Database::kMaxCacheKiB}}) {
+        const auto file = dir / "sized.mdb";
+        { std::ofstream(file.string()).put('x'); }
+        std::filesystem::resize_file(file, c.bytes);  // sparse: no disk is used
+        EXPECT_EQ(Database::cacheKiBFor(file.string()), c.kib) << c.bytes;
+    }
+    EXPECT_EQ(Database::cacheKiBFor((dir / "missing.mdb").string()), Database::kCacheKiB);
 }
 
 TEST(VariantTest, Conversions) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/db/database.h"
 #include "core/dice.h"
 #include "core/monthrun.h"
 #include "core/state.h"
@@ -145,6 +146,36 @@ TEST_F(MonthTest, AFailingStepLeavesTheWholeMonthUndone) {
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(game().nGameTurn, 4);
     EXPECT_TRUE(dlg.sawText("Failing on purpose"));
+}
+
+// The month's statements skip undoing their own rows when they fail (the whole month is undone
+// instead): a statement failing halfway leaves its first rows until the month is rolled back.
+TEST_F(MonthTest, AStatementFailingHalfwayStillLeavesTheWholeMonthUndone) {
+    const std::string before = snapshot();
+    const long long first = sys.planets[0], second = sys.planets[1];
+    bool halfDone = false;
+    month::registerPhase({"test.failsHalfway", "Failing halfway", 500, true, [&](month::BatchContext&) {
+                              try {
+                                  db().execute("UPDATE Planet SET Population = CASE WHEN PlanetID = ? THEN NULL ELSE 77 END"
+                                               " WHERE PlanetID IN (?, ?)",
+                                               {second, first, second});
+                              } catch (const VtError&) {
+                                  halfDone = num("SELECT Population FROM Planet WHERE PlanetID = ?", {first}) == 77;
+                                  throw;
+                              }
+                          }});
+    MonthResult r = EndTurn([&]() -> month::ProgressSink& { return quietProgress; });
+    EXPECT_FALSE(r.ended);
+    EXPECT_TRUE(halfDone);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(game().nGameTurn, 4);
+    EXPECT_TRUE(dlg.sawText("Failing halfway"));
+    // Outside the month a failing statement undoes itself again.
+    EXPECT_FALSE(db().orFail());
+    EXPECT_THROW(db().execute("UPDATE Planet SET Population = CASE WHEN PlanetID = ? THEN NULL ELSE 77 END WHERE PlanetID IN (?, ?)",
+                              {second, first, second}),
+                 VtError);
+    EXPECT_NE(num("SELECT Population FROM Planet WHERE PlanetID = ?", {first}), 77);
 }
 
 TEST_F(MonthTest, AStepThatAsksAQuestionFailsTheRun) {

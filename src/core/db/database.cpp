@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -43,6 +44,36 @@ bool changesSchema(std::string_view sql) {
     while (j < sql.size() && std::isalpha(static_cast<unsigned char>(sql[j]))) ++j;
     std::string word = toLower(sql.substr(i, j - i));
     return word == "create" || word == "alter" || word == "drop";
+}
+
+// `sql` with its leading UPDATE or INSERT INTO given OR FAIL; empty when it is neither or already
+// names its conflict handling. Entries of the text log stay as they are: an OR FAIL outside would
+// turn their trigger's INSERT OR IGNORE into the batches into a failure once the batch is listed.
+std::string withOrFail(std::string_view sql) {
+    size_t i = 0;
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    auto wordAt = [&](size_t at, size_t& end) {
+        end = at;
+        while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end]))) ++end;
+        return toLower(sql.substr(at, end - at));
+    };
+    size_t end = 0, next = 0;
+    const std::string first = wordAt(i, end);
+    if (first != "update" && first != "insert") return {};
+    if (end >= sql.size() || !std::isspace(static_cast<unsigned char>(sql[end]))) return {};
+    size_t j = end;
+    while (j < sql.size() && std::isspace(static_cast<unsigned char>(sql[j]))) ++j;
+    const std::string second = wordAt(j, next);
+    if (first == "insert" && second != "into") return {};
+    if (second == "or") return {};
+    if (first == "insert") {
+        size_t k = next;
+        while (k < sql.size() && std::isspace(static_cast<unsigned char>(sql[k]))) ++k;
+        size_t tableEnd = 0;
+        std::string table = wordAt(k + (k < sql.size() && sql[k] == '"' ? 1 : 0), tableEnd);
+        if (table == "textlogentry") return {};
+    }
+    return std::string(sql.substr(0, end)) + " OR FAIL" + std::string(sql.substr(end));
 }
 
 // Deleting a whole table in one step would pass by the update hook, so the change notice would
@@ -169,7 +200,7 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
         throw VtError(err::NotADatabase, kDatabaseSource,
                       "'" + path + "' is not a game database or its database password does not fit" + reason + ".");
     sqlite3_exec(db->db_, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr);
-    sqlite3_exec(db->db_, ("PRAGMA cache_size = -" + std::to_string(kCacheKiB)).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db->db_, ("PRAGMA cache_size = -" + std::to_string(cacheKiBFor(path))).c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db->db_, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     // Lists of names order their numbers by value ("ORDER BY Name COLLATE NATURALSORT").
     sqlite3_create_collation_v2(
@@ -202,7 +233,39 @@ void Database::setStatementObserver(StatementObserver observer) { observer_ = ob
 
 void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
 
+int Database::cacheKiBFor(const std::string& path) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(path, ec);
+    if (ec) return kCacheKiB;
+    // The whole file and half as much again for the month's growth, never less than the floor.
+    const auto wanted = bytes / 1024 + bytes / 2048;
+    return static_cast<int>(std::min<std::uintmax_t>(std::max<std::uintmax_t>(wanted, kCacheKiB), kMaxCacheKiB));
+}
+
+Database::Counters Database::counters() const {
+    Counters c;
+    c.statements = statementsRun_;
+    c.rowsChanged = sqlite3_total_changes(db_);
+    int current = 0, highest = 0;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 0);
+    c.pagesRead = current;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_WRITE, &current, &highest, 0);
+    c.pagesWritten = current;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_HIT, &current, &highest, 0);
+    c.cacheHits = current;
+    return c;
+}
+
 Database::Statement Database::prepare(std::string_view sql) {
+    ++statementsRun_;
+    if (orFail_) {
+        const std::string failing = withOrFail(sql);
+        if (!failing.empty()) return prepareAsIs(failing);
+    }
+    return prepareAsIs(sql);
+}
+
+Database::Statement Database::prepareAsIs(std::string_view sql) {
     if (auto it = stmtCache_.find(sql); it != stmtCache_.end()) {
         Statement s(this, it->second.st, it->first);
         stmtCache_.erase(it);

@@ -100,7 +100,17 @@ public:
     // working set, and its temporary tables in memory.
     static constexpr int kPageSize = 4096;
     static constexpr int kOldPageSize = 1024;
+    // kCacheKiB is the floor: a larger file gets its size and half again, up to kMaxCacheKiB.
     static constexpr int kCacheKiB = 128 * 1024;
+    static constexpr int kMaxCacheKiB = 1024 * 1024;
+    static int cacheKiBFor(const std::string& path);
+
+    // What the connection has done since it opened: statements handed out, rows changed, pages
+    // read from the file, written and found in the cache (benchmarks compare them across a change).
+    struct Counters {
+        long long statements = 0, rowsChanged = 0, pagesRead = 0, pagesWritten = 0, cacheHits = 0;
+    };
+    Counters counters() const;
 
     // Run once as the connection closes with no transaction open (a crash never runs it).
     void setOnClose(std::function<void(Database&)> onClose) { onClose_ = std::move(onClose); }
@@ -132,6 +142,12 @@ public:
         std::string sql_;  // empty: not cached, finalized on return
     };
     Statement prepare(std::string_view sql);
+    // Inside a transaction that is rolled back whole when any statement of it fails (the month's
+    // run), a failing UPDATE or INSERT need not undo its own rows: while on, they are prepared as
+    // OR FAIL, which needs no statement journal (SQLCipher encrypts every page written to it).
+    // Only for such a transaction: a statement that fails leaves its earlier rows in place.
+    void setOrFail(bool on) { orFail_ = on; }
+    bool orFail() const { return orFail_; }
     // Called with the text of every statement compiled on any connection (tests collect them to
     // check their plans); none by default.
     using StatementObserver = void (*)(std::string_view sql);
@@ -147,6 +163,9 @@ private:
     Database() = default;
     static StatementObserver observer_;
     std::function<void(Database&)> onClose_;
+    Statement prepareAsIs(std::string_view sql);
+    bool orFail_ = false;
+    long long statementsRun_ = 0;
     void finishStatement(sqlite3_stmt* st, std::string&& sql) noexcept;
     void noteStatement(sqlite3_stmt* st, std::string_view sql);
     [[noreturn]] void failedCommit(int rc);
