@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <random>
 
 #include "core/db/sqltext.h"
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/embedded.h"
 #include "core/numbers.h"
 #include "core/errors.h"
@@ -180,7 +182,30 @@ void createReportDatabase(const std::string& path) {
     });
 }
 
-void checkPages(Database& db) {
+namespace {
+struct TableName {
+    std::string name;
+    VT_COLUMNS(TableName, name)
+};
+}  // namespace
+
+void checkPages(Database& db, std::optional<std::chrono::milliseconds> budget) {
+    if (budget) {
+        // The tables read whole (every page of each one's tree), one after another from one picked
+        // at random, until the time is spent: a damaged page among them fails its check here, and
+        // over several starts every table of a large file is read.
+        const auto trees =
+            rows::query<TableName>(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage > 0 ORDER BY rootpage");
+        if (trees.empty()) return;
+        const auto until = std::chrono::steady_clock::now() + *budget;
+        const std::size_t first = std::random_device{}() % trees.size();
+        for (std::size_t i = 0; i < trees.size() && std::chrono::steady_clock::now() < until; ++i) {
+            const Variant ignored =
+                db.scalar("SELECT sum(rowid) FROM " + quoteIdent(trees[(first + i) % trees.size()].name) + " NOT INDEXED");
+            (void)ignored;
+        }
+        return;
+    }
     // Every page is read back: a damaged page fails its check here, not in the middle of a game.
     std::string result;
     try {

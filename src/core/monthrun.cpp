@@ -40,6 +40,12 @@ std::optional<std::string> BatchDialogs::chooseFile(const std::string& title, co
 
 int BatchContext::roll(int sides) const { return RollDice(sides); }
 
+std::string endedElsewhere(int shownTurn, int storedTurn) {
+    return "Another copy of the program has ended turn " + std::to_string(shownTurn) +
+           " meanwhile: the game is now at turn " + std::to_string(storedTurn) +
+           ". This month was not run and nothing was changed.";
+}
+
 void registerPhase(Phase phase) { registry()[phase.id] = std::move(phase); }
 
 std::vector<Phase> phases() {

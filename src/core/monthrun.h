@@ -69,6 +69,9 @@ struct Phase {
     std::function<void(BatchContext&)> run;
 };
 
+// The refusal of a month whose turn another copy of the program ended meanwhile.
+std::string endedElsewhere(int shownTurn, int storedTurn);
+
 void registerPhase(Phase phase);
 // The registered steps in the order the month runs them.
 std::vector<Phase> phases();

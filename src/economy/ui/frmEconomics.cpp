@@ -226,7 +226,9 @@ void frmEconomics::setWide(bool wide) {
 void frmEconomics::save() {
     if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
     const economy::Ledger l = typedLedger();
-    runAction("cmdSave_Click", [&] { economy::saveMiscFigures(nRaceID_, l.miscIncome, l.miscExp); });
+    bool elsewhere = false;
+    runAction("cmdSave_Click", [&] { economy::saveMiscFigures(nRaceID_, l.miscIncome, l.miscExp, &ledger_, &elsewhere); });
+    if (elsewhere) DisplayRaceEconomics();  // what the ledger holds now
 }
 
 void frmEconomics::makeDefault() {
