@@ -183,26 +183,33 @@ void createReportDatabase(const std::string& path) {
 }
 
 namespace {
-struct TableName {
-    std::string name;
-    VT_COLUMNS(TableName, name)
+struct TreeName {
+    std::string type, name, tbl_name;
+    VT_COLUMNS(TreeName, type, name, tbl_name)
 };
 }  // namespace
 
 void checkPages(Database& db, std::optional<std::chrono::milliseconds> budget) {
     if (budget) {
-        // The tables read whole (every page of each one's tree), one after another from one picked
-        // at random, until the time is spent: a damaged page among them fails its check here, and
-        // over several starts every table of a large file is read.
-        const auto trees =
-            rows::query<TableName>(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage > 0 ORDER BY rootpage");
+        // The tables and indexes read whole (every page of each tree), one after another from one
+        // picked at random, until the time is spent: a damaged page among them fails its check
+        // here, and over several starts every tree of a large file is read.
+        const auto trees = rows::query<TreeName>(
+            db, "SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('table', 'index') AND rootpage > 0 ORDER BY rootpage");
         if (trees.empty()) return;
         const auto until = std::chrono::steady_clock::now() + *budget;
         const std::size_t first = std::random_device{}() % trees.size();
         for (std::size_t i = 0; i < trees.size() && std::chrono::steady_clock::now() < until; ++i) {
-            const Variant ignored =
-                db.scalar("SELECT sum(rowid) FROM " + quoteIdent(trees[(first + i) % trees.size()].name) + " NOT INDEXED");
-            (void)ignored;
+            const TreeName& t = trees[(first + i) % trees.size()];
+            try {
+                const Variant ignored =
+                    t.type == "table"
+                        ? db.scalar("SELECT sum(rowid) FROM " + quoteIdent(t.name) + " NOT INDEXED")
+                        : db.scalar("SELECT count(*) FROM " + quoteIdent(t.tbl_name) + " INDEXED BY " + quoteIdent(t.name) + " WHERE 1");
+                (void)ignored;
+            } catch (const VtError& e) {
+                if (e.number() == err::Damaged) throw;  // an index the planner will not walk alone is left
+            }
         }
         return;
     }

@@ -23,7 +23,7 @@ void createReportDatabase(const std::string& path);
 void loadRulesData(Database& db);
 
 // Reads every page of `db` (PRAGMA quick_check); raises err::Damaged naming the file when a page
-// is damaged. With a budget, the tables read whole (not their indexes, nor free pages) until it is
+// is damaged. With a budget, the tables and indexes read whole (free pages are not) until it is
 // spent, starting at one picked at random.
 void checkPages(Database& db, std::optional<std::chrono::milliseconds> budget = std::nullopt);
 

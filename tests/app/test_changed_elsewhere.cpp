@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <cctype>
 #include <sqlite3.h>
 #include <functional>
 #include <memory>
@@ -28,7 +29,7 @@
 #include "universe/ui/frmSystem.h"
 #include "universe/ui/populationeditor.h"
 
-namespace vt::test {
+namespace vt::test::copies {
 namespace {
 
 class ChangedElsewhere : public DbTest {
@@ -152,9 +153,9 @@ const std::vector<SavingCommand>& savingCommands() {
     return all;
 }
 
-class EachSavingCommand : public ChangedElsewhere, public ::testing::WithParamInterface<size_t> {};
+class EachSaveFromAWindow : public ChangedElsewhere, public ::testing::WithParamInterface<size_t> {};
 
-TEST_P(EachSavingCommand, WritesOnlyWhatTheUserChangedOrRefusesWhenTheOtherCopyChangedItToo) {
+TEST_P(EachSaveFromAWindow, WritesOnlyWhatTheUserChangedOrRefusesWhenTheOtherCopyChangedItToo) {
     const SavingCommand& cmd = savingCommands()[GetParam()];
     const std::string row = std::string("select %s from \"") + cmd.table + "\" where " + cmd.where + " order by rowid limit 1";
     auto column = [&](const char* c) {
@@ -203,7 +204,7 @@ TEST_P(EachSavingCommand, WritesOnlyWhatTheUserChangedOrRefusesWhenTheOtherCopyC
     EXPECT_EQ(value(column(cmd.edited)), "8765") << cmd.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, EachSavingCommand, ::testing::Range(size_t(0), savingCommands().size()),
+INSTANTIATE_TEST_SUITE_P(Copies, EachSaveFromAWindow, ::testing::Range(size_t(0), savingCommands().size()),
                          [](const ::testing::TestParamInfo<size_t>& i) {
                              std::string n = savingCommands()[i.param].name;
                              std::erase_if(n, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
@@ -211,4 +212,4 @@ INSTANTIATE_TEST_SUITE_P(Copies, EachSavingCommand, ::testing::Range(size_t(0), 
                          });
 
 }  // namespace
-}  // namespace vt::test
+}  // namespace vt::test::copies

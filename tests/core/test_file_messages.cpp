@@ -101,7 +101,7 @@ TEST_F(FileMessages, AFolderThatCannotBeWrittenIsNamed) {
     if (!immutable(true)) GTEST_SKIP() << "no way to make a folder read-only here";
     try {
         Transaction t(*db, Database::Begin::Immediate);
-        db->execute("UPDATE Game SET GameName = 'x'");
+        db->execute("INSERT INTO Game (GameName) VALUES ('x')");
         t.commit();
         ADD_FAILURE() << "a write in a folder that cannot be written was stored";
     } catch (const VtError& e) {

@@ -81,58 +81,73 @@ std::string readBytes(const std::string& path, std::uintmax_t offset, std::size_
     return out;
 }
 
-// Whether page `pgno` (2 or later) of an encrypted file carries the page check its key makes: a
-// later page that checks proves the key fits even when the first page cannot be read. The file's
-// format: a 16-byte salt heads page 1; each page ends in a 16-byte IV and a 20-byte HMAC-SHA1
-// (reserve rounded to 48) over the ciphertext, the IV and the page number; the keys come from
-// PBKDF2-HMAC-SHA1 (64000 rounds for the encryption key, 2 more with the salt masked for the
-// HMAC key).
-bool laterPageFitsKey(const std::string& path, const std::string& key, int pageSize, unsigned pgno) {
-    constexpr int kSalt = 16, kIv = 16, kHmac = 20, kReserve = 48, kKdfIter = 64000, kKey = 32;
-    const std::string salt = readBytes(path, 0, kSalt);
-    const std::string page = readBytes(path, static_cast<std::uintmax_t>(pageSize) * (pgno - 1), static_cast<std::size_t>(pageSize));
-    if (salt.size() != kSalt || page.size() != static_cast<std::size_t>(pageSize)) return false;
-    unsigned char encKey[kKey], hmacKey[kKey], hmacSalt[kSalt];
-    const auto* saltBytes = reinterpret_cast<const unsigned char*>(salt.data());
-    if (!PKCS5_PBKDF2_HMAC(key.data(), static_cast<int>(key.size()), saltBytes, kSalt, kKdfIter, EVP_sha1(), kKey, encKey))
-        return false;
-    for (int i = 0; i < kSalt; ++i) hmacSalt[i] = saltBytes[i] ^ 0x3a;
-    if (!PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(encKey), kKey, hmacSalt, kSalt, 2, EVP_sha1(), kKey, hmacKey))
-        return false;
-    const auto* data = reinterpret_cast<const unsigned char*>(page.data());
-    const std::size_t covered = static_cast<std::size_t>(pageSize - kReserve + kIv);
-    const unsigned char number[4] = {static_cast<unsigned char>(pgno), static_cast<unsigned char>(pgno >> 8),
-                                     static_cast<unsigned char>(pgno >> 16), static_cast<unsigned char>(pgno >> 24)};
-    unsigned char mac[EVP_MAX_MD_SIZE];
-    unsigned int macLength = 0;
-    HMAC_CTX* h = HMAC_CTX_new();
-    const bool made = h && HMAC_Init_ex(h, hmacKey, kKey, EVP_sha1(), nullptr) && HMAC_Update(h, data, covered) &&
-                      HMAC_Update(h, number, sizeof number) && HMAC_Final(h, mac, &macLength);
-    HMAC_CTX_free(h);
-    return made && macLength >= static_cast<unsigned int>(kHmac) && std::memcmp(mac, data + covered, kHmac) == 0;
-}
+// Whether a page of an encrypted file carries the check the key makes: so a file that does not
+// open is told to fit the key (damage) or not (a wrong password) page by page. The file's format:
+// a 16-byte salt heads page 1; each page ends in a 16-byte IV and a 20-byte HMAC-SHA1 (reserve
+// rounded to 48) over the page from after the salt to the IV's end, then the page number; the
+// keys come from PBKDF2-HMAC-SHA1 (64000 rounds for the encryption key, 2 more with the salt
+// masked for the HMAC key). The keys are made once, on first use.
+class KeyCheck {
+public:
+    KeyCheck(std::string path, std::string key) : path_(std::move(path)), key_(std::move(key)) {}
+    bool pageFits(int pageSize, unsigned pgno) {
+        constexpr std::size_t kSalt = 16, kHmac = 20, kMacAt = 32;  // the HMAC sits 32 bytes before the page's end
+        if (!derived_) derive();
+        if (!usable_) return false;
+        const std::string page =
+            readBytes(path_, static_cast<std::uintmax_t>(pageSize) * (pgno - 1), static_cast<std::size_t>(pageSize));
+        if (page.size() != static_cast<std::size_t>(pageSize)) return false;
+        const auto* data = reinterpret_cast<const unsigned char*>(page.data());
+        const std::size_t from = pgno == 1 ? kSalt : 0, macAt = page.size() - kMacAt;
+        const unsigned char number[4] = {static_cast<unsigned char>(pgno), static_cast<unsigned char>(pgno >> 8),
+                                         static_cast<unsigned char>(pgno >> 16), static_cast<unsigned char>(pgno >> 24)};
+        unsigned char mac[EVP_MAX_MD_SIZE];
+        unsigned int macLength = 0;
+        HMAC_CTX* h = HMAC_CTX_new();
+        const bool made = h && HMAC_Init_ex(h, hmacKey_, sizeof hmacKey_, EVP_sha1(), nullptr) &&
+                          HMAC_Update(h, data + from, macAt - from) && HMAC_Update(h, number, sizeof number) &&
+                          HMAC_Final(h, mac, &macLength);
+        HMAC_CTX_free(h);
+        return made && macLength >= kHmac && std::memcmp(mac, data + macAt, kHmac) == 0;
+    }
 
-// Why an encrypted file whose first page reads with neither page size cannot be opened: damage
-// where the file itself shows it, else a key that does not fit (or a first page damaged beyond
-// telling).
-VtError firstPageUnreadable(const std::string& path, const std::string& key, const std::string& reason) {
+private:
+    void derive() {
+        derived_ = true;
+        const std::string salt = readBytes(path_, 0, 16);
+        if (salt.size() != 16) return;
+        unsigned char encKey[32], hmacSalt[16];
+        const auto* s = reinterpret_cast<const unsigned char*>(salt.data());
+        if (!PKCS5_PBKDF2_HMAC(key_.data(), static_cast<int>(key_.size()), s, 16, 64000, EVP_sha1(), 32, encKey)) return;
+        for (int i = 0; i < 16; ++i) hmacSalt[i] = s[i] ^ 0x3a;
+        usable_ = PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(encKey), 32, hmacSalt, 16, 2, EVP_sha1(), 32, hmacKey_) != 0;
+    }
+    std::string path_, key_;
+    bool derived_ = false, usable_ = false;
+    unsigned char hmacKey_[32] = {};
+};
+
+// Why an encrypted file whose first page fits the key with neither page size cannot be opened:
+// damage where the file itself shows it, else a key that does not fit.
+VtError firstPageUnreadable(const std::string& path, KeyCheck& keys, const std::string& reason) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     const std::string file = "The database '" + path + "'";
     if (!ec && size == 0)
         return VtError(err::NotADatabase, kDatabaseSource, file + " is empty: it holds no game database.");
-    if (!ec && size % Database::kOldPageSize != 0)
+    // An encrypted page never holds one byte over and over: a first page wiped blank is damage.
+    const std::string head = readBytes(path, 0, static_cast<std::size_t>(Database::kOldPageSize));
+    if (!head.empty() && head.find_first_not_of(head[0]) == std::string::npos)
         return VtError(err::Damaged, kDatabaseSource,
-                       file + " is damaged: it was cut short or overwritten, since its " + std::to_string(size) +
-                           " bytes are not a whole number of pages. Restore it from a backup copy.");
+                       file + " is damaged: its first page has been wiped blank. Restore it from a backup copy.");
     if (readBytes(path, 0, sizeof kPlainHeader) == std::string(kPlainHeader, sizeof kPlainHeader))
         return VtError(err::NotADatabase, kDatabaseSource,
                        file + " is not a game database: it is not encrypted with the database password" + reason + ".");
     for (int pageSize : {Database::kPageSize, Database::kOldPageSize})
-        if (!ec && size >= 2u * static_cast<unsigned>(pageSize) && laterPageFitsKey(path, key, pageSize, 2))
+        if (!ec && size >= 2u * static_cast<unsigned>(pageSize) && keys.pageFits(pageSize, 2))
             return VtError(err::Damaged, kDatabaseSource,
-                           file + " is damaged: its first page cannot be read, though the database password fits "
-                                  "its other pages. Restore it from a backup copy.");
+                           file + " is damaged: its first page cannot be read, while its other pages read with this "
+                                  "installation's key. Restore it from a backup copy.");
     return VtError(err::NotADatabase, kDatabaseSource,
                    "'" + path + "' is not a game database or its database password does not fit" + reason + ".");
 }
@@ -265,26 +280,39 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
     db->setBusyTimeout(busyTimeoutMs);
     auto exec = [&](const char* sql) { return sqlite3_exec(db->db_, sql, nullptr, nullptr, nullptr); };
     auto busy = [](int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; };
-    // Touching the schema proves the key (or its absence) fits the file. When it fails, the first
-    // page alone reading with this key means the key fits and a later page is what fails (a file
-    // cut short, a damaged page). A locked file is waited for once, never again with other pages.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    // An encrypted file is a whole number of pages: anything else was cut short or overwritten.
+    if (keyed && !create && !sizeError && size > 0 && size % kOldPageSize != 0)
+        throw VtError(err::Damaged, kDatabaseSource,
+                      "The database '" + path + "' is damaged: it was cut short or overwritten, since its " +
+                          std::to_string(size) + " bytes are not a whole number of pages. Restore it from a backup copy.");
+    // Touching the schema proves the key (or its absence) fits the file. When it fails and the
+    // first page carries the key's check, the key fits and a later page is what fails (a file cut
+    // short, a damaged page). A locked file is waited for once, never again with other pages.
+    std::optional<KeyCheck> keys;
+    if (keyed) keys.emplace(path, *key);
     rc = exec("SELECT count(*) FROM sqlite_master");
-    bool firstPageReads = rc != SQLITE_OK && !busy(rc) && exec("PRAGMA schema_version") == SQLITE_OK;
+    bool firstPageFits = rc != SQLITE_OK && !busy(rc) && keyed && !create && keys->pageFits(kPageSize, 1);
     // A file made before pages grew keeps its small pages; the key is tried on them too.
-    if (rc != SQLITE_OK && !busy(rc) && !firstPageReads && keyed && !create) {
+    if (rc != SQLITE_OK && !busy(rc) && !firstPageFits && keyed && !create) {
         exec(("PRAGMA cipher_page_size = " + std::to_string(kOldPageSize)).c_str());
         rc = exec("SELECT count(*) FROM sqlite_master");
-        firstPageReads = rc != SQLITE_OK && !busy(rc) && exec("PRAGMA schema_version") == SQLITE_OK;
+        firstPageFits = rc != SQLITE_OK && !busy(rc) && keys->pageFits(kOldPageSize, 1);
     }
     const std::string reason = rc == SQLITE_OK ? "" : std::string(" (") + sqlite3_errmsg(db->db_) + ")";
     if (busy(rc))
         throw VtError::condition(err::Locked, kDatabaseSource,
                                  "The database '" + path + "' is in use by another program, which keeps it locked" + reason + ".");
-    if (rc != SQLITE_OK && firstPageReads)
+    if (rc != SQLITE_OK && firstPageFits)
         throw VtError(err::Damaged, kDatabaseSource,
                       "The database '" + path + "' is damaged: some of its pages cannot be read" + reason +
                           ". It may have been cut short. Restore it from a backup copy.");
-    if (rc != SQLITE_OK && keyed && !create) throw firstPageUnreadable(path, *key, reason);
+    // The first page alone reading, without its check (a plain file opened without a key).
+    if (rc != SQLITE_OK && !keyed && exec("PRAGMA schema_version") == SQLITE_OK)
+        throw VtError(err::Damaged, kDatabaseSource,
+                      "The database '" + path + "' is damaged: some of its pages cannot be read" + reason + ".");
+    if (rc != SQLITE_OK && keyed && !create) throw firstPageUnreadable(path, *keys, reason);
     if (rc != SQLITE_OK)
         throw VtError(err::NotADatabase, kDatabaseSource,
                       "'" + path + "' is not a game database or its database password does not fit" + reason + ".");
