@@ -4,6 +4,7 @@
 #include <openssl/hmac.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cerrno>
@@ -79,6 +80,15 @@ std::string readBytes(const std::string& path, std::uintmax_t offset, std::size_
     std::string out(count, '\0');
     if (!in.seekg(static_cast<std::streamoff>(offset)) || !in.read(out.data(), static_cast<std::streamsize>(count))) return {};
     return out;
+}
+
+// Whether the file's first bytes look like an encrypted page (about half the bytes above 127)
+// rather than text or another kind of file.
+bool looksEncrypted(const std::string& path) {
+    const std::string head = readBytes(path, 0, 1024);
+    if (head.size() < 1024) return false;
+    const auto high = std::count_if(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return high * 4 >= static_cast<long>(head.size());
 }
 
 // Whether a page of an encrypted file carries the check the key makes: so a file that does not
@@ -283,7 +293,7 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
     std::error_code sizeError;
     const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
     // An encrypted file is a whole number of pages: anything else was cut short or overwritten.
-    if (keyed && !create && !sizeError && size > 0 && size % kOldPageSize != 0)
+    if (keyed && !create && !sizeError && size % kOldPageSize != 0 && looksEncrypted(path))
         throw VtError(err::Damaged, kDatabaseSource,
                       "The database '" + path + "' is damaged: it was cut short or overwritten, since its " +
                           std::to_string(size) + " bytes are not a whole number of pages. Restore it from a backup copy.");

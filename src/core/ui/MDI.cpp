@@ -1,7 +1,6 @@
 #include "core/ui/MDI.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -9,7 +8,6 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/db/database.h"
 #include "core/names.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -42,18 +40,10 @@ public:
 private:
     MDI* mdi_;
 };
-
-// A wait for another program's lock shows in the caption; the screen is painted, but no command
-// can start while the statement waits.
-void showWaitNotice(const std::string& text) {
-    vt::setLoadingCaption(text);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
 }  // namespace
 
 MDI::MDI(QWidget* parent) : QMainWindow(parent) {
     setObjectName(win::MDI);
-    Database::setWaitNotice(&showWaitNotice);
     setWindowTitle("Veltrane Assistant");
     resize(1024, 768);
     timer1_.setObjectName("Timer1");
