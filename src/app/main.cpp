@@ -6,7 +6,9 @@
 #include "classes/ui/install.h"
 #include "command/ui/install.h"
 #include "core/context.h"
+#include "core/db/database.h"
 #include "core/settings.h"
+#include "core/windows.h"
 #include "core/ui/MDI.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/programstyle.h"
@@ -37,6 +39,12 @@ int main(int argc, char** argv) {
     vt::ui::applyProgramStyle();
     vt::ui::QtDialogs dialogs;
     vt::ctx().dialogs = &dialogs;
+    // A wait for another program's lock shows in the main window's caption, painted while the
+    // statement waits (no command can start meanwhile).
+    vt::Database::setWaitNotice([](const std::string& text) {
+        vt::setLoadingCaption(text);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     // The working folder is the installation folder.
     vt::InstallSettings::writeDefaultsIfMissing(vt::InstallSettings::kFileName);
     vt::ctx().settings = vt::InstallSettings::load(vt::InstallSettings::kFileName);

@@ -217,6 +217,7 @@ std::optional<ClassDisplay> showClass(long raceID, int32_t classID, double missi
     ClassDisplay d;
     const auto& [shipClass, design] = found.front();
     d.row = readShipClassRow(shipClass);
+    d.shown = shipClass;
     d.xogRacks = design.XOGRacks;
     d.controlSheet = controlSheetText(d.row, DisplayLoadoutLine(classID));
     d.magazineTotal = static_cast<int>(roundHalfEven(d.row.MagazineCapacity + d.row.MagazineCapacitySF));
@@ -293,7 +294,7 @@ std::string rebuildNameAndType(const std::string& stored, bool storedHasValue, c
     return upperAscii(newName) + " class " + hull;
 }
 
-bool saveClass(const ClassSettings& typed) {
+bool saveClass(const ClassSettings& typed, bool* refusedElsewhere) {
     if (typed.classID <= 0) return false;
     ClassSettings s = typed;
     keepNameLength(s.className, kMaxClassName, "class");
@@ -313,8 +314,8 @@ bool saveClass(const ClassSettings& typed) {
     if (!resupply) return false;
     bool saved = false;
     const bool committed = runAction("cmdUpdate", [&] {
-        auto row = loadShipClass(ShipClassId(s.classID));
-        if (!row) {
+        const auto stored = rows::find<row::ShipClass>(db(), ShipClassId(s.classID));
+        if (!stored) {
             dialogs().message(kNoClassRecordSave);
             return;
         }
@@ -322,14 +323,24 @@ bool saveClass(const ClassSettings& typed) {
             dialogs().message(kOwnCommandClass);
             return;
         }
-        const int32_t nameType = s.nameTypeID >= 0 ? s.nameTypeID : row->NameTypeID;
-        const int32_t command = s.commandClassID >= 0 ? s.commandClassID : row->CommandClassID.value();
-        db().execute(
-            "UPDATE ShipClass SET ClassName = ?, Notes = ?, AmmoCost = ?, AmmoCostSF = ?, MagazineCapacity = ?, "
-            "MagazineCapacitySF = ?, NameTypeID = ?, CommandClassID = ?, Resupply = ?, NameAndType = ? "
-            "WHERE ShipClassID = ?",
-            {s.className, s.notes, *ammo, *ammoSF, *mag, *magSF, nameType, command, *resupply,
-             rebuildNameAndType(row->NameAndType, row->hasNameAndType, s.className), s.classID});
+        const row::ShipClass& loaded = s.shown && s.shown->ShipClassID == stored->ShipClassID ? *s.shown : *stored;
+        row::ShipClass edited = loaded;
+        edited.ClassName = s.className;
+        edited.Notes = s.notes;
+        edited.AmmoCost = *ammo;
+        edited.AmmoCostSF = *ammoSF;
+        edited.MagazineCapacity = *mag;
+        edited.MagazineCapacitySF = *magSF;
+        edited.Resupply = *resupply;
+        if (s.nameTypeID >= 0) edited.NameTypeID = s.nameTypeID;
+        if (s.commandClassID >= 0) edited.CommandClassID = ShipClassId(s.commandClassID);
+        edited.NameAndType = rebuildNameAndType(loaded.NameAndType, !loaded.NameAndType.empty(), s.className);
+        const auto written = rows::updateEdited(db(), loaded, edited);
+        if (written.refused) {
+            dialogs().message(changedElsewhere("class", !written.stored));
+            if (refusedElsewhere) *refusedElsewhere = true;
+            return;
+        }
         fleets::UpdateLoadoutCosts(s.raceID);
         saved = true;
     });

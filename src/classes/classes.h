@@ -11,6 +11,7 @@
 #include "classes/classrecord.h"
 #include "core/fillers.h"
 #include "core/numberbox.h"
+#include "row/ShipClass.h"
 #include "supply/craft.h"
 
 namespace vt::classes {
@@ -88,6 +89,7 @@ struct ShipEntry {
 };
 struct ClassDisplay {
     ShipClassRow row;
+    row::ShipClass shown;  // the whole row as read, for Save Class
     int32_t xogRacks = 0;
     std::string controlSheet;   // lines separated by CR LF
     std::string missileMoney, fighterMoney;
@@ -130,12 +132,15 @@ struct ClassSettings {
     std::string ammo, ammoSF, mag, magSF, resupply;
     int32_t nameTypeID = -1;     // -1: no entry selected (kept as stored)
     int32_t commandClassID = -1;
+    std::optional<row::ShipClass> shown;  // the row as the window read it
 };
 // The name-and-type text Save Class builds from the stored one and the new name.
 std::string rebuildNameAndType(const std::string& stored, bool storedHasValue, const std::string& newName);
 // Save Class: checks every box first (empty name, text that is no number: a message and nothing
 // written), then writes the class's settings columns and recomputes the race's loadout rates.
-bool saveClass(const ClassSettings& s);
+// Only the columns the user changed from `shown` are written; when another copy changed one of
+// them meanwhile nothing is, and `refusedElsewhere` is set.
+bool saveClass(const ClassSettings& s, bool* refusedElsewhere = nullptr);
 // The magazine boxes on leaving one: the box's text (possibly clamped) and the other box's text.
 struct MagazineSplit {
     std::string box, other;

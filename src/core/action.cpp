@@ -266,4 +266,13 @@ void outsideAction(const std::function<void()>& body) {
     body();
 }
 
+std::string changedElsewhere(const std::string& what, bool gone) {
+    if (gone)
+        return "Another copy of the program or another window has removed this " + what +
+               " since this window read it, so nothing was saved.";
+    return "Another copy of the program or another window has changed this " + what +
+           " since this window read it, so nothing was saved. The window now shows what the " + what +
+           " holds; make your changes again.";
+}
+
 }  // namespace vt

@@ -36,6 +36,10 @@ Dialogs& actionDialogs();
 // The dialogs every caller uses: the action's dialogs; raises an error when none are installed.
 Dialogs& dialogs();
 
+// The refusal of a save whose record was changed (or removed, `gone`) by another copy of the
+// program or another window since the window read it; `what` names the record ("ship").
+std::string changedElsewhere(const std::string& what, bool gone = false);
+
 // Whether any open database is inside a transaction now.
 bool transactionHeld();
 

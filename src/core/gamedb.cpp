@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <random>
 
 #include "core/db/sqltext.h"
 #include "core/db/recordset.h"
+#include "core/db/rows.h"
 #include "core/embedded.h"
 #include "core/numbers.h"
 #include "core/errors.h"
@@ -180,7 +182,37 @@ void createReportDatabase(const std::string& path) {
     });
 }
 
-void checkPages(Database& db) {
+namespace {
+struct TreeName {
+    std::string type, name, tbl_name;
+    VT_COLUMNS(TreeName, type, name, tbl_name)
+};
+}  // namespace
+
+void checkPages(Database& db, std::optional<std::chrono::milliseconds> budget) {
+    if (budget) {
+        // The tables and indexes read whole (every page of each tree), one after another from one
+        // picked at random, until the time is spent: a damaged page among them fails its check
+        // here, and over several starts every tree of a large file is read.
+        const auto trees = rows::query<TreeName>(
+            db, "SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('table', 'index') AND rootpage > 0 ORDER BY rootpage");
+        if (trees.empty()) return;
+        const auto until = std::chrono::steady_clock::now() + *budget;
+        const std::size_t first = std::random_device{}() % trees.size();
+        for (std::size_t i = 0; i < trees.size() && std::chrono::steady_clock::now() < until; ++i) {
+            const TreeName& t = trees[(first + i) % trees.size()];
+            try {
+                const Variant ignored =
+                    t.type == "table"
+                        ? db.scalar("SELECT sum(rowid) FROM " + quoteIdent(t.name) + " NOT INDEXED")
+                        : db.scalar("SELECT count(*) FROM " + quoteIdent(t.tbl_name) + " INDEXED BY " + quoteIdent(t.name) + " WHERE 1");
+                (void)ignored;
+            } catch (const VtError& e) {
+                if (e.number() == err::Damaged) throw;  // an index the planner will not walk alone is left
+            }
+        }
+        return;
+    }
     // Every page is read back: a damaged page fails its check here, not in the middle of a game.
     std::string result;
     try {

@@ -3,6 +3,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/rows.h"
+#include "core/monthrun.h"
 #include "core/passwords.h"
 #include "core/state.h"
 #include "core/windows.h"
@@ -67,8 +68,26 @@ bool passGuard(const Guard& g) {
     return true;
 }
 
+namespace {
+struct GameClock {
+    int32_t GameTurn{}, GameImpulse{};
+    VT_COLUMNS(GameClock, GameTurn, GameImpulse)
+};
+}  // namespace
+
 bool confirmEndTurn() {
-    const auto& g = game();
+    auto& g = game();
+    // Another copy of the program may have moved the game on since this one read it.
+    if (const auto stored = rows::queryFirst<GameClock>(
+            dbVeltrane(), "SELECT GameTurn, GameImpulse FROM Game WHERE GameID = ?", {g.nGameID})) {
+        const int shown = g.nGameTurn;
+        g.nGameTurn = stored->GameTurn;
+        g.nGameImpulse = stored->GameImpulse;
+        if (g.nGameTurn != shown) {
+            dialogs().message(month::endedElsewhere(shown, g.nGameTurn));
+            return false;
+        }
+    }
     if (g.nGameImpulse >= 7 || g.nGameTurn <= 0) return dialogs().yesNo(kAskEndTurn);
     if (!dialogs().yesNo(kAskEndTurnImpulses)) return false;
     return dialogs().yesNo(kAskEndTurnReally);

@@ -42,6 +42,15 @@ std::optional<std::string> BatchDialogs::chooseFile(const std::string& title, co
 
 int BatchContext::roll(int sides) const { return RollDice(sides); }
 
+std::string endedElsewhere(int shownTurn, int storedTurn) {
+    const std::string nothing = ". This month was not run and nothing was changed.";
+    if (storedTurn > shownTurn)
+        return "Another copy of the program has ended turn " + std::to_string(shownTurn) +
+               " meanwhile: the game is now at turn " + std::to_string(storedTurn) + nothing;
+    return "The game database holds turn " + std::to_string(storedTurn) + ", not turn " + std::to_string(shownTurn) +
+           " as shown here: another copy of the program has changed it" + nothing;
+}
+
 void registerPhase(Phase phase) { registry()[phase.id] = std::move(phase); }
 
 std::vector<Phase> phases() {

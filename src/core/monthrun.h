@@ -78,6 +78,9 @@ struct Phase {
     std::function<bool()> when;
 };
 
+// The refusal of a month whose turn another copy of the program ended meanwhile.
+std::string endedElsewhere(int shownTurn, int storedTurn);
+
 void registerPhase(Phase phase);
 // The registered steps in the order the month runs them.
 std::vector<Phase> phases();

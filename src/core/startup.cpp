@@ -103,10 +103,11 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
     if (auto problem = notWritable(path, *db)) return problem;
     std::vector<std::string> missing;
     try {
-        // Every page is read only when the file was not closed cleanly last time.
-        const bool readPages = !wasClosedCleanly(*db);
+        // A quick check of the pages at every start, limited in time so a large campaign still
+        // starts at once; a file not closed cleanly last time gets a longer look.
+        checkPages(*db, wasClosedCleanly(*db) ? kStartupPageCheck : kUncleanStartupPageCheck);
         addNewTables(*db);
-        missing = checkGameDatabase(*db, readPages);
+        missing = checkGameDatabase(*db, false);
     } catch (const VtError& e) {
         if (e.number() == err::Damaged) return damaged(path, e);
         return "The game database " + quoted(path) + " cannot be read: " + e.description();

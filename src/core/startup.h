@@ -1,10 +1,16 @@
 #pragma once
 // Finding and opening the two databases of the working folder, choosing another game database
 // and compacting one. The windows that drive these live in core/ui.
+#include <chrono>
 #include <optional>
 #include <string>
 
 namespace vt {
+
+// How long opening the game database reads its pages for damage: after a clean close, and after
+// a close that was not (the whole start-up is to stay within half a second).
+inline constexpr std::chrono::milliseconds kStartupPageCheck{100};
+inline constexpr std::chrono::milliseconds kUncleanStartupPageCheck{250};
 
 inline const char* kReportFile = "Report.mdb";
 inline const char* kDefaultGameFile = "Veltrane.mdb";

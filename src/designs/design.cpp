@@ -217,6 +217,16 @@ std::vector<FillItem> designListItems(int32_t raceID) {
     });
 }
 
+std::string designStamp(int32_t id) {
+    Database& db = dbVeltrane();
+    auto row = rows::find<row::ShipDesign>(db, ShipDesignId(id));
+    if (!row) return {};
+    std::string out = rows::rowText(*row);
+    for (const auto& c : rows::select<row::ShipComponent>(db, "WHERE ShipDesignID = ? ORDER BY rowid", {Variant(id)}))
+        out += rows::rowText(c);
+    return out;
+}
+
 std::optional<WorkingDesign> loadDesign(int32_t id, const TechCatalogue& cat, std::vector<int32_t>* skipped) {
     return trap("cboDesigns", [&]() -> std::optional<WorkingDesign> {
         Database& db = dbVeltrane();
@@ -247,6 +257,7 @@ std::optional<WorkingDesign> loadDesign(int32_t id, const TechCatalogue& cat, st
             }
             d.setNumber(tech, c.NumberOfSystems);
         }
+        d.storedStamp = designStamp(id);
         return d;
     });
 }

@@ -34,6 +34,7 @@ struct WorkingDesign {
     std::string xoText, xogText;  // rack counts as typed
     std::string controlSheet;     // the design code
     std::map<int32_t, int32_t> numbers;  // TechSystemID -> how many the design holds (> 0 only)
+    std::string storedStamp;      // designStamp of the design as loaded; empty when never saved
 
     int32_t number(int32_t techSystemID) const;
     void setNumber(int32_t techSystemID, int32_t n);  // 0 or less takes the system out
@@ -109,6 +110,8 @@ std::vector<FillItem> designListItems(int32_t raceID);
 
 // A saved design read into a working design; nullopt when the row is missing. Components whose
 // tech system is not in the catalogue are left out and named in `skipped`.
+// The stored design (its row and components) as one text; empty when there is none.
+std::string designStamp(int32_t shipDesignID);
 std::optional<WorkingDesign> loadDesign(int32_t shipDesignID, const TechCatalogue& cat,
                                         std::vector<int32_t>* skipped = nullptr);
 

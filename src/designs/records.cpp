@@ -134,7 +134,7 @@ std::optional<DesignContext> designContext(const TechCatalogue& cat, const Worki
 
 // ---- Save -----------------------------------------------------------------------------------
 
-std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int32_t raceID) {
+std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int32_t raceID, bool* refusedElsewhere) {
     return trap("cmdUpdate", [&]() -> std::optional<int32_t> {
         Database& db = dbVeltrane();
         Dialogs& ui = dialogs();
@@ -182,6 +182,12 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int3
         }
 
         Transaction tx(db);
+        // The design is written whole: refused when another copy changed it since it was loaded.
+        if (d.designID != 0 && !d.storedStamp.empty() && designStamp(d.designID) != d.storedStamp) {
+            ui.message(changedElsewhere("design", !designExists(db, d.designID)));
+            if (refusedElsewhere) *refusedElsewhere = true;
+            return std::nullopt;
+        }
         row::ShipDesign stored;
         stored.Name = d.name;
         stored.RaceID = RaceId(raceID);

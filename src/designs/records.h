@@ -67,7 +67,9 @@ row::ShipClass designClassFigures(const WorkingDesign& d, const DesignContext& c
 // written). Writes the design row, its components, the classes (texts, hull type and standard
 // control sheet) and, on request, the ships' control sheets. Returns the saved ShipDesignID, or
 // nullopt when refused or stopped; `d.designID` then names the saved row.
-std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int32_t raceID);
+// A design changed by another copy since it was loaded (its storedStamp) is not saved: a message
+// says so and `refusedElsewhere` is set.
+std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int32_t raceID, bool* refusedElsewhere = nullptr);
 
 // The race picker of class creation: the races the user may give a class to (the default race;
 // every race of the game under Space Master rights), and the class name offered per pick.

@@ -153,8 +153,10 @@ bool DesignSession::mayClose() const { return !unsaved_ || dialogs().yesNo(kUnsa
 
 std::optional<int32_t> DesignSession::save() {
     DesignContext c{cat_, type_, hull_, prices_};
-    auto id = saveDesign(design_, c, raceID_);
+    bool elsewhere = false;
+    auto id = saveDesign(design_, c, raceID_, &elsewhere);
     if (id) load(*id);
+    else if (elsewhere) load(design_.designID);  // the design as stored now
     return id;
 }
 

@@ -87,15 +87,30 @@ std::string balanceCaption(BalanceWindow window, const Ledger& ledger) {
     return funds;
 }
 
-bool saveMiscFigures(int32_t raceID, double miscIncome, double miscExp) {
+bool saveMiscFigures(int32_t raceID, double miscIncome, double miscExp, const Ledger* shown, bool* refusedElsewhere) {
     if (raceID == 0) return false;
     if (!logon().bSM) {
         dialogs().message(kMiscOnlySpaceMaster);
         return false;
     }
     if (!dialogs().yesNo(kSaveLedgerQuestion)) return false;
-    db().execute("UPDATE EconomicTurns SET MiscIncome = ?, MiscExp = ? WHERE RaceID = ?", {miscIncome, miscExp, L(raceID)});
-    return db().changes() > 0;
+    const auto stored = rows::find<row::EconomicTurns>(db(), RaceId(raceID));
+    if (!stored) return false;
+    row::EconomicTurns loaded = *stored;
+    if (shown && shown->found && shown->raceID == raceID) {
+        loaded.MiscIncome = shown->miscIncome;
+        loaded.MiscExp = shown->miscExp;
+    }
+    row::EconomicTurns edited = loaded;
+    edited.MiscIncome = miscIncome;
+    edited.MiscExp = miscExp;
+    const auto saved = rows::updateEdited(db(), loaded, edited, stored);
+    if (saved.refused) {
+        dialogs().message(changedElsewhere("race's ledger"));
+        if (refusedElsewhere) *refusedElsewhere = true;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vt::economy

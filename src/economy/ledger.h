@@ -40,9 +40,12 @@ enum class BalanceWindow { GalacticMap, FreightNetwork, Shipyards };
 std::string balanceCaption(BalanceWindow window, const Ledger& ledger);
 
 // Stores the two typed lines after the user agrees ("Are you sure ..."). Only the Space Master
-// may change them; a race without a ledger row stores nothing. True when stored.
+// may change them; a race without a ledger row stores nothing. True when stored. Only a line the
+// user changed from `shown` (the ledger as the window read it) is written; when another copy
+// changed that line meanwhile nothing is, and `refusedElsewhere` is set.
 inline const char* kSaveLedgerQuestion = "Are you sure you want to update this information. The previous information cannot be retrieved";
 inline const char* kMiscOnlySpaceMaster = "Only the Space Master can change Misc Income and Misc Expenditure";
-bool saveMiscFigures(int32_t raceID, double miscIncome, double miscExp);
+bool saveMiscFigures(int32_t raceID, double miscIncome, double miscExp, const Ledger* shown = nullptr,
+                     bool* refusedElsewhere = nullptr);
 
 }  // namespace vt::economy

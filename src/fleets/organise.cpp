@@ -147,8 +147,8 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
     }
     const double obMaint = *obMaintBox, importance = *importanceBox;
     const bool committed = runAction("cmdUpdate_Click", [&] {
-        FleetRow f = loadFleet(e.FleetID);
-        if (!f.FleetID || f.RaceID.value() != e.RaceID) {
+        const FleetRow stored = loadFleet(e.FleetID);  // History as shown, entries included
+        if (!stored.FleetID || stored.RaceID.value() != e.RaceID) {
             d.message("No Record of fleet in cmdUpdate_click");
             return;
         }
@@ -157,19 +157,42 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
             d.message("Maximum length of fleet name is  50 characters");
             name = firstChars(name, kMaxFleetName);
         }
-        const std::string orders = e.Orders.empty() ? "No Orders" : e.Orders;
-        db().execute(
-            "UPDATE Fleet SET FleetName = ?, HigherFleetID = ?, HigherCommandID = ?, SystemID = ?, Importance = ?, Visible = ?,"
-            " History = ?, Orders = ?, ReadinessID = ?, OBMaint = ? WHERE FleetID = ?",
-            {name, e.HigherFleetID, e.HigherCommandID, e.SystemID, importance, e.visible ? 1 : 0, e.History, orders,
-             e.readinessIndex + 1, obMaint, e.FleetID});
-        // The history box held the whole text, entries included.
-        clearEntries(db(), TextLog::FleetHistory, e.FleetID);
-        db().execute("UPDATE MapGroup SET SystemID = ? WHERE FleetID = ? AND MainGroup <> 0", {e.SystemID, e.FleetID});
-        createMainGroup(e.FleetID, e.SystemID, name);
-        if (obMaint != loadedOBMaint)
-            db().execute("UPDATE EconomicTurns SET Maintenance = Maintenance + ? WHERE RaceID = ?", {obMaint - loadedOBMaint, e.RaceID});
-        if (e.SystemID != loadedSystemID) {
+        // The fleet as the window read it: only what the user changed from it is written.
+        FleetRow loaded = stored;
+        if (e.shown && e.shown->FleetID == stored.FleetID) {
+            loaded = *e.shown;
+        } else {
+            loaded.OBMaint = loadedOBMaint;
+            loaded.SystemID = SystemId(loadedSystemID);
+        }
+        FleetRow edited = loaded;
+        edited.FleetName = name;
+        edited.HigherFleetID = FleetId(e.HigherFleetID);
+        edited.HigherCommandID = static_cast<int32_t>(e.HigherCommandID);
+        edited.SystemID = SystemId(e.SystemID);
+        edited.Importance = importance;
+        edited.Visible = e.visible ? 1 : 0;
+        edited.History = e.History;
+        edited.Orders = e.Orders.empty() ? "No Orders" : e.Orders;
+        edited.ReadinessID = ReadinessId(e.readinessIndex + 1);
+        edited.OBMaint = obMaint;
+        const auto saved = rows::updateEdited(db(), loaded, edited, std::optional<FleetRow>(stored));
+        if (saved.refused) {
+            d.message(changedElsewhere("fleet", !saved.stored));
+            r.changedElsewhere = true;
+            return;
+        }
+        // The box held the whole text, entries included.
+        if (edited.History != loaded.History) clearEntries(db(), TextLog::FleetHistory, e.FleetID);
+        const bool moved = edited.SystemID != loaded.SystemID;
+        const long systemNow = (moved ? edited : stored).SystemID.value();
+        const std::string nameNow = edited.FleetName != loaded.FleetName ? name : stored.FleetName;
+        db().execute("UPDATE MapGroup SET SystemID = ? WHERE FleetID = ? AND MainGroup <> 0", {systemNow, e.FleetID});
+        createMainGroup(e.FleetID, systemNow, nameNow);
+        if (edited.OBMaint != loaded.OBMaint)
+            db().execute("UPDATE EconomicTurns SET Maintenance = Maintenance + ? WHERE RaceID = ?",
+                         {edited.OBMaint - loaded.OBMaint, e.RaceID});
+        if (moved) {
             Variant sys = db().scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {e.RaceID, e.SystemID});
             if (!sys.isNull())
                 appendText(db(), TextLog::FleetHistory, e.FleetID,
@@ -178,8 +201,8 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
         }
         r.saved = true;
         r.name = name;
-        r.OBMaint = obMaint;
-        r.SystemID = e.SystemID;
+        r.OBMaint = (edited.OBMaint != loaded.OBMaint ? edited : stored).OBMaint;
+        r.SystemID = systemNow;
     });
     return committed ? r : SaveResult{};  // a failed action was rolled back
 }

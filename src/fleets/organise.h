@@ -2,6 +2,7 @@
 // The fleet window's commands on fleets and ships. Each is one action: it asks what it must ask
 // before writing, writes in one transaction and reports refusals with the program's messages.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,17 +25,21 @@ struct FleetEdits {
     std::string History, Orders;
     int readinessIndex = -1;     // chosen entry of cboReadiness; -1 typed over
     std::string obMaintText;     // txtOBMaint
+    std::optional<row::Fleet> shown;  // the fleet as the window read it (History as shown)
 };
 struct SaveResult {
     bool saved = false;
     std::string name;  // the name stored (cut to 50)
     double OBMaint = 0;  // the onboard maintenance and location now stored: what a later save
     long SystemID = 0;   // measures its changes against, whether or not the list shows the fleet
+    bool changedElsewhere = false;  // refused: the window is to show the fleet as stored now
 };
 // Checks the name (empty or placeholder refused; longer than 50 cut after the message), refuses
 // a typed-over readiness, writes the row, moves or makes the main map group, books an onboard
 // maintenance change against `loadedOBMaint` in the month's ledger and adds the manual move line
-// when the location differs from `loadedSystemID`.
+// when the location differs from `loadedSystemID`. Only what the user changed from `e.shown` (or,
+// without it, the stored row with those two loaded values) is written; when another copy changed
+// one of those columns meanwhile, nothing is.
 SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSystemID);
 
 // The fleet's main map group, made at the system when it has none.

@@ -221,6 +221,8 @@ std::optional<ShipView> readShipView(ShipId shipID, long raceID) {
     v.CrewGradeID = ship.CrewGradeID.value();
     v.CrewGradeAdvanceID = ship.CrewGradeAdvanceID.value();
     v.SupplyShip = cls.SupplyShip;
+    v.row = ship;
+    v.row.Details = v.Details;  // as shown, entries included
     return v;
 }
 
@@ -405,9 +407,13 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
             d.message("No Record of ship in cmdUpdate_click");
             return;
         }
-        row::Ship& ship = *found;
-        const ShipClassId oldClass = ship.ShipClassID, classID = s.classID ? s.classID : oldClass;
-        const long oldFleet = ship.FleetID.value(), fleetID = s.fleetID ? s.fleetID : oldFleet;
+        // The details as shown: the column with its entries.
+        found->Details = loggedText(db(), TextLog::ShipDetails, s.shipID.value(), found->Details);
+        // The row as the window read it: what the user changed is told from it, and only that
+        // is written; a value another copy stored meanwhile in a box left alone stays.
+        const row::Ship loaded = s.shown && s.shown->ShipID == s.shipID ? *s.shown : *found;
+        const ShipClassId oldClass = loaded.ShipClassID, classID = s.classID ? s.classID : oldClass;
+        const long oldFleet = loaded.FleetID.value(), fleetID = s.fleetID ? s.fleetID : oldFleet;
         if (classID != oldClass && !spaceMaster()) return;
         double battles = 0;
         if (!parseNumber(e.battles, battles) || battles != std::floor(battles) || battles < 0 || battles > 32767) {
@@ -427,33 +433,35 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
             d.message("Maximum length of ship name is " + std::to_string(kMaxShipName) + " characters");
             name = name.substr(0, byteOfChar(name, kMaxShipName));
         }
-        CheckShipName(name, s.raceID);
-        std::string sheet = e.currentControl;
+        row::Ship edited = loaded;
         if (firstSave) {
             const Variant code = db().scalar("SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?", {classID});
-            sheet = code.isNull() || code.isEmpty()
-                        ? db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {s.shipID}).toTextOr("")
-                        : code.toText();
+            edited.CurrentControl = code.isNull() || code.isEmpty() ? found->CurrentControl : code.toText();
+        } else {
+            edited.CurrentControl = supply::storedControlSheet(e.currentControl);
         }
-        ship.ShipName = name;
-        ship.Battles = static_cast<int32_t>(battles);
-        if (e.gradeID > 0) ship.CrewGradeID = CrewGradeId(e.gradeID);
-        if (e.advanceID > 0) ship.CrewGradeAdvanceID = CrewGradeAdvanceId(e.advanceID);
-        ship.Magazine = e.magazine;
-        ship.Details = e.details;
-        ship.Constructed = static_cast<int32_t>(*built);
-        ship.MaxSupply = *maxSupply;
-        if (s.prefabClass) ship.Prefab = true;
-        ship.MapGroupID = MapGroupId(fleets::mainGroupID(fleetID));
-        if (fleetID != oldFleet) ship.DatagroupID = DatagroupId();
-        ship.FleetID = FleetId(fleetID);
-        ship.ShipClassID = classID;
-        using S = row::Ship;
-        rows::update(db(), ship, &S::ShipName, &S::Battles, &S::CrewGradeID, &S::CrewGradeAdvanceID, &S::Magazine, &S::Details,
-                     &S::Constructed, &S::MaxSupply, &S::Prefab, &S::FleetID, &S::MapGroupID, &S::DatagroupID, &S::ShipClassID);
-        supply::storeControlSheet(db(), s.shipID, sheet);
-        // The details box held the whole text, entries included.
-        clearEntries(db(), TextLog::ShipDetails, s.shipID.value());
+        edited.ShipName = name;
+        edited.Battles = static_cast<int32_t>(battles);
+        if (e.gradeID > 0) edited.CrewGradeID = CrewGradeId(e.gradeID);
+        if (e.advanceID > 0) edited.CrewGradeAdvanceID = CrewGradeAdvanceId(e.advanceID);
+        edited.Magazine = e.magazine;
+        edited.Constructed = static_cast<int32_t>(*built);
+        edited.MaxSupply = *maxSupply;
+        if (s.prefabClass) edited.Prefab = true;
+        edited.MapGroupID = MapGroupId(fleets::mainGroupID(fleetID));
+        if (fleetID != oldFleet) edited.DatagroupID = DatagroupId();
+        edited.FleetID = FleetId(fleetID);
+        edited.ShipClassID = classID;
+        edited.Details = e.details;  // the whole text, entries included
+        const auto saved = rows::updateEdited(db(), loaded, edited, found);
+        if (saved.refused) {
+            d.message(changedElsewhere("ship", !saved.stored));
+            out.changedElsewhere = true;
+            return;
+        }
+        const bool detailsEdited = edited.Details != loaded.Details;
+        CheckShipName(name, s.raceID);
+        if (detailsEdited) clearEntries(db(), TextLog::ShipDetails, s.shipID.value());
         if (const auto f = rows::find<row::Fleet>(db(), FleetId(fleetID))) {
             const bool nowMothballed = f->ReadinessID == ReadinessId(1);
             if (!s.mothballed && nowMothballed)
@@ -466,7 +474,8 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
         out.name = name;
     });
     if (!out.saved) out.mothballed = s.mothballed;
-    return committed ? out : SaveOutcome{};  // a failed action was rolled back
+    if (!committed) return SaveOutcome{};  // a failed action was rolled back
+    return out;  // a failed action was rolled back
 }
 
 bool deleteShip(const UnitState& s) {

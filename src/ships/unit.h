@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/numberbox.h"
+#include "row/Ship.h"
 #include "row/ids.h"
 
 namespace vt::ships {
@@ -76,6 +77,9 @@ struct UnitState {
     long fleetID = 0, fleetSystemID = 0;
     ShipId shipID;
     bool mothballed = false;
+    // The ship's row as the window read it, details with their entries (saveShip writes only what
+    // the user changed from it).
+    std::optional<row::Ship> shown;
 };
 
 // One ship as the display shows it (its class, design and fleet must exist).
@@ -90,6 +94,7 @@ struct ShipView {
     std::string Magazine, Details, DesignCode, CurrentControl;
     bool Shakedown = false, Destroyed = false, Prefab = false, Transit = false, NoRep = false;
     long ReadinessID = 0, CrewGradeID = 0, CrewGradeAdvanceID = 0, SupplyShip = 0;
+    row::Ship row;  // as read, Details as shown
 };
 std::optional<ShipView> readShipView(ShipId shipID, long raceID);
 
@@ -121,6 +126,7 @@ struct SaveOutcome {
     bool saved = false;
     std::string name;       // as stored (cut to 40)
     bool mothballed = false;
+    bool changedElsewhere = false;  // refused: the window is to show the ship as stored now
 };
 // `firstSave`: the ship was made by New Ship or Copy One and is saved for the first time; its
 // current control sheet becomes its class's.

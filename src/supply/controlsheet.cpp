@@ -291,11 +291,17 @@ void giveClassSheets(Database& db, std::string_view shipWhere, const Params& par
     db.execute(sql, params);
 }
 
+std::string storedControlSheet(std::string_view sheet) {
+    std::string out;
+    for (char c : sheet)
+        if (c != '\r' && c != '\n') out += c;
+    return out;
+}
+
 void storeControlSheet(Database& db, ShipId ship, std::string_view sheet) {
     row::Ship s;
     s.ShipID = ship;
-    for (char c : sheet)
-        if (c != '\r' && c != '\n') s.CurrentControl += c;
+    s.CurrentControl = storedControlSheet(sheet);
     rows::update(db, s, &row::Ship::CurrentControl);
 }
 

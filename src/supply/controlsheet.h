@@ -68,5 +68,7 @@ std::string UpdateControlSheet(int32_t shipID);
 void giveClassSheets(Database& db, std::string_view shipWhere, const Params& params, bool keepDamaged);
 // Stores a sheet as given (typed by hand); line breaks are dropped.
 void storeControlSheet(Database& db, ShipId ship, std::string_view sheet);
+// The sheet as storeControlSheet keeps it: the line breaks of a box taken out.
+std::string storedControlSheet(std::string_view sheet);
 
 }  // namespace vt::supply

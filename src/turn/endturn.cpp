@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "core/textlog.h"
 #include "economy/monthphases.h"
+#include "games/games.h"
 #include "freight/monthphases.h"
 #include "messages/monthphases.h"
 #include "races/monthphases.h"
@@ -106,14 +107,24 @@ MonthResult runMonth(month::ProgressSink& progress) {
         return result;
     }
     month::BatchDialogs batch;
+    bool refused = false;
     const bool saved = runAction("EndTurn", [&] {
+        // The action holds the write lock now: the game as stored is the one this month ends.
+        // Another copy may have ended the month while this one waited for the lock.
+        const int shown = g.nGameTurn;
+        g = readGameSettings(readGameRow(g.nGameID));
+        if (g.nGameTurn != shown) {
+            refused = true;
+            dialogs().message(month::endedElsewhere(shown, g.nGameTurn));
+            return;
+        }
         DialogsDuringRun during(batch);
         months::keepBeforeMonth(g.nGameID, g.nGameTurn);
         month::BatchContext context{g.nGameID, g.nGameTurn, progress, batch};
         result.times = month::runPhases(context);
     });
     result.told = batch.told();
-    if (!saved) return result;
+    if (!saved || refused) return result;
     g.nGameTurn += 1;
     g.nGameImpulse = 1;
     result.ended = true;

@@ -20,7 +20,9 @@ struct MonthResult {
 };
 
 // The month, without any check of rights: one transaction; the game settings follow only once it
-// is saved. Refuses (nothing written) at the largest turn number.
+// is saved. Refuses (nothing written) at the largest turn number. The game is read again once
+// the transaction holds the write lock; when another copy has ended the turn held in game()
+// meanwhile, the month is refused with month::endedElsewhere and game() holds the stored game.
 MonthResult runMonth(month::ProgressSink& progress);
 
 // "Next Turn": outside Space Master mode the Space Master password is asked first (a correct one

@@ -176,7 +176,7 @@ PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntr
     keepNameLength(e.name, kMaxBodyName, bodyType == kMoonBody ? "moon" : "planet");
     const bool unknown = isUnknown(e.pop1) || isUnknown(e.pop2) || isUnknown(e.iu1) || isUnknown(e.iu2);
     const bool moon = bodyType == kMoonBody;
-    const int32_t race[2] = {e.race1, e.race2};
+    int32_t race[2] = {e.race1, e.race2};
     double pop[2] = {0, 0}, iu[2] = {0, 0};
     bool changed = false, occupied[2] = {false, false};
     const bool ok = runAction("cmdUpdate_Click", [&] {
@@ -216,6 +216,20 @@ PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntr
         // What the save would change in the slots; a change needs the Space Master's right.
         const int32_t storedRace[2] = {body->RaceID, body->RaceID2};
         const double storedPop[2] = {body->Population, body->Population2}, storedIU[2] = {body->IU, body->IU2};
+        if (e.shown && !unknown && e.shown->moon == moon && e.shown->id == bodyID) {
+            const int32_t shownRace[2] = {e.shown->RaceID, e.shown->RaceID2};
+            const double shownPop[2] = {e.shown->Population, e.shown->Population2}, shownIU[2] = {e.shown->IU, e.shown->IU2};
+            bool kept = true;
+            for (int s = 0; s < 2; ++s)
+                kept = rows::keepUnedited(race[s], shownRace[s], storedRace[s]) &
+                       rows::keepUnedited(pop[s], shownPop[s], storedPop[s]) & rows::keepUnedited(iu[s], shownIU[s], storedIU[s]) &
+                       kept;
+            if (!kept) {
+                d.message(changedElsewhere(moon ? "moon" : "planet"));
+                r.changedElsewhere = true;
+                return;
+            }
+        }
         for (int s = 0; s < 2 && !unknown; ++s)
             changed = changed || race[s] != storedRace[s] || pop[s] != storedPop[s] || iu[s] != storedIU[s];
         if (changed && !spaceMasterRight("You are not cleared to update Planet Information - Sorry")) return;

@@ -45,11 +45,16 @@ struct PopulationEntry {
     // A panel without IU boxes: before a population makes the stored IU above its half fall to
     // the half, the user is asked (No saves nothing).
     bool askIULoss = false;
+    // The body as the panel read it (nullopt when its populations were unknown to the viewer):
+    // a slot's race, population or IU left as shown keeps the stored value, and one changed here
+    // and by another copy meanwhile refuses the save.
+    std::optional<BodyRecord> shown;
 };
 
 struct PopulationSave {
     bool saved = false;    // the save went through (a placement refusal still saves nothing)
     bool refused = false;  // refused by a placement rule after the checks
+    bool changedElsewhere = false;  // refused: another copy changed a slot the user changed
     // The IU boxes as stored (capped at half the population).
     std::string iu1, iu2;
     // The body's grid row: name, race ("-" for an empty slot 1) and population ("250*" when a

@@ -131,6 +131,7 @@ TEST_F(MenuGuardTest, NextTurnAsksOneQuestionWhenTheImpulsesAreDoneAndTwoOtherwi
         dlg.clear();
         game().nGameTurn = c.turn;
         game().nGameImpulse = c.impulse;
+        db().execute("UPDATE Game SET GameTurn = ?, GameImpulse = ? WHERE GameID = ?", {c.turn, c.impulse, gameID});
         dlg.answers.assign(c.answers.begin(), c.answers.end());
         EXPECT_EQ(confirmEndTurn(), c.ends);
         std::vector<std::string> asked;

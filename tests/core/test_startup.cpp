@@ -220,7 +220,7 @@ TEST_F(StartUpTest, IncompleteOrMissingGameDatabaseIsNamed) {
     EXPECT_NE(dlg.shown[0].text.find("Veltrane.mdb\" was not found"), std::string::npos) << dlg.shown[0].text;
 }
 
-TEST_F(StartUpTest, EveryPageIsReadOnlyAfterACloseThatWasNotClean) {
+TEST_F(StartUpTest, StartUpNoticesADamagedPageAfterACleanCloseAndAfterOneThatWasNot) {
     const auto file = dir / "Veltrane.mdb";
     const auto inUse = [&] {
         auto other = Database::open(file.string(), ctx().settings.databasePassword);
@@ -230,29 +230,32 @@ TEST_F(StartUpTest, EveryPageIsReadOnlyAfterACloseThatWasNotClean) {
     start();
     ASSERT_TRUE(ctx().game);
     EXPECT_EQ(inUse(), 1);
+    ctx().game->setOnClose(nullptr);
     ctx().game.reset();
-    EXPECT_EQ(inUse(), 0);
+    EXPECT_EQ(inUse(), 1);
+    fs::copy_file(file, dir / "whole.mdb");
     const auto damage = [&] {
         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(static_cast<std::streamoff>(fs::file_size(file) / 2));
         f.write(std::string(4096, 'x').data(), 4096);
     };
-    // After a clean close a page in the middle is not read at start-up.
-    damage();
-    dlg.clear();
-    start();
-    EXPECT_TRUE(ctx().game);
-    // After a crash (the mark left behind) start-up finds the damage and names it.
-    ctx().game->setOnClose(nullptr);
-    ctx().game.reset();
-    EXPECT_EQ(inUse(), 1);
-    dlg.clear();
-    dlg.answers = {Answer::No};
-    start();
-    EXPECT_FALSE(ctx().game);
-    ASSERT_EQ(dlg.shown.size(), 1u);
-    EXPECT_NE(dlg.shown[0].text.find("Veltrane.mdb\" is damaged"), std::string::npos) << dlg.shown[0].text;
-    EXPECT_EQ(dlg.shown[0].text.find("password"), std::string::npos) << dlg.shown[0].text;
+    // A page in the middle is found by the quick check of every start, whether or not the last
+    // close was clean (the mark left behind, then taken away).
+    for (const bool clean : {false, true}) {
+        fs::copy_file(dir / "whole.mdb", file, fs::copy_options::overwrite_existing);
+        if (clean) {
+            auto db = Database::open(file.string(), ctx().settings.databasePassword);
+            db->execute("PRAGMA user_version = 0");
+        }
+        damage();
+        dlg.clear();
+        dlg.answers = {Answer::No};
+        start();
+        EXPECT_FALSE(ctx().game) << clean;
+        ASSERT_EQ(dlg.shown.size(), 1u);
+        EXPECT_NE(dlg.shown[0].text.find("Veltrane.mdb\" is damaged"), std::string::npos) << dlg.shown[0].text;
+        EXPECT_EQ(dlg.shown[0].text.find("password"), std::string::npos) << dlg.shown[0].text;
+    }
 }
 
 // Sets or clears the immutable flag, which makes a file or folder read-only even for root.

@@ -6,6 +6,7 @@
 
 #include "core/db/database.h"
 #include "core/dice.h"
+#include "core/menuguards.h"
 #include "core/monthrun.h"
 #include "core/state.h"
 #include "core/textlog.h"
@@ -183,6 +184,57 @@ TEST_F(MonthTest, AStepThatAsksAQuestionFailsTheRun) {
     MonthResult r = EndTurn([&]() -> month::ProgressSink& { return quietProgress; });
     EXPECT_FALSE(r.ended);
     EXPECT_TRUE(dlg.sawText("asked the user: Really?"));
+}
+
+// Another copy of the program (a second connection to the file) holding the month's lock.
+Database* otherCopysMonth = nullptr;
+
+TEST_F(MonthTest, AMonthAnotherCopyEndedMeanwhileIsRefusedAndChangesNothing) {
+    std::shared_ptr<Database> mine = ctx().game;
+    std::shared_ptr<Database> other = Database::open(mine->path(), ctx().settings.databasePassword);
+    // The other copy ends month 4 with every step while this one still shows month 4.
+    ctx().game = other;
+    ASSERT_TRUE(runMonth(quietProgress).ended);
+    ctx().game = mine;
+    game().nGameTurn = 4;
+    game().nGameImpulse = 3;
+    const std::string before = snapshot();
+    dlg.clear();
+    MonthResult r = runMonth(quietProgress);
+    EXPECT_FALSE(r.ended);
+    EXPECT_EQ(snapshot(), before) << "a month ran on a turn another copy had ended";
+    EXPECT_TRUE(dlg.sawText(month::endedElsewhere(4, 5)));
+    EXPECT_EQ(game().nGameTurn, 5);
+
+    // Next Turn reads the game again before its questions: the same refusal, nothing asked.
+    game().nGameTurn = 4;
+    dlg.clear();
+    EXPECT_FALSE(confirmEndTurn());
+    EXPECT_TRUE(dlg.sawText(month::endedElsewhere(4, 5)));
+    EXPECT_EQ(game().nGameTurn, 5);
+    EXPECT_EQ(game().nGameImpulse, 1);
+
+    // The program open while the other copy's month holds the lock: this month waits for it, then
+    // reads the month the other stored and refuses.
+    other->begin(Database::Begin::Immediate);
+    other->execute("UPDATE Game SET GameTurn = GameTurn + 1, GameImpulse = 1 WHERE GameID = ?", {gameID});
+    otherCopysMonth = other.get();
+    Database::setWaitNotice([](const std::string&) {
+        if (otherCopysMonth && otherCopysMonth->transactionDepth() > 0) otherCopysMonth->commit();
+    });
+    dlg.clear();
+    r = runMonth(quietProgress);
+    Database::setWaitNotice(nullptr);
+    otherCopysMonth = nullptr;
+    EXPECT_FALSE(r.ended);
+    EXPECT_TRUE(dlg.sawText(month::endedElsewhere(5, 6)));
+    EXPECT_EQ(num("SELECT GameTurn FROM Game WHERE GameID = ?", {gameID}), 6);
+
+    // Shown the game as it is, the next month runs whole.
+    r = runMonth(quietProgress);
+    EXPECT_TRUE(r.ended);
+    EXPECT_EQ(num("SELECT GameTurn FROM Game WHERE GameID = ?", {gameID}), 7);
+    EXPECT_NE(shownText(db(), TextLog::RaceHistory, race).find("\r\nTURN 7\r\n"), std::string::npos);
 }
 
 TEST_F(MonthTest, TheLastTurnNumberIsNeverPassed) {

@@ -295,6 +295,7 @@ int resultsCommand(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc < 3) return usage();
+    vt::Database::setWaitNotice([](const std::string& text) { std::cerr << "vtdb: " << text << "\n"; });
     std::string cmd = argv[1];
     if (cmd == "campaign") return campaign(argc, argv);
     if (cmd == "month") return monthCommand(argc, argv);

@@ -301,6 +301,7 @@ void frmClass::cboClass_Click() {
         return;
     }
     const ShipClassRow& r = d->row;
+    shownClass_ = d->shown;
     nClassID_ = r.ShipClassID.value();
     updateClassCommands();
     nClassDesignID_ = r.DesignID.value();
@@ -372,8 +373,17 @@ void frmClass::cmdUpdate_Click() {
     st.resupply = s(ui_->txtResupply->text());
     st.nameTypeID = ui_->cboNameType->currentIndex() < 0 ? -1 : selectedItemData(ui_->cboNameType);
     st.commandClassID = ui_->cboCommandClass->currentIndex() < 0 ? -1 : selectedItemData(ui_->cboCommandClass);
+    st.shown = shownClass_;
     const int32_t saved = nClassID_;
-    if (!saveClass(st)) return;
+    bool elsewhere = false;
+    if (!saveClass(st, &elsewhere)) {
+        if (elsewhere) {
+            // What the class holds now, in place of the edits that were not saved.
+            nReselectClassID_ = saved;
+            runAction("cmdUpdate", [&] { PopulateClassList(); });
+        }
+        return;
+    }
     runAction("cmdUpdate", [&] {
         const RaceLoadout l = raceLoadout(nRaceID_);
         nMissileLoadout_ = l.missile;

@@ -67,6 +67,7 @@ private:
 
     std::unique_ptr<Ui::frmClass> ui_;
     long nRaceID_ = 0;
+    std::optional<row::ShipClass> shownClass_;  // the class's row as shown
     int32_t nClassID_ = 0, nClassDesignID_ = 0, nRaceTechLevelShown_ = 0, nReselectClassID_ = 0;
     int32_t nClassBoatBayPoints_ = 0, nClassHangarBays_ = 0, nClassXOGRacks_ = 0;
     int nMagazineTotal_ = 0;

@@ -1,9 +1,12 @@
 #include "core/db/database.h"
 
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -99,7 +102,134 @@ int authorize(void* dropping, int action, const char* name, const char*, const c
     }
 }
 
+// The first bytes of a database file that is not encrypted.
+constexpr char kPlainHeader[] = "SQLite format 3";
+
+std::string readBytes(const std::string& path, std::uintmax_t offset, std::size_t count) {
+    std::ifstream in(path, std::ios::binary);
+    std::string out(count, '\0');
+    if (!in.seekg(static_cast<std::streamoff>(offset)) || !in.read(out.data(), static_cast<std::streamsize>(count))) return {};
+    return out;
+}
+
+// Whether the file's first bytes look like an encrypted page (about half the bytes above 127)
+// rather than text or another kind of file.
+bool looksEncrypted(const std::string& path) {
+    const std::string head = readBytes(path, 0, 1024);
+    if (head.size() < 1024) return false;
+    const auto high = std::count_if(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return high * 4 >= static_cast<long>(head.size());
+}
+
+// Whether a page of an encrypted file carries the check the key makes: so a file that does not
+// open is told to fit the key (damage) or not (a wrong password) page by page. The file's format:
+// a 16-byte salt heads page 1; each page ends in a 16-byte IV and a 20-byte HMAC-SHA1 (reserve
+// rounded to 48) over the page from after the salt to the IV's end, then the page number; the
+// keys come from PBKDF2-HMAC-SHA1 (64000 rounds for the encryption key, 2 more with the salt
+// masked for the HMAC key). The keys are made once, on first use.
+class KeyCheck {
+public:
+    KeyCheck(std::string path, std::string key) : path_(std::move(path)), key_(std::move(key)) {}
+    bool pageFits(int pageSize, unsigned pgno) {
+        constexpr std::size_t kSalt = 16, kHmac = 20, kMacAt = 32;  // the HMAC sits 32 bytes before the page's end
+        if (!derived_) derive();
+        if (!usable_) return false;
+        const std::string page =
+            readBytes(path_, static_cast<std::uintmax_t>(pageSize) * (pgno - 1), static_cast<std::size_t>(pageSize));
+        if (page.size() != static_cast<std::size_t>(pageSize)) return false;
+        const auto* data = reinterpret_cast<const unsigned char*>(page.data());
+        const std::size_t from = pgno == 1 ? kSalt : 0, macAt = page.size() - kMacAt;
+        const unsigned char number[4] = {static_cast<unsigned char>(pgno), static_cast<unsigned char>(pgno >> 8),
+                                         static_cast<unsigned char>(pgno >> 16), static_cast<unsigned char>(pgno >> 24)};
+        unsigned char mac[EVP_MAX_MD_SIZE];
+        unsigned int macLength = 0;
+        HMAC_CTX* h = HMAC_CTX_new();
+        const bool made = h && HMAC_Init_ex(h, hmacKey_, sizeof hmacKey_, EVP_sha1(), nullptr) &&
+                          HMAC_Update(h, data + from, macAt - from) && HMAC_Update(h, number, sizeof number) &&
+                          HMAC_Final(h, mac, &macLength);
+        HMAC_CTX_free(h);
+        return made && macLength >= kHmac && std::memcmp(mac, data + macAt, kHmac) == 0;
+    }
+
+private:
+    void derive() {
+        derived_ = true;
+        const std::string salt = readBytes(path_, 0, 16);
+        if (salt.size() != 16) return;
+        unsigned char encKey[32], hmacSalt[16];
+        const auto* s = reinterpret_cast<const unsigned char*>(salt.data());
+        if (!PKCS5_PBKDF2_HMAC(key_.data(), static_cast<int>(key_.size()), s, 16, 64000, EVP_sha1(), 32, encKey)) return;
+        for (int i = 0; i < 16; ++i) hmacSalt[i] = s[i] ^ 0x3a;
+        usable_ = PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(encKey), 32, hmacSalt, 16, 2, EVP_sha1(), 32, hmacKey_) != 0;
+    }
+    std::string path_, key_;
+    bool derived_ = false, usable_ = false;
+    unsigned char hmacKey_[32] = {};
+};
+
+// Why an encrypted file whose first page fits the key with neither page size cannot be opened:
+// damage where the file itself shows it, else a key that does not fit.
+VtError firstPageUnreadable(const std::string& path, KeyCheck& keys, const std::string& reason) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    const std::string file = "The database '" + path + "'";
+    if (!ec && size == 0)
+        return VtError(err::NotADatabase, kDatabaseSource, file + " is empty: it holds no game database.");
+    // An encrypted page never holds one byte over and over: a first page wiped blank is damage.
+    const std::string head = readBytes(path, 0, static_cast<std::size_t>(Database::kOldPageSize));
+    if (!head.empty() && head.find_first_not_of(head[0]) == std::string::npos)
+        return VtError(err::Damaged, kDatabaseSource,
+                       file + " is damaged: its first page has been wiped blank. Restore it from a backup copy.");
+    if (readBytes(path, 0, sizeof kPlainHeader) == std::string(kPlainHeader, sizeof kPlainHeader))
+        return VtError(err::NotADatabase, kDatabaseSource,
+                       file + " is not a game database: it is not encrypted with the database password" + reason + ".");
+    for (int pageSize : {Database::kPageSize, Database::kOldPageSize})
+        if (!ec && size >= 2u * static_cast<unsigned>(pageSize) && keys.pageFits(pageSize, 2))
+            return VtError(err::Damaged, kDatabaseSource,
+                           file + " is damaged: its first page cannot be read, while its other pages read with this "
+                                  "installation's key. Restore it from a backup copy.");
+    return VtError(err::NotADatabase, kDatabaseSource,
+                   "'" + path + "' is not a game database or its database password does not fit" + reason + ".");
+}
+
+// How long a connection waits for another's lock, and who hears that it waits.
+int busyTimeoutMs = Database::kBusyTimeoutMs;
+Database::WaitNotice waitNotice = nullptr;
+constexpr int kNoticeAfterMs = 200;
+
+struct BusyWait {
+    std::string path;
+    std::chrono::steady_clock::time_point since;
+    int limitMs = 0;
+    bool told = false;
+};
+
+// Waits out another connection's lock up to the timeout, saying once that it waits.
+int onBusy(void* data, int count) {
+    auto& w = *static_cast<BusyWait*>(data);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) {
+        w.since = now;
+        w.told = false;
+    }
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - w.since).count();
+    if (waited >= w.limitMs) return 0;
+    if (!w.told && waited >= kNoticeAfterMs && waitNotice) {
+        w.told = true;
+        waitNotice("Waiting for another copy of the program or another program to release the database \"" + w.path +
+                   "\" (up to " + std::to_string((w.limitMs + 999) / 1000) + " s)...");
+    }
+    static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int step = kSteps[std::min<std::size_t>(static_cast<std::size_t>(count), std::size(kSteps) - 1)];
+    sqlite3_sleep(static_cast<int>(std::min<long long>(step, w.limitMs - waited)));
+    return 1;
+}
+
 }  // namespace
+
+void Database::setWaitNotice(WaitNotice notice) { waitNotice = notice; }
+void Database::setDefaultBusyTimeout(int milliseconds) { busyTimeoutMs = milliseconds; }
+int Database::defaultBusyTimeout() { return busyTimeoutMs; }
 
 std::optional<VtError> machineCondition(int rc, int systemErrno, const std::string& path) {
     const int primary = rc & 0xff;
@@ -117,6 +247,13 @@ std::optional<VtError> machineCondition(int rc, int systemErrno, const std::stri
                                       quotedPath(folderOf(path)) +
                                       " or the file is read-only, or this user may not write there. The change "
                                       "was not saved.");
+    // A journal file beside an open database could not be made: its folder cannot be written.
+    if (primary == SQLITE_CANTOPEN && systemErrno == ENOENT)
+        return VtError::condition(err::NoWriteAccess, kDatabaseSource,
+                                  "The folder " + quotedPath(folderOf(path)) + " holding the database " + file +
+                                      " cannot be written (the database keeps a journal file beside itself while "
+                                      "it saves), so the change was not saved. Let this user write in that folder, "
+                                      "or move the database to a folder that can be written.");
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return VtError::condition(err::Locked, kDatabaseSource,
                                   "The database " + file +
@@ -180,22 +317,42 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
         sqlite3_exec(db->db_, ("PRAGMA cipher_page_size = " + std::to_string(kPageSize)).c_str(), nullptr, nullptr, nullptr);
     }
     // Another copy of the program may be reading or saving: wait for it rather than fail at once.
-    db->setBusyTimeout(kBusyTimeoutMs);
-    // Touching the schema proves the key (or its absence) fits the file.
-    rc = sqlite3_exec(db->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    db->setBusyTimeout(busyTimeoutMs);
+    auto exec = [&](const char* sql) { return sqlite3_exec(db->db_, sql, nullptr, nullptr, nullptr); };
+    auto busy = [](int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; };
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    // An encrypted file is a whole number of pages: anything else was cut short or overwritten.
+    if (keyed && !create && !sizeError && size % kOldPageSize != 0 && looksEncrypted(path))
+        throw VtError(err::Damaged, kDatabaseSource,
+                      "The database '" + path + "' is damaged: it was cut short or overwritten, since its " +
+                          std::to_string(size) + " bytes are not a whole number of pages. Restore it from a backup copy.");
+    // Touching the schema proves the key (or its absence) fits the file. When it fails and the
+    // first page carries the key's check, the key fits and a later page is what fails (a file cut
+    // short, a damaged page). A locked file is waited for once, never again with other pages.
+    std::optional<KeyCheck> keys;
+    if (keyed) keys.emplace(path, *key);
+    rc = exec("SELECT count(*) FROM sqlite_master");
+    bool firstPageFits = rc != SQLITE_OK && !busy(rc) && keyed && !create && keys->pageFits(kPageSize, 1);
     // A file made before pages grew keeps its small pages; the key is tried on them too.
-    if (rc != SQLITE_OK && keyed && !create) {
-        sqlite3_exec(db->db_, ("PRAGMA cipher_page_size = " + std::to_string(kOldPageSize)).c_str(), nullptr, nullptr, nullptr);
-        rc = sqlite3_exec(db->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && !busy(rc) && !firstPageFits && keyed && !create) {
+        exec(("PRAGMA cipher_page_size = " + std::to_string(kOldPageSize)).c_str());
+        rc = exec("SELECT count(*) FROM sqlite_master");
+        firstPageFits = rc != SQLITE_OK && !busy(rc) && keys->pageFits(kOldPageSize, 1);
     }
     const std::string reason = rc == SQLITE_OK ? "" : std::string(" (") + sqlite3_errmsg(db->db_) + ")";
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+    if (busy(rc))
         throw VtError::condition(err::Locked, kDatabaseSource,
                                  "The database '" + path + "' is in use by another program, which keeps it locked" + reason + ".");
-    // The first page read with this key: the key fits, and a later page is what fails.
-    if (rc != SQLITE_OK && sqlite3_exec(db->db_, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
+    if (rc != SQLITE_OK && firstPageFits)
+        throw VtError(err::Damaged, kDatabaseSource,
+                      "The database '" + path + "' is damaged: some of its pages cannot be read" + reason +
+                          ". It may have been cut short. Restore it from a backup copy.");
+    // The first page alone reading, without its check (a plain file opened without a key).
+    if (rc != SQLITE_OK && !keyed && exec("PRAGMA schema_version") == SQLITE_OK)
         throw VtError(err::Damaged, kDatabaseSource,
                       "The database '" + path + "' is damaged: some of its pages cannot be read" + reason + ".");
+    if (rc != SQLITE_OK && keyed && !create) throw firstPageUnreadable(path, *keys, reason);
     if (rc != SQLITE_OK)
         throw VtError(err::NotADatabase, kDatabaseSource,
                       "'" + path + "' is not a game database or its database password does not fit" + reason + ".");
@@ -231,7 +388,13 @@ Database::StatementObserver Database::observer_ = nullptr;
 
 void Database::setStatementObserver(StatementObserver observer) { observer_ = observer; }
 
-void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
+void Database::setBusyTimeout(int milliseconds) {
+    if (!busyWait_) busyWait_ = std::make_shared<BusyWait>();
+    auto& w = *static_cast<BusyWait*>(busyWait_.get());
+    w.path = path_;
+    w.limitMs = milliseconds;
+    sqlite3_busy_handler(db_, milliseconds > 0 ? &onBusy : nullptr, &w);
+}
 
 int Database::cacheKiBFor(const std::string& path) {
     std::error_code ec;

@@ -115,9 +115,16 @@ public:
     // Run once as the connection closes with no transaction open (a crash never runs it).
     void setOnClose(std::function<void(Database&)> onClose) { onClose_ = std::move(onClose); }
 
-    // How long a statement waits for another connection's lock before giving up.
+    // How long a statement waits for another connection's lock before giving up. New connections
+    // wait defaultBusyTimeout() (kBusyTimeoutMs unless a test sets less).
     void setBusyTimeout(int milliseconds);
     static constexpr int kBusyTimeoutMs = 5000;
+    static void setDefaultBusyTimeout(int milliseconds);
+    static int defaultBusyTimeout();
+    // Told once a wait for another connection's lock has lasted a moment ("Waiting for ..."), so a
+    // window can say why nothing happens; none by default.
+    using WaitNotice = void (*)(const std::string& text);
+    static void setWaitNotice(WaitNotice notice);
 
     sqlite3* handle() const { return db_; }
 
@@ -166,6 +173,7 @@ private:
     Statement prepareAsIs(std::string_view sql);
     bool orFail_ = false;
     long long statementsRun_ = 0;
+    std::shared_ptr<void> busyWait_;  // the busy handler's state
     void finishStatement(sqlite3_stmt* st, std::string&& sql) noexcept;
     void noteStatement(sqlite3_stmt* st, std::string_view sql);
     [[noreturn]] void failedCommit(int rc);

@@ -5,6 +5,7 @@
 //   auto fleet  = rows::find<row::Fleet>(db, fleetId);            // std::optional
 //   rows::insert(db, fleet);                                      // sets fleet.FleetID
 //   rows::update(db, fleet, &row::Fleet::Orders, &row::Fleet::Speed);  // only those columns
+//   rows::updateEdited(db, shown, edited);   // a window's save: only what the user changed
 //   for (auto& [ship, cls] : rows::join<row::Ship, row::ShipClass>(db,
 //            "Ship JOIN ShipClass USING (ShipClassID) WHERE Ship.FleetID = ?", {fleetId}))
 //
@@ -220,6 +221,78 @@ void update(Database& db, const R& row, T R::*... members) {
     detail::keyValues(row, params);
     static const std::string where = detail::keyCondition<R>();
     db.execute("UPDATE " + detail::quoted(R::kTable) + " SET " + sets + where, params);
+}
+
+// The outcome of saving the edits to a row a window has shown.
+template <class R>
+struct Edited {
+    bool written = false;      // at least one column was changed and stored
+    bool refused = false;      // another connection changed an edited column (or removed the row) meanwhile
+    std::optional<R> stored;   // when refused: the row as stored now; nullopt when it is gone
+};
+
+// Every column of a row as one text, to tell whether a stored row is still the one read.
+template <class R>
+std::string rowText(const R& row) {
+    std::string out;
+    R::columns([&](const char*, auto member, unsigned) { out += detail::bind(row.*member).toTextOr("~") + '\x1f'; });
+    return out;
+}
+
+// One value of a window's save: a value the user left as shown becomes the stored one (so what
+// another copy stored meanwhile stays); false when the user changed it and so did another copy.
+template <class T>
+bool keepUnedited(T& value, const T& shown, const T& stored) {
+    if (value == shown) {
+        value = stored;
+        return true;
+    }
+    return stored == shown;
+}
+
+// As updateEdited below, with the stored row as the caller read it now (nullopt: gone), for a
+// row whose window shows a column together with more (a growing text with its entries).
+template <class R>
+Edited<R> updateEdited(Database& db, const R& loaded, const R& edited, std::optional<R> stored) {
+    Edited<R> out;
+    if (!stored) {
+        out.refused = true;
+        return out;
+    }
+    std::string sets;
+    Params params;
+    bool clash = false;
+    R::columns([&](const char* name, auto member, unsigned flags) {
+        if ((flags & col::Key) || edited.*member == loaded.*member) return;
+        if (!((*stored).*member == loaded.*member)) clash = true;
+        sets += (sets.empty() ? "" : ", ") + detail::quoted(name) + " = ?";
+        params.push_back(detail::bind(edited.*member));
+    });
+    if (clash) {
+        out.refused = true;
+        out.stored = std::move(stored);
+        return out;
+    }
+    if (sets.empty()) return out;
+    detail::keyValues(loaded, params);
+    static const std::string where = detail::keyCondition<R>();
+    db.execute("UPDATE " + detail::quoted(R::kTable) + " SET " + sets + where, params);
+    out.written = true;
+    return out;
+}
+
+// Saves a row a window has shown: `loaded` is the row as the window read it, `edited` that row with
+// the user's changes. Only the columns in which the two differ are written, so what another copy of
+// the program (or another window) stored meanwhile in the other columns stays. When the stored row
+// no longer holds the loaded value in a column to be written, or is gone, nothing is written: a
+// value derived from what the window read (a control sheet, a total) is never written back over a
+// newer one. To be called inside the action's transaction, whose write lock makes the check hold.
+template <class R>
+Edited<R> updateEdited(Database& db, const R& loaded, const R& edited) {
+    static const std::string where = detail::keyCondition<R>();
+    Params key;
+    detail::keyValues(loaded, key);
+    return updateEdited(db, loaded, edited, first<R>(db, where, key));
 }
 
 // Whole rows of several tables read together: `fromRest` is the FROM clause onwards, naming

@@ -204,7 +204,10 @@ void nextImpulse() {
 
 void nextTurn() {
     bool proceed = false;
-    if (!runAction("mnuEndTurn_Click", [&] { proceed = confirmEndTurn(); }) || !proceed) return;
+    if (!runAction("mnuEndTurn_Click", [&] { proceed = confirmEndTurn(); }) || !proceed) {
+        SetMDICaption();  // the game may have been read anew
+        return;
+    }
     WaitCursor wait;
     setLoadingCaption("Awaiting password");
     // The month is its own action (the Space Master check comes before it).

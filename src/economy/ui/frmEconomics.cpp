@@ -232,7 +232,9 @@ void frmEconomics::save() {
     const auto income = boxNumber(ui_->txtMiscIncome);
     const auto expenditure = income ? boxNumber(ui_->txtMiscExp) : std::nullopt;
     if (!expenditure) return;
-    runAction("cmdSave_Click", [&] { economy::saveMiscFigures(nRaceID_, *income, *expenditure); });
+    bool elsewhere = false;
+    runAction("cmdSave_Click", [&] { economy::saveMiscFigures(nRaceID_, *income, *expenditure, &ledger_, &elsewhere); });
+    if (elsewhere) DisplayRaceEconomics();  // what the ledger holds now
 }
 
 void frmEconomics::makeDefault() {

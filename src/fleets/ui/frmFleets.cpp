@@ -588,6 +588,7 @@ void frmFleets::cboFleets_Click() {
         nFleetID_ = f.FleetID.value();
         nFleetSystemID_ = f.SystemID.value();
         nOBMaint_ = f.OBMaint;
+        shownFleet_ = f;
         FleetCommander c = fleetCommander(fleetID);
         nCommanderID_ = c.CommanderID;
         ui_->txtCommander->setText(q(c.Name));
@@ -834,9 +835,20 @@ void frmFleets::cmdUpdate_Click() {
     e.Orders = s(ui_->txtOrders->toPlainText());
     e.readinessIndex = ui_->cboReadiness->currentIndex();
     e.obMaintText = s(ui_->txtOBMaint->text());
+    e.shown = shownFleet_;
     SaveResult r = saveFleet(e, nOBMaint_, nFleetSystemID_);
+    if (r.changedElsewhere) {
+        // What the fleet holds now, in place of the edits that were not saved.
+        bNoAutoSelect_ = true;
+        runAction("PopulateFleetList", [&] { PopulateFleetList(); });
+        bNoAutoSelect_ = false;
+        selectFleet(nFleetID_);
+        return;
+    }
     if (e.FleetName.empty() || e.FleetName == kNewFleetName) return;
     if (r.saved) {
+        // A later save compares with the fleet as stored now.
+        runAction("cmdUpdate_Click", [&] { shownFleet_ = loadFleet(nFleetID_); });
         // Even when the filter now hides the fleet, a second save charges only a further change.
         nOBMaint_ = r.OBMaint;
         nFleetSystemID_ = r.SystemID;

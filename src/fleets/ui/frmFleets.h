@@ -4,6 +4,7 @@
 // The rules live in fleets/fleetdata and fleets/organise; this code wires and reads controls.
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,7 @@ private:
     std::function<void()> refillMapGroups_;
     long nRaceID_ = 0, nFleetID_ = 0, nOtherFleetID_ = 0, nFleetSystemID_ = 0, nOpenFleetID_ = 0, nCommanderID_ = 0;
     double nOBMaint_ = 0;
+    std::optional<fleets::FleetRow> shownFleet_;  // the fleet's row as shown
     bool bRaceLoading_ = false, bFleetLoading_ = false, bNoAutoSelect_ = false;
 };
 

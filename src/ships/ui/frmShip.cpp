@@ -297,6 +297,13 @@ void frmShip::refreshLists(const Changes& c) {
             if (const auto v = readShipView(st_.shipID, st_.raceID)) {
                 selectData(ui_->cboFleet, v->FleetID);
                 selectData(ui_->cboClass, v->ShipClassID.value());
+                // Those boxes show the stored values now: the save compares with them.
+                if (st_.shown && st_.shown->ShipID == v->ShipID) {
+                    st_.shown->FleetID = v->row.FleetID;
+                    st_.shown->MapGroupID = v->row.MapGroupID;
+                    st_.shown->DatagroupID = v->row.DatagroupID;
+                    st_.shown->ShipClassID = v->row.ShipClassID;
+                }
             }
         return;
     }
@@ -406,6 +413,7 @@ void frmShip::cboShip_Click() {
     selectData(ui_->cboGrade, v->CrewGradeID);
     selectData(ui_->cboAdv, v->CrewGradeAdvanceID);
     st_.shipID = v->ShipID;
+    st_.shown = v->row;
     const bool supply = v->SupplyShip == 1;
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->lblSupply, ui_->txtSupplyMax, ui_->lblMaint, ui_->txtMaint})
         w->setVisible(supply);
@@ -656,6 +664,12 @@ void frmShip::cmdUpdate_Click() {
     const bool firstSave = !ui_->cmdNew->isEnabled();
     const long shipID = st_.shipID.value();
     const SaveOutcome out = saveShip(st_, e, firstSave);
+    if (out.changedElsewhere) {
+        // What the ship holds now, in place of the edits that were not saved.
+        PopulateShipList();
+        selectShipID(shipID);
+        return;
+    }
     if (!out.saved) return;
     st_.mothballed = out.mothballed;
     PopulateShipList();

@@ -87,6 +87,7 @@ bool PopulationEditor::showBody(bool moon, int32_t id, int type) {
     c_.txtName->setText(QString::fromStdString(name));
     c_.cboRace->setCurrentIndex(-1);
     c_.cboRace2->setCurrentIndex(-1);
+    shown_ = probed ? body : std::nullopt;
     if (probed) {
         storedIU_[0] = body->IU;
         storedIU_[1] = body->IU2;
@@ -142,7 +143,12 @@ void PopulationEditor::save() {
     e.iu1 = iu(c_.txtIU, 0);
     e.iu2 = iu(c_.txtIU2, 1);
     e.askIULoss = c_.txtIU == nullptr;
+    e.shown = shown_;
     lastSave_ = SavePopulation(bodyType_, bodyID_, e);
+    if (lastSave_.changedElsewhere) {
+        showBody(bodyType_ == kMoonBody, bodyID_, bodyType_);  // what the body holds now
+        return;
+    }
     if (!lastSave_.saved) return;
     showBody(bodyType_ == kMoonBody, bodyID_, bodyType_);
     emit saved();

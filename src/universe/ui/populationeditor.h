@@ -71,6 +71,7 @@ private:
     int bodyType_ = kPrimaryPlanet;
     double storedIU_[2] = {0, 0};
     PopulationSave lastSave_;
+    std::optional<BodyRecord> shown_;  // the body as shown, when its populations are known
 };
 
 }  // namespace vt::ui

@@ -1,0 +1,159 @@
+// What opening and writing a game file say when the file or its folder is at fault: damage is
+// named damage wherever the file shows it (cut at a page boundary, cut mid-page, a damaged first
+// page) and a wrong password stays a wrong password; a folder that cannot be written is named;
+// a locked file is waited for once, saying so while it waits.
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "core/db/database.h"
+#include "core/gamedb.h"
+#include "support/fixture.h"
+
+namespace vt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileMessages : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        file = dir / "Veltrane.mdb";
+        ctx().game.reset();
+        fs::copy_file(file, dir / "whole.mdb");
+        bytes = fs::file_size(file);
+    }
+    void restore() { fs::copy_file(dir / "whole.mdb", file, fs::copy_options::overwrite_existing); }
+    // The error opening the file (and reading its schema) raises; none when it opens.
+    std::optional<VtError> openError(const std::string& key) {
+        try {
+            auto db = Database::open(file.string(), key);
+            return std::nullopt;
+        } catch (const VtError& e) {
+            return e;
+        }
+    }
+    fs::path file;
+    std::uintmax_t bytes = 0;
+};
+
+void overwrite(const fs::path& file, std::uintmax_t offset, std::size_t count) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(offset));
+    std::string junk(count, '\0');
+    for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 131 + 7) & 0xff);
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+TEST_F(FileMessages, DamageIsNamedDamageAndAWrongPasswordStaysOne) {
+    const std::string key = ctx().settings.databasePassword;
+    const auto page = static_cast<std::uintmax_t>(Database::kPageSize);
+    struct Case {
+        const char* what;
+        std::function<void()> harm;
+    };
+    const std::vector<Case> cases = {
+        {"cut at a page boundary in the middle", [&] { fs::resize_file(file, bytes / 2 / page * page); }},
+        {"cut to its first page", [&] { fs::resize_file(file, page); }},
+        {"cut in the middle of a page", [&] { fs::resize_file(file, bytes - 100); }},
+        {"first page overwritten", [&] { overwrite(file, 100, page - 200); }},
+        {"first page zeroed", [&] {
+             std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+             f.write(std::string(page, '\0').data(), static_cast<std::streamsize>(page));
+         }},
+    };
+    for (const Case& c : cases) {
+        restore();
+        c.harm();
+        const auto e = openError(key);
+        ASSERT_TRUE(e) << c.what << " opened";
+        EXPECT_EQ(e->number(), err::Damaged) << c.what << ": " << e->description();
+        EXPECT_NE(e->description().find("is damaged"), std::string::npos) << c.what << ": " << e->description();
+        EXPECT_EQ(e->description().find("password"), std::string::npos) << c.what << ": " << e->description();
+    }
+    // The whole file with another password: the password is named, not damage.
+    restore();
+    const auto wrong = openError("not-the-password");
+    ASSERT_TRUE(wrong);
+    EXPECT_EQ(wrong->number(), err::NotADatabase);
+    EXPECT_NE(wrong->description().find("database password does not fit"), std::string::npos) << wrong->description();
+    EXPECT_FALSE(openError(key));
+}
+
+TEST_F(FileMessages, AFolderThatCannotBeWrittenIsNamed) {
+    // The pair SQLite reports when the journal beside the file cannot be made.
+    const auto c = machineCondition(SQLITE_CANTOPEN, ENOENT, file.string());
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->number(), err::NoWriteAccess);
+    EXPECT_NE(c->description().find("The folder \"" + dir.string() + "\""), std::string::npos) << c->description();
+    EXPECT_NE(c->description().find("cannot be written"), std::string::npos);
+
+    // A real folder that cannot be written (the immutable flag holds even for root).
+    auto db = Database::open(file.string(), ctx().settings.databasePassword);
+    const auto immutable = [&](bool on) {
+        return std::system(("chattr " + std::string(on ? "+i" : "-i") + " '" + dir.string() + "' 2>/dev/null").c_str()) == 0;
+    };
+    if (!immutable(true)) GTEST_SKIP() << "no way to make a folder read-only here";
+    try {
+        Transaction t(*db, Database::Begin::Immediate);
+        db->execute("INSERT INTO Game (GameName) VALUES ('x')");
+        t.commit();
+        ADD_FAILURE() << "a write in a folder that cannot be written was stored";
+    } catch (const VtError& e) {
+        EXPECT_TRUE(e.isCondition()) << e.description();
+        EXPECT_EQ(e.number(), err::NoWriteAccess) << e.description();
+        EXPECT_NE(e.description().find(dir.string()), std::string::npos) << e.description();
+    }
+    immutable(false);
+}
+
+std::vector<std::string> notices;
+
+TEST_F(FileMessages, ALockedFileIsWaitedForOnceSayingSo) {
+    auto holder = Database::open(file.string(), ctx().settings.databasePassword);
+    holder->execute("PRAGMA locking_mode = EXCLUSIVE");
+    holder->execute("BEGIN EXCLUSIVE");
+    const int wait = 400;
+    Database::setDefaultBusyTimeout(wait);
+    notices.clear();
+    Database::setWaitNotice([](const std::string& text) { notices.push_back(text); });
+    const auto start = std::chrono::steady_clock::now();
+    const auto e = openError(ctx().settings.databasePassword);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    Database::setWaitNotice(nullptr);
+    Database::setDefaultBusyTimeout(Database::kBusyTimeoutMs);
+    holder->execute("COMMIT");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->number(), err::Locked) << e->description();
+    EXPECT_GE(took, wait);
+    EXPECT_LT(took, 2 * wait) << "waited more than once";
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].rfind("Waiting for another copy of the program or another program to release the database", 0), 0u)
+        << notices[0];
+    EXPECT_NE(notices[0].find("Veltrane.mdb"), std::string::npos);
+}
+
+TEST_F(FileMessages, TheTimedPageCheckFindsDamageAndStopsWhenItsTimeIsSpent) {
+    // A damaged page deep in the file: the root of the table made last.
+    auto db = Database::open(file.string(), ctx().settings.databasePassword);
+    const auto root = db->scalar("SELECT max(rootpage) FROM sqlite_master WHERE type = 'table'").toLongLong();
+    db.reset();
+    overwrite(file, static_cast<std::uintmax_t>(root - 1) * Database::kPageSize + 200, 1000);
+    db = Database::open(file.string(), ctx().settings.databasePassword);
+    try {
+        checkPages(*db, std::chrono::milliseconds(2000));
+        ADD_FAILURE() << "the damaged page went unnoticed";
+    } catch (const VtError& e) {
+        EXPECT_EQ(e.number(), err::Damaged) << e.description();
+    }
+    // No time at all: nothing is read, nothing is claimed.
+    EXPECT_NO_THROW(checkPages(*db, std::chrono::milliseconds(0)));
+}
+
+}  // namespace
+}  // namespace vt::test
