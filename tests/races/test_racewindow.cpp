@@ -118,7 +118,7 @@ TEST_F(RaceWindowTest, DefaultRaceOpensWithoutAPassword) {
     logon().nDefaultRaceID = home;
     open();
     EXPECT_FALSE(askedForPassword());
-    EXPECT_EQ(w->windowTitle(), "Races");
+    EXPECT_EQ(w->windowTitle(), "View Race Details");
     EXPECT_EQ(cbo("cboRace")->currentText(), "Valdari");
     EXPECT_EQ(w->grantedRaceID(), home);
     EXPECT_EQ(box("txtName")->text(), "Val");
@@ -149,7 +149,7 @@ TEST_F(RaceWindowTest, AnotherRaceAsksAndAWrongPasswordLeavesItRefused) {
     EXPECT_TRUE(askedForPassword());
     EXPECT_EQ(dlg.shown.front().text, "Please Enter Race Password");
     EXPECT_EQ(w->grantedRaceID(), 0);
-    EXPECT_EQ(w->windowTitle(), "Races");
+    EXPECT_EQ(w->windowTitle(), "View Race Details");
     for (auto b : {"txtMil", "txtDet", "txtCha", "txtOut", "txtLvl", "txtName", "txtContacts", "txtPassword"})
         EXPECT_EQ(box(b)->text(), "") << b;
     for (auto b : {"cmdUpdate", "cmdDefault", "cmdDelete", "cmdShips", "cmdClasses", "cmdFleets", "cmdWarCheck",

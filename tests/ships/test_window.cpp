@@ -1,4 +1,5 @@
 // The unit details window offscreen: race access, the ship display, acting on the ship shown.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -284,6 +285,23 @@ TEST_F(ShipWindow, DestroyAndScrapShowTheShipBefore) {
     EXPECT_EQ(box->count(), 0);
     for (const char* b : {"cmdScrap", "cmdDestroy", "cmdApplyDamage", "cmdRepairAll", "cmdRepairShields", "cmdRepSomeShields"})
         EXPECT_FALSE(enabled(*w, b)) << b;
+}
+
+TEST_F(ShipWindow, APlayerSeesTheSpaceMasterCommandsGreyedAndWhy) {
+    logon().bSM = false;
+    auto w = open();
+    ASSERT_EQ(w->state().shipID.value(), a);
+    EXPECT_TRUE(enabled(*w, "cmdUpdate"));
+    for (const char* b : {"cmdDestroy", "cmdScrap", "cmdApplyDamage", "cmdRepairAll"}) {
+        EXPECT_FALSE(enabled(*w, b)) << b;
+        EXPECT_NE(child<QPushButton>(*w, b)->toolTip().indexOf("Space Master"), -1) << b;
+    }
+    // Space Master mode switched on meanwhile: live once the window is active again.
+    logon().bSM = true;
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w.get(), &activate);
+    EXPECT_TRUE(enabled(*w, "cmdApplyDamage"));
+    EXPECT_EQ(child<QPushButton>(*w, "cmdApplyDamage")->toolTip().indexOf("Space Master"), -1);
 }
 
 TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {

@@ -1,11 +1,16 @@
 #include "core/ui/windowprep.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -283,15 +288,44 @@ void refreshGreyedReasons(QWidget* window) {
         if (auto* reason = dynamic_cast<GreyedReason*>(o)) reason->update();
 }
 
+void addMenuMnemonics(const QList<QAction*>& actions) {
+    QSet<QChar> used;
+    for (QAction* a : actions)
+        if (QChar m = mnemonicOf(a->text()); !m.isNull()) used.insert(m);
+    for (QAction* a : actions) {
+        if (a->isSeparator() || a->text().isEmpty()) continue;
+        if (mnemonicOf(a->text()).isNull()) a->setText(withMnemonic(a->text(), used));
+        if (QMenu* m = a->menu()) {
+            addMenuMnemonics(m->actions());
+            // Entries a window adds as the menu opens get theirs then.
+            if (!m->property("vtMnemonics").toBool()) {
+                m->setProperty("vtMnemonics", true);
+                QObject::connect(m, &QMenu::aboutToShow, m, [m] { addMenuMnemonics(m->actions()); });
+            }
+        }
+    }
+}
+
 void prepareWindow(QWidget* window) {
     if (!window || !window->isWindow() || window->property("vtPrepared").toBool()) return;
     if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) return;
     window->setProperty("vtPrepared", true);
     addMnemonics(window);
+    for (auto* bar : window->findChildren<QMenuBar*>()) addMenuMnemonics(bar->actions());
     // A message box sizes itself when it shows (wrapping its text to the screen); sized from its
     // layout first, a long unwrapped text would put it into a scroll area a few words wide.
     if (qobject_cast<QMessageBox*>(window)) return;
-    if (QScreen* s = window->screen()) fitToScreen(window, s->availableGeometry());
+    if (QScreen* s = window->screen()) {
+        fitToScreen(window, s->availableGeometry());
+        // Wide enough for its whole caption beside the title bar's buttons, as far as the screen
+        // allows (the window manager cuts a longer caption).
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        const int caption = QFontMetrics(font).horizontalAdvance(window->windowTitle().remove("[*]")) + 120;
+        const int need = std::min(caption, s->availableGeometry().width() - 2 * kFrameAllowance);
+        if (window->minimumWidth() < need) window->setMinimumWidth(need);
+        if (window->width() < need) window->resize(need, window->height());
+    }
 }
 
 }  // namespace vt::ui

@@ -1,3 +1,4 @@
+#include "core/ui/confirm.h"
 #include "fleets/ui/frmFleets.h"
 
 #include <QAbstractListModel>
@@ -837,6 +838,7 @@ void frmFleets::cmdUpdate_Click() {
     SaveResult r = saveFleet(e, nOBMaint_, nFleetSystemID_);
     if (e.FleetName.empty() || e.FleetName == kNewFleetName) return;
     if (r.saved) {
+        confirmStored(this, "Saved fleet " + q(r.name));
         // Even when the filter now hides the fleet, a second save charges only a further change.
         nOBMaint_ = r.OBMaint;
         nFleetSystemID_ = r.SystemID;
