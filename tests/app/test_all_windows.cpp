@@ -10,10 +10,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMultiHash>
@@ -189,6 +191,36 @@ TEST_F(AllWindows, EveryWindowFitsASmallScreenInEveryStateItGrowsInto) {
     EXPECT_GT(opened, 80);
 }
 
+// A window too tall for the screen scrolls, but its closing row of commands stays in view below
+// the scroll area (the unit design window's Save, Create Class and Close).
+TEST_F(AllWindows, AWindowThatScrollsKeepsItsClosingRowInView) {
+    QPointer<QWidget> w = new QWidget;
+    w->setObjectName("tallWindow");
+    auto* layout = new QVBoxLayout(w);
+    auto* tall = new QLabel("content");
+    tall->setMinimumHeight(2000);
+    layout->addWidget(tall);
+    auto* row = new QHBoxLayout;
+    for (const char* name : {"cmdSave", "cmdClose"}) {
+        auto* b = new QPushButton(name);
+        b->setObjectName(name);
+        row->addWidget(b);
+    }
+    layout->addLayout(row);
+    ui::fitToScreen(w, kScreen);
+    auto* scroll = w->findChild<QScrollArea*>("windowScroll");
+    ASSERT_TRUE(scroll);
+    EXPECT_LE(w->height(), kScreen.height());
+    for (const char* name : {"cmdSave", "cmdClose"}) {
+        auto* b = w->findChild<QPushButton*>(name);
+        ASSERT_TRUE(b);
+        EXPECT_FALSE(scroll->isAncestorOf(b)) << name;
+        EXPECT_TRUE(w->isAncestorOf(b)) << name;
+    }
+    EXPECT_TRUE(scroll->isAncestorOf(tall));
+    delete w;
+}
+
 // Every button gets a mnemonic when it first shows, unless each letter and digit of its caption is
 // the mnemonic of another control of the window (a window of many buttons runs out of letters; an
 // arrow has none). No two controls shown together share one, and every menu entry has one of its
@@ -254,7 +286,14 @@ TEST_F(AllWindows, EscapeClosesEveryWindow) {
         if (!w) continue;
         w->activateWindow();
         QApplication::processEvents();
-        QWidget* target = w->focusWidget() ? w->focusWidget() : w.data();
+        // Pressed in a control (a window may leave its keys to the control with the focus).
+        QWidget* target = w->focusWidget();
+        for (auto* c : w->findChildren<QWidget*>()) {
+            if (target) break;
+            if (c->isVisibleTo(w) && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)) target = c;
+        }
+        if (!target) target = w;
+        target->setFocus();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         decline.quitting = true;
         QApplication::sendEvent(target, &press);
@@ -263,6 +302,36 @@ TEST_F(AllWindows, EscapeClosesEveryWindow) {
         EXPECT_TRUE(!w || !w->isVisible()) << name.toStdString() << " stays open on Escape";
         shut(w);
     }
+}
+
+// A text box keeps its editing keys: Ctrl+A selects its text rather than opening the window of
+// that hot key. The hot keys themselves still work from another window (Ctrl+B from the fleets
+// window opens the battle window, as the menu's shortcut does in the main window).
+TEST_F(AllWindows, TextBoxesKeepTheirEditingKeysAndHotKeysWorkFromOtherWindows) {
+    QPointer<QWidget> fleets = open(win::frmFleets);
+    ASSERT_TRUE(fleets);
+    QLineEdit* box = nullptr;
+    for (auto* e : fleets->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(fleets) && e->isEnabled() && !e->isReadOnly() && !e->text().isEmpty()) box = e;
+    ASSERT_TRUE(box);
+    box->setFocus();
+    box->deselect();
+    const auto press = [](QWidget* to, Qt::Key key, Qt::KeyboardModifiers mods) {
+        QKeyEvent down(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(to, &down);
+        QApplication::processEvents();
+    };
+    press(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->selectedText(), box->text());
+    EXPECT_FALSE(ui::findForm(win::frmAvailColony));
+    // Outside a text box the same key is the hot key.
+    auto* list = fleets->findChild<QWidget*>("lstShips");
+    ASSERT_TRUE(list);
+    press(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(ui::findForm(win::frmAvailColony));
+    press(list, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(ui::findForm(win::frmBattle));
+    shut(fleets);
 }
 
 // The text a control shows, without its mnemonic marks.

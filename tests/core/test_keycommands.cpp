@@ -224,11 +224,12 @@ TEST_F(HotKeyWindowTest, AKeyWhoseWindowIsMissingIsLeftToTheControl) {
     EXPECT_EQ(edit->selectedText(), "abc");  // the text box's own Select All
     EXPECT_TRUE(dlg.shown.empty());
 
+    // Installed, the window's hot key still leaves a text box its Select All.
     fake("frmAvailColony");
     edit->deselect();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(loads, QStringList{"frmAvailColony"});
-    EXPECT_EQ(edit->selectedText(), "");
+    EXPECT_TRUE(loads.isEmpty());
+    EXPECT_EQ(edit->selectedText(), "abc");
 }
 
 // Every window has the hot keys: one that did not register hands nothing over. The main window's

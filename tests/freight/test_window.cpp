@@ -70,7 +70,7 @@ TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
     EXPECT_FALSE(child<QWidget>(w, "fmGovt")->isHidden());
     EXPECT_EQ(child<QLineEdit>(w, "txtMaint")->text(), "0.00");
     click(w, "cmdRetrieve");
-    EXPECT_EQ(dlg.messages().back(), "Please select a fleet");
+    EXPECT_EQ(dlg.messages().back(), kNoFleetForFreighters);
     click(w, "cmdCFNTasks");
     EXPECT_FALSE(grid->isHidden());
 }

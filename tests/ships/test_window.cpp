@@ -314,7 +314,7 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     const auto& grid = list->ships();
     EXPECT_EQ(child<QComboBox>(*list, "cboRace")->currentText(), "Terrans");
     EXPECT_EQ(grid.rowCount(), 0);
-    EXPECT_EQ(dlg.messages().back(), "You cannot view damaged ships of the Terrans");
+    EXPECT_EQ(dlg.messages().back(), "You cannot view damaged ships of the Terrans: log on as that race (Select Default Race) or switch Space Master mode on");
     db().execute("UPDATE Race SET Password = NULL WHERE RaceID = ?", {race});
     dlg.passwords = {""};
     list->cboRace_Click();

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
@@ -189,15 +190,35 @@ void addMnemonics(QWidget* window) {
 
 namespace {
 
+// A row of push buttons (and spaces) only: a window's closing row of commands.
+bool isButtonRow(QLayoutItem* item) {
+    QLayout* l = item->layout();
+    if (!l && item->widget()) l = item->widget()->layout();
+    if (!l || l->count() == 0) return false;
+    int buttons = 0;
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem* it = l->itemAt(i);
+        if (it->spacerItem()) continue;
+        if (!qobject_cast<QPushButton*>(it->widget())) return false;
+        ++buttons;
+    }
+    return buttons > 0;
+}
+
 // Sizes a window from its layout within `room`; content that cannot shrink that far scrolls.
 void sizeFromLayout(QWidget* window, const QSize& room) {
     QSize want = window->layout() ? window->layout()->totalSizeHint() : window->sizeHint();
     if (!want.isValid()) want = window->size();
     const QSize least = window->layout() ? window->layout()->totalMinimumSize() : window->minimumSizeHint();
     if (window->layout() && (least.width() > room.width() || least.height() > room.height())) {
-        // The content cannot shrink to the screen: it goes into a scroll area of its own.
+        // The content cannot shrink to the screen: it goes into a scroll area of its own, all but
+        // a closing row of buttons, which stays in view below it.
+        QLayout* content = window->layout();
+        QLayoutItem* buttons = nullptr;
+        if (qobject_cast<QBoxLayout*>(content) && content->count() > 1 && isButtonRow(content->itemAt(content->count() - 1)))
+            buttons = content->takeAt(content->count() - 1);
         auto* inner = new QWidget;
-        inner->setLayout(window->layout());
+        inner->setLayout(content);
         auto* scroll = new QScrollArea;
         scroll->setObjectName("windowScroll");
         scroll->setWidgetResizable(true);
@@ -206,6 +227,21 @@ void sizeFromLayout(QWidget* window, const QSize& room) {
         auto* outer = new QVBoxLayout(window);
         outer->setContentsMargins(0, 0, 0, 0);
         outer->addWidget(scroll);
+        if (buttons) {
+            auto* row = new QWidget;
+            row->setObjectName("windowButtons");
+            auto* rowLayout = new QVBoxLayout(row);
+            rowLayout->setContentsMargins(content->contentsMargins().left(), 0, content->contentsMargins().right(),
+                                          content->contentsMargins().bottom());
+            if (QLayout* l = buttons->layout()) {
+                rowLayout->addLayout(l);  // takes its buttons into the row
+            } else {
+                buttons->widget()->setParent(row);
+                rowLayout->addWidget(buttons->widget());
+                delete buttons;
+            }
+            outer->addWidget(row);
+        }
         window->setMinimumSize(0, 0);
     }
     const QSize size = want.expandedTo(window->minimumSize()).boundedTo(room);
@@ -226,8 +262,10 @@ void fitToScreen(QWidget* window, const QRect& available) {
     } else {
         sizeFromLayout(window, room);
     }
-    // Keep the whole frame on the screen.
+    // Keep the whole frame on the screen. Before the window manager frames it, its frame is not
+    // known yet: room is left for a title bar.
     QRect g = window->frameGeometry();
+    if (g == window->geometry()) g.setBottom(g.bottom() + kFrameAllowance);
     int x = std::clamp(g.left(), available.left(), std::max(available.left(), available.right() - g.width() + 1));
     int y = std::clamp(g.top(), available.top(), std::max(available.top(), available.bottom() - g.height() + 1));
     if (x != g.left() || y != g.top()) window->move(window->pos() + QPoint(x - g.left(), y - g.top()));

@@ -261,7 +261,7 @@ void frmRace::showRace() {
         grantedRaceID_ = 0;
         DisableNonNew();
         DisableControls();
-        setWindowTitle("Races - Press New to create a new race");
+        setWindowTitle("View Race Details - Press New to create a new race");
         return;
     }
     setWindowTitle("View Race Details");
