@@ -42,6 +42,8 @@ namespace {
 
 // Room the window manager's frame takes around the client area.
 constexpr int kFrameAllowance = 40;
+// Room a title bar takes above a window's client area.
+constexpr int kTitleAllowance = 30;
 
 }  // namespace
 
@@ -262,12 +264,13 @@ void fitToScreen(QWidget* window, const QRect& available) {
     } else {
         sizeFromLayout(window, room);
     }
-    // Keep the whole frame on the screen. Before the window manager frames it, its frame is not
-    // known yet: room is left for a title bar.
+    // Keep the whole frame on the screen. Before the window manager frames it, a window is placed
+    // by its client area, and its title bar will take room above that.
     QRect g = window->frameGeometry();
-    if (g == window->geometry()) g.setBottom(g.bottom() + kFrameAllowance);
+    const int title = g == window->geometry() ? kTitleAllowance : 0;
     int x = std::clamp(g.left(), available.left(), std::max(available.left(), available.right() - g.width() + 1));
-    int y = std::clamp(g.top(), available.top(), std::max(available.top(), available.bottom() - g.height() + 1));
+    int y = std::clamp(g.top(), available.top() + title,
+                       std::max(available.top() + title, available.bottom() - g.height() + 1));
     if (x != g.left() || y != g.top()) window->move(window->pos() + QPoint(x - g.left(), y - g.top()));
 }
 

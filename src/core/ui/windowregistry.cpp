@@ -75,10 +75,17 @@ void putFrameAt(QWidget* w, QPoint frameTopLeft) {
     const int grip = 100;  // enough of the title bar to take hold of
     const int x = std::clamp(frameTopLeft.x(), avail.left(), std::max(avail.left(), avail.right() - grip));
     const int y = std::clamp(frameTopLeft.y(), avail.top(), std::max(avail.top(), avail.bottom() - std::max(m.top(), 30)));
-    // move() places a window's frame, also before the window manager has framed it (the frame's
-    // corner goes where asked once it shows); adding the frame here would move a reopened window
-    // down by a title bar each time.
-    w->move(x, y);
+    if (w->frameGeometry() != w->geometry()) {
+        // A framed window: Qt places the frame itself.
+        w->move(x, y);
+    } else if (auto frame = frameOf(w)) {
+        // Before the window manager frames it, a window is placed by its client area: below the
+        // room of the frame it will get.
+        w->move(x + frame->left(), y + frame->top());
+    } else {
+        // No frame seen yet: keep at least the title bar's room at the top of the screen.
+        w->move(x, std::max(y, avail.top() + m.top()));
+    }
 }
 
 void centre(QWidget* w) {
