@@ -211,6 +211,9 @@ bool isButtonRow(QLayoutItem* item) {
 void sizeFromLayout(QWidget* window, const QSize& room) {
     QSize want = window->layout() ? window->layout()->totalSizeHint() : window->sizeHint();
     if (!want.isValid()) want = window->size();
+    // A window given a size where it was designed (its form's geometry) opens at that size, as far
+    // as the screen allows: its layout alone may ask for less (a grid asks for a few rows).
+    if (window->testAttribute(Qt::WA_Resized)) want = want.expandedTo(window->size());
     const QSize least = window->layout() ? window->layout()->totalMinimumSize() : window->minimumSizeHint();
     if (window->layout() && (least.width() > room.width() || least.height() > room.height())) {
         // The content cannot shrink to the screen: it goes into a scroll area of its own, all but
