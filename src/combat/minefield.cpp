@@ -9,7 +9,7 @@
 namespace vt::combat {
 
 std::string minefieldCaption(bool pdMod) {
-    std::string c = "Minefield Attack Resolution (for one minefield pattern)";
+    std::string c = "Mine Attack Resolution (for one minefield pattern)";
     if (pdMod) c += " Note: Point Defence -1 to hit";
     return c;
 }
@@ -42,7 +42,7 @@ Checked<MinefieldResult> resolveMinefield(const MinefieldBoxes& b, bool pdMod) {
     if (b.edm) p = static_cast<float>(p - 0.1);
     // The share on target stays a share: no amount of EM makes mines negative.
     p = std::clamp(p, 0.0f, 1.0f);
-    out.line("Pecentage on target after ECM\\EM\\EDM: " + singleText(p * 100) + "%");
+    out.line("Percentage on target after ECM\\EM\\EDM: " + singleText(p * 100) + "%");
     const auto onTarget = static_cast<int32_t>(RoundUp(static_cast<double>(p) * attacking));
     out.line("Number on target after ECM\\EM\\EDM: " + std::to_string(onTarget)).blank();
     res.onTarget = std::to_string(onTarget);

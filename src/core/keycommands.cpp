@@ -23,7 +23,7 @@ const std::vector<HotKey>& hotKeys() {
     const Guard raceForDesign{GuardKind::DefaultRace, kRaceForDesign};
     const Guard smPermission{GuardKind::SpaceMaster, kNoSMPermission};
     // Function keys: Ctrl is tested before Shift, so Ctrl+Shift mostly repeats Ctrl. F1 alone,
-    // F10, Ctrl+B, Ctrl+C, Ctrl+O, Ctrl+P and unlisted keys do nothing.
+    // F10, Ctrl+C, Ctrl+O, Ctrl+P and unlisted keys do nothing.
     static const std::vector<HotKey> table = {
         own(F(1), M::Shift, C::CommandStructureTree, raceForCommand),
         menu(F(1), M::Ctrl, "mnuEconomics"),
@@ -70,6 +70,8 @@ const std::vector<HotKey>& hotKeys() {
         menu(F(12), M::CtrlShift, "mnuTechSys"),
         // Letters and the main keyboard's 0 act only with Ctrl; Shift makes no difference.
         ctrl('A', "mnuACS"),
+        // The battle window's menu shortcut, so that it opens from every window as from the menu.
+        ctrl('B', "mnuBattleWindow"),
         ctrl('D', "mnuPhil"),
         own(Letter('E'), M::CtrlWithOrWithoutShift, C::EditTechOld),
         ctrl('F', "mnuItems"),

@@ -49,7 +49,7 @@ struct Services {
 
     // games: the game window "Game Details", shown modally.
     std::function<void()> showGameWindow;
-    // races: the log-on window (modeless).
+    // races: the log-on window (modal, shown without waiting).
     std::function<void()> showRacePicker;
     // races -> universe: a new race's home system (0 when none could be made); races -> design:
     // a race's design philosophy.

@@ -159,6 +159,9 @@ void populateGovtPool(FreightForm& f);
 void populateFleetList(FreightForm& f);
 // Takes freighters out of the pool into the chosen fleet; false when nothing moved.
 bool removeFreighters(FreightForm& f);
+// Its refusal when the race has no fleet listed to take the freighters.
+inline const char* kNoFleetForFreighters =
+    "No fleet is listed to take the freighters: make one with New Fleet in the Fleets window (F4) first";
 // "Hauler 009": the class name and the number, at least three digits.
 std::string freighterName(const std::string& className, int32_t number);
 

@@ -61,6 +61,7 @@ bool removeFreighters(FreightForm& f) {
         f.focus = focus;
         return false;
     };
+    if (f.fleets.items.empty()) return refuse(kNoFleetForFreighters, "cboFleets");
     if (!f.fleets.chosen()) return refuse("Please select a fleet", "cboFleets");
     if (f.txtNumber.empty()) return refuse("Please choose a the number of ships to be transferred out of the Government Pool", "txtNumber");
     if (!f.pool.chosen()) return refuse("Please select a freighter type to be transferred out of the Goverment Pool", "lstGovtPool");

@@ -1102,7 +1102,10 @@ bool ShipyardPanel::deleteTask() {
 }
 
 int32_t ShipyardPanel::editTask(int32_t taskID) {
-    if (taskID <= 0) return 0;
+    if (taskID <= 0) {
+        dialogs().message(kNoTaskSelected);
+        return 0;
+    }
     const auto t = rows::find<row::ShipyardTask>(db(), TaskId(taskID));
     if (!t) return 0;
     const row::TaskType* tt = taskTypeRow(t->TaskTypeID.value());

@@ -62,11 +62,12 @@ struct Ticks {
 
 inline const char* kRefusedRace = "You are not authorised to view the shipyard complexes of this race";
 inline const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
-inline const char* kNoFacilities = "No construction facilities exist";
+inline const char* kNoFacilities =
+    "No construction facilities exist in this complex: add shipyard modules or a planetary yard to it, or choose another task type";
 inline const char* kGotoRefused = "This function will only work if the selected race is the current default race";
 inline const char* kPlaceholder = "Enter Complex Name";
 inline const char* kUniqueName = "Please enter a unique shipyard complex name";
-inline const char* kNoTaskSelected = "No task selected";
+inline const char* kNoTaskSelected = "No task selected: click a task in the task list first";
 inline const char* kNoTaskRecord = "Cannot find task record";
 inline const char* kBelowZero = "Build rate cannot be reduced below zero";
 inline const char* kNotEditable = "This task type cannot be edited";

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include "core/ui/confirm.h"
 #include "classes/classes.h"
 #include "classes/classreport.h"
 #include "classes/companions.h"
@@ -297,6 +298,8 @@ TEST_F(ClassWindow, FastOrderOfBattleWindowAddsShipsToTheChosenFleet) {
     click(w, "cmdSave");
     EXPECT_EQ(count("Ship", "ShipName IN ('Kestrel 009', 'Kestrel 010', 'Kestrel 011') AND FleetID = ?", {fleet}), 3);
     EXPECT_EQ(child<QLineEdit>(w, "txtNum")->text(), "3");
+    // The window says what it stored.
+    EXPECT_EQ(storedConfirmation(&w), "Added 3 Kestrel ships to Home");
     child<QLineEdit>(w, "txtNum")->setText("x");
     click(w, "cmdSave");
     EXPECT_EQ(dlg.messages().back(), kFastOBNumber);

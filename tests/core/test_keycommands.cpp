@@ -25,7 +25,6 @@ TEST(HotKeyTable, KeysMapAsTheMenuAndTheirOwnVariants) {
         {vk::F(10), C, HK::None, nullptr, nullptr},
         {vk::Letter('T'), C, HK::None, nullptr, nullptr},
         {vk::Letter('B'), 0, HK::None, nullptr, nullptr},
-        {vk::Letter('B'), C, HK::None, nullptr, nullptr},
         {vk::Letter('C'), C, HK::None, nullptr, nullptr},
         {vk::Letter('O'), C, HK::None, nullptr, nullptr},
         {vk::Letter('P'), C, HK::None, nullptr, nullptr},
@@ -51,6 +50,7 @@ TEST(HotKeyTable, KeysMapAsTheMenuAndTheirOwnVariants) {
         {vk::F(11), C | S, HK::MenuEntry, "mnuTransferFleet", nullptr},
         {vk::Letter('H'), C | S, HK::MenuEntry, "mnuHierarchy", kRaceForOrderOfBattle},
         {vk::Letter('E'), C, HK::EditTechOld, nullptr, nullptr},
+        {vk::Letter('B'), C, HK::MenuEntry, "mnuBattleWindow", nullptr},
         {vk::Letter('L'), C, HK::MenuEntry, "mnuModifyWarpLinks", kNoWarpLinkChange},
         {vk::Digit0, C, HK::MenuEntry, "mnuSMOff", nullptr},
         {vk::Letter('S'), C | A, HK::MenuEntry, "mnuSM", nullptr},
@@ -224,11 +224,12 @@ TEST_F(HotKeyWindowTest, AKeyWhoseWindowIsMissingIsLeftToTheControl) {
     EXPECT_EQ(edit->selectedText(), "abc");  // the text box's own Select All
     EXPECT_TRUE(dlg.shown.empty());
 
+    // Installed, the window's hot key still leaves a text box its Select All.
     fake("frmAvailColony");
     edit->deselect();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(loads, QStringList{"frmAvailColony"});
-    EXPECT_EQ(edit->selectedText(), "");
+    EXPECT_TRUE(loads.isEmpty());
+    EXPECT_EQ(edit->selectedText(), "abc");
 }
 
 // Every window has the hot keys: one that did not register hands nothing over. The main window's

@@ -13,9 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "autodesign/ui/install.h"
-#include "classes/ui/install.h"
-#include "command/ui/install.h"
+#include "app/installall.h"
 #include "core/action.h"
 #include "core/passwords.h"
 #include "core/services.h"
@@ -23,27 +21,11 @@
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
-#include "designs/ui/install.h"
-#include "economy/ui/install.h"
-#include "fleets/ui/install.h"
-#include "freight/ui/install.h"
 #include "games/ui/frmGame.h"
-#include "games/ui/install.h"
-#include "maps/ui/install.h"
-#include "messages/ui/install.h"
-#include "ordnance/ui/install.h"
 #include "racewizard/ui/frmRaceCreation.h"
-#include "racewizard/ui/install.h"
-#include "races/ui/install.h"
-#include "research/ui/install.h"
-#include "ships/ui/install.h"
-#include "shipyards/ui/install.h"
 #include "support/fixture.h"
 #include "support/widgets.h"
-#include "tactical/ui/install.h"
-#include "turn/ui/install.h"
 #include "universe/links.h"
-#include "universe/ui/install.h"
 
 namespace vt::test {
 namespace {
@@ -56,26 +38,7 @@ protected:
         logon().bSM = false;
         logon().nDefaultRaceID = 0;
         resetServices();
-        // As the program installs them at start-up.
-        ui::installGameWindows();
-        ui::installRaceWindows();
-        ui::installUniverseWindows();
-        ui::installDesignWindows();
-        ui::installMapWindows();
-        ui::installFreightWindows();
-        ui::installFleetWindows();
-        ui::installShipyardWindows();
-        ui::installShipWindows();
-        ui::installClassWindows();
-        ui::installOrdnanceWindows();
-        ui::installCommandWindows();
-        ui::installMessageWindows();
-        ui::installTurnWindows();
-        ui::installAutoDesignWindows();
-        ui::installRaceWizardWindows();
-        ui::installTacticalWindows();
-        ui::installResearchWindows();
-        ui::installEconomyWindows();
+        ui::installAllWindows();  // as the program does at start-up
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();

@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include "core/ui/confirm.h"
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowprep.h"
@@ -295,6 +296,7 @@ TEST_F(FleetWindow, SaveNewAndLaterIssueControlsGreyed) {
     child<QComboBox>(*w, "cboFleets")->setEditText("Escort");
     click(*w, "cmdUpdate");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Fleet WHERE FleetName = 'Escort' AND RaceID = ?", {race}).toLong(), 1);
+    EXPECT_EQ(ui::storedConfirmation(w.get()), "Saved fleet Escort");
     EXPECT_TRUE(child<QAbstractButton>(*w, "cmdNew")->isEnabled());
 }
 

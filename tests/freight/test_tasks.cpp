@@ -303,6 +303,13 @@ TEST_F(FreightTasks, PoolRemovalMakesNumberedShips) {
     EXPECT_EQ(f.txtMaint, "3.75");
     EXPECT_FALSE(removeFreighters(f));
     EXPECT_EQ(dlg.messages().back(), "Please select a fleet");
+    {
+        // With no fleet listed the refusal says how to get one.
+        FreightForm none = f;
+        none.fleets.clear();
+        EXPECT_FALSE(removeFreighters(none));
+        EXPECT_EQ(dlg.messages().back(), kNoFleetForFreighters);
+    }
     f.fleets.index = f.fleets.find(fleet.id);
     for (const char* bad : {"-2", "x"}) {
         f.txtNumber = bad;

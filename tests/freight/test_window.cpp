@@ -41,7 +41,7 @@ protected:
 TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
     db().execute("UPDATE EconomicTurns SET BaseCFN = 10, ExtraCFNH = 3, GovtCFNH = 9");
     ui::frmSelectSystem w;
-    EXPECT_EQ(w.windowTitle(), "Commercial Freight Network");
+    EXPECT_EQ(w.windowTitle(), "CFN - Commercial Freight Network");
     EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Terrans");
     EXPECT_EQ(child<QComboBox>(w, "cboSTMP")->currentText(), "4");
     EXPECT_EQ(items(child<QComboBox>(w, "cboSIStartSystem")), (QStringList{"Alpha", "Beta", "Gamma"}));
@@ -73,7 +73,7 @@ TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
     EXPECT_FALSE(child<QWidget>(w, "fmGovt")->isHidden());
     EXPECT_EQ(child<QLineEdit>(w, "txtMaint")->text(), "0.00");
     click(w, "cmdRetrieve");
-    EXPECT_EQ(dlg.messages().back(), "Please select a fleet");
+    EXPECT_EQ(dlg.messages().back(), kNoFleetForFreighters);
     click(w, "cmdCFNTasks");
     EXPECT_FALSE(grid->isHidden());
 }

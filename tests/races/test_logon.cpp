@@ -1,5 +1,6 @@
 // Logging on as a race through the Select Race window, the window as a race picker, the race
 // window's Default button and the "Include on 'Select Race' window." box.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -298,7 +299,9 @@ TEST_F(LogOnTest, InstallingThePickerEnablesTheShellEntry) {
     QWidget* w = ui::findForm("frmSelectRace");
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(static_cast<ui::frmSelectRace*>(w)->isModal());
+    // Nothing else takes keys while it is open (a hot key would act for the old race).
+    EXPECT_TRUE(static_cast<ui::frmSelectRace*>(w)->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), w);
     ui::UnloadFormByName("frmSelectRace");
     EXPECT_FALSE(ui::CheckForForm("frmSelectRace"));
 }

@@ -1,4 +1,5 @@
 // The unit details window offscreen: race access, the ship display, acting on the ship shown.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -286,6 +287,23 @@ TEST_F(ShipWindow, DestroyAndScrapShowTheShipBefore) {
         EXPECT_FALSE(enabled(*w, b)) << b;
 }
 
+TEST_F(ShipWindow, APlayerSeesTheSpaceMasterCommandsGreyedAndWhy) {
+    logon().bSM = false;
+    auto w = open();
+    ASSERT_EQ(w->state().shipID.value(), a);
+    EXPECT_TRUE(enabled(*w, "cmdUpdate"));
+    for (const char* b : {"cmdDestroy", "cmdScrap", "cmdApplyDamage", "cmdRepairAll"}) {
+        EXPECT_FALSE(enabled(*w, b)) << b;
+        EXPECT_NE(child<QPushButton>(*w, b)->toolTip().indexOf("Space Master"), -1) << b;
+    }
+    // Space Master mode switched on meanwhile: live once the window is active again.
+    logon().bSM = true;
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w.get(), &activate);
+    EXPECT_TRUE(enabled(*w, "cmdApplyDamage"));
+    EXPECT_EQ(child<QPushButton>(*w, "cmdApplyDamage")->toolTip().indexOf("Space Master"), -1);
+}
+
 TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     db().execute("UPDATE Ship SET RepairCost = 12 WHERE ShipID IN (?, ?)", {c, zethShip});
     insert("RaceSysSurvey", {{"RaceID", race}, {"SystemID", sys}, {"Name", "Sol"}});
@@ -296,7 +314,7 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     const auto& grid = list->ships();
     EXPECT_EQ(child<QComboBox>(*list, "cboRace")->currentText(), "Terrans");
     EXPECT_EQ(grid.rowCount(), 0);
-    EXPECT_EQ(dlg.messages().back(), "You cannot view damaged ships of the Terrans");
+    EXPECT_EQ(dlg.messages().back(), "You cannot view damaged ships of the Terrans: log on as that race (Select Default Race) or switch Space Master mode on");
     db().execute("UPDATE Race SET Password = NULL WHERE RaceID = ?", {race});
     dlg.passwords = {""};
     list->cboRace_Click();

@@ -410,6 +410,11 @@ TEST_F(PanelTest, RateLadderStepsByTenthsThenWholeUnits) {
     p.selectTask(0);
     EXPECT_FALSE(p.rateUp());
     EXPECT_EQ(dlg.messages().back(), kNoTaskSelected);
+    // Edit Task refuses the same way rather than doing nothing.
+    const std::size_t before = dlg.messages().size();
+    EXPECT_EQ(p.editTask(0), 0);
+    ASSERT_EQ(dlg.messages().size(), before + 1);
+    EXPECT_EQ(dlg.messages().back(), kNoTaskSelected);
 }
 
 TEST_F(PanelTest, RefusedPasswordLeavesNoRaceAndComplexNamesAreUnique) {

@@ -1,3 +1,4 @@
+#include "core/ui/confirm.h"
 #include "classes/ui/frmCreateOB.h"
 
 #include <QCloseEvent>
@@ -66,6 +67,9 @@ void frmCreateOB::cmdSave_Click() {
         case OBRefusal::Number: ui_->txtNum->setFocus(); break;
         default: break;
     }
+    if (r.refusal == OBRefusal::None && r.added > 0)
+        confirmStored(this, QString("Added %1 %2 ship%3 to %4").arg(r.added).arg(ui_->cboClass->currentText(),
+                                                                        r.added == 1 ? "" : "s", ui_->cboFleet->currentText()));
 }
 
 void frmCreateOB::closeEvent(QCloseEvent* e) {

@@ -5,13 +5,19 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHash>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QWidget>
+#include <algorithm>
+#include <iterator>
 
 #include "core/action.h"
 #include "core/menuguards.h"
@@ -132,6 +138,24 @@ bool handleHotKey(QKeyEvent* e, const OpenArgs& args) {
 
 namespace {
 
+// The editing keys a text box keeps for itself (select all, copy, cut, paste, undo, redo): in a
+// box they edit the text rather than run the hot key of the same letter.
+bool textBoxKey(QObject* receiver, const QKeyEvent* e) {
+    static const QKeySequence::StandardKey keys[] = {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                                     QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo};
+    if (std::none_of(std::begin(keys), std::end(keys), [e](auto k) { return e->matches(k); })) return false;
+    for (auto* w = qobject_cast<QWidget*>(receiver); w && !w->isWindow(); w = w->parentWidget()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)) return true;
+        if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) return true;
+        if (auto* c = qobject_cast<QComboBox*>(w)) return c->isEditable();
+    }
+    return false;
+}
+
+// The program's main window: its menu serves its keys, and Escape leaves it open. Other windows
+// built on QMainWindow (the battle window, the battle map) are windows like the rest.
+bool isMainWindow(const QWidget* w) { return qobject_cast<const QMainWindow*>(w) && w->objectName() == win::MDI; }
+
 // The one application-wide filter: routes a key press to the registration of the window it was
 // pressed in, before the control with the focus sees it.
 class HotKeyDispatcher : public QObject {
@@ -163,6 +187,7 @@ protected:
         }
         if (ev == passed_ || !obj->isWidgetType()) return false;
         passed_ = ev;
+        if (textBoxKey(obj, static_cast<QKeyEvent*>(ev))) return false;
         QWidget* window = static_cast<QWidget*>(obj)->window();
         auto* e = static_cast<QKeyEvent*>(ev);
         auto it = windows_.constFind(window);
@@ -170,7 +195,9 @@ protected:
         const HotKeyOptions options = it.value();  // a copy: the window may close while the key runs
         if (options.onlyWithoutFocus) {
             QWidget* focus = QApplication::focusWidget();
-            if (focus && focus != window && focus->window() == window) return false;
+            // Its keys then belong to the control; Escape and Enter still work the window.
+            if (focus && focus != window && focus->window() == window)
+                return windowKey(window, static_cast<QWidget*>(obj), e);
         }
         int key = virtualKeyCode(e);
         int shift = shiftStateOf(e);
@@ -190,7 +217,7 @@ private:
     // handed over. The main window's menu shortcuts serve it, and a modal window keeps the
     // keyboard to itself.
     bool unregisteredKey(QWidget* window, QWidget* receiver, QKeyEvent* e) {
-        if (!window || qobject_cast<QMainWindow*>(window)) return false;
+        if (!window || isMainWindow(window)) return false;
         const Qt::WindowType type = window->windowType();
         if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SubWindow) return false;
         if (windowKey(window, receiver, e)) return true;
@@ -205,7 +232,7 @@ private:
     // Escape closes a window (its close handling asks about unsaved edits); Enter presses the
     // window's default button. Dialogs do both themselves.
     static bool windowKey(QWidget* window, QWidget* receiver, QKeyEvent* e) {
-        if (qobject_cast<QDialog*>(window) || qobject_cast<QMainWindow*>(window)) return false;
+        if (qobject_cast<QDialog*>(window) || isMainWindow(window)) return false;
         if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
         if (e->key() == Qt::Key_Escape) {
             e->accept();

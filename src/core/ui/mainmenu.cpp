@@ -477,6 +477,13 @@ QStringList menuEntryNames() {
     return out;
 }
 
+std::vector<MenuWindowEntry> menuWindowEntries() {
+    std::vector<MenuWindowEntry> out;
+    for (const auto& e : entries())
+        if (e.form) out.push_back({e.name, QString(e.caption).replace("&&", "&").trimmed(), e.form});
+    return out;
+}
+
 void openGuarded(const QString& formName, const Guard& guard, const char* loadingCaption, bool modal,
                  const OpenArgs& args) {
     if (!passGuard(guard)) return;

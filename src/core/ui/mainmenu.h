@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 #include <type_traits>
 
 #include "core/menuguards.h"
@@ -62,5 +63,11 @@ inline const char* kCalculatorUnavailable = "Calculator Is Unavailable At This T
 
 // The objectNames of every entry, in menu order (for checks that walk the whole tree).
 QStringList menuEntryNames();
+
+// The entries that open a window: the entry's objectName, its caption as shown and the window.
+struct MenuWindowEntry {
+    QString name, caption, form;
+};
+std::vector<MenuWindowEntry> menuWindowEntries();
 
 }  // namespace vt::ui

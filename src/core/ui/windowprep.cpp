@@ -1,11 +1,17 @@
 #include "core/ui/windowprep.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -36,6 +42,8 @@ namespace {
 
 // Room the window manager's frame takes around the client area.
 constexpr int kFrameAllowance = 40;
+// Room a title bar takes above a window's client area.
+constexpr int kTitleAllowance = 30;
 
 }  // namespace
 
@@ -184,15 +192,38 @@ void addMnemonics(QWidget* window) {
 
 namespace {
 
+// A row of push buttons (and spaces) only: a window's closing row of commands.
+bool isButtonRow(QLayoutItem* item) {
+    QLayout* l = item->layout();
+    if (!l && item->widget()) l = item->widget()->layout();
+    if (!l || l->count() == 0) return false;
+    int buttons = 0;
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem* it = l->itemAt(i);
+        if (it->spacerItem()) continue;
+        if (!qobject_cast<QPushButton*>(it->widget())) return false;
+        ++buttons;
+    }
+    return buttons > 0;
+}
+
 // Sizes a window from its layout within `room`; content that cannot shrink that far scrolls.
 void sizeFromLayout(QWidget* window, const QSize& room) {
     QSize want = window->layout() ? window->layout()->totalSizeHint() : window->sizeHint();
     if (!want.isValid()) want = window->size();
+    // A window given a size where it was designed (its form's geometry) opens at that size, as far
+    // as the screen allows: its layout alone may ask for less (a grid asks for a few rows).
+    if (window->testAttribute(Qt::WA_Resized)) want = want.expandedTo(window->size());
     const QSize least = window->layout() ? window->layout()->totalMinimumSize() : window->minimumSizeHint();
     if (window->layout() && (least.width() > room.width() || least.height() > room.height())) {
-        // The content cannot shrink to the screen: it goes into a scroll area of its own.
+        // The content cannot shrink to the screen: it goes into a scroll area of its own, all but
+        // a closing row of buttons, which stays in view below it.
+        QLayout* content = window->layout();
+        QLayoutItem* buttons = nullptr;
+        if (qobject_cast<QBoxLayout*>(content) && content->count() > 1 && isButtonRow(content->itemAt(content->count() - 1)))
+            buttons = content->takeAt(content->count() - 1);
         auto* inner = new QWidget;
-        inner->setLayout(window->layout());
+        inner->setLayout(content);
         auto* scroll = new QScrollArea;
         scroll->setObjectName("windowScroll");
         scroll->setWidgetResizable(true);
@@ -201,6 +232,21 @@ void sizeFromLayout(QWidget* window, const QSize& room) {
         auto* outer = new QVBoxLayout(window);
         outer->setContentsMargins(0, 0, 0, 0);
         outer->addWidget(scroll);
+        if (buttons) {
+            auto* row = new QWidget;
+            row->setObjectName("windowButtons");
+            auto* rowLayout = new QVBoxLayout(row);
+            rowLayout->setContentsMargins(content->contentsMargins().left(), 0, content->contentsMargins().right(),
+                                          content->contentsMargins().bottom());
+            if (QLayout* l = buttons->layout()) {
+                rowLayout->addLayout(l);  // takes its buttons into the row
+            } else {
+                buttons->widget()->setParent(row);
+                rowLayout->addWidget(buttons->widget());
+                delete buttons;
+            }
+            outer->addWidget(row);
+        }
         window->setMinimumSize(0, 0);
     }
     const QSize size = want.expandedTo(window->minimumSize()).boundedTo(room);
@@ -221,10 +267,13 @@ void fitToScreen(QWidget* window, const QRect& available) {
     } else {
         sizeFromLayout(window, room);
     }
-    // Keep the whole frame on the screen.
+    // Keep the whole frame on the screen. Before the window manager frames it, a window is placed
+    // by its client area, and its title bar will take room above that.
     QRect g = window->frameGeometry();
+    const int title = g == window->geometry() ? kTitleAllowance : 0;
     int x = std::clamp(g.left(), available.left(), std::max(available.left(), available.right() - g.width() + 1));
-    int y = std::clamp(g.top(), available.top(), std::max(available.top(), available.bottom() - g.height() + 1));
+    int y = std::clamp(g.top(), available.top() + title,
+                       std::max(available.top() + title, available.bottom() - g.height() + 1));
     if (x != g.left() || y != g.top()) window->move(window->pos() + QPoint(x - g.left(), y - g.top()));
 }
 
@@ -283,15 +332,44 @@ void refreshGreyedReasons(QWidget* window) {
         if (auto* reason = dynamic_cast<GreyedReason*>(o)) reason->update();
 }
 
+void addMenuMnemonics(const QList<QAction*>& actions) {
+    QSet<QChar> used;
+    for (QAction* a : actions)
+        if (QChar m = mnemonicOf(a->text()); !m.isNull()) used.insert(m);
+    for (QAction* a : actions) {
+        if (a->isSeparator() || a->text().isEmpty()) continue;
+        if (mnemonicOf(a->text()).isNull()) a->setText(withMnemonic(a->text(), used));
+        if (QMenu* m = a->menu()) {
+            addMenuMnemonics(m->actions());
+            // Entries a window adds as the menu opens get theirs then.
+            if (!m->property("vtMnemonics").toBool()) {
+                m->setProperty("vtMnemonics", true);
+                QObject::connect(m, &QMenu::aboutToShow, m, [m] { addMenuMnemonics(m->actions()); });
+            }
+        }
+    }
+}
+
 void prepareWindow(QWidget* window) {
     if (!window || !window->isWindow() || window->property("vtPrepared").toBool()) return;
     if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) return;
     window->setProperty("vtPrepared", true);
     addMnemonics(window);
+    for (auto* bar : window->findChildren<QMenuBar*>()) addMenuMnemonics(bar->actions());
     // A message box sizes itself when it shows (wrapping its text to the screen); sized from its
     // layout first, a long unwrapped text would put it into a scroll area a few words wide.
     if (qobject_cast<QMessageBox*>(window)) return;
-    if (QScreen* s = window->screen()) fitToScreen(window, s->availableGeometry());
+    if (QScreen* s = window->screen()) {
+        fitToScreen(window, s->availableGeometry());
+        // Wide enough for its whole caption beside the title bar's buttons, as far as the screen
+        // allows (the window manager cuts a longer caption).
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        const int caption = QFontMetrics(font).horizontalAdvance(window->windowTitle().remove("[*]")) + 120;
+        const int need = std::min(caption, s->availableGeometry().width() - 2 * kFrameAllowance);
+        if (window->minimumWidth() < need) window->setMinimumWidth(need);
+        if (window->width() < need) window->resize(need, window->height());
+    }
 }
 
 }  // namespace vt::ui

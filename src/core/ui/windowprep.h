@@ -2,11 +2,13 @@
 // What every window gets when it first shows, whoever made it: mnemonics on its buttons, and a
 // size taken from its layout that fits the screen's available area, with scroll bars where the
 // content needs more room than the screen has.
+#include <QList>
 #include <QRect>
 #include <QSet>
 #include <QString>
 #include <functional>
 
+class QAction;
 class QWidget;
 
 namespace vt::ui {
@@ -20,6 +22,10 @@ QString withMnemonic(const QString& text, QSet<QChar>& used);
 
 // Gives every push button of the window without a mnemonic one of its own.
 void addMnemonics(QWidget* window);
+
+// Gives every entry of these actions' menus (and their sub-menus) without a mnemonic one of its
+// own within its menu.
+void addMenuMnemonics(const QList<QAction*>& actions);
 
 // Sizes the window from its layout within `available` (a screen's available geometry): content
 // larger than that scrolls. Keeps the window's frame inside `available`.

@@ -1,3 +1,4 @@
+#include "core/ui/confirm.h"
 #include "designs/ui/frmDesign.h"
 
 #include <QApplication>
@@ -277,7 +278,7 @@ void frmDesign::refresh() {
     updating_ = true;
     const DesignSession& s = *session_;
     // The caption's reminder goes once the design shown is saved as it stands.
-    setWindowTitle(s.design().designID != 0 && !s.unsaved() ? QStringLiteral("Ship Class Design") : captionUnsaved_);
+    setWindowTitle(s.design().designID != 0 && !s.unsaved() ? QStringLiteral("Unit Design") : captionUnsaved_);
     const WorkingDesign& d = s.design();
     const DesignStats& st = s.stats();
 
@@ -366,10 +367,12 @@ void frmDesign::createClass() {
         if (picker.choice()) chosen = std::pair<long, std::string>(picker.choice()->raceID, picker.choice()->className);
     }
     if (!chosen || chosen->first == 0) return;
+    std::optional<int32_t> created;
     runAction("cmdCreate", [&] {
         DesignContext c{session_->catalogue(), session_->type(), session_->hull(), modifierPrices()};
-        vt::createClass(d, c, session_->unsaved(), static_cast<int32_t>(chosen->first), chosen->second);
+        created = vt::createClass(d, c, session_->unsaved(), static_cast<int32_t>(chosen->first), chosen->second);
     });
+    if (created) confirmStored(this, "Created class " + QString::fromStdString(chosen->second));
 }
 
 void frmDesign::copy() {

@@ -1,5 +1,5 @@
 #pragma once
-// "Ship Class Design": composing the default race's designs from the tech systems it knows, with
+// "Unit Design": composing the default race's designs from the tech systems it knows, with
 // the statistics after every change, saving, classes, copies and deletion. A thin view over
 // DesignSession; the design in progress lives in the window, not in the database.
 #include <QWidget>

@@ -1,3 +1,4 @@
+#include "core/ui/confirm.h"
 #include "fleets/ui/frmFleets.h"
 
 #include <QAbstractListModel>
@@ -849,6 +850,7 @@ void frmFleets::cmdUpdate_Click() {
     if (r.saved) {
         // A later save compares with the fleet as stored now.
         runAction("cmdUpdate_Click", [&] { shownFleet_ = loadFleet(nFleetID_); });
+        confirmStored(this, "Saved fleet " + q(r.name));
         // Even when the filter now hides the fleet, a second save charges only a further change.
         nOBMaint_ = r.OBMaint;
         nFleetSystemID_ = r.SystemID;

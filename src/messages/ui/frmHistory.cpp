@@ -71,7 +71,7 @@ void frmGameHistory::report() {
     run.procedure = "cmdReport";
     run.table = "ReportTurn";
     run.control.layoutFile = "report-turn.rpt";
-    run.control.title = "Start of Turn Report";
+    run.control.title = "Game History Report";
     run.fill = [&] { history::fillGameHistory(from, to, race); };
     reports::runReport(all || race != 0, std::move(run));
 }

@@ -1,3 +1,4 @@
+#include "core/ui/confirm.h"
 #include "races/ui/frmRace.h"
 
 #include "core/ui/inputfilter.h"
@@ -260,10 +261,10 @@ void frmRace::showRace() {
         grantedRaceID_ = 0;
         DisableNonNew();
         DisableControls();
-        setWindowTitle("Races - Press New to create a new race");
+        setWindowTitle("View Race Details - Press New to create a new race");
         return;
     }
-    setWindowTitle("Races");
+    setWindowTitle("View Race Details");
     EnableRaceButtons();
     EnableControls();
     bWarChanged_ = false;
@@ -429,6 +430,7 @@ void frmRace::cmdUpdate_Click() {
             return;
         }
         if (r.outcome == SaveResult::Outcome::Saved) {
+            confirmStored(this, "Saved race " + q(r.savedTitle));
             sRaceTitle_ = r.savedTitle;
             bRaceReselect_ = true;
             PopulateRaceList();

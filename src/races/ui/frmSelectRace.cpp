@@ -138,7 +138,8 @@ frmSelectRace* makeWindow(int32_t pickRaceID) {
 void showSelectRace() {
     showSingle(win::frmSelectRace, [] {
         frmSelectRace* f = makeWindow(0);
-        f->setModal(false);
+        // Modal, though it does not wait: a hot key pressed meanwhile would act for the old race.
+        f->setModal(true);
         return f;
     });
 }

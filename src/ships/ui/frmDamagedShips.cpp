@@ -87,7 +87,8 @@ void frmDamagedShips::cboRace_Click() {
         return;
     }
     ships_->setRows({});
-    dialogs().message("You cannot view damaged ships of the " + c->currentText().toStdString());
+    dialogs().message("You cannot view damaged ships of the " + c->currentText().toStdString() +
+                      ": log on as that race (Select Default Race) or switch Space Master mode on");
 }
 
 void frmDamagedShips::PopulateShipList(int32_t shipRaceID) {

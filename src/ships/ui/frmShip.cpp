@@ -18,6 +18,7 @@
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "fleets/reload.h"
@@ -224,13 +225,21 @@ void frmShip::ClearFields() {
 }
 
 void frmShip::setShipCommands(bool on) {
-    for (QPushButton* b : {ui_->cmdDelete, ui_->cmdUpdate, ui_->cmdCopy, ui_->cmdGovt, ui_->cmdCFN, ui_->cmdCopyMany, ui_->cmdBattle,
-                           ui_->cmdDestroy})
+    shipCommandsOn_ = on;
+    for (QPushButton* b : {ui_->cmdDelete, ui_->cmdUpdate, ui_->cmdCopy, ui_->cmdGovt, ui_->cmdCFN, ui_->cmdCopyMany, ui_->cmdBattle})
         b->setEnabled(on);
-    // The damage and repair commands act on the ship shown and on nothing else.
-    for (QPushButton* b : {ui_->cmdScrap, ui_->cmdApplyDamage, ui_->cmdMoveAll, ui_->cmdRepairAll, ui_->cmdRepairShields,
-                           ui_->cmdRepSomeShields})
-        b->setEnabled(on);
+    // The damage and repair commands act on the ship shown and on nothing else, and only for the
+    // Space Master: a player sees them greyed and why (the commands check it again).
+    const bool sm = logon().bSM;
+    for (QPushButton* b : {ui_->cmdDestroy, ui_->cmdScrap, ui_->cmdApplyDamage, ui_->cmdMoveAll, ui_->cmdRepairAll,
+                           ui_->cmdRepairShields, ui_->cmdRepSomeShields})
+        setUsable(b, on && sm, on ? kSpaceMasterCommand : kChooseShipFirst);
+}
+
+bool frmShip::event(QEvent* e) {
+    // Space Master mode may have been switched since the commands were last set.
+    if (e->type() == QEvent::WindowActivate) setShipCommands(shipCommandsOn_);
+    return QWidget::event(e);
 }
 
 // The damage commands act only while the ship combo shows a ship.

@@ -40,14 +40,22 @@ public:
     // A ship handed over by another window: shown when the ship list holds it.
     void selectHandedShip(long shipID);
 
+    // Why the damage commands stand greyed.
+    static constexpr const char* kSpaceMasterCommand =
+        "Only the Space Master may apply or repair damage, or destroy or scrap units: turn Space Master mode on "
+        "(Space Master menu) first";
+    static constexpr const char* kChooseShipFirst = "Choose a ship first";
+
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void connectControls();
     void refreshLists(const Changes& c);
     void ClearFields();
     void setShipCommands(bool on);
+    bool shipCommandsOn_ = false;
     bool shipShown() const;
     void clearAfterLastShip();
     void selectShipIndex(int index);

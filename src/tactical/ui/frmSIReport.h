@@ -1,5 +1,5 @@
 #pragma once
-// "System Items Report": a race's items of the ticked kinds, system by system.
+// "Racial Item Analysis": a race's items of the ticked kinds, system by system.
 #include <QWidget>
 #include <memory>
 #include <vector>

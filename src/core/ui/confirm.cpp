@@ -1,0 +1,76 @@
+#include "core/ui/confirm.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+namespace vt::ui {
+
+namespace {
+
+constexpr const char* kLineName = "lblStoredConfirmation";
+constexpr int kShownMs = 5000;
+
+// Keeps the line at the window's foot as the window changes size.
+class FootKeeper : public QObject {
+public:
+    FootKeeper(QWidget* window, QLabel* line) : QObject(line), window_(window), line_(line) {
+        window->installEventFilter(this);
+    }
+    void place() {
+        line_->adjustSize();
+        const int width = std::min(line_->width(), window_->width());
+        line_->setGeometry(0, window_->height() - line_->height(), width, line_->height());
+        line_->raise();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) place();
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QLabel* line_;
+};
+
+}  // namespace
+
+void confirmStored(QWidget* window, const QString& text) {
+    if (!window) return;
+    auto* line = window->findChild<QLabel*>(kLineName, Qt::FindDirectChildrenOnly);
+    if (!line) {
+        line = new QLabel(window);
+        line->setObjectName(kLineName);
+        line->setAutoFillBackground(true);
+        line->setBackgroundRole(QPalette::ToolTipBase);
+        line->setForegroundRole(QPalette::ToolTipText);
+        line->setMargin(3);
+        line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* timer = new QTimer(line);
+        timer->setObjectName("hide");
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, line, [line] {
+            line->clear();
+            line->hide();
+        });
+        new FootKeeper(window, line);
+    }
+    line->setText(text);
+    line->setAccessibleName(text);
+    for (auto* k : line->findChildren<QObject*>())
+        if (auto* keeper = dynamic_cast<FootKeeper*>(k)) keeper->place();
+    line->show();
+    if (auto* timer = line->findChild<QTimer*>("hide")) timer->start(kShownMs);
+}
+
+QString storedConfirmation(const QWidget* window) {
+    auto* line = window ? window->findChild<QLabel*>(kLineName, Qt::FindDirectChildrenOnly) : nullptr;
+    return line && !line->isHidden() ? line->text() : QString();
+}
+
+}  // namespace vt::ui
