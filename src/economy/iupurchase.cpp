@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/action.h"
+#include "economy/popfigures.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/dialogs.h"
@@ -96,10 +97,13 @@ void tellPurchaseOrSale(long long count) {
                           kSaleTitle);
 }
 
-bool raceChosen(int32_t raceID) {
-    if (raceID != 0) return true;
-    dialogs().message(kNoSelectedRace);
-    return false;
+bool raceChosen(const RaceAccess& access, int32_t raceID) {
+    if (raceID == 0) {
+        dialogs().message(kNoSelectedRace);
+        return false;
+    }
+    access.require(raceID, kPopulationsRefused);
+    return true;
 }
 
 // The percentage asked for, 0 to 50; nothing when cancelled, empty or refused.
@@ -147,8 +151,8 @@ std::optional<long long> systemOf(const std::string& bodyType, int32_t bodyID) {
 
 }  // namespace
 
-std::optional<long long> MaxoutEmpire(int32_t raceID) {
-    if (!raceChosen(raceID)) return std::nullopt;
+std::optional<long long> MaxoutEmpire(const RaceAccess& access, int32_t raceID) {
+    if (!raceChosen(access, raceID)) return std::nullopt;
     if (!dialogs().yesNo(kMaxoutQuestion)) return std::nullopt;
     const long long count = shortfall(raceID, {});
     raiseToCap(raceID, {});
@@ -157,15 +161,15 @@ std::optional<long long> MaxoutEmpire(int32_t raceID) {
     return count;
 }
 
-std::optional<long long> MaxoutEmpireCost(int32_t raceID) {
-    if (!raceChosen(raceID)) return std::nullopt;
+std::optional<long long> MaxoutEmpireCost(const RaceAccess& access, int32_t raceID) {
+    if (!raceChosen(access, raceID)) return std::nullopt;
     const long long count = shortfall(raceID, {});
     dialogs().message("Total IU required to maxout all populations: " + costText(count), kMaxoutCostTitle);
     return count;
 }
 
-std::optional<long long> SetToPercentage(int32_t raceID) {
-    if (!raceChosen(raceID)) return std::nullopt;
+std::optional<long long> SetToPercentage(const RaceAccess& access, int32_t raceID) {
+    if (!raceChosen(access, raceID)) return std::nullopt;
     const auto pct = askPercentage();
     if (!pct) return std::nullopt;
     const long long count = percentageChange(raceID, *pct);
@@ -177,8 +181,8 @@ std::optional<long long> SetToPercentage(int32_t raceID) {
     return count;
 }
 
-std::optional<long long> PercentageCost(int32_t raceID) {
-    if (!raceChosen(raceID)) return std::nullopt;
+std::optional<long long> PercentageCost(const RaceAccess& access, int32_t raceID) {
+    if (!raceChosen(access, raceID)) return std::nullopt;
     const auto pct = askPercentage();
     if (!pct) return std::nullopt;
     const long long count = percentageChange(raceID, *pct);
@@ -186,8 +190,8 @@ std::optional<long long> PercentageCost(int32_t raceID) {
     return count;
 }
 
-std::optional<long long> BuyPerBelts(int32_t raceID) {
-    if (!raceChosen(raceID)) return std::nullopt;
+std::optional<long long> BuyPerBelts(const RaceAccess& access, int32_t raceID) {
+    if (!raceChosen(access, raceID)) return std::nullopt;
     const long long belts = beltThreshold(dialogs().inputText(kBeltsPrompt, kBeltsTitle));
     if (!dialogs().yesNo("Are you sure you want to buy maximum IU for all populations in system with " + std::to_string(belts) +
                          " or more asteroid belts?"))
@@ -200,16 +204,16 @@ std::optional<long long> BuyPerBelts(int32_t raceID) {
     return count;
 }
 
-std::optional<long long> BeltsCost(int32_t raceID) {
-    if (!raceChosen(raceID)) return std::nullopt;
+std::optional<long long> BeltsCost(const RaceAccess& access, int32_t raceID) {
+    if (!raceChosen(access, raceID)) return std::nullopt;
     const long long belts = beltThreshold(dialogs().inputText(kBeltsPrompt, kBeltsTitle));
     const long long count = shortfall(raceID, {Scope::Belts, belts});
     dialogs().message("Number of IU required to maxout IU in systems with " + std::to_string(belts) + " or more asteroid belts: " + costText(count));
     return count;
 }
 
-std::optional<long long> MaxoutSystem(int32_t raceID, const std::string& bodyType, int32_t bodyID, const std::string& systemName) {
-    if (!raceChosen(raceID)) return std::nullopt;
+std::optional<long long> MaxoutSystem(const RaceAccess& access, int32_t raceID, const std::string& bodyType, int32_t bodyID, const std::string& systemName) {
+    if (!raceChosen(access, raceID)) return std::nullopt;
     if (bodyID == 0) {
         dialogs().message(kNoPopulationSelected);
         return std::nullopt;
@@ -228,8 +232,8 @@ std::optional<long long> MaxoutSystem(int32_t raceID, const std::string& bodyTyp
     return count;
 }
 
-std::optional<long long> MaxoutSystemCost(int32_t raceID, const std::string& bodyType, int32_t bodyID) {
-    if (!raceChosen(raceID)) return std::nullopt;
+std::optional<long long> MaxoutSystemCost(const RaceAccess& access, int32_t raceID, const std::string& bodyType, int32_t bodyID) {
+    if (!raceChosen(access, raceID)) return std::nullopt;
     if (bodyID == 0) {
         dialogs().message(kNoPopulationSelected);
         return std::nullopt;

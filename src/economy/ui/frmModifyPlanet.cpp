@@ -51,7 +51,7 @@ void frmModifyPlanet::maxIU() { ui_->txtPlanetIU->setText(QString::number(static
 void frmModifyPlanet::save() {
     const economy::SlotFigures typed{boxValue(ui_->txtPlanetPop), boxValue(ui_->txtPlanetIU), boxValue(ui_->txtGPTU), boxValue(ui_->txtBPTU)};
     bool saved = false;
-    const bool committed = runAction("cmdSave", [&] { saved = economy::saveSlotFigures(slot_.bodyType, slot_.bodyID, slot_.maxPop, slot_.raceID, typed); });
+    const bool committed = runAction("cmdSave", [&] { saved = economy::saveSlotFigures(slot_.access, slot_.bodyType, slot_.bodyID, slot_.maxPop, slot_.raceID, typed); });
     if (committed && saved) accept();
 }
 

@@ -9,6 +9,7 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "ui_frmSelectSystem.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -114,6 +115,7 @@ frmSelectSystem::frmSelectSystem(QWidget* parent) : QWidget(parent, Qt::Window),
 
     installHotKeys(this, {});
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return form_.access; });
     act("Form_Load", freight::openForm);
 }
 
