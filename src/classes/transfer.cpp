@@ -27,7 +27,8 @@ std::vector<Entry> transferRaces() {
     return out;
 }
 
-std::vector<Entry> raceFleets(int32_t raceID) {
+std::vector<Entry> raceFleets(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID, kNoPermission);
     std::vector<Entry> out;
     for (const auto& f : rows::select<row::Fleet>(dbVeltrane(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT", {Variant(raceID)}))
         out.push_back({f.FleetID.value(), f.FleetName});

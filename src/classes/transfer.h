@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "core/access.h"
 
 namespace vt::transfer {
 
@@ -22,8 +23,8 @@ struct Entry {
 };
 // The races of the current game (Default 0) by title.
 std::vector<Entry> transferRaces();
-// The race's fleets by name.
-std::vector<Entry> raceFleets(int32_t raceID);
+// The race's fleets by name; refused unless `access` covers the race.
+std::vector<Entry> raceFleets(const RaceAccess& access, int32_t raceID);
 
 // A copy of the design for the race: the design row's own columns, its components and its
 // component order (in that order); returns the new design.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "core/access.h"
 #include "core/action.h"
 #include "core/shorthand.h"
 #include "core/context.h"
@@ -12,7 +13,6 @@
 #include "core/namelength.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
-#include "core/passwords.h"
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
 #include "core/state.h"
@@ -53,17 +53,29 @@ std::string raceTitleOf(int32_t raceID) {
     return r ? r->RaceTitle : std::string();
 }
 
-bool grantRace(int32_t raceID) { return raceID > 0 && CheckRacePassword(raceID); }
+namespace {
+// The race a command or sector belongs to (0 without a row).
+int32_t commandRace(int32_t commandID) {
+    auto a = rows::find<row::AdminCommand>(db(), AdminCommandId(commandID));
+    return a ? a->RaceID.value() : 0;
+}
+// Refuses unless the access covers the race of the command.
+void requireCommand(const RaceAccess& access, int32_t commandID, const char* refusal) {
+    if (commandID > 0) access.require(commandRace(commandID), refusal);
+}
+}  // namespace
 
 // ---- Administrative commands -----------------------------------------------------------------
 
-std::vector<Entry> knownSystems(int32_t raceID) {
+std::vector<Entry> knownSystems(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID, kAdminRefused);
     return systemEntries(
         "WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM System WHERE GameID = ?) ORDER BY Name COLLATE NATURALSORT, SystemID",
         {raceID, game().nGameID});
 }
 
-std::vector<Entry> adminCommands(int32_t raceID) {
+std::vector<Entry> adminCommands(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID, kAdminRefused);
     std::vector<Entry> out;
     for (const row::AdminCommand& a :
          rows::select<row::AdminCommand>(db(), "WHERE RaceID = ? ORDER BY ACDescription, AdminCommandID", {raceID}))
@@ -71,7 +83,8 @@ std::vector<Entry> adminCommands(int32_t raceID) {
     return out;
 }
 
-std::optional<AdminCommandView> showAdminCommand(int32_t raceID, int32_t commandID) {
+std::optional<AdminCommandView> showAdminCommand(const RaceAccess& access, int32_t raceID, int32_t commandID) {
+    access.require(raceID, kAdminRefused);
     auto ac = rows::first<row::AdminCommand>(db(), "WHERE AdminCommandID = ? AND RaceID = ?", {commandID, raceID});
     if (!ac) {
         dialogs().message("No Record of Admin Command in cboAdminCommand_Click");
@@ -96,7 +109,7 @@ std::optional<AdminCommandView> showAdminCommand(int32_t raceID, int32_t command
     return v;
 }
 
-int32_t newAdminCommand(int32_t raceID, std::optional<int32_t> systemID) {
+int32_t newAdminCommand(const RaceAccess& access, int32_t raceID, std::optional<int32_t> systemID) {
     if (raceID <= 0) {
         dialogs().message("Please choose a Race");
         return 0;
@@ -107,6 +120,7 @@ int32_t newAdminCommand(int32_t raceID, std::optional<int32_t> systemID) {
     }
     int32_t id = 0;
     runAction("cmdNew_Click", [&] {
+        access.require(raceID, kAdminRefused);
         row::AdminCommand ac;
         ac.RaceID = RaceId(raceID);
         ac.ACDescription = kPlaceholderName;
@@ -118,7 +132,8 @@ int32_t newAdminCommand(int32_t raceID, std::optional<int32_t> systemID) {
     return id;
 }
 
-std::optional<std::string> saveAdminCommand(int32_t raceID, int32_t commandID, AdminCommandEdit edit) {
+std::optional<std::string> saveAdminCommand(const RaceAccess& access, int32_t raceID, int32_t commandID,
+                                            AdminCommandEdit edit) {
     if (edit.name == kPlaceholderName || edit.name.empty()) {
         dialogs().message("Please enter a unique Admin Command name");
         return std::nullopt;
@@ -148,8 +163,12 @@ std::optional<std::string> saveAdminCommand(int32_t raceID, int32_t commandID, A
             h = up ? up->HigherCommandID : 0;
         }
     }
-    (void)raceID;
     bool saved = runAction("cmdUpdate_Click", [&] {
+        // The command is saved where it stands: its own race, which must be the one shown.
+        access.require(ac->RaceID.value(), kAdminRefused);
+        if (ac->RaceID.value() != raceID) throw VtError::condition(err::AccessRefused, kProgramSource, kAdminRefused);
+        if (edit.higherID && *edit.higherID && commandRace(*edit.higherID) != raceID)
+            throw VtError::condition(err::AccessRefused, kProgramSource, kAdminRefused);
         ac->ACDescription = edit.name;
         if (edit.systemID) ac->SystemID = SystemId(*edit.systemID);
         if (edit.higherID) ac->HigherCommandID = *edit.higherID;
@@ -162,7 +181,7 @@ std::optional<std::string> saveAdminCommand(int32_t raceID, int32_t commandID, A
     return edit.name;
 }
 
-bool deleteAdminCommand(int32_t commandID) {
+bool deleteAdminCommand(const RaceAccess& access, int32_t commandID) {
     if (!dialogs().yesNo("Are you sure you want to delete this Administrative Command")) return false;
     if (commandID == 0 || !rows::find<row::AdminCommand>(db(), AdminCommandId(commandID))) {
         dialogs().message("No Administrative Command selected");
@@ -170,6 +189,7 @@ bool deleteAdminCommand(int32_t commandID) {
     }
     // Subordinates, fleets, sector systems and commanders that name it are freed with it.
     return runAction("cmdDelete_Click", [&] {
+        requireCommand(access, commandID, kAdminRefused);
         removal::removeOrRaise(db(), "AdminCommand", "SELECT AdminCommandID FROM AdminCommand WHERE AdminCommandID = ?",
                                {commandID}, "this administrative command");
     });
@@ -177,7 +197,8 @@ bool deleteAdminCommand(int32_t commandID) {
 
 // ---- Sectors ---------------------------------------------------------------------------------
 
-std::vector<Entry> sectorsOf(int32_t raceID) {
+std::vector<Entry> sectorsOf(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID, kSectorRefused);
     std::vector<Entry> out;
     for (const row::AdminCommand& a :
          rows::select<row::AdminCommand>(db(), "WHERE RaceID = ? AND Sector = 1 ORDER BY AdminCommandID", {raceID}))
@@ -185,27 +206,36 @@ std::vector<Entry> sectorsOf(int32_t raceID) {
     return out;
 }
 
-std::optional<SectorView> sectorView(int32_t sectorID) {
+std::optional<SectorView> sectorView(const RaceAccess& access, int32_t sectorID) {
     auto a = rows::find<row::AdminCommand>(db(), AdminCommandId(sectorID));
     if (!a) return std::nullopt;
+    access.require(a->RaceID.value(), kSectorRefused);
     return SectorView{a->Red, a->Green, a->Blue, a->Isolated == 1};
 }
 
-std::vector<Entry> sectorSystems(int32_t raceID, int32_t sectorID) {
+std::vector<Entry> sectorSystems(const RaceAccess& access, int32_t raceID, int32_t sectorID) {
     if (raceID <= 0 || sectorID <= 0) return {};
+    access.require(raceID, kSectorRefused);
     return systemEntries("WHERE RaceID = ? AND SectorID = ? ORDER BY Name COLLATE NATURALSORT, SystemID", {raceID, sectorID});
 }
 
-std::vector<Entry> unassignedSystems(int32_t raceID) {
+std::vector<Entry> unassignedSystems(const RaceAccess& access, int32_t raceID) {
     if (raceID <= 0) return {};
+    access.require(raceID, kSectorRefused);
     return systemEntries("WHERE RaceID = ? AND SectorID = 0 ORDER BY Name COLLATE NATURALSORT, SystemID", {raceID});
 }
 
 namespace {
 
-void setSectors(int32_t raceID, int32_t from, int32_t to, const std::vector<int32_t>& systems, const char* procedure) {
+void setSectors(const RaceAccess& access, int32_t raceID, int32_t from, int32_t to, const std::vector<int32_t>& systems,
+                const char* procedure) {
     if (raceID <= 0 || systems.empty()) return;
     runAction(procedure, [&] {
+        access.require(raceID, kSectorRefused);
+        // The sector (either end of the move) is one of the race's own.
+        for (int32_t sector : {from, to})
+            if (sector > 0 && commandRace(sector) != raceID)
+                throw VtError::condition(err::AccessRefused, kProgramSource, kSectorRefused);
         for (int32_t s : systems)
             db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ? AND SectorID = ?",
                          {to, raceID, s, from});
@@ -214,26 +244,30 @@ void setSectors(int32_t raceID, int32_t from, int32_t to, const std::vector<int3
 
 }  // namespace
 
-void moveIntoSector(int32_t raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs) {
+void moveIntoSector(const RaceAccess& access, int32_t raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs) {
     if (sectorID <= 0) return;
-    setSectors(raceID, 0, sectorID, systemIDs, "cmdRight_Click");
+    setSectors(access, raceID, 0, sectorID, systemIDs, "cmdRight_Click");
 }
 
-void moveOutOfSector(int32_t raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs) {
+void moveOutOfSector(const RaceAccess& access, int32_t raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs) {
     if (sectorID <= 0) return;
-    setSectors(raceID, sectorID, 0, systemIDs, "cmdLeft_Click");
+    setSectors(access, raceID, sectorID, 0, systemIDs, "cmdLeft_Click");
 }
 
-void setSystemSector(int32_t raceID, int32_t systemID, int32_t sectorID) {
+void setSystemSector(const RaceAccess& access, int32_t raceID, int32_t systemID, int32_t sectorID) {
     if (raceID <= 0 || systemID <= 0) return;
     runAction("lstSector_DblClick", [&] {
+        access.require(raceID, kSectorRefused);
+        if (sectorID > 0 && commandRace(sectorID) != raceID)
+            throw VtError::condition(err::AccessRefused, kProgramSource, kSectorRefused);
         db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ?", {sectorID, raceID, systemID});
     });
 }
 
-void setSectorIsolated(int32_t sectorID, bool isolated) {
+void setSectorIsolated(const RaceAccess& access, int32_t sectorID, bool isolated) {
     if (sectorID <= 0) return;
     runAction("chkIsolated_Click", [&] {
+        requireCommand(access, sectorID, kSectorRefused);
         db().execute("UPDATE AdminCommand SET Isolated = ? WHERE AdminCommandID = ? AND Isolated <> ?",
                      {isolated ? 1 : 0, sectorID, isolated ? 1 : 0});
     });
@@ -254,7 +288,7 @@ Colour randomColour() {
     return c;
 }
 
-bool saveSectorColour(int32_t sectorID, const std::string& red, const std::string& green, const std::string& blue) {
+bool saveSectorColour(const RaceAccess& access, int32_t sectorID, const std::string& red, const std::string& green, const std::string& blue) {
     if (sectorID <= 0) return false;
     int values[3] = {};
     const std::string* texts[3] = {&red, &green, &blue};
@@ -268,6 +302,7 @@ bool saveSectorColour(int32_t sectorID, const std::string& red, const std::strin
         values[i] = static_cast<int>(std::nearbyint(*v));
     }
     return runAction("cmdSave_Click", [&] {
+        requireCommand(access, sectorID, kSectorRefused);
         if (auto a = rows::find<row::AdminCommand>(db(), AdminCommandId(sectorID))) {
             a->Red = values[0];
             a->Green = values[1];

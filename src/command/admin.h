@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/numberbox.h"
+#include "core/access.h"
 
 namespace vt::command {
 
@@ -22,8 +23,8 @@ struct Entry {
 std::vector<Entry> gameRaces(bool listedOnly);
 // The race's title, "" without a row.
 std::string raceTitleOf(int32_t raceID);
-// True when the race may be shown: the logged-on race, Space Master mode, or its password.
-bool grantRace(int32_t raceID);
+// Every action below that reads or writes a race's commands takes the access the window asked
+// for (core/access.h) and refuses, writing nothing, unless it covers the race whose rows it touches.
 
 // ---- Administrative commands -----------------------------------------------------------------
 
@@ -34,9 +35,9 @@ inline const char* kAdminRefused = "You are not authorised to view the administr
 inline constexpr int kMaxAdminName = 50;
 
 // The systems of the current game the race knows, by its names for them.
-std::vector<Entry> knownSystems(int32_t raceID);
+std::vector<Entry> knownSystems(const RaceAccess& access, int32_t raceID);
 // The race's commands by name.
-std::vector<Entry> adminCommands(int32_t raceID);
+std::vector<Entry> adminCommands(const RaceAccess& access, int32_t raceID);
 
 struct AdminCommandView {
     int32_t id = 0;
@@ -48,11 +49,11 @@ struct AdminCommandView {
     int32_t commanderID = 0;   // 0 without
 };
 // The command of the race, or nullopt after "No Record of Admin Command in cboAdminCommand_Click".
-std::optional<AdminCommandView> showAdminCommand(int32_t raceID, int32_t commandID);
+std::optional<AdminCommandView> showAdminCommand(const RaceAccess& access, int32_t raceID, int32_t commandID);
 
 // New AC: a command under the placeholder name at the headquarters. Its id, or 0 after one of
 // the refusals (no race, no location).
-int32_t newAdminCommand(int32_t raceID, std::optional<int32_t> systemID);
+int32_t newAdminCommand(const RaceAccess& access, int32_t raceID, std::optional<int32_t> systemID);
 
 struct AdminCommandEdit {
     std::string name;
@@ -62,11 +63,12 @@ struct AdminCommandEdit {
     bool sector = false;
 };
 // Save AC. The name stored (cut to 50 characters), or nullopt when refused.
-std::optional<std::string> saveAdminCommand(int32_t raceID, int32_t commandID, AdminCommandEdit edit);
+std::optional<std::string> saveAdminCommand(const RaceAccess& access, int32_t raceID, int32_t commandID,
+                                            AdminCommandEdit edit);
 
 // Delete AC: asks first; frees subordinates, fleets, systems and commanders and removes the row,
 // all in one action. True when it was deleted.
-bool deleteAdminCommand(int32_t commandID);
+bool deleteAdminCommand(const RaceAccess& access, int32_t commandID);
 
 // ---- Sectors ---------------------------------------------------------------------------------
 
@@ -78,17 +80,17 @@ struct SectorView {
     bool isolated = false;
 };
 // The race's sectors in the order the rows were made.
-std::vector<Entry> sectorsOf(int32_t raceID);
-std::optional<SectorView> sectorView(int32_t sectorID);
-std::vector<Entry> sectorSystems(int32_t raceID, int32_t sectorID);
-std::vector<Entry> unassignedSystems(int32_t raceID);
+std::vector<Entry> sectorsOf(const RaceAccess& access, int32_t raceID);
+std::optional<SectorView> sectorView(const RaceAccess& access, int32_t sectorID);
+std::vector<Entry> sectorSystems(const RaceAccess& access, int32_t raceID, int32_t sectorID);
+std::vector<Entry> unassignedSystems(const RaceAccess& access, int32_t raceID);
 
 // The arrows: the systems still in no sector join it / those still in it leave it.
-void moveIntoSector(int32_t raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs);
-void moveOutOfSector(int32_t raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs);
+void moveIntoSector(const RaceAccess& access, int32_t raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs);
+void moveOutOfSector(const RaceAccess& access, int32_t raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs);
 // A double click: the system goes into the sector (or none, 0) wherever it lies now.
-void setSystemSector(int32_t raceID, int32_t systemID, int32_t sectorID);
-void setSectorIsolated(int32_t sectorID, bool isolated);
+void setSystemSector(const RaceAccess& access, int32_t raceID, int32_t systemID, int32_t sectorID);
+void setSectorIsolated(const RaceAccess& access, int32_t sectorID, bool isolated);
 
 // The preview value of a colour box: its leading number rounded, 0 to 255.
 int colourPreview(const std::string& text);
@@ -99,6 +101,6 @@ struct Colour {
 Colour randomColour();
 // "Save": the three boxes through the number box (whole, 0 to 255) into the sector's colour.
 inline const NumberField kColourFields[3] = {{"Red", 0, 255, true}, {"Green", 0, 255, true}, {"Blue", 0, 255, true}};
-bool saveSectorColour(int32_t sectorID, const std::string& red, const std::string& green, const std::string& blue);
+bool saveSectorColour(const RaceAccess& access, int32_t sectorID, const std::string& red, const std::string& green, const std::string& blue);
 
 }  // namespace vt::command

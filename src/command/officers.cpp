@@ -132,7 +132,9 @@ std::vector<Entry> raceFleets(int32_t raceID) {
 
 std::vector<Entry> raceCommandEntries(int32_t raceID) {
     std::vector<Entry> out{{kNoAssignment, 0}};
-    for (const Entry& e : adminCommands(raceID)) out.push_back(e);
+    for (const row::AdminCommand& a :
+         rows::select<row::AdminCommand>(db(), "WHERE RaceID = ? ORDER BY ACDescription, AdminCommandID", {raceID}))
+        out.push_back({a.ACDescription, a.AdminCommandID.value()});
     return out;
 }
 

@@ -59,6 +59,7 @@ constexpr long NoWriteAccess = 3051;      // the folder or file cannot be writte
 constexpr long Locked = 3218;             // another connection holds the database
 constexpr long SaveFailed = 3197;         // a commit failed for another reason
 constexpr long RecordInUse = 3200;        // a removal refused: another record still needs it
+constexpr long AccessRefused = 70;        // the user has no right to what was asked
 }  // namespace err
 
 inline const char* kProgramSource = "Veltrane";

@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "core/windows.h"
 #include "row/ids.h"
+#include "core/access.h"
 
 namespace vt {
 
@@ -25,6 +26,7 @@ const std::vector<MenuGuard>& menuGuards() {
         {"mnuRaceStatus", {K::SpaceMaster, kNoSMPermission}},
         {"mnuResAvail", {K::SpaceMasterAlways, kNoValidSMPassword}},
         {"munGovt", {K::SpaceMaster, kNoSMPermission}},
+        {"mnuTransferFleet", {K::SpaceMaster, kNoSMPermission}},
         {"mnuCargo", {K::DefaultRace, kRaceForMenuOption}},
         {"mnuHierarchy", {K::DefaultRace, kRaceForOrderOfBattle}},
         {"mnuClassDep", {K::DefaultRace, kRaceForClassDeployments}},
@@ -49,23 +51,27 @@ Guard menuGuard(std::string_view entry) {
     return {};
 }
 
-bool passGuard(const Guard& g) {
+std::optional<RaceAccess> guardAccess(const Guard& g) {
     bool pass = true;
+    RaceAccess access = currentAccess();
     switch (g.kind) {
         case GuardKind::None: break;
         case GuardKind::DefaultRace: pass = logon().nDefaultRaceID != 0; break;
-        case GuardKind::SpaceMaster: pass = logon().bSM || askSpaceMasterPassword(); break;
-        case GuardKind::SpaceMasterAlways: pass = askSpaceMasterPassword(); break;
+        case GuardKind::SpaceMaster:
+        case GuardKind::SpaceMasterAlways:
+            access = askSpaceMasterAccess(g.kind == GuardKind::SpaceMasterAlways);
+            pass = access.spaceMaster();
+            break;
     }
     if (!pass) {
         dialogs().message(g.refusal ? g.refusal : "");
-        return false;
+        return std::nullopt;
     }
     if (g.needsSystems && !CheckForSystems()) {
         dialogs().message(kNoSystems);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return access;
 }
 
 namespace {
@@ -74,6 +80,7 @@ struct GameClock {
     VT_COLUMNS(GameClock, GameTurn, GameImpulse)
 };
 }  // namespace
+bool passGuard(const Guard& g) { return guardAccess(g).has_value(); }
 
 bool confirmEndTurn() {
     auto& g = game();

@@ -2,6 +2,7 @@
 // The preconditions of the main menu's entries and hot keys, without any window code: the
 // default-race guard, the Space Master guard (password prompt) and the systems check, each with
 // its exact refusal, plus the plain parts of the menu commands that prepare what a window opens on.
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,9 @@ Guard menuGuard(std::string_view entry);
 // Runs a guard: true lets the action through; false after the refusal has been shown. A right
 // Space Master password lets this one action through and leaves Space Master mode as it was.
 bool passGuard(const Guard& g);
+// The same, giving the access it was passed with: the Space Master's for the Space Master guards,
+// otherwise the user's access now (core/access.h); nullopt after the refusal has been shown.
+std::optional<RaceAccess> guardAccess(const Guard& g);
 inline bool passMenuGuard(std::string_view entry) { return passGuard(menuGuard(entry)); }
 
 // "Next Turn"'s questions; true when the user wants the month ended.

@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "core/access.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
@@ -222,15 +223,26 @@ void SpacemasterOn() {
             logon().bSM = true;
         } else {
             dialogs().message(kSMLogOnFailed);
-            logon().bSM = false;
+            SpacemasterOff();
         }
         SetMDICaption();
     });
 }
 
 void SpacemasterOff() {
-    logon().bSM = false;
+    auto& l = logon();
+    const bool was = l.bSM;
+    l.bSM = false;
+    // A race the Space Master logged on to without its password is not the player's to keep.
+    const bool loggedOff = l.bDefaultRaceUnderSM && l.nDefaultRaceID != 0;
+    if (loggedOff) {
+        l.nDefaultRaceID = 0;
+        l.sDefaultRaceTitle.clear();
+    }
+    l.bDefaultRaceUnderSM = false;
     SetMDICaption();
+    if (was) endSpaceMasterAccess();
+    if (loggedOff) endLoggedOnAccess();
 }
 
 }  // namespace vt

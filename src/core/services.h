@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/access.h"
+
 class QWidget;
 
 namespace vt {
@@ -30,6 +32,7 @@ struct OpenArgs {
     int treeType = 0;      // the order-of-battle tree window: TreeKind
     long adminCommandID = 0;  // the administrative command
     long shipyardID = 0;   // the shipyard complex (the shipyard window starts on it)
+    RaceAccess access;     // what the opener was granted (a guarded menu entry, the calling window)
 };
 
 // Builds a window (calling formLoad) for `args` and returns it unshown; nullptr when it has

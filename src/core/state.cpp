@@ -1,5 +1,7 @@
 #include "core/state.h"
 
+#include "core/access.h"
+
 namespace vt {
 
 namespace {
@@ -26,6 +28,7 @@ Habitability& habitability() { return all().habitability; }
 
 void resetStateForStartUp() {
     all() = AllState{};
+    endAllAccess();
 }
 
 void resetStateForReopen() {
@@ -39,7 +42,9 @@ void resetStateForReopen() {
     h.bNewRaceHomeSystem = false;
     logon().bSM = false;
     logon().nDefaultRaceID = 0;
+    logon().bDefaultRaceUnderSM = false;
     game().nGameID = 0;
+    endAllAccess();
 }
 
 }  // namespace vt

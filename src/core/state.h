@@ -11,6 +11,7 @@ namespace vt {
 struct LogOnState {
     long nDefaultRaceID = 0;        // the logged-on race; 0 = none
     std::string sDefaultRaceTitle;  // its RaceTitle
+    bool bDefaultRaceUnderSM = false;  // logged on in Space Master mode without its password
     bool bSM = false;               // Space Master mode
     std::string MasterPassword;     // Game.SMPassword of the game in hand, as stored
     // What the password window's entry must match, as stored; nullopt is a Null column.

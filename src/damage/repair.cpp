@@ -1,5 +1,7 @@
 #include "damage/repair.h"
 
+#include "core/access.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -555,7 +557,8 @@ struct DamagedShipQuery {
 };
 }  // namespace
 
-std::vector<DamagedShipRow> damagedShips(int32_t raceID) {
+std::vector<DamagedShipRow> damagedShips(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID, kDamagedShipsRefused);
     std::vector<DamagedShipRow> out;
     for (const DamagedShipQuery& r : rows::query<DamagedShipQuery>(
              db(),
@@ -569,13 +572,5 @@ std::vector<DamagedShipRow> damagedShips(int32_t raceID) {
     return out;
 }
 
-bool damagedShipsAccess(int32_t raceID) {
-    auto& l = logon();
-    l.RacePassword = GetRacePassword(raceID);
-    // A race without a row has no password to match: refused, never compared with a stand-in.
-    if (!l.RacePassword) return false;
-    l.bSMPrompt = false;
-    return askPassword();
-}
 
 }  // namespace vt::damage

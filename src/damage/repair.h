@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/numberbox.h"
+#include "core/access.h"
 #include "damage/repaircost.h"
 
 namespace vt::damage {
@@ -86,8 +87,8 @@ struct DamagedShipRow {
     int32_t shipID = 0;
     std::string name, className, fleet, location, hull, cost;
 };
-std::vector<DamagedShipRow> damagedShips(int32_t raceID);
-// Asks the race's password every time; a race without a row is refused.
-bool damagedShipsAccess(int32_t raceID);
+inline const char* kDamagedShipsRefused = "You cannot view damaged ships of this race";
+// Refused unless the access covers the race.
+std::vector<DamagedShipRow> damagedShips(const RaceAccess& access, int32_t raceID);
 
 }  // namespace vt::damage

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/action.h"
+#include "economy/popfigures.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/dialogs.h"
@@ -97,10 +98,13 @@ void tellPurchaseOrSale(long long count) {
                           kSaleTitle);
 }
 
-bool raceChosen(int32_t raceID) {
-    if (raceID != 0) return true;
-    dialogs().message(kNoSelectedRace);
-    return false;
+bool raceChosen(const RaceAccess& access, int32_t raceID) {
+    if (raceID == 0) {
+        dialogs().message(kNoSelectedRace);
+        return false;
+    }
+    access.require(raceID, kPopulationsRefused);
+    return true;
 }
 
 // The percentage asked for, 0 to 50; nothing when cancelled or refused.
@@ -137,8 +141,8 @@ std::optional<long long> systemOf(const std::string& bodyType, int32_t bodyID) {
 
 }  // namespace
 
-std::optional<long long> MaxoutEmpire(int32_t raceID) {
-    if (!raceChosen(raceID)) return std::nullopt;
+std::optional<long long> MaxoutEmpire(const RaceAccess& access, int32_t raceID) {
+    if (!raceChosen(access, raceID)) return std::nullopt;
     if (!dialogs().yesNo(kMaxoutQuestion)) return std::nullopt;
     const long long count = shortfall(raceID, {});
     raiseToCap(raceID, {});
@@ -147,15 +151,15 @@ std::optional<long long> MaxoutEmpire(int32_t raceID) {
     return count;
 }
 
-std::optional<long long> MaxoutEmpireCost(int32_t raceID) {
-    if (!raceChosen(raceID)) return std::nullopt;
+std::optional<long long> MaxoutEmpireCost(const RaceAccess& access, int32_t raceID) {
+    if (!raceChosen(access, raceID)) return std::nullopt;
     const long long count = shortfall(raceID, {});
     dialogs().message("Total IU required to maxout all populations: " + costText(count), kMaxoutCostTitle);
     return count;
 }
 
-std::optional<long long> SetToPercentage(int32_t raceID) {
-    if (!raceChosen(raceID)) return std::nullopt;
+std::optional<long long> SetToPercentage(const RaceAccess& access, int32_t raceID) {
+    if (!raceChosen(access, raceID)) return std::nullopt;
     const auto pct = askPercentage();
     if (!pct) return std::nullopt;
     const long long count = percentageChange(raceID, *pct);
@@ -167,8 +171,8 @@ std::optional<long long> SetToPercentage(int32_t raceID) {
     return count;
 }
 
-std::optional<long long> PercentageCost(int32_t raceID) {
-    if (!raceChosen(raceID)) return std::nullopt;
+std::optional<long long> PercentageCost(const RaceAccess& access, int32_t raceID) {
+    if (!raceChosen(access, raceID)) return std::nullopt;
     const auto pct = askPercentage();
     if (!pct) return std::nullopt;
     const long long count = percentageChange(raceID, *pct);
@@ -176,8 +180,8 @@ std::optional<long long> PercentageCost(int32_t raceID) {
     return count;
 }
 
-std::optional<long long> BuyPerBelts(int32_t raceID) {
-    if (!raceChosen(raceID)) return std::nullopt;
+std::optional<long long> BuyPerBelts(const RaceAccess& access, int32_t raceID) {
+    if (!raceChosen(access, raceID)) return std::nullopt;
     const auto typed = askBelts();
     if (!typed) return std::nullopt;
     const long long belts = *typed;
@@ -192,8 +196,8 @@ std::optional<long long> BuyPerBelts(int32_t raceID) {
     return count;
 }
 
-std::optional<long long> BeltsCost(int32_t raceID) {
-    if (!raceChosen(raceID)) return std::nullopt;
+std::optional<long long> BeltsCost(const RaceAccess& access, int32_t raceID) {
+    if (!raceChosen(access, raceID)) return std::nullopt;
     const auto typed = askBelts();
     if (!typed) return std::nullopt;
     const long long belts = *typed;
@@ -202,8 +206,8 @@ std::optional<long long> BeltsCost(int32_t raceID) {
     return count;
 }
 
-std::optional<long long> MaxoutSystem(int32_t raceID, const std::string& bodyType, int32_t bodyID, const std::string& systemName) {
-    if (!raceChosen(raceID)) return std::nullopt;
+std::optional<long long> MaxoutSystem(const RaceAccess& access, int32_t raceID, const std::string& bodyType, int32_t bodyID, const std::string& systemName) {
+    if (!raceChosen(access, raceID)) return std::nullopt;
     if (bodyID == 0) {
         dialogs().message(kNoPopulationSelected);
         return std::nullopt;
@@ -222,8 +226,8 @@ std::optional<long long> MaxoutSystem(int32_t raceID, const std::string& bodyTyp
     return count;
 }
 
-std::optional<long long> MaxoutSystemCost(int32_t raceID, const std::string& bodyType, int32_t bodyID) {
-    if (!raceChosen(raceID)) return std::nullopt;
+std::optional<long long> MaxoutSystemCost(const RaceAccess& access, int32_t raceID, const std::string& bodyType, int32_t bodyID) {
+    if (!raceChosen(access, raceID)) return std::nullopt;
     if (bodyID == 0) {
         dialogs().message(kNoPopulationSelected);
         return std::nullopt;

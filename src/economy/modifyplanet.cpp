@@ -67,7 +67,9 @@ std::optional<SlotFigures> readSlotFigures(const std::string& bodyType, int32_t 
 
 std::string maxPopulationMessage(int maxPop) { return "This planet has a maximum population of " + std::to_string(maxPop); }
 
-bool saveSlotFigures(const std::string& bodyType, int32_t bodyID, int maxPop, int32_t ownRace, const SlotFigures& typed) {
+bool saveSlotFigures(const RaceAccess& access, const std::string& bodyType, int32_t bodyID, int maxPop, int32_t ownRace,
+                     const SlotFigures& typed) {
+    access.requireSpaceMaster(kFiguresOnlySpaceMaster);
     if (typed.population > maxPop) {
         dialogs().message(maxPopulationMessage(maxPop));
         return false;

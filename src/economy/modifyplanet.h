@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "core/access.h"
+
 namespace vt::economy {
 
 struct SlotFigures {
@@ -23,6 +25,9 @@ std::string maxPopulationMessage(int maxPop);
 // stores them (population to one decimal, IU whole, both halves away from zero) and books the IU
 // change on the paying race's ledger (the occupier, else the race it is amalgamated into, else
 // `ownRace`) from turn 1 on, outside that race's starting turn. False, with its message, when refused.
-bool saveSlotFigures(const std::string& bodyType, int32_t bodyID, int maxPop, int32_t ownRace, const SlotFigures& typed);
+// Setting a population's figures by hand is the referee's: only the Space Master's access does.
+inline const char* kFiguresOnlySpaceMaster = "Only the Space Master may set a population's figures";
+bool saveSlotFigures(const RaceAccess& access, const std::string& bodyType, int32_t bodyID, int maxPop, int32_t ownRace,
+                     const SlotFigures& typed);
 
 }  // namespace vt::economy

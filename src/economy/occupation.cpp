@@ -15,7 +15,8 @@ using vt::shorthand::L;
 
 }  // namespace
 
-bool setOccupied(int32_t raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> occupier, bool wholeSystem) {
+bool setOccupied(const RaceAccess& access, int32_t raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> occupier, bool wholeSystem) {
+    access.requireSpaceMaster(kOccupationOnlySpaceMaster);
     if (bodyID == 0) {
         dialogs().message(kNoPopulationSelected);
         return false;
@@ -52,7 +53,8 @@ bool setOccupied(int32_t raceID, const std::string& bodyType, int32_t bodyID, st
     return true;
 }
 
-bool setAmalgamated(int32_t raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> into) {
+bool setAmalgamated(const RaceAccess& access, int32_t raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> into) {
+    access.requireSpaceMaster(kOccupationOnlySpaceMaster);
     if (bodyID == 0) {
         dialogs().message(kNoPopulationSelected);
         return false;

@@ -139,7 +139,8 @@ double fundChangeCost(double magazines, double desiredLoadout, double storedFund
     return reduction ? cost * 0.3 : cost;
 }
 
-bool saveFunds(int32_t raceID, double missileFund, double fighterFund, const Magazines& magazines) {
+bool saveFunds(const RaceAccess& access, int32_t raceID, double missileFund, double fighterFund, const Magazines& magazines) {
+    access.require(raceID, kPopulationsRefused);
     if (raceID == 0) return false;
     if (missileFund < 0 || fighterFund < 0) {
         dialogs().message(kNegativeFund);
@@ -166,15 +167,6 @@ std::string toleranceText(const long raceHI[11]) {
     return text;
 }
 
-RaceAccess raceAccess(int32_t raceID) {
-    const auto race = gameRace(raceID);
-    if (!race) return RaceAccess::NoRecord;
-    if (logon().bSM || raceID == logon().nDefaultRaceID) return RaceAccess::Granted;
-    auto& l = logon();
-    l.RacePassword = race->Password;
-    l.bSMPrompt = false;
-    return askPassword() ? RaceAccess::Granted : RaceAccess::Refused;
-}
 
 PopulationRace readPopulationRace(int32_t raceID) {
     PopulationRace p;
@@ -189,7 +181,8 @@ PopulationRace readPopulationRace(int32_t raceID) {
     return p;
 }
 
-void storeSwitch(int32_t raceID, PopSwitch which, bool on) {
+void storeSwitch(const RaceAccess& access, int32_t raceID, PopSwitch which, bool on) {
+    access.require(raceID, kPopulationsRefused);
     const char* column = which == PopSwitch::Moons ? "MoonsOn" : which == PopSwitch::Maintenance ? "MaintOn" : "TSTOnly";
     db().execute(std::string("UPDATE Race SET ") + column + " = ? WHERE RaceID = ?", {L(on ? 1 : 0), L(raceID)});
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/access.h"
+
 namespace vt::economy {
 
 // The race's government maintenance modifier; 1 when its government type row is missing.
@@ -40,16 +42,12 @@ double fundChangeCost(double magazines, double desiredLoadout, double storedFund
 // on the race's starting turn, the month's opening fund balances. Negative funds are refused
 // with kNegativeFund. False when nothing was stored.
 inline const char* kNegativeFund = "Fund values cannot be negative";
-bool saveFunds(int32_t raceID, double missileFund, double fighterFund, const Magazines& magazines);
+bool saveFunds(const RaceAccess& access, int32_t raceID, double missileFund, double fighterFund, const Magazines& magazines);
 
 // "T (HI 1 3 )", ", ST" appended for ST worlds, " ST Worlds only" without T worlds; RaceHI of
 // the habitability state (elements 0 to 10).
 std::string toleranceText(const long raceHI[11]);
 
-// The race choice's access: the default race and Space Master mode pass, others ask the race's
-// password. NoRecord when the race has no row in the current game.
-enum class RaceAccess { Granted, Refused, NoRecord };
-RaceAccess raceAccess(int32_t raceID);
 inline const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
 inline const char* kPopulationsRefused = "You are not authorised to view the populations of this race";
 
@@ -62,6 +60,6 @@ struct PopulationRace {
 PopulationRace readPopulationRace(int32_t raceID);
 // The three display switches, stored with the race.
 enum class PopSwitch { Moons, Maintenance, TSTOnly };
-void storeSwitch(int32_t raceID, PopSwitch which, bool on);
+void storeSwitch(const RaceAccess& access, int32_t raceID, PopSwitch which, bool on);
 
 }  // namespace vt::economy

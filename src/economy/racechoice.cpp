@@ -33,17 +33,17 @@ int indexOfRace(const std::vector<FillItem>& items, long raceID) {
     return -1;
 }
 
-bool grantRaceAccess(int32_t raceID, const char* refusal) {
-    if (raceID == 0) return false;
+RaceAccess chooseRace(int32_t raceID, const char* refusal) {
+    if (raceID == 0) return {};
     auto race = rows::first<row::Race>(shorthand::db(), "WHERE RaceID = ? AND GameID = ?",
                                        {Variant(raceID), Variant(static_cast<int32_t>(game().nGameID))});
     if (!race) {
         dialogs().message(kNoRaceRecord);
-        return false;
+        return {};
     }
-    if (CheckRacePassword(raceID)) return true;
-    dialogs().message(refusal);
-    return false;
+    RaceAccess access = askRaceAccess(raceID);
+    if (!access.covers(raceID)) dialogs().message(refusal);
+    return access;
 }
 
 bool spaceMasterOnly(const char* refusal) {

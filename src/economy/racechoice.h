@@ -5,6 +5,8 @@
 
 #include "core/fillers.h"
 
+#include "core/access.h"
+
 namespace vt::economy {
 
 // Races of the current game offered by lists (Default 0) by title; with `govTypeID` above 0
@@ -14,10 +16,10 @@ std::vector<FillItem> gameRaceList(int32_t govTypeID = 0);
 // The index of the entry carrying `raceID`; -1 when none does or raceID is 0.
 int indexOfRace(const std::vector<FillItem>& items, long raceID);
 
-// Whether the user may act for the race: the default race and Space Master mode at once,
-// otherwise the race's password. A race missing from the current game is told (`kNoRaceRecord`)
-// and a refusal shows `refusal`; both give false.
-bool grantRaceAccess(int32_t raceID, const char* refusal);
+// The access a list's race choice gives (core/access.h: the Space Master's or the logged-on
+// race's at once, otherwise the race's password). A race missing from the current game is told
+// (`kNoRaceRecord`) and a refusal shows `refusal`; both give an access that covers nothing.
+RaceAccess chooseRace(int32_t raceID, const char* refusal);
 
 // Asked before a window with edits not yet saved closes.
 inline const char* kCloseWithoutSaving = "Close without saving your changes?";

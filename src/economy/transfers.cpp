@@ -35,7 +35,6 @@ const NumberField kAmountField{"Transfer amount", 0, 1e12, false};
 
 }  // namespace
 
-bool transferSenderAccess(int32_t raceID) { return grantRaceAccess(raceID, kTransferRefused); }
 
 std::optional<double> standingTransfer(int32_t sendingRaceID, int32_t receivingRaceID) {
     auto row = rows::first<row::FundTransfer>(shorthand::db(), "WHERE SendingRaceID = ? AND ReceivingRaceID = ?",
@@ -58,7 +57,8 @@ std::string transferReceiverText(const std::string& amountText, const std::strin
     return t + kCrLf2 + "Respectfully, \r\nMinister of Finance";
 }
 
-bool makeTransfer(int32_t sendingRaceID, int32_t receivingRaceID, const std::string& amountText, bool regular) {
+bool makeTransfer(const RaceAccess& access, int32_t sendingRaceID, int32_t receivingRaceID, const std::string& amountText, bool regular) {
+    access.require(sendingRaceID, kTransferRefused);
     if (sendingRaceID == 0 || receivingRaceID == 0) return false;
     if (sendingRaceID == receivingRaceID) {
         dialogs().message(kTransferToItself);
@@ -90,7 +90,8 @@ bool makeTransfer(int32_t sendingRaceID, int32_t receivingRaceID, const std::str
     return true;
 }
 
-bool endTransfer(int32_t sendingRaceID, int32_t receivingRaceID, const std::string& amountText) {
+bool endTransfer(const RaceAccess& access, int32_t sendingRaceID, int32_t receivingRaceID, const std::string& amountText) {
+    access.require(sendingRaceID, kTransferRefused);
     if (sendingRaceID == 0 || receivingRaceID == 0) return false;
     if (!dialogs().yesNo("Are you sure you want end the monthly transfer of " + amountText + "MC to the " + raceTitleOf(receivingRaceID) +
                          "?"))

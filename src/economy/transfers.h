@@ -8,14 +8,15 @@
 
 #include "economy/popfigures.h"  // kNoRaceRecord
 
+#include "core/access.h"
+
 namespace vt::economy {
+
+// Paying and ending refuse, writing nothing, unless `access` covers the sending race.
 
 inline const char* kTransferRefused = "You are not authorised to view the money transfers of this race";
 inline const char* kTransferToItself = "A race cannot send a money transfer to itself";
 
-// Whether the user may send money for the race: the default race and Space Master mode at once,
-// otherwise the race's password. A missing race or a refusal is told; false then.
-bool transferSenderAccess(int32_t raceID);
 
 // The standing monthly transfer of the pair, if any.
 std::optional<double> standingTransfer(int32_t sendingRaceID, int32_t receivingRaceID);
@@ -31,10 +32,10 @@ std::string transferReceiverText(const std::string& amountText, const std::strin
 // ledger row is neither charged nor credited), both letters, and with `regular` the pair's
 // standing transfer (replacing an earlier amount). Refuses a race sending to itself and an
 // amount that is not a number of 0 or more. True when paid.
-bool makeTransfer(int32_t sendingRaceID, int32_t receivingRaceID, const std::string& amountText, bool regular);
+bool makeTransfer(const RaceAccess& access, int32_t sendingRaceID, int32_t receivingRaceID, const std::string& amountText, bool regular);
 
 // Ends the pair's standing transfer after the user agrees; what the month booked stays.
 // True when the user agreed.
-bool endTransfer(int32_t sendingRaceID, int32_t receivingRaceID, const std::string& amountText);
+bool endTransfer(const RaceAccess& access, int32_t sendingRaceID, int32_t receivingRaceID, const std::string& amountText);
 
 }  // namespace vt::economy

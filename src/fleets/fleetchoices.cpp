@@ -8,16 +8,14 @@
 
 namespace vt {
 
-bool mayViewRaceFleets(long raceID) { return raceID > 0 && CheckRacePassword(raceID); }
-
-bool chooseMovementRace(long raceID) {
+RaceAccess chooseMovementRace(long raceID) {
     if (dbVeltrane().scalar("SELECT count(*) FROM Race WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID}).toLongOr(0) == 0) {
         dialogs().message(kNoMovementRace);
-        return false;
+        return {};
     }
-    if (mayViewRaceFleets(raceID)) return true;
-    dialogs().message(kNotAuthorisedFleets);
-    return false;
+    RaceAccess access = askRaceAccess(raceID);
+    if (!access.covers(raceID)) dialogs().message(kNotAuthorisedFleets);
+    return access;
 }
 
 int fleetViewOption(long raceID) {

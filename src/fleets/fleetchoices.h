@@ -1,14 +1,14 @@
 #pragma once
 // What the fleet window stores the moment the user changes it: the race's view and fleet filter,
 // and how one fleet shows on the galactic map. Each runs inside the caller's action.
+#include "core/access.h"
+
 namespace vt {
 
-// Whether the user may see the race's fleets: the default race and Space Master mode may, any
-// other race asks for its password now.
-bool mayViewRaceFleets(long raceID);
 // The movement window's race choice: a race not in the current game shows kNoMovementRace, one
-// the user may not see (see mayViewRaceFleets) kNotAuthorisedFleets; true when it may be shown.
-bool chooseMovementRace(long raceID);
+// the user is not granted (core/access.h: askRaceAccess) kNotAuthorisedFleets; the access either
+// way (covering nothing when refused).
+RaceAccess chooseMovementRace(long raceID);
 inline const char* kNoMovementRace = "No Record of Race in cboRace_Click";
 inline const char* kNotAuthorisedFleets = "You are not authorised to view the fleets of this race";
 

@@ -17,6 +17,7 @@
 #include "row/MoveImpulses.h"
 #include "row/RaceSysSurvey.h"
 #include "core/shorthand.h"
+#include "fleets/fleetchoices.h"
 
 namespace vt::fleets {
 
@@ -134,8 +135,16 @@ std::vector<PathLine> plottedPath(long fleetID, long raceID, long* lastMoveSyste
     });
 }
 
-std::optional<FleetMoveView> loadFleetMove(long fleetID, long raceID) {
+namespace {
+// The race a fleet belongs to; 0 without a row.
+long fleetRace(long fleetID) {
+    return dbVeltrane().scalar("SELECT RaceID FROM Fleet WHERE FleetID = ?", {fleetID}).toLongOr(0);
+}
+}  // namespace
+
+std::optional<FleetMoveView> loadFleetMove(const RaceAccess& access, long fleetID, long raceID) {
     return trap("cboFleets", [&]() -> std::optional<FleetMoveView> {
+        access.require(raceID, kNotAuthorisedFleets);
         const auto found = rows::join<row::Fleet, row::RaceSysSurvey>(
             dbVeltrane(),
             "Fleet JOIN System ON System.SystemID = Fleet.SystemID"
@@ -174,6 +183,7 @@ MoveSave saveFleetMoves(const MoveOrders& o) {
             dialogs().message(kSelectFleet);
             return MoveSave::NoFleet;
         }
+        o.access.require(fleetRace(o.fleetID), kNotAuthorisedFleets);
         if (o.patrol && !o.path.empty() && o.path.back() != o.startSystemID) {
             dialogs().message(kPatrolMustReturn);
             return MoveSave::BadPatrol;
@@ -248,9 +258,10 @@ std::string stalledFleetText(const std::string& fleetName, const std::string& sh
     return fleetName + " cannot move: the " + shipName + " has speed 0 and holds the fleet. Move it to another fleet, or the fleet stays where it is.";
 }
 
-bool setSystemDefence(long fleetID) {
+bool setSystemDefence(const RaceAccess& access, long fleetID) {
     return trap("cmdSysDefence_Click", [&] {
         Database& db = dbVeltrane();
+        if (fleetID > 0) access.require(fleetRace(fleetID), kNotAuthorisedFleets);
         if (db.scalar("SELECT count(*) FROM Fleet WHERE FleetID = ?", {fleetID}).toLongOr(0) == 0) {
             dialogs().message(kNoFleetForSysDefence);
             return false;

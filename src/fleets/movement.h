@@ -9,6 +9,7 @@
 
 #include "fleets/fleetdata.h"
 #include "row/ids.h"
+#include "core/access.h"
 
 namespace vt::fleets {
 
@@ -66,9 +67,9 @@ struct FleetMoveView {
     long lastMoveSystem = 0;     // the system of the path's last move line; 0 without one
 };
 inline const char* kNoRecordOfFleet = "No Record of Fleet in cboFleets_Click";
-// The fleet for `raceID`; nullopt when it, its system or the race's record of that system is
+// The fleet for `raceID` (refused unless `access` covers it); nullopt when it, its system or the race's record of that system is
 // missing. Steps into systems the race has no record of are kept, shown as kUnknownSystemLine.
-std::optional<FleetMoveView> loadFleetMove(long fleetID, long raceID);
+std::optional<FleetMoveView> loadFleetMove(const RaceAccess& access, long fleetID, long raceID);
 // The fleet's stored path as lines, with the system of its last move line.
 std::vector<PathLine> plottedPath(long fleetID, long raceID, long* lastMoveSystem = nullptr);
 
@@ -80,6 +81,7 @@ long pathEnd(const std::vector<PathLine>& path, long startSystemID);
 
 // What the movement window's Save hands over.
 struct MoveOrders {
+    RaceAccess access;       // must cover the fleet's race
     long fleetID = 0;        // 0: no fleet shown
     long startSystemID = 0;  // where the fleet stood when it was shown
     std::vector<long> path;  // systems, 0 for a pause
@@ -114,6 +116,6 @@ inline const char* kClearMovesForSysDefence =
 // Marks the fleet as a system defence fleet (display type 4). A fleet with plotted moves is asked
 // about first and loses them, since the impulse never moves a defence fleet. False after the
 // message when it has no row, or when the question is answered No.
-bool setSystemDefence(long fleetID);
+bool setSystemDefence(const RaceAccess& access, long fleetID);
 
 }  // namespace vt::fleets

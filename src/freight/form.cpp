@@ -134,8 +134,9 @@ void chooseRace(FreightForm& f, int index) {
         if (f.race.chosen()) refillForRace(f);
         return;
     }
-    if (!CheckRacePassword(race->RaceID.value())) {
-        dialogs().message("You are not authorised to view the CFN details of this race");
+    f.access = askRaceAccess(race->RaceID.value());
+    if (!f.access.covers(race->RaceID.value())) {
+        dialogs().message(kCFNRefused);
         f.race.index = shown;
         return;
     }
@@ -160,6 +161,7 @@ void chooseStmp(FreightForm& f, int index) {
     if (!race) {
         dialogs().message("ERROR: Cannot find race record");
     } else {
+        f.access.require(f.nCFNRaceID, kCFNRefused);
         f.stmp = index;
         f.nTaskDurationSMP = index + 1;
         race->TaskDurationSMP = f.nTaskDurationSMP;

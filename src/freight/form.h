@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "core/access.h"
 
 namespace vt::freight {
 
@@ -41,9 +42,14 @@ struct TaskLine {
     std::string start, dest, description, distance, eta, cost, holds, quarters;
 };
 
+inline const char* kCFNRefused = "You are not authorised to view the CFN details of this race";
+
 struct FreightForm {
     // Shared state of the procedures.
     int32_t nCFNRaceID = 0;
+    // What the race's choice was granted with: every command that writes refuses unless it
+    // covers nCFNRaceID.
+    RaceAccess access;
     int32_t nTaskDurationSMP = 0;  // 1 to 6; 0 while the race has no valid choice
     bool bLoadingRace = false;
     float sngPTUSize = 1;

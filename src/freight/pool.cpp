@@ -56,6 +56,7 @@ std::string freighterName(const std::string& className, int32_t number) {
 
 bool removeFreighters(FreightForm& f) {
     f.focus.clear();
+    f.access.require(f.nCFNRaceID, kCFNRefused);
     auto refuse = [&](const std::string& text, const char* focus) {
         dialogs().message(text);
         f.focus = focus;

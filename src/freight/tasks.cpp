@@ -193,6 +193,7 @@ bool GiveBackSparePTU(int32_t raceID, int32_t systemID, double ptu) {
 bool addTask(FreightForm& f) {
     f.focus.clear();
     if (!f.race.chosen()) return refuse(f, "Please select a race");
+    f.access.require(f.nCFNRaceID, kCFNRefused);
     if (f.nTaskDurationSMP < 1) return refuse(f, "Please choose the StMP for task durations", "cboSTMP");
     const bool colonists = f.colonisation;
     const int kind = colonists ? 0 : f.cargoTab + 1;
@@ -360,6 +361,7 @@ bool addTask(FreightForm& f) {
 
 bool deleteTask(FreightForm& f) {
     f.focus.clear();
+    f.access.require(f.nCFNRaceID, kCFNRefused);
     const bool listed = f.taskIndex >= 0 && f.taskIndex < static_cast<int>(f.tasks.size());
     if (!dialogs().yesNo("Are you sure you want to delete this task ", listed ? f.tasks[f.taskIndex].start : std::string()))
         return false;

@@ -1,5 +1,7 @@
 #include "games/games.h"
 
+#include "core/access.h"
+
 #include <cctype>
 #include <cfloat>
 #include <charconv>
@@ -373,7 +375,10 @@ void LeaveGameWindow(long previousGameID) {
         if (g.nGameID != previousGameID) {
             logon().nDefaultRaceID = 0;
             logon().sDefaultRaceTitle.clear();
+            logon().bDefaultRaceUnderSM = false;
             logon().bSM = false;
+            // Nothing seen of the game before is the user's any more.
+            endAllAccess();
         }
         SetMDICaption();
     });

@@ -1,5 +1,6 @@
 #include "races/logon.h"
 
+#include "core/access.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/rows.h"
@@ -54,9 +55,13 @@ bool LogOnAsRace(const SelectRaceEntry& race, const std::string& entered) {
                 dbVeltrane().execute("update Race set Password = ? where RaceID = ?",
                                      {Variant(HashPassword(entered)), Variant(race.RaceID)});
         }
+        const bool changed = l.nDefaultRaceID != race.RaceID;
         l.nDefaultRaceID = race.RaceID;
         l.sDefaultRaceTitle = race.RaceTitle;
+        // Without its password the race stays logged on only while Space Master mode does.
+        l.bDefaultRaceUnderSM = l.bSM;
         SetMDICaption();
+        if (changed) endLoggedOnAccess();
         if (switches().bMusicOn) PlayRaceTune(race.RaceID);
         return true;
     });
@@ -74,10 +79,15 @@ bool MakeDefaultRace(int32_t RaceID, const std::string& RaceTitle, int32_t grant
         if (RaceID == 0) return false;
         if (!ensureRaceAccess(RaceID, grantedRaceID)) return false;
         auto& l = logon();
+        const bool changed = l.nDefaultRaceID != RaceID;
+        // In Space Master mode no password was asked for the race.
+        const bool underSM = l.bSM;
         l.nDefaultRaceID = RaceID;
         l.sDefaultRaceTitle = RaceTitle;
+        if (changed) l.bDefaultRaceUnderSM = underSM;
         if (switches().bMusicOn) PlayRaceTune(RaceID);
         SetMDICaption();
+        if (changed) endLoggedOnAccess();
         return true;
     });
 }

@@ -15,6 +15,7 @@
 #include "row/Race.h"
 #include "row/RaceTech.h"
 #include "row/TechSystem.h"
+#include "core/access.h"
 
 namespace vt::research {
 
@@ -24,6 +25,7 @@ using vt::shorthand::db;
 
 }  // namespace
 
+// The campaign maker runs in Space Master mode.
 void makeCampaignResearch(int32_t raceID) {
     auto race = rows::find<row::Race>(db(), RaceId(raceID));
     if (!race) return;
@@ -32,7 +34,7 @@ void makeCampaignResearch(int32_t raceID) {
     for (const auto& rt : rows::select<row::RaceTech>(db(), "WHERE RaceID = ?", {raceID})) held.insert(rt.TechID);
     // A campaign race knows every system up to its level: it researches the next level's systems
     // and holds sensor data on one of the level after.
-    const auto candidates = newTechList(raceID, race->TechLevel, race->GovTypeID.value(), false, ListKind::Give);
+    const auto candidates = newTechList(currentAccess(), raceID, race->TechLevel, race->GovTypeID.value(), false, ListKind::Give);
     std::vector<int32_t> next, later;
     const auto tech = rules<row::TechSystem>();
     for (const auto& e : candidates) {

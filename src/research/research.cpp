@@ -90,7 +90,6 @@ std::optional<RaceFacts> raceFacts(int32_t raceID) {
     return RaceFacts{r->RaceID.value(), r->GovTypeID.value(), r->TechLevel, r->SystemID.value()};
 }
 
-bool mayViewRace(int32_t raceID) { return CheckRacePassword(raceID); }
 
 std::string progressText(double points, double needed) {
     if (!(needed > 0)) return {};
@@ -115,7 +114,8 @@ float totalResearchCost(const std::string& outstanding, const std::string& month
     return total;
 }
 
-std::vector<GridRow> researchGrid(int32_t raceID, bool actualPoints) {
+std::vector<GridRow> researchGrid(const RaceAccess& access, int32_t raceID, bool actualPoints) {
+    if (raceID != 0) access.require(raceID, kResearchRefused);
     std::vector<GridRow> out;
     const auto facts = raceFacts(raceID);
     if (facts) {
@@ -152,7 +152,8 @@ std::vector<GridRow> researchGrid(int32_t raceID, bool actualPoints) {
     return out;
 }
 
-OlderGrid olderResearchGrid(int32_t raceID) {
+OlderGrid olderResearchGrid(const RaceAccess& access, int32_t raceID) {
+    if (raceID != 0) access.require(raceID, kResearchRefused);
     OlderGrid out;
     const auto race = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, Variant(game().nGameID)});
     if (race && race->ResearchStatus > 0) {
@@ -182,7 +183,7 @@ OlderGrid olderResearchGrid(int32_t raceID) {
             out.rows.push_back(std::move(r));
         }
     }
-    for (GridRow& r : researchGrid(race ? raceID : 0, false)) {
+    for (GridRow& r : researchGrid(access, race ? raceID : 0, false)) {
         r.cost.clear();
         r.system.clear();
         out.rows.push_back(std::move(r));
@@ -190,7 +191,9 @@ OlderGrid olderResearchGrid(int32_t raceID) {
     return out;
 }
 
-std::vector<NewTechEntry> newTechList(int32_t raceID, int32_t techLevel, int32_t govTypeID, bool dorvess, ListKind kind) {
+std::vector<NewTechEntry> newTechList(const RaceAccess& access, int32_t raceID, int32_t techLevel, int32_t govTypeID, bool dorvess,
+                                      ListKind kind) {
+    if (raceID != 0) access.require(raceID, kResearchRefused);
     std::set<int32_t> held, data;
     if (raceID != 0) {
         for (const auto& rt : rows::select<row::RaceTech>(db(), "WHERE RaceID = ?", {raceID})) held.insert(rt.TechID);
@@ -231,7 +234,7 @@ std::optional<TechChoice> techChoice(int32_t techSystemID) {
     return c;
 }
 
-bool orderResearch(int32_t raceID, int32_t techSystemID, int32_t systemID, TechState state) {
+bool orderResearch(const RaceAccess& access, int32_t raceID, int32_t techSystemID, int32_t systemID, TechState state) {
     if (techSystemID == 0) {
         dialogs().message(kChooseTech);
         return false;
@@ -241,6 +244,7 @@ bool orderResearch(int32_t raceID, int32_t techSystemID, int32_t systemID, TechS
         dialogs().message(kChooseRace);
         return false;
     }
+    access.require(raceID, kResearchRefused);
     const row::TechSystem* t = rules<row::TechSystem>()->find(TechSystemId(techSystemID));
     if (!t) return false;
     // A second press on the same entry orders nothing twice.
@@ -258,7 +262,8 @@ bool orderResearch(int32_t raceID, int32_t techSystemID, int32_t systemID, TechS
     return true;
 }
 
-bool stopResearch(int32_t raceID, int32_t raceTechID) {
+bool stopResearch(const RaceAccess& access, int32_t raceID, int32_t raceTechID) {
+    access.require(raceID, kResearchRefused);
     const auto rt = raceTechOf(raceID, raceTechID);
     if (!rt) throw VtError(err::NoCurrentRecord, kProgramSource, "No current record.");
     const row::TechSystem* t = rules<row::TechSystem>()->find(TechSystemId(rt->TechID));
@@ -273,7 +278,8 @@ bool stopResearch(int32_t raceID, int32_t raceTechID) {
     return true;
 }
 
-std::optional<TypeChange> nextResearchType(int32_t raceID, int32_t raceTechID, bool recost) {
+std::optional<TypeChange> nextResearchType(const RaceAccess& access, int32_t raceID, int32_t raceTechID, bool recost) {
+    access.require(raceID, kResearchRefused);
     auto rt = raceTechOf(raceID, raceTechID);
     if (!rt) throw VtError(err::NoCurrentRecord, kProgramSource, "No current record.");
     const auto& types = rules<row::TechResearchType>()->rows();
@@ -296,8 +302,9 @@ std::optional<TypeChange> nextResearchType(int32_t raceID, int32_t raceTechID, b
     return c;
 }
 
-bool saveTechPoints(int32_t raceID, int32_t raceTechID, const std::string& text) {
+bool saveTechPoints(const RaceAccess& access, int32_t raceID, int32_t raceTechID, const std::string& text) {
     if (raceID == 0) return false;
+    access.require(raceID, kResearchRefused);
     auto rt = raceTechOf(raceID, raceTechID);
     if (!rt) {
         dialogs().message(kNoRaceTech);

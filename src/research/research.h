@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "core/access.h"
 
 namespace vt::research {
 
@@ -55,9 +56,8 @@ struct RaceFacts {
     int32_t SystemID = 0;  // home system
 };
 std::optional<RaceFacts> raceFacts(int32_t raceID);
-// The race choice's rule: the default race and the Space Master at once, anyone else after the
-// race's password.
-bool mayViewRace(int32_t raceID);
+// Every reader and order below that names a race refuses unless the access covers it.
+inline const char* kResearchRefused = "You are not authorised to view the research of this race";
 
 // The progress text of `points` out of `needed`: the Progress row of the roll 1 + 10 p / q,
 // taken to single precision and cut to a whole number; empty when no row reaches it.
@@ -70,7 +70,7 @@ struct GridRow {
 };
 // The race's research (RaceTech rows with Researching above 0 whose system and type exist), by
 // tech system name, then the empty row. `actualPoints` shows the raw points instead of the texts.
-std::vector<GridRow> researchGrid(int32_t raceID, bool actualPoints);
+std::vector<GridRow> researchGrid(const RaceAccess& access, int32_t raceID, bool actualPoints);
 // The older research window's grid: the economic level row first (RaceTechID -1) while the race
 // researches a level whose row and type exist, then the tech system rows, then the empty row.
 // `headStart`: the level row shows the start-up month.
@@ -78,7 +78,7 @@ struct OlderGrid {
     std::vector<GridRow> rows;
     bool headStart = false;
 };
-OlderGrid olderResearchGrid(int32_t raceID);
+OlderGrid olderResearchGrid(const RaceAccess& access, int32_t raceID);
 
 // The full cost of a tech system research: development cost x type factor x government factor,
 // in single precision.
@@ -105,7 +105,8 @@ struct NewTechEntry {
 };
 // `raceID` 0 lists for no race (no rows of its own); `govTypeID` 29 also takes note-23 systems
 // whatever their development cost.
-std::vector<NewTechEntry> newTechList(int32_t raceID, int32_t techLevel, int32_t govTypeID, bool dorvess, ListKind kind);
+std::vector<NewTechEntry> newTechList(const RaceAccess& access, int32_t raceID, int32_t techLevel, int32_t govTypeID, bool dorvess,
+                                      ListKind kind);
 
 // What choosing a New Tech entry shows.
 struct TechChoice {
@@ -120,19 +121,19 @@ std::optional<TechChoice> techChoice(int32_t techSystemID);
 // Research of `techSystemID` for the race, in state `state` (kOrdered in the research window,
 // kUnderWay in the older one), at `systemID` (0 none). Asks when the system is above the race's
 // economic level; false when nothing was written. Books the month's research cost.
-bool orderResearch(int32_t raceID, int32_t techSystemID, int32_t systemID, TechState state);
+bool orderResearch(const RaceAccess& access, int32_t raceID, int32_t techSystemID, int32_t systemID, TechState state);
 // Stops a research of the race after the question; a research completed at the last end of the
 // month is refused. False when nothing was deleted.
-bool stopResearch(int32_t raceID, int32_t raceTechID);
+bool stopResearch(const RaceAccess& access, int32_t raceID, int32_t raceTechID);
 // The research's next type (after the last the first); the grid's new type and cost texts.
 struct TypeChange {
     std::string type, cost;
 };
 // `recost` also recomputes the month's research cost (the research window; the older one does not).
-std::optional<TypeChange> nextResearchType(int32_t raceID, int32_t raceTechID, bool recost = true);
+std::optional<TypeChange> nextResearchType(const RaceAccess& access, int32_t raceID, int32_t raceTechID, bool recost = true);
 // The Space Master's correction of a research's points (whole text one number). False when
 // refused or when the row is not the race's.
-bool saveTechPoints(int32_t raceID, int32_t raceTechID, const std::string& text);
+bool saveTechPoints(const RaceAccess& access, int32_t raceID, int32_t raceTechID, const std::string& text);
 
 // ---- Rights ----
 

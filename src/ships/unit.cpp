@@ -36,6 +36,7 @@
 #include "row/ShipXO.h"
 #include "row/TechSystem.h"
 #include "core/shorthand.h"
+#include "core/access.h"
 
 namespace vt::ships {
 
@@ -70,6 +71,13 @@ size_t byteOfChar(const std::string& s, size_t n) {
 }
 
 bool spaceMaster() { return passGuard({GuardKind::SpaceMaster, kNeedSMForUnits}); }
+
+// The commands act only for a race the window's access covers.
+bool mayAct(const UnitState& s) {
+    if (s.access.covers(s.raceID)) return true;
+    dialogs().message(kNotAuthorised);
+    return false;
+}
 
 bool shipOfRace(ShipId shipID, long raceID) {
     return shipID.value() > 0 &&
@@ -143,12 +151,10 @@ RaceChoice chooseRace(long raceID) {
     c.AtWar = race.AtWar;
     c.staticGrade = govType && govType->StaticGradeID > 0;
     const auto& l = logon();
-    if (c.RaceID == l.nDefaultRaceID || l.bSM) {
-        c.granted = true;
-    } else {
-        c.granted = CheckRacePassword(c.RaceID);
-        c.byPassword = c.granted;
-    }
+    const bool asked = c.RaceID != l.nDefaultRaceID && !l.bSM;
+    c.access = askRaceAccess(c.RaceID);
+    c.granted = c.access.covers(c.RaceID);
+    c.byPassword = asked && c.granted;
     return c;
 }
 
@@ -290,6 +296,7 @@ std::optional<int> parseCopyCount(const std::string& typed) {
 }
 
 long newShip(const UnitState& s) {
+    if (!mayAct(s)) return {};
     long id = 0;
     const bool committed = runAction("cmdNew_Click", [&] {
         if (!s.raceID || !s.classID || !s.fleetID) return;
@@ -318,6 +325,7 @@ long newShip(const UnitState& s) {
 }
 
 long copyOne(const UnitState& s) {
+    if (!mayAct(s)) return {};
     long id = 0;
     const bool committed = runAction("cmdCopy_Click", [&] {
         if (!shipOfRace(s.shipID, s.raceID)) return;
@@ -350,6 +358,7 @@ long copyOne(const UnitState& s) {
 }
 
 int copyMany(const UnitState& s) {
+    if (!mayAct(s)) return {};
     int made = 0;
     const bool committed = runAction("cmdCopyMany_Click", [&] {
         if (!shipOfRace(s.shipID, s.raceID)) return;
@@ -394,6 +403,7 @@ int copyMany(const UnitState& s) {
 }
 
 SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
+    if (!mayAct(s)) return {};
     SaveOutcome out;
     out.mothballed = s.mothballed;
     Dialogs& d = dialogs();
@@ -412,6 +422,9 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
         // The row as the window read it: what the user changed is told from it, and only that
         // is written; a value another copy stored meanwhile in a box left alone stays.
         const row::Ship loaded = s.shown && s.shown->ShipID == s.shipID ? *s.shown : *found;
+        if ((e.gradeID > 0 && e.gradeID != loaded.CrewGradeID.value()) ||
+            (e.advanceID > 0 && e.advanceID != loaded.CrewGradeAdvanceID.value()))
+            s.access.requireSpaceMaster(kGradeOnlySpaceMaster);
         const ShipClassId oldClass = loaded.ShipClassID, classID = s.classID ? s.classID : oldClass;
         const long oldFleet = loaded.FleetID.value(), fleetID = s.fleetID ? s.fleetID : oldFleet;
         if (classID != oldClass && !spaceMaster()) return;
@@ -479,6 +492,7 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
 }
 
 bool deleteShip(const UnitState& s) {
+    if (!mayAct(s)) return {};
     bool deleted = false;
     const bool committed = runAction("cmdDelete_Click", [&] {
         if (!shipOfRace(s.shipID, s.raceID)) {
@@ -500,6 +514,7 @@ bool deleteShip(const UnitState& s) {
 namespace {
 
 bool deleteAllOf(const UnitState& s, const char* question, const char* table, const char* procedure) {
+    if (!mayAct(s)) return {};
     bool done = false;
     const bool committed = runAction(procedure, [&] {
         if (!shipOfRace(s.shipID, s.raceID)) return;
@@ -525,6 +540,7 @@ const char* kStaticGrade = "This race has a static grade and cannot increase gra
 }
 
 std::optional<std::string> startShipBattle(const UnitState& s) {
+    if (!mayAct(s)) return {};
     if (s.staticGrade) {
         dialogs().message(kStaticGrade);
         return std::nullopt;
@@ -533,6 +549,7 @@ std::optional<std::string> startShipBattle(const UnitState& s) {
 }
 
 bool recordShipBattle(const UnitState& s, const std::string& typedBattleName, int difficulty) {
+    if (!mayAct(s)) return {};
     if (s.staticGrade) {
         dialogs().message(kStaticGrade);
         return false;
@@ -571,6 +588,7 @@ bool recordShipBattle(const UnitState& s, const std::string& typedBattleName, in
 }
 
 bool sellToCFN(const UnitState& s, bool extra) {
+    if (!mayAct(s)) return {};
     Dialogs& d = dialogs();
     if (s.shipID.value() <= 0) {
         d.message("Please select a ship");
@@ -638,6 +656,7 @@ bool sellToCFN(const UnitState& s, bool extra) {
 }
 
 bool standardMagazine(const UnitState& s) {
+    if (!mayAct(s)) return {};
     bool done = false;
     const bool committed = runAction("cmdMg_Click", [&] {
         if (!shipOfRace(s.shipID, s.raceID) || !s.classID) return;

@@ -9,6 +9,7 @@
 #include "core/numberbox.h"
 #include "row/Ship.h"
 #include "row/ids.h"
+#include "core/access.h"
 
 namespace vt::ships {
 
@@ -26,6 +27,8 @@ inline const NumberField kTurnConstructed{"Turn constructed", 0, 32767, true};
 inline const NumberField kMaxSupplies{"Maximum maintenance supplies", 0, 1e9, false};
 inline const char* kAccessAuthorised = "Access authorised";
 inline const char* kNotAuthorised = "You are not authorised to view the classes of this race";
+// A crew grade is the referee's to set: only the Space Master's access changes it by hand.
+inline const char* kGradeOnlySpaceMaster = "Only the Space Master may change a ship's crew grade";
 // New Ship for a race that has no base crew grade yet (one made in the race window).
 inline const char* kRaceWithoutCrewGrade =
     "This race has no base crew grade yet, so the new ship's crew starts at the lowest grade. The race window gives "
@@ -45,6 +48,7 @@ std::vector<Entry> advanceEntries();
 // mode, or the race's password checked against its stored hash).
 struct RaceChoice {
     bool found = false, granted = false, byPassword = false;
+    RaceAccess access;  // what the choice was granted with
     long RaceID = 0, BaseGradeID = 0, TechLevel = 0, AtWar = 0;
     bool staticGrade = false;
 };
@@ -67,7 +71,9 @@ struct FleetChoice {
 FleetChoice readFleetChoice(long fleetID, long raceID);  // says "No Record of Fleet ..." when missing
 
 // The window state the commands act on. shipID is 0 while no ship is shown.
+// Every command refuses, writing nothing, unless `access` covers raceID.
 struct UnitState {
+    RaceAccess access;
     long raceID = 0, baseGradeID = 0, techLevel = 0, atWar = 0;
     bool staticGrade = false;
     ShipClassId classID;

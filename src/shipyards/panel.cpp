@@ -47,6 +47,7 @@
 #include "shipyards/shipnames.h"
 #include "supply/craft.h"
 #include "supply/network.h"
+#include "core/access.h"
 
 namespace vt::shipyards {
 
@@ -109,7 +110,7 @@ void ShipyardPanel::chooseRace(int index) {
     const row::GovType* gov = r ? rules<row::GovType>()->find(r->GovTypeID) : nullptr;
     if (!r || !gov || r->GameID.value() != game().nGameID) {
         dialogs().message(kNoRaceRecord);
-    } else if (!CheckRacePassword(r->RaceID.value())) {
+    } else if (!(access = askRaceAccess(r->RaceID.value())).covers(r->RaceID.value())) {
         // Refused: the window is left on no race, so nothing of the race before stays reachable.
         dialogs().message(kRefusedRace);
         nRaceID = 0;
@@ -762,6 +763,7 @@ void ShipyardPanel::pickName(int index) {
 // ---- commands on tasks -----------------------------------------------------------------------
 
 bool ShipyardPanel::addTask() {
+    requireRace();
     auto refuse = [](const std::string& text) {
         dialogs().message(text);
         return false;
@@ -1010,6 +1012,7 @@ struct RateCheck {
 }  // namespace
 
 bool ShipyardPanel::rateUp() {
+    requireRace();
     if (nTaskID == 0) {
         dialogs().message(kNoTaskSelected);
         return false;
@@ -1041,6 +1044,7 @@ bool ShipyardPanel::rateUp() {
 }
 
 bool ShipyardPanel::rateDown() {
+    requireRace();
     if (nTaskID == 0) {
         dialogs().message(kNoTaskSelected);
         return false;
@@ -1063,6 +1067,7 @@ bool ShipyardPanel::rateDown() {
 }
 
 bool ShipyardPanel::deleteTask() {
+    requireRace();
     if (nTaskID == 0) {
         dialogs().message(kNoTaskSelected);
         return false;
@@ -1108,6 +1113,7 @@ int32_t ShipyardPanel::editTask(int32_t taskID) {
     }
     const auto t = rows::find<row::ShipyardTask>(db(), TaskId(taskID));
     if (!t) return 0;
+    access.require(t->RaceID.value(), kRefusedRace);
     const row::TaskType* tt = taskTypeRow(t->TaskTypeID.value());
     if (!tt) return 0;
     if (!tt->Edit) {
@@ -1127,11 +1133,20 @@ void ShipyardPanel::selectShipyardByText(const std::string& text) {
         }
 }
 
+void ShipyardPanel::requireRace() const {
+    access.require(nRaceID, kRefusedRace);
+    if (nShipyardID > 0) {
+        const auto y = rows::find<row::Shipyards>(db(), ShipyardId(nShipyardID));
+        if (y && y->RaceID.value() != nRaceID) access.require(y->RaceID.value(), kRefusedRace);
+    }
+}
+
 bool ShipyardPanel::newComplex() {
     if (!race.chosen() || nRaceID == 0) {
         dialogs().message("Please Choose a Race");
         return false;
     }
+    access.requireSpaceMaster(kNewComplexOnlySpaceMaster);
     if (!complexFleet.chosen()) {
         dialogs().message("Please choose the fleet in which the complex's shipyard modules are located");
         return false;
@@ -1149,6 +1164,7 @@ bool ShipyardPanel::newComplex() {
 }
 
 bool ShipyardPanel::saveComplex() {
+    requireRace();
     const std::string name = shipyardText;
     const bool taken = nRaceID > 0 &&
         db().scalar("SELECT EXISTS (SELECT 1 FROM Shipyards WHERE RaceID = ? AND ShipyardName = ? AND ShipyardID <> ?)",
@@ -1187,6 +1203,7 @@ bool ShipyardPanel::deleteComplex() {
     if (!tasks.empty() &&
         !dialogs().yesNo("There are outstanding shipyard tasks. Are you REALLY sure you want to delete this shipyard complex?"))
         return false;
+    requireRace();
     if (nShipyardID == 0 || !rows::find<row::Shipyards>(db(), ShipyardId(nShipyardID))) {
         dialogs().message("No shipyard complex selected");
         enabled.cmdNew = enabled.cmdClose = true;
@@ -1206,6 +1223,7 @@ bool ShipyardPanel::deleteComplex() {
 }
 
 bool ShipyardPanel::setDefaultFleet() {
+    requireRace();
     if (!fleet.chosen()) {
         dialogs().message("Please choose a fleet");
         return false;
@@ -1223,10 +1241,10 @@ bool ShipyardPanel::setDefaultFleet() {
 
 // ---- the task editor -------------------------------------------------------------------------
 
-TaskEdit loadTaskEdit(int32_t taskID, int32_t grantedRaceID) {
+TaskEdit loadTaskEdit(const RaceAccess& access, int32_t taskID) {
     TaskEdit e;
     const auto t = rows::find<row::ShipyardTask>(db(), TaskId(taskID));
-    if (!t || t->RaceID.value() != grantedRaceID) return e;
+    if (!t || !access.covers(t->RaceID.value())) return e;
     e.found = true;
     e.raceID = t->RaceID.value();
     e.name = t->UnitName;
@@ -1238,10 +1256,11 @@ TaskEdit loadTaskEdit(int32_t taskID, int32_t grantedRaceID) {
     return e;
 }
 
-bool saveTaskEdit(int32_t taskID, int32_t grantedRaceID, const std::string& name, const std::string& rate,
+bool saveTaskEdit(const RaceAccess& access, int32_t taskID, const std::string& name, const std::string& rate,
                   const std::string& completed, int32_t fleetID) {
     auto t = rows::find<row::ShipyardTask>(db(), TaskId(taskID));
-    if (!t || t->RaceID.value() != grantedRaceID) return false;
+    if (!t) return false;
+    access.require(t->RaceID.value(), kRefusedRace);
     std::string why;
     const double size = t->TotalSpaces;
     const auto r = readNumberBox(rate, NumberField{"Build rate", 0, size, false}, &why);

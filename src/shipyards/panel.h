@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/fillers.h"
+#include "core/access.h"
 
 namespace vt::shipyards {
 
@@ -61,6 +62,7 @@ struct Ticks {
 };
 
 inline const char* kRefusedRace = "You are not authorised to view the shipyard complexes of this race";
+inline const char* kNewComplexOnlySpaceMaster = "Only the Space Master may create a shipyard complex";
 inline const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
 inline const char* kNoFacilities =
     "No construction facilities exist in this complex: add shipyard modules or a planetary yard to it, or choose another task type";
@@ -86,6 +88,9 @@ public:
     int32_t nTaskID = 0;
     bool bNewRace = false, bRaceLoading = false;
     int32_t nOpenShipyardID = 0;  // the complex to select on the next complex list fill
+    // What the race's choice was granted with; every command below refuses, writing nothing,
+    // unless it covers the race shown (and the complex is that race's).
+    RaceAccess access;
 
     Choice race, shipyard, complexFleet, fleet, taskType, cls, refit, sc, ship, sort;
     std::string shipyardText;  // what the complex list's edit field shows
@@ -152,13 +157,15 @@ public:
     int32_t editTask(int32_t taskID);
     void selectTask(int32_t taskID) { nTaskID = taskID; }
 
-    // Commands on complexes.
+    // Commands on complexes. A complex made from nothing is the referee's: only the Space
+    // Master's access makes one.
     bool newComplex();
     bool saveComplex();
     bool deleteComplex();
     bool setDefaultFleet();
 
 private:
+    void requireRace() const;
     void applyTaskType(int32_t kind);
     void classFigures();
     void numberChanged();
@@ -172,13 +179,12 @@ struct TaskEdit {
     std::string name, rate, completed;
     Choice fleet;
 };
-// Reads the task for the editor; the task must belong to `grantedRaceID` (the race the shipyard
-// window was let into), else nothing is shown.
-TaskEdit loadTaskEdit(int32_t taskID, int32_t grantedRaceID);
+// Reads the task for the editor; `access` must cover the task's race, else nothing is shown.
+TaskEdit loadTaskEdit(const RaceAccess& access, int32_t taskID);
 // Saves the editor's values: the rate from 0 to the task's size and within the capacity of its
 // kind (planetary tasks aside), completed spaces from 0 to the size, a fleet of the race. A
 // refused value is said and nothing is written. True when saved.
-bool saveTaskEdit(int32_t taskID, int32_t grantedRaceID, const std::string& name, const std::string& rate,
+bool saveTaskEdit(const RaceAccess& access, int32_t taskID, const std::string& name, const std::string& rate,
                   const std::string& completed, int32_t fleetID);
 
 }  // namespace vt::shipyards

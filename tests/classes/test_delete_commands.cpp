@@ -16,6 +16,7 @@
 #include "universe/campaign.h"
 #include "universe/links.h"
 #include "universe/systemedit.h"
+#include "support/access.h"
 
 namespace vt::test {
 
@@ -136,6 +137,7 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
 
     // The unit window's Delete.
     ships::UnitState unit;
+    unit.access = test::accessFor(races[1]);
     unit.raceID = races[1];
     unit.shipID = ShipId(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[1]}));
     ASSERT_TRUE(unit.shipID);

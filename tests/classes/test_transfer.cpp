@@ -6,6 +6,7 @@
 #include "classes/ui/frmGiveFleet.h"
 #include "class_fixture.h"
 #include "support/widgets.h"
+#include "core/menuguards.h"
 
 namespace vt::test {
 namespace {
@@ -103,9 +104,21 @@ TEST_F(TransferTest, GiveFleetChecksAsksAndNeedsTheSpaceMaster) {
     EXPECT_EQ(value("select RaceID from Fleet where FleetID = ?", {Variant(given)}).toLongLong(), other);
 }
 
+// Every race's fleets show here: without the Space Master's access the window lists none.
+TEST_F(TransferTest, TheWindowListsNoFleetsWithoutTheSpaceMaster) {
+    OpenArgs a;
+    a.fleetID = given;
+    dlg.passwords = {"wrong"};
+    ui::frmGiveFleet w(a);
+    EXPECT_EQ(child<QComboBox>(w, "cboFleet")->count(), 0);
+    EXPECT_EQ(child<QComboBox>(w, "cboRace")->count(), 0);
+    EXPECT_EQ(dlg.messages().back(), kNoSMPermission);
+}
+
 TEST_F(TransferTest, TheWindowPicksTheLoggedOnRaceAndTheHandedOverFleetAndRefillsAfterGiving) {
     OpenArgs a;
     a.fleetID = given;
+    logon().bSM = true;
     ui::frmGiveFleet w(a);
     auto* giver = child<QComboBox>(w, "cboRace");
     auto* receiver = child<QComboBox>(w, "cboReceiveRace");
@@ -115,7 +128,6 @@ TEST_F(TransferTest, TheWindowPicksTheLoggedOnRaceAndTheHandedOverFleetAndRefill
     EXPECT_EQ(items(fleets), (QStringList{"Home", "Strike"}));
     EXPECT_EQ(fleets->currentText(), "Strike");
 
-    logon().bSM = true;
     receiver->setCurrentIndex(receiver->findText("Zeth"));
     dlg.answers.push_back(Answer::Yes);
     click(w, "cmdAmalgamate");

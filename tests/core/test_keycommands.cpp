@@ -47,7 +47,7 @@ TEST(HotKeyTable, KeysMapAsTheMenuAndTheirOwnVariants) {
         {vk::F(9), C, HK::MenuEntry, "mnuSummary", kNoSMPermission},
         {vk::F(11), S, HK::MenuEntry, "mnuGGM", nullptr},
         {vk::F(11), C, HK::OldMapWithHabitability, nullptr, kRaceForMap},
-        {vk::F(11), C | S, HK::MenuEntry, "mnuTransferFleet", nullptr},
+        {vk::F(11), C | S, HK::MenuEntry, "mnuTransferFleet", kNoSMPermission},
         {vk::Letter('H'), C | S, HK::MenuEntry, "mnuHierarchy", kRaceForOrderOfBattle},
         {vk::Letter('E'), C, HK::EditTechOld, nullptr, nullptr},
         {vk::Letter('B'), C, HK::MenuEntry, "mnuBattleWindow", nullptr},

@@ -48,6 +48,7 @@ const std::vector<Expected> kGuarded = {
     {"mnuModifyWarpLinks", GuardKind::SpaceMaster, "You are not allowed to modify warp links", false},
     {"mnuResAvail", GuardKind::SpaceMasterAlways, "No valid Space Master password entered", false},
     {"munGovt", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
+    {"mnuTransferFleet", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
     {"mnuCargo", GuardKind::DefaultRace, "Please select a default race before choosing this menu option", false},
     {"mnuHierarchy", GuardKind::DefaultRace, "Please select a default race before viewing order of battle", false},
     {"mnuCommand", GuardKind::DefaultRace, "Please select a default race before viewing order of battle", false},

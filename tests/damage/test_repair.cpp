@@ -369,19 +369,23 @@ TEST_F(RepairTest, DamagedShipsOfARace) {
     auto s = damageableShip(db(), {{9001, 1}}, {}, {}, {{"ClassName", "Hawk"}}, {{"RepairCost", 12}, {"DamagedHull", 0}});
     const long long fleet = shipCol(s.ship, "FleetID").toLong();
     const long long system = db().scalar("select SystemID from Fleet where FleetID = ?", {fleet}).toLong();
-    EXPECT_TRUE(damagedShips(id(s.race)).empty());  // its fleet's place is unknown to the race
+    EXPECT_TRUE(damagedShips(currentAccess(), id(s.race)).empty());  // its fleet's place is unknown to the race
     insert("RaceSysSurvey", {{"RaceID", s.race}, {"SystemID", system}, {"Name", "Vega"}});
-    const auto rows = damagedShips(id(s.race));
+    const auto rows = damagedShips(currentAccess(), id(s.race));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].className, "Hawk");
     EXPECT_EQ(rows[0].location, "Vega");
     EXPECT_EQ(rows[0].hull, "0.0");
     EXPECT_EQ(rows[0].cost, "12.0");
     db().execute("update Ship set RepairCost = 0, DamagedHull = 3");
-    EXPECT_TRUE(damagedShips(id(s.race)).empty());
+    EXPECT_TRUE(damagedShips(currentAccess(), id(s.race)).empty());
     // A race with no row has no password to match.
+    logon().bSM = false;
     dlg.clear();
-    EXPECT_FALSE(damagedShipsAccess(999999));
+    EXPECT_FALSE(askRaceAccess(999999));
     EXPECT_TRUE(dlg.sawText("Password retrieval failure"));
     EXPECT_EQ(std::count_if(dlg.shown.begin(), dlg.shown.end(), [](const Shown& x) { return x.kind == "password"; }), 0);
+    // Another race's player sees nothing of them.
+    logon().nDefaultRaceID = id(s.race) + 1;
+    EXPECT_THROW(damagedShips(currentAccess(), id(s.race)), VtError);
 }

@@ -1,6 +1,7 @@
 // One population's figures set by hand, with the IU change charged to the paying race.
 #include "core/state.h"
 #include "economy/modifyplanet.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 
@@ -27,7 +28,7 @@ protected:
     }
     double industry(long long r) { return db().scalar("SELECT Industry FROM EconomicTurns WHERE RaceID = ?", {r}).toDouble(); }
     bool save(const std::string& type, SlotFigures f, int maxPop = 100) {
-        return saveSlotFigures(type, static_cast<int32_t>(planet), maxPop, static_cast<int32_t>(race), f);
+        return saveSlotFigures(test::spaceMaster(), type, static_cast<int32_t>(planet), maxPop, static_cast<int32_t>(race), f);
     }
     long long gameID = 0, race = 0, occupier = 0, planet = 0;
 };
@@ -81,6 +82,20 @@ TEST_F(ModifyPlanet, RefusedFiguresChangeNothing) {
     EXPECT_DOUBLE_EQ(industry(race), 0);
     // Exactly at the limits is accepted.
     EXPECT_TRUE(save("P", {7, 3.5, 0, 0}, 7));
+}
+
+// Setting figures by hand is the referee's: the population's own player is refused, and so is
+// the Space Master once the mode has gone off.
+TEST_F(ModifyPlanet, OnlyTheSpaceMasterSetsFigures) {
+    EXPECT_THROW(saveSlotFigures(test::playerOf(race), "P", static_cast<int32_t>(planet), 3000, static_cast<int32_t>(race),
+                                 {2400, 1200, 0, 0}),
+                 VtError);
+    const RaceAccess referee = test::spaceMaster();
+    logon().bSM = false;
+    EXPECT_THROW(saveSlotFigures(referee, "P", static_cast<int32_t>(planet), 3000, static_cast<int32_t>(race), {2400, 1200, 0, 0}),
+                 VtError);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Population + IU FROM Planet WHERE PlanetID = ?", {planet}).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(industry(race), 0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The population window's money figures: maintenance sums, the ordnance funds and the tolerances.
 #include "core/state.h"
 #include "economy/popfigures.h"
+#include "economy/racechoice.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 
@@ -87,15 +89,15 @@ TEST_F(PopFigures, MagazinesFundsAndTheirSave) {
     EXPECT_NEAR(fundMaintenance(100, 50, 1.2), 27, 1e-9);
 
     insert("EconomicTurns", {{"RaceID", race}, {"StartingTurn", 1}});
-    EXPECT_FALSE(saveFunds(r(), -1, 5, m));
+    EXPECT_FALSE(saveFunds(test::playerOf(r()), r(), -1, 5, m));
     EXPECT_EQ(dlg.messages().back(), kNegativeFund);
-    ASSERT_TRUE(saveFunds(r(), 18, 5, m));
+    ASSERT_TRUE(saveFunds(test::playerOf(r()), r(), 18, 5, m));
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 3);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT FighterFund FROM Race WHERE RaceID = ?", {race}).toDouble(), 5);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 18);
     // Past the starting turn the month's opening balances stay.
     db().execute("UPDATE EconomicTurns SET StartingTurn = 0");
-    ASSERT_TRUE(saveFunds(r(), 30, 5, {}));
+    ASSERT_TRUE(saveFunds(test::playerOf(r()), r(), 30, 5, {}));
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 18);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 0);
 }
@@ -112,15 +114,27 @@ TEST(Tolerances, TextFromTheHabitabilityValues) {
     }
 }
 
-TEST_F(PopFigures, RaceAccessAsksOthersPasswords) {
+TEST_F(PopFigures, RaceChoiceAsksOthersPasswords) {
     const long long other = build::race(db(), gameID).title("Valdari").password("secret").insert();
     logon().nDefaultRaceID = race;
-    EXPECT_EQ(raceAccess(r()), RaceAccess::Granted);
+    EXPECT_TRUE(chooseRace(r(), kPopulationsRefused).covers(r()));
     dlg.passwords.push_back("wrong");
-    EXPECT_EQ(raceAccess(static_cast<int32_t>(other)), RaceAccess::Refused);
+    EXPECT_FALSE(chooseRace(static_cast<int32_t>(other), kPopulationsRefused).covers(other));
+    EXPECT_EQ(dlg.messages().back(), kPopulationsRefused);
     logon().bSM = true;
-    EXPECT_EQ(raceAccess(static_cast<int32_t>(other)), RaceAccess::Granted);
-    EXPECT_EQ(raceAccess(9999), RaceAccess::NoRecord);
+    EXPECT_TRUE(chooseRace(static_cast<int32_t>(other), kPopulationsRefused).covers(other));
+    EXPECT_FALSE(chooseRace(9999, kPopulationsRefused));
+    EXPECT_EQ(dlg.messages().back(), kNoRaceRecord);
+}
+
+// The funds and the display switches are the race's own: another race's player is refused.
+TEST_F(PopFigures, FundsAndSwitchesRefuseAnotherRacesPlayer) {
+    const long long other = build::race(db(), gameID).title("Valdari").insert();
+    EXPECT_THROW(saveFunds(test::playerOf(other), r(), 18, 5, {}), VtError);
+    EXPECT_THROW(storeSwitch(test::playerOf(other), r(), PopSwitch::Moons, true), VtError);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileFund + MoonsOn FROM Race WHERE RaceID = ?", {race}).toDouble(), 0);
+    storeSwitch(test::playerOf(race), r(), PopSwitch::Moons, true);
+    EXPECT_EQ(db().scalar("SELECT MoonsOn FROM Race WHERE RaceID = ?", {race}).toLong(), 1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "support/widgets.h"
+#include "economy/occupation.h"
 
 namespace vt::test {
 namespace {
@@ -151,6 +152,14 @@ TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {
     auto* occupier = child<QComboBox>(w, "cboOR");
     occupier->setCurrentIndex(occupier->findData(static_cast<int>(other)));
     const QString before = child<QLineEdit>(w, "txtGEV")->text();
+    // Occupation is the referee's: the race's own player is refused.
+    click(w, "cmdOccupied");
+    EXPECT_EQ(db().scalar("SELECT OccupyingRaceID FROM Planet WHERE PlanetID = ?", {planets[1]}).toLongOr(0), 0);
+    EXPECT_EQ(dlg.messages().back(), economy::kOccupationOnlySpaceMaster);
+    logon().bSM = true;
+    w.RefreshWindow();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    occupier->setCurrentIndex(occupier->findData(static_cast<int>(other)));
     click(w, "cmdOccupied");
     EXPECT_EQ(db().scalar("SELECT OccupyingRaceID FROM Planet WHERE PlanetID = ?", {planets[1]}).toLongOr(0), other);
     EXPECT_NE(child<QLineEdit>(w, "txtGEV")->text(), before);

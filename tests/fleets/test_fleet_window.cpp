@@ -72,6 +72,7 @@ TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceEmptiesTheLists)
     EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 2);
     // Combine offers another fleet first, not the one shown.
     EXPECT_EQ(child<QComboBox>(*w, "cboCombine")->currentText(), "Picket");
+    EXPECT_FALSE(child<QLineEdit>(*w, "txtSupplyStatus")->text().isEmpty());
 
     dlg.passwords = {"wrong"};
     auto* races = child<QComboBox>(*w, "cboRace");
@@ -81,6 +82,8 @@ TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceEmptiesTheLists)
     EXPECT_EQ(child<QPlainTextEdit>(*w, "txtOrders")->toPlainText().toStdString(), "You are not authorised to view the fleets of this race");
     for (const char* c : {"cboFleets", "cboHigherFleet", "cboHigherAC"}) EXPECT_EQ(child<QComboBox>(*w, c)->count(), 0) << c;
     EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 0);
+    // Nor does its system supply stay in view.
+    EXPECT_TRUE(child<QLineEdit>(*w, "txtSupplyStatus")->text().isEmpty());
     // Nothing acts on the race shown before.
     click(*w, "cmdSortType");
     EXPECT_EQ(db().scalar("SELECT FleetSortType FROM Race WHERE RaceID = ?", {race}).toLong(), 0);

@@ -16,6 +16,7 @@
 #include "fleets/ui/frmFleetMove.h"
 #include "fleets/ui/movewindows.h"
 #include "support/widgets.h"
+#include "fleets/fleetchoices.h"
 
 namespace vt::ui {
 namespace {
@@ -95,6 +96,26 @@ TEST_F(MoveWindow, ShowsTheDefaultRacesFirstFleetAndPlotsSavesAPath) {
     w->cboFleets_Click();
     EXPECT_EQ(items(list(*w, "lstMove")), QStringList({"Alpha", "Pause"}));
     EXPECT_EQ(items(list(*w, "lstOptions")), QStringList({"Beta", "Sol"}));
+}
+
+// A race the user is not granted shows nothing of the race shown before, and Save reaches no fleet.
+TEST_F(MoveWindow, ARefusedRaceLeavesNoFleetOfTheRaceBefore) {
+    logon().bSM = false;
+    build::race(db(), gameID).title("Zeth").hashedPassword("pz").insert();
+    auto w = open(second);
+    ASSERT_EQ(w->nFleetID(), second);
+    auto* races = child<QComboBox>(*w, "cboRace");
+    races->setCurrentIndex(races->findText("Zeth"));
+    dlg.passwords = {"wrong"};
+    w->cboRace_Click();
+    EXPECT_EQ(dlg.messages().back(), vt::kNotAuthorisedFleets);
+    EXPECT_EQ(races->currentIndex(), -1);
+    EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->count(), 0);
+    EXPECT_TRUE(child<QLineEdit>(*w, "txtLocation")->text().isEmpty());
+    EXPECT_EQ(w->nFleetID(), 0);
+    click(*w, "cmdSave");
+    EXPECT_EQ(dlg.messages().back(), vt::fleets::kSelectFleet);
+    EXPECT_EQ(moves(second).size(), 2u);
 }
 
 TEST_F(MoveWindow, NoRecordOfFleetBindsToNoFleetAndSysDefenceMarksTheFleet) {

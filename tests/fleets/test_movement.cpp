@@ -5,6 +5,7 @@
 #include "fleets/movement_fixture.h"
 #include "fleets/timetexts.h"
 #include "core/textlog.h"
+#include "support/access.h"
 
 namespace vt::fleets {
 namespace {
@@ -28,6 +29,7 @@ protected:
     }
     MoveOrders orders(long long fleetID, std::vector<long> path) {
         MoveOrders o;
+        o.access = test::spaceMaster();
         o.fleetID = fleetID;
         o.startSystemID = start;
         o.path = std::move(path);
@@ -127,11 +129,11 @@ TEST_F(Moves, PathKeepsStepsIntoUnknownSystemsAndListsWhatTheRaceCanReach) {
     long last = 0;
     EXPECT_EQ(plottedPath(f, race, &last), (std::vector<PathLine>{{"Alpha", a}, {"Pause", 0}, {kUnknownSystemLine, unknown}}));
     EXPECT_EQ(last, unknown);
-    auto view = loadFleetMove(f, race);
+    auto view = loadFleetMove(test::accessFor(race), f, race);
     ASSERT_TRUE(view);
     EXPECT_EQ(view->location, "Sol");
     db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {unknown, f});
-    EXPECT_FALSE(loadFleetMove(f, race));
+    EXPECT_FALSE(loadFleetMove(test::accessFor(race), f, race));
 
     // Links from Sol: to Alpha twice (both far ends explored), to Beta charted only, to Gamma
     // explored but hidden.
@@ -156,9 +158,9 @@ TEST_F(Moves, SystemDefenceTakesTheFleetOutOfTheMovableList) {
     fleet("Alpha Base", start, 0, {{"ShowFleet", 6}});
     fleet("Hidden", start, 0, {{"ShowFleet", 0}});
     EXPECT_EQ(movableFleetEntries(race), (std::vector<ListEntry>{{"Bravo", static_cast<long>(f)}}));
-    EXPECT_TRUE(runAction("t", [&] { EXPECT_TRUE(setSystemDefence(f)); }));
+    EXPECT_TRUE(runAction("t", [&] { EXPECT_TRUE(setSystemDefence(test::spaceMaster(), f)); }));
     EXPECT_TRUE(movableFleetEntries(race).empty());
-    EXPECT_TRUE(runAction("t", [&] { EXPECT_FALSE(setSystemDefence(0)); }));
+    EXPECT_TRUE(runAction("t", [&] { EXPECT_FALSE(setSystemDefence(test::spaceMaster(), 0)); }));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoFleetForSysDefence});
 
     // A fleet with plotted moves is asked about: No changes nothing, Yes clears the moves.
@@ -166,7 +168,7 @@ TEST_F(Moves, SystemDefenceTakesTheFleetOutOfTheMovableList) {
     path(moving, {start, start});
     for (auto answer : {Answer::No, Answer::Yes}) {
         dlg.answers = {answer};
-        EXPECT_TRUE(runAction("t", [&] { EXPECT_EQ(setSystemDefence(moving), answer == Answer::Yes); }));
+        EXPECT_TRUE(runAction("t", [&] { EXPECT_EQ(setSystemDefence(test::spaceMaster(), moving), answer == Answer::Yes); }));
         EXPECT_EQ(dlg.last()->text, kClearMovesForSysDefence);
         EXPECT_EQ(moves(moving).size(), answer == Answer::Yes ? 0u : 2u);
         EXPECT_EQ(count("SELECT ShowFleet FROM Fleet WHERE FleetID = ?", {moving}), answer == Answer::Yes ? 4 : 1);

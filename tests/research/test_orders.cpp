@@ -6,6 +6,7 @@
 #include "research/economiclevel.h"
 #include "research/research.h"
 #include "support.h"
+#include "support/access.h"
 
 namespace vt::test {
 namespace {
@@ -17,7 +18,7 @@ protected:
     // Only this test's own systems, as listed.
     std::vector<std::string> listed(ListKind kind, bool dorvess = false, int govType = kGov) {
         std::vector<std::string> out;
-        for (const auto& e : research::newTechList(r32(), 2, govType, dorvess, kind))
+        for (const auto& e : research::newTechList(test::accessFor(race), r32(), 2, govType, dorvess, kind))
             if (e.TechSystemID > 9000) out.push_back(e.text);
         return out;
     }
@@ -63,22 +64,22 @@ TEST_F(OrdersTest, ResearchAboveTheLevelAsksAndNoLeavesNothing) {
     tech(9004, "High Array", 4, 100);
     const auto home = build::system(db(), g).number(7).surveyedBy(race, "Home").insert();
     dlg.answers = {Answer::No, Answer::Yes};
-    EXPECT_FALSE(act([&] { return research::orderResearch(r32(), 9004, static_cast<int32_t>(home.id), research::kOrdered); }));
+    EXPECT_FALSE(act([&] { return research::orderResearch(test::accessFor(race), r32(), 9004, static_cast<int32_t>(home.id), research::kOrdered); }));
     EXPECT_EQ(dlg.last()->text, "Warning: This tech system is 2TL above your Economic Level. Do you still wish to research it?");
     EXPECT_EQ(count("select count(*) from RaceTech"), 0);
-    EXPECT_TRUE(act([&] { return research::orderResearch(r32(), 9004, static_cast<int32_t>(home.id), research::kOrdered); }));
+    EXPECT_TRUE(act([&] { return research::orderResearch(test::accessFor(race), r32(), 9004, static_cast<int32_t>(home.id), research::kOrdered); }));
     EXPECT_EQ(count("select count(*) from RaceTech where Researching = 3 and Type = 1 and Points = 0 and SystemID = ?",
                     {Variant(home.id)}), 1);
     // The month's cost is booked at once: 100 x 1 x 1.25.
     EXPECT_EQ(count("select Research from EconomicTurns where RaceID = ?", {Variant(race)}), 125);
-    const auto grid = research::researchGrid(r32(), false);
+    const auto grid = research::researchGrid(test::accessFor(race), r32(), false);
     ASSERT_EQ(grid.size(), 2u);
     EXPECT_EQ(grid[0].cost, "125");
     EXPECT_EQ(grid[0].system, "Home");
     EXPECT_EQ(grid[1].RaceTechID, 0);
     // The older window's order (under way at once) is booked too: 40 x 1.25 more.
     tech(9005, "Low Array", 1, 40);
-    EXPECT_TRUE(act([&] { return research::orderResearch(r32(), 9005, 0, research::kUnderWay); }));
+    EXPECT_TRUE(act([&] { return research::orderResearch(test::accessFor(race), r32(), 9005, 0, research::kUnderWay); }));
     EXPECT_EQ(count("select Research from EconomicTurns where RaceID = ?", {Variant(race)}), 175);
 }
 
@@ -87,14 +88,14 @@ TEST_F(OrdersTest, RefusalsSayWhyAndWriteNothing) {
     const long long done = raceTech(9001, 2);
     const long long running = raceTech(9001, 1, {{"Points", 12.0}});
     const long long before = changes();
-    EXPECT_FALSE(act([&] { return research::orderResearch(r32(), 0, 0, research::kOrdered); }));
-    EXPECT_FALSE(act([&] { return research::stopResearch(r32(), static_cast<int32_t>(done)); }));
+    EXPECT_FALSE(act([&] { return research::orderResearch(test::accessFor(race), r32(), 0, 0, research::kOrdered); }));
+    EXPECT_FALSE(act([&] { return research::stopResearch(test::accessFor(race), r32(), static_cast<int32_t>(done)); }));
     dlg.passwords = {"wrong"};
-    EXPECT_FALSE(act([&] { return research::saveTechPoints(r32(), static_cast<int32_t>(running), "20"); }));
+    EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), r32(), static_cast<int32_t>(running), "20"); }));
     db().execute("update Race set ResearchStatus = 1 where RaceID = ?", {Variant(race)});
     const long long afterSetUp = changes();
     EXPECT_FALSE(act([&] { return research::headStart(r32()); }));
-    EXPECT_FALSE(act([&] { return research::saveTechPoints(r32(), 0, "20"); }));
+    EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), r32(), 0, "20"); }));
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{research::kChooseTech, research::completedRefusal("Alpha Array"),
                                                         kIncorrectPassword, kNoSMPermission, research::kNoHeadStart, research::kNoRaceTech}));
     EXPECT_EQ(changes(), afterSetUp);
@@ -108,21 +109,38 @@ TEST_F(OrdersTest, StopTypeAndPointsWorkOnTheRacesOwnRowsOnly) {
     const long long foreign = insert("RaceTech", {{"RaceID", otherRace}, {"TechID", 9001}, {"Researching", 1}});
     // The last type gives the first; a fully paid research owes nothing.
     std::optional<research::TypeChange> c;
-    ASSERT_TRUE(runAction("test", [&] { c = research::nextResearchType(r32(), static_cast<int32_t>(row)); }));
+    ASSERT_TRUE(runAction("test", [&] { c = research::nextResearchType(test::accessFor(race), r32(), static_cast<int32_t>(row)); }));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->type, "Standard");
     EXPECT_EQ(c->cost, "0");
     logon().bSM = true;
-    EXPECT_TRUE(act([&] { return research::saveTechPoints(r32(), static_cast<int32_t>(row), "17.5"); }));
-    EXPECT_FALSE(act([&] { return research::saveTechPoints(r32(), static_cast<int32_t>(foreign), "3"); }));
-    EXPECT_FALSE(act([&] { return research::saveTechPoints(r32(), static_cast<int32_t>(row), "lots"); }));
+    EXPECT_TRUE(act([&] { return research::saveTechPoints(test::accessFor(race), r32(), static_cast<int32_t>(row), "17.5"); }));
+    EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), r32(), static_cast<int32_t>(foreign), "3"); }));
+    EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), r32(), static_cast<int32_t>(row), "lots"); }));
     EXPECT_EQ(count("select Points * 10 from RaceTech where RaceTechID = ?", {Variant(row)}), 175);
     EXPECT_EQ(count("select Points from RaceTech where RaceTechID = ?", {Variant(foreign)}), 0);
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(act([&] { return research::stopResearch(r32(), static_cast<int32_t>(row)); }));
+    EXPECT_TRUE(act([&] { return research::stopResearch(test::accessFor(race), r32(), static_cast<int32_t>(row)); }));
     EXPECT_EQ(dlg.shown[dlg.shown.size() - 1].text, "Are you sure you want to stop research on Alpha Array?");
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 0);
-    EXPECT_FALSE(runAction("test", [&] { research::stopResearch(r32(), static_cast<int32_t>(foreign)); }));
+    EXPECT_FALSE(runAction("test", [&] { research::stopResearch(test::accessFor(race), r32(), static_cast<int32_t>(foreign)); }));
+}
+
+TEST_F(OrdersTest, AnotherRacesPlayerSeesAndOrdersNothing) {
+    tech(9001, "Alpha Array", 2, 100);
+    tech(9002, "Beta Array", 2, 100);
+    const long long row = raceTech(9001, 1);
+    const long long other = build::race(db(), g).title("Other").insert();
+    const RaceAccess theirs = test::playerOf(other);
+    const long long type = count("select Type from RaceTech where RaceTechID = ?", {Variant(row)});
+    EXPECT_FALSE(runAction("test", [&] { research::orderResearch(theirs, r32(), 9002, 0, research::kOrdered); }));
+    EXPECT_FALSE(runAction("test", [&] { research::stopResearch(theirs, r32(), static_cast<int32_t>(row)); }));
+    EXPECT_FALSE(runAction("test", [&] { research::nextResearchType(theirs, r32(), static_cast<int32_t>(row)); }));
+    EXPECT_EQ(dlg.messages().back(), research::kResearchRefused);
+    EXPECT_THROW(research::researchGrid(theirs, r32(), false), VtError);
+    EXPECT_THROW(research::newTechList(theirs, r32(), 2, kGov, false, ListKind::Research), VtError);
+    EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 1);
+    EXPECT_EQ(count("select Type from RaceTech where RaceTechID = ?", {Variant(row)}), type);
 }
 
 TEST_F(OrdersTest, ProgressTextsByRoll) {

@@ -18,6 +18,7 @@
 #include "research/ui/install.h"
 #include "support.h"
 #include "support/widgets.h"
+#include "core/menuguards.h"
 
 namespace vt::test {
 namespace {
@@ -115,7 +116,15 @@ TEST_F(ResearchWindowTest, TheMenuReachesEveryWindowAndTheOtherWindowsOpen) {
     emit races->activated(0);
     EXPECT_GT(grid->model()->rowCount(), 100);
 
+    {
+        // Without the Space Master's access it shows no race at all.
+        ui::frmAvailRes refused;
+        EXPECT_EQ(refused.raceShown(), 0);
+        EXPECT_EQ(dlg.messages().back(), kNoValidSMPassword);
+    }
+    logon().bSM = true;
     ui::frmAvailRes give;
+    logon().bSM = false;
     EXPECT_EQ(give.raceShown(), race);
     EXPECT_EQ(child<QLineEdit>(give, "txtATL")->text(), "2");
     ui::frmResearch older;

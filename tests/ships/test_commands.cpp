@@ -11,6 +11,7 @@
 #include "ships/unit.h"
 #include "shiptest.h"
 #include "core/textlog.h"
+#include "support/access.h"
 
 namespace vt::ships {
 namespace {
@@ -25,6 +26,7 @@ protected:
         db().execute("UPDATE Race SET AtWar = 1 WHERE RaceID = ?", {race});
         group = insert("MapGroup", {{"FleetID", fleet}, {"MainGroup", 1}});
         shown = ship("Shown", {{"MapGroupID", group}, {"Details", "Old history\r\n"}});
+        st.access = test::accessFor(race);
         st.raceID = static_cast<long>(race);
         st.baseGradeID = 3;
         st.atWar = 1;
@@ -188,6 +190,12 @@ TEST_F(Commands, SaveShipWritesAndWarnsAboutMothballs) {
     e.currentControl = "[6] Ax2\r\nBx";
     e.gradeID = 5;
     st.fleetID = static_cast<long>(reserve);
+    // The crew grade is the referee's: the race's own player is refused and nothing is written.
+    EXPECT_FALSE(saveShip(st, e, false).saved);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kGradeOnlySpaceMaster});
+    EXPECT_EQ(db().scalar("SELECT ShipName FROM Ship WHERE ShipID = ?", {shown}).toText(), "Shown");
+    dlg.clear();
+    st.access = test::spaceMaster();
     SaveOutcome out = saveShip(st, e, false);
     ASSERT_TRUE(out.saved);
     EXPECT_TRUE(out.mothballed);
@@ -265,6 +273,7 @@ TEST_F(Commands, ReclassingNeedsSpaceMasterRightsAndAShownShip) {
     // A window showing no ship saves nothing.
     dlg.clear();
     UnitState none;
+    none.access = st.access;
     none.raceID = st.raceID;
     EXPECT_FALSE(saveShip(none, e, false).saved);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No Record of ship in cmdUpdate_click"});

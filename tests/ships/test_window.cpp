@@ -11,6 +11,9 @@
 
 #include "core/rules/catalogue.h"
 #include "ships/ui/frmDamagedShips.h"
+#include "core/passwords.h"
+#include <QCoreApplication>
+#include <QPointer>
 #include "ships/ui/frmShip.h"
 #include "core/ui/windowregistry.h"
 #include "shiptest.h"
@@ -331,6 +334,21 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     list->grdShips_Click(grid.idAt(0));
     EXPECT_EQ(w->state().shipID.value(), c);
     formUnload(w.get(), false);
+}
+
+TEST_F(ShipWindow, DamagedShipsInSpaceMasterModeShowWithoutARacePasswordUntilTheModeGoes) {
+    db().execute("UPDATE Ship SET RepairCost = 12 WHERE ShipID = ?", {c});
+    insert("RaceSysSurvey", {{"RaceID", race}, {"SystemID", sys}, {"Name", "Sol"}});
+    logon().nDefaultRaceID = 0;
+    logon().bSM = true;
+    QPointer<frmDamagedShips> list = new frmDamagedShips();
+    EXPECT_EQ(list->ships().rowCount(), 1);
+    EXPECT_TRUE(dlg.messages().empty());
+    EXPECT_EQ(std::count_if(dlg.shown.begin(), dlg.shown.end(), [](const test::Shown& x) { return x.kind == "password"; }), 0);
+    // Opened under Space Master mode: the window goes with the mode.
+    SpacemasterOff();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull());
 }
 
 }  // namespace

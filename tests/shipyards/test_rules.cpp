@@ -12,6 +12,7 @@
 #include "shipyards/panel.h"
 #include "shipyards/refit.h"
 #include "yard_fixture.h"
+#include "support/access.h"
 
 namespace vt::test {
 namespace {
@@ -424,6 +425,12 @@ TEST_F(PanelTest, RefusedPasswordLeavesNoRaceAndComplexNamesAreUnique) {
     EXPECT_TRUE(p.shipyard.items.empty());
     EXPECT_FALSE(p.shown.taskFrame);
     p.chooseRace(p.race.find(static_cast<int32_t>(race)));
+    // A complex from nothing is the referee's: the race's own player is refused.
+    const long long complexes = number("SELECT COUNT(*) FROM Shipyards");
+    EXPECT_THROW(p.newComplex(), VtError);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Shipyards"), complexes);
+    logon().bSM = true;
+    p.chooseRace(p.race.find(static_cast<int32_t>(race)));
     ASSERT_TRUE(p.newComplex());
     EXPECT_EQ(p.shipyardText, kPlaceholder);
     EXPECT_FALSE(p.enabled.cmdNew);
@@ -449,15 +456,17 @@ TEST_F(PanelTest, DeletingAComplexTakesItsTasks) {
 
 TEST_F(PanelTest, TaskEditorRefusesRatesBeyondTheTaskAndLetters) {
     const long long t = task(1, 2, {{"TotalSpaces", 10}, {"UnitName", "Old"}});
-    const TaskEdit e = loadTaskEdit(static_cast<int32_t>(t), static_cast<int32_t>(race));
+    const RaceAccess own = test::accessFor(race);
+    const TaskEdit e = loadTaskEdit(own, static_cast<int32_t>(t));
     ASSERT_TRUE(e.found);
     EXPECT_EQ(e.rate, "2");
-    EXPECT_FALSE(loadTaskEdit(static_cast<int32_t>(t), static_cast<int32_t>(other)).found);
-    EXPECT_FALSE(saveTaskEdit(static_cast<int32_t>(t), static_cast<int32_t>(race), "New", "12", "0", 0));
-    EXPECT_FALSE(saveTaskEdit(static_cast<int32_t>(t), static_cast<int32_t>(race), "New", "abc", "0", 0));
-    EXPECT_FALSE(saveTaskEdit(static_cast<int32_t>(t), static_cast<int32_t>(race), "New", "9", "0", 0));  // beyond the capacity
+    EXPECT_FALSE(loadTaskEdit(test::playerOf(other), static_cast<int32_t>(t)).found);
+    EXPECT_THROW(saveTaskEdit(test::playerOf(other), static_cast<int32_t>(t), "New", "3", "0", 0), VtError);
+    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), static_cast<int32_t>(t), "New", "12", "0", 0));
+    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), static_cast<int32_t>(t), "New", "abc", "0", 0));
+    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), static_cast<int32_t>(t), "New", "9", "0", 0));  // beyond the capacity
     EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "Old");
-    EXPECT_TRUE(saveTaskEdit(static_cast<int32_t>(t), static_cast<int32_t>(race), "New's", "3", "1.5", 0));
+    EXPECT_TRUE(saveTaskEdit(test::accessFor(race), static_cast<int32_t>(t), "New's", "3", "1.5", 0));
     EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "New's");
     EXPECT_DOUBLE_EQ(number("SELECT CompletedSpaces FROM ShipyardTask"), 1.5);
 }

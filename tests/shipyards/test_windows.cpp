@@ -22,6 +22,7 @@
 #include "shipyards/ui/install.h"
 #include "support/widgets.h"
 #include "yard_fixture.h"
+#include "support/access.h"
 
 namespace vt::ui {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(YardWindow, AnotherWindowsTasksShowAtOnce) {
 
 TEST_F(YardWindow, TaskEditorSavesCheckedValuesOnly) {
     const long long t = task(1, 2, {{"TotalSpaces", 10}, {"UnitName", "Old"}, {"FleetID", homeFleet.id}});
-    frmEditShipyardTask e(static_cast<long>(t), static_cast<long>(race));
+    frmEditShipyardTask e(static_cast<long>(t), test::accessFor(race));
     EXPECT_EQ(e.windowTitle(), "Edit Shipyard Task");
     EXPECT_EQ(child<QComboBox>(e, "cboFleet")->currentText(), "Home Fleet");
     child<QLineEdit>(e, "txtRate")->setText("2,5");

@@ -10,6 +10,8 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "ui_frmGiveFleet.h"
+#include "core/ui/accesswatch.h"
+#include "core/menuguards.h"
 
 namespace vt::ui {
 
@@ -31,6 +33,14 @@ frmGiveFleet::frmGiveFleet(const OpenArgs& args, QWidget* parent)
         if (i >= 0) ui_->cboFleet->setCurrentIndex(i);
     });
     formLoad(this);
+    // Giving fleets away is the referee's, and the lists show every race's fleets.
+    access_ = args.access;
+    if (!access_.spaceMaster()) runAction("Form_Load", [&] { access_ = askSpaceMasterAccess(); });
+    closeWhenAccessEnds(this, [this] { return access_; });
+    if (!access_.spaceMaster()) {
+        dialogs().message(kNoSMPermission);
+        return;
+    }
     PopulateRaceList();
     pickFleetID_ = 0;
     ui_->cmdAmalgamate->setFocus();
@@ -58,9 +68,9 @@ void frmGiveFleet::PopulateRaceList() {
 void frmGiveFleet::PopulateFleetList() {
     ui_->cboFleet->clear();
     const int32_t race = selectedItemData(ui_->cboRace);
-    if (race == 0) return;
+    if (race == 0 || !access_.spaceMaster()) return;
     std::vector<transfer::Entry> fleets;
-    runAction("PopulateFleetList", [&] { fleets = transfer::raceFleets(race); });
+    runAction("PopulateFleetList", [&] { fleets = transfer::raceFleets(access_, race); });
     for (const auto& f : fleets) ui_->cboFleet->addItem(QString::fromStdString(f.text), f.id);
     if (pickFleetID_ >= 1) ui_->cboFleet->setCurrentIndex(ui_->cboFleet->findData(static_cast<int>(pickFleetID_)));
     else ui_->cboFleet->setCurrentIndex(fleets.empty() ? -1 : 0);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/services.h"
+#include "core/access.h"
 
 namespace Ui {
 class frmGiveFleet;
@@ -21,6 +22,7 @@ public:
     void PopulateFleetList();
 
 private:
+    RaceAccess access_;  // the Space Master's
     void give();
 
     std::unique_ptr<Ui::frmGiveFleet> ui_;

@@ -6,6 +6,7 @@
 #include "command/ui/entries.h"
 #include "core/action.h"
 #include "core/state.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
@@ -52,6 +53,7 @@ frmAdminCommand::frmAdminCommand(const OpenArgs& args, QWidget* parent)
                           },
                           {},
                           false});
+    closeWhenAccessEnds(this, [this] { return access_; });
     PopulateRaceList();
     onRecordsChanged(this, {"Commander", "Ranks", "RaceSysSurvey"}, [this](const Changes&) {
         if (race_ && command_) commandChosen();
@@ -81,9 +83,8 @@ void frmAdminCommand::raceChosen() {
     ui_->txtOrders->clear();
     const int32_t race = chosenId(ui_->cboRace);
     if (race <= 0) return;
-    bool granted = false;
-    runAction("cboRace_Click", [&] { granted = command::grantRace(race); });
-    if (!granted) {
+    runAction("cboRace_Click", [&] { access_ = askRaceAccess(race); });
+    if (!access_.covers(race)) {
         // A refused race leaves the window on no race: nothing acts on the race shown before.
         race_ = 0;
         command_ = 0;
@@ -105,12 +106,12 @@ void frmAdminCommand::raceChosen() {
 }
 
 void frmAdminCommand::PopulateSystemList() {
-    runAction("PopulateSystemList", [&] { fillEntries(ui_->cboLocation, command::knownSystems(race_)); });
+    runAction("PopulateSystemList", [&] { fillEntries(ui_->cboLocation, command::knownSystems(access_, race_)); });
 }
 
 void frmAdminCommand::PopulateACList(int32_t handedID) {
     std::vector<command::Entry> commands;
-    runAction("PopulateACList", [&] { commands = command::adminCommands(race_); });
+    runAction("PopulateACList", [&] { commands = command::adminCommands(access_, race_); });
     fillEntries(ui_->cboAdminCommand, commands);
     std::vector<command::Entry> higher{{command::kNoHigherCommand, 0}};
     higher.insert(higher.end(), commands.begin(), commands.end());
@@ -133,7 +134,7 @@ void frmAdminCommand::commandChosen() {
     }
     setEditing(true);
     std::optional<command::AdminCommandView> v;
-    runAction("cboAdminCommand_Click", [&] { v = command::showAdminCommand(race_, ui_->cboAdminCommand->itemData(i).toInt()); });
+    runAction("cboAdminCommand_Click", [&] { v = command::showAdminCommand(access_, race_, ui_->cboAdminCommand->itemData(i).toInt()); });
     if (!v) return;
     command_ = v->id;
     ui_->txtOrders->setPlainText(q(v->orders));
@@ -147,7 +148,7 @@ void frmAdminCommand::commandChosen() {
 }
 
 void frmAdminCommand::newCommand() {
-    const int32_t id = command::newAdminCommand(race_, chosenEntry(ui_->cboLocation));
+    const int32_t id = command::newAdminCommand(access_, race_, chosenEntry(ui_->cboLocation));
     if (!id) return;
     PopulateACList(id);
     ui_->cmdNew->setEnabled(false);
@@ -161,14 +162,14 @@ void frmAdminCommand::saveCommand() {
     e.higherID = chosenEntry(ui_->cboHigher);
     e.orders = ui_->txtOrders->toPlainText().toStdString();
     e.sector = ui_->chkSector->isChecked();
-    auto saved = command::saveAdminCommand(race_, command_, e);
+    auto saved = command::saveAdminCommand(access_, race_, command_, e);
     if (!saved) return;
     PopulateACList(command_);
     ui_->cmdNew->setEnabled(race_ > 0);
 }
 
 void frmAdminCommand::deleteCommand() {
-    if (!command::deleteAdminCommand(command_)) return;
+    if (!command::deleteAdminCommand(access_, command_)) return;
     command_ = 0;
     PopulateACList();
     if (ui_->cboAdminCommand->count() == 0) {

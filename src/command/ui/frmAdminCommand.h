@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/access.h"
 #include "core/services.h"
 
 namespace Ui {
@@ -38,6 +39,7 @@ private:
 
     std::unique_ptr<Ui::frmAdminCommand> ui_;
     int32_t race_ = 0;       // the race granted (0: none)
+    RaceAccess access_;      // what the race's choice was granted with
     int32_t command_ = 0;    // the command shown
     int32_t commander_ = 0;  // its commander
     int32_t handed_ = 0;     // the command to select at the first filling

@@ -8,6 +8,7 @@
 #include "command/officers.h"
 #include "command/ui/entries.h"
 #include "core/action.h"
+#include "core/ui/accesswatch.h"
 #include "core/state.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
@@ -135,6 +136,7 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
         fleetChosen();
     });
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmOfficers::~frmOfficers() = default;
@@ -144,9 +146,8 @@ int32_t frmOfficers::officer() const { return currentId(ui_->lstCommanders); }
 
 void frmOfficers::raceChosen() {
     const int32_t race = chosenId(ui_->cboRace);
-    bool granted = false;
-    runAction("cboRace_Click", [&] { granted = command::grantRace(race); });
-    if (!granted) {
+    runAction("cboRace_Click", [&] { access_ = askRaceAccess(race); });
+    if (!access_.covers(race)) {
         race_ = 0;  // a refused race leaves the buttons on no race
         for (QListWidget* l : {ui_->lstRanks, ui_->lstCommanders}) {
             const QSignalBlocker quiet(l);

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/access.h"
+
 #include "core/services.h"
 
 class QSoundEffect;
@@ -42,6 +44,7 @@ private:
     QSoundEffect* voice_ = nullptr;
     QString lastVoice_;
     int32_t race_ = 0;     // the race granted (0: none)
+    RaceAccess access_;  // what the race's choice was granted with
     int32_t handed_ = 0;   // the officer handed over at opening
 };
 

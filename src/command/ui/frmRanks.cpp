@@ -5,6 +5,7 @@
 #include "command/officers.h"
 #include "command/ui/entries.h"
 #include "core/action.h"
+#include "core/ui/accesswatch.h"
 #include "core/state.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/windowregistry.h"
@@ -66,6 +67,7 @@ frmRanks::frmRanks(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make
         ui_->cboRank->setCurrentIndex(indexOfId(ui_->cboRank, id));
     });
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmRanks::~frmRanks() = default;
@@ -74,9 +76,8 @@ void frmRanks::raceChosen() {
     const int32_t race = chosenId(ui_->cboRace);
     if (!race) return;
     ui_->txtPriority->clear();
-    bool granted = false;
-    runAction("cboRace_Click", [&] { granted = command::grantRace(race); });
-    if (!granted) {
+    runAction("cboRace_Click", [&] { access_ = askRaceAccess(race); });
+    if (!access_.covers(race)) {
         race_ = rank_ = 0;  // a refused race leaves no race to act on
         dialogs().message("You are not authorised to view the ranks of this race");
         ui_->cmdTheme->setEnabled(false);

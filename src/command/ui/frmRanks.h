@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/access.h"
+
 namespace Ui {
 class frmRanks;
 }
@@ -26,6 +28,7 @@ private:
 
     std::unique_ptr<Ui::frmRanks> ui_;
     int32_t race_ = 0, rank_ = 0;
+    RaceAccess access_;  // what the race's choice was granted with
 };
 
 }  // namespace vt::ui

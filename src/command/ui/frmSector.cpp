@@ -5,6 +5,7 @@
 #include "command/admin.h"
 #include "command/ui/entries.h"
 #include "core/action.h"
+#include "core/ui/accesswatch.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "core/ui/boxes.h"
@@ -23,26 +24,26 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
     connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
     connect(ui_->cboSector, &QComboBox::activated, this, [this] { sectorChosen(); });
     connect(ui_->cmdRight, &QPushButton::clicked, this, [this] {
-        command::moveIntoSector(race_, chosenId(ui_->cboSector), selectedIds(ui_->lstUnassign));
+        command::moveIntoSector(access_, race_, chosenId(ui_->cboSector), selectedIds(ui_->lstUnassign));
         refill();
     });
     connect(ui_->cmdLeft, &QPushButton::clicked, this, [this] {
-        command::moveOutOfSector(race_, chosenId(ui_->cboSector), selectedIds(ui_->lstSector));
+        command::moveOutOfSector(access_, race_, chosenId(ui_->cboSector), selectedIds(ui_->lstSector));
         refill();
     });
     connect(ui_->lstUnassign, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         if (!race_ || !chosenId(ui_->cboSector)) return;
-        command::setSystemSector(race_, item->data(Qt::UserRole).toInt(), chosenId(ui_->cboSector));
+        command::setSystemSector(access_, race_, item->data(Qt::UserRole).toInt(), chosenId(ui_->cboSector));
         refill();
     });
     connect(ui_->lstSector, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         if (!race_ || !chosenId(ui_->cboSector)) return;
-        command::setSystemSector(race_, item->data(Qt::UserRole).toInt(), 0);
+        command::setSystemSector(access_, race_, item->data(Qt::UserRole).toInt(), 0);
         refill();
     });
     connect(ui_->chkIsolated, &QCheckBox::toggled, this, [this](bool on) {
         if (showing_ || !race_) return;
-        command::setSectorIsolated(chosenId(ui_->cboSector), on);
+        command::setSectorIsolated(access_, chosenId(ui_->cboSector), on);
     });
     numberBox(ui_->txtRed, command::kColourFields[0], ui_->cmdSave);
     numberBox(ui_->txtGreen, command::kColourFields[1], ui_->cmdSave);
@@ -59,7 +60,7 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
     });
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
         if (!race_) return;
-        command::saveSectorColour(chosenId(ui_->cboSector), ui_->txtRed->text().toStdString(), ui_->txtGreen->text().toStdString(),
+        command::saveSectorColour(access_, chosenId(ui_->cboSector), ui_->txtRed->text().toStdString(), ui_->txtGreen->text().toStdString(),
                                   ui_->txtBlue->text().toStdString());
     });
     connect(ui_->cmdGoto, &QPushButton::clicked, this, [this] {
@@ -94,6 +95,7 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
         refill();
     });
     formLoad(this, false);
+    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmSector::~frmSector() = default;
@@ -101,9 +103,8 @@ frmSector::~frmSector() = default;
 void frmSector::raceChosen() {
     const int32_t race = chosenId(ui_->cboRace);
     if (race <= 0) return;
-    bool granted = false;
-    runAction("cboRace_Click", [&] { granted = command::grantRace(race); });
-    if (!granted) {
+    runAction("cboRace_Click", [&] { access_ = askRaceAccess(race); });
+    if (!access_.covers(race)) {
         race_ = 0;  // a refused race leaves no race to act on
         dialogs().message(command::kSectorRefused);
         ui_->lstUnassign->clear();
@@ -123,12 +124,12 @@ void frmSector::raceChosen() {
 }
 
 void frmSector::PopulateSectors() {
-    runAction("PopulateSectors", [&] { fillEntries(ui_->cboSector, command::sectorsOf(race_)); });
+    runAction("PopulateSectors", [&] { fillEntries(ui_->cboSector, command::sectorsOf(access_, race_)); });
 }
 
 void frmSector::sectorChosen() {
     std::optional<command::SectorView> v;
-    runAction("cboSector_Click", [&] { v = command::sectorView(chosenId(ui_->cboSector)); });
+    runAction("cboSector_Click", [&] { v = command::sectorView(access_, chosenId(ui_->cboSector)); });
     if (v) {
         showing_ = true;
         ui_->txtRed->setText(QString::number(v->red));
@@ -142,11 +143,11 @@ void frmSector::sectorChosen() {
 }
 
 void frmSector::PopulateSectorSystems() {
-    runAction("PopulateSectorSystems", [&] { fillEntries(ui_->lstSector, command::sectorSystems(race_, chosenId(ui_->cboSector))); });
+    runAction("PopulateSectorSystems", [&] { fillEntries(ui_->lstSector, command::sectorSystems(access_, race_, chosenId(ui_->cboSector))); });
 }
 
 void frmSector::PopulateUnassigned() {
-    runAction("PopulateUnassigned", [&] { fillEntries(ui_->lstUnassign, command::unassignedSystems(race_)); });
+    runAction("PopulateUnassigned", [&] { fillEntries(ui_->lstUnassign, command::unassignedSystems(access_, race_)); });
 }
 
 void frmSector::refill() {

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/access.h"
+
 class QLineEdit;
 
 namespace Ui {
@@ -33,6 +35,7 @@ private:
 
     std::unique_ptr<Ui::frmSector> ui_;
     int32_t race_ = 0;  // the race granted (0: none)
+    RaceAccess access_;  // what the race's choice was granted with
     bool showing_ = false;
 };
 

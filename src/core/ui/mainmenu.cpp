@@ -486,9 +486,12 @@ std::vector<MenuWindowEntry> menuWindowEntries() {
 
 void openGuarded(const QString& formName, const Guard& guard, const char* loadingCaption, bool modal,
                  const OpenArgs& args) {
-    if (!passGuard(guard)) return;
+    const auto access = guardAccess(guard);
+    if (!access) return;
     if (loadingCaption) vt::setLoadingCaption(loadingCaption);
-    openWindow(formName, args, modal);
+    OpenArgs handed = args;
+    if (!handed.access.wasMade()) handed.access = *access;
+    openWindow(formName, handed, modal);
     if (loadingCaption) vt::SetMDICaption();
 }
 

@@ -14,6 +14,7 @@
 #include "core/windowids.h"
 #include "economy/racechoice.h"
 #include "ui_frmAvailColony.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -56,6 +57,7 @@ frmAvailColony::frmAvailColony(QWidget* parent) : QWidget(parent, Qt::Window), u
     installHotKeys(this);
     fitTitle(this);
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
     PopulateRaceList();
 }
 
@@ -78,7 +80,8 @@ void frmAvailColony::chooseRace() {
     const int32_t race = chosenRace();
     if (race == 0) return;
     raceAllowed_ = false;
-    runAction("cboRace_Click", [&] { raceAllowed_ = economy::grantRaceAccess(race, economy::kColonyRefused); });
+    runAction("cboRace_Click", [&] { access_ = economy::chooseRace(race, economy::kColonyRefused); });
+    raceAllowed_ = access_.covers(race);
     if (!raceAllowed_) {
         sites_.clear();
         model_->setRows({});

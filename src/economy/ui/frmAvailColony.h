@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "economy/colonies.h"
+#include "core/access.h"
 
 namespace Ui {
 class frmAvailColony;
@@ -28,6 +29,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    RaceAccess access_;  // what the race's choice was granted with
     void chooseRace();
     void sortBy(int column);
     void open();

@@ -19,6 +19,7 @@
 #include "economy/economics.h"
 #include "economy/popfigures.h"
 #include "ui_frmEconomics.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -121,6 +122,7 @@ frmEconomics::frmEconomics(QWidget* parent) : QWidget(parent, Qt::Window), ui_(s
         }
     }
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmEconomics::~frmEconomics() = default;
@@ -141,15 +143,8 @@ void frmEconomics::putBackRace() {
 void frmEconomics::cboRace_Click() {
     if (ui_->cboRace->currentIndex() < 0) return;
     const int32_t race = ui_->cboRace->currentData().toInt();
-    economy::RaceAccess access = economy::RaceAccess::NoRecord;
-    runAction("cboRace_Click", [&] { access = economy::raceAccess(race); });
-    if (access == economy::RaceAccess::NoRecord) {
-        dialogs().message(economy::kNoRaceRecord);
-        putBackRace();
-        return;
-    }
-    if (access == economy::RaceAccess::Refused) {
-        dialogs().message(economy::kEconomicsRefused);
+    runAction("cboRace_Click", [&] { access_ = economy::chooseRace(race, economy::kEconomicsRefused); });
+    if (!access_.covers(race)) {
         putBackRace();
         return;
     }

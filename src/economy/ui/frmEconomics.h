@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "economy/ledger.h"
+#include "core/access.h"
 
 namespace Ui {
 class frmEconomics;
@@ -26,6 +27,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    RaceAccess access_;  // what the race's choice was granted with
     void cboRace_Click();
     void CalculateBalance();
     void showBreakdown(int index);

@@ -11,6 +11,7 @@
 #include "economy/racechoice.h"
 #include "economy/transfers.h"
 #include "ui_frmFundTransfer.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -31,18 +32,19 @@ frmFundTransfer::frmFundTransfer(QWidget* parent) : QWidget(parent, Qt::Window),
     });
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
         if (sender() == 0 || receiver() == 0) return;
-        runAction("cmdSave_Click", [&] { economy::makeTransfer(sender(), receiver(), s(ui_->txtAmount->text()), ui_->chkRegular->isChecked()); });
+        runAction("cmdSave_Click", [&] { economy::makeTransfer(access_, sender(), receiver(), s(ui_->txtAmount->text()), ui_->chkRegular->isChecked()); });
     });
     connect(ui_->cmdEnd, &QPushButton::clicked, this, [this] {
         if (sender() == 0 || receiver() == 0) return;
         bool ended = false;
-        runAction("cmdEnd_Click", [&] { ended = economy::endTransfer(sender(), receiver(), s(ui_->txtAmount->text())); });
+        runAction("cmdEnd_Click", [&] { ended = economy::endTransfer(access_, sender(), receiver(), s(ui_->txtAmount->text())); });
         if (ended) CheckMatch();
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);
     // No remembered position: it opens centred.
     formLoad(this, false);
+    closeWhenAccessEnds(this, [this] { return access_; });
     placeWindow(this);
     loading_ = true;
     PopulateRaceList();
@@ -71,9 +73,8 @@ void frmFundTransfer::PopulateRaceList() {
 void frmFundTransfer::chooseSender() {
     const int32_t race = sender();
     if (race == 0) return;
-    bool granted = false;
-    runAction("cboRace_Click", [&] { granted = economy::transferSenderAccess(race); });
-    if (!granted) {
+    runAction("cboRace_Click", [&] { access_ = economy::chooseRace(race, economy::kTransferRefused); });
+    if (!access_.covers(race)) {
         ui_->cboRace->setCurrentIndex(-1);
         return;
     }

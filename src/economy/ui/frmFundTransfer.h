@@ -2,6 +2,7 @@
 // "Money Transfers": one race pays another, once or every month.
 #include <QWidget>
 #include <memory>
+#include "core/access.h"
 
 namespace Ui {
 class frmFundTransfer;
@@ -21,6 +22,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    RaceAccess access_;  // what the sending race's choice was granted with
     void chooseSender();
     int32_t sender() const;
     int32_t receiver() const;

@@ -64,7 +64,7 @@ void frmModifyPlanet::save() {
         *value = *v;
     }
     bool saved = false;
-    const bool committed = runAction("cmdSave", [&] { saved = economy::saveSlotFigures(slot_.bodyType, slot_.bodyID, slot_.maxPop, slot_.raceID, typed); });
+    const bool committed = runAction("cmdSave", [&] { saved = economy::saveSlotFigures(slot_.access, slot_.bodyType, slot_.bodyID, slot_.maxPop, slot_.raceID, typed); });
     if (committed && saved) accept();
 }
 

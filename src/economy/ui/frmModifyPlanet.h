@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "core/access.h"
+
 namespace Ui {
 class frmModifyPlanet;
 }
@@ -16,6 +18,7 @@ struct ModifiedSlot {
     std::string bodyName;
     int maxPop = 0;
     int32_t raceID = 0;  // the population's own race
+    RaceAccess access;   // what the population window was granted with
 };
 
 class frmModifyPlanet : public QDialog {

@@ -13,6 +13,7 @@
 #include "core/windowids.h"
 #include "economy/racechoice.h"
 #include "ui_frmPCF.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -56,6 +57,7 @@ frmPCF::frmPCF(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_uni
     });
     installHotKeys(this);
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
     PopulatePlanetaryGrid();
     PopulateRaceList();
     PopulatePCFList();
@@ -91,7 +93,8 @@ void frmPCF::chooseRace() {
     const int32_t race = ui_->cboRace->currentData().toInt();
     std::optional<int32_t> techLevel;
     runAction("cboRace_Click", [&] {
-        if (economy::grantRaceAccess(race, economy::kPCFRefused)) techLevel = economy::pcfRaceTechLevel(race);
+        access_ = economy::chooseRace(race, economy::kPCFRefused);
+        if (access_.covers(race)) techLevel = economy::pcfRaceTechLevel(race);
     });
     if (!techLevel) {
         // A refused race does not stay chosen: the race shown before comes back.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "economy/groundforces.h"
+#include "core/access.h"
 
 namespace Ui {
 class frmPCF;
@@ -41,6 +42,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    RaceAccess access_;  // what the race's choice was granted with
     void chooseRace();
     void cellChanged();
     economy::PCFTarget target() const;

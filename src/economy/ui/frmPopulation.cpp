@@ -22,6 +22,7 @@
 #include "economy/occupation.h"
 #include "economy/ui/frmModifyPlanet.h"
 #include "ui_frmPopulation.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -110,27 +111,27 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     connect(ui_->cmdAmalgamated, &QPushButton::clicked, this, [this] { setStatus(true); });
     connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmPopulation::print);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui_->cmdIU, &QPushButton::clicked, this, [this] { iuCommand("cmdIU_Click", [this] { return economy::MaxoutEmpire(nRaceID_); }, true); });
+    connect(ui_->cmdIU, &QPushButton::clicked, this, [this] { iuCommand("cmdIU_Click", [this] { return economy::MaxoutEmpire(access_, nRaceID_); }, true); });
     connect(ui_->cmdIUCost, &QPushButton::clicked, this,
-            [this] { iuCommand("cmdIUCost_Click", [this] { return economy::MaxoutEmpireCost(nRaceID_); }, false); });
+            [this] { iuCommand("cmdIUCost_Click", [this] { return economy::MaxoutEmpireCost(access_, nRaceID_); }, false); });
     connect(ui_->cmdIUPercent, &QPushButton::clicked, this,
-            [this] { iuCommand("cmdIUPercent_Click", [this] { return economy::SetToPercentage(nRaceID_); }, true); });
+            [this] { iuCommand("cmdIUPercent_Click", [this] { return economy::SetToPercentage(access_, nRaceID_); }, true); });
     connect(ui_->cmdIUPercentCost, &QPushButton::clicked, this,
-            [this] { iuCommand("cmdIUPercentCost_Click", [this] { return economy::PercentageCost(nRaceID_); }, false); });
-    connect(ui_->cmdIUAst, &QPushButton::clicked, this, [this] { iuCommand("cmdIUAst_Click", [this] { return economy::BuyPerBelts(nRaceID_); }, true); });
+            [this] { iuCommand("cmdIUPercentCost_Click", [this] { return economy::PercentageCost(access_, nRaceID_); }, false); });
+    connect(ui_->cmdIUAst, &QPushButton::clicked, this, [this] { iuCommand("cmdIUAst_Click", [this] { return economy::BuyPerBelts(access_, nRaceID_); }, true); });
     connect(ui_->cmdIUAstCost, &QPushButton::clicked, this,
-            [this] { iuCommand("cmdIUAstCost_Click", [this] { return economy::BeltsCost(nRaceID_); }, false); });
+            [this] { iuCommand("cmdIUAstCost_Click", [this] { return economy::BeltsCost(access_, nRaceID_); }, false); });
     connect(ui_->cmdSysIU, &QPushButton::clicked, this, [this] {
         const PopulationRow* r = currentRow();
         const PopulationRow row = r ? *r : PopulationRow{};
         iuCommand("cmdSysIU_Click", [this, row] {
-            return economy::MaxoutSystem(nRaceID_, row.cells[economy::kPopBodyType], row.bodyID, row.cells[economy::kPopSystem]);
+            return economy::MaxoutSystem(access_, nRaceID_, row.cells[economy::kPopBodyType], row.bodyID, row.cells[economy::kPopSystem]);
         }, true);
     });
     connect(ui_->cmdSysIUCost, &QPushButton::clicked, this, [this] {
         const PopulationRow* r = currentRow();
         const PopulationRow row = r ? *r : PopulationRow{};
-        iuCommand("cmdSysIUCost_Click", [this, row] { return economy::MaxoutSystemCost(nRaceID_, row.cells[economy::kPopBodyType], row.bodyID); },
+        iuCommand("cmdSysIUCost_Click", [this, row] { return economy::MaxoutSystemCost(access_, nRaceID_, row.cells[economy::kPopBodyType], row.bodyID); },
                   false);
     });
     installHotKeys(this);
@@ -152,6 +153,7 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
         }
     }
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmPopulation::~frmPopulation() = default;
@@ -163,10 +165,8 @@ void frmPopulation::RefreshWindow() { cboRace_Click(); }
 void frmPopulation::cboRace_Click() {
     if (ui_->cboRace->currentIndex() < 0) return;
     const int32_t race = ui_->cboRace->currentData().toInt();
-    economy::RaceAccess access = economy::RaceAccess::NoRecord;
-    runAction("cboRace_Click", [&] { access = economy::raceAccess(race); });
-    if (access != economy::RaceAccess::Granted) {
-        dialogs().message(access == economy::RaceAccess::NoRecord ? economy::kNoRaceRecord : economy::kPopulationsRefused);
+    runAction("cboRace_Click", [&] { access_ = economy::chooseRace(race, economy::kPopulationsRefused); });
+    if (!access_.covers(race)) {
         // The window then shows no race: nothing of the one shown before stays for a command to act on.
         nRaceID_ = 0;
         raceTitle_.clear();
@@ -305,7 +305,7 @@ void frmPopulation::saveFunds() {
     if (!typedFighter) return;
     const double missile = *typedMissile, fighter = *typedFighter;
     bool saved = false;
-    runAction("cmdSave_Click", [&] { saved = economy::saveFunds(nRaceID_, missile, fighter, magazines_); });
+    runAction("cmdSave_Click", [&] { saved = economy::saveFunds(access_, nRaceID_, missile, fighter, magazines_); });
     if (!saved) return;
     // The same upkeep rule as the race choice, so saving unchanged funds changes no figure.
     funds_ = economy::fundMaintenance(missile, fighter, modifier_);
@@ -364,7 +364,7 @@ void frmPopulation::modify() {
     const PopulationRow at = *r;
     const int row = ui_->grdPopGrid->currentIndex().row();
     ModifiedSlot slot{at.cells[economy::kPopBodyType], at.bodyID, at.cells[economy::kPopBody],
-                      static_cast<int>(std::nearbyint(LeadingNumber(at.cells[economy::kPopMaxPop]))), nRaceID_};
+                      static_cast<int>(std::nearbyint(LeadingNumber(at.cells[economy::kPopMaxPop]))), nRaceID_, access_};
     frmModifyPlanet dialog(slot, this);
     const bool saved = dialog.exec() == QDialog::Accepted;
     if (saved) {
@@ -384,8 +384,8 @@ void frmPopulation::setStatus(bool amalgamate) {
     const bool whole = !amalgamate && ui_->chkAll->isChecked();
     bool done = false;
     const bool committed = runAction(amalgamate ? "SetAmalgamatedStatus" : "cmdOccupied", [&] {
-        done = amalgamate ? economy::setAmalgamated(nRaceID_, at.cells[economy::kPopBodyType], at.bodyID, race)
-                          : economy::setOccupied(nRaceID_, at.cells[economy::kPopBodyType], at.bodyID, race, whole);
+        done = amalgamate ? economy::setAmalgamated(access_, nRaceID_, at.cells[economy::kPopBodyType], at.bodyID, race)
+                          : economy::setOccupied(access_, nRaceID_, at.cells[economy::kPopBodyType], at.bodyID, race, whole);
     });
     if (at.bodyID != 0 && race) {
         if (!committed || !done) {
@@ -415,7 +415,7 @@ void frmPopulation::iuCommand(const char* name, const std::function<std::optiona
 void frmPopulation::switchClicked(economy::PopSwitch which, bool on) {
     if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
     runAction("chk_Click", [&] {
-        economy::storeSwitch(nRaceID_, which, on);
+        economy::storeSwitch(access_, nRaceID_, which, on);
         if (which == economy::PopSwitch::Maintenance && on) fleet_ = economy::fleetMaintenance(nRaceID_);
     });
     if (which == economy::PopSwitch::Maintenance) {

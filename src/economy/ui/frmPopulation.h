@@ -7,6 +7,7 @@
 
 #include "economy/popfigures.h"
 #include "economy/populations.h"
+#include "core/access.h"
 
 namespace Ui {
 class frmPopulation;
@@ -50,6 +51,7 @@ private:
 
     std::unique_ptr<Ui::frmPopulation> ui_;
     int32_t nRaceID_ = 0;
+    RaceAccess access_;  // what the race's choice was granted with
     int nDynamicSort_ = 0;
     bool bDynamicSortType_ = false;
     bool bUpdatingRows_ = false;

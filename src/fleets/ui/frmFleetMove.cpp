@@ -19,6 +19,7 @@
 #include "fleets/movement.h"
 #include "ui_frmFleetMove.h"
 #include "core/ui/qstrings.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -62,7 +63,7 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(ui_->cmdSysDefence, &QPushButton::clicked, this, [this] {
         bool set = false;
-        runAction("cmdSysDefence_Click", [&] { set = setSystemDefence(nFleetID_); });
+        runAction("cmdSysDefence_Click", [&] { set = setSystemDefence(access_, nFleetID_); });
         if (set) cboFleets_Click();  // the cleared path shows
         ui_->cboFleets->setFocus();
     });
@@ -87,6 +88,7 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
     PopulateRaceList();
     nOpenFleetID_ = 0;  // the hand-over counts only while the window loads
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmFleetMove::~frmFleetMove() = default;
@@ -106,15 +108,25 @@ void frmFleetMove::unbind() {
     nStartSystemID_ = 0;
 }
 
+void frmFleetMove::clearFleet() {
+    // Bound to no fleet: Save and Sys Defence cannot reach the fleet shown before.
+    unbind();
+    ui_->txtLocation->clear();
+    ui_->txtSpeed->clear();
+    ui_->lstMove->clear();
+    ui_->lstOptions->clear();
+}
+
 void frmFleetMove::cboRace_Click() {
     const long raceID = chosenEntry(ui_->cboRace);
     if (!raceID) return;
-    bool accepted = false;
-    runAction("cboRace", [&] { accepted = chooseMovementRace(raceID); });
-    if (!accepted) {
-        // The controls keep what they showed, but no command acts on the other race's fleet.
+    runAction("cboRace", [&] { access_ = chooseMovementRace(raceID); });
+    if (!access_.covers(raceID)) {
+        // Nothing of the race shown before stays: no fleet, no path, no Save.
+        nRaceID_ = 0;
+        ui_->cboRace->setCurrentIndex(-1);
         ui_->cboFleets->clear();
-        unbind();
+        clearFleet();
         return;
     }
     nRaceID_ = raceID;
@@ -139,15 +151,11 @@ void frmFleetMove::cboFleets_Click() {
     if (!fleetID) return;
     std::optional<FleetMoveView> v;
     runAction("cboFleets", [&] {
-        v = loadFleetMove(fleetID, nRaceID_);
+        v = loadFleetMove(access_, fleetID, nRaceID_);
         if (!v) dialogs().message(kNoRecordOfFleet);
     });
     if (!v) {
-        // Bound to no fleet: Save and Sys Defence cannot reach the fleet shown before.
-        unbind();
-        ui_->txtLocation->clear();
-        ui_->lstMove->clear();
-        ui_->lstOptions->clear();
+        clearFleet();
     } else {
         nFleetID_ = v->orders.FleetID.value();
         nStartSystemID_ = v->orders.SystemID.value();
@@ -202,6 +210,7 @@ void frmFleetMove::cmdSave_Click() {
         return;
     }
     MoveOrders o;
+    o.access = access_;
     o.fleetID = nFleetID_;
     o.startSystemID = nStartSystemID_;
     for (int i = 0; i < ui_->lstMove->count(); ++i) o.path.push_back(lineSystem(ui_->lstMove->item(i)));

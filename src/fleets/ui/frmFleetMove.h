@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/services.h"
+#include "core/access.h"
 
 namespace Ui {
 class frmFleetMove;
@@ -36,6 +37,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    RaceAccess access_;  // what the race's choice was granted with
+    void clearFleet();
     void PopulateRaceList();
     void PopulateFleetList();
     void PopulateAdjacentSystems(long systemID);

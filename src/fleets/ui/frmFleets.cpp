@@ -42,6 +42,7 @@
 #include "supply/craft.h"
 #include "ui_frmFleets.h"
 #include "core/ui/qstrings.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -247,6 +248,7 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
         }
     });
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmFleets::~frmFleets() = default;
@@ -343,7 +345,7 @@ void frmFleets::connectControls() {
         if (bFleetLoading_ || !nFleetID_) return;
         runAction("cboMap_Click", [&] {
             if (i != kShowSystemDefence) setFleetMapDisplay(nFleetID_, i);
-            else if (!setSystemDefence(nFleetID_))
+            else if (!setSystemDefence(access_, nFleetID_))
                 ui_->cboMap->setCurrentIndex(static_cast<int>(loadFleet(nFleetID_).ShowFleet));
         });
     });
@@ -492,12 +494,15 @@ void frmFleets::cboRace_Click() {
     for (auto* t : {ui_->txtOrders, ui_->txtHistory, ui_->txtOrganization, ui_->txtSmallCraft}) t->clear();
     ui_->txtCommander->clear();
     ui_->txtMaint->clear();
+    ui_->txtSupplyStatus->clear();
     const long raceID = chosenID(ui_->cboRace);
     bRaceLoading_ = true;
     runAction("cboRace_Click", [&] {
         // The race is the entry's id; a refused password leaves the window on no race at all.
-        if (!mayViewRaceFleets(raceID)) {
+        access_ = raceID > 0 ? askRaceAccess(raceID) : RaceAccess();
+        if (!access_.covers(raceID)) {
             nRaceID_ = 0;
+            nFleetID_ = 0;
             hideCommanderList();
             clearRaceLists();
             ui_->txtOrders->setPlainText(kNotAuthorisedFleets);

@@ -11,6 +11,7 @@
 #include "core/changes.h"
 #include "core/services.h"
 #include "fleets/fleetdata.h"
+#include "core/access.h"
 
 class QComboBox;
 class QLineEdit;
@@ -41,6 +42,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    RaceAccess access_;  // what the race's choice was granted with
     void updateFleetCommands();
     void connectControls();
     void clearRaceLists();

@@ -11,6 +11,7 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "ui_frmSelectSystem.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -116,6 +117,7 @@ frmSelectSystem::frmSelectSystem(QWidget* parent) : QWidget(parent, Qt::Window),
 
     installHotKeys(this, {});
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return form_.access; });
     act("Form_Load", freight::openForm);
     // An open economics window puts its remaining funds in the caption at once, not only when
     // it next recomputes.

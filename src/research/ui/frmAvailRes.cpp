@@ -12,6 +12,8 @@
 #include "research/gifts.h"
 #include "research/ui/researchui.h"
 #include "ui_frmAvailRes.h"
+#include "core/ui/accesswatch.h"
+#include "core/menuguards.h"
 
 namespace vt::ui {
 
@@ -22,7 +24,8 @@ using vt::ui::shorthand::s;
 
 }  // namespace
 
-frmAvailRes::frmAvailRes(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmAvailRes>()) {
+frmAvailRes::frmAvailRes(RaceAccess handed, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmAvailRes>()), access_(handed) {
     ui_->setupUi(this);
     setObjectName(win::frmAvailRes);
     connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
@@ -39,6 +42,13 @@ frmAvailRes::frmAvailRes(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     });
     // It has no hot keys of its own and stores no place: it opens centred.
     formLoad(this);
+    // Every race's research shows here: only for the Space Master.
+    if (!access_.spaceMaster()) runAction("Form_Load", [&] { access_ = askSpaceMasterAccess(); });
+    closeWhenAccessEnds(this, [this] { return access_; });
+    if (!access_.spaceMaster()) {
+        dialogs().message(kNoValidSMPassword);
+        return;
+    }
     PopulateRaceList();
 }
 
@@ -50,7 +60,7 @@ void frmAvailRes::PopulateRaceList() {
 
 void frmAvailRes::raceChosen() {
     const int32_t race = selectedItemData(ui_->cboRace);
-    if (race == 0) return;
+    if (race == 0 || !access_.spaceMaster()) return;
     ui_->txtTL->clear();
     std::optional<research::RaceFacts> facts;
     runAction("cboRace", [&] { facts = research::raceFacts(race); });
@@ -69,7 +79,7 @@ void frmAvailRes::DisplayTechSystems() {
     std::vector<research::NewTechEntry> entries;
     const bool dorvess = ui_->chkDT->isChecked();
     runAction("DisplayTechSystems", [&] {
-        entries = research::newTechList(raceID_, 0, govTypeID_, dorvess, research::ListKind::Give);
+        entries = research::newTechList(access_, raceID_, 0, govTypeID_, dorvess, research::ListKind::Give);
     });
     fillCombo(ui_->cboNewTech, researchui::techItems(entries));
 }

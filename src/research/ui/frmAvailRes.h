@@ -3,6 +3,7 @@
 // tech levels to a race.
 #include <QWidget>
 #include <memory>
+#include "core/access.h"
 
 namespace Ui {
 class frmAvailRes;
@@ -13,7 +14,8 @@ namespace vt::ui {
 class frmAvailRes : public QWidget {
     Q_OBJECT
 public:
-    explicit frmAvailRes(QWidget* parent = nullptr);
+    // `handed`: the Space Master's access the opener holds; without it the window asks for it.
+    explicit frmAvailRes(RaceAccess handed = {}, QWidget* parent = nullptr);
     ~frmAvailRes() override;
     void DisplayTechSystems();
     int32_t raceShown() const { return raceID_; }
@@ -22,6 +24,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    RaceAccess access_;  // the Space Master's: the window shows every race
     void PopulateRaceList();
     void raceChosen();
     void giveData();

@@ -15,6 +15,7 @@
 #include "research/economiclevel.h"
 #include "research/ui/researchui.h"
 #include "ui_frmNewResearch.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -79,6 +80,7 @@ frmNewResearch::frmNewResearch(QWidget* parent) : QWidget(parent, Qt::Window), u
     });
     installHotKeys(this);
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
 
     std::vector<research::ElType> types;
     runAction("PopulateResearchType", [&] { types = research::elResearchTypes(); });
@@ -102,7 +104,10 @@ void frmNewResearch::raceChosen() {
     bool allowed = false;
     runAction("cboRace", [&] {
         facts = research::raceFacts(race);
-        if (facts) allowed = research::mayViewRace(race);
+        if (facts) {
+            access_ = askRaceAccess(race);
+            allowed = access_.covers(race);
+        }
     });
     if (!facts || !allowed) {
         // A refused race shows nothing: no action of the window reaches the race seen before.
@@ -141,7 +146,7 @@ void frmNewResearch::DisplayTechSystems() {
     std::vector<research::NewTechEntry> entries;
     const bool dorvess = ui_->chkDT->isChecked();
     runAction("DisplayTechSystems", [&] {
-        entries = research::newTechList(raceID_, techLevel_, govTypeID_, dorvess, research::ListKind::Research);
+        entries = research::newTechList(access_, raceID_, techLevel_, govTypeID_, dorvess, research::ListKind::Research);
     });
     ui_->txtDC->clear();
     fillCombo(ui_->cboNewTech, techItems(entries));
@@ -177,7 +182,7 @@ void frmNewResearch::PopulateResearch() {
     std::vector<GridRow> rows;
     runAction("PopulateResearch", [&] {
         frame = research::elFrame(raceID_, actualPoints_);
-        rows = research::researchGrid(raceID_, actualPoints_);
+        rows = research::researchGrid(access_, raceID_, actualPoints_);
     });
     ui_->cboELRT->setCurrentIndex(-1);
     if (!frame.nextLevel) {
@@ -246,7 +251,7 @@ void frmNewResearch::research() {
     bool done = false;
     const int32_t tech = selectedItemData(ui_->cboNewTech);
     const int32_t system = selectedItemData(ui_->cboSystem);
-    runAction("cmdResearch", [&] { done = research::orderResearch(raceID_, tech, system, research::kOrdered); });
+    runAction("cmdResearch", [&] { done = research::orderResearch(access_, raceID_, tech, system, research::kOrdered); });
     if (!done) return;
     DisplayTechSystems();
     PopulateResearch();
@@ -255,7 +260,7 @@ void frmNewResearch::research() {
 
 void frmNewResearch::stopResearch() {
     bool done = false;
-    runAction("cmdDelete", [&] { done = research::stopResearch(raceID_, selected_); });
+    runAction("cmdDelete", [&] { done = research::stopResearch(access_, raceID_, selected_); });
     if (!done) return;
     DisplayTechSystems();
     PopulateResearch();
@@ -265,7 +270,7 @@ void frmNewResearch::stopResearch() {
 void frmNewResearch::nextType() {
     std::optional<research::TypeChange> change;
     const int32_t row = selected_;
-    runAction("cmdType", [&] { change = research::nextResearchType(raceID_, row); });
+    runAction("cmdType", [&] { change = research::nextResearchType(access_, raceID_, row); });
     if (!change) return;
     std::vector<GridRow> rows = model_->rows();
     for (GridRow& r : rows)
@@ -282,7 +287,7 @@ void frmNewResearch::saveTechPoints() {
     bool done = false;
     const std::string text = ui_->txtTSProgress->text().toStdString();
     const int32_t row = selected_;
-    runAction("cmdSaveTSProgress_Click", [&] { done = research::saveTechPoints(raceID_, row, text); });
+    runAction("cmdSaveTSProgress_Click", [&] { done = research::saveTechPoints(access_, raceID_, row, text); });
     if (!done) return;
     std::vector<GridRow> rows = model_->rows();
     for (GridRow& r : rows)
@@ -309,9 +314,13 @@ void frmNewResearch::headStart() {
 }
 
 void frmNewResearch::giveTech() {
-    bool allowed = false;
-    runAction("cmdGiveTech", [&] { allowed = research::spaceMasterRights(kNoValidSMPassword); });
-    if (allowed) openWindow(win::frmAvailRes);
+    OpenArgs a;
+    runAction("cmdGiveTech", [&] { a.access = askSpaceMasterAccess(); });
+    if (!a.access.spaceMaster()) {
+        dialogs().message(kNoValidSMPassword);
+        return;
+    }
+    openWindow(win::frmAvailRes, a);
 }
 
 void frmNewResearch::pointDisplayClicked(bool ticked) {
@@ -340,7 +349,8 @@ void frmNewResearch::showCorrection(bool show) {
 }
 
 void frmNewResearch::refreshFromChanges() {
-    if (raceID_ == 0) return;
+    // A window whose access has ended (it is closing) shows nothing again.
+    if (raceID_ == 0 || !access_.covers(raceID_)) return;
     const int32_t row = selected_;
     const int32_t tech = selectedItemData(ui_->cboNewTech);
     DisplayTechSystems();

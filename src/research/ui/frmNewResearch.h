@@ -6,6 +6,7 @@
 
 #include "core/ui/tablemodel.h"
 #include "research/research.h"
+#include "core/access.h"
 
 namespace Ui {
 class frmNewResearch;
@@ -30,6 +31,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    RaceAccess access_;  // what the race's choice was granted with
     void PopulateRaceList();
     void raceChosen();
     void clearRace();

@@ -14,6 +14,7 @@
 #include "research/gifts.h"
 #include "research/ui/researchui.h"
 #include "ui_frmResearch.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -54,7 +55,7 @@ frmResearch::frmResearch(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     connect(ui_->cmdTL, &QPushButton::clicked, this, [this] { addLevel(); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     onRecordsChanged(this, {"RaceTech", "Race", "AvailTech"}, [this](const Changes&) {
-        if (raceID_ == 0) return;
+        if (raceID_ == 0 || !access_.covers(raceID_)) return;
         const int32_t tech = selectedItemData(ui_->cboNewTech);
         DisplayTechSystems();
         if (tech != 0) ui_->cboNewTech->setCurrentIndex(ui_->cboNewTech->findData(tech));
@@ -62,6 +63,7 @@ frmResearch::frmResearch(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     });
     installHotKeys(this);
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
     PopulateRaceList();
 }
 
@@ -79,7 +81,10 @@ void frmResearch::raceChosen() {
     bool allowed = false;
     runAction("cboRace", [&] {
         facts = research::raceFacts(race);
-        if (facts) allowed = research::mayViewRace(race);
+        if (facts) {
+            access_ = askRaceAccess(race);
+            allowed = access_.covers(race);
+        }
     });
     if (!facts || !allowed) {
         raceID_ = govTypeID_ = 0;
@@ -101,7 +106,7 @@ void frmResearch::DisplayTechSystems() {
     std::vector<research::NewTechEntry> entries;
     const bool dorvess = ui_->chkDT->isChecked();
     runAction("DisplayTechSystems", [&] {
-        entries = research::newTechList(raceID_, 0, govTypeID_, dorvess, research::ListKind::Older);
+        entries = research::newTechList(access_, raceID_, 0, govTypeID_, dorvess, research::ListKind::Older);
     });
     ui_->txtDC->clear();
     fillCombo(ui_->cboNewTech, researchui::techItems(entries));
@@ -117,7 +122,7 @@ void frmResearch::newTechChosen() {
 
 void frmResearch::PopulateResearchGrid() {
     research::OlderGrid grid;
-    runAction("PopulateResearchGrid", [&] { grid = research::olderResearchGrid(raceID_); });
+    runAction("PopulateResearchGrid", [&] { grid = research::olderResearchGrid(access_, raceID_); });
     ui_->cmdStart->setEnabled(grid.headStart);
     model_->setRows(std::move(grid.rows));
     ui_->cmdType->setEnabled(model_->rowCount() > 0);
@@ -127,7 +132,7 @@ void frmResearch::PopulateResearchGrid() {
 void frmResearch::research() {
     bool done = false;
     const int32_t tech = selectedItemData(ui_->cboNewTech);
-    runAction("cmdResearch", [&] { done = research::orderResearch(raceID_, tech, 0, research::kUnderWay); });
+    runAction("cmdResearch", [&] { done = research::orderResearch(access_, raceID_, tech, 0, research::kUnderWay); });
     if (!done) return;
     DisplayTechSystems();
     PopulateResearchGrid();
@@ -140,7 +145,7 @@ void frmResearch::nextType() {
     std::string type;
     runAction("cmdType", [&] {
         if (row > 0) {
-            if (auto c = research::nextResearchType(raceID_, static_cast<int32_t>(row), false)) type = c->type;
+            if (auto c = research::nextResearchType(access_, raceID_, static_cast<int32_t>(row), false)) type = c->type;
         } else {
             type = research::nextElType(raceID_);
         }

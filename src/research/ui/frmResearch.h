@@ -6,6 +6,7 @@
 
 #include "core/ui/tablemodel.h"
 #include "research/research.h"
+#include "core/access.h"
 
 namespace Ui {
 class frmResearch;
@@ -26,6 +27,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    RaceAccess access_;  // what the race's choice was granted with
     void PopulateRaceList();
     void raceChosen();
     void research();

@@ -13,6 +13,7 @@
 #include "core/windowids.h"
 #include "research/ui/researchui.h"
 #include "ui_frmTechSystems.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -55,6 +56,7 @@ frmTechSystems::frmTechSystems(QWidget* parent) : QWidget(parent, Qt::Window), u
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
     PopulateRaceList();
 }
 
@@ -80,7 +82,10 @@ void frmTechSystems::chooseRace() {
     bool allowed = false;
     runAction("cboRace", [&] {
         facts = research::raceFacts(raceID_);
-        if (facts) allowed = research::mayViewRace(raceID_);
+        if (facts) {
+            access_ = askRaceAccess(raceID_);
+            allowed = access_.covers(raceID_);
+        }
     });
     if (!facts) {
         raceID_ = 0;

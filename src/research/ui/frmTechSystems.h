@@ -6,6 +6,7 @@
 
 #include "core/ui/tablemodel.h"
 #include "research/techlist.h"
+#include "core/access.h"
 
 namespace Ui {
 class frmTechSystems;
@@ -27,6 +28,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    RaceAccess access_;  // what the race's choice was granted with
     void PopulateRaceList();
     void chooseRace();
     void remove();

@@ -15,7 +15,7 @@ namespace vt::ui {
 void installResearchWindows() {
     auto& s = services();
     s.windows[win::frmNewResearch] = [](const OpenArgs&) -> QWidget* { return new frmNewResearch; };
-    s.windows[win::frmAvailRes] = [](const OpenArgs&) -> QWidget* { return new frmAvailRes; };
+    s.windows[win::frmAvailRes] = [](const OpenArgs& a) -> QWidget* { return new frmAvailRes(a.access); };
     s.windows[win::frmNewEditTech] = [](const OpenArgs&) -> QWidget* { return new frmNewEditTech; };
     s.windows[win::frmEditTech] = [](const OpenArgs&) -> QWidget* { return new frmEditTech; };
     s.windows[win::frmTechModify] = [](const OpenArgs&) -> QWidget* { return new frmTechModify; };

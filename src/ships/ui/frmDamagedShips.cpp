@@ -15,6 +15,7 @@
 #include "core/windowids.h"
 #include "ships/ui/frmShip.h"
 #include "ships/unit.h"
+#include "core/ui/accesswatch.h"
 #include "ui_frmDamagedShips.h"
 #include "core/ui/qstrings.h"
 
@@ -52,6 +53,7 @@ frmDamagedShips::frmDamagedShips(QWidget* parent) : QWidget(parent), ui_(std::ma
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this, {});
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
     PopulateRaceList();
 }
 
@@ -80,9 +82,8 @@ void frmDamagedShips::cboRace_Click() {
     QComboBox* c = ui_->cboRace;
     if (c->currentIndex() < 0) return;
     const int32_t raceID = c->currentData().toInt();
-    bool granted = false;
-    runAction("cboRace_Click", [&] { granted = damage::damagedShipsAccess(raceID); });
-    if (granted) {
+    runAction("cboRace_Click", [&] { access_ = askRaceAccess(raceID); });
+    if (access_.covers(raceID)) {
         PopulateShipList(raceID);
         return;
     }
@@ -93,7 +94,7 @@ void frmDamagedShips::cboRace_Click() {
 
 void frmDamagedShips::PopulateShipList(int32_t shipRaceID) {
     std::vector<DamagedShipRow> rows;
-    runAction("PopulateShipList", [&] { rows = damage::damagedShips(shipRaceID); });
+    runAction("PopulateShipList", [&] { rows = damage::damagedShips(access_, shipRaceID); });
     ships_->setRows(std::move(rows));
 }
 

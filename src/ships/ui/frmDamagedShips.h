@@ -30,6 +30,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    RaceAccess access_;  // what the race's choice was granted with
     std::unique_ptr<Ui::frmDamagedShips> ui_;
     TableModel<damage::DamagedShipRow>* ships_ = nullptr;
 };

@@ -26,6 +26,7 @@
 #include "ships/shipnames.h"
 #include "ui_frmShip.h"
 #include "core/ui/qstrings.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -121,6 +122,7 @@ frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(s
     });
     refreshOpeners();
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return st_.access; });
 }
 
 frmShip::~frmShip() = default;
@@ -268,6 +270,7 @@ void frmShip::cboRace_Click() {
             return;
         }
         st_ = UnitState{};
+        st_.access = r.access;
         st_.raceID = r.RaceID;
         st_.baseGradeID = r.BaseGradeID;
         st_.techLevel = r.TechLevel;

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "core/access.h"
+
 namespace Ui {
 class frmEditShipyardTask;
 }
@@ -12,8 +14,8 @@ namespace vt::ui {
 class frmEditShipyardTask : public QDialog {
     Q_OBJECT
 public:
-    // `grantedRaceID`: the race the shipyard window was let into; another race's task shows nothing.
-    frmEditShipyardTask(long taskID, long grantedRaceID, QWidget* parent = nullptr);
+    // `access`: what the shipyard window was granted; a task of a race it does not cover shows nothing.
+    frmEditShipyardTask(long taskID, RaceAccess access, QWidget* parent = nullptr);
     ~frmEditShipyardTask() override;
 
 public slots:
@@ -22,7 +24,8 @@ public slots:
 private:
     bool edited() const;
     std::unique_ptr<Ui::frmEditShipyardTask> ui_;
-    long taskID_, raceID_;
+    long taskID_;
+    RaceAccess access_;
     QString name_, rate_, completed_;
     int fleet_ = -1;
 };

@@ -17,6 +17,7 @@
 #include "shipyards/history.h"
 #include "shipyards/ui/frmEditShipyardTask.h"
 #include "ui_frmShipyard.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -83,6 +84,7 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent
     onRecordsChanged(this, {"ShipClass"}, [this](const Changes&) { act("PopulateClassList", [&] { p_.PopulateClassList(); }); });
     act("frmShipyard_Load", [&] { p_.load(static_cast<int32_t>(args.shipyardID)); });
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return p_.access; });
 }
 
 frmShipyard::~frmShipyard() = default;
@@ -213,7 +215,7 @@ void frmShipyard::cmdEdit_Click(long taskID) {
     int32_t id = 0;
     runAction("cmdEdit", [&] { id = p_.editTask(static_cast<int32_t>(taskID)); });
     if (!id) return;
-    frmEditShipyardTask editor(id, p_.nRaceID, this);
+    frmEditShipyardTask editor(id, p_.access, this);
     editor.exec();
     act("cboShipyard", [&] { p_.chooseComplex(p_.shipyard.current); });
 }

@@ -1,0 +1,135 @@
+// The race access: who makes one, what it covers and what ends it.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include "core/access.h"
+#include "core/passwords.h"
+#include "core/state.h"
+#include "core/ui/accesswatch.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+
+namespace vt::test {
+namespace {
+
+class AccessTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        resetStateForStartUp();
+        a = build::race(db(), 0).title("Alpha").hashedPassword("pa").insert();
+        b = build::race(db(), 0).title("Beta").hashedPassword("pb").insert();
+    }
+    void TearDown() override {
+        resetStateForStartUp();
+        DbTest::TearDown();
+    }
+    int passwordsAsked() const {
+        return static_cast<int>(std::count_if(dlg.shown.begin(), dlg.shown.end(), [](const Shown& s) { return s.kind == "password"; }));
+    }
+    long long a = 0, b = 0;
+};
+
+TEST_F(AccessTest, MadeOnlyByTheChecksAndCoveringWhatTheyGranted) {
+    EXPECT_FALSE(RaceAccess().covers(a));
+    EXPECT_FALSE(currentAccess());  // nobody logged on
+
+    logon().nDefaultRaceID = static_cast<long>(a);
+    const RaceAccess own = askRaceAccess(a);
+    EXPECT_EQ(passwordsAsked(), 0);
+    EXPECT_TRUE(own.covers(a));
+    EXPECT_FALSE(own.covers(b));
+    EXPECT_FALSE(own.spaceMaster());
+    EXPECT_THROW(own.require(b), VtError);
+    EXPECT_THROW(own.requireSpaceMaster(), VtError);
+
+    dlg.passwords = {"wrong"};
+    EXPECT_FALSE(askRaceAccess(b));
+    dlg.passwords = {"pb"};
+    const RaceAccess other = askRaceAccess(b);
+    EXPECT_TRUE(other.covers(b));
+    EXPECT_FALSE(other.covers(a));
+    EXPECT_EQ(passwordsAsked(), 2);
+    EXPECT_FALSE(askRaceAccess(0));
+    EXPECT_FALSE(askRaceAccess(999999));  // no row: no password to match
+
+    logon().bSM = true;
+    const RaceAccess referee = askRaceAccess(b);
+    EXPECT_EQ(passwordsAsked(), 2);
+    EXPECT_TRUE(referee.spaceMaster());
+    EXPECT_TRUE(referee.covers(a) && referee.covers(b));
+    EXPECT_NO_THROW(referee.requireSpaceMaster());
+}
+
+TEST_F(AccessTest, WhatEndsAnAccess) {
+    logon().nDefaultRaceID = static_cast<long>(a);
+    const RaceAccess own = currentAccess();
+    dlg.passwords = {"pb"};
+    const RaceAccess byPassword = askRaceAccess(b);
+    logon().bSM = true;
+    const RaceAccess referee = currentAccess();
+
+    // Space Master mode off ends only what it made.
+    SpacemasterOff();
+    EXPECT_FALSE(referee.covers(a));
+    EXPECT_FALSE(referee.spaceMaster());
+    EXPECT_TRUE(own.covers(a));
+    EXPECT_TRUE(byPassword.covers(b));
+    // Switched on again, the old access stays ended.
+    logon().bSM = true;
+    EXPECT_FALSE(referee);
+    logon().bSM = false;
+
+    // Another race logged on ends the logged-on race's access, not one given by a password.
+    logon().nDefaultRaceID = static_cast<long>(b);
+    EXPECT_FALSE(own.covers(a));
+    EXPECT_TRUE(byPassword.covers(b));
+
+    // Another game ends everything.
+    resetStateForReopen();
+    EXPECT_FALSE(byPassword);
+}
+
+TEST_F(AccessTest, SpaceMasterModeOffLogsOffARaceEnteredWithoutItsPassword) {
+    logon().bSM = true;
+    logon().nDefaultRaceID = static_cast<long>(b);
+    logon().sDefaultRaceTitle = "Beta";
+    logon().bDefaultRaceUnderSM = true;
+    SpacemasterOff();
+    EXPECT_EQ(logon().nDefaultRaceID, 0);
+    EXPECT_EQ(logon().sDefaultRaceTitle, "");
+    EXPECT_FALSE(currentAccess());
+
+    // A race the player logged on to with its password stays.
+    logon().nDefaultRaceID = static_cast<long>(a);
+    logon().bSM = true;
+    SpacemasterOff();
+    EXPECT_EQ(logon().nDefaultRaceID, static_cast<long>(a));
+}
+
+TEST_F(AccessTest, WindowsHoldingAnEndedAccessClose) {
+    logon().bSM = true;
+    RaceAccess held = currentAccess();
+    QPointer<QWidget> w = new QWidget;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    ui::closeWhenAccessEnds(w, [&] { return held; });
+    QPointer<QWidget> none = new QWidget;
+    none->setAttribute(Qt::WA_DeleteOnClose);
+    ui::closeWhenAccessEnds(none, [] { return RaceAccess(); });  // never granted: nothing to end
+
+    logon().nDefaultRaceID = static_cast<long>(a);
+    endLoggedOnAccess();  // not what it holds
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w.isNull());
+
+    SpacemasterOff();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_FALSE(none.isNull());
+    delete none.data();
+}
+
+}  // namespace
+}  // namespace vt::test
