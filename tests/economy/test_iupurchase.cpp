@@ -104,7 +104,7 @@ TEST_F(IUPurchase, BeltsAndSystemModesRaiseOnlyTheirSystems) {
     db().execute("UPDATE Planet SET RaceID = ?, Population = 9, IU = 2 WHERE PlanetID = ?", {race, far.planets[0]});
     db().execute("UPDATE System SET AsteroidBelts = 3 WHERE SystemID = ?", {far.id});
     dlg.inputs.push_back("2.5");  // refused: a count of belts is whole
-    EXPECT_EQ(BuyPerBelts(static_cast<int32_t>(race)), std::nullopt);
+    EXPECT_EQ(BuyPerBelts(test::playerOf(race), static_cast<int32_t>(race)), std::nullopt);
     EXPECT_EQ(dlg.messages().back(), rangeMessage(kBeltsField));
     dlg.inputs.push_back("2");
     dlg.answers.push_back(Answer::Yes);
