@@ -10,6 +10,7 @@
 #include <regex>
 
 #include <fcntl.h>
+#include <vector>
 #include <unistd.h>
 
 #include "core/context.h"
@@ -146,18 +147,42 @@ void copyLockedFile(Database& db, const fs::path& partial) {
         throw VtError(err::InvalidArgument, kDatabaseSource, "The copy of the game must be taken before anything is written.");
     if (db.scalar("PRAGMA journal_mode").toText() == "wal")
         throw VtError(err::InvalidArgument, kDatabaseSource, "A copy of a game file with a write-ahead log cannot be taken.");
-    std::error_code ec;
-    fs::copy_file(db.path(), partial, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        if (auto c = machineCondition(SQLITE_IOERR_WRITE, ec.value(), partial.string())) throw *c;
-        throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial.string() + "' (" + ec.message() + ").");
+    // Read through the connection's own file handle: opening and closing the game file a second
+    // time in this process would drop every POSIX lock the connection holds on it (the locks
+    // belong to the process, not the descriptor), and another copy could then commit under it.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
+    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) {
+        const int e = errno;
+        if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial.string())) throw *c;
+        throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial.string() + "'.");
     }
-    const int fd = ::open(partial.c_str(), O_RDONLY);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    const int e = errno;
-    if (fd >= 0) ::close(fd);
-    if (!synced) {
-        if (auto c = machineCondition(SQLITE_IOERR_FSYNC, e, partial.string())) throw *c;
+    std::vector<char> buffer(1 << 20);
+    bool ok = true;
+    int e = 0;
+    for (sqlite3_int64 at = 0; ok && at < size;) {
+        const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(buffer.size()), size - at));
+        if (file->pMethods->xRead(file, buffer.data(), n, at) != SQLITE_OK) {
+            ::close(fd);
+            throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
+        }
+        for (int done = 0; ok && done < n;) {
+            const ssize_t w = ::write(fd, buffer.data() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) ok = false, e = errno;
+            else done += static_cast<int>(w);
+        }
+        at += n;
+    }
+    if (ok && ::fsync(fd) != 0) ok = false, e = errno;
+    ::close(fd);
+    if (!ok) {
+        if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial.string())) throw *c;
         throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial.string() + "'.");
     }
 }

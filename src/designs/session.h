@@ -40,9 +40,11 @@ public:
     bool unsaved() const { return unsaved_; }
     int category() const { return category_; }
     // Copy made the stored copy the design being edited; what is on show stays as it is.
+    // A later Save compares with the copy as stored, not with the design it was copied from.
     void becomeCopy(int32_t shipDesignID, const std::string& name) {
         design_.designID = shipDesignID;
         design_.name = name;
+        design_.storedStamp = shipDesignID != 0 ? designStamp(shipDesignID) : std::string();
     }
     // Delete and Copy need a saved design; Create Class, Set Component Order and Race Copy need
     // it unchanged as well.

@@ -203,6 +203,26 @@ TEST_F(DesignWindowTest, SaveFromTheWindow) {
     EXPECT_FALSE(w.isVisible());
 }
 
+// A copy is saved under its new name: Save compares with the copy as stored, not with the design
+// it was copied from (which would read as a change made by another copy).
+TEST_F(DesignWindowTest, ACopyRenamedAndSavedIsStored) {
+    ui::frmDesign w(raceID, -1);
+    selectTech(w, 22);
+    child<QPushButton>(w, "cmdAdd")->click();
+    child<QComboBox>(w, "cboDesigns")->setEditText("Bravo");
+    child<QPlainTextEdit>(w, "txtControl")->setPlainText("(I)");
+    child<QPushButton>(w, "cmdUpdate")->click();
+    ASSERT_EQ(count("select count(*) from ShipDesign where Name = 'Bravo'"), 1);
+    dlg.answers = {Answer::No};  // no copies of classes
+    child<QPushButton>(w, "cmdCopy")->click();
+    child<QComboBox>(w, "cboDesigns")->setEditText("Charlie");
+    dlg.clear();
+    child<QPushButton>(w, "cmdUpdate")->click();
+    EXPECT_FALSE(dlg.sawText("has changed this design"));
+    EXPECT_EQ(count("select count(*) from ShipDesign where Name = 'Charlie'"), 1);
+    EXPECT_EQ(count("select count(*) from ShipDesign where Name = 'Bravo'"), 1);
+}
+
 TEST_F(DesignWindowTest, PrintsWhatTheWindowShows) {
     {
         ui::frmDesign w(raceID, -1);

@@ -5,6 +5,7 @@
 #include "core/action.h"
 #include "fleets/impulse.h"
 #include "fleets/movement.h"
+#include "support/access.h"
 #include "fleets/movement_fixture.h"
 #include "core/textlog.h"
 
@@ -221,6 +222,7 @@ TEST_F(Impulse, SavingAPathForAHeldFleetSaysWhyItWillNotMove) {
     const long long f = fleet("Yards", start, 6);
     insert("Ship", {{"FleetID", f}, {"RaceID", race}, {"ShipClassID", cls}, {"ShipName", "Dock Two"}, {"CurrentControl", "[1] SA [0]"}});
     MoveOrders o;
+    o.access = test::playerOf(race);
     o.fleetID = f;
     o.startSystemID = start;
     o.path = {a};

@@ -126,7 +126,9 @@ TEST_F(MonthTest, MagazinesReloadOnlyWithMissileTrackingAndAreAnnouncedOnlyThen)
     };
     for (bool tracking : {false, true}) {
         SCOPED_TRACE(tracking);
+        // The month reads the game's switches again once it holds the lock: the stored row says.
         game().bMissileTracking = tracking;
+        db().execute("UPDATE Game SET MissileTracking = ? WHERE GameID = ?", {tracking ? 1 : 0, game().nGameID});
         Recorder progress;
         MonthResult r = EndTurn([&]() -> month::ProgressSink& { return progress; });
         ASSERT_TRUE(r.ended);
