@@ -29,6 +29,7 @@
 #include "shipyards/history.h"
 #include "shipyards/panel.h"
 #include "support/access.h"
+#include "tactical/battle.h"
 #include "tactical/sireport.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -322,6 +323,8 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The race's items system by system.
         {"tactical::itemKinds", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemKinds(x, t.A()); }; }}},
         {"tactical::itemReport", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemReport(x, t.A(), {9001}); }; }}},
+        // The systems the race's tactical map offers.
+        {"tactical::viewRaceSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::viewRaceSystems(x, t.A()); }; }}},
         // The fleets a referee may give away.
         {"classes::raceFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { transfer::raceFleets(x, t.A()); }; }}},
     };
