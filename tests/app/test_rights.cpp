@@ -24,6 +24,7 @@
 #include "fleets/movement.h"
 #include "messages/analysis.h"
 #include "messages/fleetstats.h"
+#include "messages/history.h"
 #include "messages/mail.h"
 #include "research/research.h"
 #include "shipyards/history.h"
@@ -315,6 +316,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The race's own figures.
         {"messages::sectorFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { analysis::sectorFigures(x, t.A(), false); }; }}},
         {"messages::fleetStats", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleetstats::fleetStats(x, t.A(), {}); }; }}},
+        // The race's events (a refusal is shown in place of them).
+        {"messages::raceEvents", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 if (!history::raceEvents(x, t.A()).granted)
+                     throw VtError::condition(err::AccessRefused, kProgramSource, history::kEventsRefused);
+             };
+         }}},
         // The race's mailbox (opening it clears the race's unread mark).
         {"messages::openMailbox", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET UnreadMessages = 1 WHERE RaceID = ?", {t.a});
