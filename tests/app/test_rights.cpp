@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 
+#include "autodesign/philwindow.h"
 #include "classes/transfer.h"
 #include "codebase/sourcetree.h"
 #include "command/admin.h"
@@ -126,6 +127,19 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
     using namespace std::string_literals;
     // Each row makes what its action needs and gives the action, run for race Alpha.
     const std::map<std::string, Row> table = {
+        // The race's design philosophy (a refusal is shown in place of it).
+        {"autodesign::choosePhilosophyRace", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 if (!autodesign::choosePhilosophyRace(x, t.A()).granted)
+                     throw VtError::condition(err::AccessRefused, kProgramSource, autodesign::kPhilRefused);
+             };
+         }}},
+        {"autodesign::savePhilosophy", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 if (!autodesign::savePhilosophy(x, t.A(), "Close in " + std::to_string(++t.made)))
+                     throw VtError::condition(err::AccessRefused, kProgramSource, autodesign::kPhilRefused);
+             };
+         }}},
         // Administrative commands and sectors: the race's own.
         {"command::knownSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::knownSystems(x, t.A()); }; }}},
         {"command::adminCommands", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::adminCommands(x, t.A()); }; }}},
