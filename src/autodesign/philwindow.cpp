@@ -4,7 +4,6 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/passwords.h"
 #include "core/state.h"
 #include "row/Race.h"
 
@@ -26,19 +25,19 @@ std::vector<RaceEntry> philosophyRaces() { return racesWhere("WHERE GameID = ? A
 
 std::vector<RaceEntry> racialDesignRaces() { return racesWhere("WHERE GameID = ?"); }
 
-PhilosophyView choosePhilosophyRace(int32_t raceID) {
+PhilosophyView choosePhilosophyRace(const RaceAccess& access, int32_t raceID) {
     const auto race = rows::find<row::Race>(dbVeltrane(), RaceId(raceID));
     if (!race) return {};
-    if (!CheckRacePassword(raceID)) return {false, kPhilRefused};
+    if (!access.covers(raceID)) return {false, kPhilRefused};
     return {true, race->DesignPhilosophy};
 }
 
-bool savePhilosophy(int32_t raceID, bool granted, const std::string& text) {
+bool savePhilosophy(const RaceAccess& access, int32_t raceID, const std::string& text) {
     if (raceID == 0) {
         dialogs().message(kNoRaceSelected);
         return false;
     }
-    if (!granted) {
+    if (!access.covers(raceID)) {
         dialogs().message(kPhilRefusedSave);
         return false;
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+
 namespace vt::autodesign {
 
 inline constexpr const char* kPhilRefused = "You are not authorised to view the design philosophy of this race";
@@ -27,13 +29,13 @@ struct PhilosophyView {
     bool granted = false;
     std::string text;  // the philosophy, the refusal, or empty when the race is gone
 };
-// Asks the race's password unless it is the default race or Space Master mode is on; every
-// choice asks again.
-PhilosophyView choosePhilosophyRace(int32_t raceID);
+// The race's philosophy as the access lets it be seen (the window asks the access on every
+// choice); a race the access does not cover gives the refusal.
+PhilosophyView choosePhilosophyRace(const RaceAccess& access, int32_t raceID);
 
-// Stores the text as the race's philosophy, only for a race shown with access. A refused race
+// Stores the text as the race's philosophy, only with an access covering the race. A refused race
 // writes nothing and says so; a vanished race says "ERROR: No race record". True when saved.
-bool savePhilosophy(int32_t raceID, bool granted, const std::string& text);
+bool savePhilosophy(const RaceAccess& access, int32_t raceID, const std::string& text);
 
 // The text cut at its line breaks; a line over 110 characters breaks after the first space at
 // or after its 111th character, and its rest is wrapped again. A line with no such space stays

@@ -9,7 +9,6 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
-#include "core/passwords.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "core/state.h"
@@ -178,8 +177,6 @@ std::vector<RaceEntry> gameRaces() {
     return out;
 }
 
-bool mayViewRace(int32_t raceID) { return CheckRacePassword(raceID); }
-
 std::vector<CompareRow> raceComparison(bool people) {
     std::vector<CompareRow> out;
     Database& db = dbVeltrane();
@@ -243,7 +240,8 @@ void shareOut(std::vector<SectorRow>& rows, const RaceShares& race) {
     }
 }
 
-SectorFigures sectorFigures(int32_t raceID, bool people) {
+SectorFigures sectorFigures(const RaceAccess& access, int32_t raceID, bool people) {
+    access.require(raceID);
     SectorFigures out;
     Database& db = dbVeltrane();
     std::map<int32_t, std::size_t> rowOf;  // sector -> row

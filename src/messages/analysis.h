@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+
 namespace vt::analysis {
 
 // People units of a population slot of P PU (one unit is 50,000 people), by the first band whose
@@ -33,9 +35,6 @@ struct RaceEntry {
 };
 // Every race of the current game by title (the sector analysis lists them all).
 std::vector<RaceEntry> gameRaces();
-// Whether the user may see the race's figures: the default race and Space Master mode at once,
-// any other race after its password.
-bool mayViewRace(int32_t raceID);
 inline constexpr const char* kAskPopulationInPU =
     "Would you like to see the population in PU (yes) or actual people (no)?";
 inline constexpr const char* kSectorsRefused = "You are not authorised to view the sector income for this race";
@@ -89,7 +88,7 @@ struct RaceShares {
 // The second pass over rows holding their own figures: the shares and the totals, each read back as
 // shown (one decimal). A zero total production or maintenance shares nothing out.
 void shareOut(std::vector<SectorRow>& rows, const RaceShares& race);
-SectorFigures sectorFigures(int32_t raceID, bool people);
+SectorFigures sectorFigures(const RaceAccess& access, int32_t raceID, bool people);
 
 // The analysis grids' sort on a double click: the column sorted last inverts the direction flag,
 // another column sets it; with the flag on a text column sorts A to Z and a numeric column

@@ -70,7 +70,8 @@ std::optional<double> share(double part, double total) {
 
 }  // namespace
 
-FleetStats fleetStats(int32_t raceID, const Options& o) {
+FleetStats fleetStats(const RaceAccess& access, int32_t raceID, const Options& o) {
+    access.require(raceID);
     FleetStats out;
     const bool byHull = o.breakdown == Breakdown::HullType;
     std::string sql =

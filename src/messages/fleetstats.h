@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+
 namespace vt::fleetstats {
 
 inline constexpr const char* kRefused = "You are not authorised to view the fleet statistics of this race";
@@ -50,7 +52,7 @@ struct FleetStats {
 };
 
 // Ships count only with their class, design, hull type and fleet.
-FleetStats fleetStats(int32_t raceID, const Options& o);
+FleetStats fleetStats(const RaceAccess& access, int32_t raceID, const Options& o);
 
 struct RaceEntry {
     int32_t RaceID = 0;

@@ -7,7 +7,6 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/numberbox.h"
-#include "core/passwords.h"
 #include "core/state.h"
 #include "core/textlog.h"
 #include "row/Race.h"
@@ -47,9 +46,9 @@ std::vector<RaceItem> listedRaces() {
     return out;
 }
 
-EventsView raceEvents(int32_t raceID) {
+EventsView raceEvents(const RaceAccess& access, int32_t raceID) {
     if (!rows::find<row::Race>(dbVeltrane(), RaceId(raceID))) return {false, {}};
-    if (!CheckRacePassword(raceID)) return {false, kEventsRefused};
+    if (!access.covers(raceID)) return {false, kEventsRefused};
     return {true, shownPart(shownText(dbVeltrane(), TextLog::RaceHistory, raceID)).text};
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+
 namespace vt::history {
 
 // A long text is shown as its end: beyond kShowLimit characters only the last kShownTail show.
@@ -31,7 +33,9 @@ struct EventsView {
     bool granted = false;
     std::string text;  // shown part of the events, or the refusal
 };
-EventsView raceEvents(int32_t raceID);
+// The race's events as the access lets them be seen: a missing race shows nothing, a race the
+// access does not cover the refusal.
+EventsView raceEvents(const RaceAccess& access, int32_t raceID);
 
 // Turn notes of the default race.
 inline constexpr const char* kNoDefaultRace = "Please select a default race before making historical notes";

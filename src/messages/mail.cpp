@@ -5,7 +5,6 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/numberbox.h"
-#include "core/passwords.h"
 #include "core/state.h"
 #include "core/windows.h"
 #include "row/Message.h"
@@ -89,11 +88,10 @@ std::optional<std::string> openMessage(int32_t messageID, Box box) {
     return m->MessageText;
 }
 
-bool grantMailbox(int32_t raceID) {
-    if (!CheckRacePassword(raceID)) return false;
+void openMailbox(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID);
     dbVeltrane().execute("UPDATE Race SET UnreadMessages = 0 WHERE RaceID = ?", {Variant(raceID)});
     SetMDICaption();
-    return true;
 }
 
 std::vector<Recipient> recipients() {

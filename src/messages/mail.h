@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+
 namespace vt::mail {
 
 // The filter check boxes. kinds[k - 1] shows messages of kind k (1 to 8); kind 8 ("Logistics")
@@ -43,9 +45,9 @@ std::vector<MailRow> listMessages(int32_t raceID, Box box, const Filter& f, int 
 // Opening in the outbox reads the sender's copy and leaves the recipient's unread mark alone.
 std::optional<std::string> openMessage(int32_t messageID, Box box);
 
-// Picking a race in the window: access (default race, Space Master mode or the race's password),
-// then its unread flag is cleared and the main caption rebuilt. False when refused.
-bool grantMailbox(int32_t raceID);
+// The race's mailbox opened with an access covering it: its unread flag is cleared and the main
+// caption rebuilt.
+void openMailbox(const RaceAccess& access, int32_t raceID);
 
 struct Recipient {
     int32_t RaceID = 0;  // 0: "All Races"

@@ -60,16 +60,8 @@ std::vector<FillItem> analysisRaces() {
     return out;
 }
 
-bool analysisAccess(int32_t raceID) {
-    if (logon().bSM || raceID == logon().nDefaultRaceID) return true;
-    auto& l = logon();
-    l.RacePassword = GetRacePassword(raceID);
-    if (!l.RacePassword) return false;
-    l.bSMPrompt = false;
-    return askPassword();
-}
-
-std::vector<GridLine> analysisLines(int32_t raceID, bool byClass) {
+std::vector<GridLine> analysisLines(const RaceAccess& access, int32_t raceID, bool byClass) {
+    access.require(raceID);
     std::vector<GridLine> out;
     auto kinds = rules<row::TaskType>();
     auto hulls = rules<row::HullType>();

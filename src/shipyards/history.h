@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
 #include "core/fillers.h"
 #include "reports/reportrun.h"
 
@@ -24,12 +25,10 @@ std::vector<GridLine> conHistoryLines(int32_t raceID);
 // The races the analysis offers (the current game's, not the default rows), by RaceID.
 std::vector<FillItem> analysisRaces();
 inline const char* kAnalysisRefused = "You are not authorised to view the shipbuilding statistics of this race";
-// Whether the race may be shown: Space Master mode, the default race, or its password.
-bool analysisAccess(int32_t raceID);
 // The analysis of the race's current tasks: major units by kind and hull type (`byClass` false)
 // or by kind and class (refits also by their refit class), then the items being built summed
 // by tech system.
-std::vector<GridLine> analysisLines(int32_t raceID, bool byClass);
+std::vector<GridLine> analysisLines(const RaceAccess& access, int32_t raceID, bool byClass);
 
 // "Print All": every task of the race's complexes into ReportSY, then the report.
 inline const char* kShipyardLayout = "report-sy.rpt";

@@ -1015,7 +1015,8 @@ std::vector<Line> ListContacts(BattleMap& m, int32_t listRaceID) {
 
 // ---- Window lists and view memory -----------------------------------------------------------------
 
-std::vector<SystemEntry> viewRaceSystems(int32_t raceID) {
+std::vector<SystemEntry> viewRaceSystems(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID);
     std::vector<SystemEntry> out;
     for (const auto& [s, r] : rows::join<row::System, row::RaceSysSurvey>(
              db(),
@@ -1034,14 +1035,14 @@ std::vector<RaceEntry> battleRaces() {
     return out;
 }
 
-bool mayViewRaceMap(int32_t raceID) {
+RaceAccess chooseMapRace(int32_t raceID) {
     if (!rows::find<row::Race>(db(), RaceId(raceID))) {
         dialogs().message(kNoRaceRecord);
-        return false;
+        return {};
     }
-    if (CheckRacePassword(raceID)) return true;
-    dialogs().message(kNotAuthorisedMap);
-    return false;
+    RaceAccess access = askRaceAccess(raceID);
+    if (!access.covers(raceID)) dialogs().message(kNotAuthorisedMap);
+    return access;
 }
 
 std::optional<StoredView> SetLastRacialView(int32_t raceID, int32_t systemID) {

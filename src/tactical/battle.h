@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
 #include "tactical/bodies.h"
 #include "tactical/contacts.h"
 #include "tactical/items.h"
@@ -226,15 +227,16 @@ struct SystemEntry {
     int32_t SystemID = 0;
     std::string Name;
 };
-std::vector<SystemEntry> viewRaceSystems(int32_t raceID);
+std::vector<SystemEntry> viewRaceSystems(const RaceAccess& access, int32_t raceID);
 struct RaceEntry {
     int32_t RaceID = 0;
     std::string RaceTitle;
 };
 std::vector<RaceEntry> battleRaces();
-// Whether the user may view the race's map: a missing race is refused; the default race and the
-// Space Master at once; another race after its password.
-bool mayViewRaceMap(int32_t raceID);
+// The access choosing the race's map gives: a missing race is told (kNoRaceRecord); the default
+// race and the Space Master at once; another race after its password (a refusal told,
+// kNotAuthorisedMap). Refused, it covers nothing.
+RaceAccess chooseMapRace(int32_t raceID);
 inline constexpr const char* kNotAuthorisedMap = "You are not authorised to view the tactical map of this race";
 inline constexpr const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
 struct StoredView {

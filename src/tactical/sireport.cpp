@@ -4,7 +4,6 @@
 #include <map>
 
 #include "core/db/rows.h"
-#include "core/passwords.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "core/state.h"
@@ -29,12 +28,8 @@ std::vector<ReportRace> reportRaces() {
     return out;
 }
 
-bool mayReportOn(int32_t raceID) {
-    if (!rows::find<row::Race>(db(), RaceId(raceID))) return false;
-    return CheckRacePassword(raceID);
-}
-
-std::vector<ItemKind> itemKinds(int32_t raceID) {
+std::vector<ItemKind> itemKinds(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID);
     auto tech = rules<row::TechSystem>();
     std::vector<std::pair<const row::TechSystem*, ItemKind>> found;
     std::map<int32_t, int> known;
@@ -54,7 +49,8 @@ std::vector<ItemKind> itemKinds(int32_t raceID) {
     return out;
 }
 
-std::vector<ReportRow> itemReport(int32_t raceID, const std::vector<int32_t>& techSystemIDs) {
+std::vector<ReportRow> itemReport(const RaceAccess& access, int32_t raceID, const std::vector<int32_t>& techSystemIDs) {
+    access.require(raceID);
     auto expendables = rules<row::Expendables>();
     std::map<int32_t, ReportRow> bySystem;
     for (const auto& [item, survey] : rows::join<row::SystemItem, row::RaceSysSurvey>(

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+
 namespace vt::tactical {
 
 inline constexpr const char* kNoItemKinds = "No items available for checking";
@@ -17,17 +19,13 @@ struct ReportRace {
 // The races of the current game (Default 0) by RaceID.
 std::vector<ReportRace> reportRaces();
 
-// Whether the user may see the race's items: the default race and Space Master mode at once, any
-// other race after its password; a race that is not there is refused without asking.
-bool mayReportOn(int32_t raceID);
-
 struct ItemKind {
     int32_t TechSystemID = 0;
     std::string ShortName;
 };
 // The item kinds the race has a record of, by tech level and then name; a kind with several
 // expendables shows once per expendable.
-std::vector<ItemKind> itemKinds(int32_t raceID);
+std::vector<ItemKind> itemKinds(const RaceAccess& access, int32_t raceID);
 
 struct ReportRow {
     int32_t SystemID = 0;
@@ -35,6 +33,6 @@ struct ReportRow {
     std::vector<std::string> cells;  // one per kind asked, empty where the race holds none
 };
 // One row per system the race knows and holds any of the kinds in, by name.
-std::vector<ReportRow> itemReport(int32_t raceID, const std::vector<int32_t>& techSystemIDs);
+std::vector<ReportRow> itemReport(const RaceAccess& access, int32_t raceID, const std::vector<int32_t>& techSystemIDs);
 
 }  // namespace vt::tactical

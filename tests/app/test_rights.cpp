@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 
+#include "autodesign/philwindow.h"
 #include "classes/transfer.h"
 #include "codebase/sourcetree.h"
 #include "command/admin.h"
@@ -22,9 +23,16 @@
 #include "economy/popfigures.h"
 #include "economy/transfers.h"
 #include "fleets/movement.h"
+#include "messages/analysis.h"
+#include "messages/fleetstats.h"
+#include "messages/history.h"
+#include "messages/mail.h"
 #include "research/research.h"
+#include "shipyards/history.h"
 #include "shipyards/panel.h"
 #include "support/access.h"
+#include "tactical/battle.h"
+#include "tactical/sireport.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "core/errors.h"
@@ -119,6 +127,19 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
     using namespace std::string_literals;
     // Each row makes what its action needs and gives the action, run for race Alpha.
     const std::map<std::string, Row> table = {
+        // The race's design philosophy (a refusal is shown in place of it).
+        {"autodesign::choosePhilosophyRace", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 if (!autodesign::choosePhilosophyRace(x, t.A()).granted)
+                     throw VtError::condition(err::AccessRefused, kProgramSource, autodesign::kPhilRefused);
+             };
+         }}},
+        {"autodesign::savePhilosophy", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 if (!autodesign::savePhilosophy(x, t.A(), "Close in " + std::to_string(++t.made)))
+                     throw VtError::condition(err::AccessRefused, kProgramSource, autodesign::kPhilRefused);
+             };
+         }}},
         // Administrative commands and sectors: the race's own.
         {"command::knownSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::knownSystems(x, t.A()); }; }}},
         {"command::adminCommands", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::adminCommands(x, t.A()); }; }}},
@@ -298,12 +319,34 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const int32_t k = t.task();
              return [k](const RaceAccess& x) { shipyards::saveTaskEdit(x, k, "New", "1", "0", 0); };
          }}},
+        // The analysis of the race's yards.
+        {"shipyards::analysisLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { shipyards::analysisLines(x, t.A(), false); }; }}},
         // Fleet movement.
         {"fleets::loadFleetMove", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::loadFleetMove(x, t.fleet.id, t.a); }; }}},
         {"fleets::setSystemDefence", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Fleet SET ShowFleet = 1 WHERE FleetID = ?", {t.fleet.id});
              return [&t](const RaceAccess& x) { fleets::setSystemDefence(x, t.fleet.id); };
          }}},
+        // The race's own figures.
+        {"messages::sectorFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { analysis::sectorFigures(x, t.A(), false); }; }}},
+        {"messages::fleetStats", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleetstats::fleetStats(x, t.A(), {}); }; }}},
+        // The race's events (a refusal is shown in place of them).
+        {"messages::raceEvents", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 if (!history::raceEvents(x, t.A()).granted)
+                     throw VtError::condition(err::AccessRefused, kProgramSource, history::kEventsRefused);
+             };
+         }}},
+        // The race's mailbox (opening it clears the race's unread mark).
+        {"messages::openMailbox", {true, [](Rights& t) -> Act {
+             t.data().execute("UPDATE Race SET UnreadMessages = 1 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { mail::openMailbox(x, t.A()); };
+         }}},
+        // The race's items system by system.
+        {"tactical::itemKinds", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemKinds(x, t.A()); }; }}},
+        {"tactical::itemReport", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemReport(x, t.A(), {9001}); }; }}},
+        // The systems the race's tactical map offers.
+        {"tactical::viewRaceSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::viewRaceSystems(x, t.A()); }; }}},
         // The fleets a referee may give away.
         {"classes::raceFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { transfer::raceFleets(x, t.A()); }; }}},
     };

@@ -1,6 +1,7 @@
 // Race messages: the mail flow with its unread flag and caption, delivery by arrival turn, the
 // filters, sending, deleting and the month-end purge.
 #include "core/action.h"
+#include "core/errors.h"
 #include "core/messages.h"
 #include "core/windows.h"
 #include "messages/mail.h"
@@ -41,7 +42,7 @@ TEST_F(MailTest, AReportRaisesTheNoticeAndPickingTheRaceClearsIt) {
     EXPECT_EQ(rows[0].Who, "Admiral Vex");
     EXPECT_EQ(rows[0].Time, "Turn 10, Imp 1");
 
-    EXPECT_TRUE(mail::grantMailbox(static_cast<int32_t>(a)));  // the default race: no password
+    mail::openMailbox(askRaceAccess(a), static_cast<int32_t>(a));  // the default race: no password
     EXPECT_EQ(MDICaptionText(), "Orion Reach  Turn 10 Impulse 1   Arcturan League");
     EXPECT_TRUE(dlg.shown.empty());
 
@@ -56,10 +57,12 @@ TEST_F(MailTest, AReportRaisesTheNoticeAndPickingTheRaceClearsIt) {
 TEST_F(MailTest, AnotherRaceNeedsItsPasswordAndARefusalClearsNothing) {
     AddRaceMessage(static_cast<int32_t>(b), msgtype::Research, "Chief Scientist", "New Tech System developed", "Lasers",
                    "Turn 10, Imp 0", 10);
-    EXPECT_FALSE(mail::grantMailbox(static_cast<int32_t>(b)));  // cancelled
+    const RaceAccess cancelled = askRaceAccess(b);
+    EXPECT_FALSE(cancelled.covers(b));
+    EXPECT_THROW(mail::openMailbox(cancelled, static_cast<int32_t>(b)), VtError);
     EXPECT_EQ(count("select UnreadMessages from Race where RaceID = ?", {Variant(b)}), 1);
     dlg.passwords.push_back("pw-b");
-    EXPECT_TRUE(mail::grantMailbox(static_cast<int32_t>(b)));
+    mail::openMailbox(askRaceAccess(b), static_cast<int32_t>(b));
     EXPECT_EQ(count("select UnreadMessages from Race where RaceID = ?", {Variant(b)}), 0);
 }
 

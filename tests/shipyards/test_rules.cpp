@@ -499,12 +499,12 @@ TEST_F(YardTest, AnalysisCountsMajorUnitsAndSumsItems) {
     // Refits are no major units in the rules data; make them one for the count.
     db().execute("UPDATE TaskType SET MajorUnit = 1 WHERE TaskTypeID = 7");
     reloadRules();
-    const auto byHull = analysisLines(static_cast<int32_t>(race), false);
+    const auto byHull = analysisLines(playerOf(race), static_cast<int32_t>(race), false);
     ASSERT_EQ(byHull.size(), 2u);
     EXPECT_EQ(byHull[0].value, "2");
     EXPECT_EQ(byHull[1].text, "Construct Wasp");
     EXPECT_EQ(byHull[1].value, "10");
-    const auto byClass = analysisLines(static_cast<int32_t>(race), true);
+    const auto byClass = analysisLines(playerOf(race), static_cast<int32_t>(race), true);
     ASSERT_EQ(byClass.size(), 3u);
     EXPECT_NE(byClass[0].text.find("Alpha to Gamma"), std::string::npos);
     EXPECT_NE(byClass[1].text.find("Alpha to Beta"), std::string::npos);

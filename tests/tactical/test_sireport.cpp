@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QTableView>
 
+#include "core/errors.h"
 #include "support.h"
+#include "support/access.h"
 #include "support/widgets.h"
 #include "tactical/sireport.h"
 #include "tactical/ui/frmSIReport.h"
@@ -34,26 +36,32 @@ protected:
 };
 
 TEST_F(SIReportTest, CountsPerKnownSystemInTheKindsAsked) {
-    const auto kinds = itemKinds(static_cast<int32_t>(a));
+    const auto kinds = itemKinds(playerOf(a), static_cast<int32_t>(a));
     ASSERT_EQ(kinds.size(), 2u);
     EXPECT_EQ(kinds[0].TechSystemID, 62);
-    EXPECT_TRUE(itemKinds(static_cast<int32_t>(b)).empty());
-    const auto rows = itemReport(static_cast<int32_t>(a), {86, 62});
+    EXPECT_TRUE(itemKinds(spaceMaster(), static_cast<int32_t>(b)).empty());
+    const auto rows = itemReport(playerOf(a), static_cast<int32_t>(a), {86, 62});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Name, "Alpha");
     EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"", "4"}));
     EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"30", "9"}));
-    EXPECT_EQ(itemReport(static_cast<int32_t>(a), {86}).size(), 1u);  // Alpha holds no mines
+    EXPECT_EQ(itemReport(playerOf(a), static_cast<int32_t>(a), {86}).size(), 1u);  // Alpha holds no mines
 }
 
 TEST_F(SIReportTest, AnotherRaceAsksItsPasswordAndAMissingRaceIsRefused) {
     logon().nDefaultRaceID = static_cast<long>(a);
-    EXPECT_TRUE(mayReportOn(static_cast<int32_t>(a)));
+    EXPECT_TRUE(askRaceAccess(a).covers(a));
     dlg.passwords.push_back("wrong");
-    EXPECT_FALSE(mayReportOn(static_cast<int32_t>(b)));
-    EXPECT_FALSE(mayReportOn(99999));
-    logon().bSM = true;
-    EXPECT_FALSE(mayReportOn(99999));
+    EXPECT_FALSE(askRaceAccess(b).covers(b));
+    ASSERT_TRUE(dlg.passwords.empty());
+    dlg.passwords.push_back("unused");
+    EXPECT_FALSE(askRaceAccess(99999));
+    EXPECT_EQ(dlg.passwords.size(), 1u);  // refused without asking
+    // The Space Master sees a race that is not there as holding nothing.
+    EXPECT_TRUE(itemKinds(spaceMaster(), 99999).empty());
+    // Another race's player is refused.
+    const RaceAccess other = playerOf(b);
+    EXPECT_THROW(itemKinds(other, static_cast<int32_t>(a)), VtError);
 }
 
 TEST_F(SIReportTest, WindowListsKindsSearchesAndSorts) {

@@ -77,7 +77,10 @@ void frmDesignPhil::PopulateRaceList() {
 void frmDesignPhil::raceChosen() {
     raceID_ = selectedItemData(ui_->cboRace);
     autodesign::PhilosophyView view;
-    runAction("cboRace", [&] { view = autodesign::choosePhilosophyRace(raceID_); });
+    runAction("cboRace", [&] {
+        access_ = askRaceAccess(raceID_);
+        view = autodesign::choosePhilosophyRace(access_, raceID_);
+    });
     granted_ = view.granted;
     ui_->txtPhil->setPlainText(boxText(view.text));
     ui_->txtPhil->document()->setModified(false);
@@ -86,10 +89,10 @@ void frmDesignPhil::raceChosen() {
 void frmDesignPhil::save() {
     // A refused race writes nothing and the window stays open on it.
     if (!granted_ || raceID_ == 0) {
-        autodesign::savePhilosophy(raceID_, granted_, storedText(ui_->txtPhil));
+        autodesign::savePhilosophy(shownWith(), raceID_, storedText(ui_->txtPhil));
         return;
     }
-    autodesign::savePhilosophy(raceID_, granted_, storedText(ui_->txtPhil));
+    autodesign::savePhilosophy(shownWith(), raceID_, storedText(ui_->txtPhil));
     closing_ = true;
     close();
 }
@@ -125,7 +128,7 @@ void frmDesignPhil::closeEvent(QCloseEvent* e) {
             e->ignore();
             return;
         }
-        if (a == Answer::Yes && !autodesign::savePhilosophy(raceID_, granted_, storedText(ui_->txtPhil))) {
+        if (a == Answer::Yes && !autodesign::savePhilosophy(shownWith(), raceID_, storedText(ui_->txtPhil))) {
             e->ignore();
             return;
         }

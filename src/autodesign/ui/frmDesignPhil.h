@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/access.h"
+
 namespace Ui {
 class frmDesignPhil;
 }
@@ -28,6 +30,9 @@ private:
     std::unique_ptr<Ui::frmDesignPhil> ui_;
     int32_t raceID_ = 0;   // the race shown; Save writes to it alone
     bool granted_ = false;
+    RaceAccess access_;  // what the race's choice was granted with
+    // Only a race shown may be saved to.
+    RaceAccess shownWith() const { return granted_ ? access_ : RaceAccess{}; }
     bool closing_ = false;
 };
 

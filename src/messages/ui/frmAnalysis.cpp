@@ -6,6 +6,7 @@
 #include "core/action.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
@@ -155,6 +156,7 @@ frmSectorIncome::frmSectorIncome(QWidget* parent)
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
 
     std::vector<analysis::RaceEntry> races;
     runAction("PopulateRaceList", [&] { races = analysis::gameRaces(); });
@@ -170,7 +172,10 @@ void frmSectorIncome::raceChosen() {
     const int32_t race = selectedItemData(ui_->cboRace);
     if (race == 0) return;
     bool allowed = false;
-    runAction("cboRace_Click", [&] { allowed = analysis::mayViewRace(race); });
+    runAction("cboRace_Click", [&] {
+        access_ = askRaceAccess(race);
+        allowed = access_.covers(race);
+    });
     if (!allowed) {
         shown_ = false;
         model_->setRows({});
@@ -186,7 +191,7 @@ void frmSectorIncome::DisplayRaceStats() {
     people_ = !ui_->chkPop->isChecked();
     setCursor(Qt::WaitCursor);
     analysis::SectorFigures f;
-    runAction("DisplayRaceStats", [&] { f = analysis::sectorFigures(race, people_); });
+    runAction("DisplayRaceStats", [&] { f = analysis::sectorFigures(access_, race, people_); });
     static_cast<PopulationModel<SectorRow>*>(model_)->setPeople(people_);
     model_->setRows(std::move(f.rows));
     ui_->txtMaint->setText(fixed(f.outsideMaintenance, 1));

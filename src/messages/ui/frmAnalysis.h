@@ -55,6 +55,7 @@ private:
     analysis::AnalysisSort sort_;
     bool shown_ = false;
     bool people_ = false;
+    RaceAccess access_;  // what the race's choice was granted with
 };
 
 }  // namespace vt::ui

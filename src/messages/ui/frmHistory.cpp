@@ -5,6 +5,7 @@
 
 #include "core/action.h"
 #include "core/state.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
@@ -90,6 +91,7 @@ frmRaceHistory::frmRaceHistory(QWidget* parent) : QWidget(parent, Qt::Window), u
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
     PopulateRaceList();
 }
 
@@ -105,7 +107,10 @@ void frmRaceHistory::raceChosen() {
     ui_->txtRH->clear();
     if (race == 0) return;
     history::EventsView view;
-    runAction("cboRace", [&] { view = history::raceEvents(race); });
+    runAction("cboRace", [&] {
+        access_ = askRaceAccess(race);
+        view = history::raceEvents(access_, race);
+    });
     showAtEnd(ui_->txtRH, view.text);
 }
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "core/access.h"
+
 namespace Ui {
 class frmGameHistory;
 class frmRaceHistory;
@@ -42,6 +44,7 @@ protected:
 private:
     void raceChosen();
     std::unique_ptr<Ui::frmRaceHistory> ui_;
+    RaceAccess access_;  // what the race's choice was granted with
 };
 
 // "Race History": the default race's note for each turn.

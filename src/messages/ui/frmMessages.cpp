@@ -8,6 +8,7 @@
 
 #include "core/action.h"
 #include "core/state.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
@@ -79,6 +80,7 @@ frmMessages::frmMessages(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     installHotKeys(this, keys);
     setCompose(false);
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
     PopulateRaceList();
 }
 
@@ -131,7 +133,9 @@ void frmMessages::raceChosen() {
     bool allowed = false;
     runAction("cboRace", [&] {
         if (auto stored = mail::readFilter(race, ui_->chkSupply->isChecked())) setFilter(*stored);
-        allowed = mail::grantMailbox(race);
+        access_ = askRaceAccess(race);
+        allowed = access_.covers(race);
+        if (allowed) mail::openMailbox(access_, race);
     });
     if (!allowed) {
         model_->setRows({});

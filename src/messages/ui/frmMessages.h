@@ -63,6 +63,7 @@ private:
     MailModel* model_ = nullptr;
     std::vector<QCheckBox*> kinds_;
     int32_t granted_ = 0;
+    RaceAccess access_;  // what the race's choice was granted with
     bool compose_ = false;
     bool filling_ = false;      // boxes set by the window itself: no store, no listing
     std::set<int32_t> opened_;  // opened since the listing: shown black

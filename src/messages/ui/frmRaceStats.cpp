@@ -8,6 +8,7 @@
 #include "core/changes.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
@@ -85,6 +86,7 @@ frmRaceStats::frmRaceStats(QWidget* parent) : QWidget(parent, Qt::Window), ui_(s
     };
     installHotKeys(this, keys);
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
 
     std::vector<fleetstats::RaceEntry> races;
     runAction("PopulateRaceList", [&] { races = fleetstats::statsRaces(); });
@@ -129,7 +131,10 @@ void frmRaceStats::raceChosen() {
     const int32_t race = selectedItemData(ui_->cboRace);
     if (race == 0) return;
     bool allowed = false;
-    runAction("cboRace_Click", [&] { allowed = analysis::mayViewRace(race); });
+    runAction("cboRace_Click", [&] {
+        access_ = askRaceAccess(race);
+        allowed = access_.covers(race);
+    });
     cleared_ = allowed;
     if (!allowed) {
         clearDisplay();
@@ -164,7 +169,7 @@ void frmRaceStats::DisplayRaceStats() {
         }
     }
     fleetstats::FleetStats s;
-    runAction("DisplayRaceStats", [&] { s = fleetstats::fleetStats(race, o); });
+    runAction("DisplayRaceStats", [&] { s = fleetstats::fleetStats(access_, race, o); });
     model_->clearSort();  // in the order read, until a double click
     model_->setRows(std::move(s.rows));
     ui_->txtShips->setText(QString::number(s.ships));

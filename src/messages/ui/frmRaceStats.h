@@ -37,6 +37,7 @@ private:
     TableModel<fleetstats::StatsRow>* model_ = nullptr;
     analysis::AnalysisSort sort_;
     bool cleared_ = false;
+    RaceAccess access_;  // what the race's choice was granted with
     fleetstats::Breakdown breakdown_ = fleetstats::Breakdown::HullType;
 
 protected:

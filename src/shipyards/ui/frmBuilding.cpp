@@ -5,6 +5,7 @@
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/state.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/tablemodel.h"
 #include "core/ui/windowregistry.h"
@@ -55,6 +56,7 @@ frmBuilding::frmBuilding(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
         }
     }
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmBuilding::~frmBuilding() = default;
@@ -62,7 +64,10 @@ frmBuilding::~frmBuilding() = default;
 void frmBuilding::cboRace_Click() {
     if (ui_->cboRace->currentIndex() < 0) return;
     const int32_t race = ui_->cboRace->currentData().toInt();
-    runAction("cboRace_Click", [&] { granted_ = shipyards::analysisAccess(race); });
+    runAction("cboRace_Click", [&] {
+        access_ = askRaceAccess(race);
+        granted_ = access_.covers(race);
+    });
     if (granted_) {
         DisplayRaceStats();
         return;
@@ -76,7 +81,7 @@ void frmBuilding::DisplayRaceStats() {
     std::vector<Stat> rows;
     runAction("DisplayRaceStats", [&] {
         int i = 0;
-        for (auto& l : shipyards::analysisLines(race, ui_->cboType->currentIndex() == 1)) rows.push_back({++i, std::move(l)});
+        for (auto& l : shipyards::analysisLines(access_, race, ui_->cboType->currentIndex() == 1)) rows.push_back({++i, std::move(l)});
     });
     static_cast<TableModel<Stat>*>(ui_->grdRaceStats->model())->setRows(std::move(rows));
 }

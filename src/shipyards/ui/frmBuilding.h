@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/access.h"
+
 namespace Ui {
 class frmBuilding;
 }
@@ -24,6 +26,7 @@ private:
     void DisplayRaceStats();
     std::unique_ptr<Ui::frmBuilding> ui_;
     bool granted_ = false;  // the race chosen was let through
+    RaceAccess access_;     // what the race's choice was granted with
 };
 
 }  // namespace vt::ui

@@ -293,7 +293,11 @@ void frmBattleMap::chooseRace(int index) {
     }
     changingRace_ = true;
     bool allowed = false;
-    runAction("cboRace_Click", [&] { allowed = mayViewRaceMap(race); });
+    runAction("cboRace_Click", [&] {
+        RaceAccess chosen = chooseMapRace(race);
+        allowed = chosen.covers(race);
+        if (allowed) access_ = chosen;
+    });
     if (!allowed) {
         ui_->cboRace->setCurrentIndex(raceIndex_);
         changingRace_ = false;
@@ -311,7 +315,7 @@ void frmBattleMap::chooseRace(int index) {
 void frmBattleMap::PopulateSystemList() {
     std::vector<SystemEntry> systems;
     const int32_t race = model_.viewRaceID;
-    runAction("PopulateSystemList", [&] { systems = viewRaceSystems(race); });
+    runAction("PopulateSystemList", [&] { systems = viewRaceSystems(access_, race); });
     ui_->cboSystems->clear();
     int launch = -1, last = -1;
     for (const SystemEntry& s : systems) {

@@ -45,6 +45,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    RaceAccess access_;  // what the race's choice was granted with
     // "Combat": the battle window takes the ships around the selected group as its two sides.
     void handToCombat();
     void PopulateSystemList();

@@ -9,6 +9,7 @@
 #include "core/ui/qstrings.h"
 #include "core/dialogs.h"
 #include "core/state.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -33,6 +34,7 @@ frmSIReport::frmSIReport(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     onRecordsChanged(this, {"RaceTech", "Race"}, [this](const Changes&) { CreateOptionList(); });
     installHotKeys(this);
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
     PopulateRaceList();
     showRows();
 }
@@ -59,8 +61,11 @@ void frmSIReport::CreateOptionList() {
     kinds_.clear();
     const int race = ui_->cboRace->currentIndex() >= 0 ? ui_->cboRace->currentData().toInt() : 0;
     bool allowed = false;
-    if (race > 0) runAction("CreateOptionList", [&] { allowed = tactical::mayReportOn(race); });
-    if (allowed) runAction("CreateOptionList", [&] { kinds_ = tactical::itemKinds(race); });
+    if (race > 0) runAction("CreateOptionList", [&] {
+        access_ = askRaceAccess(race);
+        allowed = access_.covers(race);
+    });
+    if (allowed) runAction("CreateOptionList", [&] { kinds_ = tactical::itemKinds(access_, race); });
     auto* grid = static_cast<QGridLayout*>(ui_->Frame2->layout());
     for (std::size_t k = 0; k < kinds_.size(); ++k) {
         if (k >= boxes_.size()) {
@@ -87,7 +92,7 @@ void frmSIReport::Search() {
     if (ids.empty()) return dialogs().message(tactical::kNoItemsTicked);
     const int race = ui_->cboRace->currentData().toInt();
     std::vector<tactical::ReportRow> rows;
-    if (!runAction("cmdSearch_Click", [&] { rows = tactical::itemReport(race, ids); })) return;
+    if (!runAction("cmdSearch_Click", [&] { rows = tactical::itemReport(access_, race, ids); })) return;
     rows_ = std::move(rows);
     headers_ = std::move(headers);
     showRows();

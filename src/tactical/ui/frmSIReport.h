@@ -40,6 +40,7 @@ private:
     std::vector<QString> headers_;
     int lastSortCol_ = 0;
     bool firstOrder_ = false;
+    RaceAccess access_;  // what the race's choice was granted with
 };
 
 }  // namespace vt::ui
