@@ -172,3 +172,5 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Moon', 'ix_Moon_OccupyingRace
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Moon', 'ix_Moon_OccupyingRaceID2', '2000 100');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Moon', 'ix_Moon_AmalgamatedRaceID', '2000 100');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Moon', 'ix_Moon_AmalgamatedRaceID2', '2000 100');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Planet', 'ix_Planet_Populated', '8000 2');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Moon', 'ix_Moon_Populated', '8000 2');
