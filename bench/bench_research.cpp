@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/access.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/rules/catalogue.h"
@@ -60,12 +61,14 @@ BENCHMARK(BM_ResearchCostAllRaces)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 void BM_ResearchWindowListsAllRaces(benchmark::State& state) {
     const auto races = openCampaign();
     std::size_t entries = 0;
+    vt::logon().bSM = true;  // the Space Master's access, which sees every race
+    const vt::RaceAccess access = vt::currentAccess();
     for (auto _ : state) {
         entries = 0;
         for (int32_t r : races) {
             const auto facts = vt::research::raceFacts(r);
-            entries += vt::research::newTechList(r, facts->TechLevel, facts->GovTypeID, false, vt::research::ListKind::Research).size();
-            entries += vt::research::researchGrid(r, false).size();
+            entries += vt::research::newTechList(access, r, facts->TechLevel, facts->GovTypeID, false, vt::research::ListKind::Research).size();
+            entries += vt::research::researchGrid(access, r, false).size();
         }
     }
     state.counters["entries"] = static_cast<double>(entries);

@@ -3,7 +3,7 @@
 // the fleet window on a fleet of 500 ships, one movement impulse with every fleet moving, and a
 // run of impulses in a row (VT_BENCH_IMPULSES, 300 by default) with the wall and processor time
 // and the pages written of its first and last ten impulses,
-// and the race comparison, the sector analysis and the system summary.
+// and the race comparison, the fleet analysis, the sector analysis and the system summary.
 // The campaign is left as made; the moving fleets and the 500-ship fleet go into a copy,
 // Bench.mdb beside it, made once and reused. VT_BENCH_PROFILE lists, after the fleet window and
 // after the first and the last ten impulses in a row, the statements that took the most time.
@@ -32,6 +32,7 @@
 #include "fleets/ui/frmFleets.h"
 #include "maps/ui/frmAltMap.h"
 #include "messages/analysis.h"
+#include "messages/fleetstats.h"
 #include "messages/summary.h"
 
 namespace fs = std::filesystem;
@@ -319,6 +320,31 @@ void BM_ScaleRaceComparison(benchmark::State& state) {
     vt::ctx().game.reset();
 }
 BENCHMARK(BM_ScaleRaceComparison)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The fleet analysis of every race, by hull type with the unarmed ships and by class.
+void BM_ScaleFleetAnalysis(benchmark::State& state) {
+    const Campaign* c = campaign(state);
+    if (!c) return;
+    openGame(*c, c->bench);
+    std::vector<int32_t> races;
+    for (const auto& r : vt::fleetstats::statsRaces()) races.push_back(r.RaceID);
+    vt::fleetstats::Options byHull, byClass;
+    byHull.unarmed = true;
+    byClass.breakdown = vt::fleetstats::Breakdown::Class;
+    std::size_t ships = 0;
+    for (auto _ : state) {
+        vt::Transaction t(*vt::ctx().game);
+        ships = 0;
+        for (int32_t race : races) {
+            ships += static_cast<std::size_t>(vt::fleetstats::fleetStats(race, byHull).ships);
+            ships += static_cast<std::size_t>(vt::fleetstats::fleetStats(race, byClass).ships);
+        }
+    }
+    state.counters["races"] = static_cast<double>(races.size());
+    state.counters["ships"] = static_cast<double>(ships);
+    vt::ctx().game.reset();
+}
+BENCHMARK(BM_ScaleFleetAnalysis)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The sector figures of the first race.
 void BM_ScaleSectorAnalysis(benchmark::State& state) {

@@ -274,6 +274,26 @@ void addNewTables(Database& db) {
         runSchema(db, "schema/game/21_shipyard_place");
         db.execute("UPDATE \"Shipyards\" SET SystemID = COALESCE((SELECT SystemID FROM \"Fleet\" WHERE FleetID = ComplexFleetID), SystemID)");
     }
+    // A race's ships were indexed by race alone, and every ship was read for the crew grades'
+    // shakedowns and battle marks. The planner's figures are those the new files get.
+    auto indexed = [&](const char* name) {
+        return db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {Variant(name)}).toLongOr(0) > 0;
+    };
+    const bool stats = db.hasTable("sqlite_stat1");
+    auto addIndex = [&](const char* name, const char* sql, const char* stat, const char* table = "Ship") {
+        if (indexed(name)) return;
+        db.execute(sql);
+        if (stats) db.execute("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?, ?, ?)", {Variant(table), Variant(name), Variant(stat)});
+    };
+    addIndex("ix_Ship_RaceID_ShipClassID", "CREATE INDEX ix_Ship_RaceID_ShipClassID ON \"Ship\"(\"RaceID\", \"ShipClassID\", \"FleetID\")",
+             "200000 10000 5000 10");
+    addIndex("ix_Ship_Shakedown", "CREATE INDEX ix_Ship_Shakedown ON \"Ship\"(\"RaceID\") WHERE \"Shakedown\" <> 0", "2000 100");
+    addIndex("ix_Ship_BattleMark", "CREATE INDEX ix_Ship_BattleMark ON \"Ship\"(\"RaceID\") WHERE \"CrewGradeAdvanceID\" = 4", "2000 100");
+    // The income walked every planet and moon for the populated ones.
+    const std::string populated = " WHERE (\"RaceID\" <> 0 OR \"RaceID2\" <> 0 OR \"OccupyingRaceID\" <> 0 OR \"OccupyingRaceID2\" <> 0"
+                                   " OR \"AmalgamatedRaceID\" <> 0 OR \"AmalgamatedRaceID2\" <> 0)";
+    addIndex("ix_Planet_Populated", ("CREATE INDEX ix_Planet_Populated ON \"Planet\"(\"StarID\")" + populated).c_str(), "8000 2", "Planet");
+    addIndex("ix_Moon_Populated", ("CREATE INDEX ix_Moon_Populated ON \"Moon\"(\"PlanetID\")" + populated).c_str(), "8000 2", "Moon");
 }
 
 std::vector<std::string> checkGameDatabase(Database& db, bool readPages) {

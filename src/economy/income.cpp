@@ -55,6 +55,7 @@ const char* const kSlotColumns =
     " st.SystemID, b.EnvValueID, b.MinContentID, s.AsteroidBelts AS AB,"
     " b.RaceID, b.Population, b.IU, b.OccupyingRaceID, b.AmalgamatedRaceID,"
     " b.RaceID2, b.Population2, b.IU2, b.OccupyingRaceID2, b.AmalgamatedRaceID2";
+// The condition of the populated bodies' partial indexes, term for term.
 const char* const kPopulated =
     " (b.RaceID <> 0 OR b.RaceID2 <> 0 OR b.OccupyingRaceID <> 0 OR b.OccupyingRaceID2 <> 0"
     " OR b.AmalgamatedRaceID <> 0 OR b.AmalgamatedRaceID2 <> 0)";

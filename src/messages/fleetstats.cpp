@@ -1,6 +1,7 @@
 #include "messages/fleetstats.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "core/context.h"
@@ -43,9 +44,14 @@ std::vector<RaceEntry> statsRaces() {
 namespace {
 
 struct Record {
-    row::ShipClass cls;
+    const row::ShipClass* cls = nullptr;
     int32_t designID = 0;
     const row::HullType* hull = nullptr;
+};
+
+struct ShipOfClass {
+    int32_t ShipClassID{};
+    VT_COLUMNS(ShipOfClass, ShipClassID)
 };
 
 // The designs with at least one offensive military component, among those of the race's classes.
@@ -81,12 +87,25 @@ FleetStats fleetStats(const RaceAccess& access, int32_t raceID, const Options& o
     if (o.supply == Supply::Active) sql += " AND Fleet.ReadinessID > 1";
     sql += byHull ? " ORDER BY Ship.ShipID" : " ORDER BY ShipClass.HullSpaces DESC, ShipClass.ClassName COLLATE NATURALSORT, ShipClass.ShipClassID";
 
+    // The race's classes read once; the ships only by their class, from the race's index alone.
+    std::map<int32_t, std::pair<row::ShipClass, row::ShipDesign>> classes;
+    for (auto& [cls, design] : rows::join<row::ShipClass, row::ShipDesign>(
+             dbVeltrane(),
+             "ShipClass JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID WHERE ShipClass.ShipClassID IN "
+             "(SELECT ShipClassID FROM Ship WHERE RaceID = ?)",
+             {Variant(raceID)})) {
+        const int32_t id = cls.ShipClassID.value();
+        classes.emplace(id, std::make_pair(std::move(cls), std::move(design)));
+    }
     const auto hulls = rules<row::HullType>();
     std::vector<Record> records;
-    for (auto& [cls, design] : rows::join<row::ShipClass, row::ShipDesign>(dbVeltrane(), sql, {Variant(raceID)})) {
+    for (const ShipOfClass& s : rows::query<ShipOfClass>(dbVeltrane(), "SELECT Ship.ShipClassID AS ShipClassID FROM " + sql, {Variant(raceID)})) {
+        const auto found = classes.find(s.ShipClassID);
+        if (found == classes.end()) continue;
+        const auto& [cls, design] = found->second;
         const row::HullType* hull = hulls->find(design.HullTypeID);
         if (!hull || !o.include.counts(hull->DesignTypeID.value())) continue;
-        records.push_back({std::move(cls), design.ShipDesignID.value(), hull});
+        records.push_back({&cls, design.ShipDesignID.value(), hull});
     }
     if (byHull)
         std::stable_sort(records.begin(), records.end(),
@@ -99,27 +118,27 @@ FleetStats fleetStats(const RaceAccess& access, int32_t raceID, const Options& o
     int32_t lastOrder = 0;
     for (const Record& r : records) {
         const bool begins = out.rows.empty() || (byHull ? r.hull->DisplayOrder != lastOrder
-                                                        : r.cls.ShipClassID.value() != out.rows.back().ShipClassID);
+                                                        : r.cls->ShipClassID.value() != out.rows.back().ShipClassID);
         if (begins) {
             StatsRow row;
             if (byHull) {
                 row.name = r.hull->HullTypeDesc;
                 lastOrder = r.hull->DisplayOrder;
             } else {
-                row.name = r.cls.ClassName;
-                row.ShipClassID = r.cls.ShipClassID.value();
+                row.name = r.cls->ClassName;
+                row.ShipClassID = r.cls->ShipClassID.value();
             }
             row.maxHullSpaces = r.hull->HullSpaces;
             out.rows.push_back(std::move(row));
         }
         StatsRow& row = out.rows.back();
         ++row.ships;
-        row.hullSpaces = analysis::addRounded(row.hullSpaces, r.cls.HullSpaces);
-        row.maintenance += r.cls.MaintenanceCost;
+        row.hullSpaces = analysis::addRounded(row.hullSpaces, r.cls->HullSpaces);
+        row.maintenance += r.cls->MaintenanceCost;
         if (countUnarmed && !armed.count(r.designID)) ++row.unarmedShips;
         ++out.ships;
-        out.hullSpaces = analysis::addRounded(out.hullSpaces, r.cls.HullSpaces);
-        out.maintenance += r.cls.MaintenanceCost;
+        out.hullSpaces = analysis::addRounded(out.hullSpaces, r.cls->HullSpaces);
+        out.maintenance += r.cls->MaintenanceCost;
     }
 
     // Shares of the totals as the totals box shows them.

@@ -1,9 +1,11 @@
 // The game database as shipped: made encrypted and complete, rules data coherent, defaults as
 // the program relies on them.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 
 #include "core/embedded.h"
 #include "core/errors.h"
@@ -74,6 +76,43 @@ TEST_F(GameDbTest, FileMadeBeforeTheTextLogOpensComplete) {
     EXPECT_TRUE(missing.empty()) << missing.front();
     addNewTables(db());  // nothing to add the second time
     EXPECT_TRUE(db().hasTable("TextLogEntry"));
+}
+
+// A file whose ships were indexed by race alone, and whose populated bodies were not indexed,
+// gets the covering and the partial indexes, with
+// the planner's figures a new file has, so that its plans are those of a new file.
+TEST_F(GameDbTest, FileWithTheOlderShipIndexesGetsTheNewOnesWithTheirFigures) {
+    const char* added[] = {"ix_Ship_RaceID_ShipClassID", "ix_Ship_Shakedown", "ix_Ship_BattleMark", "ix_Planet_Populated", "ix_Moon_Populated"};
+    std::map<std::string, std::string> figures;
+    for (const char* index : added) {
+        figures[index] = db().scalar("SELECT stat FROM sqlite_stat1 WHERE idx = ?", {Variant(index)}).toTextOr("");
+        ASSERT_FALSE(figures[index].empty()) << index;
+        db().execute(std::string("DROP INDEX ") + index);
+        db().execute("DELETE FROM sqlite_stat1 WHERE idx = ?", {Variant(index)});
+    }
+    addNewTables(db());
+    addNewTables(db());  // nothing to add the second time
+    for (const char* index : added)
+        EXPECT_EQ(db().scalar("SELECT group_concat(stat) FROM sqlite_stat1 WHERE idx = ?", {Variant(index)}).toTextOr(""), figures[index])
+            << index;
+    auto plan = [&](const std::string& sql) {
+        std::string out;
+        Database::Statement st = db().prepare("EXPLAIN QUERY PLAN " + sql);
+        while (sqlite3_step(st.get()) == SQLITE_ROW)
+            if (const auto* text = sqlite3_column_text(st.get(), 3)) out += reinterpret_cast<const char*>(text) + std::string("\n");
+        return out;
+    };
+    db().execute("ANALYZE sqlite_master");  // the figures read again, as the next opening does
+    EXPECT_NE(plan("SELECT ShipClassID, count(*) FROM Ship WHERE RaceID = 1 GROUP BY ShipClassID").find("COVERING INDEX ix_Ship_RaceID_ShipClassID"),
+              std::string::npos);
+    EXPECT_NE(plan("UPDATE Ship SET Shakedown = 0 WHERE Shakedown <> 0 AND RaceID IN (1, 2)").find("ix_Ship_Shakedown"), std::string::npos);
+    EXPECT_NE(plan("UPDATE Ship SET CrewGradeAdvanceID = 1 WHERE CrewGradeAdvanceID = 4 AND RaceID IN (1, 2)").find("ix_Ship_BattleMark"),
+              std::string::npos);
+    EXPECT_NE(plan("SELECT b.PlanetID FROM Planet b JOIN Star st ON st.StarID = b.StarID JOIN System s ON s.SystemID = st.SystemID"
+                   " WHERE s.GameID = 1 AND (b.RaceID <> 0 OR b.RaceID2 <> 0 OR b.OccupyingRaceID <> 0 OR b.OccupyingRaceID2 <> 0"
+                   " OR b.AmalgamatedRaceID <> 0 OR b.AmalgamatedRaceID2 <> 0)")
+                  .find("ix_Planet_Populated"),
+              std::string::npos);
 }
 
 // A file whose log has the owner index from before the batches, or the batches of 65,536: its

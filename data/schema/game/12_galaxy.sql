@@ -74,6 +74,9 @@ CREATE INDEX ix_Planet_OccupyingRaceID ON "Planet"("OccupyingRaceID") WHERE "Occ
 CREATE INDEX ix_Planet_OccupyingRaceID2 ON "Planet"("OccupyingRaceID2") WHERE "OccupyingRaceID2" <> 0;
 CREATE INDEX ix_Planet_AmalgamatedRaceID ON "Planet"("AmalgamatedRaceID") WHERE "AmalgamatedRaceID" <> 0;
 CREATE INDEX ix_Planet_AmalgamatedRaceID2 ON "Planet"("AmalgamatedRaceID2") WHERE "AmalgamatedRaceID2" <> 0;
+-- The few bodies someone lives on, which the income reads every month: the condition is the
+-- income's own, word for word, so that the planner takes this index for it.
+CREATE INDEX ix_Planet_Populated ON "Planet"("StarID") WHERE ("RaceID" <> 0 OR "RaceID2" <> 0 OR "OccupyingRaceID" <> 0 OR "OccupyingRaceID2" <> 0 OR "AmalgamatedRaceID" <> 0 OR "AmalgamatedRaceID2" <> 0);
 
 CREATE TABLE "Moon" (
     MoonID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -111,6 +114,7 @@ CREATE INDEX ix_Moon_OccupyingRaceID ON "Moon"("OccupyingRaceID") WHERE "Occupyi
 CREATE INDEX ix_Moon_OccupyingRaceID2 ON "Moon"("OccupyingRaceID2") WHERE "OccupyingRaceID2" <> 0;
 CREATE INDEX ix_Moon_AmalgamatedRaceID ON "Moon"("AmalgamatedRaceID") WHERE "AmalgamatedRaceID" <> 0;
 CREATE INDEX ix_Moon_AmalgamatedRaceID2 ON "Moon"("AmalgamatedRaceID2") WHERE "AmalgamatedRaceID2" <> 0;
+CREATE INDEX ix_Moon_Populated ON "Moon"("PlanetID") WHERE ("RaceID" <> 0 OR "RaceID2" <> 0 OR "OccupyingRaceID" <> 0 OR "OccupyingRaceID2" <> 0 OR "AmalgamatedRaceID" <> 0 OR "AmalgamatedRaceID2" <> 0);
 
 CREATE TABLE "PlanetName" (
     RaceID INTEGER NOT NULL DEFAULT 0,

@@ -99,6 +99,10 @@ CREATE TABLE "Ship" (
     "TurnsAsFlagship" INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_Ship_RaceID ON "Ship"("RaceID");
+-- A race's ships with their class and fleet, so that the analyses count them from the index alone.
+-- The narrower index above stays: statements that read the whole row keep to it, and so keep
+-- adding up a race's ships in the order they were built.
+CREATE INDEX ix_Ship_RaceID_ShipClassID ON "Ship"("RaceID", "ShipClassID", "FleetID");
 -- A fleet's own ships are those of no datagroup: both columns, so that the lookup stays within the fleet.
 CREATE INDEX ix_Ship_FleetID_DatagroupID ON "Ship"("FleetID", "DatagroupID");
 CREATE INDEX ix_Ship_MapGroupID ON "Ship"("MapGroupID");
@@ -106,6 +110,9 @@ CREATE INDEX ix_Ship_MapGroupID ON "Ship"("MapGroupID");
 -- "DatagroupID = ? AND DatagroupID <> 0"; the fleet's own ships through the index above.
 CREATE INDEX ix_Ship_DatagroupID ON "Ship"("DatagroupID") WHERE "DatagroupID" <> 0;
 CREATE INDEX ix_Ship_ShipClassID ON "Ship"("ShipClassID");
+-- The few ships in shakedown or marked by a battle, which the month's crew grades change.
+CREATE INDEX ix_Ship_Shakedown ON "Ship"("RaceID") WHERE "Shakedown" <> 0;
+CREATE INDEX ix_Ship_BattleMark ON "Ship"("RaceID") WHERE "CrewGradeAdvanceID" = 4;
 
 CREATE TABLE "ShipSC" (
     "ShipSCID" INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -108,7 +108,10 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_DatagroupID',
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_FleetID_DatagroupID', '200000 10 10');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_MapGroupID', '200000 10');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_RaceID', '200000 10000');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_RaceID_ShipClassID', '200000 10000 5000 10');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_ShipClassID', '200000 5000');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_Shakedown', '2000 100');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_BattleMark', '2000 100');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('ShipClass', 'ix_ShipClass_DesignID', '80 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('ShipClass', 'ix_ShipClass_DesignTypeID', '80 20');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('ShipClass', 'ix_ShipClass_HullTypeID', '80 20');
@@ -169,3 +172,5 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Moon', 'ix_Moon_OccupyingRace
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Moon', 'ix_Moon_OccupyingRaceID2', '2000 100');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Moon', 'ix_Moon_AmalgamatedRaceID', '2000 100');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Moon', 'ix_Moon_AmalgamatedRaceID2', '2000 100');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Planet', 'ix_Planet_Populated', '8000 2');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Moon', 'ix_Moon_Populated', '8000 2');
