@@ -3,31 +3,12 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "autodesign/ui/install.h"
-#include "classes/ui/install.h"
-#include "combat/ui/calcwindow.h"
-#include "command/ui/install.h"
+#include "app/installall.h"
 #include "core/context.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "designs/ui/install.h"
-#include "economy/ui/install.h"
-#include "fleets/ui/install.h"
-#include "freight/ui/install.h"
-#include "games/ui/install.h"
-#include "maps/ui/install.h"
-#include "messages/ui/install.h"
-#include "ordnance/ui/install.h"
-#include "races/ui/install.h"
-#include "racewizard/ui/install.h"
-#include "research/ui/install.h"
-#include "ships/ui/install.h"
-#include "shipyards/ui/install.h"
 #include "support/builders.h"
-#include "tactical/ui/install.h"
-#include "turn/ui/install.h"
-#include "universe/ui/install.h"
 
 namespace vt::test {
 
@@ -45,26 +26,7 @@ void EveryWindow::SetUp() {
     logon().bSM = true;
     logon().MasterPassword = HashPassword("master");
     resetServices();
-    ui::installGameWindows();
-    ui::installRaceWindows();
-    ui::installUniverseWindows();
-    ui::installDesignWindows();
-    ui::installMapWindows();
-    ui::installFreightWindows();
-    ui::installFleetWindows();
-    ui::installShipyardWindows();
-    ui::installShipWindows();
-    ui::installClassWindows();
-    ui::installOrdnanceWindows();
-    ui::installCombatWindows();
-    ui::installCommandWindows();
-    ui::installMessageWindows();
-    ui::installTurnWindows();
-    ui::installAutoDesignWindows();
-    ui::installRaceWizardWindows();
-    ui::installTacticalWindows();
-    ui::installResearchWindows();
-    ui::installEconomyWindows();
+    ui::installAllWindows();  // as the program does at start-up, so a new domain is covered
 }
 
 void EveryWindow::TearDown() {

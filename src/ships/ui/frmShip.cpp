@@ -10,6 +10,7 @@
 
 #include "damage/repair.h"
 #include "core/action.h"
+#include "core/access.h"
 #include "core/context.h"
 #include "core/numbers.h"
 #include "core/state.h"
@@ -232,7 +233,7 @@ void frmShip::setShipCommands(bool on) {
         b->setEnabled(on);
     // The damage and repair commands act on the ship shown and on nothing else, and only for the
     // Space Master: a player sees them greyed and why (the commands check it again).
-    const bool sm = logon().bSM;
+    const bool sm = currentAccess().spaceMaster();
     for (QPushButton* b : {ui_->cmdDestroy, ui_->cmdScrap, ui_->cmdApplyDamage, ui_->cmdMoveAll, ui_->cmdRepairAll,
                            ui_->cmdRepairShields, ui_->cmdRepSomeShields})
         setUsable(b, on && sm, on ? kSpaceMasterCommand : kChooseShipFirst);
