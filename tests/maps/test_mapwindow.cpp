@@ -1,5 +1,6 @@
 // The galactic map window offscreen: opening and its refusals, the caption, the side panel views
 // of a known system, the display options kept per race, keys, colour and screenshots.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <chrono>
 #include <filesystem>
@@ -20,6 +22,7 @@
 
 #include "core/services.h"
 #include "core/state.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "map_fixture.h"
 #include "maps/mapwindow.h"
@@ -207,6 +210,46 @@ TEST_F(MapWindowTest, AMinimisedPanelKeepsItsTopRowAlone) {
         min->click();
         EXPECT_EQ(min->text(), "Minimise Sidebar");
         for (const char* n : below) EXPECT_FALSE(child<QWidget>(*w, n)->isHidden()) << n;
+    }
+}
+
+// On a 1366x768 screen the window needs no scrolling of its own and every button it shows lies
+// inside it, in each view of the side panel; a view taller than the panel scrolls within the
+// panel, never sideways.
+TEST_F(MapWindowTest, EveryButtonLiesInsideTheWindowOnASmallScreen) {
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    const QRect screen(0, 0, 1366, 728);
+    ui::fitToScreen(w, screen);
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->width() << "x" << w->height();
+    EXPECT_EQ(w->findChild<QScrollArea*>("windowScroll"), nullptr);
+    auto* views = child<QComboBox>(*w, "cboViews");
+    int checked = 0;
+    for (int view = 0; view < views->count(); ++view) {
+        views->setCurrentIndex(view);
+        QApplication::processEvents();
+        for (auto* b : w->findChildren<QAbstractButton*>()) {
+            if (!b->isVisibleTo(w)) continue;
+            ++checked;
+            const QScrollArea* panel = nullptr;
+            for (QWidget* p = b->parentWidget(); p && p != w; p = p->parentWidget())
+                if (auto* s = qobject_cast<QScrollArea*>(p); s && s->objectName() != "windowScroll") panel = s;
+            if (panel) {
+                const QRect r(b->mapTo(panel->viewport(), QPoint(0, 0)), b->size());
+                EXPECT_GE(r.left(), 0) << view << " " << b->objectName().toStdString();
+                EXPECT_LE(r.right(), panel->viewport()->width()) << view << " " << b->objectName().toStdString();
+            } else {
+                const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(w->rect().contains(r)) << view << " " << b->objectName().toStdString() << " at "
+                                                   << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+            }
+        }
+    }
+    EXPECT_GT(checked, 300);
+    for (const char* zoom : {"cmdZoomIn", "cmdZoomOut", "cmdUp", "cmdDown"}) {
+        auto* b = child<QPushButton>(*w, zoom);
+        EXPECT_TRUE(w->rect().contains(QRect(b->mapTo(w, QPoint(0, 0)), b->size()))) << zoom;
     }
 }
 

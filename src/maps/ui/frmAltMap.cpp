@@ -14,6 +14,9 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <cmath>
 #include <filesystem>
 
@@ -102,6 +105,7 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     }
     setWindowFlag(Qt::Window);
     setFocusPolicy(Qt::StrongFocus);
+    scrollPanelViews();
     formLoad(this);
     // Whatever another window stores about what the map shows is shown at once.
     onRecordsChanged(this, mapRecordTables(), [this](const Changes& c) {
@@ -117,7 +121,7 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     connect(ui->cmdMin, &QPushButton::clicked, this, [this] {
         // A minimised panel keeps its top row alone: no views, no scroll or zoom buttons.
         const bool restore = ui->OptionFrame->isHidden();
-        for (QWidget* part : std::initializer_list<QWidget*>{ui->OptionFrame, ui->cboViews, ui->Label3,
+        for (QWidget* part : std::initializer_list<QWidget*>{ui->OptionFrame, views_, ui->cboViews, ui->Label3,
                                                              ui->cmdMinMax, ui->fraScroll, ui->fraZoom})
             part->setVisible(restore);
         ui->hlMain->setAlignment(ui->Frame1, restore ? Qt::Alignment() : Qt::AlignTop);
@@ -238,6 +242,36 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
 frmAltMap::~frmAltMap() = default;
 
 QCheckBox* frmAltMap::box(const char* name) const { return findChild<QCheckBox*>(name); }
+
+// The side panel's views scroll within the panel, each as tall as it needs: the panel then fits
+// a small screen and its scroll and zoom buttons stay in view below the views.
+void frmAltMap::scrollPanelViews() {
+    views_ = new QScrollArea(ui->Frame1);
+    views_->setObjectName("scrViews");
+    views_->setFrameShape(QFrame::NoFrame);
+    views_->setWidgetResizable(true);
+    views_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int at = ui->vlPanel->indexOf(ui->OptionFrame);
+    ui->vlPanel->removeWidget(ui->OptionFrame);
+    views_->setWidget(ui->OptionFrame);
+    ui->vlPanel->insertWidget(at, views_, 1);
+    // Only the view shown asks for height.
+    auto fitView = [this](int current) {
+        for (int i = 0; i < ui->OptionFrame->count(); ++i) {
+            QWidget* page = ui->OptionFrame->widget(i);
+            QSizePolicy sp = page->sizePolicy();
+            sp.setVerticalPolicy(i == current ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+            page->setSizePolicy(sp);
+        }
+        ui->OptionFrame->updateGeometry();
+    };
+    connect(ui->OptionFrame, &QStackedWidget::currentChanged, this, fitView);
+    fitView(ui->OptionFrame->currentIndex());
+    // Room beside the views for the scroll bar of a tall one.
+    const int bar = views_->verticalScrollBar()->sizeHint().width();
+    ui->Frame1->setMinimumWidth(ui->Frame1->minimumWidth() + bar);
+    ui->Frame1->setMaximumWidth(ui->Frame1->maximumWidth() + bar);
+}
 
 std::vector<QWidget*> frmAltMap::detailFields() const {
     return {ui->txtT,       ui->txtST,    ui->txtAst,        ui->txtTotalProd,

@@ -285,7 +285,7 @@ void ChartView3D::drawBars(QPainter& p) const {
         double x, y0, y1, z, depth;
     };
     const int races = static_cast<int>(data_.series.size());
-    const double hx = 0.35 * 2 / static_cast<double>(std::max<std::size_t>(data_.turnLabels.size(), 1));
+    const double hx = 0.28 * 2 / static_cast<double>(std::max<std::size_t>(data_.turnLabels.size(), 1));
     const double hz = 0.3 * 2 * halfDepth() / races;
     const double base = yOf(std::clamp(0.0, low_, high_));
     std::vector<Bar> bars;
