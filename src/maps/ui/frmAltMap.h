@@ -102,6 +102,9 @@ private:
     std::array<QLineEdit*, 8> surveyBoxes() const;
     void showOptionGroup();
     // The views and tools built over the side panel's later pages.
+    void wireViews();
+    void wireSystemFields();
+    void wireDisplayOptions();
     void wireTools();
     void cmdFind_Click();
     void DisplayFleetData();
