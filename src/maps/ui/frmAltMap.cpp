@@ -9,10 +9,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -303,6 +305,32 @@ void frmAltMap::SetUpGrids() {
     warpPoints_ = new TableModel<W>(std::move(cols), [](const W& w) { return long{w.dataIndex}; }, this);
     showModel(ui->grdWarpPoints, warpPoints_);
     ui->grdWarpPoints->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    // Planets grid: title row, widths.
+    auto* g = ui->grdPlanets;
+    {
+        using P = MapPlanetLine;
+        const int widths[] = {1250, 800, 500, 750};
+        const char* headers[] = {"Name", "Type", "Min", "Pop"};
+        std::vector<Column<P>> cols;
+        for (int c = 0; c < 4; ++c) {
+            cols.push_back({headers[c], static_cast<int>(widths[c] / kTwipsPerPixel),
+                            [c](const P& p) { return qs(p.planet.cells[c]); },
+                            [](const P& p) { return p.planet.colour ? colourOf(p.planet.colour) : QColor(); }});
+        }
+        planets_ = new TableModel<P>(std::move(cols), [](const P& p) { return p.line; }, this);
+        showModel(g, planets_);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        planets_->setRows(std::vector<P>(24));
+    }
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
+    // Both lists of the panel keep its dark ground and yellow text.
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(g), static_cast<QAbstractItemView*>(ui->FleetTreeView)}) {
+        QPalette gp = view->palette();
+        gp.setColor(QPalette::Base, QColor(0, 0, 64));
+        gp.setColor(QPalette::Text, Qt::yellow);
+        view->setPalette(gp);
+    }
 }
 
 void frmAltMap::formLoadSteps() {

@@ -106,6 +106,7 @@ private:
     void wireSystemFields();
     void wireDisplayOptions();
     void wireTools();
+    void wireLabels();
     void cmdFind_Click();
     void DisplayFleetData();
     void DisplayPlanets();

@@ -88,32 +88,6 @@ void frmAltMap::wireTools() {
             connect(b, &QPushButton::clicked, this, [this, i] { CycleSystems(i); });
     connect(ui->cmdCycleSys, &QPushButton::clicked, this, [this] { CycleSystems(7); });
 
-    // Planets grid: title row, widths.
-    auto* g = ui->grdPlanets;
-    {
-        using P = MapPlanetLine;
-        const int widths[] = {1250, 800, 500, 750};
-        const char* headers[] = {"Name", "Type", "Min", "Pop"};
-        std::vector<Column<P>> cols;
-        for (int c = 0; c < 4; ++c) {
-            cols.push_back({headers[c], static_cast<int>(widths[c] / kTwipsPerPixel),
-                            [c](const P& p) { return qs(p.planet.cells[c]); },
-                            [](const P& p) { return p.planet.colour ? colourOf(p.planet.colour) : QColor(); }});
-        }
-        planets_ = new TableModel<P>(std::move(cols), [](const P& p) { return p.line; }, this);
-        showModel(g, planets_);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        planets_->setRows(std::vector<P>(24));
-    }
-    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
-    // Both lists of the panel keep its dark ground and yellow text.
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(g), static_cast<QAbstractItemView*>(ui->FleetTreeView)}) {
-        QPalette gp = view->palette();
-        gp.setColor(QPalette::Base, QColor(0, 0, 64));
-        gp.setColor(QPalette::Text, Qt::yellow);
-        view->setPalette(gp);
-    }
-
     // ICN and sensor net of the current system; Enter on the fleet list opens the fleet.
     connect(ui->cboICN, &QComboBox::activated, this, [this] { cboICN_Click(); });
     connect(ui->cboSensorNet, &QComboBox::activated, this, [this] { cboSensorNet_Click(); });
@@ -140,8 +114,13 @@ void frmAltMap::wireTools() {
                 nSupplyScale_ = v;
                 if (!bLoadingOptions_) redraw();
             });
+    // The race that transfers receive.
+    pickReceiver = [](int32_t giver) { return pickRace(giver); };
+    wireLabels();
+}
 
-    // Labels.
+// Adding, editing and deleting the map's free-text labels; the font chooser.
+void frmAltMap::wireLabels() {
     connect(ui->cmdAddLabel, &QPushButton::clicked, this, [this] { cmdAddLabel_Click(); });
     connect(ui->txtLabelText, &QLineEdit::textChanged, this, [this] { labelChanged(); });
     connect(ui->cmdDeleteLabel, &QPushButton::clicked, this, [this] {
@@ -151,7 +130,6 @@ void frmAltMap::wireTools() {
     });
     connect(ui->cmdFont, &QPushButton::clicked, this, [this] { cmdFont_Click(); });
     ui->picMap->onLabelPressed = [this](int slot) { activateLabel(slot); };
-    pickReceiver = [](int32_t giver) { return pickRace(giver); };
     chooseFont = [this](const MapLabel& l, QColor colour) -> std::optional<std::pair<MapLabel, QColor>> {
         QFont f(qs(l.FontName));
         f.setPointSizeF(l.FontSize);
