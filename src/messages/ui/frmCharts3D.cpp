@@ -170,7 +170,7 @@ void ChartView3D::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QFont bold = font();
     bold.setBold(true);
-    bold.setPointSizeF(font().pointSizeF() * 1.2);
+    if (font().pointSizeF() > 0) bold.setPointSizeF(font().pointSizeF() * 1.2);
     p.setFont(bold);
     p.setPen(Qt::black);
     p.drawText(QRectF(0, 0, width(), QFontMetrics(bold).height() * 1.8), Qt::AlignCenter,
