@@ -21,6 +21,7 @@
 #include "row/RaceSysSurvey.h"
 #include "row/System.h"
 #include "universe/icn.h"
+#include "universe/warpgrid.h"
 
 namespace vt::systemmap {
 
@@ -358,7 +359,7 @@ WarpDrawing warpLines(int32_t raceID, const std::vector<MapBox>& boxes, bool ove
             out.lines.push_back({x1, y1, x2, y2, false});
         else if (nearSpecial != farSpecial)
             out.lines.push_back({x1, y1, mx, my, nearSpecial});
-        if (!overview) out.labels.push_back({mx, my, " " + std::to_string(std::min(n.capacity, fe->second.capacity))});
+        if (!overview) out.labels.push_back({mx, my, " " + std::to_string(linkCapacity(n.type, fe->second.type))});
     }
     return out;
 }

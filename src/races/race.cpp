@@ -49,7 +49,8 @@ struct RaceListRow {
 struct HomeSystemRow {
     SystemId SystemID;
     int32_t SystemNumber{};
-    VT_COLUMNS(HomeSystemRow, SystemID, SystemNumber)
+    std::string Name;
+    VT_COLUMNS(HomeSystemRow, SystemID, SystemNumber, Name)
 };
 
 void fillNamePools(int32_t raceID, int32_t themeID) {
@@ -192,15 +193,16 @@ std::vector<FillItem> raceListItems() {
     });
 }
 
-std::vector<FillItem> homeSystemItems() {
+std::vector<FillItem> homeSystemItems(int32_t raceID) {
     return trap("PopulateSystemList", [&] {
         std::vector<FillItem> items;
         for (const HomeSystemRow& r :
              rows::query<HomeSystemRow>(dbVeltrane(),
-                                        "select SystemID, SystemNumber from System where GameID = ? "
-                                        "order by SystemNumber",
-                                        {Variant(game().nGameID)}))
-            items.push_back({"System " + std::to_string(r.SystemNumber), r.SystemID.value()});
+                                        "select s.SystemID, s.SystemNumber, coalesce(v.Name, '') as Name from System s "
+                                        "left join RaceSysSurvey v on v.SystemID = s.SystemID and v.RaceID = ? "
+                                        "where s.GameID = ? order by s.SystemNumber",
+                                        {Variant(raceID), Variant(game().nGameID)}))
+            items.push_back({r.Name.empty() ? "System " + std::to_string(r.SystemNumber) : r.Name, r.SystemID.value()});
         return items;
     });
 }
@@ -362,6 +364,10 @@ void addHomeSystemSurvey(int32_t raceID, const FillItem& home, HomeSurvey kind) 
     Database& db = dbVeltrane();
     const Variant race(raceID), sys(home.itemData);
     const bool full = kind == HomeSurvey::NewRace;
+    // The list may show another race's name for the system: the race's own record starts from
+    // the system's number.
+    const std::string name =
+        "System " + db.scalar("select SystemNumber from System where SystemID = ?", {sys}).toTextOr(std::to_string(home.itemData));
     const char* rough = full ? "200" : "0";
     const char* other = full ? "50" : "0";
     db.execute(std::string("insert into RaceSysSurvey (RaceID, SystemID, Name, RoughPoints, DetailedPoints, HWPoints, "
@@ -369,7 +375,7 @@ void addHomeSystemSurvey(int32_t raceID, const FillItem& home, HomeSurvey kind) 
                    rough + ", " + rough + ", " + other + ", " + other + ", " + other + ", " + other + ", " + other +
                    ", " + other +
                    " where not exists (select 1 from RaceSysSurvey where RaceID = ? and SystemID = ?)",
-               {race, sys, Variant(home.text), race, sys});
+               {race, sys, Variant(name), race, sys});
     // A new race knows every warp point of its home whose type is not closed; a warp point of a
     // type the rules lack is left out.
     auto types = rules<row::WarpPointType>();
