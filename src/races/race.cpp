@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "core/action.h"
 #include "core/context.h"
@@ -49,8 +50,13 @@ struct RaceListRow {
 struct HomeSystemRow {
     SystemId SystemID;
     int32_t SystemNumber{};
+    VT_COLUMNS(HomeSystemRow, SystemID, SystemNumber)
+};
+
+struct RaceSystemName {
+    SystemId SystemID;
     std::string Name;
-    VT_COLUMNS(HomeSystemRow, SystemID, SystemNumber, Name)
+    VT_COLUMNS(RaceSystemName, SystemID, Name)
 };
 
 void fillNamePools(int32_t raceID, int32_t themeID) {
@@ -195,14 +201,20 @@ std::vector<FillItem> raceListItems() {
 
 std::vector<FillItem> homeSystemItems(int32_t raceID) {
     return trap("PopulateSystemList", [&] {
+        std::map<int32_t, std::string> named;
+        if (raceID != 0)
+            for (const RaceSystemName& n : rows::query<RaceSystemName>(
+                     dbVeltrane(), "select SystemID, Name from RaceSysSurvey where RaceID = ? and Name <> ''", {Variant(raceID)}))
+                named[n.SystemID.value()] = n.Name;
         std::vector<FillItem> items;
         for (const HomeSystemRow& r :
              rows::query<HomeSystemRow>(dbVeltrane(),
-                                        "select s.SystemID, s.SystemNumber, coalesce(v.Name, '') as Name from System s "
-                                        "left join RaceSysSurvey v on v.SystemID = s.SystemID and v.RaceID = ? "
-                                        "where s.GameID = ? order by s.SystemNumber",
-                                        {Variant(raceID), Variant(game().nGameID)}))
-            items.push_back({r.Name.empty() ? "System " + std::to_string(r.SystemNumber) : r.Name, r.SystemID.value()});
+                                        "select SystemID, SystemNumber from System where GameID = ? "
+                                        "order by SystemNumber",
+                                        {Variant(game().nGameID)})) {
+            const auto name = named.find(r.SystemID.value());
+            items.push_back({name != named.end() ? name->second : "System " + std::to_string(r.SystemNumber), r.SystemID.value()});
+        }
         return items;
     });
 }

@@ -112,7 +112,7 @@ TEST_F(OrdersTest, StopTypeAndPointsWorkOnTheRacesOwnRowsOnly) {
     ASSERT_TRUE(runAction("test", [&] { c = research::nextResearchType(test::accessFor(race), r32(), static_cast<int32_t>(row)); }));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->type, "Standard");
-    EXPECT_EQ(c->cost, "0");
+    EXPECT_EQ(c->cost, "0.00");
     logon().bSM = true;
     EXPECT_TRUE(act([&] { return research::saveTechPoints(test::accessFor(race), r32(), static_cast<int32_t>(row), "17.5"); }));
     EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), r32(), static_cast<int32_t>(foreign), "3"); }));
