@@ -217,17 +217,20 @@ TEST_F(FiguresAgree, WarpLinkCapacities) {
     EXPECT_GT(links, 0);
 }
 
-// Research money is shown as money ("0.00"), the economic level figures follow the race's
-// income of the month, and every research row of the grid is one the month pays for.
+// Research money is shown as money ("0.00"), and the research window's total is the ledger's
+// research of the month.
 TEST_F(FiguresAgree, ResearchFigures) {
     const std::regex money(R"(-?\d+\.\d\d)");
     int shown = 0;
     for (int32_t race : races) {
-        for (const research::GridRow& r : research::researchGrid(spaceMaster(), race, false))
+        std::vector<std::string> costs;
+        for (const research::GridRow& r : research::researchGrid(spaceMaster(), race, false)) {
+            costs.push_back(r.cost);
             if (!r.cost.empty()) {
                 EXPECT_TRUE(std::regex_match(r.cost, money)) << r.cost;
                 ++shown;
             }
+        }
         const long long type = num("SELECT ResearchType FROM Race WHERE ResearchStatus IN (1, 2) AND RaceID = " + std::to_string(race));
         if (type <= 0) continue;
         const auto f = research::elFigures(race, static_cast<int32_t>(type));
@@ -237,6 +240,9 @@ TEST_F(FiguresAgree, ResearchFigures) {
             EXPECT_TRUE(std::regex_match(*t, money)) << *t;
         EXPECT_TRUE(f->outstanding == "0" || std::regex_match(f->outstanding, money)) << f->outstanding;
         ++shown;
+        // The window's "Total Research Cost" is the economics window's "Research".
+        EXPECT_EQ(research::costText(research::totalResearchCost(f->outstanding, f->monthly, costs)),
+                  economy::money(economy::readLedger(race).research));
     }
     EXPECT_GT(shown, 0);
 }
