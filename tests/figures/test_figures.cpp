@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "core/context.h"
+#include "core/gamedb.h"
 #include "core/db/database.h"
 #include "core/db/recordset.h"
 #include "core/names.h"
@@ -34,6 +35,7 @@
 #include "universe/warpgrid.h"
 #include "vtdb/campaign_run.h"
 #include "vtdb/month_run.h"
+#include "vtdb/rulecheck.h"
 
 namespace fs = std::filesystem;
 
@@ -116,6 +118,13 @@ TEST_F(FiguresAgree, IndustrialUnitsPerSystem) {
         }
     }
     EXPECT_GT(compared, 3);
+    // `vtdb check` names a population that holds more.
+    const long long planet = num("SELECT MIN(PlanetID) FROM Planet WHERE RaceID <> 0 AND Population < 1000");
+    ctx().game->execute("UPDATE Planet SET IU = IU + 1000 WHERE PlanetID = ?", {planet});
+    const auto problems = tools::ruleProblems();
+    ctx().game->execute("UPDATE Planet SET IU = IU - 1000 WHERE PlanetID = ?", {planet});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind("Planet " + std::to_string(planet) + " slot 1 has ", 0), 0u) << problems[0];
 }
 
 // Race Comparison's income columns are the ledger's lines; its total is what the race earned.
@@ -247,13 +256,17 @@ TEST_F(FiguresAgree, ResearchFigures) {
     EXPECT_GT(shown, 0);
 }
 
-// Crew grades stay on the grade table through the months: every ship names a grade row, and the
-// database check finds nothing that names a missing record.
+// Crew grades stay on the grade table through the months: every ship names a grade row, and
+// `vtdb check` finds nothing to report.
 TEST_F(FiguresAgree, CrewGradesOnTheirTable) {
     EXPECT_GT(num("SELECT COUNT(*) FROM Ship"), 0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM Ship s WHERE NOT EXISTS (SELECT 1 FROM CrewGrade g WHERE g.CrewGradeID = s.CrewGradeID)"), 0);
     EXPECT_GT(num("SELECT COUNT(*) FROM Ship WHERE Shakedown = 1 OR GradeMod <> 0"), 0);
-    EXPECT_EQ(removal::orphanRows(*ctx().game), std::vector<std::string>{});
+    // Everything `vtdb check` reports.
+    std::vector<std::string> problems = checkGameDatabase(*ctx().game);
+    for (auto& o : removal::orphanRows(*ctx().game)) problems.push_back("orphan rows " + o);
+    for (auto& r : tools::ruleProblems()) problems.push_back(r);
+    EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
 }  // namespace
