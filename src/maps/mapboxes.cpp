@@ -302,7 +302,7 @@ WarpDrawing warpLines(int32_t raceID, const std::vector<MapBox>& boxes, bool ove
     std::map<int32_t, const MapBox*> bySystem;
     for (const MapBox& b : boxes) bySystem.emplace(b.SystemID, &b);
     struct End {
-        int32_t systemID, link, type, capacity;
+        int32_t systemID, link, type;
         bool explored, hidden;
     };
     std::map<int32_t, End> ends;
@@ -315,7 +315,7 @@ WarpDrawing warpLines(int32_t raceID, const std::vector<MapBox>& boxes, bool ove
              {Variant(raceID)})) {
         const row::WarpPointType* t = types->find(w.WarpPointType);
         if (!t) continue;  // a point of a type the rules lack is not drawn
-        if (ends.emplace(w.WarpPointID.value(), End{w.SystemID.value(), w.WPLink, w.WarpPointType, t->Capacity,
+        if (ends.emplace(w.WarpPointID.value(), End{w.SystemID.value(), w.WPLink, w.WarpPointType,
                                                     r.Explored == 1, r.Hide == 1})
                 .second)
             order.push_back(w.WarpPointID.value());
