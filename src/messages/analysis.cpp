@@ -10,6 +10,7 @@
 #include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
+#include "economy/ledger.h"
 #include "core/rules/kinds.h"
 #include "core/state.h"
 #include "economy/income.h"
@@ -197,9 +198,11 @@ std::vector<CompareRow> raceComparison(bool people) {
         }
         r.systems = static_cast<int>(systems.size());
         r.population = pop.shown();
-        r.production = money.Income;
-        r.occupation = money.Occupied;
-        r.trade = money.Trade;
+        // The ledger's own lines, so the comparison and the economics window give one figure.
+        const economy::Ledger ledger = economy::readLedger(r.RaceID);
+        r.production = ledger.production;
+        r.occupation = ledger.occupied;
+        r.trade = ledger.trade;
         // Ships whatever their fleet or state; a ship without its class or design is not counted.
         for (const ClassCount& c : rows::query<ClassCount>(
                  db,
