@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 
 #include "core/action.h"
 #include "core/context.h"
@@ -51,12 +50,6 @@ struct HomeSystemRow {
     SystemId SystemID;
     int32_t SystemNumber{};
     VT_COLUMNS(HomeSystemRow, SystemID, SystemNumber)
-};
-
-struct RaceSystemName {
-    SystemId SystemID;
-    std::string Name;
-    VT_COLUMNS(RaceSystemName, SystemID, Name)
 };
 
 void fillNamePools(int32_t raceID, int32_t themeID) {
@@ -199,22 +192,15 @@ std::vector<FillItem> raceListItems() {
     });
 }
 
-std::vector<FillItem> homeSystemItems(int32_t raceID) {
+std::vector<FillItem> homeSystemItems() {
     return trap("PopulateSystemList", [&] {
-        std::map<int32_t, std::string> named;
-        if (raceID != 0)
-            for (const RaceSystemName& n : rows::query<RaceSystemName>(
-                     dbVeltrane(), "select SystemID, Name from RaceSysSurvey where RaceID = ? and Name <> ''", {Variant(raceID)}))
-                named[n.SystemID.value()] = n.Name;
         std::vector<FillItem> items;
         for (const HomeSystemRow& r :
              rows::query<HomeSystemRow>(dbVeltrane(),
                                         "select SystemID, SystemNumber from System where GameID = ? "
                                         "order by SystemNumber",
-                                        {Variant(game().nGameID)})) {
-            const auto name = named.find(r.SystemID.value());
-            items.push_back({name != named.end() ? name->second : "System " + std::to_string(r.SystemNumber), r.SystemID.value()});
-        }
+                                        {Variant(game().nGameID)}))
+            items.push_back({"System " + std::to_string(r.SystemNumber), r.SystemID.value()});
         return items;
     });
 }
@@ -376,10 +362,6 @@ void addHomeSystemSurvey(int32_t raceID, const FillItem& home, HomeSurvey kind) 
     Database& db = dbVeltrane();
     const Variant race(raceID), sys(home.itemData);
     const bool full = kind == HomeSurvey::NewRace;
-    // The list may show another race's name for the system: the race's own record starts from
-    // the system's number.
-    const std::string name =
-        "System " + db.scalar("select SystemNumber from System where SystemID = ?", {sys}).toTextOr(std::to_string(home.itemData));
     const char* rough = full ? "200" : "0";
     const char* other = full ? "50" : "0";
     db.execute(std::string("insert into RaceSysSurvey (RaceID, SystemID, Name, RoughPoints, DetailedPoints, HWPoints, "
@@ -387,7 +369,7 @@ void addHomeSystemSurvey(int32_t raceID, const FillItem& home, HomeSurvey kind) 
                    rough + ", " + rough + ", " + other + ", " + other + ", " + other + ", " + other + ", " + other +
                    ", " + other +
                    " where not exists (select 1 from RaceSysSurvey where RaceID = ? and SystemID = ?)",
-               {race, sys, Variant(name), race, sys});
+               {race, sys, Variant(home.text), race, sys});
     // A new race knows every warp point of its home whose type is not closed; a warp point of a
     // type the rules lack is left out.
     auto types = rules<row::WarpPointType>();

@@ -85,9 +85,8 @@ void updateRaceRecord(Database& db, const RaceRecord& r);
 // Races of the current game offered by race lists (Default 0), by RaceID: title and RaceID.
 // No game: none.
 std::vector<FillItem> raceListItems();
-// Systems of the current game by SystemNumber with their SystemID: each under the name `raceID`
-// gives it (as every other window names the race's systems), "System " + number where it has none.
-std::vector<FillItem> homeSystemItems(int32_t raceID = 0);
+// Systems of the current game by SystemNumber: "System " + number and SystemID.
+std::vector<FillItem> homeSystemItems();
 // The race the race window's list pre-selects when it is filled: the default race, unless New or
 // Save is re-selecting its own race; 0 = none.
 int32_t preselectedRaceID(bool reselecting);

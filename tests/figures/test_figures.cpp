@@ -178,16 +178,18 @@ TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
     EXPECT_GE(fleetsSeen, 16);
 }
 
-// The race window lists the race's home system under the name every other window gives it.
+// The race window lists every system by its number to choose a home from (its own rule); the
+// maps name the home as the race does.
 TEST_F(FiguresAgree, HomeSystemName) {
     for (int32_t race : races) {
         const int32_t home = static_cast<int32_t>(num("SELECT SystemID FROM Race WHERE RaceID = " + std::to_string(race)));
         const std::string name = GetSystemName(race, home);
         ASSERT_FALSE(name.empty());
+        const std::string number = std::to_string(num("SELECT SystemNumber FROM System WHERE SystemID = " + std::to_string(home)));
         bool listed = false;
-        for (const FillItem& i : homeSystemItems(race))
+        for (const FillItem& i : homeSystemItems())
             if (i.itemData == home) {
-                EXPECT_EQ(i.text, name);
+                EXPECT_EQ(i.text, "System " + number);
                 listed = true;
             }
         EXPECT_TRUE(listed);

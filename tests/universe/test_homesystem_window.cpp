@@ -58,8 +58,8 @@ TEST_F(HomeSystemWindowTest, NewGeneratesTheHomeSystemAndShowsIt) {
     EXPECT_FALSE(windowValues().bNewRaceHomeSystem);
     auto* home = child<QComboBox>(*w, "cboHomeSystem");
     EXPECT_EQ(home->currentData().toInt(), sys);
-    // Listed under the name the race gave it, as its other windows show it.
-    EXPECT_EQ(home->currentText().toStdString(), "Sol");
+    EXPECT_EQ(home->currentText().toStdString(),
+              "System " + std::to_string(count("select SystemNumber from System where SystemID = ?", {Variant(sys)})));
     EXPECT_EQ(child<QComboBox>(*w, "cboRace")->currentText().toStdString(), kRaceTitlePlaceholder);
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ? and SystemID = ? and Name = 'Sol'",
                     {Variant(race), Variant(sys)}),

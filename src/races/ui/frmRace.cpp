@@ -218,12 +218,12 @@ void frmRace::PopulateThemes() {
 
 void frmRace::PopulateGovtType() { ComboFiller(ui_->cboGovt, "GovType", "GovName"); }
 
-void frmRace::PopulateSystemList(int32_t raceID) {
+void frmRace::PopulateSystemList() {
     {
         QSignalBlocker quiet(ui_->cboHomeSystem);
         ui_->cboHomeSystem->clear();
     }
-    fillCombo(ui_->cboHomeSystem, homeSystemItems(raceID));
+    fillCombo(ui_->cboHomeSystem, homeSystemItems());
 }
 
 void frmRace::PopulateRaceList() {
@@ -289,8 +289,6 @@ void frmRace::showRace() {
 
     grantedRaceID_ = race->race.RaceID;
     const RaceRecord& r = race->race;
-    // The systems under the names this race gives them, as its other windows show them.
-    PopulateSystemList(r.RaceID);
     ui_->txtMil->setText(QString::number(r.Militancy));
     ui_->txtDet->setText(QString::number(r.Determination));
     ui_->txtCha->setText(QString::number(r.Chauvanism));

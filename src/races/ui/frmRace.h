@@ -45,7 +45,7 @@ public:
     void PopulateMC();
     void PopulateThemes();
     void PopulateGovtType();
-    void PopulateSystemList(int32_t raceID = 0);
+    void PopulateSystemList();
     void PopulateRaceList();
 
     // Showing the race selected in cboRace (its Click).
