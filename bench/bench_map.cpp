@@ -51,7 +51,9 @@ void galaxy() {
     static int argc = 1;
     static char name[] = "vt_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: at exit Qt's device registry is gone before a static application would be.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
     const auto dir = std::filesystem::temp_directory_path() / "vt-bench-map";
     std::filesystem::remove_all(dir);
     vt::CampaignSize size;
@@ -142,15 +144,16 @@ void BM_GalaxyLoadAndDraw(benchmark::State& state) {
     o.nHabDisplayMode = 2;
     const vt::MapPictures pictures = vt::standardMapPictures();
     QImage img(2000, 1600, QImage::Format_RGB32);
-    size_t drawn = 0;
+    int64_t systems = 0;
     for (auto _ : state) {
         vt::SystemList list(static_cast<int32_t>(viewer), true);
         list.view().nMapWidth = 36000;
         list.view().nMapHeight = 29000;
         QPainter p(&img);
-        drawn = vt::drawMap(p, list, list.view(), o, pictures).markers.size();
+        benchmark::DoNotOptimize(vt::drawMap(p, list, list.view(), o, pictures));
+        systems = list.Count();
     }
-    state.counters["markers"] = static_cast<double>(drawn);
+    state.counters["systems"] = static_cast<double>(systems);
 }
 BENCHMARK(BM_GalaxyLoadAndDraw)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -176,7 +179,7 @@ void BM_HexMapRedraw(benchmark::State& state) {
     }
     state.counters["hex width"] = w->hex().W;
     w->close();
-    QApplication::processEvents();
+    delete w;
 }
 BENCHMARK(BM_HexMapRedraw)->Unit(benchmark::kMillisecond)->Iterations(10);
 
