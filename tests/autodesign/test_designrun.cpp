@@ -275,6 +275,15 @@ TEST_F(DesignRun, TwoHundredSeededRunsStayWithinTheHull) {
             if (!result) continue;
             ++built;
             EXPECT_GE(result.freeSpaces, 0.0f) << "seed " << seed << " slot " << slot;
+            // Exact holds: the hull's own (HoldType - 1), and one more for every 500 of
+            // maintenance, or part of it, beyond what they carry.
+            const auto cls = rows::get<row::ShipClass>(db(), ShipClassId(result.shipClassID));
+            const auto* hull = rules<row::HullType>()->find(cls.HullTypeID);
+            ASSERT_NE(hull, nullptr);
+            const int32_t own = std::max(0, hull->HoldType - 1);
+            const double beyond = cls.MaintenanceCost - own * 500.0;
+            const int32_t holds = own + (beyond > 0 ? static_cast<int32_t>(std::ceil(beyond / 500.0)) : 0);
+            EXPECT_EQ(components(result.shipDesignID)[3], holds) << "seed " << seed << " slot " << slot << ", hull " << hull->HullTypeDesc;
         }
     }
     EXPECT_GT(built, 100);
