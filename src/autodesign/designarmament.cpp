@@ -2,10 +2,6 @@
 // multiplex tracking; and the rules of these that stand on their own.
 #include "autodesign/designfit.h"
 
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 #include <cctype>
 #include <cmath>

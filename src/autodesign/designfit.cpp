@@ -2,10 +2,6 @@
 // tuning, then the fill and trim to the hull and the costing (the maintenance holds among it).
 #include "autodesign/designfit.h"
 
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 #include <cctype>
 #include <cmath>

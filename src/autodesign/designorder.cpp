@@ -2,10 +2,6 @@
 // protection, holds, electronics, links and life support placed around it.
 #include "autodesign/designfit.h"
 
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
