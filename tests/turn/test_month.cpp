@@ -196,7 +196,9 @@ TEST(MonthStepsTest, TheTableHoldsEveryStepOfTheMonthInItsOrder) {
         // Only the magazines wait for a switch of the game (missile tracking).
         EXPECT_EQ(static_cast<bool>(steps[i].when), steps[i].id == "supply.magazines");
         // The order column runs the table as written.
-        if (i > 0) EXPECT_LT(steps[i - 1].order, steps[i].order);
+        if (i > 0) {
+            EXPECT_LT(steps[i - 1].order, steps[i].order);
+        }
     }
 }
 
