@@ -29,7 +29,7 @@
 #include "turn/endturn.h"
 #include "turn/construction.h"
 #include "turn/crews.h"
-#include "turn/yardcapacity.h"
+#include "shipyards/monthcapacity.h"
 #include "vtdb/campaign_run.h"
 
 namespace {
@@ -130,7 +130,7 @@ MONTH_STEP(UpdateCommanders, vt::turn::UpdateCommanders());
 MONTH_STEP(UpdateBattleFleetCost, vt::economy::UpdateBattleFleetCost());
 MONTH_STEP(UpdateConstruction, vt::turn::UpdateConstruction());
 MONTH_STEP(SmallCraftAndOrdnanceTasks, vt::turn::UpdateSCTasks(); vt::turn::UpdateOrdnanceTasks());
-MONTH_STEP(CheckShipyardCapacity, vt::turn::CheckShipyardCapacity());
+MONTH_STEP(CheckShipyardCapacity, vt::shipyards::CheckShipyardCapacity());
 MONTH_STEP(SetStartingBalance, vt::economy::SetStartingBalance());
 MONTH_STEP(UpdateTurnIncome, vt::economy::UpdateTurnIncome());
 MONTH_STEP(UpdateSystemIncomes, vt::economy::UpdateSystemIncomes());
@@ -139,7 +139,7 @@ MONTH_STEP(TradeTurnsAndHistory, vt::economy::UpdateTradeTurns(); vt::economy::C
 MONTH_STEP(UpdateChartDetails, vt::economy::UpdateChartDetails());
 // Every step in the order of the month's run.
 MONTH_STEP(AllStepsInOrder, vt::turn::UpdateCrewGrades(); vt::turn::UpdateCommanders(); vt::economy::UpdateBattleFleetCost();
-           vt::turn::UpdateConstruction(); vt::turn::UpdateSCTasks(); vt::turn::UpdateOrdnanceTasks(); vt::turn::CheckShipyardCapacity();
+           vt::turn::UpdateConstruction(); vt::turn::UpdateSCTasks(); vt::turn::UpdateOrdnanceTasks(); vt::shipyards::CheckShipyardCapacity();
            vt::economy::SetStartingBalance(); vt::economy::UpdateTurnIncome(); vt::economy::UpdateSystemIncomes();
            vt::economy::CalculateTurnCFNIncome(); vt::economy::UpdateTradeTurns(); vt::economy::CreateTradeHistory();
            vt::economy::UpdateChartDetails());
@@ -152,7 +152,6 @@ void BM_WholeMonth(benchmark::State& state) {
     const int turn = vt::game().nGameTurn;
     vt::game() = vt::readGameSettings(vt::readGameRow(vt::game().nGameID));
     vt::game().nGameTurn = turn;
-    vt::turn::registerAllMonthPhases();
     vt::month::NoProgress quiet;
     vt::month::BatchDialogs batch;
     std::map<std::string, double> perStep;
@@ -161,7 +160,7 @@ void BM_WholeMonth(benchmark::State& state) {
     for (auto _ : state) {
         db.begin();
         vt::month::BatchContext c{vt::game().nGameID, vt::game().nGameTurn, quiet, batch};
-        for (const auto& t : vt::month::runPhases(c)) perStep[t.id] += t.seconds;
+        for (const auto& t : vt::month::runPhases(c, vt::turn::monthSteps())) perStep[t.id] += t.seconds;
         ++runs;
         state.PauseTiming();
         after = db.counters();
@@ -196,7 +195,6 @@ void BM_TwelveMonths(benchmark::State& state) {
             vt::Database& db = *vt::ctx().game;
             const long gameID = db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
             vt::game() = vt::readGameSettings(vt::readGameRow(gameID));
-            vt::turn::registerAllMonthPhases();
             vt::month::NoProgress quiet;
             const vt::Database::Counters before = db.counters();
             state.ResumeTiming();

@@ -20,6 +20,7 @@
 #include <map>
 #include <vector>
 
+#include "core/access.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/dialogs.h"
@@ -332,12 +333,14 @@ void BM_ScaleFleetAnalysis(benchmark::State& state) {
     byHull.unarmed = true;
     byClass.breakdown = vt::fleetstats::Breakdown::Class;
     std::size_t ships = 0;
+    vt::logon().bSM = true;  // the Space Master's access, which sees every race
+    const vt::RaceAccess access = vt::currentAccess();
     for (auto _ : state) {
         vt::Transaction t(*vt::ctx().game);
         ships = 0;
         for (int32_t race : races) {
-            ships += static_cast<std::size_t>(vt::fleetstats::fleetStats(race, byHull).ships);
-            ships += static_cast<std::size_t>(vt::fleetstats::fleetStats(race, byClass).ships);
+            ships += static_cast<std::size_t>(vt::fleetstats::fleetStats(access, race, byHull).ships);
+            ships += static_cast<std::size_t>(vt::fleetstats::fleetStats(access, race, byClass).ships);
         }
     }
     state.counters["races"] = static_cast<double>(races.size());
@@ -352,9 +355,11 @@ void BM_ScaleSectorAnalysis(benchmark::State& state) {
     if (!c) return;
     openGame(*c, c->bench);
     std::size_t sectors = 0;
+    vt::logon().bSM = true;
+    const vt::RaceAccess access = vt::currentAccess();
     for (auto _ : state) {
         vt::Transaction t(*vt::ctx().game);
-        sectors = vt::analysis::sectorFigures(static_cast<int32_t>(c->raceID), false).rows.size();
+        sectors = vt::analysis::sectorFigures(access, static_cast<int32_t>(c->raceID), false).rows.size();
     }
     state.counters["sectors"] = static_cast<double>(sectors);
     vt::ctx().game.reset();

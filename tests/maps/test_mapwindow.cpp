@@ -15,7 +15,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTableView>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -366,24 +365,16 @@ TEST_F(MapWindowTest, ScreenshotsAreNumberedPngs) {
     EXPECT_TRUE(child<QWidget>(*w, "Frame1")->isVisible());
 }
 
-TEST_F(MapWindowTest, BenchmarkOpeningAndZoomOnTwoThousandSystems) {
+// Its time is measured in bench/bench_map.cpp.
+TEST_F(MapWindowTest, OpensAndZoomsOnTwoThousandSystems) {
     db().begin();
     for (int i = 0; i < 2000; ++i) system(100 + i, "S" + std::to_string(i), (i % 50) * 600, (i / 50) * 600);
     db().commit();
-    const auto t0 = std::chrono::steady_clock::now();
     auto* w = open();
     ASSERT_NE(w, nullptr);
     w->grab();
-    const auto t1 = std::chrono::steady_clock::now();
     w->MapSystems()->Zoom(true);
-    w->grab();
-    const auto t2 = std::chrono::steady_clock::now();
-    using ms = std::chrono::milliseconds;
-    RecordProperty("open_ms", static_cast<int>(std::chrono::duration_cast<ms>(t1 - t0).count()));
-    RecordProperty("zoom_ms", static_cast<int>(std::chrono::duration_cast<ms>(t2 - t1).count()));
-    std::printf("map open %lld ms, zoom step %lld ms\n",
-                static_cast<long long>(std::chrono::duration_cast<ms>(t1 - t0).count()),
-                static_cast<long long>(std::chrono::duration_cast<ms>(t2 - t1).count()));
+    EXPECT_FALSE(w->grab().isNull());
     EXPECT_EQ(w->MapSystems()->Count(), 2003);
 }
 

@@ -136,7 +136,7 @@ TEST_F(OrdersTest, AnotherRacesPlayerSeesAndOrdersNothing) {
     EXPECT_FALSE(runAction("test", [&] { research::orderResearch(theirs, r32(), 9002, 0, research::kOrdered); }));
     EXPECT_FALSE(runAction("test", [&] { research::stopResearch(theirs, r32(), static_cast<int32_t>(row)); }));
     EXPECT_FALSE(runAction("test", [&] { research::nextResearchType(theirs, r32(), static_cast<int32_t>(row)); }));
-    EXPECT_EQ(dlg.messages().back(), research::kResearchRefused);
+    EXPECT_EQ(dlg.lastMessage(), research::kResearchRefused);
     EXPECT_THROW(research::researchGrid(theirs, r32(), false), VtError);
     EXPECT_THROW(research::newTechList(theirs, r32(), 2, kGov, false, ListKind::Research), VtError);
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 1);

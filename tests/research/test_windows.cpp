@@ -120,7 +120,7 @@ TEST_F(ResearchWindowTest, TheMenuReachesEveryWindowAndTheOtherWindowsOpen) {
         // Without the Space Master's access it shows no race at all.
         ui::frmAvailRes refused;
         EXPECT_EQ(refused.raceShown(), 0);
-        EXPECT_EQ(dlg.messages().back(), kNoValidSMPassword);
+        EXPECT_EQ(dlg.lastMessage(), kNoValidSMPassword);
     }
     logon().bSM = true;
     ui::frmAvailRes give;
