@@ -222,7 +222,17 @@ TEST_F(MapWindowTest, EveryButtonLiesInsideTheWindowOnASmallScreen) {
     ui::fitToScreen(w, screen);
     QApplication::processEvents();
     EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->width() << "x" << w->height();
-    EXPECT_EQ(w->findChild<QScrollArea*>("windowScroll"), nullptr);
+    // The test screen may be smaller than 1366x768, and the program then fitted the window into a
+    // scroll area as it first showed: its content must still fit the small screen's room whole.
+    QWidget* content = w;
+    if (auto* scroll = w->findChild<QScrollArea*>("windowScroll")) {
+        const QRect test = QApplication::primaryScreen()->availableGeometry();
+        ASSERT_TRUE(test.width() < screen.width() || test.height() < screen.height());
+        content = scroll->widget();
+        content->adjustSize();
+        EXPECT_LE(content->height(), screen.height()) << content->width() << "x" << content->height();
+        EXPECT_LE(content->width(), screen.width()) << content->width() << "x" << content->height();
+    }
     auto* views = child<QComboBox>(*w, "cboViews");
     int checked = 0;
     for (int view = 0; view < views->count(); ++view) {
@@ -239,8 +249,8 @@ TEST_F(MapWindowTest, EveryButtonLiesInsideTheWindowOnASmallScreen) {
                 EXPECT_GE(r.left(), 0) << view << " " << b->objectName().toStdString();
                 EXPECT_LE(r.right(), panel->viewport()->width()) << view << " " << b->objectName().toStdString();
             } else {
-                const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
-                EXPECT_TRUE(w->rect().contains(r)) << view << " " << b->objectName().toStdString() << " at "
+                const QRect r(b->mapTo(content, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(content->rect().contains(r)) << view << " " << b->objectName().toStdString() << " at "
                                                    << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
             }
         }
@@ -248,7 +258,7 @@ TEST_F(MapWindowTest, EveryButtonLiesInsideTheWindowOnASmallScreen) {
     EXPECT_GT(checked, 300);
     for (const char* zoom : {"cmdZoomIn", "cmdZoomOut", "cmdUp", "cmdDown"}) {
         auto* b = child<QPushButton>(*w, zoom);
-        EXPECT_TRUE(w->rect().contains(QRect(b->mapTo(w, QPoint(0, 0)), b->size()))) << zoom;
+        EXPECT_TRUE(content->rect().contains(QRect(b->mapTo(content, QPoint(0, 0)), b->size()))) << zoom;
     }
 }
 
