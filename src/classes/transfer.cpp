@@ -124,7 +124,8 @@ bool giveFleetCommand(int32_t givingRace, int32_t receivingRace, int32_t fleetID
         return false;
     }
     if (fleetID == 0) {
-        dialogs().message(kSelectFleet);
+        const bool none = dbVeltrane().scalar("SELECT COUNT(*) FROM Fleet WHERE RaceID = ?", {Variant(givingRace)}).toLongLong() == 0;
+        dialogs().message(none ? kNoFleetToGive : kSelectFleet);
         return false;
     }
     if (givingRace == receivingRace) {

@@ -11,6 +11,8 @@ namespace vt::transfer {
 inline constexpr const char* kSelectReceiver = "Please select race to receive fleet";
 inline constexpr const char* kSelectGiver = "Please select race giving fleet";
 inline constexpr const char* kSelectFleet = "Please select fleet";
+inline constexpr const char* kNoFleetToGive =
+    "The giving race has no fleet: make one with New Fleet in the Fleets window (F4) first, or choose another race";
 inline constexpr const char* kSameRace = "The receiving race must differ from the race giving the fleet";
 inline constexpr const char* kNoPermission = "You must have Spacemaster permission to transfer a fleet - Sorry";
 

@@ -135,6 +135,10 @@ std::string slotQuery(bool moon, bool second, bool surveyed) {
     return sql;
 }
 
+// A population or industry figure as shown: grown in single precision, 2141.2 is stored as
+// 2141.19995117...; four decimals show it as it was meant and keep the cell short.
+std::string figureText(double v) { return NumberText(std::round(v * 1e4) / 1e4); }
+
 PopulationRow popFigures(const SlotRow& s, const row::EnvValue& e, const row::MinContent& m, bool moon, const char* code,
                          const PopContext& c) {
     PopulationRow r;
@@ -156,9 +160,9 @@ PopulationRow popFigures(const SlotRow& s, const row::EnvValue& e, const row::Mi
     r.cells[kPopEnvironment] = environment;
     r.cells[kPopMinContent] = m.Description;
     r.cells[kPopType] = popType(pu, c);
-    r.cells[kPopPopulation] = NumberText(pu);
+    r.cells[kPopPopulation] = figureText(pu);
     r.cells[kPopValue] = NumberText(env * min / 100) + "%";
-    r.cells[kPopIU] = NumberText(iu);
+    r.cells[kPopIU] = figureText(iu);
     r.cells[kPopBelts] = NumberText(belts);
     r.cells[kPopGPV] = FixedText(r.gpv, 2);
     r.cells[kPopMaxPop] = maxPop(environment, moon, type, c);

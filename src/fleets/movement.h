@@ -90,6 +90,8 @@ struct MoveOrders {
     std::string speedText;
 };
 inline const char* kSelectFleet = "Please select a fleet";
+// The race chosen has no fleet to list.
+inline const char* kNoFleetToMove = "The race has no fleet to move: make one with New Fleet in the Fleets window (F4) first";
 inline const char* kPatrolMustReturn = "When using the Patrol option, the last plotted move must be the start system";
 inline const char* kSpeedNotNumber = "Please enter the fleet's speed as a number";
 enum class MoveSave { Saved, NoFleet, BadPatrol, BadSpeed };

@@ -466,6 +466,8 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
         edited.FleetID = FleetId(fleetID);
         edited.ShipClassID = classID;
         edited.Details = e.details;  // the whole text, entries included
+        // The window shows a new ship's placeholder as an empty box: left empty, it stays stored.
+        if (e.details.empty() && loaded.Details == kNewShipDetails) edited.Details = loaded.Details;
         const auto saved = rows::updateEdited(db(), loaded, edited, found);
         if (saved.refused) {
             d.message(changedElsewhere("ship", !saved.stored));

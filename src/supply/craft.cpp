@@ -1,5 +1,7 @@
 #include "supply/craft.h"
 
+#include <algorithm>
+
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
@@ -94,7 +96,14 @@ long FreeHoldSpace(long shipID) {
                                      " JOIN ShipDesign d ON d.ShipDesignID = c.DesignID WHERE s.ShipID = ?",
                                      {shipID})
                              .toDoubleOr(0);
-    return static_cast<long>(roundHalfEven(holds)) * kCargoPointsPerHold - static_cast<long>(roundHalfEven(used));
+    // Destroyed holds carry nothing: their room leaves the class's free holds.
+    double lost = 0;
+    for (const HeldItems& d : rows::query<HeldItems>(db(), "SELECT ComponentID AS TechSystemID, Number AS n FROM DamagedComponent WHERE ShipID = ?",
+                                                     {shipID}))
+        if (const row::TechSystem* t = tech->find(d.TechSystemID))
+            if (t->NoteID == NoteKind::CargoHold || t->NoteID == NoteKind::StoresHold) lost += d.n * t->AdditionalInfo;
+    const long room = std::max(0L, static_cast<long>(roundHalfEven(holds)) * kCargoPointsPerHold - static_cast<long>(roundHalfEven(lost)));
+    return room - static_cast<long>(roundHalfEven(used));
 }
 
 SCUsage ClassSCUsage(long shipClassID) {

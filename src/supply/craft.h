@@ -22,7 +22,7 @@ struct SCUsage {
 };
 // Craft the ship carries and craft its shipyard tasks are building for it.
 SCUsage ShipSCUsage(long shipID);
-// The hold points a ship has free: its class's holds less the items aboard and the items its
+// The hold points a ship has free: its class's holds less the destroyed ones, the items aboard and the items its
 // yard tasks (small craft tasks aside) are building for it.
 inline constexpr int kCargoPointsPerHold = 500;
 long FreeHoldSpace(long shipID);

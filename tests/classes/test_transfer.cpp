@@ -90,6 +90,9 @@ TEST_F(TransferTest, GiveFleetChecksAsksAndNeedsTheSpaceMaster) {
     std::vector<std::string> texts;
     for (const auto& s : dlg.shown) texts.push_back(s.text);
     EXPECT_EQ(texts, (std::vector<std::string>{transfer::kSelectReceiver, transfer::kSelectGiver, transfer::kSelectFleet, transfer::kSameRace}));
+    // A giver with no fleet at all is told how to get one, not to pick from an empty list.
+    EXPECT_FALSE(giveFleetCommand(third, other, 0, "Vorn", "", "Zeth"));
+    EXPECT_EQ(dlg.shown.back().text, transfer::kNoFleetToGive);
 
     EXPECT_FALSE(giveFleetCommand(race, other, given, "Terrans", "Strike", "Zeth"));  // no password typed
     EXPECT_TRUE(dlg.sawText(transfer::kNoPermission));

@@ -86,6 +86,11 @@ TEST_F(Populations, FiguresOfAWorldAndTheRacesTotals) {
     EXPECT_EQ(shown.cells[kPopEnvironment], "Benign");
     EXPECT_EQ(shown.cells[kPopBodyType], "P");
     EXPECT_EQ(shown.cells[kPopPopulation], "600");
+    // A figure grown in single precision shows as meant, not as "2141.19995117188".
+    db().execute("UPDATE Planet SET Population = ?, IU = ? WHERE PlanetID = ?", {static_cast<double>(2141.2f), static_cast<double>(35.7f), home});
+    applyPopulationUpdate(shown, *populationRowUpdate(static_cast<int32_t>(race), "P", static_cast<int32_t>(home)).row);
+    EXPECT_EQ(shown.cells[kPopPopulation], "2141.2");
+    EXPECT_EQ(shown.cells[kPopIU], "35.7");
     EXPECT_EQ(shown.colour, NameColour::Red);
     EXPECT_FALSE(shown.counted);
 }

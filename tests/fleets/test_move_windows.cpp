@@ -118,6 +118,16 @@ TEST_F(MoveWindow, ARefusedRaceLeavesNoFleetOfTheRaceBefore) {
     EXPECT_EQ(moves(second).size(), 2u);
 }
 
+// A race with no fleet is told how to make one rather than to pick from an empty list.
+TEST_F(MoveWindow, SaveForARaceWithoutFleetsSaysHowToMakeOne) {
+    db().execute("DELETE FROM Fleet");
+    auto w = open();
+    ASSERT_GE(child<QComboBox>(*w, "cboRace")->currentIndex(), 0);
+    ASSERT_EQ(child<QComboBox>(*w, "cboFleets")->count(), 0);
+    click(*w, "cmdSave");
+    EXPECT_EQ(dlg.messages().back(), vt::fleets::kNoFleetToMove);
+}
+
 TEST_F(MoveWindow, NoRecordOfFleetBindsToNoFleetAndSysDefenceMarksTheFleet) {
     auto w = open(second);
     EXPECT_EQ(w->nFleetID(), second);

@@ -1,6 +1,8 @@
 // The message window as a user drives it: the default race's inbox in red, opening a message,
 // composing and sending, deleting, and the menu's refusals.
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,6 +66,22 @@ TEST_F(MessageWindowTest, TheDefaultRacesInboxOpensInRedAndReadingTurnsItBlack) 
     child<QCheckBox>(w, "chkRd")->click();
     EXPECT_EQ(column(grid, 0), (QStringList{"Fleet Arrival"}));
     EXPECT_EQ(count("select \"Read\" from RaceMessages where RaceID = ?", {Variant(a)}), 1);
+}
+
+// The list has a heading one line tall and takes most of the room a taller window gives.
+TEST_F(MessageWindowTest, TheListGrowsWithTheWindowUnderAOneLineHeading) {
+    ui::frmMessages w;
+    w.resize(900, 600);
+    w.show();
+    QApplication::processEvents();
+    auto* grid = child<QTableView>(w, "grdMessages");
+    auto* text = child<QPlainTextEdit>(w, "txtMessage");
+    EXPECT_LT(grid->horizontalHeader()->height(), 2 * grid->fontMetrics().height());
+    const int gridBefore = grid->height(), textBefore = text->height();
+    w.resize(900, 900);
+    QApplication::processEvents();
+    EXPECT_GT(grid->height() - gridBefore, text->height() - textBefore);
+    EXPECT_GT(grid->height() - gridBefore, 150);
 }
 
 TEST_F(MessageWindowTest, ComposingSendsToTheChosenRaceAndTheOutboxShowsIt) {

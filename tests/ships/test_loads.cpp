@@ -66,6 +66,27 @@ TEST_F(Loads, OverfullShipsAnswerZeroAndFreeHoldsGoNegative) {
     EXPECT_EQ(ExpendableCapacity(static_cast<long>(s), static_cast<long>(crate), 1, false), 0);
 }
 
+// Destroyed cargo and stores holds carry nothing: 13 of 20 holds destroyed leave 7 of them, less
+// the one the class gives to maintenance stores. Other damage leaves the holds as they are.
+TEST_F(Loads, DestroyedHoldsAreNotFree) {
+    setClass({{"AvailableHolds", 19}});
+    const long long hold = test::techSystem(db(), 9101, "CH", {{"NoteID", 28}, {"AdditionalInfo", 500}});
+    const long long stores = test::techSystem(db(), 9102, "SH", {{"NoteID", 29}, {"AdditionalInfo", 250}});
+    const long long armour = test::techSystem(db(), 9103, "AR", {{"AdditionalInfo", 500}});
+    const long long crate = expendable("Crate", kCargo, 0, 500);
+    const long long s = ship("Alpha");
+    insert("ShipItem", {{"ShipID", s}, {"ExpendID", crate}, {"NumExpend", 2}});
+    EXPECT_EQ(FreeHoldSpace(static_cast<long>(s)), 17 * 500);
+    insert("DamagedComponent", {{"ShipID", s}, {"ComponentID", hold}, {"Number", 12}});
+    insert("DamagedComponent", {{"ShipID", s}, {"ComponentID", stores}, {"Number", 2}});
+    insert("DamagedComponent", {{"ShipID", s}, {"ComponentID", armour}, {"Number", 5}});
+    EXPECT_EQ(FreeHoldSpace(static_cast<long>(s)), (19 - 13 - 2) * 500);
+    EXPECT_EQ(ExpendableCapacity(static_cast<long>(s), static_cast<long>(crate), 10, false), 4);
+    // Every hold gone: the cargo aboard overfills what is left.
+    db().execute("UPDATE DamagedComponent SET Number = 20 WHERE ComponentID = ?", {hold});
+    EXPECT_EQ(FreeHoldSpace(static_cast<long>(s)), -2 * 500);
+}
+
 TEST_F(Loads, MissingShipOrExpendableIsSaidAndAnswersZero) {
     const long long s = ship("Alpha");
     EXPECT_EQ(ExpendableCapacity(999, 1, 1, false), 0);

@@ -12,6 +12,7 @@
 #include "core/rules/catalogue.h"
 #include "ships/ui/frmDamagedShips.h"
 #include "core/passwords.h"
+#include "core/textlog.h"
 #include <QCoreApplication>
 #include <QPointer>
 #include "ships/ui/frmShip.h"
@@ -202,6 +203,47 @@ TEST_F(ShipWindow, DamagedOnlyAndNoApostrophes) {
     details->clear();
     QTest::keyClicks(details, "O'Hara");
     EXPECT_EQ(details->toPlainText(), "OHara");
+}
+
+// Repairing the only damaged ship of a damaged-only list leaves no ship chosen, and nothing of
+// it shown; with another damaged ship that one is shown.
+TEST_F(ShipWindow, RepairAllOnADamagedOnlyListShowsNoFiguresOfTheRepairedShip) {
+    logon().bSM = true;
+    const long long sys1 = test::techSystem(db(), 9001, "A");
+    insert("ShipComponent", {{"ShipDesignID", design}, {"TechSystemID", sys1}, {"NumberOfSystems", 5}});
+    for (const long long damaged : {c, b}) {
+        insert("DamagedComponent", {{"ShipID", damaged}, {"ComponentID", sys1}, {"Number", 2}});
+        db().execute("UPDATE Ship SET RepairCost = 4, Details = 'Turn 3: Ambush', Battles = 3 WHERE ShipID = ?", {damaged});
+    }
+    auto w = open();
+    child<QCheckBox>(*w, "chkDamage")->setChecked(true);
+    auto* ships = child<QComboBox>(*w, "cboShip");
+    ASSERT_EQ(items(ships), QStringList({"Bravo", "Charlie"}));
+    click(*w, "cmdRepairAll");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(items(ships), QStringList({"Charlie"}));
+    EXPECT_EQ(w->state().shipID.value(), c);
+    EXPECT_EQ(text(*w, "txtDetails"), "Turn 3: Ambush");
+    click(*w, "cmdRepairAll");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ships->count(), 0);
+    EXPECT_EQ(w->state().shipID.value(), 0);
+    for (const char* box : {"txtDetails", "txtCurrent", "txtStandard", "txtBattles", "txtHullType", "txtHB", "txtBB", "txtGB",
+                            "txtRepair", "txtDamSpaces", "txtBuilt"})
+        EXPECT_EQ(text(*w, box), "") << box;
+    EXPECT_EQ(child<QListWidget>(*w, "lstOK")->count(), 0);
+    EXPECT_FALSE(enabled(*w, "cmdRepairAll"));
+}
+
+// A new ship's stored placeholder shows as an empty history, and stays stored when saved empty.
+TEST_F(ShipWindow, ANewShipShowsNoPlaceholderHistory) {
+    db().execute("UPDATE Ship SET Details = ? WHERE ShipID = ?", {std::string(kNewShipDetails), a});
+    auto w = open();
+    ASSERT_EQ(w->state().shipID.value(), a);
+    EXPECT_EQ(text(*w, "txtDetails"), "");
+    EXPECT_FALSE(child<QPlainTextEdit>(*w, "txtDetails")->placeholderText().isEmpty());
+    click(*w, "cmdUpdate");
+    EXPECT_EQ(db().scalar("SELECT Details FROM Ship WHERE ShipID = ?", {a}).toText(), kNewShipDetails);
 }
 
 TEST_F(ShipWindow, NewShipWithoutClassesAsksAndMakesNothing) {

@@ -248,6 +248,25 @@ TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
     EXPECT_EQ(w.model().state.nSystemID, home);
 }
 
+// A generated system cancelled in a window that has no other system to show leaves nothing of
+// it in the boxes (its type and number stayed).
+TEST_F(SystemWindowTest, ACancelledSystemLeavesNothingShownWhenNoneRemains) {
+    dice::seed(7);
+    ui::frmSystem w;
+    ASSERT_EQ(child<QComboBox>(w, "cboSystems")->count(), 0);
+    dlg.answers = {Answer::No, Answer::No};
+    click(w, "cmdGenerate");
+    ASSERT_GT(w.model().gen.nNewSystemID, 0);
+    EXPECT_FALSE(child<QLineEdit>(w, "txtSystemType")->text().isEmpty());
+    dlg.answers = {Answer::Yes};
+    click(w, "cmdDelete");
+    EXPECT_EQ(count("select count(*) from System"), 0);
+    for (const char* box : {"txtSystemType", "txtSystemID", "txtSystemName", "txtPrimaryType", "txtCompanionType"})
+        EXPECT_EQ(child<QLineEdit>(w, box)->text(), "") << box;
+    EXPECT_EQ(filledRows(child<QTableView>(w, "grdPrimaryPlanets")), 0);
+    EXPECT_EQ(filledRows(child<QTableView>(w, "grdWarpPoints")), 0);
+}
+
 // Warp point chance modifiers saved while a system window is open apply to its next run.
 TEST_F(SystemWindowTest, ChangedChanceModifiersReachTheNextRun) {
     dice::seed(7);

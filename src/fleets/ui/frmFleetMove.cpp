@@ -205,7 +205,8 @@ void frmFleetMove::cmdRemove_Click() {
 
 void frmFleetMove::cmdSave_Click() {
     if (ui_->cboFleets->currentIndex() < 0) {
-        dialogs().message(kSelectFleet);
+        const bool none = ui_->cboFleets->count() == 0 && ui_->cboRace->currentIndex() >= 0;
+        dialogs().message(none ? kNoFleetToMove : kSelectFleet);
         ui_->cboFleets->setFocus();
         return;
     }

@@ -34,7 +34,7 @@ frmSelectSystem::frmSelectSystem(QWidget* parent) : QWidget(parent, Qt::Window),
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     tasks_ = new TableModel<TaskLine>(
         {col("Start System", 1200, [](const TaskLine& t) { return qs(t.start); }, left),
-         col("Destination System", 1200, [](const TaskLine& t) { return qs(t.dest); }, left),
+         col("Destination System", 1260, [](const TaskLine& t) { return qs(t.dest); }, left),
          col("Description", 2950, [](const TaskLine& t) { return qs(t.description); }, left),
          col("Distance", 1050, [](const TaskLine& t) { return qs(t.distance); }, Qt::AlignCenter),
          col("ETA", 500, [](const TaskLine& t) { return qs(t.eta); }, Qt::AlignCenter),

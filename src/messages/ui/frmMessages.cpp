@@ -52,7 +52,10 @@ frmMessages::frmMessages(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     showModel(ui_->grdMessages, model_);
     ui_->grdMessages->verticalHeader()->hide();
     ui_->grdMessages->setMinimumWidth(px(4500) + px(4000) + px(2000) + 24);  // every column in view
-    ui_->grdMessages->horizontalHeader()->setMinimumHeight(ui_->grdMessages->verticalHeader()->defaultSectionSize() * 2);
+    // The list takes most of the room the window is given; the message below it the rest.
+    ui_->grdMessages->horizontalHeader()->setStretchLastSection(true);
+    ui_->layMessages->setRowStretch(3, 3);
+    ui_->layMessages->setRowStretch(4, 2);
     connect(ui_->grdMessages->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { openCurrent(); });
     connect(ui_->grdMessages->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &frmMessages::sortBy);
     connect(ui_->grdMessages, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { sortBy(i.column()); });

@@ -46,6 +46,8 @@ frmGovTypes::frmGovTypes(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
     model_ = new TableModel<GovTypeLine>(gridColumns(), [](const GovTypeLine& l) { return long{l.GovTypeID}; }, this);
     showModel(ui_->grdGovGrid, model_);
     ui_->grdGovGrid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
+    // Two lines for the headings that wrap ("Research / Rate").
+    ui_->grdGovGrid->horizontalHeader()->setMinimumHeight(2 * ui_->grdGovGrid->horizontalHeader()->fontMetrics().height() + 8);
     connect(ui_->grdGovGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { rowChanged(); });
     for (QLineEdit* b : boxes_)
         connect(b, &QLineEdit::textEdited, this, [this] { edited_ = true; });

@@ -93,7 +93,10 @@ frmRelations::frmRelations(QWidget* parent) : QDialog(parent), ui_(std::make_uni
     grid->setPalette(pal);
     QHeaderView* header = grid->horizontalHeader();
     header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
-    const QFontMetrics fm(header->font());
+    // Measured bold: a heading shows bold while its column has a chosen cell.
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
     header->setMinimumHeight(3 * fm.lineSpacing() + 6);
     // The header's words wrap but are never cut: a column is at least as wide as its longest word.
     for (int c = 0; c < model_->columnCount(); ++c) {

@@ -83,6 +83,11 @@ frmRaceCreation::frmRaceCreation(bool player, QWidget* parent)
         if (which == CustomButton2) manualChange();
     });
     connect(this, &QWizard::currentIdChanged, this, &frmRaceCreation::enterPage);
+    // Every step has the room of the largest, so that no step squeezes its figures or boxes and
+    // the window keeps one size through the steps.
+    QSize largest;
+    for (const int id : pageIds()) largest = largest.expandedTo(page(id)->minimumSizeHint()).expandedTo(page(id)->sizeHint());
+    setMinimumSize(largest.width() + 40, largest.height() + 160);
     // The two notes that speak of when things are stored say what this window does.
     ui_->lblNameNote->setText(
         "Note that nothing is saved until you press Finish. From the next screen on, Finish creates the race with "

@@ -36,7 +36,7 @@ frmTechSystems::frmTechSystems(QWidget* parent) : QWidget(parent, Qt::Window), u
          {"TL", px(800), [](const TechListRow& r) { return q(r.level); }, {}, {}, bottomLeft},
          {"Cost", px(800), [](const TechListRow& r) { return q(r.cost); }, {}, {}, bottomLeft},
          {"Spaces", px(800), [](const TechListRow& r) { return q(r.spaces); }, {}, {}, bottomLeft},
-         {"Military", px(800), [](const TechListRow& r) { return q(r.military); }, {}, {}, bottomLeft},
+         {"Military", px(850), [](const TechListRow& r) { return q(r.military); }, {}, {}, bottomLeft},
          {"Dev Cost", px(800), [](const TechListRow& r) { return q(r.developCost); }, {}, {}, bottomLeft}},
         [](const TechListRow& r) { return static_cast<long>(r.TechSystemID); }, this);
     QTableView* g = ui_->grdTechSystem;

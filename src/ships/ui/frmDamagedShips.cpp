@@ -37,7 +37,7 @@ frmDamagedShips::frmDamagedShips(QWidget* parent) : QWidget(parent), ui_(std::ma
                                              col("Ship Class", 2500, &DamagedShipRow::className, Qt::AlignCenter),
                                              col("Current Fleet", 2500, &DamagedShipRow::fleet, Qt::AlignCenter),
                                              col("Location", 1600, &DamagedShipRow::location, Qt::AlignCenter),
-                                             col("Damaged Hull Spaces", 1000, &DamagedShipRow::hull, Qt::AlignCenter),
+                                             col("Damaged Hull Spaces", 1050, &DamagedShipRow::hull, Qt::AlignCenter),
                                              col("Repair Cost", 1000, &DamagedShipRow::cost, Qt::AlignCenter)},
                                             [](const DamagedShipRow& r) -> long { return r.shipID; }, this);
     QTableView* g = ui_->grdShips;

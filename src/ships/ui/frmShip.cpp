@@ -28,6 +28,7 @@
 #include "ui_frmShip.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/accesswatch.h"
+#include "core/textlog.h"
 
 namespace vt::ui {
 
@@ -343,9 +344,7 @@ void frmShip::PopulateShipList() {
         selectShipIndex(0);
         return;
     }
-    setShipCommands(false);
-    st_.shipID = ShipId();
-    refreshOpeners();
+    clearAfterLastShip();
 }
 
 void frmShip::selectShipIndex(int index) {
@@ -405,7 +404,8 @@ void frmShip::cboShip_Click() {
     ui_->txtHullType->setText(q(v->HullType));
     ui_->txtBattles->setText(q(NumberText(v->Battles)));
     ui_->txtMagLoad->setPlainText(lines(v->Magazine));
-    ui_->txtDetails->setPlainText(lines(v->Details));
+    // A new ship's stored placeholder is no history: the box shows empty with a hint.
+    ui_->txtDetails->setPlainText(v->Details == kNewShipDetails ? QString() : lines(v->Details));
     ui_->txtBuilt->setText(q(NumberText(v->Constructed)));
     ui_->txtHB->setText(q(NumberText(v->HangarBays)));
     ui_->txtBB->setText(q(NumberText(v->BoatBayPoints)));
@@ -566,10 +566,20 @@ void frmShip::cmdRepSomeShields_Click() {
 }
 
 void frmShip::clearAfterLastShip() {
-    ui_->txtHullType->clear();
-    ui_->txtBattles->clear();
+    // Nothing of the ship last shown stays: its figures, lists, marks and boxes.
+    for (QLineEdit* t : {ui_->txtHullType, ui_->txtBattles, ui_->txtBuilt, ui_->txtHB, ui_->txtBB, ui_->txtGB, ui_->txtRepair,
+                         ui_->txtDamSpaces, ui_->txtSupplyMax, ui_->txtMaint})
+        t->clear();
     for (QPlainTextEdit* t : {ui_->txtStandard, ui_->txtCurrent, ui_->txtMagLoad, ui_->txtDetails}) t->clear();
     for (QListWidget* l : {ui_->lstSC, ui_->lstExpendables, ui_->lstLoadout, ui_->lstOK, ui_->lstDamaged}) l->clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->lblShakedown, ui_->lblDestroyed, ui_->lblPrefab, ui_->lblTransit,
+                                                      ui_->lblMothballed})
+        w->hide();
+    for (QComboBox* box : {ui_->cboGrade, ui_->cboAdv}) box->setCurrentIndex(-1);
+    {
+        QSignalBlocker quiet(ui_->chkNoRep);
+        ui_->chkNoRep->setChecked(false);
+    }
     setShipCommands(false);
     st_.shipID = ShipId();
     refreshOpeners();

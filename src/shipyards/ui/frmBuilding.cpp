@@ -24,7 +24,7 @@ struct Stat {
 
 TableModel<Stat>* model(QObject* owner) {
     Column<Stat> kind{"Task Type", 307, [](const Stat& s) { return QString::fromStdString(s.line.text); }};
-    Column<Stat> count{"Number of Tasks", 100, [](const Stat& s) { return QString::fromStdString(s.line.value); }};
+    Column<Stat> count{"Number of Tasks", 120, [](const Stat& s) { return QString::fromStdString(s.line.value); }};
     count.align = Qt::AlignCenter;
     return new TableModel<Stat>({kind, count}, [](const Stat& s) { return static_cast<long>(s.index); }, owner);
 }

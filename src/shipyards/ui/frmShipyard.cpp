@@ -1,5 +1,8 @@
 #include "shipyards/ui/frmShipyard.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
@@ -58,6 +61,10 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent
                                        col("Assigned Fleet", 150, &TaskLine::fleet)},
                                       [](const TaskLine& t) { return static_cast<long>(t.taskID); }, this);
     showModel(ui_->grdTaskGrid, tasks_);
+    // Every column in view: the window is wide enough for the whole grid.
+    int gridWidth = 4 + ui_->grdTaskGrid->verticalHeader()->sizeHint().width() + ui_->grdTaskGrid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < tasks_->columnCount(); ++c) gridWidth += ui_->grdTaskGrid->columnWidth(c);
+    ui_->grdTaskGrid->setMinimumWidth(gridWidth);
     ui_->cboShipyard->setInsertPolicy(QComboBox::NoInsert);
     ui_->txtRefit->setVisible(false);
     ui_->lstNames->setVisible(false);

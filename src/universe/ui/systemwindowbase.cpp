@@ -544,11 +544,20 @@ void SystemWindowBase::onCancel() {
         if (back == cboSystems_->currentIndex()) showSystem();
         else cboSystems_->setCurrentIndex(back);
     } else {
-        ControlVisibility(static_cast<int>(StarLayout::None));
-        PreventUpdate();
-        ButtonView(static_cast<int>(ViewMode::Empty));
+        showNoSystem();
     }
     st.nPreviousSystemIndex = 0;
+}
+
+void SystemWindowBase::showNoSystem() {
+    for (QLineEdit* box : {txtSystemName_, txtSystemType_, txtSystemID_, txtDateDiscovered_, txtPrimaryType_, txtCompanionType_,
+                           txtCompDist_, txtCompRad_})
+        box->clear();
+    for (QTableView* grid : {grdPrimaryPlanets_, grdCompanionPlanets_, grdMoons_, grdWarpPoints_}) fillGrid(grid, {}, 0);
+    cboFleets_->clear();
+    ControlVisibility(static_cast<int>(StarLayout::None));
+    PreventUpdate();
+    ButtonView(static_cast<int>(ViewMode::Empty));
 }
 
 // ---- Print-out, fleets -----------------------------------------------------------------------------
@@ -661,9 +670,7 @@ void SystemWindowBase::onDeleteSystem() {
         cboSystems_->setCurrentIndex(0);  // shows it
         return;
     }
-    ControlVisibility(static_cast<int>(StarLayout::None));
-    PreventUpdate();
-    ButtonView(static_cast<int>(ViewMode::Empty));
+    showNoSystem();
 }
 
 void SystemWindowBase::onAstColony() {

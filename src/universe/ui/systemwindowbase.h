@@ -122,6 +122,8 @@ protected:
     void onExplore();
     void onSave();
     void onCancel();
+    // With no system left to show, nothing of the last one shown stays in the boxes.
+    void showNoSystem();
     void onPrint();
     void onFleetEnter();
     void onRename();
