@@ -86,7 +86,7 @@ int SetFleetVisibility(int32_t RaceID, int32_t grantedRaceID) {
             return -1;
         }
         // Reachable only with access to the race in the window; the action holds to that itself.
-        if (!ensureRaceAccess(RaceID, grantedRaceID)) return -1;
+        if (!ensureRaceAccess(RaceId(RaceID), RaceId(grantedRaceID))) return -1;
         Answer a = dialogs().yesNoCancel(
             "Do you want all of your fleets to be visible to allies?\nYes = All Visible, No = All Invisible, "
             "Cancel = Status Quo",

@@ -206,7 +206,7 @@ std::vector<FillItem> homeSystemItems() {
 }
 
 int32_t preselectedRaceID(bool reselecting) {
-    const long def = logon().nDefaultRaceID;
+    const long def = logon().nDefaultRaceID.value();
     return def > 0 && !reselecting ? static_cast<int32_t>(def) : 0;
 }
 
@@ -225,7 +225,7 @@ std::optional<ShownRace> findRaceByTitle(const std::string& title) {
 
 bool raceWindowAccess(int32_t RaceID, bool reselecting) {
     auto& l = logon();
-    if (RaceID == l.nDefaultRaceID || l.bSM || reselecting) {
+    if (RaceID == l.nDefaultRaceID.value() || l.bSM || reselecting) {
         l.bCorrectPassword = true;
         return true;
     }
@@ -272,7 +272,7 @@ std::optional<std::string> chooseRaceMedia(MediaKind kind, int32_t raceID, int32
         return std::nullopt;
     }
     // Only for a race the user may act for, whatever state the window's buttons are in.
-    if (!ensureRaceAccess(raceID, grantedRaceID)) return std::nullopt;
+    if (!ensureRaceAccess(RaceId(raceID), RaceId(grantedRaceID))) return std::nullopt;
 
     const char* filter = kind == MediaKind::RacePicture ? "Race Pictures (Race***.bmp)"
                          : kind == MediaKind::Flag      ? "Flags (flag***.jpg)"
@@ -491,7 +491,7 @@ NewRaceResult createRace(const NewRaceInput& in) {
 
         // A new system as home system, through the system window once it is part of the program.
         if (generateHome) {
-            l.nDefaultRaceID = out.RaceID;
+            l.nDefaultRaceID = RaceId(out.RaceID);
             l.sDefaultRaceTitle = kRaceTitlePlaceholder;
             windowValues().bNewRaceHomeSystem = true;
             dialogs().message(kGenerateHomeNotice);
@@ -563,7 +563,7 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
         RaceRecord r = readRaceRecord(*stored);
         const int32_t raceID = r.RaceID;
         out.RaceID = raceID;
-        if (!ensureRaceAccess(raceID, grantedRaceID)) {
+        if (!ensureRaceAccess(RaceId(raceID), RaceId(grantedRaceID))) {
             out.outcome = SaveResult::Outcome::Refused;
             return out;
         }
@@ -637,7 +637,7 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
         clearEntries(dbVeltrane(), TextLog::RaceHistory, raceID);
 
         out.savedTitle = title;
-        if (raceID == logon().nDefaultRaceID) {
+        if (raceID == logon().nDefaultRaceID.value()) {
             logon().sDefaultRaceTitle = title;
             SetMDICaption();  // the main caption names the default race by its saved title
         }
@@ -689,11 +689,11 @@ DeleteOutcome deleteRace(const std::string& shownTitle, int32_t grantedRaceID,
             return DeleteOutcome::NotFound;
         }
         const int32_t raceID = id.toLong();
-        if (!ensureRaceAccess(raceID, grantedRaceID)) return DeleteOutcome::Refused;
+        if (!ensureRaceAccess(RaceId(raceID), RaceId(grantedRaceID))) return DeleteOutcome::Refused;
         deleteRaceRows(raceID);
         if (refill) refill();
         auto& l = logon();
-        l.nDefaultRaceID = 0;
+        l.nDefaultRaceID = {};
         l.sDefaultRaceTitle.clear();
         SetMDICaption();
         return DeleteOutcome::Deleted;

@@ -146,7 +146,7 @@ GiveDataResult GiveSurveyData(int32_t GiveRaceID, const std::string& GiveTitle, 
             return r;
         }
         // The window only offers this with access to the giving race; the action holds to it too.
-        if (!ensureRaceAccess(GiveRaceID, grantedRaceID)) return r;
+        if (!ensureRaceAccess(RaceId(GiveRaceID), RaceId(grantedRaceID))) return r;
         if (!dialogs().yesNo("Are you really sure you want the " + GiveTitle +
                              " to give all systems and warp point data to the " + ReceiveTitle))
             return r;
@@ -271,7 +271,7 @@ bool TransferSystemKnowledge(const SystemTransfer& t, int32_t grantedRaceID) {
             dialogs().message("Please select the systems to transfer");
             return false;
         }
-        if (!ensureRaceAccess(t.GiveRaceID, grantedRaceID)) return false;
+        if (!ensureRaceAccess(RaceId(t.GiveRaceID), RaceId(grantedRaceID))) return false;
         if (!dialogs().yesNo("Are you sure you want the " + t.GiveTitle + " to transfer their knowledge of the selected systems to the " +
                              t.ReceiveTitle + "?"))
             return false;

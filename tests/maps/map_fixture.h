@@ -25,7 +25,7 @@ protected:
         withoutNativeRaces();
         race(kMe, "Terran", 0, 0, 255);
         race(kAlien, "Zorg", 255, 0, 255);
-        logon().nDefaultRaceID = kMe;
+        logon().nDefaultRaceID = RaceId(kMe);
         mapRunState() = MapRunState{};  // a fresh run's label template
     }
 

@@ -244,7 +244,7 @@ TEST_F(NewHomeSystemTest, GeneratedHomeSystemOnceTheSystemWindowOffersIt) {
     EXPECT_TRUE(modeDuringGeneration);
     EXPECT_FALSE(windowValues().bNewRaceHomeSystem);
     EXPECT_TRUE(r.systemGenerated);
-    EXPECT_EQ(logon().nDefaultRaceID, r.RaceID);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(r.RaceID));
     EXPECT_EQ(logon().sDefaultRaceTitle, kRaceTitlePlaceholder);
     EXPECT_TRUE(dlg.sawText("Follow the prompts to create a system"));
     // The tolerances start as the notice says: type T worlds of index 5, nothing else.
@@ -262,7 +262,7 @@ TEST_F(RaceTest, SaveRefusalsWriteNothing) {
     long id = addRace("Valdari");
     addRace("Other Race");
     addRace(std::string(40, 'Q'));
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     struct Case {
         const char* what;
         std::function<void(RaceEdits&)> change;
@@ -295,7 +295,7 @@ TEST_F(RaceTest, SaveRefusalsWriteNothing) {
 
 TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
     long id = addRace("Valdari", {{"Password", HashPassword("old")}});
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     logon().sDefaultRaceTitle = "Valdari";
     RaceEdits e = editsFor("Valdari");
     e.title = std::string(41, 'T');
@@ -348,7 +348,7 @@ TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
 
 TEST_F(RaceTest, SaveOfAnOverlongNumberStopsTheWholeAction) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     const std::string before = rowText("Race", "1=1");
     RaceEdits e = editsFor("Renamed");
     e.mapSize = "99999999999";
@@ -360,7 +360,7 @@ TEST_F(RaceTest, SaveOfAnOverlongNumberStopsTheWholeAction) {
 
 TEST_F(RaceTest, SaveUpdatesShipsOnlyWhenTheWarBoxChanged) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     long other = addRace("Other");
     std::vector<long> ships;
     for (int adv : {0, 1, 2, 3}) ships.push_back(insert("Ship", {{"RaceID", Variant(id)}, {"CrewGradeAdvanceID", adv}}));
@@ -388,7 +388,7 @@ TEST_F(RaceTest, SaveUpdatesShipsOnlyWhenTheWarBoxChanged) {
 
 TEST_F(RaceTest, SaveFillsTheNamePoolsFromTheTheme) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     const long systemNames = count("select count(*) from ThemeSystem where ThemeID = 2");
     const long classNames = count("select count(*) from ThemeClass where ThemeID = 2");
     ASSERT_GT(systemNames, 0);
@@ -415,7 +415,7 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromTheTheme) {
 // A theme added after the rules were first read gives its names, in its shuffled order.
 TEST_F(RaceTest, SaveFillsTheNamePoolsFromAThemeAddedMeanwhile) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     RaceEdits e = editsFor("Valdari");
     e.themeID = 2;
     bool war = false;
@@ -439,7 +439,7 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromAThemeAddedMeanwhile) {
 
 TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     auto built = test::build::system(db(), gameID)
                      .number(7)
                      .warpPoint(0, {{"WarpPointType", 3}})
@@ -483,7 +483,7 @@ TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {
 
 TEST_F(RaceTest, SaveOfAHomeSystemWithoutSurveyGivesEmptyRecords) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     logon().bSM = true;
     long sys = test::build::system(db(), gameID).number(7).warpPoint(0, {{"WarpPointType", 3}}).insert().id;
     RaceEdits e = editsFor("Valdari");
@@ -528,7 +528,7 @@ TEST_F(RaceTest, DeleteTakesTheRaceOffEveryBodyAndRemovesWhatIsItsOwn) {
     long id = addRace("Doomed");
     long other = addRace("Other");
     long third = addRace("Third");
-    logon().nDefaultRaceID = other;  // deleting any race clears the default race
+    logon().nDefaultRaceID = RaceId(other);  // deleting any race clears the default race
     logon().sDefaultRaceTitle = "Other";
     // First population of the race, occupied by a third race.
     long p1 = insert("Planet", {{"RaceID", Variant(id)}, {"Population", 50.0}, {"IU", 7.0}, {"GrowthPTU", 2.0},
@@ -595,14 +595,14 @@ TEST_F(RaceTest, DeleteTakesTheRaceOffEveryBodyAndRemovesWhatIsItsOwn) {
     EXPECT_EQ(count("select count(*) from SurveyTransfer where SendRaceID = ?", idp), 0);
     EXPECT_EQ(count("select ControlRaceID from RaceSysSurvey where RaceID = ?", {Variant(other)}), 0);
     EXPECT_EQ(count("select count(*) from RaceSysSurvey"), 1);
-    EXPECT_EQ(logon().nDefaultRaceID, 0);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId());
     EXPECT_EQ(logon().sDefaultRaceTitle, "");
 }
 
 TEST_F(RaceTest, DeleteAnsweredNoOrOfAMissingRaceChangesNothing) {
     long id = addRace("Kept");
     insert("RaceMessages", {{"RaceID", Variant(id)}});
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     const std::string before = rowText("Race", "1=1") + rowText("RaceMessages", "1=1");
     for (auto answers : {std::deque<Answer>{Answer::No}, std::deque<Answer>{Answer::Yes, Answer::No}}) {
         dlg.answers = answers;
@@ -612,7 +612,7 @@ TEST_F(RaceTest, DeleteAnsweredNoOrOfAMissingRaceChangesNothing) {
     EXPECT_EQ(deleteRace("Missing", id), DeleteOutcome::NotFound);
     EXPECT_TRUE(dlg.sawText(kRaceNotFoundOnDelete));
     EXPECT_EQ(rowText("Race", "1=1") + rowText("RaceMessages", "1=1"), before);
-    EXPECT_EQ(logon().nDefaultRaceID, id);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(id));
 }
 
 TEST_F(RaceTest, DeleteAsksThePasswordOfARaceNotLetIn) {
@@ -702,7 +702,7 @@ TEST_F(RaceTest, WithoutAGameNoRaceIsListedOrCreated) {
     addRace("Stray");  // a race left under no game by an older version
     db().execute("update Race set GameID = 0");
     EXPECT_TRUE(raceListItems().empty());
-    EXPECT_TRUE(PopulateRaces(0).empty());
+    EXPECT_TRUE(PopulateRaces(RaceId()).empty());
     NewRaceResult r = createRace({});
     EXPECT_EQ(r.RaceID, 0);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameSelected});
@@ -723,9 +723,9 @@ TEST_F(RaceTest, NewRaceIsOnTheMapAndOfferedForLogOn) {
     ASSERT_EQ(map.Count(), 1);
     EXPECT_EQ(map.Item(1).RaceID, r.RaceID);
     EXPECT_TRUE(dlg.shown.empty());  // nothing reported
-    auto offered = PopulateRaces(0);
+    auto offered = PopulateRaces(RaceId());
     ASSERT_EQ(offered.size(), 1u);
-    EXPECT_EQ(offered[0].RaceID, r.RaceID);
+    EXPECT_EQ(offered[0].RaceID, RaceId(r.RaceID));
 }
 
 // ---- Rules of the race window ------------------------------------------------------------------
@@ -733,7 +733,7 @@ TEST_F(RaceTest, NewRaceIsOnTheMapAndOfferedForLogOn) {
 TEST_F(RaceTest, WindowAccessWithoutPasswordOnlyWhereTheRulesSay) {
     long mine = addRace("Mine", {{"Password", Variant(HashPassword("m"))}});
     long theirs = addRace("Theirs", {{"Password", Variant(HashPassword("t"))}});
-    logon().nDefaultRaceID = mine;
+    logon().nDefaultRaceID = RaceId(mine);
     struct Case {
         long race;
         bool sm, reselecting;
@@ -759,7 +759,7 @@ TEST_F(RaceTest, WindowAccessWithoutPasswordOnlyWhereTheRulesSay) {
 
 TEST_F(RaceTest, PreselectionIsTheDefaultRaceUnlessReselecting) {
     EXPECT_EQ(preselectedRaceID(false), 0);
-    logon().nDefaultRaceID = 5;
+    logon().nDefaultRaceID = RaceId(5);
     EXPECT_EQ(preselectedRaceID(false), 5);
     EXPECT_EQ(preselectedRaceID(true), 0);
 }

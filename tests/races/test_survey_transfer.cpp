@@ -18,7 +18,7 @@ protected:
         logon().MasterPassword = db().scalar("select SMPassword from Game where GameID = ?", {Variant(gameID)}).toText();
         giver = build::race(db(), gameID).title("Givers").hashedPassword("g").insert();
         taker = build::race(db(), gameID).title("Takers").hashedPassword("t").insert();
-        logon().nDefaultRaceID = giver;
+        logon().nDefaultRaceID = RaceId(giver);
     }
     void TearDown() override {
         resetStateForStartUp();
@@ -311,7 +311,7 @@ TEST_F(SystemTransferTest, RefusalsAndCancelWriteNothing) {
     EXPECT_EQ(dlg.last()->text,
               "Are you sure you want the Givers to transfer their knowledge of the selected systems to the Takers?");
     // A giving race the user may not act for needs its password.
-    logon().nDefaultRaceID = taker;
+    logon().nDefaultRaceID = RaceId(taker);
     dlg.passwords = {"wrong"};
     EXPECT_FALSE(TransferSystemKnowledge(transfer({static_cast<int32_t>(a)}), 0));
     EXPECT_EQ(count("select count(*) from RaceSysSurvey"), before);

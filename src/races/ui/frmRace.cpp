@@ -519,12 +519,12 @@ void frmRace::chkSelectRace_Click() {
     const int32_t raceID = ui_->cboRace->currentIndex() >= 0 ? selectedItemData(ui_->cboRace) : 0;
     if (raceID == 0) return;  // no race shown: nothing to write to
     const bool ticked = ui_->chkSelectRace->isChecked();
-    runAction("chkSelectRace", [&] { SetSelectRace(raceID, ticked, grantedRaceID_); });
+    runAction("chkSelectRace", [&] { SetSelectRace(RaceId(raceID), ticked, RaceId(grantedRaceID_)); });
 }
 
 void frmRace::cmdDefault_Click() {
     runAction("cmdDefault", [&] {
-        MakeDefaultRace(selectedItemData(ui_->cboRace), s(ui_->cboRace->currentText()), grantedRaceID_);
+        MakeDefaultRace(RaceId(selectedItemData(ui_->cboRace)), s(ui_->cboRace->currentText()), RaceId(grantedRaceID_));
     });
 }
 
