@@ -87,7 +87,7 @@ void frmAltMap::OpenGGM(const OpenArgs& args) {
         w->raise();
         w->activateWindow();
     }
-    if (args.systemID != 0) w->CentreMap(static_cast<int32_t>(args.systemID));
+    if (args.systemID) w->CentreMap(args.systemID.value());
 }
 
 frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmAltMap>()) {
@@ -150,7 +150,7 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
         if (!MapSystems_ || MapSystems_->view().nMapSystemID <= 0) return;
         const std::string text = ui->txtNotes->toPlainText().toStdString();
         runAction("cmdSaveNotes_Click",
-                  [&] { saveSystemNote(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID, text); });
+                  [&] { saveSystemNote(logon().nDefaultRaceID.value(), MapSystems_->view().nMapSystemID, text); });
     });
 
     // Display options: every box redraws; the stored ones are written when the window closes.
@@ -186,14 +186,14 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
         if (!bLoadingOptions_) redraw();
     });
     connect(ui->chkReverseST, &QCheckBox::toggled, this, [this](bool on) {
-        runAction("chkReverseST_Click", [&] { saveReverseST(logon().nDefaultRaceID, on ? 1 : 0); });
+        runAction("chkReverseST_Click", [&] { saveReverseST(logon().nDefaultRaceID.value(), on ? 1 : 0); });
         if (!bLoadingOptions_) redraw();
     });
     const std::pair<QRadioButton*, int32_t> habs[] = {{ui->chkHab, 1}, {ui->chkHabNum, 2}, {ui->chkNoHab, 3}};
     for (auto [b, v] : habs)
         connect(b, &QRadioButton::toggled, this, [this, v](bool on) {
             if (!on || !vt::windowFlags().bGalacticMapOpen) return;
-            runAction("SaveViewOption", [&] { saveViewOption(logon().nDefaultRaceID, v); });
+            runAction("SaveViewOption", [&] { saveViewOption(logon().nDefaultRaceID.value(), v); });
             redraw();
         });
     ui->optSurvey->setChecked(true);
@@ -218,7 +218,7 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
         if (!colour) return;
         const auto [r, g, b] = *colour;
         bool saved = false;
-        runAction("cmdSaveColour_Click", [&] { saved = saveMapColour(logon().nDefaultRaceID, r, g, b); });
+        runAction("cmdSaveColour_Click", [&] { saved = saveMapColour(logon().nDefaultRaceID.value(), r, g, b); });
         if (saved) nMapBackColour_ = static_cast<uint32_t>(r + 256 * g + 65536 * b);
         redraw();
     });
@@ -269,7 +269,7 @@ void frmAltMap::SetUpGrids() {
 }
 
 void frmAltMap::formLoadSteps() {
-    const int32_t race = logon().nDefaultRaceID;
+    const int32_t race = logon().nDefaultRaceID.value();
     std::optional<std::string> funds;
     if (QWidget* eco = findForm(win::frmEconomics))
         if (auto* rb = eco->findChild<QLineEdit*>("txtRB")) funds = rb->text().toStdString();
@@ -328,7 +328,7 @@ void frmAltMap::formLoadSteps() {
 }
 
 void frmAltMap::buildModel(const char* procedure) {
-    const int32_t race = logon().nDefaultRaceID;
+    const int32_t race = logon().nDefaultRaceID.value();
     builtAfter_ = announcementSerial();
     MapHooks hooks;
     hooks.redraw = [this] { redraw(); };
@@ -343,7 +343,7 @@ void frmAltMap::buildModel(const char* procedure) {
     hooks.openSystemWindow = [](int32_t systemID) {
         if (services().launchSystemWindow) {
             OpenArgs a;
-            a.systemID = systemID;
+            a.systemID = SystemId(systemID);
             services().launchSystemWindow(a);
         }
     };
@@ -394,7 +394,7 @@ void frmAltMap::PopulateRaceList() {
 }
 
 void frmAltMap::SetupDisplayOption(bool bSave) {
-    const int32_t race = logon().nDefaultRaceID;
+    const int32_t race = logon().nDefaultRaceID.value();
     if (bSave) {
         MapDisplayValues v;
         for (const auto& c : mapOptionColumns())
@@ -456,7 +456,7 @@ void frmAltMap::DisplaySidebarInfo() {
             case 3: DisplaySurveyData(*s); break;
             case 4: DisplayFleetData(); break;
             case 10: DisplayPlanets(); break;
-            case 7: ui->txtNotes->setPlainText(qs(systemNoteText(logon().nDefaultRaceID, s->SystemID))); break;
+            case 7: ui->txtNotes->setPlainText(qs(systemNoteText(logon().nDefaultRaceID.value(), s->SystemID))); break;
             case 13: DisplaySupplyDetails(*s); break;
             default: break;
         }
@@ -483,7 +483,7 @@ void frmAltMap::DisplaySystemDetails(System& s) {
     selectData(ui->cboSensorNet, s.SensorNet);
     ui->cboFleets->clear();
     ui->cboFleets->addItem("No Fleet", 0);
-    for (const auto& [id, name] : raceFleetsIn(logon().nDefaultRaceID, s.SystemID)) ui->cboFleets->addItem(qs(name), id);
+    for (const auto& [id, name] : raceFleetsIn(logon().nDefaultRaceID.value(), s.SystemID)) ui->cboFleets->addItem(qs(name), id);
     ui->cboFleets->setCurrentIndex(ui->cboFleets->count() > 1 ? 1 : 0);
     depotFields(s.SystemID);
     bMapBusy_ = false;
@@ -493,7 +493,7 @@ void frmAltMap::knowledgeEdit(const std::string& column, int32_t value, bool rep
     if (!MapSystems_) return;
     const int32_t sys = MapSystems_->view().nMapSystemID;
     bool found = false;
-    runAction("Knowledge_Click", [&] { found = setSystemKnowledge(logon().nDefaultRaceID, sys, column, value); });
+    runAction("Knowledge_Click", [&] { found = setSystemKnowledge(logon().nDefaultRaceID.value(), sys, column, value); });
     if (!found) {
         if (reportMissing) dialogs().message("ERROR: Cannot find race system survey record");
     } else if (System* s = MapSystems_->find(sys)) {
@@ -533,7 +533,7 @@ void frmAltMap::cmdSurveySave_Click() {
     }
     SurveySaveResult r;
     const bool ok = runAction("cmdSurveySave_Click", [&] {
-        r = saveSurveyPoints(logon().nDefaultRaceID, s->SystemID, *points, game().nGameTurn, s->RoughPoints,
+        r = saveSurveyPoints(logon().nDefaultRaceID.value(), s->SystemID, *points, game().nGameTurn, s->RoughPoints,
                              s->DetailedPoints);
     });
     if (!ok || r.refused) return;
@@ -609,8 +609,8 @@ void frmAltMap::buildPopup(const MapPopup& m) {
         for (const auto& [id, text] : records) {
             QAction* a = sub->addAction(qs(text), this, [this, form, id, byFleet] {
                 OpenArgs args;
-                if (byFleet) args.fleetID = id;
-                else args.shipyardID = id;
+                if (byFleet) args.fleetID = FleetId(id);
+                else args.shipyardID = ShipyardId(id);
                 openRecordWindow(form, args, true);
             });
             a->setEnabled(ready);
@@ -628,7 +628,7 @@ void frmAltMap::buildPopup(const MapPopup& m) {
     cfn->setObjectName("mnuCFN");
     auto mark = [this](bool start, bool open) {
         const long sys = MapSystems_->view().nMapSystemID;
-        (start ? windowValues().nCFNStartSystemID : windowValues().nCFNDestSystemID) = sys;
+        (start ? windowValues().nCFNStartSystemID : windowValues().nCFNDestSystemID) = SystemId(sys);
         if (open) openWindow(win::frmSelectSystem);
     };
     auto openCFN = [] { openWindow(win::frmSelectSystem); };
@@ -667,7 +667,7 @@ void frmAltMap::mnuSelect_Click() {
     }
     const int32_t sys = MapSystems_->view().nMapSystemID;
     int32_t n = 0;
-    runAction("GetNumDepots", [&] { n = supply::GetNumDepots(logon().nDefaultRaceID, sys); });
+    runAction("GetNumDepots", [&] { n = supply::GetNumDepots(logon().nDefaultRaceID.value(), sys); });
     h.nDepotMoveSystemID = n > 0 ? sys : 0;
 }
 
@@ -681,7 +681,7 @@ void frmAltMap::mnuPlace_Click() {
         return;
     }
     bool moved = false;
-    runAction("MoveDepot", [&] { moved = supply::MoveDepot(logon().nDefaultRaceID, h.nDepotMoveSystemID, s->SystemID); });
+    runAction("MoveDepot", [&] { moved = supply::MoveDepot(logon().nDefaultRaceID.value(), h.nDepotMoveSystemID, s->SystemID); });
     h.nDepotMoveSystemID = 0;
     if (moved && ui->chkRecalc->isChecked()) ui->cmdSupply->click();
 }
@@ -697,7 +697,7 @@ void frmAltMap::RefreshMap() {
     MapSystems_->labels() = std::move(labels);
     MapSystems_->SetSystemPositions();
     // A full refresh also takes in new sectors and races.
-    const int32_t race = logon().nDefaultRaceID;
+    const int32_t race = logon().nDefaultRaceID.value();
     bMapBusy_ = true;
     ui->cboSector->clear();
     runAction("RefreshMap", [&] {
@@ -844,7 +844,7 @@ void frmAltMap::wireTools() {
     });
     onLeave(ui->txtLineUp, [this] {
         const std::string t = ui->txtLineUp->text().toStdString();
-        runAction("txtLineUp_LostFocus", [&] { saveGridSize(logon().nDefaultRaceID, t); });
+        runAction("txtLineUp_LostFocus", [&] { saveGridSize(logon().nDefaultRaceID.value(), t); });
     });
 
     // Order of battle and cycling.
@@ -923,7 +923,7 @@ void frmAltMap::wireTools() {
     });
     connect(ui->cmdFont, &QPushButton::clicked, this, [this] { cmdFont_Click(); });
     ui->picMap->onLabelPressed = [this](int slot) { activateLabel(slot); };
-    pickReceiver = [](int32_t giver) { return pickRace(giver); };
+    pickReceiver = [](int32_t giver) { return pickRace(RaceId(giver)).value(); };
     chooseFont = [this](const MapLabel& l, QColor colour) -> std::optional<std::pair<MapLabel, QColor>> {
         QFont f(qs(l.FontName));
         f.setPointSizeF(l.FontSize);
@@ -948,7 +948,7 @@ bool frmAltMap::eventFilter(QObject* watched, QEvent* e) {
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (ui->cboFleets->currentIndex() >= 0 && services().windows.count(win::frmFleets)) {
                 OpenArgs a;
-                a.fleetID = intData(ui->cboFleets);
+                a.fleetID = FleetId(intData(ui->cboFleets));
                 openRecordWindow(win::frmFleets, a, false);
             }
             return true;
@@ -968,21 +968,21 @@ void frmAltMap::cmdSupply_Click() {
     if (!ui->cmdSupply->isEnabled()) return;
     ui->cmdSupply->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    runAction("cmdSupply_Click", [&] { supply::GenerateSystemSupplyStatus(logon().nDefaultRaceID); });
+    runAction("cmdSupply_Click", [&] { supply::GenerateSystemSupplyStatus(logon().nDefaultRaceID.value()); });
     QApplication::restoreOverrideCursor();
     ui->cmdSupply->setEnabled(true);
     RefreshMap();
 }
 
 void frmAltMap::depotFields(int32_t systemID) {
-    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, systemID);
+    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID.value(), systemID);
     const QString text = QString::number(d.count) + " / " + qs(oneDecimal(d.supply));
     ui->txtNumDepots->setText(text);
     ui->txtNumDepots2->setText(text);
 }
 
 void frmAltMap::DisplaySupplyDetails(System& s) {
-    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, s.SystemID);
+    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID.value(), s.SystemID);
     ui->lstDepots->clear();
     for (const auto& line : d.lines) ui->lstDepots->addItem(qs(line));
     ui->txtSupply2->setText(qs(oneDecimal(s.SupplyStatus)));
@@ -1000,11 +1000,11 @@ void frmAltMap::DisplayFleetData() {
         for (const auto& c : n.children) add(it, c);
         it->setExpanded(n.expanded);
     };
-    for (const auto& n : orderOfBattle(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID)) add(nullptr, n);
+    for (const auto& n : orderOfBattle(logon().nDefaultRaceID.value(), MapSystems_->view().nMapSystemID)) add(nullptr, n);
 }
 
 void frmAltMap::DisplayPlanets() {
-    const PlanetsView v = planetsView(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID);
+    const PlanetsView v = planetsView(logon().nDefaultRaceID.value(), MapSystems_->view().nMapSystemID);
     if (!v.surveyed) {
         dialogs().message("No race survey record in DisplayPlanets");
         return;
@@ -1071,15 +1071,15 @@ void frmAltMap::FleetTreeView_Click(const std::string& tag) {
     ReadLeadingNumber(tag.substr(1), id);
     OpenArgs a;
     switch (tag[0]) {
-        case 'F': a.fleetID = static_cast<long>(id); return openRecordWindow(win::frmFleets, a, false);
-        case 'C': a.classID = static_cast<long>(id); return openRecordWindow(win::frmClass, a, false);
-        case 'S': a.shipID = static_cast<long>(id); return openRecordWindow(win::frmShip, a, false);
+        case 'F': a.fleetID = FleetId(static_cast<int32_t>(id)); return openRecordWindow(win::frmFleets, a, false);
+        case 'C': a.classID = ShipClassId(static_cast<int32_t>(id)); return openRecordWindow(win::frmClass, a, false);
+        case 'S': a.shipID = ShipId(static_cast<int32_t>(id)); return openRecordWindow(win::frmShip, a, false);
         case 'X':
-            a.shipID = static_cast<long>(id);
+            a.shipID = ShipId(static_cast<int32_t>(id));
             a.raceID = logon().nDefaultRaceID;
             a.techLevel = windowValues().nRaceTechLevel;
             return openRecordWindow(win::frmSC, a, false);
-        case 'E': a.systemID = MapSystems_->view().nMapSystemID; return openRecordWindow(win::frmSystemExp, a, true);
+        case 'E': a.systemID = SystemId(MapSystems_->view().nMapSystemID); return openRecordWindow(win::frmSystemExp, a, true);
         default: return;
     }
 }
@@ -1092,7 +1092,7 @@ void frmAltMap::cboICN_Click() {
     if (!s) return;
     const int code = ui->cboICN->currentIndex();
     if (code == 5) return mnuDSBcom_Click();
-    const int32_t race = logon().nDefaultRaceID;
+    const int32_t race = logon().nDefaultRaceID.value();
     IcnCheck c;
     if (!runAction("cboICN", [&] { c = checkICN(race, *s, code); })) return;
     auto putBack = [&] {
@@ -1123,7 +1123,7 @@ void frmAltMap::mnuDSBcom_Click() {
         DisplaySidebarInfo();
         return;
     }
-    const bool done = runAction("SetDSBCom", [&] { buyDSBCom(logon().nDefaultRaceID, *s, q); });
+    const bool done = runAction("SetDSBCom", [&] { buyDSBCom(logon().nDefaultRaceID.value(), *s, q); });
     if (done) {
         dialogs().message(dsbComReport(*s, q), "ICN Status updated");
         if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
@@ -1136,7 +1136,7 @@ void frmAltMap::cboSensorNet_Click() {
     if (bMapBusy_ || ui->cboSector->currentIndex() < 0 || !MapSystems_) return;
     System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
     if (!s) return;
-    const int32_t net = intData(ui->cboSensorNet), race = logon().nDefaultRaceID;
+    const int32_t net = intData(ui->cboSensorNet), race = logon().nDefaultRaceID.value();
     auto putBack = [&] {
         bMapBusy_ = true;
         const int i = ui->cboSensorNet->findData(s->SensorNet);
@@ -1198,7 +1198,7 @@ void frmAltMap::cmdGiveSI_Click() {
     const auto systems = highlighted();
     const int32_t item = intData(ui->cboGiveSI);
     if (runAction("SetAllSystemItem",
-                  [&] { giveSystemItem(logon().nDefaultRaceID, systems, item, static_cast<int32_t>(number)); }))
+                  [&] { giveSystemItem(logon().nDefaultRaceID.value(), systems, item, static_cast<int32_t>(number)); }))
         RefreshMap();
 }
 
@@ -1207,7 +1207,7 @@ void frmAltMap::cmdGiveNet_Click() {
     const auto systems = highlighted();
     const int32_t net = intData(ui->cboGiveNet);
     bool found = true;
-    if (!runAction("SetAllDSBXr", [&] { found = giveSensorNet(logon().nDefaultRaceID, systems, net); })) return;
+    if (!runAction("SetAllDSBXr", [&] { found = giveSensorNet(logon().nDefaultRaceID.value(), systems, net); })) return;
     if (!found) dialogs().message("SensorNetType not found");
     RefreshMap();
 }
@@ -1215,7 +1215,7 @@ void frmAltMap::cmdGiveNet_Click() {
 void frmAltMap::cmdGiveICN_Click() {
     if (!spaceMasterCheck(kNoSMRights)) return;
     const auto systems = highlighted();
-    if (runAction("SetAllDSBCom", [&] { giveICN(logon().nDefaultRaceID, systems); })) RefreshMap();
+    if (runAction("SetAllDSBCom", [&] { giveICN(logon().nDefaultRaceID.value(), systems); })) RefreshMap();
 }
 
 void frmAltMap::cmdPopulate_Click() {
@@ -1229,7 +1229,7 @@ void frmAltMap::cmdPopulate_Click() {
     }
     if (!readPopBoxes(plan, boxes)) return;
     const auto systems = highlighted();
-    const int32_t race = logon().nDefaultRaceID;
+    const int32_t race = logon().nDefaultRaceID.value();
     std::vector<std::string> takeovers;
     if (!runAction("UpdateSystems", [&] { takeovers = populateTakeovers(race, systems, plan); })) return;
     if (!takeovers.empty()) {
@@ -1255,7 +1255,7 @@ void frmAltMap::mnuNewSector_Click() {
 }
 
 void frmAltMap::CreateNewSector(int32_t capitalID) {
-    const int32_t race = logon().nDefaultRaceID;
+    const int32_t race = logon().nDefaultRaceID.value();
     const auto name = dialogs().inputText("Please enter the name of the new sector", "Sector Name");
     if (!name || QString::fromStdString(*name).trimmed().isEmpty()) return;
     std::string refusal;
@@ -1277,7 +1277,7 @@ void frmAltMap::mnuTransfer_Click(bool populations) {
                       "race?";
     if (!dialogs().yesNo(question)) return;
     if (!mayGiveAway()) return;
-    const int32_t from = logon().nDefaultRaceID;
+    const int32_t from = logon().nDefaultRaceID.value();
     const int32_t to = pickReceiver ? pickReceiver(from) : 0;
     if (to == 0 || to == from) return;
     const auto systems = highlighted();
