@@ -120,7 +120,7 @@ void frmFleetMove::clearFleet() {
 void frmFleetMove::cboRace_Click() {
     const long raceID = chosenEntry(ui_->cboRace);
     if (!raceID) return;
-    runAction("cboRace", [&] { access_ = chooseMovementRace(raceID); });
+    runAction("cboRace", [&] { access_ = chooseMovementRace(RaceId(raceID)); });
     if (!access_.covers(raceID)) {
         // Nothing of the race shown before stays: no fleet, no path, no Save.
         nRaceID_ = 0;

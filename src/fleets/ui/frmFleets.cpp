@@ -263,7 +263,7 @@ void frmFleets::connectControls() {
     connect(ui_->cboView, &QComboBox::activated, this, [](int i) {
         if (logon().nDefaultRaceID.value() <= 0) return;
         runAction("cboView_Click", [&] {
-            setFleetViewOption(logon().nDefaultRaceID.value(), i);
+            setFleetViewOption(logon().nDefaultRaceID, i);
         });
     });
     connect(ui_->cboHigherFleet, &QComboBox::activated, this, [this](int i) {
@@ -344,18 +344,18 @@ void frmFleets::connectControls() {
     connect(ui_->cboMap, &QComboBox::activated, this, [this](int i) {
         if (bFleetLoading_ || !nFleetID_) return;
         runAction("cboMap_Click", [&] {
-            if (i != kShowSystemDefence) setFleetMapDisplay(nFleetID_, i);
+            if (i != kShowSystemDefence) setFleetMapDisplay(FleetId(nFleetID_), i);
             else if (!setSystemDefence(access_, nFleetID_))
                 ui_->cboMap->setCurrentIndex(static_cast<int>(loadFleet(nFleetID_).ShowFleet));
         });
     });
     connect(ui_->chkAllies, &QCheckBox::clicked, this, [this](bool on) {
         if (bFleetLoading_ || !nFleetID_) return;
-        runAction("chkAllies_Click", [&] { setFleetVisibleToAllies(nFleetID_, on); });
+        runAction("chkAllies_Click", [&] { setFleetVisibleToAllies(FleetId(nFleetID_), on); });
     });
     connect(ui_->txtImp, &QSpinBox::valueChanged, this, [this](int v) {
         if (bRaceLoading_ || bFleetLoading_ || !nFleetID_ || v <= 0) return;
-        runAction("txtImp_Change", [&] { setFleetImportance(nFleetID_, v); });
+        runAction("txtImp_Change", [&] { setFleetImportance(FleetId(nFleetID_), v); });
     });
     connect(ui_->cmdOOB, &QPushButton::clicked, this, [this] { printReport(0); });
     connect(ui_->cmdDeploy, &QPushButton::clicked, this, [this] { printReport(1); });
@@ -513,7 +513,7 @@ void frmFleets::cboRace_Click() {
         ImportanceFilter f = readImportanceFilter(raceID);
         ui_->txtImportance->setValue(static_cast<int>(f.value));
         if (!filterCaption(f.type).empty()) ui_->cmdSortType->setText(q(filterCaption(f.type)));
-        const int view = fleetViewOption(raceID);
+        const int view = fleetViewOption(RaceId(raceID));
         ui_->cboView->setCurrentIndex(view >= 0 && view < ui_->cboView->count() ? view : 0);
         fill(ui_->cboHigherAC, adminCommandEntries(raceID), kNoHigherCommand);
         ui_->cboHigherAC->setCurrentIndex(0);
@@ -987,7 +987,7 @@ void frmFleets::cmdSortType_Click() {
     if (!nRaceID_) return;
     const int type = nextFilterType(s(ui_->cmdSortType->text()));
     runAction("cmdSortType_Click", [&] {
-        setFleetFilterType(nRaceID_, type);
+        setFleetFilterType(RaceId(nRaceID_), type);
         ui_->cmdSortType->setText(q(filterCaption(type)));
         PopulateFleetList();
     });
@@ -998,7 +998,7 @@ void frmFleets::txtImportance_Change() {
     const int v = ui_->txtImportance->value();
     if (v <= 0) return;
     runAction("txtImportance_Change", [&] {
-        setFleetFilterValue(nRaceID_, v);
+        setFleetFilterValue(RaceId(nRaceID_), v);
         PopulateFleetList();
     });
 }
