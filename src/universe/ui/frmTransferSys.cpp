@@ -69,7 +69,7 @@ void frmTransferSys::transfer() {
         if (ui_->lstSys->item(i)->isSelected()) t.systems.push_back(ui_->lstSys->item(i)->data(Qt::UserRole).toInt());
     t.wpData = ui_->chkWP->isChecked();
     t.bodyData = ui_->chkBody->isChecked();
-    runAction("cmdTransfer_Click", [&] { TransferSystemKnowledge(t, granted_); });
+    runAction("cmdTransfer_Click", [&] { TransferSystemKnowledge(t, RaceId(granted_)); });
 }
 
 void frmTransferSys::gotoSystem() {
