@@ -284,7 +284,7 @@ AutoClassTexts autoClassTexts(const AutoClassFigures& f) {
 }
 
 DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemedNames, bool reuseIdentical) {
-    const auto race = static_cast<int32_t>(logon().nDefaultRaceID);
+    const auto race = logon().nDefaultRaceID.value();
     std::optional<Plan> plan;
     std::optional<Built> built;
     if (!runAction("CreateShipDesign", [&] {

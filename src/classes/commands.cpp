@@ -112,12 +112,12 @@ bool checkDefaultRace(long selectedRaceID, const std::string& selectedTitle, lon
         return false;
     }
     auto& l = logon();
-    if (l.nDefaultRaceID == 0) {
+    if (!l.nDefaultRaceID) {
         if (!dialogs().yesNo(kNoDefaultRaceQuestion)) return false;
-    } else if (l.nDefaultRaceID != selectedRaceID) {
+    } else if (l.nDefaultRaceID.value() != selectedRaceID) {
         if (!dialogs().yesNo(kOtherDefaultRaceQuestion)) return false;
     }
-    l.nDefaultRaceID = selectedRaceID;
+    l.nDefaultRaceID = RaceId(selectedRaceID);
     l.sDefaultRaceTitle = selectedTitle;
     SetMDICaption();
     return true;

@@ -52,7 +52,7 @@ constexpr std::size_t kSheetPiece = 95;
 std::string str(int64_t v) { return std::to_string(v); }
 
 bool granted(int32_t raceID, const BattleAccess& access) {
-    return logon().bSM || raceID == logon().nDefaultRaceID ||
+    return logon().bSM || raceID == logon().nDefaultRaceID.value() ||
            std::find(access.races.begin(), access.races.end(), raceID) != access.races.end();
 }
 

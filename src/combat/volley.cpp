@@ -40,7 +40,7 @@ bool mayFireVolley(const VolleyTarget& target) {
     for (int32_t id : target.firingShipID) {
         if (id <= 0) continue;
         const auto ship = rows::find<row::Ship>(db(), ShipId(id));
-        if (!ship || logon().nDefaultRaceID == 0 || ship->RaceID.value() != logon().nDefaultRaceID) own = false;
+        if (!ship || !logon().nDefaultRaceID || ship->RaceID != logon().nDefaultRaceID) own = false;
     }
     return own || passGuard({GuardKind::SpaceMaster, kFireNeedsRights});
 }

@@ -55,7 +55,7 @@ bool RaceAccess::live() const {
     if (kind_ == Kind::None || epoch_ != epochOf(static_cast<int>(basis_))) return false;
     switch (basis_) {
     case Basis::SpaceMasterMode: return logon().bSM;
-    case Basis::LoggedOnRace: return logon().nDefaultRaceID == race_;
+    case Basis::LoggedOnRace: return logon().nDefaultRaceID.value() == race_;
     case Basis::Password: return true;
     }
     return false;
@@ -77,9 +77,9 @@ void RaceAccess::requireSpaceMaster(const char* refusal) const {
 RaceAccess currentAccess() {
     const auto& l = logon();
     if (l.bSM) return RaceAccess(RaceAccess::Kind::SpaceMaster, RaceAccess::Basis::SpaceMasterMode, 0);
-    if (l.nDefaultRaceID > 0)
+    if (l.nDefaultRaceID.value() > 0)
         return RaceAccess(RaceAccess::Kind::Player, RaceAccess::Basis::LoggedOnRace,
-                          static_cast<int32_t>(l.nDefaultRaceID));
+                          l.nDefaultRaceID.value());
     return {};
 }
 
@@ -88,7 +88,7 @@ RaceAccess askRaceAccess(long long raceID) {
     const auto& l = logon();
     if (l.bSM) return RaceAccess(RaceAccess::Kind::SpaceMaster, RaceAccess::Basis::SpaceMasterMode, 0);
     const auto race = static_cast<int32_t>(raceID);
-    if (raceID == l.nDefaultRaceID) return RaceAccess(RaceAccess::Kind::Player, RaceAccess::Basis::LoggedOnRace, race);
+    if (raceID == l.nDefaultRaceID.value()) return RaceAccess(RaceAccess::Kind::Player, RaceAccess::Basis::LoggedOnRace, race);
     auto& lw = logon();
     lw.RacePassword = GetRacePassword(raceID);
     // A race without a row has no password to match.

@@ -56,7 +56,7 @@ std::optional<RaceAccess> guardAccess(const Guard& g) {
     RaceAccess access = currentAccess();
     switch (g.kind) {
         case GuardKind::None: break;
-        case GuardKind::DefaultRace: pass = logon().nDefaultRaceID != 0; break;
+        case GuardKind::DefaultRace: pass = bool(logon().nDefaultRaceID); break;
         case GuardKind::SpaceMaster:
         case GuardKind::SpaceMasterAlways:
             access = askSpaceMasterAccess(g.kind == GuardKind::SpaceMasterAlways);
@@ -125,7 +125,7 @@ long prepareOldMap() {
     h.nMapScale = race->MapSize;
     h.nShowHighlight = race->ShowHighlight;
     const long home = race->SystemID.value();
-    if (home > 0) h.nLaunchSystemID = home;
+    if (home > 0) h.nLaunchSystemID = SystemId(home);
     return home;
 }
 

@@ -156,7 +156,7 @@ std::optional<std::string> GetRacePassword(long raceID) {
 
 bool CheckRacePassword(long raceID) {
     auto& l = logon();
-    if (raceID == l.nDefaultRaceID || l.bSM) return true;
+    if (raceID == l.nDefaultRaceID.value() || l.bSM) return true;
     l.RacePassword = GetRacePassword(raceID);
     l.bSMPrompt = false;
     return askPassword();
@@ -234,9 +234,9 @@ void SpacemasterOff() {
     const bool was = l.bSM;
     l.bSM = false;
     // A race the Space Master logged on to without its password is not the player's to keep.
-    const bool loggedOff = l.bDefaultRaceUnderSM && l.nDefaultRaceID != 0;
+    const bool loggedOff = l.bDefaultRaceUnderSM && bool(l.nDefaultRaceID);
     if (loggedOff) {
-        l.nDefaultRaceID = 0;
+        l.nDefaultRaceID = {};
         l.sDefaultRaceTitle.clear();
     }
     l.bDefaultRaceUnderSM = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "row/ids.h"
 
 class QWidget;
 
@@ -21,17 +22,17 @@ namespace vt {
 
 // What a window is opened on. An opener fills what the window needs; the rest stays 0.
 struct OpenArgs {
-    long fleetID = 0;      // the fleet the calling window shows
-    long shipID = 0;       // the ship
-    long classID = 0;      // the ship class
-    long designID = 0;     // the unit design
-    long commanderID = 0;  // the commander
-    long systemID = 0;     // the system (a system window opens on it)
-    long raceID = 0;       // pickers: the race to work for or to leave out; trees: the race shown
+    FleetId fleetID;       // the fleet the calling window shows
+    ShipId shipID;         // the ship
+    ShipClassId classID;   // the ship class
+    ShipDesignId designID; // the unit design
+    CommanderId commanderID;  // the commander
+    SystemId systemID;     // the system (a system window opens on it)
+    RaceId raceID;         // pickers: the race to work for or to leave out; trees: the race shown
     int techLevel = 0;     // pickers: the tech level to offer
     int treeType = 0;      // the order-of-battle tree window: TreeKind
-    long adminCommandID = 0;  // the administrative command
-    long shipyardID = 0;   // the shipyard complex (the shipyard window starts on it)
+    AdminCommandId adminCommandID;  // the administrative command
+    ShipyardId shipyardID; // the shipyard complex (the shipyard window starts on it)
     RaceAccess access;     // what the opener was granted (a guarded menu entry, the calling window)
 };
 

@@ -34,14 +34,14 @@ void resetStateForStartUp() {
 void resetStateForReopen() {
     auto& h = windowValues();
     h.bInfoFromMenu = false;
-    h.nLaunchSystemID = 0;
+    h.nLaunchSystemID = {};
     game().bOrbitalMotion = true;
     windowFlags().bSystemWindowOpen = false;
     windowFlags().bEconomicsOpen = false;
     windowFlags().bFleetsOpen = false;
     h.bNewRaceHomeSystem = false;
     logon().bSM = false;
-    logon().nDefaultRaceID = 0;
+    logon().nDefaultRaceID = {};
     logon().bDefaultRaceUnderSM = false;
     game().nGameID = 0;
     endAllAccess();

@@ -5,11 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "row/ids.h"
+
 namespace vt {
 
 // Who is at the keyboard, and the hand-over of the password window.
 struct LogOnState {
-    long nDefaultRaceID = 0;        // the logged-on race; 0 = none
+    RaceId nDefaultRaceID;          // the logged-on race; 0 = none
     std::string sDefaultRaceTitle;  // its RaceTitle
     bool bDefaultRaceUnderSM = false;  // logged on in Space Master mode without its password
     bool bSM = false;               // Space Master mode
@@ -32,7 +34,7 @@ struct Switches {
 // default race's values it and the maps read, and a few modes. What one window hands to the
 // window it opens is not here: openers take it as arguments (OpenArgs in core/services.h).
 struct WindowValues {
-    long nLaunchSystemID = 0;   // the system the system window opens on
+    SystemId nLaunchSystemID;   // the system the system window opens on
     int nRaceTechLevel = 0;     // the default race's TechLevel, set when the system window opens
     long nRaceMaxSystem = 0;
     long nRaceMinSystem = 0;
@@ -45,15 +47,15 @@ struct WindowValues {
     bool bLinkEditorCleared = false;  // this showing of the link editor has had the Space Master password
     // The start and destination of a freight task marked on the galactic map (0 = none); the
     // freight network window preselects them whenever it fills its system lists.
-    long nCFNStartSystemID = 0;
-    long nCFNDestSystemID = 0;
+    SystemId nCFNStartSystemID;
+    SystemId nCFNDestSystemID;
     // The economics window's race and the money it hands the NPR spending window.
-    long nEconomicsRaceID = 0;
+    RaceId nEconomicsRaceID;
     double nNPRSpendFunds = 0;
     // The battle map's viewing race and system, kept for its next opening, and the item display
     // switches it keeps between visits.
-    long nTacViewRaceID = 0;
-    long nTacSystemID = 0;
+    RaceId nTacViewRaceID;
+    SystemId nTacSystemID;
     bool bShowMinefields = false, bShowIDEW = false, bShowSensorBuoys = false, bShowCommBuoys = false;
 };
 

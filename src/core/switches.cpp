@@ -59,7 +59,7 @@ bool flipSwitch(SwitchKind k) {
     writeSwitch(k, now);
     if (k == SwitchKind::MusicOn) {
         if (now)
-            playRaceThemeTune(logon().nDefaultRaceID);
+            playRaceThemeTune(logon().nDefaultRaceID.value());
         else
             stopMusic();
     }

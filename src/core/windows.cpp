@@ -78,7 +78,7 @@ std::string MDICaptionText() {
     return trap("SetMDICaption", [&] {
         std::string raceText;
         bool mail = false;
-        if (logon().nDefaultRaceID > 0) {
+        if (logon().nDefaultRaceID.value() > 0) {
             auto race = rows::queryFirst<CaptionRace>(
                 dbVeltrane(), "select RaceTitle, UnreadMessages from Race where RaceID = ?",
                 {Variant(logon().nDefaultRaceID)});

@@ -180,7 +180,7 @@ bool makeDefaultRace(int32_t raceID) {
     if (raceID == 0) return false;
     const auto r = rows::find<row::Race>(db(), RaceId(raceID));
     if (!r) return false;
-    logon().nDefaultRaceID = raceID;
+    logon().nDefaultRaceID = RaceId(raceID);
     logon().sDefaultRaceTitle = r->RaceTitle;
     return true;
 }
@@ -190,7 +190,7 @@ bool historyNotesAllowed() {
         dialogs().message(kNoHistoryOnTurnZero);
         return false;
     }
-    if (logon().nDefaultRaceID == 0) {
+    if (!logon().nDefaultRaceID) {
         dialogs().message(kNoDefaultRaceForHistory);
         return false;
     }

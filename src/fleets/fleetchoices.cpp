@@ -8,41 +8,41 @@
 
 namespace vt {
 
-RaceAccess chooseMovementRace(long raceID) {
+RaceAccess chooseMovementRace(RaceId raceID) {
     if (dbVeltrane().scalar("SELECT count(*) FROM Race WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID}).toLongOr(0) == 0) {
         dialogs().message(kNoMovementRace);
         return {};
     }
-    RaceAccess access = askRaceAccess(raceID);
-    if (!access.covers(raceID)) dialogs().message(kNotAuthorisedFleets);
+    RaceAccess access = askRaceAccess(raceID.value());
+    if (!access.covers(raceID.value())) dialogs().message(kNotAuthorisedFleets);
     return access;
 }
 
-int fleetViewOption(long raceID) {
+int fleetViewOption(RaceId raceID) {
     return static_cast<int>(dbVeltrane().scalar("SELECT FleetViewOption FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0));
 }
 
-void setFleetViewOption(long raceID, int view) {
+void setFleetViewOption(RaceId raceID, int view) {
     dbVeltrane().execute("UPDATE Race SET FleetViewOption = ? WHERE RaceID = ?", {view, raceID});
 }
 
-void setFleetFilterType(long raceID, int type) {
+void setFleetFilterType(RaceId raceID, int type) {
     dbVeltrane().execute("UPDATE Race SET FleetSortType = ? WHERE RaceID = ?", {type, raceID});
 }
 
-void setFleetFilterValue(long raceID, int importance) {
+void setFleetFilterValue(RaceId raceID, int importance) {
     dbVeltrane().execute("UPDATE Race SET FleetSortValue = ? WHERE RaceID = ?", {importance, raceID});
 }
 
-void setFleetMapDisplay(long fleetID, int choice) {
+void setFleetMapDisplay(FleetId fleetID, int choice) {
     dbVeltrane().execute("UPDATE Fleet SET ShowFleet = ? WHERE FleetID = ?", {choice, fleetID});
 }
 
-void setFleetVisibleToAllies(long fleetID, bool visible) {
+void setFleetVisibleToAllies(FleetId fleetID, bool visible) {
     dbVeltrane().execute("UPDATE Fleet SET Visible = ? WHERE FleetID = ?", {visible ? 1 : 0, fleetID});
 }
 
-void setFleetImportance(long fleetID, int importance) {
+void setFleetImportance(FleetId fleetID, int importance) {
     dbVeltrane().execute("UPDATE Fleet SET Importance = ? WHERE FleetID = ?", {importance, fleetID});
 }
 

@@ -2,29 +2,30 @@
 // What the fleet window stores the moment the user changes it: the race's view and fleet filter,
 // and how one fleet shows on the galactic map. Each runs inside the caller's action.
 #include "core/access.h"
+#include "row/ids.h"
 
 namespace vt {
 
 // The movement window's race choice: a race not in the current game shows kNoMovementRace, one
 // the user is not granted (core/access.h: askRaceAccess) kNotAuthorisedFleets; the access either
 // way (covering nothing when refused).
-RaceAccess chooseMovementRace(long raceID);
+RaceAccess chooseMovementRace(RaceId raceID);
 inline const char* kNoMovementRace = "No Record of Race in cboRace_Click";
 inline const char* kNotAuthorisedFleets = "You are not authorised to view the fleets of this race";
 
 // The race's chosen view of the fleet window (0 Orders ... 5 Units in Shipyard); 0 when none.
-int fleetViewOption(long raceID);
-void setFleetViewOption(long raceID, int view);
+int fleetViewOption(RaceId raceID);
+void setFleetViewOption(RaceId raceID, int view);
 // The race's fleet filter: its type (see readImportanceFilter) and the importance it compares to.
-void setFleetFilterType(long raceID, int type);
-void setFleetFilterValue(long raceID, int importance);
+void setFleetFilterType(RaceId raceID, int type);
+void setFleetFilterValue(RaceId raceID, int importance);
 
 // How the fleet is drawn on the galactic map: 0 not at all, else the kind of fleet its symbol shows
 // (1 Combat Fleet ... 8 Other, in the fleet window's order).
-void setFleetMapDisplay(long fleetID, int choice);
+void setFleetMapDisplay(FleetId fleetID, int choice);
 // Whether allies see the fleet on their maps.
-void setFleetVisibleToAllies(long fleetID, bool visible);
+void setFleetVisibleToAllies(FleetId fleetID, bool visible);
 // The fleet's importance, which the race's fleet filter compares to.
-void setFleetImportance(long fleetID, int importance);
+void setFleetImportance(FleetId fleetID, int importance);
 
 }  // namespace vt

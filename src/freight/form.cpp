@@ -108,7 +108,7 @@ void openForm(FreightForm& f) {
     for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
                                                  {id(static_cast<int32_t>(game().nGameID))}))
         f.race.add(r.RaceTitle, r.RaceID.value());
-    const int32_t def = static_cast<int32_t>(logon().nDefaultRaceID);
+    const int32_t def = logon().nDefaultRaceID.value();
     if (def >= 1) {
         const int i = f.race.find(def);
         if (i >= 0) chooseRace(f, i);
@@ -222,8 +222,8 @@ void populateStartSystem(FreightForm& f) {
     }
     for (const auto& s : rows::select<row::RaceSysSurvey>(db(), where + " ORDER BY Name COLLATE NATURALSORT", p))
         f.system.add(s.Name, s.SystemID.value());
-    const int handed = f.system.find(static_cast<int32_t>(windowValues().nCFNStartSystemID));
-    if (handed >= 0 && windowValues().nCFNStartSystemID >= 1) chooseSystem(f, handed);
+    const int handed = f.system.find(windowValues().nCFNStartSystemID.value());
+    if (handed >= 0 && windowValues().nCFNStartSystemID.value() >= 1) chooseSystem(f, handed);
     else if (!f.system.items.empty()) chooseSystem(f, 0);
 }
 
@@ -341,8 +341,8 @@ void populateSystems(FreightForm& f) {
         f.siStart.add(v.Name, s.SystemID.value());
         f.siDest.add(v.Name, s.SystemID.value());
     }
-    const int32_t dest = static_cast<int32_t>(windowValues().nCFNDestSystemID);
-    const int32_t start = static_cast<int32_t>(windowValues().nCFNStartSystemID);
+    const int32_t dest = windowValues().nCFNDestSystemID.value();
+    const int32_t start = windowValues().nCFNStartSystemID.value();
     if (preselect(f.destSystem, dest)) chooseDestSystem(f, f.destSystem.index);
     if (preselect(f.siDest, dest)) chooseSIDest(f, f.siDest.index);
     if (preselect(f.siStart, start)) chooseSIStart(f, f.siStart.index);

@@ -306,7 +306,7 @@ long CreateGame(GameForm& form) {
         if (form.isDefault) setDefaultGame(id);
 
         // Nobody is logged on in the new game; Space Master mode stays as it was.
-        logon().nDefaultRaceID = 0;
+        logon().nDefaultRaceID = {};
         logon().sDefaultRaceTitle.clear();
         // No race's habitability is loaded; mode 3 matches none of the maps' modes.
         habitability() = Habitability{};
@@ -373,7 +373,7 @@ void LeaveGameWindow(long previousGameID) {
             logon().MasterPassword.clear();
         }
         if (g.nGameID != previousGameID) {
-            logon().nDefaultRaceID = 0;
+            logon().nDefaultRaceID = {};
             logon().sDefaultRaceTitle.clear();
             logon().bDefaultRaceUnderSM = false;
             logon().bSM = false;

@@ -216,7 +216,7 @@ std::optional<double> giveItemsCount(const std::string& text) {
 }
 
 std::string mapOpenRefusal() {
-    if (logon().nDefaultRaceID == 0) return "Please select a default race before viewing map";
+    if (!logon().nDefaultRaceID) return "Please select a default race before viewing map";
     if (dbVeltrane().scalar("select count(*) from System where GameID = ?", {Variant(game().nGameID)}).toLong() == 0)
         return "No systems have been created for this game";
     return {};

@@ -383,8 +383,8 @@ MapPopup SystemList::PopupFor(int32_t systemID) {
          "where F.SystemID = ? and Y.RaceID = ?",
          m.Shipyards);
     auto name = [&](int32_t id) { return GetSystemName(race_, id); };
-    const auto start = static_cast<int32_t>(windowValues().nCFNStartSystemID);
-    const auto dest = static_cast<int32_t>(windowValues().nCFNDestSystemID);
+    const auto start = windowValues().nCFNStartSystemID.value();
+    const auto dest = windowValues().nCFNDestSystemID.value();
     m.StartCaption = start <= 0 ? "Set as Start System" : "Set as Start System (" + name(start) + ")";
     m.DestCaption = dest <= 0 ? "Set as Destination System" : "Set as Destination System (" + name(dest) + ")";
     m.SelectCaption = handOver_.nDepotMoveSystemID <= 0

@@ -250,7 +250,7 @@ Sector& Sectors::Add(const std::string& SectorName, int32_t Red, int32_t Green, 
 
 void Sectors::LoadSectorData() {
     problems_.clear();
-    const long race = logon().nDefaultRaceID;
+    const long race = logon().nDefaultRaceID.value();
     if (race == 0) return;
     trap("LoadSectorData", [&] {
         for (const SectorRead& read : readSectors(race)) {

@@ -23,20 +23,20 @@ struct SelectRaceRow {
 };
 }  // namespace
 
-std::vector<SelectRaceEntry> PopulateRaces(int32_t pickRaceID) {
+std::vector<SelectRaceEntry> PopulateRaces(RaceId pickRaceID) {
     return trap("PopulateRaces", [&] {
         std::vector<SelectRaceEntry> out;
-        if (game().nGameID == 0) return out;
+        if (!game().nGameID) return out;
         std::string sql =
             "select RaceID, RaceTitle, Password from Race where GameID = ? and \"Default\" = 0 and SelectRace = 1";
         Params params{Variant(game().nGameID)};
-        if (pickRaceID > 0) {
+        if (pickRaceID.value() > 0) {
             sql += " and RaceID <> ?";
             params.emplace_back(pickRaceID);
         }
         sql += " order by RaceTitle COLLATE NATURALSORT";
         for (const SelectRaceRow& r : rows::query<SelectRaceRow>(dbVeltrane(), sql, params))
-            out.push_back({r.RaceID.value(), r.RaceTitle, r.Password});
+            out.push_back({r.RaceID, r.RaceTitle, r.Password});
         return out;
     });
 }
@@ -46,7 +46,7 @@ bool LogOnAsRace(const SelectRaceEntry& race, const std::string& entered) {
         auto& l = logon();
         if (!l.bSM) {
             // The row's value now, not the one listed when the window opened.
-            std::optional<std::string> stored = GetRacePassword(race.RaceID);
+            std::optional<std::string> stored = GetRacePassword(race.RaceID.value());
             if (!VerifyPassword(entered, stored)) {
                 dialogs().message("Incorrect Password");
                 return false;
@@ -67,16 +67,16 @@ bool LogOnAsRace(const SelectRaceEntry& race, const std::string& entered) {
     });
 }
 
-void PlayRaceTune(int32_t RaceID) { playRaceThemeTune(RaceID); }
+void PlayRaceTune(RaceId RaceID) { playRaceThemeTune(RaceID.value()); }
 
-bool ensureRaceAccess(int32_t RaceID, int32_t grantedRaceID) {
-    if (RaceID != 0 && RaceID == grantedRaceID) return true;
-    return CheckRacePassword(RaceID);
+bool ensureRaceAccess(RaceId RaceID, RaceId grantedRaceID) {
+    if (RaceID && RaceID == grantedRaceID) return true;
+    return CheckRacePassword(RaceID.value());
 }
 
-bool MakeDefaultRace(int32_t RaceID, const std::string& RaceTitle, int32_t grantedRaceID) {
+bool MakeDefaultRace(RaceId RaceID, const std::string& RaceTitle, RaceId grantedRaceID) {
     return trap("cmdDefault", [&] {
-        if (RaceID == 0) return false;
+        if (!RaceID) return false;
         if (!ensureRaceAccess(RaceID, grantedRaceID)) return false;
         auto& l = logon();
         const bool changed = l.nDefaultRaceID != RaceID;
@@ -92,11 +92,11 @@ bool MakeDefaultRace(int32_t RaceID, const std::string& RaceTitle, int32_t grant
     });
 }
 
-void SetSelectRace(int32_t RaceID, bool ticked, int32_t grantedRaceID) {
+void SetSelectRace(RaceId RaceID, bool ticked, RaceId grantedRaceID) {
     trap("chkSelectRace_Click", [&] {
-        if (RaceID == 0) return;
+        if (!RaceID) return;
         if (!ensureRaceAccess(RaceID, grantedRaceID)) return;
-        SetSingleLong("Race", "SelectRace", "RaceID", RaceID, ticked ? 1 : 0);
+        SetSingleLong("Race", "SelectRace", "RaceID", RaceID.value(), ticked ? 1 : 0);
     });
 }
 

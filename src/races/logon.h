@@ -8,19 +8,20 @@
 #include <vector>
 
 #include "core/windowids.h"
+#include "row/ids.h"
 
 namespace vt {
 
 // One race offered by the Select Race window, with its stored password.
 struct SelectRaceEntry {
-    int32_t RaceID = 0;
+    RaceId RaceID;
     std::string RaceTitle;
     std::string Password;  // as stored; a Null column reads as empty (no password)
 };
 
 // The races of the current game offered by the Select Race window, in title order: Default 0,
 // SelectRace 1 and, when `pickRaceID` is above 0, every race but that one. No game: none.
-std::vector<SelectRaceEntry> PopulateRaces(int32_t pickRaceID);
+std::vector<SelectRaceEntry> PopulateRaces(RaceId pickRaceID);
 
 // Log-on as the race. Unless Space Master mode is on, `entered` must match the race's stored
 // password, read afresh (a clear-text password of an old database is then stored hashed); a mismatch shows "Incorrect
@@ -36,20 +37,20 @@ inline constexpr const char* kOneRaceWindows[] = {win::frmMap,    win::frmAltMap
 // Plays the race's theme tune: "blank" or no tune stops the player; no row leaves it alone.
 // The stored name is reduced to a bare file name inside the "Music" folder; a tune whose file
 // is not there stops the player too.
-void PlayRaceTune(int32_t RaceID);
+void PlayRaceTune(RaceId RaceID);
 
 // True when the user may act for the race without a further password: it is the default race,
 // Space Master mode is on, or it is `grantedRaceID` (the race the race window has let the user in
 // to). Otherwise the race's password is asked now.
-bool ensureRaceAccess(int32_t RaceID, int32_t grantedRaceID);
+bool ensureRaceAccess(RaceId RaceID, RaceId grantedRaceID);
 
 // The race window's Default button: the race (0 = none chosen: nothing happens) becomes the
 // default race under the title its list shows, its tune plays with music on and the caption is
 // rebuilt. Checks access to the race itself (see ensureRaceAccess). True when it became default.
-bool MakeDefaultRace(int32_t RaceID, const std::string& RaceTitle, int32_t grantedRaceID);
+bool MakeDefaultRace(RaceId RaceID, const std::string& RaceTitle, RaceId grantedRaceID);
 
 // The box "Include on 'Select Race' window.": writes Race.SelectRace (1 ticked, 0 not) of the
 // race at once, after the same access check as Default. A race of 0 writes nothing.
-void SetSelectRace(int32_t RaceID, bool ticked, int32_t grantedRaceID);
+void SetSelectRace(RaceId RaceID, bool ticked, RaceId grantedRaceID);
 
 }  // namespace vt

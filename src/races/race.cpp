@@ -206,7 +206,7 @@ std::vector<FillItem> homeSystemItems() {
 }
 
 int32_t preselectedRaceID(bool reselecting) {
-    const long def = logon().nDefaultRaceID;
+    const long def = logon().nDefaultRaceID.value();
     return def > 0 && !reselecting ? static_cast<int32_t>(def) : 0;
 }
 
@@ -225,7 +225,7 @@ std::optional<ShownRace> findRaceByTitle(const std::string& title) {
 
 bool raceWindowAccess(int32_t RaceID, bool reselecting) {
     auto& l = logon();
-    if (RaceID == l.nDefaultRaceID || l.bSM || reselecting) {
+    if (RaceID == l.nDefaultRaceID.value() || l.bSM || reselecting) {
         l.bCorrectPassword = true;
         return true;
     }
@@ -257,7 +257,7 @@ RacePictureFiles findRacePictures(const std::string& title, const RaceRecord& r)
     return out;
 }
 
-std::optional<std::string> chooseRaceMedia(MediaKind kind, int32_t raceID, int32_t grantedRaceID,
+std::optional<std::string> chooseRaceMedia(MediaKind kind, int32_t raceID, RaceId grantedRaceID,
                                            const fs::path& workingFolder) {
     if (game().bNoFlags && kind == MediaKind::RacePicture) {
         dialogs().message("Racial Pictures are currently disabled. This can be changed on the Game window");
@@ -272,7 +272,7 @@ std::optional<std::string> chooseRaceMedia(MediaKind kind, int32_t raceID, int32
         return std::nullopt;
     }
     // Only for a race the user may act for, whatever state the window's buttons are in.
-    if (!ensureRaceAccess(raceID, grantedRaceID)) return std::nullopt;
+    if (!ensureRaceAccess(RaceId(raceID), grantedRaceID)) return std::nullopt;
 
     const char* filter = kind == MediaKind::RacePicture ? "Race Pictures (Race***.bmp)"
                          : kind == MediaKind::Flag      ? "Flags (flag***.jpg)"
@@ -491,7 +491,7 @@ NewRaceResult createRace(const NewRaceInput& in) {
 
         // A new system as home system, through the system window once it is part of the program.
         if (generateHome) {
-            l.nDefaultRaceID = out.RaceID;
+            l.nDefaultRaceID = RaceId(out.RaceID);
             l.sDefaultRaceTitle = kRaceTitlePlaceholder;
             windowValues().bNewRaceHomeSystem = true;
             dialogs().message(kGenerateHomeNotice);
@@ -527,7 +527,7 @@ NewRaceResult createRace(const NewRaceInput& in) {
 int32_t storedColour(const std::string& text) { return std::clamp(wholeValue(text), 0, 255); }
 
 SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shownThemeIndex, bool& warChanged,
-                    int32_t grantedRaceID) {
+                    RaceId grantedRaceID) {
     return trap("cmdUpdate", [&] {
         SaveResult out;
         Database& db = dbVeltrane();
@@ -563,7 +563,7 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
         RaceRecord r = readRaceRecord(*stored);
         const int32_t raceID = r.RaceID;
         out.RaceID = raceID;
-        if (!ensureRaceAccess(raceID, grantedRaceID)) {
+        if (!ensureRaceAccess(RaceId(raceID), grantedRaceID)) {
             out.outcome = SaveResult::Outcome::Refused;
             return out;
         }
@@ -637,7 +637,7 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
         clearEntries(dbVeltrane(), TextLog::RaceHistory, raceID);
 
         out.savedTitle = title;
-        if (raceID == logon().nDefaultRaceID) {
+        if (raceID == logon().nDefaultRaceID.value()) {
             logon().sDefaultRaceTitle = title;
             SetMDICaption();  // the main caption names the default race by its saved title
         }
@@ -677,7 +677,7 @@ void deleteRaceRows(int32_t raceID) {
     tx.commit();
 }
 
-DeleteOutcome deleteRace(const std::string& shownTitle, int32_t grantedRaceID,
+DeleteOutcome deleteRace(const std::string& shownTitle, RaceId grantedRaceID,
                          const std::function<void()>& refill) {
     return trap("cmdDelete", [&] {
         if (!dialogs().yesNo(kDeleteQuestion1)) return DeleteOutcome::Declined;
@@ -689,11 +689,11 @@ DeleteOutcome deleteRace(const std::string& shownTitle, int32_t grantedRaceID,
             return DeleteOutcome::NotFound;
         }
         const int32_t raceID = id.toLong();
-        if (!ensureRaceAccess(raceID, grantedRaceID)) return DeleteOutcome::Refused;
+        if (!ensureRaceAccess(RaceId(raceID), grantedRaceID)) return DeleteOutcome::Refused;
         deleteRaceRows(raceID);
         if (refill) refill();
         auto& l = logon();
-        l.nDefaultRaceID = 0;
+        l.nDefaultRaceID = {};
         l.sDefaultRaceTitle.clear();
         SetMDICaption();
         return DeleteOutcome::Deleted;

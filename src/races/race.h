@@ -13,6 +13,7 @@
 
 #include "core/fillers.h"
 #include "core/media.h"
+#include "row/ids.h"
 
 namespace vt {
 
@@ -130,7 +131,7 @@ std::string missingHullMessage(const std::string& title, const std::string& stor
 // select a race" without a race, and without access to the race. Otherwise the file is chosen
 // in the media folder under `workingFolder`, its bare name is stored, and a chosen tune switches
 // music on and plays. Returns the chosen file; nullopt when nothing was stored.
-std::optional<std::string> chooseRaceMedia(MediaKind kind, int32_t raceID, int32_t grantedRaceID,
+std::optional<std::string> chooseRaceMedia(MediaKind kind, int32_t raceID, RaceId grantedRaceID,
                                            const std::filesystem::path& workingFolder);
 
 // ---- Editing aids of the window's boxes -------------------------------------------------------
@@ -217,7 +218,7 @@ struct SaveResult {
 // may act for (the default race, Space Master mode, or `grantedRaceID`), else its password is
 // asked first. Refused checks write nothing.
 SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shownThemeIndex, bool& warChanged,
-                    int32_t grantedRaceID);
+                    RaceId grantedRaceID);
 
 // Colour component as stored: the box's whole value kept within 0 to 255.
 int32_t storedColour(const std::string& text);
@@ -229,7 +230,7 @@ enum class DeleteOutcome { Declined, NotFound, Refused, Deleted };
 // Asks the two questions, then deletes the race titled `shownTitle` of the current game (after
 // checking the user may act for it) and clears the default race. `refill` runs between the two,
 // while the default race is still logged on, so a window's refilled race list may show it.
-DeleteOutcome deleteRace(const std::string& shownTitle, int32_t grantedRaceID,
+DeleteOutcome deleteRace(const std::string& shownTitle, RaceId grantedRaceID,
                          const std::function<void()>& refill = {});
 // The rows a deletion changes: the race leaves every planet and moon slot (its populations go to
 // 0), and the race goes with everything of its own (fleets, designs, knowledge, ...); other rows

@@ -132,7 +132,7 @@ bool HasSurveyTransfer(int32_t SendRaceID, int32_t ReceiveRaceID) {
 }
 
 GiveDataResult GiveSurveyData(int32_t GiveRaceID, const std::string& GiveTitle, int32_t ReceiveRaceID,
-                              const std::string& ReceiveTitle, bool standing, int32_t grantedRaceID) {
+                              const std::string& ReceiveTitle, bool standing, RaceId grantedRaceID) {
     return trap("cmdGiveData_Click", [&] {
         GiveDataResult r;
         if (ReceiveRaceID == 0) {
@@ -146,7 +146,7 @@ GiveDataResult GiveSurveyData(int32_t GiveRaceID, const std::string& GiveTitle, 
             return r;
         }
         // The window only offers this with access to the giving race; the action holds to it too.
-        if (!ensureRaceAccess(GiveRaceID, grantedRaceID)) return r;
+        if (!ensureRaceAccess(RaceId(GiveRaceID), grantedRaceID)) return r;
         if (!dialogs().yesNo("Are you really sure you want the " + GiveTitle +
                              " to give all systems and warp point data to the " + ReceiveTitle))
             return r;
@@ -257,7 +257,7 @@ void transferWarpPoints(Database& db, const SystemTransfer& t) {
 
 }  // namespace
 
-bool TransferSystemKnowledge(const SystemTransfer& t, int32_t grantedRaceID) {
+bool TransferSystemKnowledge(const SystemTransfer& t, RaceId grantedRaceID) {
     return trap("cmdTransfer_Click", [&] {
         if (t.GiveRaceID == 0 || t.ReceiveRaceID == 0) {
             dialogs().message("Please select the race giving and the race receiving the system knowledge");
@@ -271,7 +271,7 @@ bool TransferSystemKnowledge(const SystemTransfer& t, int32_t grantedRaceID) {
             dialogs().message("Please select the systems to transfer");
             return false;
         }
-        if (!ensureRaceAccess(t.GiveRaceID, grantedRaceID)) return false;
+        if (!ensureRaceAccess(RaceId(t.GiveRaceID), grantedRaceID)) return false;
         if (!dialogs().yesNo("Are you sure you want the " + t.GiveTitle + " to transfer their knowledge of the selected systems to the " +
                              t.ReceiveTitle + "?"))
             return false;

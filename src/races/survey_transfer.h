@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "row/ids.h"
+
 namespace vt {
 
 // Merges what the giving race knows of systems and warp points into the receiving race's
@@ -38,7 +40,7 @@ struct GiveDataResult {
 // one the user may act for: the default race, Space Master mode, or `grantedRaceID` (the race
 // the race window has let the user in to); otherwise the race's password is asked here.
 GiveDataResult GiveSurveyData(int32_t GiveRaceID, const std::string& GiveTitle, int32_t ReceiveRaceID,
-                              const std::string& ReceiveTitle, bool standing, int32_t grantedRaceID);
+                              const std::string& ReceiveTitle, bool standing, RaceId grantedRaceID);
 
 // "All Sys Data" for the race (0 = none chosen): Space Master only (asks the Space Master
 // password outside Space Master mode, without switching the mode on), asks for confirmation, then
@@ -66,6 +68,6 @@ struct SystemTransfer {
 // explored flag of a link whose both ends the receiver then knows. Nothing is ever lowered.
 // Refuses no systems, giver = receiver and a giver the user may not act for (see
 // ensureRaceAccess), asks for confirmation first. True when it transferred.
-bool TransferSystemKnowledge(const SystemTransfer& t, int32_t grantedRaceID);
+bool TransferSystemKnowledge(const SystemTransfer& t, RaceId grantedRaceID);
 
 }  // namespace vt

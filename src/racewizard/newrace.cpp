@@ -510,7 +510,7 @@ void adoptCustomHome(int32_t raceID, int32_t systemID, bool fleets) {
 }
 
 void logOnAs(int32_t raceID, const std::string& title) {
-    logon().nDefaultRaceID = raceID;
+    logon().nDefaultRaceID = RaceId(raceID);
     logon().sDefaultRaceTitle = title;
 }
 

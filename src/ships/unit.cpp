@@ -151,7 +151,7 @@ RaceChoice chooseRace(long raceID) {
     c.AtWar = race.AtWar;
     c.staticGrade = govType && govType->StaticGradeID > 0;
     const auto& l = logon();
-    const bool asked = c.RaceID != l.nDefaultRaceID && !l.bSM;
+    const bool asked = c.RaceID != l.nDefaultRaceID.value() && !l.bSM;
     c.access = askRaceAccess(c.RaceID);
     c.granted = c.access.covers(c.RaceID);
     c.byPassword = asked && c.granted;

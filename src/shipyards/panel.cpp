@@ -77,8 +77,8 @@ void ShipyardPanel::PopulateRaceList() {
     race.clear();
     race.items = itemsOf(rows::select<row::Race>(db(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {game().nGameID}),
                          [](const row::Race& r) { return FillItem{r.RaceTitle, r.RaceID.value()}; });
-    if (logon().nDefaultRaceID > 0) {
-        const int i = race.find(static_cast<int32_t>(logon().nDefaultRaceID));
+    if (logon().nDefaultRaceID.value() > 0) {
+        const int i = race.find(logon().nDefaultRaceID.value());
         if (i >= 0) chooseRace(i);
     }
 }
@@ -264,7 +264,7 @@ void ShipyardPanel::BlankFields() {
 }
 
 int32_t ShipyardPanel::gotoSystem() const {
-    if (!race.chosen() || race.id() != logon().nDefaultRaceID) {
+    if (!race.chosen() || race.id() != logon().nDefaultRaceID.value()) {
         dialogs().message(kGotoRefused);
         return 0;
     }

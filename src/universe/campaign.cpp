@@ -212,7 +212,7 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(i
                 }
                 turn = (r + 1) % queues.size();
                 const int32_t raceID = out.raceIDs[r];
-                logon().nDefaultRaceID = raceID;
+                logon().nDefaultRaceID = RaceId(raceID);
                 const int32_t wp = queues[r].front();
                 queues[r].pop_front();
                 auto shown = shownFrom(db, wp, raceID);
@@ -238,7 +238,7 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(i
         // since New System asks its questions first.
         const size_t r = turn;
         turn = (r + 1) % queues.size();
-        logon().nDefaultRaceID = out.raceIDs[r];
+        logon().nDefaultRaceID = RaceId(out.raceIDs[r]);
         g.shown = ShownSystem{};
         g.bForceNew = true;
         RunResult run;
@@ -257,7 +257,7 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(i
 
     if (extras)
         for (int32_t raceID : out.raceIDs) {
-            logon().nDefaultRaceID = raceID;
+            logon().nDefaultRaceID = RaceId(raceID);
             if (!runAction("campaignExtras", [&] { extras(raceID); }))
                 fail("Adding to race " + std::to_string(raceID) + " failed", answers);
         }

@@ -35,7 +35,7 @@ const BandRow& bandOrLast(const std::vector<BandRow>& rows, int roll) {
 
 int wholeRoll(double v) { return static_cast<int>(roundHalfEven(v)); }
 
-int32_t defaultRace() { return static_cast<int32_t>(logon().nDefaultRaceID); }
+int32_t defaultRace() { return logon().nDefaultRaceID.value(); }
 
 // Many rows of one table in few statements: `head` ends with "VALUES ", each row binds its values.
 void insertRows(Database& db, const std::string& head, const std::vector<Params>& rows) {

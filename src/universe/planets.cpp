@@ -447,7 +447,7 @@ void SystemGenerator::generatePlanets(StarPlan& star, const StarTypeRow& type, i
         else p.Name = "Planet " + prefix + std::to_string(s + 1 - belts);
         p.homePlanet = r.homePlanet;
         if (r.homePlanet) {
-            p.RaceID = static_cast<int32_t>(logon().nDefaultRaceID);
+            p.RaceID = logon().nDefaultRaceID.value();
             p.Population = 2000;
         } else {
             p.RaceID = (r.PlanetType == "T" || r.PlanetType == "ST") ? r.RaceID : 0;

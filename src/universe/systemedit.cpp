@@ -265,7 +265,7 @@ PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntr
             if (half < iu[s]) iu[s] = half;
             occupied[s] = race[s] > 0 && pop[s] > 0;
         }
-        setBodyName(moon, static_cast<int32_t>(logon().nDefaultRaceID), bodyID, e.name);
+        setBodyName(moon, logon().nDefaultRaceID.value(), bodyID, e.name);
         r.saved = true;
         if (!changed) return;
         double change[2] = {0, 0};
@@ -436,7 +436,7 @@ bool CreateAsteroidColonies(int32_t BeltID, const std::function<std::optional<As
         std::optional<AstColonyCounts> asked;
         if (askCounts) outsideAction([&] { asked = askCounts(); });
         if (!asked || asked->colonies <= 0) return;
-        const int32_t race = static_cast<int32_t>(logon().nDefaultRaceID);
+        const int32_t race = logon().nDefaultRaceID.value();
         each = asked->population;
         const auto asteroids =
             rows::select<row::Moon>(db(), "WHERE PlanetID = ? ORDER BY Radian, MoonID", {PlanetId(BeltID)});
@@ -516,7 +516,7 @@ std::string MoonLetter(int32_t m) {
 }
 
 std::optional<std::string> RaceSystemName(int32_t SystemID) {
-    const auto survey = rows::find<row::RaceSysSurvey>(db(), RaceId(static_cast<int32_t>(logon().nDefaultRaceID)),
+    const auto survey = rows::find<row::RaceSysSurvey>(db(), logon().nDefaultRaceID,
                                                        SystemId(SystemID));
     if (!survey) return std::nullopt;
     return survey->Name;
@@ -526,7 +526,7 @@ bool RenameSystem(int32_t SystemID, const std::string& typedName) {
     Dialogs& d = dialogs();
     std::string newName = typedName;
     keepNameLength(newName, kMaxSystemName, "system");
-    const int32_t race = static_cast<int32_t>(logon().nDefaultRaceID);
+    const int32_t race = logon().nDefaultRaceID.value();
     bool done = false;
     const bool ok = runAction("cmdRename", [&] {
         const std::optional<std::string> oldName = RaceSystemName(SystemID);

@@ -29,7 +29,7 @@ namespace vt {
 
 namespace {
 
-int32_t viewer() { return static_cast<int32_t>(logon().nDefaultRaceID); }
+int32_t viewer() { return logon().nDefaultRaceID.value(); }
 
 using vt::shorthand::id;
 
@@ -193,13 +193,13 @@ bool prepareSystemWindowLaunch(int32_t systemID) {
     if (!CheckForHI(race)) return false;
     SetRaceHIValues(race);
     auto& w = windowValues();
-    if (systemID > 0) w.nLaunchSystemID = systemID;
+    if (systemID > 0) w.nLaunchSystemID = SystemId(systemID);
     const auto r = rows::find<row::Race>(dbVeltrane(), RaceId(race));
     if (!r) {
         dialogs().message(kRaceNotFoundLaunch);
         return true;
     }
-    if (w.nLaunchSystemID == 0 && r->SystemID.value() > 0) w.nLaunchSystemID = r->SystemID.value();
+    if (!w.nLaunchSystemID && r->SystemID.value() > 0) w.nLaunchSystemID = SystemId(r->SystemID.value());
     w.nRaceTechLevel = r->TechLevel;
     w.nRaceMaxSystem = r->MaxSystem;
     w.nRaceMinSystem = r->MinSystem;

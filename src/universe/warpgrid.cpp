@@ -24,7 +24,7 @@ namespace vt {
 
 namespace {
 
-int32_t viewingRace() { return static_cast<int32_t>(logon().nDefaultRaceID); }
+int32_t viewingRace() { return logon().nDefaultRaceID.value(); }
 using vt::shorthand::id;
 std::string signedRoom(double v) { return (v < 0 ? "" : " ") + NumberText(v); }
 

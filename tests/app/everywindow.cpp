@@ -21,7 +21,7 @@ void EveryWindow::SetUp() {
     homeSystemID = build::system(db(), gameID).number(1).planet("T").surveyedBy(raceID, "Sol").chartedBy(raceID).insert().id;
     db().execute("update Race set SystemID = ? where RaceID = ?", {Variant(homeSystemID), Variant(raceID)});
     fleetID = build::fleet(db(), raceID).name("Home Fleet").insert().id;
-    logon().nDefaultRaceID = static_cast<int32_t>(raceID);
+    logon().nDefaultRaceID = RaceId(raceID);
     logon().sDefaultRaceTitle = "Terrans";
     logon().bSM = true;
     logon().MasterPassword = HashPassword("master");

@@ -106,7 +106,7 @@ protected:
                                   .name("Lancer")
                                   .insert();
         build::fleet(db(), race).name("Home Fleet").at(home.id).ship(cls, "First", {{"CrewGradeID", 4}}).ship(cls, "Second", {{"CrewGradeID", 4}}).insert();
-        logon().nDefaultRaceID = static_cast<int32_t>(race);
+        logon().nDefaultRaceID = RaceId(race);
         logon().sDefaultRaceTitle = "Terrans";
         logon().bSM = true;
         logon().MasterPassword = HashPassword("master");

@@ -51,7 +51,7 @@ protected:
         const long long kestrel = build::shipClass(db(), hawk).name("Kestrel").insert();
         build::fleet(db(), race).name("Main").at(sol.id).ship(kestrel, "Alpha").insert();
         insert("EconomicTurns", {{"RaceID", race}, {"MiscIncome", 10}, {"MiscExp", 5}});
-        logon().nDefaultRaceID = static_cast<int32_t>(race);
+        logon().nDefaultRaceID = RaceId(race);
         logon().sDefaultRaceTitle = "Terrans";
         logon().bSM = true;
         resetServices();
@@ -137,7 +137,7 @@ const std::vector<SavingCommand>& savingCommands() {
         {"Save Planet",
          [](ChangedElsewhere& t) {
              OpenArgs a;
-             a.systemID = static_cast<long>(t.homeSystem());
+             a.systemID = SystemId(static_cast<long>(t.homeSystem()));
              auto w = make(new ui::frmSystem(a));
              static_cast<ui::frmSystem&>(*w).population().showPlanet(t.terra());
              return w;

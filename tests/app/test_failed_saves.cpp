@@ -68,7 +68,7 @@ protected:
         build::design(db(), race).name("Osprey").designType(1).hull(15).component(22, 2).insert();
         build::fleet(db(), race).name("Main").at(sol.id).ship(kestrel, "Alpha").ship(kestrel, "Bravo").insert();
         build::fleet(db(), race).name("Picket").at(sol.id).ship(kestrel, "Charlie").insert();
-        logon().nDefaultRaceID = static_cast<int32_t>(race);
+        logon().nDefaultRaceID = RaceId(race);
         logon().sDefaultRaceTitle = "Terrans";
         logon().bSM = true;
         resetServices();
@@ -145,7 +145,7 @@ std::unique_ptr<QWidget> unitWindow(FailedSaves&) { return make(new ui::frmShip(
 std::unique_ptr<QWidget> classWindow(FailedSaves&) { return make(new ui::frmClass()); }
 std::unique_ptr<QWidget> systemWindow(FailedSaves& t) {
     OpenArgs a;
-    a.systemID = static_cast<long>(t.homeSystem());
+    a.systemID = SystemId(static_cast<long>(t.homeSystem()));
     return make(new ui::frmSystem(a));
 }
 

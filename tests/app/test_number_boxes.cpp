@@ -50,11 +50,11 @@ protected:
     }
     OpenArgs campaignArgs() const {
         OpenArgs a;
-        a.raceID = raceID;
-        a.systemID = homeSystemID;
-        a.fleetID = fleetID;
-        a.classID = classID;
-        a.designID = designID;
+        a.raceID = RaceId(raceID);
+        a.systemID = SystemId(homeSystemID);
+        a.fleetID = FleetId(fleetID);
+        a.classID = ShipClassId(classID);
+        a.designID = ShipDesignId(designID);
         return a;
     }
 

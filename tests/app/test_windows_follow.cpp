@@ -124,7 +124,7 @@ protected:
         mainFleet = m.id;
         alpha = m.ships[0];
         picket = build::fleet(db(), race).name("Picket").at(vega.id).set("ShowFleet", 1).ship(kestrel, "Charlie").insert().id;
-        logon().nDefaultRaceID = static_cast<int32_t>(race);
+        logon().nDefaultRaceID = RaceId(race);
         logon().sDefaultRaceTitle = "Terrans";
         logon().bSM = true;
         logon().MasterPassword = HashPassword("master");
@@ -146,7 +146,7 @@ protected:
         DbTest::TearDown();
     }
     QWidget* open(const char* name, OpenArgs a = {}) {
-        if (std::string(name) == win::frmSystem) a.systemID = sol.id;
+        if (std::string(name) == win::frmSystem) a.systemID = SystemId(sol.id);
         QPointer<QWidget> w = ui::openWindow(name, a);
         EXPECT_TRUE(w) << name;
         return w;
@@ -276,7 +276,7 @@ TEST_P(EachCommand, OpenWindowsShowWhatAFreshOneShows) {
         before[o] = observers().at(o).shows(*w);
     }
     OpenArgs args;
-    if (std::string(cmd.window) == win::frmSurveying) args.systemID = sol.id;
+    if (std::string(cmd.window) == win::frmSurveying) args.systemID = SystemId(sol.id);
     QWidget* own = open(cmd.window, args);
     ASSERT_TRUE(own);
     dice::seed(11);  // the same run whether the test runs alone or after others

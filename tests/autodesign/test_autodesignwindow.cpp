@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         AutoDesignTest::SetUp();
         knows({19, 22, 20, 21, 26, 120, 121, 110, 132});
-        logon().nDefaultRaceID = raceID;
+        logon().nDefaultRaceID = RaceId(raceID);
         dice::seed(11);
         autodesign::CreateDesignPhil(static_cast<int32_t>(raceID));
         auto p = phil();
@@ -102,13 +102,13 @@ TEST_F(AutoDesignWindow, SaveWritesWhatTheWindowShows) {
 TEST_F(AutoDesignWindow, StaysWithTheRaceItLoadedAndNewRdpRollsAgain) {
     long long other = build::race(db(), gameID).title("Bellatrix").insert();
     ui::frmAutoDesign w;
-    logon().nDefaultRaceID = other;
+    logon().nDefaultRaceID = RaceId(other);
     box(w, "txtShields")->setText("40");
     click(w, "cmdSave");
     EXPECT_DOUBLE_EQ(phil().Shields, 0.4);
     EXPECT_FALSE(rows::find<row::DesignPhil>(db(), RaceId(static_cast<int32_t>(other))));
 
-    logon().nDefaultRaceID = raceID;
+    logon().nDefaultRaceID = RaceId(raceID);
     dice::seed(5);
     click(w, "cmdNew");
     const std::string summary =
@@ -137,11 +137,11 @@ TEST_F(AutoDesignWindow, DesignSavesFirstAndDesignAllBuildsEverySlot) {
                                   2, "Carrier Hull not created as this race does not have hangar bay technology"));
 
     // Another default race since the window opened: the window still designs for its own race.
-    logon().nDefaultRaceID = build::race(db(), gameID).title("Orrin").insert();
+    logon().nDefaultRaceID = RaceId(build::race(db(), gameID).title("Orrin").insert());
     dlg.inputs.push_back("Own Race");
     click(w, "cmdDesign_6");
     EXPECT_EQ(dbVeltrane().scalar("select RaceID from ShipClass where ClassName = 'Own Race'").toLongOr(0), raceID);
-    EXPECT_NE(logon().nDefaultRaceID, raceID);
+    EXPECT_NE(logon().nDefaultRaceID, RaceId(raceID));
 }
 
 TEST_F(AutoDesignWindow, EscapeAsksAboutUnsavedChangesAndCloseDoesNot) {

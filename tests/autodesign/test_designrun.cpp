@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         AutoDesignTest::SetUp();
         setTechLevel(8);
-        logon().nDefaultRaceID = raceID;
+        logon().nDefaultRaceID = RaceId(raceID);
     }
     int32_t race() const { return static_cast<int32_t>(raceID); }
     // A rolled philosophy, then the columns a test fixes.
@@ -265,7 +265,7 @@ TEST_F(DesignRun, TwoHundredSeededRunsStayWithinTheHull) {
     int runs = 0, built = 0;
     for (unsigned seed = 1; runs < 200; ++seed) {
         const long long r = races[seed % 3];
-        logon().nDefaultRaceID = r;
+        logon().nDefaultRaceID = RaceId(r);
         dice::seed(seed);
         autodesign::CreateDesignPhil(static_cast<int32_t>(r));
         for (int slot = 1; slot <= 7 && runs < 200; ++slot, ++runs) {
@@ -310,7 +310,7 @@ TEST_F(DesignRun, WizardRacesGetEveryClassWithinItsHullFromTheirOwnTech) {
         for (unsigned seed = 1; seed <= 3; ++seed) {
             const auto race = static_cast<int32_t>(build::race(db(), gameID).title("Level " + std::to_string(level) + "/" + std::to_string(seed)).insert());
             runAction("test", [&] { AssignTechLevel(race, level); });
-            logon().nDefaultRaceID = race;
+            logon().nDefaultRaceID = RaceId(race);
             dice::seed(seed * 100 + level);
             autodesign::CreateDesignPhil(race);
             const bool hangars = autodesign::GetBestTechType(race, 43) > 0;
@@ -382,7 +382,7 @@ TEST_F(DesignRun, CampaignRaceGetsItsAutomaticDesignsOnce) {
     auto p = roll(13);
     p.EngineTechID = 22;
     store(p);
-    logon().nDefaultRaceID = 0;  // the campaign maker designs for the race it is given
+    logon().nDefaultRaceID = {};  // the campaign maker designs for the race it is given
     EXPECT_EQ(autodesign::makeCampaignAutoDesigns(race()), 4);
     std::vector<std::string> names;
     for (const auto& c : rows::select<row::ShipClass>(db(), "WHERE RaceID = ? ORDER BY ShipClassID", {Variant(race())}))

@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(PhilosophyWindow, ShowsTheDefaultRaceAndSavesTheShownRaceOnly) {
-    logon().nDefaultRaceID = raceID;
+    logon().nDefaultRaceID = RaceId(raceID);
     ui::frmDesignPhil w;
     w.show();
     auto* races = child<QComboBox>(w, "cboRace");
@@ -78,7 +78,7 @@ TEST_F(PhilosophyWindow, SpaceMasterSeesEveryRaceAndPrintNeedsARace) {
 }
 
 TEST_F(PhilosophyWindow, RaceListFollowsChangesAndKeepsTheRaceShown) {
-    logon().nDefaultRaceID = raceID;
+    logon().nDefaultRaceID = RaceId(raceID);
     ui::frmDesignPhil w;
     runAction("rename", [&] {
         db().execute("update Race set RaceTitle = 'Aldari' where RaceID = ?", {Variant(other)});

@@ -26,7 +26,7 @@ protected:
                     .ship(kestrel, "Bravo", {{"Constructed", 1}}).insert().id;
         const long long otherDesign = build::design(db(), other).name("Raider").insert();
         zethClass = build::shipClass(db(), otherDesign).name("Zclass").insert();
-        logon().nDefaultRaceID = race;
+        logon().nDefaultRaceID = RaceId(race);
         logon().sDefaultRaceTitle = "Terrans";
     }
     void TearDown() override {

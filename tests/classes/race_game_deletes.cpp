@@ -5,7 +5,7 @@
 
 namespace vt::test {
 
-bool deleteRaceTitled(const std::string& title, int32_t raceID) { return deleteRace(title, raceID) == DeleteOutcome::Deleted; }
+bool deleteRaceTitled(const std::string& title, int32_t raceID) { return deleteRace(title, RaceId(raceID)) == DeleteOutcome::Deleted; }
 bool deleteGameShown(long gameID) { return DeleteGame(gameID, gameID); }
 
 }  // namespace vt::test

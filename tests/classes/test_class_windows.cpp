@@ -92,7 +92,7 @@ TEST_F(ClassWindow, DefaultRaceShowsItsFirstClassAndARefusedRaceEmptiesTheLists)
 TEST_F(ClassWindow, DesignButtonsMakeTheShownRaceTheDefaultAndCloseOneRaceWindows) {
     std::vector<long> opened;
     services().windows["frmDesign"] = [&](const OpenArgs& a) -> QWidget* {
-        opened.push_back(a.designID);
+        opened.push_back(a.designID.value());
         auto* d = new QWidget;
         d->setObjectName("frmDesign");
         d->setAttribute(Qt::WA_DeleteOnClose);
@@ -115,14 +115,14 @@ TEST_F(ClassWindow, DesignButtonsMakeTheShownRaceTheDefaultAndCloseOneRaceWindow
     dlg.answers = {Answer::No};
     click(*w, "cmdEdit");
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(logon().nDefaultRaceID, race);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(race));
     EXPECT_TRUE(findForm("frmAltMap"));
     // Accepted: the race becomes the default, the galactic map closes with the system windows,
     // and the design window opens on the class's design.
     dlg.answers = {Answer::Yes};
     click(*w, "cmdEdit");
     EXPECT_EQ(dlg.lastShown().text, kOtherDefaultRaceQuestion);
-    EXPECT_EQ(logon().nDefaultRaceID, other);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(other));
     EXPECT_EQ(logon().sDefaultRaceTitle, "Zeth");
     EXPECT_FALSE(findForm("frmAltMap"));
     ASSERT_EQ(opened.size(), 1u);
@@ -218,7 +218,7 @@ TEST_F(ClassWindow, FilterAndHandedOverClassChooseTheClassShown) {
     db().execute("UPDATE ShipClass SET DesignTypeID = 5 WHERE ShipClassID = ?", {lance});
     auto w = open([&] {
         OpenArgs a;
-        a.classID = lance;
+        a.classID = ShipClassId(lance);
         return a;
     }());
     EXPECT_EQ(w->nClassID(), lance);
@@ -307,10 +307,10 @@ TEST_F(ClassWindow, FastOrderOfBattleWindowAddsShipsToTheChosenFleet) {
 }
 
 TEST_F(ClassWindow, RefitTableNeedsADefaultRaceAndShowsStoredCosts) {
-    logon().nDefaultRaceID = 0;
+    logon().nDefaultRaceID = {};
     EXPECT_EQ(makeRefitWindow({}), nullptr);
     EXPECT_EQ(dlg.lastMessage(), kRefitNeedsRace);
-    logon().nDefaultRaceID = race;
+    logon().nDefaultRaceID = RaceId(race);
     insert("RefitCost", {{"OldClassID", kestrel}, {"NewClassID", lance}, {"Cost", 120}});
     frmRefit w;
     w.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -110,7 +110,7 @@ TEST_F(TransferTest, GiveFleetChecksAsksAndNeedsTheSpaceMaster) {
 // Every race's fleets show here: without the Space Master's access the window lists none.
 TEST_F(TransferTest, TheWindowListsNoFleetsWithoutTheSpaceMaster) {
     OpenArgs a;
-    a.fleetID = given;
+    a.fleetID = FleetId(given);
     dlg.passwords = {"wrong"};
     ui::frmGiveFleet w(a);
     EXPECT_EQ(child<QComboBox>(w, "cboFleet")->count(), 0);
@@ -120,7 +120,7 @@ TEST_F(TransferTest, TheWindowListsNoFleetsWithoutTheSpaceMaster) {
 
 TEST_F(TransferTest, TheWindowPicksTheLoggedOnRaceAndTheHandedOverFleetAndRefillsAfterGiving) {
     OpenArgs a;
-    a.fleetID = given;
+    a.fleetID = FleetId(given);
     logon().bSM = true;
     ui::frmGiveFleet w(a);
     auto* giver = child<QComboBox>(w, "cboRace");

@@ -28,7 +28,7 @@ protected:
         game().nGameID = static_cast<long>(g);
         a = build::race(db(), g).title("Arcturan League").hashedPassword("pw-a").insert();
         b = build::race(db(), g).title("Bellatrix Union").hashedPassword("pw-b").insert();
-        logon().nDefaultRaceID = static_cast<long>(a);
+        logon().nDefaultRaceID = RaceId(a);
         techSystem(db(), 9001, "H", {{"Name", Variant("Hull")}});
     }
     void TearDown() override {

@@ -35,7 +35,7 @@ protected:
         game().nGameID = static_cast<long>(g);
         a = build::race(db(), g).title("Arcturan League").hashedPassword("pw-a").insert();
         b = build::race(db(), g).title("Bellatrix Union").hashedPassword("pw-b").insert();
-        logon().nDefaultRaceID = static_cast<long>(a);
+        logon().nDefaultRaceID = RaceId(a);
         techSystem(db(), 9001, "H");
         for (long long race : {a, b}) {
             const long long cls = build::shipClass(db(), build::design(db(), race).hull(3).component(9001, 2).insert()).insert();

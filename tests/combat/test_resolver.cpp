@@ -515,14 +515,14 @@ TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
     // Another race's ships fire only with the Space Master's password.
     s.weapons[0].numbers[0] = "1";
     logon().bSM = false;
-    logon().nDefaultRaceID = static_cast<long>(target.race);
+    logon().nDefaultRaceID = RaceId(target.race);
     dlg.clear();
     EXPECT_FALSE(applyVolley(r, s, lists, to).applied);
     EXPECT_TRUE(dlg.sawText(kFireNeedsRights));
     nothingApplied();
 
     // The owner of the firing ship may fire them; no target applies nothing.
-    logon().nDefaultRaceID = static_cast<long>(firer.race);
+    logon().nDefaultRaceID = RaceId(firer.race);
     EXPECT_TRUE(applyVolley(r, s, lists, to).applied);
     EXPECT_FALSE(applyVolley(r, s, lists, VolleyTarget{}).applied);
 }

@@ -17,7 +17,7 @@ protected:
         game().nGameID = static_cast<int32_t>(g);
         game().nGameTurn = 10;
         r = build::race(db(), g).title("Arcturan League").hashedPassword("pw-a").insert();
-        logon().nDefaultRaceID = static_cast<int32_t>(r);
+        logon().nDefaultRaceID = RaceId(r);
     }
     void TearDown() override {
         resetStateForStartUp();

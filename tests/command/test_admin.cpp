@@ -173,7 +173,7 @@ TEST_F(AdminTest, ActionsRefuseAnotherRacesPlayerAndWriteNothing) {
     auto sol = build::system(db(), g).surveyedBy(r, "Sol").insert();
     const int32_t hq = static_cast<int32_t>(command("Fleet HQ", 0, {{"Sector", 1}}));
     const long long other = build::race(db(), g).title("Other").hashedPassword("pw-b").insert();
-    logon().nDefaultRaceID = static_cast<int32_t>(other);
+    logon().nDefaultRaceID = RaceId(other);
     const RaceAccess theirs = currentAccess();
     const int32_t system = static_cast<int32_t>(sol.id);
     auto refused = [&](const char* what, const std::function<void()>& act) {

@@ -54,7 +54,7 @@ TEST_F(OfficerTest, TheLadderAddsAtTheBottomDeletesWithRenumberingAndMovesOnAnyN
     EXPECT_EQ(moveRank(race(), ladder[3].id, false), -1);
     EXPECT_EQ(dlg.lastMessage(), "This rank is already the most junior");
 
-    logon().nDefaultRaceID = 0;
+    logon().nDefaultRaceID = {};
     EXPECT_EQ(addRank(0), 0);  // nothing is stored for race 0
 }
 

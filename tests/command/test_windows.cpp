@@ -52,7 +52,7 @@ TEST_F(CommandWindowTest, TheFleetViewShowsTheTreeAndSaveAndDisplayFilters) {
     build::fleet(db(), r).name("Home Fleet").at(sol.id).ship(shipClass("Warden"), "Vigil").insert();
     build::fleet(db(), r).name("Reserve").at(sol.id).set("Importance", 2).insert();
     OpenArgs a;
-    a.raceID = r;
+    a.raceID = RaceId(r);
     a.treeType = 1;
     auto w = std::make_unique<ui::frmFleetTree>(a);
     const QStandardItemModel* m = w->treeModel();
@@ -74,9 +74,9 @@ TEST_F(CommandWindowTest, TheDistanceViewFillsRoutesWhenExpandedAndShowsTravelTi
     linkWarpPoints(db(), alpha.warpPoints[0], beta.warpPoints[0]);
     insert("RaceWPSurvey", {{"RaceID", r}, {"WarpPointID", alpha.warpPoints[0]}, {"Explored", 1}});
     OpenArgs a;
-    a.raceID = r;
+    a.raceID = RaceId(r);
     a.treeType = 3;
-    a.systemID = alpha.id;
+    a.systemID = SystemId(alpha.id);
     auto w = std::make_unique<ui::frmFleetTree>(a);
     EXPECT_EQ(w->windowTitle(), "System Tree View     Distances are in System Hexes from Primary Star to Primary Star");
     QStandardItemModel* m = w->treeModel();
@@ -95,7 +95,7 @@ TEST_F(CommandWindowTest, TheCommandViewTogglesCommanderNames) {
     const long long hq = command("Fleet HQ");
     officer("Vance", rank("Admiral", 1), 1, {{"ACID", hq}});
     OpenArgs a;
-    a.raceID = r;
+    a.raceID = RaceId(r);
     a.treeType = 4;
     auto w = std::make_unique<ui::frmFleetTree>(a);
     EXPECT_EQ(w->windowTitle(), "Command Structure");
@@ -164,7 +164,7 @@ TEST_F(CommandWindowTest, TheOfficerCorpsShowsTheHandedOfficerAndPromotes) {
     officer("Abel", captain, 1);
     const long long cole = officer("Cole", captain, 2, {{"Orders", "Patrol"}});
     OpenArgs a;
-    a.commanderID = cole;
+    a.commanderID = CommanderId(cole);
     auto w = std::make_unique<ui::frmOfficers>(a);
     EXPECT_EQ(items(child<QListWidget>(*w, "lstRanks")), (QStringList{"1. Admiral", "2. Captain"}));
     EXPECT_EQ(child<QListWidget>(*w, "lstCommanders")->currentItem()->text(), "2. Cole");
@@ -181,8 +181,8 @@ TEST_F(CommandWindowTest, TheOfficerCorpsShowsTheHandedOfficerAndPromotes) {
 TEST_F(CommandWindowTest, DatagroupsAreMadeAndFilledInTheWindow) {
     auto f = build::fleet(db(), r).name("Home Fleet").ship(shipClass("Warden"), "Vigil", {{"CrewGradeID", 4}}).insert();
     OpenArgs a;
-    a.raceID = r;
-    a.fleetID = f.id;
+    a.raceID = RaceId(r);
+    a.fleetID = FleetId(f.id);
     auto w = std::make_unique<ui::frmDatagroups>(a);
     EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->currentText(), "Home Fleet");
     auto* fleet = child<QListWidget>(*w, "lstFleet");

@@ -36,7 +36,7 @@ TEST_F(AccessTest, MadeOnlyByTheChecksAndCoveringWhatTheyGranted) {
     EXPECT_FALSE(RaceAccess().covers(a));
     EXPECT_FALSE(currentAccess());  // nobody logged on
 
-    logon().nDefaultRaceID = static_cast<long>(a);
+    logon().nDefaultRaceID = RaceId(a);
     const RaceAccess own = askRaceAccess(a);
     EXPECT_EQ(passwordsAsked(), 0);
     EXPECT_TRUE(own.covers(a));
@@ -64,7 +64,7 @@ TEST_F(AccessTest, MadeOnlyByTheChecksAndCoveringWhatTheyGranted) {
 }
 
 TEST_F(AccessTest, WhatEndsAnAccess) {
-    logon().nDefaultRaceID = static_cast<long>(a);
+    logon().nDefaultRaceID = RaceId(a);
     const RaceAccess own = currentAccess();
     dlg.passwords = {"pb"};
     const RaceAccess byPassword = askRaceAccess(b);
@@ -83,7 +83,7 @@ TEST_F(AccessTest, WhatEndsAnAccess) {
     logon().bSM = false;
 
     // Another race logged on ends the logged-on race's access, not one given by a password.
-    logon().nDefaultRaceID = static_cast<long>(b);
+    logon().nDefaultRaceID = RaceId(b);
     EXPECT_FALSE(own.covers(a));
     EXPECT_TRUE(byPassword.covers(b));
 
@@ -94,19 +94,19 @@ TEST_F(AccessTest, WhatEndsAnAccess) {
 
 TEST_F(AccessTest, SpaceMasterModeOffLogsOffARaceEnteredWithoutItsPassword) {
     logon().bSM = true;
-    logon().nDefaultRaceID = static_cast<long>(b);
+    logon().nDefaultRaceID = RaceId(b);
     logon().sDefaultRaceTitle = "Beta";
     logon().bDefaultRaceUnderSM = true;
     SpacemasterOff();
-    EXPECT_EQ(logon().nDefaultRaceID, 0);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId());
     EXPECT_EQ(logon().sDefaultRaceTitle, "");
     EXPECT_FALSE(currentAccess());
 
     // A race the player logged on to with its password stays.
-    logon().nDefaultRaceID = static_cast<long>(a);
+    logon().nDefaultRaceID = RaceId(a);
     logon().bSM = true;
     SpacemasterOff();
-    EXPECT_EQ(logon().nDefaultRaceID, static_cast<long>(a));
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(static_cast<long>(a)));
 }
 
 TEST_F(AccessTest, WindowsHoldingAnEndedAccessClose) {
@@ -119,7 +119,7 @@ TEST_F(AccessTest, WindowsHoldingAnEndedAccessClose) {
     none->setAttribute(Qt::WA_DeleteOnClose);
     ui::closeWhenAccessEnds(none, [] { return RaceAccess(); });  // never granted: nothing to end
 
-    logon().nDefaultRaceID = static_cast<long>(a);
+    logon().nDefaultRaceID = RaceId(a);
     endLoggedOnAccess();  // not what it holds
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w.isNull());

@@ -137,7 +137,7 @@ protected:
             formLoad(w, false);
             loads << form;
             treeAtLoad = args.treeType;
-            designAtLoad = args.designID;
+            designAtLoad = args.designID.value();
             captionAtLoad = currentCaption();
             return w;
         });
@@ -155,7 +155,7 @@ TEST_F(HotKeyWindowTest, KeysReachTheDispatcherBeforeTheFocusedControlWithTheWin
     long designShown = 7;
     installHotKeys(window, {[&] {
                                 OpenArgs h;
-                                h.designID = designShown;
+                                h.designID = ShipDesignId(designShown);
                                 return h;
                             },
                             {}, false});
@@ -164,7 +164,7 @@ TEST_F(HotKeyWindowTest, KeysReachTheDispatcherBeforeTheFocusedControlWithTheWin
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRaceForDesign});
     EXPECT_TRUE(loads.isEmpty());
 
-    logon().nDefaultRaceID = 2;
+    logon().nDefaultRaceID = RaceId(2);
     QTest::keyClick(edit, Qt::Key_F8);
     EXPECT_EQ(loads, QStringList{"frmDesign"});
     EXPECT_EQ(designAtLoad, 7);  // the design the calling window showed
@@ -195,7 +195,7 @@ TEST_F(HotKeyWindowTest, FreightNetworkRefusalLeavesTheCaptionAndAltIsIgnored) {
     EXPECT_EQ(currentCaption(), caption);
     EXPECT_TRUE(loads.isEmpty());
 
-    logon().nDefaultRaceID = 2;
+    logon().nDefaultRaceID = RaceId(2);
     QTest::keyClick(edit, Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(captionAtLoad, kLoadingCFN);
     QTest::keyClick(edit, Qt::Key_F5, Qt::AltModifier);  // as F5: "Ship Classes"
@@ -210,7 +210,7 @@ TEST_F(HotKeyWindowTest, CtrlShiftF1OpensEconomicsAndThenTheCommandTree) {
     EXPECT_EQ(loads, QStringList{"frmEconomics"});
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRaceForCommandStructure});
 
-    logon().nDefaultRaceID = 3;
+    logon().nDefaultRaceID = RaceId(3);
     QTest::keyClick(edit, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(loads, (QStringList{"frmEconomics", "frmFleetTree"}));  // economics was already open
     EXPECT_EQ(treeAtLoad, kTreeCommand);

@@ -74,7 +74,7 @@ TEST_F(MenuGuardTest, EveryGuardRefusesWithItsExactText) {
 
         // The condition fails: no default race; no Space Master mode and a wrong password.
         dlg.clear();
-        logon().nDefaultRaceID = 0;
+        logon().nDefaultRaceID = {};
         logon().bSM = false;
         dlg.passwords = {"guess"};
         EXPECT_FALSE(passMenuGuard(e.entry));
@@ -85,7 +85,7 @@ TEST_F(MenuGuardTest, EveryGuardRefusesWithItsExactText) {
 
         // The condition holds, but the game has no systems yet.
         dlg.clear();
-        logon().nDefaultRaceID = 3;
+        logon().nDefaultRaceID = RaceId(3);
         dlg.passwords = {"referee"};
         EXPECT_EQ(passMenuGuard(e.entry), !e.needsSystems);
         if (e.needsSystems) EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoSystems});
@@ -144,19 +144,19 @@ TEST_F(MenuGuardTest, NextTurnAsksOneQuestionWhenTheImpulsesAreDoneAndTwoOtherwi
 TEST_F(MenuGuardTest, OldMapTakesTheRacesValuesAndKeepsTheStartSystemWithoutAHome) {
     long homeless = insert("Race", {{"GameID", gameID}, {"TechLevel", 4}, {"MapSize", 3}, {"ShowHighlight", 1}});
     long settled = insert("Race", {{"GameID", gameID}, {"SystemID", 77}, {"TechLevel", 6}});
-    windowValues().nLaunchSystemID = 15;
-    logon().nDefaultRaceID = homeless;
+    windowValues().nLaunchSystemID = SystemId(15);
+    logon().nDefaultRaceID = RaceId(homeless);
     EXPECT_EQ(prepareOldMap(), 0);
-    EXPECT_EQ(windowValues().nLaunchSystemID, 15);
+    EXPECT_EQ(windowValues().nLaunchSystemID, SystemId(15));
     EXPECT_EQ(windowValues().nRaceTechLevel, 4);
     EXPECT_EQ(windowValues().nMapScale, 3);
     EXPECT_EQ(windowValues().nShowHighlight, 1);
-    logon().nDefaultRaceID = settled;
+    logon().nDefaultRaceID = RaceId(settled);
     EXPECT_EQ(prepareOldMap(), 77);
-    EXPECT_EQ(windowValues().nLaunchSystemID, 77);
+    EXPECT_EQ(windowValues().nLaunchSystemID, SystemId(77));
 
     const OpenArgs tree = treeArgs(kTreeClassDeployments);
-    EXPECT_EQ(tree.raceID, settled);
+    EXPECT_EQ(tree.raceID, RaceId(settled));
     EXPECT_EQ(tree.treeType, 2);
 }
 
@@ -217,9 +217,9 @@ protected:
             formLoad(w, false);
             loads << form;
             captionAtLoad = currentCaption();
-            designAtLoad = args.designID;
+            designAtLoad = args.designID.value();
             treeAtLoad = args.treeType;
-            treeRaceAtLoad = args.raceID;
+            treeRaceAtLoad = args.raceID.value();
             return w;
         });
     }
@@ -345,7 +345,7 @@ TEST_F(MainMenuTest, GuardedEntriesRefuseAndSlowWindowsShowTheirLoadingCaption) 
 
 TEST_F(MainMenuTest, TreeEntriesReloadTheTreeWindowForTheirKind) {
     fake("frmFleetTree");
-    logon().nDefaultRaceID = 4;
+    logon().nDefaultRaceID = RaceId(4);
     action("mnuHierarchy")->trigger();
     EXPECT_EQ(treeAtLoad, kTreeFleets);
     action("mnuClassDep")->trigger();

@@ -177,9 +177,9 @@ TEST_F(PasswordTest, WrongEntriesAreRefusedUntilCancel) {
 
 TEST_F(PasswordTest, RaceCheckSkippedForDefaultRaceAndSpaceMaster) {
     auto r = race("Kethrin", HashPassword("amber"));
-    logon().nDefaultRaceID = static_cast<long>(r);
+    logon().nDefaultRaceID = RaceId(r);
     EXPECT_TRUE(CheckRacePassword(r));
-    logon().nDefaultRaceID = 0;
+    logon().nDefaultRaceID = {};
     logon().bSM = true;
     EXPECT_TRUE(CheckRacePassword(r));
     EXPECT_TRUE(dlg.shown.empty());

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <set>
+#include <type_traits>
 
 #include "core/context.h"
 #include "core/db/rows.h"
@@ -11,6 +12,8 @@
 #include "core/gamedb.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
+#include "core/services.h"
+#include "core/state.h"
 #include "row/Expendables.h"
 #include "row/Fleet.h"
 #include "row/MoveImpulses.h"
@@ -24,6 +27,14 @@
 using namespace vt;
 
 namespace {
+
+// Ids of different tables do not mix, and a number becomes an id, or an id a number, only when
+// spelled out; the log-on state and a window's hand-over hold ids, not numbers.
+static_assert(!std::is_convertible_v<RaceId, FleetId> && !std::is_convertible_v<FleetId, RaceId>);
+static_assert(!std::is_constructible_v<FleetId, RaceId> && !std::is_constructible_v<RaceId, FleetId>);
+static_assert(!std::is_convertible_v<int32_t, RaceId> && !std::is_convertible_v<RaceId, int32_t>);
+static_assert(std::is_same_v<decltype(LogOnState::nDefaultRaceID), RaceId>);
+static_assert(std::is_same_v<decltype(OpenArgs::raceID), RaceId> && std::is_same_v<decltype(OpenArgs::fleetID), FleetId>);
 
 class RowsTest : public test::DbTest {};
 

@@ -342,7 +342,7 @@ TEST_F(StartUpTest, ReopenDatabaseClosesWindowsAndClearsTheLogOn) {
     other->setAttribute(Qt::WA_DeleteOnClose);
     ui::formLoad(other, false);
     logon().bSM = true;
-    logon().nDefaultRaceID = 4;
+    logon().nDefaultRaceID = RaceId(4);
     game().nGameID = 1;
     switches().bSoundOn = true;
     dlg.clear();
@@ -352,7 +352,7 @@ TEST_F(StartUpTest, ReopenDatabaseClosesWindowsAndClearsTheLogOn) {
     EXPECT_FALSE(ui::CheckForForm("frmMusic"));
     EXPECT_TRUE(ui::CheckForForm("MDI"));
     EXPECT_FALSE(logon().bSM);
-    EXPECT_EQ(logon().nDefaultRaceID, 0);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId());
     EXPECT_EQ(game().nGameID, 0);
     EXPECT_TRUE(switches().bSoundOn);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameSelected});

@@ -80,7 +80,7 @@ TEST_F(SwitchesTest, MusicFollowsTheDefaultRacesTune) {
     std::ofstream(dir / "Music" / "March.mp3") << "tune";
     std::filesystem::current_path(dir);
     player.calls.clear();
-    logon().nDefaultRaceID = static_cast<long>(insert("Race", {{"RaceTitle", "Kethrin"}, {"ThemeTune", "march.mp3"}}));
+    logon().nDefaultRaceID = RaceId(insert("Race", {{"RaceTitle", "Kethrin"}, {"ThemeTune", "march.mp3"}}));
     flipSwitch(SwitchKind::MusicOn);
     std::filesystem::current_path(before);
     ASSERT_EQ(player.calls.size(), 1u);

@@ -85,7 +85,7 @@ TEST_F(WindowsTest, CaptionForms) {
         {0, false, true, 3, "Alpha  Turn 12 Impulse 3   "},
     };
     for (const auto& c : cases) {
-        logon().nDefaultRaceID = c.raceID;
+        logon().nDefaultRaceID = RaceId(c.raceID);
         logon().bSM = c.sm;
         game().nGameImpulse = c.impulse;
         db().execute("update Race set UnreadMessages = ?", {Variant(c.mail)});
@@ -93,7 +93,7 @@ TEST_F(WindowsTest, CaptionForms) {
         EXPECT_EQ(currentCaption(), c.caption);
     }
     game().nGameID = 0;
-    logon().nDefaultRaceID = 0;
+    logon().nDefaultRaceID = {};
     logon().bSM = false;
     EXPECT_EQ(MDICaptionText(), "   ");
     setLoadingCaption("Loading System View...");

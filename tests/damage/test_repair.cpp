@@ -386,6 +386,6 @@ TEST_F(RepairTest, DamagedShipsOfARace) {
     EXPECT_TRUE(dlg.sawText("Password retrieval failure"));
     EXPECT_EQ(std::count_if(dlg.shown.begin(), dlg.shown.end(), [](const Shown& x) { return x.kind == "password"; }), 0);
     // Another race's player sees nothing of them.
-    logon().nDefaultRaceID = id(s.race) + 1;
+    logon().nDefaultRaceID = RaceId(id(s.race) + 1);
     EXPECT_THROW(damagedShips(currentAccess(), id(s.race)), VtError);
 }

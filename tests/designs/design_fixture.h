@@ -20,7 +20,7 @@ protected:
         gameID = insert("Game", {{"GameName", "Test"}});
         game().nGameID = gameID;
         raceID = addRace("Terrans");
-        logon().nDefaultRaceID = raceID;
+        logon().nDefaultRaceID = RaceId(raceID);
         db().execute("insert into RaceTech (RaceID, TechID) select ?, TechSystemID from TechSystem", {Variant(raceID)});
         cat = TechCatalogue::load();
         prices = modifierPrices();

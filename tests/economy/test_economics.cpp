@@ -84,17 +84,17 @@ TEST_F(Economics, FundChangesListsAndButtonsWithoutBreakdown) {
 TEST_F(Economics, DefaultRaceAndHistoryNotes) {
     EXPECT_FALSE(makeDefaultRace(0));
     ASSERT_TRUE(makeDefaultRace(r()));
-    EXPECT_EQ(logon().nDefaultRaceID, race);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(race));
     EXPECT_EQ(logon().sDefaultRaceTitle, "Terrans");
 
     game().nGameTurn = 0;
-    logon().nDefaultRaceID = 0;
+    logon().nDefaultRaceID = {};
     EXPECT_FALSE(historyNotesAllowed());
     EXPECT_EQ(dlg.lastMessage(), kNoHistoryOnTurnZero);
     game().nGameTurn = 4;
     EXPECT_FALSE(historyNotesAllowed());
     EXPECT_EQ(dlg.lastMessage(), kNoDefaultRaceForHistory);
-    logon().nDefaultRaceID = race;
+    logon().nDefaultRaceID = RaceId(race);
     EXPECT_TRUE(historyNotesAllowed());
 }
 

@@ -116,7 +116,7 @@ TEST(Tolerances, TextFromTheHabitabilityValues) {
 
 TEST_F(PopFigures, RaceChoiceAsksOthersPasswords) {
     const long long other = build::race(db(), gameID).title("Valdari").password("secret").insert();
-    logon().nDefaultRaceID = race;
+    logon().nDefaultRaceID = RaceId(race);
     EXPECT_TRUE(chooseRace(r(), kPopulationsRefused).covers(r()));
     dlg.passwords.push_back("wrong");
     EXPECT_FALSE(chooseRace(static_cast<int32_t>(other), kPopulationsRefused).covers(other));

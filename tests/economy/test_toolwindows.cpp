@@ -38,7 +38,7 @@ protected:
         game().nGameID = gameID;
         a = static_cast<int32_t>(build::race(db(), gameID).title("Alpha").govType(economy::kRUzorGovType).insert());
         b = static_cast<int32_t>(build::race(db(), gameID).title("Beta").hashedPassword("pb").govType(economy::kMachineGovType).insert());
-        logon().nDefaultRaceID = a;
+        logon().nDefaultRaceID = RaceId(a);
         auto sol = build::system(db(), gameID).planet("T").planet("T").surveyedBy(a, "Sol").insert();
         p = sol.planets;
         db().execute("UPDATE Planet SET RaceID = ?, Name = 'P' || PlanetID, MinContentID = 3, EnvValueID = 1 WHERE StarID = ?", {a, sol.starID});

@@ -24,7 +24,7 @@ protected:
         c = static_cast<int32_t>(build::race(db(), gameID).title("Gamma").insert());
         insert("EconomicTurns", {{"RaceID", a}, {"TransferOut", 5.0}});
         insert("EconomicTurns", {{"RaceID", b}, {"TransferIn", 1.0}});
-        logon().nDefaultRaceID = a;
+        logon().nDefaultRaceID = RaceId(a);
     }
     double ledger(const char* column, int32_t race) {
         return db().scalar(std::string("SELECT ") + column + " FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble();

@@ -47,7 +47,7 @@ protected:
         planets = s.planets;
         db().execute("UPDATE Planet SET RaceID = ?, Population = 40, IU = 10, Name = 'Earth' WHERE PlanetID = ?", {race, planets[0]});
         db().execute("UPDATE Planet SET RaceID = ?, Population = 10, IU = 0, Name = 'Mars' WHERE PlanetID = ?", {race, planets[1]});
-        logon().nDefaultRaceID = race;
+        logon().nDefaultRaceID = RaceId(race);
     }
     void TearDown() override {
         resetServices();
@@ -117,7 +117,7 @@ TEST_F(EconomyWindows, DefaultClosesTheSixWindowsAndKeepsTheMap) {
     races->setCurrentIndex(races->findData(static_cast<int>(other)));
     emit races->activated(races->currentIndex());
     click(e, "cmdDefault");
-    EXPECT_EQ(logon().nDefaultRaceID, other);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(other));
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(ui::findForm(open[i]->objectName())) << open[i]->objectName().toStdString();
     EXPECT_TRUE(ui::findForm(win::frmAltMap));
     // The galactic map's caption names the race whose balance it shows.

@@ -36,7 +36,7 @@ protected:
         DbTest::SetUp();
         game() = {};
         logon().bSM = false;
-        logon().nDefaultRaceID = 0;
+        logon().nDefaultRaceID = {};
         resetServices();
         ui::installAllWindows();  // as the program does at start-up
     }
@@ -111,7 +111,7 @@ TEST_F(FirstMonth, TheReadmeWalkThroughTheRealWindows) {
         EXPECT_EQ(count("select count(*) from Shipyards where RaceID = ?", {race}), 1);
         EXPECT_GT(count("select count(*) from ShipClass where RaceID = ?", {race}), 0);
     }
-    logon().nDefaultRaceID = terrans;  // Select Default Race
+    logon().nDefaultRaceID = RaceId(terrans);  // Select Default Race
 
     // 3. Unit Design: the wizard's first design, Copy, a name, Save; Create Class names the class.
     {

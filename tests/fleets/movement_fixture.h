@@ -24,7 +24,7 @@ protected:
         logon().bSM = true;
         logon().MasterPassword = db().scalar("SELECT SMPassword FROM Game WHERE GameID = ?", {gameID}).toText();
         race = build::race(db(), gameID).title("Terrans").insert();
-        logon().nDefaultRaceID = race;
+        logon().nDefaultRaceID = RaceId(race);
     }
     // A system the race knows by `name`.
     long long system(int number, const std::string& name) {

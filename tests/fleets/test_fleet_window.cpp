@@ -53,7 +53,7 @@ protected:
         main = build::fleet(db(), race).name("Main").at(sys).ship(cls, "A", {{"CrewGradeID", 4}}).ship(cls, "B", {{"CrewGradeID", 4}}).insert().id;
         sub = build::fleet(db(), race).name("Picket").at(sys).set("HigherFleetID", main).ship(cls, "C", {{"CrewGradeID", 4}}).insert().id;
         build::fleet(db(), locked).name("Hidden").at(sys).insert();
-        logon().nDefaultRaceID = race;
+        logon().nDefaultRaceID = RaceId(race);
         logon().sDefaultRaceTitle = "Terrans";
     }
     std::unique_ptr<frmFleets> open() {
@@ -105,10 +105,10 @@ TEST_F(FleetWindow, HotKeysHandOverTheFleetItsCommanderAndLocation) {
     w->show();
     ASSERT_EQ(w->nFleetID(), main);
     QTest::keyClick(child<QComboBox>(*w, "cboFleets"), Qt::Key_F12);
-    EXPECT_EQ(got.fleetID, main);
-    EXPECT_EQ(got.commanderID, commander);
-    EXPECT_EQ(got.systemID, sys);
-    EXPECT_EQ(got.raceID, race);
+    EXPECT_EQ(got.fleetID, FleetId(main));
+    EXPECT_EQ(got.commanderID, CommanderId(commander));
+    EXPECT_EQ(got.systemID, SystemId(sys));
+    EXPECT_EQ(got.raceID, RaceId(race));
     UnloadFormByName("frmFleetMove");
     resetServices();
 }
@@ -195,7 +195,7 @@ TEST_F(FleetWindow, ShowingAFleetReadsItsShipsOnce) {
 }
 
 TEST_F(FleetWindow, WithoutDefaultRaceNothingIsShownAndCommandsAskForAFleet) {
-    logon().nDefaultRaceID = 0;
+    logon().nDefaultRaceID = {};
     logon().sDefaultRaceTitle.clear();
     auto w = open();
     EXPECT_EQ(w->nRaceID(), 0);
@@ -329,7 +329,7 @@ TEST_F(FleetWindow, GalacticMapLinkShowsTheFleetsSystemOnceTheMapExists) {
         EXPECT_FALSE(child<QAbstractButton>(*w, "cmdCentre")->isEnabled());
     }
     long shown = -1;
-    services().openGalacticMap = [&](const OpenArgs& a) { shown = a.systemID; };
+    services().openGalacticMap = [&](const OpenArgs& a) { shown = a.systemID.value(); };
     auto w = open();
     ASSERT_TRUE(child<QAbstractButton>(*w, "cmdCentre")->isEnabled());
     click(*w, "cmdCentre");
@@ -399,14 +399,14 @@ TEST_F(FleetWindow, TreeNodesOfClassesShipsSmallCraftAndCargoOpenTheirWindows) {
     clickNode(h->child(0));  // craft and cargo open the same window on their ship
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[0].form, "frmClass");
-    EXPECT_EQ(log[0].args.classID, carrier);
+    EXPECT_EQ(log[0].args.classID, ShipClassId(carrier));
     EXPECT_EQ(log[1].form, "frmShip");
-    EXPECT_EQ(log[1].args.shipID, v1);
+    EXPECT_EQ(log[1].args.shipID, ShipId(v1));
     EXPECT_EQ(log[2].form, "frmSC");
-    EXPECT_EQ(log[2].args.shipID, v1);
-    EXPECT_EQ(log[2].args.raceID, race);
+    EXPECT_EQ(log[2].args.shipID, ShipId(v1));
+    EXPECT_EQ(log[2].args.raceID, RaceId(race));
     EXPECT_EQ(log[2].args.techLevel, 4);
-    EXPECT_EQ(log[3].args.shipID, h1);
+    EXPECT_EQ(log[3].args.shipID, ShipId(h1));
     EXPECT_EQ(findForm("frmSC") != nullptr, true);  // one window of a kind, shown again on the new ship
     UnloadFormByName("frmClass");
     UnloadFormByName("frmShip");
@@ -424,13 +424,13 @@ TEST_F(FleetWindow, LinksOpenTheirWindowsOnTheFleetOnceInstalled) {
         click(*w, b);
     }
     ASSERT_EQ(log.size(), 6u);
-    EXPECT_EQ(log[0].args.fleetID, main);
-    EXPECT_EQ(log[1].args.fleetID, main);
-    EXPECT_EQ(log[1].args.raceID, race);
-    EXPECT_EQ(log[2].args.fleetID, main);
-    EXPECT_EQ(log[3].args.systemID, sys);
-    EXPECT_EQ(log[4].args.fleetID, main);
-    EXPECT_EQ(log[5].args.raceID, race);
+    EXPECT_EQ(log[0].args.fleetID, FleetId(main));
+    EXPECT_EQ(log[1].args.fleetID, FleetId(main));
+    EXPECT_EQ(log[1].args.raceID, RaceId(race));
+    EXPECT_EQ(log[2].args.fleetID, FleetId(main));
+    EXPECT_EQ(log[3].args.systemID, SystemId(sys));
+    EXPECT_EQ(log[4].args.fleetID, FleetId(main));
+    EXPECT_EQ(log[5].args.raceID, RaceId(race));
     EXPECT_EQ(log[5].args.treeType, 1);
     // Racial OOB opens a fresh tree window each time.
     click(*w, "cmdTree");
@@ -501,7 +501,7 @@ TEST_F(FleetWindow, SpeedSelectsByComparisonAndDoubleClicksMoveOrOpen) {
     ships->setCurrentRow(0);
     emit ships->itemDoubleClicked(ships->item(0));
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].args.shipID, ships->item(0)->data(Qt::UserRole).toLongLong());
+    EXPECT_EQ(log[0].args.shipID, ShipId(ships->item(0)->data(Qt::UserRole).toInt()));
     UnloadFormByName("frmShip");
     resetServices();
 }

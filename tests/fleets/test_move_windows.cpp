@@ -51,7 +51,7 @@ protected:
     }
     std::unique_ptr<frmFleetMove> open(long fleetID = 0) {
         OpenArgs args;
-        args.fleetID = fleetID;
+        args.fleetID = FleetId(fleetID);
         auto w = std::make_unique<frmFleetMove>(args);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         return w;

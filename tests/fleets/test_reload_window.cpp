@@ -27,7 +27,7 @@ TEST_F(FleetReloadWindow, ReloadMgFillsTheShownFleetFromItsCollier) {
     insert("ClassOrdnance", {{"ShipClassID", lancer}, {"WeaponID", 101}, {"Number", 4}, {"OrdnanceName", "Harpoon"}});
     const auto fleet = build::fleet(db(), race).name("Alpha").ship(lancer, "Lance").ship(hauler, "Hauler").insert();
     const long long stock = insert("ShipWeapon", {{"ShipID", fleet.ships[1]}, {"WeaponID", 101}, {"Number", 3}});
-    logon().nDefaultRaceID = race;
+    logon().nDefaultRaceID = RaceId(race);
     logon().sDefaultRaceTitle = "Terrans";
 
     auto w = std::make_unique<frmFleets>();

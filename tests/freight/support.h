@@ -18,7 +18,7 @@ protected:
         game().nGameTurn = 5;
         race = build::race(db(), gameID).title("Terrans").set("TaskDurationSMP", 4).insert();
         other = build::race(db(), gameID).title("Valdari").insert();
-        logon().nDefaultRaceID = race;
+        logon().nDefaultRaceID = RaceId(race);
         a = build::system(db(), gameID).type(4).warpPoint().surveyedBy(race, "Alpha").insert();
         b = build::system(db(), gameID).type(4).warpPoint().warpPoint().surveyedBy(race, "Beta").insert();
         c = build::system(db(), gameID).type(4).warpPoint().surveyedBy(race, "Gamma").insert();

@@ -106,7 +106,7 @@ TEST_F(GameWindowTest, EmptyDatabaseOffersOnlyNew) {
 
 TEST_F(GameWindowTest, NewGameStoresProposedDefaultsAndBecomesCurrent) {
     long raceID = static_cast<long>(insert("Race", {{"RaceTitle", Variant("Zorn")}}));
-    logon().nDefaultRaceID = raceID;
+    logon().nDefaultRaceID = RaceId(raceID);
     logon().sDefaultRaceTitle = "Zorn";
     habitability().RaceHI[0] = 1;
     habitability().nHIMode = 0;
@@ -168,7 +168,7 @@ TEST_F(GameWindowTest, NewGameStoresProposedDefaultsAndBecomesCurrent) {
     EXPECT_EQ(game().nReplenishPopSize, 14);
     EXPECT_TRUE(game().bKZR);
     EXPECT_FALSE(game().bPDMod);
-    EXPECT_EQ(logon().nDefaultRaceID, 0);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId());
     EXPECT_TRUE(logon().sDefaultRaceTitle.empty());
     EXPECT_EQ(habitability().nHIMode, 3);
     EXPECT_EQ(habitability().RaceHI[0], 0);
@@ -491,7 +491,7 @@ TEST_F(GameWindowTest, SelectingAnotherGameClearsTheDefaultRaceAndSpaceMasterMod
     };
     for (const Case& c : {Case{"Alpha", false, false}, Case{"Beta", false, true}, Case{"Beta", true, true}}) {
         game().nGameID = a;
-        logon().nDefaultRaceID = race;
+        logon().nDefaultRaceID = RaceId(race);
         logon().sDefaultRaceTitle = "Zorn";
         logon().bSM = true;
         frmGame f;
@@ -500,7 +500,7 @@ TEST_F(GameWindowTest, SelectingAnotherGameClearsTheDefaultRaceAndSpaceMasterMod
             f.reject();
         else
             click(f, "cmdClose");
-        EXPECT_EQ(logon().nDefaultRaceID, c.cleared ? 0 : race) << c.picked << c.byCloseBox;
+        EXPECT_EQ(logon().nDefaultRaceID, RaceId(c.cleared ? 0 : race)) << c.picked << c.byCloseBox;
         EXPECT_EQ(logon().bSM, !c.cleared) << c.picked << c.byCloseBox;
         EXPECT_NE(currentCaption().find(c.picked), std::string::npos) << currentCaption();
     }

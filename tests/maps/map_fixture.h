@@ -26,7 +26,7 @@ protected:
         withoutNativeRaces();
         race(kMe, "Terran", 0, 0, 255);
         race(kAlien, "Zorg", 255, 0, 255);
-        logon().nDefaultRaceID = kMe;
+        logon().nDefaultRaceID = RaceId(kMe);
         mapRunState() = MapRunState{};  // a fresh run's label template
         // The program fits every window to the screen as it first shows, through the key
         // dispatcher main() installs; the first window with hot keys installs it for the rest of

@@ -80,7 +80,7 @@ TEST_F(MapTest, SystemMappingWindowOpensOnTwoThousandSystems) {
     buildGalaxy(db(), gameID, kMe);
     windowValues().nMapScale = 100;
     windowValues().nShowHighlight = 1;
-    windowValues().nLaunchSystemID = 1025;
+    windowValues().nLaunchSystemID = SystemId(1025);
     QFontMetricsF(QFont("MS Serif")).horizontalAdvance("warm");  // the program has its fonts loaded long before
     auto* w = new ui::frmMap({});
     w->show();
@@ -100,7 +100,7 @@ TEST_F(MapTest, HexMapRedrawsAtItsSmallestHexes) {
     for (int i = 1; i <= 12; ++i)
         planet(s, i % 4 == 0 ? "Ast" : "T", {{"Distance", i * 6}, {"Radian", i}, {"Population", i % 2}});
     OpenArgs a;
-    a.systemID = 1;
+    a.systemID = SystemId(1);
     auto* w = new ui::frmSystemMap(a);
     w->setWindowState(Qt::WindowNoState);
     w->resize(1366, 768);

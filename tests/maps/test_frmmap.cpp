@@ -34,10 +34,10 @@ protected:
         g = build::game(db()).insert();
         game().nGameID = g;
         me = build::race(db(), g).title("Me").name("Mine").insert();
-        logon().nDefaultRaceID = me;
+        logon().nDefaultRaceID = RaceId(me);
         windowValues().nMapScale = 100;
         windowValues().nShowHighlight = 1;
-        windowValues().nLaunchSystemID = 0;
+        windowValues().nLaunchSystemID = {};
         sol = build::system(db(), g).number(3).surveyedBy(me, "Sol", {{"Xcor", 1000}, {"Ycor", 2000}}).insert().id;
         far = build::system(db(), g).number(4).surveyedBy(me, "Far", {{"Xcor", 60000}, {"Ycor", 40000}}).insert().id;
     }
@@ -77,9 +77,9 @@ TEST_F(FrmMapTest, FitsASmallScreenWithRoomForTheMap) {
 }
 
 TEST_F(FrmMapTest, FindCentresAndHighlightsAndLaunchCentresAtOpening) {
-    windowValues().nLaunchSystemID = far;
+    windowValues().nLaunchSystemID = SystemId(far);
     ui::frmMap w({});
-    EXPECT_EQ(windowValues().nLaunchSystemID, 0);
+    EXPECT_EQ(windowValues().nLaunchSystemID, SystemId());
     EXPECT_GT(w.scroll().h, 0);
     EXPECT_TRUE(w.highlightShown());
     child<QScrollBar>(w, "VScroll")->setValue(1);  // a scroll hides the frame

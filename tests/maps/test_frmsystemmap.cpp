@@ -38,7 +38,7 @@ protected:
     // A window 15360 by 11520 twips, as the worked places assume.
     std::unique_ptr<ui::frmSystemMap> open() {
         OpenArgs a;
-        a.systemID = sys;
+        a.systemID = SystemId(sys);
         auto w = std::make_unique<ui::frmSystemMap>(a);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->setWindowState(Qt::WindowNoState);
@@ -173,8 +173,8 @@ TEST_F(FrmSystemMapTest, OpeningAgainKeepsTheFirstSystemAndEscapeCloses) {
     resetServices();
     ui::installMapWindows();
     OpenArgs a, b;
-    a.systemID = sys;
-    b.systemID = 11;
+    a.systemID = SystemId(sys);
+    b.systemID = SystemId(11);
     QPointer<QWidget> first = ui::openWindow(win::frmSystemMap, a);
     ASSERT_TRUE(first);
     EXPECT_EQ(ui::openWindow(win::frmSystemMap, b), first.data());

@@ -132,7 +132,7 @@ TEST_F(MouseTest, ClicksMakeOneSystemCurrentAndOpenOneMenu) {
     fleet(1, 1, 5, kAlien, false, "Theirs");
     const int32_t yardFleet = fleet(2, 6, 5, kMe, true, "Yard Fleet");
     insert("Shipyards", {{"RaceID", kMe}, {"ComplexFleetID", yardFleet}, {"ShipyardName", "Dock"}, {"SystemID", 1}});
-    windowValues().nCFNStartSystemID = 2;
+    windowValues().nCFNStartSystemID = SystemId(2);
     list->view().nMapSystemID = 3;
 
     click(1100, 1050, MapMouse::None, MapMouse::Right);  // One and Four overlap: one menu, for One

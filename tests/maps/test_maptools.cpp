@@ -599,7 +599,7 @@ TEST_F(MapToolTest, ReopeningTheFleetWindowAsksWhenItHasUnsavedEdits) {
         auto* f = new QWidget;
         f->setObjectName("frmFleets");
         f->setWindowTitle("Fleets[*]");
-        f->setProperty("fleet", static_cast<qlonglong>(a.fleetID));
+        f->setProperty("fleet", static_cast<qlonglong>(a.fleetID.value()));
         f->setAttribute(Qt::WA_DeleteOnClose);
         vt::ui::formLoad(f);
         return f;

@@ -64,10 +64,10 @@ protected:
 };
 
 TEST_F(MapWindowTest, OpeningRefusalsAndCaption) {
-    logon().nDefaultRaceID = 0;
+    logon().nDefaultRaceID = {};
     EXPECT_EQ(frmAltMap::make({}), nullptr);
     EXPECT_TRUE(dlg.sawText("Please select a default race before viewing map"));
-    logon().nDefaultRaceID = kMe;
+    logon().nDefaultRaceID = RaceId(kMe);
 
     const long long otherGame = insert("Game", {{"GameName", "Empty"}});
     const long long mine = game().nGameID;

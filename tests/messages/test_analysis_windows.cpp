@@ -54,7 +54,7 @@ TEST_F(AnalysisWindowsTest, SectorAnalysisShowsTheDefaultRaceAndRefusesOthers) {
     insert("AdminCommand", {{"RaceID", a}, {"ACDescription", "Core"}, {"Sector", 1}});
     db().execute("insert into RaceSysSurvey (RaceID, SystemID, SectorID) select ?, SystemID, ? from System",
                  {Variant(a), Variant(rim)});
-    logon().nDefaultRaceID = a;
+    logon().nDefaultRaceID = RaceId(a);
     ui::frmSectorIncome w;
     auto* grid = child<QTableView>(w, "grdRaceStats");
     EXPECT_EQ(column(grid, 0), (QStringList{"Core", "Rim"}));

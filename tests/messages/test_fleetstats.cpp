@@ -118,7 +118,7 @@ TEST_F(FleetStatsTest, AZeroTotalLeavesItsShareEmptyAndAShipMissingAJoinCountsNo
 }
 
 TEST_F(FleetStatsTest, TheWindowShowsTheDefaultRaceSortsAndHandsOverTheClass) {
-    logon().nDefaultRaceID = a;
+    logon().nDefaultRaceID = RaceId(a);
     ui::frmRaceStats w;
     auto* grid = child<QTableView>(w, "grdRaceStats");
     EXPECT_EQ(grid->model()->rowCount(), 2);

@@ -80,7 +80,7 @@ TEST_F(HistoryTest, LongTextsShowTheirEndAndANoteIsSavedWhole) {
 
 TEST_F(HistoryTest, RaceEventsAskForThePasswordOfAnotherRace) {
     appendText(db(), TextLog::RaceHistory, b, "Turn 1: founded\r\n");
-    logon().nDefaultRaceID = a;
+    logon().nDefaultRaceID = RaceId(a);
     auto refused = history::raceEvents(askRaceAccess(b), static_cast<int32_t>(b));
     EXPECT_FALSE(refused.granted);
     EXPECT_EQ(refused.text, history::kEventsRefused);

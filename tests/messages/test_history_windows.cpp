@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(HistoryWindowsTest, TurnNotesListTheTurnsAndSaveTheShownNote) {
-    logon().nDefaultRaceID = a;
+    logon().nDefaultRaceID = RaceId(a);
     ui::frmRecordHistory w;
     auto* turns = child<QComboBox>(w, "cboTurn");
     EXPECT_EQ(items(turns), (QStringList{"1", "2", "3", "4", "5"}));
@@ -42,7 +42,7 @@ TEST_F(HistoryWindowsTest, TurnNotesListTheTurnsAndSaveTheShownNote) {
 
 TEST_F(HistoryWindowsTest, RaceEventsShowTheDefaultRaceAndRefuseOthersWithoutPassword) {
     appendText(db(), TextLog::RaceHistory, a, "Founded\r\n");
-    logon().nDefaultRaceID = a;
+    logon().nDefaultRaceID = RaceId(a);
     ui::frmRaceHistory w;
     auto* box = child<QPlainTextEdit>(w, "txtRH");
     EXPECT_EQ(box->toPlainText(), "Founded\n");

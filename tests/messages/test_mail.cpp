@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(MailTest, AReportRaisesTheNoticeAndPickingTheRaceClearsIt) {
-    logon().nDefaultRaceID = a;
+    logon().nDefaultRaceID = RaceId(a);
     AddRaceMessage(static_cast<int32_t>(a), msgtype::FleetArrivals, "Admiral Vex", "Fleet Arrival", "Home Fleet arrived",
                    "Turn 10, Imp 1", 10);
     EXPECT_EQ(MDICaptionText(), "Orion Reach  Turn 10 Impulse 1   Arcturan League - You've Got Mail");

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(MessageWindowTest, TheDefaultRacesInboxOpensInRedAndReadingTurnsItBlack) {
-    logon().nDefaultRaceID = a;
+    logon().nDefaultRaceID = RaceId(a);
     AddRaceMessage(static_cast<int32_t>(a), 2, "Admiral Vex", "Fleet Arrival", "Home Fleet arrived", "Turn 10, Imp 1", 10);
     AddRaceMessage(static_cast<int32_t>(a), 8, "Logistics Minister", "Supplies", "Loaded", "Turn 10, Imp 0", 10);
     ASSERT_TRUE(MDICaptionText().ends_with(" - You've Got Mail"));
@@ -85,7 +85,7 @@ TEST_F(MessageWindowTest, TheListGrowsWithTheWindowUnderAOneLineHeading) {
 }
 
 TEST_F(MessageWindowTest, ComposingSendsToTheChosenRaceAndTheOutboxShowsIt) {
-    logon().nDefaultRaceID = a;
+    logon().nDefaultRaceID = RaceId(a);
     ui::frmMessages w;
     EXPECT_EQ(items(child<QComboBox>(w, "cboTo")),
               (QStringList{"All Races", "Arcturan League", "Bellatrix Union", "Cygni Compact"}));

@@ -46,8 +46,8 @@ protected:
         insert("RaceTech", {{"RaceID", race}, {"TechID", 7001}, {"Researching", 0}});
         db().execute("UPDATE Ordnance SET TechID1 = 7001 WHERE OrdnanceID = ?", {harpoon});
         reloadRules();
-        args.raceID = static_cast<long>(race);
-        args.shipID = static_cast<long>(shipA);
+        args.raceID = RaceId(static_cast<long>(race));
+        args.shipID = ShipId(static_cast<long>(shipA));
     }
     OpenArgs args;
 };
@@ -103,8 +103,8 @@ TEST_F(OrdnanceWindows, XOWindowMovesOntoTheRacksAndBack) {
 
 TEST_F(OrdnanceWindows, LoadoutWindowBuildsRowsAndSavesForItsClass) {
     OpenArgs forClass;
-    forClass.classID = static_cast<long>(cls);
-    forClass.raceID = static_cast<long>(race);
+    forClass.classID = ShipClassId(static_cast<long>(cls));
+    forClass.raceID = RaceId(static_cast<long>(race));
     auto w = keep(new ui::frmLoadout(forClass));
     auto* list = child<QTableView>(*w, "lstMsl");
     ASSERT_EQ(texts(list), QStringList({"Harpoon"}));

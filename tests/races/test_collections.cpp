@@ -195,7 +195,7 @@ TEST_F(CollectionsTest, SectorsAreTheDefaultRacesSectors) {
         Sectors none;  // no default race
         EXPECT_EQ(none.Count(), 0);
     }
-    logon().nDefaultRaceID = mine;
+    logon().nDefaultRaceID = RaceId(mine);
     Sectors s;
     ASSERT_EQ(s.Count(), 2);
     const Sector& c = s.Item(std::to_string(core));

@@ -62,7 +62,7 @@ protected:
     std::string password(long long id) { return db().scalar("select Password from Race where RaceID = ?", {Variant(id)}).toTextOr(""); }
 
     std::unique_ptr<ui::frmSelectRace> open(long long pickRaceID = 0) {
-        return std::make_unique<ui::frmSelectRace>(static_cast<int32_t>(pickRaceID));
+        return std::make_unique<ui::frmSelectRace>(RaceId(pickRaceID));
     }
     static QStringList titles(ui::frmSelectRace& f) {
         QStringList out;
@@ -104,7 +104,7 @@ TEST_F(LogOnTest, ClearTextPasswordIsRehashedAndCaptionNamesTheRace) {
     f->show();
     choose(*f, "Alpha League", "Secret");
 
-    EXPECT_EQ(logon().nDefaultRaceID, alpha);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(alpha));
     EXPECT_EQ(logon().sDefaultRaceTitle, "Alpha League");
     EXPECT_TRUE(IsPasswordHash(password(alpha)));
     EXPECT_TRUE(VerifyPassword("Secret", password(alpha)));
@@ -121,11 +121,11 @@ TEST_F(LogOnTest, ClearTextPasswordIsRehashedAndCaptionNamesTheRace) {
     game().nGameID = gameID;
     auto again = open();
     choose(*again, "Alpha League", "Secret");
-    EXPECT_EQ(logon().nDefaultRaceID, alpha);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(alpha));
 }
 
 TEST_F(LogOnTest, WrongPasswordRefusesAndChangesNothing) {
-    logon().nDefaultRaceID = beta;
+    logon().nDefaultRaceID = RaceId(beta);
     logon().sDefaultRaceTitle = "Beta Hegemony";
     auto f = open();
     f->show();
@@ -136,7 +136,7 @@ TEST_F(LogOnTest, WrongPasswordRefusesAndChangesNothing) {
     }
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(titles(*f).size(), 2);
-    EXPECT_EQ(logon().nDefaultRaceID, beta);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(beta));
     EXPECT_EQ(password(alpha), "Secret");
 }
 
@@ -144,14 +144,14 @@ TEST_F(LogOnTest, EmptyPasswordOnlyForARaceWithout) {
     long long open_ = race("Aardvark Free", "");
     auto f = open();
     choose(*f, "Aardvark Free", "");
-    EXPECT_EQ(logon().nDefaultRaceID, open_);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(open_));
 }
 
 TEST_F(LogOnTest, SpaceMasterLogsOnWithoutPasswordAndStaysSpaceMaster) {
     logon().bSM = true;
     auto f = open();
     choose(*f, "Beta Hegemony", "anything");
-    EXPECT_EQ(logon().nDefaultRaceID, beta);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(beta));
     EXPECT_TRUE(logon().bSM);
     EXPECT_EQ(currentCaption(), "Orion Reach  Turn 3 Impulse 2   Beta Hegemony (SM)");
 }
@@ -175,8 +175,8 @@ TEST_F(LogOnTest, PickerLeavesOutTheHandedOverRaceAndReturnsThePick) {
     EXPECT_TRUE(child<QLabel>(*f, "Label1")->isHidden());
     EXPECT_EQ(titles(*f), QStringList({"Beta Hegemony"}));
     child<QPushButton>(*f, "cmdSelect")->click();
-    EXPECT_EQ(f->pickedRaceID(), beta);
-    EXPECT_EQ(logon().nDefaultRaceID, 0);
+    EXPECT_EQ(f->pickedRaceID(), RaceId(beta));
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId());
     EXPECT_TRUE(dlg.shown.empty());  // no password asked
 }
 
@@ -189,7 +189,7 @@ TEST_F(LogOnTest, PickerWithNothingToOfferCancelsToZero) {
     EXPECT_FALSE(child<QPushButton>(*f, "cmdSelect")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(*f, "cmdCancel")->isDefault());
     f->close();  // the close box counts as Cancel
-    EXPECT_EQ(f->pickedRaceID(), 0);
+    EXPECT_EQ(f->pickedRaceID(), RaceId());
 }
 
 TEST_F(LogOnTest, PickRaceShowsThePickerModallyAndHandsBackTheChoice) {
@@ -205,20 +205,20 @@ TEST_F(LogOnTest, PickRaceShowsThePickerModallyAndHandsBackTheChoice) {
         });
     };
     clickIn("cmdSelect");
-    EXPECT_EQ(ui::pickRace(static_cast<int32_t>(alpha)), beta);
+    EXPECT_EQ(ui::pickRace(RaceId(alpha)), RaceId(beta));
     clickIn("cmdCancel");
-    EXPECT_EQ(ui::pickRace(static_cast<int32_t>(alpha)), 0);
+    EXPECT_EQ(ui::pickRace(RaceId(alpha)), RaceId());
     EXPECT_FALSE(ui::CheckForForm("frmSelectRace"));
-    EXPECT_EQ(logon().nDefaultRaceID, 0);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId());
 }
 
 TEST_F(LogOnTest, CancelLeavesLogOnStateAlone) {
-    logon().nDefaultRaceID = beta;
+    logon().nDefaultRaceID = RaceId(beta);
     auto f = open();
     f->show();
     child<QPushButton>(*f, "cmdCancel")->click();
     EXPECT_FALSE(f->isVisible());
-    EXPECT_EQ(logon().nDefaultRaceID, beta);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(beta));
     EXPECT_FALSE(ui::CheckForForm("frmSelectRace"));
 }
 
@@ -232,30 +232,30 @@ TEST_F(LogOnTest, ApostropheIsDiscarded) {
 
 TEST_F(LogOnTest, DefaultButtonChecksAccessOnTheAction) {
     // The race window let the user in to Beta: no password asked.
-    EXPECT_TRUE(MakeDefaultRace(beta, "Beta Hegemony", beta));
-    EXPECT_EQ(logon().nDefaultRaceID, beta);
+    EXPECT_TRUE(MakeDefaultRace(RaceId(beta), "Beta Hegemony", RaceId(beta)));
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(beta));
     EXPECT_EQ(currentCaption(), "Orion Reach  Turn 3 Impulse 2   Beta Hegemony");
     // Alpha was not let in to: its password is asked; a cancelled prompt changes nothing.
-    EXPECT_FALSE(MakeDefaultRace(alpha, "Alpha League", beta));
-    EXPECT_EQ(logon().nDefaultRaceID, beta);
+    EXPECT_FALSE(MakeDefaultRace(RaceId(alpha), "Alpha League", RaceId(beta)));
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(beta));
     ASSERT_NE(dlg.last(), nullptr);
     EXPECT_EQ(dlg.last()->text, "Please Enter Race Password");
     dlg.passwords = {"Secret"};
-    EXPECT_TRUE(MakeDefaultRace(alpha, "Alpha League", beta));
-    EXPECT_EQ(logon().nDefaultRaceID, alpha);
-    EXPECT_FALSE(MakeDefaultRace(0, "", 0));
+    EXPECT_TRUE(MakeDefaultRace(RaceId(alpha), "Alpha League", RaceId(beta)));
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(alpha));
+    EXPECT_FALSE(MakeDefaultRace(RaceId(), "", RaceId()));
 }
 
 TEST_F(LogOnTest, SelectRaceBoxWritesAtOnce) {
-    SetSelectRace(alpha, false, alpha);
+    SetSelectRace(RaceId(alpha), false, RaceId(alpha));
     EXPECT_EQ(db().scalar("select SelectRace from Race where RaceID = ?", {Variant(alpha)}).toLong(), 0);
-    SetSelectRace(alpha, true, alpha);
+    SetSelectRace(RaceId(alpha), true, RaceId(alpha));
     EXPECT_EQ(db().scalar("select SelectRace from Race where RaceID = ?", {Variant(alpha)}).toLong(), 1);
     // Without access to the race nothing is written.
-    SetSelectRace(beta, false, alpha);
+    SetSelectRace(RaceId(beta), false, RaceId(alpha));
     EXPECT_EQ(db().scalar("select SelectRace from Race where RaceID = ?", {Variant(beta)}).toLong(), 1);
     logon().bSM = true;
-    SetSelectRace(9999, true, 0);
+    SetSelectRace(RaceId(9999), true, RaceId());
     EXPECT_TRUE(dlg.sawText("ERROR: No Record"));
 }
 
@@ -279,7 +279,7 @@ TEST_F(LogOnTest, ThemeTuneIsLookedUpInTheMusicFolderOnly) {
     for (const auto& c : cases) {
         player.calls.clear();
         db().execute("update Race set ThemeTune = ? where RaceID = ?", {Variant(c.stored), Variant(alpha)});
-        PlayRaceTune(static_cast<int32_t>(alpha));
+        PlayRaceTune(RaceId(alpha));
         ASSERT_EQ(player.calls.size(), 1u) << c.stored;
         EXPECT_EQ(player.calls[0].substr(0, 4), c.expect) << c.stored;
         if (c.expect == "play") {
@@ -287,7 +287,7 @@ TEST_F(LogOnTest, ThemeTuneIsLookedUpInTheMusicFolderOnly) {
         }
     }
     player.calls.clear();
-    PlayRaceTune(9999);  // no row: the player is left alone
+    PlayRaceTune(RaceId(9999));  // no row: the player is left alone
     EXPECT_TRUE(player.calls.empty());
     std::filesystem::current_path(cwd);
 }

@@ -105,21 +105,21 @@ TEST_F(NprTest, FleetVisibilitySetsEveryFleetOfTheRace) {
         return db().scalar("select Visible from Fleet where FleetID = ?", {Variant(f)}).toLong();
     };
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(SetFleetVisibility(race, race), 2);
+    EXPECT_EQ(SetFleetVisibility(race, RaceId(race)), 2);
     EXPECT_EQ(dlg.last()->text,
               "Do you want all of your fleets to be visible to allies?\nYes = All Visible, No = All Invisible, "
               "Cancel = Status Quo");
     EXPECT_EQ(dlg.last()->title, "Fleet Visibility to Allies");
     EXPECT_EQ(visible(f1) + visible(f2), 2);
     dlg.answers = {Answer::Cancel};
-    EXPECT_EQ(SetFleetVisibility(race, race), -1);
+    EXPECT_EQ(SetFleetVisibility(race, RaceId(race)), -1);
     EXPECT_EQ(visible(f1) + visible(f2), 2);
     dlg.answers = {Answer::No};
-    EXPECT_EQ(SetFleetVisibility(race, race), 2);
+    EXPECT_EQ(SetFleetVisibility(race, RaceId(race)), 2);
     EXPECT_EQ(visible(f1) + visible(f2), 0);
     EXPECT_EQ(visible(theirs), 0);
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(SetFleetVisibility(other, other), 1);  // no fleets would give 0 and no message
+    EXPECT_EQ(SetFleetVisibility(other, RaceId(other)), 1);  // no fleets would give 0 and no message
     EXPECT_TRUE(dlg.messages().empty());
 }
 
@@ -127,11 +127,11 @@ TEST_F(NprTest, FleetVisibilityChecksAccessOnTheAction) {
     long long f = insert("Fleet", {{"RaceID", race}, {"Visible", 0}});
     // The window let the user in to another race: this race's password is asked, and refused.
     dlg.passwords = {"bad"};
-    EXPECT_EQ(SetFleetVisibility(race, other), -1);
+    EXPECT_EQ(SetFleetVisibility(race, RaceId(other)), -1);
     EXPECT_EQ(db().scalar("select Visible from Fleet where FleetID = ?", {Variant(f)}).toLong(), 0);
     logon().bSM = true;
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(SetFleetVisibility(race, 0), 1);
+    EXPECT_EQ(SetFleetVisibility(race, RaceId()), 1);
 }
 
 TEST_F(NprTest, ChecksWithoutTheirChoiceAreRefusedWithTheirMessage) {
@@ -139,7 +139,7 @@ TEST_F(NprTest, ChecksWithoutTheirChoiceAreRefusedWithTheirMessage) {
     EXPECT_FALSE(ColonizeCheck("50", std::nullopt, false, "Kethri"));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select the mineral content of the planet"});
     dlg.clear();
-    EXPECT_EQ(SetFleetVisibility(0, 0), -1);
+    EXPECT_EQ(SetFleetVisibility(0, RaceId()), -1);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select a race"});
 }
 

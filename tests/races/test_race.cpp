@@ -244,7 +244,7 @@ TEST_F(NewHomeSystemTest, GeneratedHomeSystemOnceTheSystemWindowOffersIt) {
     EXPECT_TRUE(modeDuringGeneration);
     EXPECT_FALSE(windowValues().bNewRaceHomeSystem);
     EXPECT_TRUE(r.systemGenerated);
-    EXPECT_EQ(logon().nDefaultRaceID, r.RaceID);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(r.RaceID));
     EXPECT_EQ(logon().sDefaultRaceTitle, kRaceTitlePlaceholder);
     EXPECT_TRUE(dlg.sawText("Follow the prompts to create a system"));
     // The tolerances start as the notice says: type T worlds of index 5, nothing else.
@@ -262,7 +262,7 @@ TEST_F(RaceTest, SaveRefusalsWriteNothing) {
     long id = addRace("Valdari");
     addRace("Other Race");
     addRace(std::string(40, 'Q'));
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     struct Case {
         const char* what;
         std::function<void(RaceEdits&)> change;
@@ -284,7 +284,7 @@ TEST_F(RaceTest, SaveRefusalsWriteNothing) {
         c.change(e);
         dlg.clear();
         bool war = true;
-        SaveResult r = saveRace("Valdari", e, 0, war, id);
+        SaveResult r = saveRace("Valdari", e, 0, war, RaceId(id));
         EXPECT_EQ(r.outcome, SaveResult::Outcome::Refused) << c.what;
         ASSERT_EQ(dlg.messages().size(), 1u) << c.what;
         EXPECT_EQ(dlg.messages()[0], c.message) << c.what;
@@ -295,7 +295,7 @@ TEST_F(RaceTest, SaveRefusalsWriteNothing) {
 
 TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
     long id = addRace("Valdari", {{"Password", HashPassword("old")}});
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     logon().sDefaultRaceTitle = "Valdari";
     RaceEdits e = editsFor("Valdari");
     e.title = std::string(41, 'T');
@@ -312,7 +312,7 @@ TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
     e.password = "secret";
     e.nprExpID = 3;
     bool war = false;
-    SaveResult r = saveRace("Valdari", e, 0, war, id);
+    SaveResult r = saveRace("Valdari", e, 0, war, RaceId(id));
     ASSERT_EQ(r.outcome, SaveResult::Outcome::Saved);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Maximum length of race name is  40 characters"});
     EXPECT_EQ(r.savedTitle, std::string(40, 'T'));
@@ -341,26 +341,26 @@ TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
     const std::string stored = rs["Password"].toText();
     e = editsFor(std::string(40, 'T'));
     e.baseGradeID.reset();
-    ASSERT_EQ(saveRace(std::string(40, 'T'), e, 0, war, id).outcome, SaveResult::Outcome::Saved);
+    ASSERT_EQ(saveRace(std::string(40, 'T'), e, 0, war, RaceId(id)).outcome, SaveResult::Outcome::Saved);
     EXPECT_EQ(db().scalar("select Password from Race where RaceID = ?", {Variant(id)}).toText(), stored);
     EXPECT_EQ(count("select BaseGradeID from Race where RaceID = ?", {Variant(id)}), 4);
 }
 
 TEST_F(RaceTest, SaveOfAnOverlongNumberStopsTheWholeAction) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     const std::string before = rowText("Race", "1=1");
     RaceEdits e = editsFor("Renamed");
     e.mapSize = "99999999999";
     bool war = false;
-    EXPECT_FALSE(runAction("cmdUpdate", [&] { saveRace("Valdari", e, 0, war, id); }));
+    EXPECT_FALSE(runAction("cmdUpdate", [&] { saveRace("Valdari", e, 0, war, RaceId(id)); }));
     EXPECT_EQ(rowText("Race", "1=1"), before);
     EXPECT_EQ(dlg.last()->title, "Error in cmdUpdate");
 }
 
 TEST_F(RaceTest, SaveUpdatesShipsOnlyWhenTheWarBoxChanged) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     long other = addRace("Other");
     std::vector<long> ships;
     for (int adv : {0, 1, 2, 3}) ships.push_back(insert("Ship", {{"RaceID", Variant(id)}, {"CrewGradeAdvanceID", adv}}));
@@ -373,22 +373,22 @@ TEST_F(RaceTest, SaveUpdatesShipsOnlyWhenTheWarBoxChanged) {
     RaceEdits e = editsFor("Valdari");
     e.atWar = 1;
     bool war = false;
-    saveRace("Valdari", e, 0, war, id);
+    saveRace("Valdari", e, 0, war, RaceId(id));
     EXPECT_EQ(advances(), (std::vector<long>{0, 1, 2, 3}));
     war = true;
-    saveRace("Valdari", e, 0, war, id);
+    saveRace("Valdari", e, 0, war, RaceId(id));
     EXPECT_FALSE(war);
     EXPECT_EQ(advances(), (std::vector<long>{2, 2, 2, 3}));
     e.atWar = 0;
     war = true;
-    saveRace("Valdari", e, 0, war, id);
+    saveRace("Valdari", e, 0, war, RaceId(id));
     EXPECT_EQ(advances(), (std::vector<long>{1, 1, 1, 3}));
     EXPECT_EQ(count("select CrewGradeAdvanceID from Ship where ShipID = ?", {Variant(foreign)}), 1);
 }
 
 TEST_F(RaceTest, SaveFillsTheNamePoolsFromTheTheme) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     const long systemNames = count("select count(*) from ThemeSystem where ThemeID = 2");
     const long classNames = count("select count(*) from ThemeClass where ThemeID = 2");
     ASSERT_GT(systemNames, 0);
@@ -398,16 +398,16 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromTheTheme) {
     e.themeIndex = 1;
     bool war = false;
     // Empty system-name pool: both pools receive the theme's names, the class name already there stays.
-    saveRace("Valdari", e, 1, war, id);
+    saveRace("Valdari", e, 1, war, RaceId(id));
     EXPECT_EQ(count("select count(*) from RaceSystemName where RaceID = ?", {Variant(id)}), systemNames);
     EXPECT_EQ(count("select count(*) from RaceClassName where RaceID = ?", {Variant(id)}), classNames + 1);
     // Same theme, pool filled: nothing changes.
-    saveRace("Valdari", e, 1, war, id);
+    saveRace("Valdari", e, 1, war, RaceId(id));
     EXPECT_EQ(count("select count(*) from RaceClassName where RaceID = ?", {Variant(id)}), classNames + 1);
     // Another theme index: both pools hold exactly the new theme's names (none for no theme).
     e.themeID = 0;
     e.themeIndex = -1;
-    saveRace("Valdari", e, 1, war, id);
+    saveRace("Valdari", e, 1, war, RaceId(id));
     EXPECT_EQ(count("select count(*) from RaceSystemName where RaceID = ?", {Variant(id)}), 0);
     EXPECT_EQ(count("select count(*) from RaceClassName where RaceID = ?", {Variant(id)}), 0);
 }
@@ -415,11 +415,11 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromTheTheme) {
 // A theme added after the rules were first read gives its names, in its shuffled order.
 TEST_F(RaceTest, SaveFillsTheNamePoolsFromAThemeAddedMeanwhile) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     RaceEdits e = editsFor("Valdari");
     e.themeID = 2;
     bool war = false;
-    saveRace("Valdari", e, 0, war, id);  // reads the theme rules
+    saveRace("Valdari", e, 0, war, RaceId(id));  // reads the theme rules
     std::ofstream(dir / kSystemListFile) << "Aldor\nBeryn\nCalix\n";
     std::ofstream(dir / kClassListFile) << "Lance\n";
     std::ofstream(dir / kRankListFile) << "Ensign\n";
@@ -428,7 +428,7 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromAThemeAddedMeanwhile) {
     ASSERT_GT(theme, 0);
     e.themeID = static_cast<int32_t>(theme);
     e.themeIndex = 5;
-    saveRace("Valdari", e, 0, war, id);
+    saveRace("Valdari", e, 0, war, RaceId(id));
     std::vector<std::string> names;
     auto rs = db().openRecordset("select RaceSystemName from RaceSystemName where RaceID = ? order by rowid",
                                  {Variant(id)}, RecordsetType::Snapshot);
@@ -439,7 +439,7 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromAThemeAddedMeanwhile) {
 
 TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     auto built = test::build::system(db(), gameID)
                      .number(7)
                      .warpPoint(0, {{"WarpPointType", 3}})
@@ -453,7 +453,7 @@ TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {
     bool war = false;
 
     dlg.passwords = {"nope"};
-    ASSERT_EQ(saveRace("Valdari", e, 0, war, id).outcome, SaveResult::Outcome::Saved);
+    ASSERT_EQ(saveRace("Valdari", e, 0, war, RaceId(id)).outcome, SaveResult::Outcome::Saved);
     EXPECT_TRUE(dlg.sawText(kSMForHomeSystem));
     EXPECT_TRUE(dlg.sawText(kNoSMForHomeSystem));
     EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(id)}), 0);
@@ -465,7 +465,7 @@ TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {
     insert("RaceWPSurvey", {{"RaceID", Variant(id)}, {"WarpPointID", Variant(wpA)}, {"Charted", 1}});
     dlg.clear();
     dlg.passwords = {"master"};
-    saveRace("Valdari", e, 0, war, id);
+    saveRace("Valdari", e, 0, war, RaceId(id));
     EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(id)}), sys);
     EXPECT_EQ(count("select RoughPoints from RaceSysSurvey where RaceID = ?", {Variant(id)}), 90);
     EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(id)}), 2);
@@ -473,23 +473,23 @@ TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {
 
     // Unchanged home system: no question, no rows. No entry selected: SystemID 0 without a question.
     dlg.clear();
-    saveRace("Valdari", e, 0, war, id);
+    saveRace("Valdari", e, 0, war, RaceId(id));
     EXPECT_FALSE(dlg.sawText(kSMForHomeSystem));
     e.homeSystem.reset();
-    saveRace("Valdari", e, 0, war, id);
+    saveRace("Valdari", e, 0, war, RaceId(id));
     EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(id)}), 0);
     EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(RaceTest, SaveOfAHomeSystemWithoutSurveyGivesEmptyRecords) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     logon().bSM = true;
     long sys = test::build::system(db(), gameID).number(7).warpPoint(0, {{"WarpPointType", 3}}).insert().id;
     RaceEdits e = editsFor("Valdari");
     e.homeSystem = FillItem{"System 7", static_cast<int32_t>(sys)};
     bool war = false;
-    saveRace("Valdari", e, 0, war, id);
+    saveRace("Valdari", e, 0, war, RaceId(id));
     auto rs = db().openRecordset("select * from RaceSysSurvey where RaceID = ?", {Variant(id)}, RecordsetType::Snapshot);
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs["Name"].toText(), "System 7");
@@ -505,20 +505,20 @@ TEST_F(RaceTest, SaveChecksAccessToTheRaceItself) {
     RaceEdits e = editsFor("Renamed");
     bool war = false;
     dlg.passwords = {"wrong"};
-    EXPECT_EQ(saveRace("Valdari", e, 0, war, 0).outcome, SaveResult::Outcome::Refused);
+    EXPECT_EQ(saveRace("Valdari", e, 0, war, RaceId()).outcome, SaveResult::Outcome::Refused);
     EXPECT_EQ(rowText("Race", "1=1"), before);
     dlg.passwords = {"pw"};
-    EXPECT_EQ(saveRace("Valdari", e, 0, war, 0).outcome, SaveResult::Outcome::Saved);
+    EXPECT_EQ(saveRace("Valdari", e, 0, war, RaceId()).outcome, SaveResult::Outcome::Saved);
     // Granted by the window's showing: no password.
     dlg.clear();
     e.title = "Again";
-    EXPECT_EQ(saveRace("Renamed", e, 0, war, id).outcome, SaveResult::Outcome::Saved);
+    EXPECT_EQ(saveRace("Renamed", e, 0, war, RaceId(id)).outcome, SaveResult::Outcome::Saved);
     EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(RaceTest, SaveOfAMissingRaceWritesNothing) {
     bool war = false;
-    EXPECT_EQ(saveRace("Ghost", editsFor("Ghost"), 0, war, 0).outcome, SaveResult::Outcome::NotFound);
+    EXPECT_EQ(saveRace("Ghost", editsFor("Ghost"), 0, war, RaceId()).outcome, SaveResult::Outcome::NotFound);
     EXPECT_EQ(dlg.messages().at(0), "No Record of Race in cmdUpdate - contact " + ctx().settings.contactAddress);
 }
 
@@ -528,7 +528,7 @@ TEST_F(RaceTest, DeleteTakesTheRaceOffEveryBodyAndRemovesWhatIsItsOwn) {
     long id = addRace("Doomed");
     long other = addRace("Other");
     long third = addRace("Third");
-    logon().nDefaultRaceID = other;  // deleting any race clears the default race
+    logon().nDefaultRaceID = RaceId(other);  // deleting any race clears the default race
     logon().sDefaultRaceTitle = "Other";
     // First population of the race, occupied by a third race.
     long p1 = insert("Planet", {{"RaceID", Variant(id)}, {"Population", 50.0}, {"IU", 7.0}, {"GrowthPTU", 2.0},
@@ -558,7 +558,7 @@ TEST_F(RaceTest, DeleteTakesTheRaceOffEveryBodyAndRemovesWhatIsItsOwn) {
     insert("SurveyTransfer", {{"SendRaceID", Variant(id)}, {"ReceiveRaceID", Variant(other)}, {"GameID", Variant(gameID)}});
 
     dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_EQ(deleteRace("DOOMED", id), DeleteOutcome::Deleted);
+    EXPECT_EQ(deleteRace("DOOMED", RaceId(id)), DeleteOutcome::Deleted);
 
     auto col = [&](const char* table, const char* c, long rid) {
         return db().scalar(std::string("select ") + c + " from " + table + " where " + table + "ID = ?", {Variant(rid)})
@@ -595,31 +595,31 @@ TEST_F(RaceTest, DeleteTakesTheRaceOffEveryBodyAndRemovesWhatIsItsOwn) {
     EXPECT_EQ(count("select count(*) from SurveyTransfer where SendRaceID = ?", idp), 0);
     EXPECT_EQ(count("select ControlRaceID from RaceSysSurvey where RaceID = ?", {Variant(other)}), 0);
     EXPECT_EQ(count("select count(*) from RaceSysSurvey"), 1);
-    EXPECT_EQ(logon().nDefaultRaceID, 0);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId());
     EXPECT_EQ(logon().sDefaultRaceTitle, "");
 }
 
 TEST_F(RaceTest, DeleteAnsweredNoOrOfAMissingRaceChangesNothing) {
     long id = addRace("Kept");
     insert("RaceMessages", {{"RaceID", Variant(id)}});
-    logon().nDefaultRaceID = id;
+    logon().nDefaultRaceID = RaceId(id);
     const std::string before = rowText("Race", "1=1") + rowText("RaceMessages", "1=1");
     for (auto answers : {std::deque<Answer>{Answer::No}, std::deque<Answer>{Answer::Yes, Answer::No}}) {
         dlg.answers = answers;
-        EXPECT_EQ(deleteRace("Kept", id), DeleteOutcome::Declined);
+        EXPECT_EQ(deleteRace("Kept", RaceId(id)), DeleteOutcome::Declined);
     }
     dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_EQ(deleteRace("Missing", id), DeleteOutcome::NotFound);
+    EXPECT_EQ(deleteRace("Missing", RaceId(id)), DeleteOutcome::NotFound);
     EXPECT_TRUE(dlg.sawText(kRaceNotFoundOnDelete));
     EXPECT_EQ(rowText("Race", "1=1") + rowText("RaceMessages", "1=1"), before);
-    EXPECT_EQ(logon().nDefaultRaceID, id);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(id));
 }
 
 TEST_F(RaceTest, DeleteAsksThePasswordOfARaceNotLetIn) {
     long id = addRace("Guarded", {{"Password", HashPassword("pw")}});
     dlg.answers = {Answer::Yes, Answer::Yes};
     dlg.passwords = {"wrong"};
-    EXPECT_EQ(deleteRace("Guarded", 0), DeleteOutcome::Refused);
+    EXPECT_EQ(deleteRace("Guarded", RaceId()), DeleteOutcome::Refused);
     EXPECT_EQ(count("select count(*) from Race where RaceID = ?", {Variant(id)}), 1);
 }
 
@@ -702,7 +702,7 @@ TEST_F(RaceTest, WithoutAGameNoRaceIsListedOrCreated) {
     addRace("Stray");  // a race left under no game by an older version
     db().execute("update Race set GameID = 0");
     EXPECT_TRUE(raceListItems().empty());
-    EXPECT_TRUE(PopulateRaces(0).empty());
+    EXPECT_TRUE(PopulateRaces(RaceId()).empty());
     NewRaceResult r = createRace({});
     EXPECT_EQ(r.RaceID, 0);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameSelected});
@@ -723,9 +723,9 @@ TEST_F(RaceTest, NewRaceIsOnTheMapAndOfferedForLogOn) {
     ASSERT_EQ(map.Count(), 1);
     EXPECT_EQ(map.Item(1).RaceID, r.RaceID);
     EXPECT_TRUE(dlg.shown.empty());  // nothing reported
-    auto offered = PopulateRaces(0);
+    auto offered = PopulateRaces(RaceId());
     ASSERT_EQ(offered.size(), 1u);
-    EXPECT_EQ(offered[0].RaceID, r.RaceID);
+    EXPECT_EQ(offered[0].RaceID, RaceId(r.RaceID));
 }
 
 // ---- Rules of the race window ------------------------------------------------------------------
@@ -733,7 +733,7 @@ TEST_F(RaceTest, NewRaceIsOnTheMapAndOfferedForLogOn) {
 TEST_F(RaceTest, WindowAccessWithoutPasswordOnlyWhereTheRulesSay) {
     long mine = addRace("Mine", {{"Password", Variant(HashPassword("m"))}});
     long theirs = addRace("Theirs", {{"Password", Variant(HashPassword("t"))}});
-    logon().nDefaultRaceID = mine;
+    logon().nDefaultRaceID = RaceId(mine);
     struct Case {
         long race;
         bool sm, reselecting;
@@ -759,7 +759,7 @@ TEST_F(RaceTest, WindowAccessWithoutPasswordOnlyWhereTheRulesSay) {
 
 TEST_F(RaceTest, PreselectionIsTheDefaultRaceUnlessReselecting) {
     EXPECT_EQ(preselectedRaceID(false), 0);
-    logon().nDefaultRaceID = 5;
+    logon().nDefaultRaceID = RaceId(5);
     EXPECT_EQ(preselectedRaceID(false), 5);
     EXPECT_EQ(preselectedRaceID(true), 0);
 }
@@ -790,9 +790,9 @@ TEST_F(RaceTest, MediaChoiceRefusalsAndStore) {
     long id = addRace("Valdari");
     logon().bSM = true;
     game().bNoFlags = true;
-    EXPECT_FALSE(chooseRaceMedia(MediaKind::RacePicture, id, id, dir));
-    EXPECT_FALSE(chooseRaceMedia(MediaKind::Flag, id, id, dir));
-    EXPECT_FALSE(chooseRaceMedia(MediaKind::Hull, 0, 0, dir));
+    EXPECT_FALSE(chooseRaceMedia(MediaKind::RacePicture, id, RaceId(id), dir));
+    EXPECT_FALSE(chooseRaceMedia(MediaKind::Flag, id, RaceId(id), dir));
+    EXPECT_FALSE(chooseRaceMedia(MediaKind::Hull, 0, RaceId(), dir));
     EXPECT_EQ(dlg.messages(),
               (std::vector<std::string>{"Racial Pictures are currently disabled. This can be changed on the Game window",
                                         "Racial Flags are currently disabled. This can be changed on the Game window",
@@ -800,7 +800,7 @@ TEST_F(RaceTest, MediaChoiceRefusalsAndStore) {
     // The hull is chosen whatever the switch says, starting in the Ships folder.
     dlg.clear();
     dlg.inputs = {std::string("/elsewhere/Cruiser.gif")};
-    EXPECT_EQ(chooseRaceMedia(MediaKind::Hull, id, id, dir), "/elsewhere/Cruiser.gif");
+    EXPECT_EQ(chooseRaceMedia(MediaKind::Hull, id, RaceId(id), dir), "/elsewhere/Cruiser.gif");
     ASSERT_EQ(dlg.shown.size(), 1u);
     EXPECT_EQ(dlg.shown[0].kind, "file");
     EXPECT_EQ(db().scalar("select HullPic from Race where RaceID = ?", {Variant(id)}).toText(), "Cruiser.gif");

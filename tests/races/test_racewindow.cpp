@@ -116,12 +116,12 @@ TEST_F(RaceWindowTest, NoRaceShownWithoutADefaultRace) {
 }
 
 TEST_F(RaceWindowTest, DefaultRaceOpensWithoutAPassword) {
-    logon().nDefaultRaceID = home;
+    logon().nDefaultRaceID = RaceId(home);
     open();
     EXPECT_FALSE(askedForPassword());
     EXPECT_EQ(w->windowTitle(), "View Race Details");
     EXPECT_EQ(cbo("cboRace")->currentText(), "Valdari");
-    EXPECT_EQ(w->grantedRaceID(), home);
+    EXPECT_EQ(w->grantedRaceID(), RaceId(home));
     EXPECT_EQ(box("txtName")->text(), "Val");
     EXPECT_EQ(box("txtMil")->text(), "40");
     EXPECT_EQ(box("txtOut")->text(), "0");  // the stored outlook, not the recomputed one
@@ -143,13 +143,13 @@ TEST_F(RaceWindowTest, DefaultRaceOpensWithoutAPassword) {
 }
 
 TEST_F(RaceWindowTest, AnotherRaceAsksAndAWrongPasswordLeavesItRefused) {
-    logon().nDefaultRaceID = home;
+    logon().nDefaultRaceID = RaceId(home);
     open();
     dlg.passwords = {"wrong"};
     pick("Orrim");
     EXPECT_TRUE(askedForPassword());
     EXPECT_EQ(dlg.shown.front().text, "Please Enter Race Password");
-    EXPECT_EQ(w->grantedRaceID(), 0);
+    EXPECT_EQ(w->grantedRaceID(), RaceId());
     EXPECT_EQ(w->windowTitle(), "View Race Details");
     for (auto b : {"txtMil", "txtDet", "txtCha", "txtOut", "txtLvl", "txtName", "txtContacts", "txtPassword"})
         EXPECT_EQ(box(b)->text(), "") << b;
@@ -168,7 +168,7 @@ TEST_F(RaceWindowTest, AnotherRaceAsksAndAWrongPasswordLeavesItRefused) {
     dlg.clear();
     dlg.passwords = {"pw2"};
     pick("Orrim");
-    EXPECT_EQ(w->grantedRaceID(), other);
+    EXPECT_EQ(w->grantedRaceID(), RaceId(other));
     EXPECT_EQ(box("txtMil")->text(), "70");
     EXPECT_TRUE(btn("cmdUpdate")->isEnabled());
 }
@@ -179,11 +179,11 @@ TEST_F(RaceWindowTest, SpaceMasterSeesEveryRaceWithoutAPassword) {
     EXPECT_TRUE(box("txtMil")->isEnabled());
     pick("Orrim");
     EXPECT_FALSE(askedForPassword());
-    EXPECT_EQ(w->grantedRaceID(), other);
+    EXPECT_EQ(w->grantedRaceID(), RaceId(other));
 }
 
 TEST_F(RaceWindowTest, SaveWritesTheShownRaceAndShowsItAgain) {
-    logon().nDefaultRaceID = home;
+    logon().nDefaultRaceID = RaceId(home);
     logon().sDefaultRaceTitle = "Valdari";
     open();
     cbo("cboRace")->setEditText("Valdari Concord");
@@ -206,7 +206,7 @@ TEST_F(RaceWindowTest, SaveWritesTheShownRaceAndShowsItAgain) {
 }
 
 TEST_F(RaceWindowTest, SaveWithoutGovernmentTypeIsRefused) {
-    logon().nDefaultRaceID = home;
+    logon().nDefaultRaceID = RaceId(home);
     open();
     cbo("cboGovt")->setCurrentIndex(-1);
     box("txtName")->setText("Changed");
@@ -221,7 +221,7 @@ TEST_F(RaceWindowTest, NewRaceIsShownForEditingUntilSaved) {
     btn("cmdNew")->click();
     long id = db().scalar("select max(RaceID) from Race").toLong();
     EXPECT_EQ(cbo("cboRace")->currentText(), kRaceTitlePlaceholder);
-    EXPECT_EQ(w->grantedRaceID(), id);
+    EXPECT_EQ(w->grantedRaceID(), RaceId(id));
     EXPECT_FALSE(askedForPassword());
     for (auto b : {"cmdNew", "cmdClose", "cmdDefault", "cmdWarCheck", "cmdColonize", "cmdFleets"}) {
         EXPECT_FALSE(btn(b)->isEnabled()) << b;
@@ -244,7 +244,7 @@ TEST_F(RaceWindowTest, NewRaceIsShownForEditingUntilSaved) {
 }
 
 TEST_F(RaceWindowTest, DeleteRemovesTheRaceAndResetsTheWindow) {
-    logon().nDefaultRaceID = home;
+    logon().nDefaultRaceID = RaceId(home);
     insert("RaceMessages", {{"RaceID", Variant(home)}});
     open();
     dlg.answers = {Answer::Yes, Answer::Yes};
@@ -252,7 +252,7 @@ TEST_F(RaceWindowTest, DeleteRemovesTheRaceAndResetsTheWindow) {
     EXPECT_EQ(count("select count(*) from Race where RaceID = ?", {Variant(home)}), 0);
     EXPECT_EQ(count("select count(*) from RaceMessages"), 0);
     EXPECT_EQ(count("select count(*) from Race where \"Default\" = 0"), 1);
-    EXPECT_EQ(logon().nDefaultRaceID, 0);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId());
     EXPECT_EQ(cbo("cboRace")->count(), 1);
     EXPECT_EQ(cbo("cboRace")->currentIndex(), -1);
     EXPECT_EQ(w->windowTitle(), "View Race Details - Press New to create a new race");
@@ -262,7 +262,7 @@ TEST_F(RaceWindowTest, DeleteRemovesTheRaceAndResetsTheWindow) {
 }
 
 TEST_F(RaceWindowTest, DeletingAnotherRaceLeavesTheDefaultRacesPicturesAndColourOnShow) {
-    logon().nDefaultRaceID = home;
+    logon().nDefaultRaceID = RaceId(home);
     logon().bSM = true;
     open();
     pick("Orrim");
@@ -278,13 +278,13 @@ TEST_F(RaceWindowTest, DeletingAnotherRaceLeavesTheDefaultRacesPicturesAndColour
     EXPECT_EQ(box("txtMil")->text(), "");
     EXPECT_EQ(cbo("cboRace")->currentIndex(), -1);
     EXPECT_EQ(cbo("cboGovt")->currentIndex(), -1);
-    EXPECT_EQ(logon().nDefaultRaceID, 0);
-    EXPECT_EQ(w->grantedRaceID(), 0);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId());
+    EXPECT_EQ(w->grantedRaceID(), RaceId());
     EXPECT_EQ(w->windowTitle(), "View Race Details - Press New to create a new race");
 }
 
 TEST_F(RaceWindowTest, BoxesCorrectThemselves) {
-    logon().nDefaultRaceID = home;
+    logon().nDefaultRaceID = RaceId(home);
     open();
     box("txtGreen")->setText("-7");
     EXPECT_EQ(box("txtGreen")->text(), "0");
@@ -321,7 +321,7 @@ TEST_F(RaceWindowTest, MissingPicturesAreReportedAndFoundOnesShown) {
                  {Variant(home)});
     saveImage(dir / "races" / "RACE001.BMP");
     saveImage(dir / "hull.gif");  // outside Ships: never looked at
-    logon().nDefaultRaceID = home;
+    logon().nDefaultRaceID = RaceId(home);
     open();
     EXPECT_FALSE(get<QLabel>("imgRacePic")->pixmap().isNull());
     EXPECT_EQ(dlg.messages(),
@@ -334,7 +334,7 @@ TEST_F(RaceWindowTest, NoFlagsEmptiesPictureAndFlagButStillLooksForTheHull) {
     db().execute("update Race set RacePic = 'Race001.bmp', HullPic = 'none.gif' where RaceID = ?", {Variant(home)});
     saveImage(dir / "Races" / "Race001.bmp");
     game().bNoFlags = true;
-    logon().nDefaultRaceID = home;
+    logon().nDefaultRaceID = RaceId(home);
     open();
     EXPECT_TRUE(get<QLabel>("imgRacePic")->pixmap().isNull());
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{missingHullMessage("Valdari", "none.gif")});
@@ -347,7 +347,7 @@ TEST_F(RaceWindowTest, NoFlagsEmptiesPictureAndFlagButStillLooksForTheHull) {
 TEST_F(RaceWindowTest, SelectImageStoresTheBareNameAndKeepsTheWorkingFolder) {
     fs::path elsewhere = dir / "elsewhere" / "Race077.bmp";
     saveImage(elsewhere);
-    logon().nDefaultRaceID = home;
+    logon().nDefaultRaceID = RaceId(home);
     open();
     dlg.inputs = {elsewhere.string()};
     const fs::path before = fs::current_path();
@@ -364,7 +364,7 @@ TEST_F(RaceWindowTest, SelectImageStoresTheBareNameAndKeepsTheWorkingFolder) {
 }
 
 TEST_F(RaceWindowTest, OpenersOfLaterWindowsStayGreyed) {
-    logon().nDefaultRaceID = home;
+    logon().nDefaultRaceID = RaceId(home);
     open();
     for (auto b : {"cmdFleets", "cmdShips", "cmdClasses"}) EXPECT_FALSE(btn(b)->isEnabled()) << b;
 }

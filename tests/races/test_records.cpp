@@ -100,9 +100,9 @@ TEST_F(RecordsTest, EveryOtherReaderTakesEachFieldFromItsColumn) {
     EXPECT_EQ(races[0].text, "Title");
     EXPECT_EQ(races[0].itemData, race);
 
-    std::vector<SelectRaceEntry> offered = PopulateRaces(0);
+    std::vector<SelectRaceEntry> offered = PopulateRaces(RaceId());
     ASSERT_EQ(offered.size(), 1u);
-    EXPECT_EQ(offered[0].RaceID, race);
+    EXPECT_EQ(offered[0].RaceID, RaceId(race));
     EXPECT_EQ(offered[0].RaceTitle, "Title");
     EXPECT_EQ(offered[0].Password, "stored");
 

@@ -141,7 +141,7 @@ TEST_F(RelationsGridTest, OnlyTheSpaceMasterSeesTheTrueStateAndRejectedNegotiati
 
 TEST_F(RelationsGridTest, RaceOneNeedsItsPasswordOutsideSpaceMasterMode) {
     logon().bSM = false;
-    logon().nDefaultRaceID = one;
+    logon().nDefaultRaceID = RaceId(one);
     db().execute("UPDATE Race SET Contacts = 4 WHERE RaceID = ?", {Variant(one)});
     std::optional<int32_t> contacts;
     ASSERT_TRUE(runAction("cboRace", [&] { contacts = relations::acceptRaceOne(one); }));

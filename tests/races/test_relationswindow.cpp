@@ -33,7 +33,7 @@ protected:
         one = race("Alpha", 200, 10, 20);
         two = race("Beta", 0, 120, 0);
         three = race("Gamma", 0, 0, 90);
-        logon().nDefaultRaceID = one;
+        logon().nDefaultRaceID = RaceId(one);
         logon().bSM = true;
     }
     void TearDown() override {
@@ -238,7 +238,7 @@ TEST_F(RelationsWindowTest, PlayerViewAsksForOtherRacesAndKeepsThePairShown) {
 }
 
 TEST_F(RelationsWindowTest, RaceColoursAndTheChoiceWithoutADefaultRace) {
-    logon().nDefaultRaceID = 0;
+    logon().nDefaultRaceID = {};
     open();
     // No race chosen: names only, and the last line shows as selected.
     EXPECT_EQ(w->raceOne(), 0);

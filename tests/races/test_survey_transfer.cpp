@@ -18,7 +18,7 @@ protected:
         logon().MasterPassword = db().scalar("select SMPassword from Game where GameID = ?", {Variant(gameID)}).toText();
         giver = build::race(db(), gameID).title("Givers").hashedPassword("g").insert();
         taker = build::race(db(), gameID).title("Takers").hashedPassword("t").insert();
-        logon().nDefaultRaceID = giver;
+        logon().nDefaultRaceID = RaceId(giver);
     }
     void TearDown() override {
         resetStateForStartUp();
@@ -120,11 +120,11 @@ TEST_F(SurveyTransferTest, CopyMergesWarpPoints) {
 }
 
 TEST_F(SurveyTransferTest, GiveDataAsksForBothRacesFirst) {
-    auto r = GiveSurveyData(giver, "Givers", 0, "", true, giver);
+    auto r = GiveSurveyData(giver, "Givers", 0, "", true, RaceId(giver));
     EXPECT_EQ(r.focus, SurveyFocus::ReceiveRace);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select race to receive system and warp point data"});
     dlg.clear();
-    r = GiveSurveyData(0, "", taker, "Takers", true, 0);
+    r = GiveSurveyData(0, "", taker, "Takers", true, RaceId());
     EXPECT_EQ(r.focus, SurveyFocus::GiveRace);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select race giving system and warp point data"});
     EXPECT_EQ(transfers(), 0);
@@ -135,14 +135,14 @@ TEST_F(SurveyTransferTest, GiveDataRecordsAndEndsStandingTransfers) {
     survey(giver, s, {{"RoughPoints", 30}});
     // No: nothing at all.
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(GiveSurveyData(giver, "Givers", taker, "Takers", true, giver).copied);
+    EXPECT_FALSE(GiveSurveyData(giver, "Givers", taker, "Takers", true, RaceId(giver)).copied);
     EXPECT_EQ(dlg.last()->text, "Are you really sure you want the Givers to give all systems and warp point data to the Takers");
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 0);
     EXPECT_EQ(transfers(), 0);
     // Ticked twice: one row, copied at once.
     dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_TRUE(GiveSurveyData(giver, "Givers", taker, "Takers", true, giver).copied);
-    EXPECT_TRUE(GiveSurveyData(giver, "Givers", taker, "Takers", true, giver).copied);
+    EXPECT_TRUE(GiveSurveyData(giver, "Givers", taker, "Takers", true, RaceId(giver)).copied);
+    EXPECT_TRUE(GiveSurveyData(giver, "Givers", taker, "Takers", true, RaceId(giver)).copied);
     EXPECT_EQ(transfers(), 1);
     EXPECT_EQ(count("select GameID from SurveyTransfer"), gameID);
     EXPECT_TRUE(HasSurveyTransfer(giver, taker));
@@ -151,16 +151,16 @@ TEST_F(SurveyTransferTest, GiveDataRecordsAndEndsStandingTransfers) {
     // Unticked: copied once more and the row goes.
     db().execute("update RaceSysSurvey set RoughPoints = 90 where RaceID = ?", {Variant(giver)});
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(GiveSurveyData(giver, "Givers", taker, "Takers", false, giver).copied);
+    EXPECT_TRUE(GiveSurveyData(giver, "Givers", taker, "Takers", false, RaceId(giver)).copied);
     EXPECT_EQ(transfers(), 0);
     EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 90);
     // Unticked without a row: a one-off copy.
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(GiveSurveyData(giver, "Givers", taker, "Takers", false, giver).copied);
+    EXPECT_TRUE(GiveSurveyData(giver, "Givers", taker, "Takers", false, RaceId(giver)).copied);
     EXPECT_EQ(transfers(), 0);
     // The same race on both sides: a standing row, nothing copied changes.
     dlg.answers = {Answer::Yes};
-    GiveSurveyData(giver, "Givers", giver, "Givers", true, giver);
+    GiveSurveyData(giver, "Givers", giver, "Givers", true, RaceId(giver));
     EXPECT_TRUE(HasSurveyTransfer(giver, giver));
     EXPECT_TRUE(dlg.messages().empty());
 }
@@ -168,11 +168,11 @@ TEST_F(SurveyTransferTest, GiveDataRecordsAndEndsStandingTransfers) {
 TEST_F(SurveyTransferTest, GiveDataChecksAccessToTheGivingRace) {
     // Takers are neither the default race nor let in by the window: their password is asked.
     dlg.passwords = {"wrong"};
-    EXPECT_FALSE(GiveSurveyData(taker, "Takers", giver, "Givers", true, giver).copied);
+    EXPECT_FALSE(GiveSurveyData(taker, "Takers", giver, "Givers", true, RaceId(giver)).copied);
     EXPECT_EQ(transfers(), 0);
     dlg.passwords = {"t"};
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(GiveSurveyData(taker, "Takers", giver, "Givers", true, giver).copied);
+    EXPECT_TRUE(GiveSurveyData(taker, "Takers", giver, "Givers", true, RaceId(giver)).copied);
     EXPECT_EQ(transfers(), 1);
 }
 
@@ -302,18 +302,18 @@ TEST_F(SystemTransferTest, RefusalsAndCancelWriteNothing) {
     const auto before = count("select count(*) from RaceSysSurvey");
     auto same = transfer({static_cast<int32_t>(a)});
     same.ReceiveRaceID = same.GiveRaceID;
-    EXPECT_FALSE(TransferSystemKnowledge(same, 0));
-    EXPECT_FALSE(TransferSystemKnowledge(transfer({}), 0));
+    EXPECT_FALSE(TransferSystemKnowledge(same, RaceId()));
+    EXPECT_FALSE(TransferSystemKnowledge(transfer({}), RaceId()));
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(TransferSystemKnowledge(transfer({static_cast<int32_t>(a)}), 0));
+    EXPECT_FALSE(TransferSystemKnowledge(transfer({static_cast<int32_t>(a)}), RaceId()));
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"A race cannot transfer system knowledge to itself",
                                                         "Please select the systems to transfer"}));
     EXPECT_EQ(dlg.last()->text,
               "Are you sure you want the Givers to transfer their knowledge of the selected systems to the Takers?");
     // A giving race the user may not act for needs its password.
-    logon().nDefaultRaceID = taker;
+    logon().nDefaultRaceID = RaceId(taker);
     dlg.passwords = {"wrong"};
-    EXPECT_FALSE(TransferSystemKnowledge(transfer({static_cast<int32_t>(a)}), 0));
+    EXPECT_FALSE(TransferSystemKnowledge(transfer({static_cast<int32_t>(a)}), RaceId()));
     EXPECT_EQ(count("select count(*) from RaceSysSurvey"), before);
     EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(taker)}), 0);
 }
@@ -324,7 +324,7 @@ TEST_F(SystemTransferTest, BothEndsSelectedAreChartedAndExploredInEitherOrder) {
         db().execute("delete from RaceSysSurvey where RaceID = ?", {Variant(taker)});
         db().execute("delete from RaceWPSurvey where RaceID = ?", {Variant(taker)});
         dlg.answers = {Answer::Yes};
-        ASSERT_TRUE(TransferSystemKnowledge(transfer(order), 0));
+        ASSERT_TRUE(TransferSystemKnowledge(transfer(order), RaceId()));
         for (long long w : {wa, wb}) {
             EXPECT_EQ(wpFlag(w, "Charted"), 1);
             EXPECT_EQ(wpFlag(w, "Explored"), 1);
@@ -342,7 +342,7 @@ TEST_F(SystemTransferTest, BothEndsSelectedAreChartedAndExploredInEitherOrder) {
 TEST_F(SystemTransferTest, OneEndOnlyIsNotExploredAndBoxesLimitWhatMoves) {
     survey(taker, a, {{"Name", "Mine"}, {"RoughPoints", 150}, {"HWPoints", 5}, {"Probe", 0}});
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(TransferSystemKnowledge(transfer({static_cast<int32_t>(a)}, true, false), 0));
+    ASSERT_TRUE(TransferSystemKnowledge(transfer({static_cast<int32_t>(a)}, true, false), RaceId()));
     EXPECT_EQ(wpFlag(wa, "Charted"), 1);
     EXPECT_EQ(wpFlag(wa, "Explored"), 0);
     EXPECT_EQ(wpFlag(wb, "Charted"), -1);
@@ -352,7 +352,7 @@ TEST_F(SystemTransferTest, OneEndOnlyIsNotExploredAndBoxesLimitWhatMoves) {
     EXPECT_EQ(col(taker, a, "Probe").toLong(), 0);
     // Without "WP Data" no warp point rows are added.
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(TransferSystemKnowledge(transfer({static_cast<int32_t>(b)}, false, true), 0));
+    ASSERT_TRUE(TransferSystemKnowledge(transfer({static_cast<int32_t>(b)}, false, true), RaceId()));
     EXPECT_EQ(wpFlag(wb, "Charted"), -1);
     EXPECT_EQ(col(taker, b, "RoughPoints").toLong(), 0);
     EXPECT_EQ(col(taker, b, "LastSaved").toLong(), 9);
@@ -372,7 +372,7 @@ TEST_F(SystemTransferTest, AnyNumberOfSystemsMoves) {
     for (; !rs.eof(); rs.moveNext()) all.push_back(static_cast<int32_t>(rs.field(0).toLong()));
     ASSERT_EQ(all.size(), 1502u);
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(TransferSystemKnowledge(transfer(all), 0));
+    ASSERT_TRUE(TransferSystemKnowledge(transfer(all), RaceId()));
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 1502);
     EXPECT_EQ(wpFlag(wa, "Explored"), 1);
     EXPECT_EQ(wpFlag(wb, "Explored"), 1);

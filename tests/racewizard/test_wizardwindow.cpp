@@ -77,13 +77,13 @@ TEST_F(WizardWindowTest, StandardSystemToFinish) {
         EXPECT_EQ(w.currentId(), page);
     }
     // Another race logged on meanwhile: the designs still go to the new race.
-    logon().nDefaultRaceID = static_cast<long>(build::race(db(), gameID).title("Others").insert());
+    logon().nDefaultRaceID = RaceId(build::race(db(), gameID).title("Others").insert());
     for (const char* name : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "Eta"})
         dlg.inputs.push_back(std::string(name));
     w.accept();
     const int32_t race = w.createdRaceID();
     ASSERT_GT(race, 0);
-    EXPECT_EQ(logon().nDefaultRaceID, race);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(race));
     EXPECT_GT(count("select count(*) from ShipClass where RaceID = ?", {Variant(race)}), 0);
     EXPECT_EQ(count("select count(*) from ShipClass where RaceID <> ?", {Variant(race)}), 0);
     EXPECT_EQ(count("select count(*) from Fleet where RaceID = ?", {Variant(race)}), 4);

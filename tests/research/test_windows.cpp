@@ -37,7 +37,7 @@ protected:
         tech(9001, "Alpha Array", 2, 100);
         tech(9002, "Beta Array", 2, 40);
         raceTech(9001, 3);
-        logon().nDefaultRaceID = r32();
+        logon().nDefaultRaceID = RaceId(r32());
     }
     void TearDown() override {
         resetServices();

@@ -22,9 +22,9 @@ TEST_F(ShipReload, ReloadMgFillsFromTheChosenFleetsCollierAndShowsTheLoadout) {
     const long long tender = test::build::fleet(db(), race).name("Tender").insert().id;
     const long long stock = insert("ShipWeapon", {{"ShipID", ship("Hauler", {}, collier, tender)}, {"WeaponID", 101}, {"Number", 10}});
     const long long alpha = ship("Alpha");
-    logon().nDefaultRaceID = race;
+    logon().nDefaultRaceID = RaceId(race);
     OpenArgs args;
-    args.shipID = static_cast<long>(alpha);
+    args.shipID = ShipId(static_cast<long>(alpha));
     auto w = std::make_unique<frmShip>(args);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     ASSERT_EQ(w->state().shipID.value(), alpha);

@@ -40,7 +40,7 @@ protected:
         b = ship("Bravo");
         a = ship("Alpha");
         c = ship("Charlie");
-        logon().nDefaultRaceID = race;
+        logon().nDefaultRaceID = RaceId(race);
     }
     std::unique_ptr<frmShip> open(const OpenArgs& args = {}) {
         auto w = std::make_unique<frmShip>(args);
@@ -68,11 +68,11 @@ TEST_F(ShipWindow, DefaultRaceShowsItsFirstShipOrTheHandedOverOne) {
     EXPECT_EQ(w->state().fleetID, fleet);
     EXPECT_TRUE(dlg.shown.empty());  // no password for the default race
     OpenArgs args;
-    args.shipID = static_cast<long>(c);
+    args.shipID = ShipId(static_cast<long>(c));
     auto w2 = open(args);
     EXPECT_EQ(w2->state().shipID.value(), c);
     // A ship of another race handed over: nothing is shown, not even the first.
-    args.shipID = static_cast<long>(zethShip);
+    args.shipID = ShipId(static_cast<long>(zethShip));
     auto w3 = open(args);
     EXPECT_EQ(w3->state().shipID.value(), 0);
     EXPECT_EQ(child<QComboBox>(*w3, "cboShip")->currentIndex(), -1);
@@ -80,7 +80,7 @@ TEST_F(ShipWindow, DefaultRaceShowsItsFirstShipOrTheHandedOverOne) {
 }
 
 TEST_F(ShipWindow, RaceAccessTexts) {
-    logon().nDefaultRaceID = 0;
+    logon().nDefaultRaceID = {};
     auto w = open();
     EXPECT_EQ(w->state().raceID, 0);
     EXPECT_EQ(child<QComboBox>(*w, "cboShip")->count(), 0);
@@ -250,7 +250,7 @@ TEST_F(ShipWindow, NewShipWithoutClassesAsksAndMakesNothing) {
     logon().bSM = true;
     const long long bare = test::build::race(db(), gameID).title("Bare").insert();
     test::build::fleet(db(), bare).name("Lonely").insert();
-    logon().nDefaultRaceID = bare;
+    logon().nDefaultRaceID = RaceId(bare);
     auto w = open();
     const long long before = count("SELECT COUNT(*) FROM Ship");
     dlg.answers = {Answer::No};
@@ -258,7 +258,7 @@ TEST_F(ShipWindow, NewShipWithoutClassesAsksAndMakesNothing) {
     EXPECT_EQ(dlg.lastShown().text, "You must select a Class before creating a new ship. Do you need to create a new class");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship"), before);
     // No race chosen at all.
-    logon().nDefaultRaceID = 0;
+    logon().nDefaultRaceID = {};
     auto none = open();
     click(*none, "cmdNew");
     EXPECT_EQ(dlg.lastMessage(), "Please Choose a Race");
@@ -352,7 +352,7 @@ TEST_F(ShipWindow, APlayerSeesTheSpaceMasterCommandsGreyedAndWhy) {
 TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     db().execute("UPDATE Ship SET RepairCost = 12 WHERE ShipID IN (?, ?)", {c, zethShip});
     insert("RaceSysSurvey", {{"RaceID", race}, {"SystemID", sys}, {"Name", "Sol"}});
-    logon().nDefaultRaceID = 0;
+    logon().nDefaultRaceID = {};
     // The first race by title is chosen at once, and even its password is asked.
     auto list = std::make_unique<frmDamagedShips>();
     list->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -367,7 +367,7 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     EXPECT_EQ(grid.data(grid.index(0, 0), Qt::DisplayRole).toString(), "Charlie");
     EXPECT_EQ(grid.data(grid.index(0, 3), Qt::DisplayRole).toString(), "Sol");
     EXPECT_EQ(grid.data(grid.index(0, 5), Qt::DisplayRole).toString(), "12.0");
-    logon().nDefaultRaceID = race;
+    logon().nDefaultRaceID = RaceId(race);
     auto w = open();
     EXPECT_EQ(w->state().shipID.value(), a);
     formLoad(w.get(), false);
@@ -381,7 +381,7 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
 TEST_F(ShipWindow, DamagedShipsInSpaceMasterModeShowWithoutARacePasswordUntilTheModeGoes) {
     db().execute("UPDATE Ship SET RepairCost = 12 WHERE ShipID = ?", {c});
     insert("RaceSysSurvey", {{"RaceID", race}, {"SystemID", sys}, {"Name", "Sol"}});
-    logon().nDefaultRaceID = 0;
+    logon().nDefaultRaceID = {};
     logon().bSM = true;
     QPointer<frmDamagedShips> list = new frmDamagedShips();
     EXPECT_EQ(list->ships().rowCount(), 1);

@@ -128,7 +128,7 @@ TEST_F(YardWindow, TaskEditorSavesCheckedValuesOnly) {
 TEST_F(YardWindow, HistoryAndAnalysisWindowsShowTheRace) {
     test::insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 5}, {"Description", "Build Alpha"}, {"Cost", 100}});
     OpenArgs a;
-    a.raceID = static_cast<long>(race);
+    a.raceID = RaceId(static_cast<long>(race));
     auto h = open<frmConHistory>(a);
     auto* grid = child<QTableView>(*h, "grdTaskGrid");
     ASSERT_EQ(grid->model()->rowCount(), 5);
@@ -165,7 +165,7 @@ TEST_F(YardWindow, FleetWindowSendsSelectedShipsToTheYard) {
     installShipyardWindows();
     db().execute("UPDATE Ship SET RepairCost = 10, DamagedHull = 2 WHERE ShipID = ?", {homeFleet.ships[0]});
     OpenArgs a;
-    a.raceID = static_cast<long>(race);
+    a.raceID = RaceId(static_cast<long>(race));
     auto f = std::make_unique<frmFleets>(a);
     f->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* fleets = child<QComboBox>(*f, "cboFleets");

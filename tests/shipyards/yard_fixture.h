@@ -35,7 +35,7 @@ protected:
         alpha = build::shipClass(db(), warDesign).name("Alpha").cost(100).set({{"HullSpaces", 30}, {"MaintenanceCost", 1.5}}).insert();
         beta = build::shipClass(db(), warDesign).name("Beta").cost(300).set("HullSpaces", 30).insert();
         homeFleet = build::fleet(db(), race).name("Home Fleet").at(sol).ship(alpha, "Able").insert();
-        logon().nDefaultRaceID = race;
+        logon().nDefaultRaceID = RaceId(race);
     }
     void TearDown() override {
         resetServices();

@@ -8,13 +8,13 @@ namespace vt::test {
 
 inline RaceAccess playerOf(long long race) {
     logon().bSM = false;
-    logon().nDefaultRaceID = static_cast<long>(race);
+    logon().nDefaultRaceID = RaceId(race);
     return currentAccess();
 }
 
 // Logged on as the race, Space Master mode as it is: the Space Master's access in the mode.
 inline RaceAccess accessFor(long long race) {
-    logon().nDefaultRaceID = static_cast<long>(race);
+    logon().nDefaultRaceID = RaceId(race);
     return currentAccess();
 }
 

@@ -9,8 +9,15 @@
 #include <memory>
 
 #include "core/context.h"
+#include "core/db/id.h"
 #include "core/db/recordset.h"
 #include "support/scripted_dialogs.h"
+
+namespace vt {
+// A failed comparison of ids shows their numbers.
+template <class Tag>
+void PrintTo(const Id<Tag>& id, std::ostream* os) { *os << id.value(); }
+}  // namespace vt
 
 namespace vt::test {
 

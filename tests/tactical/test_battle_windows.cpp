@@ -33,7 +33,7 @@ protected:
                                   {"MainGroup", true}});
         db().execute("UPDATE Ship SET MapGroupID = ? WHERE FleetID = ?",
                      {Variant(static_cast<long>(grp)), Variant(static_cast<long>(built.id))});
-        logon().nDefaultRaceID = static_cast<long>(a);
+        logon().nDefaultRaceID = RaceId(a);
     }
     long long grp = 0;
 };

@@ -158,7 +158,7 @@ class MapGroupsFrameTest : public FleetGroupsTest {
 protected:
     void SetUp() override {
         FleetGroupsTest::SetUp();
-        logon().nDefaultRaceID = static_cast<long>(a);
+        logon().nDefaultRaceID = RaceId(a);
         logon().sDefaultRaceTitle = "Arcturan League";
         ui::installTacticalWindows();
     }
@@ -168,7 +168,7 @@ protected:
     }
     std::unique_ptr<ui::frmFleets> open() {
         OpenArgs args;
-        args.fleetID = fleet;
+        args.fleetID = FleetId(fleet);
         auto w = std::make_unique<ui::frmFleets>(args);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         return w;

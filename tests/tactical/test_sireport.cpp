@@ -49,7 +49,7 @@ TEST_F(SIReportTest, CountsPerKnownSystemInTheKindsAsked) {
 }
 
 TEST_F(SIReportTest, AnotherRaceAsksItsPasswordAndAMissingRaceIsRefused) {
-    logon().nDefaultRaceID = static_cast<long>(a);
+    logon().nDefaultRaceID = RaceId(a);
     EXPECT_TRUE(askRaceAccess(a).covers(a));
     dlg.passwords.push_back("wrong");
     EXPECT_FALSE(askRaceAccess(b).covers(b));
@@ -65,7 +65,7 @@ TEST_F(SIReportTest, AnotherRaceAsksItsPasswordAndAMissingRaceIsRefused) {
 }
 
 TEST_F(SIReportTest, WindowListsKindsSearchesAndSorts) {
-    logon().nDefaultRaceID = static_cast<long>(a);
+    logon().nDefaultRaceID = RaceId(a);
     ui::frmSIReport w;
     ASSERT_EQ(w.kindBoxes().size(), 2u);
     click(w, "cmdSearch");

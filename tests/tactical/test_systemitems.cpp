@@ -153,7 +153,7 @@ TEST_F(SystemItemsTest, DeletingAGroupAsksAndTakesItsItems) {
 }
 
 TEST_F(SystemItemsTest, OtherRacesNeedTheirPasswordAndAMissingRaceIsRefused) {
-    logon().nDefaultRaceID = static_cast<long>(a);
+    logon().nDefaultRaceID = RaceId(a);
     EXPECT_EQ(siRaceAccess(race()), SIAccess::Granted);
     dlg.passwords.push_back("wrong");
     EXPECT_EQ(siRaceAccess(static_cast<int32_t>(b)), SIAccess::Refused);
@@ -170,14 +170,14 @@ class SystemItemsWindowTest : public SystemItemsTest {
 protected:
     void SetUp() override {
         SystemItemsTest::SetUp();
-        logon().nDefaultRaceID = static_cast<long>(a);
+        logon().nDefaultRaceID = RaceId(a);
         insert("RaceTech", {{"RaceID", a}, {"TechID", db().scalar("SELECT TechSystemID FROM TechSystem WHERE Name = 'Mine-A'")}});
         total(kDsbXr, 4);
         total(mine, 12);
     }
     OpenArgs onSystem() const {
         OpenArgs args;
-        args.systemID = static_cast<long>(sys);
+        args.systemID = SystemId(static_cast<long>(sys));
         return args;
     }
 };

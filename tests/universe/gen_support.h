@@ -57,7 +57,7 @@ protected:
         g.nGameTurn = 3;
         g.nHighestPlayerTechLevel = 5;
         raceID = static_cast<int32_t>(insert("Race", {{"GameID", gameID}, {"RaceTitle", "Humans"}, {"ThemeID", 1}}));
-        logon().nDefaultRaceID = raceID;
+        logon().nDefaultRaceID = RaceId(raceID);
         logon().bSM = true;
     }
     int64_t count(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toLongLong(); }

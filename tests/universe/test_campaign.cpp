@@ -75,7 +75,7 @@ TEST_F(CampaignTest, ThreeRacesAndFiftySystemsAreWholeAndLinked) {
     const long gameID = newGame("Small", 50);
     std::vector<int32_t> extrasFor;
     CampaignResult r = makeCampaign({3, 50, 11}, [&](int32_t raceID) {
-        EXPECT_EQ(logon().nDefaultRaceID, raceID);
+        EXPECT_EQ(logon().nDefaultRaceID, RaceId(raceID));
         extrasFor.push_back(raceID);
     });
     const Params id{Variant(static_cast<int64_t>(gameID))};

@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         GenTest::SetUp();
         logon().bSM = false;
-        logon().nDefaultRaceID = 0;
+        logon().nDefaultRaceID = {};
         logon().MasterPassword = HashPassword("master");
         switches().bUse1024 = true;
         resetServices();
@@ -54,7 +54,7 @@ TEST_F(HomeSystemWindowTest, NewGeneratesTheHomeSystemAndShowsIt) {
     const int32_t sys = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {Variant(race)}));
     ASSERT_GT(sys, 0);
     EXPECT_TRUE(dlg.sawText(kGenerateHomeQuestion));
-    EXPECT_EQ(logon().nDefaultRaceID, race);  // the new race is the default race from here on
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(race));  // the new race is the default race from here on
     EXPECT_FALSE(windowValues().bNewRaceHomeSystem);
     auto* home = child<QComboBox>(*w, "cboHomeSystem");
     EXPECT_EQ(home->currentData().toInt(), sys);

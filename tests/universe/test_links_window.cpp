@@ -25,7 +25,7 @@ protected:
         game().nGameID = g;
         r = build::race(db(), g).title("Aster").insert();
         build::race(db(), g).title("Borel").insert();
-        logon().nDefaultRaceID = r;
+        logon().nDefaultRaceID = RaceId(r);
         a = build::system(db(), g).number(1)
                 .warpPoint(20, {{"Radian", 5}, {"WarpPointType", 2}})
                 .warpPoint(10, {{"Radian", 3}, {"WarpPointType", 1}})

@@ -32,7 +32,7 @@ protected:
         const long long gov = insert("GovType", {{"IM", 1.0}, {"MedIM", 1.0}, {"LargeIM", 1.0}, {"VLargeIM", 1.0}});
         r = build::race(db(), g).title("Orsa").govType(static_cast<int>(gov)).insert();
         other = build::race(db(), g).title("Anvil").govType(static_cast<int>(gov)).insert();
-        logon().nDefaultRaceID = r;
+        logon().nDefaultRaceID = RaceId(r);
         const std::pair<const char*, double> systems[] = {{"beta", 10}, {"Alpha", 30}, {"gamma", 20}};
         int n = 0;
         for (auto [name, pop] : systems)
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(SurveyWindowsTest, AnalysisShowsTheDefaultRaceRankedAndSortsByHeader) {
     int32_t opened = 0;
-    services().launchSystemWindow = [&](const OpenArgs& a) { opened = a.systemID; };
+    services().launchSystemWindow = [&](const OpenArgs& a) { opened = a.systemID.value(); };
     ui::frmSystemData w;
     auto* grid = child<QTableView>(w, "grdRaceStats");
     EXPECT_EQ(column(grid, 1), (QStringList{"Alpha", "gamma", "beta"}));

@@ -144,7 +144,7 @@ TEST_F(NameTest, DefaultNamesByThemeAndType) {
     EXPECT_EQ(full.getSystemName(7, 4, nullptr, true), "Vega");
     EXPECT_EQ(full.getSystemName(8, 4, nullptr, true), "Rigel");
     EXPECT_EQ(count("select count(*) from RaceSystemName"), 0);
-    logon().nDefaultRaceID = 999;
+    logon().nDefaultRaceID = RaceId(999);
     EXPECT_EQ(full.getSystemName(9, 4, nullptr, true), "System 9");
 }
 

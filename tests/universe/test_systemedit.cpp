@@ -24,7 +24,7 @@ protected:
         game().nGameID = g;
         a = build::race(db(), g).title("Aster").name("Aster").insert();
         b = build::race(db(), g).title("Borel").name("Borel").insert();
-        logon().nDefaultRaceID = a;
+        logon().nDefaultRaceID = RaceId(a);
         logon().bSM = true;
         logon().MasterPassword = HashPassword("master");
         sys = build::system(db(), g).number(1).type(4)
@@ -521,7 +521,7 @@ TEST_F(SystemEditTest, RenameRefusesDuplicatesAndEmptyNames) {
     dlg.answers = {Answer::No, Answer::No};
     EXPECT_TRUE(RenameSystem(i(sys.id), "Elsewhere"));
     EXPECT_TRUE(RenameSystem(i(sys.id), "ELSEWHERE"));
-    logon().nDefaultRaceID = 0;
+    logon().nDefaultRaceID = {};
     dlg.clear();
     EXPECT_FALSE(RenameSystem(i(sys.id), "Any"));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No race system survey record - cmdRename_click"});

@@ -71,7 +71,7 @@ protected:
         game().nGameID = g;
         a = build::race(db(), g).title("Aster").name("Aster").insert();
         machine = build::race(db(), g).title("Cog").name("Cog").govType(28).insert();
-        logon().nDefaultRaceID = a;
+        logon().nDefaultRaceID = RaceId(a);
         logon().bSM = true;
         logon().MasterPassword = HashPassword("master");
         sys = build::system(db(), g).number(1).type(4)

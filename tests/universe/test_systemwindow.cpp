@@ -34,7 +34,7 @@ namespace {
 
 OpenArgs onSystem(long id) {
     OpenArgs a;
-    a.systemID = id;
+    a.systemID = SystemId(id);
     return a;
 }
 
@@ -413,10 +413,10 @@ TEST_F(SystemWindowTest, PrintOutCopiesWhatTheWindowShows) {
 
 TEST_F(SystemWindowTest, LaunchChecksTheRaceAndOpensOnTheHomeSystem) {
     ui::installWindow("frmSystem", [](const OpenArgs& a) -> QWidget* { return new ui::frmSystem(a); });
-    logon().nDefaultRaceID = 0;
+    logon().nDefaultRaceID = {};
     ui::LaunchSystemWindow({});
     EXPECT_EQ(dlg.lastMessage(), kSelectRaceFirst);
-    logon().nDefaultRaceID = raceID;
+    logon().nDefaultRaceID = RaceId(raceID);
     ui::LaunchSystemWindow({});
     EXPECT_EQ(dlg.lastMessage(), kNoHomeworldInfo);
     EXPECT_FALSE(windowFlags().bSystemWindowOpen);
@@ -431,12 +431,12 @@ TEST_F(SystemWindowTest, LaunchChecksTheRaceAndOpensOnTheHomeSystem) {
     EXPECT_TRUE(windowFlags().bSystemWindowOpen);
     EXPECT_EQ(w->model().state.nSystemID, home);
     EXPECT_EQ(habitability().nHIMode, 1);
-    EXPECT_EQ(windowValues().nLaunchSystemID, 0);
+    EXPECT_EQ(windowValues().nLaunchSystemID, SystemId());
     // Open already: brought to another system.
     const int32_t other = addSystem(7, 4, true, "Other");
     ui::LaunchSystemWindow(onSystem(other));  // not in its list yet: it stays
     EXPECT_EQ(w->model().state.nSystemID, home);
-    EXPECT_EQ(windowValues().nLaunchSystemID, 0);
+    EXPECT_EQ(windowValues().nLaunchSystemID, SystemId());
     w->close();
     EXPECT_FALSE(windowFlags().bSystemWindowOpen);
 }

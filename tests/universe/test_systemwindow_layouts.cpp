@@ -53,7 +53,7 @@ QStringList column(const QTableView* g, int col) {
 
 OpenArgs onSystemOpen(long id) {
     OpenArgs a;
-    a.systemID = id;
+    a.systemID = SystemId(id);
     return a;
 }
 

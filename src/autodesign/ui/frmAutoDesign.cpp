@@ -89,7 +89,7 @@ frmAutoDesign::frmAutoDesign(QWidget* parent) : QWidget(parent, Qt::Window), ui_
 frmAutoDesign::~frmAutoDesign() = default;
 
 void frmAutoDesign::load() {
-    raceID_ = static_cast<int32_t>(logon().nDefaultRaceID);
+    raceID_ = logon().nDefaultRaceID.value();
     edited_ = false;
     ui_->fmPositionHelp->hide();
     ui_->grpRaceHulls->show();
@@ -204,11 +204,11 @@ void frmAutoDesign::design(int slot) {
     const bool noThemed = ui_->chkThemeName->checkState() != Qt::Unchecked;
     // The designer works for the default race: for the run that is the race this window shows,
     // whatever the default race has become since it opened.
-    const long previous = logon().nDefaultRaceID;
-    logon().nDefaultRaceID = raceID_;
+    const long previous = logon().nDefaultRaceID.value();
+    logon().nDefaultRaceID = RaceId(raceID_);
     for (int s = slot > 0 ? slot : 1; s <= (slot > 0 ? slot : autodesign::kHullSlots); ++s)
         autodesign::CreateShipDesign(s, true, noThemed);
-    logon().nDefaultRaceID = previous;
+    logon().nDefaultRaceID = RaceId(previous);
 }
 
 void frmAutoDesign::closeEvent(QCloseEvent* e) {

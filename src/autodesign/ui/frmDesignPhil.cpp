@@ -68,7 +68,7 @@ void frmDesignPhil::refillRaces() {
 frmDesignPhil::~frmDesignPhil() = default;
 
 void frmDesignPhil::PopulateRaceList() {
-    raceID_ = static_cast<int32_t>(logon().nDefaultRaceID);
+    raceID_ = logon().nDefaultRaceID.value();
     refillRaces();
     raceID_ = 0;
     if (ui_->cboRace->currentIndex() >= 0) raceChosen();

@@ -31,7 +31,7 @@ void frmAmalgamation::PopulateRaceList() {
         ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID);
         ui_->cboReceiveRace->addItem(QString::fromStdString(r.Title), r.RaceID);
     }
-    const long def = logon().nDefaultRaceID;
+    const long def = logon().nDefaultRaceID.value();
     ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def)) : -1);
     ui_->cboReceiveRace->setCurrentIndex(-1);
 }

@@ -51,7 +51,7 @@ frmClass::frmClass(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
     setObjectName(win::frmClass);
-    nOpenClassID_ = args.classID;
+    nOpenClassID_ = args.classID.value();
     nReselectClassID_ = 0;
     ui_->fmTracking->setVisible(game().bMissileTracking);
     updateClassCommands();
@@ -63,9 +63,9 @@ frmClass::frmClass(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::
     HotKeyOptions keys;
     keys.openArgs = [this] {
         OpenArgs a;
-        a.classID = nClassID_;
-        a.raceID = nRaceID_;
-        a.designID = ui_->cboClass->currentIndex() >= 0 ? nClassDesignID_ : 0;
+        a.classID = ShipClassId(nClassID_);
+        a.raceID = RaceId(nRaceID_);
+        a.designID = ShipDesignId(ui_->cboClass->currentIndex() >= 0 ? nClassDesignID_ : 0);
         return a;
     };
     installHotKeys(this, keys);
@@ -131,8 +131,8 @@ void frmClass::connectControls() {
 
 void frmClass::PopulateRaceList() {
     fillCombo(ui_->cboRace, raceEntries(game().nGameID));
-    if (logon().nDefaultRaceID >= 1) {
-        selectData(ui_->cboRace, logon().nDefaultRaceID);
+    if (logon().nDefaultRaceID.value() >= 1) {
+        selectData(ui_->cboRace, logon().nDefaultRaceID.value());
         if (ui_->cboRace->currentIndex() >= 0) cboRace_Click();
     }
 }
@@ -461,7 +461,7 @@ void frmClass::openDesign(long designID) {
     for (const auto& name : oneRaceWindows()) UnloadFormByName(q(name));
     setLoadingCaption("Loading Unit Design...");
     OpenArgs a;
-    a.designID = designID;
+    a.designID = ShipDesignId(designID);
     openWindow(win::frmDesign, a);
     SetMDICaption();
 }
@@ -469,8 +469,8 @@ void frmClass::openDesign(long designID) {
 void frmClass::openLoadout(bool xo) {
     if (!nClassID_ || !windowThere(win::frmLoadout)) return;
     OpenArgs a;
-    a.classID = nClassID_;
-    a.raceID = nRaceID_;
+    a.classID = ShipClassId(nClassID_);
+    a.raceID = RaceId(nRaceID_);
     windowValues().bXOLoadout = xo;
     openWindow(win::frmLoadout, a, true);
     windowValues().bXOLoadout = false;
@@ -489,7 +489,7 @@ void frmClass::cmdTree_Click() {
     if (!windowThere(win::frmFleetTree)) return;
     UnloadFormByName(win::frmFleetTree);
     OpenArgs a;
-    a.raceID = nRaceID_;
+    a.raceID = RaceId(nRaceID_);
     a.treeType = 2;
     openWindow(win::frmFleetTree, a);
 }
@@ -534,7 +534,7 @@ void frmClass::lstShips_DblClick() {
     auto* item = ui_->lstShips->currentItem();
     if (!item || !windowThere(win::frmShip)) return;
     OpenArgs a;
-    a.shipID = item->data(Qt::UserRole).toInt();
+    a.shipID = ShipId(item->data(Qt::UserRole).toInt());
     openWindow(win::frmShip, a);
 }
 

@@ -36,8 +36,8 @@ frmCreateOB::frmCreateOB(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     runAction("PopulateRaceList", [&] {
         fillCombo(ui_->cboRace, obRaceEntries());
-        const int at = ui_->cboRace->findData(static_cast<int>(logon().nDefaultRaceID));
-        if (logon().nDefaultRaceID > 0 && at >= 0) {
+        const int at = ui_->cboRace->findData(logon().nDefaultRaceID.value());
+        if (logon().nDefaultRaceID.value() > 0 && at >= 0) {
             ui_->cboRace->setCurrentIndex(at);
             cboRace_Click();
         }

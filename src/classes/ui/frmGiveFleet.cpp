@@ -16,7 +16,7 @@
 namespace vt::ui {
 
 frmGiveFleet::frmGiveFleet(const OpenArgs& args, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmGiveFleet>()), pickFleetID_(args.fleetID) {
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmGiveFleet>()), pickFleetID_(args.fleetID.value()) {
     ui_->setupUi(this);
     setObjectName(win::frmGiveFleet);
     connect(ui_->cboRace, &QComboBox::activated, this, [this] {
@@ -59,7 +59,7 @@ void frmGiveFleet::PopulateRaceList() {
     }
     if (races.empty()) return;
     ui_->cboReceiveRace->setCurrentIndex(0);
-    const long def = logon().nDefaultRaceID;
+    const long def = logon().nDefaultRaceID.value();
     const int giver = def > 0 ? ui_->cboRace->findData(static_cast<int>(def)) : -1;
     ui_->cboRace->setCurrentIndex(giver >= 0 ? giver : 0);
     PopulateFleetList();

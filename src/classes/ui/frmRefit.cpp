@@ -50,7 +50,7 @@ frmRefit::~frmRefit() = default;
 
 void frmRefit::PopulateClassList() {
     ui_->cboNewClass->clear();
-    fillCombo(ui_->cboClass, refitOldClasses(logon().nDefaultRaceID));
+    fillCombo(ui_->cboClass, refitOldClasses(logon().nDefaultRaceID.value()));
     if (nOpenClassID_ >= 1) {
         ui_->cboClass->setCurrentIndex(ui_->cboClass->findData(static_cast<int>(nOpenClassID_)));
         nOpenClassID_ = 0;
@@ -62,7 +62,7 @@ void frmRefit::PopulateClassList() {
 
 void frmRefit::cboClass_Click() {
     if (ui_->cboClass->currentIndex() < 0) return;
-    fillCombo(ui_->cboNewClass, refitNewClasses(logon().nDefaultRaceID, selectedItemData(ui_->cboClass)));
+    fillCombo(ui_->cboNewClass, refitNewClasses(logon().nDefaultRaceID.value(), selectedItemData(ui_->cboClass)));
     if (ui_->cboNewClass->count()) {
         ui_->cboNewClass->setCurrentIndex(0);
         cboNewClass_Click();
@@ -86,12 +86,12 @@ void frmRefit::closeEvent(QCloseEvent* e) {
 }
 
 QWidget* makeRefitWindow(const OpenArgs& args) {
-    if (logon().nDefaultRaceID == 0) {
+    if (!logon().nDefaultRaceID) {
         dialogs().message(kRefitNeedsRace);
         return nullptr;
     }
     setLoadingCaption("Loading Refit Costs...");
-    auto* w = new frmRefit(args.classID);
+    auto* w = new frmRefit(args.classID.value());
     SetMDICaption();
     return w;
 }

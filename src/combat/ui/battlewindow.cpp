@@ -119,7 +119,7 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
                 });
         connect(side.grid, &QTableView::doubleClicked, this, [this, s](const QModelIndex& i) {
             OpenArgs a;
-            a.shipID = sides_[s].model->idAt(i.row());
+            a.shipID = ShipId(static_cast<int32_t>(sides_[s].model->idAt(i.row())));
             openWindow(win::frmShip, a);
         });
     }
@@ -246,11 +246,11 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
     // The sides: the handed-over fleet for the default race, else those of the last "Close".
     applyScheme();
     if (args.fleetID) {
-        const int i = ui_->cboRace1->findData(static_cast<int>(logon().nDefaultRaceID));
+        const int i = ui_->cboRace1->findData(logon().nDefaultRaceID.value());
         if (i >= 0) {
             ui_->cboRace1->setCurrentIndex(i);
             chooseRace(combat::kFleetOne);
-            const int f = ui_->cboFleet1->findData(static_cast<int>(args.fleetID));
+            const int f = ui_->cboFleet1->findData(args.fleetID.value());
             ui_->cboFleet1->setCurrentIndex(f);
             if (f >= 0) {
                 chooseFleet(combat::kFleetOne);
@@ -550,8 +550,8 @@ void frmBattle::openForFirst(const char* window, const char* what) {
     const int32_t first = combat::firstSelected(sides_[a].selection.ids(), a, std::string("for ") + what);
     if (!first) return;
     OpenArgs args;
-    args.shipID = first;
-    args.raceID = sides_[a].raceID;
+    args.shipID = ShipId(static_cast<int32_t>(first));
+    args.raceID = RaceId(sides_[a].raceID);
     openWindow(window, args);
 }
 

@@ -35,7 +35,7 @@ frmAdminCommand::frmAdminCommand(const OpenArgs& args, QWidget* parent)
     ui_->setupUi(this);
     setObjectName(win::frmAdminCommand);
     setAttribute(Qt::WA_DeleteOnClose);
-    handed_ = static_cast<int32_t>(args.adminCommandID);
+    handed_ = args.adminCommandID.value();
     for (QComboBox* c : {ui_->cboAdminCommand, ui_->cboLocation, ui_->cboHigher}) c->setInsertPolicy(QComboBox::NoInsert);
     blockTyped(this);
     connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
@@ -47,8 +47,8 @@ frmAdminCommand::frmAdminCommand(const OpenArgs& args, QWidget* parent)
     setEditing(false);
     installHotKeys(this, {[this] {
                               OpenArgs a;
-                              a.commanderID = commander_;
-                              if (auto s = chosenEntry(ui_->cboLocation)) a.systemID = *s;
+                              a.commanderID = CommanderId(commander_);
+                              if (auto s = chosenEntry(ui_->cboLocation)) a.systemID = SystemId(*s);
                               return a;
                           },
                           {},
@@ -70,8 +70,8 @@ void frmAdminCommand::setEditing(bool on) {
 
 void frmAdminCommand::PopulateRaceList() {
     runAction("PopulateRaceList", [&] { fillEntries(ui_->cboRace, command::gameRaces(true)); });
-    const int i = indexOfId(ui_->cboRace, logon().nDefaultRaceID);
-    if (logon().nDefaultRaceID > 0 && i >= 0) {
+    const int i = indexOfId(ui_->cboRace, logon().nDefaultRaceID.value());
+    if (logon().nDefaultRaceID.value() > 0 && i >= 0) {
         ui_->cboRace->setCurrentIndex(i);
         raceChosen();
     }
@@ -96,7 +96,7 @@ void frmAdminCommand::raceChosen() {
         ui_->cmdNew->setEnabled(false);
         return;
     }
-    const bool asked = race != logon().nDefaultRaceID && !logon().bSM;
+    const bool asked = race != logon().nDefaultRaceID.value() && !logon().bSM;
     race_ = race;
     ui_->cmdNew->setEnabled(true);
     PopulateSystemList();
@@ -192,7 +192,7 @@ void openAdminCommandWindow(int32_t commandID) {
         return;
     }
     OpenArgs a;
-    a.adminCommandID = commandID;
+    a.adminCommandID = AdminCommandId(commandID);
     if (QWidget* w = openWindow(win::frmAdminCommand, a)) {
         w->raise();
         w->activateWindow();

@@ -26,7 +26,7 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
     ui_->setupUi(this);
     setObjectName(win::frmDatagroups);
     setAttribute(Qt::WA_DeleteOnClose);
-    race_ = static_cast<int32_t>(args.raceID);
+    race_ = args.raceID.value();
     ui_->cboGroups->setInsertPolicy(QComboBox::NoInsert);
     ui_->stkLists->setCurrentWidget(ui_->Frame1);
     blockTyped(this);
@@ -126,16 +126,16 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this, {[this] {
                               OpenArgs a;
-                              a.commanderID = commander_;
-                              a.fleetID = fleet_;
+                              a.commanderID = CommanderId(commander_);
+                              a.fleetID = FleetId(fleet_);
                               return a;
                           },
                           {},
                           false});
 
     runAction("PopulateFleetList", [&] { fillEntries(ui_->cboFleets, command::datagroupFleets(race_)); });
-    if (args.fleetID > 0) {
-        const int i = indexOfId(ui_->cboFleets, static_cast<int32_t>(args.fleetID));
+    if (args.fleetID.value() > 0) {
+        const int i = indexOfId(ui_->cboFleets, args.fleetID.value());
         if (i >= 0) {
             ui_->cboFleets->setCurrentIndex(i);
             fleetChosen();

@@ -49,8 +49,8 @@ frmFleetTree::frmFleetTree(const OpenArgs& args, QWidget* parent)
     ui_->FleetTreeView->setRootIsDecorated(true);
     ui_->FleetTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_ = args.treeType;
-    raceID_ = static_cast<int32_t>(args.raceID);
-    launchSystemID_ = static_cast<int32_t>(args.systemID);
+    raceID_ = args.raceID.value();
+    launchSystemID_ = args.systemID.value();
 
     connect(ui_->FleetTreeView, &QTreeView::clicked, this, &frmFleetTree::nodeClicked);
     connect(ui_->FleetTreeView, &QTreeView::expanded, this, &frmFleetTree::expandDistance);
@@ -70,7 +70,7 @@ frmFleetTree::frmFleetTree(const OpenArgs& args, QWidget* parent)
 
     switch (view_) {
         case 1: {
-            settingsRace_ = command::settingsRace(logon().nDefaultRaceID, raceID_);
+            settingsRace_ = command::settingsRace(logon().nDefaultRaceID.value(), raceID_);
             command::OobSettings s;
             runAction("Form_Load", [&] {
                 s = command::loadOobSettings(settingsRace_);
@@ -106,7 +106,7 @@ frmFleetTree::frmFleetTree(const OpenArgs& args, QWidget* parent)
                          });
     installHotKeys(this, {[this] {
                               OpenArgs a;
-                              a.raceID = raceID_;
+                              a.raceID = RaceId(raceID_);
                               return a;
                           },
                           {},
@@ -203,16 +203,16 @@ void frmFleetTree::openRecord(const command::Tag& tag) {
                 if (system && services().centreSystemMap) services().centreSystemMap(*system, false);
                 return;
             }
-            a.fleetID = tag.id;
-            a.raceID = raceID_;
+            a.fleetID = FleetId(tag.id);
+            a.raceID = RaceId(raceID_);
             openOn(win::frmFleets, a);
             break;
         case 'C':
-            a.classID = tag.id;
+            a.classID = ShipClassId(tag.id);
             openOn(win::frmClass, a);
             break;
         case 'S':
-            a.shipID = tag.id;
+            a.shipID = ShipId(tag.id);
             openOn(win::frmShip, a);
             break;
         case 'A': openAdminCommandWindow(tag.id); break;
@@ -245,7 +245,7 @@ void frmFleetTree::saveAndDisplay() {
 void frmFleetTree::goToSystem() {
     if (!services().launchSystemWindow) return;
     OpenArgs a;
-    a.systemID = command::tagSystem(selected_.data(kTagRole).toString().toStdString());
+    a.systemID = SystemId(command::tagSystem(selected_.data(kTagRole).toString().toStdString()));
     services().launchSystemWindow(a);
 }
 

@@ -37,7 +37,7 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
     ui_->setupUi(this);
     setObjectName(win::frmOfficers);
     setAttribute(Qt::WA_DeleteOnClose);
-    handed_ = static_cast<int32_t>(args.commanderID);
+    handed_ = args.commanderID.value();
     blockTyped(this);
     for (QComboBox* c : {ui_->cboAC, ui_->cboFleet, ui_->cboFlagship, ui_->cboSound}) c->setInsertPolicy(QComboBox::NoInsert);
 
@@ -104,7 +104,7 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
 
     installHotKeys(this, {[this] {
                               OpenArgs a;
-                              a.commanderID = officer();
+                              a.commanderID = CommanderId(officer());
                               return a;
                           },
                           {},
@@ -117,7 +117,7 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
         ui_->cboSound->setCurrentIndex(-1);
         fillEntries(ui_->cboRace, command::gameRaces(true));
     });
-    const int32_t def = logon().nDefaultRaceID;
+    const int32_t def = logon().nDefaultRaceID.value();
     const int start = def >= 1 ? indexOfId(ui_->cboRace, def) : (ui_->cboRace->count() ? 0 : -1);
     if (start >= 0) {
         ui_->cboRace->setCurrentIndex(start);

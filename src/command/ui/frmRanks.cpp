@@ -53,8 +53,8 @@ frmRanks::frmRanks(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     runAction("PopulateRaceList", [&] { fillEntries(ui_->cboRace, command::gameRaces(true)); });
-    if (logon().nDefaultRaceID >= 1) {
-        const int i = indexOfId(ui_->cboRace, logon().nDefaultRaceID);
+    if (logon().nDefaultRaceID.value() >= 1) {
+        const int i = indexOfId(ui_->cboRace, logon().nDefaultRaceID.value());
         if (i >= 0) {
             ui_->cboRace->setCurrentIndex(i);
             raceChosen();

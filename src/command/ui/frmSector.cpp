@@ -64,7 +64,7 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
                                   ui_->txtBlue->text().toStdString());
     });
     connect(ui_->cmdGoto, &QPushButton::clicked, this, [this] {
-        if (!race_ || race_ != logon().nDefaultRaceID) {
+        if (!race_ || race_ != logon().nDefaultRaceID.value()) {
             dialogs().message(command::kGotoDefaultOnly);
             return;
         }
@@ -76,8 +76,8 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
     if (!services().centreMap) ui_->cmdGoto->setToolTip("The galactic map is not available");
 
     runAction("PopulateRaceList", [&] { fillEntries(ui_->cboRace, command::gameRaces(false)); });
-    if (logon().nDefaultRaceID > 0) {
-        const int i = indexOfId(ui_->cboRace, logon().nDefaultRaceID);
+    if (logon().nDefaultRaceID.value() > 0) {
+        const int i = indexOfId(ui_->cboRace, logon().nDefaultRaceID.value());
         if (i >= 0) {
             ui_->cboRace->setCurrentIndex(i);
             raceChosen();

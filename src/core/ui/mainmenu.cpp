@@ -182,7 +182,7 @@ void charts() {
 
 void empireEvents() {
     QWidget* w = openWindow(win::frmRaceHistory);
-    if (!w || logon().nDefaultRaceID <= 0) return;
+    if (!w || logon().nDefaultRaceID.value() <= 0) return;
     // The end of the history in view.
     if (auto* t = w->findChild<QTextEdit*>("txtRH")) {
         QTextCursor c = t->textCursor();
@@ -345,9 +345,9 @@ const std::vector<Entry>& entries() {
         add(window(T, "Ground Forces", "mnuGround", "Ctrl+N", win::frmPCF));
         add(window(T, "Record History", "mnuRecHist", "Shift+F5", win::frmRecordHistory));
         add(action(T, "Update Sys Control", "mnuUpdatControl", nullptr,
-                   [] { updateSysControlCommand(logon().nDefaultRaceID); }));
+                   [] { updateSysControlCommand(logon().nDefaultRaceID.value()); }));
         add(action(T, "Make Fleets Visible To Allies", "mnuMakeFleetsVisible", nullptr,
-                   [] { makeFleetsVisibleCommand(logon().nDefaultRaceID); }));
+                   [] { makeFleetsVisibleCommand(logon().nDefaultRaceID.value()); }));
 
         const char* const CB = "mnuCombat";
         add(window(CB, "Battle Window", "mnuBattleWindow", "Ctrl+B", win::frmBattle));
@@ -501,7 +501,7 @@ void openTreeWindow(int kind, const char* refusal) {
     std::optional<WaitCursor> wait;
     if (kind == kTreeSystemDistances) {
         wait.emplace();
-        windowValues().nLaunchSystemID = 0;
+        windowValues().nLaunchSystemID = {};
     }
     static const char* const captions[] = {nullptr, "Loading Order of Battle...", "Loading Class Deployments...",
                                            "Loading Full System Distance Tree...  (This may take a while)",
@@ -514,7 +514,7 @@ void openTreeWindow(int kind, const char* refusal) {
 void openOldMap(const char* loadingCaption, bool habitability) {
     if (!passGuard({GuardKind::DefaultRace, kRaceForMap, true})) return;
     vt::setLoadingCaption(loadingCaption);
-    if (habitability && services().setRaceHIValues) services().setRaceHIValues(logon().nDefaultRaceID);
+    if (habitability && services().setRaceHIValues) services().setRaceHIValues(logon().nDefaultRaceID.value());
     prepareOldMap();
     openWindow(win::frmMap);
     vt::SetMDICaption();
@@ -524,7 +524,7 @@ void openDesignWindow(long designID) {
     if (!passGuard({GuardKind::DefaultRace, kRaceForDesign})) return;
     vt::setLoadingCaption("Loading Unit Design...");
     OpenArgs a;
-    a.designID = designID;
+    a.designID = ShipDesignId(designID);
     openWindow(win::frmDesign, a);
     vt::SetMDICaption();
 }

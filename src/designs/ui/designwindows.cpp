@@ -16,12 +16,12 @@ QWidget* owned(QWidget* w) {
 }  // namespace
 
 QWidget* makeDesignWindow(const OpenArgs& args) {
-    return owned(new frmDesign(static_cast<int32_t>(logon().nDefaultRaceID), args.designID));
+    return owned(new frmDesign(logon().nDefaultRaceID.value(), args.designID.value()));
 }
 
 QWidget* makeSetOrderWindow(const OpenArgs& args) {
-    const long race = args.raceID ? args.raceID : logon().nDefaultRaceID;
-    return owned(new frmSetOrder(static_cast<int32_t>(race), static_cast<int32_t>(args.designID)));
+    const long race = args.raceID.value() ? args.raceID.value() : logon().nDefaultRaceID.value();
+    return owned(new frmSetOrder(static_cast<int32_t>(race), args.designID.value()));
 }
 
 QWidget* makeHullsWindow(const OpenArgs&) { return owned(new frmHulls); }

@@ -91,7 +91,7 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     });
     connect(ui_->chkDorvess, &QCheckBox::clicked, this, [this] { refreshTechList(); });
     connect(ui_->chkDefault, &QCheckBox::clicked, this, [this](bool on) {
-        if (on && logon().nDefaultRaceID == 0) {
+        if (on && !logon().nDefaultRaceID) {
             ui_->chkDefault->setChecked(false);
             dialogs().message(kNoDefaultRace);
         }
@@ -388,9 +388,9 @@ void frmDesign::copy() {
 }
 
 void frmDesign::raceCopy() {
-    long target = pickRace(raceID_);
-    if (target == 0) return;
-    runAction("cmdRaceCopy", [&] { raceCopyDesign(session_->design().designID, static_cast<int32_t>(target)); });
+    const RaceId target = pickRace(RaceId(raceID_));
+    if (!target) return;
+    runAction("cmdRaceCopy", [&] { raceCopyDesign(session_->design().designID, target.value()); });
 }
 
 void frmDesign::remove() {

@@ -72,7 +72,7 @@ void frmAvailColony::PopulateRaceList() {
     runAction("PopulateRaceList", [&] { races = economy::gameRaceList(); });
     ui_->cboRace->clear();
     for (const auto& r : races) ui_->cboRace->addItem(q(r.text), r.itemData);
-    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID));
+    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID.value()));
     if (ui_->cboRace->currentIndex() >= 0) chooseRace();
 }
 
@@ -118,11 +118,11 @@ void frmAvailColony::sortBy(int column) {
 void frmAvailColony::open() {
     const int32_t race = chosenRace();
     if (race == 0) return;
-    if (race != logon().nDefaultRaceID) {
+    if (race != logon().nDefaultRaceID.value()) {
         if (!raceAllowed_) return;
         const std::string title = s(ui_->cboRace->currentText());
         if (!dialogs().yesNo(economy::makeDefaultRaceQuestion(title))) return;
-        logon().nDefaultRaceID = race;
+        logon().nDefaultRaceID = RaceId(race);
         logon().sDefaultRaceTitle = title;
         SetMDICaption();
         // The windows that show the default race's view close.
@@ -131,14 +131,14 @@ void frmAvailColony::open() {
     }
     if (!services().launchSystemWindow) return;
     OpenArgs args;
-    args.systemID = currentSystem();
-    windowValues().nLaunchSystemID = args.systemID;
+    args.systemID = SystemId(currentSystem());
+    windowValues().nLaunchSystemID = SystemId(args.systemID);
     services().launchSystemWindow(args);
 }
 
 void frmAvailColony::gotoSystem() {
     const int32_t race = chosenRace();
-    if (race == 0 || race != logon().nDefaultRaceID) {
+    if (race == 0 || race != logon().nDefaultRaceID.value()) {
         dialogs().message(economy::kGotoNeedsDefaultRace);
         return;
     }

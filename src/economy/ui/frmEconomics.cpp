@@ -114,8 +114,8 @@ frmEconomics::frmEconomics(QWidget* parent) : QWidget(parent, Qt::Window), ui_(s
     runAction("PopulateRaceList", [&] { races = economy::economyRaces(); });
     for (const auto& r : races) ui_->cboRace->addItem(qtext(r.text), r.itemData);
     ui_->cboRace->setCurrentIndex(-1);
-    if (logon().nDefaultRaceID > 0) {
-        const int i = ui_->cboRace->findData(static_cast<int>(logon().nDefaultRaceID));
+    if (logon().nDefaultRaceID.value() > 0) {
+        const int i = ui_->cboRace->findData(logon().nDefaultRaceID.value());
         if (i >= 0) {
             ui_->cboRace->setCurrentIndex(i);
             cboRace_Click();
@@ -133,7 +133,7 @@ QLineEdit* frmEconomics::boxNamed(const std::string& name) const { return findCh
 // stays, so no command acts on it unasked.
 void frmEconomics::putBackRace() {
     nRaceID_ = 0;
-    windowValues().nEconomicsRaceID = 0;
+    windowValues().nEconomicsRaceID = {};
     ledger_ = {};
     ui_->cboRace->setCurrentIndex(-1);
     for (QLineEdit* box : findChildren<QLineEdit*>())
@@ -149,7 +149,7 @@ void frmEconomics::cboRace_Click() {
         return;
     }
     nRaceID_ = race;
-    windowValues().nEconomicsRaceID = race;
+    windowValues().nEconomicsRaceID = RaceId(race);
     DisplayRaceEconomics();
 }
 
@@ -248,7 +248,7 @@ void frmEconomics::historyNotes() {
 void frmEconomics::nprSpend() {
     if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
     const economy::Ledger l = typedLedger();
-    windowValues().nEconomicsRaceID = nRaceID_;
+    windowValues().nEconomicsRaceID = RaceId(nRaceID_);
     windowValues().nNPRSpendFunds = l.totalIncome() - l.maintenance - l.research;
     openWindow(win::frmNPRSpend);
 }

@@ -66,7 +66,7 @@ void frmFundTransfer::PopulateRaceList() {
         ui_->cboRace2->addItem(q(r.text), r.itemData);
     }
     ui_->cboRace2->setCurrentIndex(-1);
-    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID));
+    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID.value()));
     if (ui_->cboRace->currentIndex() >= 0) chooseSender();
 }
 

@@ -44,7 +44,7 @@ void frmMachine::PopulateRaceList() {
     runAction("PopulateRaceList", [&] { races = economy::gameRaceList(economy::kMachineGovType); });
     ui_->cboRace->clear();
     for (const auto& r : races) ui_->cboRace->addItem(q(r.text), r.itemData);
-    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID));
+    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID.value()));
     if (ui_->cboRace->currentIndex() >= 0) chooseRace();
 }
 

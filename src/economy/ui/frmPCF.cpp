@@ -70,7 +70,7 @@ void frmPCF::PopulateRaceList() {
     runAction("PopulateRaceList", [&] { races = economy::gameRaceList(); });
     ui_->cboRace->clear();
     for (const auto& r : races) ui_->cboRace->addItem(q(r.text), r.itemData);
-    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID));
+    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID.value()));
     if (ui_->cboRace->currentIndex() >= 0) chooseRace();
 }
 

@@ -145,8 +145,8 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     }
     ui_->cboRace->setCurrentIndex(-1);
     ui_->cboOR->setCurrentIndex(-1);
-    if (logon().nDefaultRaceID > 0) {
-        const int i = ui_->cboRace->findData(static_cast<int>(logon().nDefaultRaceID));
+    if (logon().nDefaultRaceID.value() > 0) {
+        const int i = ui_->cboRace->findData(logon().nDefaultRaceID.value());
         if (i >= 0) {
             ui_->cboRace->setCurrentIndex(i);
             cboRace_Click();

@@ -53,7 +53,7 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
     setObjectName(win::frmFleetMove);
-    nOpenFleetID_ = args.fleetID;
+    nOpenFleetID_ = args.fleetID.value();
     connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { cboRace_Click(); });
     connect(ui_->cboFleets, &QComboBox::activated, this, [this](int) { cboFleets_Click(); });
     connect(ui_->cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
@@ -79,8 +79,8 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
     updateMapTools();
     installHotKeys(this, {[this] {
                               OpenArgs a;
-                              a.fleetID = chosenEntry(ui_->cboFleets);
-                              a.systemID = nStartSystemID_;
+                              a.fleetID = FleetId(chosenEntry(ui_->cboFleets));
+                              a.systemID = SystemId(nStartSystemID_);
                               return a;
                           },
                           {},
@@ -97,8 +97,8 @@ void frmFleetMove::PopulateRaceList() {
     std::vector<ListEntry> races;
     runAction("PopulateRaceList", [&] { races = raceEntries(game().nGameID); });
     fillCombo(ui_->cboRace, races);
-    if (logon().nDefaultRaceID >= 1) {
-        ui_->cboRace->setCurrentIndex(ui_->cboRace->findData(static_cast<qlonglong>(logon().nDefaultRaceID)));
+    if (logon().nDefaultRaceID.value() >= 1) {
+        ui_->cboRace->setCurrentIndex(ui_->cboRace->findData(logon().nDefaultRaceID.value()));
         if (ui_->cboRace->currentIndex() >= 0) cboRace_Click();
     }
 }
@@ -120,7 +120,7 @@ void frmFleetMove::clearFleet() {
 void frmFleetMove::cboRace_Click() {
     const long raceID = chosenEntry(ui_->cboRace);
     if (!raceID) return;
-    runAction("cboRace", [&] { access_ = chooseMovementRace(raceID); });
+    runAction("cboRace", [&] { access_ = chooseMovementRace(RaceId(raceID)); });
     if (!access_.covers(raceID)) {
         // Nothing of the race shown before stays: no fleet, no path, no Save.
         nRaceID_ = 0;
@@ -251,7 +251,7 @@ void frmFleetMove::changeEvent(QEvent* e) {
 }
 
 void frmFleetMove::cmdGoto_Click() {
-    if (nRaceID_ != logon().nDefaultRaceID) {
+    if (nRaceID_ != logon().nDefaultRaceID.value()) {
         dialogs().message(kGotoDefaultOnly);
         return;
     }

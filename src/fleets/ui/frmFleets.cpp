@@ -189,7 +189,7 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
     setObjectName(win::frmFleets);
-    nOpenFleetID_ = args.fleetID;
+    nOpenFleetID_ = args.fleetID.value();
     ui_->cmdUpdate->setEnabled(false);
     ui_->cmdDelete->setEnabled(false);
     const bool supply = game().bSupplyRulesActive;
@@ -216,7 +216,7 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
     ui_->cmdCentre->setEnabled(static_cast<bool>(services().openGalacticMap));
     connect(ui_->cmdCentre, &QPushButton::clicked, this, [this] {
         OpenArgs at;
-        at.systemID = chosenID(ui_->cboLocation);
+        at.systemID = SystemId(chosenID(ui_->cboLocation));
         services().openGalacticMap(at);
     });
     // The other windows the links open stay greyed until they are part of the program.
@@ -229,11 +229,11 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
     // The keys open their windows on the fleet shown: its race, commander and location.
     installHotKeys(this, {[this] {
                               OpenArgs a;
-                              a.raceID = nRaceID_;
+                              a.raceID = RaceId(nRaceID_);
                               if (!nFleetID_) return a;
-                              a.fleetID = nFleetID_;
-                              a.commanderID = nCommanderID_;
-                              a.systemID = nFleetSystemID_;
+                              a.fleetID = FleetId(nFleetID_);
+                              a.commanderID = CommanderId(nCommanderID_);
+                              a.systemID = SystemId(nFleetSystemID_);
                               return a;
                           },
                           {},
@@ -243,7 +243,7 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
         fill(ui_->cboReadiness, readinessEntries());
         PopulateRaceList();
         if (args.raceID && ui_->cboRace->currentIndex() < 0) {
-            selectData(ui_->cboRace, args.raceID);
+            selectData(ui_->cboRace, args.raceID.value());
             if (ui_->cboRace->currentIndex() >= 0) cboRace_Click();
         }
     });
@@ -261,7 +261,7 @@ void frmFleets::connectControls() {
     // The view the user chooses is remembered for the logged-on race (not when a race choice
     // merely shows its own stored view).
     connect(ui_->cboView, &QComboBox::activated, this, [](int i) {
-        if (logon().nDefaultRaceID <= 0) return;
+        if (logon().nDefaultRaceID.value() <= 0) return;
         runAction("cboView_Click", [&] {
             setFleetViewOption(logon().nDefaultRaceID, i);
         });
@@ -344,18 +344,18 @@ void frmFleets::connectControls() {
     connect(ui_->cboMap, &QComboBox::activated, this, [this](int i) {
         if (bFleetLoading_ || !nFleetID_) return;
         runAction("cboMap_Click", [&] {
-            if (i != kShowSystemDefence) setFleetMapDisplay(nFleetID_, i);
+            if (i != kShowSystemDefence) setFleetMapDisplay(FleetId(nFleetID_), i);
             else if (!setSystemDefence(access_, nFleetID_))
                 ui_->cboMap->setCurrentIndex(static_cast<int>(loadFleet(nFleetID_).ShowFleet));
         });
     });
     connect(ui_->chkAllies, &QCheckBox::clicked, this, [this](bool on) {
         if (bFleetLoading_ || !nFleetID_) return;
-        runAction("chkAllies_Click", [&] { setFleetVisibleToAllies(nFleetID_, on); });
+        runAction("chkAllies_Click", [&] { setFleetVisibleToAllies(FleetId(nFleetID_), on); });
     });
     connect(ui_->txtImp, &QSpinBox::valueChanged, this, [this](int v) {
         if (bRaceLoading_ || bFleetLoading_ || !nFleetID_ || v <= 0) return;
-        runAction("txtImp_Change", [&] { setFleetImportance(nFleetID_, v); });
+        runAction("txtImp_Change", [&] { setFleetImportance(FleetId(nFleetID_), v); });
     });
     connect(ui_->cmdOOB, &QPushButton::clicked, this, [this] { printReport(0); });
     connect(ui_->cmdDeploy, &QPushButton::clicked, this, [this] { printReport(1); });
@@ -382,28 +382,28 @@ void frmFleets::connectControls() {
     connect(ui_->FleetTreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { treeNodeClicked(node); });
     connect(ui_->cmdBattle, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.fleetID = chosenID(ui_->cboFleets);
+        a.fleetID = FleetId(chosenID(ui_->cboFleets));
         openLink(win::frmBattle, a);
     });
     connect(ui_->cmdDatagroups, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.raceID = nRaceID_;
-        a.fleetID = nFleetID_;
+        a.raceID = RaceId(nRaceID_);
+        a.fleetID = FleetId(nFleetID_);
         openLink(win::frmDatagroups, a);
     });
     connect(ui_->cmdMoves, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.fleetID = nFleetID_;
+        a.fleetID = FleetId(nFleetID_);
         openLink(win::frmFleetMove, a);
     });
     connect(ui_->cmdTactical, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.systemID = chosenID(ui_->cboLocation);
+        a.systemID = SystemId(chosenID(ui_->cboLocation));
         openLink(win::frmBattleMap, a);
     });
     connect(ui_->cmdTransfer, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.fleetID = nFleetID_;
+        a.fleetID = FleetId(nFleetID_);
         openLink(win::frmGiveFleet, a);
     });
 }
@@ -513,7 +513,7 @@ void frmFleets::cboRace_Click() {
         ImportanceFilter f = readImportanceFilter(raceID);
         ui_->txtImportance->setValue(static_cast<int>(f.value));
         if (!filterCaption(f.type).empty()) ui_->cmdSortType->setText(q(filterCaption(f.type)));
-        const int view = fleetViewOption(raceID);
+        const int view = fleetViewOption(RaceId(raceID));
         ui_->cboView->setCurrentIndex(view >= 0 && view < ui_->cboView->count() ? view : 0);
         fill(ui_->cboHigherAC, adminCommandEntries(raceID), kNoHigherCommand);
         ui_->cboHigherAC->setCurrentIndex(0);
@@ -724,19 +724,19 @@ void frmFleets::treeNodeClicked(QTreeWidgetItem* node) {
     OpenArgs a;
     switch (tag[0]) {
         case 'C':
-            a.classID = id;
+            a.classID = ShipClassId(id);
             openOn(win::frmClass, a);
             break;
         case 'S':
-            a.shipID = id;
+            a.shipID = ShipId(id);
             openOn(win::frmShip, a);
             break;
         case 'X':
             // The small craft and cargo window works for the logged-on race.
-            a.shipID = id;
+            a.shipID = ShipId(id);
             a.raceID = logon().nDefaultRaceID;
             runAction("FleetTreeView_NodeClick", [&] {
-                a.techLevel = GetRaceTechLevel(logon().nDefaultRaceID);
+                a.techLevel = GetRaceTechLevel(logon().nDefaultRaceID.value());
             });
             openOn(win::frmSC, a);
             break;
@@ -748,7 +748,7 @@ void frmFleets::cmdTree_Click() {
     if (!services().windows.count(win::frmFleetTree)) return;
     UnloadFormByName(win::frmFleetTree);
     OpenArgs a;
-    a.raceID = nRaceID_;
+    a.raceID = RaceId(nRaceID_);
     a.treeType = kTreeFleets;
     openWindow(win::frmFleetTree, a);
 }
@@ -937,7 +937,7 @@ void frmFleets::shipDoubleClicked(QListWidget* from) {
     const long shipID = from->item(row)->data(Qt::UserRole).toLongLong();
     if (from == ui_->lstShips && ui_->cmdReorganize->text() == "R&eorganize") {
         OpenArgs a;
-        a.shipID = shipID;
+        a.shipID = ShipId(shipID);
         openOn(win::frmShip, a);
         return;
     }
@@ -987,7 +987,7 @@ void frmFleets::cmdSortType_Click() {
     if (!nRaceID_) return;
     const int type = nextFilterType(s(ui_->cmdSortType->text()));
     runAction("cmdSortType_Click", [&] {
-        setFleetFilterType(nRaceID_, type);
+        setFleetFilterType(RaceId(nRaceID_), type);
         ui_->cmdSortType->setText(q(filterCaption(type)));
         PopulateFleetList();
     });
@@ -998,7 +998,7 @@ void frmFleets::txtImportance_Change() {
     const int v = ui_->txtImportance->value();
     if (v <= 0) return;
     runAction("txtImportance_Change", [&] {
-        setFleetFilterValue(nRaceID_, v);
+        setFleetFilterValue(RaceId(nRaceID_), v);
         PopulateFleetList();
     });
 }

@@ -84,7 +84,7 @@ void frmAltMap::OpenGGM(const OpenArgs& args) {
         w->raise();
         w->activateWindow();
     }
-    if (args.systemID != 0) w->CentreMap(static_cast<int32_t>(args.systemID));
+    if (args.systemID) w->CentreMap(args.systemID.value());
 }
 
 frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmAltMap>()) {
@@ -168,7 +168,7 @@ void frmAltMap::wireSystemFields() {
         if (!MapSystems_ || MapSystems_->view().nMapSystemID <= 0) return;
         const std::string text = ui->txtNotes->toPlainText().toStdString();
         runAction("cmdSaveNotes_Click",
-                  [&] { saveSystemNote(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID, text); });
+                  [&] { saveSystemNote(logon().nDefaultRaceID.value(), MapSystems_->view().nMapSystemID, text); });
     });
 }
 
@@ -206,14 +206,14 @@ void frmAltMap::wireDisplayOptions() {
         if (!bLoadingOptions_) redraw();
     });
     connect(ui->chkReverseST, &QCheckBox::toggled, this, [this](bool on) {
-        runAction("chkReverseST_Click", [&] { saveReverseST(logon().nDefaultRaceID, on ? 1 : 0); });
+        runAction("chkReverseST_Click", [&] { saveReverseST(logon().nDefaultRaceID.value(), on ? 1 : 0); });
         if (!bLoadingOptions_) redraw();
     });
     const std::pair<QRadioButton*, int32_t> habs[] = {{ui->chkHab, 1}, {ui->chkHabNum, 2}, {ui->chkNoHab, 3}};
     for (auto [b, v] : habs)
         connect(b, &QRadioButton::toggled, this, [this, v](bool on) {
             if (!on || !vt::windowFlags().bGalacticMapOpen) return;
-            runAction("SaveViewOption", [&] { saveViewOption(logon().nDefaultRaceID, v); });
+            runAction("SaveViewOption", [&] { saveViewOption(logon().nDefaultRaceID.value(), v); });
             redraw();
         });
     ui->optSurvey->setChecked(true);
@@ -238,7 +238,7 @@ void frmAltMap::wireDisplayOptions() {
         if (!colour) return;
         const auto [r, g, b] = *colour;
         bool saved = false;
-        runAction("cmdSaveColour_Click", [&] { saved = saveMapColour(logon().nDefaultRaceID, r, g, b); });
+        runAction("cmdSaveColour_Click", [&] { saved = saveMapColour(logon().nDefaultRaceID.value(), r, g, b); });
         if (saved) nMapBackColour_ = static_cast<uint32_t>(r + 256 * g + 65536 * b);
         redraw();
     });
@@ -334,7 +334,7 @@ void frmAltMap::SetUpGrids() {
 }
 
 void frmAltMap::formLoadSteps() {
-    const int32_t race = logon().nDefaultRaceID;
+    const int32_t race = logon().nDefaultRaceID.value();
     std::optional<std::string> funds;
     if (QWidget* eco = findForm(win::frmEconomics))
         if (auto* rb = eco->findChild<QLineEdit*>("txtRB")) funds = rb->text().toStdString();
@@ -393,7 +393,7 @@ void frmAltMap::formLoadSteps() {
 }
 
 void frmAltMap::buildModel(const char* procedure) {
-    const int32_t race = logon().nDefaultRaceID;
+    const int32_t race = logon().nDefaultRaceID.value();
     builtAfter_ = announcementSerial();
     MapHooks hooks;
     hooks.redraw = [this] { redraw(); };
@@ -408,7 +408,7 @@ void frmAltMap::buildModel(const char* procedure) {
     hooks.openSystemWindow = [](int32_t systemID) {
         if (services().launchSystemWindow) {
             OpenArgs a;
-            a.systemID = systemID;
+            a.systemID = SystemId(systemID);
             services().launchSystemWindow(a);
         }
     };
@@ -459,7 +459,7 @@ void frmAltMap::PopulateRaceList() {
 }
 
 void frmAltMap::SetupDisplayOption(bool bSave) {
-    const int32_t race = logon().nDefaultRaceID;
+    const int32_t race = logon().nDefaultRaceID.value();
     if (bSave) {
         MapDisplayValues v;
         for (const auto& c : mapOptionColumns())
@@ -532,7 +532,7 @@ void frmAltMap::RefreshMap() {
     MapSystems_->labels() = std::move(labels);
     MapSystems_->SetSystemPositions();
     // A full refresh also takes in new sectors and races.
-    const int32_t race = logon().nDefaultRaceID;
+    const int32_t race = logon().nDefaultRaceID.value();
     bMapBusy_ = true;
     ui->cboSector->clear();
     runAction("RefreshMap", [&] {

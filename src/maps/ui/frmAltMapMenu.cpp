@@ -56,8 +56,8 @@ void frmAltMap::buildPopup(const MapPopup& m) {
         for (const auto& [id, text] : records) {
             QAction* a = sub->addAction(qs(text), this, [this, form, id, byFleet] {
                 OpenArgs args;
-                if (byFleet) args.fleetID = id;
-                else args.shipyardID = id;
+                if (byFleet) args.fleetID = FleetId(id);
+                else args.shipyardID = ShipyardId(id);
                 openRecordWindow(form, args, true);
             });
             a->setEnabled(ready);
@@ -75,7 +75,7 @@ void frmAltMap::buildPopup(const MapPopup& m) {
     cfn->setObjectName("mnuCFN");
     auto mark = [this](bool start, bool open) {
         const long sys = MapSystems_->view().nMapSystemID;
-        (start ? windowValues().nCFNStartSystemID : windowValues().nCFNDestSystemID) = sys;
+        (start ? windowValues().nCFNStartSystemID : windowValues().nCFNDestSystemID) = SystemId(sys);
         if (open) openWindow(win::frmSelectSystem);
     };
     auto openCFN = [] { openWindow(win::frmSelectSystem); };
@@ -114,7 +114,7 @@ void frmAltMap::mnuSelect_Click() {
     }
     const int32_t sys = MapSystems_->view().nMapSystemID;
     int32_t n = 0;
-    runAction("GetNumDepots", [&] { n = supply::GetNumDepots(logon().nDefaultRaceID, sys); });
+    runAction("GetNumDepots", [&] { n = supply::GetNumDepots(logon().nDefaultRaceID.value(), sys); });
     h.nDepotMoveSystemID = n > 0 ? sys : 0;
 }
 
@@ -128,7 +128,7 @@ void frmAltMap::mnuPlace_Click() {
         return;
     }
     bool moved = false;
-    runAction("MoveDepot", [&] { moved = supply::MoveDepot(logon().nDefaultRaceID, h.nDepotMoveSystemID, s->SystemID); });
+    runAction("MoveDepot", [&] { moved = supply::MoveDepot(logon().nDefaultRaceID.value(), h.nDepotMoveSystemID, s->SystemID); });
     h.nDepotMoveSystemID = 0;
     if (moved && ui->chkRecalc->isChecked()) ui->cmdSupply->click();
 }
@@ -146,7 +146,7 @@ void frmAltMap::mnuNewSector_Click() {
 }
 
 void frmAltMap::CreateNewSector(int32_t capitalID) {
-    const int32_t race = logon().nDefaultRaceID;
+    const int32_t race = logon().nDefaultRaceID.value();
     const auto name = dialogs().inputText("Please enter the name of the new sector", "Sector Name");
     if (!name || QString::fromStdString(*name).trimmed().isEmpty()) return;
     std::string refusal;
@@ -168,7 +168,7 @@ void frmAltMap::mnuTransfer_Click(bool populations) {
                       "race?";
     if (!dialogs().yesNo(question)) return;
     if (!mayGiveAway()) return;
-    const int32_t from = logon().nDefaultRaceID;
+    const int32_t from = logon().nDefaultRaceID.value();
     const int32_t to = pickReceiver ? pickReceiver(from) : 0;
     if (to == 0 || to == from) return;
     const auto systems = highlighted();

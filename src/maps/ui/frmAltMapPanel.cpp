@@ -54,7 +54,7 @@ void frmAltMap::DisplaySidebarInfo() {
             case 3: DisplaySurveyData(*s); break;
             case 4: DisplayFleetData(); break;
             case 10: DisplayPlanets(); break;
-            case 7: ui->txtNotes->setPlainText(qs(systemNoteText(logon().nDefaultRaceID, s->SystemID))); break;
+            case 7: ui->txtNotes->setPlainText(qs(systemNoteText(logon().nDefaultRaceID.value(), s->SystemID))); break;
             case 13: DisplaySupplyDetails(*s); break;
             default: break;
         }
@@ -81,7 +81,7 @@ void frmAltMap::DisplaySystemDetails(System& s) {
     selectData(ui->cboSensorNet, s.SensorNet);
     ui->cboFleets->clear();
     ui->cboFleets->addItem("No Fleet", 0);
-    for (const auto& [id, name] : raceFleetsIn(logon().nDefaultRaceID, s.SystemID)) ui->cboFleets->addItem(qs(name), id);
+    for (const auto& [id, name] : raceFleetsIn(logon().nDefaultRaceID.value(), s.SystemID)) ui->cboFleets->addItem(qs(name), id);
     ui->cboFleets->setCurrentIndex(ui->cboFleets->count() > 1 ? 1 : 0);
     depotFields(s.SystemID);
     bMapBusy_ = false;
@@ -91,7 +91,7 @@ void frmAltMap::knowledgeEdit(const std::string& column, int32_t value, bool rep
     if (!MapSystems_) return;
     const int32_t sys = MapSystems_->view().nMapSystemID;
     bool found = false;
-    runAction("Knowledge_Click", [&] { found = setSystemKnowledge(logon().nDefaultRaceID, sys, column, value); });
+    runAction("Knowledge_Click", [&] { found = setSystemKnowledge(logon().nDefaultRaceID.value(), sys, column, value); });
     if (!found) {
         if (reportMissing) dialogs().message("ERROR: Cannot find race system survey record");
     } else if (System* s = MapSystems_->find(sys)) {
@@ -131,7 +131,7 @@ void frmAltMap::cmdSurveySave_Click() {
     }
     SurveySaveResult r;
     const bool ok = runAction("cmdSurveySave_Click", [&] {
-        r = saveSurveyPoints(logon().nDefaultRaceID, s->SystemID, *points, game().nGameTurn, s->RoughPoints,
+        r = saveSurveyPoints(logon().nDefaultRaceID.value(), s->SystemID, *points, game().nGameTurn, s->RoughPoints,
                              s->DetailedPoints);
     });
     if (!ok || r.refused) return;
@@ -181,14 +181,14 @@ void frmAltMap::grdWarpPoints_DblClick(long dataIndex) {
 }
 
 void frmAltMap::depotFields(int32_t systemID) {
-    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, systemID);
+    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID.value(), systemID);
     const QString text = QString::number(d.count) + " / " + qs(oneDecimal(d.supply));
     ui->txtNumDepots->setText(text);
     ui->txtNumDepots2->setText(text);
 }
 
 void frmAltMap::DisplaySupplyDetails(System& s) {
-    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, s.SystemID);
+    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID.value(), s.SystemID);
     ui->lstDepots->clear();
     for (const auto& line : d.lines) ui->lstDepots->addItem(qs(line));
     ui->txtSupply2->setText(qs(oneDecimal(s.SupplyStatus)));
@@ -206,11 +206,11 @@ void frmAltMap::DisplayFleetData() {
         for (const auto& c : n.children) add(it, c);
         it->setExpanded(n.expanded);
     };
-    for (const auto& n : orderOfBattle(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID)) add(nullptr, n);
+    for (const auto& n : orderOfBattle(logon().nDefaultRaceID.value(), MapSystems_->view().nMapSystemID)) add(nullptr, n);
 }
 
 void frmAltMap::DisplayPlanets() {
-    const PlanetsView v = planetsView(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID);
+    const PlanetsView v = planetsView(logon().nDefaultRaceID.value(), MapSystems_->view().nMapSystemID);
     if (!v.surveyed) {
         dialogs().message("No race survey record in DisplayPlanets");
         return;
@@ -277,15 +277,15 @@ void frmAltMap::FleetTreeView_Click(const std::string& tag) {
     ReadLeadingNumber(tag.substr(1), id);
     OpenArgs a;
     switch (tag[0]) {
-        case 'F': a.fleetID = static_cast<long>(id); return openRecordWindow(win::frmFleets, a, false);
-        case 'C': a.classID = static_cast<long>(id); return openRecordWindow(win::frmClass, a, false);
-        case 'S': a.shipID = static_cast<long>(id); return openRecordWindow(win::frmShip, a, false);
+        case 'F': a.fleetID = FleetId(static_cast<int32_t>(id)); return openRecordWindow(win::frmFleets, a, false);
+        case 'C': a.classID = ShipClassId(static_cast<int32_t>(id)); return openRecordWindow(win::frmClass, a, false);
+        case 'S': a.shipID = ShipId(static_cast<int32_t>(id)); return openRecordWindow(win::frmShip, a, false);
         case 'X':
-            a.shipID = static_cast<long>(id);
+            a.shipID = ShipId(static_cast<int32_t>(id));
             a.raceID = logon().nDefaultRaceID;
             a.techLevel = windowValues().nRaceTechLevel;
             return openRecordWindow(win::frmSC, a, false);
-        case 'E': a.systemID = MapSystems_->view().nMapSystemID; return openRecordWindow(win::frmSystemExp, a, true);
+        case 'E': a.systemID = SystemId(MapSystems_->view().nMapSystemID); return openRecordWindow(win::frmSystemExp, a, true);
         default: return;
     }
 }
@@ -296,7 +296,7 @@ void frmAltMap::cboICN_Click() {
     if (!s) return;
     const int code = ui->cboICN->currentIndex();
     if (code == 5) return mnuDSBcom_Click();
-    const int32_t race = logon().nDefaultRaceID;
+    const int32_t race = logon().nDefaultRaceID.value();
     IcnCheck c;
     if (!runAction("cboICN", [&] { c = checkICN(race, *s, code); })) return;
     auto putBack = [&] {
@@ -327,7 +327,7 @@ void frmAltMap::mnuDSBcom_Click() {
         DisplaySidebarInfo();
         return;
     }
-    const bool done = runAction("SetDSBCom", [&] { buyDSBCom(logon().nDefaultRaceID, *s, q); });
+    const bool done = runAction("SetDSBCom", [&] { buyDSBCom(logon().nDefaultRaceID.value(), *s, q); });
     if (done) {
         dialogs().message(dsbComReport(*s, q), "ICN Status updated");
         if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
@@ -340,7 +340,7 @@ void frmAltMap::cboSensorNet_Click() {
     if (bMapBusy_ || ui->cboSector->currentIndex() < 0 || !MapSystems_) return;
     System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
     if (!s) return;
-    const int32_t net = intData(ui->cboSensorNet), race = logon().nDefaultRaceID;
+    const int32_t net = intData(ui->cboSensorNet), race = logon().nDefaultRaceID.value();
     auto putBack = [&] {
         bMapBusy_ = true;
         const int i = ui->cboSensorNet->findData(s->SensorNet);

@@ -72,7 +72,7 @@ void frmAltMap::wireTools() {
     });
     onLeave(ui->txtLineUp, [this] {
         const std::string t = ui->txtLineUp->text().toStdString();
-        runAction("txtLineUp_LostFocus", [&] { saveGridSize(logon().nDefaultRaceID, t); });
+        runAction("txtLineUp_LostFocus", [&] { saveGridSize(logon().nDefaultRaceID.value(), t); });
     });
 
     // Order of battle and cycling.
@@ -115,7 +115,7 @@ void frmAltMap::wireTools() {
                 if (!bLoadingOptions_) redraw();
             });
     // The race that transfers receive.
-    pickReceiver = [](int32_t giver) { return pickRace(giver); };
+    pickReceiver = [](int32_t giver) { return pickRace(RaceId(giver)).value(); };
     wireLabels();
 }
 
@@ -154,7 +154,7 @@ bool frmAltMap::eventFilter(QObject* watched, QEvent* e) {
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (ui->cboFleets->currentIndex() >= 0 && services().windows.count(win::frmFleets)) {
                 OpenArgs a;
-                a.fleetID = intData(ui->cboFleets);
+                a.fleetID = FleetId(intData(ui->cboFleets));
                 openRecordWindow(win::frmFleets, a, false);
             }
             return true;
@@ -174,7 +174,7 @@ void frmAltMap::cmdSupply_Click() {
     if (!ui->cmdSupply->isEnabled()) return;
     ui->cmdSupply->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    runAction("cmdSupply_Click", [&] { supply::GenerateSystemSupplyStatus(logon().nDefaultRaceID); });
+    runAction("cmdSupply_Click", [&] { supply::GenerateSystemSupplyStatus(logon().nDefaultRaceID.value()); });
     QApplication::restoreOverrideCursor();
     ui->cmdSupply->setEnabled(true);
     RefreshMap();
@@ -211,7 +211,7 @@ void frmAltMap::cmdGiveSI_Click() {
     const auto systems = highlighted();
     const int32_t item = intData(ui->cboGiveSI);
     if (runAction("SetAllSystemItem",
-                  [&] { giveSystemItem(logon().nDefaultRaceID, systems, item, static_cast<int32_t>(number)); }))
+                  [&] { giveSystemItem(logon().nDefaultRaceID.value(), systems, item, static_cast<int32_t>(number)); }))
         RefreshMap();
 }
 
@@ -220,7 +220,7 @@ void frmAltMap::cmdGiveNet_Click() {
     const auto systems = highlighted();
     const int32_t net = intData(ui->cboGiveNet);
     bool found = true;
-    if (!runAction("SetAllDSBXr", [&] { found = giveSensorNet(logon().nDefaultRaceID, systems, net); })) return;
+    if (!runAction("SetAllDSBXr", [&] { found = giveSensorNet(logon().nDefaultRaceID.value(), systems, net); })) return;
     if (!found) dialogs().message("SensorNetType not found");
     RefreshMap();
 }
@@ -228,7 +228,7 @@ void frmAltMap::cmdGiveNet_Click() {
 void frmAltMap::cmdGiveICN_Click() {
     if (!spaceMasterCheck(kNoSMRights)) return;
     const auto systems = highlighted();
-    if (runAction("SetAllDSBCom", [&] { giveICN(logon().nDefaultRaceID, systems); })) RefreshMap();
+    if (runAction("SetAllDSBCom", [&] { giveICN(logon().nDefaultRaceID.value(), systems); })) RefreshMap();
 }
 
 void frmAltMap::cmdPopulate_Click() {
@@ -242,7 +242,7 @@ void frmAltMap::cmdPopulate_Click() {
     }
     if (!readPopBoxes(plan, boxes)) return;
     const auto systems = highlighted();
-    const int32_t race = logon().nDefaultRaceID;
+    const int32_t race = logon().nDefaultRaceID.value();
     std::vector<std::string> takeovers;
     if (!runAction("UpdateSystems", [&] { takeovers = populateTakeovers(race, systems, plan); })) return;
     if (!takeovers.empty()) {

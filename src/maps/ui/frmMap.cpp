@@ -158,8 +158,8 @@ frmMap::frmMap(const OpenArgs&, QWidget* parent) : QWidget(parent, Qt::Window), 
     ui_->cboDisplayType->setCurrentIndex(0);  // the first full display
     // The centring on the launch system draws the warp lines; without one they are drawn here.
     auto& launch = windowValues().nLaunchSystemID;
-    const int32_t system = static_cast<int32_t>(launch);
-    launch = 0;
+    const int32_t system = launch.value();
+    launch = {};
     if (system == 0 || !CentreOnSystemID(system)) DisplayWarpLines();
     ui_->cmdClose->setFocus();
 }
@@ -205,7 +205,7 @@ void frmMap::displayTypeChosen() {
 
 void frmMap::DisplaySystems() {
     const int type = displayType();
-    const long race = logon().nDefaultRaceID;
+    const long race = logon().nDefaultRaceID.value();
     // The window's text measure in the box font, one measure per size.
     std::map<double, QFontMetricsF> measures;
     auto width = [&measures](const std::string& text, double points) {
@@ -279,7 +279,7 @@ void frmMap::DisplayWarpLines() {
     for (QGraphicsItem* i : warpItems_) delete i;
     warpItems_.clear();
     systemmap::WarpDrawing drawn;
-    const long race = logon().nDefaultRaceID;
+    const long race = logon().nDefaultRaceID.value();
     if (runAction("DisplayWarpLines", [&] {
             drawn = systemmap::warpLines(static_cast<int32_t>(race), boxes_.boxes, bOverview_, scroll(), mapScale_,
                                          ui_->chkHidden->isChecked());
@@ -305,7 +305,7 @@ void frmMap::DisplayWarpLines() {
 
 bool frmMap::CentreOnSystemID(int32_t systemID) {
     std::optional<systemmap::Found> f;
-    const long race = logon().nDefaultRaceID;
+    const long race = logon().nDefaultRaceID.value();
     runAction("CentreOnSystemID", [&] {
         f = systemmap::findSystemID(static_cast<int32_t>(race), systemID);
         if (!f) dialogs().message(systemmap::notFoundByID(systemID));
@@ -325,7 +325,7 @@ bool frmMap::CentreOnSystemID(int32_t systemID) {
 
 bool frmMap::CentreOnSystem(const std::string& text) {
     std::optional<systemmap::Found> f;
-    const long race = logon().nDefaultRaceID;
+    const long race = logon().nDefaultRaceID.value();
     runAction("CentreOnSystem", [&] {
         f = systemmap::findSystem(static_cast<int32_t>(race), text);
         if (!f) dialogs().message(systemmap::notFoundByName(text));
@@ -344,7 +344,7 @@ void frmMap::findFleet() {
     const std::string typed =
         dialogs().inputText("Please enter the name of the fleet for which you wish to search", "Fleet Search").value_or("");
     std::optional<std::string> name;
-    const long race = logon().nDefaultRaceID;
+    const long race = logon().nDefaultRaceID.value();
     runAction("cmdFleet", [&] {
         name = systemmap::fleetSystemName(static_cast<int32_t>(race), typed);
         dialogs().message(name ? systemmap::fleetIsIn(typed, *name) : systemmap::kFleetNotFound);
@@ -353,14 +353,14 @@ void frmMap::findFleet() {
 }
 
 void frmMap::lineUp() {
-    const long race = logon().nDefaultRaceID;
+    const long race = logon().nDefaultRaceID.value();
     runAction("cmdLineUp", [&] { systemmap::lineUp(static_cast<int32_t>(race)); });
     DisplaySystems();
     DisplayWarpLines();
 }
 
 void frmMap::shiftAll(int digit) {
-    const long race = logon().nDefaultRaceID;
+    const long race = logon().nDefaultRaceID.value();
     runAction("Form_KeyDown", [&] { systemmap::shiftAll(static_cast<int32_t>(race), systemmap::keypadStep(digit)); });
     DisplaySystems();
     DisplayWarpLines();
@@ -369,7 +369,7 @@ void frmMap::shiftAll(int digit) {
 void frmMap::highlightClicked() {
     const bool on = ui_->chkHighlight->isChecked();
     windowValues().nShowHighlight = on ? 1 : 0;
-    const long race = logon().nDefaultRaceID;
+    const long race = logon().nDefaultRaceID.value();
     runAction("chkHighlight_Click", [&] { systemmap::storeShowHighlight(static_cast<int32_t>(race), on); });
     boxesRead_ = announcementSerial();  // nothing the boxes show
     if (!on) highlight_->hide();
@@ -386,7 +386,7 @@ int frmMap::boxAt(const QPoint& viewPoint) const {
 void frmMap::CloseRCBox() {
     if (!ui_->txtNotes->isHidden() && nRCSystemID_ > 0) {
         const std::string text = ui_->txtNotes->toPlainText().toStdString();
-        const long race = logon().nDefaultRaceID;
+        const long race = logon().nDefaultRaceID.value();
         const int32_t system = nRCSystemID_;
         runAction("CloseRCBox", [&] { systemmap::storeNotes(static_cast<int32_t>(race), system, text); });
     }
@@ -403,7 +403,7 @@ void frmMap::boxPressed(int index, Qt::MouseButton button, const QPoint& viewPoi
     highlight_->hide();
     const auto& b = boxes_.boxes[static_cast<std::size_t>(index)];
     const QPoint at = ui_->gvMap->mapTo(this, QPoint(static_cast<int>(px(b.left)), static_cast<int>(px(b.top))));
-    const long race = logon().nDefaultRaceID;
+    const long race = logon().nDefaultRaceID.value();
     if (button == Qt::RightButton) {
         items_[static_cast<std::size_t>(index)]->setEnabled(false);
         nRCBoxIndex_ = index;
@@ -443,7 +443,7 @@ void frmMap::dropped(const QPoint& viewPoint) {
     const QPointF topLeft = QPointF(viewPoint) * kTwipsPerPixel - dragOffset_;
     const double left = std::nearbyint(topLeft.x()), top = std::nearbyint(topLeft.y());
     if (left == std::nearbyint(b.left) && top == std::nearbyint(b.top)) return;  // a click, not a move
-    const long race = logon().nDefaultRaceID;
+    const long race = logon().nDefaultRaceID.value();
     bool stored = false;
     systemmap::Coordinates c;
     runAction("ChangeLocation", [&] {
@@ -473,9 +473,9 @@ void frmMap::boxDoubleClicked(int index) {
         return;
     }
     if (!services().launchSystemWindow) return;
-    windowValues().nLaunchSystemID = b.SystemID;
+    windowValues().nLaunchSystemID = SystemId(b.SystemID);
     OpenArgs a;
-    a.systemID = b.SystemID;
+    a.systemID = SystemId(b.SystemID);
     services().launchSystemWindow(a);
 }
 
@@ -503,7 +503,7 @@ void frmMap::openFleet(bool fromEnter) {
         return;
     }
     OpenArgs a;
-    a.fleetID = fleet;
+    a.fleetID = FleetId(fleet);
     openWindow(win::frmFleets, a);
 }
 
@@ -593,7 +593,7 @@ bool frmMap::PrintMap(const QString& pdfFile) {
     pdf.setResolution(1440);  // one dot a twip
     const QRect page = pdf.pageLayout().paintRectPixels(pdf.resolution());
     std::vector<systemmap::PrintPage> pages;
-    const long race = logon().nDefaultRaceID;
+    const long race = logon().nDefaultRaceID.value();
     runAction("PrintMap", [&] {
         pages = systemmap::printPages(static_cast<int32_t>(race), page.width(), page.height());
         if (pages.empty()) dialogs().message(systemmap::kNoSystems);

@@ -140,9 +140,9 @@ frmSystemMap::frmSystemMap(const OpenArgs& args, QWidget* parent)
                      [this](const Changes&) { reload(); });
 
     formLoad(this, false);
-    nHexSystemID_ = static_cast<int32_t>(args.systemID);
+    nHexSystemID_ = args.systemID.value();
     if (nHexSystemID_ == 0) {
-        const auto race = static_cast<int32_t>(logon().nDefaultRaceID);
+        const auto race = logon().nDefaultRaceID.value();
         runAction("Form Load", [&] { nHexSystemID_ = hexmap::homeSystem(race); });
     }
     hex_ = hexmap::hexOfWidth(hexmap::kStartHexWidth);
@@ -203,7 +203,7 @@ void frmSystemMap::clearIcons() {
 
 void frmSystemMap::CreateSystemIcons() {
     hexmap::HexSystem loadedSystem;
-    const auto race = static_cast<int32_t>(logon().nDefaultRaceID);
+    const auto race = logon().nDefaultRaceID.value();
     if (!runAction("CreateShipIcons", [&] { loadedSystem = hexmap::loadHexSystem(race, nHexSystemID_); })) endPlacing();
     sys_ = std::move(loadedSystem);
     using hexmap::PictureKind;
@@ -432,7 +432,7 @@ void frmSystemMap::clickAt(double x, double y) {
 void frmSystemMap::placeBuoy() {
     const hexmap::HexPos at = hexmap::buoyHex(nMouseX_, nMouseY_, origin_.left, origin_.top, hex_);
     std::optional<hexmap::Buoy> placed;
-    const auto race = static_cast<int32_t>(logon().nDefaultRaceID);
+    const auto race = logon().nDefaultRaceID.value();
     const int32_t system = nHexSystemID_;
     if (!runAction("Form Click", [&] { placed = hexmap::placeBuoy(race, system, at); })) {
         endPlacing();

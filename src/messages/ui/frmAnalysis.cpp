@@ -161,7 +161,7 @@ frmSectorIncome::frmSectorIncome(QWidget* parent)
     std::vector<analysis::RaceEntry> races;
     runAction("PopulateRaceList", [&] { races = analysis::gameRaces(); });
     for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID);
-    const long def = logon().nDefaultRaceID;
+    const long def = logon().nDefaultRaceID.value();
     ui_->cboRace->setCurrentIndex(def >= 1 ? ui_->cboRace->findData(static_cast<int>(def)) : -1);
     if (ui_->cboRace->currentIndex() >= 0) raceChosen();
 }

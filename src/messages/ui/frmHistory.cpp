@@ -26,7 +26,7 @@ void fillRaces(QComboBox* box) {
     runAction("PopulateRaceList", [&] { races = history::listedRaces(); });
     box->clear();
     for (const auto& r : races) box->addItem(QString::fromStdString(r.Title), r.RaceID);
-    const long def = logon().nDefaultRaceID;
+    const long def = logon().nDefaultRaceID.value();
     box->setCurrentIndex(def >= 1 ? box->findData(static_cast<int>(def)) : -1);
 }
 
@@ -145,7 +145,7 @@ void frmRecordHistory::turnChosen() {
     const int turn = selectedItemData(ui_->cboTurn);
     if (turn == 0) return;
     history::TurnNote note;
-    runAction("cboTurn", [&] { note = history::readTurnNote(static_cast<int32_t>(logon().nDefaultRaceID), turn); });
+    runAction("cboTurn", [&] { note = history::readTurnNote(logon().nDefaultRaceID.value(), turn); });
     if (!note.found) return;
     hidden_ = note.note.hidden;
     showAtEnd(ui_->txtRH, note.note.text);
@@ -156,7 +156,7 @@ void frmRecordHistory::save() {
     if (turn == 0) return;
     const std::string text = storedText(ui_->txtRH);
     runAction("cmdUpdate", [&] {
-        history::saveTurnNote(static_cast<int32_t>(logon().nDefaultRaceID), turn, hidden_, text);
+        history::saveTurnNote(logon().nDefaultRaceID.value(), turn, hidden_, text);
     });
 }
 

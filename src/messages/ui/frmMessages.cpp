@@ -121,7 +121,7 @@ void frmMessages::PopulateRaceList() {
     ui_->cboRace->setCurrentIndex(-1);
     connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
     if (ui_->cboTo->count() > 0) ui_->cboTo->setCurrentIndex(0);
-    const long def = logon().nDefaultRaceID;
+    const long def = logon().nDefaultRaceID.value();
     const int at = def >= 1 ? ui_->cboRace->findData(static_cast<int>(def)) : -1;
     if (at >= 0) {
         ui_->cboRace->setCurrentIndex(at);

@@ -81,7 +81,7 @@ frmRaceStats::frmRaceStats(QWidget* parent) : QWidget(parent, Qt::Window), ui_(s
     HotKeyOptions keys;
     keys.openArgs = [this] {
         OpenArgs a;
-        a.classID = classForKeys();
+        a.classID = ShipClassId(classForKeys());
         return a;
     };
     installHotKeys(this, keys);
@@ -91,7 +91,7 @@ frmRaceStats::frmRaceStats(QWidget* parent) : QWidget(parent, Qt::Window), ui_(s
     std::vector<fleetstats::RaceEntry> races;
     runAction("PopulateRaceList", [&] { races = fleetstats::statsRaces(); });
     for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID);
-    const long def = logon().nDefaultRaceID;
+    const long def = logon().nDefaultRaceID.value();
     ui_->cboRace->setCurrentIndex(def >= 1 ? ui_->cboRace->findData(static_cast<int>(def)) : -1);
     if (ui_->cboRace->currentIndex() >= 0) raceChosen();
 }

@@ -20,7 +20,7 @@ using vt::ui::shorthand::q;
 }  // namespace
 
 frmAmmoTransfer::frmAmmoTransfer(const OpenArgs& args, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::frmAmmoTransfer>()), raceID_(args.raceID) {
+    : QWidget(parent), ui_(std::make_unique<Ui::frmAmmoTransfer>()), raceID_(args.raceID.value()) {
     ui_->setupUi(this);
     setObjectName(win::frmAmmoTransfer);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -35,7 +35,7 @@ frmAmmoTransfer::frmAmmoTransfer(const OpenArgs& args, QWidget* parent)
     // Another window's change of a magazine or a ship shows here too.
     onRecordsChanged(this, {"ShipWeapon", "Ship", "ShipClass"}, [this](const Changes&) { refreshSides(); });
     formLoad(this);
-    PopulateShipLists(args.shipID);
+    PopulateShipLists(args.shipID.value());
 }
 
 frmAmmoTransfer::~frmAmmoTransfer() = default;

@@ -29,7 +29,7 @@ frmLoadout::frmLoadout(const OpenArgs& args, QWidget* parent) : QDialog(parent),
     setAttribute(Qt::WA_DeleteOnClose);
     const bool xo = windowValues().bXOLoadout;
     runAction("frmLoadout_Load", [&] {
-        calc_ = std::make_unique<ordnance::LoadoutCalc>(static_cast<int32_t>(args.classID), static_cast<int32_t>(args.raceID), xo);
+        calc_ = std::make_unique<ordnance::LoadoutCalc>(args.classID.value(), args.raceID.value(), xo);
     });
     if (!calc_) calc_ = std::make_unique<ordnance::LoadoutCalc>(0, 0, xo);
     ui_->lblMgSpace->setText(xo ? "XO Points" : "Mag Space");

@@ -20,7 +20,7 @@ using vt::ui::shorthand::q;
 }  // namespace
 
 frmSC::frmSC(const OpenArgs& args, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::frmSC>()), raceID_(args.raceID), techLevel_(args.techLevel) {
+    : QWidget(parent), ui_(std::make_unique<Ui::frmSC>()), raceID_(args.raceID.value()), techLevel_(args.techLevel) {
     ui_->setupUi(this);
     setObjectName(win::frmSC);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -52,7 +52,7 @@ frmSC::frmSC(const OpenArgs& args, QWidget* parent)
             return;
         }
         OpenArgs a;
-        a.raceID = raceID_;
+        a.raceID = RaceId(raceID_);
         a.techLevel = techLevel_;
         filterWindow_ = openWindow(win::frmFilterSC, a);
         // Its close shows ship A's lists again under the new flags.
@@ -71,10 +71,10 @@ frmSC::frmSC(const OpenArgs& args, QWidget* parent)
     HotKeyOptions keys;
     keys.openArgs = [this] {
         OpenArgs a;
-        a.shipID = st_.shipA;
-        a.classID = classA_;
-        a.fleetID = fleetA_;
-        a.raceID = raceID_;
+        a.shipID = ShipId(st_.shipA);
+        a.classID = ShipClassId(classA_);
+        a.fleetID = FleetId(fleetA_);
+        a.raceID = RaceId(raceID_);
         return a;
     };
     installHotKeys(this, keys);
@@ -83,7 +83,7 @@ frmSC::frmSC(const OpenArgs& args, QWidget* parent)
         if (st_.shipA) cboShip_Click();
     });
     formLoad(this);
-    PopulateShipList(args.shipID);
+    PopulateShipList(args.shipID.value());
 }
 
 frmSC::~frmSC() = default;

@@ -13,7 +13,7 @@
 
 namespace vt::ui {
 
-frmXO::frmXO(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frmXO>()), shipID_(args.shipID) {
+frmXO::frmXO(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frmXO>()), shipID_(args.shipID.value()) {
     ui_->setupUi(this);
     setObjectName(win::frmXO);
     setAttribute(Qt::WA_DeleteOnClose);

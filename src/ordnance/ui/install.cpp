@@ -17,7 +17,7 @@ void installOrdnanceWindows() {
     s.windows[win::frmXO] = [](const OpenArgs& a) -> QWidget* { return new frmXO(a); };
     s.windows[win::frmLoadout] = [](const OpenArgs& a) -> QWidget* { return new frmLoadout(a); };
     s.windows[win::frmSC] = [](const OpenArgs& a) -> QWidget* { return new frmSC(a); };
-    s.windows[win::frmFilterSC] = [](const OpenArgs& a) -> QWidget* { return new frmFilterSC(a.raceID, a.techLevel); };
+    s.windows[win::frmFilterSC] = [](const OpenArgs& a) -> QWidget* { return new frmFilterSC(a.raceID.value(), a.techLevel); };
     s.reloadXO = [](long raceID, long shipID) {
         return ordnance::reloadShipXO(static_cast<int32_t>(raceID), static_cast<int32_t>(shipID));
     };

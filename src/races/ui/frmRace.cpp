@@ -258,7 +258,7 @@ void frmRace::cboRace_Click() {
 
 void frmRace::showRace() {
     if (ui_->cboRace->currentIndex() < 0) {
-        grantedRaceID_ = 0;
+        grantedRaceID_ = {};
         DisableNonNew();
         DisableControls();
         setWindowTitle("View Race Details - Press New to create a new race");
@@ -274,7 +274,7 @@ void frmRace::showRace() {
     if (!race) {
         dialogs().message(kRaceNotFoundOnShow);
         // The boxes still hold the race shown before; nothing may be saved into this one.
-        grantedRaceID_ = 0;
+        grantedRaceID_ = {};
         usable({ui_->cmdUpdate, ui_->cmdDelete}, false, kPickARace);
         setRaceActionsEnabled(false);
         return;
@@ -287,7 +287,7 @@ void frmRace::showRace() {
         return;
     }
 
-    grantedRaceID_ = race->race.RaceID;
+    grantedRaceID_ = RaceId(race->race.RaceID);
     const RaceRecord& r = race->race;
     ui_->txtMil->setText(QString::number(r.Militancy));
     ui_->txtDet->setText(QString::number(r.Determination));
@@ -331,7 +331,7 @@ void frmRace::showRace() {
 }
 
 void frmRace::refuseAccess() {
-    grantedRaceID_ = 0;
+    grantedRaceID_ = {};
     for (QLineEdit* e : {ui_->txtMil, ui_->txtDet, ui_->txtCha, ui_->txtOut, ui_->txtLvl, ui_->txtName, ui_->txtContacts, ui_->txtPassword}) e->clear();
     usable({ui_->cmdUpdate, ui_->cmdDefault, ui_->cmdDelete, ui_->cmdShips, ui_->cmdClasses, ui_->cmdFleets,
             ui_->cmdWarCheck, ui_->cmdColonize},
@@ -519,12 +519,12 @@ void frmRace::chkSelectRace_Click() {
     const int32_t raceID = ui_->cboRace->currentIndex() >= 0 ? selectedItemData(ui_->cboRace) : 0;
     if (raceID == 0) return;  // no race shown: nothing to write to
     const bool ticked = ui_->chkSelectRace->isChecked();
-    runAction("chkSelectRace", [&] { SetSelectRace(raceID, ticked, grantedRaceID_); });
+    runAction("chkSelectRace", [&] { SetSelectRace(RaceId(raceID), ticked, grantedRaceID_); });
 }
 
 void frmRace::cmdDefault_Click() {
     runAction("cmdDefault", [&] {
-        MakeDefaultRace(selectedItemData(ui_->cboRace), s(ui_->cboRace->currentText()), grantedRaceID_);
+        MakeDefaultRace(RaceId(selectedItemData(ui_->cboRace)), s(ui_->cboRace->currentText()), grantedRaceID_);
     });
 }
 

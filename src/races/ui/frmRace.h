@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/media.h"
+#include "row/ids.h"
 
 class QCheckBox;
 class QLabel;
@@ -33,7 +34,7 @@ public:
     int nShownThemeIndex() const { return nShownThemeIndex_; }
     bool bWarChanged() const { return bWarChanged_; }
     // The race the user was let in to by the last showing; 0 when none (refused, or no race).
-    int32_t grantedRaceID() const { return grantedRaceID_; }
+    RaceId grantedRaceID() const { return grantedRaceID_; }
 
     void DisableControls();
     void EnableControls();
@@ -91,7 +92,7 @@ private:
     bool bRaceReselect_ = false;
     int nShownThemeIndex_ = 0;
     bool bWarChanged_ = false;
-    int32_t grantedRaceID_ = 0;
+    RaceId grantedRaceID_;
 
     std::unique_ptr<Ui::frmRace> ui_;
     // The row of tolerance boxes, box n under habitability index n (0: ST worlds).

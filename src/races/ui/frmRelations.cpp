@@ -129,7 +129,7 @@ frmRelations::frmRelations(QWidget* parent) : QDialog(parent), ui_(std::make_uni
 
     installHotKeys(this, {[this] {
                               OpenArgs a;
-                              a.raceID = raceOne_;
+                              a.raceID = RaceId(raceOne_);
                               return a;
                           },
                           {},
@@ -172,7 +172,7 @@ void frmRelations::PopulateRaceList() {
     selected_ = 0;
     left_.clear();
     model_->setRows(std::move(races));
-    const long defaultRace = logon().nDefaultRaceID;
+    const long defaultRace = logon().nDefaultRaceID.value();
     if (defaultRace > 0) {
         const int i = ui_->cboRace->findData(QVariant::fromValue(static_cast<int>(defaultRace)));
         if (i >= 0) {

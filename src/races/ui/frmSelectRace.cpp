@@ -24,7 +24,7 @@
 
 namespace vt::ui {
 
-frmSelectRace::frmSelectRace(int32_t pickRaceID, QWidget* parent)
+frmSelectRace::frmSelectRace(RaceId pickRaceID, QWidget* parent)
     : QDialog(parent), pickRaceID_(pickRaceID), ui_(std::make_unique<Ui::frmSelectRace>()) {
     ui_->setupUi(this);
     ui_->txtPassword->setValidator(new QRegularExpressionValidator(QRegularExpression("[^']*"), ui_->txtPassword));
@@ -75,7 +75,7 @@ void frmSelectRace::PopulateRaces() {
     empty_ = races_.empty();
     for (const auto& r : races_) {
         auto* item = new QListWidgetItem(QString::fromStdString(r.RaceTitle), ui_->lstRace);
-        item->setData(Qt::UserRole, r.RaceID);
+        item->setData(Qt::UserRole, r.RaceID.value());
     }
 }
 
@@ -83,7 +83,7 @@ void frmSelectRace::cmdSelect_Click() {
     const QListWidgetItem* item = ui_->lstRace->currentItem();
     if (empty_ || !item) return;
     // The entry is found by the race's id, not by its place in the list.
-    const auto id = item->data(Qt::UserRole).toLongLong();
+    const RaceId id(item->data(Qt::UserRole).toInt());
     const auto chosen = std::find_if(races_.begin(), races_.end(), [id](const SelectRaceEntry& r) { return r.RaceID == id; });
     if (chosen == races_.end()) return;
     const SelectRaceEntry& race = *chosen;
@@ -103,12 +103,12 @@ void frmSelectRace::cmdCancel_Click() { reject(); }
 
 void frmSelectRace::reject() {
     // Cancel, Escape and the close box all leave the log-on state alone and pick nothing.
-    picked_ = 0;
+    picked_ = {};
     QDialog::reject();
 }
 
 void frmSelectRace::closeEvent(QCloseEvent* e) {
-    if (result() != QDialog::Accepted) picked_ = 0;
+    if (result() != QDialog::Accepted) picked_ = {};
     QDialog::closeEvent(e);
 }
 
@@ -127,7 +127,7 @@ void closeOneRaceWindows() {
 
 namespace {
 
-frmSelectRace* makeWindow(int32_t pickRaceID) {
+frmSelectRace* makeWindow(RaceId pickRaceID) {
     auto* f = new frmSelectRace(pickRaceID, mainWindow());
     f->setAttribute(Qt::WA_DeleteOnClose);
     return f;
@@ -137,18 +137,18 @@ frmSelectRace* makeWindow(int32_t pickRaceID) {
 
 void showSelectRace() {
     showSingle(win::frmSelectRace, [] {
-        frmSelectRace* f = makeWindow(0);
+        frmSelectRace* f = makeWindow({});
         // Modal, though it does not wait: a hot key pressed meanwhile would act for the old race.
         f->setModal(true);
         return f;
     });
 }
 
-int32_t pickRace(int32_t excludeRaceID) {
+RaceId pickRace(RaceId excludeRaceID) {
     // An open log-on window would not load again and so not leave the race out: start afresh.
     UnloadFormByName(win::frmSelectRace);
     frmSelectRace* f = makeWindow(excludeRaceID);
-    int32_t chosen = 0;
+    RaceId chosen;
     auto taken = QObject::connect(f, &QDialog::finished, f, [f, &chosen] { chosen = f->pickedRaceID(); });
     f->exec();
     QObject::disconnect(taken);

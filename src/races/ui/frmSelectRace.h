@@ -17,12 +17,12 @@ class frmSelectRace : public QDialog {
     Q_OBJECT
 public:
     // `pickRaceID` 0: log-on; otherwise the picker, leaving that race out.
-    explicit frmSelectRace(int32_t pickRaceID = 0, QWidget* parent = nullptr);
+    explicit frmSelectRace(RaceId pickRaceID = {}, QWidget* parent = nullptr);
     ~frmSelectRace() override;
 
-    bool isPicker() const { return pickRaceID_ != 0; }
+    bool isPicker() const { return bool(pickRaceID_); }
     // The race picked, 0 while none is (and after Cancel or the close box).
-    int32_t pickedRaceID() const { return picked_; }
+    RaceId pickedRaceID() const { return picked_; }
     bool listEmpty() const { return empty_; }
 
     void PopulateRaces();
@@ -37,8 +37,8 @@ private:
     void cmdSelect_Click();
     void cmdCancel_Click();
 
-    int32_t pickRaceID_ = 0;
-    int32_t picked_ = 0;
+    RaceId pickRaceID_;
+    RaceId picked_;
     bool empty_ = true;
     bool unloaded_ = false;
     std::vector<SelectRaceEntry> races_;
@@ -54,6 +54,6 @@ void showSelectRace();
 
 // Picker use: shows the window modally, leaving out `excludeRaceID` (the caller's race), and
 // returns the chosen race, 0 for none. With 0 the window opens for log-on and 0 is returned.
-int32_t pickRace(int32_t excludeRaceID);
+RaceId pickRace(RaceId excludeRaceID);
 
 }  // namespace vt::ui

@@ -68,7 +68,7 @@ void frmTechSystems::PopulateRaceList() {
     ui_->cboRace->clear();
     ui_->cboRace->addItem("No specific race", 0);
     for (const auto& r : races) ui_->cboRace->addItem(q(r.title), r.RaceID);
-    const long def = logon().nDefaultRaceID;
+    const long def = logon().nDefaultRaceID.value();
     ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def)) : 0);
     if (ui_->cboRace->currentIndex() >= 0) chooseRace();
 }

@@ -72,7 +72,7 @@ void frmDamagedShips::PopulateRaceList() {
         runAction("PopulateRaceList", [&] {
             for (const ships::Entry& e : ships::raceEntries()) c->addItem(q(e.text), static_cast<qlonglong>(e.value));
         });
-        const long def = logon().nDefaultRaceID;
+        const long def = logon().nDefaultRaceID.value();
         c->setCurrentIndex(def < 1 ? (c->count() > 0 ? 0 : -1) : c->findData(static_cast<qlonglong>(def)));
     }
     cboRace_Click();
@@ -104,7 +104,7 @@ void frmDamagedShips::grdShips_Click(long shipID) {
         return;
     }
     OpenArgs a;
-    a.shipID = shipID;
+    a.shipID = ShipId(shipID);
     openWindow(win::frmShip, a);
 }
 

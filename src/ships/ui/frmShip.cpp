@@ -79,7 +79,7 @@ bool installed(const char* form) { return services().windows.count(form) > 0; }
 frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frmShip>()) {
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    nOpenShipID_ = args.shipID;
+    nOpenShipID_ = args.shipID.value();
     setShipCommands(false);
     const bool grades = game().bUseGrade;
     ui_->lblBattles->setVisible(!grades);
@@ -101,10 +101,10 @@ frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(s
     HotKeyOptions keys;
     keys.openArgs = [this] {
         OpenArgs a;
-        a.raceID = st_.raceID;
-        a.shipID = st_.shipID.value();
-        if (ui_->cboClass->currentIndex() >= 0) a.classID = chosenID(ui_->cboClass);
-        if (ui_->cboFleet->currentIndex() >= 0) a.fleetID = chosenID(ui_->cboFleet);
+        a.raceID = RaceId(st_.raceID);
+        a.shipID = ShipId(st_.shipID.value());
+        if (ui_->cboClass->currentIndex() >= 0) a.classID = ShipClassId(chosenID(ui_->cboClass));
+        if (ui_->cboFleet->currentIndex() >= 0) a.fleetID = FleetId(chosenID(ui_->cboFleet));
         return a;
     };
     installHotKeys(this, keys);
@@ -188,7 +188,7 @@ void frmShip::connectControls() {
     });
     connect(ui_->cmdCentre, &QPushButton::clicked, this, [this] {
         OpenArgs at;
-        at.systemID = st_.fleetSystemID;
+        at.systemID = SystemId(st_.fleetSystemID);
         services().openGalacticMap(at);
     });
 }
@@ -211,8 +211,8 @@ void frmShip::refreshOpeners() {
 void frmShip::openWith(const char* formName) {
     if (!installed(formName) || st_.shipID.value() <= 0) return;
     OpenArgs a;
-    a.shipID = st_.shipID.value();
-    a.raceID = st_.raceID;
+    a.shipID = ShipId(st_.shipID.value());
+    a.raceID = RaceId(st_.raceID);
     a.techLevel = static_cast<int>(st_.techLevel);
     openWindow(formName, a);
 }
@@ -251,7 +251,7 @@ bool frmShip::shipShown() const { return st_.shipID.value() > 0 && ui_->cboShip-
 
 void frmShip::PopulateRaceList() {
     fill(ui_->cboRace, raceEntries());
-    if (logon().nDefaultRaceID > 0 && selectData(ui_->cboRace, logon().nDefaultRaceID)) cboRace_Click();
+    if (logon().nDefaultRaceID.value() > 0 && selectData(ui_->cboRace, logon().nDefaultRaceID.value())) cboRace_Click();
 }
 
 void frmShip::cboRace_Click() {

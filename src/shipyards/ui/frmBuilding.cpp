@@ -48,8 +48,8 @@ frmBuilding::frmBuilding(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);
-    if (logon().nDefaultRaceID > 0) {
-        const int i = ui_->cboRace->findData(static_cast<int>(logon().nDefaultRaceID));
+    if (logon().nDefaultRaceID.value() > 0) {
+        const int i = ui_->cboRace->findData(logon().nDefaultRaceID.value());
         if (i >= 0) {
             ui_->cboRace->setCurrentIndex(i);
             cboRace_Click();

@@ -47,7 +47,7 @@ frmConHistory::frmConHistory(const OpenArgs& args, QWidget* parent) : QWidget(pa
     std::vector<Line> lines;
     runAction("PopulateGrid", [&] {
         int i = 0;
-        for (auto& l : shipyards::conHistoryLines(static_cast<int32_t>(args.raceID))) lines.push_back({++i, std::move(l)});
+        for (auto& l : shipyards::conHistoryLines(args.raceID.value())) lines.push_back({++i, std::move(l)});
     });
     if (lines.empty()) lines.push_back({1, {}});
     model->setRows(std::move(lines));

@@ -74,11 +74,11 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent
     setUsable(ui_->cmdSI, services().windows.count(win::frmSystemExp) > 0, "Greyed: the system items window is not part of the program yet");
     installHotKeys(this, {[this] {
                               OpenArgs a;
-                              a.raceID = p_.nRaceID;
-                              if (p_.cls.chosen()) a.classID = p_.cls.id();
-                              if (p_.ship.chosen()) a.shipID = p_.ship.id();
-                              if (p_.fleet.chosen()) a.fleetID = p_.fleet.id();
-                              if (p_.complexFleet.chosen()) a.systemID = p_.nSystemID;
+                              a.raceID = RaceId(p_.nRaceID);
+                              if (p_.cls.chosen()) a.classID = ShipClassId(p_.cls.id());
+                              if (p_.ship.chosen()) a.shipID = ShipId(p_.ship.id());
+                              if (p_.fleet.chosen()) a.fleetID = FleetId(p_.fleet.id());
+                              if (p_.complexFleet.chosen()) a.systemID = SystemId(p_.nSystemID);
                               return a;
                           },
                           {},
@@ -89,7 +89,7 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent
         act("RefreshShipyard", [&] { p_.refreshFigures(); });
     });
     onRecordsChanged(this, {"ShipClass"}, [this](const Changes&) { act("PopulateClassList", [&] { p_.PopulateClassList(); }); });
-    act("frmShipyard_Load", [&] { p_.load(static_cast<int32_t>(args.shipyardID)); });
+    act("frmShipyard_Load", [&] { p_.load(args.shipyardID.value()); });
     formLoad(this);
     closeWhenAccessEnds(this, [this] { return p_.access; });
 }
@@ -195,7 +195,7 @@ void frmShipyard::connectControls() {
     });
     connect(u.cmdHistory, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.raceID = p_.nRaceID;
+        a.raceID = RaceId(p_.nRaceID);
         openWindow(win::frmConHistory, a);
     });
     connect(u.cmdGoto, &QPushButton::clicked, this, [this] { cmdGoto_Click(); });
@@ -205,7 +205,7 @@ void frmShipyard::connectControls() {
     });
     connect(u.cmdSI, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.systemID = p_.nSystemID;
+        a.systemID = SystemId(p_.nSystemID);
         openWindow(win::frmSystemExp, a);
     });
     connect(u.cmdClose, &QPushButton::clicked, this, &QWidget::close);

@@ -45,11 +45,11 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     : QMainWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmBattleMap>()) {
     ui_->setupUi(this);
     setObjectName(win::frmBattleMap);
-    launchSystemID_ = args.systemID;
+    launchSystemID_ = args.systemID.value();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto& wv = windowValues();
-    model_.viewRaceID = static_cast<int32_t>(wv.nTacViewRaceID);
-    model_.systemID = static_cast<int32_t>(wv.nTacSystemID);
+    model_.viewRaceID = wv.nTacViewRaceID.value();
+    model_.systemID = wv.nTacSystemID.value();
     model_.allSensors = switches().bAllSensors;
     model_.universe = std::make_unique<TacUniverse>();
     ui_->stkPanels->hide();
@@ -172,10 +172,10 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
         const QString tag = item->data(0, Qt::UserRole).toString();
         OpenArgs a;
         if (tag.startsWith('C') && windowInstalled(win::frmClass)) {
-            a.classID = tag.mid(1).toLong();
+            a.classID = ShipClassId(tag.mid(1).toInt());
             openWindow(win::frmClass, a);
         } else if (tag.startsWith('S') && windowInstalled(win::frmShip)) {
-            a.shipID = tag.mid(1).toLong();
+            a.shipID = ShipId(tag.mid(1).toInt());
             openWindow(win::frmShip, a);
         }
     });
@@ -223,7 +223,7 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     for (const RaceEntry& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID);
     ui_->cboRace->addItem("Hotseat Change", kHotseat);
     QApplication::restoreOverrideCursor();
-    const long def = logon().nDefaultRaceID;
+    const long def = logon().nDefaultRaceID.value();
     int first = -1;
     if (def < 1) first = ui_->cboRace->count() > 1 ? 1 : -1;
     else first = ui_->cboRace->findData(static_cast<int>(def));
@@ -307,7 +307,7 @@ void frmBattleMap::chooseRace(int index) {
     raceIndex_ = index;
     recordView();
     model_.viewRaceID = race;
-    windowValues().nTacViewRaceID = race;
+    windowValues().nTacViewRaceID = RaceId(race);
     PopulateSystemList();
     changingRace_ = false;
 }
@@ -336,7 +336,7 @@ void frmBattleMap::chooseSystem(int index) {
     if (!changingRace_) recordView();
     view_.viewX = view_.viewY = 0;
     model_.systemID = ui_->cboSystems->itemData(index).toInt();
-    windowValues().nTacSystemID = model_.systemID;
+    windowValues().nTacSystemID = SystemId(model_.systemID);
     std::vector<std::string> messages;
     runAction("cboSystems_Click", [&] {
         model_.bodies.SetupSystem(model_.systemID, model_.viewRaceID);

@@ -46,7 +46,7 @@ void frmSIReport::PopulateRaceList() {
     runAction("PopulateRaceList", [&] { races = tactical::reportRaces(); });
     ui_->cboRace->clear();
     for (const auto& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID);
-    const long def = logon().nDefaultRaceID;
+    const long def = logon().nDefaultRaceID.value();
     // Without a default race only the Space Master starts on the first race (no password asked).
     ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def))
                                           : (races.empty() || !logon().bSM ? -1 : 0));

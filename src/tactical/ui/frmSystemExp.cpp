@@ -62,7 +62,7 @@ int rowOfType(const QListWidget* list, int32_t expendID) {
 }  // namespace
 
 frmSystemExp::frmSystemExp(const OpenArgs& args, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSystemExp>()), handedSystem_(args.systemID) {
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSystemExp>()), handedSystem_(args.systemID.value()) {
     ui_->setupUi(this);
     setObjectName(win::frmSystemExp);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -97,8 +97,8 @@ frmSystemExp::frmSystemExp(const OpenArgs& args, QWidget* parent)
     HotKeyOptions keys;
     keys.openArgs = [this] {
         OpenArgs a;
-        a.raceID = nSIRaceID;
-        a.systemID = nSISystemID;
+        a.raceID = RaceId(nSIRaceID);
+        a.systemID = SystemId(nSISystemID);
         return a;
     };
     installHotKeys(this, keys);
@@ -116,7 +116,7 @@ void frmSystemExp::PopulateRaceList() {
     std::vector<SIEntry> races;
     runAction("PopulateRaceList", [&] { races = siRaces(); });
     fillEntries(ui_->cboRace, races);
-    const long def = logon().nDefaultRaceID;
+    const long def = logon().nDefaultRaceID.value();
     if (def <= 0) return;
     const int at = ui_->cboRace->findData(static_cast<int>(def));
     if (at < 0) return;

@@ -60,7 +60,7 @@ frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     });
     ui_->cboStartSystem->setCurrentIndex(ui_->cboStartSystem->count() > 0 ? 0 : -1);
     ui_->cboEndSystem->setCurrentIndex(-1);
-    ui_->cboRace->setCurrentIndex(ui_->cboRace->findData(static_cast<int>(logon().nDefaultRaceID)));
+    ui_->cboRace->setCurrentIndex(ui_->cboRace->findData(logon().nDefaultRaceID.value()));
     showChoice();
 
     connect(ui_->cboStartSystem, &QComboBox::activated, this, [this] { showChoice(); });
@@ -132,7 +132,7 @@ frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     HotKeyOptions keys;
     keys.openArgs = [this] {
         OpenArgs a;
-        a.systemID = startSystem();
+        a.systemID = SystemId(startSystem());
         return a;
     };
     installHotKeys(this, keys);

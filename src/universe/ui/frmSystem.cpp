@@ -72,8 +72,8 @@ frmSystem::frmSystem(const OpenArgs& args, QWidget* parent)
     HotKeyOptions keys;
     keys.openArgs = [this] {
         OpenArgs a;
-        a.fleetID = itemData(ui_->cboFleets);
-        a.systemID = itemData(ui_->cboSystems);
+        a.fleetID = FleetId(itemData(ui_->cboFleets));
+        a.systemID = SystemId(itemData(ui_->cboSystems));
         return a;
     };
     installHotKeys(this, keys);
@@ -262,7 +262,7 @@ void frmSystem::reselectBody(bool companion, long planetLine, std::optional<long
 
 void LaunchSystemWindow(const OpenArgs& args) {
     bool ok = false;
-    runAction("LaunchSystemWindow", [&] { ok = prepareSystemWindowLaunch(static_cast<int32_t>(args.systemID)); });
+    runAction("LaunchSystemWindow", [&] { ok = prepareSystemWindowLaunch(args.systemID.value()); });
     if (!ok) return;
     auto& launch = windowValues().nLaunchSystemID;
     if (vt::windowFlags().bSystemWindowOpen) {
@@ -272,10 +272,10 @@ void LaunchSystemWindow(const OpenArgs& args) {
             open->showNormal();
             open->raise();
             open->activateWindow();
-            if (launch > 0) {
-                if (auto* w = qobject_cast<SystemWindowBase*>(open)) w->MoveToSystem(static_cast<int32_t>(launch));
+            if (launch.value() > 0) {
+                if (auto* w = qobject_cast<SystemWindowBase*>(open)) w->MoveToSystem(launch.value());
             }
-            launch = 0;
+            launch = {};
             return;
         }
     }
@@ -285,7 +285,7 @@ void LaunchSystemWindow(const OpenArgs& args) {
     // "Use 1024 for System View" picks the full-size layout.
     const bool full = switches().bUse1024 && windowInstalled(win::frmSystem1024);
     openWindow(full ? win::frmSystem1024 : win::frmSystem, a);
-    launch = 0;
+    launch = {};
     SetMDICaption();
 }
 

@@ -121,8 +121,8 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
     HotKeyOptions keys;
     keys.openArgs = [this] {
         OpenArgs a;
-        if (ui_->cboFleets->currentIndex() > 0) a.fleetID = itemData(ui_->cboFleets);
-        a.systemID = itemData(ui_->cboSystems);
+        if (ui_->cboFleets->currentIndex() > 0) a.fleetID = FleetId(itemData(ui_->cboFleets));
+        a.systemID = SystemId(itemData(ui_->cboSystems));
         return a;
     };
     installHotKeys(this, keys);
@@ -377,7 +377,7 @@ void frmSystem1024::onNotEntered() {
 void frmSystem1024::drawWPPosition() {
     WPPicture pic;
     runAction("DisplayWPPosition", [&] {
-        pic = warpPointPicture(itemData(ui_->cboSystems), static_cast<int32_t>(logon().nDefaultRaceID),
+        pic = warpPointPicture(itemData(ui_->cboSystems), logon().nDefaultRaceID.value(),
                                !ui_->txtCompDist->isHidden(), s(ui_->txtCompDist->text()), s(ui_->txtCompRad->text()));
     });
     drawWPPicture(ui_->pbSysLocation, pic);
@@ -425,14 +425,14 @@ void frmSystem1024::populateSurveyOrders() {
     ui_->lstSurvey->clear();
     std::vector<SurveyOrderLine> lines;
     runAction("PopulateSurveyOrders",
-              [&] { lines = surveyOrders(model_.state.nSystemID, static_cast<int32_t>(logon().nDefaultRaceID)); });
+              [&] { lines = surveyOrders(model_.state.nSystemID, logon().nDefaultRaceID.value()); });
     for (const auto& l : lines) ui_->lstSurvey->addItem(q(l.text));
 }
 
 void frmSystem1024::setSurveyButtons() {
     std::array<std::string, 9> why{};
     runAction("SetSurveyButtons", [&] {
-        why = surveyButtonReasons(model_.state.nSystemID, static_cast<int32_t>(logon().nDefaultRaceID),
+        why = surveyButtonReasons(model_.state.nSystemID, logon().nDefaultRaceID.value(),
                                   !ui_->grdPrimaryPlanets->isHidden(), !ui_->grdCompanionPlanets->isHidden(),
                                   static_cast<size_t>(ui_->lstSurvey->count()));
     });
@@ -507,7 +507,7 @@ void frmSystem1024::populationSaved() {
 }
 
 void frmSystem1024::showIncomes() {
-    const SystemIncomes in = systemIncomes(model_.state.nSystemID, static_cast<int32_t>(logon().nDefaultRaceID));
+    const SystemIncomes in = systemIncomes(model_.state.nSystemID, logon().nDefaultRaceID.value());
     ui_->txtTotalPop->setText(q(FixedText(in.population, 1)));
     ui_->txtTotalProd->setText(q(FixedText(in.production, 1)));
     ui_->txtOccIncome->setText(q(FixedText(in.occupation, 1)));

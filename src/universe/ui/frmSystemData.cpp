@@ -94,7 +94,7 @@ void frmSystemData::PopulateRaceList() {
     });
     ui_->cboRace->setCurrentIndex(-1);
     connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
-    const long def = logon().nDefaultRaceID;
+    const long def = logon().nDefaultRaceID.value();
     const int at = def >= 1 ? ui_->cboRace->findData(static_cast<int>(def)) : -1;
     if (at >= 0) {
         ui_->cboRace->setCurrentIndex(at);
@@ -107,7 +107,7 @@ void frmSystemData::raceChosen() {
     if (race == 0) return;
     accepted_ = 0;
     bool allowed = false;
-    runAction("cboRace_Click", [&] { allowed = ensureRaceAccess(race, 0); });
+    runAction("cboRace_Click", [&] { allowed = ensureRaceAccess(RaceId(race), {}); });
     if (!allowed) {
         rows_.clear();
         model_->setRows({});
@@ -149,18 +149,18 @@ void frmSystemData::open() {
     const std::optional<long> chosen = currentId(*ui_->grdRaceStats->selectionModel());
     if (!chosen || !model_->find(*chosen)) return;  // no system chosen
     const std::string title = ui_->cboRace->currentText().toStdString();
-    if (accepted_ != logon().nDefaultRaceID) {
+    if (accepted_ != logon().nDefaultRaceID.value()) {
         if (!dialogs().yesNo("Currently selected race is not the default race. Only the default race can open the "
                              "System View. Do you want to make the " + title + " the default race?"))
             return;
         bool made = false;
-        runAction("cmdOpen_Click", [&] { made = MakeDefaultRace(accepted_, title, accepted_); });
+        runAction("cmdOpen_Click", [&] { made = MakeDefaultRace(RaceId(accepted_), title, RaceId(accepted_)); });
         if (!made) return;
     }
     for (const char* name : {win::frmMap, win::frmSystemMap, win::frmSystem, win::frmSystem1024, win::frmDesign, win::frmFleetTree})
         UnloadFormByName(name);
     OpenArgs args;
-    args.systemID = static_cast<int32_t>(*chosen);
+    args.systemID = SystemId(static_cast<int32_t>(*chosen));
     if (services().launchSystemWindow) services().launchSystemWindow(args);
 }
 

@@ -31,7 +31,7 @@ frmTransferSys::frmTransferSys(QWidget* parent) : QWidget(parent, Qt::Window), u
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     // The galactic map is the only place Goto can move.
     ui_->cmdGoto->setEnabled(static_cast<bool>(services().openGalacticMap));
-    const long def = logon().nDefaultRaceID;
+    const long def = logon().nDefaultRaceID.value();
     if (def > 0) {
         for (int i = 0; i < ui_->cboRace->count(); ++i)
             if (ui_->cboRace->itemData(i).toLongLong() == def) {
@@ -51,7 +51,7 @@ void frmTransferSys::giverChosen() {
     if (race == 0) return;
     bool allowed = false;
     runAction("cboRace_Click", [&] {
-        allowed = ensureRaceAccess(race, 0);
+        allowed = ensureRaceAccess(RaceId(race), {});
         if (!allowed) dialogs().message("You cannot tranfer the knowledge of the " + ui_->cboRace->currentText().toStdString());
     });
     if (!allowed) return;
@@ -69,18 +69,18 @@ void frmTransferSys::transfer() {
         if (ui_->lstSys->item(i)->isSelected()) t.systems.push_back(ui_->lstSys->item(i)->data(Qt::UserRole).toInt());
     t.wpData = ui_->chkWP->isChecked();
     t.bodyData = ui_->chkBody->isChecked();
-    runAction("cmdTransfer_Click", [&] { TransferSystemKnowledge(t, granted_); });
+    runAction("cmdTransfer_Click", [&] { TransferSystemKnowledge(t, RaceId(granted_)); });
 }
 
 void frmTransferSys::gotoSystem() {
-    if (selectedItemData(ui_->cboRace) != logon().nDefaultRaceID) {
+    if (selectedItemData(ui_->cboRace) != logon().nDefaultRaceID.value()) {
         dialogs().message("This function will only work if the selected race is the current default race");
         return;
     }
     QListWidgetItem* item = ui_->lstSys->currentItem();
     if (!item || !services().openGalacticMap) return;
     OpenArgs args;
-    args.systemID = item->data(Qt::UserRole).toInt();
+    args.systemID = SystemId(item->data(Qt::UserRole).toInt());
     services().openGalacticMap(args);
 }
 

@@ -22,7 +22,7 @@ void installUniverseWindows() {
     s.windows[win::frmSystemData] = [](const OpenArgs&) -> QWidget* { return new frmSystemData; };
     s.windows[win::frmModifyWP] = [](const OpenArgs&) -> QWidget* { return new frmModifyWP; };
     s.windows[win::frmSurveying] = [](const OpenArgs& a) -> QWidget* {
-        return new frmSurveying(static_cast<int32_t>(a.systemID));
+        return new frmSurveying(a.systemID.value());
     };
     s.setRaceHIValues = [](long raceID) { SetRaceHIValues(static_cast<int32_t>(raceID)); };
     // The system window in its two layouts; "Use 1024 for System View" picks one.
@@ -38,7 +38,7 @@ void installUniverseWindows() {
     // A new race's home system: the system window in home-system mode, so the referee sees the
     // system before saving it.
     // A system without a world for the new race is kept only when the referee says so.
-    s.generateHomeSystem = [] { return generateSuitableHomeSystem(static_cast<int32_t>(logon().nDefaultRaceID), [] { return GenerateHomeSystemInWindow(); }); };
+    s.generateHomeSystem = [] { return generateSuitableHomeSystem(logon().nDefaultRaceID.value(), [] { return GenerateHomeSystemInWindow(); }); };
 }
 
 }  // namespace vt::ui

@@ -207,10 +207,10 @@ void SystemWindowBase::wireCommon() {
 }
 
 void SystemWindowBase::openOn(const OpenArgs& args) {
-    const long launch = args.systemID > 0 ? args.systemID : windowValues().nLaunchSystemID;
+    const long launch = args.systemID.value() > 0 ? args.systemID.value() : windowValues().nLaunchSystemID.value();
     if (launch > 0) {
         MoveToSystem(static_cast<int32_t>(launch));
-        windowValues().nLaunchSystemID = 0;
+        windowValues().nLaunchSystemID = {};
     } else {
         ButtonView(static_cast<int>(ViewMode::Empty));
     }
@@ -259,7 +259,7 @@ void SystemWindowBase::greyOpeners() {
 
 OpenArgs SystemWindowBase::onShownSystem() const {
     OpenArgs a;
-    a.systemID = model_.state.nSystemID;
+    a.systemID = SystemId(model_.state.nSystemID);
     return a;
 }
 
@@ -442,7 +442,7 @@ void SystemWindowBase::onEnter() {
     std::optional<int32_t> to;
     runAction("cmdEnter_click", [&] {
         to = enterDestination(destination, warpPoint,
-                              static_cast<int32_t>(logon().nDefaultRaceID));
+                              logon().nDefaultRaceID.value());
     });
     if (!to) return;
     if (cboSystems_->findData(static_cast<int>(*to)) < 0) {
@@ -593,7 +593,7 @@ void SystemWindowBase::onFleetEnter() {
     const int32_t fleet = itemData(cboFleets_);
     if (fleet <= 0 || !windowInstalled(kFleetsWindow)) return;
     OpenArgs a;
-    a.fleetID = fleet;
+    a.fleetID = FleetId(fleet);
     openWindow(kFleetsWindow, a);
 }
 
