@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "combat/battle.h"
+#include "combat/battlecommands.h"
 #include "combat/resolver.h"
 #include "combat/volley.h"
 

@@ -21,7 +21,7 @@
 #include "row/SensorNetType.h"
 #include "row/SystemItem.h"
 #include "row/TechSystem.h"
-#include "tactical/battle.h"
+#include "tactical/battlemap.h"
 #include "tactical/bodies.h"
 
 namespace vt::tactical {

@@ -27,7 +27,7 @@ std::vector<SIEntry> siRaces();
 enum class SIAccess { NoRecord, Granted, Refused };
 // Whether the user may see the race's items: the default race and Space Master mode at once, any
 // other race after its password. Says why when it is not granted (a race without its row:
-// kNoRaceRecord of tactical/battle.h).
+// kNoRaceRecord of tactical/battlemap.h).
 SIAccess siRaceAccess(int32_t raceID);
 // The systems of the current game the race knows, under its own names, by name.
 std::vector<SIEntry> siSystems(int32_t raceID);

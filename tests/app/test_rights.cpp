@@ -31,7 +31,7 @@
 #include "shipyards/history.h"
 #include "shipyards/panel.h"
 #include "support/access.h"
-#include "tactical/battle.h"
+#include "tactical/battlemap.h"
 #include "tactical/sireport.h"
 #include "support/builders.h"
 #include "support/fixture.h"

@@ -13,7 +13,7 @@
 #include "core/state.h"
 #include "support.h"
 #include "support/widgets.h"
-#include "tactical/battle.h"
+#include "tactical/battlemap.h"
 #include "tactical/systemitems.h"
 #include "tactical/ui/frmSystemExp.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "combat/battle.h"
+#include "combat/battlecommands.h"
 #include "combat/firesetup.h"
 #include "core/services.h"
 

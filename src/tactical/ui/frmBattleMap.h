@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/services.h"
-#include "tactical/battle.h"
+#include "tactical/battlemap.h"
 
 namespace Ui {
 class frmBattleMap;

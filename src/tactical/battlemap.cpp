@@ -1,4 +1,4 @@
-#include "tactical/battle.h"
+#include "tactical/battlemap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "combat/battle.h"
+#include "combat/battlecommands.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "combat/battle.h"
+#include "combat/battlecommands.h"
 #include "combat/firesetup.h"
 #include "core/db/database.h"
 #include "core/dice.h"
