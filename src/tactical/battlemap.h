@@ -2,6 +2,7 @@
 // The battle map's model: every race of the game as one battle side holding its map groups (task
 // groups) with their ships; the groups' orders, movement impulse by impulse, sensor status as the
 // viewing race sees them and the races' sensor contacts. Windows hold one `BattleMap` while open.
+// Defined by part: mapgroup.cpp, battleside.cpp, grouporders.cpp, contactlist.cpp, battlemap.cpp.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +23,11 @@
 namespace vt::tactical {
 
 struct BattleMap;
+class MapGroup;
+class MapGroupCollection;
+
+// The key of a side, group or ship in its list: its id as decimal text.
+inline std::string idKey(int32_t id) { return std::to_string(id); }
 
 // Map units one impulse carries a group per point of speed.
 inline constexpr int32_t kUnitsPerSpeed = 42;
@@ -182,6 +188,8 @@ struct CombatSides {
     std::vector<int32_t> one, two;
 };
 CombatSides combatSides(BattleMap& m);
+// The sensor status and designation of a group in the shown system as the viewing race sees it.
+void rateGroup(BattleMap& m, const MapGroupCollection& side, MapGroup& g, bool ownSide);
 // "Please select one of your own groups as the primary firing group" when the selected group is
 // another race's (the hand-over goes on around it).
 inline constexpr const char* kOwnGroupFirst = "Please select one of your own groups as the primary firing group";

@@ -16,6 +16,7 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/windows.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
@@ -201,6 +202,7 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     };
     keys.onlyWithoutFocus = true;
     installHotKeys(this, keys);
+    closeWhenAccessEnds(this, [this] { return access_; });
     formLoad(this);
 
     // Every race's side with its groups; with all-system sensors the ratings and the universe.

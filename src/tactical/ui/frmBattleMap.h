@@ -40,6 +40,8 @@ public:
     void scroll(int dx, int dy);  // in steps of 2,000 twips
     void pressMap(double xTwips, double yTwips);
     void refresh();
+    // The access the viewing race was chosen with ("Combat" hands it to the battle window).
+    const RaceAccess& access() const { return access_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
