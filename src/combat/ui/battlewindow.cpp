@@ -407,9 +407,14 @@ void frmBattle::showAmmo() {
     combat::AmmoChoices a;
     if (ammoShipID_) runAction("SelectMissile", [&] { a = combat::ammoChoices(ammoShipID_); });
     const bool frame = a.hasMagazine && !ui_->fmIDEW->isVisible();
+    const bool missiles = !frame && !ui_->fmIDEW->isVisible();
+    // The frames share a row: what goes is hidden before what comes is shown, since all of them
+    // at once would widen the window past a small screen (and it would not narrow again).
+    if (!frame) ui_->fmCurrentShipAmmo->hide();
+    if (!missiles) ui_->fmMissile1->hide(), ui_->fmMissile2->hide();
     ui_->fmCurrentShipAmmo->setVisible(frame);
-    ui_->fmMissile1->setVisible(!frame && !ui_->fmIDEW->isVisible());
-    ui_->fmMissile2->setVisible(!frame && !ui_->fmIDEW->isVisible());
+    ui_->fmMissile1->setVisible(missiles);
+    ui_->fmMissile2->setVisible(missiles);
     if (!a.hasMagazine) return;
     const auto fill = [](QComboBox* c, const std::vector<combat::Entry>& e, int chosen) {
         c->clear();
