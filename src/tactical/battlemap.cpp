@@ -104,8 +104,14 @@ ContactLists BattleMap::contactLists() {
 std::vector<std::string> BattleMap::LoadSystemGroupShips(int32_t sys) {
     std::vector<std::string> messages;
     for (MapGroupCollection& s : sides) {
-        s.LoadSystemShips(sys, &messages);
+        std::vector<std::string> said;
+        s.LoadSystemShips(sys, &said);
         s.SetAlliedStatus(viewRaceID);
+        // The viewing race hears of its own groups only, and of each once while the map is open:
+        // every reading starts again from the stored speed.
+        if (s.SideRaceID != viewRaceID) continue;
+        for (std::string& m : said)
+            if (toldOnLoading.insert(m).second) messages.push_back(std::move(m));
     }
     return messages;
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     int32_t BestSensorNoShips = 0;
     bool AutoVisibleToViewRace = false;
     std::string Designation;
+    // What the last reading of its ships that changed its speed said (empty when none).
+    std::string LoadingNote;
 
     // Reads the group's ships with their lists. A stored speed above the slowest ship's is
     // lowered to it; the message is returned (empty when none) so the caller can tell it.
@@ -157,8 +160,10 @@ struct BattleMap {
     MapGroup* group(int32_t groupID);
     MapGroup* selected();
     ContactLists contactLists();
-    // The ships of every side's groups in the system; the messages of groups slowed on loading.
+    // The ships of every side's groups in the system; the messages of the viewing race's groups
+    // slowed on loading, each once while the map is open.
     std::vector<std::string> LoadSystemGroupShips(int32_t systemID);
+    std::set<std::string> toldOnLoading;
     void UpdateSensorStatus();
     int32_t CheckSensorStatus(int32_t X, int32_t Y) const;
     void CheckAllSystemsSensorStatus(int32_t groupRace, int32_t systemID, int32_t X, int32_t Y, int32_t groupID);

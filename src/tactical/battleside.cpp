@@ -190,8 +190,9 @@ void MapGroupCollection::SaveAllGroups() {
 void MapGroupCollection::LoadSystemShips(int32_t systemID, std::vector<std::string>* messages) {
     for (MapGroup& g : *this)
         if (g.GroupSystemID == systemID) {
-            const std::string msg = g.LoadAllShips(SideName);
-            if (!msg.empty() && messages) messages->push_back(msg);
+            // A group slowed by an earlier reading keeps its note for a viewer who has not heard it.
+            if (const std::string msg = g.LoadAllShips(SideName); !msg.empty()) g.LoadingNote = msg;
+            if (!g.LoadingNote.empty() && messages) messages->push_back(g.LoadingNote);
         }
 }
 

@@ -654,17 +654,33 @@ void frmBattleMap::refresh() {
     runAction("cmdRefresh_Click", [&] { races = battleRaces(); });
     ui_->cboRace->clear();
     for (const RaceEntry& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID);
-    const auto reselect = [](QComboBox* box, const QVariant& v, const std::function<void(int)>& run) {
-        if (!v.isValid()) return;
-        const int i = box->findData(v);
-        if (i < 0) return;
-        box->setCurrentIndex(i);
-        run(i);
-    };
-    reselect(ui_->cboRace, race, [this](int i) { chooseRace(i); });
-    reselect(ui_->cboSystems, sys, [this](int i) { chooseSystem(i); });
-    reselect(ui_->cboGroups, grp, [this](int) { cboGroups_Click(); });
-    reselect(ui_->cboBodies, body, [](int) {});
+    ui_->cboRace->addItem("Hotseat Change", kHotseat);
+    raceIndex_ = race.isValid() ? ui_->cboRace->findData(race) : -1;
+    ui_->cboRace->setCurrentIndex(raceIndex_);
+    // The race in view stays with the access it was chosen with (nothing is asked again); its
+    // system is read once more.
+    if (raceIndex_ >= 0 && race.toInt() != kHotseat && access_.covers(model_.viewRaceID)) {
+        std::vector<SystemEntry> systems;
+        const int32_t viewer = model_.viewRaceID;
+        runAction("PopulateSystemList", [&] { systems = viewRaceSystems(access_, viewer); });
+        ui_->cboSystems->clear();
+        for (const SystemEntry& s : systems) ui_->cboSystems->addItem(q(s.Name), s.SystemID);
+        const int at = sys.isValid() ? ui_->cboSystems->findData(sys) : -1;
+        const int pick = at >= 0 ? at : ui_->cboSystems->count() > 0 ? 0 : -1;
+        ui_->cboSystems->setCurrentIndex(pick);
+        if (pick >= 0) {
+            changingRace_ = true;  // the view is kept below, not recorded
+            chooseSystem(pick);
+            changingRace_ = false;
+        }
+        const auto reselect = [](QComboBox* box, const QVariant& v) {
+            const int i = v.isValid() ? box->findData(v) : -1;
+            if (i >= 0) box->setCurrentIndex(i);
+            return i >= 0;
+        };
+        if (reselect(ui_->cboGroups, grp)) cboGroups_Click();
+        reselect(ui_->cboBodies, body);
+    }
     view_.viewX = vx, view_.viewY = vy;
     DisplayMap();
     QApplication::restoreOverrideCursor();
