@@ -35,6 +35,11 @@ struct VolleyApplied {
 inline const char* kUnitDestroyedTitle = "Unit Destroyed";
 inline const char* kFireNeedsRights = "Only the Space Master or the owner of the firing ships may fire them";
 
+// Whether each firer of the handed-over volley holds the rounds its groups would fire: nullopt
+// when they all do, else why the salvo cannot fire (checked before the volley is rolled, so no
+// result is shown for a salvo that is then refused).
+std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLists& lists, const VolleyTarget& target);
+
 // Applies the resolved volley to `target.targetShipID` (nothing when it is 0).
 VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const ResolverLists& lists,
                           const VolleyTarget& target);
