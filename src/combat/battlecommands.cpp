@@ -75,7 +75,8 @@ std::string gradeName(int32_t crewGradeID, bool& found) {
     return g ? g->CrewGrade_ : std::string();
 }
 
-std::vector<BattleShipRow> buildRows(const std::vector<std::pair<row::Ship, row::ShipClass>>& ships, const TextWidth& width) {
+std::vector<BattleShipRow> buildRows(const std::vector<std::pair<row::Ship, row::ShipClass>>& ships, const TextWidth& width,
+                                     LeftOut* leftOut) {
     std::set<int32_t> dgIDs;
     for (const auto& [s, c] : ships)
         if (s.DatagroupID.value() != 0) dgIDs.insert(s.DatagroupID.value());
@@ -88,7 +89,10 @@ std::vector<BattleShipRow> buildRows(const std::vector<std::pair<row::Ship, row:
         bool gradeFound = false;
         BattleShipRow r;
         r.grade = gradeName(s.CrewGradeID.value(), gradeFound);
-        if (!gradeFound) continue;
+        if (!gradeFound) {
+            if (leftOut) ++leftOut->ships, leftOut->onShakedown += s.Shakedown ? 1 : 0;
+            continue;
+        }
         r.shipID = s.ShipID.value();
         const int32_t dg = s.DatagroupID.value();
         if (dg == 0 || dg != previous) {
@@ -212,7 +216,7 @@ std::string sheetCell(bool destroyed, const std::string& sheet, const std::strin
     return out;
 }
 
-std::vector<BattleShipRow> fleetRows(const RaceAccess& access, int32_t fleetID, const TextWidth& width) {
+std::vector<BattleShipRow> fleetRows(const RaceAccess& access, int32_t fleetID, const TextWidth& width, LeftOut* leftOut) {
     const auto fleet = rows::find<row::Fleet>(db(), FleetId(fleetID));
     if (!fleet) return {};
     access.require(fleet->RaceID.value(), kNotYourShips);
@@ -222,10 +226,10 @@ std::vector<BattleShipRow> fleetRows(const RaceAccess& access, int32_t fleetID, 
                    "ORDER BY Ship.DatagroupID, ShipClass.HullSpaces DESC, ShipClass.ShipClassID DESC, Ship.ShipName COLLATE NATURALSORT",
              {FleetId(fleetID)}))
         ships.emplace_back(std::move(s), std::move(c));
-    return buildRows(ships, width);
+    return buildRows(ships, width, leftOut);
 }
 
-std::vector<BattleShipRow> shipRows(const std::vector<int32_t>& shipIDs, const TextWidth& width) {
+std::vector<BattleShipRow> shipRows(const std::vector<int32_t>& shipIDs, const TextWidth& width, LeftOut* leftOut) {
     std::vector<std::pair<row::Ship, row::ShipClass>> ships;
     for (int32_t id : shipIDs) {
         auto s = rows::find<row::Ship>(db(), ShipId(id));
@@ -233,7 +237,15 @@ std::vector<BattleShipRow> shipRows(const std::vector<int32_t>& shipIDs, const T
         auto c = rows::find<row::ShipClass>(db(), s->ShipClassID);
         if (c) ships.emplace_back(std::move(*s), std::move(*c));
     }
-    return buildRows(ships, width);
+    return buildRows(ships, width, leftOut);
+}
+
+std::string leftOutNote(Side side, const LeftOut& l) {
+    if (l.ships == 0) return {};
+    std::string note = "Fleet " + sideNumber(side) + ": " + str(l.ships) + (l.ships == 1 ? " ship is" : " ships are") +
+                       " not listed: a crew grade outside the grade table";
+    if (l.onShakedown > 0) note += " (" + str(l.onShakedown) + " on shakedown)";
+    return note;
 }
 
 // ---- Selection -----------------------------------------------------------------------------------

@@ -84,11 +84,20 @@ std::string edmMarker(int32_t edm1, int32_t edm2, int32_t edm3);
 // character into at most four lines when wider than 8500 twips. `lines` is set.
 std::string sheetCell(bool destroyed, const std::string& sheet, const std::string& marker, const TextWidth& width,
                       int& lines);
+// Ships a grid leaves out for want of a crew grade in the grade table (a ship on shakedown sits
+// below it), and how many of them are on shakedown.
+struct LeftOut {
+    int32_t ships = 0, onShakedown = 0;
+};
 // The ships of one fleet (not its subfleets) in the grid's order: datagroup, larger hulls,
-// higher class ids, names. A ship whose class or crew grade is missing is not listed.
-std::vector<BattleShipRow> fleetRows(const RaceAccess& access, int32_t fleetID, const TextWidth& width);
+// higher class ids, names. A ship whose class or crew grade is missing is not listed (counted in
+// `leftOut`).
+std::vector<BattleShipRow> fleetRows(const RaceAccess& access, int32_t fleetID, const TextWidth& width,
+                                     LeftOut* leftOut = nullptr);
 // The listed ships in the order given (the battle map's hand-over); missing ships are left out.
-std::vector<BattleShipRow> shipRows(const std::vector<int32_t>& shipIDs, const TextWidth& width);
+std::vector<BattleShipRow> shipRows(const std::vector<int32_t>& shipIDs, const TextWidth& width, LeftOut* leftOut = nullptr);
+// The note of a side's left-out ships ("" when none): how many and why.
+std::string leftOutNote(Side side, const LeftOut& leftOut);
 
 // ---- Selection -----------------------------------------------------------------------------------
 

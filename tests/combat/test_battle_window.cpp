@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTableView>
 
 #include "combat/ui/battlewindow.h"
@@ -170,4 +171,21 @@ TEST_F(BattleWindowTest, FitsASmallScreenInEveryState) {
     }
     child<QAction>(*w, "mnu1024")->trigger();
     fits("at 1024");
+}
+
+// Ships the grid cannot list (a crew grade outside the grade table, as on shakedown) are named in
+// the status line with the reason, so a side does not look smaller than it is without a word.
+TEST_F(BattleWindowTest, ShipsLeftOutOfTheGridAreNamedInTheStatusLine) {
+    const long long cls = build::shipClass(db(), build::design(db(), a).hull(3).component(9001, 2).insert()).insert();
+    build::fleet(db(), a).name("Shaking").ship(cls, "Old", {{"CrewGradeID", 4}}).ship(cls, "New", {{"CrewGradeID", 0}, {"Shakedown", true}})
+        .ship(cls, "Newer", {{"CrewGradeID", -1}, {"Shakedown", true}}).insert();
+    auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
+    ASSERT_TRUE(w);
+    choose(child<QComboBox>(*w, "cboRace1"), "Arcturan League");
+    EXPECT_TRUE(w->statusBar()->currentMessage().isEmpty());
+    choose(child<QComboBox>(*w, "cboFleet1"), "Shaking");
+    EXPECT_EQ(rows(*w, "grdFleet1"), 1);
+    EXPECT_EQ(w->statusBar()->currentMessage(), "Fleet 1: 2 ships are not listed: a crew grade outside the grade table (2 on shakedown)");
+    choose(child<QComboBox>(*w, "cboFleet1"), "Home");
+    EXPECT_TRUE(w->statusBar()->currentMessage().isEmpty());
 }

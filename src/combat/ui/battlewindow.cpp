@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStringListModel>
 #include <QTableView>
 #include <QToolButton>
@@ -95,6 +96,7 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
     ui_->setupUi(this);
     setObjectName(win::frmBattle);
     setAttribute(Qt::WA_DeleteOnClose);
+    statusBar();  // made now, so the window's size does not change when a note first shows
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
     QTableView* grids[] = {ui_->grdFleet1, ui_->grdFleet2};
@@ -343,8 +345,10 @@ void frmBattle::chooseRace(Side s) {
         // A refused race shows nothing and leaves nothing selected to act on.
         side.raceID = 0, side.fleetID = 0;
         side.access = {};
+        side.leftOut = {};
         side.selection.clear();
         side.model->setRows({});
+        showLeftOut();
         return;
     }
     side.raceID = race;
@@ -370,9 +374,12 @@ void frmBattle::fillSide(Side s) {
     const QFontMetrics metrics(font());
     const combat::TextWidth width = [&](const std::string& t) { return metrics.horizontalAdvance(qs(t)) * kTwipsPerPixel; };
     std::vector<BattleShipRow> rows;
+    side.leftOut = {};
     runAction("PopulateShips", [&] {
-        rows = side.fromMap ? combat::shipRows(side.mapShips, width) : combat::fleetRows(side.access, side.fleetID, width);
+        rows = side.fromMap ? combat::shipRows(side.mapShips, width, &side.leftOut)
+                            : combat::fleetRows(side.access, side.fleetID, width, &side.leftOut);
     });
+    showLeftOut();
     std::vector<int32_t> order;
     for (const auto& r : rows) order.push_back(r.shipID);
     side.selection.keepOnly(order);
@@ -381,6 +388,14 @@ void frmBattle::fillSide(Side s) {
     side.model->setRows(std::move(rows));
     const int base = std::max(twips(280), metrics.height() + 4);
     for (int r = 0; r < static_cast<int>(lines.size()); ++r) side.grid->setRowHeight(r, base * lines[static_cast<size_t>(r)]);
+}
+
+void frmBattle::showLeftOut() {
+    QStringList notes;
+    for (int s = 0; s < 2; ++s)
+        if (const std::string n = combat::leftOutNote(Side(s), sides_[s].leftOut); !n.empty()) notes << qs(n);
+    if (notes.isEmpty()) statusBar()->clearMessage();
+    else statusBar()->showMessage(notes.join("; "));
 }
 
 void frmBattle::refillAll() {

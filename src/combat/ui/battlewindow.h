@@ -48,6 +48,7 @@ private:
         std::vector<int32_t> mapShips;  // the battle map's hand-over, when given
         bool fromMap = false;
         combat::ShipSelection selection;
+        combat::LeftOut leftOut;  // ships the grid could not list
         BattleGridModel* model = nullptr;
         QTableView* grid = nullptr;
     };
@@ -56,6 +57,8 @@ private:
     void chooseFleet(combat::Side s);
     void fillSide(combat::Side s);
     void refillAll();
+    // The status line names the ships either grid leaves out, and why.
+    void showLeftOut();
     void paintSelection(combat::Side s);
     void enterShip(combat::Side s, int32_t shipID);
     void showAmmo();
