@@ -51,6 +51,8 @@ public:
     std::string Designation;
     // What the last reading of its ships that changed its speed said (empty when none).
     std::string LoadingNote;
+    // The order its ships transit a warp point in, as last set (tactical/transit.h).
+    std::vector<int32_t> TransitShips;
 
     // Reads the group's ships with their lists. A stored speed above the slowest ship's is
     // lowered to it; the message is returned (empty when none) so the caller can tell it.

@@ -36,6 +36,7 @@
 #include "tactical/battlemap.h"
 #include "tactical/sireport.h"
 #include "tactical/systemitems.h"
+#include "tactical/transit.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "core/errors.h"
@@ -416,6 +417,15 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t, g](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
                  tactical::deleteItemGroup(x, g);
+             };
+         }}},
+        // A group's order of transit, recorded in the combat log.
+        {"tactical::recordTransitOrder", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 tactical::MapGroup g;
+                 g.ParentRaceID = t.A();
+                 g.GroupName = "Pickets";
+                 tactical::recordTransitOrder(x, g, "WP-1");
              };
          }}},
         // The fleets a referee may give away.

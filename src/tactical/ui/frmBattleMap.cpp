@@ -23,7 +23,9 @@
 #include "core/windowids.h"
 #include "tactical/geometry.h"
 #include "tactical/ui/frmContactList.h"
+#include "tactical/transit.h"
 #include "tactical/ui/frmModifyTG.h"
+#include "tactical/ui/frmTransitOrder.h"
 #include "ui_frmBattleMap.h"
 
 namespace vt::ui {
@@ -57,7 +59,6 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     ui_->fmFleetList1->hide();
     ui_->tvTaskGroup->hide();
     ui_->txtGroupInfo->hide();
-    ui_->cmdTransit->setEnabled(false);
     // Damage done and ships deleted elsewhere (the weapon resolver) show on the map.
     onRecordsChanged(this, {"Ship"}, [this](const Changes& c) {
         if (model_.FollowShipChanges(c.ids("Ship"))) ui_->picMap->update();
@@ -169,6 +170,7 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
             [this] { order([this](MapGroup& g) { return UpdateGroupSpeed(model_, g, -1); }, "cmdSpeedDown_Click"); });
     connect(ui_->cmdSavePos, &QPushButton::clicked, this, &frmBattleMap::saveAll);
     connect(ui_->cmdModA, &QPushButton::clicked, this, &frmBattleMap::modifyTG);
+    connect(ui_->cmdTransit, &QPushButton::clicked, this, &frmBattleMap::transit);
     connect(ui_->tvTaskGroup, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* item, int) {
         const QString tag = item->data(0, Qt::UserRole).toString();
         OpenArgs a;
@@ -564,6 +566,19 @@ void frmBattleMap::modifyTG() {
         cboGroups_Click();
     }
     DisplayMap();
+}
+
+void frmBattleMap::transit() {
+    MapGroup* g = model_.selected();
+    if (!g) return dialogs().message("Please select one of your own groups to transit");
+    const std::string why = transitRefusal(model_, *g);
+    if (!why.empty()) return dialogs().message(why);
+    frmTransitOrder* w = nullptr;
+    for (frmTransitOrder* open : findChildren<frmTransitOrder*>())
+        if (open->groupID() == g->MapGroupID) w = open;
+    if (!w) w = new frmTransitOrder(model_, g->MapGroupID, access_, this);
+    w->show();
+    w->raise();
 }
 
 void frmBattleMap::contacts() {

@@ -61,6 +61,8 @@ private:
     void showSidebarView();
     void combat();
     void modifyTG();
+    // "Transit": the order of transit window for the selected group at a warp point.
+    void transit();
     void contacts();
     void saveAll();
     void recordView();
