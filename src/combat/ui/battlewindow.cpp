@@ -156,6 +156,32 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
         c->setMinimumContentsLength(10);
     }
 
+    connectCommands();
+
+    // The sides: the handed-over fleet for the default race, else those of the last "Close".
+    applyScheme();
+    restoreSides(args);
+
+    onRecordsChanged(this, {"Ship", "ShipWeapon", "ShipXO", "DamagedComponent", "Datagroups", "Fleet"}, [this](const Changes&) {
+        refillAll();
+        showAmmo();
+    });
+    onRecordsChanged(this, {"Game"}, [this](const Changes&) { showLog(); });
+    // A side opened under an access that has ended (Space Master mode off, another race logged on)
+    // takes the window with it.
+    closeWhenAccessEnds(this, [this] {
+        for (const SideState& side : sides_)
+            if (side.access.wasMade() && !side.access.live()) return side.access;
+        return sides_[0].access.wasMade() ? sides_[0].access : sides_[1].access;
+    });
+    installHotKeys(this);
+    formLoad(this);
+    QApplication::restoreOverrideCursor();
+}
+
+frmBattle::~frmBattle() = default;
+
+void frmBattle::connectCommands() {
     connect(ui_->cboRace1, qOverload<int>(&QComboBox::activated), this, [this] { chooseRace(combat::kFleetOne); });
     connect(ui_->cboRace2, qOverload<int>(&QComboBox::activated), this, [this] { chooseRace(combat::kFleetTwo); });
     connect(ui_->cboFleet1, qOverload<int>(&QComboBox::activated), this, [this] { chooseFleet(combat::kFleetOne); });
@@ -246,9 +272,9 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
     connect(ui_->mnu1600, &QAction::triggered, this, [this] { applySize(2, true); });
 
     connect(ui_->txtTurn, &QLineEdit::textChanged, this, [this] { setResolverBattleTurn(shownTurn()); });
+}
 
-    // The sides: the handed-over fleet for the default race, else those of the last "Close".
-    applyScheme();
+void frmBattle::restoreSides(const OpenArgs& args) {
     if (args.fleetID) {
         const int i = ui_->cboRace1->findData(static_cast<int>(logon().nDefaultRaceID));
         if (i >= 0) {
@@ -288,25 +314,7 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
         }
         if (size >= 0 && size <= 2) applySize(size, false);
     }
-
-    onRecordsChanged(this, {"Ship", "ShipWeapon", "ShipXO", "DamagedComponent", "Datagroups", "Fleet"}, [this](const Changes&) {
-        refillAll();
-        showAmmo();
-    });
-    onRecordsChanged(this, {"Game"}, [this](const Changes&) { showLog(); });
-    // A side opened under an access that has ended (Space Master mode off, another race logged on)
-    // takes the window with it.
-    closeWhenAccessEnds(this, [this] {
-        for (const SideState& side : sides_)
-            if (side.access.wasMade() && !side.access.live()) return side.access;
-        return sides_[0].access.wasMade() ? sides_[0].access : sides_[1].access;
-    });
-    installHotKeys(this);
-    formLoad(this);
-    QApplication::restoreOverrideCursor();
 }
-
-frmBattle::~frmBattle() = default;
 
 void frmBattle::closeEvent(QCloseEvent* e) {
     saveTypedLog();

@@ -53,6 +53,11 @@ private:
         QTableView* grid = nullptr;
     };
 
+    // The choosers, buttons and menus wired to their commands.
+    void connectCommands();
+    // The sides on opening: the handed-over fleet for the default race, else those of the last
+    // "Close" (with the size layout then).
+    void restoreSides(const OpenArgs& args);
     void chooseRace(combat::Side s);
     void chooseFleet(combat::Side s);
     void fillSide(combat::Side s);

@@ -91,6 +91,66 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     };
     ui_->picMap->pressed = [this](double x, double y) { pressMap(x, y); };
 
+    connectControls();
+
+    HotKeyOptions keys;
+    keys.ownKeys = [this](int& code, int&) {
+        const int step = roundEven(2000 * view_.zoom);
+        switch (code) {
+        case 104: scroll(0, 1); break;
+        case 98: scroll(0, -1); break;
+        case 100: scroll(1, 0); break;
+        case 102: scroll(-1, 0); break;
+        case 103: view_.viewX += step, view_.viewY += step, DisplayMap(); break;
+        case 105: view_.viewX -= step, view_.viewY += step, DisplayMap(); break;
+        case 97: view_.viewX += step, view_.viewY -= step, DisplayMap(); break;
+        case 99: view_.viewX -= step, view_.viewY -= step, DisplayMap(); break;
+        case 109: zoomOut(); break;
+        case 107: zoomIn(); break;
+        default: return false;
+        }
+        if (code >= 96 && code <= 105) code = 0;
+        return code == 0;
+    };
+    keys.onlyWithoutFocus = true;
+    installHotKeys(this, keys);
+    closeWhenAccessEnds(this, [this] { return access_; });
+    formLoad(this);
+
+    // Every race's side with its groups; with all-system sensors the ratings and the universe.
+    setMainCaption("Loading all Task Groups");
+    runAction("Form_Load", [&] {
+        model_.LoadAllRaces();
+        if (model_.allSensors) {
+            setMainCaption("Setting all Task Group Sensor Ratings");
+            model_.SetAllGroupBestSensors();
+            setMainCaption("Setting Sensor Ratings for all planets and moons");
+            model_.universe->LoadAllSystems([](int32_t n) {
+                setMainCaption(QString(kSensorLoadCaption) + QString::number(n));
+                QApplication::processEvents();
+            });
+        }
+    });
+    SetMDICaption();
+    std::vector<RaceEntry> races;
+    runAction("Form_Load", [&] { races = battleRaces(); });
+    for (const RaceEntry& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID);
+    ui_->cboRace->addItem("Hotseat Change", kHotseat);
+    QApplication::restoreOverrideCursor();
+    const long def = logon().nDefaultRaceID;
+    int first = -1;
+    if (def < 1) first = ui_->cboRace->count() > 1 ? 1 : -1;
+    else first = ui_->cboRace->findData(static_cast<int>(def));
+    if (first >= 0) {
+        ui_->cboRace->setCurrentIndex(first);
+        chooseRace(first);
+    } else
+        ui_->cboRace->setCurrentIndex(-1);
+}
+
+frmBattleMap::~frmBattleMap() = default;
+
+void frmBattleMap::connectControls() {
     connect(ui_->cboRace, qOverload<int>(&QComboBox::activated), this, &frmBattleMap::chooseRace);
     connect(ui_->cboSystems, qOverload<int>(&QComboBox::activated), this, &frmBattleMap::chooseSystem);
     connect(ui_->cboBodies, qOverload<int>(&QComboBox::activated), this, [this](int i) {
@@ -182,63 +242,7 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
             openWindow(win::frmShip, a);
         }
     });
-
-    HotKeyOptions keys;
-    keys.ownKeys = [this](int& code, int&) {
-        const int step = roundEven(2000 * view_.zoom);
-        switch (code) {
-        case 104: scroll(0, 1); break;
-        case 98: scroll(0, -1); break;
-        case 100: scroll(1, 0); break;
-        case 102: scroll(-1, 0); break;
-        case 103: view_.viewX += step, view_.viewY += step, DisplayMap(); break;
-        case 105: view_.viewX -= step, view_.viewY += step, DisplayMap(); break;
-        case 97: view_.viewX += step, view_.viewY -= step, DisplayMap(); break;
-        case 99: view_.viewX -= step, view_.viewY -= step, DisplayMap(); break;
-        case 109: zoomOut(); break;
-        case 107: zoomIn(); break;
-        default: return false;
-        }
-        if (code >= 96 && code <= 105) code = 0;
-        return code == 0;
-    };
-    keys.onlyWithoutFocus = true;
-    installHotKeys(this, keys);
-    closeWhenAccessEnds(this, [this] { return access_; });
-    formLoad(this);
-
-    // Every race's side with its groups; with all-system sensors the ratings and the universe.
-    setMainCaption("Loading all Task Groups");
-    runAction("Form_Load", [&] {
-        model_.LoadAllRaces();
-        if (model_.allSensors) {
-            setMainCaption("Setting all Task Group Sensor Ratings");
-            model_.SetAllGroupBestSensors();
-            setMainCaption("Setting Sensor Ratings for all planets and moons");
-            model_.universe->LoadAllSystems([](int32_t n) {
-                setMainCaption(QString(kSensorLoadCaption) + QString::number(n));
-                QApplication::processEvents();
-            });
-        }
-    });
-    SetMDICaption();
-    std::vector<RaceEntry> races;
-    runAction("Form_Load", [&] { races = battleRaces(); });
-    for (const RaceEntry& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID);
-    ui_->cboRace->addItem("Hotseat Change", kHotseat);
-    QApplication::restoreOverrideCursor();
-    const long def = logon().nDefaultRaceID;
-    int first = -1;
-    if (def < 1) first = ui_->cboRace->count() > 1 ? 1 : -1;
-    else first = ui_->cboRace->findData(static_cast<int>(def));
-    if (first >= 0) {
-        ui_->cboRace->setCurrentIndex(first);
-        chooseRace(first);
-    } else
-        ui_->cboRace->setCurrentIndex(-1);
 }
-
-frmBattleMap::~frmBattleMap() = default;
 
 void frmBattleMap::syncToggles() {
     ui_->mnuTogglenames->setChecked(groupNames_);

@@ -48,6 +48,8 @@ protected:
 
 private:
     RaceAccess access_;  // what the race's choice was granted with
+    // The lists, buttons, menus and range displays wired to what they do.
+    void connectControls();
     // "Combat": the battle window takes the ships around the selected group as its two sides.
     void handToCombat();
     void PopulateSystemList();
