@@ -36,16 +36,16 @@ bool weaponChosen(const WeaponRow& w, const ResolverLists& lists) {
     return w.weapon >= 0 && static_cast<size_t>(w.weapon) < lists.weapons.size();
 }
 
-// The Space Master fires anything; a race fires only its own ships.
+// The firing side's access covers its own ships (the Space Master's covers all); any other
+// firer needs the Space Master's password.
 bool mayFireVolley(const VolleyTarget& target) {
-    if (logon().bSM) return true;
-    bool own = std::any_of(target.firingShipID.begin(), target.firingShipID.end(), [](int32_t id) { return id > 0; });
+    bool covered = std::any_of(target.firingShipID.begin(), target.firingShipID.end(), [](int32_t id) { return id > 0; });
     for (int32_t id : target.firingShipID) {
         if (id <= 0) continue;
         const auto ship = rows::find<row::Ship>(db(), ShipId(id));
-        if (!ship || logon().nDefaultRaceID == 0 || ship->RaceID.value() != logon().nDefaultRaceID) own = false;
+        if (!ship || !target.access.covers(ship->RaceID.value())) covered = false;
     }
-    return own || passGuard({GuardKind::SpaceMaster, kFireNeedsRights});
+    return covered || passGuard({GuardKind::SpaceMaster, kFireNeedsRights});
 }
 
 // The damage of one weapon type into the target: hit by hit when the weapon's damage must be

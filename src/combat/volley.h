@@ -10,6 +10,7 @@
 #include <string>
 
 #include "combat/resolver.h"
+#include "core/access.h"
 
 namespace vt::combat {
 
@@ -22,6 +23,9 @@ struct VolleyTarget {
     std::string defenderText;  // the target's hull abbreviation and name
     // The battle turn of the open battle window; nullopt when it is closed.
     std::optional<int32_t> battleTurn;
+    // The access of the side that fires: the firers' races it covers fire without a question;
+    // anyone else needs the Space Master's password.
+    RaceAccess access;
 };
 
 struct VolleyApplied {

@@ -166,6 +166,7 @@ TEST_F(ResolverWindowTest, ASalvoWithoutTheRoundsSaysWhyAndShowsNoResult) {
     combat::VolleyTarget target;
     target.targetShipID = static_cast<int32_t>(f.ships[1]);
     target.firingShipID[0] = static_cast<int32_t>(f.ships[0]);
+    target.access = currentAccess();
     handOverVolley(target, [&](combat::ResolverSetup& s, const combat::ResolverLists& lists) {
         combat::clearAttackGrid(s);
         s.weapons[0].weapon = lists.weaponPosition(missile);

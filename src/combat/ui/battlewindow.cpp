@@ -482,7 +482,9 @@ void frmBattle::setupFire() {
     runAction("cmdFire_Click", [&] { v = combat::setupFire(sides_[a].access, in); });
     if (!v) return;
     volley_ = v;
-    handOverVolley(combat::volleyTarget(*v, shownTurn()),
+    combat::VolleyTarget target = combat::volleyTarget(*v, shownTurn());
+    target.access = sides_[a].access;
+    handOverVolley(target,
                    [&](combat::ResolverSetup& s, const combat::ResolverLists& lists) { combat::fillResolver(*v, s, lists); });
 }
 
