@@ -11,7 +11,7 @@
 #include "core/gamedb.h"
 #include "core/settings.h"
 #include "core/state.h"
-#include "tactical/battle.h"
+#include "tactical/battlemap.h"
 #include "vtdb/campaign_run.h"
 
 namespace {

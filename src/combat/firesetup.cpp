@@ -234,7 +234,7 @@ DefenceSetup SetupDefender(int32_t shipID, bool inTransit) {
     return d;
 }
 
-std::optional<FireSetup> setupFire(const FireInput& in, const BattleAccess& access) {
+std::optional<FireSetup> setupFire(const RaceAccess& access, const FireInput& in) {
     const Side defending = otherSide(in.attacking);
     if (in.targets.empty()) {
         dialogs().message("Please select a target ship from Fleet " + sideNumber(defending));
@@ -252,7 +252,7 @@ std::optional<FireSetup> setupFire(const FireInput& in, const BattleAccess& acce
         dialogs().message(kSixShips);
         return std::nullopt;
     }
-    if (!mayActOn(in.firers, access)) return std::nullopt;
+    requireShips(access, in.firers);
     const int32_t targetID = in.targets.front();
     std::optional<std::pair<double, double>> target;
     if (in.position) {

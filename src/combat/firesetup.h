@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "combat/battle.h"
+#include "combat/battlecommands.h"
 #include "combat/resolver.h"
 #include "combat/volley.h"
 
@@ -94,7 +94,7 @@ struct FireInput {
 
 // The whole set-up: selection checks, rights, the datalink and jammer questions, the groups and
 // the defender. nullopt when refused or declined.
-std::optional<FireSetup> setupFire(const FireInput& in, const BattleAccess& access);
+std::optional<FireSetup> setupFire(const RaceAccess& access, const FireInput& in);
 
 // The volley as the resolver's set-up: every grade group, weapon row and point defence row as its
 // boxes show them (list positions for the lists), after the grid is cleared.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "core/action.h"
@@ -18,8 +19,10 @@
 #include "damage/repaircost.h"
 #include "ordnance/combatlog.h"
 #include "ordnance/loadouttexts.h"
+#include "ordnance/lookups.h"
 #include "ordnance/magazines.h"
 #include "row/Ship.h"
+#include "row/ShipWeapon.h"
 #include "row/ShipXO.h"
 
 namespace vt::combat {
@@ -33,16 +36,16 @@ bool weaponChosen(const WeaponRow& w, const ResolverLists& lists) {
     return w.weapon >= 0 && static_cast<size_t>(w.weapon) < lists.weapons.size();
 }
 
-// The Space Master fires anything; a race fires only its own ships.
+// The firing side's access covers its own ships (the Space Master's covers all); any other
+// firer needs the Space Master's password.
 bool mayFireVolley(const VolleyTarget& target) {
-    if (logon().bSM) return true;
-    bool own = std::any_of(target.firingShipID.begin(), target.firingShipID.end(), [](int32_t id) { return id > 0; });
+    bool covered = std::any_of(target.firingShipID.begin(), target.firingShipID.end(), [](int32_t id) { return id > 0; });
     for (int32_t id : target.firingShipID) {
         if (id <= 0) continue;
         const auto ship = rows::find<row::Ship>(db(), ShipId(id));
-        if (!ship || !logon().nDefaultRaceID || ship->RaceID != logon().nDefaultRaceID) own = false;
+        if (!ship || !target.access.covers(ship->RaceID.value())) covered = false;
     }
-    return own || passGuard({GuardKind::SpaceMaster, kFireNeedsRights});
+    return covered || passGuard({GuardKind::SpaceMaster, kFireNeedsRights});
 }
 
 // The damage of one weapon type into the target: hit by hit when the weapon's damage must be
@@ -129,6 +132,40 @@ void damageXORacksOf(int32_t t, int32_t leftover) {
 }
 
 }  // namespace
+
+std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLists& lists, const VolleyTarget& target) {
+    if (target.targetShipID == 0) return std::nullopt;
+    for (size_t g = 0; g < kGradeGroups; ++g) {
+        const int32_t firer = target.firingShipID[g];
+        if (firer <= 0) continue;
+        // Rounds by the row they come from, as expending them takes them.
+        std::map<int32_t, int32_t> wanted;
+        for (size_t k = 0; k < kWeaponTypes; ++k) {
+            const WeaponRow& w = s.weapons[k];
+            if (!weaponChosen(w, lists) || w.doNotFire) continue;
+            const int32_t rounds = whole(boxValue(w.numbers[g]));
+            if (rounds > 0) wanted[lists.weapons[static_cast<size_t>(w.weapon)].data] += rounds;
+        }
+        for (const auto& [weaponID, rounds] : wanted) {
+            const int32_t mode = ordnance::GetFiringMode(weaponID);
+            std::optional<int32_t> held;
+            std::string name;
+            if (mode == ordnance::kXOLaunch) {
+                if (auto r = rows::first<row::ShipXO>(db(), "WHERE ShipID = ? AND WeaponID = ? ORDER BY rowid", {firer, weaponID}))
+                    held = r->Number, name = r->OrdnanceName;
+            } else {
+                const int32_t magazine = mode == ordnance::kSprintMode ? ordnance::GetFiringModeEquivalent(weaponID, ordnance::kMagazineLaunch) : weaponID;
+                if (auto r = rows::first<row::ShipWeapon>(db(), "WHERE ShipID = ? AND WeaponID = ? ORDER BY rowid", {firer, magazine}))
+                    held = r->Number, name = r->OrdnanceName;
+            }
+            if (held && rounds > *held)
+                return "The salvo cannot fire: " + GetNameFromShipID(firer) + " holds only " + to_string(*held) + " rounds of " +
+                       name + ", not the " + to_string(rounds) + " its group " + to_string(g + 1) +
+                       " would fire. Lower the number fired or reload the magazine.";
+        }
+    }
+    return std::nullopt;
+}
 
 VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const ResolverLists& lists, const VolleyTarget& target) {
     VolleyApplied out;

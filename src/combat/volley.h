@@ -10,6 +10,7 @@
 #include <string>
 
 #include "combat/resolver.h"
+#include "core/access.h"
 
 namespace vt::combat {
 
@@ -22,6 +23,9 @@ struct VolleyTarget {
     std::string defenderText;  // the target's hull abbreviation and name
     // The battle turn of the open battle window; nullopt when it is closed.
     std::optional<int32_t> battleTurn;
+    // The access of the side that fires: the firers' races it covers fire without a question;
+    // anyone else needs the Space Master's password.
+    RaceAccess access;
 };
 
 struct VolleyApplied {
@@ -34,6 +38,11 @@ struct VolleyApplied {
 
 inline const char* kUnitDestroyedTitle = "Unit Destroyed";
 inline const char* kFireNeedsRights = "Only the Space Master or the owner of the firing ships may fire them";
+
+// Whether each firer of the handed-over volley holds the rounds its groups would fire: nullopt
+// when they all do, else why the salvo cannot fire (checked before the volley is rolled, so no
+// result is shown for a salvo that is then refused).
+std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLists& lists, const VolleyTarget& target);
 
 // Applies the resolved volley to `target.targetShipID` (nothing when it is 0).
 VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const ResolverLists& lists,

@@ -119,6 +119,7 @@
     X(frmTechSystems) \
     X(frmTime) \
     X(frmTransferSys) \
+    X(frmTransitOrder) \
     X(frmTurnResults) \
     X(frmWPChance) \
     X(frmWeaponStats) \

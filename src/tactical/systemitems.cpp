@@ -6,7 +6,6 @@
 
 #include "core/action.h"
 #include "core/db/rows.h"
-#include "core/passwords.h"
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
@@ -21,7 +20,7 @@
 #include "row/SensorNetType.h"
 #include "row/SystemItem.h"
 #include "row/TechSystem.h"
-#include "tactical/battle.h"
+#include "tactical/battlemap.h"
 #include "tactical/bodies.h"
 
 namespace vt::tactical {
@@ -70,6 +69,11 @@ std::vector<SICount> unassigned(int32_t raceID, int32_t systemID) {
     return out;
 }
 
+// The group's race must be covered; a missing group asks nothing.
+void requireGroup(const RaceAccess& access, int32_t groupID) {
+    if (auto g = rows::find<row::ItemGroup>(db(), ItemGroupId(groupID))) access.require(g->RaceID.value(), kNotAuthorisedItems);
+}
+
 }  // namespace
 
 std::vector<SIEntry> siRaces() {
@@ -80,17 +84,20 @@ std::vector<SIEntry> siRaces() {
     return out;
 }
 
-SIAccess siRaceAccess(int32_t raceID) {
+SIRaceChoice siRaceAccess(int32_t raceID) {
+    SIRaceChoice out;
     if (!rows::find<row::Race>(db(), RaceId(raceID))) {
         dialogs().message(kNoRaceRecord);
-        return SIAccess::NoRecord;
+        return out;
     }
-    if (CheckRacePassword(raceID)) return SIAccess::Granted;
-    dialogs().message(kNotAuthorisedItems);
-    return SIAccess::Refused;
+    out.known = true;
+    out.access = askRaceAccess(raceID);
+    if (!out.access.covers(raceID)) dialogs().message(kNotAuthorisedItems);
+    return out;
 }
 
-std::vector<SIEntry> siSystems(int32_t raceID) {
+std::vector<SIEntry> siSystems(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID, kNotAuthorisedItems);
     std::vector<SIEntry> out;
     for (const row::RaceSysSurvey& s : rows::select<row::RaceSysSurvey>(
              db(), "WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM System WHERE GameID = ?) ORDER BY Name COLLATE NATURALSORT",
@@ -99,7 +106,8 @@ std::vector<SIEntry> siSystems(int32_t raceID) {
     return out;
 }
 
-std::vector<SIEntry> siItemTypes(int32_t raceID) {
+std::vector<SIEntry> siItemTypes(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID, kNotAuthorisedItems);
     auto race = rows::find<row::Race>(db(), RaceId(raceID));
     if (!race) return {};
     std::set<int32_t> known;
@@ -122,20 +130,23 @@ std::vector<SIEntry> siItemTypes(int32_t raceID) {
     return out;
 }
 
-std::vector<SICount> siTotals(int32_t raceID, int32_t systemID) {
+std::vector<SICount> siTotals(const RaceAccess& access, int32_t raceID, int32_t systemID) {
+    access.require(raceID, kNotAuthorisedItems);
     std::vector<SICount> out;
     for (const row::SystemItem& item : itemsIn(raceID, systemID))
         if (const row::TechSystem* t = techOf(item.ExpendID)) out.push_back({item.ExpendID.value(), t->Name, item.NumExpend});
     return out;
 }
 
-std::vector<SICount> siUnassigned(int32_t raceID, int32_t systemID) {
+std::vector<SICount> siUnassigned(const RaceAccess& access, int32_t raceID, int32_t systemID) {
+    access.require(raceID, kNotAuthorisedItems);
     std::vector<SICount> out = unassigned(raceID, systemID);
     out.erase(std::remove_if(out.begin(), out.end(), [](const SICount& c) { return c.count == 0; }), out.end());
     return out;
 }
 
-std::vector<SIEntry> siItemGroups(int32_t raceID, int32_t systemID) {
+std::vector<SIEntry> siItemGroups(const RaceAccess& access, int32_t raceID, int32_t systemID) {
+    access.require(raceID, kNotAuthorisedItems);
     std::vector<SIEntry> out;
     for (const row::ItemGroup& g : rows::select<row::ItemGroup>(db(), "WHERE SystemID = ? AND RaceID = ? ORDER BY ItemGroupID",
                                                                {SystemId(systemID), RaceId(raceID)}))
@@ -143,7 +154,8 @@ std::vector<SIEntry> siItemGroups(int32_t raceID, int32_t systemID) {
     return out;
 }
 
-std::vector<SICount> siGroupContents(int32_t groupID) {
+std::vector<SICount> siGroupContents(const RaceAccess& access, int32_t groupID) {
+    requireGroup(access, groupID);
     std::vector<SICount> out;
     for (const row::GroupItems& gi :
          rows::select<row::GroupItems>(db(), "WHERE ItemGroupID = ? ORDER BY ExpendID", {ItemGroupId(groupID)}))
@@ -163,7 +175,9 @@ std::vector<SIBody> siBodies(int32_t systemID, int32_t raceID) {
 
 int32_t siMoveCount(int32_t step, int32_t available) { return std::max(0, std::min(step, available)); }
 
-SIMove moveIntoGroup(int32_t raceID, int32_t systemID, int32_t groupID, int32_t expendID, int32_t step) {
+SIMove moveIntoGroup(const RaceAccess& access, int32_t raceID, int32_t systemID, int32_t groupID, int32_t expendID,
+                     int32_t step) {
+    access.require(raceID, kNotAuthorisedItems);
     SIMove m;
     auto group = rows::find<row::ItemGroup>(db(), ItemGroupId(groupID));
     if (!group || group->RaceID.value() != raceID || group->SystemID.value() != systemID) return m;
@@ -185,7 +199,8 @@ SIMove moveIntoGroup(int32_t raceID, int32_t systemID, int32_t groupID, int32_t 
     return m;
 }
 
-SIMove moveOutOfGroup(int32_t groupID, int32_t expendID, int32_t step) {
+SIMove moveOutOfGroup(const RaceAccess& access, int32_t groupID, int32_t expendID, int32_t step) {
+    requireGroup(access, groupID);
     SIMove m;
     auto row = rows::find<row::GroupItems>(db(), ItemGroupId(groupID), ExpendId(expendID));
     if (!row) return m;
@@ -202,7 +217,8 @@ SIMove moveOutOfGroup(int32_t groupID, int32_t expendID, int32_t step) {
     return m;
 }
 
-bool deleteItemGroup(int32_t groupID) {
+bool deleteItemGroup(const RaceAccess& access, int32_t groupID) {
+    requireGroup(access, groupID);
     auto g = rows::find<row::ItemGroup>(db(), ItemGroupId(groupID));
     if (!g) return false;
     if (!dialogs().yesNo("Are you sure you want to delete the item group " + g->ItemGroupName +

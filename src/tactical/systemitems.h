@@ -1,10 +1,13 @@
 #pragma once
 // The system items window's lists and moves: the races and the systems they know, the item types a
 // race may hold, its totals in a system, the items no group holds, a group's contents, and the
-// moving of items between the unassigned items and a group.
+// moving of items between the unassigned items and a group. Each takes the access the race was
+// chosen with and requires the race whose items it reads or moves.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "core/access.h"
 
 namespace vt::tactical {
 
@@ -24,26 +27,29 @@ struct SICount {
 
 // The races of the current game (Default 0) by title.
 std::vector<SIEntry> siRaces();
-enum class SIAccess { NoRecord, Granted, Refused };
-// Whether the user may see the race's items: the default race and Space Master mode at once, any
-// other race after its password. Says why when it is not granted (a race without its row:
-// kNoRaceRecord of tactical/battle.h).
-SIAccess siRaceAccess(int32_t raceID);
+// The access choosing a race gives: the default race and Space Master mode at once, any other race
+// after its password. Says why when it covers nothing (a race without its row: kNoRaceRecord of
+// tactical/battlemap.h, and `known` false).
+struct SIRaceChoice {
+    bool known = false;
+    RaceAccess access;
+};
+SIRaceChoice siRaceAccess(int32_t raceID);
 // The systems of the current game the race knows, under its own names, by name.
-std::vector<SIEntry> siSystems(int32_t raceID);
+std::vector<SIEntry> siSystems(const RaceAccess& access, int32_t raceID);
 // The item types the race may hold totals of: expendables of tech systems it has a record of (those
 // of note 20 only up to its tech level), neither hangar craft (type 2) nor type 6; by tech level,
 // then name.
-std::vector<SIEntry> siItemTypes(int32_t raceID);
+std::vector<SIEntry> siItemTypes(const RaceAccess& access, int32_t raceID);
 // The race's totals in the system.
-std::vector<SICount> siTotals(int32_t raceID, int32_t systemID);
+std::vector<SICount> siTotals(const RaceAccess& access, int32_t raceID, int32_t systemID);
 // What no group holds: each total less its groups' amounts and less the buoys a sensor net of the
 // race there takes; a count of 0 is left out, a negative one listed.
-std::vector<SICount> siUnassigned(int32_t raceID, int32_t systemID);
+std::vector<SICount> siUnassigned(const RaceAccess& access, int32_t raceID, int32_t systemID);
 // The race's item groups in the system.
-std::vector<SIEntry> siItemGroups(int32_t raceID, int32_t systemID);
+std::vector<SIEntry> siItemGroups(const RaceAccess& access, int32_t raceID, int32_t systemID);
 // The group's contents.
-std::vector<SICount> siGroupContents(int32_t groupID);
+std::vector<SICount> siGroupContents(const RaceAccess& access, int32_t groupID);
 // A list line: the count written at once before "x " and the name ("12x DSB-Xr").
 std::string siLine(const SICount& c);
 
@@ -63,10 +69,11 @@ struct SIMove {
 };
 // Moves up to `step` of the item type from the unassigned items into the group: never more than
 // are unassigned, so no count goes negative.
-SIMove moveIntoGroup(int32_t raceID, int32_t systemID, int32_t groupID, int32_t expendID, int32_t step);
+SIMove moveIntoGroup(const RaceAccess& access, int32_t raceID, int32_t systemID, int32_t groupID, int32_t expendID,
+                     int32_t step);
 // Moves up to `step` of the item type out of the group; a row left at 0 (or below) goes.
-SIMove moveOutOfGroup(int32_t groupID, int32_t expendID, int32_t step);
+SIMove moveOutOfGroup(const RaceAccess& access, int32_t groupID, int32_t expendID, int32_t step);
 // Asks, then deletes the group with its contents. True when deleted.
-bool deleteItemGroup(int32_t groupID);
+bool deleteItemGroup(const RaceAccess& access, int32_t groupID);
 
 }  // namespace vt::tactical

@@ -105,7 +105,10 @@ protected:
         const long long cls = build::shipClass(db(), build::design(db(), race).name("Lancer").hull(3).component(9001, 2).insert())
                                   .name("Lancer")
                                   .insert();
-        build::fleet(db(), race).name("Home Fleet").at(home.id).ship(cls, "First", {{"CrewGradeID", 4}}).ship(cls, "Second", {{"CrewGradeID", 4}}).insert();
+        const auto fleet = build::fleet(db(), race).name("Home Fleet").at(home.id).ship(cls, "First", {{"CrewGradeID", 4}}).ship(cls, "Second", {{"CrewGradeID", 4}}).insert();
+        // A magazine, so that choosing the ship shows what a window shows of one.
+        insert("ShipWeapon", {{"ShipID", fleet.ships[0]}, {"Number", 20}, {"OrdnanceName", "Trident Capital Missile"},
+                              {"LauncherType", 1}, {"CurrentType", true}});
         logon().nDefaultRaceID = RaceId(race);
         logon().sDefaultRaceTitle = "Terrans";
         logon().bSM = true;

@@ -9,6 +9,8 @@
 
 #include "autodesign/philwindow.h"
 #include "classes/transfer.h"
+#include "combat/battlecommands.h"
+#include "combat/firesetup.h"
 #include "codebase/sourcetree.h"
 #include "command/admin.h"
 #include "core/access.h"
@@ -31,8 +33,10 @@
 #include "shipyards/history.h"
 #include "shipyards/panel.h"
 #include "support/access.h"
-#include "tactical/battle.h"
+#include "tactical/battlemap.h"
 #include "tactical/sireport.h"
+#include "tactical/systemitems.h"
+#include "tactical/transit.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "core/errors.h"
@@ -104,6 +108,16 @@ public:
     int32_t research(int researching = 1) {
         return static_cast<int32_t>(insert("RaceTech", {{"RaceID", a}, {"TechID", 9001}, {"Researching", researching}}));
     }
+    // A ship of its own in the race's fleet (a battle command may destroy or damage it).
+    int32_t ship() {
+        return static_cast<int32_t>(insert("Ship", {{"RaceID", a}, {"FleetID", fleet.id}, {"ShipClassID", cls}, {"ShipName", "Spare"},
+                                                    {"CrewGradeID", 4}, {"CurrentControl", "[2] ABC"}}));
+    }
+    int32_t itemGroup() {
+        return static_cast<int32_t>(insert("ItemGroup", {{"RaceID", a}, {"SystemID", sys.id}, {"ItemGroupName", "Pickets"}}));
+    }
+    int32_t F() const { return static_cast<int32_t>(fleet.id); }
+    int32_t S() const { return static_cast<int32_t>(sys.id); }
     int32_t task() {
         const long long yard = insert("Shipyards", {{"RaceID", a}, {"ShipyardName", "Yards"}, {"ComplexFleetID", fleet.id}});
         return static_cast<int32_t>(insert("ShipyardTask", {{"RaceID", a}, {"ShipyardID", yard}, {"TaskTypeID", 1},
@@ -347,6 +361,73 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"tactical::itemReport", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemReport(x, t.A(), {9001}); }; }}},
         // The systems the race's tactical map offers.
         {"tactical::viewRaceSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::viewRaceSystems(x, t.A()); }; }}},
+        // The battle window's commands on the race's ships and fleets.
+        {"combat::requireShips", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::requireShips(x, {s}); }; }}},
+        {"combat::battleFleetList", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::battleFleetList(x, t.A()); }; }}},
+        {"combat::fleetRows", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::fleetRows(x, t.F(), {}); }; }}},
+        {"combat::setFired", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::setFired(x, {s}, 2); }; }}},
+        {"combat::setFiredWithAmmo", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::setFiredWithAmmo(x, {s}, 2); }; }}},
+        {"combat::setFleetFired", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::setFleetFired(x, t.F(), 2); }; }}},
+        {"combat::setFleetActive", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::setFleetActive(x, t.F(), true); }; }}},
+        {"combat::activate", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);  // without a datalink
+                 combat::activate(x, {s}, 1);
+             };
+         }}},
+        {"combat::chooseAmmo", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::chooseAmmo(x, s, 1, 0, true); }; }}},
+        {"combat::launchEDM", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) { combat::launchEDM(x, s, t.F(), 1, [](int32_t) { return 0; }); };
+         }}},
+        {"combat::simTransit", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::simTransit(x, {s}); }; }}},
+        {"combat::burnout", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::burnout(x, {s}, combat::kFleetOne); }; }}},
+        {"combat::fireIDEW", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) {
+                 std::string focus;
+                 combat::fireIDEW(x, 0, "Beam", "1", "1", {s}, combat::kFleetOne, false, focus);
+             };
+         }}},
+        {"combat::setupFire", {true, [](Rights& t) -> Act {
+             combat::FireInput in;
+             in.firers = {t.ship()};
+             in.targets = {t.ship()};
+             in.rangeText = "1";
+             return [&t, in](const RaceAccess& x) {
+                 t.d().answers = {Answer::Yes, Answer::Yes};  // the datalink and jammer questions
+                 combat::setupFire(x, in);
+             };
+         }}},
+        // The race's system items.
+        {"tactical::siSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siSystems(x, t.A()); }; }}},
+        {"tactical::siItemTypes", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siItemTypes(x, t.A()); }; }}},
+        {"tactical::siTotals", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siTotals(x, t.A(), t.S()); }; }}},
+        {"tactical::siUnassigned", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siUnassigned(x, t.A(), t.S()); }; }}},
+        {"tactical::siItemGroups", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siItemGroups(x, t.A(), t.S()); }; }}},
+        {"tactical::siGroupContents", {true, [](Rights& t) -> Act { const int32_t g = t.itemGroup(); return [g](const RaceAccess& x) { tactical::siGroupContents(x, g); }; }}},
+        {"tactical::moveIntoGroup", {true, [](Rights& t) -> Act {
+             const int32_t g = t.itemGroup();
+             return [&t, g](const RaceAccess& x) { tactical::moveIntoGroup(x, t.A(), t.S(), g, 1, 1); };
+         }}},
+        {"tactical::moveOutOfGroup", {true, [](Rights& t) -> Act { const int32_t g = t.itemGroup(); return [g](const RaceAccess& x) { tactical::moveOutOfGroup(x, g, 1, 1); }; }}},
+        {"tactical::deleteItemGroup", {true, [](Rights& t) -> Act {
+             const int32_t g = t.itemGroup();
+             return [&t, g](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 tactical::deleteItemGroup(x, g);
+             };
+         }}},
+        // A group's order of transit, recorded in the combat log.
+        {"tactical::recordTransitOrder", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 tactical::MapGroup g;
+                 g.ParentRaceID = t.A();
+                 g.GroupName = "Pickets";
+                 tactical::recordTransitOrder(x, g, "WP-1");
+             };
+         }}},
         // The fleets a referee may give away.
         {"classes::raceFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { transfer::raceFleets(x, t.A()); }; }}},
     };

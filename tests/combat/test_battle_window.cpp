@@ -2,9 +2,12 @@
 // the grid selections acting by ship.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTableView>
 
 #include "combat/ui/battlewindow.h"
@@ -122,4 +125,67 @@ TEST_F(BattleWindowTest, FiredMarksTheSelectedShipsWithTheTurnAndTheGridFollows)
     EXPECT_EQ(model->index(0, 0).data().toString(), " -");
     // The selection follows the ships after the grid was read again.
     EXPECT_EQ(w->selection(combat::kFleetOne).ids(), (std::vector<int32_t>{second, first}));
+}
+
+// The window keeps to a small screen in each state it grows into: sides chosen, a ship with a
+// magazine chosen (the ammunition frame), the IDEW frame, the combat log, each size option.
+TEST_F(BattleWindowTest, FitsASmallScreenInEveryState) {
+    // Long ordnance names in the ammunition frame.
+    for (long long ship : fleets[0].ships) {
+        insert("ShipWeapon", {{"ShipID", ship}, {"Number", 120}, {"OrdnanceName", "Trident Capital Missile Heavy Warhead Extended Range"},
+                              {"LauncherType", 1}, {"CurrentType", true}});
+        insert("ShipWeapon", {{"ShipID", ship}, {"Number", 40}, {"OrdnanceName", "Harpoon Two-Space Capital Missile Extended Range"},
+                              {"LauncherType", 2}, {"CurrentType", true}});
+    }
+    auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
+    ASSERT_TRUE(w);
+    w->show();
+    const QSize screen(1366, 728);
+    // The window never grows past the screen by itself, so nothing has to shrink it back.
+    const auto fits = [&](const char* state) {
+        QApplication::processEvents();
+        EXPECT_LE(w->frameGeometry().width(), screen.width()) << state;
+        EXPECT_LE(w->frameGeometry().height(), screen.height()) << state;
+    };
+    fits("as opened");
+    logon().bSM = true;
+    choose(child<QComboBox>(*w, "cboRace1"), "Arcturan League");
+    choose(child<QComboBox>(*w, "cboRace2"), "Bellatrix Union");
+    fits("with fleets");
+    w->clickShip(combat::kFleetOne, static_cast<int32_t>(fleets[0].ships[0]), false, false);
+    ASSERT_TRUE(child<QWidget>(*w, "fmCurrentShipAmmo")->isVisible());
+    fits("with a ship with a magazine chosen");
+    w->clickShip(combat::kFleetTwo, static_cast<int32_t>(fleets[2].ships[0]), false, false);
+    fits("with a ship without one chosen");
+    click(*w, "cmdIDEW");
+    fits("with the IDEW frame");
+    click(*w, "cmdCombatLog");
+    fits("with the log");
+    // A size option larger than the screen is held to the screen in use.
+    const QSize room = w->screen()->availableGeometry().size();
+    for (const char* size : {"mnu1024", "mnu1280", "mnu1600"}) {
+        child<QAction>(*w, size)->trigger();
+        QApplication::processEvents();
+        EXPECT_LE(w->frameGeometry().width(), std::max(room.width(), screen.width())) << size;
+        EXPECT_LE(w->frameGeometry().height(), room.height()) << size;
+    }
+    child<QAction>(*w, "mnu1024")->trigger();
+    fits("at 1024");
+}
+
+// Ships the grid cannot list (a crew grade outside the grade table, as on shakedown) are named in
+// the status line with the reason, so a side does not look smaller than it is without a word.
+TEST_F(BattleWindowTest, ShipsLeftOutOfTheGridAreNamedInTheStatusLine) {
+    const long long cls = build::shipClass(db(), build::design(db(), a).hull(3).component(9001, 2).insert()).insert();
+    build::fleet(db(), a).name("Shaking").ship(cls, "Old", {{"CrewGradeID", 4}}).ship(cls, "New", {{"CrewGradeID", 0}, {"Shakedown", true}})
+        .ship(cls, "Newer", {{"CrewGradeID", -1}, {"Shakedown", true}}).insert();
+    auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
+    ASSERT_TRUE(w);
+    choose(child<QComboBox>(*w, "cboRace1"), "Arcturan League");
+    EXPECT_TRUE(w->statusBar()->currentMessage().isEmpty());
+    choose(child<QComboBox>(*w, "cboFleet1"), "Shaking");
+    EXPECT_EQ(rows(*w, "grdFleet1"), 1);
+    EXPECT_EQ(w->statusBar()->currentMessage(), "Fleet 1: 2 ships are not listed: a crew grade outside the grade table (2 on shakedown)");
+    choose(child<QComboBox>(*w, "cboFleet1"), "Home");
+    EXPECT_TRUE(w->statusBar()->currentMessage().isEmpty());
 }

@@ -423,6 +423,7 @@ protected:
         to.attackerText = "Fleet One Attacking:  CA Firer";
         to.defenderText = "BB Target";
         to.battleTurn = 3;
+        to.access = currentAccess();
     }
     long long shipValue(const char* column, long long ship) {
         return db().scalar(std::string("select ") + column + " from Ship where ShipID = ?", {ship}).toLong();
@@ -516,6 +517,7 @@ TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
     s.weapons[0].numbers[0] = "1";
     logon().bSM = false;
     logon().nDefaultRaceID = RaceId(target.race);
+    to.access = currentAccess();
     dlg.clear();
     EXPECT_FALSE(applyVolley(r, s, lists, to).applied);
     EXPECT_TRUE(dlg.sawText(kFireNeedsRights));
@@ -523,6 +525,8 @@ TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
 
     // The owner of the firing ship may fire them; no target applies nothing.
     logon().nDefaultRaceID = RaceId(firer.race);
+    EXPECT_FALSE(applyVolley(r, s, lists, to).applied) << "the access of the race logged on before has ended";
+    to.access = currentAccess();
     EXPECT_TRUE(applyVolley(r, s, lists, to).applied);
     EXPECT_FALSE(applyVolley(r, s, lists, VolleyTarget{}).applied);
 }

@@ -149,3 +149,45 @@ TEST_F(ResolverWindowTest, PresetsAreChosenSavedAndLoadedFromTheWindow) {
     EXPECT_TRUE(child<QCheckBox>(*w, "chkBS_5")->isChecked());
     EXPECT_FALSE(child<QCheckBox>(*w, "chkBS_4")->isChecked());
 }
+
+// A salvo whose firer holds fewer rounds than it would fire is refused before it is rolled: the
+// window says why and shows no result, and nothing is spent.
+TEST_F(ResolverWindowTest, ASalvoWithoutTheRoundsSaysWhyAndShowsNoResult) {
+    const long long g = build::game(db()).name("Orion Reach").insert();
+    game().nGameID = static_cast<long>(g);
+    const long long race = build::race(db(), g).title("Arcturan League").insert();
+    logon().bSM = true;
+    techSystem(db(), 9001, "H");
+    const long long cls = build::shipClass(db(), build::design(db(), race).hull(3).component(9001, 2).insert()).insert();
+    const auto f = build::fleet(db(), race).ship(cls, "Lancer", {{"CrewGradeID", 4}}).ship(cls, "Target", {{"CrewGradeID", 4}}).insert();
+    const int32_t missile = static_cast<int32_t>(
+        weapon(db(), "Test Missile", ordnanceType(db(), "Missile"), 0, 0, {{"R3", Variant(20)}, {"D3", Variant(4)}, {"MaxRange", Variant(9)}}));
+    insert("ShipWeapon", {{"ShipID", f.ships[0]}, {"WeaponID", missile}, {"Number", 1}, {"OrdnanceName", "Test Missile"}, {"LauncherType", 1}});
+    combat::VolleyTarget target;
+    target.targetShipID = static_cast<int32_t>(f.ships[1]);
+    target.firingShipID[0] = static_cast<int32_t>(f.ships[0]);
+    target.access = currentAccess();
+    handOverVolley(target, [&](combat::ResolverSetup& s, const combat::ResolverLists& lists) {
+        combat::clearAttackGrid(s);
+        s.weapons[0].weapon = lists.weaponPosition(missile);
+        s.weapons[0].numbers[0] = "2";
+        s.groups[0].range = "3";
+    });
+    QWidget* w = nullptr;
+    for (QWidget* form : loadedForms())
+        if (form->objectName() == win::frmWeapons) w = form;
+    ASSERT_NE(w, nullptr);
+    click(*w, "cmdFire");
+    EXPECT_TRUE(dlg.sawText("The salvo cannot fire: Lancer holds only 1 rounds of Test Missile, not the 2 its group 1 would fire. "
+                            "Lower the number fired or reload the magazine."));
+    EXPECT_TRUE(child<QLineEdit>(*w, "txtHits_0")->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(*w, "txtTotalDamage")->text().isEmpty());
+    EXPECT_EQ(db().scalar("SELECT Number FROM ShipWeapon WHERE ShipID = ?", {Variant(static_cast<long>(f.ships[0]))}).toLong(), 1);
+    // With the rounds there, the salvo fires and spends them.
+    child<QLineEdit>(*w, "txtNumWeapon1_0")->setText("1");
+    dice::script({1});
+    dlg.answers.push_back(Answer::No);  // the target's two systems are gone: it stays, marked destroyed
+    click(*w, "cmdFire");
+    EXPECT_FALSE(child<QLineEdit>(*w, "txtHits_0")->text().isEmpty());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ShipWeapon WHERE ShipID = ?", {Variant(static_cast<long>(f.ships[0]))}).toLong(), 0);
+}

@@ -1,6 +1,7 @@
 // The battle map window, the task group editor and the contact list on a small campaign.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include "core/state.h"
 #include "support.h"
 #include "support/widgets.h"
+#include "tactical/ui/battlecanvas.h"
 #include "tactical/ui/frmBattleMap.h"
 #include "tactical/ui/frmModifyTG.h"
 #include "ordnance/colours.h"
@@ -113,6 +115,80 @@ TEST_F(BattleWindowTest, TaskGroupEditorMakesAGroupAndRefusesDeletingTheMainOne)
     EXPECT_EQ(child<QWidget>(editor, "lstShips")->styleSheet(), "background-color: #000040; color: #ffff00;");
     EXPECT_EQ(child<QWidget>(editor, "cmdNew")->styleSheet(), "QPushButton { background-color: #00c000; font-weight: bold; }");
     EXPECT_EQ(child<QWidget>(editor, "fmListA")->styleSheet(), "background-color: #000040; color: #ffff00;");
+}
+
+// Counts the group icons drawn (wedges of moving groups, filled dots of still ones).
+struct IconCount : MapPainter {
+    int icons = 0;
+    void circle(int32_t, int32_t, int32_t r, int32_t, bool filled, int32_t, int32_t) override { icons += filled && r == 75; }
+    void wedge(int32_t, int32_t, int32_t r, int32_t, int32_t, int32_t, bool filled, int32_t) override { icons += filled && r == 150; }
+    void dot(int32_t, int32_t, int32_t, int32_t) override {}
+    void text(int32_t, int32_t, const std::string&, int32_t) override {}
+    void line(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+};
+
+int iconsDrawn(ui::frmBattleMap& w) {
+    auto* canvas = child<ui::BattleCanvas>(w, "picMap");
+    IconCount c;
+    canvas->draw(c, 20000, 15000);
+    return c.icons;
+}
+
+// Race B's group in the same system, its stored speed above its ship's.
+class TwoSidesTest : public BattleWindowTest {
+protected:
+    void SetUp() override {
+        BattleWindowTest::SetUp();
+        insert("RaceSysSurvey", {{"RaceID", b}, {"SystemID", sys}, {"Name", "Beta's Alpha"}});
+        const long long cls = build::shipClass(db(), build::design(db(), b).hull(1).component(22, 2).insert()).name("Raider").insert();
+        const auto f = build::fleet(db(), b).name("Raiders").at(sys).ship(cls, "R1", {{"CurrentControl", "[2] AB [3]"}}).insert();
+        const long long raid = insert("MapGroup", {{"FleetID", f.id}, {"SystemID", sys}, {"MapGroupName", "Raid"}, {"Speed", 5},
+                                                  {"Xcor", 3000}, {"MainGroup", true}});
+        db().execute("UPDATE Ship SET MapGroupID = ? WHERE FleetID = ?", {Variant(static_cast<long>(raid)), Variant(static_cast<long>(f.id))});
+    }
+    std::vector<std::string> slowed() const {
+        std::vector<std::string> out;
+        for (const std::string& m : dlg.messages())
+            if (m.rfind("Slowest ship", 0) == 0) out.push_back(m);
+        return out;
+    }
+};
+
+TEST_F(TwoSidesTest, GroupIconsStayAfterAZoomARaceChangeAndARefresh) {
+    ui::frmBattleMap w;
+    const int shown = iconsDrawn(w);
+    EXPECT_EQ(shown, 2);  // its own group and the raiders its sensors see
+    w.zoomIn();
+    EXPECT_EQ(iconsDrawn(w), shown) << "zoomed in";
+    w.zoomOut();
+    w.zoomOut();
+    EXPECT_EQ(iconsDrawn(w), shown) << "zoomed out";
+    auto* races = child<QComboBox>(w, "cboRace");
+    dlg.passwords.push_back("pw-b");
+    races->setCurrentIndex(races->findText("Bellatrix Union"));
+    w.chooseRace(races->currentIndex());
+    EXPECT_EQ(iconsDrawn(w), shown) << "as the other race";
+    // A Refresh keeps the race in view with the access it was chosen with: nothing is asked again.
+    dlg.clear();
+    click(w, "cmdRefresh");
+    EXPECT_TRUE(dlg.shown.empty()) << (dlg.shown.empty() ? "" : dlg.shown.front().kind + ": " + dlg.shown.front().text);
+    EXPECT_EQ(races->currentText(), "Bellatrix Union");
+    EXPECT_GE(races->findText("Hotseat Change"), 0);
+    EXPECT_EQ(iconsDrawn(w), shown) << "after a refresh";
+    races->setCurrentIndex(races->findText("Arcturan League"));
+    w.chooseRace(races->currentIndex());
+    EXPECT_EQ(iconsDrawn(w), shown) << "back on the first race";
+}
+
+TEST_F(TwoSidesTest, AGroupSlowedOnLoadingIsToldOnceAndOnlyToItsOwnRace) {
+    db().execute("UPDATE MapGroup SET Speed = 5 WHERE MapGroupID = ?", {Variant(static_cast<long>(grp))});
+    ui::frmBattleMap w;
+    EXPECT_EQ(slowed(), (std::vector<std::string>{
+                            "Slowest ship in Home Guard is only speed 4 and group was set to Speed 5. Speed of group has been adjusted"}));
+    click(w, "cmdRefresh");
+    click(w, "cmdRefresh");
+    EXPECT_EQ(slowed().size(), 1u);
+    EXPECT_EQ(child<QLabel>(w, "txtSpeed")->text(), "4");
 }
 
 }  // namespace

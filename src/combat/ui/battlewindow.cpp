@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStringListModel>
 #include <QTableView>
 #include <QToolButton>
@@ -26,11 +27,13 @@
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/tablemodel.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "tactical/ui/frmBattleMap.h"
 #include "ordnance/colours.h"
 #include "ui_frmBattle.h"
 #include "ui_frmSelect.h"
@@ -93,6 +96,7 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
     ui_->setupUi(this);
     setObjectName(win::frmBattle);
     setAttribute(Qt::WA_DeleteOnClose);
+    statusBar();  // made now, so the window's size does not change when a note first shows
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
     QTableView* grids[] = {ui_->grdFleet1, ui_->grdFleet2};
@@ -152,6 +156,32 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
         c->setMinimumContentsLength(10);
     }
 
+    connectCommands();
+
+    // The sides: the handed-over fleet for the default race, else those of the last "Close".
+    applyScheme();
+    restoreSides(args);
+
+    onRecordsChanged(this, {"Ship", "ShipWeapon", "ShipXO", "DamagedComponent", "Datagroups", "Fleet"}, [this](const Changes&) {
+        refillAll();
+        showAmmo();
+    });
+    onRecordsChanged(this, {"Game"}, [this](const Changes&) { showLog(); });
+    // A side opened under an access that has ended (Space Master mode off, another race logged on)
+    // takes the window with it.
+    closeWhenAccessEnds(this, [this] {
+        for (const SideState& side : sides_)
+            if (side.access.wasMade() && !side.access.live()) return side.access;
+        return sides_[0].access.wasMade() ? sides_[0].access : sides_[1].access;
+    });
+    installHotKeys(this);
+    formLoad(this);
+    QApplication::restoreOverrideCursor();
+}
+
+frmBattle::~frmBattle() = default;
+
+void frmBattle::connectCommands() {
     connect(ui_->cboRace1, qOverload<int>(&QComboBox::activated), this, [this] { chooseRace(combat::kFleetOne); });
     connect(ui_->cboRace2, qOverload<int>(&QComboBox::activated), this, [this] { chooseRace(combat::kFleetTwo); });
     connect(ui_->cboFleet1, qOverload<int>(&QComboBox::activated), this, [this] { chooseFleet(combat::kFleetOne); });
@@ -179,7 +209,7 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
         if (box->currentIndex() < 0 || ammoShipID_ == 0) return;
         const int32_t weapon = box->currentData().toInt();
         runAction(wholeClass ? "All_Click" : "cboSP_Click",
-                  [&] { combat::chooseAmmo(ammoShipID_, launcherType, weapon, wholeClass, access_); });
+                  [&] { combat::chooseAmmo(sides_[ammoSide_].access, ammoShipID_, launcherType, weapon, wholeClass); });
     };
     connect(ui_->cbo1SP, qOverload<int>(&QComboBox::activated), this, [this, choose] { choose(ui_->cbo1SP, 1, false); });
     connect(ui_->cbo2SP, qOverload<int>(&QComboBox::activated), this, [this, choose] { choose(ui_->cbo2SP, 2, false); });
@@ -225,14 +255,14 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
     });
 
     // The menus.
-    connect(ui_->mnuAllF1Active, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](int32_t f) { return combat::setFleetActive(f, true, access_); }); });
-    connect(ui_->mnuAllF2Active, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](int32_t f) { return combat::setFleetActive(f, true, access_); }); });
-    connect(ui_->mnuAllF1InActive, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](int32_t f) { return combat::setFleetActive(f, false, access_); }); });
-    connect(ui_->mnuAllF2InActive, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](int32_t f) { return combat::setFleetActive(f, false, access_); }); });
-    connect(ui_->mnuF1Zero, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](int32_t f) { return combat::setFleetFired(f, 0, access_); }); });
-    connect(ui_->mnuF2Zero, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](int32_t f) { return combat::setFleetFired(f, 0, access_); }); });
-    connect(ui_->mnuF1CurTurn, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](int32_t f) { return combat::setFleetFired(f, shownTurn(), access_); }); });
-    connect(ui_->mnuF2CurTurn, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](int32_t f) { return combat::setFleetFired(f, shownTurn(), access_); }); });
+    connect(ui_->mnuAllF1Active, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](const RaceAccess& x, int32_t f) { return combat::setFleetActive(x, f, true); }); });
+    connect(ui_->mnuAllF2Active, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](const RaceAccess& x, int32_t f) { return combat::setFleetActive(x, f, true); }); });
+    connect(ui_->mnuAllF1InActive, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](const RaceAccess& x, int32_t f) { return combat::setFleetActive(x, f, false); }); });
+    connect(ui_->mnuAllF2InActive, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](const RaceAccess& x, int32_t f) { return combat::setFleetActive(x, f, false); }); });
+    connect(ui_->mnuF1Zero, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](const RaceAccess& x, int32_t f) { return combat::setFleetFired(x, f, 0); }); });
+    connect(ui_->mnuF2Zero, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](const RaceAccess& x, int32_t f) { return combat::setFleetFired(x, f, 0); }); });
+    connect(ui_->mnuF1CurTurn, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](const RaceAccess& x, int32_t f) { return combat::setFleetFired(x, f, shownTurn()); }); });
+    connect(ui_->mnuF2CurTurn, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](const RaceAccess& x, int32_t f) { return combat::setFleetFired(x, f, shownTurn()); }); });
     connect(ui_->mnuCIC, &QAction::triggered, this, [this] {
         runAction("mnuCIC_Click", [&] { scheme_ = ordnance::toggleScheme(ordnance::SchemeOf::Battle, scheme_); });
         applyScheme();
@@ -242,9 +272,9 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
     connect(ui_->mnu1600, &QAction::triggered, this, [this] { applySize(2, true); });
 
     connect(ui_->txtTurn, &QLineEdit::textChanged, this, [this] { setResolverBattleTurn(shownTurn()); });
+}
 
-    // The sides: the handed-over fleet for the default race, else those of the last "Close".
-    applyScheme();
+void frmBattle::restoreSides(const OpenArgs& args) {
     if (args.fleetID) {
         const int i = ui_->cboRace1->findData(logon().nDefaultRaceID.value());
         if (i >= 0) {
@@ -284,18 +314,7 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
         }
         if (size >= 0 && size <= 2) applySize(size, false);
     }
-
-    onRecordsChanged(this, {"Ship", "ShipWeapon", "ShipXO", "DamagedComponent", "Datagroups", "Fleet"}, [this](const Changes&) {
-        refillAll();
-        showAmmo();
-    });
-    onRecordsChanged(this, {"Game"}, [this](const Changes&) { showLog(); });
-    installHotKeys(this);
-    formLoad(this);
-    QApplication::restoreOverrideCursor();
 }
-
-frmBattle::~frmBattle() = default;
 
 void frmBattle::closeEvent(QCloseEvent* e) {
     saveTypedLog();
@@ -322,24 +341,26 @@ void frmBattle::chooseRace(Side s) {
     if (raceBox->currentIndex() < 0) return;
     auto& side = sides_[s];
     const int32_t race = raceBox->currentData().toInt();
-    bool granted = false;
+    RaceAccess opened;
     std::vector<combat::Entry> fleets;
     runAction("cboRace_Click", [&] {
-        granted = combat::openSideRace(race);
-        if (granted) fleets = combat::battleFleetList(race);
+        opened = combat::openSideRace(race);
+        if (opened.covers(race)) fleets = combat::battleFleetList(opened, race);
     });
     side.fromMap = false;
-    if (side.raceID && side.raceID != race && side.raceID != sides_[combat::otherSide(s)].raceID) access_.revoke(side.raceID);
     fleetBox->clear();
-    if (!granted) {
+    if (!opened.covers(race)) {
         // A refused race shows nothing and leaves nothing selected to act on.
         side.raceID = 0, side.fleetID = 0;
+        side.access = {};
+        side.leftOut = {};
         side.selection.clear();
         side.model->setRows({});
+        showLeftOut();
         return;
     }
     side.raceID = race;
-    access_.grant(race);
+    side.access = opened;
     for (const auto& f : fleets) fleetBox->addItem(qs(f.text), f.id);
     if (fleetBox->count()) {
         fleetBox->setCurrentIndex(0);
@@ -361,9 +382,12 @@ void frmBattle::fillSide(Side s) {
     const QFontMetrics metrics(font());
     const combat::TextWidth width = [&](const std::string& t) { return metrics.horizontalAdvance(qs(t)) * kTwipsPerPixel; };
     std::vector<BattleShipRow> rows;
+    side.leftOut = {};
     runAction("PopulateShips", [&] {
-        rows = side.fromMap ? combat::shipRows(side.mapShips, width) : combat::fleetRows(side.fleetID, width);
+        rows = side.fromMap ? combat::shipRows(side.mapShips, width, &side.leftOut)
+                            : combat::fleetRows(side.access, side.fleetID, width, &side.leftOut);
     });
+    showLeftOut();
     std::vector<int32_t> order;
     for (const auto& r : rows) order.push_back(r.shipID);
     side.selection.keepOnly(order);
@@ -372,6 +396,14 @@ void frmBattle::fillSide(Side s) {
     side.model->setRows(std::move(rows));
     const int base = std::max(twips(280), metrics.height() + 4);
     for (int r = 0; r < static_cast<int>(lines.size()); ++r) side.grid->setRowHeight(r, base * lines[static_cast<size_t>(r)]);
+}
+
+void frmBattle::showLeftOut() {
+    QStringList notes;
+    for (int s = 0; s < 2; ++s)
+        if (const std::string n = combat::leftOutNote(Side(s), sides_[s].leftOut); !n.empty()) notes << qs(n);
+    if (notes.isEmpty()) statusBar()->clearMessage();
+    else statusBar()->showMessage(notes.join("; "));
 }
 
 void frmBattle::refillAll() {
@@ -388,8 +420,9 @@ void frmBattle::clickShip(Side s, int32_t shipID, bool ctrl, bool alt) {
     enterShip(s, shipID);
 }
 
-void frmBattle::enterShip(Side, int32_t shipID) {
+void frmBattle::enterShip(Side s, int32_t shipID) {
     ammoShipID_ = shipID;
+    ammoSide_ = s;
     showAmmo();
 }
 
@@ -397,9 +430,14 @@ void frmBattle::showAmmo() {
     combat::AmmoChoices a;
     if (ammoShipID_) runAction("SelectMissile", [&] { a = combat::ammoChoices(ammoShipID_); });
     const bool frame = a.hasMagazine && !ui_->fmIDEW->isVisible();
+    const bool missiles = !frame && !ui_->fmIDEW->isVisible();
+    // The frames share a row: what goes is hidden before what comes is shown, since all of them
+    // at once would widen the window past a small screen (and it would not narrow again).
+    if (!frame) ui_->fmCurrentShipAmmo->hide();
+    if (!missiles) ui_->fmMissile1->hide(), ui_->fmMissile2->hide();
     ui_->fmCurrentShipAmmo->setVisible(frame);
-    ui_->fmMissile1->setVisible(!frame && !ui_->fmIDEW->isVisible());
-    ui_->fmMissile2->setVisible(!frame && !ui_->fmIDEW->isVisible());
+    ui_->fmMissile1->setVisible(missiles);
+    ui_->fmMissile2->setVisible(missiles);
     if (!a.hasMagazine) return;
     const auto fill = [](QComboBox* c, const std::vector<combat::Entry>& e, int chosen) {
         c->clear();
@@ -410,7 +448,7 @@ void frmBattle::showAmmo() {
     fill(ui_->cbo2SP, a.two, a.chosenTwo);
 }
 
-void frmBattle::showMapSides(const std::vector<int32_t>& sideOne, const std::vector<int32_t>& sideTwo, int32_t viewRaceID) {
+void frmBattle::showMapSides(const std::vector<int32_t>& sideOne, const std::vector<int32_t>& sideTwo, const RaceAccess& viewer) {
     for (QWidget* w : {static_cast<QWidget*>(ui_->fmFleet1), static_cast<QWidget*>(ui_->fmFleet2),
                        static_cast<QWidget*>(ui_->fmRange), static_cast<QWidget*>(ui_->fmTurn)})
         w->hide();
@@ -419,10 +457,9 @@ void frmBattle::showMapSides(const std::vector<int32_t>& sideOne, const std::vec
         sides_[s].fromMap = true;
         sides_[s].mapShips = *lists[s];
         sides_[s].raceID = 0, sides_[s].fleetID = 0;
+        sides_[s].access = s == 0 ? viewer : currentAccess();
         fillSide(Side(s));
     }
-    access_ = {};
-    access_.grant(viewRaceID);
 }
 
 void frmBattle::setupFire() {
@@ -442,23 +479,27 @@ void frmBattle::setupFire() {
     if (s.battleMapOpen && s.battleMapOpen() && s.battleMapShipPosition)
         in.position = [](int32_t race, int32_t ship) { return services().battleMapShipPosition(race, ship); };
     std::optional<combat::FireSetup> v;
-    runAction("cmdFire_Click", [&] { v = combat::setupFire(in, access_); });
+    runAction("cmdFire_Click", [&] { v = combat::setupFire(sides_[a].access, in); });
     if (!v) return;
     volley_ = v;
-    handOverVolley(combat::volleyTarget(*v, shownTurn()),
+    combat::VolleyTarget target = combat::volleyTarget(*v, shownTurn());
+    target.access = sides_[a].access;
+    handOverVolley(target,
                    [&](combat::ResolverSetup& s, const combat::ResolverLists& lists) { combat::fillResolver(*v, s, lists); });
 }
 
 void frmBattle::setFired(bool ammo) {
-    const auto ids = sides_[attacking()].selection.ids();
+    const auto& side = sides_[attacking()];
+    const auto ids = side.selection.ids();
     runAction(ammo ? "cmdSetFiredAmmo_Click" : "cmdSetFired_Click", [&] {
-        ammo ? combat::setFiredWithAmmo(ids, turn_, access_) : combat::setFired(ids, turn_, access_);
+        ammo ? combat::setFiredWithAmmo(side.access, ids, turn_) : combat::setFired(side.access, ids, turn_);
     });
 }
 
 void frmBattle::activate() {
-    const auto ids = sides_[attacking()].selection.ids();
-    runAction("cmdActivate_Click", [&] { combat::activate(ids, turn_, access_); });
+    const auto& side = sides_[attacking()];
+    const auto ids = side.selection.ids();
+    runAction("cmdActivate_Click", [&] { combat::activate(side.access, ids, turn_); });
 }
 
 void frmBattle::launchEDM() {
@@ -467,7 +508,7 @@ void frmBattle::launchEDM() {
     if (!launcher) return;
     const int32_t turn = shownTurn();
     runAction("cmdEDM_Click", [&] {
-        combat::launchEDM(launcher, sides_[d].fleetID, turn, access_, [](int32_t fleet) {
+        combat::launchEDM(sides_[d].access, launcher, sides_[d].fleetID, turn, [](int32_t fleet) {
             int32_t chosen = 0;
             outsideAction([&] { chosen = pickShip(fleet); });
             return chosen;
@@ -494,8 +535,9 @@ void frmBattle::idew() {
     std::optional<std::string> report;
     std::string focus;
     runAction("cmdIDEW_Click", [&] {
-        report = combat::fireIDEW(weapon, ui_->cboIDEW->currentText().toStdString(), ui_->txtIDEWRange->text().toStdString(),
-                                  ui_->txtIDEWNum->text().toStdString(), ids, a, transit, access_, focus);
+        report = combat::fireIDEW(sides_[a].access, weapon, ui_->cboIDEW->currentText().toStdString(),
+                                  ui_->txtIDEWRange->text().toStdString(), ui_->txtIDEWNum->text().toStdString(), ids, a,
+                                  transit, focus);
     });
     if (!report) {
         if (auto* w = findChild<QWidget*>(qs(focus)); w && !focus.empty()) w->setFocus();
@@ -518,14 +560,15 @@ void frmBattle::minefield() {
 }
 
 void frmBattle::simTransit() {
-    const auto ids = sides_[attacking()].selection.ids();
-    runAction("cmdTransit_Click", [&] { combat::simTransit(ids, access_); });
+    const auto& side = sides_[attacking()];
+    const auto ids = side.selection.ids();
+    runAction("cmdTransit_Click", [&] { combat::simTransit(side.access, ids); });
 }
 
 void frmBattle::burnout() {
     const Side a = attacking();
     const auto ids = sides_[a].selection.ids();
-    runAction("cmdBurnout_Click", [&] { combat::burnout(ids, a, access_); });
+    runAction("cmdBurnout_Click", [&] { combat::burnout(sides_[a].access, ids, a); });
 }
 
 void frmBattle::nextTurn() {
@@ -538,11 +581,11 @@ void frmBattle::nextTurn() {
     ui_->txtTurn->setText(QString::number(turn_));
 }
 
-void frmBattle::fleetMenu(Side s, const std::function<bool(int32_t fleetID)>& run) {
+void frmBattle::fleetMenu(Side s, const std::function<bool(const RaceAccess&, int32_t fleetID)>& run) {
     QComboBox* fleetBox = s == combat::kFleetOne ? ui_->cboFleet1 : ui_->cboFleet2;
     if (fleetBox->currentIndex() < 0 || sides_[s].fromMap) return;
     const int32_t fleet = fleetBox->currentData().toInt();
-    runAction("mnuSetup_Click", [&] { run(fleet); });
+    runAction("mnuSetup_Click", [&] { run(sides_[s].access, fleet); });
 }
 
 void frmBattle::openForFirst(const char* window, const char* what) {
@@ -647,11 +690,14 @@ void installBattleWindows() {
     auto& s = services();
     s.windows[win::frmBattle] = [](const OpenArgs& a) -> QWidget* { return new frmBattle(a); };
     s.showBattleForMap = [](const std::vector<long>& one, const std::vector<long>& two, long viewRaceID) {
+        // The map's viewing race was chosen with an access; without the map it is asked for.
+        const auto* map = dynamic_cast<const frmBattleMap*>(findForm(win::frmBattleMap));
+        const RaceAccess viewer = map && map->access().covers(viewRaceID) ? map->access() : askRaceAccess(viewRaceID);
         frmBattle* w = openBattleWindow();
         if (!w) w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
         if (!w) return;
         const auto ints = [](const std::vector<long>& v) { return std::vector<int32_t>(v.begin(), v.end()); };
-        w->showMapSides(ints(one), ints(two), static_cast<int32_t>(viewRaceID));
+        w->showMapSides(ints(one), ints(two), viewer);
         w->raise();
     };
 }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "combat/battle.h"
+#include "combat/battlecommands.h"
 #include "combat/firesetup.h"
 #include "core/services.h"
 
@@ -27,7 +27,8 @@ public:
     ~frmBattle() override;
 
     // The battle map's hand-over: the grids show these ships, the side and turn choosers hide.
-    void showMapSides(const std::vector<int32_t>& sideOne, const std::vector<int32_t>& sideTwo, int32_t viewRaceID);
+    // Side one acts with the viewing race's access, side two with the user's own.
+    void showMapSides(const std::vector<int32_t>& sideOne, const std::vector<int32_t>& sideTwo, const RaceAccess& viewer);
     // The battle turn the window shows (the "Battle Turn" box's number).
     int32_t shownTurn() const;
     int32_t battleTurn() const { return turn_; }
@@ -43,17 +44,26 @@ protected:
 private:
     struct SideState {
         int32_t raceID = 0, fleetID = 0;
+        RaceAccess access;  // what the side's race was opened with; the side's commands act with it
         std::vector<int32_t> mapShips;  // the battle map's hand-over, when given
         bool fromMap = false;
         combat::ShipSelection selection;
+        combat::LeftOut leftOut;  // ships the grid could not list
         BattleGridModel* model = nullptr;
         QTableView* grid = nullptr;
     };
 
+    // The choosers, buttons and menus wired to their commands.
+    void connectCommands();
+    // The sides on opening: the handed-over fleet for the default race, else those of the last
+    // "Close" (with the size layout then).
+    void restoreSides(const OpenArgs& args);
     void chooseRace(combat::Side s);
     void chooseFleet(combat::Side s);
     void fillSide(combat::Side s);
     void refillAll();
+    // The status line names the ships either grid leaves out, and why.
+    void showLeftOut();
     void paintSelection(combat::Side s);
     void enterShip(combat::Side s, int32_t shipID);
     void showAmmo();
@@ -69,7 +79,7 @@ private:
     void simTransit();
     void burnout();
     void nextTurn();
-    void fleetMenu(combat::Side s, const std::function<bool(int32_t fleetID)>& run);
+    void fleetMenu(combat::Side s, const std::function<bool(const RaceAccess&, int32_t fleetID)>& run);
     void openForFirst(const char* window, const char* what);
     void applyScheme();
     void applySize(int size, bool store);
@@ -78,11 +88,11 @@ private:
 
     std::unique_ptr<Ui::frmBattle> ui_;
     SideState sides_[2];
-    combat::BattleAccess access_;
     int32_t turn_ = 1;
     int32_t scheme_ = 0;
     int32_t size_ = 0;
     int32_t ammoShipID_ = 0;
+    combat::Side ammoSide_ = combat::kFleetOne;
     bool closing_ = false;
     std::optional<combat::FireSetup> volley_;
 };

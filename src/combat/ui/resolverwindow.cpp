@@ -275,6 +275,9 @@ private:
             range_[0]->setFocus();
             return;
         }
+        std::optional<std::string> short_;
+        if (!runAction("cmdFire_Click", [&] { short_ = combat::checkRounds(model_, lists_, target_); })) return;
+        if (short_) return refuse({*short_, {}});
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (switches().bSoundOn && QFileInfo::exists("explode.wav")) {
             sound_.setSource(QUrl::fromLocalFile(QFileInfo("explode.wav").absoluteFilePath()));
@@ -294,8 +297,17 @@ private:
         ui.txtDetail->setPlainText(q(r.report).replace("\r\n", "\n"));
         if (target_.targetShipID == 0) return;
         const combat::VolleyApplied a = combat::applyVolley(r, model_, lists_, target_);
+        // A volley refused on applying leaves no result standing as though it had been fired.
+        if (!a.applied) clearResults();
         // A deleted target cannot be fired at again.
         if (a.targetDeleted) clearTarget();
+    }
+
+    void clearResults() {
+        for (size_t k = 0; k < kWeaponTypes; ++k)
+            for (QLineEdit* box : {hits_[k], pdStop_[k], edmStop_[k], damage_[k]}) box->clear();
+        ui.txtTotalDamage->clear();
+        ui.txtDetail->clear();
     }
 
     void paintScheme() {

@@ -16,13 +16,16 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/windows.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "tactical/geometry.h"
 #include "tactical/ui/frmContactList.h"
+#include "tactical/transit.h"
 #include "tactical/ui/frmModifyTG.h"
+#include "tactical/ui/frmTransitOrder.h"
 #include "ui_frmBattleMap.h"
 
 namespace vt::ui {
@@ -56,7 +59,6 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     ui_->fmFleetList1->hide();
     ui_->tvTaskGroup->hide();
     ui_->txtGroupInfo->hide();
-    ui_->cmdTransit->setEnabled(false);
     // Damage done and ships deleted elsewhere (the weapon resolver) show on the map.
     onRecordsChanged(this, {"Ship"}, [this](const Changes& c) {
         if (model_.FollowShipChanges(c.ids("Ship"))) ui_->picMap->update();
@@ -89,6 +91,66 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     };
     ui_->picMap->pressed = [this](double x, double y) { pressMap(x, y); };
 
+    connectControls();
+
+    HotKeyOptions keys;
+    keys.ownKeys = [this](int& code, int&) {
+        const int step = roundEven(2000 * view_.zoom);
+        switch (code) {
+        case 104: scroll(0, 1); break;
+        case 98: scroll(0, -1); break;
+        case 100: scroll(1, 0); break;
+        case 102: scroll(-1, 0); break;
+        case 103: view_.viewX += step, view_.viewY += step, DisplayMap(); break;
+        case 105: view_.viewX -= step, view_.viewY += step, DisplayMap(); break;
+        case 97: view_.viewX += step, view_.viewY -= step, DisplayMap(); break;
+        case 99: view_.viewX -= step, view_.viewY -= step, DisplayMap(); break;
+        case 109: zoomOut(); break;
+        case 107: zoomIn(); break;
+        default: return false;
+        }
+        if (code >= 96 && code <= 105) code = 0;
+        return code == 0;
+    };
+    keys.onlyWithoutFocus = true;
+    installHotKeys(this, keys);
+    closeWhenAccessEnds(this, [this] { return access_; });
+    formLoad(this);
+
+    // Every race's side with its groups; with all-system sensors the ratings and the universe.
+    setMainCaption("Loading all Task Groups");
+    runAction("Form_Load", [&] {
+        model_.LoadAllRaces();
+        if (model_.allSensors) {
+            setMainCaption("Setting all Task Group Sensor Ratings");
+            model_.SetAllGroupBestSensors();
+            setMainCaption("Setting Sensor Ratings for all planets and moons");
+            model_.universe->LoadAllSystems([](int32_t n) {
+                setMainCaption(QString(kSensorLoadCaption) + QString::number(n));
+                QApplication::processEvents();
+            });
+        }
+    });
+    SetMDICaption();
+    std::vector<RaceEntry> races;
+    runAction("Form_Load", [&] { races = battleRaces(); });
+    for (const RaceEntry& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID);
+    ui_->cboRace->addItem("Hotseat Change", kHotseat);
+    QApplication::restoreOverrideCursor();
+    const long def = logon().nDefaultRaceID.value();
+    int first = -1;
+    if (def < 1) first = ui_->cboRace->count() > 1 ? 1 : -1;
+    else first = ui_->cboRace->findData(static_cast<int>(def));
+    if (first >= 0) {
+        ui_->cboRace->setCurrentIndex(first);
+        chooseRace(first);
+    } else
+        ui_->cboRace->setCurrentIndex(-1);
+}
+
+frmBattleMap::~frmBattleMap() = default;
+
+void frmBattleMap::connectControls() {
     connect(ui_->cboRace, qOverload<int>(&QComboBox::activated), this, &frmBattleMap::chooseRace);
     connect(ui_->cboSystems, qOverload<int>(&QComboBox::activated), this, &frmBattleMap::chooseSystem);
     connect(ui_->cboBodies, qOverload<int>(&QComboBox::activated), this, [this](int i) {
@@ -168,6 +230,7 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
             [this] { order([this](MapGroup& g) { return UpdateGroupSpeed(model_, g, -1); }, "cmdSpeedDown_Click"); });
     connect(ui_->cmdSavePos, &QPushButton::clicked, this, &frmBattleMap::saveAll);
     connect(ui_->cmdModA, &QPushButton::clicked, this, &frmBattleMap::modifyTG);
+    connect(ui_->cmdTransit, &QPushButton::clicked, this, &frmBattleMap::transit);
     connect(ui_->tvTaskGroup, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* item, int) {
         const QString tag = item->data(0, Qt::UserRole).toString();
         OpenArgs a;
@@ -179,62 +242,7 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
             openWindow(win::frmShip, a);
         }
     });
-
-    HotKeyOptions keys;
-    keys.ownKeys = [this](int& code, int&) {
-        const int step = roundEven(2000 * view_.zoom);
-        switch (code) {
-        case 104: scroll(0, 1); break;
-        case 98: scroll(0, -1); break;
-        case 100: scroll(1, 0); break;
-        case 102: scroll(-1, 0); break;
-        case 103: view_.viewX += step, view_.viewY += step, DisplayMap(); break;
-        case 105: view_.viewX -= step, view_.viewY += step, DisplayMap(); break;
-        case 97: view_.viewX += step, view_.viewY -= step, DisplayMap(); break;
-        case 99: view_.viewX -= step, view_.viewY -= step, DisplayMap(); break;
-        case 109: zoomOut(); break;
-        case 107: zoomIn(); break;
-        default: return false;
-        }
-        if (code >= 96 && code <= 105) code = 0;
-        return code == 0;
-    };
-    keys.onlyWithoutFocus = true;
-    installHotKeys(this, keys);
-    formLoad(this);
-
-    // Every race's side with its groups; with all-system sensors the ratings and the universe.
-    setMainCaption("Loading all Task Groups");
-    runAction("Form_Load", [&] {
-        model_.LoadAllRaces();
-        if (model_.allSensors) {
-            setMainCaption("Setting all Task Group Sensor Ratings");
-            model_.SetAllGroupBestSensors();
-            setMainCaption("Setting Sensor Ratings for all planets and moons");
-            model_.universe->LoadAllSystems([](int32_t n) {
-                setMainCaption(QString(kSensorLoadCaption) + QString::number(n));
-                QApplication::processEvents();
-            });
-        }
-    });
-    SetMDICaption();
-    std::vector<RaceEntry> races;
-    runAction("Form_Load", [&] { races = battleRaces(); });
-    for (const RaceEntry& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID);
-    ui_->cboRace->addItem("Hotseat Change", kHotseat);
-    QApplication::restoreOverrideCursor();
-    const long def = logon().nDefaultRaceID.value();
-    int first = -1;
-    if (def < 1) first = ui_->cboRace->count() > 1 ? 1 : -1;
-    else first = ui_->cboRace->findData(static_cast<int>(def));
-    if (first >= 0) {
-        ui_->cboRace->setCurrentIndex(first);
-        chooseRace(first);
-    } else
-        ui_->cboRace->setCurrentIndex(-1);
 }
-
-frmBattleMap::~frmBattleMap() = default;
 
 void frmBattleMap::syncToggles() {
     ui_->mnuTogglenames->setChecked(groupNames_);
@@ -564,6 +572,19 @@ void frmBattleMap::modifyTG() {
     DisplayMap();
 }
 
+void frmBattleMap::transit() {
+    MapGroup* g = model_.selected();
+    if (!g) return dialogs().message("Please select one of your own groups to transit");
+    const std::string why = transitRefusal(model_, *g);
+    if (!why.empty()) return dialogs().message(why);
+    frmTransitOrder* w = nullptr;
+    for (frmTransitOrder* open : findChildren<frmTransitOrder*>())
+        if (open->groupID() == g->MapGroupID) w = open;
+    if (!w) w = new frmTransitOrder(model_, g->MapGroupID, access_, this);
+    w->show();
+    w->raise();
+}
+
 void frmBattleMap::contacts() {
     const int i = ui_->cboRace->currentIndex();
     if (i < 0 || ui_->cboRace->itemData(i).toInt() == kHotseat) return;
@@ -652,17 +673,33 @@ void frmBattleMap::refresh() {
     runAction("cmdRefresh_Click", [&] { races = battleRaces(); });
     ui_->cboRace->clear();
     for (const RaceEntry& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID);
-    const auto reselect = [](QComboBox* box, const QVariant& v, const std::function<void(int)>& run) {
-        if (!v.isValid()) return;
-        const int i = box->findData(v);
-        if (i < 0) return;
-        box->setCurrentIndex(i);
-        run(i);
-    };
-    reselect(ui_->cboRace, race, [this](int i) { chooseRace(i); });
-    reselect(ui_->cboSystems, sys, [this](int i) { chooseSystem(i); });
-    reselect(ui_->cboGroups, grp, [this](int) { cboGroups_Click(); });
-    reselect(ui_->cboBodies, body, [](int) {});
+    ui_->cboRace->addItem("Hotseat Change", kHotseat);
+    raceIndex_ = race.isValid() ? ui_->cboRace->findData(race) : -1;
+    ui_->cboRace->setCurrentIndex(raceIndex_);
+    // The race in view stays with the access it was chosen with (nothing is asked again); its
+    // system is read once more.
+    if (raceIndex_ >= 0 && race.toInt() != kHotseat && access_.covers(model_.viewRaceID)) {
+        std::vector<SystemEntry> systems;
+        const int32_t viewer = model_.viewRaceID;
+        runAction("PopulateSystemList", [&] { systems = viewRaceSystems(access_, viewer); });
+        ui_->cboSystems->clear();
+        for (const SystemEntry& s : systems) ui_->cboSystems->addItem(q(s.Name), s.SystemID);
+        const int at = sys.isValid() ? ui_->cboSystems->findData(sys) : -1;
+        const int pick = at >= 0 ? at : ui_->cboSystems->count() > 0 ? 0 : -1;
+        ui_->cboSystems->setCurrentIndex(pick);
+        if (pick >= 0) {
+            changingRace_ = true;  // the view is kept below, not recorded
+            chooseSystem(pick);
+            changingRace_ = false;
+        }
+        const auto reselect = [](QComboBox* box, const QVariant& v) {
+            const int i = v.isValid() ? box->findData(v) : -1;
+            if (i >= 0) box->setCurrentIndex(i);
+            return i >= 0;
+        };
+        if (reselect(ui_->cboGroups, grp)) cboGroups_Click();
+        reselect(ui_->cboBodies, body);
+    }
     view_.viewX = vx, view_.viewY = vy;
     DisplayMap();
     QApplication::restoreOverrideCursor();

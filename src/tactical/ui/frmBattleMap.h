@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/services.h"
-#include "tactical/battle.h"
+#include "tactical/battlemap.h"
 
 namespace Ui {
 class frmBattleMap;
@@ -40,12 +40,16 @@ public:
     void scroll(int dx, int dy);  // in steps of 2,000 twips
     void pressMap(double xTwips, double yTwips);
     void refresh();
+    // The access the viewing race was chosen with ("Combat" hands it to the battle window).
+    const RaceAccess& access() const { return access_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     RaceAccess access_;  // what the race's choice was granted with
+    // The lists, buttons, menus and range displays wired to what they do.
+    void connectControls();
     // "Combat": the battle window takes the ships around the selected group as its two sides.
     void handToCombat();
     void PopulateSystemList();
@@ -59,6 +63,8 @@ private:
     void showSidebarView();
     void combat();
     void modifyTG();
+    // "Transit": the order of transit window for the selected group at a warp point.
+    void transit();
     void contacts();
     void saveAll();
     void recordView();

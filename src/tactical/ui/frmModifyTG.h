@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "tactical/battle.h"
+#include "tactical/battlemap.h"
 
 namespace Ui {
 class frmModifyTG;

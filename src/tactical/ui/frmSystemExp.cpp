@@ -9,6 +9,7 @@
 
 #include "core/action.h"
 #include "core/ui/inputfilter.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/windowregistry.h"
@@ -103,6 +104,7 @@ frmSystemExp::frmSystemExp(const OpenArgs& args, QWidget* parent)
     };
     installHotKeys(this, keys);
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
     PopulateRaceList();
     // The opener's system is for the opening only.
     handedSystem_ = 0;
@@ -127,34 +129,35 @@ void frmSystemExp::PopulateRaceList() {
 void frmSystemExp::cboRace_Click() {
     const int32_t race = entryData(ui_->cboRace);
     if (race <= 0) return;
-    SIAccess access = SIAccess::NoRecord;
-    runAction("cboRace", [&] { access = siRaceAccess(race); });
-    if (access == SIAccess::NoRecord) return;
+    SIRaceChoice choice;
+    runAction("cboRace", [&] { choice = siRaceAccess(race); });
+    if (!choice.known) return;
     {
         QSignalBlocker quiet(ui_->grdSEGrid->selectionModel());
         totals_->setRows({});
     }
-    if (access == SIAccess::Refused) {
+    if (!choice.access.covers(race)) {
         // The race in hand stays in use; only its system and type lists go.
         fillEntries(ui_->cboLocation, {});
         fillEntries(ui_->cboAddSC, {});
         return;
     }
     nSIRaceID = race;
+    access_ = choice.access;
     PopulateSystemList();
     PopulateSC();
 }
 
 void frmSystemExp::PopulateSystemList() {
     std::vector<SIEntry> systems;
-    runAction("PopulateSystemList", [&] { systems = siSystems(static_cast<int32_t>(nSIRaceID)); });
+    runAction("PopulateSystemList", [&] { systems = siSystems(access_, static_cast<int32_t>(nSIRaceID)); });
     fillEntries(ui_->cboLocation, systems);
     if (handedSystem_ > 0) GotoSystemID(handedSystem_);
 }
 
 void frmSystemExp::PopulateSC() {
     std::vector<SIEntry> types;
-    runAction("PopulateSC", [&] { types = siItemTypes(static_cast<int32_t>(nSIRaceID)); });
+    runAction("PopulateSC", [&] { types = siItemTypes(access_, static_cast<int32_t>(nSIRaceID)); });
     fillEntries(ui_->cboAddSC, types);
     if (!types.empty()) ui_->cboAddSC->setCurrentIndex(0);
 }
@@ -185,7 +188,7 @@ void frmSystemExp::cboLocation_Click() {
 
 void frmSystemExp::PopulateSEGrid() {
     std::vector<SICount> rows;
-    runAction("PopulateSEGrid", [&] { rows = siTotals(static_cast<int32_t>(nSIRaceID), static_cast<int32_t>(nSISystemID)); });
+    runAction("PopulateSEGrid", [&] { rows = siTotals(access_, static_cast<int32_t>(nSIRaceID), static_cast<int32_t>(nSISystemID)); });
     bSIGridLoading = true;
     totals_->setRows(std::move(rows));
     bSIGridLoading = false;
@@ -212,7 +215,7 @@ void frmSystemExp::gridRowChanged() {
 void frmSystemExp::PopulateItemGroups() {
     std::vector<SIEntry> groups;
     runAction("PopulateItemGroups",
-              [&] { groups = siItemGroups(static_cast<int32_t>(nSIRaceID), static_cast<int32_t>(nSISystemID)); });
+              [&] { groups = siItemGroups(access_, static_cast<int32_t>(nSIRaceID), static_cast<int32_t>(nSISystemID)); });
     fillEntries(ui_->cboGroups, groups);
     PopulateUnassignedItems();
     if (!groups.empty()) {
@@ -228,14 +231,14 @@ void frmSystemExp::PopulateItemGroups() {
 void frmSystemExp::PopulateUnassignedItems() {
     std::vector<SICount> counts;
     runAction("PopulateUnassignedItems",
-              [&] { counts = siUnassigned(static_cast<int32_t>(nSIRaceID), static_cast<int32_t>(nSISystemID)); });
+              [&] { counts = siUnassigned(access_, static_cast<int32_t>(nSIRaceID), static_cast<int32_t>(nSISystemID)); });
     fillCounts(ui_->lstMainGroup, counts);
 }
 
 void frmSystemExp::PopulateGroupItems() {
     const int32_t group = chosenGroup();
     std::vector<SICount> counts;
-    if (group > 0) runAction("PopulateGroupItems", [&] { counts = siGroupContents(group); });
+    if (group > 0) runAction("PopulateGroupItems", [&] { counts = siGroupContents(access_, group); });
     fillCounts(ui_->lstOtherGroup, counts);
 }
 
@@ -282,8 +285,8 @@ void frmSystemExp::move(bool intoGroup) {
     const int32_t expend = source->item(line)->data(Qt::UserRole).toInt();
     SIMove m;
     const bool done = runAction(intoGroup ? "cmdGroupRight" : "cmdGroupLeft", [&] {
-        m = intoGroup ? moveIntoGroup(static_cast<int32_t>(nSIRaceID), static_cast<int32_t>(nSISystemID), group, expend, step())
-                      : moveOutOfGroup(group, expend, step());
+        m = intoGroup ? moveIntoGroup(access_, static_cast<int32_t>(nSIRaceID), static_cast<int32_t>(nSISystemID), group, expend, step())
+                      : moveOutOfGroup(access_, group, expend, step());
     });
     PopulateGroupItems();
     PopulateUnassignedItems();
@@ -300,7 +303,7 @@ void frmSystemExp::cmdDeleteMapGroup_Click() {
     const int32_t group = chosenGroup();
     if (group <= 0) return;
     bool deleted = false;
-    runAction("cmdDeleteMapGroup_Click", [&] { deleted = deleteItemGroup(group); });
+    runAction("cmdDeleteMapGroup_Click", [&] { deleted = deleteItemGroup(access_, group); });
     if (deleted) PopulateItemGroups();
 }
 
@@ -375,7 +378,7 @@ void frmSystemExp::refresh() {
     if (nSIRaceID <= 0 || ui_->cboLocation->count() == 0) return;
     const long system = nSISystemID;
     std::vector<SIEntry> systems;
-    runAction("PopulateSystemList", [&] { systems = siSystems(static_cast<int32_t>(nSIRaceID)); });
+    runAction("PopulateSystemList", [&] { systems = siSystems(access_, static_cast<int32_t>(nSIRaceID)); });
     fillEntries(ui_->cboLocation, systems);
     const int at = ui_->cboLocation->findData(static_cast<int>(system));
     if (at < 0) return;

@@ -65,6 +65,7 @@ private:
     std::unique_ptr<Ui::frmSystemExp> ui_;
     TableModel<tactical::SICount>* totals_ = nullptr;
     long nSIRaceID = 0;
+    RaceAccess access_;  // what the race in hand was chosen with
     long nSISystemID = 0;
     long handedSystem_ = 0;  // the opener's system, offered to the first filling of the system list
     bool bSIGridLoading = false;

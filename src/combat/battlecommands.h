@@ -1,8 +1,8 @@
 #pragma once
 // The battle window without the window: two sides, each a race's fleet (or the ships the battle
 // map hands over), their grid rows, the ordered ship selections, and every command the window
-// runs on the selected ships. Commands act only for the Space Master or for the races whose
-// sides the user has opened (the default race, or a race after its password).
+// runs on the selected ships. Each command takes the access of the side it acts for and requires
+// the race of every ship it acts on (the Space Master's access covers them all).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "combat/massmines.h"
+#include "core/access.h"
 
 namespace vt::combat {
 
@@ -42,15 +43,9 @@ inline Side otherSide(Side s) { return s == kFleetOne ? kFleetTwo : kFleetOne; }
 // "1" or "2" as the messages name a side.
 inline std::string sideNumber(Side s) { return s == kFleetOne ? "1" : "2"; }
 
-// The races whose ships the user may act on in this window besides the Space Master's rights:
-// those whose sides were opened (by default race or password).
-struct BattleAccess {
-    std::vector<int32_t> races;
-    void grant(int32_t raceID);
-    void revoke(int32_t raceID);
-};
-// Whether every listed ship (missing ones aside) may be acted on; says so when not.
-bool mayActOn(const std::vector<int32_t>& shipIDs, const BattleAccess& access);
+// Raises the refusal kNotYourShips unless the access covers the race of every listed ship
+// (missing ones aside).
+void requireShips(const RaceAccess& access, const std::vector<int32_t>& shipIDs);
 
 struct Entry {
     int32_t id = 0;
@@ -58,10 +53,10 @@ struct Entry {
 };
 // The current game's races by title, a race's fleets by name (subfleets included).
 std::vector<Entry> battleRaceList();
-std::vector<Entry> battleFleetList(int32_t raceID);
-// Opening a race's side: the default race and the Space Master pass; another race asks its
-// password. Refused: "Incorrect Password" and false.
-bool openSideRace(int32_t raceID);
+std::vector<Entry> battleFleetList(const RaceAccess& access, int32_t raceID);
+// Opening a race's side gives the side its access: the default race and the Space Master at once,
+// another race after its password. Refused: "Incorrect Password" and an access that covers nothing.
+RaceAccess openSideRace(int32_t raceID);
 
 // The two sides as the last "Close" left them (App row); zeros without the row.
 struct RememberedSides {
@@ -89,11 +84,20 @@ std::string edmMarker(int32_t edm1, int32_t edm2, int32_t edm3);
 // character into at most four lines when wider than 8500 twips. `lines` is set.
 std::string sheetCell(bool destroyed, const std::string& sheet, const std::string& marker, const TextWidth& width,
                       int& lines);
+// Ships a grid leaves out for want of a crew grade in the grade table (a ship on shakedown sits
+// below it), and how many of them are on shakedown.
+struct LeftOut {
+    int32_t ships = 0, onShakedown = 0;
+};
 // The ships of one fleet (not its subfleets) in the grid's order: datagroup, larger hulls,
-// higher class ids, names. A ship whose class or crew grade is missing is not listed.
-std::vector<BattleShipRow> fleetRows(int32_t fleetID, const TextWidth& width);
+// higher class ids, names. A ship whose class or crew grade is missing is not listed (counted in
+// `leftOut`).
+std::vector<BattleShipRow> fleetRows(const RaceAccess& access, int32_t fleetID, const TextWidth& width,
+                                     LeftOut* leftOut = nullptr);
 // The listed ships in the order given (the battle map's hand-over); missing ships are left out.
-std::vector<BattleShipRow> shipRows(const std::vector<int32_t>& shipIDs, const TextWidth& width);
+std::vector<BattleShipRow> shipRows(const std::vector<int32_t>& shipIDs, const TextWidth& width, LeftOut* leftOut = nullptr);
+// The note of a side's left-out ships ("" when none): how many and why.
+std::string leftOutNote(Side side, const LeftOut& leftOut);
 
 // ---- Selection -----------------------------------------------------------------------------------
 
@@ -124,20 +128,20 @@ bool mineTargetsChosen(const std::vector<int32_t>& shipIDs, Side side);
 // ---- Fired status and activation -----------------------------------------------------------------
 
 // "Fired": the ships marked with the battle turn and made active. Refusals said; false then.
-bool setFired(const std::vector<int32_t>& shipIDs, int32_t turn, const BattleAccess& access);
+bool setFired(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int32_t turn);
 // "Fire Ammo": as "Fired", and each ship with a current magazine row is asked for its shots
 // (a whole number from 0), taken off that row (the row goes when nothing is left). Every answer
 // is asked before anything is written.
-bool setFiredWithAmmo(const std::vector<int32_t>& shipIDs, int32_t turn, const BattleAccess& access);
+bool setFiredWithAmmo(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int32_t turn);
 // The fleet-wide menu entries: the fleet's own ships only.
-bool setFleetFired(int32_t fleetID, int32_t turn, const BattleAccess& access);
-bool setFleetActive(int32_t fleetID, bool active, const BattleAccess& access);
+bool setFleetFired(const RaceAccess& access, int32_t fleetID, int32_t turn);
+bool setFleetActive(const RaceAccess& access, int32_t fleetID, bool active);
 // The firers of a volley, marked after the resolver has fired (missing ships passed over).
 void markFired(const std::vector<int32_t>& shipIDs, int32_t turn);
 
 // "Activate": one d10 against each ship's turn + 2 + grade modifier + base modifier. The summary
 // box is shown and " activated" lines go to the combat log. False when refused or declined.
-bool activate(const std::vector<int32_t>& shipIDs, int32_t turn, const BattleAccess& access);
+bool activate(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int32_t turn);
 // Every ship has an intact datalink of one set (an empty list has none).
 bool CheckForDatalink(const std::vector<int32_t>& shipIDs);
 bool CheckForJammer(int32_t shipID);
@@ -159,14 +163,14 @@ AmmoChoices ammoChoices(int32_t shipID);
 // A choice in the frame: `weaponID` becomes the ship's current row of the launcher type (a sprint-
 // mode entry makes its plain row current in sprint mode). With `wholeClass` every ship of the
 // ship's class in its fleet takes it.
-bool chooseAmmo(int32_t shipID, int32_t launcherType, int32_t weaponID, bool wholeClass, const BattleAccess& access);
+bool chooseAmmo(const RaceAccess& access, int32_t shipID, int32_t launcherType, int32_t weaponID, bool wholeClass);
 
 // ---- EDM launches --------------------------------------------------------------------------------
 
 // The defending ship launches one EDM (rack first, then magazine). `pick` is the ship picker over
 // the fleet (0 when cancelled). The expiry turn is `turn` - 1 + the duration. False when nothing
 // was launched.
-bool launchEDM(int32_t shipID, int32_t fleetID, int32_t turn, const BattleAccess& access,
+bool launchEDM(const RaceAccess& access, int32_t shipID, int32_t fleetID, int32_t turn,
                const std::function<int32_t(int32_t fleetID)>& pick);
 // The picker's list: the fleet's ships by name.
 std::vector<Entry> pickerShips(int32_t fleetID);
@@ -175,17 +179,17 @@ std::vector<Entry> pickerShips(int32_t fleetID);
 
 // "Sim Transit": pairs (an odd tail of three) roll a d10, 1-3 destroys the group. Destroyed and
 // missing ships take no part. Shows "Sim Transit Losses".
-bool simTransit(const std::vector<int32_t>& shipIDs, const BattleAccess& access);
+bool simTransit(const RaceAccess& access, const std::vector<int32_t>& shipIDs);
 // "Burnout": each live ship rolls a d10, 1-2 burns out 50 points of engines. Shows "Affected Ships".
-bool burnout(const std::vector<int32_t>& shipIDs, Side side, const BattleAccess& access);
+bool burnout(const RaceAccess& access, const std::vector<int32_t>& shipIDs, Side side);
 
 // The IDEW types (Weapons marked IDEW).
 std::vector<Entry> idewTypes();
 // The IDEW fire at the selected ships. `focus` names the box to take the focus on a refusal.
 // The report on success (nullopt when refused or declined).
-std::optional<std::string> fireIDEW(int32_t weaponID, const std::string& idewName, const std::string& rangeText,
-                                    const std::string& numberText, const std::vector<int32_t>& shipIDs, Side side,
-                                    bool inTransit, const BattleAccess& access, std::string& focus);
+std::optional<std::string> fireIDEW(const RaceAccess& access, int32_t weaponID, const std::string& idewName,
+                                    const std::string& rangeText, const std::string& numberText,
+                                    const std::vector<int32_t>& shipIDs, Side side, bool inTransit, std::string& focus);
 
 // The minefield's targets: the live selected ships with their hull spaces and usable systems.
 std::vector<MineTargetShip> mineTargets(const std::vector<int32_t>& shipIDs);

@@ -2,11 +2,13 @@
 // The battle map's model: every race of the game as one battle side holding its map groups (task
 // groups) with their ships; the groups' orders, movement impulse by impulse, sensor status as the
 // viewing race sees them and the races' sensor contacts. Windows hold one `BattleMap` while open.
+// Defined by part: mapgroup.cpp, battleside.cpp, grouporders.cpp, contactlist.cpp, battlemap.cpp.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,11 @@
 namespace vt::tactical {
 
 struct BattleMap;
+class MapGroup;
+class MapGroupCollection;
+
+// The key of a side, group or ship in its list: its id as decimal text.
+inline std::string idKey(int32_t id) { return std::to_string(id); }
 
 // Map units one impulse carries a group per point of speed.
 inline constexpr int32_t kUnitsPerSpeed = 42;
@@ -42,6 +49,10 @@ public:
     int32_t BestSensorNoShips = 0;
     bool AutoVisibleToViewRace = false;
     std::string Designation;
+    // What the last reading of its ships that changed its speed said (empty when none).
+    std::string LoadingNote;
+    // The order its ships transit a warp point in, as last set (tactical/transit.h).
+    std::vector<int32_t> TransitShips;
 
     // Reads the group's ships with their lists. A stored speed above the slowest ship's is
     // lowered to it; the message is returned (empty when none) so the caller can tell it.
@@ -151,8 +162,10 @@ struct BattleMap {
     MapGroup* group(int32_t groupID);
     MapGroup* selected();
     ContactLists contactLists();
-    // The ships of every side's groups in the system; the messages of groups slowed on loading.
+    // The ships of every side's groups in the system; the messages of the viewing race's groups
+    // slowed on loading, each once while the map is open.
     std::vector<std::string> LoadSystemGroupShips(int32_t systemID);
+    std::set<std::string> toldOnLoading;
     void UpdateSensorStatus();
     int32_t CheckSensorStatus(int32_t X, int32_t Y) const;
     void CheckAllSystemsSensorStatus(int32_t groupRace, int32_t systemID, int32_t X, int32_t Y, int32_t groupID);
@@ -182,6 +195,8 @@ struct CombatSides {
     std::vector<int32_t> one, two;
 };
 CombatSides combatSides(BattleMap& m);
+// The sensor status and designation of a group in the shown system as the viewing race sees it.
+void rateGroup(BattleMap& m, const MapGroupCollection& side, MapGroup& g, bool ownSide);
 // "Please select one of your own groups as the primary firing group" when the selected group is
 // another race's (the hand-over goes on around it).
 inline constexpr const char* kOwnGroupFirst = "Please select one of your own groups as the primary firing group";

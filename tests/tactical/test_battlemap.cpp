@@ -5,7 +5,7 @@
 
 #include "support.h"
 #include "supply/controlsheet.h"
-#include "tactical/battle.h"
+#include "tactical/battlemap.h"
 
 namespace vt::test {
 namespace {

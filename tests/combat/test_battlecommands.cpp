@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-#include "combat/battle.h"
+#include "combat/battlecommands.h"
 #include "combat/firesetup.h"
+#include "core/action.h"
 #include "core/db/database.h"
 #include "core/dice.h"
 #include "core/rules/catalogue.h"
@@ -29,6 +30,7 @@ protected:
         a = build::race(db(), g).title("Arcturan League").hashedPassword("pw-a").insert();
         b = build::race(db(), g).title("Bellatrix Union").hashedPassword("pw-b").insert();
         logon().nDefaultRaceID = RaceId(a);
+        mine = currentAccess();
         techSystem(db(), 9001, "H", {{"Name", Variant("Hull")}});
     }
     void TearDown() override {
@@ -60,7 +62,7 @@ protected:
         return static_cast<int32_t>(db().scalar(std::string("SELECT ") + column + " FROM Ship WHERE ShipID = ?", {Variant(static_cast<long>(ship))}).toLong());
     }
     long long g = 0, a = 0, b = 0;
-    BattleAccess mine;  // nothing granted beyond the default race
+    RaceAccess mine;  // the default race's own
 };
 
 const TextWidth wide = [](const std::string& t) { return static_cast<int>(t.size()) * 100; };
@@ -74,7 +76,7 @@ TEST_F(BattleTest, GridRowsShowDatagroupsMarkersFiredTurnsAndLongSheets) {
                                {{"DatagroupID", dg}, {"EDM1", 2}, {"EDM2", 4}, {"EDM3", 5}, {"Active", true}, {"LastFired", 2}},
                                {{"DatagroupID", dg}, {"Destroyed", true}, {"EDM1", 7}},
                                {{"DatagroupID", dg}, {"CurrentControl", longSheet}}});
-    const auto rows = fleetRows(static_cast<int32_t>(f.id), wide);
+    const auto rows = fleetRows(mine, static_cast<int32_t>(f.id), wide);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].dg, " -");
     EXPECT_EQ(rows[0].sheet, "[2] ABC  (EDM)");
@@ -88,8 +90,8 @@ TEST_F(BattleTest, GridRowsShowDatagroupsMarkersFiredTurnsAndLongSheets) {
     EXPECT_EQ(rows[3].lines, 4);  // 95, 95, 95 and the rest
     EXPECT_EQ(rows[3].sheet, std::string(95, 'x') + "\r\n" + std::string(95, 'x') + "\r\n" + std::string(95, 'x') + "\r\n" + std::string(15, 'x'));
     // A text no wider than 8500 twips is never split; a missing fleet lists nothing.
-    EXPECT_EQ(fleetRows(static_cast<int32_t>(f.id), [](const std::string&) { return 100; })[3].lines, 1);
-    EXPECT_TRUE(fleetRows(999999, wide).empty());
+    EXPECT_EQ(fleetRows(mine, static_cast<int32_t>(f.id), [](const std::string&) { return 100; })[3].lines, 1);
+    EXPECT_TRUE(fleetRows(mine, 999999, wide).empty());
 }
 
 TEST(BattleSelection, CtrlToggleAltRangesFromTheAnchorAndKeepsOnlyShownShips) {
@@ -113,13 +115,13 @@ TEST(BattleSelection, CtrlToggleAltRangesFromTheAnchorAndKeepsOnlyShownShips) {
 TEST_F(BattleTest, FiredAndFireAmmoRefuseBadSelectionsOtherRacesAndBadShotCounts) {
     auto f = fleet(a, cls(a), {{}, {}, {}, {}, {}, {}, {}});
     auto all = ids(f);
-    EXPECT_FALSE(setFired({}, 2, mine));
-    EXPECT_FALSE(setFired(all, 2, mine));
+    EXPECT_FALSE(setFired(mine, {}, 2));
+    EXPECT_FALSE(setFired(mine, all, 2));
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kSelectAttacker, kSixShips}));
     EXPECT_EQ(shipInt(f.ships[0], "LastFired"), 0);
 
     auto theirs = fleet(b, cls(b), {{}});
-    EXPECT_FALSE(setFired(ids(theirs), 2, mine));
+    EXPECT_FALSE(runAction("test", [&] { setFired(mine, ids(theirs), 2); }));
     EXPECT_EQ(dlg.lastMessage(), kNotYourShips);
 
     const long long ship = f.ships[0];
@@ -132,7 +134,7 @@ TEST_F(BattleTest, FiredAndFireAmmoRefuseBadSelectionsOtherRacesAndBadShotCounts
     for (const Case& c : {Case{{"3"}, 7}, Case{{"-2", "abc", "0"}, 7}, Case{{std::nullopt}, 7}, Case{{"12"}, -1}}) {
         dlg.clear();
         for (const auto& t : c.typed) dlg.inputs.push_back(t);
-        EXPECT_TRUE(setFiredWithAmmo({static_cast<int32_t>(ship)}, 4, mine));
+        EXPECT_TRUE(setFiredWithAmmo(mine, {static_cast<int32_t>(ship)}, 4));
         EXPECT_EQ(rounds(), c.left);
         EXPECT_EQ(shipInt(ship, "LastFired"), 4);
         EXPECT_TRUE(shipInt(ship, "Active"));
@@ -144,7 +146,7 @@ TEST_F(BattleTest, ActivationAtTurnOneGradeFourNeedsThreeAndLogsTheActivated) {
     const auto all = ids(f);
     dlg.answers.push_back(Answer::Yes);  // no datalinks
     dice::script({3});
-    ASSERT_TRUE(activate(all, 1, mine));
+    ASSERT_TRUE(activate(mine, all, 1));
     EXPECT_TRUE(dlg.sawText("One or more ships does not have datalink. Do you wish to continue with the attempted activation?"));
     const Shown* box = dlg.last();
     ASSERT_TRUE(box);
@@ -170,38 +172,38 @@ TEST_F(BattleTest, EDMLaunchesFillSlotsAndNextTurnFreesThoseOfTheTurnLeft) {
 
     // A three-turn rack decoy onto the other ship on turn 6: its free middle slot takes 8.
     dlg.answers.push_back(Answer::No);
-    ASSERT_TRUE(launchEDM(launcher, static_cast<int32_t>(f.id), 6, mine, pick));
+    ASSERT_TRUE(launchEDM(mine, launcher, static_cast<int32_t>(f.id), 6, pick));
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(shipInt(f.ships[1], "EDM2"), 8);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ShipXO").toLong(), 0);
     // The next press takes a one-turn magazine decoy onto the launcher without asking.
     dlg.clear();
-    ASSERT_TRUE(launchEDM(launcher, static_cast<int32_t>(f.id), 1, mine, pick));
+    ASSERT_TRUE(launchEDM(mine, launcher, static_cast<int32_t>(f.id), 1, pick));
     EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(shipInt(launcher, "EDM1"), 1);
-    EXPECT_EQ(fleetRows(static_cast<int32_t>(f.id), wide)[0].sheet, "[2] ABC  (EDM)");
+    EXPECT_EQ(fleetRows(mine, static_cast<int32_t>(f.id), wide)[0].sheet, "[2] ABC  (EDM)");
     // A ship without decoys says so and changes nothing.
-    EXPECT_FALSE(launchEDM(static_cast<int32_t>(f.ships[1]), 0, 1, mine, pick));
+    EXPECT_FALSE(launchEDM(mine, static_cast<int32_t>(f.ships[1]), 0, 1, pick));
     EXPECT_EQ(dlg.lastMessage(), kNoEDMs);
     EXPECT_EQ(shipInt(f.ships[1], "EDM1"), 5);
 
     db().execute("UPDATE Ship SET EDM1 = 3, EDM2 = 5, EDM3 = 0 WHERE ShipID = ?", {Variant(static_cast<long>(launcher))});
     EXPECT_EQ(nextTurn(3, ids(f)), 4);
-    EXPECT_EQ(fleetRows(static_cast<int32_t>(f.id), wide)[0].edm, "0,5,0");
+    EXPECT_EQ(fleetRows(mine, static_cast<int32_t>(f.id), wide)[0].edm, "0,5,0");
     EXPECT_EQ(nextTurn(4, ids(f)), 5);  // a slot of an earlier turn stays
-    EXPECT_EQ(fleetRows(static_cast<int32_t>(f.id), wide)[0].edm, "0,5,0");
+    EXPECT_EQ(fleetRows(mine, static_cast<int32_t>(f.id), wide)[0].edm, "0,5,0");
 }
 
 TEST_F(BattleTest, SimTransitRollsPairsAndSkipsDestroyedShips) {
     auto f = fleet(a, cls(a), {{}, {}, {}, {}, {}, {}, {}, {{"Destroyed", true}}});
     dice::script({2, 7, 9});  // the first pair is lost; the pair and the last three survive
-    ASSERT_TRUE(simTransit(ids(f), mine));
+    ASSERT_TRUE(simTransit(mine, ids(f)));
     EXPECT_EQ(dlg.last()->text, "2 out of 7 ships (28%) have been destroyed by interpenetration");
     EXPECT_EQ(dlg.last()->title, "Sim Transit Losses");
     EXPECT_EQ(dice::scriptedLeft(), 0u);
     EXPECT_TRUE(shipInt(f.ships[1], "Destroyed"));
     EXPECT_FALSE(shipInt(f.ships[2], "Destroyed"));
-    EXPECT_FALSE(simTransit({}, mine));
+    EXPECT_FALSE(simTransit(mine, {}));
     EXPECT_EQ(dlg.lastMessage(), kSelectAttacker);
 }
 
@@ -220,15 +222,15 @@ TEST_F(BattleTest, FireSetUpRefusesInOrderThenFillsGroupsSlotsAndTheDefender) {
     FireInput in;
     in.rangeText = "4";
     std::optional<FireSetup> v;
-    v = setupFire(in, mine);
+    v = setupFire(mine, in);
     in.targets = ids(theirs);
-    if (!v) v = setupFire(in, mine);
+    if (!v) v = setupFire(mine, in);
     in.targets = {static_cast<int32_t>(theirs.ships[0])};
-    if (!v) v = setupFire(in, mine);
+    if (!v) v = setupFire(mine, in);
     in.firers = ids(ours);
-    if (!v) v = setupFire(in, mine);
+    if (!v) v = setupFire(mine, in);
     in.firers = {static_cast<int32_t>(theirs.ships[1])};  // the other race's ship
-    if (!v) v = setupFire(in, mine);
+    if (!v) EXPECT_FALSE(runAction("test", [&] { v = setupFire(mine, in); }));
     EXPECT_FALSE(v);
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Please select a target ship from Fleet 2", kOneTarget, kSelectAttacker,
                                                         kSixShips, kNotYourShips}));
@@ -237,7 +239,7 @@ TEST_F(BattleTest, FireSetUpRefusesInOrderThenFillsGroupsSlotsAndTheDefender) {
     dlg.clear();
     dlg.answers = {Answer::Yes, Answer::Yes};
     in.firers = {static_cast<int32_t>(ours.ships[0]), static_cast<int32_t>(ours.ships[1])};
-    v = setupFire(in, mine);
+    v = setupFire(mine, in);
     ASSERT_TRUE(v);
     EXPECT_TRUE(dlg.sawText(kNoDatalinkFire));
     EXPECT_TRUE(dlg.sawText(kJammer));
@@ -293,7 +295,7 @@ TEST_F(BattleTest, IDEWChecksItsEntriesThenSpreadsOverTheLargestHullsFirst) {
     const std::vector<int32_t> ids{static_cast<int32_t>(ships[0]), static_cast<int32_t>(ships[1]), static_cast<int32_t>(ships[2])};
     std::string focus;
     const auto fire = [&](const std::string& range, const std::vector<int32_t>& targets) {
-        return fireIDEW(static_cast<int32_t>(idew), "Beam", range, "2", targets, kFleetOne, true, mine, focus);
+        return fireIDEW(mine, static_cast<int32_t>(idew), "Beam", range, "2", targets, kFleetOne, true, focus);
     };
     EXPECT_FALSE(fire("32", ids));
     EXPECT_EQ(focus, "txtIDEWRange");
@@ -317,7 +319,7 @@ TEST_F(BattleTest, BurnoutRollsLiveShipsOnlyAndReportsThoseBurntOut) {
     techSystem(db(), 9201, "M", {{"Name", Variant("Engine")}, {"Engine", true}});
     auto f = fleet(a, cls(a, {{9001, 2}, {9201, 2}}), {{}, {}, {{"Destroyed", true}}});
     dice::script({1, 5});  // the destroyed third ship rolls nothing
-    ASSERT_TRUE(burnout(ids(f), kFleetOne, mine));
+    ASSERT_TRUE(burnout(mine, ids(f), kFleetOne));
     EXPECT_EQ(dice::scriptedLeft(), 0u);
     ASSERT_TRUE(dlg.last());
     EXPECT_EQ(dlg.last()->title, "Affected Ships");
@@ -325,6 +327,6 @@ TEST_F(BattleTest, BurnoutRollsLiveShipsOnlyAndReportsThoseBurntOut) {
     EXPECT_EQ(dlg.last()->text.find(" Ship 2\r\n"), std::string::npos);
     EXPECT_GT(db().scalar("SELECT COUNT(*) FROM DamagedDesignComp").toLong(), 0);
     dlg.clear();
-    EXPECT_FALSE(burnout({}, kFleetTwo, mine));
+    EXPECT_FALSE(burnout(mine, {}, kFleetTwo));
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Please select at least one ship from Fleet 2 to be checked for engine burnout"}));
 }

@@ -1,4 +1,4 @@
-#include "combat/battle.h"
+#include "combat/battlecommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,6 @@
 #include "core/lookups.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
-#include "core/passwords.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "core/state.h"
@@ -51,17 +50,9 @@ constexpr std::size_t kSheetPiece = 95;
 
 std::string str(int64_t v) { return std::to_string(v); }
 
-bool granted(int32_t raceID, const BattleAccess& access) {
-    return logon().bSM || raceID == logon().nDefaultRaceID.value() ||
-           std::find(access.races.begin(), access.races.end(), raceID) != access.races.end();
-}
-
-bool mayActForFleet(int32_t fleetID, const BattleAccess& access) {
+void requireFleet(const RaceAccess& access, int32_t fleetID) {
     const auto f = rows::find<row::Fleet>(db(), FleetId(fleetID));
-    if (!f) return false;
-    if (granted(f->RaceID.value(), access)) return true;
-    dialogs().message(kNotYourShips);
-    return false;
+    if (f) access.require(f->RaceID.value(), kNotYourShips);
 }
 
 // The checks every command on the attacking selection makes first.
@@ -84,7 +75,8 @@ std::string gradeName(int32_t crewGradeID, bool& found) {
     return g ? g->CrewGrade_ : std::string();
 }
 
-std::vector<BattleShipRow> buildRows(const std::vector<std::pair<row::Ship, row::ShipClass>>& ships, const TextWidth& width) {
+std::vector<BattleShipRow> buildRows(const std::vector<std::pair<row::Ship, row::ShipClass>>& ships, const TextWidth& width,
+                                     LeftOut* leftOut) {
     std::set<int32_t> dgIDs;
     for (const auto& [s, c] : ships)
         if (s.DatagroupID.value() != 0) dgIDs.insert(s.DatagroupID.value());
@@ -97,7 +89,10 @@ std::vector<BattleShipRow> buildRows(const std::vector<std::pair<row::Ship, row:
         bool gradeFound = false;
         BattleShipRow r;
         r.grade = gradeName(s.CrewGradeID.value(), gradeFound);
-        if (!gradeFound) continue;
+        if (!gradeFound) {
+            if (leftOut) ++leftOut->ships, leftOut->onShakedown += s.Shakedown ? 1 : 0;
+            continue;
+        }
         r.shipID = s.ShipID.value();
         const int32_t dg = s.DatagroupID.value();
         if (dg == 0 || dg != previous) {
@@ -152,21 +147,9 @@ bool isEdm(int32_t weaponID, bool twoSpace) {
 
 // ---- Sides ---------------------------------------------------------------------------------------
 
-void BattleAccess::grant(int32_t raceID) {
-    if (std::find(races.begin(), races.end(), raceID) == races.end()) races.push_back(raceID);
-}
-
-void BattleAccess::revoke(int32_t raceID) { races.erase(std::remove(races.begin(), races.end(), raceID), races.end()); }
-
-bool mayActOn(const std::vector<int32_t>& shipIDs, const BattleAccess& access) {
-    for (int32_t id : shipIDs) {
-        const int32_t race = GetRaceIDFromShipID(id);
-        if (race != 0 && !granted(race, access)) {
-            dialogs().message(kNotYourShips);
-            return false;
-        }
-    }
-    return true;
+void requireShips(const RaceAccess& access, const std::vector<int32_t>& shipIDs) {
+    for (int32_t id : shipIDs)
+        if (const int32_t race = GetRaceIDFromShipID(id); race != 0) access.require(race, kNotYourShips);
 }
 
 std::vector<Entry> battleRaceList() {
@@ -176,17 +159,18 @@ std::vector<Entry> battleRaceList() {
     return out;
 }
 
-std::vector<Entry> battleFleetList(int32_t raceID) {
+std::vector<Entry> battleFleetList(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID, kNotYourShips);
     std::vector<Entry> out;
     for (const row::Fleet& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT", {RaceId(raceID)}))
         out.push_back({f.FleetID.value(), f.FleetName});
     return out;
 }
 
-bool openSideRace(int32_t raceID) {
-    if (CheckRacePassword(raceID)) return true;
-    dialogs().message(kBattleIncorrectPassword);
-    return false;
+RaceAccess openSideRace(int32_t raceID) {
+    RaceAccess access = askRaceAccess(raceID);
+    if (!access.covers(raceID)) dialogs().message(kBattleIncorrectPassword);
+    return access;
 }
 
 RememberedSides readRememberedSides() {
@@ -232,18 +216,20 @@ std::string sheetCell(bool destroyed, const std::string& sheet, const std::strin
     return out;
 }
 
-std::vector<BattleShipRow> fleetRows(int32_t fleetID, const TextWidth& width) {
-    if (!rows::find<row::Fleet>(db(), FleetId(fleetID))) return {};
+std::vector<BattleShipRow> fleetRows(const RaceAccess& access, int32_t fleetID, const TextWidth& width, LeftOut* leftOut) {
+    const auto fleet = rows::find<row::Fleet>(db(), FleetId(fleetID));
+    if (!fleet) return {};
+    access.require(fleet->RaceID.value(), kNotYourShips);
     std::vector<std::pair<row::Ship, row::ShipClass>> ships;
     for (auto& [s, c] : rows::join<row::Ship, row::ShipClass>(
              db(), "Ship JOIN ShipClass ON Ship.ShipClassID = ShipClass.ShipClassID WHERE Ship.FleetID = ? "
                    "ORDER BY Ship.DatagroupID, ShipClass.HullSpaces DESC, ShipClass.ShipClassID DESC, Ship.ShipName COLLATE NATURALSORT",
              {FleetId(fleetID)}))
         ships.emplace_back(std::move(s), std::move(c));
-    return buildRows(ships, width);
+    return buildRows(ships, width, leftOut);
 }
 
-std::vector<BattleShipRow> shipRows(const std::vector<int32_t>& shipIDs, const TextWidth& width) {
+std::vector<BattleShipRow> shipRows(const std::vector<int32_t>& shipIDs, const TextWidth& width, LeftOut* leftOut) {
     std::vector<std::pair<row::Ship, row::ShipClass>> ships;
     for (int32_t id : shipIDs) {
         auto s = rows::find<row::Ship>(db(), ShipId(id));
@@ -251,7 +237,15 @@ std::vector<BattleShipRow> shipRows(const std::vector<int32_t>& shipIDs, const T
         auto c = rows::find<row::ShipClass>(db(), s->ShipClassID);
         if (c) ships.emplace_back(std::move(*s), std::move(*c));
     }
-    return buildRows(ships, width);
+    return buildRows(ships, width, leftOut);
+}
+
+std::string leftOutNote(Side side, const LeftOut& l) {
+    if (l.ships == 0) return {};
+    std::string note = "Fleet " + sideNumber(side) + ": " + str(l.ships) + (l.ships == 1 ? " ship is" : " ships are") +
+                       " not listed: a crew grade outside the grade table";
+    if (l.onShakedown > 0) note += " (" + str(l.onShakedown) + " on shakedown)";
+    return note;
 }
 
 // ---- Selection -----------------------------------------------------------------------------------
@@ -308,14 +302,16 @@ void markFired(const std::vector<int32_t>& shipIDs, int32_t turn) {
     for (int32_t id : shipIDs) db().execute("UPDATE Ship SET LastFired = ?, Active = 1 WHERE ShipID = ?", {turn, id});
 }
 
-bool setFired(const std::vector<int32_t>& shipIDs, int32_t turn, const BattleAccess& access) {
-    if (!attackersChosen(shipIDs) || !mayActOn(shipIDs, access)) return false;
+bool setFired(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int32_t turn) {
+    if (!attackersChosen(shipIDs)) return false;
+    requireShips(access, shipIDs);
     markFired(shipIDs, turn);
     return true;
 }
 
-bool setFiredWithAmmo(const std::vector<int32_t>& shipIDs, int32_t turn, const BattleAccess& access) {
-    if (!attackersChosen(shipIDs) || !mayActOn(shipIDs, access)) return false;
+bool setFiredWithAmmo(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int32_t turn) {
+    if (!attackersChosen(shipIDs)) return false;
+    requireShips(access, shipIDs);
     const NumberField shots{"Shots fired", 0, std::numeric_limits<int32_t>::max(), true};
     struct Spend {
         row::ShipWeapon row;
@@ -354,14 +350,14 @@ bool setFiredWithAmmo(const std::vector<int32_t>& shipIDs, int32_t turn, const B
     return true;
 }
 
-bool setFleetFired(int32_t fleetID, int32_t turn, const BattleAccess& access) {
-    if (!mayActForFleet(fleetID, access)) return false;
+bool setFleetFired(const RaceAccess& access, int32_t fleetID, int32_t turn) {
+    requireFleet(access, fleetID);
     ordnance::SetFleetFiredStatus(fleetID, turn);
     return true;
 }
 
-bool setFleetActive(int32_t fleetID, bool active, const BattleAccess& access) {
-    if (!mayActForFleet(fleetID, access)) return false;
+bool setFleetActive(const RaceAccess& access, int32_t fleetID, bool active) {
+    requireFleet(access, fleetID);
     ordnance::SetFleetActivationStatus(fleetID, active);
     return true;
 }
@@ -383,8 +379,9 @@ bool CheckForJammer(int32_t shipID) {
     return !intact(shipID, [](const row::TechSystem& t) { return t.NoteID == NoteKind::Jammer; }).empty();
 }
 
-bool activate(const std::vector<int32_t>& shipIDs, int32_t turn, const BattleAccess& access) {
-    if (!attackersChosen(shipIDs) || !mayActOn(shipIDs, access)) return false;
+bool activate(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int32_t turn) {
+    if (!attackersChosen(shipIDs)) return false;
+    requireShips(access, shipIDs);
     if (!CheckForDatalink(shipIDs) && !dialogs().yesNo(kNoDatalinkActivate)) return false;
     const int roll = RollDice(10);
     std::string summary = "Base Number Required for Current Turn: " + str(turn + 2) + kCrLf + kCrLf;
@@ -462,7 +459,7 @@ AmmoChoices ammoChoices(int32_t shipID) {
     return out;
 }
 
-bool chooseAmmo(int32_t shipID, int32_t launcherType, int32_t weaponID, bool wholeClass, const BattleAccess& access) {
+bool chooseAmmo(const RaceAccess& access, int32_t shipID, int32_t launcherType, int32_t weaponID, bool wholeClass) {
     const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
     if (!ship) return false;
     std::vector<int32_t> ships{shipID};
@@ -472,7 +469,7 @@ bool chooseAmmo(int32_t shipID, int32_t launcherType, int32_t weaponID, bool who
                                                           {ship->ShipClassID, ship->FleetID}))
             ships.push_back(s.ShipID.value());
     }
-    if (!mayActOn(ships, access)) return false;
+    requireShips(access, ships);
     bool sprint = false;
     int32_t rowWeapon = weaponID;
     if (launcherType == 1 && ordnance::GetFiringMode(weaponID) == ordnance::kSprintMode) {
@@ -498,9 +495,10 @@ std::vector<Entry> pickerShips(int32_t fleetID) {
     return out;
 }
 
-bool launchEDM(int32_t shipID, int32_t fleetID, int32_t turn, const BattleAccess& access,
+bool launchEDM(const RaceAccess& access, int32_t shipID, int32_t fleetID, int32_t turn,
                const std::function<int32_t(int32_t fleetID)>& pick) {
-    if (shipID == 0 || !mayActOn({shipID}, access)) return false;
+    if (shipID == 0) return false;
+    requireShips(access, {shipID});
     // What would be spent is found first; the questions come before anything is written.
     std::optional<row::ShipXO> rack;
     for (const row::ShipXO& x : rows::select<row::ShipXO>(db(), "WHERE ShipID = ? ORDER BY rowid", {ShipId(shipID)}))
@@ -549,12 +547,12 @@ bool launchEDM(int32_t shipID, int32_t fleetID, int32_t turn, const BattleAccess
 
 // ---- Damage from outside ---------------------------------------------------------------------------
 
-bool simTransit(const std::vector<int32_t>& shipIDs, const BattleAccess& access) {
+bool simTransit(const RaceAccess& access, const std::vector<int32_t>& shipIDs) {
     if (shipIDs.empty()) {
         dialogs().message(kSelectAttacker);
         return false;
     }
-    if (!mayActOn(shipIDs, access)) return false;
+    requireShips(access, shipIDs);
     std::vector<int32_t> live;
     for (int32_t id : shipIDs)
         if (!damage::IsDestroyed(id)) live.push_back(id);
@@ -576,12 +574,12 @@ bool simTransit(const std::vector<int32_t>& shipIDs, const BattleAccess& access)
     return true;
 }
 
-bool burnout(const std::vector<int32_t>& shipIDs, Side side, const BattleAccess& access) {
+bool burnout(const RaceAccess& access, const std::vector<int32_t>& shipIDs, Side side) {
     if (shipIDs.empty()) {
         dialogs().message("Please select at least one ship from Fleet " + sideNumber(side) + " to be checked for engine burnout");
         return false;
     }
-    if (!mayActOn(shipIDs, access)) return false;
+    requireShips(access, shipIDs);
     std::string report;
     for (int32_t id : shipIDs) {
         if (damage::IsDestroyed(id) || RollDice(10) >= 3) continue;
@@ -600,10 +598,11 @@ std::vector<Entry> idewTypes() {
     return out;
 }
 
-std::optional<std::string> fireIDEW(int32_t weaponID, const std::string& idewName, const std::string& rangeText,
-                                    const std::string& numberText, const std::vector<int32_t>& shipIDs, Side side,
-                                    bool inTransit, const BattleAccess& access, std::string& focus) {
+std::optional<std::string> fireIDEW(const RaceAccess& access, int32_t weaponID, const std::string& idewName,
+                                    const std::string& rangeText, const std::string& numberText,
+                                    const std::vector<int32_t>& shipIDs, Side side, bool inTransit, std::string& focus) {
     focus.clear();
+    requireShips(access, shipIDs);
     const double range = LeadingNumber(rangeText);
     if (range < 0 || (range > 31 && range != 41)) {
         dialogs().message("Invalid Range entered. Use range 31 for 31-40 and 41 for 41-60.");
@@ -637,7 +636,6 @@ std::optional<std::string> fireIDEW(int32_t weaponID, const std::string& idewNam
         focus = "txtIDEWNum";
         return std::nullopt;
     }
-    if (!mayActOn(shipIDs, access)) return std::nullopt;
 
     // The live targets, largest hulls first (equal sizes in the order of selection).
     std::vector<MineTargetShip> targets;

@@ -1,0 +1,296 @@
+#include "tactical/battlemap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "core/action.h"
+#include "core/db/rows.h"
+#include "core/errors.h"
+#include "core/fields.h"
+#include "core/lookups.h"
+#include "core/messages.h"
+#include "core/names.h"
+#include "core/numbers.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "core/state.h"
+#include "row/Race.h"
+#include "row/RaceSysSurvey.h"
+#include "row/Ship.h"
+#include "row/System.h"
+#include "supply/controlsheet.h"
+#include "tactical/geometry.h"
+
+namespace vt::tactical {
+
+namespace {
+
+using vt::shorthand::db;
+
+}  // namespace
+
+// ---- BattleMap -----------------------------------------------------------------------------------
+
+void BattleMap::LoadAllRaces(const std::function<void(const std::string&)>& progress) {
+    trap("LoadAllRaces", [&] {
+        sides.clear();
+        for (const row::Race& r :
+             rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {GameId(game().nGameID)})) {
+            if (progress) progress("Loading All Task Groups - " + r.RaceTitle);
+            MapGroupCollection s;
+            s.IconColour = rgb(r.Red, r.Green, r.Blue);
+            s.SideName = r.RaceTitle;
+            s.SideRaceID = r.RaceID.value();
+            MapGroupCollection& added = sides.add(std::move(s), idKey(r.RaceID.value()));
+            added.LoadAllGroups(*this);
+        }
+    });
+}
+
+MapGroupCollection* BattleMap::side(int32_t raceID) { return sides.find(idKey(raceID)); }
+
+MapGroupCollection* BattleMap::sideOfGroup(int32_t id) {
+    for (MapGroupCollection& s : sides)
+        if (s.CheckForGroup(id)) return &s;
+    return nullptr;
+}
+
+MapGroup* BattleMap::group(int32_t id) {
+    MapGroupCollection* s = sideOfGroup(id);
+    return s ? &s->item(idKey(id)) : nullptr;
+}
+
+CombatSides combatSides(BattleMap& m) {
+    CombatSides out;
+    const MapGroup* at = m.selected();
+    if (!at) return out;
+    const int32_t X = at->Xcor, Y = at->Ycor;
+    const auto near = [&](const MapGroup& g, int32_t within) { return std::abs(g.Xcor - X) < within && std::abs(g.Ycor - Y) < within; };
+    for (const MapGroupCollection& side : m.sides) {
+        const bool own = side.SideRaceID == m.viewRaceID;
+        // Side B is every race the viewer does not hold friendly, whatever that race thinks of it.
+        if (!own && CheckRelationshipFriendly(m.viewRaceID, side.SideRaceID)) continue;
+        for (const MapGroup& g : side) {
+            if (own ? !near(g, 2200) : (g.GroupSystemID != m.systemID || !near(g, 15200))) continue;
+            for (const Ship& ship : g) (own ? out.one : out.two).push_back(ship.ShipID);
+        }
+    }
+    return out;
+}
+
+MapGroup* BattleMap::selected() {
+    MapGroupCollection* s = sides.find(groupSide);
+    return s ? s->find(idKey(groupID)) : nullptr;
+}
+
+ContactLists BattleMap::contactLists() {
+    return [this](int32_t race) -> RaceContacts* {
+        MapGroupCollection* s = side(race);
+        return s ? &s->CurrentContacts : nullptr;
+    };
+}
+
+std::vector<std::string> BattleMap::LoadSystemGroupShips(int32_t sys) {
+    std::vector<std::string> messages;
+    for (MapGroupCollection& s : sides) {
+        std::vector<std::string> said;
+        s.LoadSystemShips(sys, &said);
+        s.SetAlliedStatus(viewRaceID);
+        // The viewing race hears of its own groups only, and of each once while the map is open:
+        // every reading starts again from the stored speed.
+        if (s.SideRaceID != viewRaceID) continue;
+        for (std::string& m : said)
+            if (toldOnLoading.insert(m).second) messages.push_back(std::move(m));
+    }
+    return messages;
+}
+
+void BattleMap::UpdateSensorStatus() {
+    contactNumber = 1;
+    for (MapGroupCollection& s : sides) s.CurrentContacts.clear();
+    for (MapGroupCollection& s : sides) s.UpdateSenStatus(*this);
+}
+
+int32_t BattleMap::CheckSensorStatus(int32_t X, int32_t Y) const {
+    int32_t best = 0;
+    for (const MapGroupCollection& s : sides) {
+        if (s.SideRaceID != viewRaceID && !CheckRelationshipFriendly(s.SideRaceID, viewRaceID)) continue;
+        best = std::max(best, s.CheckSenStatus(*this, X, Y));
+        if (best == 4) return 4;
+    }
+    return best;
+}
+
+void BattleMap::CheckAllSystemsSensorStatus(int32_t groupRace, int32_t sys, int32_t X, int32_t Y, int32_t gid) {
+    for (MapGroupCollection& s : sides)
+        if (s.SideRaceID != groupRace) s.CheckAllSysSenStatus(*this, X, Y, sys, gid, groupRace);
+}
+
+void BattleMap::SetAllGroupBestSensors() {
+    for (MapGroupCollection& s : sides) s.SetBestGroupSensors();
+}
+
+std::vector<GroupEntry> BattleMap::DisplayAllSysGroups(int32_t sys) const {
+    std::vector<GroupEntry> out;
+    if (const MapGroupCollection* own = sides.find(idKey(viewRaceID)))
+        for (const MapGroup& g : *own)
+            if (g.GroupSystemID == sys) out.push_back({g.GroupName, g.MapGroupID});
+    for (const MapGroupCollection& s : sides) {
+        if (s.SideRaceID == viewRaceID) continue;
+        for (const MapGroup& g : s) {
+            if (g.GroupSystemID != sys) continue;
+            if (g.AutoVisibleToViewRace) out.push_back({g.GroupName, g.MapGroupID});
+            else if (g.SensorStatus > 0) out.push_back({g.Designation, g.MapGroupID});
+        }
+    }
+    return out;
+}
+
+std::vector<GroupEntry> BattleMap::allGroups() const {
+    std::vector<GroupEntry> out;
+    for (const MapGroupCollection& s : sides)
+        for (const MapGroup& g : s) out.push_back({g.GroupName, g.MapGroupID});
+    return out;
+}
+
+void BattleMap::advance(int32_t impulses, bool spaceMaster) {
+    selectedHeading.reset();
+    for (MapGroupCollection& s : sides)
+        if (spaceMaster || s.SideRaceID == viewRaceID) s.MoveShips(*this, impulses);
+    newContact = false;
+    UpdateSensorStatus();
+}
+
+void BattleMap::SaveRaceGroups(bool spaceMaster) {
+    trap("SaveRaceGroups", [&] {
+        for (MapGroupCollection& s : sides)
+            if (spaceMaster || s.SideRaceID == viewRaceID) s.SaveAllGroups();
+    });
+}
+
+bool BattleMap::DamageShip(int32_t shipID, const std::string& cs) {
+    for (MapGroupCollection& s : sides)
+        if (s.UpdateShipDamage(shipID, cs)) return true;
+    return false;
+}
+
+bool BattleMap::DeleteShip(int32_t shipID) {
+    for (MapGroupCollection& s : sides)
+        if (s.DelShip(shipID)) return true;
+    return false;
+}
+
+bool BattleMap::FollowShipChanges(const std::vector<int64_t>& shipIDs) {
+    bool changed = false;
+    for (const int64_t id64 : shipIDs) {
+        const auto id = static_cast<int32_t>(id64);
+        bool held = false;
+        for (const MapGroupCollection& s : sides)
+            for (const MapGroup& g : s) held = held || g.CheckForShip(id);
+        if (!held) continue;
+        if (rows::find<row::Ship>(db(), ShipId(id)))
+            changed = DamageShip(id, supply::GetCurrentControlFromShip(ShipId(id))) || changed;
+        else
+            changed = DeleteShip(id) || changed;
+    }
+    return changed;
+}
+
+void BattleMap::draw(MapPainter& p, const MapView& v, const RangeDisplays& r, bool groupNames, bool courseSpeed) const {
+    bodies.DisplayBodyIcons(p, v);
+    items.DisplayIcons(p, v);
+    p.line(4200, 3000, 5200, 3000, rgb(255, 255, 255), 1);
+    p.text(4200, 2700, scaleText(v.zoom), rgb(255, 255, 255));
+    for (const MapGroupCollection& s : sides)
+        for (const MapGroup& g : s)
+            if (g.GroupSystemID == systemID)
+                g.DisplayIcon(p, v, r, s.IconColour, g.MapGroupID == groupID, groupNames, courseSpeed);
+}
+
+
+// ---- Clock ---------------------------------------------------------------------------------------
+
+int32_t TacClock::increment(int32_t button) {
+    const int32_t oldTurn = turn, oldImpulse = impulse;
+    static constexpr int32_t steps[] = {0, 0, 10, 60, 480, 2880};
+    if (button == 0) {
+        if (impulse == 6) ++turn, impulse = 1;
+        else ++impulse;
+    } else if (button == 1) {
+        if (impulse == 6) ++turn;
+        impulse = 6;
+    } else if (button >= 2 && button <= 5) {
+        const int32_t n = steps[button];
+        turn = turn - turn % n + n;
+        impulse = 6;
+    }
+    return (turn - oldTurn) * 6 + (impulse - oldImpulse);
+}
+
+std::string TacClock::caption() const {
+    if (impulse == 0) return "Tactical Map: Turn 1  No Impulses Completed:";
+    const int64_t T = turn - 1, r = T % 120;
+    int64_t days = T / 2880, hours = (T % 2880) / 120, minutes = r / 2, seconds = 5 * impulse + (r % 2 ? 30 : 0);
+    minutes += seconds / 60, seconds %= 60;
+    hours += minutes / 60, minutes %= 60;
+    days += hours / 24, hours %= 24;
+    const auto two = [](int64_t v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); };
+    const std::string time = two(days) + ":" + two(hours) + ":" + two(minutes) + ":" + two(seconds);
+    const std::string t = "Tactical Map: Turn " + std::to_string(turn);
+    if (impulse == 6) return t + "  All Impulses Completed   Time: " + time;
+    return t + "  Impulses Completed: " + std::to_string(impulse) + "   Time: " + time;
+}
+
+// ---- Window lists and view memory -----------------------------------------------------------------
+
+std::vector<SystemEntry> viewRaceSystems(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID);
+    std::vector<SystemEntry> out;
+    for (const auto& [s, r] : rows::join<row::System, row::RaceSysSurvey>(
+             db(),
+             "System JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = System.SystemID WHERE System.GameID = ? AND "
+             "RaceSysSurvey.RaceID = ? ORDER BY RaceSysSurvey.Name COLLATE NATURALSORT",
+             {GameId(game().nGameID), RaceId(raceID)}))
+        out.push_back({s.SystemID.value(), r.Name});
+    return out;
+}
+
+std::vector<RaceEntry> battleRaces() {
+    std::vector<RaceEntry> out;
+    for (const row::Race& r :
+         rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {GameId(game().nGameID)}))
+        out.push_back({r.RaceID.value(), r.RaceTitle});
+    return out;
+}
+
+RaceAccess chooseMapRace(int32_t raceID) {
+    if (!rows::find<row::Race>(db(), RaceId(raceID))) {
+        dialogs().message(kNoRaceRecord);
+        return {};
+    }
+    RaceAccess access = askRaceAccess(raceID);
+    if (!access.covers(raceID)) dialogs().message(kNotAuthorisedMap);
+    return access;
+}
+
+std::optional<StoredView> SetLastRacialView(int32_t raceID, int32_t systemID) {
+    auto r = rows::first<row::RaceSysSurvey>(db(), "WHERE RaceID = ? AND SystemID = ?", {RaceId(raceID), SystemId(systemID)});
+    if (!r) return std::nullopt;
+    return StoredView{r->ZoomLevel > 0 ? r->ZoomLevel : 1, r->ViewXcor, r->ViewYcor};
+}
+
+void RecordLastRacialView(int32_t raceID, int32_t systemID, const StoredView& v) {
+    db().execute("UPDATE RaceSysSurvey SET ZoomLevel = ?, ViewXcor = ?, ViewYcor = ? WHERE RaceID = ? AND SystemID = ?",
+                 {Variant(v.zoom), Variant(static_cast<long>(v.x)), Variant(static_cast<long>(v.y)),
+                  Variant(static_cast<long>(raceID)), Variant(static_cast<long>(systemID))});
+}
+
+std::string scaleText(double z) {
+    if (z < 61) return "Scale = " + fixedAway(z, 2) + " LS";
+    if (z < 3601) return "Scale = " + fixedAway(z / 60, 2) + " LM";
+    return "Scale = " + fixedAway(z / 3600, 2) + " LH";
+}
+}  // namespace vt::tactical

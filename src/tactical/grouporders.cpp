@@ -1,0 +1,168 @@
+// Orders to a group of the viewing race: speed and course, splitting off ships that cannot follow,
+// and moving ships between groups.
+#include "tactical/battlemap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "core/action.h"
+#include "core/db/rows.h"
+#include "core/errors.h"
+#include "core/fields.h"
+#include "core/lookups.h"
+#include "core/messages.h"
+#include "core/names.h"
+#include "core/numbers.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "core/state.h"
+#include "tactical/geometry.h"
+
+namespace vt::tactical {
+
+bool mayOrder(const BattleMap& m, const MapGroup& g) { return g.ParentRaceID == m.viewRaceID; }
+
+namespace {
+
+using vt::shorthand::db;
+
+// Splits the ships of the given maximum speed (or rate of turn) off into a new group.
+void splitOff(BattleMap& m, MapGroup& g, const std::string& name, int32_t value, bool bySpeed, int32_t speed,
+              int32_t newCourse, int32_t turnRate) {
+    MapGroupCollection& side = m.sides.item(m.groupSide);
+    MapGroup n;
+    n.GroupName = name;
+    n.Course = g.Course, n.Xcor = g.Xcor, n.Ycor = g.Ycor;
+    n.GroupSystemID = g.GroupSystemID, n.FleetID = g.FleetID;
+    n.DestX = g.DestX, n.DestY = g.DestY;
+    n.Speed = speed, n.NewCourse = newCourse, n.SetTurnRate = turnRate;
+    const int32_t sender = g.MapGroupID;
+    MapGroup& added = side.Add(m, std::move(n));
+    const int32_t receiver = added.MapGroupID;
+    std::vector<int32_t> moving;
+    for (const Ship& s : side.item(idKey(sender)))
+        if (bySpeed ? s.MaxSpeed == value : s.RateOfTurn == value) moving.push_back(s.ShipID);
+    for (int32_t id : moving) TransferShip(side, sender, receiver, id);
+    for (MapGroup* x : {&side.item(idKey(receiver)), &side.item(idKey(sender))})
+        if (x->GroupSystemID == m.systemID) rateGroup(m, side, *x, side.SideRaceID == m.viewRaceID);
+}
+
+std::string splitPrompt(bool bySpeed, int32_t v) {
+    return std::string("Please select a group name for the those ships with a maxmimum ") +
+           (bySpeed ? "speed" : "turn rate") + " of " + std::to_string(v) + ".";
+}
+
+std::string askName(bool bySpeed, int32_t v) {
+    return dialogs().inputText(splitPrompt(bySpeed, v), "Task Group Name").value_or("");
+}
+
+void storeSpeed(const MapGroup& g) {
+    db().execute("UPDATE MapGroup SET Speed = ? WHERE MapGroupID = ?",
+                 {Variant(static_cast<long>(g.Speed)), Variant(static_cast<long>(g.MapGroupID))});
+}
+
+}  // namespace
+
+bool UpdateGroupSpeed(BattleMap& m, MapGroup& g, int32_t speedType) {
+    if (speedType == 1) {
+        const int32_t best = g.GetBestSpeed(), worst = g.GetWorstSpeed();
+        if (g.Speed + 1 > best) {
+            dialogs().message(kNoFasterShip);
+            return false;
+        }
+        if (g.Speed + 1 > worst &&
+            !dialogs().yesNo("This speed increase will cause the group to split into two as the slower ships will be "
+                             "unable to keep up. Do you wish to proceed with the increase?",
+                             kSplitTitle))
+            return false;
+        if (g.CheckForSetMaxSpeed(g.Speed)) {
+            const std::string name = askName(true, g.Speed);
+            splitOff(m, g, name, g.Speed, true, g.Speed, 0, 0);
+        }
+        g.Speed += 1;
+    } else if (speedType == -1) {
+        if (g.Speed > 1) g.Speed -= 1;
+    } else if (speedType == 0) {
+        const int32_t best = g.GetBestSpeed(), worst = g.GetWorstSpeed();
+        if (worst < best &&
+            !dialogs().yesNo("This speed increase will cause the group to split into two or more parts as the slower "
+                             "ships will be unable to keep up. Do you wish to proceed with the increase?",
+                             kSplitTitle))
+            return false;
+        // Every name is asked before anything is written.
+        std::vector<std::pair<int32_t, std::string>> splits;
+        for (int32_t n = 1; n < best; ++n)
+            if (g.CheckForSetMaxSpeed(n)) splits.emplace_back(n, askName(true, n));
+        for (const auto& [n, name] : splits) splitOff(m, g, name, n, true, n, 0, 0);
+        g.Speed = best;
+    }
+    storeSpeed(g);
+    return true;
+}
+
+bool UpdateGroupCourse(BattleMap& m, MapGroup& g, int32_t rot, int32_t newCourse) {
+    const int32_t best = g.GetBestROT(), worst = g.GetWorstROT();
+    if (rot > best) {
+        dialogs().message(kNoTurnRate);
+        return false;
+    }
+    if (rot > worst &&
+        !dialogs().yesNo("This turn rate will cause the group to split into two or more parts as the slower-turning "
+                         "ships will be unable to keep up. Do you wish to proceed with the turn rate change?",
+                         kSplitTitle))
+        return false;
+    g.NewCourse = newCourse;
+    std::vector<std::pair<int32_t, std::string>> splits;
+    for (int32_t n = 1; n < rot; ++n)
+        if (g.CheckForSpecifiedTurnRate(n)) splits.emplace_back(n, askName(false, n));
+    for (const auto& [n, name] : splits) splitOff(m, g, name, n, false, g.Speed, g.NewCourse, n);
+    g.SetTurnRate = rot;
+    return true;
+}
+
+bool TransferShip(MapGroupCollection& side, int32_t sendID, int32_t receiveID, int32_t shipID) {
+    if (sendID == receiveID) return false;
+    MapGroup& sender = side.item(idKey(sendID));
+    MapGroup& receiver = side.item(idKey(receiveID));
+    const Ship& moving = sender.item(idKey(shipID));
+    bool slow = false;
+    if (receiver.Speed > moving.MaxSpeed) {
+        if (!dialogs().yesNo("The maximum speed of " + moving.ShipName + " is " + std::to_string(moving.MaxSpeed) +
+                             ". The speed of " + receiver.GroupName + " is " + std::to_string(receiver.Speed) +
+                             ". \r\n\r\nDo you wish to reduce group speed to accomodate " + moving.ShipName +
+                             "? A No answer will abort the transfer of this ship but others may be transferred if "
+                             "their speed is sufficient"))
+            return false;
+        slow = true;
+    }
+    // Everything that can fail comes first; the groups change only once it has all worked.
+    Ship copy;
+    copy.ShipName = moving.ShipName, copy.ShipClassName = moving.ShipClassName;
+    copy.MaxSpeed = moving.MaxSpeed, copy.RateOfTurn = moving.RateOfTurn;
+    copy.DatagroupID = moving.DatagroupID, copy.ControlSheet = moving.ControlSheet;
+    copy.GradeID = moving.GradeID, copy.LastFired = moving.LastFired;
+    copy.Active = moving.Active, copy.Destroyed = moving.Destroyed;
+    copy.ShipID = moving.ShipID, copy.RaceID = moving.RaceID, copy.FleetID = moving.FleetID;
+    copy.ShipClassID = moving.ShipClassID, copy.RaceName = moving.RaceName;
+    copy.ParentGroupID = receiveID;
+    copy.CreateLoadout();
+    copy.LoadCargoSC();
+    copy.LoadComponents();
+    copy.EngineStrength = moving.EngineStrength, copy.EngineType = moving.EngineType;
+    copy.SensorCapability = moving.SensorCapability;
+    if (receiver.contains(idKey(shipID)))
+        throw VtError(457, kProgramSource, "The ship is already in " + receiver.GroupName);
+    if (slow)
+        db().execute("UPDATE MapGroup SET Speed = ? WHERE MapGroupID = ?",
+                     {Variant(static_cast<long>(moving.MaxSpeed)), Variant(static_cast<long>(receiveID))});
+    db().execute("UPDATE Ship SET MapGroupID = ? WHERE ShipID = ?",
+                 {Variant(static_cast<long>(receiveID)), Variant(static_cast<long>(shipID))});
+    if (slow) receiver.Speed = moving.MaxSpeed;
+    receiver.add(std::move(copy), idKey(shipID));
+    sender.remove(idKey(shipID));
+    return true;
+}
+}  // namespace vt::tactical
