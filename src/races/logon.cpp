@@ -69,19 +69,14 @@ bool LogOnAsRace(const SelectRaceEntry& race, const std::string& entered) {
 
 void PlayRaceTune(int32_t RaceID) { playRaceThemeTune(RaceID); }
 
-bool ensureRaceAccess(int32_t RaceID, int32_t grantedRaceID) {
-    if (RaceID != 0 && RaceID == grantedRaceID) return true;
-    return CheckRacePassword(RaceID);
-}
-
-bool MakeDefaultRace(int32_t RaceID, const std::string& RaceTitle, int32_t grantedRaceID) {
+bool MakeDefaultRace(const RaceAccess& access, int32_t RaceID, const std::string& RaceTitle) {
     return trap("cmdDefault", [&] {
         if (RaceID == 0) return false;
-        if (!ensureRaceAccess(RaceID, grantedRaceID)) return false;
+        access.require(RaceID);
         auto& l = logon();
         const bool changed = l.nDefaultRaceID != RaceID;
-        // In Space Master mode no password was asked for the race.
-        const bool underSM = l.bSM;
+        // Let in by the Space Master's access, no password was given for the race.
+        const bool underSM = access.spaceMaster();
         l.nDefaultRaceID = RaceID;
         l.sDefaultRaceTitle = RaceTitle;
         if (changed) l.bDefaultRaceUnderSM = underSM;
@@ -92,10 +87,10 @@ bool MakeDefaultRace(int32_t RaceID, const std::string& RaceTitle, int32_t grant
     });
 }
 
-void SetSelectRace(int32_t RaceID, bool ticked, int32_t grantedRaceID) {
+void SetSelectRace(const RaceAccess& access, int32_t RaceID, bool ticked) {
     trap("chkSelectRace_Click", [&] {
         if (RaceID == 0) return;
-        if (!ensureRaceAccess(RaceID, grantedRaceID)) return;
+        access.require(RaceID);
         SetSingleLong("Race", "SelectRace", "RaceID", RaceID, ticked ? 1 : 0);
     });
 }

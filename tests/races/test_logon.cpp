@@ -21,6 +21,8 @@
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "support/widgets.h"
+#include "support/access.h"
+#include "core/action.h"
 
 namespace vt::test {
 namespace {
@@ -231,31 +233,34 @@ TEST_F(LogOnTest, ApostropheIsDiscarded) {
 }
 
 TEST_F(LogOnTest, DefaultButtonChecksAccessOnTheAction) {
-    // The race window let the user in to Beta: no password asked.
-    EXPECT_TRUE(MakeDefaultRace(beta, "Beta Hegemony", beta));
+    // The race window let the user in to Beta with its password.
+    dlg.passwords = {"hidden"};
+    const RaceAccess toBeta = askRaceAccess(beta);
+    EXPECT_TRUE(MakeDefaultRace(toBeta, beta, "Beta Hegemony"));
     EXPECT_EQ(logon().nDefaultRaceID, beta);
     EXPECT_EQ(currentCaption(), "Orion Reach  Turn 3 Impulse 2   Beta Hegemony");
-    // Alpha was not let in to: its password is asked; a cancelled prompt changes nothing.
-    EXPECT_FALSE(MakeDefaultRace(alpha, "Alpha League", beta));
+    // Beta's access does not cover Alpha: refused, nothing asked, nothing changed.
+    dlg.clear();
+    EXPECT_FALSE(runAction("cmdDefault", [&] { MakeDefaultRace(toBeta, alpha, "Alpha League"); }));
     EXPECT_EQ(logon().nDefaultRaceID, beta);
-    ASSERT_NE(dlg.last(), nullptr);
-    EXPECT_EQ(dlg.last()->text, "Please Enter Race Password");
+    EXPECT_FALSE(dlg.sawText("Please Enter Race Password"));
+    EXPECT_TRUE(dlg.sawText(kRaceNotCovered));
     dlg.passwords = {"Secret"};
-    EXPECT_TRUE(MakeDefaultRace(alpha, "Alpha League", beta));
+    EXPECT_TRUE(MakeDefaultRace(askRaceAccess(alpha), alpha, "Alpha League"));
     EXPECT_EQ(logon().nDefaultRaceID, alpha);
-    EXPECT_FALSE(MakeDefaultRace(0, "", 0));
+    EXPECT_FALSE(MakeDefaultRace(toBeta, 0, ""));
 }
 
 TEST_F(LogOnTest, SelectRaceBoxWritesAtOnce) {
-    SetSelectRace(alpha, false, alpha);
+    const RaceAccess toAlpha = playerOf(alpha);
+    SetSelectRace(toAlpha, alpha, false);
     EXPECT_EQ(db().scalar("select SelectRace from Race where RaceID = ?", {Variant(alpha)}).toLong(), 0);
-    SetSelectRace(alpha, true, alpha);
+    SetSelectRace(toAlpha, alpha, true);
     EXPECT_EQ(db().scalar("select SelectRace from Race where RaceID = ?", {Variant(alpha)}).toLong(), 1);
     // Without access to the race nothing is written.
-    SetSelectRace(beta, false, alpha);
+    EXPECT_FALSE(runAction("chkSelectRace", [&] { SetSelectRace(toAlpha, beta, false); }));
     EXPECT_EQ(db().scalar("select SelectRace from Race where RaceID = ?", {Variant(beta)}).toLong(), 1);
-    logon().bSM = true;
-    SetSelectRace(9999, true, 0);
+    SetSelectRace(spaceMaster(), 9999, true);
     EXPECT_TRUE(dlg.sawText("ERROR: No Record"));
 }
 

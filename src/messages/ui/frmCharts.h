@@ -16,7 +16,8 @@ namespace vt::ui {
 class frmCharts : public QWidget {
     Q_OBJECT
 public:
-    explicit frmCharts(QWidget* parent = nullptr);
+    // Drawn with the Space Master's access the menu entry was passed with; closes when it ends.
+    explicit frmCharts(const RaceAccess& access, QWidget* parent = nullptr);
     ~frmCharts() override;
 
     // Fills the chart with the figure for the races chosen; false (the message shown, the chart
@@ -40,9 +41,10 @@ private:
     charts::ChartData data_;
     View view_ = View::Line;
     bool playersOnly_ = false;
+    RaceAccess access_;
 };
 
 // The charts window for the menu entry: nullptr (the message shown) when there is nothing to chart.
-QWidget* makeChartsWindow();
+QWidget* makeChartsWindow(const RaceAccess& access);
 
 }  // namespace vt::ui
