@@ -24,7 +24,7 @@ TEST_F(CampaignCommandTest, EachRaceGetsALadderCommandsAndAnOfficerPerFleet) {
     EXPECT_EQ(number("SELECT COUNT(*) FROM Fleet WHERE HigherCommandID <> 0"), 2);
     EXPECT_NE(number("SELECT Red + Green + Blue FROM AdminCommand WHERE Sector = 1"), 0);
 
-    command::Tree t = command::commandStructure(static_cast<int32_t>(r), true);
+    command::Tree t = command::commandStructure(currentAccess(), static_cast<int32_t>(r), true);
     std::vector<std::string> top;
     for (int n : t.children(1)) top.push_back(t.at(n).text);
     EXPECT_EQ(top.front(), "Core Sector   - No commander assigned");

@@ -113,7 +113,10 @@ TEST_F(MoveWindow, ARefusedRaceLeavesNoFleetOfTheRaceBefore) {
     EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->count(), 0);
     EXPECT_TRUE(child<QLineEdit>(*w, "txtLocation")->text().isEmpty());
     EXPECT_EQ(w->nFleetID(), 0);
-    click(*w, "cmdSave");
+    // Save is greyed, and pressed anyway it reaches no fleet.
+    auto* save = child<QPushButton>(*w, "cmdSave");
+    EXPECT_FALSE(save->isEnabled());
+    emit save->clicked();
     EXPECT_EQ(dlg.messages().back(), vt::fleets::kSelectFleet);
     EXPECT_EQ(moves(second).size(), 2u);
 }
@@ -129,7 +132,10 @@ TEST_F(MoveWindow, NoRecordOfFleetBindsToNoFleetAndSysDefenceMarksTheFleet) {
     w->cboFleets_Click();
     EXPECT_EQ(dlg.messages().back(), vt::fleets::kNoRecordOfFleet);
     EXPECT_EQ(w->nFleetID(), 0);
-    click(*w, "cmdSave");
+    // Save is greyed, and pressed anyway it reaches no fleet.
+    auto* save = child<QPushButton>(*w, "cmdSave");
+    EXPECT_FALSE(save->isEnabled());
+    emit save->clicked();
     EXPECT_EQ(dlg.messages().back(), vt::fleets::kSelectFleet);
     EXPECT_EQ(moves(second).size(), 2u) << "the fleet shown before keeps its path";
     click(*w, "cmdSysDefence");

@@ -182,6 +182,17 @@ TEST_F(RaceWindowTest, SpaceMasterSeesEveryRaceWithoutAPassword) {
     EXPECT_EQ(w->grantedRaceID(), other);
 }
 
+// A race shown under Space Master mode is not the user's once the mode goes: the window closes.
+TEST_F(RaceWindowTest, SpaceMasterModeOffClosesARaceShownUnderIt) {
+    logon().bSM = true;
+    open();
+    pick("Orrim");
+    ASSERT_EQ(w->grantedRaceID(), other);
+    SpacemasterOff();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
 TEST_F(RaceWindowTest, SaveWritesTheShownRaceAndShowsItAgain) {
     logon().nDefaultRaceID = home;
     logon().sDefaultRaceTitle = "Valdari";
