@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+#include "core/access.h"
 
 namespace vt::command {
 

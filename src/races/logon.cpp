@@ -75,8 +75,8 @@ bool MakeDefaultRace(const RaceAccess& access, int32_t RaceID, const std::string
         access.require(RaceID);
         auto& l = logon();
         const bool changed = l.nDefaultRaceID != RaceID;
-        // Let in by the Space Master's access, no password was given for the race.
-        const bool underSM = access.spaceMaster();
+        // Let in by Space Master mode, no password was given for the race.
+        const bool underSM = access.spaceMaster() && l.bSM;
         l.nDefaultRaceID = RaceID;
         l.sDefaultRaceTitle = RaceTitle;
         if (changed) l.bDefaultRaceUnderSM = underSM;

@@ -16,6 +16,8 @@
 #include "codebase/sourcetree.h"
 #include "command/admin.h"
 #include "command/datagroups.h"
+#include "command/oob.h"
+#include "messages/charts.h"
 #include "command/officers.h"
 #include "classes/classes.h"
 #include "economy/colonies.h"
@@ -602,6 +604,16 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const int32_t rank = static_cast<int32_t>(t.add("Ranks", {{"RaceID", t.a}, {"RankName", "Captain"}, {"Priority", 1}}));
              const int32_t officer = static_cast<int32_t>(t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee"}, {"RankID", rank}, {"Seniority", 1}}));
              return [officer](const RaceAccess& x) { command::officerRecord(x, officer); };
+         }}},
+        {"command::fleetOrderOfBattle", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { command::fleetOrderOfBattle(x, t.A(), 100, true); };
+         }}},
+        {"command::saveOobSettings", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { command::saveOobSettings(x, t.A(), std::to_string(++t.made % 9 + 1), true); };
+         }}},
+        {"fleets::movableFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::movableFleetEntries(x, t.A()); }; }}},
+        {"messages::chartData", {false, [](Rights&) -> Act {
+             return [](const RaceAccess& x) { charts::chartData(x, charts::Info::Production, false, 3); };
          }}},
         {"command::datagroupFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::datagroupFleets(x, t.A()); }; }}},
         {"command::newDatagroup", {true, [](Rights& t) -> Act {
