@@ -6,6 +6,7 @@
 #include "command/oob.h"
 #include "core/context.h"
 #include "core/state.h"
+#include "core/access.h"
 
 namespace {
 
@@ -47,9 +48,10 @@ void BM_FleetOrderOfBattle(benchmark::State& state) {
         t.commit();
     }
     vt::game().nGameID = 1;
+    vt::logon().bSM = true;  // read as the Space Master
     std::size_t nodes = 0;
     for (auto _ : state) {
-        vt::command::Tree t = vt::command::fleetOrderOfBattle(1, 100, true);
+        vt::command::Tree t = vt::command::fleetOrderOfBattle(vt::currentAccess(), 1, 100, true);
         nodes = t.nodes.size();
         benchmark::DoNotOptimize(nodes);
     }

@@ -101,7 +101,8 @@ ClassFilter filterForEntry(int index, int32_t itemData) {
     return {2, itemData};
 }
 
-std::vector<FillItem> classEntries(long raceID, const ClassFilter& f) {
+std::vector<FillItem> classEntries(const RaceAccess& access, long raceID, const ClassFilter& f) {
+    access.require(raceID);
     std::string sql = "SELECT ShipClassID AS id, ClassName AS text FROM ShipClass WHERE RaceID = ?";
     Params ps{raceID};
     if (f.mode == 1) {
@@ -131,7 +132,7 @@ RaceGrant chooseRace(long raceID) {
     g.techLevel = race->TechLevel;
     g.missileLoadout = race->MissileLoadout;
     g.fighterLoadout = race->FighterLoadout;
-    g.granted = CheckRacePassword(raceID);
+    g.access = askRaceAccess(raceID);
     return g;
 }
 
@@ -204,7 +205,9 @@ std::vector<ShipEntry> classShips(int32_t classID) {
     return out;
 }
 
-std::optional<ClassDisplay> showClass(long raceID, int32_t classID, double missileLoadout, double fighterLoadout) {
+std::optional<ClassDisplay> showClass(const RaceAccess& access, long raceID, int32_t classID, double missileLoadout,
+                                      double fighterLoadout) {
+    access.require(raceID);
     const auto found = rows::join<row::ShipClass, row::ShipDesign>(
         db(),
         "ShipClass JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID"
@@ -319,6 +322,7 @@ bool saveClass(const ClassSettings& typed, bool* refusedElsewhere) {
             dialogs().message(kNoClassRecordSave);
             return;
         }
+        typed.access.require(stored->RaceID.value());
         if (s.commandClassID == s.classID) {
             dialogs().message(kOwnCommandClass);
             return;
@@ -341,7 +345,7 @@ bool saveClass(const ClassSettings& typed, bool* refusedElsewhere) {
             if (refusedElsewhere) *refusedElsewhere = true;
             return;
         }
-        fleets::UpdateLoadoutCosts(s.raceID);
+        fleets::UpdateLoadoutCosts(stored->RaceID.value());
         saved = true;
     });
     return committed ? saved : false;  // a failed action was rolled back

@@ -13,6 +13,7 @@
 #include "core/numberbox.h"
 #include "row/ShipClass.h"
 #include "supply/craft.h"
+#include "core/access.h"
 
 namespace vt::classes {
 
@@ -57,20 +58,20 @@ struct ClassFilter {
     int value = 0;  // DesignTypeID or HullTypeID
 };
 ClassFilter filterForEntry(int index, int32_t itemData);
-// The classes of a race under the filter, by name.
-std::vector<FillItem> classEntries(long raceID, const ClassFilter& f);
+// The classes of a race under the filter, by name; `access` must cover the race.
+std::vector<FillItem> classEntries(const RaceAccess& access, long raceID, const ClassFilter& f);
 // "No name type" and the ShipNameType rows in stored order.
 std::vector<FillItem> nameTypeEntries();
 
 // ---- Race access -----------------------------------------------------------------------------
 struct RaceGrant {
-    bool found = false;    // the race row exists in the current game
-    bool granted = false;  // default race, Space Master mode or its password given
+    bool found = false;  // the race row exists in the current game
+    RaceAccess access;   // default race, Space Master mode or its password given
     int32_t techLevel = 0;
     double missileLoadout = 0, fighterLoadout = 0;
 };
 // The race choice: the row is looked up by id in the current game, then the default race and
-// Space Master mode pass; any other race's stored password hash is checked against what is typed.
+// Space Master mode pass; for any other race its password is asked.
 RaceGrant chooseRace(long raceID);
 // The race's loadout percentages as stored now (0 without a row), read again after a save.
 struct RaceLoadout {
@@ -101,8 +102,9 @@ struct ClassDisplay {
 };
 // The ships of a class by name.
 std::vector<ShipEntry> classShips(int32_t classID);
-// The class of the race with its design; nullopt (after the missing-row message) when either is gone.
-std::optional<ClassDisplay> showClass(long raceID, int32_t classID, double missileLoadout, double fighterLoadout);
+// The class of the race with its design; nullopt (after the missing-row message) when either is
+// gone. `access` must cover the race.
+std::optional<ClassDisplay> showClass(const RaceAccess& access, long raceID, int32_t classID, double missileLoadout, double fighterLoadout);
 // "2x A, 3x B" of the class's magazine loadout rows.
 std::string DisplayLoadoutLine(int32_t classID);
 LoadoutList PopulateLoadout(int32_t classID);
@@ -126,6 +128,7 @@ bool setRefitClass(int32_t classID, int32_t refitClassID);
 
 // The settings Save Class writes, as the boxes hold them.
 struct ClassSettings {
+    RaceAccess access;  // must cover the class's race
     int32_t classID = 0;
     long raceID = 0;
     std::string className, notes;

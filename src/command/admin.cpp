@@ -65,6 +65,24 @@ void requireCommand(const RaceAccess& access, int32_t commandID, const char* ref
 }
 }  // namespace
 
+void requireOwner(const RaceAccess& access, Owned kind, int32_t id) {
+    if (id <= 0) return;
+    static const char* const owner[] = {
+        "SELECT RaceID FROM Ranks WHERE RankID = ?",
+        "SELECT RaceID FROM Commander WHERE CommanderID = ?",
+        "SELECT RaceID FROM Fleet WHERE FleetID = ?",
+        "SELECT Fleet.RaceID FROM Datagroups JOIN Fleet ON Fleet.FleetID = Datagroups.FleetID WHERE DatagroupID = ?",
+        "SELECT RaceID FROM Ship WHERE ShipID = ?",
+        "SELECT RaceID FROM AdminCommand WHERE AdminCommandID = ?",
+    };
+    const Variant race = db().scalar(owner[static_cast<int>(kind)], {Variant(id)});
+    if (!race.isEmpty()) access.require(race.toLongOr(0));
+}
+
+void requireRace(const RaceAccess& access, int32_t raceID) {
+    if (raceID != 0) access.require(raceID);
+}
+
 // ---- Administrative commands -----------------------------------------------------------------
 
 std::vector<Entry> knownSystems(const RaceAccess& access, int32_t raceID) {

@@ -31,6 +31,13 @@ std::string raceTitleOf(int32_t raceID);
 inline const char* kPlaceholderName = "Enter Admin Command Name";
 inline const char* kPlaceholderOrders = "Enter Admininstrative Command Orders";
 inline const char* kNoHigherCommand = "No higher level command";
+// The rows of a race that the command windows act on; a refusal unless `access` covers the race
+// that owns the row (a datagroup through its fleet). A row that is not there is left to the
+// action's own check, as is race 0 (none chosen).
+enum class Owned { Rank, Officer, Fleet, Datagroup, Ship, Command };
+void requireOwner(const RaceAccess& access, Owned kind, int32_t id);
+void requireRace(const RaceAccess& access, int32_t raceID);
+
 inline const char* kAdminRefused = "You are not authorised to view the administrative commands of this race";
 inline constexpr int kMaxAdminName = 50;
 

@@ -67,38 +67,44 @@ void removeDatagroups(const std::string& datagroupSelect, const Params& ps) {
 
 }  // namespace
 
-std::vector<Entry> datagroupFleets(int32_t raceID) {
+std::vector<Entry> datagroupFleets(const RaceAccess& access, int32_t raceID) {
+    requireRace(access, raceID);
     std::vector<Entry> out;
     for (const row::Fleet& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID}))
         out.push_back({f.FleetName, f.FleetID.value()});
     return out;
 }
 
-std::vector<Entry> fleetDatagroups(int32_t fleetID) {
+std::vector<Entry> fleetDatagroups(const RaceAccess& access, int32_t fleetID) {
+    requireOwner(access, Owned::Fleet, fleetID);
     std::vector<Entry> out;
     for (const row::Datagroups& d : rows::select<row::Datagroups>(db(), "WHERE FleetID = ? ORDER BY DatagroupID", {fleetID}))
         out.push_back({d.DatagroupName, d.DatagroupID.value()});
     return out;
 }
 
-std::string datagroupShortName(int32_t datagroupID) {
+std::string datagroupShortName(const RaceAccess& access, int32_t datagroupID) {
+    requireOwner(access, Owned::Datagroup, datagroupID);
     auto d = rows::find<row::Datagroups>(db(), DatagroupId(datagroupID));
     return d ? d->ShortName : std::string();
 }
 
-std::vector<Entry> unassignedShips(int32_t fleetID, bool withGrade) {
+std::vector<Entry> unassignedShips(const RaceAccess& access, int32_t fleetID, bool withGrade) {
+    requireOwner(access, Owned::Fleet, fleetID);
     if (fleetID <= 0) return {};
     auto out = shipEntries("WHERE Ship.FleetID = ? AND Ship.DatagroupID = 0 AND Ship.Destroyed = 0", {fleetID}, withGrade);
     std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.text < b.text; });
     return out;
 }
 
-std::vector<Entry> datagroupShips(int32_t datagroupID, bool withGrade) {
+std::vector<Entry> datagroupShips(const RaceAccess& access, int32_t datagroupID, bool withGrade) {
+    requireOwner(access, Owned::Datagroup, datagroupID);
     if (datagroupID <= 0) return {};
     return shipEntries("WHERE Ship.DatagroupID = ? AND Ship.DatagroupID <> 0 AND Ship.Destroyed = 0 ORDER BY Ship.ShipID", {datagroupID}, withGrade);
 }
 
-std::optional<Entry> datagroupCommander(int32_t datagroupID) {
+std::optional<Entry> datagroupCommander(const RaceAccess& access, int32_t datagroupID) {
+    requireOwner(access, Owned::Datagroup, datagroupID);
     if (datagroupID <= 0) return std::nullopt;
     auto ordinals = rules<row::NumOrder>();
     auto grades = rules<row::CrewGrade>();
@@ -136,7 +142,8 @@ int32_t addDatagroup(int32_t fleetID, const std::string& name, int32_t hullSize)
     return d.DatagroupID.value();
 }
 
-int32_t newDatagroup(int32_t fleetID, bool autoNaming) {
+int32_t newDatagroup(const RaceAccess& access, int32_t fleetID, bool autoNaming) {
+    requireOwner(access, Owned::Fleet, fleetID);
     if (fleetID <= 0 || !rows::find<row::Fleet>(db(), FleetId(fleetID))) return 0;
     std::string name;
     if (!autoNaming) {
@@ -149,7 +156,8 @@ int32_t newDatagroup(int32_t fleetID, bool autoNaming) {
     return id;
 }
 
-bool saveDatagroupNames(int32_t datagroupID, const std::string& longName, const std::string& shortName) {
+bool saveDatagroupNames(const RaceAccess& access, int32_t datagroupID, const std::string& longName, const std::string& shortName) {
+    requireOwner(access, Owned::Datagroup, datagroupID);
     if (datagroupID <= 0) return false;
     return runAction("cmdName_Click", [&] {
         if (auto d = rows::find<row::Datagroups>(db(), DatagroupId(datagroupID))) {
@@ -160,7 +168,8 @@ bool saveDatagroupNames(int32_t datagroupID, const std::string& longName, const 
     });
 }
 
-bool deleteDatagroup(int32_t datagroupID) {
+bool deleteDatagroup(const RaceAccess& access, int32_t datagroupID) {
+    requireOwner(access, Owned::Datagroup, datagroupID);
     if (datagroupID <= 0) return false;
     return runAction("cmdDelete_Click", [&] {
         removeDatagroups("SELECT DatagroupID FROM Datagroups WHERE DatagroupID = ?", {datagroupID});
@@ -168,7 +177,8 @@ bool deleteDatagroup(int32_t datagroupID) {
     });
 }
 
-bool deleteAllDatagroups(int32_t fleetID) {
+bool deleteAllDatagroups(const RaceAccess& access, int32_t fleetID) {
+    requireOwner(access, Owned::Fleet, fleetID);
     if (fleetID <= 0) return false;
     return runAction("cmdDeleteAll_Click", [&] {
         db().execute("UPDATE Fleet SET TotalDatagroups = 0 WHERE FleetID = ?", {fleetID});
@@ -176,7 +186,8 @@ bool deleteAllDatagroups(int32_t fleetID) {
     });
 }
 
-bool emptyDatagroups(int32_t fleetID) {
+bool emptyDatagroups(const RaceAccess& access, int32_t fleetID) {
+    requireOwner(access, Owned::Fleet, fleetID);
     if (fleetID <= 0) return false;
     return runAction("cmdEmpty_Click", [&] {
         db().execute("UPDATE Ship SET DatagroupID = 0 WHERE DatagroupID <> 0 AND DatagroupID IN"
@@ -185,7 +196,9 @@ bool emptyDatagroups(int32_t fleetID) {
     });
 }
 
-void setShipsDatagroup(const std::vector<int32_t>& shipIDs, int32_t datagroupID) {
+void setShipsDatagroup(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int32_t datagroupID) {
+    for (int32_t ship : shipIDs) requireOwner(access, Owned::Ship, ship);
+    requireOwner(access, Owned::Datagroup, datagroupID);
     if (shipIDs.empty()) return;
     runAction(datagroupID ? "cmdRight_Click" : "cmdLeft_Click", [&] {
         for (int32_t s : shipIDs) db().execute("UPDATE Ship SET DatagroupID = ? WHERE ShipID = ?", {datagroupID, s});
@@ -392,7 +405,8 @@ private:
 
 }  // namespace
 
-std::optional<int32_t> autoAssign(int32_t fleetID) {
+std::optional<int32_t> autoAssign(const RaceAccess& access, int32_t fleetID) {
+    requireOwner(access, Owned::Fleet, fleetID);
     if (fleetID <= 0 || !rows::find<row::Fleet>(db(), FleetId(fleetID))) return std::nullopt;
     if (!rows::select<row::Datagroups>(db(), "WHERE FleetID = ? LIMIT 1", {fleetID}).empty() &&
         !dialogs().yesNo("Auto Assign replaces every datagroup of this fleet. Do you wish to go on?"))
@@ -402,15 +416,19 @@ std::optional<int32_t> autoAssign(int32_t fleetID) {
     return last;
 }
 
-std::vector<Entry> availableCommanders(int32_t raceID) {
+std::vector<Entry> availableCommanders(const RaceAccess& access, int32_t raceID) {
+    requireRace(access, raceID);
     std::vector<Entry> out;
     for (const fleets::ListEntry& e : fleets::unassignedCommanders(raceID)) out.push_back({e.text, static_cast<int32_t>(e.value)});
     if (out.empty()) dialogs().message("No unassigned commanders. Please create a new commander on the Commander Window (F3)");
     return out;
 }
 
-bool selectDatagroupCommander(int32_t fleetID, int32_t datagroupID, int32_t commanderID, const std::string& datagroupName,
+bool selectDatagroupCommander(const RaceAccess& access, int32_t fleetID, int32_t datagroupID, int32_t commanderID, const std::string& datagroupName,
                               const std::string& fleetName) {
+    requireOwner(access, Owned::Fleet, fleetID);
+    requireOwner(access, Owned::Datagroup, datagroupID);
+    requireOwner(access, Owned::Officer, commanderID);
     if (datagroupID <= 0 || fleetID <= 0) return false;
     return runAction("cmdSelectCmdr_Click", [&] {
         relieveCommandersOf("SELECT ?", {datagroupID});
@@ -423,7 +441,8 @@ bool selectDatagroupCommander(int32_t fleetID, int32_t datagroupID, int32_t comm
     });
 }
 
-bool relieveDatagroupCommander(int32_t datagroupID) {
+bool relieveDatagroupCommander(const RaceAccess& access, int32_t datagroupID) {
+    requireOwner(access, Owned::Datagroup, datagroupID);
     if (datagroupID <= 0) return false;
     return runAction("cmdDismiss_Click", [&] {
         if (auto c = rows::first<row::Commander>(db(), "WHERE DatagroupID = ? AND DatagroupID <> 0 ORDER BY CommanderID", {datagroupID})) {

@@ -109,28 +109,32 @@ void appendNote(row::Commander& c, const std::string& line) { c.Notes += "\r\n" 
 
 // ---- Lists -----------------------------------------------------------------------------------
 
-std::vector<Entry> rankLadder(int32_t raceID) {
+std::vector<Entry> rankLadder(const RaceAccess& access, int32_t raceID) {
+    requireRace(access, raceID);
     std::vector<Entry> out;
     int n = 0;
     for (const row::Ranks& r : ladder(raceID)) out.push_back({std::to_string(++n) + ". " + r.RankName, r.RankID.value()});
     return out;
 }
 
-std::vector<Entry> officersOfRank(int32_t rankID) {
+std::vector<Entry> officersOfRank(const RaceAccess& access, int32_t rankID) {
+    requireOwner(access, Owned::Rank, rankID);
     std::vector<Entry> out;
     int n = 0;
     for (const row::Commander& c : officers(rankID)) out.push_back({std::to_string(++n) + ". " + c.Name, c.CommanderID.value()});
     return out;
 }
 
-std::vector<Entry> raceFleets(int32_t raceID) {
+std::vector<Entry> raceFleets(const RaceAccess& access, int32_t raceID) {
+    requireRace(access, raceID);
     std::vector<Entry> out{{kNoAssignment, 0}};
     for (const row::Fleet& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID}))
         out.push_back({f.FleetName, f.FleetID.value()});
     return out;
 }
 
-std::vector<Entry> raceCommandEntries(int32_t raceID) {
+std::vector<Entry> raceCommandEntries(const RaceAccess& access, int32_t raceID) {
+    requireRace(access, raceID);
     std::vector<Entry> out{{kNoAssignment, 0}};
     for (const row::AdminCommand& a :
          rows::select<row::AdminCommand>(db(), "WHERE RaceID = ? ORDER BY ACDescription, AdminCommandID", {raceID}))
@@ -176,12 +180,14 @@ std::optional<std::filesystem::path> voicePath(const std::string& stored, const 
     return file;
 }
 
-bool voicesOn(int32_t raceID) {
+bool voicesOn(const RaceAccess& access, int32_t raceID) {
+    requireRace(access, raceID);
     auto r = rows::find<row::Race>(db(), RaceId(raceID));
     return r && r->CmdrVoiceOn == 1;
 }
 
-void storeVoicesOn(int32_t raceID, bool on) {
+void storeVoicesOn(const RaceAccess& access, int32_t raceID, bool on) {
+    requireRace(access, raceID);
     if (raceID <= 0) return;
     runAction("chkVoice_Click", [&] {
         if (auto r = rows::find<row::Race>(db(), RaceId(raceID))) {
@@ -193,7 +199,8 @@ void storeVoicesOn(int32_t raceID, bool on) {
 
 // ---- Rank ladder -----------------------------------------------------------------------------
 
-int32_t addRank(int32_t raceID) {
+int32_t addRank(const RaceAccess& access, int32_t raceID) {
+    requireRace(access, raceID);
     if (raceID <= 0) return 0;
     auto name = askName("Please type in the name of the new rank", "Add New Rank");
     if (!name) return 0;
@@ -207,7 +214,9 @@ int32_t addRank(int32_t raceID) {
     return id;
 }
 
-bool deleteRank(int32_t raceID, int32_t rankID, const std::string& entryText) {
+bool deleteRank(const RaceAccess& access, int32_t raceID, int32_t rankID, const std::string& entryText) {
+    requireRace(access, raceID);
+    requireOwner(access, Owned::Rank, rankID);
     if (rankID <= 0) {
         dialogs().message("Please select a rank before pressing delete");
         return false;
@@ -222,7 +231,8 @@ bool deleteRank(int32_t raceID, int32_t rankID, const std::string& entryText) {
     });
 }
 
-bool renameRank(int32_t rankID) {
+bool renameRank(const RaceAccess& access, int32_t rankID) {
+    requireOwner(access, Owned::Rank, rankID);
     if (rankID <= 0) {
         dialogs().message("Please select a rank before pressing rename");
         return false;
@@ -237,7 +247,9 @@ bool renameRank(int32_t rankID) {
     });
 }
 
-int moveRank(int32_t raceID, int32_t rankID, bool up) {
+int moveRank(const RaceAccess& access, int32_t raceID, int32_t rankID, bool up) {
+    requireRace(access, raceID);
+    requireOwner(access, Owned::Rank, rankID);
     if (rankID <= 0) return -1;
     auto all = ladder(raceID);
     auto it = std::find_if(all.begin(), all.end(), [&](const auto& r) { return r.RankID.value() == rankID; });
@@ -257,7 +269,8 @@ int moveRank(int32_t raceID, int32_t rankID, bool up) {
     return to;
 }
 
-bool addThemeRanks(int32_t raceID) {
+bool addThemeRanks(const RaceAccess& access, int32_t raceID) {
+    requireRace(access, raceID);
     auto names = themeRankNames(raceID);
     if (!names) return false;
     return runAction("cmdTheme_Click", [&] {
@@ -269,7 +282,9 @@ bool addThemeRanks(int32_t raceID) {
 
 // ---- Officers --------------------------------------------------------------------------------
 
-int32_t addOfficer(int32_t raceID, int32_t rankID) {
+int32_t addOfficer(const RaceAccess& access, int32_t raceID, int32_t rankID) {
+    requireRace(access, raceID);
+    requireOwner(access, Owned::Rank, rankID);
     if (rankID <= 0) {
         dialogs().message("Please create a rank before assigning officers");
         return 0;
@@ -305,7 +320,9 @@ void reorderSeniority(int32_t rankID) {
     numberOfficers(list);
 }
 
-bool deleteOfficer(int32_t rankID, int32_t commanderID, const std::string& entryText) {
+bool deleteOfficer(const RaceAccess& access, int32_t rankID, int32_t commanderID, const std::string& entryText) {
+    requireOwner(access, Owned::Rank, rankID);
+    requireOwner(access, Owned::Officer, commanderID);
     if (commanderID <= 0) {
         dialogs().message("Please select an officer before pressing delete");
         return false;
@@ -317,7 +334,9 @@ bool deleteOfficer(int32_t rankID, int32_t commanderID, const std::string& entry
     });
 }
 
-int moveOfficer(int32_t rankID, int32_t commanderID, bool up) {
+int moveOfficer(const RaceAccess& access, int32_t rankID, int32_t commanderID, bool up) {
+    requireOwner(access, Owned::Rank, rankID);
+    requireOwner(access, Owned::Officer, commanderID);
     if (commanderID <= 0) return -1;
     auto list = officers(rankID);
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.CommanderID.value() == commanderID; });
@@ -337,7 +356,10 @@ int moveOfficer(int32_t rankID, int32_t commanderID, bool up) {
     return to;
 }
 
-int32_t promoteOfficer(int32_t raceID, int32_t rankID, int32_t commanderID, bool up) {
+int32_t promoteOfficer(const RaceAccess& access, int32_t raceID, int32_t rankID, int32_t commanderID, bool up) {
+    requireRace(access, raceID);
+    requireOwner(access, Owned::Rank, rankID);
+    requireOwner(access, Owned::Officer, commanderID);
     if (commanderID <= 0) {
         dialogs().message(up ? "Please select a commander before attempting promotion"
                              : "Please select a commander before attempting demotion");
@@ -374,7 +396,8 @@ int32_t promoteOfficer(int32_t raceID, int32_t rankID, int32_t commanderID, bool
 
 // ---- An officer's record ---------------------------------------------------------------------
 
-std::optional<OfficerRecord> officerRecord(int32_t commanderID) {
+std::optional<OfficerRecord> officerRecord(const RaceAccess& access, int32_t commanderID) {
+    requireOwner(access, Owned::Officer, commanderID);
     auto c = rows::find<row::Commander>(db(), CommanderId(commanderID));
     if (!c) {
         dialogs().message("No Record of Name in lstCommanders_Click");
@@ -396,7 +419,8 @@ std::optional<OfficerRecord> officerRecord(int32_t commanderID) {
     return r;
 }
 
-std::vector<Entry> datagroupChoices(int32_t fleetID) {
+std::vector<Entry> datagroupChoices(const RaceAccess& access, int32_t fleetID) {
+    requireOwner(access, Owned::Fleet, fleetID);
     std::vector<Entry> out{{kOverallFleetCommand, 0}};
     for (const row::Datagroups& d :
          rows::select<row::Datagroups>(db(), "WHERE FleetID = ? ORDER BY DatagroupID", {fleetID}))
@@ -404,7 +428,9 @@ std::vector<Entry> datagroupChoices(int32_t fleetID) {
     return out;
 }
 
-std::vector<Entry> flagshipChoices(int32_t fleetID, int32_t datagroupID) {
+std::vector<Entry> flagshipChoices(const RaceAccess& access, int32_t fleetID, int32_t datagroupID) {
+    requireOwner(access, Owned::Fleet, fleetID);
+    requireOwner(access, Owned::Datagroup, datagroupID);
     std::vector<Entry> out;
     if (fleetID <= 0) return out;
     if (datagroupID != 0) {
@@ -426,7 +452,14 @@ std::vector<Entry> flagshipChoices(int32_t fleetID, int32_t datagroupID) {
     return out;
 }
 
-bool saveOfficer(int32_t raceID, int32_t commanderID, const OfficerEdit& edit) {
+bool saveOfficer(const RaceAccess& access, int32_t raceID, int32_t commanderID, const OfficerEdit& edit) {
+    requireRace(access, raceID);
+    requireOwner(access, Owned::Officer, commanderID);
+    // Only to the race's own fleets, commands and ships.
+    requireOwner(access, Owned::Fleet, edit.fleetID);
+    requireOwner(access, Owned::Datagroup, edit.datagroupID);
+    requireOwner(access, Owned::Command, edit.acID);
+    requireOwner(access, Owned::Ship, edit.flagshipID);
     if (commanderID <= 0) {
         dialogs().message("Please select an officer before trying to save changes");
         return false;
@@ -542,7 +575,8 @@ void fillCommanderReport(int32_t raceID) {
     }
 }
 
-void printCommanderReport(int32_t raceShown) {
+void printCommanderReport(const RaceAccess& access, int32_t raceShown) {
+    requireRace(access, raceShown);
     reports::ReportRun run;
     run.procedure = "cmdCR_Click";
     run.table = "ReportCommander";
@@ -554,18 +588,21 @@ void printCommanderReport(int32_t raceShown) {
 
 // ---- The simpler rank editor -----------------------------------------------------------------
 
-std::vector<Entry> rankStructure(int32_t raceID) {
+std::vector<Entry> rankStructure(const RaceAccess& access, int32_t raceID) {
+    requireRace(access, raceID);
     std::vector<Entry> out;
     for (const row::Ranks& r : ladder(raceID)) out.push_back({r.RankName, r.RankID.value()});
     return out;
 }
 
-int32_t rankPriority(int32_t rankID) {
+int32_t rankPriority(const RaceAccess& access, int32_t rankID) {
+    requireOwner(access, Owned::Rank, rankID);
     auto r = rows::find<row::Ranks>(db(), RankId(rankID));
     return r ? r->Priority : 0;
 }
 
-int32_t newPlaceholderRank(int32_t raceID) {
+int32_t newPlaceholderRank(const RaceAccess& access, int32_t raceID) {
+    requireRace(access, raceID);
     if (raceID <= 0) {
         dialogs().message("Please choose a Race");
         return 0;
@@ -575,7 +612,8 @@ int32_t newPlaceholderRank(int32_t raceID) {
     return id;
 }
 
-bool updateRank(int32_t rankID, std::string name, const std::string& seniorityText) {
+bool updateRank(const RaceAccess& access, int32_t rankID, std::string name, const std::string& seniorityText) {
+    requireOwner(access, Owned::Rank, rankID);
     if (name == "Enter Rank Name" || name.empty()) {
         dialogs().message("Please enter a unique rank name");
         return false;
@@ -599,7 +637,8 @@ bool updateRank(int32_t rankID, std::string name, const std::string& seniorityTe
     });
 }
 
-bool deleteRankOnly(int32_t rankID) {
+bool deleteRankOnly(const RaceAccess& access, int32_t rankID) {
+    requireOwner(access, Owned::Rank, rankID);
     if (rankID <= 0) return false;
     if (!dialogs().yesNo("Are you sure you want to delete this rank. This will also delete any commanders of this rank"))
         return false;
@@ -612,7 +651,8 @@ bool deleteRankOnly(int32_t rankID) {
     });
 }
 
-bool addThemeRanksByTens(int32_t raceID) {
+bool addThemeRanksByTens(const RaceAccess& access, int32_t raceID) {
+    requireRace(access, raceID);
     auto names = themeRankNames(raceID);
     if (!names) return false;
     return runAction("cmdTheme_Click", [&] {

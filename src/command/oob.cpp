@@ -98,7 +98,8 @@ std::optional<int32_t> fleetSystem(int32_t fleetID) {
 
 int32_t settingsRace(int32_t defaultRaceID, int32_t treeRaceID) { return defaultRaceID > 0 ? defaultRaceID : treeRaceID; }
 
-OobSettings loadOobSettings(int32_t raceID) {
+OobSettings loadOobSettings(const RaceAccess& access, int32_t raceID) {
+    requireRace(access, raceID);
     OobSettings s;
     if (raceID <= 0) return s;
     if (auto r = rows::find<row::Race>(db(), RaceId(raceID))) {
@@ -109,7 +110,8 @@ OobSettings loadOobSettings(int32_t raceID) {
     return s;
 }
 
-std::optional<int32_t> saveOobSettings(int32_t raceID, const std::string& importanceText, bool displayGrade) {
+std::optional<int32_t> saveOobSettings(const RaceAccess& access, int32_t raceID, const std::string& importanceText, bool displayGrade) {
+    requireRace(access, raceID);
     if (raceID <= 0) return std::nullopt;
     std::string why;
     const auto value = readNumberBox(importanceText, {"Minimum importance", -32768, 32767, false}, &why);
@@ -131,7 +133,8 @@ std::optional<int32_t> saveOobSettings(int32_t raceID, const std::string& import
 
 // ---- Fleets ----------------------------------------------------------------------------------
 
-Tree fleetOrderOfBattle(int32_t raceID, int32_t minImportance, bool displayGrade) {
+Tree fleetOrderOfBattle(const RaceAccess& access, int32_t raceID, int32_t minImportance, bool displayGrade) {
+    requireRace(access, raceID);
     Tree t;
     const int root = t.add(0, "r", "Fleets", "", true);
     const Params fleetParams{raceID, minImportance};
@@ -250,7 +253,8 @@ struct CommandBuilder {
 
 }  // namespace
 
-Tree commandStructure(int32_t raceID, bool withCommanders) {
+Tree commandStructure(const RaceAccess& access, int32_t raceID, bool withCommanders) {
+    requireRace(access, raceID);
     Tree t;
     const int root = t.add(0, "r", "Command Structure", "", true);
     CommandBuilder b{t, withCommanders};
@@ -268,7 +272,8 @@ Tree commandStructure(int32_t raceID, bool withCommanders) {
 
 // ---- Class deployments -----------------------------------------------------------------------
 
-Tree classDeployments(int32_t raceID) {
+Tree classDeployments(const RaceAccess& access, int32_t raceID) {
+    requireRace(access, raceID);
     Tree t;
     const int root = t.add(0, "r", "Classes", "", true);
     for (const row::ShipClass& cls :
@@ -325,7 +330,8 @@ std::optional<double> CalculateDistance(int Dist1, int Rad1, int Dist2, int Rad2
     }
 }
 
-std::vector<DistanceNode> distanceStarts(int32_t raceID, int32_t launchSystemID) {
+std::vector<DistanceNode> distanceStarts(const RaceAccess& access, int32_t raceID, int32_t launchSystemID) {
+    requireRace(access, raceID);
     std::string rest =
         "RaceSysSurvey JOIN System ON System.SystemID = RaceSysSurvey.SystemID WHERE RaceSysSurvey.RaceID = ?";
     Params ps{raceID};
@@ -345,7 +351,8 @@ std::vector<DistanceNode> distanceStarts(int32_t raceID, int32_t launchSystemID)
     return out;
 }
 
-std::vector<DistanceNode> distanceNeighbours(int32_t raceID, const DistanceNode& from) {
+std::vector<DistanceNode> distanceNeighbours(const RaceAccess& access, int32_t raceID, const DistanceNode& from) {
+    requireRace(access, raceID);
     std::vector<DistanceNode> out;
     if (from.jump >= kMaxJumps) return out;
     std::string rest =
@@ -384,14 +391,15 @@ std::vector<DistanceNode> distanceNeighbours(int32_t raceID, const DistanceNode&
     return out;
 }
 
-Tree systemDistanceTree(int32_t raceID, int32_t launchSystemID) {
+Tree systemDistanceTree(const RaceAccess& access, int32_t raceID, int32_t launchSystemID) {
+    requireRace(access, raceID);
     Tree t;
     const int root = t.add(0, "r", kDistanceRoot, "", true);
     std::function<void(int, const DistanceNode&)> grow = [&](int node, const DistanceNode& n) {
-        for (const DistanceNode& next : distanceNeighbours(raceID, n))
+        for (const DistanceNode& next : distanceNeighbours(access, raceID, n))
             grow(t.add(node, "", next.text, std::to_string(next.systemID)), next);
     };
-    for (const DistanceNode& s : distanceStarts(raceID, launchSystemID))
+    for (const DistanceNode& s : distanceStarts(access, raceID, launchSystemID))
         grow(t.add(root, s.key, s.text, std::to_string(s.systemID)), s);
     return t;
 }

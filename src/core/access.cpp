@@ -98,6 +98,13 @@ RaceAccess askRaceAccess(long long raceID) {
     return RaceAccess(RaceAccess::Kind::Player, RaceAccess::Basis::Password, race);
 }
 
+RaceAccess raceAccessByPassword(long long raceID, const std::string& entered) {
+    if (raceID <= 0) return {};
+    const auto stored = GetRacePassword(raceID);
+    if (!stored || !VerifyPassword(entered, stored)) return {};
+    return RaceAccess(RaceAccess::Kind::Player, RaceAccess::Basis::Password, static_cast<int32_t>(raceID));
+}
+
 RaceAccess askSpaceMasterAccess(bool evenInSpaceMasterMode) {
     if (logon().bSM && !evenInSpaceMasterMode) return RaceAccess(RaceAccess::Kind::SpaceMaster, RaceAccess::Basis::SpaceMasterMode, 0);
     const bool inMode = logon().bSM;

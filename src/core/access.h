@@ -11,6 +11,7 @@
 // covers nothing. Windows that hold one close when it ends (core/ui/accesswatch.h).
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace vt {
 
@@ -51,6 +52,7 @@ private:
     friend RaceAccess askRaceAccess(long long raceID);
     friend RaceAccess currentAccess();
     friend RaceAccess askSpaceMasterAccess(bool);
+    friend RaceAccess raceAccessByPassword(long long, const std::string&);
 };
 
 // The access the user has now without a question: the Space Master's in Space Master mode, the
@@ -59,6 +61,9 @@ RaceAccess currentAccess();
 // Access to one race: without a question in Space Master mode (the Space Master's access) or for
 // the logged-on race; otherwise the race's password is asked. None when refused or raceID <= 0.
 RaceAccess askRaceAccess(long long raceID);
+// The log-on check without a window: `entered` against the race's stored password (a race just
+// made has none, so its maker gets in with the empty text). None on a mismatch or without a row.
+RaceAccess raceAccessByPassword(long long raceID, const std::string& entered);
 // The Space Master's access: without a question in Space Master mode (unless
 // `evenInSpaceMasterMode`), otherwise the Space Master password is asked (Space Master mode stays
 // as it was). None when refused.

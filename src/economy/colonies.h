@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "core/access.h"
 
 namespace vt::economy {
 
@@ -23,7 +24,8 @@ struct ColonySite {
 // The systems with uncolonised T and ST planets, sorted by name (case counts); with
 // `leaveOutControlled` only systems controlled by nobody or by the race itself. Loads the
 // race's habitability values (services().setRaceHIValues) to class the surveyed planets.
-std::vector<ColonySite> availableColonies(int32_t raceID, bool leaveOutControlled);
+// `access` must cover the race.
+std::vector<ColonySite> availableColonies(const RaceAccess& access, int32_t raceID, bool leaveOutControlled);
 
 // The details text from the counts of surveyed planets per kind (0 benign, 1 harsh, 2 hostile)
 // and mineral class (1 poorest to 5 richest) and the number of listed planets.

@@ -105,8 +105,9 @@ bool CheckForSubordinates(int32_t upper, int32_t sought) {
     });
 }
 
-std::vector<ListEntry> movableFleetEntries(long raceID) {
+std::vector<ListEntry> movableFleetEntries(const RaceAccess& access, long raceID) {
     return trap("PopulateFleetList", [&] {
+        access.require(raceID);
         return listOf("SELECT FleetName AS text, FleetID AS id FROM Fleet WHERE RaceID = ? AND ShowFleet NOT IN (0, 4, 6) ORDER BY FleetName COLLATE NATURALSORT, FleetID",
                       {raceID});
     });
@@ -160,8 +161,9 @@ std::optional<FleetMoveView> loadFleetMove(const RaceAccess& access, long fleetI
     });
 }
 
-std::vector<ListEntry> adjacentSystems(long raceID, long systemID) {
+std::vector<ListEntry> adjacentSystems(const RaceAccess& access, long raceID, long systemID) {
     return trap("PopulateAdjacentSystems", [&] {
+        access.require(raceID);
         return listOf(
             "SELECT r.Name AS text, w.SystemID AS id FROM WarpPoint here JOIN WarpPoint w ON w.WPLink = here.WarpPointID "
             "JOIN RaceWPSurvey k ON k.WarpPointID = w.WarpPointID AND k.RaceID = ?1 AND k.Explored = 1 "

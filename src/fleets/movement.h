@@ -45,8 +45,8 @@ std::string moveLinePrefix();
 bool CheckForSubordinates(int32_t upper, int32_t sought);
 
 // The fleets the movement window offers: the race's fleets whose display type is none of
-// "Do not display", "System Defence" and "Shipyard Complex", by name.
-std::vector<ListEntry> movableFleetEntries(long raceID);
+// "Do not display", "System Defence" and "Shipyard Complex", by name. `access` must cover the race.
+std::vector<ListEntry> movableFleetEntries(const RaceAccess& access, long raceID);
 
 constexpr long kShowSystemDefence = 4;
 
@@ -75,7 +75,8 @@ std::vector<PathLine> plottedPath(long fleetID, long raceID, long* lastMoveSyste
 
 // Systems one jump from `systemID` through a warp point whose far end the race has explored and
 // whose system it knows, by the race's name (a system reached by two such links is listed twice).
-std::vector<ListEntry> adjacentSystems(long raceID, long systemID);
+// `access` must cover the race.
+std::vector<ListEntry> adjacentSystems(const RaceAccess& access, long raceID, long systemID);
 // The end of a path: the system of its last move line, else `startSystemID`.
 long pathEnd(const std::vector<PathLine>& path, long startSystemID);
 

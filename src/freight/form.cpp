@@ -565,8 +565,13 @@ void populatePrefab(FreightForm& f) {
     if (!f.prefab.items.empty()) choosePrefab(f, 0);
 }
 
+void requireChosenRace(const FreightForm& f) {
+    if (f.nCFNRaceID != 0) f.access.require(f.nCFNRaceID, kCFNRefused);
+}
+
 void populateDestFleet(FreightForm& f) {
     if (!f.siDest.chosen()) return;
+    requireChosenRace(f);
     f.destFleet.clear();
     for (const auto& fl : rows::select<row::Fleet>(db(), "WHERE RaceID = ? AND SystemID = ? ORDER BY FleetID",
                                                    {id(f.nCFNRaceID), id(f.siDest.id())}))

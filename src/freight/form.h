@@ -132,6 +132,8 @@ void setCash(FreightForm& f, const std::string& text);
 void populateSC(FreightForm& f);
 void populatePrefab(FreightForm& f);
 void populateDestFleet(FreightForm& f);
+// Refuses unless the form's access still covers the race chosen (none chosen reads nothing).
+void requireChosenRace(const FreightForm& f);
 
 // Costing of the task on the form.
 void CalculateCFNColCost(FreightForm& f);

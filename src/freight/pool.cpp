@@ -30,6 +30,7 @@ void showPool(FreightForm& f, bool shown) {
 }
 
 void populateGovtPool(FreightForm& f) {
+    requireChosenRace(f);
     f.pool.clear();
     double maintenance = 0;
     for (auto& [p, c] : rows::join<row::GovtPool, row::ShipClass>(
@@ -44,6 +45,7 @@ void populateGovtPool(FreightForm& f) {
 }
 
 void populateFleetList(FreightForm& f) {
+    requireChosenRace(f);
     f.fleets.clear();
     for (const auto& fl : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT", {Variant(f.nCFNRaceID)}))
         f.fleets.add(fl.FleetName, fl.FleetID.value());

@@ -72,6 +72,7 @@ void displayCFNDetails(FreightForm& f) {
 }
 
 void populateCFNGrid(FreightForm& f) {
+    requireChosenRace(f);
     f.tasks.clear();
     float holds = 0, quarters = 0;
     for (const auto& t : rows::select<row::CFNTasks>(db(), "WHERE RaceID = ? ORDER BY CFNTaskID", {id(f.nCFNRaceID)})) {
@@ -90,6 +91,7 @@ void populateCFNGrid(FreightForm& f) {
 
 int32_t GetInSysCapacityUsed(const FreightForm& f, int32_t raceID, int32_t systemID) {
     if (!f.race.chosen()) return 0;
+    f.access.require(raceID, kCFNRefused);
     return static_cast<int32_t>(db().scalar("SELECT COALESCE(SUM(InSysPTU), 0) FROM CFNTasks WHERE StartSystemID = ? AND RaceID = ? AND InSysPTU > 0",
                                             {id(systemID), id(raceID)})
                                     .toLongOr(0));

@@ -36,7 +36,9 @@ double figure(Info info, const row::HistoricalData& h) {
 
 }  // namespace
 
-ChartData chartData(Info info, bool playersOnly, int turn) {
+ChartData chartData(const RaceAccess& access, Info info, bool playersOnly, int turn) {
+    // Every charted race's incomes: the Space Master's tool.
+    access.requireSpaceMaster(kChartsOnlySpaceMaster);
     ChartData out;
     Database& db = dbVeltrane();
     std::string where = "WHERE GameID = ? AND ChartShow = 1";

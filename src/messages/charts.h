@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "core/access.h"
 
 namespace vt::charts {
 
@@ -14,6 +15,7 @@ enum class Info { Production = 0, Combined = 1, Occupation = 2, Trade = 3 };
 const char* chartTitle(Info info);
 
 inline constexpr const char* kNoRaces = "No races set up";
+inline constexpr const char* kChartsOnlySpaceMaster = "You must have Spacemaster permission to view this information - Sorry";
 inline constexpr const char* kNoHistory =
     "No historical income data has been created. Try again after one or more populations have been set up for at "
     "least two turns";
@@ -34,7 +36,7 @@ struct ChartData {
 
 // The races of the current game with ChartShow 1 (only those of government type 1 when
 // `playersOnly`) and their history up to `turn`. History rows after `turn` are left out.
-ChartData chartData(Info info, bool playersOnly, int turn);
+ChartData chartData(const RaceAccess& access, Info info, bool playersOnly, int turn);
 
 // The colour of the `index`-th of `count` series, red, green and blue 0 to 255: hues spread
 // evenly round the wheel, so no two races of one chart share a colour however many there are.

@@ -69,19 +69,14 @@ bool LogOnAsRace(const SelectRaceEntry& race, const std::string& entered) {
 
 void PlayRaceTune(RaceId RaceID) { playRaceThemeTune(RaceID.value()); }
 
-bool ensureRaceAccess(RaceId RaceID, RaceId grantedRaceID) {
-    if (RaceID && RaceID == grantedRaceID) return true;
-    return CheckRacePassword(RaceID.value());
-}
-
-bool MakeDefaultRace(RaceId RaceID, const std::string& RaceTitle, RaceId grantedRaceID) {
+bool MakeDefaultRace(const RaceAccess& access, RaceId RaceID, const std::string& RaceTitle) {
     return trap("cmdDefault", [&] {
         if (!RaceID) return false;
-        if (!ensureRaceAccess(RaceID, grantedRaceID)) return false;
+        access.require(RaceID.value());
         auto& l = logon();
         const bool changed = l.nDefaultRaceID != RaceID;
-        // In Space Master mode no password was asked for the race.
-        const bool underSM = l.bSM;
+        // Let in by Space Master mode, no password was given for the race.
+        const bool underSM = access.spaceMaster() && l.bSM;
         l.nDefaultRaceID = RaceID;
         l.sDefaultRaceTitle = RaceTitle;
         if (changed) l.bDefaultRaceUnderSM = underSM;
@@ -92,10 +87,10 @@ bool MakeDefaultRace(RaceId RaceID, const std::string& RaceTitle, RaceId granted
     });
 }
 
-void SetSelectRace(RaceId RaceID, bool ticked, RaceId grantedRaceID) {
+void SetSelectRace(const RaceAccess& access, RaceId RaceID, bool ticked) {
     trap("chkSelectRace_Click", [&] {
         if (!RaceID) return;
-        if (!ensureRaceAccess(RaceID, grantedRaceID)) return;
+        access.require(RaceID.value());
         SetSingleLong("Race", "SelectRace", "RaceID", RaceID.value(), ticked ? 1 : 0);
     });
 }

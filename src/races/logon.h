@@ -1,12 +1,12 @@
 #pragma once
-// Logging on as a race (the default race), the race list of the Select Race window, the race
-// window's Default button and its "Include on 'Select Race' window." box, and the access rule the
-// race window's actions check for themselves.
+// Logging on as a race (the default race), the race list of the Select Race window, and the race
+// window's Default button and its "Include on 'Select Race' window." box.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/access.h"
 #include "core/windowids.h"
 #include "row/ids.h"
 
@@ -39,18 +39,13 @@ inline constexpr const char* kOneRaceWindows[] = {win::frmMap,    win::frmAltMap
 // is not there stops the player too.
 void PlayRaceTune(RaceId RaceID);
 
-// True when the user may act for the race without a further password: it is the default race,
-// Space Master mode is on, or it is `grantedRaceID` (the race the race window has let the user in
-// to). Otherwise the race's password is asked now.
-bool ensureRaceAccess(RaceId RaceID, RaceId grantedRaceID);
-
 // The race window's Default button: the race (0 = none chosen: nothing happens) becomes the
 // default race under the title its list shows, its tune plays with music on and the caption is
-// rebuilt. Checks access to the race itself (see ensureRaceAccess). True when it became default.
-bool MakeDefaultRace(RaceId RaceID, const std::string& RaceTitle, RaceId grantedRaceID);
+// rebuilt. `access` must cover the race. True when it became default.
+bool MakeDefaultRace(const RaceAccess& access, RaceId RaceID, const std::string& RaceTitle);
 
 // The box "Include on 'Select Race' window.": writes Race.SelectRace (1 ticked, 0 not) of the
-// race at once, after the same access check as Default. A race of 0 writes nothing.
-void SetSelectRace(RaceId RaceID, bool ticked, RaceId grantedRaceID);
+// race at once; `access` must cover it. A race of 0 writes nothing.
+void SetSelectRace(const RaceAccess& access, RaceId RaceID, bool ticked);
 
 }  // namespace vt

@@ -79,14 +79,13 @@ bool ColonizeCheck(const std::string& chauvinismText, std::optional<int32_t> col
     });
 }
 
-int SetFleetVisibility(int32_t RaceID, RaceId grantedRaceID) {
+int SetFleetVisibility(const RaceAccess& access, int32_t RaceID) {
     return trap("cmdVisibleToAllies_Click", [&] {
         if (RaceID == 0) {
             dialogs().message("Please select a race");
             return -1;
         }
-        // Reachable only with access to the race in the window; the action holds to that itself.
-        if (!ensureRaceAccess(RaceId(RaceID), grantedRaceID)) return -1;
+        access.require(RaceID);
         Answer a = dialogs().yesNoCancel(
             "Do you want all of your fleets to be visible to allies?\nYes = All Visible, No = All Invisible, "
             "Cancel = Status Quo",

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "row/ids.h"
+#include "core/access.h"
 
 namespace vt {
 
@@ -40,9 +40,8 @@ bool ColonizeCheck(const std::string& chauvinismText, std::optional<int32_t> col
                    const std::string& raceTitle);
 
 // "Fleet Visibility": asks Yes (all visible) / No (all invisible) / Cancel and writes Fleet.Visible
-// of every fleet of the race. The race must be one the user may act for (default race, Space
-// Master mode, or `grantedRaceID`); otherwise its password is asked here. No race (0) is refused
-// with its message. Returns the number of fleets written, -1 when nothing was done.
-int SetFleetVisibility(int32_t RaceID, RaceId grantedRaceID);
+// of every fleet of the race; `access` must cover it. No race (0) is refused with its message.
+// Returns the number of fleets written, -1 when nothing was done.
+int SetFleetVisibility(const RaceAccess& access, int32_t RaceID);
 
 }  // namespace vt

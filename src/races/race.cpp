@@ -223,21 +223,17 @@ std::optional<ShownRace> findRaceByTitle(const std::string& title) {
     });
 }
 
-bool raceWindowAccess(int32_t RaceID, bool reselecting) {
-    auto& l = logon();
-    if (RaceID == l.nDefaultRaceID.value() || l.bSM || reselecting) {
-        l.bCorrectPassword = true;
-        return true;
-    }
+RaceAccess raceWindowAccess(const RaceAccess& held, int32_t RaceID) {
+    if (held.covers(RaceID)) return held;
     try {
-        return CheckRacePassword(RaceID);
+        return askRaceAccess(RaceID);
     } catch (...) {
         try {
             rethrowIn("cboRace");
         } catch (const VtError& e) {
             showErrorBox(e);
         }
-        return false;
+        return {};
     }
 }
 
@@ -257,7 +253,7 @@ RacePictureFiles findRacePictures(const std::string& title, const RaceRecord& r)
     return out;
 }
 
-std::optional<std::string> chooseRaceMedia(MediaKind kind, int32_t raceID, RaceId grantedRaceID,
+std::optional<std::string> chooseRaceMedia(const RaceAccess& access, MediaKind kind, int32_t raceID,
                                            const fs::path& workingFolder) {
     if (game().bNoFlags && kind == MediaKind::RacePicture) {
         dialogs().message("Racial Pictures are currently disabled. This can be changed on the Game window");
@@ -272,7 +268,7 @@ std::optional<std::string> chooseRaceMedia(MediaKind kind, int32_t raceID, RaceI
         return std::nullopt;
     }
     // Only for a race the user may act for, whatever state the window's buttons are in.
-    if (!ensureRaceAccess(RaceId(raceID), grantedRaceID)) return std::nullopt;
+    access.require(raceID);
 
     const char* filter = kind == MediaKind::RacePicture ? "Race Pictures (Race***.bmp)"
                          : kind == MediaKind::Flag      ? "Flags (flag***.jpg)"
@@ -526,8 +522,8 @@ NewRaceResult createRace(const NewRaceInput& in) {
 
 int32_t storedColour(const std::string& text) { return std::clamp(wholeValue(text), 0, 255); }
 
-SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shownThemeIndex, bool& warChanged,
-                    RaceId grantedRaceID) {
+SaveResult saveRace(const RaceAccess& access, const std::string& shownTitle, const RaceEdits& e, int shownThemeIndex,
+                    bool& warChanged) {
     return trap("cmdUpdate", [&] {
         SaveResult out;
         Database& db = dbVeltrane();
@@ -563,10 +559,7 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
         RaceRecord r = readRaceRecord(*stored);
         const int32_t raceID = r.RaceID;
         out.RaceID = raceID;
-        if (!ensureRaceAccess(RaceId(raceID), grantedRaceID)) {
-            out.outcome = SaveResult::Outcome::Refused;
-            return out;
-        }
+        access.require(raceID);
 
         if (Utf8Length(e.title) > static_cast<size_t>(kMaxRaceTitleLength)) dialogs().message(raceTitleTooLongMessage());
 
@@ -616,11 +609,10 @@ SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shown
         if (!e.homeSystem) {
             r.SystemID = 0;
         } else if (e.homeSystem->itemData != r.SystemID) {
-            auto& l = logon();
-            bool allowed = l.bSM;
+            bool allowed = access.spaceMaster();
             if (!allowed) {
                 dialogs().message(kSMForHomeSystem);
-                allowed = askSpaceMasterPassword();
+                allowed = askSpaceMasterAccess().spaceMaster();
                 if (!allowed) dialogs().message(kNoSMForHomeSystem);
             }
             if (allowed) {
@@ -677,7 +669,7 @@ void deleteRaceRows(int32_t raceID) {
     tx.commit();
 }
 
-DeleteOutcome deleteRace(const std::string& shownTitle, RaceId grantedRaceID,
+DeleteOutcome deleteRace(const RaceAccess& access, const std::string& shownTitle,
                          const std::function<void()>& refill) {
     return trap("cmdDelete", [&] {
         if (!dialogs().yesNo(kDeleteQuestion1)) return DeleteOutcome::Declined;
@@ -689,7 +681,7 @@ DeleteOutcome deleteRace(const std::string& shownTitle, RaceId grantedRaceID,
             return DeleteOutcome::NotFound;
         }
         const int32_t raceID = id.toLong();
-        if (!ensureRaceAccess(RaceId(raceID), grantedRaceID)) return DeleteOutcome::Refused;
+        access.require(raceID);
         deleteRaceRows(raceID);
         if (refill) refill();
         auto& l = logon();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
 #include "core/fillers.h"
 #include "core/media.h"
 #include "row/ids.h"
@@ -103,11 +104,10 @@ struct ShownRace {
 // government type; nullopt when either is missing.
 std::optional<ShownRace> findRaceByTitle(const std::string& title);
 
-// Whether the race window may show the race: at once for the default race, in Space Master mode
-// and for the race that New or Save re-selects (`reselecting`), which also sets bCorrectPassword;
-// otherwise the race's password is asked. An error while deciding is shown and counts as a
-// refusal.
-bool raceWindowAccess(int32_t RaceID, bool reselecting);
+// The access with which the race window shows the race: `held` when it covers the race (the
+// default race, Space Master mode, the race New or Save re-selects), else the race's password is
+// asked. An error while deciding is shown and counts as a refusal.
+RaceAccess raceWindowAccess(const RaceAccess& held, int32_t RaceID);
 
 // The picture files to show for a race, in the order race picture, flag, hull image: nullopt
 // for an empty name, for a file that is not in its media folder (its message is shown, naming
@@ -131,7 +131,7 @@ std::string missingHullMessage(const std::string& title, const std::string& stor
 // select a race" without a race, and without access to the race. Otherwise the file is chosen
 // in the media folder under `workingFolder`, its bare name is stored, and a chosen tune switches
 // music on and plays. Returns the chosen file; nullopt when nothing was stored.
-std::optional<std::string> chooseRaceMedia(MediaKind kind, int32_t raceID, RaceId grantedRaceID,
+std::optional<std::string> chooseRaceMedia(const RaceAccess& access, MediaKind kind, int32_t raceID,
                                            const std::filesystem::path& workingFolder);
 
 // ---- Editing aids of the window's boxes -------------------------------------------------------
@@ -214,23 +214,23 @@ struct SaveResult {
 };
 
 // Saves the race titled `shownTitle` (sRaceTitle) from `e`. `shownThemeIndex` is the theme list's
-// index when the race was shown; `warChanged` is read and cleared. The race must be one the user
-// may act for (the default race, Space Master mode, or `grantedRaceID`), else its password is
-// asked first. Refused checks write nothing.
-SaveResult saveRace(const std::string& shownTitle, const RaceEdits& e, int shownThemeIndex, bool& warChanged,
-                    RaceId grantedRaceID);
+// index when the race was shown; `warChanged` is read and cleared. `access` must cover the race;
+// a new home system needs the Space Master (asked when `access` is not his). Refused checks write
+// nothing.
+SaveResult saveRace(const RaceAccess& access, const std::string& shownTitle, const RaceEdits& e, int shownThemeIndex,
+                    bool& warChanged);
 
 // Colour component as stored: the box's whole value kept within 0 to 255.
 int32_t storedColour(const std::string& text);
 
 // ---- Delete ---------------------------------------------------------------------------------
 
-enum class DeleteOutcome { Declined, NotFound, Refused, Deleted };
+enum class DeleteOutcome { Declined, NotFound, Deleted };
 
 // Asks the two questions, then deletes the race titled `shownTitle` of the current game (after
-// checking the user may act for it) and clears the default race. `refill` runs between the two,
+// checking `access` covers it) and clears the default race. `refill` runs between the two,
 // while the default race is still logged on, so a window's refilled race list may show it.
-DeleteOutcome deleteRace(const std::string& shownTitle, RaceId grantedRaceID,
+DeleteOutcome deleteRace(const RaceAccess& access, const std::string& shownTitle,
                          const std::function<void()>& refill = {});
 // The rows a deletion changes: the race leaves every planet and moon slot (its populations go to
 // 0), and the race goes with everything of its own (fleets, designs, knowledge, ...); other rows

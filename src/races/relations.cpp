@@ -19,8 +19,8 @@ namespace {
 // A hand-set modifier beyond a d100 roll's reach means nothing more.
 constexpr double kRCModifierLimit = 100;
 
-bool spaceMaster(const char* refusal) {
-    if (logon().bSM) return true;
+bool spaceMaster(const RaceAccess& access, const char* refusal) {
+    if (access.spaceMaster()) return true;
     dialogs().message(refusal);
     return false;
 }
@@ -53,7 +53,7 @@ void addTrade(int32_t one, int32_t two) {
 }
 
 bool setRC(Pair pair, const char* prompt, const char* title, const NumberField& field, bool temporary) {
-    if (!pair.chosen() || !spaceMaster(kNeedSMForRelations)) return false;
+    if (!pair.chosen() || !spaceMaster(pair.access, kNeedSMForRelations)) return false;
     auto typed = dialogs().inputText(prompt, title);
     if (!typed || typed->empty()) return false;
     // Blanks count for nothing in a typed modifier ("- 3" is -3).
@@ -81,7 +81,7 @@ bool setRC(Pair pair, const char* prompt, const char* title, const NumberField& 
 bool tradeGoesWith(int32_t politicalStateID) { return politicalStateID == 6 || politicalStateID > 7; }
 
 std::optional<std::string> setCommunicationStatus(Pair pair, int32_t stateID, const std::string& stateText) {
-    if (!pair.chosen() || !spaceMaster(kNeedSMForRelations)) return std::nullopt;
+    if (!pair.chosen() || !spaceMaster(pair.access, kNeedSMForRelations)) return std::nullopt;
     if (stateID == 0) {
         dialogs().message("Please select a commuication status");
         return std::nullopt;
@@ -97,7 +97,7 @@ std::optional<std::string> setCommunicationStatus(Pair pair, int32_t stateID, co
 }
 
 std::optional<std::string> setPoliticalState(Pair pair, int32_t stateID, const std::string& stateText) {
-    if (!pair.chosen() || !spaceMaster(kNeedSMForRelations)) return std::nullopt;
+    if (!pair.chosen() || !spaceMaster(pair.access, kNeedSMForRelations)) return std::nullopt;
     if (stateID == 0) {
         dialogs().message("Please select a political state");
         return std::nullopt;
@@ -137,8 +137,9 @@ void SetTradeRelationship(int32_t raceOneID, int32_t raceTwoID, bool on) {
     }
 }
 
-bool ToggleTradeRelationship(int32_t raceOneID, int32_t raceTwoID) {
-    if (raceOneID == 0 || raceTwoID == 0 || !spaceMaster(kNeedSMForTrade)) return false;
+bool ToggleTradeRelationship(Pair pair) {
+    const int32_t raceOneID = pair.raceOne, raceTwoID = pair.raceTwo;
+    if (!pair.chosen() || !spaceMaster(pair.access, kNeedSMForTrade)) return false;
     if (auto t = tradeRow(raceOneID, raceTwoID)) {
         deleteTrade(*t);
         dialogs().message("Trade ended");
@@ -160,6 +161,7 @@ bool ToggleTradeRelationship(int32_t raceOneID, int32_t raceTwoID) {
 
 bool setSupplyAllowed(Pair pair, bool allowed) {
     if (!pair.chosen()) return false;
+    pair.access.require(pair.raceOne);
     auto r = rows::find<row::Relationship>(db(), pair.raceOne, pair.raceTwo);
     if (!r) return false;
     r->AllowSupply = allowed ? 1 : 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include "core/access.h"
 
 namespace vt::relations {
 
@@ -17,6 +18,7 @@ bool tradeGoesWith(int32_t politicalStateID);
 struct Pair {
     int32_t raceOne = 0;
     int32_t raceTwo = 0;
+    RaceAccess access;  // the hand settings need the Space Master's; supply, race one's
     bool chosen() const { return raceOne != 0 && raceTwo != 0; }
 };
 
@@ -46,11 +48,11 @@ void SetTradeRelationship(int32_t raceOneID, int32_t raceTwoID, bool on);
 bool tradePartners(int32_t raceOneID, int32_t raceTwoID);
 
 // Toggle Trade: ends the partnership or starts it (only under a treaty that goes with trade) and
-// says which. True when the pair's trade changed.
-bool ToggleTradeRelationship(int32_t raceOneID, int32_t raceTwoID);
+// says which; the Space Master's access only. True when the pair's trade changed.
+bool ToggleTradeRelationship(Pair pair);
 
 // Whether race one lets race two trace supply lines through its territory; stored only when the
-// forward row exists. True when it was stored.
+// forward row exists; the pair's access must cover race one. True when it was stored.
 bool setSupplyAllowed(Pair pair, bool allowed);
 
 }  // namespace vt::relations

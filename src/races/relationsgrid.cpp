@@ -90,9 +90,11 @@ std::vector<RelationLine> relationRaces() {
     return out;
 }
 
-std::vector<RelationLine> relationLines(int32_t raceOneID, bool spaceMaster) {
+std::vector<RelationLine> relationLines(const RaceAccess& access, int32_t raceOneID) {
     std::vector<RelationLine> lines = relationRaces();
     if (raceOneID == 0 || lines.empty()) return lines;
+    access.require(raceOneID);
+    const bool spaceMaster = access.spaceMaster();
     const double incomeOne = GetRaceIncome(raceOneID);
     auto comms = rules<row::CommunicationState>();
     auto politicals = rules<row::PoliticalState>();
@@ -114,17 +116,18 @@ std::string actionCaption(const std::string& commText) {
     return commText == kFullCommunicationText ? kCaptionOffer : kCaptionCommunicate;
 }
 
-std::optional<int32_t> acceptRaceOne(int32_t raceID) {
+std::optional<RaceOne> acceptRaceOne(int32_t raceID) {
     const auto race = raceRow(raceID);
     if (!race) {
         dialogs().message(kNoRaceRecord);
         return std::nullopt;
     }
-    if (!CheckRacePassword(raceID)) {
+    RaceAccess access = askRaceAccess(raceID);
+    if (!access.covers(raceID)) {
         dialogs().message(kNotAuthorised);
         return std::nullopt;
     }
-    return race->Contacts;
+    return RaceOne{access, race->Contacts};
 }
 
 std::vector<FillItem> communicationStateItems() {

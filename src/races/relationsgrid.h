@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/fillers.h"
+#include "core/access.h"
 
 namespace vt::relations {
 
@@ -34,17 +35,21 @@ struct RelationLine {
 // The races of the current game (not the placeholders) by title, without race one's figures.
 std::vector<RelationLine> relationRaces();
 // Every race of the current game with its pair's figures for race one (0: none chosen, the
-// figure columns stay empty). The Space Master sees the true communication state with " (NR)"
-// after rejected negotiations; a player sees the displayed one.
-std::vector<RelationLine> relationLines(int32_t raceOneID, bool spaceMaster);
+// figure columns stay empty; else `access` must cover it). The Space Master's access sees the true
+// communication state with " (NR)" after rejected negotiations; a player's sees the displayed one.
+std::vector<RelationLine> relationLines(const RaceAccess& access, int32_t raceOneID);
 
 // The action button's caption for a line's communication column: "Offer" only for exactly the
 // text of full communication, else "Communicate".
 std::string actionCaption(const std::string& commText);
 
-// Race one chosen in the Race box: its successful contacts when it may be shown (the default
-// race, the Space Master, or the race's password given), else nullopt after saying why.
-std::optional<int32_t> acceptRaceOne(int32_t raceID);
+// Race one chosen in the Race box: its successful contacts and the access it was shown with (the
+// default race, the Space Master, or the race's password asked now), else nullopt after saying why.
+struct RaceOne {
+    RaceAccess access;
+    int32_t contacts = 0;
+};
+std::optional<RaceOne> acceptRaceOne(int32_t raceID);
 
 // The two lists of the hand settings, in the rules tables' order.
 std::vector<FillItem> communicationStateItems();

@@ -131,8 +131,8 @@ bool HasSurveyTransfer(int32_t SendRaceID, int32_t ReceiveRaceID) {
     });
 }
 
-GiveDataResult GiveSurveyData(int32_t GiveRaceID, const std::string& GiveTitle, int32_t ReceiveRaceID,
-                              const std::string& ReceiveTitle, bool standing, RaceId grantedRaceID) {
+GiveDataResult GiveSurveyData(const RaceAccess& access, int32_t GiveRaceID, const std::string& GiveTitle,
+                              int32_t ReceiveRaceID, const std::string& ReceiveTitle, bool standing) {
     return trap("cmdGiveData_Click", [&] {
         GiveDataResult r;
         if (ReceiveRaceID == 0) {
@@ -145,8 +145,7 @@ GiveDataResult GiveSurveyData(int32_t GiveRaceID, const std::string& GiveTitle, 
             r.focus = SurveyFocus::GiveRace;
             return r;
         }
-        // The window only offers this with access to the giving race; the action holds to it too.
-        if (!ensureRaceAccess(RaceId(GiveRaceID), grantedRaceID)) return r;
+        access.require(GiveRaceID);
         if (!dialogs().yesNo("Are you really sure you want the " + GiveTitle +
                              " to give all systems and warp point data to the " + ReceiveTitle))
             return r;
@@ -163,16 +162,13 @@ GiveDataResult GiveSurveyData(int32_t GiveRaceID, const std::string& GiveTitle, 
     });
 }
 
-bool GiveAllSystemData(int32_t RaceID) {
+bool GiveAllSystemData(const RaceAccess& access, int32_t RaceID) {
     return trap("cmdSysData_Click", [&] {
         if (RaceID == 0) {
             dialogs().message("Please select a race");
             return false;
         }
-        if (!logon().bSM && !askSpaceMasterPassword()) {
-            dialogs().message("Only the spacemaster may use this function");
-            return false;
-        }
+        access.requireSpaceMaster(kOnlySpaceMasterGivesAll);
         if (!dialogs().yesNo("Are you really sure you want to give all system and warp point data in the current "
                              "universe to this race?"))
             return false;
@@ -257,7 +253,7 @@ void transferWarpPoints(Database& db, const SystemTransfer& t) {
 
 }  // namespace
 
-bool TransferSystemKnowledge(const SystemTransfer& t, RaceId grantedRaceID) {
+bool TransferSystemKnowledge(const SystemTransfer& t) {
     return trap("cmdTransfer_Click", [&] {
         if (t.GiveRaceID == 0 || t.ReceiveRaceID == 0) {
             dialogs().message("Please select the race giving and the race receiving the system knowledge");
@@ -271,7 +267,7 @@ bool TransferSystemKnowledge(const SystemTransfer& t, RaceId grantedRaceID) {
             dialogs().message("Please select the systems to transfer");
             return false;
         }
-        if (!ensureRaceAccess(RaceId(t.GiveRaceID), grantedRaceID)) return false;
+        t.access.require(t.GiveRaceID);
         if (!dialogs().yesNo("Are you sure you want the " + t.GiveTitle + " to transfer their knowledge of the selected systems to the " +
                              t.ReceiveTitle + "?"))
             return false;

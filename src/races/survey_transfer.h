@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "row/ids.h"
+#include "core/access.h"
 
 namespace vt {
 
@@ -36,16 +36,15 @@ struct GiveDataResult {
 };
 
 // "Give Data": 0 means no race chosen. Asks for confirmation, copies at once and records
-// (`standing` ticked) or removes (unticked) the pair's standing transfer. The giving race must be
-// one the user may act for: the default race, Space Master mode, or `grantedRaceID` (the race
-// the race window has let the user in to); otherwise the race's password is asked here.
-GiveDataResult GiveSurveyData(int32_t GiveRaceID, const std::string& GiveTitle, int32_t ReceiveRaceID,
-                              const std::string& ReceiveTitle, bool standing, RaceId grantedRaceID);
+// (`standing` ticked) or removes (unticked) the pair's standing transfer. `access` must cover the
+// giving race.
+GiveDataResult GiveSurveyData(const RaceAccess& access, int32_t GiveRaceID, const std::string& GiveTitle,
+                              int32_t ReceiveRaceID, const std::string& ReceiveTitle, bool standing);
 
-// "All Sys Data" for the race (0 = none chosen): Space Master only (asks the Space Master
-// password outside Space Master mode, without switching the mode on), asks for confirmation, then
-// SetupAllSystemData. True when the knowledge was given.
-bool GiveAllSystemData(int32_t RaceID);
+// "All Sys Data" for the race (0 = none chosen): the Space Master's access only, asks for
+// confirmation, then SetupAllSystemData. True when the knowledge was given.
+inline const char* kOnlySpaceMasterGivesAll = "Only the spacemaster may use this function";
+bool GiveAllSystemData(const RaceAccess& access, int32_t RaceID);
 
 }  // namespace vt
 
@@ -60,14 +59,15 @@ struct SystemTransfer {
     std::vector<int32_t> systems;  // the selected systems
     bool wpData = true;            // "WP Data"
     bool bodyData = true;          // "System Body Survey Data"
+    RaceAccess access;             // must cover the giving race
 };
 
 // Hands the giver's knowledge of the chosen systems to the receiver: a record for each system the
 // receiver lacks (stamped with the current turn), survey points and the closed mark raised where
 // the boxes say, and, with "WP Data", the warp point records, their charted flags and the
 // explored flag of a link whose both ends the receiver then knows. Nothing is ever lowered.
-// Refuses no systems, giver = receiver and a giver the user may not act for (see
-// ensureRaceAccess), asks for confirmation first. True when it transferred.
-bool TransferSystemKnowledge(const SystemTransfer& t, RaceId grantedRaceID);
+// Refuses no systems, giver = receiver and a giver `t.access` does not cover, asks for
+// confirmation first. True when it transferred.
+bool TransferSystemKnowledge(const SystemTransfer& t);
 
 }  // namespace vt

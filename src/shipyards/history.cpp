@@ -35,7 +35,8 @@ namespace {
 using vt::shorthand::db;
 }  // namespace
 
-std::vector<GridLine> conHistoryLines(int32_t raceID) {
+std::vector<GridLine> conHistoryLines(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID);
     std::vector<GridLine> out;
     const auto rowsOf = rows::select<row::ConHistory>(db(), "WHERE RaceID = ? ORDER BY Turn, Description, ConHistoryID", {raceID});
     for (size_t i = 0; i < rowsOf.size();) {

@@ -19,8 +19,8 @@ struct GridLine {
 
 // The race's history turn by turn: "Turn n", its rows by description, "Total" (the running total
 // rounded to whole numbers, halves to even, after each row) and an empty line; one more empty
-// line after the last turn. Nothing for a race without history.
-std::vector<GridLine> conHistoryLines(int32_t raceID);
+// line after the last turn. Nothing for a race without history. `access` must cover the race.
+std::vector<GridLine> conHistoryLines(const RaceAccess& access, int32_t raceID);
 
 // The races the analysis offers (the current game's, not the default rows), by RaceID.
 std::vector<FillItem> analysisRaces();

@@ -72,8 +72,9 @@ double SlotIncome(const IncomeRule& rule, float P, float I, float E, float M, in
     return v;
 }
 
-std::vector<SystemStatsRow> CalculateSystemStats(int32_t RaceID) {
+std::vector<SystemStatsRow> CalculateSystemStats(const RaceAccess& access, int32_t RaceID) {
     return trap("CalculateGSV", [&] {
+        access.require(RaceID);
         const IncomeRule rule = readRule(RaceID);
         Database& db = dbVeltrane();
         std::map<int32_t, SystemStatsRow> rows;

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "core/access.h"
 
 namespace vt {
 
@@ -33,8 +34,8 @@ struct IncomeRule {
 double SlotIncome(const IncomeRule& rule, float P, float I, float E, float M, int32_t B);
 
 // The race's income-earning systems, largest income first (ties by name). A race whose
-// government row is missing is an error: nothing is listed.
-std::vector<SystemStatsRow> CalculateSystemStats(int32_t RaceID);
+// government row is missing is an error: nothing is listed. `access` must cover the race.
+std::vector<SystemStatsRow> CalculateSystemStats(const RaceAccess& access, int32_t RaceID);
 
 // The races the analysis offers: the current game's races whose Default column is 0, by title.
 std::vector<std::pair<int32_t, std::string>> AnalysisRaces();

@@ -1,8 +1,12 @@
-// Rights on every action: each domain action that takes a race access (listed from the headers,
-// so a new one needs a row here) is tried as another race's player (refused, nothing written), as
-// the race's own player (works where a player may act, refused where only the referee may) and
-// as the Space Master (works).
+// Rights on every action. Every function of the domains that takes a race access, itself or inside
+// a struct it takes, is read from the code: its body must check the access or hand it on, so a new
+// action is covered without a change here. The table's actions are besides tried as another
+// race's player (refused, nothing written), as the race's own player (works where a player may
+// act, refused where only the referee may) and as the Space Master (works).
+#include <cctype>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <map>
 #include <regex>
 #include <set>
@@ -13,6 +17,18 @@
 #include "combat/firesetup.h"
 #include "codebase/sourcetree.h"
 #include "command/admin.h"
+#include "command/datagroups.h"
+#include "command/oob.h"
+#include "messages/charts.h"
+#include "command/officers.h"
+#include "classes/classes.h"
+#include "economy/colonies.h"
+#include "races/logon.h"
+#include "races/npr.h"
+#include "races/relations.h"
+#include "races/relationsgrid.h"
+#include "races/survey_transfer.h"
+#include "universe/systemstats.h"
 #include "core/access.h"
 #include "core/action.h"
 #include "core/changes.h"
@@ -44,18 +60,163 @@
 namespace vt::test {
 namespace {
 
-// The functions of the domains' headers (windows aside) that take a race access.
-std::set<std::string> actionsTakingAnAccess() {
-    std::set<std::string> out;
-    const std::regex declared(R"((\w+)\s*\(\s*const\s+RaceAccess\s*&)");
-    for (const auto& domain : std::filesystem::directory_iterator(sourceRoot())) {
-        if (!domain.is_directory() || domain.path().filename() == "core") continue;
-        for (const auto& e : std::filesystem::directory_iterator(domain.path())) {
-            if (e.path().extension() != ".h") continue;
-            const std::string code = withoutComments(readFile(e.path()), true);
-            for (std::sregex_iterator m(code.begin(), code.end(), declared), end; m != end; ++m)
-                out.insert(domain.path().filename().string() + "::" + (*m)[1].str());
+// ---- The actions, read from the code ----------------------------------------------------------
+
+bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The position just past the bracket that closes the one at `open` (npos when unbalanced).
+std::size_t closing(const std::string& code, std::size_t open) {
+    const char o = code[open], c = o == '(' ? ')' : o == '{' ? '}' : '>';
+    int depth = 0;
+    for (std::size_t i = open; i < code.size(); ++i) {
+        if (code[i] == o) ++depth;
+        else if (code[i] == c && --depth == 0) return i + 1;
+    }
+    return std::string::npos;
+}
+
+std::vector<std::string> splitTopLevel(const std::string& params) {
+    std::vector<std::string> out;
+    int depth = 0;
+    std::string cur;
+    for (char ch : params) {
+        if (ch == '(' || ch == '<' || ch == '{' || ch == '[') ++depth;
+        if (ch == ')' || ch == '>' || ch == '}' || ch == ']') --depth;
+        if (ch == ',' && depth == 0) {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += ch;
         }
+    }
+    if (cur.find_first_not_of(" \t\n") != std::string::npos) out.push_back(cur);
+    return out;
+}
+
+// The domains' code: every directory of the sources but core and the windows.
+std::vector<std::filesystem::path> domainFiles() {
+    std::vector<std::filesystem::path> out;
+    for (const auto& f : codeFiles(sourceRoot())) {
+        const auto rel = std::filesystem::relative(f, sourceRoot()).generic_string();
+        if (rel.rfind("core/", 0) == 0 || rel.rfind("app/", 0) == 0 || rel.find("/ui/") != std::string::npos) continue;
+        out.push_back(f);
+    }
+    return out;
+}
+
+// The structs and classes that carry a race access as a member, with the member's name.
+std::map<std::string, std::string> structsCarryingAccess() {
+    std::map<std::string, std::string> out;
+    const std::regex head(R"(\b(?:struct|class)\s+(\w+)\s*(?:final\s*)?(?::[^{;]*)?\{)");
+    const std::regex member(R"(\bRaceAccess\s+(\w+)\s*(?:=[^;]*|\{\})?;)");
+    for (const auto& f : codeFiles(sourceRoot())) {
+        if (f.extension() != ".h") continue;
+        const std::string code = withoutComments(readFile(f), true);
+        for (std::sregex_iterator m(code.begin(), code.end(), head), end; m != end; ++m) {
+            const std::size_t open = static_cast<std::size_t>(m->position(0) + m->length(0) - 1);
+            const std::size_t close = closing(code, open);
+            if (close == std::string::npos) continue;
+            // Members at the struct's own level only.
+            std::string own;
+            int depth = 0;
+            for (std::size_t i = open + 1; i + 1 < close; ++i) {
+                if (code[i] == '{') ++depth;
+                if (depth == 0) own += code[i];
+                if (code[i] == '}') --depth;
+            }
+            std::smatch mm;
+            if ((*m)[1] != "RaceAccess" && std::regex_search(own, mm, member)) out[(*m)[1]] = mm[1];
+        }
+    }
+    return out;
+}
+
+// A function that takes a race access, itself or inside a struct, and what it must check.
+struct Action {
+    std::string name;      // domain::function
+    std::string carrier;   // the parameter's name
+    std::string member;    // the access member of a struct parameter; empty for the access itself
+    std::string file;      // where it is defined
+    int line = 0;
+    bool checks = false;   // the body checks the access or hands it on
+};
+
+// The parameter that carries an access (name, member), if any.
+std::optional<std::pair<std::string, std::string>> accessParameter(const std::string& params,
+                                                                   const std::map<std::string, std::string>& carriers) {
+    const std::regex last(R"((\w+)\s*(?:=.*)?$)");
+    for (std::string p : splitTopLevel(params)) {
+        p = std::regex_replace(p, std::regex(R"(\s+)"), " ");
+        std::smatch m;
+        if (!std::regex_search(p, m, last)) continue;
+        const std::string name = m[1];
+        const std::string type = p.substr(0, static_cast<std::size_t>(m.position(1)));
+        if (std::regex_search(type, std::regex(R"(\bRaceAccess\b)"))) return std::pair{name, std::string()};
+        std::smatch t;
+        if (std::regex_search(type, t, std::regex(R"((\w+)\s*&?\s*$)")) && carriers.count(t[1]))
+            return std::pair{name, carriers.at(t[1])};
+    }
+    return std::nullopt;
+}
+
+// Every function of the domains declared in a header with an access among its parameters (the
+// domain's actions; helpers inside a file are left to the action that calls them), with whether
+// its body checks the access (require, covers, spaceMaster, ...) or hands it on to another call.
+std::vector<Action> actionsTakingAnAccess() {
+    static const std::set<std::string> notFunctions = {"if", "for", "while", "switch", "return", "catch", "sizeof", "decltype"};
+    const auto carriers = structsCarryingAccess();
+    struct Found {
+        Action action;
+        bool declared = false;  // in a header
+        std::string body;       // empty for a declaration
+    };
+    std::vector<Found> found;
+    const std::regex call(R"(\b(\w+)\s*\()");
+    for (const auto& f : domainFiles()) {
+        const std::string code = withoutComments(readFile(f), true);
+        const std::string domain = std::filesystem::relative(f, sourceRoot()).begin()->string();
+        for (std::sregex_iterator m(code.begin(), code.end(), call), end; m != end; ++m) {
+            const std::string name = (*m)[1];
+            if (notFunctions.count(name)) continue;
+            const std::size_t open = static_cast<std::size_t>(m->position(0) + m->length(0) - 1);
+            const std::size_t close = closing(code, open);
+            if (close == std::string::npos) continue;
+            // A declaration or a definition: the parameters are followed by ';' or the body.
+            std::size_t b = code.find_first_not_of(" \t\n", close);
+            if (b != std::string::npos && code.compare(b, 5, "const") == 0) b = code.find_first_not_of(" \t\n", b + 5);
+            if (b == std::string::npos || (code[b] != '{' && code[b] != ';')) continue;
+            // Not a call inside an expression: the name follows a type.
+            const std::size_t before = code.find_last_not_of(" \t\n", static_cast<std::size_t>(m->position(0)) - 1);
+            if (before == std::string::npos || !(identChar(code[before]) || code[before] == '>' || code[before] == '&' ||
+                                                 code[before] == '*' || code[before] == ':'))
+                continue;
+            if (code.compare(before + 1 - std::min<std::size_t>(before + 1, 6), std::min<std::size_t>(before + 1, 6), "return") == 0) continue;
+            const auto carrier = accessParameter(code.substr(open + 1, close - open - 2), carriers);
+            if (!carrier) continue;
+            Found x;
+            x.action.name = domain + "::" + name;
+            x.action.carrier = carrier->first;
+            x.action.member = carrier->second;
+            x.action.file = std::filesystem::relative(f, sourceRoot()).generic_string();
+            x.action.line = lineOf(code, static_cast<std::size_t>(m->position(0)));
+            x.declared = f.extension() == ".h";
+            if (code[b] == '{') x.body = code.substr(b, closing(code, b) - b);
+            found.push_back(std::move(x));
+        }
+    }
+    std::set<std::string> declared;
+    for (const Found& x : found)
+        if (x.declared) declared.insert(x.action.name);
+    std::vector<Action> out;
+    for (Found& x : found) {
+        if (x.body.empty() || !declared.count(x.action.name)) continue;
+        Action& a = x.action;
+        const std::string v = a.member.empty() ? a.carrier : a.carrier + R"(\s*\.\s*)" + a.member;
+        std::string handedOn = R"([(,{]\s*)" + v + R"(\s*[,)}])";
+        if (!a.member.empty()) handedOn += R"(|[(,{]\s*)" + a.carrier + R"(\s*[,)}])";
+        const std::regex checked(v + R"(\s*\.\s*(require|requireSpaceMaster|covers|spaceMaster|live)\s*\(|)" + handedOn);
+        a.checks = std::regex_search(x.body, checked);
+        out.push_back(a);
     }
     return out;
 }
@@ -430,15 +591,136 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         // The fleets a referee may give away.
         {"classes::raceFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { transfer::raceFleets(x, t.A()); }; }}},
+        // The race window's own actions.
+        {"races::MakeDefaultRace", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { MakeDefaultRace(x, RaceId(t.A()), "Alpha"); }; }}},
+        {"races::SetSelectRace", {true, [](Rights& t) -> Act {
+             t.data().execute("UPDATE Race SET SelectRace = 1 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { SetSelectRace(x, RaceId(t.A()), false); };
+         }}},
+        {"races::SetFleetVisibility", {true, [](Rights& t) -> Act {
+             t.data().execute("UPDATE Fleet SET Visible = 0 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 SetFleetVisibility(x, t.A());
+             };
+         }}},
+        {"races::GiveSurveyData", {true, [](Rights& t) -> Act {
+             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 GiveSurveyData(x, t.A(), "Alpha", static_cast<int32_t>(t.b), "Beta", false);
+             };
+         }}},
+        // Knowledge of every system from nothing: the referee's.
+        {"races::GiveAllSystemData", {false, [](Rights& t) -> Act {
+             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 GiveAllSystemData(x, static_cast<int32_t>(t.b));
+             };
+         }}},
+        // The access inside the transfer it is given.
+        {"races::TransferSystemKnowledge", {true, [](Rights& t) -> Act {
+             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 TransferSystemKnowledge({t.A(), "Alpha", static_cast<int32_t>(t.b), "Beta", {static_cast<int32_t>(t.sys.id)}, true, true, x});
+             };
+         }}},
+        {"races::relationLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { relations::relationLines(x, t.A()); }; }}},
+        // The pair carries the access: supply through the race's own space is its own to allow;
+        // trade and communication set by hand are the referee's.
+        {"races::setSupplyAllowed", {true, [](Rights& t) -> Act {
+             t.data().execute("DELETE FROM Relationship");
+             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"AllowSupply", 0}});
+             return [&t](const RaceAccess& x) { relations::setSupplyAllowed({t.A(), static_cast<int32_t>(t.b), x}, true); };
+         }}},
+        {"races::ToggleTradeRelationship", {false, [](Rights& t) -> Act {
+             t.data().execute("DELETE FROM Relationship");
+             t.data().execute("DELETE FROM Trade");
+             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"PoliticalStateID", 8}});
+             return [&t](const RaceAccess& x) { relations::ToggleTradeRelationship({t.A(), static_cast<int32_t>(t.b), x}); };
+         }}},
+        {"races::setCommunicationStatus", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 relations::setCommunicationStatus({t.A(), static_cast<int32_t>(t.b), x}, 6, "Full Communication");
+             };
+         }}},
+        // The race's systems and colony sites.
+        {"universe::CalculateSystemStats", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { CalculateSystemStats(x, t.A()); }; }}},
+        {"economy::availableColonies", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::availableColonies(x, t.A(), false); }; }}},
+        // The race's classes; the settings saved carry the access.
+        {"classes::classEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classEntries(x, t.A(), {}); }; }}},
+        {"classes::showClass", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { classes::showClass(x, t.A(), static_cast<int32_t>(t.cls), 0, 0); };
+         }}},
+        {"classes::saveClass", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 classes::ClassSettings c;
+                 c.access = x;
+                 c.classID = static_cast<int32_t>(t.cls);
+                 c.raceID = t.A();
+                 c.className = "Kestrel " + std::to_string(++t.made);
+                 c.ammo = c.ammoSF = c.mag = c.magSF = c.resupply = "0";
+                 classes::saveClass(c);
+             };
+         }}},
+        // Officers, ranks and datagroups.
+        {"command::rankLadder", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::rankLadder(x, t.A()); }; }}},
+        {"command::addRank", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().inputs.push_back(std::string("Captain"));
+                 command::addRank(x, t.A());
+             };
+         }}},
+        {"command::addOfficer", {true, [](Rights& t) -> Act {
+             const int32_t rank = static_cast<int32_t>(t.add("Ranks", {{"RaceID", t.a}, {"RankName", "Captain"}, {"Priority", 1}}));
+             return [&t, rank](const RaceAccess& x) {
+                 t.d().inputs.push_back(std::string("Rhee"));
+                 command::addOfficer(x, t.A(), rank);
+             };
+         }}},
+        {"command::officerRecord", {true, [](Rights& t) -> Act {
+             const int32_t rank = static_cast<int32_t>(t.add("Ranks", {{"RaceID", t.a}, {"RankName", "Captain"}, {"Priority", 1}}));
+             const int32_t officer = static_cast<int32_t>(t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee"}, {"RankID", rank}, {"Seniority", 1}}));
+             return [officer](const RaceAccess& x) { command::officerRecord(x, officer); };
+         }}},
+        {"command::fleetOrderOfBattle", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { command::fleetOrderOfBattle(x, t.A(), 100, true); };
+         }}},
+        {"command::saveOobSettings", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { command::saveOobSettings(x, t.A(), std::to_string(++t.made % 9 + 1), true); };
+         }}},
+        {"fleets::movableFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::movableFleetEntries(x, t.A()); }; }}},
+        {"messages::chartData", {false, [](Rights&) -> Act {
+             return [](const RaceAccess& x) { charts::chartData(x, charts::Info::Production, false, 3); };
+         }}},
+        {"command::datagroupFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::datagroupFleets(x, t.A()); }; }}},
+        {"command::newDatagroup", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { command::newDatagroup(x, static_cast<int32_t>(t.fleet.id), true); };
+         }}},
+        {"command::setShipsDatagroup", {true, [](Rights& t) -> Act {
+             const int32_t dg = static_cast<int32_t>(t.add("Datagroups", {{"FleetID", t.fleet.id}, {"DatagroupName", "DG " + std::to_string(++t.made)}}));
+             t.data().execute("UPDATE Ship SET DatagroupID = 0 WHERE FleetID = ?", {t.fleet.id});
+             return [&t, dg](const RaceAccess& x) { command::setShipsDatagroup(x, {static_cast<int32_t>(t.fleet.ships[0])}, dg); };
+         }}},
     };
 
-    // Every listed action has a row, and every row an action.
-    const std::set<std::string> listed = actionsTakingAnAccess();
-    std::set<std::string> rows;
-    for (const auto& [name, row] : table) rows.insert(name);
-    for (const std::string& name : listed) EXPECT_TRUE(rows.count(name)) << name << " takes an access but has no row here";
-    for (const std::string& name : rows) EXPECT_TRUE(listed.count(name)) << name << " has a row but takes no access";
-    EXPECT_GE(listed.size(), 40u);
+    // Every action the code holds checks its access or hands it on; a new one is covered here
+    // without a row. The rows below try the actions as three users.
+    const std::vector<Action> actions = actionsTakingAnAccess();
+    std::set<std::string> listed;
+    int throughStructs = 0;
+    for (const Action& a : actions) {
+        listed.insert(a.name);
+        if (!a.member.empty()) ++throughStructs;
+        EXPECT_TRUE(a.checks) << a.name << " (" << a.file << ":" << a.line << ") takes an access in '" << a.carrier
+                              << "' but neither checks it nor hands it on";
+    }
+    for (const auto& [name, row] : table) EXPECT_TRUE(listed.count(name)) << name << " has a row but takes no access";
+    EXPECT_GE(listed.size(), 100u);
+    EXPECT_GE(throughStructs, 4);
 
     enum class Who { Other, Own, SpaceMaster };
     struct Outcome {
@@ -480,7 +762,8 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         }
     }
     EXPECT_EQ(covered, static_cast<int>(table.size()));
-    std::cout << "[ rights   ] " << covered << " actions covered\n";
+    std::cout << "[ rights   ] " << listed.size() << " actions take an access (" << throughStructs
+              << " inside a struct), each checked in its body; " << covered << " tried as three users\n";
 }
 
 }  // namespace

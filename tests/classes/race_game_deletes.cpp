@@ -2,10 +2,11 @@
 // two headers name their question texts alike.
 #include "games/games.h"
 #include "races/race.h"
+#include "support/access.h"
 
 namespace vt::test {
 
-bool deleteRaceTitled(const std::string& title, int32_t raceID) { return deleteRace(title, RaceId(raceID)) == DeleteOutcome::Deleted; }
+bool deleteRaceTitled(const std::string& title, int32_t raceID) { return deleteRace(accessFor(raceID), title) == DeleteOutcome::Deleted; }
 bool deleteGameShown(long gameID) { return DeleteGame(gameID, gameID); }
 
 }  // namespace vt::test

@@ -9,6 +9,7 @@
 #include "reports/engine.h"
 #include "classes/class_fixture.h"
 #include "core/textlog.h"
+#include "support/access.h"
 
 namespace vt::classes {
 namespace {
@@ -90,6 +91,7 @@ TEST_F(ClassTest, MagazineSplitClampsAndFillsTheOtherBox) {
 
 ClassSettings settings(long long classID, long long raceID) {
     ClassSettings s;
+    s.access = test::accessFor(raceID);
     s.classID = static_cast<int32_t>(classID);
     s.raceID = raceID;
     s.className = "Valiant";
@@ -175,7 +177,7 @@ TEST_F(ClassTest, DisplayShowsLoadoutsSumsAndShips) {
     insert("ClassXO", {{"ShipClassID", kestrel}, {"Number", 2}, {"OrdnanceName", "Pod"}, {"XOSize", 3}, {"Cost", 1.5}});
     db().execute("UPDATE ShipClass SET MagazineCapacity = 2, AmmoCost = 50, ControlSheetA = 'A', DesignCode = '[x]', "
                  "ControlSheetB = 'B' WHERE ShipClassID = ?", {kestrel});
-    auto d = showClass(race, static_cast<int32_t>(kestrel), 30, 0);
+    auto d = showClass(test::accessFor(race), race, static_cast<int32_t>(kestrel), 30, 0);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->controlSheet, "KESTREL class CA  A\r\n[x]\r\nB\r\n2x A, 3x B");
     EXPECT_EQ(d->magazine.lines, (std::vector<std::string>{"2x A", "3x B", "Cost: 22 Mc, Space: 8"}));
@@ -185,9 +187,9 @@ TEST_F(ClassTest, DisplayShowsLoadoutsSumsAndShips) {
     ASSERT_EQ(d->ships.size(), 2u);
     EXPECT_EQ(d->ships[0].name, "Alpha");
     // Another race's class, or a class whose design is gone, shows nothing.
-    EXPECT_FALSE(showClass(race, static_cast<int32_t>(zethClass), 0, 0));
+    EXPECT_FALSE(showClass(test::accessFor(race), race, static_cast<int32_t>(zethClass), 0, 0));
     db().execute("DELETE FROM ShipDesign WHERE ShipDesignID = ?", {design});
-    EXPECT_FALSE(showClass(race, static_cast<int32_t>(lance), 0, 0));
+    EXPECT_FALSE(showClass(test::accessFor(race), race, static_cast<int32_t>(lance), 0, 0));
     EXPECT_EQ(dlg.lastMessage(), "No Record of class in cboClass_Click");
 }
 

@@ -9,6 +9,7 @@
 #include "fleets/organise.h"
 #include "ships/unit.h"
 #include "universe/systemedit.h"
+#include "core/access.h"
 
 namespace vt::test {
 namespace {
@@ -28,6 +29,7 @@ TEST_F(NameLengthTest, LongNamesAreCutToTheirLimitWithTheMessage) {
         {"class", kMaxClassName,
          [&] {
              classes::ClassSettings s;
+             s.access = currentAccess();
              s.classID = static_cast<int32_t>(kestrel);
              s.raceID = race;
              s.className = huge;

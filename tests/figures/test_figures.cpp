@@ -110,7 +110,7 @@ TEST_F(FiguresAgree, IndustrialUnitsPerSystem) {
         std::map<int32_t, double> grid;
         for (const economy::PopulationRow& r : economy::populationGrid(race, true, false).rows)
             grid[r.systemID] += number(r.cells[economy::kPopIU]);
-        const auto stats = CalculateSystemStats(race);
+        const auto stats = CalculateSystemStats(spaceMaster(), race);
         EXPECT_FALSE(stats.empty());
         for (const SystemStatsRow& s : stats) {
             EXPECT_EQ(static_cast<double>(s.IU), grid[s.SystemID]) << "race " << race << " system " << s.Name;

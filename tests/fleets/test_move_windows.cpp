@@ -113,7 +113,10 @@ TEST_F(MoveWindow, ARefusedRaceLeavesNoFleetOfTheRaceBefore) {
     EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->count(), 0);
     EXPECT_TRUE(child<QLineEdit>(*w, "txtLocation")->text().isEmpty());
     EXPECT_EQ(w->nFleetID(), 0);
-    click(*w, "cmdSave");
+    // Save is greyed, and pressed anyway it reaches no fleet.
+    auto* save = child<QPushButton>(*w, "cmdSave");
+    EXPECT_FALSE(save->isEnabled());
+    emit save->clicked();
     EXPECT_EQ(dlg.lastMessage(), vt::fleets::kSelectFleet);
     EXPECT_EQ(moves(second).size(), 2u);
 }
@@ -125,7 +128,7 @@ TEST_F(MoveWindow, SaveForARaceWithoutFleetsSaysHowToMakeOne) {
     ASSERT_GE(child<QComboBox>(*w, "cboRace")->currentIndex(), 0);
     ASSERT_EQ(child<QComboBox>(*w, "cboFleets")->count(), 0);
     click(*w, "cmdSave");
-    EXPECT_EQ(dlg.messages().back(), vt::fleets::kNoFleetToMove);
+    EXPECT_EQ(dlg.lastMessage(), vt::fleets::kNoFleetToMove);
 }
 
 TEST_F(MoveWindow, NoRecordOfFleetBindsToNoFleetAndSysDefenceMarksTheFleet) {
@@ -139,7 +142,10 @@ TEST_F(MoveWindow, NoRecordOfFleetBindsToNoFleetAndSysDefenceMarksTheFleet) {
     w->cboFleets_Click();
     EXPECT_EQ(dlg.lastMessage(), vt::fleets::kNoRecordOfFleet);
     EXPECT_EQ(w->nFleetID(), 0);
-    click(*w, "cmdSave");
+    // Save is greyed, and pressed anyway it reaches no fleet.
+    auto* save = child<QPushButton>(*w, "cmdSave");
+    EXPECT_FALSE(save->isEnabled());
+    emit save->clicked();
     EXPECT_EQ(dlg.lastMessage(), vt::fleets::kSelectFleet);
     EXPECT_EQ(moves(second).size(), 2u) << "the fleet shown before keeps its path";
     click(*w, "cmdSysDefence");

@@ -147,8 +147,8 @@ TEST_F(Moves, PathKeepsStepsIntoUnknownSystemsAndListsWhatTheRaceCanReach) {
     link(start, a, 1);
     link(start, b, 0);
     link(start, c, 1, 1, 1);
-    EXPECT_EQ(adjacentSystems(race, start), (std::vector<ListEntry>{{"Alpha", a}, {"Alpha", a}, {"Gamma", c}}));
-    EXPECT_TRUE(adjacentSystems(race, b).empty());
+    EXPECT_EQ(adjacentSystems(test::spaceMaster(), race, start), (std::vector<ListEntry>{{"Alpha", a}, {"Alpha", a}, {"Gamma", c}}));
+    EXPECT_TRUE(adjacentSystems(test::spaceMaster(), race, b).empty());
     EXPECT_EQ(pathEnd({{"Alpha", a}, {"Pause", 0}}, start), a);
     EXPECT_EQ(pathEnd({{"Pause", 0}}, start), start);
 }
@@ -157,9 +157,9 @@ TEST_F(Moves, SystemDefenceTakesTheFleetOutOfTheMovableList) {
     const long long f = fleet("Bravo", start, 6);
     fleet("Alpha Base", start, 0, {{"ShowFleet", 6}});
     fleet("Hidden", start, 0, {{"ShowFleet", 0}});
-    EXPECT_EQ(movableFleetEntries(race), (std::vector<ListEntry>{{"Bravo", static_cast<long>(f)}}));
+    EXPECT_EQ(movableFleetEntries(test::spaceMaster(), race), (std::vector<ListEntry>{{"Bravo", static_cast<long>(f)}}));
     EXPECT_TRUE(runAction("t", [&] { EXPECT_TRUE(setSystemDefence(test::spaceMaster(), f)); }));
-    EXPECT_TRUE(movableFleetEntries(race).empty());
+    EXPECT_TRUE(movableFleetEntries(test::spaceMaster(), race).empty());
     EXPECT_TRUE(runAction("t", [&] { EXPECT_FALSE(setSystemDefence(test::spaceMaster(), 0)); }));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoFleetForSysDefence});
 

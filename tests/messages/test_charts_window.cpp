@@ -21,6 +21,10 @@
 #include "messages/ui/install.h"
 #include "support.h"
 #include "support/widgets.h"
+#include "support/access.h"
+#include "core/passwords.h"
+#include "core/menuguards.h"
+#include "core/action.h"
 
 namespace vt::test {
 namespace {
@@ -40,7 +44,7 @@ protected:
 };
 
 TEST_F(ChartsWindowTest, DrawsLinesOrBarsAndRendersToAnImage) {
-    ui::frmCharts w;
+    ui::frmCharts w(spaceMaster());
     w.resize(1000, 600);
     QChart* chart = w.chart();
     EXPECT_EQ(chart->title(), "Gross Domestic Production");
@@ -82,7 +86,7 @@ TEST_F(ChartsWindowTest, DrawsLinesOrBarsAndRendersToAnImage) {
 // A month without a figure is a gap in its race's line, not a 0; six races get six colours.
 TEST_F(ChartsWindowTest, EmptyTurnsAreGapsAndEveryRaceHasItsOwnColour) {
     db().execute("delete from HistoricalData where RaceID = ? and GameTurn = 4", {Variant(a)});  // no figure that month
-    ui::frmCharts w;
+    ui::frmCharts w(spaceMaster());
     click(w, "cmdTrade");
     std::vector<QLineSeries*> lines;
     for (QAbstractSeries* s : w.chart()->series()) lines.push_back(qobject_cast<QLineSeries*>(s));
@@ -112,7 +116,7 @@ TEST_F(ChartsWindowTest, TheThreeDLineViewTurnsWithCtrlAndTheMouse) {
     for (long long r : more)
         for (int t = 1; t <= 10; ++t)
             insert("HistoricalData", {{"RaceID", r}, {"GameTurn", t}, {"Production", 50.0 * t}, {"Trade", 2.0 * t}});
-    ui::frmCharts w;
+    ui::frmCharts w(spaceMaster());
     w.resize(1000, 640);
     click(w, "cmdTrade");
     click(w, "cmd3D");
@@ -180,7 +184,7 @@ TEST_F(ChartsWindowTest, TheThreeDLineViewTurnsWithCtrlAndTheMouse) {
 
 TEST_F(ChartsWindowTest, NothingToChartHidesTheChartUntilThereIs) {
     db().execute("update Race set GovTypeID = 2");
-    ui::frmCharts w;
+    ui::frmCharts w(spaceMaster());
     click(w, "cmdRaces");  // no player race is charted
     EXPECT_TRUE(dlg.sawText("No races set up"));
     EXPECT_TRUE(child<QChartView>(w, "MSChart1")->isHidden());
@@ -201,6 +205,49 @@ TEST_F(ChartsWindowTest, TheMenuEntryDoesNotOpenAnEmptyChart) {
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     w->close();
+    resetServices();
+}
+
+// The charts are the Space Master's: a race whose "Charts\Compare" box is ticked is charted for him
+// (the mode on, or his password outside it, the mode staying off), never for a player, and a
+// window opened under the mode goes with it.
+TEST_F(ChartsWindowTest, TickedRacesAreChartedForTheSpaceMasterOnly) {
+    resetServices();
+    ui::installMessageWindows();
+    db().execute("update Race set ChartShow = 0 where RaceID <> ?", {Variant(a)});
+    logon().MasterPassword = HashPassword("master");
+    logon().bSM = false;
+    logon().nDefaultRaceID = RaceId(static_cast<long>(a));
+    // The ticked race's own player: the data are refused, and the menu asks the Space Master.
+    EXPECT_FALSE(runAction("chart", [&] { charts::chartData(currentAccess(), charts::Info::Production, false, 10); }));
+    EXPECT_TRUE(dlg.sawText(charts::kChartsOnlySpaceMaster));
+    dlg.clear();
+    dlg.passwords = {"wrong"};
+    EXPECT_TRUE(ui::runMenuEntry("mnuChart"));
+    EXPECT_FALSE(ui::findForm(win::frmCharts));
+    EXPECT_TRUE(dlg.sawText(kNoSMPermission));
+    // His password: the ticked race is charted, the mode stays off.
+    dlg.clear();
+    dlg.passwords = {"master"};
+    EXPECT_TRUE(ui::runMenuEntry("mnuChart"));
+    auto* w = qobject_cast<ui::frmCharts*>(ui::findForm(win::frmCharts));
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(logon().bSM);
+    ASSERT_EQ(w->chart()->series().size(), 1);
+    EXPECT_EQ(w->chart()->series()[0]->name().toStdString(), db().scalar("select RaceName from Race where RaceID = ?", {Variant(a)}).toText());
+    EXPECT_FALSE(dlg.sawText(charts::kNoRaces));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // In the mode no password is asked; switching it off closes the window.
+    dlg.clear();
+    logon().bSM = true;
+    EXPECT_TRUE(ui::runMenuEntry("mnuChart"));
+    QPointer<QWidget> open = ui::findForm(win::frmCharts);
+    ASSERT_TRUE(open);
+    EXPECT_FALSE(dlg.sawText("Please Enter SM Password"));
+    SpacemasterOff();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull());
     resetServices();
 }
 

@@ -6,6 +6,7 @@
 #include "messages/history.h"
 #include "reports/engine.h"
 #include "support.h"
+#include "support/access.h"
 
 namespace vt::test {
 namespace {
@@ -93,16 +94,16 @@ TEST_F(HistoryTest, RaceEventsAskForThePasswordOfAnotherRace) {
 
 TEST_F(HistoryTest, ChartsPlaceEachRacesFiguresAtTheirTurns) {
     using charts::Info;
-    EXPECT_EQ(charts::chartData(Info::Production, false, 8).problem, charts::kNoRaces);
+    EXPECT_EQ(charts::chartData(spaceMaster(), Info::Production, false, 8).problem, charts::kNoRaces);
     db().execute("update Race set ChartShow = 1 where RaceID in (?, ?)", {Variant(a), Variant(b)});
     db().execute("update Race set GovTypeID = 2 where RaceID = ?", {Variant(b)});
     insert("HistoricalData", {{"RaceID", b}, {"GameTurn", 5}, {"Production", 50.0}});
-    EXPECT_EQ(charts::chartData(Info::Production, false, 8).problem, charts::kNoHistory);  // one row only
+    EXPECT_EQ(charts::chartData(spaceMaster(), Info::Production, false, 8).problem, charts::kNoHistory);  // one row only
     for (int t : {5, 6, 9})
         insert("HistoricalData", {{"RaceID", a}, {"GameTurn", t}, {"Production", 10.0 * t}, {"Occupation", 1.0},
                                   {"Trade", 2.0}});
 
-    const auto data = charts::chartData(Info::Combined, false, 8);
+    const auto data = charts::chartData(spaceMaster(), Info::Combined, false, 8);
     EXPECT_EQ(data.problem, "");
     EXPECT_EQ(data.title, "Combined Income");
     ASSERT_EQ(data.turnLabels.size(), 8u);
@@ -116,7 +117,7 @@ TEST_F(HistoryTest, ChartsPlaceEachRacesFiguresAtTheirTurns) {
     EXPECT_FALSE(s.values[7]);  // turn 9 lies after the current turn
     EXPECT_EQ(*data.series[1].values[4], 50.0);
 
-    const auto players = charts::chartData(Info::Trade, true, 8);
+    const auto players = charts::chartData(spaceMaster(), Info::Trade, true, 8);
     ASSERT_EQ(players.series.size(), 1u);
     EXPECT_EQ(players.title, "Income from Trade");
     EXPECT_EQ(*players.series[0].values[4], 2.0);

@@ -21,6 +21,8 @@
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "support/widgets.h"
+#include "support/access.h"
+#include "core/action.h"
 
 namespace vt::test {
 namespace {
@@ -231,31 +233,34 @@ TEST_F(LogOnTest, ApostropheIsDiscarded) {
 }
 
 TEST_F(LogOnTest, DefaultButtonChecksAccessOnTheAction) {
-    // The race window let the user in to Beta: no password asked.
-    EXPECT_TRUE(MakeDefaultRace(RaceId(beta), "Beta Hegemony", RaceId(beta)));
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(beta));
+    // The race window let the user in to Beta with its password.
+    dlg.passwords = {"hidden"};
+    const RaceAccess toBeta = askRaceAccess(beta);
+    EXPECT_TRUE(MakeDefaultRace(toBeta, RaceId(beta), "Beta Hegemony"));
+    EXPECT_EQ(logon().nDefaultRaceID.value(), beta);
     EXPECT_EQ(currentCaption(), "Orion Reach  Turn 3 Impulse 2   Beta Hegemony");
-    // Alpha was not let in to: its password is asked; a cancelled prompt changes nothing.
-    EXPECT_FALSE(MakeDefaultRace(RaceId(alpha), "Alpha League", RaceId(beta)));
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(beta));
-    ASSERT_NE(dlg.last(), nullptr);
-    EXPECT_EQ(dlg.last()->text, "Please Enter Race Password");
+    // Beta's access does not cover Alpha: refused, nothing asked, nothing changed.
+    dlg.clear();
+    EXPECT_FALSE(runAction("cmdDefault", [&] { MakeDefaultRace(toBeta, RaceId(alpha), "Alpha League"); }));
+    EXPECT_EQ(logon().nDefaultRaceID.value(), beta);
+    EXPECT_FALSE(dlg.sawText("Please Enter Race Password"));
+    EXPECT_TRUE(dlg.sawText(kRaceNotCovered));
     dlg.passwords = {"Secret"};
-    EXPECT_TRUE(MakeDefaultRace(RaceId(alpha), "Alpha League", RaceId(beta)));
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(alpha));
-    EXPECT_FALSE(MakeDefaultRace(RaceId(), "", RaceId()));
+    EXPECT_TRUE(MakeDefaultRace(askRaceAccess(alpha), RaceId(alpha), "Alpha League"));
+    EXPECT_EQ(logon().nDefaultRaceID.value(), alpha);
+    EXPECT_FALSE(MakeDefaultRace(toBeta, RaceId(0), ""));
 }
 
 TEST_F(LogOnTest, SelectRaceBoxWritesAtOnce) {
-    SetSelectRace(RaceId(alpha), false, RaceId(alpha));
+    const RaceAccess toAlpha = playerOf(alpha);
+    SetSelectRace(toAlpha, RaceId(alpha), false);
     EXPECT_EQ(db().scalar("select SelectRace from Race where RaceID = ?", {Variant(alpha)}).toLong(), 0);
-    SetSelectRace(RaceId(alpha), true, RaceId(alpha));
+    SetSelectRace(toAlpha, RaceId(alpha), true);
     EXPECT_EQ(db().scalar("select SelectRace from Race where RaceID = ?", {Variant(alpha)}).toLong(), 1);
     // Without access to the race nothing is written.
-    SetSelectRace(RaceId(beta), false, RaceId(alpha));
+    EXPECT_FALSE(runAction("chkSelectRace", [&] { SetSelectRace(toAlpha, RaceId(beta), false); }));
     EXPECT_EQ(db().scalar("select SelectRace from Race where RaceID = ?", {Variant(beta)}).toLong(), 1);
-    logon().bSM = true;
-    SetSelectRace(RaceId(9999), true, RaceId());
+    SetSelectRace(spaceMaster(), RaceId(9999), true);
     EXPECT_TRUE(dlg.sawText("ERROR: No Record"));
 }
 

@@ -19,8 +19,10 @@
 #include "core/themes.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/access.h"
 
 using namespace vt;
+using namespace vt::test;
 namespace fs = std::filesystem;
 
 namespace {
@@ -284,7 +286,7 @@ TEST_F(RaceTest, SaveRefusalsWriteNothing) {
         c.change(e);
         dlg.clear();
         bool war = true;
-        SaveResult r = saveRace("Valdari", e, 0, war, RaceId(id));
+        SaveResult r = saveRace(accessFor(id), "Valdari", e, 0, war);
         EXPECT_EQ(r.outcome, SaveResult::Outcome::Refused) << c.what;
         ASSERT_EQ(dlg.messages().size(), 1u) << c.what;
         EXPECT_EQ(dlg.messages()[0], c.message) << c.what;
@@ -312,7 +314,7 @@ TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
     e.password = "secret";
     e.nprExpID = 3;
     bool war = false;
-    SaveResult r = saveRace("Valdari", e, 0, war, RaceId(id));
+    SaveResult r = saveRace(accessFor(id), "Valdari", e, 0, war);
     ASSERT_EQ(r.outcome, SaveResult::Outcome::Saved);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Maximum length of race name is  40 characters"});
     EXPECT_EQ(r.savedTitle, std::string(40, 'T'));
@@ -341,7 +343,7 @@ TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
     const std::string stored = rs["Password"].toText();
     e = editsFor(std::string(40, 'T'));
     e.baseGradeID.reset();
-    ASSERT_EQ(saveRace(std::string(40, 'T'), e, 0, war, RaceId(id)).outcome, SaveResult::Outcome::Saved);
+    ASSERT_EQ(saveRace(accessFor(id), std::string(40, 'T'), e, 0, war).outcome, SaveResult::Outcome::Saved);
     EXPECT_EQ(db().scalar("select Password from Race where RaceID = ?", {Variant(id)}).toText(), stored);
     EXPECT_EQ(count("select BaseGradeID from Race where RaceID = ?", {Variant(id)}), 4);
 }
@@ -353,7 +355,7 @@ TEST_F(RaceTest, SaveOfAnOverlongNumberStopsTheWholeAction) {
     RaceEdits e = editsFor("Renamed");
     e.mapSize = "99999999999";
     bool war = false;
-    EXPECT_FALSE(runAction("cmdUpdate", [&] { saveRace("Valdari", e, 0, war, RaceId(id)); }));
+    EXPECT_FALSE(runAction("cmdUpdate", [&] { saveRace(accessFor(id), "Valdari", e, 0, war); }));
     EXPECT_EQ(rowText("Race", "1=1"), before);
     EXPECT_EQ(dlg.last()->title, "Error in cmdUpdate");
 }
@@ -373,15 +375,15 @@ TEST_F(RaceTest, SaveUpdatesShipsOnlyWhenTheWarBoxChanged) {
     RaceEdits e = editsFor("Valdari");
     e.atWar = 1;
     bool war = false;
-    saveRace("Valdari", e, 0, war, RaceId(id));
+    saveRace(accessFor(id), "Valdari", e, 0, war);
     EXPECT_EQ(advances(), (std::vector<long>{0, 1, 2, 3}));
     war = true;
-    saveRace("Valdari", e, 0, war, RaceId(id));
+    saveRace(accessFor(id), "Valdari", e, 0, war);
     EXPECT_FALSE(war);
     EXPECT_EQ(advances(), (std::vector<long>{2, 2, 2, 3}));
     e.atWar = 0;
     war = true;
-    saveRace("Valdari", e, 0, war, RaceId(id));
+    saveRace(accessFor(id), "Valdari", e, 0, war);
     EXPECT_EQ(advances(), (std::vector<long>{1, 1, 1, 3}));
     EXPECT_EQ(count("select CrewGradeAdvanceID from Ship where ShipID = ?", {Variant(foreign)}), 1);
 }
@@ -398,16 +400,16 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromTheTheme) {
     e.themeIndex = 1;
     bool war = false;
     // Empty system-name pool: both pools receive the theme's names, the class name already there stays.
-    saveRace("Valdari", e, 1, war, RaceId(id));
+    saveRace(accessFor(id), "Valdari", e, 1, war);
     EXPECT_EQ(count("select count(*) from RaceSystemName where RaceID = ?", {Variant(id)}), systemNames);
     EXPECT_EQ(count("select count(*) from RaceClassName where RaceID = ?", {Variant(id)}), classNames + 1);
     // Same theme, pool filled: nothing changes.
-    saveRace("Valdari", e, 1, war, RaceId(id));
+    saveRace(accessFor(id), "Valdari", e, 1, war);
     EXPECT_EQ(count("select count(*) from RaceClassName where RaceID = ?", {Variant(id)}), classNames + 1);
     // Another theme index: both pools hold exactly the new theme's names (none for no theme).
     e.themeID = 0;
     e.themeIndex = -1;
-    saveRace("Valdari", e, 1, war, RaceId(id));
+    saveRace(accessFor(id), "Valdari", e, 1, war);
     EXPECT_EQ(count("select count(*) from RaceSystemName where RaceID = ?", {Variant(id)}), 0);
     EXPECT_EQ(count("select count(*) from RaceClassName where RaceID = ?", {Variant(id)}), 0);
 }
@@ -419,7 +421,7 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromAThemeAddedMeanwhile) {
     RaceEdits e = editsFor("Valdari");
     e.themeID = 2;
     bool war = false;
-    saveRace("Valdari", e, 0, war, RaceId(id));  // reads the theme rules
+    saveRace(accessFor(id), "Valdari", e, 0, war);  // reads the theme rules
     std::ofstream(dir / kSystemListFile) << "Aldor\nBeryn\nCalix\n";
     std::ofstream(dir / kClassListFile) << "Lance\n";
     std::ofstream(dir / kRankListFile) << "Ensign\n";
@@ -428,7 +430,7 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromAThemeAddedMeanwhile) {
     ASSERT_GT(theme, 0);
     e.themeID = static_cast<int32_t>(theme);
     e.themeIndex = 5;
-    saveRace("Valdari", e, 0, war, RaceId(id));
+    saveRace(accessFor(id), "Valdari", e, 0, war);
     std::vector<std::string> names;
     auto rs = db().openRecordset("select RaceSystemName from RaceSystemName where RaceID = ? order by rowid",
                                  {Variant(id)}, RecordsetType::Snapshot);
@@ -453,7 +455,7 @@ TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {
     bool war = false;
 
     dlg.passwords = {"nope"};
-    ASSERT_EQ(saveRace("Valdari", e, 0, war, RaceId(id)).outcome, SaveResult::Outcome::Saved);
+    ASSERT_EQ(saveRace(accessFor(id), "Valdari", e, 0, war).outcome, SaveResult::Outcome::Saved);
     EXPECT_TRUE(dlg.sawText(kSMForHomeSystem));
     EXPECT_TRUE(dlg.sawText(kNoSMForHomeSystem));
     EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(id)}), 0);
@@ -465,7 +467,7 @@ TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {
     insert("RaceWPSurvey", {{"RaceID", Variant(id)}, {"WarpPointID", Variant(wpA)}, {"Charted", 1}});
     dlg.clear();
     dlg.passwords = {"master"};
-    saveRace("Valdari", e, 0, war, RaceId(id));
+    saveRace(accessFor(id), "Valdari", e, 0, war);
     EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(id)}), sys);
     EXPECT_EQ(count("select RoughPoints from RaceSysSurvey where RaceID = ?", {Variant(id)}), 90);
     EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(id)}), 2);
@@ -473,10 +475,10 @@ TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {
 
     // Unchanged home system: no question, no rows. No entry selected: SystemID 0 without a question.
     dlg.clear();
-    saveRace("Valdari", e, 0, war, RaceId(id));
+    saveRace(accessFor(id), "Valdari", e, 0, war);
     EXPECT_FALSE(dlg.sawText(kSMForHomeSystem));
     e.homeSystem.reset();
-    saveRace("Valdari", e, 0, war, RaceId(id));
+    saveRace(accessFor(id), "Valdari", e, 0, war);
     EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(id)}), 0);
     EXPECT_TRUE(dlg.shown.empty());
 }
@@ -489,7 +491,7 @@ TEST_F(RaceTest, SaveOfAHomeSystemWithoutSurveyGivesEmptyRecords) {
     RaceEdits e = editsFor("Valdari");
     e.homeSystem = FillItem{"System 7", static_cast<int32_t>(sys)};
     bool war = false;
-    saveRace("Valdari", e, 0, war, RaceId(id));
+    saveRace(accessFor(id), "Valdari", e, 0, war);
     auto rs = db().openRecordset("select * from RaceSysSurvey where RaceID = ?", {Variant(id)}, RecordsetType::Snapshot);
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs["Name"].toText(), "System 7");
@@ -501,24 +503,26 @@ TEST_F(RaceTest, SaveOfAHomeSystemWithoutSurveyGivesEmptyRecords) {
 
 TEST_F(RaceTest, SaveChecksAccessToTheRaceItself) {
     long id = addRace("Valdari", {{"Password", HashPassword("pw")}});
+    const long other = addRace("Other");
     const std::string before = rowText("Race", "1=1");
     RaceEdits e = editsFor("Renamed");
     bool war = false;
-    dlg.passwords = {"wrong"};
-    EXPECT_EQ(saveRace("Valdari", e, 0, war, RaceId()).outcome, SaveResult::Outcome::Refused);
+    // Another race's access: refused without a question, nothing written.
+    EXPECT_FALSE(runAction("cmdUpdate", [&] { saveRace(playerOf(other), "Valdari", e, 0, war); }));
+    EXPECT_FALSE(dlg.sawText("Please Enter Race Password"));
     EXPECT_EQ(rowText("Race", "1=1"), before);
+    // The race's own, by its password: saved without a further question.
+    logon().nDefaultRaceID = RaceId(0);
     dlg.passwords = {"pw"};
-    EXPECT_EQ(saveRace("Valdari", e, 0, war, RaceId()).outcome, SaveResult::Outcome::Saved);
-    // Granted by the window's showing: no password.
+    const RaceAccess toValdari = askRaceAccess(id);
     dlg.clear();
-    e.title = "Again";
-    EXPECT_EQ(saveRace("Renamed", e, 0, war, RaceId(id)).outcome, SaveResult::Outcome::Saved);
+    EXPECT_EQ(saveRace(toValdari, "Valdari", e, 0, war).outcome, SaveResult::Outcome::Saved);
     EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(RaceTest, SaveOfAMissingRaceWritesNothing) {
     bool war = false;
-    EXPECT_EQ(saveRace("Ghost", editsFor("Ghost"), 0, war, RaceId()).outcome, SaveResult::Outcome::NotFound);
+    EXPECT_EQ(saveRace(spaceMaster(), "Ghost", editsFor("Ghost"), 0, war).outcome, SaveResult::Outcome::NotFound);
     EXPECT_EQ(dlg.messages().at(0), "No Record of Race in cmdUpdate - contact " + ctx().settings.contactAddress);
 }
 
@@ -558,7 +562,7 @@ TEST_F(RaceTest, DeleteTakesTheRaceOffEveryBodyAndRemovesWhatIsItsOwn) {
     insert("SurveyTransfer", {{"SendRaceID", Variant(id)}, {"ReceiveRaceID", Variant(other)}, {"GameID", Variant(gameID)}});
 
     dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_EQ(deleteRace("DOOMED", RaceId(id)), DeleteOutcome::Deleted);
+    EXPECT_EQ(deleteRace(accessFor(id), "DOOMED"), DeleteOutcome::Deleted);
 
     auto col = [&](const char* table, const char* c, long rid) {
         return db().scalar(std::string("select ") + c + " from " + table + " where " + table + "ID = ?", {Variant(rid)})
@@ -606,20 +610,21 @@ TEST_F(RaceTest, DeleteAnsweredNoOrOfAMissingRaceChangesNothing) {
     const std::string before = rowText("Race", "1=1") + rowText("RaceMessages", "1=1");
     for (auto answers : {std::deque<Answer>{Answer::No}, std::deque<Answer>{Answer::Yes, Answer::No}}) {
         dlg.answers = answers;
-        EXPECT_EQ(deleteRace("Kept", RaceId(id)), DeleteOutcome::Declined);
+        EXPECT_EQ(deleteRace(accessFor(id), "Kept"), DeleteOutcome::Declined);
     }
     dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_EQ(deleteRace("Missing", RaceId(id)), DeleteOutcome::NotFound);
+    EXPECT_EQ(deleteRace(accessFor(id), "Missing"), DeleteOutcome::NotFound);
     EXPECT_TRUE(dlg.sawText(kRaceNotFoundOnDelete));
     EXPECT_EQ(rowText("Race", "1=1") + rowText("RaceMessages", "1=1"), before);
     EXPECT_EQ(logon().nDefaultRaceID, RaceId(id));
 }
 
-TEST_F(RaceTest, DeleteAsksThePasswordOfARaceNotLetIn) {
+TEST_F(RaceTest, DeleteRefusesARaceNotLetIn) {
     long id = addRace("Guarded", {{"Password", HashPassword("pw")}});
+    const long other = addRace("Other");
     dlg.answers = {Answer::Yes, Answer::Yes};
-    dlg.passwords = {"wrong"};
-    EXPECT_EQ(deleteRace("Guarded", RaceId()), DeleteOutcome::Refused);
+    EXPECT_FALSE(runAction("cmdDelete", [&] { deleteRace(playerOf(other), "Guarded"); }));
+    EXPECT_TRUE(dlg.sawText(kRaceNotCovered));
     EXPECT_EQ(count("select count(*) from Race where RaceID = ?", {Variant(id)}), 1);
 }
 
@@ -733,10 +738,9 @@ TEST_F(RaceTest, NewRaceIsOnTheMapAndOfferedForLogOn) {
 TEST_F(RaceTest, WindowAccessWithoutPasswordOnlyWhereTheRulesSay) {
     long mine = addRace("Mine", {{"Password", Variant(HashPassword("m"))}});
     long theirs = addRace("Theirs", {{"Password", Variant(HashPassword("t"))}});
-    logon().nDefaultRaceID = RaceId(mine);
     struct Case {
         long race;
-        bool sm, reselecting;
+        bool sm, held;  // held: the window already holds an access to the race (New or Save re-selects)
         std::deque<std::string> typed;
         bool granted, asked;
     } cases[] = {
@@ -748,11 +752,13 @@ TEST_F(RaceTest, WindowAccessWithoutPasswordOnlyWhereTheRulesSay) {
     };
     for (const Case& c : cases) {
         logon().bSM = c.sm;
-        logon().bCorrectPassword = false;
+        logon().nDefaultRaceID = RaceId(mine);
+        dlg.clear();
+        dlg.passwords = {"t"};
+        const RaceAccess held = c.held ? askRaceAccess(theirs) : RaceAccess{};
         dlg.clear();
         dlg.passwords = c.typed;
-        EXPECT_EQ(raceWindowAccess(static_cast<int32_t>(c.race), c.reselecting), c.granted) << c.race << c.sm;
-        EXPECT_EQ(logon().bCorrectPassword, c.granted);
+        EXPECT_EQ(raceWindowAccess(held, static_cast<int32_t>(c.race)).covers(c.race), c.granted) << c.race << c.sm;
         EXPECT_EQ(!dlg.shown.empty(), c.asked);
     }
 }
@@ -790,9 +796,9 @@ TEST_F(RaceTest, MediaChoiceRefusalsAndStore) {
     long id = addRace("Valdari");
     logon().bSM = true;
     game().bNoFlags = true;
-    EXPECT_FALSE(chooseRaceMedia(MediaKind::RacePicture, id, RaceId(id), dir));
-    EXPECT_FALSE(chooseRaceMedia(MediaKind::Flag, id, RaceId(id), dir));
-    EXPECT_FALSE(chooseRaceMedia(MediaKind::Hull, 0, RaceId(), dir));
+    EXPECT_FALSE(chooseRaceMedia(spaceMaster(), MediaKind::RacePicture, id, dir));
+    EXPECT_FALSE(chooseRaceMedia(spaceMaster(), MediaKind::Flag, id, dir));
+    EXPECT_FALSE(chooseRaceMedia(spaceMaster(), MediaKind::Hull, 0, dir));
     EXPECT_EQ(dlg.messages(),
               (std::vector<std::string>{"Racial Pictures are currently disabled. This can be changed on the Game window",
                                         "Racial Flags are currently disabled. This can be changed on the Game window",
@@ -800,7 +806,7 @@ TEST_F(RaceTest, MediaChoiceRefusalsAndStore) {
     // The hull is chosen whatever the switch says, starting in the Ships folder.
     dlg.clear();
     dlg.inputs = {std::string("/elsewhere/Cruiser.gif")};
-    EXPECT_EQ(chooseRaceMedia(MediaKind::Hull, id, RaceId(id), dir), "/elsewhere/Cruiser.gif");
+    EXPECT_EQ(chooseRaceMedia(spaceMaster(), MediaKind::Hull, id, dir), "/elsewhere/Cruiser.gif");
     ASSERT_EQ(dlg.shown.size(), 1u);
     EXPECT_EQ(dlg.shown[0].kind, "file");
     EXPECT_EQ(db().scalar("select HullPic from Race where RaceID = ?", {Variant(id)}).toText(), "Cruiser.gif");

@@ -121,7 +121,7 @@ TEST_F(RaceWindowTest, DefaultRaceOpensWithoutAPassword) {
     EXPECT_FALSE(askedForPassword());
     EXPECT_EQ(w->windowTitle(), "View Race Details");
     EXPECT_EQ(cbo("cboRace")->currentText(), "Valdari");
-    EXPECT_EQ(w->grantedRaceID(), RaceId(home));
+    EXPECT_EQ(w->grantedRaceID(), home);
     EXPECT_EQ(box("txtName")->text(), "Val");
     EXPECT_EQ(box("txtMil")->text(), "40");
     EXPECT_EQ(box("txtOut")->text(), "0");  // the stored outlook, not the recomputed one
@@ -149,7 +149,7 @@ TEST_F(RaceWindowTest, AnotherRaceAsksAndAWrongPasswordLeavesItRefused) {
     pick("Orrim");
     EXPECT_TRUE(askedForPassword());
     EXPECT_EQ(dlg.shown.front().text, "Please Enter Race Password");
-    EXPECT_EQ(w->grantedRaceID(), RaceId());
+    EXPECT_EQ(w->grantedRaceID(), 0);
     EXPECT_EQ(w->windowTitle(), "View Race Details");
     for (auto b : {"txtMil", "txtDet", "txtCha", "txtOut", "txtLvl", "txtName", "txtContacts", "txtPassword"})
         EXPECT_EQ(box(b)->text(), "") << b;
@@ -168,7 +168,7 @@ TEST_F(RaceWindowTest, AnotherRaceAsksAndAWrongPasswordLeavesItRefused) {
     dlg.clear();
     dlg.passwords = {"pw2"};
     pick("Orrim");
-    EXPECT_EQ(w->grantedRaceID(), RaceId(other));
+    EXPECT_EQ(w->grantedRaceID(), other);
     EXPECT_EQ(box("txtMil")->text(), "70");
     EXPECT_TRUE(btn("cmdUpdate")->isEnabled());
 }
@@ -179,7 +179,18 @@ TEST_F(RaceWindowTest, SpaceMasterSeesEveryRaceWithoutAPassword) {
     EXPECT_TRUE(box("txtMil")->isEnabled());
     pick("Orrim");
     EXPECT_FALSE(askedForPassword());
-    EXPECT_EQ(w->grantedRaceID(), RaceId(other));
+    EXPECT_EQ(w->grantedRaceID(), other);
+}
+
+// A race shown under Space Master mode is not the user's once the mode goes: the window closes.
+TEST_F(RaceWindowTest, SpaceMasterModeOffClosesARaceShownUnderIt) {
+    logon().bSM = true;
+    open();
+    pick("Orrim");
+    ASSERT_EQ(w->grantedRaceID(), other);
+    SpacemasterOff();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
 }
 
 TEST_F(RaceWindowTest, SaveWritesTheShownRaceAndShowsItAgain) {
@@ -221,7 +232,7 @@ TEST_F(RaceWindowTest, NewRaceIsShownForEditingUntilSaved) {
     btn("cmdNew")->click();
     long id = db().scalar("select max(RaceID) from Race").toLong();
     EXPECT_EQ(cbo("cboRace")->currentText(), kRaceTitlePlaceholder);
-    EXPECT_EQ(w->grantedRaceID(), RaceId(id));
+    EXPECT_EQ(w->grantedRaceID(), id);
     EXPECT_FALSE(askedForPassword());
     for (auto b : {"cmdNew", "cmdClose", "cmdDefault", "cmdWarCheck", "cmdColonize", "cmdFleets"}) {
         EXPECT_FALSE(btn(b)->isEnabled()) << b;
@@ -279,7 +290,7 @@ TEST_F(RaceWindowTest, DeletingAnotherRaceLeavesTheDefaultRacesPicturesAndColour
     EXPECT_EQ(cbo("cboRace")->currentIndex(), -1);
     EXPECT_EQ(cbo("cboGovt")->currentIndex(), -1);
     EXPECT_EQ(logon().nDefaultRaceID, RaceId());
-    EXPECT_EQ(w->grantedRaceID(), RaceId());
+    EXPECT_EQ(w->grantedRaceID(), 0);
     EXPECT_EQ(w->windowTitle(), "View Race Details - Press New to create a new race");
 }
 

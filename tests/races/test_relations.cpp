@@ -6,6 +6,7 @@
 #include "races/relations.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "core/access.h"
 
 namespace vt::test {
 namespace {
@@ -22,6 +23,8 @@ protected:
         two = static_cast<int32_t>(build::race(db(), gameID).title("Beta").insert());
         logon().bSM = true;
     }
+    // The pair with the access the user has now.
+    static Pair p(int32_t a, int32_t b) { return {a, b, currentAccess()}; }
     int64_t value(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toLongLong(); }
     int64_t rowsOfPair() {
         return value("SELECT count(*) FROM Relationship WHERE (RaceOneID = ?1 AND RaceTwoID = ?2) OR (RaceOneID = ?2 AND RaceTwoID = ?1)",
@@ -43,7 +46,7 @@ protected:
 TEST_F(RelationsTest, CommStatusWritesBothRowsAndSetsTheCaption) {
     dlg.answers = {Answer::Yes};
     std::optional<std::string> caption;
-    ASSERT_TRUE(runAction("cmdSetComm", [&] { caption = relations::setCommunicationStatus({one, two}, 6, "Full Communication"); }));
+    ASSERT_TRUE(runAction("cmdSetComm", [&] { caption = relations::setCommunicationStatus(p(one, two), 6, "Full Communication"); }));
     EXPECT_EQ(caption, "Offer");
     EXPECT_EQ(dlg.shown.at(0).text, "Are you sure you want to automatically set communication status to Full Communication?");
     // Created rows carry only the game, the races and the state; the rest keeps the defaults.
@@ -53,22 +56,22 @@ TEST_F(RelationsTest, CommStatusWritesBothRowsAndSetsTheCaption) {
         EXPECT_EQ(column("PoliticalStateID", a, b).toLongLong(), 0);
     }
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(runAction("cmdSetComm", [&] { caption = relations::setCommunicationStatus({one, two}, 2, "Rejected"); }));
+    ASSERT_TRUE(runAction("cmdSetComm", [&] { caption = relations::setCommunicationStatus(p(one, two), 2, "Rejected"); }));
     EXPECT_EQ(caption, "Communicate");
     EXPECT_EQ(rowsOfPair(), 2);
     EXPECT_EQ(column("CommunicationStateID", two, one).toLongLong(), 2);
 
     // No to the question, nothing chosen, or no race chosen: nothing written, nothing to refresh.
     dlg.answers = {Answer::No};
-    ASSERT_TRUE(runAction("cmdSetComm", [&] { caption = relations::setCommunicationStatus({one, two}, 6, "Full"); }));
+    ASSERT_TRUE(runAction("cmdSetComm", [&] { caption = relations::setCommunicationStatus(p(one, two), 6, "Full"); }));
     EXPECT_FALSE(caption);
     EXPECT_EQ(column("CommunicationStateID", one, two).toLongLong(), 2);
     dlg.clear();
-    ASSERT_TRUE(runAction("cmdSetComm", [&] { caption = relations::setCommunicationStatus({one, two}, 0, ""); }));
+    ASSERT_TRUE(runAction("cmdSetComm", [&] { caption = relations::setCommunicationStatus(p(one, two), 0, ""); }));
     EXPECT_FALSE(caption);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select a commuication status"});
     dlg.clear();
-    ASSERT_TRUE(runAction("cmdSetComm", [&] { caption = relations::setCommunicationStatus({one, 0}, 6, "Full"); }));
+    ASSERT_TRUE(runAction("cmdSetComm", [&] { caption = relations::setCommunicationStatus(p(one, 0), 6, "Full"); }));
     EXPECT_FALSE(caption);
     EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(value("SELECT count(*) FROM Relationship WHERE RaceTwoID = 0 OR RaceOneID = 0"), 0);
@@ -76,7 +79,7 @@ TEST_F(RelationsTest, CommStatusWritesBothRowsAndSetsTheCaption) {
 
 TEST_F(RelationsTest, CommStatusOnTheRaceItselfKeepsOneRow) {
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(runAction("cmdSetComm", [&] { relations::setCommunicationStatus({one, one}, 6, "Full"); }));
+    ASSERT_TRUE(runAction("cmdSetComm", [&] { relations::setCommunicationStatus(p(one, one), 6, "Full"); }));
     EXPECT_EQ(value("SELECT count(*) FROM Relationship WHERE RaceOneID = ?1 AND RaceTwoID = ?1", {Variant(one)}), 1);
 }
 
@@ -90,7 +93,7 @@ TEST_F(RelationsTest, SetRelationshipSetsBothRowsAndTradeForTreatyStates) {
         dlg.clear();
         dlg.answers = {Answer::Yes, c.pause ? Answer::Yes : Answer::No};
         std::optional<std::string> caption;
-        ASSERT_TRUE(runAction("cmdState", [&] { caption = relations::setPoliticalState({one, two}, c.state, "Chosen"); }));
+        ASSERT_TRUE(runAction("cmdState", [&] { caption = relations::setPoliticalState(p(one, two), c.state, "Chosen"); }));
         EXPECT_EQ(caption, "Offer") << c.state;
         EXPECT_EQ(dlg.shown.at(0).text, "Are you sure you want to automatically set a Chosen Relationship?");
         EXPECT_EQ(dlg.shown.at(1).text, "Do you want a six month period before future offers can be made?");
@@ -105,13 +108,13 @@ TEST_F(RelationsTest, SetRelationshipSetsBothRowsAndTradeForTreatyStates) {
     }
     // An agreement that exists stays under a state without trade.
     dlg.answers = {Answer::Yes, Answer::No};
-    ASSERT_TRUE(runAction("cmdState", [&] { relations::setPoliticalState({one, two}, 9, "Partnership"); }));
+    ASSERT_TRUE(runAction("cmdState", [&] { relations::setPoliticalState(p(one, two), 9, "Partnership"); }));
     dlg.answers = {Answer::Yes, Answer::No};
-    ASSERT_TRUE(runAction("cmdState", [&] { relations::setPoliticalState({one, two}, 2, "War"); }));
+    ASSERT_TRUE(runAction("cmdState", [&] { relations::setPoliticalState(p(one, two), 2, "War"); }));
     EXPECT_EQ(trades(), 1);
     // No to the first question writes nothing.
     dlg.answers = {Answer::No};
-    ASSERT_TRUE(runAction("cmdState", [&] { EXPECT_FALSE(relations::setPoliticalState({one, two}, 9, "Partnership")); }));
+    ASSERT_TRUE(runAction("cmdState", [&] { EXPECT_FALSE(relations::setPoliticalState(p(one, two), 9, "Partnership")); }));
     EXPECT_EQ(column("PoliticalStateID", one, two).toLongLong(), 2);
 }
 
@@ -134,7 +137,7 @@ TEST_F(RelationsTest, RCModifiersGoIntoTheForwardRowOnly) {
         dlg.inputs = {c.typed};
         bool refresh = false;
         ASSERT_TRUE(runAction("cmdRC", [&] {
-            refresh = c.temporary ? relations::setTemporaryRC({one, two}) : relations::setPermanentRC({one, two});
+            refresh = c.temporary ? relations::setTemporaryRC(p(one, two)) : relations::setPermanentRC(p(one, two));
         }));
         const std::string typed = c.typed.value_or("(cancel)");
         EXPECT_EQ(refresh, c.refresh) << typed;
@@ -149,7 +152,7 @@ TEST_F(RelationsTest, RCModifiersGoIntoTheForwardRowOnly) {
     const int32_t third = static_cast<int32_t>(build::race(db(), gameID).title("Gamma").insert());
     dlg.clear();
     dlg.inputs = {std::string("5")};
-    ASSERT_TRUE(runAction("cmdRC", [&] { EXPECT_TRUE(relations::setTemporaryRC({one, third})); }));
+    ASSERT_TRUE(runAction("cmdRC", [&] { EXPECT_TRUE(relations::setTemporaryRC(p(one, third))); }));
     EXPECT_TRUE(dlg.messages().empty());
     EXPECT_EQ(value("SELECT count(*) FROM Relationship WHERE RaceTwoID = ?", {Variant(third)}), 0);
 }
@@ -158,9 +161,9 @@ TEST_F(RelationsTest, ManualSettingsNeedTheSpaceMaster) {
     relate(one, two, 4);
     logon().bSM = false;
     ASSERT_TRUE(runAction("cmdState", [&] {
-        EXPECT_FALSE(relations::setPoliticalState({one, two}, 9, "Partnership"));
-        EXPECT_FALSE(relations::setCommunicationStatus({one, two}, 6, "Full"));
-        EXPECT_FALSE(relations::setTemporaryRC({one, two}));
+        EXPECT_FALSE(relations::setPoliticalState(p(one, two), 9, "Partnership"));
+        EXPECT_FALSE(relations::setCommunicationStatus(p(one, two), 6, "Full"));
+        EXPECT_FALSE(relations::setTemporaryRC(p(one, two)));
     }));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>(3, relations::kNeedSMForRelations));
     EXPECT_EQ(column("PoliticalStateID", one, two).toLongLong(), 4);
@@ -189,7 +192,7 @@ TEST_F(RelationsTest, ToggleTradeSaysWhatItDidAndNeedsATreatyAndTheSpaceMaster) 
     auto toggle = [&](int32_t a, int32_t b) {
         dlg.clear();
         bool changed = false;
-        EXPECT_TRUE(runAction("cmdTrade", [&] { changed = relations::ToggleTradeRelationship(a, b); }));
+        EXPECT_TRUE(runAction("cmdTrade", [&] { changed = relations::ToggleTradeRelationship(p(a, b)); }));
         return std::pair{changed, dlg.messages()};
     };
     using Said = std::vector<std::string>;
@@ -217,12 +220,12 @@ TEST_F(RelationsTest, SupplyPermissionIsOneDirection) {
     relate(two, one, 4, {{"AllowSupply", 1}});
     const int32_t third = static_cast<int32_t>(build::race(db(), gameID).title("Gamma").insert());
     ASSERT_TRUE(runAction("chkSupply", [&] {
-        EXPECT_TRUE(relations::setSupplyAllowed({one, two}, true));
-        EXPECT_FALSE(relations::setSupplyAllowed({one, third}, true));  // no row: nothing stored
+        EXPECT_TRUE(relations::setSupplyAllowed(p(one, two), true));
+        EXPECT_FALSE(relations::setSupplyAllowed(p(one, third), true));  // no row: nothing stored
     }));
     EXPECT_EQ(column("AllowSupply", one, two).toLongLong(), 1);
     EXPECT_EQ(column("AllowSupply", two, one).toLongLong(), 1);
-    ASSERT_TRUE(runAction("chkSupply", [&] { relations::setSupplyAllowed({two, one}, false); }));
+    ASSERT_TRUE(runAction("chkSupply", [&] { relations::setSupplyAllowed(p(two, one), false); }));
     EXPECT_EQ(column("AllowSupply", two, one).toLongLong(), 0);
     EXPECT_EQ(column("AllowSupply", one, two).toLongLong(), 1);
     EXPECT_EQ(value("SELECT count(*) FROM Relationship WHERE RaceTwoID = ?", {Variant(third)}), 0);

@@ -12,6 +12,7 @@
 #include "races/relationsgrid.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/access.h"
 
 namespace vt::test {
 namespace {
@@ -52,7 +53,7 @@ protected:
     void trade(int32_t a, int32_t b) { insert("Trade", {{"Race1ID", a}, {"Race2ID", b}}); }
     RelationLine line(int32_t raceTwo, bool sm = true) {
         std::vector<RelationLine> lines;
-        EXPECT_TRUE(runAction("PopulateGrid", [&] { lines = relations::relationLines(one, sm); }));
+        EXPECT_TRUE(runAction("PopulateGrid", [&] { lines = relations::relationLines(sm ? spaceMaster() : playerOf(one), one); }));
         for (const auto& l : lines)
             if (l.RaceID == raceTwo) return l;
         ADD_FAILURE() << "no line for race " << raceTwo;
@@ -78,7 +79,7 @@ TEST_F(RelationsGridTest, ListsTheRacesOfTheGameByTitle) {
     EXPECT_EQ(titles, (std::vector<std::string>{"Alpha", "Beta", "Race 2", "Race 10"}));
     // Without race one only the names are there.
     std::vector<RelationLine> lines;
-    ASSERT_TRUE(runAction("t", [&] { lines = relations::relationLines(0, true); }));
+    ASSERT_TRUE(runAction("t", [&] { lines = relations::relationLines(spaceMaster(), 0); }));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(figures(lines[1]), std::vector<std::string>(9));
 }
@@ -143,25 +144,30 @@ TEST_F(RelationsGridTest, RaceOneNeedsItsPasswordOutsideSpaceMasterMode) {
     logon().bSM = false;
     logon().nDefaultRaceID = RaceId(one);
     db().execute("UPDATE Race SET Contacts = 4 WHERE RaceID = ?", {Variant(one)});
-    std::optional<int32_t> contacts;
-    ASSERT_TRUE(runAction("cboRace", [&] { contacts = relations::acceptRaceOne(one); }));
-    EXPECT_EQ(contacts, 4);
+    std::optional<relations::RaceOne> chosen;
+    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(one); }));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->contacts, 4);
+    EXPECT_TRUE(chosen->access.covers(one));
+    EXPECT_FALSE(chosen->access.covers(two));
     EXPECT_TRUE(dlg.shown.empty());
 
     dlg.passwords = {"wrong"};
-    ASSERT_TRUE(runAction("cboRace", [&] { contacts = relations::acceptRaceOne(two); }));
-    EXPECT_FALSE(contacts);
+    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(two); }));
+    EXPECT_FALSE(chosen);
     EXPECT_EQ(dlg.shown.front().text, "Please Enter Race Password");
     EXPECT_EQ(dlg.lastMessage(), "You are not authorised to view the details of this race");
 
     dlg.clear();
     dlg.passwords = {"Betapw"};
-    ASSERT_TRUE(runAction("cboRace", [&] { contacts = relations::acceptRaceOne(two); }));
-    EXPECT_EQ(contacts, 0);
+    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(two); }));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->contacts, 0);
+    EXPECT_TRUE(chosen->access.covers(two));
 
     dlg.clear();
-    ASSERT_TRUE(runAction("cboRace", [&] { contacts = relations::acceptRaceOne(12345); }));
-    EXPECT_FALSE(contacts);
+    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(12345); }));
+    EXPECT_FALSE(chosen);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No Record of Race in cboRace_Click"});
 }
 

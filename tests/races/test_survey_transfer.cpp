@@ -4,6 +4,8 @@
 #include "races/survey_transfer.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/access.h"
+#include "core/action.h"
 
 namespace vt::test {
 namespace {
@@ -120,11 +122,11 @@ TEST_F(SurveyTransferTest, CopyMergesWarpPoints) {
 }
 
 TEST_F(SurveyTransferTest, GiveDataAsksForBothRacesFirst) {
-    auto r = GiveSurveyData(giver, "Givers", 0, "", true, RaceId(giver));
+    auto r = GiveSurveyData(currentAccess(), giver, "Givers", 0, "", true);
     EXPECT_EQ(r.focus, SurveyFocus::ReceiveRace);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select race to receive system and warp point data"});
     dlg.clear();
-    r = GiveSurveyData(0, "", taker, "Takers", true, RaceId());
+    r = GiveSurveyData(currentAccess(), 0, "", taker, "Takers", true);
     EXPECT_EQ(r.focus, SurveyFocus::GiveRace);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select race giving system and warp point data"});
     EXPECT_EQ(transfers(), 0);
@@ -135,14 +137,14 @@ TEST_F(SurveyTransferTest, GiveDataRecordsAndEndsStandingTransfers) {
     survey(giver, s, {{"RoughPoints", 30}});
     // No: nothing at all.
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(GiveSurveyData(giver, "Givers", taker, "Takers", true, RaceId(giver)).copied);
+    EXPECT_FALSE(GiveSurveyData(currentAccess(), giver, "Givers", taker, "Takers", true).copied);
     EXPECT_EQ(dlg.last()->text, "Are you really sure you want the Givers to give all systems and warp point data to the Takers");
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 0);
     EXPECT_EQ(transfers(), 0);
     // Ticked twice: one row, copied at once.
     dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_TRUE(GiveSurveyData(giver, "Givers", taker, "Takers", true, RaceId(giver)).copied);
-    EXPECT_TRUE(GiveSurveyData(giver, "Givers", taker, "Takers", true, RaceId(giver)).copied);
+    EXPECT_TRUE(GiveSurveyData(currentAccess(), giver, "Givers", taker, "Takers", true).copied);
+    EXPECT_TRUE(GiveSurveyData(currentAccess(), giver, "Givers", taker, "Takers", true).copied);
     EXPECT_EQ(transfers(), 1);
     EXPECT_EQ(count("select GameID from SurveyTransfer"), gameID);
     EXPECT_TRUE(HasSurveyTransfer(giver, taker));
@@ -151,28 +153,29 @@ TEST_F(SurveyTransferTest, GiveDataRecordsAndEndsStandingTransfers) {
     // Unticked: copied once more and the row goes.
     db().execute("update RaceSysSurvey set RoughPoints = 90 where RaceID = ?", {Variant(giver)});
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(GiveSurveyData(giver, "Givers", taker, "Takers", false, RaceId(giver)).copied);
+    EXPECT_TRUE(GiveSurveyData(currentAccess(), giver, "Givers", taker, "Takers", false).copied);
     EXPECT_EQ(transfers(), 0);
     EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 90);
     // Unticked without a row: a one-off copy.
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(GiveSurveyData(giver, "Givers", taker, "Takers", false, RaceId(giver)).copied);
+    EXPECT_TRUE(GiveSurveyData(currentAccess(), giver, "Givers", taker, "Takers", false).copied);
     EXPECT_EQ(transfers(), 0);
     // The same race on both sides: a standing row, nothing copied changes.
     dlg.answers = {Answer::Yes};
-    GiveSurveyData(giver, "Givers", giver, "Givers", true, RaceId(giver));
+    GiveSurveyData(currentAccess(), giver, "Givers", giver, "Givers", true);
     EXPECT_TRUE(HasSurveyTransfer(giver, giver));
     EXPECT_TRUE(dlg.messages().empty());
 }
 
 TEST_F(SurveyTransferTest, GiveDataChecksAccessToTheGivingRace) {
-    // Takers are neither the default race nor let in by the window: their password is asked.
-    dlg.passwords = {"wrong"};
-    EXPECT_FALSE(GiveSurveyData(taker, "Takers", giver, "Givers", true, RaceId(giver)).copied);
+    // The giver's access does not cover the Takers: refused without a question.
+    EXPECT_FALSE(runAction("cmdGiveData_Click", [&] { GiveSurveyData(currentAccess(), taker, "Takers", giver, "Givers", true); }));
+    EXPECT_FALSE(dlg.sawText("Please Enter Race Password"));
     EXPECT_EQ(transfers(), 0);
     dlg.passwords = {"t"};
+    const RaceAccess toTakers = askRaceAccess(taker);
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(GiveSurveyData(taker, "Takers", giver, "Givers", true, RaceId(giver)).copied);
+    EXPECT_TRUE(GiveSurveyData(toTakers, taker, "Takers", giver, "Givers", true).copied);
     EXPECT_EQ(transfers(), 1);
 }
 
@@ -202,20 +205,20 @@ TEST_F(SurveyTransferTest, MonthlyStepRepeatsTheCurrentGamesTransfersAndKeepsThe
 
 TEST_F(SurveyTransferTest, AllSystemDataIsForTheSpaceMasterOnly) {
     long long s = build::system(db(), gameID).number(1).insert().id;
-    EXPECT_FALSE(GiveAllSystemData(0));
+    EXPECT_FALSE(GiveAllSystemData(RaceAccess{}, 0));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select a race"});
-    for (auto typed : {std::vector<std::string>{}, std::vector<std::string>{"nope"}}) {
-        dlg.clear();
-        dlg.passwords.assign(typed.begin(), typed.end());
-        EXPECT_FALSE(GiveAllSystemData(taker));
-        EXPECT_EQ(dlg.shown.front().text, "Please Enter SM Password");
-        EXPECT_TRUE(dlg.sawText("Only the spacemaster may use this function"));
-    }
+    // A player's access, even to the race itself, and a refused Space Master password give nothing.
+    dlg.clear();
+    dlg.passwords = {"nope"};
+    for (const RaceAccess& a : {playerOf(taker), askSpaceMasterAccess()})
+        EXPECT_FALSE(runAction("cmdSysData", [&] { GiveAllSystemData(a, taker); }));
+    EXPECT_EQ(dlg.shown.front().text, "Please Enter SM Password");
+    EXPECT_TRUE(dlg.sawText(kOnlySpaceMasterGivesAll));
     EXPECT_TRUE(col(taker, s, "Name").isEmpty());
     // The right password works without switching Space Master mode on.
     dlg.passwords = {"master"};
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(GiveAllSystemData(taker));
+    EXPECT_TRUE(GiveAllSystemData(askSpaceMasterAccess(), taker));
     EXPECT_FALSE(logon().bSM);
     EXPECT_EQ(col(taker, s, "Name").toText(), "System 1");
 }
@@ -231,12 +234,12 @@ TEST_F(SurveyTransferTest, AllSystemDataFillsOnlyMissingRecordsOfTheCurrentGame)
     insert("WarpPoint", {{"SystemID", foreign}});
     insert("RaceWPSurvey", {{"RaceID", taker}, {"WarpPointID", wpKnown}, {"Charted", 0}, {"Explored", 0}});
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(GiveAllSystemData(taker));
+    EXPECT_FALSE(GiveAllSystemData(currentAccess(), taker));
     EXPECT_EQ(dlg.last()->text,
               "Are you really sure you want to give all system and warp point data in the current universe to this race?");
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 1);
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(GiveAllSystemData(taker));
+    EXPECT_TRUE(GiveAllSystemData(currentAccess(), taker));
     EXPECT_FALSE(dlg.sawText("Please Enter SM Password"));
     EXPECT_EQ(col(taker, known, "Name").toText(), "Home");
     EXPECT_EQ(col(taker, known, "RoughPoints").toLong(), 20);
@@ -287,7 +290,7 @@ protected:
     }
     SystemTransfer transfer(std::vector<int32_t> systems, bool wp = true, bool body = true) {
         SystemTransfer t{static_cast<int32_t>(giver), "Givers", static_cast<int32_t>(taker), "Takers",
-                         std::move(systems), wp, body};
+                         std::move(systems), wp, body, currentAccess()};
         return t;
     }
     long long wpFlag(long long w, const char* c) {
@@ -302,18 +305,18 @@ TEST_F(SystemTransferTest, RefusalsAndCancelWriteNothing) {
     const auto before = count("select count(*) from RaceSysSurvey");
     auto same = transfer({static_cast<int32_t>(a)});
     same.ReceiveRaceID = same.GiveRaceID;
-    EXPECT_FALSE(TransferSystemKnowledge(same, RaceId()));
-    EXPECT_FALSE(TransferSystemKnowledge(transfer({}), RaceId()));
+    EXPECT_FALSE(TransferSystemKnowledge(same));
+    EXPECT_FALSE(TransferSystemKnowledge(transfer({})));
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(TransferSystemKnowledge(transfer({static_cast<int32_t>(a)}), RaceId()));
+    EXPECT_FALSE(TransferSystemKnowledge(transfer({static_cast<int32_t>(a)})));
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"A race cannot transfer system knowledge to itself",
                                                         "Please select the systems to transfer"}));
     EXPECT_EQ(dlg.last()->text,
               "Are you sure you want the Givers to transfer their knowledge of the selected systems to the Takers?");
-    // A giving race the user may not act for needs its password.
+    // A giving race the access does not cover is refused.
+    auto theirs = transfer({static_cast<int32_t>(a)});
     logon().nDefaultRaceID = RaceId(taker);
-    dlg.passwords = {"wrong"};
-    EXPECT_FALSE(TransferSystemKnowledge(transfer({static_cast<int32_t>(a)}), RaceId()));
+    EXPECT_FALSE(runAction("cmdTransfer_Click", [&] { TransferSystemKnowledge(theirs); }));
     EXPECT_EQ(count("select count(*) from RaceSysSurvey"), before);
     EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(taker)}), 0);
 }
@@ -324,7 +327,7 @@ TEST_F(SystemTransferTest, BothEndsSelectedAreChartedAndExploredInEitherOrder) {
         db().execute("delete from RaceSysSurvey where RaceID = ?", {Variant(taker)});
         db().execute("delete from RaceWPSurvey where RaceID = ?", {Variant(taker)});
         dlg.answers = {Answer::Yes};
-        ASSERT_TRUE(TransferSystemKnowledge(transfer(order), RaceId()));
+        ASSERT_TRUE(TransferSystemKnowledge(transfer(order)));
         for (long long w : {wa, wb}) {
             EXPECT_EQ(wpFlag(w, "Charted"), 1);
             EXPECT_EQ(wpFlag(w, "Explored"), 1);
@@ -342,7 +345,7 @@ TEST_F(SystemTransferTest, BothEndsSelectedAreChartedAndExploredInEitherOrder) {
 TEST_F(SystemTransferTest, OneEndOnlyIsNotExploredAndBoxesLimitWhatMoves) {
     survey(taker, a, {{"Name", "Mine"}, {"RoughPoints", 150}, {"HWPoints", 5}, {"Probe", 0}});
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(TransferSystemKnowledge(transfer({static_cast<int32_t>(a)}, true, false), RaceId()));
+    ASSERT_TRUE(TransferSystemKnowledge(transfer({static_cast<int32_t>(a)}, true, false)));
     EXPECT_EQ(wpFlag(wa, "Charted"), 1);
     EXPECT_EQ(wpFlag(wa, "Explored"), 0);
     EXPECT_EQ(wpFlag(wb, "Charted"), -1);
@@ -352,7 +355,7 @@ TEST_F(SystemTransferTest, OneEndOnlyIsNotExploredAndBoxesLimitWhatMoves) {
     EXPECT_EQ(col(taker, a, "Probe").toLong(), 0);
     // Without "WP Data" no warp point rows are added.
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(TransferSystemKnowledge(transfer({static_cast<int32_t>(b)}, false, true), RaceId()));
+    ASSERT_TRUE(TransferSystemKnowledge(transfer({static_cast<int32_t>(b)}, false, true)));
     EXPECT_EQ(wpFlag(wb, "Charted"), -1);
     EXPECT_EQ(col(taker, b, "RoughPoints").toLong(), 0);
     EXPECT_EQ(col(taker, b, "LastSaved").toLong(), 9);
@@ -372,7 +375,7 @@ TEST_F(SystemTransferTest, AnyNumberOfSystemsMoves) {
     for (; !rs.eof(); rs.moveNext()) all.push_back(static_cast<int32_t>(rs.field(0).toLong()));
     ASSERT_EQ(all.size(), 1502u);
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(TransferSystemKnowledge(transfer(all), RaceId()));
+    ASSERT_TRUE(TransferSystemKnowledge(transfer(all)));
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 1502);
     EXPECT_EQ(wpFlag(wa, "Explored"), 1);
     EXPECT_EQ(wpFlag(wb, "Explored"), 1);

@@ -478,7 +478,7 @@ TEST_F(YardTest, HistoryGroupsTurnsWithRoundedTotals) {
     insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 2}, {"Description", "A"}, {"Cost", 1.5}});
     insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 1}, {"Description", "C"}, {"Cost", 10.5}});
     insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 1}, {"Description", "D"}, {"Cost", 10.5}});
-    const auto lines = conHistoryLines(static_cast<int32_t>(race));
+    const auto lines = conHistoryLines(spaceMaster(), static_cast<int32_t>(race));
     ASSERT_EQ(lines.size(), 4u + 3 * 2 + 1);
     EXPECT_EQ(lines[0].text, "Turn 1");
     EXPECT_TRUE(lines[0].bold);
@@ -486,7 +486,7 @@ TEST_F(YardTest, HistoryGroupsTurnsWithRoundedTotals) {
     EXPECT_EQ(lines[5].text, "Turn 2");
     EXPECT_EQ(lines[6].text, "A");
     EXPECT_EQ(lines[8].value, "4");
-    EXPECT_TRUE(conHistoryLines(static_cast<int32_t>(other)).empty());
+    EXPECT_TRUE(conHistoryLines(spaceMaster(), static_cast<int32_t>(other)).empty());
 }
 
 TEST_F(YardTest, AnalysisCountsMajorUnitsAndSumsItems) {

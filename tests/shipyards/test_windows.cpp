@@ -134,6 +134,15 @@ TEST_F(YardWindow, HistoryAndAnalysisWindowsShowTheRace) {
     ASSERT_EQ(grid->model()->rowCount(), 5);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Turn 5");
     EXPECT_EQ(grid->model()->index(2, 1).data().toString(), "100");
+    // Handed another race without its access: its password is asked, and refused shows nothing.
+    test::insertRow(db(), "ConHistory", {{"RaceID", other}, {"Turn", 6}, {"Description", "Build Zeth"}, {"Cost", 50}});
+    OpenArgs theirs;
+    theirs.raceID = RaceId(static_cast<int32_t>(other));
+    dlg.passwords = {"wrong"};
+    auto refused = open<frmConHistory>(theirs);
+    auto* none = child<QTableView>(*refused, "grdTaskGrid");
+    ASSERT_EQ(none->model()->rowCount(), 1);
+    EXPECT_TRUE(none->model()->index(0, 0).data().toString().isEmpty());
     task(1, 2, {{"ClassID", alpha}});
     auto b = open<frmBuilding>();
     EXPECT_EQ(child<QComboBox>(*b, "cboRace")->currentText(), "Terrans");

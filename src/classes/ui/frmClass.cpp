@@ -25,6 +25,7 @@
 #include "ships/loads.h"
 #include "ui_frmClass.h"
 #include "core/ui/qstrings.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -83,6 +84,7 @@ frmClass::frmClass(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::
     });
     fitTitle(this);
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmClass::~frmClass() = default;
@@ -190,7 +192,8 @@ void frmClass::cboRace_Click() {
     showNoClass();
     const RaceGrant g = chooseRace(raceID);
     if (!g.found) return;
-    if (!g.granted) {
+    access_ = g.access;
+    if (!access_.covers(raceID)) {
         // Nothing of the refused race is shown, nor anything of the race shown before: the race
         // shown stays the one last granted, but its class lists and figures go.
         ui_->cboClass->clear();
@@ -214,7 +217,7 @@ void frmClass::cboRace_Click() {
 
 void frmClass::PopulateClassList() {
     showNoClass();
-    const auto classes = classEntries(nRaceID_, filter_);
+    const auto classes = classEntries(access_, nRaceID_, filter_);
     fillCombo(ui_->cboClass, classes);
     fillCombo(ui_->cboCommandClass, classes, kNoCommandShip);
     fillCombo(ui_->cboRefitClass, classes, kNoRefitClass);
@@ -239,7 +242,7 @@ void frmClass::PopulateClassList() {
 void frmClass::refreshLists(const Changes& c) {
     if (!nRaceID_) return;
     if (c.touches("ShipClass")) {
-        const auto classes = classEntries(nRaceID_, filter_);
+        const auto classes = classEntries(access_, nRaceID_, filter_);
         const bool listed = std::any_of(classes.begin(), classes.end(), [&](const FillItem& e) { return e.itemData == nClassID_; });
         // No class shown, or the one shown is gone: the list starts again at its first class.
         if (!nClassID_ || !listed) {
@@ -295,7 +298,7 @@ void frmClass::cboClass_Click() {
         showNoClass();
         return;
     }
-    auto d = showClass(nRaceID_, selectedItemData(ui_->cboClass), nMissileLoadout_, nFighterLoadout_);
+    auto d = showClass(access_, nRaceID_, selectedItemData(ui_->cboClass), nMissileLoadout_, nFighterLoadout_);
     if (!d) {
         showNoClass();
         return;
@@ -362,6 +365,7 @@ void frmClass::magazineLostFocus(bool missile) {
 
 void frmClass::cmdUpdate_Click() {
     ClassSettings st;
+    st.access = access_;
     st.classID = nClassID_;
     st.raceID = nRaceID_;
     st.className = s(ui_->cboClass->currentText());

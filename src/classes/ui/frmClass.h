@@ -9,6 +9,7 @@
 #include "classes/classes.h"
 #include "core/changes.h"
 #include "core/services.h"
+#include "core/access.h"
 
 namespace Ui {
 class frmClass;
@@ -67,6 +68,7 @@ private:
 
     std::unique_ptr<Ui::frmClass> ui_;
     long nRaceID_ = 0;
+    RaceAccess access_;  // what the race shown was let in with
     std::optional<row::ShipClass> shownClass_;  // the class's row as shown
     int32_t nClassID_ = 0, nClassDesignID_ = 0, nRaceTechLevelShown_ = 0, nReselectClassID_ = 0;
     int32_t nClassBoatBayPoints_ = 0, nClassHangarBays_ = 0, nClassXOGRacks_ = 0;

@@ -11,6 +11,7 @@
 #include "core/windowids.h"
 #include "core/ui/qstrings.h"
 #include "ui_frmDatagroups.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -27,6 +28,8 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
     setObjectName(win::frmDatagroups);
     setAttribute(Qt::WA_DeleteOnClose);
     race_ = args.raceID.value();
+    // The opener's access when it covers the race, else the race's password now.
+    access_ = args.access.covers(race_) ? args.access : askRaceAccess(race_);
     ui_->cboGroups->setInsertPolicy(QComboBox::NoInsert);
     ui_->stkLists->setCurrentWidget(ui_->Frame1);
     blockTyped(this);
@@ -35,7 +38,7 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
     connect(ui_->cboGroups, &QComboBox::activated, this, [this] { datagroupChosen(); });
     connect(ui_->cmdName, &QPushButton::clicked, this, [this] {
         const int32_t dg = current_;
-        if (!command::saveDatagroupNames(dg, s(ui_->cboGroups->currentText()), s(ui_->txtShort->text()))) return;
+        if (!command::saveDatagroupNames(access_, dg, s(ui_->cboGroups->currentText()), s(ui_->txtShort->text()))) return;
         PopulateDatagroupList();
         const int i = indexOfId(ui_->cboGroups, dg);
         if (i >= 0) {
@@ -44,12 +47,12 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         }
     });
     connect(ui_->cmdNew, &QPushButton::clicked, this, [this] {
-        if (!command::newDatagroup(fleet_, ui_->chkAuto->isChecked())) return;
+        if (!command::newDatagroup(access_, fleet_, ui_->chkAuto->isChecked())) return;
         selectLastDatagroup();
         ui_->cboGroups->setFocus();
     });
     connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] {
-        if (!command::deleteDatagroup(datagroup())) return;
+        if (!command::deleteDatagroup(access_, datagroup())) return;
         ui_->txtCommander->setText(command::kNoCommanderAssigned);
         ui_->lstGroup->clear();
         PopulateDatagroupList();
@@ -60,7 +63,7 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         PopulateFleetShipList();
     });
     connect(ui_->cmdDeleteAll, &QPushButton::clicked, this, [this] {
-        if (!datagroup() || !command::deleteAllDatagroups(fleet_)) return;
+        if (!datagroup() || !command::deleteAllDatagroups(access_, fleet_)) return;
         ui_->txtCommander->clear();
         ui_->txtShort->clear();
         ui_->lstGroup->clear();
@@ -68,12 +71,12 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         PopulateFleetShipList();
     });
     connect(ui_->cmdEmpty, &QPushButton::clicked, this, [this] {
-        if (!datagroup() || !command::emptyDatagroups(fleet_)) return;
+        if (!datagroup() || !command::emptyDatagroups(access_, fleet_)) return;
         ui_->lstGroup->clear();
         PopulateFleetShipList();
     });
     connect(ui_->cmdAssign, &QPushButton::clicked, this, [this] {
-        if (!command::autoAssign(fleet_)) return;
+        if (!command::autoAssign(access_, fleet_)) return;
         selectLastDatagroup();
         PopulateFleetShipList();
     });
@@ -83,12 +86,12 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
             ui_->cmdNew->setFocus();
             return;
         }
-        command::setShipsDatagroup(ships, datagroup());
+        command::setShipsDatagroup(access_, ships, datagroup());
         PopulateFleetShipList();
         PopulateDGShipList();
     };
     auto moveOut = [this](const std::vector<int32_t>& ships) {
-        command::setShipsDatagroup(ships, 0);
+        command::setShipsDatagroup(access_, ships, 0);
         PopulateFleetShipList();
         PopulateDGShipList();
     };
@@ -105,7 +108,7 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         if (!datagroup()) return;
         if (ui_->stkLists->currentWidget() != ui_->fmCommander) {
             std::vector<command::Entry> list;
-            runAction("PopulateCommanderList", [&] { list = command::availableCommanders(race_); });
+            runAction("PopulateCommanderList", [&] { list = command::availableCommanders(access_, race_); });
             if (list.empty()) return;
             fillEntries(ui_->lstCommanders, list);
             ui_->lstCommanders->setCurrentRow(0);
@@ -113,14 +116,14 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
             ui_->stkLists->setCurrentWidget(ui_->fmCommander);
             return;
         }
-        command::selectDatagroupCommander(fleet_, datagroup(), currentId(ui_->lstCommanders), s(ui_->cboGroups->currentText()),
+        command::selectDatagroupCommander(access_, fleet_, datagroup(), currentId(ui_->lstCommanders), s(ui_->cboGroups->currentText()),
                                           s(ui_->cboFleets->currentText()));
         toShipLists();
         datagroupChosen();
     });
     connect(ui_->cmdDismiss, &QPushButton::clicked, this, [this] {
         if (!datagroup()) return;
-        command::relieveDatagroupCommander(datagroup());
+        command::relieveDatagroupCommander(access_, datagroup());
         ui_->txtCommander->setText(command::kNoCommanderAssigned);
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
@@ -133,7 +136,7 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
                           {},
                           false});
 
-    runAction("PopulateFleetList", [&] { fillEntries(ui_->cboFleets, command::datagroupFleets(race_)); });
+    runAction("PopulateFleetList", [&] { fillEntries(ui_->cboFleets, command::datagroupFleets(access_, race_)); });
     if (args.fleetID.value() > 0) {
         const int i = indexOfId(ui_->cboFleets, args.fleetID.value());
         if (i >= 0) {
@@ -148,6 +151,7 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         ShowDGCommander();
     });
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmDatagroups::~frmDatagroups() = default;
@@ -180,7 +184,7 @@ void frmDatagroups::fleetChosen() {
 }
 
 void frmDatagroups::PopulateDatagroupList() {
-    runAction("PopulateDatagroupList", [&] { fillEntries(ui_->cboGroups, command::fleetDatagroups(fleet_)); });
+    runAction("PopulateDatagroupList", [&] { fillEntries(ui_->cboGroups, command::fleetDatagroups(access_, fleet_)); });
     ui_->cboGroups->setEditText({});
 }
 
@@ -194,25 +198,25 @@ void frmDatagroups::selectLastDatagroup() {
 void frmDatagroups::datagroupChosen() {
     const int32_t dg = datagroup();
     if (!dg) return;
-    runAction("cboGroups_Click", [&] { ui_->txtShort->setText(q(command::datagroupShortName(dg))); });
+    runAction("cboGroups_Click", [&] { ui_->txtShort->setText(q(command::datagroupShortName(access_, dg))); });
     PopulateDGShipList();
     ShowDGCommander();
 }
 
 void frmDatagroups::PopulateFleetShipList() {
-    runAction("PopulateFleetShipList", [&] { fillEntries(ui_->lstFleet, command::unassignedShips(fleet_, ui_->chkGrade->isChecked())); });
+    runAction("PopulateFleetShipList", [&] { fillEntries(ui_->lstFleet, command::unassignedShips(access_, fleet_, ui_->chkGrade->isChecked())); });
 }
 
 void frmDatagroups::PopulateDGShipList() {
     if (const int32_t dg = datagroup()) current_ = dg;
-    runAction("PopulateDGShipList", [&] { fillEntries(ui_->lstGroup, command::datagroupShips(current_, ui_->chkGrade->isChecked())); });
+    runAction("PopulateDGShipList", [&] { fillEntries(ui_->lstGroup, command::datagroupShips(access_, current_, ui_->chkGrade->isChecked())); });
 }
 
 void frmDatagroups::ShowDGCommander() {
     const int32_t dg = datagroup();
     if (!dg) return;
     std::optional<command::Entry> c;
-    runAction("ShowDGCommander", [&] { c = command::datagroupCommander(dg); });
+    runAction("ShowDGCommander", [&] { c = command::datagroupCommander(access_, dg); });
     if (!c) {
         ui_->txtCommander->setText(command::kNoCommanderAssigned);
         commander_ = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/services.h"
+#include "core/access.h"
 
 namespace Ui {
 class frmDatagroups;
@@ -33,6 +34,7 @@ private:
 
     std::unique_ptr<Ui::frmDatagroups> ui_;
     int32_t race_ = 0, fleet_ = 0;
+    RaceAccess access_;  // what the fleets shown are listed with
     int32_t current_ = 0;    // the datagroup whose names Save Names stores
     int32_t commander_ = 0;  // the commander last shown
 };

@@ -16,6 +16,8 @@
 #include "core/windowids.h"
 #include "core/ui/qstrings.h"
 #include "ui_frmFleetTree.h"
+#include "core/access.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -51,6 +53,8 @@ frmFleetTree::frmFleetTree(const OpenArgs& args, QWidget* parent)
     view_ = args.treeType;
     raceID_ = args.raceID.value();
     launchSystemID_ = args.systemID.value();
+    // The opener's access when it covers the race, else the race's password now.
+    access_ = args.access.covers(raceID_) ? args.access : askRaceAccess(raceID_);
 
     connect(ui_->FleetTreeView, &QTreeView::clicked, this, &frmFleetTree::nodeClicked);
     connect(ui_->FleetTreeView, &QTreeView::expanded, this, &frmFleetTree::expandDistance);
@@ -73,7 +77,7 @@ frmFleetTree::frmFleetTree(const OpenArgs& args, QWidget* parent)
             settingsRace_ = command::settingsRace(logon().nDefaultRaceID.value(), raceID_);
             command::OobSettings s;
             runAction("Form_Load", [&] {
-                s = command::loadOobSettings(settingsRace_);
+                s = command::loadOobSettings(settingsAccess(), settingsRace_);
                 ui_->cmdImp->setToolTip(q("Stores the minimum importance and the crew grade switch of " +
                                           command::raceTitleOf(settingsRace_) + ", then shows the fleets again"));
             });
@@ -88,7 +92,7 @@ frmFleetTree::frmFleetTree(const OpenArgs& args, QWidget* parent)
         }
         case 2:
             setWindowTitle("Class Deployments");
-            runAction("ShowClassList", [&] { showTree(command::classDeployments(raceID_)); });
+            runAction("ShowClassList", [&] { showTree(command::classDeployments(access_, raceID_)); });
             break;
         case 3: ShowSystemList(); break;
         case 4:
@@ -101,7 +105,7 @@ frmFleetTree::frmFleetTree(const OpenArgs& args, QWidget* parent)
         onRecordsChanged(this, {"Fleet", "Ship", "ShipClass", "ShipSC", "ShipItem", "AdminCommand", "Commander", "Ranks", "RaceSysSurvey"},
                          [this](const Changes&) {
                              if (view_ == 1) ShowFleetList();
-                             if (view_ == 2) runAction("ShowClassList", [&] { showTree(command::classDeployments(raceID_)); });
+                             if (view_ == 2) runAction("ShowClassList", [&] { showTree(command::classDeployments(access_, raceID_)); });
                              if (view_ == 4) ShowCommandHierarchy();
                          });
     installHotKeys(this, {[this] {
@@ -112,6 +116,7 @@ frmFleetTree::frmFleetTree(const OpenArgs& args, QWidget* parent)
                           {},
                           false});
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmFleetTree::~frmFleetTree() = default;
@@ -133,11 +138,11 @@ void frmFleetTree::showTree(const command::Tree& t) {
 }
 
 void frmFleetTree::ShowFleetList() {
-    runAction("ShowFleetList", [&] { showTree(command::fleetOrderOfBattle(raceID_, minImportance_, ui_->chkGrade->isChecked())); });
+    runAction("ShowFleetList", [&] { showTree(command::fleetOrderOfBattle(access_, raceID_, minImportance_, ui_->chkGrade->isChecked())); });
 }
 
 void frmFleetTree::ShowCommandHierarchy() {
-    runAction("ShowCommandHierarchy", [&] { showTree(command::commandStructure(raceID_, ui_->chkNames->isChecked())); });
+    runAction("ShowCommandHierarchy", [&] { showTree(command::commandStructure(access_, raceID_, ui_->chkNames->isChecked())); });
 }
 
 QStandardItem* frmFleetTree::distanceItem(const command::DistanceNode& n) {
@@ -163,7 +168,7 @@ void frmFleetTree::ShowSystemList() {
     root->setEditable(false);
     model_->appendRow(root);
     runAction("ShowSystemList", [&] {
-        for (const command::DistanceNode& s : command::distanceStarts(raceID_, launchSystemID_)) root->appendRow(distanceItem(s));
+        for (const command::DistanceNode& s : command::distanceStarts(access_, raceID_, launchSystemID_)) root->appendRow(distanceItem(s));
     });
     ui_->FleetTreeView->expand(root->index());
     selected_ = root->index();
@@ -178,7 +183,7 @@ void frmFleetTree::expandDistance(const QModelIndex& index) {
     item->removeRow(0);
     runAction("ShowSystemList", [&] {
         const command::DistanceNode from = distance_.at(at);
-        for (const command::DistanceNode& n : command::distanceNeighbours(raceID_, from)) item->appendRow(distanceItem(n));
+        for (const command::DistanceNode& n : command::distanceNeighbours(access_, raceID_, from)) item->appendRow(distanceItem(n));
     });
 }
 
@@ -234,7 +239,7 @@ void frmFleetTree::showTime() {
 }
 
 void frmFleetTree::saveAndDisplay() {
-    auto filter = command::saveOobSettings(settingsRace_, ui_->txtImp->text().toStdString(), ui_->chkGrade->isChecked());
+    auto filter = command::saveOobSettings(settingsAccess(), settingsRace_, ui_->txtImp->text().toStdString(), ui_->chkGrade->isChecked());
     if (!filter) return;
     minImportance_ = *filter;
     setWindowTitle("Recalculating...");

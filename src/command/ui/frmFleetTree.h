@@ -9,6 +9,7 @@
 
 #include "command/oob.h"
 #include "core/services.h"
+#include "core/access.h"
 
 class QStandardItem;
 class QStandardItemModel;
@@ -49,6 +50,9 @@ private:
     QStandardItemModel* model_ = nullptr;
     int view_ = 0;
     int32_t raceID_ = 0, settingsRace_ = 0, launchSystemID_ = 0;
+    RaceAccess access_;  // what the race shown is read with
+    // The settings live in the logged-on race's row when there is one: its own access then.
+    RaceAccess settingsAccess() const { return settingsRace_ == raceID_ ? access_ : currentAccess(); }
     int32_t minImportance_ = 0;
     QModelIndex selected_;  // the node last clicked (view 3: the root at first)
     std::vector<command::DistanceNode> distance_;  // the distance nodes, by item data

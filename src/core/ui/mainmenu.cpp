@@ -169,11 +169,14 @@ void ammoTransfer() {
 }
 
 void charts() {
-    if (!passMenuGuard("mnuChart")) return;
+    const std::optional<RaceAccess> access = guardAccess(menuGuard("mnuChart"));
+    if (!access) return;
     windowValues().bChartShown = false;
     setLoadingCaption("Loading Chart View...");
     QWidget* w = findForm(win::frmCharts);
-    if (!w) w = installedWindow(win::frmCharts)({});
+    OpenArgs a;
+    a.access = *access;
+    if (!w) w = installedWindow(win::frmCharts)(a);
     vt::SetMDICaption();
     if (!w) return;
     if (windowValues().bChartShown) unloadForm(w);

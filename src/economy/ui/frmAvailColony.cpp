@@ -94,7 +94,7 @@ void frmAvailColony::chooseRace() {
 void frmAvailColony::CalculateSystemStats(int32_t raceID) {
     std::vector<ColonySite> sites;
     setCursor(Qt::WaitCursor);
-    runAction("CalculateSystemStats", [&] { sites = economy::availableColonies(raceID, ui_->chkControl->isChecked()); });
+    runAction("CalculateSystemStats", [&] { sites = economy::availableColonies(access_, raceID, ui_->chkControl->isChecked()); });
     unsetCursor();
     const long kept = currentSystem();
     sites_ = std::move(sites);

@@ -46,6 +46,7 @@ long lineSystem(const QListWidgetItem* item) { return item->data(Qt::UserRole).t
 
 const char* kGotoDefaultOnly = "This function will only work if the race selected in Fleet Moves is the current default race";
 const char* kGotoNoFleet = "Fleet not found in cmdGoto_Click";
+const char* kSaveNeedsAFleet = "Greyed: choose a fleet of a race you may act for first";
 
 }  // namespace
 
@@ -106,6 +107,7 @@ void frmFleetMove::PopulateRaceList() {
 void frmFleetMove::unbind() {
     nFleetID_ = 0;
     nStartSystemID_ = 0;
+    setUsable(ui_->cmdSave, false, kSaveNeedsAFleet);
 }
 
 void frmFleetMove::clearFleet() {
@@ -135,7 +137,7 @@ void frmFleetMove::cboRace_Click() {
 
 void frmFleetMove::PopulateFleetList() {
     std::vector<ListEntry> fleets;
-    runAction("PopulateFleetList", [&] { fleets = movableFleetEntries(nRaceID_); });
+    runAction("PopulateFleetList", [&] { fleets = movableFleetEntries(access_, nRaceID_); });
     fillCombo(ui_->cboFleets, fleets);
     if (nOpenFleetID_ >= 1) {
         ui_->cboFleets->setCurrentIndex(ui_->cboFleets->findData(static_cast<qlonglong>(nOpenFleetID_)));
@@ -159,6 +161,7 @@ void frmFleetMove::cboFleets_Click() {
     } else {
         nFleetID_ = v->orders.FleetID.value();
         nStartSystemID_ = v->orders.SystemID.value();
+        setUsable(ui_->cmdSave, true, kSaveNeedsAFleet);
         ui_->txtLocation->setText(q(v->location));
         ui_->txtSpeed->setText(q(NumberText(v->orders.Speed)));
         ui_->chkPatrol->setChecked(switchOn(v->orders.Patrol));
@@ -178,7 +181,7 @@ void frmFleetMove::UpdateFleetMoves() { cboFleets_Click(); }
 
 void frmFleetMove::PopulateAdjacentSystems(long systemID) {
     std::vector<ListEntry> next;
-    runAction("PopulateAdjacentSystems", [&] { next = adjacentSystems(nRaceID_, systemID); });
+    runAction("PopulateAdjacentSystems", [&] { next = adjacentSystems(access_, nRaceID_, systemID); });
     ui_->lstOptions->clear();
     for (const auto& e : next) addLine(ui_->lstOptions, e.text, e.value);
 }

@@ -389,6 +389,7 @@ void frmFleets::connectControls() {
         OpenArgs a;
         a.raceID = RaceId(nRaceID_);
         a.fleetID = FleetId(nFleetID_);
+        a.access = access_;
         openLink(win::frmDatagroups, a);
     });
     connect(ui_->cmdMoves, &QPushButton::clicked, this, [this] {

@@ -15,6 +15,7 @@
 #include "core/windowids.h"
 #include "messages/ui/frmCharts3D.h"
 #include "ui_frmCharts.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -28,7 +29,8 @@ QColor colourOf(int index, int count) {
 }
 }  // namespace
 
-frmCharts::frmCharts(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmCharts>()) {
+frmCharts::frmCharts(const RaceAccess& access, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmCharts>()), access_(access) {
     ui_->setupUi(this);
     setObjectName(win::frmCharts);
     ui_->MSChart1->setRenderHint(QPainter::Antialiasing);
@@ -50,6 +52,7 @@ frmCharts::frmCharts(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
     connect(ui_->xmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
     DisplayRaceStats(charts::Info::Production);
 }
 
@@ -59,7 +62,7 @@ QChart* frmCharts::chart() const { return ui_->MSChart1->chart(); }
 
 bool frmCharts::DisplayRaceStats(charts::Info info) {
     charts::ChartData data;
-    if (!runAction("DisplayRaceIncomes", [&] { data = charts::chartData(info, playersOnly_, game().nGameTurn); }))
+    if (!runAction("DisplayRaceIncomes", [&] { data = charts::chartData(access_, info, playersOnly_, game().nGameTurn); }))
         return false;
     if (!data.problem.empty()) {
         dialogs().message(data.problem);
@@ -150,6 +153,6 @@ void frmCharts::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-QWidget* makeChartsWindow() { return new frmCharts; }
+QWidget* makeChartsWindow(const RaceAccess& access) { return new frmCharts(access); }
 
 }  // namespace vt::ui

@@ -18,7 +18,8 @@ class ChartView3D;
 class frmCharts : public QWidget {
     Q_OBJECT
 public:
-    explicit frmCharts(QWidget* parent = nullptr);
+    // Drawn with the Space Master's access the menu entry was passed with; closes when it ends.
+    explicit frmCharts(const RaceAccess& access, QWidget* parent = nullptr);
     ~frmCharts() override;
 
     // Fills the chart with the figure for the races chosen; false (the message shown, the chart
@@ -46,9 +47,10 @@ private:
     ChartView3D* chart3D_ = nullptr;
     View view_ = View::Line;
     bool playersOnly_ = false;
+    RaceAccess access_;
 };
 
 // The charts window for the menu entry: nullptr (the message shown) when there is nothing to chart.
-QWidget* makeChartsWindow();
+QWidget* makeChartsWindow(const RaceAccess& access);
 
 }  // namespace vt::ui

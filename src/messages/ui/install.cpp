@@ -14,7 +14,7 @@ namespace vt::ui {
 void installMessageWindows() {
     auto& s = services();
     s.windows[win::frmMessages] = [](const OpenArgs&) -> QWidget* { return new frmMessages; };
-    s.windows[win::frmCharts] = [](const OpenArgs&) -> QWidget* { return makeChartsWindow(); };
+    s.windows[win::frmCharts] = [](const OpenArgs& a) -> QWidget* { return makeChartsWindow(a.access); };
     s.windows[win::frmGameHistory] = [](const OpenArgs&) -> QWidget* { return new frmGameHistory; };
     s.windows[win::frmRaceHistory] = [](const OpenArgs&) -> QWidget* { return new frmRaceHistory; };
     s.windows[win::frmCompare] = [](const OpenArgs&) -> QWidget* { return new frmCompare; };

@@ -1,3 +1,4 @@
+#include "core/ui/accesswatch.h"
 #include "core/ui/confirm.h"
 #include "races/ui/frmRace.h"
 
@@ -144,6 +145,7 @@ void frmRace::buildControls() {
 void frmRace::loadWindow() {
     adjustSize();  // placed by its own size, not the default one
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
     const bool sm = logon().bSM;
     ui_->txtMil->setEnabled(sm);
     ui_->txtCha->setEnabled(sm);
@@ -258,7 +260,7 @@ void frmRace::cboRace_Click() {
 
 void frmRace::showRace() {
     if (ui_->cboRace->currentIndex() < 0) {
-        grantedRaceID_ = {};
+        shownRaceID_ = 0;
         DisableNonNew();
         DisableControls();
         setWindowTitle("View Race Details - Press New to create a new race");
@@ -274,20 +276,21 @@ void frmRace::showRace() {
     if (!race) {
         dialogs().message(kRaceNotFoundOnShow);
         // The boxes still hold the race shown before; nothing may be saved into this one.
-        grantedRaceID_ = {};
+        shownRaceID_ = 0;
         usable({ui_->cmdUpdate, ui_->cmdDelete}, false, kPickARace);
         setRaceActionsEnabled(false);
         return;
     }
 
-    const bool granted = raceWindowAccess(race->race.RaceID, bRaceReselect_);
-    bRaceReselect_ = false;  // the exemption covers only the race New or Save re-selects
-    if (!granted) {
+    // The race New or Save re-selects is covered by the access already held.
+    access_ = raceWindowAccess(access_, race->race.RaceID);
+    bRaceReselect_ = false;
+    if (!access_.covers(race->race.RaceID)) {
         refuseAccess();
         return;
     }
 
-    grantedRaceID_ = RaceId(race->race.RaceID);
+    shownRaceID_ = race->race.RaceID;
     const RaceRecord& r = race->race;
     ui_->txtMil->setText(QString::number(r.Militancy));
     ui_->txtDet->setText(QString::number(r.Determination));
@@ -331,7 +334,7 @@ void frmRace::showRace() {
 }
 
 void frmRace::refuseAccess() {
-    grantedRaceID_ = {};
+    shownRaceID_ = 0;
     for (QLineEdit* e : {ui_->txtMil, ui_->txtDet, ui_->txtCha, ui_->txtOut, ui_->txtLvl, ui_->txtName, ui_->txtContacts, ui_->txtPassword}) e->clear();
     usable({ui_->cmdUpdate, ui_->cmdDefault, ui_->cmdDelete, ui_->cmdShips, ui_->cmdClasses, ui_->cmdFleets,
             ui_->cmdWarCheck, ui_->cmdColonize},
@@ -368,6 +371,8 @@ void frmRace::cmdNew_Click() {
         in.useThemes = game().bUseThemes;
         NewRaceResult r = createRace(in);
         if (r.RaceID == 0) return;  // nothing created
+        // The maker of a race gets in with its password, which is none yet.
+        if (!access_.covers(r.RaceID)) access_ = raceAccessByPassword(r.RaceID, "");
         if (!r.homeSystemKept) ui_->cboHomeSystem->setCurrentIndex(-1);
         if (int i = findData(ui_->cboThemes, r.ThemeID); i >= 0) ui_->cboThemes->setCurrentIndex(i);
         if (r.GovTypeID) ui_->cboGovt->setCurrentIndex(findData(ui_->cboGovt, *r.GovTypeID));
@@ -418,7 +423,7 @@ void frmRace::cmdUpdate_Click() {
         e.nprExpID = selectedItemData(ui_->cboExp);
         e.homeSystem = selectedEntry(ui_->cboHomeSystem);
 
-        SaveResult r = saveRace(sRaceTitle_, e, nShownThemeIndex_, bWarChanged_, grantedRaceID_);
+        SaveResult r = saveRace(access_, sRaceTitle_, e, nShownThemeIndex_, bWarChanged_);
         if (r.outcome == SaveResult::Outcome::Refused) {
             switch (r.focus) {
                 case RaceFocus::Title: ui_->cboRace->setFocus(); break;
@@ -455,8 +460,8 @@ void frmRace::cmdDelete_Click() {
     runAction("cmdDelete", [&] {
         // The refill comes before the default race is cleared: its pre-selection may show the
         // default race, whose pictures, colour and tolerances then stay on show.
-        DeleteOutcome r = deleteRace(sRaceTitle_, grantedRaceID_, [this] { PopulateRaceList(); });
-        if (r == DeleteOutcome::Declined || r == DeleteOutcome::Refused) return;
+        DeleteOutcome r = deleteRace(access_, sRaceTitle_, [this] { PopulateRaceList(); });
+        if (r == DeleteOutcome::Declined) return;
         if (r == DeleteOutcome::Deleted) {
             for (QComboBox* c : {ui_->cboRace, ui_->cboGovt, ui_->cboThemes, ui_->cboHomeSystem, ui_->cboExp}) {
                 QSignalBlocker quiet(c);
@@ -519,12 +524,12 @@ void frmRace::chkSelectRace_Click() {
     const int32_t raceID = ui_->cboRace->currentIndex() >= 0 ? selectedItemData(ui_->cboRace) : 0;
     if (raceID == 0) return;  // no race shown: nothing to write to
     const bool ticked = ui_->chkSelectRace->isChecked();
-    runAction("chkSelectRace", [&] { SetSelectRace(RaceId(raceID), ticked, grantedRaceID_); });
+    runAction("chkSelectRace", [&] { SetSelectRace(access_, RaceId(raceID), ticked); });
 }
 
 void frmRace::cmdDefault_Click() {
     runAction("cmdDefault", [&] {
-        MakeDefaultRace(RaceId(selectedItemData(ui_->cboRace)), s(ui_->cboRace->currentText()), grantedRaceID_);
+        MakeDefaultRace(access_, RaceId(selectedItemData(ui_->cboRace)), s(ui_->cboRace->currentText()));
     });
 }
 
@@ -536,16 +541,20 @@ void frmRace::cboReceiveRace_Click() {
 
 void frmRace::cmdGiveData_Click() {
     runAction("cmdGiveData_Click", [&] {
-        GiveDataResult r = GiveSurveyData(selectedItemData(ui_->cboRace), s(ui_->cboRace->currentText()),
+        GiveDataResult r = GiveSurveyData(access_, selectedItemData(ui_->cboRace), s(ui_->cboRace->currentText()),
                                           selectedItemData(ui_->cboReceiveRace), s(ui_->cboReceiveRace->currentText()),
-                                          ui_->chkImpulseData->isChecked(), grantedRaceID_);
+                                          ui_->chkImpulseData->isChecked());
         if (r.focus == SurveyFocus::ReceiveRace) ui_->cboReceiveRace->setFocus();
         if (r.focus == SurveyFocus::GiveRace) ui_->cboRace->setFocus();
     });
 }
 
 void frmRace::cmdSysData_Click() {
-    runAction("cmdSysData", [&] { GiveAllSystemData(selectedItemData(ui_->cboRace)); });
+    runAction("cmdSysData", [&] {
+        const int32_t raceID = selectedItemData(ui_->cboRace);
+        // Without a race the action says so before any password is asked.
+        GiveAllSystemData(raceID ? askSpaceMasterAccess() : RaceAccess{}, raceID);
+    });
 }
 
 void frmRace::cmdWarCheck_Click() {
@@ -566,7 +575,7 @@ void frmRace::cmdColonize_Click() {
 
 void frmRace::cmdVisibleToAllies_Click() {
     runAction("cmdVisibleToAllies_Click", [&] {
-        SetFleetVisibility(selectedItemData(ui_->cboRace), grantedRaceID_);
+        SetFleetVisibility(access_, selectedItemData(ui_->cboRace));
     });
 }
 
@@ -586,7 +595,7 @@ void frmRace::chooseMedia(MediaKind kind) {
     WorkingFolderGuard keep;  // the dialog may move the working folder; put it back whatever happens
     runAction(procedure, [&] {
         const int32_t raceID = ui_->cboRace->currentIndex() >= 0 ? selectedItemData(ui_->cboRace) : 0;
-        auto chosen = chooseRaceMedia(kind, raceID, grantedRaceID_, keep.folder());
+        auto chosen = chooseRaceMedia(access_, kind, raceID, keep.folder());
         if (!chosen) return;
         switch (kind) {
             case MediaKind::RacePicture: setPicture(ui_->imgRacePic, q(*chosen)); break;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/access.h"
 #include "core/media.h"
 #include "row/ids.h"
 
@@ -34,7 +35,8 @@ public:
     int nShownThemeIndex() const { return nShownThemeIndex_; }
     bool bWarChanged() const { return bWarChanged_; }
     // The race the user was let in to by the last showing; 0 when none (refused, or no race).
-    RaceId grantedRaceID() const { return grantedRaceID_; }
+    // The race shown with access to it (0: none).
+    int32_t grantedRaceID() const { return access_.covers(shownRaceID_) ? shownRaceID_ : 0; }
 
     void DisableControls();
     void EnableControls();
@@ -92,7 +94,8 @@ private:
     bool bRaceReselect_ = false;
     int nShownThemeIndex_ = 0;
     bool bWarChanged_ = false;
-    RaceId grantedRaceID_;
+    RaceAccess access_;
+    int32_t shownRaceID_ = 0;
 
     std::unique_ptr<Ui::frmRace> ui_;
     // The row of tolerance boxes, box n under habitability index n (0: ST worlds).

@@ -24,6 +24,7 @@
 #include "races/diplomacy.h"
 #include "races/relations.h"
 #include "ui_frmRelations.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -135,6 +136,7 @@ frmRelations::frmRelations(QWidget* parent) : QDialog(parent), ui_(std::make_uni
                           {},
                           false});
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
     // Records changed elsewhere show at once; no password is asked again for race one.
     onRecordsChanged(this, {"Relationship", "Trade", "Race", "EconomicTurns"}, [this](const Changes& c) {
         if (c.touches("Race")) refillRaceBox();
@@ -209,9 +211,9 @@ void frmRelations::PopulateOffers() {
 void frmRelations::cboRace_Click() {
     const int32_t id = selectedItemData(ui_->cboRace);
     if (id == 0) return;
-    std::optional<int32_t> contacts;
-    runAction("cboRace", [&] { contacts = relations::acceptRaceOne(id); });
-    if (!contacts) {
+    std::optional<relations::RaceOne> chosen;
+    runAction("cboRace", [&] { chosen = relations::acceptRaceOne(id); });
+    if (!chosen) {
         // The box goes back to the race the grid shows, so every action acts on the pair shown.
         const int shown = ui_->cboRace->findData(QVariant::fromValue(static_cast<int>(raceOne_)));
         QSignalBlocker block(ui_->cboRace);
@@ -219,8 +221,9 @@ void frmRelations::cboRace_Click() {
         return;
     }
     raceOne_ = id;
+    access_ = chosen->access;
     enableCommButton();
-    ui_->txtContacts->setText(QString::number(*contacts));
+    ui_->txtContacts->setText(QString::number(chosen->contacts));
     PopulateGrid();
 }
 
@@ -230,7 +233,7 @@ void frmRelations::PopulateGrid() {
     const bool wasBusy = gridBusy_;
     gridBusy_ = true;
     std::vector<RelationLine> lines;
-    if (runAction("PopulateGrid", [&] { lines = relations::relationLines(raceOne_, logon().bSM); })) {
+    if (runAction("PopulateGrid", [&] { lines = relations::relationLines(access_, raceOne_); })) {
         model_->setRows(std::move(lines));
         if (selected_ != 0) selectId(*ui_->grdRelations->selectionModel(), selected_);
     }
@@ -357,7 +360,7 @@ void frmRelations::cmdPermRC_Click() {
 void frmRelations::cmdTrade_Click() {
     if (!pair().chosen()) return;
     bool changed = false;
-    runAction("ToggleTradeRelationship", [&] { changed = relations::ToggleTradeRelationship(raceOne_, selected_); });
+    runAction("ToggleTradeRelationship", [&] { changed = relations::ToggleTradeRelationship(pair()); });
     if (changed) cboRace_Click();
 }
 

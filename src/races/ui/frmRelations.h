@@ -10,6 +10,7 @@
 #include "core/ui/tablemodel.h"
 #include "races/relations.h"
 #include "races/relationsgrid.h"
+#include "core/access.h"
 
 namespace Ui {
 class frmRelations;
@@ -52,7 +53,7 @@ private:
     void setActionCaption(const std::string& caption);
     QColor lineColour(const relations::RelationLine& l, bool raceColumn) const;
     void repaintLine(int32_t raceID);
-    relations::Pair pair() const { return {raceOne_, selected_}; }
+    relations::Pair pair() const { return {raceOne_, selected_, access_}; }
 
     void chkColour_Click();
     void chkSupply_Click();
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<Ui::frmRelations> ui_;
     TableModel<relations::RelationLine>* model_ = nullptr;
     int32_t raceOne_ = 0;
+    RaceAccess access_;  // what race one was shown with
     int32_t selected_ = 0;        // the line shown as selected (red); 0 for none
     std::set<int32_t> left_;      // lines selected before and left since (black)
     std::string actionCaption_ = relations::kCaptionCommunicate;

@@ -10,6 +10,7 @@
 #include "core/windowids.h"
 #include "shipyards/history.h"
 #include "ui_frmConHistory.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -44,10 +45,13 @@ frmConHistory::frmConHistory(const OpenArgs& args, QWidget* parent) : QWidget(pa
     Column<Line> cost{"Cost", 93, [](const Line& l) { return QString::fromStdString(l.line.value); }};
     cost.align = Qt::AlignCenter;
     auto* model = new HistoryModel({description, cost}, [](const Line& l) { return static_cast<long>(l.index); }, this);
+    // The opener's access when it covers the race, else the race's password now.
+    const auto raceID = args.raceID.value();
+    access_ = args.access.covers(raceID) ? args.access : askRaceAccess(raceID);
     std::vector<Line> lines;
     runAction("PopulateGrid", [&] {
         int i = 0;
-        for (auto& l : shipyards::conHistoryLines(args.raceID.value())) lines.push_back({++i, std::move(l)});
+        for (auto& l : shipyards::conHistoryLines(access_, raceID)) lines.push_back({++i, std::move(l)});
     });
     if (lines.empty()) lines.push_back({1, {}});
     model->setRows(std::move(lines));
@@ -55,6 +59,7 @@ frmConHistory::frmConHistory(const OpenArgs& args, QWidget* parent) : QWidget(pa
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmConHistory::~frmConHistory() = default;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/services.h"
+#include "core/access.h"
 
 namespace Ui {
 class frmConHistory;
@@ -23,6 +24,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::frmConHistory> ui_;
+    RaceAccess access_;  // what the race's history is read with
 };
 
 }  // namespace vt::ui

@@ -196,6 +196,7 @@ void frmShipyard::connectControls() {
     connect(u.cmdHistory, &QPushButton::clicked, this, [this] {
         OpenArgs a;
         a.raceID = RaceId(p_.nRaceID);
+        a.access = p_.access;
         openWindow(win::frmConHistory, a);
     });
     connect(u.cmdGoto, &QPushButton::clicked, this, [this] { cmdGoto_Click(); });

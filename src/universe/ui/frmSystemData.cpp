@@ -16,6 +16,8 @@
 #include "core/windowids.h"
 #include "races/logon.h"
 #include "ui_frmSystemData.h"
+#include "core/access.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -55,6 +57,7 @@ frmSystemData::frmSystemData(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     ui_->cmdOpen->setEnabled(static_cast<bool>(services().launchSystemWindow));
     installHotKeys(this);
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
     PopulateRaceList();
 }
 
@@ -106,9 +109,8 @@ void frmSystemData::raceChosen() {
     const int32_t race = selectedItemData(ui_->cboRace);
     if (race == 0) return;
     accepted_ = 0;
-    bool allowed = false;
-    runAction("cboRace_Click", [&] { allowed = ensureRaceAccess(RaceId(race), {}); });
-    if (!allowed) {
+    runAction("cboRace_Click", [&] { access_ = askRaceAccess(race); });
+    if (!access_.covers(race)) {
         rows_.clear();
         model_->setRows({});
         dialogs().message("You are not authorised to view the statistics of this race");
@@ -121,7 +123,7 @@ void frmSystemData::raceChosen() {
 void frmSystemData::CalculateSystemStats(int32_t RaceID) {
     setCursor(Qt::WaitCursor);
     rows_.clear();
-    if (!runAction("CalculateGSV", [&] { rows_ = vt::CalculateSystemStats(RaceID); })) rows_.clear();
+    if (!runAction("CalculateGSV", [&] { rows_ = vt::CalculateSystemStats(access_, RaceID); })) rows_.clear();
     model_->setRows({});  // another race: its systems start at the top
     showRows();
     unsetCursor();
@@ -154,7 +156,7 @@ void frmSystemData::open() {
                              "System View. Do you want to make the " + title + " the default race?"))
             return;
         bool made = false;
-        runAction("cmdOpen_Click", [&] { made = MakeDefaultRace(RaceId(accepted_), title, RaceId(accepted_)); });
+        runAction("cmdOpen_Click", [&] { made = MakeDefaultRace(access_, RaceId(accepted_), title); });
         if (!made) return;
     }
     for (const char* name : {win::frmMap, win::frmSystemMap, win::frmSystem, win::frmSystem1024, win::frmDesign, win::frmFleetTree})

@@ -6,6 +6,7 @@
 
 #include "core/ui/tablemodel.h"
 #include "universe/systemstats.h"
+#include "core/access.h"
 
 namespace Ui {
 class frmSystemData;
@@ -45,6 +46,7 @@ private:
     TableModel<RankedSystem>* model_ = nullptr;
     StatsSort sort_;
     int32_t accepted_ = 0;  // the race let in when chosen; 0 after a refusal
+    RaceAccess access_;     // what it was let in with
 };
 
 }  // namespace vt::ui

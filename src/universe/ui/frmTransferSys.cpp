@@ -12,6 +12,8 @@
 #include "races/logon.h"
 #include "races/survey_transfer.h"
 #include "ui_frmTransferSys.h"
+#include "core/access.h"
+#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -40,6 +42,7 @@ frmTransferSys::frmTransferSys(QWidget* parent) : QWidget(parent, Qt::Window), u
             }
     }
     formLoad(this, false);
+    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmTransferSys::~frmTransferSys() = default;
@@ -51,7 +54,8 @@ void frmTransferSys::giverChosen() {
     if (race == 0) return;
     bool allowed = false;
     runAction("cboRace_Click", [&] {
-        allowed = ensureRaceAccess(RaceId(race), {});
+        access_ = askRaceAccess(race);
+        allowed = access_.covers(race);
         if (!allowed) dialogs().message("You cannot tranfer the knowledge of the " + ui_->cboRace->currentText().toStdString());
     });
     if (!allowed) return;
@@ -61,6 +65,7 @@ void frmTransferSys::giverChosen() {
 
 void frmTransferSys::transfer() {
     SystemTransfer t;
+    t.access = access_;
     t.GiveRaceID = granted_ == selectedItemData(ui_->cboRace) ? granted_ : 0;
     t.GiveTitle = ui_->cboRace->currentText().toStdString();
     t.ReceiveRaceID = selectedItemData(ui_->cboRace2);
@@ -69,7 +74,7 @@ void frmTransferSys::transfer() {
         if (ui_->lstSys->item(i)->isSelected()) t.systems.push_back(ui_->lstSys->item(i)->data(Qt::UserRole).toInt());
     t.wpData = ui_->chkWP->isChecked();
     t.bodyData = ui_->chkBody->isChecked();
-    runAction("cmdTransfer_Click", [&] { TransferSystemKnowledge(t, RaceId(granted_)); });
+    runAction("cmdTransfer_Click", [&] { TransferSystemKnowledge(t); });
 }
 
 void frmTransferSys::gotoSystem() {

@@ -2,6 +2,7 @@
 // "Transfer Survey Knowledge": one race hands what it knows of chosen systems to another.
 #include <QWidget>
 #include <memory>
+#include "core/access.h"
 
 namespace Ui {
 class frmTransferSys;
@@ -25,6 +26,7 @@ private:
 
     std::unique_ptr<Ui::frmTransferSys> ui_;
     int32_t granted_ = 0;  // the giving race the user has been let in to
+    RaceAccess access_;    // what it was let in with
 };
 
 }  // namespace vt::ui
