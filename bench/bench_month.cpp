@@ -144,24 +144,51 @@ MONTH_STEP(AllStepsInOrder, vt::turn::UpdateCrewGrades(); vt::turn::UpdateComman
            vt::economy::CalculateTurnCFNIncome(); vt::economy::UpdateTradeTurns(); vt::economy::CreateTradeHistory();
            vt::economy::UpdateChartDetails());
 
+// Counts SQLite's statements and rows changed of each step: a step's figures run from its
+// announcement to the next one's (the last to the end of the run, see finish).
+class CountingProgress : public vt::month::ProgressSink {
+public:
+    explicit CountingProgress(vt::Database& db) : db_(db) {}
+    void announce(const std::string& caption, bool, int, int) override {
+        finish();
+        caption_ = caption;
+        at_ = db_.counters();
+    }
+    void line(const std::string&) override {}
+    void finish() {
+        if (caption_.empty()) return;
+        const vt::Database::Counters now = db_.counters();
+        statements[caption_] += now.statements - at_.statements;
+        changed[caption_] += now.rowsChanged - at_.rowsChanged;
+        caption_.clear();
+    }
+    std::map<std::string, long long> statements, changed;
+
+private:
+    vt::Database& db_;
+    std::string caption_;
+    vt::Database::Counters at_;
+};
+
 // The whole month as "Next Turn" runs it: every registered step in order, with the game's own
 // settings (supply rules and missile tracking on). The first run reads the file; later ones find
-// its pages in the cache.
+// its pages in the cache. Each step's time, statements and rows changed are counters.
 void BM_WholeMonth(benchmark::State& state) {
     vt::Database& db = month();
     const int turn = vt::game().nGameTurn;
     vt::game() = vt::readGameSettings(vt::readGameRow(vt::game().nGameID));
     vt::game().nGameTurn = turn;
     vt::turn::registerAllMonthPhases();
-    vt::month::NoProgress quiet;
+    CountingProgress counting(db);
     vt::month::BatchDialogs batch;
     std::map<std::string, double> perStep;
     int runs = 0;
     vt::Database::Counters before = db.counters(), after;
     for (auto _ : state) {
         db.begin();
-        vt::month::BatchContext c{vt::game().nGameID, vt::game().nGameTurn, quiet, batch};
+        vt::month::BatchContext c{vt::game().nGameID, vt::game().nGameTurn, counting, batch};
         for (const auto& t : vt::month::runPhases(c)) perStep[t.id] += t.seconds;
+        counting.finish();
         ++runs;
         state.PauseTiming();
         after = db.counters();
@@ -170,6 +197,13 @@ void BM_WholeMonth(benchmark::State& state) {
         state.ResumeTiming();
     }
     for (const auto& [id, seconds] : perStep) state.counters[id + " ms"] = seconds * 1000.0 / runs;
+    std::map<std::string, std::string> idOf;
+    for (const vt::month::Phase& p : vt::month::phases()) idOf[p.caption] = p.id;
+    for (const auto& [caption, n] : counting.statements) {
+        const std::string id = idOf.count(caption) ? idOf[caption] : caption;
+        state.counters[id + " statements"] = static_cast<double>(n) / runs;
+        state.counters[id + " rows changed"] = static_cast<double>(counting.changed[caption]) / runs;
+    }
     addCounters(state, before, after, runs);
 }
 BENCHMARK(BM_WholeMonth)->Unit(benchmark::kMillisecond)->MinTime(1.0);

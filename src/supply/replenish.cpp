@@ -121,6 +121,25 @@ std::vector<HeldRow> heldBy(const std::vector<HeldRow>& all, size_t& at, ShipId 
     return std::vector<HeldRow>(all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
+bool byShipAndKey(const HeldRow& a, const HeldRow& b) { return a.ShipID < b.ShipID || (a.ShipID == b.ShipID && a.K < b.K); }
+
+// Everything every ship holds in one stowage, by ship and key, read in one pass over the table
+// (cheaper than looking up each class's ships).
+std::vector<HeldRow> readAllHeld(const Stowage& s) {
+    std::vector<HeldRow> all = rows::query<HeldRow>(
+        db(), std::string("SELECT ShipID, ") + s.shipKey + " AS K, WeaponID, Number, OrdnanceName FROM " + s.shipTable, {});
+    if (!std::is_sorted(all.begin(), all.end(), byShipAndKey)) std::sort(all.begin(), all.end(), byShipAndKey);
+    return all;
+}
+
+// The ship's rows of a list read by readAllHeld.
+std::vector<HeldRow> heldOf(const std::vector<HeldRow>& all, ShipId ship) {
+    HeldRow key;
+    key.ShipID = ship;
+    const auto range = std::equal_range(all.begin(), all.end(), key, [](const HeldRow& a, const HeldRow& b) { return a.ShipID < b.ShipID; });
+    return std::vector<HeldRow>(range.first, range.second);
+}
+
 void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vector<HeldRow> held, ShipRun& ship, CollierList& colliers,
             std::string& report) {
     auto line = [&](long count, const std::string& name, const char* words, const std::string& ending) {
@@ -251,12 +270,31 @@ void CreateOrdnanceShipyardTask(int32_t raceID, int32_t& shipyardID, const std::
                  {static_cast<double>(cost), L(raceID)});
 }
 
-void ReplenishMagazines(int32_t raceID) {
+namespace {
+
+// What every ship holds, read once for a run over all races. A ship's rows change only through
+// its own refill and, for a collier, through the colliers' draws: the rows of ships of a collier
+// class are read again when their class comes (see replenish).
+struct AllHeld {
+    std::vector<HeldRow> magazine, racks;
+};
+
+void replenish(int32_t raceID, const AllHeld* all) {
     std::string report;
     float planetary = 0;
     CollierList colliers;
     GetCollierContents(raceID, colliers);
     SourceList sources = CheckAllSysForPop(raceID, game().nReplenishPopSize);
+    // The source per system as CheckPop finds it, looked up instead of searched for each ship.
+    std::map<int32_t, int32_t> sourceOf;
+    for (const auto& [sys, source] : sources) sourceOf.emplace(sys, source);
+    // Whether colliers can serve a system, until a draw there changes it.
+    std::map<int32_t, bool> collierIn;
+    auto colliersServe = [&](int32_t systemID) {
+        const auto known = collierIn.find(systemID);
+        if (known != collierIn.end()) return known->second;
+        return collierIn[systemID] = CheckSystemForColliers(systemID, colliers);
+    };
 
     const auto classes = rows::select<row::ShipClass>(db(), "WHERE RaceID = ? AND NoReplenishment = 0 ORDER BY Resupply DESC, ShipClassID",
                                                       {L(raceID)});
@@ -277,13 +315,19 @@ void ReplenishMagazines(int32_t raceID) {
             ships.push_back(r);
         }
         if (ships.empty()) continue;
-        const std::vector<HeldRow> heldMagazine = readHeld(kMagazine, cls.ShipClassID), heldRacks = readHeld(kRacks, cls.ShipClassID);
+        const bool readNow = !all || cls.Collier == 1;
+        const std::vector<HeldRow> heldMagazine = readNow ? readHeld(kMagazine, cls.ShipClassID) : std::vector<HeldRow>(),
+                                   heldRacks = readNow ? readHeld(kRacks, cls.ShipClassID) : std::vector<HeldRow>();
         size_t magazineAt = 0, racksAt = 0;
         for (ShipRun& ship : ships) {
-            ship.source = CheckPop(ship.systemID.value(), sources);
-            ship.colliers = ship.source <= -1 && cls.Collier != 1 && CheckSystemForColliers(ship.systemID.value(), colliers);
-            refill(kMagazine, magazine, heldBy(heldMagazine, magazineAt, ship.shipID), ship, colliers, report);
-            refill(kRacks, racks, heldBy(heldRacks, racksAt, ship.shipID), ship, colliers, report);
+            const auto known = sourceOf.find(ship.systemID.value());
+            ship.source = known == sourceOf.end() ? -1 : known->second;
+            ship.colliers = ship.source <= -1 && cls.Collier != 1 && colliersServe(ship.systemID.value());
+            refill(kMagazine, magazine, readNow ? heldBy(heldMagazine, magazineAt, ship.shipID) : heldOf(all->magazine, ship.shipID), ship,
+                   colliers, report);
+            refill(kRacks, racks, readNow ? heldBy(heldRacks, racksAt, ship.shipID) : heldOf(all->racks, ship.shipID), ship, colliers,
+                   report);
+            if (ship.colliers) collierIn.erase(ship.systemID.value());
             if (ship.shortOf) report += ship.who() + ") requires magazine or XO rack replenishment." + kCRLF;
             if (ship.cost <= 0) continue;
             if (ship.source > 0) {
@@ -295,6 +339,7 @@ void ReplenishMagazines(int32_t raceID) {
                     const int32_t next = db().scalar(kYardWithCapacity, {L(raceID), ship.systemID}).toLongOr(0);
                     for (auto& [sys, source] : sources)
                         if (sys == ship.systemID.value()) source = next > 0 ? next : -1;
+                    if (sourceOf.count(ship.systemID.value())) sourceOf[ship.systemID.value()] = next > 0 ? next : -1;
                 }
             } else {
                 planetary = static_cast<float>(planetary + ship.cost);
@@ -318,10 +363,20 @@ void ReplenishMagazines(int32_t raceID) {
     sendMinisterReport(raceID, "Armaments Minister", "Ordnance Replenishment", body);
 }
 
+}  // namespace
+
+void ReplenishMagazines(int32_t raceID) { replenish(raceID, nullptr); }
+
 void ReplenishAllMagazines(const std::function<void(const std::string&)>& progress) {
-    for (const row::Race& race : rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {L(game().nGameID)})) {
+    const auto races = rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {L(game().nGameID)});
+    AllHeld all;
+    if (!races.empty()) {
+        all.magazine = readAllHeld(kMagazine);
+        all.racks = readAllHeld(kRacks);
+    }
+    for (const row::Race& race : races) {
         if (progress) progress("\r\n    " + race.RaceTitle);
-        ReplenishMagazines(race.RaceID.value());
+        replenish(race.RaceID.value(), &all);
     }
 }
 
