@@ -20,6 +20,7 @@
 #include <map>
 #include <vector>
 
+#include "core/access.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/dialogs.h"
@@ -332,15 +333,21 @@ void BM_ScaleFleetAnalysis(benchmark::State& state) {
     byHull.unarmed = true;
     byClass.breakdown = vt::fleetstats::Breakdown::Class;
     std::size_t ships = 0;
+    // As the Space Master sees them: every race.
+    vt::logon().bSM = true;
+    const vt::RaceAccess access = vt::currentAccess();
     for (auto _ : state) {
         vt::Transaction t(*vt::ctx().game);
         ships = 0;
         for (int32_t race : races) {
-            ships += static_cast<std::size_t>(vt::fleetstats::fleetStats(race, byHull).ships);
-            ships += static_cast<std::size_t>(vt::fleetstats::fleetStats(race, byClass).ships);
+            ships += static_cast<std::size_t>(vt::fleetstats::fleetStats(access, race, byHull).ships);
+            ships += static_cast<std::size_t>(vt::fleetstats::fleetStats(access, race, byClass).ships);
         }
     }
     state.counters["races"] = static_cast<double>(races.size());
+    // One window's figures: one race, one breakdown.
+    state.counters["ms per race and breakdown"] =
+        benchmark::Counter(static_cast<double>(races.size() * 2), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["ships"] = static_cast<double>(ships);
     vt::ctx().game.reset();
 }
@@ -354,7 +361,8 @@ void BM_ScaleSectorAnalysis(benchmark::State& state) {
     std::size_t sectors = 0;
     for (auto _ : state) {
         vt::Transaction t(*vt::ctx().game);
-        sectors = vt::analysis::sectorFigures(static_cast<int32_t>(c->raceID), false).rows.size();
+        vt::logon().bSM = true;
+        sectors = vt::analysis::sectorFigures(vt::currentAccess(), static_cast<int32_t>(c->raceID), false).rows.size();
     }
     state.counters["sectors"] = static_cast<double>(sectors);
     vt::ctx().game.reset();

@@ -64,7 +64,17 @@ struct HeldRow {
     WeaponId WeaponID;
     int32_t Number{};
     std::string OrdnanceName;
+    bool named = true;  // false: OrdnanceName not read yet (see nameOf)
     VT_COLUMNS(HeldRow, ShipID, K, WeaponID, Number, OrdnanceName)
+};
+
+// A held row without its name, for the pass over a whole table.
+struct HeldFigures {
+    ShipId ShipID;
+    int32_t K{};
+    WeaponId WeaponID;
+    int32_t Number{};
+    VT_COLUMNS(HeldFigures, ShipID, K, WeaponID, Number)
 };
 
 struct ShipPlace {
@@ -121,23 +131,44 @@ std::vector<HeldRow> heldBy(const std::vector<HeldRow>& all, size_t& at, ShipId 
     return std::vector<HeldRow>(all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-bool byShipAndKey(const HeldRow& a, const HeldRow& b) { return a.ShipID < b.ShipID || (a.ShipID == b.ShipID && a.K < b.K); }
+bool byShipAndKey(const HeldFigures& a, const HeldFigures& b) { return a.ShipID < b.ShipID || (a.ShipID == b.ShipID && a.K < b.K); }
 
 // Everything every ship holds in one stowage, by ship and key, read in one pass over the table
-// (cheaper than looking up each class's ships).
-std::vector<HeldRow> readAllHeld(const Stowage& s) {
-    std::vector<HeldRow> all = rows::query<HeldRow>(
-        db(), std::string("SELECT ShipID, ") + s.shipKey + " AS K, WeaponID, Number, OrdnanceName FROM " + s.shipTable, {});
+// (cheaper than looking up each class's ships); the names, needed only for the report's lines,
+// are read when a line is written.
+std::vector<HeldFigures> readAllHeld(const Stowage& s) {
+    std::vector<HeldFigures> all =
+        rows::query<HeldFigures>(db(), std::string("SELECT ShipID, ") + s.shipKey + " AS K, WeaponID, Number FROM " + s.shipTable, {});
     if (!std::is_sorted(all.begin(), all.end(), byShipAndKey)) std::sort(all.begin(), all.end(), byShipAndKey);
     return all;
 }
 
 // The ship's rows of a list read by readAllHeld.
-std::vector<HeldRow> heldOf(const std::vector<HeldRow>& all, ShipId ship) {
-    HeldRow key;
+std::vector<HeldRow> heldOf(const std::vector<HeldFigures>& all, ShipId ship) {
+    HeldFigures key;
     key.ShipID = ship;
-    const auto range = std::equal_range(all.begin(), all.end(), key, [](const HeldRow& a, const HeldRow& b) { return a.ShipID < b.ShipID; });
-    return std::vector<HeldRow>(range.first, range.second);
+    const auto range =
+        std::equal_range(all.begin(), all.end(), key, [](const HeldFigures& a, const HeldFigures& b) { return a.ShipID < b.ShipID; });
+    std::vector<HeldRow> out;
+    for (auto it = range.first; it != range.second; ++it) {
+        HeldRow r;
+        r.ShipID = it->ShipID;
+        r.K = it->K;
+        r.WeaponID = it->WeaponID;
+        r.Number = it->Number;
+        r.named = false;
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+const std::string& nameOf(const Stowage& s, HeldRow& row) {
+    if (!row.named) {
+        row.OrdnanceName =
+            db().scalar(std::string("SELECT OrdnanceName FROM ") + s.shipTable + " WHERE " + s.shipKey + " = ?", {row.K}).toTextOr("");
+        row.named = true;
+    }
+    return row.OrdnanceName;
 }
 
 void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vector<HeldRow> held, ShipRun& ship, CollierList& colliers,
@@ -163,7 +194,7 @@ void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vecto
                 ++it;
                 continue;
             }
-            line(it->Number, it->OrdnanceName, s.removed, ") ");
+            line(it->Number, nameOf(s, *it), s.removed, ") ");
             db().execute(std::string("DELETE FROM ") + s.shipTable + " WHERE " + s.shipKey + " = ?", {it->K});
             it = held.erase(it);
         }
@@ -189,7 +220,7 @@ void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vecto
             continue;
         }
         if (row->Number > l.Number) {
-            line(row->Number - l.Number, row->OrdnanceName, s.removed, ") ");
+            line(row->Number - l.Number, nameOf(s, *row), s.removed, ") ");
             row->Number = l.Number;
             setNumber(row->K, row->Number);
         }
@@ -198,13 +229,13 @@ void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vecto
         if (ship.source > -1) {
             ship.cost = static_cast<float>(ship.cost + l.Cost * needed);
             ship.spaces = static_cast<float>(ship.spaces + l.MgSpace * needed * 2);
-            line(needed, row->OrdnanceName, s.added, ") ");
+            line(needed, nameOf(s, *row), s.added, ") ");
             row->Number = l.Number;
             setNumber(row->K, row->Number);
         } else if (ship.colliers) {
             const int32_t taken = GetMissilesFromColliers(colliers, l.WeaponID.value(), needed, ship.systemID.value());
             if (taken > 0) {
-                line(taken, row->OrdnanceName, s.added, s.fromCollierTopUp);
+                line(taken, nameOf(s, *row), s.added, s.fromCollierTopUp);
                 row->Number += taken;
                 setNumber(row->K, row->Number);
             }
@@ -276,7 +307,7 @@ namespace {
 // its own refill and, for a collier, through the colliers' draws: the rows of ships of a collier
 // class are read again when their class comes (see replenish).
 struct AllHeld {
-    std::vector<HeldRow> magazine, racks;
+    std::vector<HeldFigures> magazine, racks;
 };
 
 void replenish(int32_t raceID, const AllHeld* all) {
