@@ -243,12 +243,12 @@ TEST_F(Failure, AFleetsShipsGetTheirOwnSheetsFromOnePass) {
     FleetMaintenanceFailure(static_cast<int32_t>(f.id), 1, report);
     EXPECT_EQ(dice::scriptedLeft(), 0u);
     EXPECT_EQ(report,
-              "First has suffered the loss of 2 onboard systems\r\n"
+              "First has suffered the loss of 2 onboard systems.\r\n"
               "Chance of maintenance failure was 9.0%.\r\n"
               "Total turns without maintenance: 2.00\r\n"
               "Modification for grade: x1\r\n"
               "[3] xA(xEEE) [1]\r\n\r\n"
-              "Third has suffered the loss of 1 onboard system\r\n"
+              "Third has suffered the loss of 1 onboard system.\r\n"
               "Chance of maintenance failure was 9.0%.\r\n"
               "Total turns without maintenance: 2.00\r\n"
               "Modification for grade: x1\r\n"
