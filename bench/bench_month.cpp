@@ -2,8 +2,8 @@
 // (seed 7, as `vtdb campaign DIR --races 20 --systems 2000 --seed 7 --fleets 400 --ships 20000`);
 // VT_BENCH_SCALE=10 makes it ten times the fleets and ships on 16,000 systems (about a minute to
 // make). The single steps and the whole month run rolled back, so every run starts from the same
-// month; TwelveMonths ends twelve months one after another on a copy and prints each month's
-// time and SQLite's counts (statements, rows changed, pages read and written).
+// month; TwelveMonths ends twelve months (VT_BENCH_MONTHS: fewer) one after another on a copy and
+// prints each month's time and SQLite's counts (statements, rows changed, pages read and written).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -212,7 +212,9 @@ BENCHMARK(BM_WholeMonth)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // connection as the program's "Next Turn" after a start (the file read again): the later months
 // carry the rows the earlier ones added.
 void BM_TwelveMonths(benchmark::State& state) {
-    constexpr int kMonths = 12;
+    // VT_BENCH_MONTHS runs fewer (the 10x campaign's first four months, say).
+    const char* months = std::getenv("VT_BENCH_MONTHS");
+    const int kMonths = months && std::atoi(months) > 0 && std::atoi(months) < 12 ? std::atoi(months) : 12;
     std::vector<double> ms(kMonths, 0);
     for (auto _ : state) {
         state.PauseTiming();
@@ -249,8 +251,8 @@ void BM_TwelveMonths(benchmark::State& state) {
         }
     }
     state.counters["month 1 ms"] = ms.front();
-    state.counters["month 12 ms"] = ms.back();
-    state.counters["month 12 / month 1"] = ms.front() > 0 ? ms.back() / ms.front() : 0;
+    state.counters["last month ms"] = ms.back();
+    state.counters["last month / month 1"] = ms.front() > 0 ? ms.back() / ms.front() : 0;
 }
 BENCHMARK(BM_TwelveMonths)->Unit(benchmark::kMillisecond)->Iterations(1);
 

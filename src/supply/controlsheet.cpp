@@ -331,14 +331,28 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships) {
             ps.push_back(ships[k]);
         }
         const std::string in = "(" + marks + ")";
-        // As UpdateCompDamage, for every ship of the part at once.
-        db().execute("DELETE FROM DamagedComponent WHERE ShipID IN " + in, ps);
-        db().execute("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) SELECT d.ShipID, o.TechSystemID, SUM(d.NumberDamaged)"
+        // As UpdateCompDamage, for every ship of the part at once; only the rows whose figure
+        // changes are written (a damaged ship keeps most of them from month to month).
+        if (db().scalar("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'DamageSum'").toLongOr(0) == 0)
+            db().execute("CREATE TEMP TABLE DamageSum (ShipID INTEGER, ComponentID INTEGER, Number INTEGER, PRIMARY KEY (ShipID, ComponentID))");
+        db().execute("DELETE FROM temp.DamageSum");
+        db().execute("INSERT INTO temp.DamageSum (ShipID, ComponentID, Number) SELECT d.ShipID, o.TechSystemID, SUM(d.NumberDamaged)"
                      " FROM DamagedDesignComp d JOIN DesignCompOrder o ON o.DesignCompOrderID = d.DesignCompOrderID"
                      " WHERE d.ShipID IN " + in + " AND o.ShipDesignID = (SELECT c.DesignID FROM Ship s JOIN ShipClass c"
                      " ON c.ShipClassID = s.ShipClassID WHERE s.ShipID = d.ShipID)"
                      " GROUP BY d.ShipID, o.TechSystemID",
                      ps);
+        const char* const same = "t.ShipID = DamagedComponent.ShipID AND t.ComponentID = DamagedComponent.ComponentID";
+        db().execute(std::string("DELETE FROM DamagedComponent WHERE ShipID IN ") + in +
+                         " AND NOT EXISTS (SELECT 1 FROM temp.DamageSum t WHERE " + same + ")",
+                     ps);
+        db().execute(std::string("UPDATE DamagedComponent SET Number = (SELECT t.Number FROM temp.DamageSum t WHERE ") + same +
+                         ") WHERE ShipID IN " + in + " AND Number IS NOT (SELECT t.Number FROM temp.DamageSum t WHERE " + same + ")",
+                     ps);
+        db().execute("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) SELECT t.ShipID, t.ComponentID, t.Number"
+                     " FROM temp.DamageSum t WHERE NOT EXISTS (SELECT 1 FROM DamagedComponent d WHERE d.ShipID = t.ShipID"
+                     " AND d.ComponentID = t.ComponentID) ORDER BY t.ShipID, t.ComponentID");
+        db().execute("DELETE FROM temp.DamageSum");
         std::map<ShipId, std::map<DesignCompOrderId, int32_t>> damaged;
         for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID IN " + in, ps))
             damaged[d.ShipID][d.DesignCompOrderID] = d.NumberDamaged;
