@@ -29,7 +29,7 @@
 #include "turn/endturn.h"
 #include "turn/construction.h"
 #include "turn/crews.h"
-#include "turn/yardcapacity.h"
+#include "shipyards/monthcapacity.h"
 #include "vtdb/campaign_run.h"
 
 namespace {
@@ -130,7 +130,7 @@ MONTH_STEP(UpdateCommanders, vt::turn::UpdateCommanders());
 MONTH_STEP(UpdateBattleFleetCost, vt::economy::UpdateBattleFleetCost());
 MONTH_STEP(UpdateConstruction, vt::turn::UpdateConstruction());
 MONTH_STEP(SmallCraftAndOrdnanceTasks, vt::turn::UpdateSCTasks(); vt::turn::UpdateOrdnanceTasks());
-MONTH_STEP(CheckShipyardCapacity, vt::turn::CheckShipyardCapacity());
+MONTH_STEP(CheckShipyardCapacity, vt::shipyards::CheckShipyardCapacity());
 MONTH_STEP(SetStartingBalance, vt::economy::SetStartingBalance());
 MONTH_STEP(UpdateTurnIncome, vt::economy::UpdateTurnIncome());
 MONTH_STEP(UpdateSystemIncomes, vt::economy::UpdateSystemIncomes());
@@ -139,7 +139,7 @@ MONTH_STEP(TradeTurnsAndHistory, vt::economy::UpdateTradeTurns(); vt::economy::C
 MONTH_STEP(UpdateChartDetails, vt::economy::UpdateChartDetails());
 // Every step in the order of the month's run.
 MONTH_STEP(AllStepsInOrder, vt::turn::UpdateCrewGrades(); vt::turn::UpdateCommanders(); vt::economy::UpdateBattleFleetCost();
-           vt::turn::UpdateConstruction(); vt::turn::UpdateSCTasks(); vt::turn::UpdateOrdnanceTasks(); vt::turn::CheckShipyardCapacity();
+           vt::turn::UpdateConstruction(); vt::turn::UpdateSCTasks(); vt::turn::UpdateOrdnanceTasks(); vt::shipyards::CheckShipyardCapacity();
            vt::economy::SetStartingBalance(); vt::economy::UpdateTurnIncome(); vt::economy::UpdateSystemIncomes();
            vt::economy::CalculateTurnCFNIncome(); vt::economy::UpdateTradeTurns(); vt::economy::CreateTradeHistory();
            vt::economy::UpdateChartDetails());
@@ -178,7 +178,6 @@ void BM_WholeMonth(benchmark::State& state) {
     const int turn = vt::game().nGameTurn;
     vt::game() = vt::readGameSettings(vt::readGameRow(vt::game().nGameID));
     vt::game().nGameTurn = turn;
-    vt::turn::registerAllMonthPhases();
     CountingProgress counting(db);
     vt::month::BatchDialogs batch;
     std::map<std::string, double> perStep;
@@ -187,7 +186,7 @@ void BM_WholeMonth(benchmark::State& state) {
     for (auto _ : state) {
         db.begin();
         vt::month::BatchContext c{vt::game().nGameID, vt::game().nGameTurn, counting, batch};
-        for (const auto& t : vt::month::runPhases(c)) perStep[t.id] += t.seconds;
+        for (const auto& t : vt::month::runPhases(c, vt::turn::monthSteps())) perStep[t.id] += t.seconds;
         counting.finish();
         ++runs;
         state.PauseTiming();
@@ -198,7 +197,7 @@ void BM_WholeMonth(benchmark::State& state) {
     }
     for (const auto& [id, seconds] : perStep) state.counters[id + " ms"] = seconds * 1000.0 / runs;
     std::map<std::string, std::string> idOf;
-    for (const vt::month::Phase& p : vt::month::phases()) idOf[p.caption] = p.id;
+    for (const vt::month::Phase& p : vt::turn::monthSteps()) idOf[p.caption] = p.id;
     for (const auto& [caption, n] : counting.statements) {
         const std::string id = idOf.count(caption) ? idOf[caption] : caption;
         state.counters[id + " statements"] = static_cast<double>(n) / runs;
@@ -232,7 +231,6 @@ void BM_TwelveMonths(benchmark::State& state) {
             vt::Database& db = *vt::ctx().game;
             const long gameID = db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
             vt::game() = vt::readGameSettings(vt::readGameRow(gameID));
-            vt::turn::registerAllMonthPhases();
             vt::month::NoProgress quiet;
             const vt::Database::Counters before = db.counters();
             state.ResumeTiming();

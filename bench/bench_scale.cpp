@@ -362,8 +362,7 @@ void BM_ScaleFleetAnalysis(benchmark::State& state) {
     byHull.unarmed = true;
     byClass.breakdown = vt::fleetstats::Breakdown::Class;
     std::size_t ships = 0;
-    // As the Space Master sees them: every race.
-    vt::logon().bSM = true;
+    vt::logon().bSM = true;  // the Space Master's access, which sees every race
     const vt::RaceAccess access = vt::currentAccess();
     for (auto _ : state) {
         vt::Transaction t(*vt::ctx().game);
@@ -385,10 +384,11 @@ void BM_ScaleSectorAnalysis(benchmark::State& state) {
     if (!c) return;
     openGame(*c, c->bench);
     std::size_t sectors = 0;
+    vt::logon().bSM = true;
+    const vt::RaceAccess access = vt::currentAccess();
     for (auto _ : state) {
         vt::Transaction t(*vt::ctx().game);
-        vt::logon().bSM = true;
-        sectors = vt::analysis::sectorFigures(vt::currentAccess(), static_cast<int32_t>(c->raceID), false).rows.size();
+        sectors = vt::analysis::sectorFigures(access, static_cast<int32_t>(c->raceID), false).rows.size();
     }
     state.counters["sectors"] = static_cast<double>(sectors);
     vt::ctx().game.reset();

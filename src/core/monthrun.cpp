@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 
 #include "core/context.h"
 #include "core/db/database.h"
@@ -10,15 +9,6 @@
 #include "core/errors.h"
 
 namespace vt::month {
-
-namespace {
-
-std::map<std::string, Phase>& registry() {
-    static std::map<std::string, Phase> r;
-    return r;
-}
-
-}  // namespace
 
 void BatchDialogs::message(const std::string& text, const std::string& title) {
     told_.push_back(title.empty() ? text : title + ": " + text);
@@ -51,17 +41,6 @@ std::string endedElsewhere(int shownTurn, int storedTurn) {
            " as shown here: another copy of the program has changed it" + nothing;
 }
 
-void registerPhase(Phase phase) { registry()[phase.id] = std::move(phase); }
-
-std::vector<Phase> phases() {
-    std::vector<Phase> out;
-    for (const auto& [id, p] : registry()) out.push_back(p);
-    std::stable_sort(out.begin(), out.end(), [](const Phase& a, const Phase& b) { return a.order < b.order; });
-    return out;
-}
-
-void clearPhases() { registry().clear(); }
-
 namespace {
 
 // The month runs in one transaction that any failing step rolls back whole, so its statements
@@ -86,8 +65,9 @@ private:
 
 }  // namespace
 
-std::vector<PhaseTime> runPhases(BatchContext& context) {
-    const std::vector<Phase> all = phases();
+std::vector<PhaseTime> runPhases(BatchContext& context, std::vector<Phase> steps) {
+    std::stable_sort(steps.begin(), steps.end(), [](const Phase& a, const Phase& b) { return a.order < b.order; });
+    const std::vector<Phase>& all = steps;
     OrFailWhileInTransaction orFail;
     std::vector<PhaseTime> times;
     int done = 0;

@@ -1,7 +1,7 @@
 #pragma once
-// The engine of the end of a month: each domain registers its steps of the month (id, caption,
-// order) and the run takes them in order inside the caller's transaction. The engine knows no
-// domain; a step gets everything it may use through its batch context.
+// The engine of the end of a month: it runs the steps it is given (id, caption, order) in order
+// inside the caller's transaction. The engine knows no domain (the month's table is
+// turn/monthtable); a step gets everything it may use through its batch context.
 #include <functional>
 #include <string>
 #include <utility>
@@ -68,7 +68,7 @@ struct Phase {
           std::function<bool()> when = {})
         : id(std::move(id)), caption(std::move(caption)), order(order), logged(logged), run(std::move(run)), when(std::move(when)) {}
 
-    std::string id;       // unique; a second registration under the same id replaces the first
+    std::string id;       // unique within the month
     std::string caption;  // the announcement, e.g. "Calculating Growth"
     int order = 0;        // the place in the month: lower first
     bool logged = true;   // false: announced in the caption only
@@ -81,18 +81,13 @@ struct Phase {
 // The refusal of a month whose turn another copy of the program ended meanwhile.
 std::string endedElsewhere(int shownTurn, int storedTurn);
 
-void registerPhase(Phase phase);
-// The registered steps in the order the month runs them.
-std::vector<Phase> phases();
-void clearPhases();
-
 struct PhaseTime {
     std::string id;
     double seconds = 0;
 };
 
-// Runs every registered step in order. A step that fails raises a VtError that names its
-// caption; the caller's transaction is then to be rolled back whole.
-std::vector<PhaseTime> runPhases(BatchContext& context);
+// Runs the steps by their order (equal orders as given). A step that fails raises a VtError that
+// names its caption; the caller's transaction is then to be rolled back whole.
+std::vector<PhaseTime> runPhases(BatchContext& context, std::vector<Phase> steps);
 
 }  // namespace vt::month

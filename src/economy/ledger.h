@@ -20,6 +20,9 @@ struct Ledger {
            growthCosts = 0, cfnCosts = 0, increaseFunds = 0, transferOut = 0, miscExp = 0;
 
     double totalIncome() const;
+    // What the race earned this month (production, occupation and trade), the comparison's and
+    // the charts' "Total Income"; the ledger's own total adds the balance, sales and transfers.
+    double earnedIncome() const { return production + occupied + trade; }
     double totalExpenditure() const;
     double balance() const { return totalIncome() - totalExpenditure(); }
     // Maintenance as a percentage of the month's income without the starting balance, "0.0";

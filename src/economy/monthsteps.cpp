@@ -138,18 +138,26 @@ void SetStartingBalance() {
         {gameID});
 }
 
+double fleetMaintenance(double shipSum, int32_t readinessID) {
+    const auto* state = rules<row::ReadinessState>()->find(ReadinessId(readinessID));
+    return static_cast<float>(shipSum * (state ? state->Modifier : 0.0));
+}
+
+int32_t wholeMaintenance(double maintenance) {
+    if (!(std::fabs(maintenance) < 2147483647.0)) return 0;
+    return static_cast<int32_t>(roundHalfEven(maintenance));
+}
+
+std::string fleetShipMaintenanceSql(const std::string& fleet) {
+    return "(SELECT COALESCE(SUM(mc.MaintenanceCost), 0) FROM Ship ms JOIN ShipClass mc ON mc.ShipClassID = ms.ShipClassID"
+           " WHERE ms.FleetID = " + fleet + " AND ms.Destroyed = 0)";
+}
+
 int32_t GetFleetMaintenance(int32_t fleetID) {
     const auto fleet = rows::find<row::Fleet>(db(), FleetId(fleetID));
     if (!fleet) return 0;
-    const auto* state = rules<row::ReadinessState>()->find(fleet->ReadinessID);
-    if (!state) return 0;
-    const double sum = db().scalar("SELECT COALESCE(SUM(c.MaintenanceCost), 0) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
-                                   " WHERE s.FleetID = ? AND s.Destroyed = 0",
-                                   {L(fleetID)})
-                             .toDoubleOr(0);
-    const double product = static_cast<float>(state->Modifier) * sum;
-    if (!(std::fabs(product) < 2147483647.0)) return 0;
-    return static_cast<int32_t>(roundHalfEven(product));
+    const double sum = db().scalar("SELECT " + fleetShipMaintenanceSql("?"), {L(fleetID)}).toDoubleOr(0);
+    return wholeMaintenance(fleetMaintenance(sum, fleet->ReadinessID.value()));
 }
 
 void UpdateBattleFleetCost() {

@@ -3,6 +3,7 @@
 // inside the caller's transaction. During the end of a month `game().nGameTurn` still holds the
 // month that is ending; what is written for the new month carries the next number.
 #include <cstdint>
+#include <string>
 
 namespace vt::economy {
 
@@ -17,8 +18,16 @@ bool claimMonthStep(const char* step);
 // the standing transfers between races are booked and announced to both sides.
 void SetStartingBalance();
 
-// The monthly maintenance of one fleet in whole MCr (halves to even): its readiness modifier
-// times its ships' class maintenance. Destroyed ships are not maintained.
+// A fleet's monthly maintenance, the one rule every window and the month use: the class
+// maintenance of its ships that are not destroyed (`shipSum`) times the modifier of its
+// readiness state (0 without one), in single precision. The fleet window shows it to one place;
+// the map and the month take it in whole MCr (`wholeMaintenance`).
+double fleetMaintenance(double shipSum, int32_t readinessID);
+int32_t wholeMaintenance(double maintenance);
+// The class maintenance sum of the ships of the fleet whose id the SQL expression `fleet` gives.
+std::string fleetShipMaintenanceSql(const std::string& fleet);
+
+// The monthly maintenance of one fleet in whole MCr (halves to even).
 int32_t GetFleetMaintenance(int32_t fleetID);
 
 // The worth of every race's fleet and ground forces in its chart row of the current month:

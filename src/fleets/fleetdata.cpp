@@ -25,6 +25,7 @@
 #include "row/Ship.h"
 #include "row/ShipClass.h"
 #include "row/ShipDesign.h"
+#include "economy/monthsteps.h"
 #include "supply/controlsheet.h"
 #include "supply/network.h"
 
@@ -297,9 +298,7 @@ std::vector<ShipLine> listOtherShips(long fleetID, const ShipListOptions& o) {
 }
 
 double fleetMaintenance(double shipSum, long readinessID) {
-    const row::ReadinessState* state = rules<row::ReadinessState>()->find(ReadinessId(readinessID));
-    const double mod = state ? state->Modifier : 0;
-    return Round(static_cast<float>(shipSum * mod), 1);
+    return Round(economy::fleetMaintenance(shipSum, static_cast<int32_t>(readinessID)), 1);
 }
 
 SupplyBox systemSupplyBox(long raceID, long systemID, double maintenance, bool supplyRules) {

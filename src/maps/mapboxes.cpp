@@ -21,6 +21,7 @@
 #include "row/RaceSysSurvey.h"
 #include "row/System.h"
 #include "universe/icn.h"
+#include "universe/warpgrid.h"
 
 namespace vt::systemmap {
 
@@ -301,7 +302,7 @@ WarpDrawing warpLines(int32_t raceID, const std::vector<MapBox>& boxes, bool ove
     std::map<int32_t, const MapBox*> bySystem;
     for (const MapBox& b : boxes) bySystem.emplace(b.SystemID, &b);
     struct End {
-        int32_t systemID, link, type, capacity;
+        int32_t systemID, link, type;
         bool explored, hidden;
     };
     std::map<int32_t, End> ends;
@@ -314,7 +315,7 @@ WarpDrawing warpLines(int32_t raceID, const std::vector<MapBox>& boxes, bool ove
              {Variant(raceID)})) {
         const row::WarpPointType* t = types->find(w.WarpPointType);
         if (!t) continue;  // a point of a type the rules lack is not drawn
-        if (ends.emplace(w.WarpPointID.value(), End{w.SystemID.value(), w.WPLink, w.WarpPointType, t->Capacity,
+        if (ends.emplace(w.WarpPointID.value(), End{w.SystemID.value(), w.WPLink, w.WarpPointType,
                                                     r.Explored == 1, r.Hide == 1})
                 .second)
             order.push_back(w.WarpPointID.value());
@@ -358,7 +359,7 @@ WarpDrawing warpLines(int32_t raceID, const std::vector<MapBox>& boxes, bool ove
             out.lines.push_back({x1, y1, x2, y2, false});
         else if (nearSpecial != farSpecial)
             out.lines.push_back({x1, y1, mx, my, nearSpecial});
-        if (!overview) out.labels.push_back({mx, my, " " + std::to_string(std::min(n.capacity, fe->second.capacity))});
+        if (!overview) out.labels.push_back({mx, my, " " + std::to_string(linkCapacity(n.type, fe->second.type))});
     }
     return out;
 }

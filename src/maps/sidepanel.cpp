@@ -289,7 +289,8 @@ PlanetsView planetsView(int32_t raceID, int32_t systemID) {
                                     {p.PlanetID}).toDouble();
             row.cells[3] = moons > 0 ? "(" + FixedText(moons, 1) + ")" : "-";
         } else {
-            row.cells[3] = numText(pop);
+            // Populations grow in single precision: tenths are all the figure holds.
+            row.cells[3] = numText(std::round(pop * 10) / 10);
         }
         v.rows.push_back(std::move(row));
     }

@@ -13,6 +13,8 @@
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
+#include "economy/monthsteps.h"
+#include "universe/warpgrid.h"
 #include "row/MapLabel.h"
 #include "row/RaceSysSurvey.h"
 #include "row/rules.h"
@@ -179,21 +181,18 @@ struct FleetShown {
     VT_COLUMNS(FleetShown, SystemID, Importance, ShowFleet, ReadinessID, ClassMaint)
 };
 
-// Own fleets shown on the map, each with its maintenance: the readiness modifier times the
-// maintenance of its ships' classes, rounded per fleet.
+// Own fleets shown on the map, each with its maintenance as the fleet window and the month work
+// it out, rounded per fleet.
 void addFleets(FigureMap& f, const Scope& sc) {
     Params p{sc.race};
     std::string sql =
-        "select F.SystemID, F.Importance, F.ShowFleet, F.ReadinessID, "
-        "coalesce((select sum(C.MaintenanceCost) from Ship SH join ShipClass C on C.ShipClassID = SH.ShipClassID "
-        "where SH.FleetID = F.FleetID), 0) as ClassMaint "
+        "select F.SystemID, F.Importance, F.ShowFleet, F.ReadinessID, " +
+        economy::fleetShipMaintenanceSql("F.FleetID") + " as ClassMaint "
         "from Fleet F where F.RaceID = ? and F.ShowFleet > 0" + sc.andOnly("F.SystemID", p);
-    const auto readiness = rules<row::ReadinessState>();
     for (const FleetShown& fl : readRows<FleetShown>(sql, p)) {
         auto& x = f[fl.SystemID];
-        const row::ReadinessState* state = readiness->find(fl.ReadinessID);
         x.Fleet = 1;
-        x.FleetMaint += static_cast<int64_t>(roundHalfEven((state ? state->Modifier : 0) * fl.ClassMaint));
+        x.FleetMaint += economy::wholeMaintenance(economy::fleetMaintenance(fl.ClassMaint, fl.ReadinessID.value()));
         x.MaxImp = std::min(x.MaxImp, fl.Importance);
         if (fl.ShowFleet >= 1 && fl.ShowFleet <= 8) x.kinds[static_cast<std::size_t>(fl.ShowFleet)] = 1;
     }
@@ -629,7 +628,6 @@ void SystemList::GetWarpPointData() {
             "W.Radian, W.WPLink from RaceWPSurvey RW join WarpPoint W on W.WarpPointID = RW.WarpPointID "
             "where RW.RaceID = ? and RW.Charted = 1 order by W.Distance",
             {race_});
-        const auto types = rules<row::WarpPointType>();
         std::vector<int32_t> links;
         std::unordered_map<int32_t, std::size_t> byWP;
         for (const ChartedWarpPoint& c : found) {
@@ -641,8 +639,7 @@ void SystemList::GetWarpPointData() {
             w.Explored = c.Explored;
             w.Hide = c.Hide;
             w.WarpPointType = c.WarpPointType;
-            const row::WarpPointType* type = types->find(c.WarpPointType);
-            w.Capacity = w.LineCapacity = type ? type->Capacity : 0;
+            w.Capacity = w.LineCapacity = warpTypeCapacity(c.WarpPointType);
             w.Distance = c.Distance;
             w.Radian = c.Radian;
             byWP.emplace(w.WarpPointID, warpPoints_.size());
@@ -662,7 +659,7 @@ void SystemList::GetWarpPointData() {
             w.ExitSystemID = other.SystemID;
             w.ExitSystemKey = keyOf(other.SystemID);
             w.ExitWarpPointType = other.WarpPointType;
-            w.LineCapacity = std::min(w.Capacity, other.Capacity);
+            w.LineCapacity = linkCapacity(w.WarpPointType, other.WarpPointType);
         }
         if (missing > 0)
             problem("ERROR: WP Link not found in GetWarpPointData (" + std::to_string(missing) +

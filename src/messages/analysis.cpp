@@ -10,6 +10,7 @@
 #include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
+#include "economy/ledger.h"
 #include "core/rules/kinds.h"
 #include "core/state.h"
 #include "economy/income.h"
@@ -197,9 +198,11 @@ std::vector<CompareRow> raceComparison(bool people) {
         }
         r.systems = static_cast<int>(systems.size());
         r.population = pop.shown();
-        r.production = money.Income;
-        r.occupation = money.Occupied;
-        r.trade = money.Trade;
+        // The ledger's own lines, so the comparison and the economics window give one figure.
+        const economy::Ledger ledger = economy::readLedger(r.RaceID);
+        r.production = ledger.production;
+        r.occupation = ledger.occupied;
+        r.trade = ledger.trade;
         // Ships whatever their fleet or state; a ship without its class or design is not counted.
         for (const ClassCount& c : rows::query<ClassCount>(
                  db,
@@ -240,43 +243,36 @@ void shareOut(std::vector<SectorRow>& rows, const RaceShares& race) {
     }
 }
 
-SectorFigures sectorFigures(const RaceAccess& access, int32_t raceID, bool people) {
-    access.require(raceID);
-    SectorFigures out;
-    Database& db = dbVeltrane();
+namespace {
+
+// The sector rows being filled, and where each system the race knows lies.
+struct SectorBook {
+    SectorFigures& out;
     std::map<int32_t, std::size_t> rowOf;  // sector -> row
-    for (const auto& s : rows::select<row::AdminCommand>(db, "WHERE RaceID = ? AND Sector = 1", {Variant(raceID)})) {
-        rowOf[s.AdminCommandID.value()] = out.rows.size();
-        SectorRow r;
-        r.SectorID = s.AdminCommandID.value();
-        r.name = s.ACDescription;
-        out.rows.push_back(r);
-    }
-    // Where each system the race knows lies: its sector's row, or none.
-    std::map<int32_t, int32_t> sectorOf;
-    for (const auto& s : rows::select<row::RaceSysSurvey>(db, "WHERE RaceID = ?", {Variant(raceID)})) {
-        sectorOf[s.SystemID.value()] = s.SectorID;
-        if (auto it = rowOf.find(s.SectorID); it != rowOf.end()) ++out.rows[it->second].systems;
-    }
-    const auto rowFor = [&](int32_t systemID) -> SectorRow* {
+    std::map<int32_t, int32_t> sectorOf;   // system -> sector (0: none)
+
+    // The row of the sector a system lies in; nullptr outside every sector.
+    SectorRow* rowFor(int32_t systemID) {
         auto s = sectorOf.find(systemID);
         if (s == sectorOf.end()) return nullptr;
         auto r = rowOf.find(s->second);
         return r == rowOf.end() ? nullptr : &out.rows[r->second];
-    };
+    }
+    std::size_t indexOf(const SectorRow* r) const { return static_cast<std::size_t>(r - out.rows.data()); }
+};
 
-    // Populations and production.
-    std::vector<PopulationTotal> pops(out.rows.size(), PopulationTotal{people});
-    std::map<int32_t, std::set<int32_t>> inhabited;  // sector row -> systems
+void addSectorPopulations(SectorBook& book, int32_t raceID, bool people) {
+    auto& rows = book.out.rows;
+    std::vector<PopulationTotal> pops(rows.size(), PopulationTotal{people});
+    std::map<std::size_t, std::set<int32_t>> inhabited;  // sector row -> systems
     for (const Slot& s : populationSlots(raceID))
-        if (SectorRow* r = rowFor(s.systemID)) {
-            const auto i = static_cast<std::size_t>(r - out.rows.data());
+        if (SectorRow* r = book.rowFor(s.systemID)) {
             ++r->worlds;
-            pops[i].add(s.population);
-            inhabited[static_cast<int32_t>(i)].insert(s.systemID);
+            pops[book.indexOf(r)].add(s.population);
+            inhabited[book.indexOf(r)].insert(s.systemID);
         }
     for (const auto& [i, systems] : inhabited) {
-        SectorRow& r = out.rows[static_cast<std::size_t>(i)];
+        SectorRow& r = rows[i];
         r.inhabitedSystems = static_cast<int>(systems.size());
         for (int32_t sys : systems) {
             double ignored = 0;
@@ -284,87 +280,111 @@ SectorFigures sectorFigures(const RaceAccess& access, int32_t raceID, bool peopl
         }
     }
     for (int32_t sys : occupiedSystems(raceID))
-        if (SectorRow* r = rowFor(sys)) r->occupation += economy::CalculateSystemOccupationIncome(sys, raceID);
-    for (std::size_t i = 0; i < out.rows.size(); ++i) out.rows[i].population = pops[i].shown();
+        if (SectorRow* r = book.rowFor(sys)) r->occupation += economy::CalculateSystemOccupationIncome(sys, raceID);
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].population = pops[i].shown();
+}
 
-    // Ships: counted wherever they are in the sector; out-of-supply fleets pay no maintenance.
+// Ships: counted wherever they are in the sector; out-of-supply fleets pay no maintenance.
+void addSectorShips(SectorBook& book, int32_t raceID) {
     for (const ShipGroup& g : shipGroups(raceID)) {
         const double maintenance = !(g.readiness == ReadinessKind::OutOfSupply) ? g.maintenance * g.modifier * g.count : 0;
-        auto s = sectorOf.find(g.systemID);
-        if (s == sectorOf.end()) continue;  // a system the race has no record of counts nowhere
+        auto s = book.sectorOf.find(g.systemID);
+        if (s == book.sectorOf.end()) continue;  // a system the race has no record of counts nowhere
         if (s->second == 0) {
-            out.outsideMaintenance += maintenance;
+            book.out.outsideMaintenance += maintenance;
             continue;
         }
-        SectorRow* r = rowFor(g.systemID);
+        SectorRow* r = book.rowFor(g.systemID);
         if (!r) continue;
         r->ships += g.count;
         if (!(g.hullType == HullKind::SpaceStation))
             for (int i = 0; i < g.count; ++i) r->hullSpaces = addRounded(r->hullSpaces, g.hullSpaces);
         r->maintenance += maintenance;
     }
+}
 
-    // Ground forces: each sector its own forces, so every unit's upkeep is counted once.
-    {
-        const auto pcf = rules<row::PCF>();
-        std::vector<float> forces(out.rows.size(), 0.0f);
-        for (const ForcesRow& f : rows::query<ForcesRow>(
-                 db,
-                 "SELECT Star.SystemID AS SystemID, RacePCF.PCFTypeID, RacePCF.NumberPCF FROM RacePCF "
-                 "LEFT JOIN Moon ON Moon.MoonID = RacePCF.MoonID AND RacePCF.MoonID <> 0 "
-                 "JOIN Planet ON Planet.PlanetID = CASE WHEN RacePCF.MoonID <> 0 THEN Moon.PlanetID ELSE RacePCF.PlanetID END "
-                 "JOIN Star ON Star.StarID = Planet.StarID WHERE RacePCF.RaceID = ?",
-                 {Variant(raceID)})) {
-            const row::PCF* type = pcf->find(f.PCFTypeID);
-            if (!type) continue;
-            if (SectorRow* r = rowFor(f.SystemID.value()))
-                forces[static_cast<std::size_t>(r - out.rows.data())] += static_cast<float>(type->Cost * f.NumberPCF);
-        }
-        for (std::size_t i = 0; i < out.rows.size(); ++i) out.rows[i].maintenance += 0.15 * forces[i];
+// Ground forces: each sector its own forces, so every unit's upkeep is counted once.
+void addSectorGroundForces(SectorBook& book, Database& db, int32_t raceID) {
+    const auto pcf = rules<row::PCF>();
+    std::vector<float> forces(book.out.rows.size(), 0.0f);
+    for (const ForcesRow& f : rows::query<ForcesRow>(
+             db,
+             "SELECT Star.SystemID AS SystemID, RacePCF.PCFTypeID, RacePCF.NumberPCF FROM RacePCF "
+             "LEFT JOIN Moon ON Moon.MoonID = RacePCF.MoonID AND RacePCF.MoonID <> 0 "
+             "JOIN Planet ON Planet.PlanetID = CASE WHEN RacePCF.MoonID <> 0 THEN Moon.PlanetID ELSE RacePCF.PlanetID END "
+             "JOIN Star ON Star.StarID = Planet.StarID WHERE RacePCF.RaceID = ?",
+             {Variant(raceID)})) {
+        const row::PCF* type = pcf->find(f.PCFTypeID);
+        if (!type) continue;
+        if (SectorRow* r = book.rowFor(f.SystemID.value()))
+            forces[book.indexOf(r)] += static_cast<float>(type->Cost * f.NumberPCF);
     }
+    for (std::size_t i = 0; i < book.out.rows.size(); ++i) book.out.rows[i].maintenance += 0.15 * forces[i];
+}
 
-    // Construction not yet begun, at the yards' complexes.
-    {
-        for (const SystemCost& c : rows::query<SystemCost>(db,
-                                                           "SELECT Fleet.SystemID AS SystemID, ShipyardTask.Cost AS Cost FROM ShipyardTask "
-                                                           "JOIN Shipyards ON Shipyards.ShipyardID = ShipyardTask.ShipyardID "
-                                                           "JOIN Fleet ON Fleet.FleetID = Shipyards.ComplexFleetID "
-                                                           "WHERE ShipyardTask.RaceID = ? AND ShipyardTask.CompletedSpaces = 0",
-                                                           {Variant(raceID)}))
-            if (SectorRow* r = rowFor(c.SystemID.value())) r->construction += c.Cost;
-    }
+// Construction not yet begun at the yards' complexes, and freight network tasks by the system
+// they start from.
+void addSectorConstructionAndFreight(SectorBook& book, Database& db, int32_t raceID) {
+    for (const SystemCost& c : rows::query<SystemCost>(db,
+                                                       "SELECT Fleet.SystemID AS SystemID, ShipyardTask.Cost AS Cost FROM ShipyardTask "
+                                                       "JOIN Shipyards ON Shipyards.ShipyardID = ShipyardTask.ShipyardID "
+                                                       "JOIN Fleet ON Fleet.FleetID = Shipyards.ComplexFleetID "
+                                                       "WHERE ShipyardTask.RaceID = ? AND ShipyardTask.CompletedSpaces = 0",
+                                                       {Variant(raceID)}))
+        if (SectorRow* r = book.rowFor(c.SystemID.value())) r->construction += c.Cost;
+    for (const SystemCost& c : rows::query<SystemCost>(
+             db, "SELECT StartSystemID AS SystemID, CFNCost + ColCost AS Cost FROM CFNTasks WHERE RaceID = ?", {Variant(raceID)}))
+        if (SectorRow* r = book.rowFor(c.SystemID.value())) r->cfn += c.Cost;
+}
 
-    // Research in the sector's systems: what is still to pay (state 1) or the whole cost (state 3).
-    {
-        const auto techs = rules<row::TechSystem>();
-        const auto types = rules<row::TechResearchType>();
-        const auto govts = rules<row::GovType>();
-        for (const ResearchInSystem& t : rows::query<ResearchInSystem>(
-                 db,
-                 "SELECT RaceTech.SystemID AS SystemID, RaceTech.Researching AS State, RaceTech.TechID, RaceTech.Type, "
-                 "RaceTech.Paid AS Paid, Race.GovTypeID FROM RaceTech JOIN Race ON Race.RaceID = RaceTech.RaceID "
-                 "WHERE RaceTech.RaceID = ? AND RaceTech.Researching IN (1, 3)",
-                 {Variant(raceID)})) {
-            const row::TechSystem* tech = techs->find(TechSystemId(t.TechID));
-            const row::TechResearchType* type = types->find(ResearchTypeId(t.Type));
-            const row::GovType* govt = govts->find(t.GovTypeID);
-            if (!tech || !type || !govt) continue;  // research the rules cannot price is not counted
-            SectorRow* r = rowFor(t.SystemID.value());
-            if (!r) continue;
-            const float cost = static_cast<float>(tech->DevelopCost) * static_cast<float>(type->CostMod) *
-                               static_cast<float>(govt->ResearchCost);
-            const float paid = static_cast<float>(t.Paid);
-            if (t.State == 3) r->research += cost;
-            else if (paid < cost) r->research += cost - paid;
-        }
+// Research in the sector's systems: what is still to pay (state 1) or the whole cost (state 3).
+void addSectorResearch(SectorBook& book, Database& db, int32_t raceID) {
+    const auto techs = rules<row::TechSystem>();
+    const auto types = rules<row::TechResearchType>();
+    const auto govts = rules<row::GovType>();
+    for (const ResearchInSystem& t : rows::query<ResearchInSystem>(
+             db,
+             "SELECT RaceTech.SystemID AS SystemID, RaceTech.Researching AS State, RaceTech.TechID, RaceTech.Type, "
+             "RaceTech.Paid AS Paid, Race.GovTypeID FROM RaceTech JOIN Race ON Race.RaceID = RaceTech.RaceID "
+             "WHERE RaceTech.RaceID = ? AND RaceTech.Researching IN (1, 3)",
+             {Variant(raceID)})) {
+        const row::TechSystem* tech = techs->find(TechSystemId(t.TechID));
+        const row::TechResearchType* type = types->find(ResearchTypeId(t.Type));
+        const row::GovType* govt = govts->find(t.GovTypeID);
+        if (!tech || !type || !govt) continue;  // research the rules cannot price is not counted
+        SectorRow* r = book.rowFor(t.SystemID.value());
+        if (!r) continue;
+        const float cost = static_cast<float>(tech->DevelopCost) * static_cast<float>(type->CostMod) *
+                           static_cast<float>(govt->ResearchCost);
+        const float paid = static_cast<float>(t.Paid);
+        if (t.State == 3) r->research += cost;
+        else if (paid < cost) r->research += cost - paid;
     }
+}
 
-    // Freight network tasks by the system they start from.
-    {
-        for (const SystemCost& c : rows::query<SystemCost>(
-                 db, "SELECT StartSystemID AS SystemID, CFNCost + ColCost AS Cost FROM CFNTasks WHERE RaceID = ?", {Variant(raceID)}))
-            if (SectorRow* r = rowFor(c.SystemID.value())) r->cfn += c.Cost;
+}  // namespace
+
+SectorFigures sectorFigures(const RaceAccess& access, int32_t raceID, bool people) {
+    access.require(raceID);
+    SectorFigures out;
+    Database& db = dbVeltrane();
+    SectorBook book{out, {}, {}};
+    for (const auto& s : rows::select<row::AdminCommand>(db, "WHERE RaceID = ? AND Sector = 1", {Variant(raceID)})) {
+        book.rowOf[s.AdminCommandID.value()] = out.rows.size();
+        SectorRow r;
+        r.SectorID = s.AdminCommandID.value();
+        r.name = s.ACDescription;
+        out.rows.push_back(r);
     }
+    for (const auto& s : rows::select<row::RaceSysSurvey>(db, "WHERE RaceID = ?", {Variant(raceID)})) {
+        book.sectorOf[s.SystemID.value()] = s.SectorID;
+        if (auto it = book.rowOf.find(s.SectorID); it != book.rowOf.end()) ++out.rows[it->second].systems;
+    }
+    addSectorPopulations(book, raceID, people);
+    addSectorShips(book, raceID);
+    addSectorGroundForces(book, db, raceID);
+    addSectorConstructionAndFreight(book, db, raceID);
+    addSectorResearch(book, db, raceID);
 
     RaceShares shares;
     if (auto race = rows::find<row::Race>(db, RaceId(raceID)))

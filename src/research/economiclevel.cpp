@@ -66,10 +66,10 @@ std::optional<ElFigures> elFigures(int32_t raceID, int32_t typeID) {
     const float startUp = static_cast<float>(startBase * type->CostMod * g);
     const float paid = static_cast<float>(race->StartupModPaid * startBase * g);
     const float outstanding = startUp - paid;
-    f.startUp = singleText(startUp);
-    f.paid = singleText(paid);
-    f.outstanding = outstanding < 0 ? std::string("0") : singleText(outstanding);
-    f.monthly = singleText(static_cast<float>(monthBase * type->CostMod * g));
+    f.startUp = costText(startUp);
+    f.paid = costText(paid);
+    f.outstanding = outstanding < 0 ? std::string("0") : costText(outstanding);
+    f.monthly = costText(static_cast<float>(monthBase * type->CostMod * g));
     f.caption = "Economic Level Research - HT" + std::to_string(race->TechLevel + 1);
     f.costed = true;
     return f;

@@ -74,6 +74,8 @@ std::string completedRefusal(const std::string& name) {
 
 std::string singleText(double v) { return GeneralText(static_cast<float>(v), 7); }
 
+std::string costText(double v) { return FixedText(static_cast<float>(v), 2); }
+
 std::vector<RaceEntry> researchRaces() {
     std::vector<RaceEntry> out;
     for (const auto& r : rows::select<row::Race>(
@@ -142,8 +144,8 @@ std::vector<GridRow> researchGrid(const RaceAccess& access, int32_t raceID, bool
             r.type = f.type->Description;
             r.progress = actualPoints ? singleText(f.rt.Points) : progressText(f.rt.Points, kTechPoints);
             const float full = fullCost(f.tech->DevelopCost, f.type->CostMod, g);
-            if (f.rt.Researching == kOrdered) r.cost = singleText(full);
-            else if (f.rt.Researching == kUnderWay && f.rt.Paid < full) r.cost = singleText(full - f.rt.Paid);
+            if (f.rt.Researching == kOrdered) r.cost = costText(full);
+            else if (f.rt.Researching == kUnderWay && f.rt.Paid < full) r.cost = costText(full - f.rt.Paid);
             r.system = f.rt.SystemID ? GetSystemName(raceID, f.rt.SystemID.value()) : kNotSpecified;
             out.push_back(std::move(r));
         }
@@ -296,8 +298,8 @@ std::optional<TypeChange> nextResearchType(const RaceAccess& access, int32_t rac
     const float full = fullCost(t ? t->DevelopCost : 0, type.CostMod, govResearchCost(facts ? facts->GovTypeID : 0));
     TypeChange c;
     c.type = type.Description;
-    if (rt->Researching == kOrdered) c.cost = singleText(full);
-    else c.cost = full - rt->Paid < 0 ? std::string("0") : singleText(full - rt->Paid);
+    if (rt->Researching == kOrdered) c.cost = costText(full);
+    else c.cost = full - rt->Paid < 0 ? std::string("0") : costText(full - rt->Paid);
     if (recost) UpdateRaceResearchCost(raceID);
     return c;
 }

@@ -39,6 +39,8 @@ std::string completedRefusal(const std::string& name);
 
 // Figures as the research windows write them: plain decimal text of a single-precision value.
 std::string singleText(double v);
+// A research cost as every research window and the ledger show money: single precision, "0.00".
+std::string costText(double v);
 
 // One entry of a race list: the races of the current game whose Default is 0, by RaceTitle.
 struct RaceEntry {

@@ -1,5 +1,8 @@
 #pragma once
-// Tasks made for a fleet's ships and the month's construction spending.
+// Tasks made for a fleet's ships and the month's construction spending. The month's own work on
+// tasks (advancing and finishing them, their child tasks) is turn/construction and
+// turn/childtasks: a finished task makes ships, and ships come after shipyards; the capacity
+// check of the month is shipyards/monthcapacity.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -35,6 +35,8 @@ std::vector<std::pair<WeaponId, row::Ordnance>> campaignOrdnance() {
 }  // namespace
 
 void makeCampaignEconomy(int32_t raceID) {
+    static const std::string kSize = "(4 + (PlanetID * 7919) % 150)";
+    static const std::string kMost = "(CASE EnvValueID WHEN 1 THEN 150 WHEN 4 THEN 50 ELSE 16 END)";
     // The depot and network constants, when the database came without them.
     db().execute("UPDATE App SET McPerDepot = 500 WHERE McPerDepot <= 0");
     db().execute("UPDATE App SET MaxDepotSupply = 1000 WHERE MaxDepotSupply <= 0");
@@ -47,8 +49,10 @@ void makeCampaignEconomy(int32_t raceID) {
     game().nReplenishPopSize = 50;
 
     // A free planet that may hold a population in every third system the race knows outside
-    // every race's home system, in system order; its size and industry vary with the system so
-    // the size bands all occur.
+    // every race's home system, in system order. Its size varies with the planet up to the least
+    // the month's growth lets its environment hold under any habitability (150, 50 or 16 PU),
+    // so no colony shrinks in the first month; its industry is a third of its PU, within the
+    // half that a population supports.
     db().execute(
         "WITH known AS (SELECT v.SystemID, (SELECT COUNT(*) FROM RaceSysSurvey u WHERE u.RaceID = v.RaceID AND u.SystemID < v.SystemID) AS n"
         "   FROM RaceSysSurvey v WHERE v.RaceID = ? AND v.SystemID NOT IN (SELECT SystemID FROM Race WHERE GameID = ?)),"
@@ -56,7 +60,7 @@ void makeCampaignEconomy(int32_t raceID) {
         "   WHERE st.SystemID = known.SystemID AND p.RaceID = 0 AND p.RaceID2 = 0 AND p.EnvValueID > 0 AND p.MinContentID > 0"
         "   AND p.Type NOT IN " + std::string(kNoPopulationPlanetTypes) + ") AS PlanetID,"
         "   known.SystemID FROM known WHERE known.n % 3 = 0)"
-        " UPDATE Planet SET RaceID = ?, Population = 40 + (PlanetID * 7919) % 1800, IU = (40 + (PlanetID * 7919) % 1800) / 3"
+        " UPDATE Planet SET RaceID = ?, Population = MIN(" + kSize + ", " + kMost + "), IU = MIN(" + kSize + ", " + kMost + ") / 3"
         " WHERE PlanetID IN (SELECT PlanetID FROM chosen)",
         {L(raceID), L(game().nGameID), L(raceID)});
     db().execute("UPDATE RaceSysSurvey SET ControlRaceID = ? WHERE RaceID = ? AND ControlRaceID = 0 AND SystemID IN"

@@ -4,79 +4,12 @@
 #include "core/context.h"
 #include "core/keptmonths.h"
 #include "core/passwords.h"
-#include "core/shorthand.h"
 #include "core/state.h"
-#include "core/textlog.h"
-#include "economy/monthphases.h"
 #include "games/games.h"
-#include "freight/monthphases.h"
-#include "messages/monthphases.h"
-#include "races/monthphases.h"
-#include "supply/monthphases.h"
-#include "supply/network.h"
-#include "supply/supplyships.h"
-#include "turn/childtasks.h"
-#include "turn/construction.h"
-#include "turn/crews.h"
-#include "turn/growth.h"
-#include "turn/monthrecords.h"
-#include "turn/monthresearch.h"
-#include "turn/upkeep.h"
-#include "turn/yardcapacity.h"
 
 namespace vt::turn {
 
 namespace {
-
-using vt::shorthand::db;
-using vt::shorthand::L;
-
-void registerTurnPhases() {
-    using month::BatchContext;
-    using month::registerPhase;
-    auto tick = [](BatchContext& c) { return [&c] { c.progress.tick(); }; };
-    registerPhase({"turn.records", "Calculating Orbital Motion", 10, true, [](BatchContext&) {
-                       OpenTurnRecords();
-                       if (game().bOrbitalMotion) OrbitalMotion();
-                   }});
-    registerPhase({"turn.growth", "Calculating Growth", 30, true, [tick](BatchContext& c) {
-                       ClearMachineRaceTotals();
-                       if (isGrowthMonth()) PopulationGrowth(tick(c));
-                   }});
-    registerPhase({"turn.bonusPTU", "Calculating Bonus PTU", 35, false, [](BatchContext&) {
-                       if (!isGrowthMonth()) SetBonusPTU();
-                       SetStartIU();
-                   }});
-    registerPhase({"turn.techResearch", "Calculating Tech System Research", 60, true,
-                   [tick](BatchContext& c) { TechSystemResearch(tick(c)); }});
-    registerPhase({"turn.levelResearch", "Calculating Economic Level Research", 70, true,
-                   [tick](BatchContext& c) { EconomicLevelResearch(tick(c)); }});
-    registerPhase({"turn.crews", "Updating crew grades", 80, true, [](BatchContext&) {
-                       UpdateCrewGrades();
-                       UpdateCommanders();
-                   }});
-    registerPhase({"turn.construction", "Updating construction", 100, true, [](BatchContext&) { UpdateConstruction(); }});
-    registerPhase({"turn.childTasks", "Creating small craft and ordnance tasks", 110, true, [](BatchContext&) {
-                       UpdateSCTasks();
-                       UpdateOrdnanceTasks();
-                   }});
-    registerPhase({"turn.yardCapacity", "Checking Shipyards for overcapacity", 120, true,
-                   [](BatchContext&) { CheckShipyardCapacity(); }});
-    registerPhase({"turn.relationships", "Updating political relationships", 140, true, [](BatchContext&) { UpdateRelationships(); }});
-    registerPhase({"turn.upkeep", "Calculating Maintenance", 200, true, [tick](BatchContext& c) {
-                       if (game().bSupplyRulesActive) {
-                           UpdateTurnSupply([&c](const std::string& title) { c.progress.line("    " + title); }, tick(c));
-                           supply::LoadAllSupplyShips();
-                       } else {
-                           UpdateTurnMaintenance(tick(c));
-                       }
-                   }});
-    registerPhase({"turn.endOfMonth", "Updating game information", 1000, true, [](BatchContext& c) {
-                       db().execute("UPDATE Game SET GameTurn = GameTurn + 1, GameImpulse = 1, CompareFleets = '' WHERE GameID = ?",
-                                    {L(c.gameID)});
-                       clearEntries(db(), TextLog::CompareFleets, c.gameID);
-                   }});
-}
 
 // Swaps the program's dialogs for the run's own while the month runs.
 class DialogsDuringRun {
@@ -90,16 +23,7 @@ private:
 
 }  // namespace
 
-void registerAllMonthPhases() {
-    freight::registerMonthPhases();
-    economy::registerMonthPhases();
-    supply::registerMonthPhases();
-    races::registerMonthPhases();
-    messages::registerMonthPhases();
-    registerTurnPhases();
-}
-
-MonthResult runMonth(month::ProgressSink& progress) {
+MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Phase>& steps) {
     MonthResult result;
     GameSettings& g = game();
     if (g.nGameTurn >= kMaxTurn) {
@@ -121,7 +45,7 @@ MonthResult runMonth(month::ProgressSink& progress) {
         DialogsDuringRun during(batch);
         months::keepBeforeMonth(g.nGameID, g.nGameTurn);
         month::BatchContext context{g.nGameID, g.nGameTurn, progress, batch};
-        result.times = month::runPhases(context);
+        result.times = month::runPhases(context, steps);
     });
     result.told = batch.told();
     if (!saved || refused) return result;

@@ -1,17 +1,15 @@
 #pragma once
-// "Next Turn": the whole month in one action. Every step of the month runs in its registered
-// order inside one transaction, and the game moves to the next month at impulse 1; whatever
+// "Next Turn": the whole month in one action. Every step of the month (turn/monthtable) runs in
+// its order inside one transaction, and the game moves to the next month at impulse 1; whatever
 // fails, or whoever stops the program, the game stays as it was.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/monthrun.h"
+#include "turn/monthtable.h"
 
 namespace vt::turn {
-
-// Registers the month's steps of every domain up to this one (idempotent).
-void registerAllMonthPhases();
 
 struct MonthResult {
     bool ended = false;                       // the month was ended and saved
@@ -23,7 +21,8 @@ struct MonthResult {
 // is saved. Refuses (nothing written) at the largest turn number. The game is read again once
 // the transaction holds the write lock; when another copy has ended the turn held in game()
 // meanwhile, the month is refused with month::endedElsewhere and game() holds the stored game.
-MonthResult runMonth(month::ProgressSink& progress);
+// `steps` is the month's table; a test adds a step of its own to it.
+MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Phase>& steps = monthSteps());
 
 // "Next Turn": outside Space Master mode the Space Master password is asked first (a correct one
 // does not switch the mode on); then `showProgress` gives the progress display and the month

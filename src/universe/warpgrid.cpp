@@ -65,6 +65,15 @@ struct PlannedSurvey {
 
 // ---- The grid -------------------------------------------------------------------------------------
 
+int32_t warpTypeCapacity(int32_t warpPointType) {
+    const row::WarpPointType* type = rules<row::WarpPointType>()->find(warpPointType);
+    return type ? static_cast<int32_t>(type->Capacity) : 0;
+}
+
+int32_t linkCapacity(int32_t nearType, int32_t farType) {
+    return std::min(warpTypeCapacity(nearType), warpTypeCapacity(farType));
+}
+
 std::vector<WarpRow> warpRows(int32_t systemID, int32_t raceID) {
     std::vector<WarpRow> rows;
     const auto points = rows::query<GridPoint>(
@@ -87,7 +96,7 @@ std::vector<WarpRow> warpRows(int32_t systemID, int32_t raceID) {
         // A Null name reads as empty: both show the number.
         r.num = p.Name == "Unnamed" || p.Name.empty() ? " " + std::to_string(number) : p.Name;
         r.type = NumberText(p.WarpPointType);
-        r.capacity = NumberText(type->Capacity);
+        r.capacity = NumberText(warpTypeCapacity(p.WarpPointType));
         r.distance = NumberText(p.Distance);
         r.radian = NumberText(p.Radian);
         if (p.Explored != 1 || p.WPLink == 0) r.destination = kUnexplored;

@@ -24,6 +24,12 @@ inline constexpr const char* kUnexplored = "Unexplored";
 inline constexpr const char* kBlackHole = "Black Hole";
 inline constexpr const char* kUnknownSystem = "Unknown System";
 
+// The capacity of a warp point's type (0 for a type the rules lack), and of a link: each end keeps
+// the type it was rolled with, so a link carries what its smaller end carries. The system
+// window's grid shows each end's own; the maps show the link's.
+int32_t warpTypeCapacity(int32_t warpPointType);
+int32_t linkCapacity(int32_t nearType, int32_t farType);
+
 // Every warp point of the system the race has charted, nearest first; no cap on the count.
 std::vector<WarpRow> warpRows(int32_t systemID, int32_t raceID);
 

@@ -1,4 +1,4 @@
-#include <chrono>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -176,6 +176,18 @@ TEST_F(DesignRun, FullWarshipRunStoresDesignOrderSheetClassAndTexts) {
     EXPECT_EQ(c.AvailableQuarters, 0);
     EXPECT_EQ(c.Notes, "");
     EXPECT_EQ(count("ClassSC"), 0);
+
+    // Exact counts: the hull's military engines, and its holds (HoldType - 1) with one more for
+    // every 500 of maintenance, or part of it, beyond what they carry; the order holds each hold.
+    const auto* hull = rules<row::HullType>()->find(HullTypeId(17));
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(comps[22], hull->MaxMilEngines);
+    const int32_t own = std::max(0, hull->HoldType - 1);
+    const double beyond = c.MaintenanceCost - own * 500.0;
+    const int32_t holds = own + (beyond > 0 ? static_cast<int32_t>(std::ceil(beyond / 500.0)) : 0);
+    EXPECT_GT(holds, 0);
+    EXPECT_EQ(comps[3], holds);
+    EXPECT_EQ(ordered[3], holds);
 }
 
 TEST_F(DesignRun, AnUnknownWeaponLayoutPlacesNoWeapon) {
@@ -263,6 +275,15 @@ TEST_F(DesignRun, TwoHundredSeededRunsStayWithinTheHull) {
             if (!result) continue;
             ++built;
             EXPECT_GE(result.freeSpaces, 0.0f) << "seed " << seed << " slot " << slot;
+            // Exact holds: the hull's own (HoldType - 1), and one more for every 500 of
+            // maintenance, or part of it, beyond what they carry.
+            const auto cls = rows::get<row::ShipClass>(db(), ShipClassId(result.shipClassID));
+            const auto* hull = rules<row::HullType>()->find(cls.HullTypeID);
+            ASSERT_NE(hull, nullptr);
+            const int32_t own = std::max(0, hull->HoldType - 1);
+            const double beyond = cls.MaintenanceCost - own * 500.0;
+            const int32_t holds = own + (beyond > 0 ? static_cast<int32_t>(std::ceil(beyond / 500.0)) : 0);
+            EXPECT_EQ(components(result.shipDesignID)[3], holds) << "seed " << seed << " slot " << slot << ", hull " << hull->HullTypeDesc;
         }
     }
     EXPECT_GT(built, 100);
@@ -369,17 +390,6 @@ TEST_F(DesignRun, CampaignRaceGetsItsAutomaticDesignsOnce) {
     EXPECT_EQ(names, (std::vector<std::string>{"Warship One", "Carrier One", "Survey Ship", "Base"}));
     EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(autodesign::makeCampaignAutoDesigns(race()), 0);
-}
-
-TEST_F(DesignRun, OneRunTakesLittleTime) {
-    knows(kFleetTech);
-    roll(21);
-    dlg.inputs.push_back("Timed");
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(CreateShipDesign(1, true));
-    const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    RecordProperty("design_run_ms", std::to_string(ms));
-    std::printf("one automatic design run: %.1f ms\n", ms);
 }
 
 TEST(AutoClassTexts, WorkedExamples) {

@@ -159,12 +159,12 @@ TEST_F(ClassTest, FlagsAndLinkedClassesAreStoredAtOnceButNeverTheClassItself) {
     EXPECT_TRUE(setClassFlag(static_cast<int32_t>(kestrel), ClassFlag::SupplyShip, true));
     EXPECT_EQ(value("SELECT SupplyShip FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 1);
     EXPECT_FALSE(setClassFlag(0, ClassFlag::NoReplenishment, true));
-    EXPECT_EQ(dlg.messages().back(), "No Record of class in chkNoRep_Click");
+    EXPECT_EQ(dlg.lastMessage(), "No Record of class in chkNoRep_Click");
     EXPECT_TRUE(setRefitClass(static_cast<int32_t>(kestrel), static_cast<int32_t>(lance)));
     EXPECT_FALSE(setRefitClass(static_cast<int32_t>(kestrel), static_cast<int32_t>(kestrel)));
-    EXPECT_EQ(dlg.messages().back(), kOwnRefitClass);
+    EXPECT_EQ(dlg.lastMessage(), kOwnRefitClass);
     EXPECT_FALSE(setCommandClass(static_cast<int32_t>(lance), static_cast<int32_t>(lance)));
-    EXPECT_EQ(dlg.messages().back(), kOwnCommandClass);
+    EXPECT_EQ(dlg.lastMessage(), kOwnCommandClass);
     EXPECT_EQ(value("SELECT RefitClassID FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), lance);
     EXPECT_EQ(value("SELECT CommandClassID FROM ShipClass WHERE ShipClassID = ?", {lance}).toLong(), 0);
 }
@@ -188,7 +188,7 @@ TEST_F(ClassTest, DisplayShowsLoadoutsSumsAndShips) {
     EXPECT_FALSE(showClass(race, static_cast<int32_t>(zethClass), 0, 0));
     db().execute("DELETE FROM ShipDesign WHERE ShipDesignID = ?", {design});
     EXPECT_FALSE(showClass(race, static_cast<int32_t>(lance), 0, 0));
-    EXPECT_EQ(dlg.messages().back(), "No Record of class in cboClass_Click");
+    EXPECT_EQ(dlg.lastMessage(), "No Record of class in cboClass_Click");
 }
 
 TEST_F(ClassTest, StandardSmallCraftStayWithinCapacityAndWholeNumbers) {
@@ -198,22 +198,22 @@ TEST_F(ClassTest, StandardSmallCraftStayWithinCapacityAndWholeNumbers) {
     auto rows = [&] { return count("ClassSC", "ClassID = ?", {kestrel}); };
     auto number = [&](int expend) { return value("SELECT Number FROM ClassSC WHERE ClassID = ? AND ExpendID = ?", {kestrel, expend}); };
     EXPECT_EQ(setStandardSC(k, 0, "", "2", caps), SetSCResult::Refused);
-    EXPECT_EQ(dlg.messages().back(), kSelectCraftType);
+    EXPECT_EQ(dlg.lastMessage(), kSelectCraftType);
     EXPECT_EQ(setStandardSC(k, 1, "Shuttle", "0", caps), SetSCResult::Refused);
-    EXPECT_EQ(dlg.messages().back(), kSelectCraftNumber);
+    EXPECT_EQ(dlg.lastMessage(), kSelectCraftNumber);
     // Huge, negative, empty, letters and fractions store nothing, with the range named.
     for (const char* bad : {"", "abc", "-2", "1.5", "1,5", "3000000000"}) {
         EXPECT_EQ(setStandardSC(k, 1, "Shuttle", bad, caps), SetSCResult::Refused) << bad;
-        EXPECT_EQ(dlg.messages().back(), "The number of craft must be a whole number from 0 to 100000") << bad;
+        EXPECT_EQ(dlg.lastMessage(), "The number of craft must be a whole number from 0 to 100000") << bad;
     }
     EXPECT_EQ(rows(), 0);
 
     EXPECT_EQ(setStandardSC(k, 1, "Shuttle", "2", caps), SetSCResult::Added);  // 8 of 8 points: exactly full
     EXPECT_EQ(setStandardSC(k, 1, "Shuttle", "3", caps), SetSCResult::Refused);
-    EXPECT_EQ(dlg.messages().back(), kOverCapacity);
+    EXPECT_EQ(dlg.lastMessage(), kOverCapacity);
     EXPECT_EQ(number(1).toLong(), 2);
     EXPECT_EQ(setStandardSC(k, 2, "Fighter", "7", caps), SetSCResult::Refused);
-    EXPECT_EQ(dlg.messages().back(), kOverCapacity);
+    EXPECT_EQ(dlg.lastMessage(), kOverCapacity);
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(setStandardSC(k, 2, "Fighter", "6", caps), SetSCResult::Added);
     EXPECT_EQ(PopulateAttachedSC(k).size(), 2u);
@@ -254,10 +254,10 @@ TEST_F(ClassTest, DeleteClassTakesEverythingNamingItOrRefusesWhileAYardNeedsIt) 
 
     dlg.answers = {Answer::No};
     EXPECT_FALSE(deleteClass(static_cast<int32_t>(kestrel), true));
-    EXPECT_EQ(dlg.shown.back().text, kDeleteWithShips);
+    EXPECT_EQ(dlg.lastShown().text, kDeleteWithShips);
     dlg.answers = {Answer::Yes};
     EXPECT_FALSE(deleteClass(static_cast<int32_t>(kestrel), true));
-    EXPECT_EQ(dlg.messages().back(), kClassInUse);
+    EXPECT_EQ(dlg.lastMessage(), kClassInUse);
     EXPECT_EQ(count("ShipClass", "ShipClassID = ?", {kestrel}), 1);
 
     db().execute("DELETE FROM ShipyardTask WHERE TaskID = ?", {task});
@@ -271,7 +271,7 @@ TEST_F(ClassTest, DeleteClassTakesEverythingNamingItOrRefusesWhileAYardNeedsIt) 
     EXPECT_EQ(count("ShipSC", "ShipID = ?", {ship}), 0);
     dlg.answers = {Answer::Yes};
     EXPECT_FALSE(deleteClass(static_cast<int32_t>(kestrel), false));
-    EXPECT_EQ(dlg.messages().back(), kNoClassSelected);
+    EXPECT_EQ(dlg.lastMessage(), kNoClassSelected);
     EXPECT_EQ(entryAfterDelete(0, 3), 0);
     EXPECT_EQ(entryAfterDelete(2, 3), 1);
     EXPECT_EQ(entryAfterDelete(0, 0), -1);
@@ -360,12 +360,12 @@ TEST_F(ClassTest, RefitCostsPairClassesOfOneHullType) {
     EXPECT_EQ(refitCostText(kestrel, lance), "??");
     for (const char* bad : {"lots", "", "-5", "1,5", "1e300"}) {
         EXPECT_FALSE(saveRefitCost(kestrel, lance, bad)) << bad;
-        EXPECT_EQ(dlg.messages().back(), "The cost of refit must be a number from 0 to 1000000") << bad;
+        EXPECT_EQ(dlg.lastMessage(), "The cost of refit must be a number from 0 to 1000000") << bad;
     }
     EXPECT_FALSE(saveRefitCost(0, lance, "1"));
-    EXPECT_EQ(dlg.messages().back(), kChooseOldClass);
+    EXPECT_EQ(dlg.lastMessage(), kChooseOldClass);
     EXPECT_FALSE(saveRefitCost(kestrel, 0, "1"));
-    EXPECT_EQ(dlg.messages().back(), kChooseNewClass);
+    EXPECT_EQ(dlg.lastMessage(), kChooseNewClass);
     EXPECT_TRUE(saveRefitCost(kestrel, lance, "1500"));
     EXPECT_TRUE(saveRefitCost(kestrel, lance, "2.5"));
     EXPECT_EQ(refitCostText(kestrel, lance), "2.5");
@@ -474,7 +474,7 @@ TEST_F(ClassTest, RemoveReturnsStripsLineBreaksFromEveryControlSheet) {
     db().execute("UPDATE ShipDesign SET ControlSheet = char(10) || char(10) || 'C' WHERE ShipDesignID <> ?", {design});
     EXPECT_EQ(RemoveReturns(), 4);
     EXPECT_EQ(value("SELECT ControlSheet FROM ShipDesign WHERE ShipDesignID = ?", {design}).toText(), "AB");
-    EXPECT_EQ(dlg.messages().back(), "4");
+    EXPECT_EQ(dlg.lastMessage(), "4");
 }
 
 TEST_F(ClassTest, ReportGroupsFollowDesignTypes) {

@@ -121,7 +121,7 @@ TEST_F(ClassWindow, DesignButtonsMakeTheShownRaceTheDefaultAndCloseOneRaceWindow
     // and the design window opens on the class's design.
     dlg.answers = {Answer::Yes};
     click(*w, "cmdEdit");
-    EXPECT_EQ(dlg.shown.back().text, kOtherDefaultRaceQuestion);
+    EXPECT_EQ(dlg.lastShown().text, kOtherDefaultRaceQuestion);
     EXPECT_EQ(logon().nDefaultRaceID, other);
     EXPECT_EQ(logon().sDefaultRaceTitle, "Zeth");
     EXPECT_FALSE(findForm("frmAltMap"));
@@ -141,7 +141,7 @@ TEST_F(ClassWindow, FlagsAreWrittenAtOnceAndShowingAClassWritesNothing) {
     EXPECT_FALSE(child<QCheckBox>(*w, "chkCollier")->isChecked());
     EXPECT_EQ(value("SELECT Collier FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 1);
     choose(child<QComboBox>(*w, "cboCommandClass"), "Lance");  // a class may not command itself
-    EXPECT_EQ(dlg.messages().back(), kOwnCommandClass);
+    EXPECT_EQ(dlg.lastMessage(), kOwnCommandClass);
     EXPECT_EQ(child<QComboBox>(*w, "cboCommandClass")->currentText(), "No Command Ship");
     choose(child<QComboBox>(*w, "cboRefitClass"), "Kestrel");
     EXPECT_EQ(value("SELECT RefitClassID FROM ShipClass WHERE ShipClassID = ?", {lance}).toLong(), kestrel);
@@ -191,7 +191,7 @@ TEST_F(ClassWindow, SmallCraftPanelSetsTheComplementWithinCapacity) {
     sc->setCurrentIndex(sc->findData(1));
     child<QLineEdit>(*w, "txtNumSC")->setText("3");  // 12 points on 8
     click(*w, "cmdAddSC");
-    EXPECT_EQ(dlg.messages().back(), kOverCapacity);
+    EXPECT_EQ(dlg.lastMessage(), kOverCapacity);
     EXPECT_EQ(count("ClassSC", "ClassID = ?", {kestrel}), 0);
     child<QLineEdit>(*w, "txtNumSC")->setText("2");
     click(*w, "cmdAddSC");
@@ -302,14 +302,14 @@ TEST_F(ClassWindow, FastOrderOfBattleWindowAddsShipsToTheChosenFleet) {
     EXPECT_EQ(storedConfirmation(&w), "Added 3 Kestrel ships to Home");
     child<QLineEdit>(w, "txtNum")->setText("x");
     click(w, "cmdSave");
-    EXPECT_EQ(dlg.messages().back(), kFastOBNumber);
+    EXPECT_EQ(dlg.lastMessage(), kFastOBNumber);
     EXPECT_EQ(value("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 11);
 }
 
 TEST_F(ClassWindow, RefitTableNeedsADefaultRaceAndShowsStoredCosts) {
     logon().nDefaultRaceID = 0;
     EXPECT_EQ(makeRefitWindow({}), nullptr);
-    EXPECT_EQ(dlg.messages().back(), kRefitNeedsRace);
+    EXPECT_EQ(dlg.lastMessage(), kRefitNeedsRace);
     logon().nDefaultRaceID = race;
     insert("RefitCost", {{"OldClassID", kestrel}, {"NewClassID", lance}, {"Cost", 120}});
     frmRefit w;

@@ -112,7 +112,7 @@ TEST_F(TransferTest, TheWindowListsNoFleetsWithoutTheSpaceMaster) {
     ui::frmGiveFleet w(a);
     EXPECT_EQ(child<QComboBox>(w, "cboFleet")->count(), 0);
     EXPECT_EQ(child<QComboBox>(w, "cboRace")->count(), 0);
-    EXPECT_EQ(dlg.messages().back(), kNoSMPermission);
+    EXPECT_EQ(dlg.lastMessage(), kNoSMPermission);
 }
 
 TEST_F(TransferTest, TheWindowPicksTheLoggedOnRaceAndTheHandedOverFleetAndRefillsAfterGiving) {

@@ -120,7 +120,7 @@ TEST_F(BattleTest, FiredAndFireAmmoRefuseBadSelectionsOtherRacesAndBadShotCounts
 
     auto theirs = fleet(b, cls(b), {{}});
     EXPECT_FALSE(setFired(ids(theirs), 2, mine));
-    EXPECT_EQ(dlg.messages().back(), kNotYourShips);
+    EXPECT_EQ(dlg.lastMessage(), kNotYourShips);
 
     const long long ship = f.ships[0];
     insert("ShipWeapon", {{"ShipID", ship}, {"Number", 10}, {"OrdnanceName", "Light"}, {"LauncherType", 1}, {"CurrentType", true}});
@@ -182,7 +182,7 @@ TEST_F(BattleTest, EDMLaunchesFillSlotsAndNextTurnFreesThoseOfTheTurnLeft) {
     EXPECT_EQ(fleetRows(static_cast<int32_t>(f.id), wide)[0].sheet, "[2] ABC  (EDM)");
     // A ship without decoys says so and changes nothing.
     EXPECT_FALSE(launchEDM(static_cast<int32_t>(f.ships[1]), 0, 1, mine, pick));
-    EXPECT_EQ(dlg.messages().back(), kNoEDMs);
+    EXPECT_EQ(dlg.lastMessage(), kNoEDMs);
     EXPECT_EQ(shipInt(f.ships[1], "EDM1"), 5);
 
     db().execute("UPDATE Ship SET EDM1 = 3, EDM2 = 5, EDM3 = 0 WHERE ShipID = ?", {Variant(static_cast<long>(launcher))});
@@ -202,7 +202,7 @@ TEST_F(BattleTest, SimTransitRollsPairsAndSkipsDestroyedShips) {
     EXPECT_TRUE(shipInt(f.ships[1], "Destroyed"));
     EXPECT_FALSE(shipInt(f.ships[2], "Destroyed"));
     EXPECT_FALSE(simTransit({}, mine));
-    EXPECT_EQ(dlg.messages().back(), kSelectAttacker);
+    EXPECT_EQ(dlg.lastMessage(), kSelectAttacker);
 }
 
 TEST_F(BattleTest, FireSetUpRefusesInOrderThenFillsGroupsSlotsAndTheDefender) {

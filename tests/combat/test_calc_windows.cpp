@@ -214,7 +214,7 @@ TEST_F(CalcWindowTest, MassMineAttackListsTheShipsSetsTheirModesAndAttacks) {
     child<QCheckBox>(*w, "chkRound")->setChecked(false);
     child<QLineEdit>(*w, "txtMines")->setText("3");
     click(*w, "cmdAttack");
-    EXPECT_EQ(dlg.messages().back(), "3 patterns have fired a total of 70 mines. Reduce the field by 1.4 patterns.");
+    EXPECT_EQ(dlg.lastMessage(), "3 patterns have fired a total of 70 mines. Reduce the field by 1.4 patterns.");
     EXPECT_EQ(dlg.last()->title, "Mines Expended");
     EXPECT_TRUE(child<QPlainTextEdit>(*w, "txtDesc")->toPlainText().startsWith("Pattern #1 attacks CA Big:\n"));
     EXPECT_EQ(db().scalar("select Number from DamagedComponent where ShipID = ?", {big.ship}).toLong(), 60);

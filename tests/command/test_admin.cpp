@@ -35,7 +35,7 @@ TEST_F(AdminTest, DeleteFreesSubordinatesFleetsSystemsAndCommandersInOneAction) 
 
     dlg.answers.push_back(Answer::Yes);
     EXPECT_TRUE(deleteAdminCommand(own(), static_cast<int32_t>(hq)));
-    EXPECT_EQ(dlg.shown.back().text, "Are you sure you want to delete this Administrative Command");
+    EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to delete this Administrative Command");
     EXPECT_EQ(number("SELECT COUNT(*) FROM AdminCommand WHERE AdminCommandID = ?", {hq}), 0);
     EXPECT_EQ(number("SELECT HigherCommandID FROM AdminCommand WHERE AdminCommandID = ?", {sub}), 0);
     EXPECT_EQ(number("SELECT HigherCommandID FROM AdminCommand WHERE AdminCommandID = ?", {subsub}), sub);
@@ -45,15 +45,15 @@ TEST_F(AdminTest, DeleteFreesSubordinatesFleetsSystemsAndCommandersInOneAction) 
 
     dlg.answers.push_back(Answer::Yes);
     EXPECT_FALSE(deleteAdminCommand(own(), static_cast<int32_t>(hq)));
-    EXPECT_EQ(dlg.messages().back(), "No Administrative Command selected");
+    EXPECT_EQ(dlg.lastMessage(), "No Administrative Command selected");
 }
 
 TEST_F(AdminTest, SaveChecksTheNameCutsItAndStoresTheFields) {
     auto sol = build::system(db(), g).surveyedBy(r, "Sol").insert();
     EXPECT_EQ(newAdminCommand(own(), race(), std::nullopt), 0);
-    EXPECT_EQ(dlg.messages().back(), "Please choose a Location");
+    EXPECT_EQ(dlg.lastMessage(), "Please choose a Location");
     EXPECT_EQ(newAdminCommand(own(), 0, static_cast<int32_t>(sol.id)), 0);
-    EXPECT_EQ(dlg.messages().back(), "Please choose a Race");
+    EXPECT_EQ(dlg.lastMessage(), "Please choose a Race");
     const int32_t id = newAdminCommand(own(), race(), static_cast<int32_t>(sol.id));
     ASSERT_GT(id, 0);
     EXPECT_EQ(text("SELECT Orders FROM AdminCommand WHERE AdminCommandID = ?", {id}), "Enter Admininstrative Command Orders");
@@ -62,7 +62,7 @@ TEST_F(AdminTest, SaveChecksTheNameCutsItAndStoresTheFields) {
     AdminCommandEdit e;
     e.name = "Enter Admin Command Name";
     EXPECT_FALSE(saveAdminCommand(own(), race(), id, e));
-    EXPECT_EQ(dlg.messages().back(), "Please enter a unique Admin Command name");
+    EXPECT_EQ(dlg.lastMessage(), "Please enter a unique Admin Command name");
     e.name = "";
     EXPECT_FALSE(saveAdminCommand(own(), race(), id, e));
 
@@ -72,7 +72,7 @@ TEST_F(AdminTest, SaveChecksTheNameCutsItAndStoresTheFields) {
     auto saved = saveAdminCommand(own(), race(), id, e);
     ASSERT_TRUE(saved);
     EXPECT_EQ(*saved, std::string(50, 'x'));
-    EXPECT_EQ(dlg.messages().back(), "Maximum length of admin command name is  50 characters");
+    EXPECT_EQ(dlg.lastMessage(), "Maximum length of admin command name is  50 characters");
     EXPECT_EQ(text("SELECT ACDescription FROM AdminCommand WHERE AdminCommandID = ?", {id}), std::string(50, 'x'));
     EXPECT_EQ(text("SELECT Orders FROM AdminCommand WHERE AdminCommandID = ?", {id}), "No Orders");
     EXPECT_EQ(number("SELECT Sector FROM AdminCommand WHERE AdminCommandID = ?", {id}), 1);
@@ -90,7 +90,7 @@ TEST_F(AdminTest, NamesAreUniquePerRaceAndNoCommandReportsToItself) {
     e.name = "Northern Area";
     e.orders = "Hold";
     EXPECT_FALSE(saveAdminCommand(own(), race(), static_cast<int32_t>(low), e));
-    EXPECT_EQ(dlg.messages().back(), "Please enter a unique Admin Command name");
+    EXPECT_EQ(dlg.lastMessage(), "Please enter a unique Admin Command name");
 
     e.name = "Fleet HQ";
     for (long long higher : {top, low}) {  // itself, or through the chain below it
@@ -112,7 +112,7 @@ TEST_F(AdminTest, ShowingACommandNamesItsCommander) {
     EXPECT_EQ(v->orders, "Hold the line");
     logon().bSM = true;  // any race may be asked for; the command is not another race's
     EXPECT_FALSE(showAdminCommand(own(), race() + 1, static_cast<int32_t>(hq)));
-    EXPECT_EQ(dlg.messages().back(), "No Record of Admin Command in cboAdminCommand_Click");
+    EXPECT_EQ(dlg.lastMessage(), "No Record of Admin Command in cboAdminCommand_Click");
 }
 
 TEST_F(AdminTest, SectorMovesTheHighlightedSystemsAndDoubleClicksMoveOne) {
@@ -157,7 +157,7 @@ TEST_F(AdminTest, SavingTheColourTakesNumbersFromZeroTo255) {
     for (const char* green : {"green", "20.4", "256", "-4"}) {
         dlg.clear();
         EXPECT_FALSE(saveSectorColour(own(), core, "11", green, "3")) << green;
-        EXPECT_EQ(dlg.messages().back(), rangeMessage(kColourFields[1])) << green;
+        EXPECT_EQ(dlg.lastMessage(), rangeMessage(kColourFields[1])) << green;
         EXPECT_EQ(sectorView(own(), core)->red, 10);
     }
     const Colour c = randomColour();
@@ -180,7 +180,7 @@ TEST_F(AdminTest, ActionsRefuseAnotherRacesPlayerAndWriteNothing) {
         const auto before = dlg.shown.size();
         act();
         EXPECT_GT(dlg.shown.size(), before) << what;
-        EXPECT_TRUE(dlg.shown.back().text.find("not authorised") != std::string::npos) << what << dlg.shown.back().text;
+        EXPECT_TRUE(dlg.lastShown().text.find("not authorised") != std::string::npos) << what << dlg.lastShown().text;
     };
     refused("new", [&] { EXPECT_EQ(newAdminCommand(theirs, race(), system), 0); });
     AdminCommandEdit e;

@@ -38,7 +38,7 @@ TEST_F(OfficerTest, TheLadderAddsAtTheBottomDeletesWithRenumberingAndMovesOnAnyN
 
     dlg.answers.push_back(Answer::Yes);
     EXPECT_TRUE(deleteRank(race(), ladder[2].id, ladder[2].text));
-    EXPECT_EQ(dlg.shown.back().text, "Are you sure you want to delete <3. Captain> ? This will also delete any commanders with that rank.");
+    EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to delete <3. Captain> ? This will also delete any commanders with that rank.");
     EXPECT_EQ(names(rankLadder(race())), (std::vector<std::string>{"1. Admiral", "2. Commodore", "3. Commander", "4. Lieutenant"}));
     EXPECT_EQ(priorities(), (std::vector<long long>{1, 2, 3, 4}));
     EXPECT_EQ(number("SELECT COUNT(*) FROM Commander"), 0);  // the rank's officers went with it
@@ -50,9 +50,9 @@ TEST_F(OfficerTest, TheLadderAddsAtTheBottomDeletesWithRenumberingAndMovesOnAnyN
     EXPECT_EQ(names(rankLadder(race())), (std::vector<std::string>{"1. Commodore", "2. Admiral", "3. Commander", "4. Lieutenant"}));
     EXPECT_EQ(priorities(), (std::vector<long long>{1, 2, 3, 4}));
     EXPECT_EQ(moveRank(race(), ladder[1].id, true), -1);
-    EXPECT_EQ(dlg.messages().back(), "This rank is already the most senior");
+    EXPECT_EQ(dlg.lastMessage(), "This rank is already the most senior");
     EXPECT_EQ(moveRank(race(), ladder[3].id, false), -1);
-    EXPECT_EQ(dlg.messages().back(), "This rank is already the most junior");
+    EXPECT_EQ(dlg.lastMessage(), "This rank is already the most junior");
 
     logon().nDefaultRaceID = 0;
     EXPECT_EQ(addRank(0), 0);  // nothing is stored for race 0
@@ -61,7 +61,7 @@ TEST_F(OfficerTest, TheLadderAddsAtTheBottomDeletesWithRenumberingAndMovesOnAnyN
 TEST_F(OfficerTest, OfficersKeepTheirSeniorityWithoutGaps) {
     const long long captain = rank("Captain", 1);
     EXPECT_EQ(addOfficer(race(), 0), 0);
-    EXPECT_EQ(dlg.messages().back(), "Please create a rank before assigning officers");
+    EXPECT_EQ(dlg.lastMessage(), "Please create a rank before assigning officers");
     db().execute("UPDATE Race SET BaseGradeID = 0 WHERE RaceID = ?", {r});  // below the grade table
     std::vector<int32_t> ids;
     for (const char* n : {"Abel", "Brand", "Cole", "Dane"}) {
@@ -75,14 +75,14 @@ TEST_F(OfficerTest, OfficersKeepTheirSeniorityWithoutGaps) {
 
     dlg.answers.push_back(Answer::Yes);
     EXPECT_TRUE(deleteOfficer(static_cast<int32_t>(captain), ids[1], "2. Brand"));
-    EXPECT_EQ(dlg.shown.back().text, "Are you sure you want to delete <2. Brand> ?");
+    EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to delete <2. Brand> ?");
     EXPECT_EQ(names(officersOfRank(static_cast<int32_t>(captain))), (std::vector<std::string>{"1. Abel", "2. Cole", "3. Dane"}));
     EXPECT_EQ(number("SELECT Seniority FROM Commander WHERE CommanderID = ?", {ids[3]}), 3);
 
     EXPECT_EQ(moveOfficer(static_cast<int32_t>(captain), ids[3], true), 1);
     EXPECT_EQ(names(officersOfRank(static_cast<int32_t>(captain))), (std::vector<std::string>{"1. Abel", "2. Dane", "3. Cole"}));
     EXPECT_EQ(moveOfficer(static_cast<int32_t>(captain), ids[0], true), -1);
-    EXPECT_EQ(dlg.messages().back(), "This Commander is already the most senior");
+    EXPECT_EQ(dlg.lastMessage(), "This Commander is already the most senior");
 }
 
 TEST_F(OfficerTest, PromotionPutsTheOfficerLastInTheNewRankWithAHistoryLine) {
@@ -93,9 +93,9 @@ TEST_F(OfficerTest, PromotionPutsTheOfficerLastInTheNewRankWithAHistoryLine) {
     for (int i = 1; i <= 5; ++i) caps.push_back(officer("Cap " + std::to_string(i), captain, i));
 
     EXPECT_EQ(promoteOfficer(race(), static_cast<int32_t>(commodore), static_cast<int32_t>(caps[0]), true), 0);
-    EXPECT_EQ(dlg.messages().back(), "This officer is already at the highest available rank");
+    EXPECT_EQ(dlg.lastMessage(), "This officer is already at the highest available rank");
     EXPECT_EQ(promoteOfficer(race(), static_cast<int32_t>(captain), 0, true), 0);
-    EXPECT_EQ(dlg.messages().back(), "Please select a commander before attempting promotion");
+    EXPECT_EQ(dlg.lastMessage(), "Please select a commander before attempting promotion");
 
     EXPECT_EQ(promoteOfficer(race(), static_cast<int32_t>(captain), static_cast<int32_t>(caps[2]), true), commodore);
     EXPECT_EQ(number("SELECT Seniority FROM Commander WHERE CommanderID = ?", {caps[2]}), 4);
@@ -191,16 +191,16 @@ TEST_F(OfficerTest, TheSimpleRankEditorKeepsItsOwnNumbering) {
     const int32_t placeholder = newPlaceholderRank(race());
     EXPECT_EQ(rankStructure(race()).front().text, "Enter Rank Name");
     EXPECT_FALSE(updateRank(placeholder, "Enter Rank Name", "3"));
-    EXPECT_EQ(dlg.messages().back(), "Please enter a unique rank name");
+    EXPECT_EQ(dlg.lastMessage(), "Please enter a unique rank name");
     EXPECT_FALSE(updateRank(placeholder, "Squire", "0.5"));
     EXPECT_TRUE(updateRank(placeholder, std::string(51, 'q'), "25"));
-    EXPECT_EQ(dlg.messages().back(), "Maximum length of rank name is  50 characters");
+    EXPECT_EQ(dlg.lastMessage(), "Maximum length of rank name is  50 characters");
     EXPECT_EQ(rankStructure(race()).back().text, std::string(50, 'q'));
     EXPECT_EQ(rankPriority(placeholder), 25);
 
     game().bUseThemes = false;
     EXPECT_FALSE(addThemeRanksByTens(race()));
-    EXPECT_EQ(dlg.messages().back(), "Themes are not selected for this game. This may be changed on the Game window");
+    EXPECT_EQ(dlg.lastMessage(), "Themes are not selected for this game. This may be changed on the Game window");
 }
 
 }  // namespace

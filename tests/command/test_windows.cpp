@@ -151,7 +151,7 @@ TEST_F(CommandWindowTest, SectorsMoveSystemsAndRefuseColoursOutOfRange) {
     child<QLineEdit>(*w, "txtGreen")->setText("300");
     EXPECT_EQ(child<QLineEdit>(*w, "txtGreen")->text(), "300");
     click(*w, "cmdSave");
-    EXPECT_EQ(dlg.messages().back(), "Green must be a whole number from 0 to 255");
+    EXPECT_EQ(dlg.lastMessage(), "Green must be a whole number from 0 to 255");
     EXPECT_EQ(db().scalar("SELECT Green FROM AdminCommand").toLongOr(0), 0);
     child<QLineEdit>(*w, "txtGreen")->setText("255");
     click(*w, "cmdSave");
@@ -189,7 +189,7 @@ TEST_F(CommandWindowTest, DatagroupsAreMadeAndFilledInTheWindow) {
     ASSERT_EQ(items(fleet), QStringList{"Vigil  (Warden class) "});
     fleet->item(0)->setSelected(true);
     click(*w, "cmdRight");  // no datagroup yet
-    EXPECT_EQ(dlg.messages().back(), "Please create a datagroup before assigning ships");
+    EXPECT_EQ(dlg.lastMessage(), "Please create a datagroup before assigning ships");
     child<QCheckBox>(*w, "chkAuto")->setChecked(true);
     click(*w, "cmdNew");
     EXPECT_EQ(child<QComboBox>(*w, "cboGroups")->currentText(), "Datagroup 01");

@@ -79,7 +79,7 @@ TEST_F(MenuGuardTest, EveryGuardRefusesWithItsExactText) {
         dlg.passwords = {"guess"};
         EXPECT_FALSE(passMenuGuard(e.entry));
         ASSERT_FALSE(dlg.messages().empty());
-        EXPECT_EQ(dlg.messages().back(), e.refusal);
+        EXPECT_EQ(dlg.lastMessage(), e.refusal);
         EXPECT_EQ(dlg.last()->title, "");
         EXPECT_FALSE(logon().bSM);
 
@@ -326,7 +326,7 @@ TEST_F(MainMenuTest, GuardedEntriesRefuseAndSlowWindowsShowTheirLoadingCaption) 
     fake("frmSummary");
     dlg.passwords = {"wrong"};
     action("mnuSummary")->trigger();
-    EXPECT_EQ(dlg.messages().back(), kNoSMPermission);
+    EXPECT_EQ(dlg.lastMessage(), kNoSMPermission);
     EXPECT_TRUE(loads.isEmpty());
 
     addSystem();

@@ -232,7 +232,7 @@ TEST_F(PasswordTest, SpacemasterOnAndOff) {
     dlg.passwords = {"Referee"};
     SpacemasterOn();
     EXPECT_FALSE(logon().bSM);
-    EXPECT_EQ(dlg.messages().back(),
+    EXPECT_EQ(dlg.lastMessage(),
               "No valid Space Master password entered. Use Default Race (Ctrl-R) to log on as a race-level user");
     EXPECT_EQ(currentCaption(), "Alpha  Turn 12 Impulse 3   ");
 

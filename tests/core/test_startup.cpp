@@ -197,7 +197,7 @@ TEST_F(StartUpTest, WrongKeyGivesOneMessageAndOffersSelectDatabase) {
     ASSERT_TRUE(ctx().game);
     EXPECT_EQ(fs::path(ctx().game->path()), dir / "good" / "Veltrane.mdb");
     EXPECT_EQ(dbReport().scalar("select MainDataPath from EnvVar").toText(), (dir / "good" / "Veltrane.mdb").string());
-    EXPECT_EQ(dlg.messages().back(), kNoGameSelected);
+    EXPECT_EQ(dlg.lastMessage(), kNoGameSelected);
     EXPECT_EQ(fs::current_path(), dir);
     EXPECT_TRUE(noPasswordShown());
     // The switches come from the database chosen, since start-up could read none.
@@ -375,7 +375,7 @@ TEST_F(StartUpTest, ExitAsksAndShutdownClosesEverything) {
     ui::formLoad(other, false);
     dlg.answers = {Answer::Yes};
     ui::exitProgram();
-    EXPECT_EQ(dlg.shown.back().text, "Are you sure you want to quit?");
+    EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to quit?");
     EXPECT_FALSE(m->isVisible());
     EXPECT_FALSE(ui::CheckForForm("frmShip"));
     EXPECT_FALSE(ctx().game);

@@ -202,7 +202,7 @@ TEST_F(RepairTest, ScrappingBooksItsIncomeAndHistory) {
         dlg.clear();
         dlg.answers = {Answer::Yes};
         EXPECT_EQ(ScrapShip(id(s.ship)), 0);
-        EXPECT_EQ(dlg.messages().back(), c.message);
+        EXPECT_EQ(dlg.lastMessage(), c.message);
         EXPECT_DOUBLE_EQ(db().scalar("select ScrapShips from EconomicTurns where RaceID = ?", {s.race}).toDouble(), 10 + c.income);
         Recordset h = db().openRecordset("select GameTurn, ShipName, ScrapValue from ScrapHistory where RaceID = ?", {s.race},
                                          RecordsetType::Snapshot);
@@ -280,10 +280,10 @@ TEST_F(RepairTest, PartialAndFullShieldRepair) {
     UpdateCompDamage(id(s.ship));
     dlg.inputs = {std::string("abc")};
     EXPECT_FALSE(repairSomeShields(id(s.ship), id(s.design)));
-    EXPECT_EQ(dlg.messages().back(), "Number of shields must be a whole number from 0 to 1000000");
+    EXPECT_EQ(dlg.lastMessage(), "Number of shields must be a whole number from 0 to 1000000");
     dlg.inputs = {std::string("7")};
     EXPECT_FALSE(repairSomeShields(id(s.ship), id(s.design)));
-    EXPECT_EQ(dlg.messages().back(), "This class of ship only mounts 6 shield systems");
+    EXPECT_EQ(dlg.lastMessage(), "This class of ship only mounts 6 shield systems");
     EXPECT_EQ(rowDamage(s.ship, r[1]), 4);
     dlg.inputs = {std::string("3")};
     EXPECT_TRUE(repairSomeShields(id(s.ship), id(s.design)));
@@ -329,12 +329,12 @@ TEST_F(RepairTest, DamageAndRepairOutsideTheOrderSurviveARebuild) {
     // Apply Damage on a ship with nothing left asks; No keeps it, marked.
     dlg.answers = {Answer::No};
     EXPECT_FALSE(applyDamage(ship, 0, "", false));  // an empty box is no amount
-    EXPECT_EQ(dlg.messages().back(), rangeMessage(kDamageAmountField));
+    EXPECT_EQ(dlg.lastMessage(), rangeMessage(kDamageAmountField));
     const auto applied = applyDamage(ship, 0, "0", false);
     ASSERT_TRUE(applied);
     EXPECT_FALSE(applied->destroy);
-    EXPECT_EQ(dlg.shown.back().title, "Unit Destroyed");
-    EXPECT_EQ(dlg.shown.back().text, "All systems on board Target have been eliminated. Do you wish to destroy this unit?");
+    EXPECT_EQ(dlg.lastShown().title, "Unit Destroyed");
+    EXPECT_EQ(dlg.lastShown().text, "All systems on board Target have been eliminated. Do you wish to destroy this unit?");
     EXPECT_TRUE(IsDestroyed(ship));
     EXPECT_EQ(damagedOf(s.ship, 9002), 4);
     // Repair All brings it back as its class was built.

@@ -84,7 +84,7 @@ TEST_F(OrderTest, AddingByMultiplierAndPlacement) {
     EXPECT_EQ(o.selectedAvail, -1);
     dlg.clear();
     o.addTech(74, 1);
-    EXPECT_EQ(dlg.messages().back(), kTunerNotAddable);
+    EXPECT_EQ(dlg.lastMessage(), kTunerNotAddable);
 }
 
 TEST_F(OrderTest, RemovingAndFixedLines) {
@@ -167,7 +167,7 @@ TEST_F(OrderTest, SaveWritesRowsTextsAndCarriesDamage) {
     std::optional<std::string> saved;
     runAction("cmdSave", [&] { saved = saveComponentOrder(d.designID, o, d); });
     EXPECT_FALSE(saved);
-    EXPECT_EQ(dlg.messages().back(), kAssignAll);
+    EXPECT_EQ(dlg.lastMessage(), kAssignAll);
 
     o.selectedOrder = 2;
     o.selectedAvail = 0;
@@ -226,8 +226,8 @@ TEST_F(OrderTest, LoadingAMismatchedOrderDeletesNothing) {
     dlg.clear();
     ComponentOrder surplus(cat);
     surplus.load(d, *hullType(15), storedOrder(d.designID));
-    EXPECT_EQ(dlg.shown.back().title, "Mismatch between Design and Component Order");
-    EXPECT_EQ(dlg.shown.back().text, "Reduce number of Laser from 12 to 10\r\n");
+    EXPECT_EQ(dlg.lastShown().title, "Mismatch between Design and Component Order");
+    EXPECT_EQ(dlg.lastShown().text, "Reduce number of Laser from 12 to 10\r\n");
     EXPECT_EQ(texts(surplus)[2], "12x Laser");
     EXPECT_TRUE(surplus.available().empty());
 
@@ -263,7 +263,7 @@ TEST_F(OrderTest, RepeatTwoAlternatesAPair) {
     EXPECT_EQ(o.selectedOrder, 5);
     dlg.clear();
     o.repeat2();
-    EXPECT_EQ(dlg.messages().back(), kNotAvailable);
+    EXPECT_EQ(dlg.lastMessage(), kNotAvailable);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(DesignWindowTest, StepsWarningAndTypeChange) {
     EXPECT_FALSE(child<QCheckBox>(w, "chk10")->isChecked());
     child<QPushButton>(w, "cmdAdd")->click();
     EXPECT_EQ(w.session().design().number(22), 111);
-    EXPECT_EQ(dlg.messages().back(), kHullWarning);
+    EXPECT_EQ(dlg.lastMessage(), kHullWarning);
     EXPECT_FALSE(child<QPushButton>(w, "cmdCreate")->isEnabled());
 
     selectTech(w, 124);
@@ -178,7 +178,7 @@ TEST_F(DesignWindowTest, SaveFromTheWindow) {
     selectTech(w, 22);
     child<QPushButton>(w, "cmdAdd")->click();
     child<QPushButton>(w, "cmdUpdate")->click();
-    EXPECT_EQ(dlg.messages().back(), "Please enter a unique Design Name");
+    EXPECT_EQ(dlg.lastMessage(), "Please enter a unique Design Name");
     child<QComboBox>(w, "cboDesigns")->setEditText("Bravo");
     child<QPlainTextEdit>(w, "txtControl")->setPlainText("(I)");
     child<QLineEdit>(w, "txtXO")->setText("abc");
@@ -196,7 +196,7 @@ TEST_F(DesignWindowTest, SaveFromTheWindow) {
     EXPECT_EQ(child<QPushButton>(w, "cmdCreate")->toolTip(), "Save the changes to the design first.");
     dlg.answers = {Answer::No};
     child<QPushButton>(w, "cmdClose")->click();
-    EXPECT_EQ(dlg.shown.back().text, "The current design has been updated but not saved. Do you still wish to quit?");
+    EXPECT_EQ(dlg.lastShown().text, "The current design has been updated but not saved. Do you still wish to quit?");
     EXPECT_TRUE(w.isVisible());
     dlg.answers = {Answer::Yes};
     child<QPushButton>(w, "cmdClose")->click();
@@ -241,7 +241,7 @@ TEST_F(DesignWindowTest, PrintsWhatTheWindowShows) {
         child<QComboBox>(w, "cboDesigns")->setEditText("Unsaved Lancer");
         dlg.answers = {Answer::No};  // the printer, not the preview
         print->click();
-        EXPECT_EQ(dlg.shown.back().text, reports::kViewBeforePrinting);
+        EXPECT_EQ(dlg.lastShown().text, reports::kViewBeforePrinting);
         EXPECT_EQ(pdf.deliveries(), 1);
         EXPECT_EQ(pdf.lastDestination(), reports::Destination::Printer);
         EXPECT_GT(QFile(QString::fromStdString(path)).size(), 0);
@@ -281,7 +281,7 @@ TEST_F(DesignWindowTest, CreateClassWithoutADesignCodeOffersTheComponentOrder) {
     ASSERT_TRUE(create->isEnabled());
     dlg.answers = {Answer::No};
     create->click();
-    EXPECT_EQ(dlg.shown.back().text, kOfferSetOrder);
+    EXPECT_EQ(dlg.lastShown().text, kOfferSetOrder);
     EXPECT_EQ(ui::findForm("frmSetOrder"), nullptr);
     dlg.answers = {Answer::Yes};
     create->click();

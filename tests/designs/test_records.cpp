@@ -34,7 +34,7 @@ TEST_F(RecordsTest, SaveRefusesNamesWithoutWriting) {
     for (std::string name : {"", "Enter Design Name", "bulwark"}) {
         WorkingDesign d = destroyer(name);
         EXPECT_FALSE(save(d)) << name;
-        EXPECT_EQ(dlg.messages().back(), "Please enter a unique Design Name");
+        EXPECT_EQ(dlg.lastMessage(), "Please enter a unique Design Name");
         EXPECT_EQ(d.designID, 0);
     }
     EXPECT_EQ(count("select count(*) from ShipDesign"), 1);
@@ -86,7 +86,7 @@ TEST_F(RecordsTest, ResaveRewritesClassesOnlyWhenAnswered) {
     d.hullTypeID = 16;  // heavy destroyer
     dlg.answers = {Answer::No};
     EXPECT_FALSE(save(d));
-    EXPECT_EQ(dlg.shown.back().text,
+    EXPECT_EQ(dlg.lastShown().text,
               "Saving this design will update the Bulwark class which is based on this design. Do you still wish to "
               "save any changes?");
     EXPECT_EQ(count("select NumberOfSystems from ShipComponent where ShipDesignID = ? and TechSystemID = 124", {*id}), 2);
@@ -113,8 +113,8 @@ TEST_F(RecordsTest, SaveReportsAnOrderHoldingMore) {
     dlg.clear();
     ASSERT_TRUE(save(d));
     ASSERT_FALSE(dlg.shown.empty());
-    EXPECT_EQ(dlg.shown.back().title, "Mismatch between Design and Component Order");
-    EXPECT_EQ(dlg.shown.back().text,
+    EXPECT_EQ(dlg.lastShown().title, "Mismatch between Design and Component Order");
+    EXPECT_EQ(dlg.lastShown().text,
               "There are 3 Laser in the component order and only 2 in the design. \r\n"
               "Please use the Set Component Order button to resolve this anomaly");
 }
@@ -125,7 +125,7 @@ TEST_F(RecordsTest, CreateClassFromSavedDesign) {
     std::optional<int32_t> cls;
     runAction("cmdCreate", [&] { cls = createClass(d, *c, false, raceID, "Bulwark"); });
     EXPECT_FALSE(cls);  // never saved
-    EXPECT_EQ(dlg.messages().back(), kSaveBeforeClass);
+    EXPECT_EQ(dlg.lastMessage(), kSaveBeforeClass);
     save(d);
     d.controlSheet.clear();
     EXPECT_EQ(*classCreationRefusal(d, false), kEnterDesignCode);
@@ -201,7 +201,7 @@ TEST_F(RecordsTest, CopyKeepsEveryAttribute) {
     dlg.answers = {Answer::Yes};
     runAction("cmdCopy", [&] { copy = copyDesign(*id, false); });
     ASSERT_TRUE(copy);
-    EXPECT_EQ(dlg.shown.back().title, "Copy Classes?");
+    EXPECT_EQ(dlg.lastShown().title, "Copy Classes?");
     auto back = loadDesign(*copy, cat);
     EXPECT_EQ(back->name, "Copy of Alpha");
     EXPECT_TRUE(back->mods.Cloak && back->mods.ArmXO);
@@ -288,7 +288,7 @@ TEST_F(RecordsTest, DeleteTakesEverythingThatHangsOnTheDesign) {
 
     dlg.answers = {Answer::Yes, Answer::Yes};
     runAction("cmdDelete", [&] { done = deleteDesign(*id); });
-    EXPECT_EQ(dlg.messages().back(), "There is no record of this design. This may be a fault");
+    EXPECT_EQ(dlg.lastMessage(), "There is no record of this design. This may be a fault");
 
     EXPECT_EQ(entryAfterDelete(0, 3), 0);
     EXPECT_EQ(entryAfterDelete(2, 3), 1);

@@ -67,7 +67,7 @@ TEST_F(SessionTest, StepsWarningsAndTheUnsavedState) {
     s.x10 = false, s.x100 = true;
     s.add(26);
     EXPECT_EQ(s.design().number(26), 111);
-    EXPECT_EQ(dlg.messages().back(), kHullWarning);
+    EXPECT_EQ(dlg.lastMessage(), kHullWarning);
     s.remove(26);  // 111 - 100
     EXPECT_EQ(s.design().number(26), 11);
     EXPECT_TRUE(s.unsaved());
@@ -99,7 +99,7 @@ TEST_F(SessionTest, TypeChangeDropsWhatTheCategoryForbids) {
     EXPECT_EQ(s.stats().txtMaxSpeed, "N/A");
     dlg.clear();
     s.chooseHull(15);  // not a base hull
-    EXPECT_EQ(dlg.messages().back(), kNoHullRecord);
+    EXPECT_EQ(dlg.lastMessage(), kNoHullRecord);
 }
 
 TEST_F(SessionTest, SaveReloadsAndChangesLockTheClassCommands) {
@@ -140,7 +140,7 @@ TEST_F(SessionTest, RackBoxesThatAreNoWholeCountStoreNothing) {
             std::optional<int32_t> saved;
             runAction("cmdUpdate", [&] { saved = s.save(); });
             EXPECT_FALSE(saved) << bad;
-            EXPECT_EQ(dlg.messages().back(), std::string(xog ? "XOg" : "XO") + " racks must be a whole number from 0 to 1000000")
+            EXPECT_EQ(dlg.lastMessage(), std::string(xog ? "XOg" : "XO") + " racks must be a whole number from 0 to 1000000")
                 << bad;
             EXPECT_EQ(dbVeltrane().scalar(row, {Variant(id)}).toText(), before) << bad;
         }

@@ -33,7 +33,7 @@ TEST_F(DesignWindowsTest, MaintenanceWindow) {
         for (const char* bad : {"3000000000", "-500", "", "abc", "1,5", "1e300"}) {
             child<QLineEdit>(w, box.c_str())->setText(bad);
             child<QPushButton>(w, "cmdSave")->click();
-            EXPECT_EQ(dlg.messages().back(), "Please choose a maintenance percentage between 1 and 100") << box << bad;
+            EXPECT_EQ(dlg.lastMessage(), "Please choose a maintenance percentage between 1 and 100") << box << bad;
             EXPECT_EQ(db().scalar(row).toText(), before) << box << " " << bad;
             EXPECT_TRUE(w.isVisible());
         }
@@ -57,7 +57,7 @@ TEST_F(DesignWindowsTest, HullWindow) {
     EXPECT_EQ(list->currentRow(), -1);
     EXPECT_TRUE(child<QLineEdit>(w, "txtSize")->text().isEmpty());
     child<QPushButton>(w, "cmdSave")->click();
-    EXPECT_EQ(dlg.messages().back(), "Please choose a hull type");
+    EXPECT_EQ(dlg.lastMessage(), "Please choose a hull type");
 
     auto items = list->findItems("Destroyer", Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
@@ -75,12 +75,12 @@ TEST_F(DesignWindowsTest, HullWindow) {
         for (const char* bad : {"3000000000", "-500", "", "abc", "1,5", "1e39"}) {
             child<QLineEdit>(w, box)->setText(bad);
             child<QPushButton>(w, "cmdSave")->click();
-            EXPECT_NE(dlg.messages().back().find(" must be "), std::string::npos) << box << " " << bad;
+            EXPECT_NE(dlg.lastMessage().find(" must be "), std::string::npos) << box << " " << bad;
             EXPECT_EQ(db().scalar(row).toText(), before) << box << " " << bad;
         }
         child<QLineEdit>(w, box)->setText(shown);
     }
-    EXPECT_EQ(dlg.messages().back(), "Maximum J-Engine Speed must be a whole number from 1 to 100");
+    EXPECT_EQ(dlg.lastMessage(), "Maximum J-Engine Speed must be a whole number from 1 to 100");
     child<QLineEdit>(w, "txtSize")->setText("32");
     child<QPushButton>(w, "cmdSave")->click();
     EXPECT_EQ(db().scalar("select HullSpaces from HullType where HullTypeID = 15").toLong(), 32);
@@ -130,7 +130,7 @@ TEST_F(DesignWindowsTest, ChooseRaceWindow) {
         EXPECT_EQ(name->text(), "Bulwark");
         name->setText("");
         child<QPushButton>(w, "cmdSelect")->click();
-        EXPECT_EQ(dlg.messages().back(), "Please enter a class name");
+        EXPECT_EQ(dlg.lastMessage(), "Please enter a class name");
         name->setText("Bold");
         child<QPushButton>(w, "cmdSelect")->click();
         ASSERT_TRUE(w.choice());
@@ -183,7 +183,7 @@ TEST_F(DesignWindowsTest, ComponentOrderWindow) {
 
     order->setCurrentRow(1);
     emit order->itemDoubleClicked(order->item(1));
-    EXPECT_EQ(dlg.messages().back(), "Engine rooms can not be deleted");
+    EXPECT_EQ(dlg.lastMessage(), "Engine rooms can not be deleted");
 
     child<QPushButton>(w, "cmdSave")->click();
     EXPECT_EQ(child<QPlainTextEdit>(w, "txtOldControl")->toPlainText(), "(IIII-It)Lx3");

@@ -127,7 +127,7 @@ TEST_F(Colonies, ColonisationCostByDistance) {
     ASSERT_TRUE(env);
     EXPECT_EQ(env->cost, "38.0");
     EXPECT_FALSE(colonisationCost(2, "ten", "5"));
-    EXPECT_EQ(dlg.messages().back(), "Number of PTUs must be a number from 0 to 10000000");
+    EXPECT_EQ(dlg.lastMessage(), "Number of PTUs must be a number from 0 to 10000000");
     EXPECT_FALSE(colonisationCost(2, "10", "-1"));
     EXPECT_FALSE(colonisationCost(999, "10", "5"));
 }
@@ -153,7 +153,7 @@ TEST_F(Colonies, PopulationChancesKeepTheirOrder) {
         EXPECT_FALSE(savePopChances(k.maxima, &focus));
         EXPECT_EQ(focus, k.focus);
     }
-    EXPECT_EQ(dlg.messages().back(), kChanceOrder);
+    EXPECT_EQ(dlg.lastMessage(), kChanceOrder);
     EXPECT_EQ(readPopChances()->maxChance, (std::array<int32_t, 4>{72, 84, 92, 97}));
 
     EXPECT_TRUE(savePopChances({"25", "26", "27", "99"}, &focus));  // a maximum equal to its minimum passes
@@ -162,7 +162,7 @@ TEST_F(Colonies, PopulationChancesKeepTheirOrder) {
 
     logon().bSM = false;
     EXPECT_FALSE(savePopChances({"72", "84", "92", "97"}));
-    EXPECT_EQ(dlg.messages().back(), kPopChanceOnlySpaceMaster);
+    EXPECT_EQ(dlg.lastMessage(), kPopChanceOnlySpaceMaster);
 }
 
 }  // namespace

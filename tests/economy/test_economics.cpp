@@ -90,17 +90,17 @@ TEST_F(Economics, DefaultRaceAndHistoryNotes) {
     game().nGameTurn = 0;
     logon().nDefaultRaceID = 0;
     EXPECT_FALSE(historyNotesAllowed());
-    EXPECT_EQ(dlg.messages().back(), kNoHistoryOnTurnZero);
+    EXPECT_EQ(dlg.lastMessage(), kNoHistoryOnTurnZero);
     game().nGameTurn = 4;
     EXPECT_FALSE(historyNotesAllowed());
-    EXPECT_EQ(dlg.messages().back(), kNoDefaultRaceForHistory);
+    EXPECT_EQ(dlg.lastMessage(), kNoDefaultRaceForHistory);
     logon().nDefaultRaceID = race;
     EXPECT_TRUE(historyNotesAllowed());
 }
 
 TEST_F(Economics, PrintOutsWithoutARaceSayNoRace) {
     EXPECT_FALSE(PrintLedger(0, "", [](const std::string&) { return std::string(); }));
-    EXPECT_EQ(dlg.messages().back(), kNoRaceSelected);
+    EXPECT_EQ(dlg.lastMessage(), kNoRaceSelected);
     EXPECT_FALSE(PrintPopulations(0, "", {}));
     EXPECT_EQ(dlg.messages().size(), 2u);
 }

@@ -108,13 +108,13 @@ TEST_F(GroundForces, UpgradeTradesInHalfTheOldCostAndRemovesEmptiedRows) {
     EXPECT_EQ(units(4, p[0]), 4);
 
     EXPECT_FALSE(upgradePCF(t, 4, "3"));
-    EXPECT_EQ(dlg.messages().back(), "There are only 2 PCFs of this type available to upgrade");
+    EXPECT_EQ(dlg.lastMessage(), "There are only 2 PCFs of this type available to upgrade");
     EXPECT_TRUE(upgradePCF(t, 4, "2"));
     EXPECT_EQ(units(2, p[0]), -1);  // every unit upgraded: the type leaves the body
     EXPECT_FALSE(upgradePCF(t, 4, "1"));
-    EXPECT_EQ(dlg.messages().back(), kNoPCFToUpgrade);
+    EXPECT_EQ(dlg.lastMessage(), kNoPCFToUpgrade);
     EXPECT_FALSE(upgradePCF({race, 4, p[0], false}, 4, "1"));
-    EXPECT_EQ(dlg.messages().back(), kUpgradeToSameType);
+    EXPECT_EQ(dlg.lastMessage(), kUpgradeToSameType);
     EXPECT_EQ(units(4, p[0]), 6);
 
     db().execute("UPDATE EconomicTurns SET StartingTurn = 1");
@@ -125,7 +125,7 @@ TEST_F(GroundForces, UpgradeTradesInHalfTheOldCostAndRemovesEmptiedRows) {
 TEST_F(GroundForces, SetNeedsTheSpaceMasterAndReplacesOrRemoves) {
     PCFTarget t{race, 3, p[1], false};
     EXPECT_FALSE(setPCF(t, "5"));
-    EXPECT_EQ(dlg.messages().back(), kSetPCFOnlySpaceMaster);
+    EXPECT_EQ(dlg.lastMessage(), kSetPCFOnlySpaceMaster);
     logon().bSM = true;
     EXPECT_TRUE(setPCF(t, "5"));
     EXPECT_TRUE(setPCF(t, "3"));
@@ -159,7 +159,7 @@ TEST_F(GroundForces, ActionsRefuseWhatIsMissingInOrder) {
          }) {
         const bool done = k.action == 0 ? setPCF(k.t, k.number) : k.action == 1 ? buyPCF(k.t, k.number) : upgradePCF(k.t, k.to, k.number);
         EXPECT_FALSE(done) << k.message;
-        EXPECT_EQ(dlg.messages().back(), k.message);
+        EXPECT_EQ(dlg.lastMessage(), k.message);
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM RacePCF").toLong(), 0);
 }

@@ -40,9 +40,9 @@ protected:
 TEST_F(IUPurchase, MaxoutRaisesEveryOwnFreePopulationToItsCapAndBooksThePrice) {
     dlg.answers.push_back(Answer::Yes);
     EXPECT_EQ(MaxoutEmpireCost(test::playerOf(race), static_cast<int32_t>(race)), 2 + 6);
-    EXPECT_EQ(dlg.messages().back(), "Total IU required to maxout all populations: 8   Total Cost: 240 Mcr");
+    EXPECT_EQ(dlg.lastMessage(), "Total IU required to maxout all populations: 8   Total Cost: 240 Mcr");
     EXPECT_EQ(MaxoutEmpire(test::playerOf(race), static_cast<int32_t>(race)), 8);
-    EXPECT_EQ(dlg.messages().back(), "New IU Added: 8   Total Cost: 240 Mcr");
+    EXPECT_EQ(dlg.lastMessage(), "New IU Added: 8   Total Cost: 240 Mcr");
     EXPECT_EQ(iu("Planet", "IU", p[0]), 3);
     EXPECT_EQ(iu("Planet", "IU", p[1]), 6);    // above its cap: never lowered
     EXPECT_EQ(iu("Planet", "IU2", p[1]), 0);   // the other race's slot
@@ -54,7 +54,7 @@ TEST_F(IUPurchase, MaxoutRaisesEveryOwnFreePopulationToItsCapAndBooksThePrice) {
     // Nothing left to buy: nothing booked; on the starting turn IU come free.
     dlg.answers.push_back(Answer::Yes);
     EXPECT_EQ(MaxoutEmpire(test::playerOf(race), static_cast<int32_t>(race)), 0);
-    EXPECT_EQ(dlg.messages().back(), "New IU Added: 0   Total Cost: 0 Mcr");
+    EXPECT_EQ(dlg.lastMessage(), "New IU Added: 0   Total Cost: 0 Mcr");
     db().execute("UPDATE EconomicTurns SET StartingTurn = 1");
     db().execute("UPDATE Moon SET Population = 40");
     dlg.answers.push_back(Answer::Yes);
@@ -81,7 +81,7 @@ TEST_F(IUPurchase, PercentageBuysAndSellsAndBooksTheNetPrice) {
     EXPECT_EQ(iu("Planet", "IU", p[0]), 10);
     dlg.inputs.push_back("10");
     EXPECT_EQ(SetToPercentage(test::playerOf(race), static_cast<int32_t>(race)), 4);
-    EXPECT_EQ(dlg.messages().back(), "New IU Added: 4   Total Cost: 120 Mcr");
+    EXPECT_EQ(dlg.lastMessage(), "New IU Added: 4   Total Cost: 120 Mcr");
     EXPECT_EQ(iu("Planet", "IU", p[0]), 4);
     EXPECT_EQ(iu("Moon", "IU", moon), 10);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Industry FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 125);
@@ -91,7 +91,7 @@ TEST_F(IUPurchase, PercentageBuysAndSellsAndBooksTheNetPrice) {
     for (const char* answer : {"none", "", "1,5", "12abc", "50.5", "-10", "1e309"}) {
         dlg.inputs.push_back(answer);
         EXPECT_EQ(SetToPercentage(test::playerOf(race), static_cast<int32_t>(race)), std::nullopt) << answer;
-        EXPECT_EQ(dlg.messages().back(), rangeMessage(kPercentField)) << answer;
+        EXPECT_EQ(dlg.lastMessage(), rangeMessage(kPercentField)) << answer;
         EXPECT_EQ(iu("Moon", "IU", moon), 10) << answer;
     }
     dlg.inputs.push_back("1");
@@ -105,7 +105,7 @@ TEST_F(IUPurchase, BeltsAndSystemModesRaiseOnlyTheirSystems) {
     db().execute("UPDATE System SET AsteroidBelts = 3 WHERE SystemID = ?", {far.id});
     dlg.inputs.push_back("2.5");  // refused: a count of belts is whole
     EXPECT_EQ(BuyPerBelts(test::playerOf(race), static_cast<int32_t>(race)), std::nullopt);
-    EXPECT_EQ(dlg.messages().back(), rangeMessage(kBeltsField));
+    EXPECT_EQ(dlg.lastMessage(), rangeMessage(kBeltsField));
     dlg.inputs.push_back("2");
     dlg.answers.push_back(Answer::Yes);
     EXPECT_EQ(BuyPerBelts(test::playerOf(race), static_cast<int32_t>(race)), 2);
@@ -115,12 +115,12 @@ TEST_F(IUPurchase, BeltsAndSystemModesRaiseOnlyTheirSystems) {
 
     // The system of a moon row is its planet's.
     EXPECT_EQ(MaxoutSystemCost(test::playerOf(race), static_cast<int32_t>(race), "M", static_cast<int32_t>(moon)), 8);
-    EXPECT_EQ(dlg.messages().back(), "Total IU required to maxout all populations in system: 8   Total Cost: 240 Mcr");
+    EXPECT_EQ(dlg.lastMessage(), "Total IU required to maxout all populations in system: 8   Total Cost: 240 Mcr");
     dlg.answers.push_back(Answer::Yes);
     EXPECT_EQ(MaxoutSystem(test::playerOf(race), static_cast<int32_t>(race), "P", static_cast<int32_t>(p[0]), "Sol"), 8);
     EXPECT_EQ(iu("Planet", "IU", p[0]), 3);
     EXPECT_EQ(MaxoutSystem(test::playerOf(race), static_cast<int32_t>(race), "P", 0, "Sol"), std::nullopt);
-    EXPECT_EQ(dlg.messages().back(), kNoPopulationSelected);
+    EXPECT_EQ(dlg.lastMessage(), kNoPopulationSelected);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(ModifyPlanet, RefusedFiguresChangeNothing) {
                                            {{-5, -3, 0, 0}, 100, kNegativeFigures},
                                            {{10, 2, -1, 0}, 100, kNegativeFigures}}) {
         EXPECT_FALSE(save("P", c.f, c.maxPop));
-        EXPECT_EQ(dlg.messages().back(), c.message);
+        EXPECT_EQ(dlg.lastMessage(), c.message);
     }
     EXPECT_DOUBLE_EQ(readSlotFigures("P", static_cast<int32_t>(planet))->population, 40);
     EXPECT_DOUBLE_EQ(industry(race), 0);

@@ -90,7 +90,7 @@ TEST_F(PopFigures, MagazinesFundsAndTheirSave) {
 
     insert("EconomicTurns", {{"RaceID", race}, {"StartingTurn", 1}});
     EXPECT_FALSE(saveFunds(test::playerOf(r()), r(), -1, 5, m));
-    EXPECT_EQ(dlg.messages().back(), kNegativeFund);
+    EXPECT_EQ(dlg.lastMessage(), kNegativeFund);
     ASSERT_TRUE(saveFunds(test::playerOf(r()), r(), 18, 5, m));
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 3);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT FighterFund FROM Race WHERE RaceID = ?", {race}).toDouble(), 5);
@@ -120,11 +120,11 @@ TEST_F(PopFigures, RaceChoiceAsksOthersPasswords) {
     EXPECT_TRUE(chooseRace(r(), kPopulationsRefused).covers(r()));
     dlg.passwords.push_back("wrong");
     EXPECT_FALSE(chooseRace(static_cast<int32_t>(other), kPopulationsRefused).covers(other));
-    EXPECT_EQ(dlg.messages().back(), kPopulationsRefused);
+    EXPECT_EQ(dlg.lastMessage(), kPopulationsRefused);
     logon().bSM = true;
     EXPECT_TRUE(chooseRace(static_cast<int32_t>(other), kPopulationsRefused).covers(other));
     EXPECT_FALSE(chooseRace(9999, kPopulationsRefused));
-    EXPECT_EQ(dlg.messages().back(), kNoRaceRecord);
+    EXPECT_EQ(dlg.lastMessage(), kNoRaceRecord);
 }
 
 // The funds and the display switches are the race's own: another race's player is refused.

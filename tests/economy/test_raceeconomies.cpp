@@ -34,7 +34,7 @@ TEST_F(SpecialEconomies, FactoryShipsAreSavedOnlyWithoutNegativeInactiveShips) {
     EXPECT_EQ(inactiveFactoryShipsText("12abc", "", "2.5"), "9.5");
 
     EXPECT_FALSE(saveFactoryShips(ruzor, "10", "4", "7", "3"));
-    EXPECT_EQ(dlg.messages().back(), kNegativeInactive);
+    EXPECT_EQ(dlg.lastMessage(), kNegativeInactive);
     EXPECT_FALSE(readFactoryShips(ruzor));
 
     EXPECT_TRUE(saveFactoryShips(ruzor, "10", "4", "6", "3.5"));  // 0 inactive is fine; the row is added
@@ -49,10 +49,10 @@ TEST_F(SpecialEconomies, FactoryShipsAreSavedOnlyWithoutNegativeInactiveShips) {
 
     dlg.clear();
     EXPECT_FALSE(saveFactoryShips(ruzor, "5", "-2", "3", "0"));
-    EXPECT_EQ(dlg.messages().back(), "Factory ships mining asteroids or moons must be a number from 0 to 1000000000");
+    EXPECT_EQ(dlg.lastMessage(), "Factory ships mining asteroids or moons must be a number from 0 to 1000000000");
     logon().bSM = false;
     EXPECT_FALSE(saveFactoryShips(ruzor, "20", "1", "1", "0"));
-    EXPECT_EQ(dlg.messages().back(), kRUzorOnlySpaceMaster);
+    EXPECT_EQ(dlg.lastMessage(), kRUzorOnlySpaceMaster);
     EXPECT_EQ(readFactoryShips(ruzor)->total, 12);
 }
 
@@ -79,7 +79,7 @@ TEST_F(SpecialEconomies, MachineGrowthIsShownWithoutWritingAndSavedWhole) {
 
     logon().bSM = false;
     EXPECT_FALSE(saveMachineGrowth(machine, none));
-    EXPECT_EQ(dlg.messages().back(), kMachineOnlySpaceMaster);
+    EXPECT_EQ(dlg.lastMessage(), kMachineOnlySpaceMaster);
 }
 
 SpendingRace government(float w, float d, float i, float c, int32_t militancy = 0) {
@@ -153,7 +153,7 @@ TEST_F(SpecialEconomies, TheSpendingRaceCarriesItsGovernmentAndFleetShare) {
     EXPECT_FALSE(r->sharesMissing);
     db().execute("UPDATE Race SET AtWar = 0, GovTypeID = 9999 WHERE RaceID = ?", {ruzor});
     EXPECT_FALSE(readSpendingRace(ruzor));
-    EXPECT_EQ(dlg.messages().back(), kNoRaceRecord);
+    EXPECT_EQ(dlg.lastMessage(), kNoRaceRecord);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(ToolWindows, ColonyWindowDropsARefusedRace) {
     EXPECT_EQ(w.model()->rowCount(), 1);
     dlg.passwords = {"wrong"};
     choose(child<QComboBox>(w, "cboRace"), 1);
-    EXPECT_EQ(dlg.messages().back(), "You are not authorised to view the statistics of this race");
+    EXPECT_EQ(dlg.lastMessage(), "You are not authorised to view the statistics of this race");
     EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentIndex(), -1);
     EXPECT_EQ(w.model()->rowCount(), 0);
 }

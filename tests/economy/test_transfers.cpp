@@ -66,7 +66,7 @@ TEST_F(Transfers, RegularTransferBooksBothLedgersWritesBothLettersAndStandsUntil
     dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
     EXPECT_TRUE(makeTransfer(test::playerOf(b), b, a, "3", true));
     EXPECT_TRUE(endTransfer(test::playerOf(a), a, b, "12.50"));
-    EXPECT_EQ(dlg.shown.back().text, "Are you sure you want end the monthly transfer of 12.50MC to the Beta?");
+    EXPECT_EQ(dlg.lastShown().text, "Are you sure you want end the monthly transfer of 12.50MC to the Beta?");
     EXPECT_FALSE(standingTransfer(a, b));
     EXPECT_EQ(standingAmountText(standingTransfer(a, b)), "0.00");
     EXPECT_EQ(standingTransfer(b, a), 3);
@@ -109,7 +109,7 @@ TEST_F(Transfers, TheSenderNeedsItsAuthority) {
     EXPECT_TRUE(dlg.shown.empty());
     dlg.passwords = {"wrong"};
     EXPECT_FALSE(chooseRace(b, kTransferRefused).covers(b));
-    EXPECT_EQ(dlg.messages().back(), kTransferRefused);
+    EXPECT_EQ(dlg.lastMessage(), kTransferRefused);
     // Without the password the transfer itself is refused and nothing is paid.
     EXPECT_THROW(makeTransfer(currentAccess(), b, a, "12.50", false), VtError);
     EXPECT_DOUBLE_EQ(ledger("TransferOut", b), 0);

@@ -83,12 +83,12 @@ TEST_F(EconomyWindows, EconomicsShowsTheDefaultRaceAndFollowsTyping) {
     races->setCurrentIndex(races->findData(static_cast<int>(other)));
     dlg.passwords = {"wrong"};
     emit races->activated(races->currentIndex());
-    EXPECT_EQ(dlg.messages().back(), economy::kEconomicsRefused);
+    EXPECT_EQ(dlg.lastMessage(), economy::kEconomicsRefused);
     EXPECT_EQ(w.raceShown(), 0);
     EXPECT_EQ(races->currentIndex(), -1);
     EXPECT_TRUE(child<QLineEdit>(w, "txtRB")->text().isEmpty());
     click(w, "cmdPrint");
-    EXPECT_EQ(dlg.messages().back(), economy::kNoRaceSelected);
+    EXPECT_EQ(dlg.lastMessage(), economy::kNoRaceSelected);
 }
 
 TEST_F(EconomyWindows, NprSpendOpensForTheRaceShownWithItsFunds) {
@@ -155,7 +155,7 @@ TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {
     // Occupation is the referee's: the race's own player is refused.
     click(w, "cmdOccupied");
     EXPECT_EQ(db().scalar("SELECT OccupyingRaceID FROM Planet WHERE PlanetID = ?", {planets[1]}).toLongOr(0), 0);
-    EXPECT_EQ(dlg.messages().back(), economy::kOccupationOnlySpaceMaster);
+    EXPECT_EQ(dlg.lastMessage(), economy::kOccupationOnlySpaceMaster);
     logon().bSM = true;
     w.RefreshWindow();
     grid->setCurrentIndex(grid->model()->index(0, 0));
@@ -169,7 +169,7 @@ TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {
     // Without a row the modify command says so.
     dynamic_cast<QAbstractItemView*>(grid)->setCurrentIndex({});
     click(w, "cmdModify");
-    EXPECT_EQ(dlg.messages().back(), "No population selected");
+    EXPECT_EQ(dlg.lastMessage(), "No population selected");
 }
 
 }  // namespace

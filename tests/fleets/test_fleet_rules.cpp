@@ -162,7 +162,7 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     for (const char* bad : {"", "Enter Fleet Name"}) {
         e.FleetName = bad;
         EXPECT_FALSE(saveFleet(e, 10, sys.id).saved);
-        EXPECT_EQ(dlg.messages().back(), kEnterUniqueName);
+        EXPECT_EQ(dlg.lastMessage(), kEnterUniqueName);
     }
     e.FleetName = "enter fleet name";  // the test is exact
     e.readinessIndex = -1;
@@ -172,7 +172,7 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     for (const char* bad : {"1e300", "-250", "", "ten", "1,5", "inf"}) {
         e.obMaintText = bad;
         EXPECT_FALSE(saveFleet(e, 10, sys.id).saved) << bad;
-        EXPECT_EQ(dlg.messages().back(), "The onboard maintenance must be a number from 0 to 1000000") << bad;
+        EXPECT_EQ(dlg.lastMessage(), "The onboard maintenance must be a number from 0 to 1000000") << bad;
     }
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OBMaint FROM Fleet WHERE FleetID = ?", {f}).toDouble(), 10);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 100);
@@ -181,7 +181,7 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     SaveResult r = saveFleet(e, 10, sys.id);
     ASSERT_TRUE(r.saved);
     EXPECT_EQ(r.name, std::string(50, 'x'));
-    EXPECT_EQ(dlg.messages().back(), "Maximum length of fleet name is  50 characters");
+    EXPECT_EQ(dlg.lastMessage(), "Maximum length of fleet name is  50 characters");
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 115);
     EXPECT_EQ(db().scalar("SELECT Orders FROM Fleet WHERE FleetID = ?", {f}).toText(), "No Orders");
     EXPECT_EQ(count("SELECT COUNT(*) FROM MapGroup WHERE FleetID = ? AND MainGroup = 1", {f}), 1);
@@ -218,7 +218,7 @@ TEST_F(FleetRules, HistoryLinesAreRowsAndTheWindowSavesTheWholeTextOnce) {
 
 TEST_F(FleetRules, NewAndCopyFleet) {
     EXPECT_EQ(newFleet(race, 0), 0);
-    EXPECT_EQ(dlg.messages().back(), "Please choose a Location");
+    EXPECT_EQ(dlg.lastMessage(), "Please choose a Location");
     const long n = newFleet(race, sys.id);
     EXPECT_EQ(loadFleet(n).History, "Created on turn 12\r\n");
     EXPECT_EQ(loadFleet(n).FleetName, kNewFleetName);
@@ -265,7 +265,7 @@ TEST_F(FleetRules, DeleteLeavesNoRowNamingTheFleetOrItsShips) {
     EXPECT_FALSE(deleteFleet(f, true));
     dlg.answers = {Answer::Yes};
     ASSERT_TRUE(deleteFleet(f, true)) << (dlg.last() ? dlg.last()->text : "");
-    EXPECT_EQ(dlg.shown.back().text, "Are you sure you want to delete this fleet? All ships in the fleet will also be deleted");
+    EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to delete this fleet? All ships in the fleet will also be deleted");
     for (const std::string& t : db().tableNames()) {
         const auto& info = db().tableInfo(t);
         for (const char* col : {"FleetID", "ShipID"}) {
@@ -281,7 +281,7 @@ TEST_F(FleetRules, DeleteLeavesNoRowNamingTheFleetOrItsShips) {
     const long long busy = build::fleet(db(), race).name("Busy").insert().id;
     insert("ShipyardTask", {{"FleetID", busy}});
     EXPECT_FALSE(deleteFleet(busy, false));
-    EXPECT_EQ(dlg.messages().back(), "Cannot delete this fleet as there are related Shipyard Tasks - Sorry");
+    EXPECT_EQ(dlg.lastMessage(), "Cannot delete this fleet as there are related Shipyard Tasks - Sorry");
 }
 
 TEST_F(FleetRules, CombineRefusesItselfAndMovesEverythingElse) {
@@ -322,7 +322,7 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     insert("ShipyardTask", {{"ShipID", s2}, {"TaskTypeID", 4}});
     dlg.answers = {Answer::Yes};
     EXPECT_EQ(destroyShips(race, {(long)s1, (long)s2}), std::vector<long>{(long)s1});
-    EXPECT_EQ(dlg.messages().back(), "Cannot destroy 'S2' as there is an associated Shipyard Task - Sorry");
+    EXPECT_EQ(dlg.lastMessage(), "Cannot destroy 'S2' as there is an associated Shipyard Task - Sorry");
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}).toDouble(), 70);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 70);
 
@@ -411,7 +411,7 @@ TEST_F(FleetRules, GovtPoolTakesFreightersOnly) {
     insert("EconomicTurns", {{"RaceID", race}});
     dlg.answers = {Answer::Yes};
     EXPECT_EQ(govtPool(race, {(long)h1, (long)h2, (long)war}), (std::vector<long>{(long)h1, (long)h2}));
-    EXPECT_EQ(dlg.messages().back(), "W has no spare holds or quarters and will not add anything to the CFN Government Pool");
+    EXPECT_EQ(dlg.lastMessage(), "W has no spare holds or quarters and will not add anything to the CFN Government Pool");
     EXPECT_EQ(count("SELECT NumShips FROM GovtPool WHERE RaceID = ? AND ShipClassID = ?", {race, freighter}), 2);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT GovtCFNH FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 20);
     EXPECT_EQ(shownText(db(), TextLog::RaceHistory, race),

@@ -60,7 +60,7 @@ TEST_F(FleetUpkeep, DestroyFleetTakesTheFundSharesAndLeavesNothingBehind) {
 
     dlg.answers = {Answer::Yes};
     ASSERT_TRUE(destroyFleet(race, f));
-    EXPECT_EQ(dlg.shown.back().text, "Are you sure you want to destroy this fleet");
+    EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to destroy this fleet");
     // 0.5 x 40 x 2 / 100 = 0.4 and 1 x 10 x 3 / 100 = 0.3 for each of the two ships.
     EXPECT_NEAR(real("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}), 9.2, 1e-9);
     EXPECT_NEAR(real("SELECT FighterFund FROM Race WHERE RaceID = ?", {race}), 9.4, 1e-9);

@@ -208,7 +208,7 @@ TEST_F(FleetWindow, WithoutDefaultRaceNothingIsShownAndCommandsAskForAFleet) {
         EXPECT_EQ(child<QAbstractButton>(*w, b)->toolTip(), "Greyed: choose a fleet first") << b;
     }
     click(*w, "cmdNew");
-    EXPECT_EQ(dlg.messages().back(), "Please choose a Race");
+    EXPECT_EQ(dlg.lastMessage(), "Please choose a Race");
 }
 
 TEST_F(FleetWindow, SixViewsTreeWithSubordinateAndShowAll) {
@@ -295,7 +295,7 @@ TEST_F(FleetWindow, SaveNewAndLaterIssueControlsGreyed) {
     EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->currentText(), "Enter Fleet Name");
     EXPECT_FALSE(child<QAbstractButton>(*w, "cmdNew")->isEnabled());
     click(*w, "cmdUpdate");
-    EXPECT_EQ(dlg.messages().back(), "Please enter a unique fleet name");
+    EXPECT_EQ(dlg.lastMessage(), "Please enter a unique fleet name");
     child<QComboBox>(*w, "cboFleets")->setEditText("Escort");
     click(*w, "cmdUpdate");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Fleet WHERE FleetName = 'Escort' AND RaceID = ?", {race}).toLong(), 1);

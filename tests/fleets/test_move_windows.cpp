@@ -108,13 +108,13 @@ TEST_F(MoveWindow, ARefusedRaceLeavesNoFleetOfTheRaceBefore) {
     races->setCurrentIndex(races->findText("Zeth"));
     dlg.passwords = {"wrong"};
     w->cboRace_Click();
-    EXPECT_EQ(dlg.messages().back(), vt::kNotAuthorisedFleets);
+    EXPECT_EQ(dlg.lastMessage(), vt::kNotAuthorisedFleets);
     EXPECT_EQ(races->currentIndex(), -1);
     EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->count(), 0);
     EXPECT_TRUE(child<QLineEdit>(*w, "txtLocation")->text().isEmpty());
     EXPECT_EQ(w->nFleetID(), 0);
     click(*w, "cmdSave");
-    EXPECT_EQ(dlg.messages().back(), vt::fleets::kSelectFleet);
+    EXPECT_EQ(dlg.lastMessage(), vt::fleets::kSelectFleet);
     EXPECT_EQ(moves(second).size(), 2u);
 }
 
@@ -127,13 +127,13 @@ TEST_F(MoveWindow, NoRecordOfFleetBindsToNoFleetAndSysDefenceMarksTheFleet) {
     auto* fleets = child<QComboBox>(*w, "cboFleets");
     fleets->setCurrentIndex(0);
     w->cboFleets_Click();
-    EXPECT_EQ(dlg.messages().back(), vt::fleets::kNoRecordOfFleet);
+    EXPECT_EQ(dlg.lastMessage(), vt::fleets::kNoRecordOfFleet);
     EXPECT_EQ(w->nFleetID(), 0);
     click(*w, "cmdSave");
-    EXPECT_EQ(dlg.messages().back(), vt::fleets::kSelectFleet);
+    EXPECT_EQ(dlg.lastMessage(), vt::fleets::kSelectFleet);
     EXPECT_EQ(moves(second).size(), 2u) << "the fleet shown before keeps its path";
     click(*w, "cmdSysDefence");
-    EXPECT_EQ(dlg.messages().back(), vt::fleets::kNoFleetForSysDefence);
+    EXPECT_EQ(dlg.lastMessage(), vt::fleets::kNoFleetForSysDefence);
 
     fleets->setCurrentIndex(1);
     w->cboFleets_Click();
@@ -185,7 +185,7 @@ TEST_F(MoveWindow, ARefusedRaceEmptiesTheFleetList) {
     auto* races = child<QComboBox>(*w, "cboRace");
     races->setCurrentIndex(races->findText("Zeth"));
     w->cboRace_Click();
-    EXPECT_EQ(dlg.messages().back(), "You are not authorised to view the fleets of this race");
+    EXPECT_EQ(dlg.lastMessage(), "You are not authorised to view the fleets of this race");
     EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->count(), 0);
     EXPECT_EQ(w->nFleetID(), 0);
     (void)zeth;

@@ -1,6 +1,5 @@
 // Costing, capacity, adding and deleting tasks, the government pool and the month's completion.
-#include <chrono>
-#include <iostream>
+#include <ostream>
 
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -35,6 +34,27 @@ TEST_F(FreightCosting, CashBandsAsTheWorkedExample) {
         f.txtDist = c.dist;
         setCash(f, "1000");
         EXPECT_EQ(boxes(f), c.want) << "distance " << c.dist;
+    }
+}
+
+// The one-turn band ends at distance 4 whatever the movement points: below 4 points a run past it
+// would take two turns and cost twice, so both sides of the edge show whether the band holds.
+TEST_F(FreightCosting, TheOneTurnBandEndsAtFourForAnyMovementPoints) {
+    struct Case {
+        int smp;
+        const char* dist;
+        Boxes want;
+    };
+    for (const Case& c : {Case{1, "2", {"20", "0.0", "20.0", "1"}}, Case{1, "4", {"20", "0.0", "20.0", "1"}},
+                          Case{1, "5", {"20", "0.0", "100.0", "5"}}, Case{2, "4", {"20", "0.0", "20.0", "1"}},
+                          Case{2, "5", {"20", "0.0", "60.0", "3"}}, Case{3, "4", {"20", "0.0", "20.0", "1"}},
+                          Case{3, "5", {"20", "0.0", "40.0", "2"}}}) {
+        FreightForm f;
+        f.colonisation = false;
+        f.nTaskDurationSMP = c.smp;
+        f.txtDist = c.dist;
+        setCash(f, "1000");
+        EXPECT_EQ(boxes(f), c.want) << "distance " << c.dist << ", movement points " << c.smp;
     }
 }
 
@@ -168,8 +188,8 @@ TEST_F(FreightTasks, ColonistTaskFromAPlanet) {
     // Deleting in the first month gives the colonists back and refunds the costs.
     dlg.answers = {Answer::Yes};
     ASSERT_TRUE(deleteTask(f));
-    EXPECT_EQ(dlg.shown.back().text, "Are you sure you want to delete this task ");
-    EXPECT_EQ(dlg.shown.back().title, "Alpha");
+    EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to delete this task ");
+    EXPECT_EQ(dlg.lastShown().title, "Alpha");
     EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), 50);
     EXPECT_DOUBLE_EQ(num("SELECT Colonisation FROM EconomicTurns WHERE RaceID = ?", {race}), 20);
     // The PTU go back into the population (44.7 PU is 75.05 PTU, plus 10).
@@ -180,7 +200,7 @@ TEST_F(FreightTasks, ColonistTaskFromAPlanet) {
 TEST_F(FreightTasks, RefusalsInOrder) {
     FreightForm f;
     EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.messages().back(), "Please select a race");
+    EXPECT_EQ(dlg.lastMessage(), "Please select a race");
     openForm(f);
     const long long home = planet(a.starID, "T", {{"RaceID", race}, {"Population", 10.0}});
     chooseRace(f, f.race.index);
@@ -197,36 +217,36 @@ TEST_F(FreightTasks, RefusalsInOrder) {
                                     " wide PTU then select individual planets to use their PU"}}) {
         setPTUMoved(f, c.ptu);
         EXPECT_FALSE(addTask(f));
-        EXPECT_EQ(dlg.messages().back(), c.message);
+        EXPECT_EQ(dlg.lastMessage(), c.message);
     }
     choosePlanet(f, f.planet.find(home));
     setPTUMoved(f, "5");
     f.txtAvailH = "0.0";
     EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.messages().back(), "Insufficient Hold capacity available for this task");
+    EXPECT_EQ(dlg.lastMessage(), "Insufficient Hold capacity available for this task");
     f.nDestEnvironment = 0;
     EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.messages().back(), "The destination will not support a population");
+    EXPECT_EQ(dlg.lastMessage(), "The destination will not support a population");
     // No route: refused, never costed as a move inside one system.
     db().execute("DELETE FROM RaceWPSurvey");
     chooseDestSystem(f, f.destSystem.find(b.id));
     EXPECT_EQ(f.txtDist, kNoPath);
     EXPECT_EQ(f.txtH, "N/A");
     EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.messages().back(), "No Path Found between the start and destination systems");
+    EXPECT_EQ(dlg.lastMessage(), "No Path Found between the start and destination systems");
     // Cargo refusals.
     setColonisation(f, false);
     chooseCargoTab(f, 2);
     setCash(f, "0");
     EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.messages().back(), "Select a cash amount");
+    EXPECT_EQ(dlg.lastMessage(), "Select a cash amount");
     EXPECT_EQ(f.focus, "txtCash");
     chooseCargoTab(f, 0);
     EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.messages().back(), "No system item selected");
+    EXPECT_EQ(dlg.lastMessage(), "No system item selected");
     chooseCargoTab(f, 1);
     EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.messages().back(), "No destination fleet selected");
+    EXPECT_EQ(dlg.lastMessage(), "No destination fleet selected");
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
 }
 
@@ -244,7 +264,7 @@ TEST_F(FreightTasks, CashAndItemTasks) {
     setNumSI(f, "6");
     EXPECT_EQ(f.txtH, "3");
     EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.messages().back(), "Insufficient items in this system to meet the shipment request");
+    EXPECT_EQ(dlg.lastMessage(), "Insufficient items in this system to meet the shipment request");
     setNumSI(f, "4");
     ASSERT_TRUE(addTask(f));
     EXPECT_EQ(num("SELECT NumExpend FROM SystemItem WHERE RaceID = ?", {race}), 1);
@@ -302,19 +322,19 @@ TEST_F(FreightTasks, PoolRemovalMakesNumberedShips) {
     EXPECT_EQ(f.pool.text(), "3x Hauler");
     EXPECT_EQ(f.txtMaint, "3.75");
     EXPECT_FALSE(removeFreighters(f));
-    EXPECT_EQ(dlg.messages().back(), "Please select a fleet");
+    EXPECT_EQ(dlg.lastMessage(), "Please select a fleet");
     {
         // With no fleet listed the refusal says how to get one.
         FreightForm none = f;
         none.fleets.clear();
         EXPECT_FALSE(removeFreighters(none));
-        EXPECT_EQ(dlg.messages().back(), kNoFleetForFreighters);
+        EXPECT_EQ(dlg.lastMessage(), kNoFleetForFreighters);
     }
     f.fleets.index = f.fleets.find(fleet.id);
     for (const char* bad : {"-2", "x"}) {
         f.txtNumber = bad;
         EXPECT_FALSE(removeFreighters(f));
-        EXPECT_EQ(dlg.messages().back(), "Number of freighters to remove must be a number from 0 to 1000000");
+        EXPECT_EQ(dlg.lastMessage(), "Number of freighters to remove must be a number from 0 to 1000000");
     }
     f.txtNumber = "5";
     dlg.answers = {Answer::Yes};
@@ -426,21 +446,19 @@ TEST_F(FreightCompletion, ItemsAndUnits) {
     EXPECT_NE(all.find("A Lancer class has been transported from Alpha to Gamma"), std::string::npos);
 }
 
-TEST_F(FreightCompletion, Benchmark2000Tasks) {
+// Its time is measured in bench/bench_freight.cpp.
+TEST_F(FreightCompletion, TwoThousandTasksInOnePass) {
     insert("ReportTurn", {{"GameID", gameID}, {"RaceID", race}, {"GameTurn", 6}});
     db().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
                  " INSERT INTO CFNTasks (GameID, RaceID, TaskType, Duration, ItemAmount, StartSystemID, DestSystemID, Description)"
                  " SELECT ?, ?, 3, 1 + i % 2, 10, ?, ?, 'Transport 10MC Cash' FROM n",
                  {gameID, race, a.id, c.id});
-    const auto t0 = std::chrono::steady_clock::now();
     {
         // As the month's run calls it: inside its action's transaction.
         Transaction t(db());
         UpdateCFNTasks();
         t.commit();
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-    std::cout << "UpdateCFNTasks with 2000 tasks: " << ms << " ms\n";
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 1000);
     EXPECT_EQ(num("SELECT COUNT(*) FROM Message"), 1000);
 }

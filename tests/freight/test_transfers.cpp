@@ -49,13 +49,13 @@ TEST_F(FreightTransfers, ChangePopRemovesBonusThenGrowthThenPopulation) {
     EXPECT_DOUBLE_EQ(col("GrowthPTU"), 0);
     EXPECT_DOUBLE_EQ(col("Population"), 40);
     EXPECT_DOUBLE_EQ(col("IU"), 20);
-    EXPECT_EQ(dlg.messages().back(), "5 IU can no longer be supported by this population and have therefore been sold");
+    EXPECT_EQ(dlg.lastMessage(), "5 IU can no longer be supported by this population and have therefore been sold");
     EXPECT_DOUBLE_EQ(num("SELECT Industry FROM EconomicTurns WHERE RaceID = ?", {race}), -150);
     // Too much: nothing changes.
     ptu = 69;
     ChangePop(ptu, true, p, race, false, rc);
     EXPECT_EQ(rc, 2);
-    EXPECT_EQ(dlg.messages().back(), "Insufficent Population to support colonisation operation");
+    EXPECT_EQ(dlg.lastMessage(), "Insufficent Population to support colonisation operation");
     EXPECT_DOUBLE_EQ(col("Population"), 40);
     // Adding converts back through the levels.
     ptu = 15;
@@ -70,14 +70,14 @@ TEST_F(FreightTransfers, ChangePopSlotsAndMissingBodies) {
     int32_t rc = 0;
     ChangePop(ptu, true, full, race, true, rc);
     EXPECT_EQ(rc, 1);
-    EXPECT_EQ(dlg.messages().back(), "Both population slots on planet are already taken");
+    EXPECT_EQ(dlg.lastMessage(), "Both population slots on planet are already taken");
     ChangePop(ptu, false, free, race, true, rc);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(num("SELECT RaceID2 FROM Moon WHERE MoonID = ?", {free}), race);
     EXPECT_DOUBLE_EQ(num("SELECT Population2 FROM Moon WHERE MoonID = ?", {free}), 5);
     ChangePop(ptu, false, free + 99, race, true, rc);
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(dlg.messages().back(), "ERROR in ChangePop: Moon not found");
+    EXPECT_EQ(dlg.lastMessage(), "ERROR in ChangePop: Moon not found");
 }
 
 TEST_F(FreightTransfers, ItemStocks) {
@@ -89,7 +89,7 @@ TEST_F(FreightTransfers, ItemStocks) {
     ChangeSysItems(3, x, a.id, race, true, rc);
     ChangeSysItems(4, x, a.id, race, false, rc);
     EXPECT_EQ(rc, 2);
-    EXPECT_EQ(dlg.messages().back(), "Insufficient items in this system to meet the shipment request");
+    EXPECT_EQ(dlg.lastMessage(), "Insufficient items in this system to meet the shipment request");
     rc = 0;
     ChangeSysItems(3, x, a.id, race, false, rc);
     EXPECT_EQ(rc, 0);
@@ -145,7 +145,7 @@ TEST_F(FreightTransfers, FullBeltFillsColoniesThenLosesTheRest) {
     AddNewAstPops(ptu, belt, race, 5);
     EXPECT_DOUBLE_EQ(num("SELECT Population FROM Moon WHERE MoonID = ?", {ours}), 16);
     EXPECT_FLOAT_EQ(ptu, 4);
-    EXPECT_EQ(dlg.messages().back(),
+    EXPECT_EQ(dlg.lastMessage(),
               "Asteroid belt in Alpha system is full. 4 PTU from the colony shipment could not be placed due to lack of space. As no"
               " return fare had been paid, the CFN freighters ejected the colonists into space. Next of kin have been informed");
 }

@@ -73,7 +73,7 @@ TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
     EXPECT_FALSE(child<QWidget>(w, "fmGovt")->isHidden());
     EXPECT_EQ(child<QLineEdit>(w, "txtMaint")->text(), "0.00");
     click(w, "cmdRetrieve");
-    EXPECT_EQ(dlg.messages().back(), kNoFleetForFreighters);
+    EXPECT_EQ(dlg.lastMessage(), kNoFleetForFreighters);
     click(w, "cmdCFNTasks");
     EXPECT_FALSE(grid->isHidden());
 }
@@ -97,7 +97,7 @@ TEST_F(FreightWindow, AFailedChoiceLeavesTheFormAsItWas) {
     cash->selectAll();
     QTest::keyClicks(cash, "-5");
     click(w, "cmdColTask");
-    EXPECT_EQ(dlg.messages().back(), "Cash amount must be a number from 0 to 1000000000");
+    EXPECT_EQ(dlg.lastMessage(), "Cash amount must be a number from 0 to 1000000000");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM CFNTasks").toLongOr(-1), 0);
 }
 

@@ -396,7 +396,7 @@ TEST_F(GameWindowTest, SaveWithAWrongPasswordWritesNothingAndDropsTheEdits) {
     click(f, "cmdUpdate");
     EXPECT_EQ(dlg.shown.front().kind, "password");
     EXPECT_EQ(dlg.shown.front().text, "Please Enter SM Password");
-    EXPECT_EQ(dlg.messages().back(), kSaveNotCleared);
+    EXPECT_EQ(dlg.lastMessage(), kSaveNotCleared);
     EXPECT_EQ(row(id), before);
     EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "Rim Wars");
     EXPECT_EQ(child<QLineEdit>(f, "txtNumSystems")->text(), "300");
@@ -596,7 +596,7 @@ TEST_F(GameWindowTest, DeleteOfAnotherGameNeedsItsPassword) {
     pick(f, "Beta");
     dlg.passwords = {"One"};
     click(f, "cmdDeleteGame");
-    EXPECT_EQ(dlg.messages().back(), kDeleteNotCleared);
+    EXPECT_EQ(dlg.lastMessage(), kDeleteNotCleared);
     EXPECT_EQ(games(), 2);
 
     dlg.clear();

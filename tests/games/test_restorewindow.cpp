@@ -47,7 +47,7 @@ TEST_F(RestoreWindow, RestoresTheChosenMonthAfterTheQuestionAndKeepsTheGameBefor
     EXPECT_FALSE(w.cmdRestore_Click());
     EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 5);
     ASSERT_FALSE(dlg.shown.empty());
-    EXPECT_NE(dlg.shown.back().text.find("from turn 4 to turn 5"), std::string::npos) << dlg.shown.back().text;
+    EXPECT_NE(dlg.lastShown().text.find("from turn 4 to turn 5"), std::string::npos) << dlg.lastShown().text;
 
     dlg.answers.push_back(Answer::Yes);
     EXPECT_TRUE(w.cmdRestore_Click());

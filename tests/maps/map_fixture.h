@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "maps/mapwindow.h"
 #include "maps/systemlist.h"
+#include "core/ui/keycommands_ui.h"
 #include "support/fixture.h"
 
 namespace vt::test {
@@ -27,6 +28,10 @@ protected:
         race(kAlien, "Zorg", 255, 0, 255);
         logon().nDefaultRaceID = kMe;
         mapRunState() = MapRunState{};  // a fresh run's label template
+        // The program fits every window to the screen as it first shows, through the key
+        // dispatcher main() installs; the first window with hot keys installs it for the rest of
+        // the process. Installed here, every map test sees the program's windows whatever ran first.
+        ui::installKeyDispatcher();
     }
 
     void race(int32_t id, const std::string& title, int r, int g, int b) {

@@ -216,8 +216,8 @@ TEST_F(HexSystemTest, BuoyMarkersAskOnlyBeyondTheBuoysHeld) {
     // Nothing held: even the first marker is asked about, and No stores nothing.
     dlg.answers = {Answer::No};
     EXPECT_FALSE(placeBuoy(kMe, sys, {1, 2}));
-    EXPECT_EQ(dlg.shown.back().text, kTooFewBuoys);
-    EXPECT_EQ(dlg.shown.back().title, "");
+    EXPECT_EQ(dlg.lastShown().text, kTooFewBuoys);
+    EXPECT_EQ(dlg.lastShown().title, "");
     EXPECT_EQ(buoysPlaced(kMe, sys), 0);
 
     // Three held in two rows: two more markers without a question, the fourth asked.

@@ -579,6 +579,11 @@ TEST_F(MapToolTest, PlanetsViewFollowsTheSurveyAndTheRacesWorlds) {
     EXPECT_EQ(v.rows[4].cells[0], "Companion");
     EXPECT_NE(v.rows[5].cells[2], "?");  // companion's non-habitable survey complete
     EXPECT_FALSE(planetsView(kAlien, 12).surveyed);
+
+    // A probed system shows populations to the tenth: they grow in single precision.
+    db().execute("update RaceSysSurvey set Probe = 1 where RaceID = 1 and SystemID = 12");
+    db().execute("update Planet set Population = ? where Name = 'Near'", {Variant(double(2009.4f))});
+    EXPECT_EQ(planetsView(kMe, 12).rows[2].cells[3], "2009.4");
 }
 
 }  // namespace

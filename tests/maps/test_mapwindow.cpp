@@ -1,5 +1,6 @@
 // The galactic map window offscreen: opening and its refusals, the caption, the side panel views
 // of a known system, the display options kept per race, keys, colour and screenshots.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,14 +13,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTableView>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
 
 #include "core/services.h"
 #include "core/state.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "map_fixture.h"
 #include "maps/mapwindow.h"
@@ -210,6 +212,46 @@ TEST_F(MapWindowTest, AMinimisedPanelKeepsItsTopRowAlone) {
     }
 }
 
+// On a 1366x768 screen the window needs no scrolling of its own and every button it shows lies
+// inside it, in each view of the side panel; a view taller than the panel scrolls within the
+// panel, never sideways.
+TEST_F(MapWindowTest, EveryButtonLiesInsideTheWindowOnASmallScreen) {
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    const QRect screen(0, 0, 1366, 728);
+    ui::fitToScreen(w, screen);
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->width() << "x" << w->height();
+    EXPECT_EQ(w->findChild<QScrollArea*>("windowScroll"), nullptr);
+    auto* views = child<QComboBox>(*w, "cboViews");
+    int checked = 0;
+    for (int view = 0; view < views->count(); ++view) {
+        views->setCurrentIndex(view);
+        QApplication::processEvents();
+        for (auto* b : w->findChildren<QAbstractButton*>()) {
+            if (!b->isVisibleTo(w)) continue;
+            ++checked;
+            const QScrollArea* panel = nullptr;
+            for (QWidget* p = b->parentWidget(); p && p != w; p = p->parentWidget())
+                if (auto* s = qobject_cast<QScrollArea*>(p); s && s->objectName() != "windowScroll") panel = s;
+            if (panel) {
+                const QRect r(b->mapTo(panel->viewport(), QPoint(0, 0)), b->size());
+                EXPECT_GE(r.left(), 0) << view << " " << b->objectName().toStdString();
+                EXPECT_LE(r.right(), panel->viewport()->width()) << view << " " << b->objectName().toStdString();
+            } else {
+                const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(w->rect().contains(r)) << view << " " << b->objectName().toStdString() << " at "
+                                                   << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+            }
+        }
+    }
+    EXPECT_GT(checked, 300);
+    for (const char* zoom : {"cmdZoomIn", "cmdZoomOut", "cmdUp", "cmdDown"}) {
+        auto* b = child<QPushButton>(*w, zoom);
+        EXPECT_TRUE(w->rect().contains(QRect(b->mapTo(w, QPoint(0, 0)), b->size()))) << zoom;
+    }
+}
+
 TEST_F(MapWindowTest, DisplayOptionsRoundTripPerRace) {
     auto* w = open();
     ASSERT_NE(w, nullptr);
@@ -323,24 +365,16 @@ TEST_F(MapWindowTest, ScreenshotsAreNumberedPngs) {
     EXPECT_TRUE(child<QWidget>(*w, "Frame1")->isVisible());
 }
 
-TEST_F(MapWindowTest, BenchmarkOpeningAndZoomOnTwoThousandSystems) {
+// Its time is measured in bench/bench_map.cpp.
+TEST_F(MapWindowTest, OpensAndZoomsOnTwoThousandSystems) {
     db().begin();
     for (int i = 0; i < 2000; ++i) system(100 + i, "S" + std::to_string(i), (i % 50) * 600, (i / 50) * 600);
     db().commit();
-    const auto t0 = std::chrono::steady_clock::now();
     auto* w = open();
     ASSERT_NE(w, nullptr);
     w->grab();
-    const auto t1 = std::chrono::steady_clock::now();
     w->MapSystems()->Zoom(true);
-    w->grab();
-    const auto t2 = std::chrono::steady_clock::now();
-    using ms = std::chrono::milliseconds;
-    RecordProperty("open_ms", static_cast<int>(std::chrono::duration_cast<ms>(t1 - t0).count()));
-    RecordProperty("zoom_ms", static_cast<int>(std::chrono::duration_cast<ms>(t2 - t1).count()));
-    std::printf("map open %lld ms, zoom step %lld ms\n",
-                static_cast<long long>(std::chrono::duration_cast<ms>(t1 - t0).count()),
-                static_cast<long long>(std::chrono::duration_cast<ms>(t2 - t1).count()));
+    EXPECT_FALSE(w->grab().isNull());
     EXPECT_EQ(w->MapSystems()->Count(), 2003);
 }
 

@@ -61,7 +61,7 @@ TEST_F(ViewTest, ZoomStopsAtBothEnds) {
     for (int i = 0; i < 40; ++i) list.Zoom(true);
     EXPECT_LE(list.view().nMapZoom, kMaxMapZoom);
     EXPECT_GT(list.view().nMapZoom * 1.25f, kMaxMapZoom);
-    EXPECT_EQ(dlg.messages().back(), "Maximum zoom in level reached");
+    EXPECT_EQ(dlg.lastMessage(), "Maximum zoom in level reached");
     EXPECT_FLOAT_EQ(list.view().nMapRadius, 300 * list.view().nMapZoom);
 }
 

@@ -130,7 +130,7 @@ TEST_F(OrdnanceWindows, LoadoutWindowBuildsRowsAndSavesForItsClass) {
     for (const char* typed : {"abc", "", "-5", "1,5", "12abc"}) {
         child<QLineEdit>(*again, "txtMslType_0")->setText(typed);
         click(*again, "cmdSaveLoadout");
-        EXPECT_EQ(dlg.messages().back(), "Number of missiles must be a whole number from 0 to 99999999") << typed;
+        EXPECT_EQ(dlg.lastMessage(), "Number of missiles must be a whole number from 0 to 99999999") << typed;
         EXPECT_EQ(db().scalar("SELECT Number FROM ClassOrdnance WHERE ShipClassID = ?", {cls}).toLongLong(), 25) << typed;
     }
     // From the menu the calculator has no class and offers no save.

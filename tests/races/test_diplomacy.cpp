@@ -130,7 +130,7 @@ TEST_F(DiplomacyTest, FirstAttemptMakesBothRowsAndShowsTheModifiers) {
     // A first result of 1 can only ask for a war check: negotiations were never rejected.
     db().execute("DELETE FROM Relationship");
     attempt({5});
-    EXPECT_EQ(dlg.messages().back(),
+    EXPECT_EQ(dlg.lastMessage(),
               "War check required - see the rules on war checks. War checks may be carried out on the Race Window (F2)");
     EXPECT_EQ(rel(two, one).PoliticalStateID.value(), 4);
     EXPECT_TRUE(rel(one, two).CommunicationImpossible && rel(two, one).CommunicationImpossible);
@@ -207,13 +207,13 @@ TEST_F(DiplomacyTest, CommunicationImpossibleGivesOneWithoutARoll) {
     pairOf(1, 4, {{"CommunicationImpossible", 1}});
     attempt({50});
     EXPECT_EQ(dice::scriptedLeft(), 1u);
-    EXPECT_EQ(dlg.messages().back(), dip::kWarCheck);
+    EXPECT_EQ(dlg.lastMessage(), dip::kWarCheck);
     EXPECT_EQ(rel(one, two).PoliticalStateID.value(), 4);
 
     // After rejected negotiations the same result is war, in both rows; the flags stay.
     pairOf(1, 6, {{"CommunicationImpossible", 1}, {"NegotiationsRejected", 1}});
     attempt({50});
-    EXPECT_EQ(dlg.messages().back(), "The contacted race immediately declares war on the contacting race");
+    EXPECT_EQ(dlg.lastMessage(), "The contacted race immediately declares war on the contacting race");
     for (auto [a, b] : {std::pair{one, two}, std::pair{two, one}}) {
         EXPECT_EQ(rel(a, b).PoliticalStateID.value(), 2);
         EXPECT_EQ(rel(a, b).CommunicationStateID.value(), 1);

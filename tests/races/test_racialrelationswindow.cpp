@@ -206,7 +206,7 @@ TEST_F(RacialRelationsWindowTest, TheMenuEntryNeedsTheSpaceMasterAndOpensOneWind
     logon().bSM = false;
     dlg.passwords = {"guess"};
     EXPECT_TRUE(ui::runMenuEntry("mnuRaceStatus"));
-    EXPECT_EQ(dlg.messages().back(), "You must have Spacemaster permission to view this information - Sorry");
+    EXPECT_EQ(dlg.lastMessage(), "You must have Spacemaster permission to view this information - Sorry");
     EXPECT_FALSE(ui::findForm(win::frmRacialRelations));
 
     dlg.passwords = {"referee"};

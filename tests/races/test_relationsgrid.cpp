@@ -152,7 +152,7 @@ TEST_F(RelationsGridTest, RaceOneNeedsItsPasswordOutsideSpaceMasterMode) {
     ASSERT_TRUE(runAction("cboRace", [&] { contacts = relations::acceptRaceOne(two); }));
     EXPECT_FALSE(contacts);
     EXPECT_EQ(dlg.shown.front().text, "Please Enter Race Password");
-    EXPECT_EQ(dlg.messages().back(), "You are not authorised to view the details of this race");
+    EXPECT_EQ(dlg.lastMessage(), "You are not authorised to view the details of this race");
 
     dlg.clear();
     dlg.passwords = {"Betapw"};

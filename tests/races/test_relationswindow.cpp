@@ -210,7 +210,7 @@ TEST_F(RelationsWindowTest, PlayerViewAsksForOtherRacesAndKeepsThePairShown) {
     // A wrong password keeps race one, and the Race box shows it again.
     dlg.passwords = {"wrong"};
     choose(get<QComboBox>("cboRace"), two);
-    EXPECT_EQ(dlg.messages().back(), "You are not authorised to view the details of this race");
+    EXPECT_EQ(dlg.lastMessage(), "You are not authorised to view the details of this race");
     EXPECT_EQ(w->raceOne(), one);
     EXPECT_EQ(get<QComboBox>("cboRace")->currentText(), "Alpha");
 

@@ -189,12 +189,12 @@ TEST_F(WizardWindowTest, ColourBoxesRefuseValuesOutOfRange) {
     EXPECT_EQ(w.newRace().red, 200);
     w.next();
     EXPECT_EQ(w.currentId(), 6);
-    EXPECT_EQ(dlg.messages().back(), "Green must be a whole number from 0 to 255");
+    EXPECT_EQ(dlg.lastMessage(), "Green must be a whole number from 0 to 255");
     type(w, "txtGreen", "20");
     type(w, "txtBlue", "300");
     w.next();
     EXPECT_EQ(w.currentId(), 6);
-    EXPECT_EQ(dlg.messages().back(), "Blue must be a whole number from 0 to 255");
+    EXPECT_EQ(dlg.lastMessage(), "Blue must be a whole number from 0 to 255");
     type(w, "txtBlue", "0");
     w.next();
     EXPECT_EQ(w.currentId(), 7);
@@ -211,7 +211,7 @@ TEST_F(WizardWindowTest, CharacteristicsAndTechLevelKeepTheirRanges) {
     type(w, "txtMil", "1000000");
     w.next();
     EXPECT_EQ(w.currentId(), 3);
-    EXPECT_EQ(dlg.messages().back(), "Militancy must be a whole number from 0 to 100");
+    EXPECT_EQ(dlg.lastMessage(), "Militancy must be a whole number from 0 to 100");
     type(w, "txtMil", "40");
     w.next();
     EXPECT_EQ(w.currentId(), 4);
@@ -230,7 +230,7 @@ TEST_F(WizardWindowTest, CharacteristicsAndTechLevelKeepTheirRanges) {
         type(t, "txtATL", level);
         t.next();
         EXPECT_EQ(t.currentId(), 13) << level;
-        EXPECT_EQ(dlg.messages().back(), "Tech level must be a whole number from 0 to 99") << level;
+        EXPECT_EQ(dlg.lastMessage(), "Tech level must be a whole number from 0 to 99") << level;
     }
 }
 

@@ -54,7 +54,7 @@ TEST_F(ReportWindows, WithoutAPrinterTheReportIsSavedAsPdf) {
     EXPECT_EQ((ReportControl{"report-OOB.rpt", "Order of Battle", Destination::Printer}.run()), 0);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
     ASSERT_FALSE(dlg.shown.empty());
-    EXPECT_EQ(dlg.shown.back().kind, "file");
+    EXPECT_EQ(dlg.lastShown().kind, "file");
     // The file window starts in the working folder, on a name after the report.
     EXPECT_EQ(ui::defaultPdfPath("Order of Battle"), (std::filesystem::current_path() / "Order of Battle.pdf").string());
     EXPECT_EQ(ui::defaultPdfPath("Fleet: A/B"), (std::filesystem::current_path() / "Fleet_ A_B.pdf").string());

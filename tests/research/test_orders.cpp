@@ -74,7 +74,7 @@ TEST_F(OrdersTest, ResearchAboveTheLevelAsksAndNoLeavesNothing) {
     EXPECT_EQ(count("select Research from EconomicTurns where RaceID = ?", {Variant(race)}), 125);
     const auto grid = research::researchGrid(test::accessFor(race), r32(), false);
     ASSERT_EQ(grid.size(), 2u);
-    EXPECT_EQ(grid[0].cost, "125");
+    EXPECT_EQ(grid[0].cost, "125.00");
     EXPECT_EQ(grid[0].system, "Home");
     EXPECT_EQ(grid[1].RaceTechID, 0);
     // The older window's order (under way at once) is booked too: 40 x 1.25 more.
@@ -112,7 +112,7 @@ TEST_F(OrdersTest, StopTypeAndPointsWorkOnTheRacesOwnRowsOnly) {
     ASSERT_TRUE(runAction("test", [&] { c = research::nextResearchType(test::accessFor(race), r32(), static_cast<int32_t>(row)); }));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->type, "Standard");
-    EXPECT_EQ(c->cost, "0");
+    EXPECT_EQ(c->cost, "0.00");
     logon().bSM = true;
     EXPECT_TRUE(act([&] { return research::saveTechPoints(test::accessFor(race), r32(), static_cast<int32_t>(row), "17.5"); }));
     EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), r32(), static_cast<int32_t>(foreign), "3"); }));
@@ -136,7 +136,7 @@ TEST_F(OrdersTest, AnotherRacesPlayerSeesAndOrdersNothing) {
     EXPECT_FALSE(runAction("test", [&] { research::orderResearch(theirs, r32(), 9002, 0, research::kOrdered); }));
     EXPECT_FALSE(runAction("test", [&] { research::stopResearch(theirs, r32(), static_cast<int32_t>(row)); }));
     EXPECT_FALSE(runAction("test", [&] { research::nextResearchType(theirs, r32(), static_cast<int32_t>(row)); }));
-    EXPECT_EQ(dlg.messages().back(), research::kResearchRefused);
+    EXPECT_EQ(dlg.lastMessage(), research::kResearchRefused);
     EXPECT_THROW(research::researchGrid(theirs, r32(), false), VtError);
     EXPECT_THROW(research::newTechList(theirs, r32(), 2, kGov, false, ListKind::Research), VtError);
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 1);
@@ -167,10 +167,10 @@ TEST_F(OrdersTest, TheEconomicLevelFrameAndItsFigures) {
     auto f = research::elFigures(r32(), 1);
     ASSERT_TRUE(f);
     // Monthly 80 is exactly a tenth of the income: the income's figures, no monthly cost in the start-up month.
-    EXPECT_EQ(f->startUp, "300");
-    EXPECT_EQ(f->monthly, "0");
-    EXPECT_EQ(f->paid, "0");
-    EXPECT_EQ(f->outstanding, "300");
+    EXPECT_EQ(f->startUp, "300.00");
+    EXPECT_EQ(f->monthly, "0.00");
+    EXPECT_EQ(f->paid, "0.00");
+    EXPECT_EQ(f->outstanding, "300.00");
     EXPECT_EQ(f->caption, "Economic Level Research - HT3");
     EXPECT_EQ(count("select NewStartupMod from Race where RaceID = ?", {Variant(race)}), 1);
 

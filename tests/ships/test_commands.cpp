@@ -278,7 +278,7 @@ TEST_F(Commands, ReclassingNeedsSpaceMasterRightsAndAShownShip) {
     EXPECT_FALSE(saveShip(none, e, false).saved);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No Record of ship in cmdUpdate_click"});
     EXPECT_FALSE(deleteShip(none));
-    EXPECT_EQ(dlg.messages().back(), "No ship selected");
+    EXPECT_EQ(dlg.lastMessage(), "No ship selected");
 }
 
 TEST_F(Commands, ANameIsMarkedUsedOnlyWhenStored) {
@@ -400,12 +400,12 @@ TEST_F(Commands, ExtraPoolLimitsAndSale) {
     EXPECT_EQ(sale["GameTurn"].toLong(), 3);
     st.shipID = ShipId(second);
     EXPECT_FALSE(sellToCFN(st, true));  // 76 is past the limit
-    EXPECT_EQ(dlg.messages().back(), "CFN will not purchase this ship as it would exceed Extra CFN Pool hold capacity");
+    EXPECT_EQ(dlg.lastMessage(), "CFN will not purchase this ship as it would exceed Extra CFN Pool hold capacity");
     // Quarters: at most 37.5.
     setClass({{"AvailableHolds", 0}, {"AvailableQuarters", 38}});
     dlg.answers = {Answer::Yes};
     EXPECT_FALSE(sellToCFN(st, true));
-    EXPECT_EQ(dlg.messages().back(), "CFN will not purchase this ship as it would exceed Extra CFN Pool quarters capacity");
+    EXPECT_EQ(dlg.lastMessage(), "CFN will not purchase this ship as it would exceed Extra CFN Pool quarters capacity");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ?", {second}), 1);
 }
 

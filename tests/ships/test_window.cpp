@@ -183,7 +183,7 @@ TEST_F(ShipWindow, NewShipThenSaveTakesTheTypedName) {
     const long made = w->state().shipID.value();
     ASSERT_GT(made, c);
     click(*w, "cmdUpdate");  // the placeholder is no name
-    EXPECT_EQ(dlg.messages().back(), "Please enter a unique ship name");
+    EXPECT_EQ(dlg.lastMessage(), "Please enter a unique ship name");
     box->setEditText("Delta");
     click(*w, "cmdUpdate");
     EXPECT_EQ(db().scalar("SELECT ShipName FROM Ship WHERE ShipID = ?", {made}).toText(), "Delta");
@@ -213,13 +213,13 @@ TEST_F(ShipWindow, NewShipWithoutClassesAsksAndMakesNothing) {
     const long long before = count("SELECT COUNT(*) FROM Ship");
     dlg.answers = {Answer::No};
     click(*w, "cmdNew");
-    EXPECT_EQ(dlg.shown.back().text, "You must select a Class before creating a new ship. Do you need to create a new class");
+    EXPECT_EQ(dlg.lastShown().text, "You must select a Class before creating a new ship. Do you need to create a new class");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship"), before);
     // No race chosen at all.
     logon().nDefaultRaceID = 0;
     auto none = open();
     click(*none, "cmdNew");
-    EXPECT_EQ(dlg.messages().back(), "Please Choose a Race");
+    EXPECT_EQ(dlg.lastMessage(), "Please Choose a Race");
 }
 
 TEST_F(ShipWindow, SavingKeepsTheHistoryLinesAsStored) {
@@ -317,7 +317,7 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     const auto& grid = list->ships();
     EXPECT_EQ(child<QComboBox>(*list, "cboRace")->currentText(), "Terrans");
     EXPECT_EQ(grid.rowCount(), 0);
-    EXPECT_EQ(dlg.messages().back(), "You cannot view damaged ships of the Terrans: log on as that race (Select Default Race) or switch Space Master mode on");
+    EXPECT_EQ(dlg.lastMessage(), "You cannot view damaged ships of the Terrans: log on as that race (Select Default Race) or switch Space Master mode on");
     db().execute("UPDATE Race SET Password = NULL WHERE RaceID = ?", {race});
     dlg.passwords = {""};
     list->cboRace_Click();

@@ -62,7 +62,7 @@ TEST_F(YardTest, UnknownComplexIsSaidAndKeepsTheFigures) {
     ComplexCapacity before;
     before.module = 2;
     const ComplexCapacity c = GetComplexCapacity(9999, before);
-    EXPECT_EQ(dlg.messages().back(), kYardNotRecognised);
+    EXPECT_EQ(dlg.lastMessage(), kYardNotRecognised);
     EXPECT_FLOAT_EQ(c.construction, 2.0f);
     EXPECT_FLOAT_EQ(c.repair, 4.0f);
 }
@@ -133,7 +133,7 @@ TEST_F(YardTest, RefitBetweenHullTypesIsRefusedAndHull14GoesByDifference) {
     std::string breakdown;
     double costDifference = 0, spacesDifference = 3;
     EXPECT_EQ(CalculateRefitCost(static_cast<int32_t>(alpha), static_cast<int32_t>(delta), breakdown, costDifference, spacesDifference), 0);
-    EXPECT_EQ(dlg.messages().back(), kDifferentHulls);
+    EXPECT_EQ(dlg.lastMessage(), kDifferentHulls);
     EXPECT_EQ(breakdown, "Breakdown of new systems and cost:\r\n\r\n");
     EXPECT_EQ(spacesDifference, 3);
     db().execute("UPDATE ShipClass SET HullTypeID = 14, Cost = 250, HullSpaces = 30 WHERE ShipClassID = ?", {alpha});
@@ -194,8 +194,8 @@ TEST_F(YardTest, ShipyardCommandRepairsRefitsAndOrdersSmallCraft) {
     sendShipsToShipyard(static_cast<int32_t>(race), static_cast<int32_t>(homeFleet.id), static_cast<int32_t>(sol),
                         {able, static_cast<int32_t>(baker)});
     ASSERT_FALSE(dlg.shown.empty());
-    EXPECT_EQ(dlg.shown.back().title, kSummaryTitle);
-    const std::string summary = dlg.shown.back().text;
+    EXPECT_EQ(dlg.lastShown().title, kSummaryTitle);
+    const std::string summary = dlg.lastShown().text;
     // Repair: twice the module rate (4), within the damage cut to one decimal (6.2).
     EXPECT_NE(summary.find("Able is now under repair. Task Size: 6.2HS, Repair Rate: 4HS per Turn"), std::string::npos) << summary;
     EXPECT_NE(summary.find("Baker is being refitted to a Beta class."), std::string::npos) << summary;
@@ -205,10 +205,10 @@ TEST_F(YardTest, ShipyardCommandRepairsRefitsAndOrdersSmallCraft) {
     // A second press finds both ships in the shipyard.
     dlg.clear();
     sendShipsToShipyard(static_cast<int32_t>(race), static_cast<int32_t>(homeFleet.id), static_cast<int32_t>(sol), {able});
-    EXPECT_NE(dlg.shown.back().text.find("Able is already in a shipyard so no additional task is possible"), std::string::npos);
+    EXPECT_NE(dlg.lastShown().text.find("Able is already in a shipyard so no additional task is possible"), std::string::npos);
     dlg.clear();
     sendShipsToShipyard(static_cast<int32_t>(race), static_cast<int32_t>(homeFleet.id), static_cast<int32_t>(far), {able});
-    EXPECT_EQ(dlg.messages().back(), kNoComplexHere);
+    EXPECT_EQ(dlg.lastMessage(), kNoComplexHere);
 }
 
 // ---- the task panel ----------------------------------------------------------------------------
@@ -320,7 +320,7 @@ TEST_F(PanelTest, AddTaskChecksInOrderAndStoresNothingWhenRefused) {
         dlg.clear();
         EXPECT_FALSE(q.addTask());
         ASSERT_FALSE(dlg.messages().empty());
-        EXPECT_EQ(dlg.messages().back(), k.message);
+        EXPECT_EQ(dlg.lastMessage(), k.message);
     }
     EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
     EXPECT_EQ(number("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {alpha}), 0);
@@ -376,7 +376,7 @@ TEST_F(PanelTest, SupplyIsDrawnOrTheTaskRefusedAndOnlyWhatWasDrawnComesBack) {
     p.tick.first = true;
     p.box.Cost = "500";
     EXPECT_FALSE(p.addTask());
-    EXPECT_EQ(dlg.messages().back(), kInsufficientSupply);
+    EXPECT_EQ(dlg.lastMessage(), kInsufficientSupply);
     p.box.Cost = "150";
     ASSERT_TRUE(p.addTask());
     EXPECT_DOUBLE_EQ(number("SELECT SupplyUsed FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sol}), 250);
@@ -407,20 +407,20 @@ TEST_F(PanelTest, RateLadderStepsByTenthsThenWholeUnits) {
     EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 0.9);
     db().execute("UPDATE ShipyardTask SET BuildRate = 0");
     EXPECT_FALSE(p.rateDown());
-    EXPECT_EQ(dlg.messages().back(), kBelowZero);
+    EXPECT_EQ(dlg.lastMessage(), kBelowZero);
     p.selectTask(0);
     EXPECT_FALSE(p.rateUp());
-    EXPECT_EQ(dlg.messages().back(), kNoTaskSelected);
+    EXPECT_EQ(dlg.lastMessage(), kNoTaskSelected);
     // Edit Task refuses the same way rather than doing nothing.
     const std::size_t before = dlg.messages().size();
     EXPECT_EQ(p.editTask(0), 0);
     ASSERT_EQ(dlg.messages().size(), before + 1);
-    EXPECT_EQ(dlg.messages().back(), kNoTaskSelected);
+    EXPECT_EQ(dlg.lastMessage(), kNoTaskSelected);
 }
 
 TEST_F(PanelTest, RefusedPasswordLeavesNoRaceAndComplexNamesAreUnique) {
     p.chooseRace(p.race.find(static_cast<int32_t>(other)));  // no password typed: refused
-    EXPECT_EQ(dlg.messages().back(), kRefusedRace);
+    EXPECT_EQ(dlg.lastMessage(), kRefusedRace);
     EXPECT_EQ(p.nRaceID, 0);
     EXPECT_TRUE(p.shipyard.items.empty());
     EXPECT_FALSE(p.shown.taskFrame);
@@ -437,7 +437,7 @@ TEST_F(PanelTest, RefusedPasswordLeavesNoRaceAndComplexNamesAreUnique) {
     EXPECT_FALSE(p.saveComplex());
     p.shipyardText = "Home Yards";
     EXPECT_FALSE(p.saveComplex());
-    EXPECT_EQ(dlg.messages().back(), kUniqueName);
+    EXPECT_EQ(dlg.lastMessage(), kUniqueName);
     p.shipyardText = "Outer Yards";
     ASSERT_TRUE(p.saveComplex());
     EXPECT_EQ(value("SELECT Modules FROM Shipyards WHERE ShipyardName = 'Outer Yards'").toLongOr(0), 3);

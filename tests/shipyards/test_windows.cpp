@@ -116,7 +116,7 @@ TEST_F(YardWindow, TaskEditorSavesCheckedValuesOnly) {
     EXPECT_EQ(child<QComboBox>(e, "cboFleet")->currentText(), "Home Fleet");
     child<QLineEdit>(e, "txtRate")->setText("2,5");
     click(e, "cmdSave");
-    EXPECT_EQ(dlg.messages().back(), "Build rate must be a number from 0 to 10");
+    EXPECT_EQ(dlg.lastMessage(), "Build rate must be a number from 0 to 10");
     EXPECT_EQ(e.result(), 0);
     child<QLineEdit>(e, "txtRate")->setText("2.5");
     child<QLineEdit>(e, "txtName")->setText("Fresh");
@@ -145,7 +145,7 @@ TEST_F(YardWindow, HistoryAndAnalysisWindowsShowTheRace) {
     races->setCurrentIndex(races->findText("Zeth"));
     emit races->activated(races->currentIndex());
     EXPECT_EQ(stats->model()->rowCount(), 0);
-    EXPECT_EQ(dlg.messages().back(), shipyards::kAnalysisRefused);
+    EXPECT_EQ(dlg.lastMessage(), shipyards::kAnalysisRefused);
 }
 
 TEST_F(YardWindow, PrintAllWritesEveryTaskOfTheRace) {
@@ -177,7 +177,7 @@ TEST_F(YardWindow, FleetWindowSendsSelectedShipsToTheYard) {
     EXPECT_TRUE(child<QPushButton>(*f, "cmdShipyard")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(*f, "cmdXO")->isEnabled());  // until the ordnance rules are installed
     click(*f, "cmdShipyard");
-    EXPECT_EQ(dlg.shown.back().title, "Shipyard Summary");
+    EXPECT_EQ(dlg.lastShown().title, "Shipyard Summary");
     EXPECT_EQ(number("SELECT TaskTypeID FROM ShipyardTask WHERE ShipID = ?", {homeFleet.ships[0]}), 4);
 }
 

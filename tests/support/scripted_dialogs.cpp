@@ -79,6 +79,21 @@ std::optional<std::string> ScriptedDialogs::chooseFile(const std::string& title,
     return v;
 }
 
+std::string ScriptedDialogs::lastMessage() const {
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        if (it->kind == "message") return it->text;
+    ADD_FAILURE() << "no message box was shown";
+    return {};
+}
+
+Shown ScriptedDialogs::lastShown() const {
+    if (shown.empty()) {
+        ADD_FAILURE() << "nothing was shown";
+        return {};
+    }
+    return shown.back();
+}
+
 std::vector<std::string> ScriptedDialogs::messages() const {
     std::vector<std::string> out;
     for (const auto& s : shown)

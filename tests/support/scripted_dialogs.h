@@ -36,6 +36,10 @@ public:
     std::vector<std::string> messages() const;        // texts of message boxes only
     bool sawText(const std::string& needle) const;    // any shown text contains it
     const Shown* last() const { return shown.empty() ? nullptr : &shown.back(); }
+    // The last message box's text, and the last thing shown: when there is none, the test fails
+    // here (not the whole program) and gets an empty value.
+    std::string lastMessage() const;
+    Shown lastShown() const;
     void clear() { shown.clear(); }
 };
 

@@ -2,7 +2,6 @@
 // transfers, saving, the clock and the contact list.
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 #include "support.h"
 #include "supply/controlsheet.h"
@@ -185,7 +184,7 @@ TEST_F(BattleTest, SpeedOrdersSplitSlowerShipsIntoNamedGroups) {
     EXPECT_EQ(db().scalar("SELECT Speed FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g1))}).toLongOr(0), 6);
     // At its best speed: refused.
     EXPECT_FALSE(UpdateGroupSpeed(m, g, 1));
-    EXPECT_EQ(dlg.messages().back(), kNoFasterShip);
+    EXPECT_EQ(dlg.lastMessage(), kNoFasterShip);
     g.Speed = 1;
     EXPECT_TRUE(UpdateGroupSpeed(m, g, -1));
     EXPECT_EQ(g.Speed, 1);
@@ -287,10 +286,7 @@ TEST_F(BattleTest, OneImpulseOfTwoHundredGroupsWithSensors) {
     }
     BattleMap m;
     open(m, a);
-    const auto start = std::chrono::steady_clock::now();
-    m.advance(1, true);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("[ figure ] one tactical impulse, 200 groups, sensors: %.2f ms\n", ms);
+    m.advance(1, true);  // its time: bench/bench_tactical.cpp
     EXPECT_EQ(m.side(static_cast<int32_t>(a))->item(1).Xcor, 252);
 }
 

@@ -72,7 +72,7 @@ TEST_F(BattleWindowTest, AnotherRaceAsksItsPasswordAndTheHotseatCoversTheMap) {
     const int other = races->findText("Bellatrix Union");
     races->setCurrentIndex(other);
     w.chooseRace(other);
-    EXPECT_EQ(dlg.messages().back(), kNotAuthorisedMap);
+    EXPECT_EQ(dlg.lastMessage(), kNotAuthorisedMap);
     EXPECT_EQ(races->currentText(), "Arcturan League");
     const int hot = races->findText("Hotseat Change");
     races->setCurrentIndex(hot);
@@ -96,11 +96,11 @@ TEST_F(BattleWindowTest, TaskGroupEditorMakesAGroupAndRefusesDeletingTheMainOne)
     click(editor, "btnRight");
     EXPECT_EQ(side.item(2).count(), 1u);
     click(editor, "cmdDelete");
-    EXPECT_EQ(dlg.messages().back(), kGroupHasShips);
+    EXPECT_EQ(dlg.lastMessage(), kGroupHasShips);
     ships->item(0)->setSelected(true);
     click(editor, "btnRight");
     click(editor, "cmdDelete");
-    EXPECT_EQ(dlg.messages().back(), kPrimaryGroup);
+    EXPECT_EQ(dlg.lastMessage(), kPrimaryGroup);
 
     // "Toggle Colours" stores the choice and paints by the shared colour rules: frames dark blue
     // with yellow text, buttons green and bold, lists dark blue; back again in the plain scheme.

@@ -71,7 +71,7 @@ TEST_F(FleetGroupsTest, SlowerShipsMoveOnlyAfterTheSpeedQuestion) {
     dlg.answers.push_back(Answer::Yes);
     EXPECT_EQ(moveShipsToGroup(fleet, other, "Van", {ships[0], ships[1]}), 2);
     EXPECT_EQ(dlg.shown.size(), 1u);
-    EXPECT_EQ(dlg.shown.back().text,
+    EXPECT_EQ(dlg.lastShown().text,
               "The maximum speed of S4 is 4. The current speed of Van is 6. \r\n\r\nDo you wish to reduce group speed to "
               "accomodate S4? A No answer will abort the transfer of this ship but others may be transferred if their "
               "speed is sufficient");
@@ -102,7 +102,7 @@ TEST_F(FleetGroupsTest, NewRenameAndDelete) {
     EXPECT_EQ(newMapGroup(fleet, static_cast<int32_t>(sys)), 0);
     dlg.inputs.push_back("Van");
     EXPECT_EQ(newMapGroup(fleet, static_cast<int32_t>(sys)), 0);
-    EXPECT_EQ(dlg.messages().back(), kDuplicateMapGroupName);
+    EXPECT_EQ(dlg.lastMessage(), kDuplicateMapGroupName);
     dlg.inputs.push_back("Rear");
     const int32_t rear = newMapGroup(fleet, static_cast<int32_t>(sys));
     ASSERT_GT(rear, 0);
@@ -118,7 +118,7 @@ TEST_F(FleetGroupsTest, NewRenameAndDelete) {
     EXPECT_FALSE(deleteMapGroup(fleet, rear, "Rearguard"));
     dlg.answers.push_back(Answer::Yes);
     EXPECT_TRUE(deleteMapGroup(fleet, rear, "Rearguard"));
-    EXPECT_EQ(dlg.shown.back().title, kDeleteGroupTitle);
+    EXPECT_EQ(dlg.lastShown().title, kDeleteGroupTitle);
     EXPECT_EQ(groupOf(ships[2]), main);
     EXPECT_EQ(GetCurrentGroupSpeed(main), 6);
     EXPECT_FALSE(deleteMapGroup(fleet, main, "Main Body"));
@@ -140,7 +140,7 @@ TEST_F(FleetGroupsTest, PlacesDestinationsAndStatusTexts) {
     EXPECT_EQ(s.destination, "None set");
 
     EXPECT_FALSE(saveMapGroupPlace(fleet, main, false, 0, 0, 0, "4", "4", "0"));
-    EXPECT_EQ(dlg.messages().back(), kSpeedForDestination);
+    EXPECT_EQ(dlg.lastMessage(), kSpeedForDestination);
     EXPECT_FALSE(saveMapGroupPlace(fleet, main, false, 0, 0, 0, "4", "-1", "3"));
     ASSERT_TRUE(saveMapGroupPlace(fleet, main, false, 0, 0, 0, "4", "0.25", "3"));
     EXPECT_EQ(db().scalar("SELECT DestX FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(main))}).toLongOr(0), 62);
@@ -214,11 +214,11 @@ TEST_F(MapGroupsFrameTest, WithoutAdditionalGroupsTheArrowsAskForOne) {
     auto w = open();
     click(*w, "cmdMapGroups");
     click(*w, "cmdGroupLeft");
-    EXPECT_EQ(dlg.messages().back(), kCreateMapGroupFirst);
+    EXPECT_EQ(dlg.lastMessage(), kCreateMapGroupFirst);
     click(*w, "cmdRenameGroup");
-    EXPECT_EQ(dlg.messages().back(), kSelectGroupToRename);
+    EXPECT_EQ(dlg.lastMessage(), kSelectGroupToRename);
     click(*w, "cmdPlot");
-    EXPECT_EQ(dlg.messages().back(), kPlottingNotAvailable);
+    EXPECT_EQ(dlg.lastMessage(), kPlottingNotAvailable);
     // The primary group placed from the primary star: no destination.
     child<QLineEdit>(*w, "txtDistance")->setText("8");
     click(*w, "cmdSaveLocation");

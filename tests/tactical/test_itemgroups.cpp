@@ -17,13 +17,13 @@ TEST_F(TacticalTest, NewGroupsNeedANameOfTheirOwnAndCancelMakesNone) {
     EXPECT_FALSE(newItemGroup(race, system));
     dlg.inputs.push_back("");
     EXPECT_FALSE(newItemGroup(race, system));
-    EXPECT_EQ(dlg.messages().back(), kEmptyGroupName);
+    EXPECT_EQ(dlg.lastMessage(), kEmptyGroupName);
     dlg.inputs.push_back("Pickets");
     const auto id = newItemGroup(race, system);
     ASSERT_TRUE(id);
     dlg.inputs.push_back("pickets");
     EXPECT_FALSE(newItemGroup(race, system));
-    EXPECT_EQ(dlg.messages().back(), kDuplicateGroupName);
+    EXPECT_EQ(dlg.lastMessage(), kDuplicateGroupName);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ItemGroup"), 1);
     dlg.inputs.push_back("");
     EXPECT_FALSE(renameItemGroup(*id));
@@ -53,10 +53,10 @@ TEST_F(TacticalTest, PositionsByClockAndDistanceFromABodyWithTheirStatusTexts) {
 TEST_F(TacticalTest, TotalsAreReplacedDeletedOnlyAfterAskingAndNeverNegative) {
     const int32_t race = static_cast<int32_t>(a), system = static_cast<int32_t>(sys);
     EXPECT_FALSE(saveItemTotal(race, system, 7, "DSB-Xr", 0));
-    EXPECT_EQ(dlg.messages().back(), kSelectNumber);
+    EXPECT_EQ(dlg.lastMessage(), kSelectNumber);
     EXPECT_FALSE(saveItemTotal(race, system, 7, "DSB-Xr", -3));
     EXPECT_FALSE(saveItemTotal(race, system, 0, "", 3));
-    EXPECT_EQ(dlg.messages().back(), kSelectItemType);
+    EXPECT_EQ(dlg.lastMessage(), kSelectItemType);
     EXPECT_TRUE(saveItemTotal(race, system, 7, "DSB-Xr", 12));
     EXPECT_TRUE(saveItemTotal(race, system, 7, "DSB-Xr", 5));
     EXPECT_EQ(count(db(), "SELECT NumExpend FROM SystemItem"), 5);

@@ -69,7 +69,7 @@ TEST_F(SIReportTest, WindowListsKindsSearchesAndSorts) {
     ui::frmSIReport w;
     ASSERT_EQ(w.kindBoxes().size(), 2u);
     click(w, "cmdSearch");
-    EXPECT_EQ(dlg.messages().back(), kNoItemsTicked);
+    EXPECT_EQ(dlg.lastMessage(), kNoItemsTicked);
     for (QCheckBox* box : w.kindBoxes()) box->setChecked(true);
     click(w, "cmdSearch");
     auto* grid = child<QTableView>(w, "grdStats");

@@ -157,11 +157,11 @@ TEST_F(SystemItemsTest, OtherRacesNeedTheirPasswordAndAMissingRaceIsRefused) {
     EXPECT_EQ(siRaceAccess(race()), SIAccess::Granted);
     dlg.passwords.push_back("wrong");
     EXPECT_EQ(siRaceAccess(static_cast<int32_t>(b)), SIAccess::Refused);
-    EXPECT_EQ(dlg.messages().back(), kNotAuthorisedItems);
+    EXPECT_EQ(dlg.lastMessage(), kNotAuthorisedItems);
     dlg.passwords.push_back("pw-b");
     EXPECT_EQ(siRaceAccess(static_cast<int32_t>(b)), SIAccess::Granted);
     EXPECT_EQ(siRaceAccess(9999), SIAccess::NoRecord);
-    EXPECT_EQ(dlg.messages().back(), kNoRaceRecord);
+    EXPECT_EQ(dlg.lastMessage(), kNoRaceRecord);
 }
 
 // ---- The window
@@ -242,7 +242,7 @@ TEST_F(SystemItemsWindowTest, ARefusedRaceLeavesTheRaceInHand) {
     dlg.passwords.push_back("wrong");
     races->setCurrentIndex(races->findText("Bellatrix Union"));
     w.cboRace_Click();
-    EXPECT_EQ(dlg.messages().back(), kNotAuthorisedItems);
+    EXPECT_EQ(dlg.lastMessage(), kNotAuthorisedItems);
     EXPECT_EQ(w.raceInHand(), static_cast<long>(a));
     EXPECT_EQ(child<QComboBox>(w, "cboLocation")->count(), 0);
     EXPECT_EQ(child<QComboBox>(w, "cboAddSC")->count(), 0);
@@ -259,7 +259,7 @@ TEST_F(SystemItemsWindowTest, TotalsGroupsAndDeletingFromTheWindow) {
     EXPECT_EQ(child<QListWidget>(w, "lstMainGroup")->item(1)->text(), "20x Mine-A");
     child<QLineEdit>(w, "txtNumSC")->setText("lots");
     click(w, "Command2");
-    EXPECT_EQ(dlg.messages().back(), "Number must be a whole number from 0 to 1000000000");
+    EXPECT_EQ(dlg.lastMessage(), "Number must be a whole number from 0 to 1000000000");
 
     dlg.inputs.push_back("Outer Ring");
     click(w, "cmdNewMapGroup");

@@ -11,18 +11,20 @@
 #include "core/state.h"
 #include "core/textlog.h"
 #include "support/builders.h"
+#include "research/monthresearch.h"
 #include "support/fixture.h"
 #include "turn/endturn.h"
-#include "turn/growth.h"
 #include "turn/monthrecords.h"
-#include "turn/monthresearch.h"
+#include "turn/monthtable.h"
 #include "turn/upkeep.h"
+#include "universe/growth.h"
 
 namespace vt::turn::test {
 
 namespace {
 
 namespace build = vt::test::build;
+using namespace vt::research;
 
 class MonthTest : public vt::test::DbTest {
 protected:
@@ -41,8 +43,6 @@ protected:
         logon().bSM = true;
         race = build::race(db(), gameID).title("Terran Federation").techLevel(1).set("HI5", 1).insert();
         sys = build::system(db(), gameID).planet("T", {{"EnvValueID", 1}, {"HabIndex", 5}}).planet("ST", {{"EnvValueID", 1}}).insert();
-        month::clearPhases();
-        registerAllMonthPhases();
     }
     void populate(long long planet, double pu, std::vector<std::pair<std::string, Variant>> more = {}) {
         db().execute("UPDATE Planet SET RaceID = ?, Population = ? WHERE PlanetID = ?", {race, pu, planet});
@@ -69,6 +69,13 @@ protected:
 };
 
 month::NoProgress quietProgress;
+
+// The month's table with one step of a test's own.
+std::vector<month::Phase> withStep(month::Phase extra) {
+    std::vector<month::Phase> steps = monthSteps();
+    steps.push_back(std::move(extra));
+    return steps;
+}
 
 TEST_F(MonthTest, WithoutSpaceMasterRightsNothingRunsAndNoProgressShows) {
     logon().bSM = false;
@@ -111,7 +118,7 @@ TEST_F(MonthTest, ACompleteRunMovesTheGameToTheNextMonthAtImpulseOne) {
     }
     EXPECT_EQ(text("SELECT RaceName FROM ReportTurn WHERE RaceID = ? AND GameTurn = 5", {second}), "Kzin Pride");
     EXPECT_EQ(num("SELECT COUNT(*) FROM ReportTurn"), 2);
-    // Every registered step ran, in order, the game's own update last.
+    // Every step of the table ran, in order, the game's own update last.
     ASSERT_FALSE(r.times.empty());
     EXPECT_EQ(r.times.front().id, "turn.records");
     EXPECT_EQ(r.times.back().id, "turn.endOfMonth");
@@ -136,15 +143,70 @@ TEST_F(MonthTest, MagazinesReloadOnlyWithMissileTrackingAndAreAnnouncedOnlyThen)
         EXPECT_EQ(announced, tracking);
         const bool ran = std::any_of(r.times.begin(), r.times.end(), [](const month::PhaseTime& t) { return t.id == "supply.magazines"; });
         EXPECT_EQ(ran, tracking);
+        // Every other step of the table ran, once each, in the table's order.
+        std::vector<std::string> expected, done;
+        for (const month::Phase& p : monthSteps())
+            if (tracking || p.id != "supply.magazines") expected.push_back(p.id);
+        for (const month::PhaseTime& t : r.times) done.push_back(t.id);
+        EXPECT_EQ(done, expected);
         EXPECT_EQ(progress.captions.back(), "Updating game information");
+    }
+}
+
+// The month as the game plays it: a step dropped, added, moved or renamed fails here.
+TEST(MonthStepsTest, TheTableHoldsEveryStepOfTheMonthInItsOrder) {
+    struct Row {
+        const char* id;
+        const char* caption;
+        bool logged;
+    };
+    const std::vector<Row> expected = {
+        {"turn.records", "Calculating Orbital Motion", true},
+        {"freight.tasks", "Updating CFN Tasks", true},
+        {"turn.growth", "Calculating Growth", true},
+        {"turn.bonusPTU", "Calculating Bonus PTU", false},
+        {"turn.techResearch", "Calculating Tech System Research", true},
+        {"turn.levelResearch", "Calculating Economic Level Research", true},
+        {"turn.crews", "Updating crew grades", true},
+        {"economy.battleFleetCost", "Calculating cost of battle fleet", true},
+        {"turn.construction", "Updating construction", true},
+        {"turn.childTasks", "Creating small craft and ordnance tasks", true},
+        {"turn.yardCapacity", "Checking Shipyards for overcapacity", true},
+        {"supply.magazines", "Reloading magazines", true},
+        {"turn.relationships", "Updating political relationships", true},
+        {"economy.startingBalance", "Calculating Starting Balance", true},
+        {"economy.production", "Calculating Production", true},
+        {"supply.networks", "Calculating Supply Networks", true},
+        {"economy.cfnIncome", "Calculating CFN Income", true},
+        {"economy.trade", "Calculating Trade Income", true},
+        {"turn.upkeep", "Calculating Maintenance", true},
+        {"races.surveyTransfers", "Transferring system survey information", true},
+        {"economy.charts", "Recording Historical Data", true},
+        {"messages.purge", "Deleting old messages", true},
+        {"turn.endOfMonth", "Updating game information", true},
+    };
+    const std::vector<month::Phase>& steps = monthSteps();
+    ASSERT_EQ(steps.size(), expected.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(expected[i].id);
+        EXPECT_EQ(steps[i].id, expected[i].id);
+        EXPECT_EQ(steps[i].caption, expected[i].caption);
+        EXPECT_EQ(steps[i].logged, expected[i].logged);
+        EXPECT_TRUE(steps[i].run);
+        // Only the magazines wait for a switch of the game (missile tracking).
+        EXPECT_EQ(static_cast<bool>(steps[i].when), steps[i].id == "supply.magazines");
+        // The order column runs the table as written.
+        if (i > 0) {
+            EXPECT_LT(steps[i - 1].order, steps[i].order);
+        }
     }
 }
 
 TEST_F(MonthTest, AFailingStepLeavesTheWholeMonthUndone) {
     const std::string before = snapshot();
-    month::registerPhase({"test.fails", "Failing on purpose", 500, true,
+    const std::vector<month::Phase> steps = withStep({"test.fails", "Failing on purpose", 500, true,
                           [](month::BatchContext&) { throw VtError(err::Internal, kProgramSource, "disk on fire"); }});
-    MonthResult r = EndTurn([&]() -> month::ProgressSink& { return quietProgress; });
+    MonthResult r = runMonth(quietProgress, steps);
     EXPECT_FALSE(r.ended);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(game().nGameTurn, 4);
@@ -157,7 +219,7 @@ TEST_F(MonthTest, AStatementFailingHalfwayStillLeavesTheWholeMonthUndone) {
     const std::string before = snapshot();
     const long long first = sys.planets[0], second = sys.planets[1];
     bool halfDone = false;
-    month::registerPhase({"test.failsHalfway", "Failing halfway", 500, true, [&](month::BatchContext&) {
+    const std::vector<month::Phase> steps = withStep({"test.failsHalfway", "Failing halfway", 500, true, [&](month::BatchContext&) {
                               try {
                                   db().execute("UPDATE Planet SET Population = CASE WHEN PlanetID = ? THEN NULL ELSE 77 END"
                                                " WHERE PlanetID IN (?, ?)",
@@ -167,7 +229,7 @@ TEST_F(MonthTest, AStatementFailingHalfwayStillLeavesTheWholeMonthUndone) {
                                   throw;
                               }
                           }});
-    MonthResult r = EndTurn([&]() -> month::ProgressSink& { return quietProgress; });
+    MonthResult r = runMonth(quietProgress, steps);
     EXPECT_FALSE(r.ended);
     EXPECT_TRUE(halfDone);
     EXPECT_EQ(snapshot(), before);
@@ -182,8 +244,8 @@ TEST_F(MonthTest, AStatementFailingHalfwayStillLeavesTheWholeMonthUndone) {
 }
 
 TEST_F(MonthTest, AStepThatAsksAQuestionFailsTheRun) {
-    month::registerPhase({"test.asks", "Asking", 500, true, [](month::BatchContext& c) { c.dialogs.yesNo("Really?"); }});
-    MonthResult r = EndTurn([&]() -> month::ProgressSink& { return quietProgress; });
+    const std::vector<month::Phase> steps = withStep({"test.asks", "Asking", 500, true, [](month::BatchContext& c) { c.dialogs.yesNo("Really?"); }});
+    MonthResult r = runMonth(quietProgress, steps);
     EXPECT_FALSE(r.ended);
     EXPECT_TRUE(dlg.sawText("asked the user: Really?"));
 }

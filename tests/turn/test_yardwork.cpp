@@ -1,11 +1,13 @@
 // The child tasks of units due next month and the projection of each complex's capacity.
 #include "core/textlog.h"
 #include "turn/childtasks.h"
-#include "turn/yardcapacity.h"
+#include "shipyards/monthcapacity.h"
 #include "turn_fixture.h"
 
 namespace vt::turn::test {
 namespace {
+
+using shipyards::CheckShipyardCapacity;
 
 class YardWork : public TurnTest {};
 
@@ -73,6 +75,30 @@ TEST_F(YardWork, CapacityIsSetAgainstTheComingMonthsWork) {
     CheckShipyardCapacity();
     EXPECT_DOUBLE_EQ(capacity(), -12.5);
     EXPECT_EQ(shownText(db(), TextLog::RaceHistory, race), "Projected Shipyard Capacity Problem: Home Yards exceeding construction capacity by 12.5\r\n");
+}
+
+// What the machine shops lose covering a construction-first task is carried to the later tasks
+// that draw on them first, and from there into the stored construction capacity.
+TEST_F(YardWork, TheMachineShopsShortfallReachesTheStoredCapacity) {
+    // One module and two machine shops: construction 10, machine shops 20.
+    const long long yardShip = build::design(db(), race).component(46, 1).component(49, 2).insert();
+    db().execute("INSERT INTO Ship (RaceID, FleetID, ShipClassID) VALUES (?, ?, ?)", {race, yardFleet, build::shipClass(db(), yardShip).insert()});
+    db().execute("UPDATE BuildRates SET ModuleRate = 10, MobileRate = 6 WHERE TechLevelID = 0");
+    db().execute("UPDATE TaskType SET Rate = 1");
+    reloadRules();
+    struct Case {
+        double assembly, repair, stored;
+    };
+    // An assembly of 14 takes the 10 and twice the other 4 from the machine shops (12 left); a
+    // repair of 13 then overruns them by 1. An assembly of 25 leaves them 10 in debt.
+    for (const Case& c : {Case{14, 13, -1}, Case{14, 12, 0}, Case{25, 1, -11}}) {
+        SCOPED_TRACE(c.assembly);
+        db().execute("DELETE FROM ShipyardTask");
+        task(5, "Parts", {{"BuildRate", c.assembly}, {"TotalSpaces", 100.0}});
+        task(4, "Hurt", {{"BuildRate", c.repair}, {"TotalSpaces", 100.0}});
+        CheckShipyardCapacity();
+        EXPECT_DOUBLE_EQ(value("SELECT TempSYCap FROM Shipyards WHERE ShipyardID = ?", {yard}).toDouble(), c.stored);
+    }
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(WindowTest, OptionsDialogAnswersFromItsListOrItsTypedBox) {
     EXPECT_FALSE(radian.findChild<QComboBox*>("cboOptions")->isVisibleTo(&radian));
     box->setText("12");
     button(radian, "cmdSelect")->click();
-    EXPECT_EQ(dlg.messages().back(), kRadianTooClose);
+    EXPECT_EQ(dlg.lastMessage(), kRadianTooClose);
     EXPECT_NE(radian.result(), QDialog::Accepted);
     box->setText("7");
     button(radian, "cmdSelect")->click();

@@ -106,7 +106,7 @@ TEST_F(SystemNumberTest, NumberInUseEndsNewSystemWithItsMessage) {
     db().execute("delete from RaceSysSurvey");
     dlg.answers = {Answer::No};
     EXPECT_EQ(NewSystem(g).outcome, RunOutcome::NotCreated);
-    EXPECT_EQ(dlg.messages().back(), "System already exists");
+    EXPECT_EQ(dlg.lastMessage(), "System already exists");
     EXPECT_EQ(count("select count(*) from System"), 1);
 }
 
@@ -307,9 +307,9 @@ TEST_F(SaveCancelTest, SaveChecksTheNameAgainstTheRacesOtherSystems) {
     RunResult r = newRandomSystem(g, dlg, false);
     ASSERT_EQ(r.outcome, RunOutcome::Generated);
     EXPECT_FALSE(SaveGeneratedSystem(g, ""));
-    EXPECT_EQ(dlg.messages().back(), kEnterSystemName);
+    EXPECT_EQ(dlg.lastMessage(), kEnterSystemName);
     EXPECT_FALSE(SaveGeneratedSystem(g, "aLPHA"));
-    EXPECT_EQ(dlg.messages().back(), kSystemNameExists);
+    EXPECT_EQ(dlg.lastMessage(), kSystemNameExists);
     EXPECT_TRUE(g.bGeneratingSystem);
     // The proposed name is the run's own and saves.
     EXPECT_TRUE(SaveGeneratedSystem(g, g.plan().Name));
@@ -492,10 +492,10 @@ TEST_F(ExploreTest, PlainRefusalsWriteNothing) {
     SystemGenerator g;
     g.shown = {from, 1, 0, 0};
     EXPECT_EQ(ExploreWarpPoint(g, hole, "Black Hole").outcome, RunOutcome::Refused);
-    EXPECT_EQ(dlg.messages().back(), kAlreadyExplored);
+    EXPECT_EQ(dlg.lastMessage(), kAlreadyExplored);
     EXPECT_EQ(ExploreWarpPoint(g, hole, "unexplored").outcome, RunOutcome::Refused);
     EXPECT_EQ(ExploreWarpPoint(g, hole, "Unexplored").outcome, RunOutcome::Refused);
-    EXPECT_EQ(dlg.messages().back(), kBlackHoleWarpPoint);
+    EXPECT_EQ(dlg.lastMessage(), kBlackHoleWarpPoint);
     const int32_t dangling = addWarpPoint(from, 4242);
     EXPECT_EQ(ExploreWarpPoint(g, dangling, "Unexplored").outcome, RunOutcome::Refused);
     EXPECT_TRUE(dlg.sawText("Error in cmdExplore. Notify "));

@@ -151,7 +151,7 @@ TEST_F(SystemWindowTest, WithoutALaunchSystemTheWindowIsEmpty) {
     const int32_t unknown = addSystem(9, 4, false);
     insert("RaceSysSurvey", {{"RaceID", raceID + 100}, {"SystemID", unknown}, {"Name", "Alpha"}});
     EXPECT_EQ(w.model().show(unknown).surveyFound, false);
-    EXPECT_EQ(dlg.messages().back(), kNoSurveyRecord);
+    EXPECT_EQ(dlg.lastMessage(), kNoSurveyRecord);
 }
 
 // Answers every frmOptions that opens: the system number typed, the type picked, the rest left to
@@ -210,11 +210,11 @@ TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
     // An empty name is refused; a name kept saves and shows the system in the list.
     name->clear();
     click(w, "cmdSave");
-    EXPECT_EQ(dlg.messages().back(), kEnterSystemName);
+    EXPECT_EQ(dlg.lastMessage(), kEnterSystemName);
     EXPECT_TRUE(child<QPushButton>(w, "cmdSave")->isVisibleTo(&w));
     name->setText("Home");
     click(w, "cmdSave");
-    EXPECT_EQ(dlg.messages().back(), kSystemNameExists);
+    EXPECT_EQ(dlg.lastMessage(), kSystemNameExists);
     name->setText("Nova");
     click(w, "cmdSave");
     EXPECT_FALSE(child<QPushButton>(w, "cmdSave")->isVisibleTo(&w));
@@ -287,7 +287,7 @@ TEST_F(SystemWindowTest, SideListsStoreTheRacesChoices) {
     auto* icn = child<QComboBox>(w, "cboICN");
     icn->setCurrentIndex(2);
     emit icn->activated(2);
-    EXPECT_EQ(dlg.messages().back(), kOneWarpPointOnly);
+    EXPECT_EQ(dlg.lastMessage(), kOneWarpPointOnly);
     icn->setCurrentIndex(3);
     dlg.answers = {Answer::No};
     emit icn->activated(3);
@@ -396,10 +396,10 @@ TEST_F(SystemWindowTest, LaunchChecksTheRaceAndOpensOnTheHomeSystem) {
     ui::installWindow("frmSystem", [](const OpenArgs& a) -> QWidget* { return new ui::frmSystem(a); });
     logon().nDefaultRaceID = 0;
     ui::LaunchSystemWindow({});
-    EXPECT_EQ(dlg.messages().back(), kSelectRaceFirst);
+    EXPECT_EQ(dlg.lastMessage(), kSelectRaceFirst);
     logon().nDefaultRaceID = raceID;
     ui::LaunchSystemWindow({});
-    EXPECT_EQ(dlg.messages().back(), kNoHomeworldInfo);
+    EXPECT_EQ(dlg.lastMessage(), kNoHomeworldInfo);
     EXPECT_FALSE(windowFlags().bSystemWindowOpen);
 
     const int32_t home = addSystem(6, 4, true, "Home");

@@ -191,7 +191,7 @@ TEST_P(LayoutsTest, NeverEnteredIsRefusedOutsideSpaceMasterModeAndLeavesNothingS
     EXPECT_EQ(model(*w).state.nSystemID, seen);
     auto* systems = child<QComboBox>(*w, "cboSystems");
     systems->setCurrentIndex(systems->findText("Hidden"));
-    EXPECT_EQ(dlg.messages().back(), kNeverEntered);
+    EXPECT_EQ(dlg.lastMessage(), kNeverEntered);
     EXPECT_EQ(model(*w).state.nSystemID, 0);
     EXPECT_FALSE(model(*w).state.bUpdatingDisplay);
     EXPECT_FALSE(model(*w).state.bSystemListClick);
@@ -313,7 +313,7 @@ TEST_P(LayoutsTest, RevealAsksOnceAndChartsOnlyAWarpPointOfTheShownSystem) {
     ASSERT_TRUE(reveal->isEnabled());
     dlg.passwords = {"wrong"};
     reveal->click();
-    EXPECT_EQ(dlg.messages().back(), "You are not cleared to reveal warp point information - Sorry");
+    EXPECT_EQ(dlg.lastMessage(), "You are not cleared to reveal warp point information - Sorry");
     EXPECT_FALSE(list->isVisibleTo(w.get()));
     dlg.passwords = {"master"};
     reveal->click();
@@ -321,7 +321,7 @@ TEST_P(LayoutsTest, RevealAsksOnceAndChartsOnlyAWarpPointOfTheShownSystem) {
     EXPECT_EQ(reveal->text(), "Select &WP");
     EXPECT_EQ(list->item(0)->text(), "Type 3 (Dist: 7, Rad: 4)");
     reveal->click();
-    EXPECT_EQ(dlg.messages().back(), "Please select a WP");
+    EXPECT_EQ(dlg.lastMessage(), "Please select a WP");
     // Another system shown meanwhile: the list closes and charts nothing.
     auto* systems = child<QComboBox>(*w, "cboSystems");
     systems->setCurrentIndex(systems->findText("Other"));
@@ -407,7 +407,7 @@ TEST_P(LayoutsTest, ProbeNeedsTheSpaceMasterOrThePlayersSurveySwitch) {
     ASSERT_TRUE(probe->isVisibleTo(w.get()));
     dlg.passwords = {};
     probe->click();
-    EXPECT_EQ(dlg.messages().back(), "You are not cleared for Probe Information - Sorry");
+    EXPECT_EQ(dlg.lastMessage(), "You are not cleared for Probe Information - Sorry");
     EXPECT_EQ(db().scalar("select Probe from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), 0);
     EXPECT_TRUE(probe->isVisibleTo(w.get()));
     game().bPlayerUpdate = true;
@@ -421,7 +421,7 @@ TEST_P(LayoutsTest, ProbeNeedsTheSpaceMasterOrThePlayersSurveySwitch) {
         // The never-entered box is the Space Master's: refused on the action itself.
         auto* box = child<QCheckBox>(*w, "chkNotEntered");
         box->click();
-        EXPECT_EQ(dlg.messages().back(), "Only the spacemaster may use this function");
+        EXPECT_EQ(dlg.lastMessage(), "Only the spacemaster may use this function");
         EXPECT_EQ(db().scalar("select NotEntered from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), 0);
     }
 }
@@ -604,11 +604,11 @@ TEST_F(FullLayoutTest, EnterNeedsAnExploredLinkToAKnownSystem) {
     EXPECT_FALSE(enterDestination("", wp, raceID));
     EXPECT_TRUE(dlg.messages().empty());
     EXPECT_FALSE(enterDestination("Unexplored", wp, raceID));
-    EXPECT_EQ(dlg.messages().back(), "Warp Point has not yet been explored");
+    EXPECT_EQ(dlg.lastMessage(), "Warp Point has not yet been explored");
     const int32_t far = addWarpPoint(unknown, wp, false, 3, 1);
     db().execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {Variant(far), Variant(wp)});
     EXPECT_FALSE(enterDestination("Unknown System", wp, raceID));
-    EXPECT_EQ(dlg.messages().back(), "System not found - cmdEnter_click");
+    EXPECT_EQ(dlg.lastMessage(), "System not found - cmdEnter_click");
 }
 
 // Both layouts fit a 1366x768 screen, and picking a warp point row moves nothing in the window.
@@ -661,7 +661,7 @@ TEST_F(FullLayoutTest, TheOlderLayoutsSurveyInfoAsksTheSpaceMaster) {
     ASSERT_TRUE(survey->isEnabled());
     dlg.passwords = {"wrong"};
     survey->click();
-    EXPECT_EQ(dlg.messages().back(), "You are not cleared to change Survey Information - Sorry");
+    EXPECT_EQ(dlg.lastMessage(), "You are not cleared to change Survey Information - Sorry");
     EXPECT_EQ(ui::findForm("frmSurveying"), nullptr);
 }
 
@@ -745,7 +745,7 @@ TEST_F(FullLayoutTest, ActualPopAndTheEditingButtons) {
     // Race names are the Space Master's list.
     insert("RaceSysSurvey", {{"RaceID", 8}, {"SystemID", sys}, {"Name", "Old Home"}});
     click(w, "cmdOtherNames");
-    EXPECT_EQ(dlg.messages().back(), "Elder Ones - Old Home\r\nHumans - Pop\r\n");
+    EXPECT_EQ(dlg.lastMessage(), "Elder Ones - Old Home\r\nHumans - Pop\r\n");
 }
 
 TEST_F(FullLayoutTest, TheSwitchPicksTheLayout) {

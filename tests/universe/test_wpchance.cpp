@@ -31,7 +31,7 @@ TEST_F(WPChanceTest, EveryBoxMustBeAWholeModifierInRangeAndOnlyWithSpaceMasterRi
         WPChanceBoxes b;
         b.star = {{1, "9"}, {2, bad}};
         EXPECT_FALSE(saveWPModifiers(b)) << bad;
-        EXPECT_EQ(dlg.messages().back(), "A warp point chance modifier must be a whole number from -100 to 100") << bad;
+        EXPECT_EQ(dlg.lastMessage(), "A warp point chance modifier must be a whole number from -100 to 100") << bad;
         EXPECT_EQ(db().scalar("select count(*) from StarType where WPModifier <> 7").toLong(), 0) << bad;
     }
     WPChanceBoxes b;

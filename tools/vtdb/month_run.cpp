@@ -37,7 +37,6 @@ public:
 MonthsRun runMonths(long gameID, int months, std::optional<uint64_t> seed) {
     MonthsRun out;
     game() = readGameSettings(readGameRow(gameID));
-    turn::registerAllMonthPhases();
     if (seed) dice::seed(*seed);
     month::NoProgress quiet;
     for (int i = 0; i < months; ++i) {

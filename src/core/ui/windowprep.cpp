@@ -246,7 +246,11 @@ void sizeFromLayout(QWidget* window, const QSize& room) {
                 delete buttons;
             }
             outer->addWidget(row);
+            if (window->isVisible()) row->show();
         }
+        // Sized as it shows: its content is shown at once, not on the next pass of the event
+        // loop (a grab or a click straight after show would find the window empty).
+        if (window->isVisible()) scroll->show();
         window->setMinimumSize(0, 0);
     }
     const QSize size = want.expandedTo(window->minimumSize()).boundedTo(room);

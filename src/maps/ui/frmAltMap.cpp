@@ -1,19 +1,23 @@
+// The galactic map window: opening, the window's make-up, loading the map and its options, the
+// keys and the window's own events. The side panel's views are in frmAltMapPanel.cpp, the
+// right-click menu in frmAltMapMenu.cpp, the tools and the Space Master set-up in
+// frmAltMapTools.cpp; the map surface (drawing and mouse) is MapCanvas.
 #include "maps/ui/frmAltMap.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QColorDialog>
-#include <QFontDialog>
-#include <QListWidget>
-#include <QTreeWidget>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTreeWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <cmath>
 #include <filesystem>
 
@@ -30,17 +34,17 @@
 #include "maps/empire.h"
 #include "maps/mapwindow.h"
 #include "maps/sidepanel.h"
-#include "supply/depots.h"
 #include "supply/network.h"
-#include "maps/ui/frmSelectCapital.h"
 #include "maps/ui/wpdiagram.h"
-#include "races/ui/frmSelectRace.h"
 #include "universe/habitability.h"
 #include "races/collections.h"
+#include "maps/ui/frmAltMapShared.h"
 #include "ui_frmAltMap.h"
 #include "universe/placement.h"
 
 namespace vt::ui {
+
+using altmap::qs;
 
 namespace {
 
@@ -50,13 +54,6 @@ const char* const kViews[] = {"Main Information Display", "Map Display Options",
                               "Empire Setup (SM Only)",   "Map Notes",           "Supply Network"};
 const char* const kICN[] = {"No ICN", "Partial - See Notes", "All WP to all WP", "Via Star", "WP-WP and via Star",
                             "DSB-com at all WPs (KZR)"};
-
-void selectData(QComboBox* c, int32_t value) {
-    const int i = c->findData(value);
-    if (i >= 0) c->setCurrentIndex(i);
-}
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr long kFileNotFound = 53;
 
@@ -102,12 +99,31 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     }
     setWindowFlag(Qt::Window);
     setFocusPolicy(Qt::StrongFocus);
+    scrollPanelViews();
     formLoad(this);
     // Whatever another window stores about what the map shows is shown at once.
     onRecordsChanged(this, mapRecordTables(), [this](const Changes& c) {
         if (MapSystems_ && c.serial() > builtAfter_) RefreshMap();
     });
 
+    wireViews();
+    wireSystemFields();
+    wireDisplayOptions();
+    // The detail fields hide for a system not entered; their places stay so the panel does not jump.
+    for (QWidget* f : detailFields()) {
+        QSizePolicy sp = f->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        f->setSizePolicy(sp);
+    }
+    SetUpGrids();
+    connect(ui->grdWarpPoints, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid()) grdWarpPoints_DblClick(static_cast<long>(i.data(kIdRole).toLongLong()));
+    });
+    wireTools();
+}
+
+// The panel's view box, its quick buttons, minimising and the refresh and screenshot buttons.
+void frmAltMap::wireViews() {
     for (int i = 0; i < 14; ++i) {
         ui->cboViews->addItem(kViews[i]);
         if (auto* b = findChild<QPushButton*>(QString("cmdQuick%1").arg(i)))
@@ -117,7 +133,7 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     connect(ui->cmdMin, &QPushButton::clicked, this, [this] {
         // A minimised panel keeps its top row alone: no views, no scroll or zoom buttons.
         const bool restore = ui->OptionFrame->isHidden();
-        for (QWidget* part : std::initializer_list<QWidget*>{ui->OptionFrame, ui->cboViews, ui->Label3,
+        for (QWidget* part : std::initializer_list<QWidget*>{ui->OptionFrame, views_, ui->cboViews, ui->Label3,
                                                              ui->cmdMinMax, ui->fraScroll, ui->fraZoom})
             part->setVisible(restore);
         ui->hlMain->setAlignment(ui->Frame1, restore ? Qt::Alignment() : Qt::AlignTop);
@@ -128,7 +144,9 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     connect(ui->cmdRefresh, &QPushButton::clicked, this, [this] { RefreshMap(); });
     connect(ui->cmdRefresh2, &QPushButton::clicked, this, [this] { RefreshMap(); });
     connect(ui->cmdScreen, &QPushButton::clicked, this, [this] { SaveScreenshot(); });
+}
 
+void frmAltMap::wireSystemFields() {
     // The race's knowledge of the current system, written at once.
     const std::pair<QComboBox*, const char*> combos[] = {{ui->cboControlRace, "ControlRaceID"},
                                                          {ui->cboOldControl, "OldControlID"},
@@ -152,7 +170,9 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
         runAction("cmdSaveNotes_Click",
                   [&] { saveSystemNote(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID, text); });
     });
+}
 
+void frmAltMap::wireDisplayOptions() {
     // Display options: every box redraws; the stored ones are written when the window closes.
     for (const auto& c : mapOptionColumns())
         if (auto* b = box(c.column)) {
@@ -222,22 +242,41 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
         if (saved) nMapBackColour_ = static_cast<uint32_t>(r + 256 * g + 65536 * b);
         redraw();
     });
-    // The detail fields hide for a system not entered; their places stay so the panel does not jump.
-    for (QWidget* f : detailFields()) {
-        QSizePolicy sp = f->sizePolicy();
-        sp.setRetainSizeWhenHidden(true);
-        f->setSizePolicy(sp);
-    }
-    SetUpGrids();
-    connect(ui->grdWarpPoints, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-        if (i.isValid()) grdWarpPoints_DblClick(static_cast<long>(i.data(kIdRole).toLongLong()));
-    });
-    wireTools();
 }
 
 frmAltMap::~frmAltMap() = default;
 
 QCheckBox* frmAltMap::box(const char* name) const { return findChild<QCheckBox*>(name); }
+
+// The side panel's views scroll within the panel, each as tall as it needs: the panel then fits
+// a small screen and its scroll and zoom buttons stay in view below the views.
+void frmAltMap::scrollPanelViews() {
+    views_ = new QScrollArea(ui->Frame1);
+    views_->setObjectName("scrViews");
+    views_->setFrameShape(QFrame::NoFrame);
+    views_->setWidgetResizable(true);
+    views_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int at = ui->vlPanel->indexOf(ui->OptionFrame);
+    ui->vlPanel->removeWidget(ui->OptionFrame);
+    views_->setWidget(ui->OptionFrame);
+    ui->vlPanel->insertWidget(at, views_, 1);
+    // Only the view shown asks for height.
+    auto fitView = [this](int current) {
+        for (int i = 0; i < ui->OptionFrame->count(); ++i) {
+            QWidget* page = ui->OptionFrame->widget(i);
+            QSizePolicy sp = page->sizePolicy();
+            sp.setVerticalPolicy(i == current ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+            page->setSizePolicy(sp);
+        }
+        ui->OptionFrame->updateGeometry();
+    };
+    connect(ui->OptionFrame, &QStackedWidget::currentChanged, this, fitView);
+    fitView(ui->OptionFrame->currentIndex());
+    // Room beside the views for the scroll bar of a tall one.
+    const int bar = views_->verticalScrollBar()->sizeHint().width();
+    ui->Frame1->setMinimumWidth(ui->Frame1->minimumWidth() + bar);
+    ui->Frame1->setMaximumWidth(ui->Frame1->maximumWidth() + bar);
+}
 
 std::vector<QWidget*> frmAltMap::detailFields() const {
     return {ui->txtT,       ui->txtST,    ui->txtAst,        ui->txtTotalProd,
@@ -266,6 +305,32 @@ void frmAltMap::SetUpGrids() {
     warpPoints_ = new TableModel<W>(std::move(cols), [](const W& w) { return long{w.dataIndex}; }, this);
     showModel(ui->grdWarpPoints, warpPoints_);
     ui->grdWarpPoints->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    // Planets grid: title row, widths.
+    auto* g = ui->grdPlanets;
+    {
+        using P = MapPlanetLine;
+        const int widths[] = {1250, 800, 500, 750};
+        const char* headers[] = {"Name", "Type", "Min", "Pop"};
+        std::vector<Column<P>> cols;
+        for (int c = 0; c < 4; ++c) {
+            cols.push_back({headers[c], static_cast<int>(widths[c] / kTwipsPerPixel),
+                            [c](const P& p) { return qs(p.planet.cells[c]); },
+                            [](const P& p) { return p.planet.colour ? colourOf(p.planet.colour) : QColor(); }});
+        }
+        planets_ = new TableModel<P>(std::move(cols), [](const P& p) { return p.line; }, this);
+        showModel(g, planets_);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        planets_->setRows(std::vector<P>(24));
+    }
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
+    // Both lists of the panel keep its dark ground and yellow text.
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(g), static_cast<QAbstractItemView*>(ui->FleetTreeView)}) {
+        QPalette gp = view->palette();
+        gp.setColor(QPalette::Base, QColor(0, 0, 64));
+        gp.setColor(QPalette::Text, Qt::yellow);
+        view->setPalette(gp);
+    }
 }
 
 void frmAltMap::formLoadSteps() {
@@ -444,247 +509,17 @@ void frmAltMap::showView(int index) {
     if (MapSystems_ && MapSystems_->view().nMapSystemID > 0) DisplaySidebarInfo();
 }
 
-void frmAltMap::DisplaySidebarInfo() {
-    if (!MapSystems_) return;
-    System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
-    if (!s) return;
-    ui->Frame1->setTitle(qs("System Details - " + s->SystemName));
-    runAction("DisplaySidebarInfo", [&] {
-        switch (ui->cboViews->currentIndex()) {
-            case 0: DisplaySystemDetails(*s); break;
-            case 2: DisplayWarpPointData(); break;
-            case 3: DisplaySurveyData(*s); break;
-            case 4: DisplayFleetData(); break;
-            case 10: DisplayPlanets(); break;
-            case 7: ui->txtNotes->setPlainText(qs(systemNoteText(logon().nDefaultRaceID, s->SystemID))); break;
-            case 13: DisplaySupplyDetails(*s); break;
-            default: break;
-        }
-    });
-}
 
-void frmAltMap::DisplaySystemDetails(System& s) {
-    bMapBusy_ = true;
-    ui->txtTotalProd->setText(qs(oneDecimal(s.Production)));
-    ui->txtSupply->setText(qs(oneDecimal(s.SupplyStatus)));
-    ui->txtFleetMaint->setText(qs(oneDecimal(s.FleetMaint)));
-    ui->txtSupply2->setText(ui->txtSupply->text());
-    ui->txtFleetMaint2->setText(ui->txtFleetMaint->text());
-    ui->txtT->setText(QString::number(s.TPlanets));
-    ui->txtST->setText(QString::number(s.STPlanets));
-    ui->txtAst->setText(QString::number(s.AsteroidBelts));
-    ui->chkSuspectClosedWP->setChecked(s.ClosedWP == 1);
-    ui->chkPBH->setChecked(s.BH == 1);
-    if (s.ICNStatus >= 0 && s.ICNStatus < ui->cboICN->count()) ui->cboICN->setCurrentIndex(s.ICNStatus);
-    selectData(ui->cboSector, s.SectorID);
-    selectData(ui->cboControlRace, s.ControlRaceID);
-    selectData(ui->cboOldControl, s.OldControlID);
-    selectData(ui->cboAlienFleet, s.ForeignFleetRaceID);
-    selectData(ui->cboSensorNet, s.SensorNet);
-    ui->cboFleets->clear();
-    ui->cboFleets->addItem("No Fleet", 0);
-    for (const auto& [id, name] : raceFleetsIn(logon().nDefaultRaceID, s.SystemID)) ui->cboFleets->addItem(qs(name), id);
-    ui->cboFleets->setCurrentIndex(ui->cboFleets->count() > 1 ? 1 : 0);
-    depotFields(s.SystemID);
-    bMapBusy_ = false;
-}
 
-void frmAltMap::knowledgeEdit(const std::string& column, int32_t value, bool reportMissing) {
-    if (!MapSystems_) return;
-    const int32_t sys = MapSystems_->view().nMapSystemID;
-    bool found = false;
-    runAction("Knowledge_Click", [&] { found = setSystemKnowledge(logon().nDefaultRaceID, sys, column, value); });
-    if (!found) {
-        if (reportMissing) dialogs().message("ERROR: Cannot find race system survey record");
-    } else if (System* s = MapSystems_->find(sys)) {
-        if (column == "ControlRaceID") s->ControlRaceID = value;
-        else if (column == "OldControlID") s->OldControlID = value;
-        else if (column == "ForeignFleetRaceID") s->ForeignFleetRaceID = value;
-        else if (column == "SectorID") s->SectorID = value;
-        else if (column == "BH") s->BH = value;
-        else if (column == "ClosedWP") s->ClosedWP = value;
-    }
-    redraw();
-}
 
-std::array<QLineEdit*, 8> frmAltMap::surveyBoxes() const {
-    return {ui->txtRWP, ui->txtDWP, ui->txtPSHW, ui->txtPSNHW, ui->txtPSAB, ui->txtCSHW, ui->txtCSNHW, ui->txtCSAB};
-}
 
-void frmAltMap::DisplaySurveyData(System& s) {
-    const int32_t v[] = {s.RoughPoints, s.DetailedPoints, s.HWPoints,   s.NHWPoints,
-                         s.AstPoints,   s.CHWPoints,      s.CNHWPoints, s.CAstPoints};
-    const auto boxes = surveyBoxes();
-    for (int i = 0; i < 8; ++i) boxes[i]->setText(QString::number(v[i]));
-}
 
-void frmAltMap::cmdSurveySave_Click() {
-    if (!MapSystems_) return;
-    System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
-    if (!s) return;
-    std::vector<std::string> texts;
-    const auto boxes = surveyBoxes();
-    for (int i = 0; i < 8; ++i) texts.push_back(boxes[i]->text().trimmed().toStdString());
-    std::string error;
-    const auto points = parseSurveyPoints(texts, error);
-    if (!points) {
-        dialogs().message(error);
-        return;
-    }
-    SurveySaveResult r;
-    const bool ok = runAction("cmdSurveySave_Click", [&] {
-        r = saveSurveyPoints(logon().nDefaultRaceID, s->SystemID, *points, game().nGameTurn, s->RoughPoints,
-                             s->DetailedPoints);
-    });
-    if (!ok || r.refused) return;
-    if (!r.saved) {
-        dialogs().message("ERROR: No RaceSysSurvey record");
-        return;
-    }
-    const auto& v = points->values;
-    s->RoughPoints = v[0], s->DetailedPoints = v[1], s->HWPoints = v[2], s->NHWPoints = v[3];
-    s->AstPoints = v[4], s->CHWPoints = v[5], s->CNHWPoints = v[6], s->CAstPoints = v[7];
-    DisplaySurveyData(*s);
-    if (!r.unrecorded.empty()) {
-        std::string ids;
-        for (int32_t w : r.unrecorded) ids += (ids.empty() ? "" : ", ") + std::to_string(w);
-        dialogs().message("These warp points have no survey record of the race and were not charted: " + ids);
-    }
-}
 
-void frmAltMap::DisplayWarpPointData() {
-    auto rows = warpPointGridRows(*MapSystems_, MapSystems_->view().nMapSystemID);
-    std::vector<std::optional<WarpDot>> dots;
-    for (const auto& r : rows) {
-        const auto& wp = MapSystems_->warpPoints()[static_cast<std::size_t>(r.dataIndex)];
-        dots.push_back(warpPointDot(wp.Distance, wp.Radian, wp.WarpPointType));
-    }
-    ui->pbSysLocation->setDots(std::move(dots));
-    warpPoints_->setRows(std::move(rows));
-}
 
-void frmAltMap::grdWarpPoints_DblClick(long dataIndex) {
-    const WarpPointGridRow* row = warpPoints_->find(dataIndex);
-    if (!row || row->Destination.empty() || !MapSystems_) return;
-    if (row->Destination == "Unexplored") {
-        dialogs().message("Warp Point has not yet been explored");
-        return;
-    }
-    const auto index = static_cast<int>(dataIndex);
-    const auto& wps = MapSystems_->warpPoints();
-    if (index < 0 || index >= static_cast<int>(wps.size())) return;
-    const int32_t exit = wps[static_cast<size_t>(index)].ExitSystemID;
-    // A system the race has no record of is not on the map: it never becomes current.
-    if (exit == 0 || !MapSystems_->find(exit)) {
-        dialogs().message("The system beyond this warp point is not on the map");
-        return;
-    }
-    MapSystems_->CentreOnSystemID(exit, "", true);
-}
 
-void frmAltMap::buildPopup(const MapPopup& m) {
-    if (!mnuPopup_) {
-        mnuPopup_ = new QMenu(this);
-        mnuPopup_->setObjectName("mnuPopup");
-    }
-    QMenu* menu = mnuPopup_;
-    menu->clear();
-    auto entry = [&](QMenu* in, const QString& text, const char* name, std::function<void()> f) {
-        QAction* a = in->addAction(text, this, std::move(f));
-        a->setObjectName(name);
-        return a;
-    };
-    const char* const si[] = {"System Information", "Map Display Options", "System Warp Point Data",
-                              "System Survey Points", "System Order of Battle"};
-    for (int i = 0; i < 5; ++i)
-        entry(menu, si[i], QString("mnuSI%1").arg(i).toUtf8().constData(), [this, i] { ui->cboViews->setCurrentIndex(i); });
-    entry(menu, "System Notes", "mnuNotes", [this] { ui->cboViews->setCurrentIndex(7); });
-    entry(menu, "Buy DSB-com for all WPs", "mnuDSBcom", [this] { mnuDSBcom_Click(); });
-    // Each entry reopens its window on the record: a fleet, or a shipyard complex.
-    auto windowList = [&](const char* title, const char* name, const char* form,
-                          const std::vector<std::pair<int32_t, std::string>>& records, bool byFleet) {
-        QMenu* sub = menu->addMenu(title);
-        sub->setObjectName(name);
-        const bool ready = services().windows.count(form) > 0;
-        for (const auto& [id, text] : records) {
-            QAction* a = sub->addAction(qs(text), this, [this, form, id, byFleet] {
-                OpenArgs args;
-                if (byFleet) args.fleetID = id;
-                else args.shipyardID = id;
-                openRecordWindow(form, args, true);
-            });
-            a->setEnabled(ready);
-        }
-        sub->setEnabled(!records.empty() && ready);
-    };
-    windowList("Open Fleet Window", "mnuFleets", win::frmFleets, m.Fleets, true);
-    windowList("Fleet Moves", "mnuMoves", win::frmFleetMove, m.MovableFleets, true);
-    windowList("Shipyards", "mnuShipyards", win::frmShipyard, m.Shipyards, false);
-    entry(menu, "Transfer Populations", "mnuTransferPop", [this] { mnuTransfer_Click(true); });
-    entry(menu, "Transfer System Info", "mnuTransferInfo", [this] { mnuTransfer_Click(false); });
-    // The freight task's start and destination stay marked for the freight network window,
-    // which preselects them whenever it fills its system lists.
-    QMenu* cfn = menu->addMenu("CFN");
-    cfn->setObjectName("mnuCFN");
-    auto mark = [this](bool start, bool open) {
-        const long sys = MapSystems_->view().nMapSystemID;
-        (start ? windowValues().nCFNStartSystemID : windowValues().nCFNDestSystemID) = sys;
-        if (open) openWindow(win::frmSelectSystem);
-    };
-    auto openCFN = [] { openWindow(win::frmSelectSystem); };
-    entry(cfn, qs(m.StartCaption), "mnuStart", [mark] { mark(true, false); });
-    entry(cfn, qs(m.DestCaption), "mnuDest", [mark] { mark(false, false); });
-    entry(cfn, "Set as Start and Open CFN Window", "mnuStartOpen", [mark] { mark(true, true); });
-    entry(cfn, "Set as Destination and Open CFN window", "mnuDestOpen", [mark] { mark(false, true); });
-    entry(cfn, "Open CFN window", "mnuOpenCFN", openCFN);
-    cfn->setEnabled(services().windows.count(win::frmSelectSystem) > 0);
-    entry(menu, qs(m.SelectCaption), "mnuSelect", [this] { mnuSelect_Click(); });
-    entry(menu, "Place Depot", "mnuPlace", [this] { mnuPlace_Click(); });
-    entry(menu, "Create New Sector", "mnuNewSector", [this] { mnuNewSector_Click(); });
-    entry(menu, "Line Up Systems", "mnuLineUp", [this] { MapSystems_->LineUpSystems(ui->txtLineUp->text().toStdString()); });
-    entry(menu, "Spread Overlapping Systems", "mnuSpread", [this] { mnuSpread_Click(); });
-    entry(menu, "Save System Positions", "mnuSave", [this] { MapSystems_->SavePositions(); });
-}
 
-// Once for a map made before systems were placed apart: each system on a taken place moves to
-// the first free one around it, and the map is shown again.
-void frmAltMap::mnuSpread_Click() {
-    if (!MapSystems_) return;
-    int moved = 0;
-    const int32_t race = MapSystems_->viewingRace();
-    if (!runAction("mnuSpread", [&] { moved = spreadSystems(race); })) return;
-    RefreshMap();
-    dialogs().message(moved == 0 ? std::string("No two systems share a place on this map")
-                                 : std::to_string(moved) + " systems moved to free places",
-                      "Spread Overlapping Systems");
-}
 
-void frmAltMap::mnuSelect_Click() {
-    auto& h = MapSystems_->handOver();
-    if (h.nDepotMoveSystemID > 0) {
-        h.nDepotMoveSystemID = 0;
-        return;
-    }
-    const int32_t sys = MapSystems_->view().nMapSystemID;
-    int32_t n = 0;
-    runAction("GetNumDepots", [&] { n = supply::GetNumDepots(logon().nDefaultRaceID, sys); });
-    h.nDepotMoveSystemID = n > 0 ? sys : 0;
-}
 
-void frmAltMap::mnuPlace_Click() {
-    auto& h = MapSystems_->handOver();
-    if (h.nDepotMoveSystemID <= 0) return;
-    System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
-    if (!s) return;
-    if (s->SupplyStatus < kDepotPlacementSupply) {
-        dialogs().message("Supply Depots can only be placed in a system with a supply status of at least 1000");
-        return;
-    }
-    bool moved = false;
-    runAction("MoveDepot", [&] { moved = supply::MoveDepot(logon().nDefaultRaceID, h.nDepotMoveSystemID, s->SystemID); });
-    h.nDepotMoveSystemID = 0;
-    if (moved && ui->chkRecalc->isChecked()) ui->cmdSupply->click();
-}
 
 void frmAltMap::RefreshMap() {
     if (!MapSystems_) return;
@@ -799,558 +634,6 @@ void frmAltMap::closeEvent(QCloseEvent* e) {
     vt::windowFlags().bGalacticMapOpen = false;
     formUnload(this);
     e->accept();
-}
-
-}  // namespace vt::ui
-
-// ---------------------------------------------------------------- the later views and tools
-
-namespace vt::ui {
-
-namespace {
-
-int32_t intData(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toInt(); }
-
-// A number box keeps the keypad's digits while it has the focus: the map's keys are this
-// window's own key handler, which a focused box never passes digits to. The boxes below only
-// need their rules applied when the user leaves them.
-void onLeave(QLineEdit* e, std::function<void()> f) { QObject::connect(e, &QLineEdit::editingFinished, e, std::move(f)); }
-
-}  // namespace
-
-void frmAltMap::wireTools() {
-    connect(ui->cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
-    const std::pair<QPushButton*, int> moves[] = {{ui->cmdUp, 0}, {ui->cmdDown, 1}, {ui->cmdLeft, 2}, {ui->cmdRight, 3}};
-    for (auto [b, d] : moves)
-        connect(b, &QPushButton::clicked, this, [this, d] {
-            if (MapSystems_) MapSystems_->MoveMap(d);
-        });
-    connect(ui->cmdZoomIn, &QPushButton::clicked, this, [this] {
-        if (MapSystems_) MapSystems_->Zoom(true);
-    });
-    connect(ui->cmdZoomOut, &QPushButton::clicked, this, [this] {
-        if (MapSystems_) MapSystems_->Zoom(false);
-    });
-
-    // System positions.
-    connect(ui->cmdLineUp, &QPushButton::clicked, this, [this] {
-        if (MapSystems_) MapSystems_->LineUpSystems(ui->txtLineUp->text().toStdString());
-    });
-    connect(ui->cmdSavePositions, &QPushButton::clicked, this, [this] {
-        if (MapSystems_) MapSystems_->SavePositions();
-    });
-    connect(ui->cmdRestore, &QPushButton::clicked, this, [this] {
-        if (MapSystems_) MapSystems_->RestorePositions();
-    });
-    onLeave(ui->txtLineUp, [this] {
-        const std::string t = ui->txtLineUp->text().toStdString();
-        runAction("txtLineUp_LostFocus", [&] { saveGridSize(logon().nDefaultRaceID, t); });
-    });
-
-    // Order of battle and cycling.
-    ui->FleetTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->FleetTreeView, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (QTreeWidgetItem* it = ui->FleetTreeView->itemAt(p))
-            FleetTreeView_Click(it->data(0, Qt::UserRole).toString().toStdString());
-    });
-    connect(ui->cmdNextFleet, &QPushButton::clicked, this, [this] { CycleSystems(1); });
-    connect(ui->cmdRestart, &QPushButton::clicked, this, [this] { ResetCycle(1); });
-    for (int i = 1; i <= 7; ++i)
-        if (auto* b = findChild<QPushButton*>(QString("cmdCycle%1").arg(i)))
-            connect(b, &QPushButton::clicked, this, [this, i] { CycleSystems(i); });
-    connect(ui->cmdCycleSys, &QPushButton::clicked, this, [this] { CycleSystems(7); });
-
-    // Planets grid: title row, widths.
-    auto* g = ui->grdPlanets;
-    {
-        using P = MapPlanetLine;
-        const int widths[] = {1250, 800, 500, 750};
-        const char* headers[] = {"Name", "Type", "Min", "Pop"};
-        std::vector<Column<P>> cols;
-        for (int c = 0; c < 4; ++c) {
-            cols.push_back({headers[c], static_cast<int>(widths[c] / kTwipsPerPixel),
-                            [c](const P& p) { return qs(p.planet.cells[c]); },
-                            [](const P& p) { return p.planet.colour ? colourOf(p.planet.colour) : QColor(); }});
-        }
-        planets_ = new TableModel<P>(std::move(cols), [](const P& p) { return p.line; }, this);
-        showModel(g, planets_);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        planets_->setRows(std::vector<P>(24));
-    }
-    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
-    // Both lists of the panel keep its dark ground and yellow text.
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(g), static_cast<QAbstractItemView*>(ui->FleetTreeView)}) {
-        QPalette gp = view->palette();
-        gp.setColor(QPalette::Base, QColor(0, 0, 64));
-        gp.setColor(QPalette::Text, Qt::yellow);
-        view->setPalette(gp);
-    }
-
-    // ICN and sensor net of the current system; Enter on the fleet list opens the fleet.
-    connect(ui->cboICN, &QComboBox::activated, this, [this] { cboICN_Click(); });
-    connect(ui->cboSensorNet, &QComboBox::activated, this, [this] { cboSensorNet_Click(); });
-    ui->cboFleets->installEventFilter(this);
-
-    // Empire set-up.
-    connect(ui->cmdGiveSI, &QPushButton::clicked, this, [this] { cmdGiveSI_Click(); });
-    connect(ui->cmdGiveNet, &QPushButton::clicked, this, [this] { cmdGiveNet_Click(); });
-    connect(ui->cmdGiveICN, &QPushButton::clicked, this, [this] { cmdGiveICN_Click(); });
-    connect(ui->cmdPopulate, &QPushButton::clicked, this, [this] { cmdPopulate_Click(); });
-    for (int i = 0; i < 6; ++i) {
-        auto* pop = findChild<QLineEdit*>(QString("txtPop%1").arg(i));
-        auto* iu = findChild<QLineEdit*>(QString("txtIU%1").arg(i));
-        onLeave(pop, [pop, i] { pop->setText(qs(clampPopulationText(i, pop->text().toStdString()))); });
-        onLeave(iu, [pop, iu] { iu->setText(qs(clampIUText(pop->text().toStdString(), iu->text().toStdString()))); });
-    }
-
-    // Supply view. The button stays greyed while a generation runs, so none starts twice.
-    connect(ui->cmdSupply, &QPushButton::clicked, this, [this] { cmdSupply_Click(); });
-    for (int v : {50, 25, 10, 5, 3, 1})
-        if (auto* r = findChild<QRadioButton*>(QString("optSSAmount%1").arg(v)))
-            connect(r, &QRadioButton::toggled, this, [this, v](bool on) {
-                if (!on) return;
-                nSupplyScale_ = v;
-                if (!bLoadingOptions_) redraw();
-            });
-
-    // Labels.
-    connect(ui->cmdAddLabel, &QPushButton::clicked, this, [this] { cmdAddLabel_Click(); });
-    connect(ui->txtLabelText, &QLineEdit::textChanged, this, [this] { labelChanged(); });
-    connect(ui->cmdDeleteLabel, &QPushButton::clicked, this, [this] {
-        if (!MapSystems_ || nActiveLabel_ <= 0) return;
-        MapSystems_->labels()[static_cast<std::size_t>(nActiveLabel_)].Caption.clear();
-        redraw();
-    });
-    connect(ui->cmdFont, &QPushButton::clicked, this, [this] { cmdFont_Click(); });
-    ui->picMap->onLabelPressed = [this](int slot) { activateLabel(slot); };
-    pickReceiver = [](int32_t giver) { return pickRace(giver); };
-    chooseFont = [this](const MapLabel& l, QColor colour) -> std::optional<std::pair<MapLabel, QColor>> {
-        QFont f(qs(l.FontName));
-        f.setPointSizeF(l.FontSize);
-        f.setBold(l.FontBold), f.setItalic(l.FontItalic), f.setUnderline(l.FontUnderline);
-        f.setStrikeOut(l.FontStrikeOut);
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, f, this, "Change Font");
-        if (!ok) return std::nullopt;
-        const QColor c = QColorDialog::getColor(colour, this, "Label Colour");
-        MapLabel out = l;
-        out.FontName = chosen.family().toStdString();
-        out.FontSize = static_cast<float>(chosen.pointSizeF());
-        out.FontBold = chosen.bold(), out.FontItalic = chosen.italic(), out.FontUnderline = chosen.underline();
-        out.FontStrikeOut = chosen.strikeOut();
-        return std::make_pair(out, c.isValid() ? c : colour);
-    };
-}
-
-bool frmAltMap::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == ui->cboFleets && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (ui->cboFleets->currentIndex() >= 0 && services().windows.count(win::frmFleets)) {
-                OpenArgs a;
-                a.fleetID = intData(ui->cboFleets);
-                openRecordWindow(win::frmFleets, a, false);
-            }
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, e);
-}
-
-void frmAltMap::cmdFind_Click() {
-    if (!MapSystems_) return;
-    const auto entry = dialogs().inputText("Please enter the name of the system for which you wish to search",
-                                           "System Search");
-    MapSystems_->CentreOnSystemID(0, entry.value_or(""), true);
-}
-
-void frmAltMap::cmdSupply_Click() {
-    if (!ui->cmdSupply->isEnabled()) return;
-    ui->cmdSupply->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    runAction("cmdSupply_Click", [&] { supply::GenerateSystemSupplyStatus(logon().nDefaultRaceID); });
-    QApplication::restoreOverrideCursor();
-    ui->cmdSupply->setEnabled(true);
-    RefreshMap();
-}
-
-void frmAltMap::depotFields(int32_t systemID) {
-    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, systemID);
-    const QString text = QString::number(d.count) + " / " + qs(oneDecimal(d.supply));
-    ui->txtNumDepots->setText(text);
-    ui->txtNumDepots2->setText(text);
-}
-
-void frmAltMap::DisplaySupplyDetails(System& s) {
-    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, s.SystemID);
-    ui->lstDepots->clear();
-    for (const auto& line : d.lines) ui->lstDepots->addItem(qs(line));
-    ui->txtSupply2->setText(qs(oneDecimal(s.SupplyStatus)));
-    ui->txtFleetMaint2->setText(qs(oneDecimal(s.FleetMaint)));
-    ui->txtNumDepots2->setText(QString::number(d.count) + " / " + qs(oneDecimal(d.supply)));
-}
-
-void frmAltMap::DisplayFleetData() {
-    auto* t = ui->FleetTreeView;
-    t->clear();
-    std::function<void(QTreeWidgetItem*, const OOBNode&)> add = [&](QTreeWidgetItem* parent, const OOBNode& n) {
-        auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(t);
-        it->setText(0, qs(n.text));
-        it->setData(0, Qt::UserRole, qs(n.tag));
-        for (const auto& c : n.children) add(it, c);
-        it->setExpanded(n.expanded);
-    };
-    for (const auto& n : orderOfBattle(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID)) add(nullptr, n);
-}
-
-void frmAltMap::DisplayPlanets() {
-    const PlanetsView v = planetsView(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID);
-    if (!v.surveyed) {
-        dialogs().message("No race survey record in DisplayPlanets");
-        return;
-    }
-    if (v.starsKnown) ui->txtStars->setText(qs(v.stars));
-    auto* g = ui->grdPlanets;
-    g->setUpdatesEnabled(false);
-    // The listing keeps at least its 24 lines, blank below the planets.
-    std::vector<MapPlanetLine> lines(std::max<size_t>(24, v.rows.size()));
-    for (size_t r = 0; r < lines.size(); ++r) {
-        lines[r].line = static_cast<long>(r);
-        if (r < v.rows.size()) lines[r].planet = v.rows[r];
-    }
-    planets_->setRows(std::move(lines));
-    // Long names widen their column rather than being cut.
-    const int widths[] = {1250, 800, 500, 750};
-    for (int c = 0; c < 4; ++c) {
-        g->resizeColumnToContents(c);
-        g->setColumnWidth(c, std::max(g->columnWidth(c) + 4, static_cast<int>(widths[c] / kTwipsPerPixel)));
-    }
-    g->setUpdatesEnabled(true);
-    // The listing stays hidden while the last click chose a system the race has not entered.
-    g->setVisible(detailShown_);
-}
-
-void frmAltMap::CycleSystems(int32_t cycleType) {
-    if (!MapSystems_ || cycleType < 1 || cycleType > 7) return;
-    int32_t& last = LastCycleSystemID_[cycleType];
-    double belts = 0;
-    ReadLeadingNumber(ui->txtMinBelts->text().toStdString(), belts);
-    const int32_t found = nextCycleSystem(*MapSystems_, cycleType, last, ui->chkNoAliens->isChecked(),
-                                          static_cast<int32_t>(belts));
-    if (found != 0) {
-        MapSystems_->CentreOnSystemID(found, "", true);
-        last = found;
-        return;
-    }
-    dialogs().message(last > 0 ? "Search Complete. Sequence reset. Press Next to restart search" : "No systems located");
-    last = 0;
-}
-
-void frmAltMap::ResetCycle(int32_t cycleType) {
-    LastCycleSystemID_[cycleType] = 0;
-    CycleSystems(cycleType);
-}
-
-void frmAltMap::openRecordWindow(const char* form, const OpenArgs& args, bool closeFirst) {
-    if (!services().windows.count(form)) return;
-    if (closeFirst)
-        if (QWidget* open = findForm(form)) {
-            // Reopening on another record would drop what the user typed there.
-            if (open->isWindowModified() &&
-                !dialogs().yesNo("The " + open->windowTitle().remove("[*]").toStdString() +
-                                 " window has changes that are not saved. Close it and lose them?"))
-                return;
-            UnloadFormByName(form);
-        }
-    openWindow(form, args);
-}
-
-void frmAltMap::FleetTreeView_Click(const std::string& tag) {
-    if (tag.empty()) return;
-    double id = 0;
-    ReadLeadingNumber(tag.substr(1), id);
-    OpenArgs a;
-    switch (tag[0]) {
-        case 'F': a.fleetID = static_cast<long>(id); return openRecordWindow(win::frmFleets, a, false);
-        case 'C': a.classID = static_cast<long>(id); return openRecordWindow(win::frmClass, a, false);
-        case 'S': a.shipID = static_cast<long>(id); return openRecordWindow(win::frmShip, a, false);
-        case 'X':
-            a.shipID = static_cast<long>(id);
-            a.raceID = logon().nDefaultRaceID;
-            a.techLevel = windowValues().nRaceTechLevel;
-            return openRecordWindow(win::frmSC, a, false);
-        case 'E': a.systemID = MapSystems_->view().nMapSystemID; return openRecordWindow(win::frmSystemExp, a, true);
-        default: return;
-    }
-}
-
-// ---- ICN and sensor nets
-
-void frmAltMap::cboICN_Click() {
-    if (bMapBusy_ || ui->cboSector->currentIndex() < 0 || !MapSystems_) return;
-    System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
-    if (!s) return;
-    const int code = ui->cboICN->currentIndex();
-    if (code == 5) return mnuDSBcom_Click();
-    const int32_t race = logon().nDefaultRaceID;
-    IcnCheck c;
-    if (!runAction("cboICN", [&] { c = checkICN(race, *s, code); })) return;
-    auto putBack = [&] {
-        bMapBusy_ = true;
-        ui->cboICN->setCurrentIndex(s->ICNStatus);
-        bMapBusy_ = false;
-    };
-    if (c.oneWarpPoint) {
-        dialogs().message("This system only has one Warp Point");
-        return putBack();
-    }
-    // A layout the buoys do not cover is not stored: the cost of the missing buoys is stated and
-    // the status stays until they are bought.
-    if (!c.enough()) {
-        dialogs().message(icnShortfallText(c));
-        return putBack();
-    }
-    runAction("cboICN", [&] { storeICNStatus(race, *s, code); });
-    redraw();
-}
-
-void frmAltMap::mnuDSBcom_Click() {
-    if (!MapSystems_) return;
-    System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
-    if (!s) return;
-    const DSBComQuote q = quoteDSBCom(*s);
-    if (!dialogs().yesNo(dsbComQuestion(*s, q), "Cost of purchasing DSB-com")) {
-        DisplaySidebarInfo();
-        return;
-    }
-    const bool done = runAction("SetDSBCom", [&] { buyDSBCom(logon().nDefaultRaceID, *s, q); });
-    if (done) {
-        dialogs().message(dsbComReport(*s, q), "ICN Status updated");
-        if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
-    }
-    DisplaySidebarInfo();
-    redraw();
-}
-
-void frmAltMap::cboSensorNet_Click() {
-    if (bMapBusy_ || ui->cboSector->currentIndex() < 0 || !MapSystems_) return;
-    System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
-    if (!s) return;
-    const int32_t net = intData(ui->cboSensorNet), race = logon().nDefaultRaceID;
-    auto putBack = [&] {
-        bMapBusy_ = true;
-        const int i = ui->cboSensorNet->findData(s->SensorNet);
-        if (i >= 0) ui->cboSensorNet->setCurrentIndex(i);
-        bMapBusy_ = false;
-    };
-    if (net == 0) {
-        runAction("SetDSBXr", [&] { removeSensorNet(race, *s); });
-        return redraw();
-    }
-    std::optional<NetQuote> q;
-    if (!runAction("SetDSBXr", [&] { q = quoteSensorNet(*s, net); })) return putBack();
-    if (!q) {
-        dialogs().message("SensorNetType not found");
-        return putBack();
-    }
-    if (!dialogs().yesNo(netQuestion(*s, *q))) return putBack();
-    const bool done = runAction("SetDSBXr", [&] { buySensorNet(race, *s, *q); });
-    if (done && q->cost > 0) dialogs().message(netReport(*s, *q), "Sensor Net Status updated");
-    if (done && vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
-    if (!done) putBack();
-    redraw();
-}
-
-// ---- Space Master set-up
-
-bool frmAltMap::spaceMasterCheck(const char* refusal) { return passGuard({GuardKind::SpaceMaster, refusal}); }
-
-std::vector<System*> frmAltMap::highlighted() {
-    std::vector<System*> out;
-    if (!MapSystems_) return out;
-    for (auto& p : *MapSystems_)
-        if (p->Selected) out.push_back(p.get());
-    return out;
-}
-
-namespace {
-const char* kNoSMRights = "No valid Space Master password entered. Unable to give items to the selected systems";
-}
-
-void frmAltMap::cmdGiveSI_Click() {
-    const auto typed = giveItemsCount(ui->txtGiveSI->text().toStdString());
-    const double number = typed.value_or(-1);
-    if (number == 0) {
-        dialogs().message("Please select a number of items");
-        ui->txtGiveSI->setFocus();
-        return;
-    }
-    if (!typed) {
-        dialogs().message("Please enter a number of items between 1 and 2147483647");
-        ui->txtGiveSI->setFocus();
-        return;
-    }
-    if (ui->cboGiveSI->currentIndex() < 0) {
-        dialogs().message("The race knows no system item to give");
-        return;
-    }
-    if (!spaceMasterCheck(kNoSMRights)) return;
-    const auto systems = highlighted();
-    const int32_t item = intData(ui->cboGiveSI);
-    if (runAction("SetAllSystemItem",
-                  [&] { giveSystemItem(logon().nDefaultRaceID, systems, item, static_cast<int32_t>(number)); }))
-        RefreshMap();
-}
-
-void frmAltMap::cmdGiveNet_Click() {
-    if (!spaceMasterCheck(kNoSMRights)) return;
-    const auto systems = highlighted();
-    const int32_t net = intData(ui->cboGiveNet);
-    bool found = true;
-    if (!runAction("SetAllDSBXr", [&] { found = giveSensorNet(logon().nDefaultRaceID, systems, net); })) return;
-    if (!found) dialogs().message("SensorNetType not found");
-    RefreshMap();
-}
-
-void frmAltMap::cmdGiveICN_Click() {
-    if (!spaceMasterCheck(kNoSMRights)) return;
-    const auto systems = highlighted();
-    if (runAction("SetAllDSBCom", [&] { giveICN(logon().nDefaultRaceID, systems); })) RefreshMap();
-}
-
-void frmAltMap::cmdPopulate_Click() {
-    if (!spaceMasterCheck("No valid Space Master password entered. Unable to access Fast Pops")) return;
-    PopPlan plan;
-    std::array<std::pair<std::string, std::string>, 6> boxes;
-    for (int i = 0; i < 6; ++i) {
-        plan[static_cast<std::size_t>(i)].ticked = findChild<QCheckBox*>(QString("chkPop%1").arg(i))->isChecked();
-        boxes[static_cast<std::size_t>(i)] = {findChild<QLineEdit*>(QString("txtPop%1").arg(i))->text().toStdString(),
-                                              findChild<QLineEdit*>(QString("txtIU%1").arg(i))->text().toStdString()};
-    }
-    if (!readPopBoxes(plan, boxes)) return;
-    const auto systems = highlighted();
-    const int32_t race = logon().nDefaultRaceID;
-    std::vector<std::string> takeovers;
-    if (!runAction("UpdateSystems", [&] { takeovers = populateTakeovers(race, systems, plan); })) return;
-    if (!takeovers.empty()) {
-        std::string text = "Populating will replace the populations of other races:";
-        for (const auto& l : takeovers) text += "\n" + l;
-        if (!dialogs().yesNo(text + "\nDo you wish to proceed?")) return;
-    }
-    if (runAction("UpdateSystems", [&] { populateSystems(race, systems, plan); })) RefreshMap();
-}
-
-// ---- sectors and transfers
-
-void frmAltMap::mnuNewSector_Click() {
-    if (!dialogs().yesNo("Are you sure you want to create a new sector using the currently highlighted systems?"))
-        return;
-    std::vector<std::pair<int32_t, std::string>> list;
-    for (System* s : highlighted()) list.emplace_back(s->SystemID, s->SystemName);
-    if (capital_) capital_->close();
-    auto* w = new frmSelectCapital(list, [this](int32_t id) { CreateNewSector(id); }, this);
-    w->setWindowFlag(Qt::Window);
-    capital_ = w;
-    w->show();
-}
-
-void frmAltMap::CreateNewSector(int32_t capitalID) {
-    const int32_t race = logon().nDefaultRaceID;
-    const auto name = dialogs().inputText("Please enter the name of the new sector", "Sector Name");
-    if (!name || QString::fromStdString(*name).trimmed().isEmpty()) return;
-    std::string refusal;
-    runAction("CreateSector", [&] { refusal = sectorNameRefusal(race, *name); });
-    if (!refusal.empty()) {
-        dialogs().message(refusal);
-        return;
-    }
-    std::vector<int32_t> ids;
-    for (System* s : highlighted()) ids.push_back(s->SystemID);
-    if (runAction("CreateSector", [&] { createSector(race, *name, capitalID, ids); })) RefreshMap();
-}
-
-void frmAltMap::mnuTransfer_Click(bool populations) {
-    const char* question =
-        populations ? "Are you sure you want to transfer all primary populations of the viewing race in the currently "
-                      "highlighted systems to another race?"
-                    : "Are you sure you want to transfer information on the currently highlighted systems to another "
-                      "race?";
-    if (!dialogs().yesNo(question)) return;
-    if (!mayGiveAway()) return;
-    const int32_t from = logon().nDefaultRaceID;
-    const int32_t to = pickReceiver ? pickReceiver(from) : 0;
-    if (to == 0 || to == from) return;
-    const auto systems = highlighted();
-    if (populations) {
-        std::vector<int32_t> ids;
-        for (System* s : systems) ids.push_back(s->SystemID);
-        runAction("TransferPops", [&] { transferPops(from, to, ids); });
-        return;
-    }
-    const bool wp = dialogs().yesNo("Do you want to include warp point survey data?");
-    const bool bodies = dialogs().yesNo("Do you want to include system body survey data?");
-    std::vector<const System*> cs(systems.begin(), systems.end());
-    runAction("TransferSystems", [&] { transferSystems(from, to, cs, wp, bodies, game().nGameTurn); });
-}
-
-// ---- labels
-
-void frmAltMap::activateLabel(int slot) {
-    nActiveLabel_ = slot;
-    ui->txtLabelText->setText(qs(MapSystems_->labels()[static_cast<std::size_t>(slot)].Caption));
-}
-
-void frmAltMap::labelChanged() {
-    if (!MapSystems_ || nActiveLabel_ <= 0) return;
-    auto& labels = MapSystems_->labels();
-    if (nActiveLabel_ >= static_cast<int>(labels.size())) return;
-    MapLabel& l = labels[static_cast<std::size_t>(nActiveLabel_)];
-    l.Caption = ui->txtLabelText->text().toStdString();
-    MapLabel& t = mapRunState().labelTemplate;
-    t.FontName = l.FontName, t.FontSize = l.FontSize, t.FontBold = l.FontBold;
-    t.FontItalic = l.FontItalic, t.FontUnderline = l.FontUnderline, t.FontStrikeOut = l.FontStrikeOut;
-    t.Colour = l.Colour;
-    MapSystems_->SetSystemPositions();
-}
-
-void frmAltMap::cmdAddLabel_Click() {
-    if (!MapSystems_) return;
-    auto& labels = MapSystems_->labels();
-    if (labels.size() > 1000) {
-        dialogs().message("The map holds 1000 labels, the most it can hold");
-        return;
-    }
-    const MapLabel& t = mapRunState().labelTemplate;
-    MapLabel l;
-    l.FontName = t.FontName, l.FontSize = t.FontSize, l.FontBold = t.FontBold, l.FontItalic = t.FontItalic;
-    l.FontUnderline = t.FontUnderline, l.FontStrikeOut = t.FontStrikeOut, l.Colour = t.Colour;
-    l.Caption = "New Label";
-    l.Xpos = 4500 - MapSystems_->view().MapXOffset;
-    l.Ypos = 1000 - MapSystems_->view().MapYOffset;
-    labels.push_back(l);
-    MapSystems_->SetSystemPositions();
-    // The new label shows where it was put, whatever the zoom.
-    MapLabel& added = labels.back();
-    added.Left = 4500, added.Top = 1000;
-    nActiveLabel_ = static_cast<int>(labels.size()) - 1;
-    ui->txtLabelText->setText("New Label");
-    ui->txtLabelText->setFocus();
-    redraw();
-}
-
-void frmAltMap::cmdFont_Click() {
-    if (!MapSystems_ || nActiveLabel_ <= 0 || !chooseFont) return;
-    MapLabel& l = MapSystems_->labels()[static_cast<std::size_t>(nActiveLabel_)];
-    const auto chosen = chooseFont(l, colourOf(l.Colour));
-    if (!chosen) return;
-    const auto& [font, colour] = *chosen;
-    l.FontName = font.FontName, l.FontSize = font.FontSize, l.FontBold = font.FontBold;
-    l.FontItalic = font.FontItalic, l.FontUnderline = font.FontUnderline, l.FontStrikeOut = font.FontStrikeOut;
-    l.Colour = static_cast<uint32_t>(colour.red() + 256 * colour.green() + 65536 * colour.blue());
-    MapLabel& t = mapRunState().labelTemplate;
-    t.FontName = l.FontName, t.FontSize = l.FontSize, t.FontBold = l.FontBold, t.FontItalic = l.FontItalic;
-    t.FontUnderline = l.FontUnderline, t.FontStrikeOut = l.FontStrikeOut, t.Colour = l.Colour;
-    MapSystems_->SetSystemPositions();
 }
 
 }  // namespace vt::ui

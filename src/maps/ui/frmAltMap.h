@@ -23,6 +23,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QMenu;
+class QScrollArea;
 
 namespace Ui {
 class frmAltMap;
@@ -101,7 +102,11 @@ private:
     std::array<QLineEdit*, 8> surveyBoxes() const;
     void showOptionGroup();
     // The views and tools built over the side panel's later pages.
+    void wireViews();
+    void wireSystemFields();
+    void wireDisplayOptions();
     void wireTools();
+    void wireLabels();
     void cmdFind_Click();
     void DisplayFleetData();
     void DisplayPlanets();
@@ -130,6 +135,7 @@ private:
     void redraw();
     void colourPreview();
     QCheckBox* box(const char* name) const;
+    void scrollPanelViews();
     // What a system the race has not entered shows without: counts, production, listings.
     std::vector<QWidget*> detailFields() const;
 
@@ -147,6 +153,7 @@ private:
     bool bMapBusy_ = false;
     bool centredOnShow_ = false;
     QMenu* mnuPopup_ = nullptr;
+    QScrollArea* views_ = nullptr;  // the side panel's views
     QPointer<QWidget> capital_;
     int32_t LastCycleSystemID_[8] = {};
     int32_t nSupplyScale_ = 10;

@@ -7,7 +7,6 @@
 namespace vt::ui {
 
 void installTurnWindows() {
-    turn::registerAllMonthPhases();
     services().endTurn = [] { runNextTurn(); };
 }
 

@@ -1,4 +1,4 @@
-#include "turn/monthresearch.h"
+#include "research/monthresearch.h"
 
 #include <set>
 #include <string>
@@ -18,7 +18,7 @@
 #include "row/TechResearchType.h"
 #include "row/TechSystem.h"
 
-namespace vt::turn {
+namespace vt::research {
 
 namespace {
 
@@ -165,4 +165,4 @@ void EconomicLevelResearch(const std::function<void()>& tick) {
     }
 }
 
-}  // namespace vt::turn
+}  // namespace vt::research

@@ -1,4 +1,4 @@
-#include "turn/yardcapacity.h"
+#include "shipyards/monthcapacity.h"
 
 #include <cmath>
 #include <map>
@@ -19,7 +19,7 @@
 #include "row/TaskType.h"
 #include "row/TechSystem.h"
 
-namespace vt::turn {
+namespace vt::shipyards {
 
 namespace {
 
@@ -131,4 +131,4 @@ void CheckShipyardCapacity() {
     }
 }
 
-}  // namespace vt::turn
+}  // namespace vt::shipyards

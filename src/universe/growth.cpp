@@ -1,4 +1,4 @@
-#include "turn/growth.h"
+#include "universe/growth.h"
 
 #include <algorithm>
 #include <string>
@@ -15,7 +15,7 @@
 #include "row/PopulationLevel.h"
 #include "universe/habitability.h"
 
-namespace vt::turn {
+namespace vt {
 
 namespace {
 
@@ -247,4 +247,4 @@ void SetStartIU() {
     }
 }
 
-}  // namespace vt::turn
+}  // namespace vt

@@ -3,7 +3,7 @@
 // 25, giving the tech systems that develop from them; the next economic level likewise.
 #include <functional>
 
-namespace vt::turn {
+namespace vt::research {
 
 // Research ordered this month starts; a completion of the last month becomes known; the rest
 // roll a ten-sided die times the research type's and the government's rates. A completed
@@ -20,4 +20,4 @@ inline const char* kChiefScientist = "Chief Scientist";
 inline const char* kNewTechSubject = "New Tech System developed";
 inline const char* kNewLevelSubject = "New Economic Level!!";
 
-}  // namespace vt::turn
+}  // namespace vt::research

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace vt::turn {
+namespace vt {
 
 constexpr int32_t kMachineGovType = 28;
 
@@ -27,4 +27,4 @@ void SetBonusPTU();
 // StartIU := IU in every slot of the game's races.
 void SetStartIU();
 
-}  // namespace vt::turn
+}  // namespace vt

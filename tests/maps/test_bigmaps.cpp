@@ -1,14 +1,12 @@
 // Loading and fully drawing a 2,000-system galaxy that the race knows completely, opening the
-// system mapping window on it, and the hex map's heaviest redraw. The times are reported as
-// figures, not checked against a limit.
+// system mapping window on it, and the hex map's heaviest redraw: what they show. Their times
+// are measured in bench/bench_map.cpp.
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QPainter>
-#include <chrono>
-#include <iostream>
 
 #include "core/state.h"
 #include "maps/mapdraw.h"
@@ -55,9 +53,7 @@ void buildGalaxy(Database& d, long long gameID, int32_t race) {
 
 TEST_F(MapTest, LargeGalaxyLoadsAndDrawsWhole) {
     buildGalaxy(db(), gameID, kMe);
-    const auto t0 = std::chrono::steady_clock::now();
     SystemList list(kMe, true);
-    const auto t1 = std::chrono::steady_clock::now();
     // A screen of 2000 by 1600 pixels shows the whole galaxy at zoom 1.
     list.view().nMapWidth = 30500;
     list.view().nMapHeight = 24500;
@@ -71,14 +67,11 @@ TEST_F(MapTest, LargeGalaxyLoadsAndDrawsWhole) {
         QPainter p(&img);
         r = drawMap(p, list, list.view(), o, standardMapPictures());
     }
-    const auto t2 = std::chrono::steady_clock::now();
 
     ASSERT_EQ(list.Count(), 2000);
     EXPECT_EQ(list.warpPoints().size(), 2000u);
     EXPECT_EQ(r.markers.size(), 200u);
     EXPECT_TRUE(r.problems.empty());
-    const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-    std::cout << "[ figure ] load " << ms(t0, t1) << " ms, full draw " << ms(t1, t2) << " ms for 2000 systems\n";
 }
 
 // Opening the system mapping window on the race: the first full display, the warp lines and the
@@ -89,22 +82,13 @@ TEST_F(MapTest, SystemMappingWindowOpensOnTwoThousandSystems) {
     windowValues().nShowHighlight = 1;
     windowValues().nLaunchSystemID = 1025;
     QFontMetricsF(QFont("MS Serif")).horizontalAdvance("warm");  // the program has its fonts loaded long before
-    const auto t0 = std::chrono::steady_clock::now();
     auto* w = new ui::frmMap({});
-    const auto tBuilt = std::chrono::steady_clock::now();
     w->show();
     QApplication::processEvents();
-    const auto t1 = std::chrono::steady_clock::now();
     w->setDisplayType(1);  // Fleet Location
-    const auto t2 = std::chrono::steady_clock::now();
     child<QScrollBar>(*w, "HScroll")->setValue(child<QScrollBar>(*w, "HScroll")->value() + 10);
-    const auto t3 = std::chrono::steady_clock::now();
     EXPECT_EQ(w->boxes().boxes.size(), 2000u);
     EXPECT_TRUE(w->highlightShown() || child<QScrollBar>(*w, "HScroll")->value() > 0);
-    const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-    std::cout << "[ figure ] system mapping window: open " << ms(t0, t1) << " ms (built " << ms(t0, tBuilt)
-              << " ms, shown and painted " << ms(tBuilt, t1) << " ms), Fleet Location " << ms(t1, t2)
-              << " ms, scroll " << ms(t2, t3) << " ms for 2000 systems\n";
     w->close();
     QApplication::processEvents();
 }
@@ -126,13 +110,9 @@ TEST_F(MapTest, HexMapRedrawsAtItsSmallestHexes) {
         QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::KeypadModifier);
         QApplication::sendEvent(w, &minus);
     }
-    const auto t0 = std::chrono::steady_clock::now();
     w->UpdateMap();
-    w->grab();
-    const auto t1 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(w->grab().isNull());
     EXPECT_LT(w->hex().W, 300);
-    const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-    std::cout << "[ figure ] hex map redraw and paint at hex width " << w->hex().W << ": " << ms(t0, t1) << " ms\n";
     w->close();
     QApplication::processEvents();
 }

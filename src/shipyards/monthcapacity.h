@@ -1,7 +1,7 @@
 #pragma once
 // The month-end projection of every shipyard complex of the current game against its building
 // capacity.
-namespace vt::turn {
+namespace vt::shipyards {
 
 // Sets each complex's construction capacity (modules and mobile shipyards) and machine-shop
 // capacity, from the yard components its complex fleet's ships carry, against what its remaining
@@ -10,4 +10,4 @@ namespace vt::turn {
 // key order.
 void CheckShipyardCapacity();
 
-}  // namespace vt::turn
+}  // namespace vt::shipyards

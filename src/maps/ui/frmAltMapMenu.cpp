@@ -1,0 +1,187 @@
+// The galactic map's right-click menu: the views and windows it opens, depots, new sectors and
+// the transfers to another race.
+#include "maps/ui/frmAltMap.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/state.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "maps/mapwindow.h"
+#include "maps/sidepanel.h"
+#include "maps/ui/frmAltMapShared.h"
+#include "ui_frmAltMap.h"
+#include <QMenu>
+
+#include "maps/empire.h"
+#include "maps/ui/frmSelectCapital.h"
+#include "supply/depots.h"
+#include "universe/placement.h"
+
+namespace vt::ui {
+
+using altmap::qs;
+
+void frmAltMap::buildPopup(const MapPopup& m) {
+    if (!mnuPopup_) {
+        mnuPopup_ = new QMenu(this);
+        mnuPopup_->setObjectName("mnuPopup");
+    }
+    QMenu* menu = mnuPopup_;
+    menu->clear();
+    auto entry = [&](QMenu* in, const QString& text, const char* name, std::function<void()> f) {
+        QAction* a = in->addAction(text, this, std::move(f));
+        a->setObjectName(name);
+        return a;
+    };
+    const char* const si[] = {"System Information", "Map Display Options", "System Warp Point Data",
+                              "System Survey Points", "System Order of Battle"};
+    for (int i = 0; i < 5; ++i)
+        entry(menu, si[i], QString("mnuSI%1").arg(i).toUtf8().constData(), [this, i] { ui->cboViews->setCurrentIndex(i); });
+    entry(menu, "System Notes", "mnuNotes", [this] { ui->cboViews->setCurrentIndex(7); });
+    entry(menu, "Buy DSB-com for all WPs", "mnuDSBcom", [this] { mnuDSBcom_Click(); });
+    // Each entry reopens its window on the record: a fleet, or a shipyard complex.
+    auto windowList = [&](const char* title, const char* name, const char* form,
+                          const std::vector<std::pair<int32_t, std::string>>& records, bool byFleet) {
+        QMenu* sub = menu->addMenu(title);
+        sub->setObjectName(name);
+        const bool ready = services().windows.count(form) > 0;
+        for (const auto& [id, text] : records) {
+            QAction* a = sub->addAction(qs(text), this, [this, form, id, byFleet] {
+                OpenArgs args;
+                if (byFleet) args.fleetID = id;
+                else args.shipyardID = id;
+                openRecordWindow(form, args, true);
+            });
+            a->setEnabled(ready);
+        }
+        sub->setEnabled(!records.empty() && ready);
+    };
+    windowList("Open Fleet Window", "mnuFleets", win::frmFleets, m.Fleets, true);
+    windowList("Fleet Moves", "mnuMoves", win::frmFleetMove, m.MovableFleets, true);
+    windowList("Shipyards", "mnuShipyards", win::frmShipyard, m.Shipyards, false);
+    entry(menu, "Transfer Populations", "mnuTransferPop", [this] { mnuTransfer_Click(true); });
+    entry(menu, "Transfer System Info", "mnuTransferInfo", [this] { mnuTransfer_Click(false); });
+    // The freight task's start and destination stay marked for the freight network window,
+    // which preselects them whenever it fills its system lists.
+    QMenu* cfn = menu->addMenu("CFN");
+    cfn->setObjectName("mnuCFN");
+    auto mark = [this](bool start, bool open) {
+        const long sys = MapSystems_->view().nMapSystemID;
+        (start ? windowValues().nCFNStartSystemID : windowValues().nCFNDestSystemID) = sys;
+        if (open) openWindow(win::frmSelectSystem);
+    };
+    auto openCFN = [] { openWindow(win::frmSelectSystem); };
+    entry(cfn, qs(m.StartCaption), "mnuStart", [mark] { mark(true, false); });
+    entry(cfn, qs(m.DestCaption), "mnuDest", [mark] { mark(false, false); });
+    entry(cfn, "Set as Start and Open CFN Window", "mnuStartOpen", [mark] { mark(true, true); });
+    entry(cfn, "Set as Destination and Open CFN window", "mnuDestOpen", [mark] { mark(false, true); });
+    entry(cfn, "Open CFN window", "mnuOpenCFN", openCFN);
+    cfn->setEnabled(services().windows.count(win::frmSelectSystem) > 0);
+    entry(menu, qs(m.SelectCaption), "mnuSelect", [this] { mnuSelect_Click(); });
+    entry(menu, "Place Depot", "mnuPlace", [this] { mnuPlace_Click(); });
+    entry(menu, "Create New Sector", "mnuNewSector", [this] { mnuNewSector_Click(); });
+    entry(menu, "Line Up Systems", "mnuLineUp", [this] { MapSystems_->LineUpSystems(ui->txtLineUp->text().toStdString()); });
+    entry(menu, "Spread Overlapping Systems", "mnuSpread", [this] { mnuSpread_Click(); });
+    entry(menu, "Save System Positions", "mnuSave", [this] { MapSystems_->SavePositions(); });
+}
+
+// Once for a map made before systems were placed apart: each system on a taken place moves to
+// the first free one around it, and the map is shown again.
+void frmAltMap::mnuSpread_Click() {
+    if (!MapSystems_) return;
+    int moved = 0;
+    const int32_t race = MapSystems_->viewingRace();
+    if (!runAction("mnuSpread", [&] { moved = spreadSystems(race); })) return;
+    RefreshMap();
+    dialogs().message(moved == 0 ? std::string("No two systems share a place on this map")
+                                 : std::to_string(moved) + " systems moved to free places",
+                      "Spread Overlapping Systems");
+}
+
+void frmAltMap::mnuSelect_Click() {
+    auto& h = MapSystems_->handOver();
+    if (h.nDepotMoveSystemID > 0) {
+        h.nDepotMoveSystemID = 0;
+        return;
+    }
+    const int32_t sys = MapSystems_->view().nMapSystemID;
+    int32_t n = 0;
+    runAction("GetNumDepots", [&] { n = supply::GetNumDepots(logon().nDefaultRaceID, sys); });
+    h.nDepotMoveSystemID = n > 0 ? sys : 0;
+}
+
+void frmAltMap::mnuPlace_Click() {
+    auto& h = MapSystems_->handOver();
+    if (h.nDepotMoveSystemID <= 0) return;
+    System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
+    if (!s) return;
+    if (s->SupplyStatus < kDepotPlacementSupply) {
+        dialogs().message("Supply Depots can only be placed in a system with a supply status of at least 1000");
+        return;
+    }
+    bool moved = false;
+    runAction("MoveDepot", [&] { moved = supply::MoveDepot(logon().nDefaultRaceID, h.nDepotMoveSystemID, s->SystemID); });
+    h.nDepotMoveSystemID = 0;
+    if (moved && ui->chkRecalc->isChecked()) ui->cmdSupply->click();
+}
+
+void frmAltMap::mnuNewSector_Click() {
+    if (!dialogs().yesNo("Are you sure you want to create a new sector using the currently highlighted systems?"))
+        return;
+    std::vector<std::pair<int32_t, std::string>> list;
+    for (System* s : highlighted()) list.emplace_back(s->SystemID, s->SystemName);
+    if (capital_) capital_->close();
+    auto* w = new frmSelectCapital(list, [this](int32_t id) { CreateNewSector(id); }, this);
+    w->setWindowFlag(Qt::Window);
+    capital_ = w;
+    w->show();
+}
+
+void frmAltMap::CreateNewSector(int32_t capitalID) {
+    const int32_t race = logon().nDefaultRaceID;
+    const auto name = dialogs().inputText("Please enter the name of the new sector", "Sector Name");
+    if (!name || QString::fromStdString(*name).trimmed().isEmpty()) return;
+    std::string refusal;
+    runAction("CreateSector", [&] { refusal = sectorNameRefusal(race, *name); });
+    if (!refusal.empty()) {
+        dialogs().message(refusal);
+        return;
+    }
+    std::vector<int32_t> ids;
+    for (System* s : highlighted()) ids.push_back(s->SystemID);
+    if (runAction("CreateSector", [&] { createSector(race, *name, capitalID, ids); })) RefreshMap();
+}
+
+void frmAltMap::mnuTransfer_Click(bool populations) {
+    const char* question =
+        populations ? "Are you sure you want to transfer all primary populations of the viewing race in the currently "
+                      "highlighted systems to another race?"
+                    : "Are you sure you want to transfer information on the currently highlighted systems to another "
+                      "race?";
+    if (!dialogs().yesNo(question)) return;
+    if (!mayGiveAway()) return;
+    const int32_t from = logon().nDefaultRaceID;
+    const int32_t to = pickReceiver ? pickReceiver(from) : 0;
+    if (to == 0 || to == from) return;
+    const auto systems = highlighted();
+    if (populations) {
+        std::vector<int32_t> ids;
+        for (System* s : systems) ids.push_back(s->SystemID);
+        runAction("TransferPops", [&] { transferPops(from, to, ids); });
+        return;
+    }
+    const bool wp = dialogs().yesNo("Do you want to include warp point survey data?");
+    const bool bodies = dialogs().yesNo("Do you want to include system body survey data?");
+    std::vector<const System*> cs(systems.begin(), systems.end());
+    runAction("TransferSystems", [&] { transferSystems(from, to, cs, wp, bodies, game().nGameTurn); });
+}
+
+}  // namespace vt::ui

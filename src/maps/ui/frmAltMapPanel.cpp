@@ -1,0 +1,368 @@
+// The galactic map's side panel views: the current system's details, survey points, warp points,
+// supply, order of battle and planets, the cycling searches and the ICN and sensor net boxes.
+#include "maps/ui/frmAltMap.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/action.h"
+#include "core/context.h"
+#include "core/state.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "maps/empire.h"
+#include "maps/mapwindow.h"
+#include "maps/sidepanel.h"
+#include "maps/ui/frmAltMapShared.h"
+#include "ui_frmAltMap.h"
+#include <QListWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include "core/numbers.h"
+#include "maps/ui/wpdiagram.h"
+#include "supply/depots.h"
+
+namespace vt::ui {
+
+using altmap::intData;
+using altmap::qs;
+
+namespace {
+
+void selectData(QComboBox* c, int32_t value) {
+    const int i = c->findData(value);
+    if (i >= 0) c->setCurrentIndex(i);
+}
+
+}  // namespace
+
+void frmAltMap::DisplaySidebarInfo() {
+    if (!MapSystems_) return;
+    System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
+    if (!s) return;
+    ui->Frame1->setTitle(qs("System Details - " + s->SystemName));
+    runAction("DisplaySidebarInfo", [&] {
+        switch (ui->cboViews->currentIndex()) {
+            case 0: DisplaySystemDetails(*s); break;
+            case 2: DisplayWarpPointData(); break;
+            case 3: DisplaySurveyData(*s); break;
+            case 4: DisplayFleetData(); break;
+            case 10: DisplayPlanets(); break;
+            case 7: ui->txtNotes->setPlainText(qs(systemNoteText(logon().nDefaultRaceID, s->SystemID))); break;
+            case 13: DisplaySupplyDetails(*s); break;
+            default: break;
+        }
+    });
+}
+
+void frmAltMap::DisplaySystemDetails(System& s) {
+    bMapBusy_ = true;
+    ui->txtTotalProd->setText(qs(oneDecimal(s.Production)));
+    ui->txtSupply->setText(qs(oneDecimal(s.SupplyStatus)));
+    ui->txtFleetMaint->setText(qs(oneDecimal(s.FleetMaint)));
+    ui->txtSupply2->setText(ui->txtSupply->text());
+    ui->txtFleetMaint2->setText(ui->txtFleetMaint->text());
+    ui->txtT->setText(QString::number(s.TPlanets));
+    ui->txtST->setText(QString::number(s.STPlanets));
+    ui->txtAst->setText(QString::number(s.AsteroidBelts));
+    ui->chkSuspectClosedWP->setChecked(s.ClosedWP == 1);
+    ui->chkPBH->setChecked(s.BH == 1);
+    if (s.ICNStatus >= 0 && s.ICNStatus < ui->cboICN->count()) ui->cboICN->setCurrentIndex(s.ICNStatus);
+    selectData(ui->cboSector, s.SectorID);
+    selectData(ui->cboControlRace, s.ControlRaceID);
+    selectData(ui->cboOldControl, s.OldControlID);
+    selectData(ui->cboAlienFleet, s.ForeignFleetRaceID);
+    selectData(ui->cboSensorNet, s.SensorNet);
+    ui->cboFleets->clear();
+    ui->cboFleets->addItem("No Fleet", 0);
+    for (const auto& [id, name] : raceFleetsIn(logon().nDefaultRaceID, s.SystemID)) ui->cboFleets->addItem(qs(name), id);
+    ui->cboFleets->setCurrentIndex(ui->cboFleets->count() > 1 ? 1 : 0);
+    depotFields(s.SystemID);
+    bMapBusy_ = false;
+}
+
+void frmAltMap::knowledgeEdit(const std::string& column, int32_t value, bool reportMissing) {
+    if (!MapSystems_) return;
+    const int32_t sys = MapSystems_->view().nMapSystemID;
+    bool found = false;
+    runAction("Knowledge_Click", [&] { found = setSystemKnowledge(logon().nDefaultRaceID, sys, column, value); });
+    if (!found) {
+        if (reportMissing) dialogs().message("ERROR: Cannot find race system survey record");
+    } else if (System* s = MapSystems_->find(sys)) {
+        if (column == "ControlRaceID") s->ControlRaceID = value;
+        else if (column == "OldControlID") s->OldControlID = value;
+        else if (column == "ForeignFleetRaceID") s->ForeignFleetRaceID = value;
+        else if (column == "SectorID") s->SectorID = value;
+        else if (column == "BH") s->BH = value;
+        else if (column == "ClosedWP") s->ClosedWP = value;
+    }
+    redraw();
+}
+
+std::array<QLineEdit*, 8> frmAltMap::surveyBoxes() const {
+    return {ui->txtRWP, ui->txtDWP, ui->txtPSHW, ui->txtPSNHW, ui->txtPSAB, ui->txtCSHW, ui->txtCSNHW, ui->txtCSAB};
+}
+
+void frmAltMap::DisplaySurveyData(System& s) {
+    const int32_t v[] = {s.RoughPoints, s.DetailedPoints, s.HWPoints,   s.NHWPoints,
+                         s.AstPoints,   s.CHWPoints,      s.CNHWPoints, s.CAstPoints};
+    const auto boxes = surveyBoxes();
+    for (int i = 0; i < 8; ++i) boxes[i]->setText(QString::number(v[i]));
+}
+
+void frmAltMap::cmdSurveySave_Click() {
+    if (!MapSystems_) return;
+    System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
+    if (!s) return;
+    std::vector<std::string> texts;
+    const auto boxes = surveyBoxes();
+    for (int i = 0; i < 8; ++i) texts.push_back(boxes[i]->text().trimmed().toStdString());
+    std::string error;
+    const auto points = parseSurveyPoints(texts, error);
+    if (!points) {
+        dialogs().message(error);
+        return;
+    }
+    SurveySaveResult r;
+    const bool ok = runAction("cmdSurveySave_Click", [&] {
+        r = saveSurveyPoints(logon().nDefaultRaceID, s->SystemID, *points, game().nGameTurn, s->RoughPoints,
+                             s->DetailedPoints);
+    });
+    if (!ok || r.refused) return;
+    if (!r.saved) {
+        dialogs().message("ERROR: No RaceSysSurvey record");
+        return;
+    }
+    const auto& v = points->values;
+    s->RoughPoints = v[0], s->DetailedPoints = v[1], s->HWPoints = v[2], s->NHWPoints = v[3];
+    s->AstPoints = v[4], s->CHWPoints = v[5], s->CNHWPoints = v[6], s->CAstPoints = v[7];
+    DisplaySurveyData(*s);
+    if (!r.unrecorded.empty()) {
+        std::string ids;
+        for (int32_t w : r.unrecorded) ids += (ids.empty() ? "" : ", ") + std::to_string(w);
+        dialogs().message("These warp points have no survey record of the race and were not charted: " + ids);
+    }
+}
+
+void frmAltMap::DisplayWarpPointData() {
+    auto rows = warpPointGridRows(*MapSystems_, MapSystems_->view().nMapSystemID);
+    std::vector<std::optional<WarpDot>> dots;
+    for (const auto& r : rows) {
+        const auto& wp = MapSystems_->warpPoints()[static_cast<std::size_t>(r.dataIndex)];
+        dots.push_back(warpPointDot(wp.Distance, wp.Radian, wp.WarpPointType));
+    }
+    ui->pbSysLocation->setDots(std::move(dots));
+    warpPoints_->setRows(std::move(rows));
+}
+
+void frmAltMap::grdWarpPoints_DblClick(long dataIndex) {
+    const WarpPointGridRow* row = warpPoints_->find(dataIndex);
+    if (!row || row->Destination.empty() || !MapSystems_) return;
+    if (row->Destination == "Unexplored") {
+        dialogs().message("Warp Point has not yet been explored");
+        return;
+    }
+    const auto index = static_cast<int>(dataIndex);
+    const auto& wps = MapSystems_->warpPoints();
+    if (index < 0 || index >= static_cast<int>(wps.size())) return;
+    const int32_t exit = wps[static_cast<size_t>(index)].ExitSystemID;
+    // A system the race has no record of is not on the map: it never becomes current.
+    if (exit == 0 || !MapSystems_->find(exit)) {
+        dialogs().message("The system beyond this warp point is not on the map");
+        return;
+    }
+    MapSystems_->CentreOnSystemID(exit, "", true);
+}
+
+void frmAltMap::depotFields(int32_t systemID) {
+    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, systemID);
+    const QString text = QString::number(d.count) + " / " + qs(oneDecimal(d.supply));
+    ui->txtNumDepots->setText(text);
+    ui->txtNumDepots2->setText(text);
+}
+
+void frmAltMap::DisplaySupplyDetails(System& s) {
+    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, s.SystemID);
+    ui->lstDepots->clear();
+    for (const auto& line : d.lines) ui->lstDepots->addItem(qs(line));
+    ui->txtSupply2->setText(qs(oneDecimal(s.SupplyStatus)));
+    ui->txtFleetMaint2->setText(qs(oneDecimal(s.FleetMaint)));
+    ui->txtNumDepots2->setText(QString::number(d.count) + " / " + qs(oneDecimal(d.supply)));
+}
+
+void frmAltMap::DisplayFleetData() {
+    auto* t = ui->FleetTreeView;
+    t->clear();
+    std::function<void(QTreeWidgetItem*, const OOBNode&)> add = [&](QTreeWidgetItem* parent, const OOBNode& n) {
+        auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(t);
+        it->setText(0, qs(n.text));
+        it->setData(0, Qt::UserRole, qs(n.tag));
+        for (const auto& c : n.children) add(it, c);
+        it->setExpanded(n.expanded);
+    };
+    for (const auto& n : orderOfBattle(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID)) add(nullptr, n);
+}
+
+void frmAltMap::DisplayPlanets() {
+    const PlanetsView v = planetsView(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID);
+    if (!v.surveyed) {
+        dialogs().message("No race survey record in DisplayPlanets");
+        return;
+    }
+    if (v.starsKnown) ui->txtStars->setText(qs(v.stars));
+    auto* g = ui->grdPlanets;
+    g->setUpdatesEnabled(false);
+    // The listing keeps at least its 24 lines, blank below the planets.
+    std::vector<MapPlanetLine> lines(std::max<size_t>(24, v.rows.size()));
+    for (size_t r = 0; r < lines.size(); ++r) {
+        lines[r].line = static_cast<long>(r);
+        if (r < v.rows.size()) lines[r].planet = v.rows[r];
+    }
+    planets_->setRows(std::move(lines));
+    // Long names widen their column rather than being cut.
+    const int widths[] = {1250, 800, 500, 750};
+    for (int c = 0; c < 4; ++c) {
+        g->resizeColumnToContents(c);
+        g->setColumnWidth(c, std::max(g->columnWidth(c) + 4, static_cast<int>(widths[c] / kTwipsPerPixel)));
+    }
+    g->setUpdatesEnabled(true);
+    // The listing stays hidden while the last click chose a system the race has not entered.
+    g->setVisible(detailShown_);
+}
+
+void frmAltMap::CycleSystems(int32_t cycleType) {
+    if (!MapSystems_ || cycleType < 1 || cycleType > 7) return;
+    int32_t& last = LastCycleSystemID_[cycleType];
+    double belts = 0;
+    ReadLeadingNumber(ui->txtMinBelts->text().toStdString(), belts);
+    const int32_t found = nextCycleSystem(*MapSystems_, cycleType, last, ui->chkNoAliens->isChecked(),
+                                          static_cast<int32_t>(belts));
+    if (found != 0) {
+        MapSystems_->CentreOnSystemID(found, "", true);
+        last = found;
+        return;
+    }
+    dialogs().message(last > 0 ? "Search Complete. Sequence reset. Press Next to restart search" : "No systems located");
+    last = 0;
+}
+
+void frmAltMap::ResetCycle(int32_t cycleType) {
+    LastCycleSystemID_[cycleType] = 0;
+    CycleSystems(cycleType);
+}
+
+void frmAltMap::openRecordWindow(const char* form, const OpenArgs& args, bool closeFirst) {
+    if (!services().windows.count(form)) return;
+    if (closeFirst)
+        if (QWidget* open = findForm(form)) {
+            // Reopening on another record would drop what the user typed there.
+            if (open->isWindowModified() &&
+                !dialogs().yesNo("The " + open->windowTitle().remove("[*]").toStdString() +
+                                 " window has changes that are not saved. Close it and lose them?"))
+                return;
+            UnloadFormByName(form);
+        }
+    openWindow(form, args);
+}
+
+void frmAltMap::FleetTreeView_Click(const std::string& tag) {
+    if (tag.empty()) return;
+    double id = 0;
+    ReadLeadingNumber(tag.substr(1), id);
+    OpenArgs a;
+    switch (tag[0]) {
+        case 'F': a.fleetID = static_cast<long>(id); return openRecordWindow(win::frmFleets, a, false);
+        case 'C': a.classID = static_cast<long>(id); return openRecordWindow(win::frmClass, a, false);
+        case 'S': a.shipID = static_cast<long>(id); return openRecordWindow(win::frmShip, a, false);
+        case 'X':
+            a.shipID = static_cast<long>(id);
+            a.raceID = logon().nDefaultRaceID;
+            a.techLevel = windowValues().nRaceTechLevel;
+            return openRecordWindow(win::frmSC, a, false);
+        case 'E': a.systemID = MapSystems_->view().nMapSystemID; return openRecordWindow(win::frmSystemExp, a, true);
+        default: return;
+    }
+}
+
+void frmAltMap::cboICN_Click() {
+    if (bMapBusy_ || ui->cboSector->currentIndex() < 0 || !MapSystems_) return;
+    System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
+    if (!s) return;
+    const int code = ui->cboICN->currentIndex();
+    if (code == 5) return mnuDSBcom_Click();
+    const int32_t race = logon().nDefaultRaceID;
+    IcnCheck c;
+    if (!runAction("cboICN", [&] { c = checkICN(race, *s, code); })) return;
+    auto putBack = [&] {
+        bMapBusy_ = true;
+        ui->cboICN->setCurrentIndex(s->ICNStatus);
+        bMapBusy_ = false;
+    };
+    if (c.oneWarpPoint) {
+        dialogs().message("This system only has one Warp Point");
+        return putBack();
+    }
+    // A layout the buoys do not cover is not stored: the cost of the missing buoys is stated and
+    // the status stays until they are bought.
+    if (!c.enough()) {
+        dialogs().message(icnShortfallText(c));
+        return putBack();
+    }
+    runAction("cboICN", [&] { storeICNStatus(race, *s, code); });
+    redraw();
+}
+
+void frmAltMap::mnuDSBcom_Click() {
+    if (!MapSystems_) return;
+    System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
+    if (!s) return;
+    const DSBComQuote q = quoteDSBCom(*s);
+    if (!dialogs().yesNo(dsbComQuestion(*s, q), "Cost of purchasing DSB-com")) {
+        DisplaySidebarInfo();
+        return;
+    }
+    const bool done = runAction("SetDSBCom", [&] { buyDSBCom(logon().nDefaultRaceID, *s, q); });
+    if (done) {
+        dialogs().message(dsbComReport(*s, q), "ICN Status updated");
+        if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
+    }
+    DisplaySidebarInfo();
+    redraw();
+}
+
+void frmAltMap::cboSensorNet_Click() {
+    if (bMapBusy_ || ui->cboSector->currentIndex() < 0 || !MapSystems_) return;
+    System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
+    if (!s) return;
+    const int32_t net = intData(ui->cboSensorNet), race = logon().nDefaultRaceID;
+    auto putBack = [&] {
+        bMapBusy_ = true;
+        const int i = ui->cboSensorNet->findData(s->SensorNet);
+        if (i >= 0) ui->cboSensorNet->setCurrentIndex(i);
+        bMapBusy_ = false;
+    };
+    if (net == 0) {
+        runAction("SetDSBXr", [&] { removeSensorNet(race, *s); });
+        return redraw();
+    }
+    std::optional<NetQuote> q;
+    if (!runAction("SetDSBXr", [&] { q = quoteSensorNet(*s, net); })) return putBack();
+    if (!q) {
+        dialogs().message("SensorNetType not found");
+        return putBack();
+    }
+    if (!dialogs().yesNo(netQuestion(*s, *q))) return putBack();
+    const bool done = runAction("SetDSBXr", [&] { buySensorNet(race, *s, *q); });
+    if (done && q->cost > 0) dialogs().message(netReport(*s, *q), "Sensor Net Status updated");
+    if (done && vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
+    if (!done) putBack();
+    redraw();
+}
+
+}  // namespace vt::ui

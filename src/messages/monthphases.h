@@ -1,7 +1,0 @@
-#pragma once
-// This domain's steps of the end of a month, registered with the month's engine.
-namespace vt::messages {
-
-void registerMonthPhases();
-
-}  // namespace vt::messages

@@ -1,0 +1,276 @@
+// A figure a referee sees in two windows is the same figure: on a generated campaign after two
+// months, the windows' own row and figure functions agree on industrial units, income, fleet
+// maintenance, system supply, the home system's name, warp link capacities, research costs and
+// crew grades.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <regex>
+
+#include <unistd.h>
+
+#include "core/context.h"
+#include "core/gamedb.h"
+#include "core/db/database.h"
+#include "core/db/recordset.h"
+#include "core/names.h"
+#include "core/numbers.h"
+#include "core/removal.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "economy/ledger.h"
+#include "economy/monthsteps.h"
+#include "economy/populations.h"
+#include "fleets/fleetdata.h"
+#include "games/games.h"
+#include "maps/systemlist.h"
+#include "messages/analysis.h"
+#include "races/race.h"
+#include "research/economiclevel.h"
+#include "research/research.h"
+#include "support/access.h"
+#include "universe/systemstats.h"
+#include "universe/warpgrid.h"
+#include "vtdb/campaign_run.h"
+#include "vtdb/month_run.h"
+#include "vtdb/rulecheck.h"
+
+namespace fs = std::filesystem;
+
+namespace vt::test {
+
+namespace {
+
+class FiguresAgree : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root = fs::temp_directory_path() / ("vt-figures-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+        CampaignSize size;
+        size.races = 3;
+        size.systems = 60;
+        size.seed = 11;
+        size.fleets = 16;
+        size.ships = 90;
+        std::string password;
+        tools::writeCampaign(root / "c", size, password);
+        ASSERT_EQ(tools::runMonthsInFolder(root / "c", 2, 5).ended, 2);
+        // A ship lost in battle stays in its fleet, destroyed: no window maintains it.
+        const InstallSettings s = InstallSettings::load((root / "c" / InstallSettings::kFileName).string());
+        auto db = Database::open((root / "c" / "Veltrane.mdb").string(), s.databasePassword);
+        db->execute("UPDATE Ship SET Destroyed = 1 WHERE ShipID = (SELECT MIN(ShipID) FROM Ship WHERE FleetID IN"
+                    " (SELECT FleetID FROM Fleet WHERE ShowFleet > 0 AND ReadinessID > 0))");
+        ASSERT_EQ(db->changes(), 1);
+    }
+    static void TearDownTestSuite() { fs::remove_all(root); }
+
+    void SetUp() override {
+        const InstallSettings s = InstallSettings::load((root / "c" / InstallSettings::kFileName).string());
+        ctx().game = Database::open((root / "c" / "Veltrane.mdb").string(), s.databasePassword);
+        const long gameID = ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
+        game() = readGameSettings(readGameRow(gameID));
+        spaceMaster();
+        for (long long r : ids("SELECT RaceID FROM Race WHERE GameID = " + std::to_string(gameID) + " AND \"Default\" = 0 ORDER BY RaceID"))
+            races.push_back(static_cast<int32_t>(r));
+        ASSERT_EQ(races.size(), 3u);
+    }
+    void TearDown() override { ctx().game.reset(); }
+
+    std::vector<long long> ids(const std::string& sql) {
+        std::vector<long long> out;
+        for (Recordset rs = ctx().game->openRecordset(sql, {}, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
+            out.push_back(rs.field(0).toLongLong());
+        return out;
+    }
+    long long num(const std::string& sql) { return ctx().game->scalar(sql).toLongOr(-1); }
+    static double number(const std::string& text) {
+        double v = 0;
+        EXPECT_TRUE(text.empty() || parseNumber(text, v)) << text;
+        return v;
+    }
+
+    static fs::path root;
+    std::vector<int32_t> races;
+};
+
+fs::path FiguresAgree::root;
+
+// The racial system analysis and the population grid (Dynamic Economics) count the same IU in
+// each system, and no population holds more than its half of its PU.
+TEST_F(FiguresAgree, IndustrialUnitsPerSystem) {
+    EXPECT_EQ(num("SELECT COUNT(*) FROM (SELECT Population, IU FROM Planet WHERE RaceID <> 0 UNION ALL"
+                  " SELECT Population2, IU2 FROM Planet WHERE RaceID2 <> 0 UNION ALL SELECT Population, IU FROM Moon WHERE RaceID <> 0)"
+                  " WHERE IU > CAST(Population / 2 AS INTEGER)"),
+              0);
+    int compared = 0;
+    for (int32_t race : races) {
+        std::map<int32_t, double> grid;
+        for (const economy::PopulationRow& r : economy::populationGrid(race, true, false).rows)
+            grid[r.systemID] += number(r.cells[economy::kPopIU]);
+        const auto stats = CalculateSystemStats(race);
+        EXPECT_FALSE(stats.empty());
+        for (const SystemStatsRow& s : stats) {
+            EXPECT_EQ(static_cast<double>(s.IU), grid[s.SystemID]) << "race " << race << " system " << s.Name;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 3);
+    // `vtdb check` names a population that holds more.
+    const long long planet = num("SELECT MIN(PlanetID) FROM Planet WHERE RaceID <> 0 AND Population < 1000");
+    ctx().game->execute("UPDATE Planet SET IU = IU + 1000 WHERE PlanetID = ?", {planet});
+    const auto problems = tools::ruleProblems();
+    ctx().game->execute("UPDATE Planet SET IU = IU - 1000 WHERE PlanetID = ?", {planet});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind("Planet " + std::to_string(planet) + " slot 1 has ", 0), 0u) << problems[0];
+}
+
+// Race Comparison's income columns are the ledger's lines; its total is what the race earned.
+TEST_F(FiguresAgree, RaceComparisonIncomeIsTheLedgers) {
+    const auto rows = analysis::raceComparison(false);
+    ASSERT_EQ(rows.size(), races.size());
+    for (const analysis::CompareRow& c : rows) {
+        const economy::Ledger l = economy::readLedger(c.RaceID);
+        ASSERT_TRUE(l.found);
+        EXPECT_GT(l.production, 0);
+        EXPECT_EQ(economy::money(c.production), economy::money(l.production));
+        EXPECT_EQ(economy::money(c.occupation), economy::money(l.occupied));
+        EXPECT_EQ(economy::money(c.trade), economy::money(l.trade));
+        EXPECT_EQ(economy::money(c.total()), economy::money(l.earnedIncome()));
+        // The ledger's "Total Income" adds the rest of the month's money to it.
+        EXPECT_NEAR(l.totalIncome() - l.earnedIncome(),
+                    l.startingBalance + l.sellIU + l.scrapMissiles + l.scrapShips + l.cfnIncome + l.cfnSales + l.miscIncome + l.transferIn,
+                    1e-6);
+    }
+}
+
+// The galactic map's "Fleet Maintenance" of a system is the sum of the fleet window's "Monthly"
+// of the shown fleets there, each in whole MCr; its supply is the fleet window's "System Supply".
+TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
+    int fleetsSeen = 0;
+    for (int32_t race : races) {
+        SystemList map(race);
+        std::map<int32_t, int64_t> monthly;
+        for (long long fleet : ids("SELECT FleetID FROM Fleet WHERE ShowFleet > 0 AND RaceID = " + std::to_string(race))) {
+            const long system = static_cast<long>(num("SELECT SystemID FROM Fleet WHERE FleetID = " + std::to_string(fleet)));
+            const long readiness = static_cast<long>(num("SELECT ReadinessID FROM Fleet WHERE FleetID = " + std::to_string(fleet)));
+            const fleets::ShipListing l = fleets::listShips(race, static_cast<long>(fleet), 0, {});
+            const double shown = fleets::fleetMaintenance(l.maintenance, readiness);
+            EXPECT_EQ(FixedText(shown, 1), FixedText(economy::fleetMaintenance(l.maintenance, static_cast<int32_t>(readiness)), 1));
+            // The month charges the fleet what the window lists, in whole MCr.
+            const int32_t whole = economy::wholeMaintenance(economy::fleetMaintenance(l.maintenance, static_cast<int32_t>(readiness)));
+            EXPECT_EQ(economy::GetFleetMaintenance(static_cast<int32_t>(fleet)), whole) << "fleet " << fleet;
+            monthly[static_cast<int32_t>(system)] += whole;
+            const fleets::SupplyBox box = fleets::systemSupplyBox(race, system, shown, true);
+            System* s = map.find(static_cast<int32_t>(system));
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(box.text, FixedText(s->SupplyStatus, 1)) << "system " << system;
+            ++fleetsSeen;
+        }
+        for (auto& s : map) {
+            const auto it = monthly.find(s->SystemID);
+            EXPECT_EQ(FixedText(s->FleetMaint, 1), FixedText(it == monthly.end() ? 0.0 : static_cast<double>(it->second), 1))
+                << "race " << race << " system " << s->SystemName;
+        }
+    }
+    EXPECT_GE(fleetsSeen, 16);
+}
+
+// The race window lists every system by its number to choose a home from (its own rule); the
+// maps name the home as the race does.
+TEST_F(FiguresAgree, HomeSystemName) {
+    for (int32_t race : races) {
+        const int32_t home = static_cast<int32_t>(num("SELECT SystemID FROM Race WHERE RaceID = " + std::to_string(race)));
+        const std::string name = GetSystemName(race, home);
+        ASSERT_FALSE(name.empty());
+        const std::string number = std::to_string(num("SELECT SystemNumber FROM System WHERE SystemID = " + std::to_string(home)));
+        bool listed = false;
+        for (const FillItem& i : homeSystemItems())
+            if (i.itemData == home) {
+                EXPECT_EQ(i.text, "System " + number);
+                listed = true;
+            }
+        EXPECT_TRUE(listed);
+        SystemList map(race);
+        ASSERT_NE(map.find(home), nullptr);
+        EXPECT_EQ(map.find(home)->SystemName, name);
+    }
+}
+
+// Each end of a link keeps the type it was rolled with and shows its own capacity in the system
+// window; the maps show the link's, the same seen from either end.
+TEST_F(FiguresAgree, WarpLinkCapacities) {
+    int links = 0;
+    for (int32_t race : races) {
+        SystemList map(race);
+        std::map<int32_t, const SystemListWarpPoint*> byID;
+        for (const auto& w : map.warpPoints()) byID[w.WarpPointID] = &w;
+        for (const auto& w : map.warpPoints()) {
+            bool inGrid = false;
+            for (const WarpRow& r : warpRows(w.SystemID, race))
+                if (r.WarpPointID == w.WarpPointID) {
+                    EXPECT_EQ(r.type, std::to_string(w.WarpPointType));
+                    EXPECT_EQ(r.capacity, std::to_string(w.Capacity));
+                    inGrid = true;
+                }
+            EXPECT_TRUE(inGrid);
+            if (w.ExitSystemID == 0) continue;
+            EXPECT_EQ(w.LineCapacity, linkCapacity(w.WarpPointType, w.ExitWarpPointType));
+            const long long far = num("SELECT WPLink FROM WarpPoint WHERE WarpPointID = " + std::to_string(w.WarpPointID));
+            if (auto it = byID.find(static_cast<int32_t>(far)); it != byID.end() && it->second->ExitSystemID != 0) {
+                EXPECT_EQ(it->second->LineCapacity, w.LineCapacity);
+                ++links;
+            }
+        }
+    }
+    EXPECT_GT(links, 0);
+}
+
+// Research money is shown as money ("0.00"), and the research window's total is the ledger's
+// research of the month.
+TEST_F(FiguresAgree, ResearchFigures) {
+    const std::regex money(R"(-?\d+\.\d\d)");
+    int shown = 0;
+    for (int32_t race : races) {
+        std::vector<std::string> costs;
+        for (const research::GridRow& r : research::researchGrid(spaceMaster(), race, false)) {
+            costs.push_back(r.cost);
+            if (!r.cost.empty()) {
+                EXPECT_TRUE(std::regex_match(r.cost, money)) << r.cost;
+                ++shown;
+            }
+        }
+        const long long type = num("SELECT ResearchType FROM Race WHERE ResearchStatus IN (1, 2) AND RaceID = " + std::to_string(race));
+        if (type <= 0) continue;
+        const auto f = research::elFigures(race, static_cast<int32_t>(type));
+        ASSERT_TRUE(f);
+        if (!f->costed) continue;
+        for (const std::string* t : {&f->startUp, &f->paid, &f->monthly})
+            EXPECT_TRUE(std::regex_match(*t, money)) << *t;
+        EXPECT_TRUE(f->outstanding == "0" || std::regex_match(f->outstanding, money)) << f->outstanding;
+        ++shown;
+        // The window's "Total Research Cost" is the economics window's "Research".
+        EXPECT_EQ(research::costText(research::totalResearchCost(f->outstanding, f->monthly, costs)),
+                  economy::money(economy::readLedger(race).research));
+    }
+    EXPECT_GT(shown, 0);
+}
+
+// Crew grades stay on the grade table through the months: every ship names a grade row, and
+// `vtdb check` finds nothing to report.
+TEST_F(FiguresAgree, CrewGradesOnTheirTable) {
+    EXPECT_GT(num("SELECT COUNT(*) FROM Ship"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Ship s WHERE NOT EXISTS (SELECT 1 FROM CrewGrade g WHERE g.CrewGradeID = s.CrewGradeID)"), 0);
+    EXPECT_GT(num("SELECT COUNT(*) FROM Ship WHERE Shakedown = 1 OR GradeMod <> 0"), 0);
+    // Everything `vtdb check` reports.
+    std::vector<std::string> problems = checkGameDatabase(*ctx().game);
+    for (auto& o : removal::orphanRows(*ctx().game)) problems.push_back("orphan rows " + o);
+    for (auto& r : tools::ruleProblems()) problems.push_back(r);
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+}  // namespace
+
+}  // namespace vt::test
