@@ -2,8 +2,8 @@
 // (seed 7, as `vtdb campaign DIR --races 20 --systems 2000 --seed 7 --fleets 400 --ships 20000`);
 // VT_BENCH_SCALE=10 makes it ten times the fleets and ships on 16,000 systems (about a minute to
 // make). The single steps and the whole month run rolled back, so every run starts from the same
-// month; TwelveMonths ends twelve months one after another on a copy and prints each month's
-// time and SQLite's counts (statements, rows changed, pages read and written).
+// month; TwelveMonths ends twelve months (VT_BENCH_MONTHS: fewer) one after another on a copy and
+// prints each month's time and SQLite's counts (statements, rows changed, pages read and written).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -144,23 +144,50 @@ MONTH_STEP(AllStepsInOrder, vt::turn::UpdateCrewGrades(); vt::turn::UpdateComman
            vt::economy::CalculateTurnCFNIncome(); vt::economy::UpdateTradeTurns(); vt::economy::CreateTradeHistory();
            vt::economy::UpdateChartDetails());
 
+// Counts SQLite's statements and rows changed of each step: a step's figures run from its
+// announcement to the next one's (the last to the end of the run, see finish).
+class CountingProgress : public vt::month::ProgressSink {
+public:
+    explicit CountingProgress(vt::Database& db) : db_(db) {}
+    void announce(const std::string& caption, bool, int, int) override {
+        finish();
+        caption_ = caption;
+        at_ = db_.counters();
+    }
+    void line(const std::string&) override {}
+    void finish() {
+        if (caption_.empty()) return;
+        const vt::Database::Counters now = db_.counters();
+        statements[caption_] += now.statements - at_.statements;
+        changed[caption_] += now.rowsChanged - at_.rowsChanged;
+        caption_.clear();
+    }
+    std::map<std::string, long long> statements, changed;
+
+private:
+    vt::Database& db_;
+    std::string caption_;
+    vt::Database::Counters at_;
+};
+
 // The whole month as "Next Turn" runs it: every registered step in order, with the game's own
 // settings (supply rules and missile tracking on). The first run reads the file; later ones find
-// its pages in the cache.
+// its pages in the cache. Each step's time, statements and rows changed are counters.
 void BM_WholeMonth(benchmark::State& state) {
     vt::Database& db = month();
     const int turn = vt::game().nGameTurn;
     vt::game() = vt::readGameSettings(vt::readGameRow(vt::game().nGameID));
     vt::game().nGameTurn = turn;
-    vt::month::NoProgress quiet;
+    CountingProgress counting(db);
     vt::month::BatchDialogs batch;
     std::map<std::string, double> perStep;
     int runs = 0;
     vt::Database::Counters before = db.counters(), after;
     for (auto _ : state) {
         db.begin();
-        vt::month::BatchContext c{vt::game().nGameID, vt::game().nGameTurn, quiet, batch};
+        vt::month::BatchContext c{vt::game().nGameID, vt::game().nGameTurn, counting, batch};
         for (const auto& t : vt::month::runPhases(c, vt::turn::monthSteps())) perStep[t.id] += t.seconds;
+        counting.finish();
         ++runs;
         state.PauseTiming();
         after = db.counters();
@@ -169,6 +196,13 @@ void BM_WholeMonth(benchmark::State& state) {
         state.ResumeTiming();
     }
     for (const auto& [id, seconds] : perStep) state.counters[id + " ms"] = seconds * 1000.0 / runs;
+    std::map<std::string, std::string> idOf;
+    for (const vt::month::Phase& p : vt::turn::monthSteps()) idOf[p.caption] = p.id;
+    for (const auto& [caption, n] : counting.statements) {
+        const std::string id = idOf.count(caption) ? idOf[caption] : caption;
+        state.counters[id + " statements"] = static_cast<double>(n) / runs;
+        state.counters[id + " rows changed"] = static_cast<double>(counting.changed[caption]) / runs;
+    }
     addCounters(state, before, after, runs);
 }
 BENCHMARK(BM_WholeMonth)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -177,7 +211,9 @@ BENCHMARK(BM_WholeMonth)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // connection as the program's "Next Turn" after a start (the file read again): the later months
 // carry the rows the earlier ones added.
 void BM_TwelveMonths(benchmark::State& state) {
-    constexpr int kMonths = 12;
+    // VT_BENCH_MONTHS runs fewer (the 10x campaign's first four months, say).
+    const char* months = std::getenv("VT_BENCH_MONTHS");
+    const int kMonths = months && std::atoi(months) > 0 && std::atoi(months) < 12 ? std::atoi(months) : 12;
     std::vector<double> ms(kMonths, 0);
     for (auto _ : state) {
         state.PauseTiming();
@@ -213,8 +249,8 @@ void BM_TwelveMonths(benchmark::State& state) {
         }
     }
     state.counters["month 1 ms"] = ms.front();
-    state.counters["month 12 ms"] = ms.back();
-    state.counters["month 12 / month 1"] = ms.front() > 0 ? ms.back() / ms.front() : 0;
+    state.counters["last month ms"] = ms.back();
+    state.counters["last month / month 1"] = ms.front() > 0 ? ms.back() / ms.front() : 0;
 }
 BENCHMARK(BM_TwelveMonths)->Unit(benchmark::kMillisecond)->Iterations(1);
 

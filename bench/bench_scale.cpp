@@ -178,6 +178,35 @@ void BM_ScaleStartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_ScaleStartUp)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same after a close that was not clean: the file still carries the mark of a connection that
+// had it open, so start-up takes its longer look at the pages.
+void BM_ScaleStartUpAfterUncleanClose(benchmark::State& state) {
+    const Campaign* c = campaign(state);
+    if (!c) return;
+    const fs::path before = fs::current_path();
+    fs::current_path(c->dir);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            auto db = vt::Database::open((c->dir / "Veltrane.mdb").string(), c->key);
+            vt::markInUseUntilClosed(*db);
+            db->setOnClose(nullptr);
+        }
+        state.ResumeTiming();
+        vt::ui::MDI mdi;
+        mdi.setInformationInterval(0);
+        mdi.startUp();
+        mdi.show();
+        QApplication::processEvents();
+        state.PauseTiming();
+        vt::ctx().game.reset();
+        vt::ctx().report.reset();
+        state.ResumeTiming();
+    }
+    fs::current_path(before);
+}
+BENCHMARK(BM_ScaleStartUpAfterUncleanClose)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_ScaleMapOpen(benchmark::State& state) {
     const Campaign* c = campaign(state);
     if (!c) return;

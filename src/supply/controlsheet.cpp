@@ -185,21 +185,37 @@ CompDamageSums UpdateCompDamage(int32_t shipID) {
 
 namespace {
 
-int32_t calculateSpeed(const ShipFrame& f, int32_t& turnMode) {
+// The design's component rows by DesignCompOrderID.
+std::vector<row::DesignCompOrder> ordersOf(const ShipFrame& f) {
+    return rows::select<row::DesignCompOrder>(db(), "WHERE ShipDesignID = ? ORDER BY DesignCompOrderID", {designOf(f)});
+}
+
+// The ship's destroyed engines by kind.
+std::map<TechSystemId, int32_t> destroyedEngines(ShipId ship) {
+    std::map<TechSystemId, int32_t> destroyed;
+    for (const row::DamagedComponent& d : rows::select<row::DamagedComponent>(db(), "WHERE ShipID = ? AND ComponentID IN (?, ?, ?)",
+                                                                              {ship, kMilitaryEngine, kCommercialEngine, kJEngine}))
+        destroyed[TechSystemId(d.ComponentID)] = d.Number;
+    return destroyed;
+}
+
+// The speed from the design's engines less the destroyed ones, and the turn mode after engine
+// losses; `orders` are the design's component rows.
+int32_t calculateSpeed(const ShipFrame& f, const std::vector<row::DesignCompOrder>& orders,
+                       const std::map<TechSystemId, int32_t>& destroyedByKind, int32_t& turnMode) {
     turnMode = 0;
     const auto hulls = rules<row::HullType>();
     const row::HullType* hull = f.design ? hulls->find(f.design->HullTypeID) : nullptr;
     if (!hull || hull->MaxMilSpeed == 0) return 0;
 
     const auto tech = rules<row::TechSystem>();
-    std::map<TechSystemId, int32_t> installed, destroyed;
-    for (const row::DesignCompOrder& o :
-         rows::select<row::DesignCompOrder>(db(), "WHERE ShipDesignID = ?", {designOf(f)}))
+    std::map<TechSystemId, int32_t> installed;
+    for (const row::DesignCompOrder& o : orders)
         if (const row::TechSystem* t = tech->find(o.TechSystemID); t && t->Engine) installed[o.TechSystemID] += o.NumberOfSystems;
-    for (const row::DamagedComponent& d :
-         rows::select<row::DamagedComponent>(db(), "WHERE ShipID = ? AND ComponentID IN (?, ?, ?)",
-                                             {f.ship->ShipID, kMilitaryEngine, kCommercialEngine, kJEngine}))
-        destroyed[TechSystemId(d.ComponentID)] = d.Number;
+    auto destroyed = [&](TechSystemId kind) {
+        const auto d = destroyedByKind.find(kind);
+        return d == destroyedByKind.end() ? 0 : d->second;
+    };
 
     struct Kind {
         TechSystemId tech;
@@ -212,7 +228,7 @@ int32_t calculateSpeed(const ShipFrame& f, int32_t& turnMode) {
     int32_t speed = 0;
     TechSystemId driving = kMilitaryEngine;
     for (const Kind& k : kinds) {
-        const int64_t intact = int64_t(installed[k.tech]) - destroyed[k.tech];
+        const int64_t intact = int64_t(installed[k.tech]) - destroyed(k.tech);
         if (intact <= 0 || k.perMP <= 0) continue;  // no engines per movement point: that kind adds no speed
         const int32_t candidate = static_cast<int32_t>(std::min<double>(std::floor(intact / k.perMP), k.max));
         if (k.tech == kMilitaryEngine) {
@@ -225,7 +241,7 @@ int32_t calculateSpeed(const ShipFrame& f, int32_t& turnMode) {
 
     turnMode = f.cls ? f.cls->TurnMode : 0;
     if (f.design) {
-        const int32_t lost = destroyed[driving];
+        const int32_t lost = destroyed(driving);
         const bool adv3 = f.design->AdvMan3;
         if ((f.design->AdvMan || f.design->AdvMan2 || adv3) && lost >= 1) ++turnMode;
         if (adv3 && lost >= (driving == kJEngine ? hull->AM3JLoss : hull->AM3Loss)) ++turnMode;
@@ -233,14 +249,12 @@ int32_t calculateSpeed(const ShipFrame& f, int32_t& turnMode) {
     return speed;
 }
 
-}  // namespace
-
-int32_t CalculateSpeed(int32_t shipID, int32_t& turnMode) { return calculateSpeed(frameOf(shipID), turnMode); }
-
-std::string UpdateControlSheet(int32_t shipID) {
-    const ShipFrame f = frameOf(shipID);
+// The sheet of a ship from its frame, its design's component rows (by DesignCompOrderID), its
+// destroyed engines and its damage per component row.
+std::string sheetLine(const ShipFrame& f, const std::vector<row::DesignCompOrder>& orders,
+                      const std::map<TechSystemId, int32_t>& destroyedByKind, const std::map<DesignCompOrderId, int32_t>& damaged) {
     int32_t turnMode = 0;
-    const int32_t speed = calculateSpeed(f, turnMode);
+    const int32_t speed = calculateSpeed(f, orders, destroyedByKind, turnMode);
     std::string line;
     bool spaced = false;
     if (f.cls) {
@@ -248,12 +262,8 @@ std::string UpdateControlSheet(int32_t shipID) {
         line = "[" + std::to_string(turnMode) + "]" + (spaced ? " " : "");
     }
     if (f.ship) {
-        std::map<DesignCompOrderId, int32_t> damaged;
-        for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID = ?", {f.ship->ShipID}))
-            damaged[d.DesignCompOrderID] = d.NumberDamaged;
         const auto tech = rules<row::TechSystem>();
-        for (const row::DesignCompOrder& o :
-             rows::select<row::DesignCompOrder>(db(), "WHERE ShipDesignID = ? ORDER BY DesignCompOrderID", {designOf(f)})) {
+        for (const row::DesignCompOrder& o : orders) {
             const row::TechSystem* t = tech->find(o.TechSystemID);
             if (!t) continue;
             const int n = o.NumberOfSystems;
@@ -271,12 +281,107 @@ std::string UpdateControlSheet(int32_t shipID) {
         }
     }
     line += std::string(spaced ? " " : "") + "[" + std::to_string(speed) + "]";
-    if (f.ship) {
-        row::Ship ship = *f.ship;
-        ship.CurrentControl = line;
-        rows::update(db(), ship, &row::Ship::CurrentControl);
-    }
     return line;
+}
+
+void storeSheet(ShipId ship, const std::string& line) {
+    row::Ship s;
+    s.ShipID = ship;
+    s.CurrentControl = line;
+    rows::update(db(), s, &row::Ship::CurrentControl);
+}
+
+}  // namespace
+
+int32_t CalculateSpeed(int32_t shipID, int32_t& turnMode) {
+    const ShipFrame f = frameOf(shipID);
+    // Without a hull nothing is read: the speed is 0.
+    if (!f.design) return calculateSpeed(f, {}, {}, turnMode);
+    return calculateSpeed(f, ordersOf(f), destroyedEngines(f.ship->ShipID), turnMode);
+}
+
+std::string UpdateControlSheet(int32_t shipID) {
+    const ShipFrame f = frameOf(shipID);
+    std::map<DesignCompOrderId, int32_t> damaged;
+    std::map<TechSystemId, int32_t> engines;
+    if (f.ship) {
+        for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID = ?", {f.ship->ShipID}))
+            damaged[d.DesignCompOrderID] = d.NumberDamaged;
+        engines = destroyedEngines(f.ship->ShipID);
+    }
+    const std::string line = sheetLine(f, ordersOf(f), engines, damaged);
+    if (f.ship) storeSheet(f.ship->ShipID, line);
+    return line;
+}
+
+std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships) {
+    std::sort(ships.begin(), ships.end());
+    ships.erase(std::unique(ships.begin(), ships.end()), ships.end());
+    std::map<ShipId, std::string> out;
+    std::map<ShipClassId, std::optional<row::ShipClass>> classes;
+    std::map<ShipDesignId, std::optional<row::ShipDesign>> designs;
+    std::map<ShipDesignId, std::vector<row::DesignCompOrder>> orders;
+    // In parts: SQLite binds at most 999 values to one statement.
+    constexpr size_t kPart = 400;
+    for (size_t i = 0; i < ships.size(); i += kPart) {
+        std::string marks;
+        Params ps;
+        for (size_t k = i; k < std::min(ships.size(), i + kPart); ++k) {
+            marks += marks.empty() ? "?" : ", ?";
+            ps.push_back(ships[k]);
+        }
+        const std::string in = "(" + marks + ")";
+        // As UpdateCompDamage, for every ship of the part at once; only the rows whose figure
+        // changes are written (a damaged ship keeps most of them from month to month).
+        if (db().scalar("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'DamageSum'").toLongOr(0) == 0)
+            db().execute("CREATE TEMP TABLE DamageSum (ShipID INTEGER, ComponentID INTEGER, Number INTEGER, PRIMARY KEY (ShipID, ComponentID))");
+        db().execute("DELETE FROM temp.DamageSum");
+        db().execute("INSERT INTO temp.DamageSum (ShipID, ComponentID, Number) SELECT d.ShipID, o.TechSystemID, SUM(d.NumberDamaged)"
+                     " FROM DamagedDesignComp d JOIN DesignCompOrder o ON o.DesignCompOrderID = d.DesignCompOrderID"
+                     " WHERE d.ShipID IN " + in + " AND o.ShipDesignID = (SELECT c.DesignID FROM Ship s JOIN ShipClass c"
+                     " ON c.ShipClassID = s.ShipClassID WHERE s.ShipID = d.ShipID)"
+                     " GROUP BY d.ShipID, o.TechSystemID",
+                     ps);
+        const char* const same = "t.ShipID = DamagedComponent.ShipID AND t.ComponentID = DamagedComponent.ComponentID";
+        db().execute(std::string("DELETE FROM DamagedComponent WHERE ShipID IN ") + in +
+                         " AND NOT EXISTS (SELECT 1 FROM temp.DamageSum t WHERE " + same + ")",
+                     ps);
+        db().execute(std::string("UPDATE DamagedComponent SET Number = (SELECT t.Number FROM temp.DamageSum t WHERE ") + same +
+                         ") WHERE ShipID IN " + in + " AND Number IS NOT (SELECT t.Number FROM temp.DamageSum t WHERE " + same + ")",
+                     ps);
+        db().execute("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) SELECT t.ShipID, t.ComponentID, t.Number"
+                     " FROM temp.DamageSum t WHERE NOT EXISTS (SELECT 1 FROM DamagedComponent d WHERE d.ShipID = t.ShipID"
+                     " AND d.ComponentID = t.ComponentID) ORDER BY t.ShipID, t.ComponentID");
+        db().execute("DELETE FROM temp.DamageSum");
+        std::map<ShipId, std::map<DesignCompOrderId, int32_t>> damaged;
+        for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID IN " + in, ps))
+            damaged[d.ShipID][d.DesignCompOrderID] = d.NumberDamaged;
+        std::map<ShipId, std::map<TechSystemId, int32_t>> engines;
+        Params enginePs = ps;
+        for (TechSystemId e : {kMilitaryEngine, kCommercialEngine, kJEngine}) enginePs.push_back(e);
+        for (const row::DamagedComponent& d :
+             rows::select<row::DamagedComponent>(db(), "WHERE ShipID IN " + in + " AND ComponentID IN (?, ?, ?)", enginePs))
+            engines[d.ShipID][TechSystemId(d.ComponentID)] = d.Number;
+        for (const row::Ship& ship : rows::select<row::Ship>(db(), "WHERE ShipID IN " + in + " ORDER BY ShipID", ps)) {
+            ShipFrame f;
+            f.ship = ship;
+            auto cls = classes.find(ship.ShipClassID);
+            if (cls == classes.end()) cls = classes.emplace(ship.ShipClassID, rows::find<row::ShipClass>(db(), ship.ShipClassID)).first;
+            f.cls = cls->second;
+            const ShipDesignId id = designOf(f);
+            if (f.cls) {
+                auto design = designs.find(id);
+                if (design == designs.end()) design = designs.emplace(id, rows::find<row::ShipDesign>(db(), id)).first;
+                f.design = design->second;
+            }
+            auto o = orders.find(id);
+            if (o == orders.end()) o = orders.emplace(id, ordersOf(f)).first;
+            const std::string line = sheetLine(f, o->second, engines[ship.ShipID], damaged[ship.ShipID]);
+            storeSheet(ship.ShipID, line);
+            out[ship.ShipID] = line;
+        }
+    }
+    return out;
 }
 
 void giveClassSheets(Database& db, std::string_view shipWhere, const Params& params, bool keepDamaged) {

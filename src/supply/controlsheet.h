@@ -61,6 +61,9 @@ CompDamageSums UpdateCompDamage(int32_t shipID);
 int32_t CalculateSpeed(int32_t shipID, int32_t& turnMode);
 // Builds the line from the damage records, stores it in the ship's CurrentControl and returns it.
 std::string UpdateControlSheet(int32_t shipID);
+// UpdateCompDamage then UpdateControlSheet for every ship given, in one pass over their records;
+// the sheets by ship (a ship that does not exist is left out).
+std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships);
 
 // Gives every ship matching `shipWhere` (a condition on the Ship table, with ? values) its class's
 // DesignCode; a ship whose class is gone keeps its sheet. With `keepDamaged`, ships that carry

@@ -1,5 +1,6 @@
 #include "supply/maintfailure.h"
 
+#include <map>
 #include <vector>
 
 #include "core/context.h"
@@ -61,8 +62,9 @@ std::pair<size_t, size_t> rowsOf(const std::vector<Row>& all, size_t& at, ShipId
 }
 
 // The failure pass of one ship whose months without maintenance are now `t`, given its slots and
-// carried craft.
-void failShip(int32_t shipID, const std::string& shipName, int32_t crewGradeID, float t, const SlotRow* slotRows, size_t nSlots,
+// carried craft. True when it lost systems of its own: its report then waits for its rebuilt
+// control sheet and two line breaks at its end (see sheetsInto).
+bool failShip(int32_t shipID, const std::string& shipName, int32_t crewGradeID, float t, const SlotRow* slotRows, size_t nSlots,
               row::ShipSC* craftRows, size_t nCraft, std::string& report) {
     const row::CrewGrade* grade = rules<row::CrewGrade>()->find(CrewGradeId(crewGradeID));
     const float m = static_cast<float>(grade ? grade->SysFailureMod : 0);
@@ -114,7 +116,7 @@ void failShip(int32_t shipID, const std::string& shipName, int32_t crewGradeID, 
         }
     }
 
-    if (lost == 0 && craft.empty()) return;
+    if (lost == 0 && craft.empty()) return false;
     report += shipName + " has suffered the loss of " + std::to_string(lost) + (lost == 1 ? " onboard system" : " onboard systems") +
               (craft.empty() ? "." : craft) + kCRLF;
     report += "Chance of maintenance failure was " + FixedText(c / 10.0, 1) + "%." + kCRLF;
@@ -122,10 +124,35 @@ void failShip(int32_t shipID, const std::string& shipName, int32_t crewGradeID, 
     report += "Modification for grade: x" + GeneralText(m, 7) + kCRLF;
     if (lost == 0) {  // only craft were lost: the ship's own damage is unchanged
         report += kCRLF;
-        return;
+        return false;
     }
-    UpdateCompDamage(shipID);
-    report += UpdateControlSheet(shipID) + kCRLF + kCRLF;
+    return true;
+}
+
+// A ship whose report ends at `at` in the text and waits for its control sheet.
+struct SheetAt {
+    size_t at;
+    ShipId ship;
+};
+
+// Rebuilds the damage and the sheets of the ships that lost systems in one pass (each ship's
+// records are its own, so the order of the rebuilds does not matter), and puts each sheet where
+// its ship's report ends.
+void sheetsInto(std::string& report, const std::vector<SheetAt>& waiting) {
+    if (waiting.empty()) return;
+    std::vector<ShipId> ships;
+    for (const SheetAt& w : waiting) ships.push_back(w.ship);
+    const std::map<ShipId, std::string> sheets = UpdateDamageAndSheets(ships);
+    std::string out;
+    size_t from = 0;
+    for (const SheetAt& w : waiting) {
+        out.append(report, from, w.at - from);
+        const auto sheet = sheets.find(w.ship);
+        out += (sheet == sheets.end() ? std::string() : sheet->second) + kCRLF + kCRLF;
+        from = w.at;
+    }
+    out.append(report, from, std::string::npos);
+    report = std::move(out);
 }
 
 // A live ship of a fleet with its months without maintenance.
@@ -149,7 +176,8 @@ void MaintenanceFailure(int32_t shipID, const std::string& shipName, int32_t cre
     const float t = SetShipUnsupplied(shipID, unsupplied);
     const std::vector<SlotRow> slots = readSlots("s.ShipID = ?", {L(shipID)});
     std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {L(shipID)});
-    failShip(shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report);
+    if (failShip(shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report))
+        sheetsInto(report, {{report.size(), ShipId(shipID)}});
 }
 
 void FleetMaintenanceFailure(int32_t fleetID, float unsupplied, std::string& report) {
@@ -168,12 +196,15 @@ void FleetMaintenanceFailure(int32_t fleetID, float unsupplied, std::string& rep
     std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(
         db(), "WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE s.FleetID = ? AND s.Destroyed = 0) ORDER BY ShipID, ShipSCID", {L(fleetID)});
     size_t slotAt = 0, craftAt = 0;
+    std::vector<SheetAt> waiting;
     for (const FleetShip& ship : ships) {
         const auto [s0, s1] = rowsOf(slots, slotAt, ship.ShipID);
         const auto [c0, c1] = rowsOf(craft, craftAt, ship.ShipID);
-        failShip(ship.ShipID.value(), ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data() + s0, s1 - s0,
-                 craft.data() + c0, c1 - c0, report);
+        if (failShip(ship.ShipID.value(), ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data() + s0, s1 - s0,
+                     craft.data() + c0, c1 - c0, report))
+            waiting.push_back({report.size(), ship.ShipID});
     }
+    sheetsInto(report, waiting);
 }
 
 }  // namespace vt::supply

@@ -64,7 +64,17 @@ struct HeldRow {
     WeaponId WeaponID;
     int32_t Number{};
     std::string OrdnanceName;
+    bool named = true;  // false: OrdnanceName not read yet (see nameOf)
     VT_COLUMNS(HeldRow, ShipID, K, WeaponID, Number, OrdnanceName)
+};
+
+// A held row without its name, for the pass over a whole table.
+struct HeldFigures {
+    ShipId ShipID;
+    int32_t K{};
+    WeaponId WeaponID;
+    int32_t Number{};
+    VT_COLUMNS(HeldFigures, ShipID, K, WeaponID, Number)
 };
 
 struct ShipPlace {
@@ -121,6 +131,46 @@ std::vector<HeldRow> heldBy(const std::vector<HeldRow>& all, size_t& at, ShipId 
     return std::vector<HeldRow>(all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
+bool byShipAndKey(const HeldFigures& a, const HeldFigures& b) { return a.ShipID < b.ShipID || (a.ShipID == b.ShipID && a.K < b.K); }
+
+// Everything every ship holds in one stowage, by ship and key, read in one pass over the table
+// (cheaper than looking up each class's ships); the names, needed only for the report's lines,
+// are read when a line is written.
+std::vector<HeldFigures> readAllHeld(const Stowage& s) {
+    std::vector<HeldFigures> all =
+        rows::query<HeldFigures>(db(), std::string("SELECT ShipID, ") + s.shipKey + " AS K, WeaponID, Number FROM " + s.shipTable, {});
+    if (!std::is_sorted(all.begin(), all.end(), byShipAndKey)) std::sort(all.begin(), all.end(), byShipAndKey);
+    return all;
+}
+
+// The ship's rows of a list read by readAllHeld.
+std::vector<HeldRow> heldOf(const std::vector<HeldFigures>& all, ShipId ship) {
+    HeldFigures key;
+    key.ShipID = ship;
+    const auto range =
+        std::equal_range(all.begin(), all.end(), key, [](const HeldFigures& a, const HeldFigures& b) { return a.ShipID < b.ShipID; });
+    std::vector<HeldRow> out;
+    for (auto it = range.first; it != range.second; ++it) {
+        HeldRow r;
+        r.ShipID = it->ShipID;
+        r.K = it->K;
+        r.WeaponID = it->WeaponID;
+        r.Number = it->Number;
+        r.named = false;
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+const std::string& nameOf(const Stowage& s, HeldRow& row) {
+    if (!row.named) {
+        row.OrdnanceName =
+            db().scalar(std::string("SELECT OrdnanceName FROM ") + s.shipTable + " WHERE " + s.shipKey + " = ?", {row.K}).toTextOr("");
+        row.named = true;
+    }
+    return row.OrdnanceName;
+}
+
 void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vector<HeldRow> held, ShipRun& ship, CollierList& colliers,
             std::string& report) {
     auto line = [&](long count, const std::string& name, const char* words, const std::string& ending) {
@@ -144,7 +194,7 @@ void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vecto
                 ++it;
                 continue;
             }
-            line(it->Number, it->OrdnanceName, s.removed, ") ");
+            line(it->Number, nameOf(s, *it), s.removed, ") ");
             db().execute(std::string("DELETE FROM ") + s.shipTable + " WHERE " + s.shipKey + " = ?", {it->K});
             it = held.erase(it);
         }
@@ -170,7 +220,7 @@ void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vecto
             continue;
         }
         if (row->Number > l.Number) {
-            line(row->Number - l.Number, row->OrdnanceName, s.removed, ") ");
+            line(row->Number - l.Number, nameOf(s, *row), s.removed, ") ");
             row->Number = l.Number;
             setNumber(row->K, row->Number);
         }
@@ -179,13 +229,13 @@ void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vecto
         if (ship.source > -1) {
             ship.cost = static_cast<float>(ship.cost + l.Cost * needed);
             ship.spaces = static_cast<float>(ship.spaces + l.MgSpace * needed * 2);
-            line(needed, row->OrdnanceName, s.added, ") ");
+            line(needed, nameOf(s, *row), s.added, ") ");
             row->Number = l.Number;
             setNumber(row->K, row->Number);
         } else if (ship.colliers) {
             const int32_t taken = GetMissilesFromColliers(colliers, l.WeaponID.value(), needed, ship.systemID.value());
             if (taken > 0) {
-                line(taken, row->OrdnanceName, s.added, s.fromCollierTopUp);
+                line(taken, nameOf(s, *row), s.added, s.fromCollierTopUp);
                 row->Number += taken;
                 setNumber(row->K, row->Number);
             }
@@ -251,12 +301,31 @@ void CreateOrdnanceShipyardTask(int32_t raceID, int32_t& shipyardID, const std::
                  {static_cast<double>(cost), L(raceID)});
 }
 
-void ReplenishMagazines(int32_t raceID) {
+namespace {
+
+// What every ship holds, read once for a run over all races. A ship's rows change only through
+// its own refill and, for a collier, through the colliers' draws: the rows of ships of a collier
+// class are read again when their class comes (see replenish).
+struct AllHeld {
+    std::vector<HeldFigures> magazine, racks;
+};
+
+void replenish(int32_t raceID, const AllHeld* all) {
     std::string report;
     float planetary = 0;
     CollierList colliers;
     GetCollierContents(raceID, colliers);
     SourceList sources = CheckAllSysForPop(raceID, game().nReplenishPopSize);
+    // The source per system as CheckPop finds it, looked up instead of searched for each ship.
+    std::map<int32_t, int32_t> sourceOf;
+    for (const auto& [sys, source] : sources) sourceOf.emplace(sys, source);
+    // Whether colliers can serve a system, until a draw there changes it.
+    std::map<int32_t, bool> collierIn;
+    auto colliersServe = [&](int32_t systemID) {
+        const auto known = collierIn.find(systemID);
+        if (known != collierIn.end()) return known->second;
+        return collierIn[systemID] = CheckSystemForColliers(systemID, colliers);
+    };
 
     const auto classes = rows::select<row::ShipClass>(db(), "WHERE RaceID = ? AND NoReplenishment = 0 ORDER BY Resupply DESC, ShipClassID",
                                                       {L(raceID)});
@@ -277,13 +346,19 @@ void ReplenishMagazines(int32_t raceID) {
             ships.push_back(r);
         }
         if (ships.empty()) continue;
-        const std::vector<HeldRow> heldMagazine = readHeld(kMagazine, cls.ShipClassID), heldRacks = readHeld(kRacks, cls.ShipClassID);
+        const bool readNow = !all || cls.Collier == 1;
+        const std::vector<HeldRow> heldMagazine = readNow ? readHeld(kMagazine, cls.ShipClassID) : std::vector<HeldRow>(),
+                                   heldRacks = readNow ? readHeld(kRacks, cls.ShipClassID) : std::vector<HeldRow>();
         size_t magazineAt = 0, racksAt = 0;
         for (ShipRun& ship : ships) {
-            ship.source = CheckPop(ship.systemID.value(), sources);
-            ship.colliers = ship.source <= -1 && cls.Collier != 1 && CheckSystemForColliers(ship.systemID.value(), colliers);
-            refill(kMagazine, magazine, heldBy(heldMagazine, magazineAt, ship.shipID), ship, colliers, report);
-            refill(kRacks, racks, heldBy(heldRacks, racksAt, ship.shipID), ship, colliers, report);
+            const auto known = sourceOf.find(ship.systemID.value());
+            ship.source = known == sourceOf.end() ? -1 : known->second;
+            ship.colliers = ship.source <= -1 && cls.Collier != 1 && colliersServe(ship.systemID.value());
+            refill(kMagazine, magazine, readNow ? heldBy(heldMagazine, magazineAt, ship.shipID) : heldOf(all->magazine, ship.shipID), ship,
+                   colliers, report);
+            refill(kRacks, racks, readNow ? heldBy(heldRacks, racksAt, ship.shipID) : heldOf(all->racks, ship.shipID), ship, colliers,
+                   report);
+            if (ship.colliers) collierIn.erase(ship.systemID.value());
             if (ship.shortOf) report += ship.who() + ") requires magazine or XO rack replenishment." + kCRLF;
             if (ship.cost <= 0) continue;
             if (ship.source > 0) {
@@ -295,6 +370,7 @@ void ReplenishMagazines(int32_t raceID) {
                     const int32_t next = db().scalar(kYardWithCapacity, {L(raceID), ship.systemID}).toLongOr(0);
                     for (auto& [sys, source] : sources)
                         if (sys == ship.systemID.value()) source = next > 0 ? next : -1;
+                    if (sourceOf.count(ship.systemID.value())) sourceOf[ship.systemID.value()] = next > 0 ? next : -1;
                 }
             } else {
                 planetary = static_cast<float>(planetary + ship.cost);
@@ -318,10 +394,20 @@ void ReplenishMagazines(int32_t raceID) {
     sendMinisterReport(raceID, "Armaments Minister", "Ordnance Replenishment", body);
 }
 
+}  // namespace
+
+void ReplenishMagazines(int32_t raceID) { replenish(raceID, nullptr); }
+
 void ReplenishAllMagazines(const std::function<void(const std::string&)>& progress) {
-    for (const row::Race& race : rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {L(game().nGameID)})) {
+    const auto races = rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {L(game().nGameID)});
+    AllHeld all;
+    if (!races.empty()) {
+        all.magazine = readAllHeld(kMagazine);
+        all.racks = readAllHeld(kRacks);
+    }
+    for (const row::Race& race : races) {
         if (progress) progress("\r\n    " + race.RaceTitle);
-        ReplenishMagazines(race.RaceID.value());
+        replenish(race.RaceID.value(), &all);
     }
 }
 

@@ -52,7 +52,10 @@ double FindSupplyShips(int32_t raceID, int32_t systemID, double needed) {
     return needed - still;
 }
 
-void SetFleetSupplied(int32_t fleetID) { db().execute("UPDATE Ship SET NoMaintTurns = 0 WHERE FleetID = ?", {L(fleetID)}); }
+// Ships already at 0 are left unwritten: most of a supplied fleet's ships are.
+void SetFleetSupplied(int32_t fleetID) {
+    db().execute("UPDATE Ship SET NoMaintTurns = 0 WHERE FleetID = ? AND NoMaintTurns IS NOT 0", {L(fleetID)});
+}
 
 void LoadAllSupplyShips() {
     const auto loads = rows::query<SupplyShipLoad>(

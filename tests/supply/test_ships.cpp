@@ -215,6 +215,68 @@ TEST_F(Failure, ControlSheetOfTheWorkedExample) {
     EXPECT_EQ(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {ship}).toText(), "[4] xAABxC(xxEE-It)xxDx4xxxF [1]");
 }
 
+// The fleet's pass rebuilds the damage and sheets of every ship that lost systems at once: each
+// ship's report gets its own sheet, and the stored figures are those of the ship-by-ship rebuild.
+TEST_F(Failure, AFleetsShipsGetTheirOwnSheetsFromOnePass) {
+    const long long d = build::design(db(), race).hull(static_cast<int>(hull)).set("DesignTypeID", 1).set("AdvMan", 1)
+                            .component(armour, 2).component(22, 4).insert();
+    const long long cls = build::shipClass(db(), d).name("Lancer").set("DesignCode", "[2] AA(EEEE) [2]").set("TurnMode", 2).insert();
+    const long long other = build::design(db(), race).hull(static_cast<int>(hull)).set("DesignTypeID", 1).component(armour, 1).insert();
+    const long long refitted = build::shipClass(db(), other).name("Refit").set("DesignCode", "[1] A [0]").set("TurnMode", 1).insert();
+    const auto f = build::fleet(db(), race)
+                       .ship(cls, "First", {{"CrewGradeID", grade}, {"NoMaintTurns", 1.0}})
+                       .ship(cls, "Spared", {{"CrewGradeID", grade}, {"NoMaintTurns", 1.0}})
+                       .ship(cls, "Third", {{"CrewGradeID", grade}, {"NoMaintTurns", 1.0}})
+                       .ship(refitted, "Changed", {{"CrewGradeID", grade}})
+                       .insert();
+    const auto s = designSlots(d);
+    // The third ship has an engine down already; the last ship's records name its old design's
+    // rows, which count for nothing now.
+    damage(f.ships[2], s[1], 1);
+    damage(f.ships[3], s[0], 2);
+    insert("DamagedComponent", {{"ShipID", f.ships[3]}, {"ComponentID", armour}, {"Number", 7}});
+    // T = 2, C = 90: the first ship loses an armour system and an engine, the second nothing, the
+    // third an armour system; the last ship's one armour system holds.
+    dice::script({50, 999, 10, 999, 999, 999, /* spared */ 999, 999, 999, 999, 999, 999, /* third */ 5, 999, 999, 999, 999, /* changed */ 999});
+    const std::string sparedSheet = db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {f.ships[1]}).toTextOr("");
+    std::string report;
+    FleetMaintenanceFailure(static_cast<int32_t>(f.id), 1, report);
+    EXPECT_EQ(dice::scriptedLeft(), 0u);
+    EXPECT_EQ(report,
+              "First has suffered the loss of 2 onboard systems.\r\n"
+              "Chance of maintenance failure was 9.0%.\r\n"
+              "Total turns without maintenance: 2.00\r\n"
+              "Modification for grade: x1\r\n"
+              "[3] xA(xEEE) [1]\r\n\r\n"
+              "Third has suffered the loss of 1 onboard system.\r\n"
+              "Chance of maintenance failure was 9.0%.\r\n"
+              "Total turns without maintenance: 2.00\r\n"
+              "Modification for grade: x1\r\n"
+              "[3] xA(xEEE) [1]\r\n\r\n");
+    EXPECT_EQ(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {f.ships[1]}).toTextOr(""), sparedSheet);
+
+    // The same rebuild ship by ship leaves every figure as it is.
+    auto figures = [&] {
+        std::string out;
+        for (auto rs = db().openRecordset("SELECT s.ShipID, s.CurrentControl, d.ComponentID, d.Number FROM Ship s LEFT JOIN"
+                                          " DamagedComponent d ON d.ShipID = s.ShipID ORDER BY s.ShipID, d.ComponentID",
+                                          {}, RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext())
+            out += rs.field(0).toTextOr("") + " " + rs.field(1).toTextOr("") + " " + rs.field(2).toTextOr("") + " " + rs.field(3).toTextOr("") + "\n";
+        return out;
+    };
+    const std::vector<ShipId> all{ShipId(f.ships[3]), ShipId(f.ships[0]), ShipId(f.ships[1]), ShipId(f.ships[2])};
+    const auto sheets = UpdateDamageAndSheets(all);
+    const std::string once = figures();
+    for (ShipId ship : all) {
+        UpdateCompDamage(ship.value());
+        EXPECT_EQ(UpdateControlSheet(ship.value()), sheets.at(ship));
+    }
+    EXPECT_EQ(figures(), once);
+    EXPECT_EQ(sheets.at(ShipId(f.ships[3])), "[1] A [0]");
+    EXPECT_TRUE(UpdateDamageAndSheets({ShipId(999999)}).empty());
+}
+
 TEST_F(Failure, SmallCraftRoomOnShipsAndClasses) {
     const long long boat = test::expendable(db(), "Cutter", 1, 3), fighter = test::expendable(db(), "Fighter", 2),
                     rack = test::expendable(db(), "Pod", 5), cargo = test::expendable(db(), "Crate", 3),
