@@ -138,6 +138,9 @@ std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLis
     for (size_t g = 0; g < kGradeGroups; ++g) {
         const int32_t firer = target.firingShipID[g];
         if (firer <= 0) continue;
+        // Another race's magazine is not told here; firing it needs the Space Master (applyVolley).
+        const auto ship = rows::find<row::Ship>(db(), ShipId(firer));
+        if (!ship || !target.access.covers(ship->RaceID.value())) continue;
         // Rounds by the row they come from, as expending them takes them.
         std::map<int32_t, int32_t> wanted;
         for (size_t k = 0; k < kWeaponTypes; ++k) {
