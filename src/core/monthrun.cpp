@@ -76,20 +76,21 @@ std::vector<PhaseTime> runPhases(BatchContext& context, std::vector<Phase> steps
             ++done;
             continue;
         }
-        context.progress.announce(p.caption, p.logged, done, static_cast<int>(all.size()));
+        // A step without a text of its own runs under the caption of the one before.
+        if (!p.caption.empty()) context.progress.announce(p.caption, p.logged, done, static_cast<int>(all.size()));
         const auto start = std::chrono::steady_clock::now();
         try {
             p.run(context);
         } catch (const VtError& e) {
             const std::string text =
-                "The step \"" + p.caption + "\" failed: " + e.description() + "\nThe month was not ended; the game is as it was.";
+                "The step \"" + (p.caption.empty() ? p.id : p.caption) + "\" failed: " + e.description() + "\nThe month was not ended; the game is as it was.";
             if (e.isCondition()) throw VtError::condition(e.number(), e.source(), text);
             VtError named(e.number(), e.source(), text);
             named.setProcedure("End Turn");
             throw named;
         } catch (const std::exception& e) {
             throw VtError(err::Internal, kProgramSource,
-                          "The step \"" + p.caption + "\" failed: " + e.what() + "\nThe month was not ended; the game is as it was.",
+                          "The step \"" + (p.caption.empty() ? p.id : p.caption) + "\" failed: " + e.what() + "\nThe month was not ended; the game is as it was.",
                           "End Turn");
         }
         times.push_back({p.id, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()});

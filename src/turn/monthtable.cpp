@@ -50,10 +50,8 @@ void growth(BatchContext& c) {
     ClearMachineRaceTotals();
     if (isGrowthMonth()) PopulationGrowth(tick(c));
 }
-void bonusPTU(BatchContext&) {
-    if (!isGrowthMonth()) SetBonusPTU();
-    SetStartIU();
-}
+// Bonus PTU only in a month without growth, and only then is it announced (in the caption).
+bool bonusMonth() { return !isGrowthMonth(); }
 void crews(BatchContext&) {
     UpdateCrewGrades();
     UpdateCommanders();
@@ -104,7 +102,8 @@ const std::vector<month::Phase>& monthSteps() {
         {"turn.records", "Calculating Orbital Motion", 10, true, records},
         {"freight.tasks", "Updating CFN Tasks", 20, true, call<freight::UpdateCFNTasks>},
         {"turn.growth", "Calculating Growth", 30, true, growth},
-        {"turn.bonusPTU", "Calculating Bonus PTU", 35, false, bonusPTU},
+        {"turn.bonusPTU", "Calculating Bonus PTU", 35, false, call<SetBonusPTU>, bonusMonth},
+        {"turn.startIU", "", 40, false, call<SetStartIU>},
         {"turn.techResearch", "Calculating Tech System Research", 60, true, [](BatchContext& c) { research::TechSystemResearch(tick(c)); }},
         {"turn.levelResearch", "Calculating Economic Level Research", 70, true,
          [](BatchContext& c) { research::EconomicLevelResearch(tick(c)); }},

@@ -124,6 +124,35 @@ TEST_F(MonthTest, ACompleteRunMovesTheGameToTheNextMonthAtImpulseOne) {
     EXPECT_EQ(r.times.back().id, "turn.endOfMonth");
 }
 
+// "Calculating Bonus PTU" is a step of a month without growth only: in a growth month it is
+// neither run nor shown, and the industry's start values are taken in either month.
+TEST_F(MonthTest, BonusPTUIsShownAndRunOnlyInAMonthWithoutGrowth) {
+    struct Recorder : month::ProgressSink {
+        std::vector<std::string> captions;
+        void announce(const std::string& caption, bool, int, int) override { captions.push_back(caption); }
+        void line(const std::string&) override {}
+    };
+    for (bool growthMonth : {true, false}) {
+        SCOPED_TRACE(growthMonth);
+        // Growth every month, or never (growth off).
+        db().execute("UPDATE Game SET GrowthFreq = 1, GrowthOff = ? WHERE GameID = ?", {growthMonth ? 0 : 1, game().nGameID});
+        game().nGrowthFreq = 1;
+        game().bGrowthOff = !growthMonth;
+        Recorder progress;
+        MonthResult r = EndTurn([&]() -> month::ProgressSink& { return progress; });
+        ASSERT_TRUE(r.ended);
+        const auto ran = [&](const char* id) {
+            return std::any_of(r.times.begin(), r.times.end(), [&](const month::PhaseTime& t) { return t.id == id; });
+        };
+        EXPECT_EQ(ran("turn.bonusPTU"), !growthMonth);
+        EXPECT_TRUE(ran("turn.startIU"));
+        const bool shown = std::find(progress.captions.begin(), progress.captions.end(), "Calculating Bonus PTU") != progress.captions.end();
+        EXPECT_EQ(shown, !growthMonth);
+        // The step without a text of its own announces nothing.
+        EXPECT_EQ(std::count(progress.captions.begin(), progress.captions.end(), ""), 0);
+    }
+}
+
 // A step whose switch is off is not announced: no "Reloading magazines" without missile tracking.
 TEST_F(MonthTest, MagazinesReloadOnlyWithMissileTrackingAndAreAnnouncedOnlyThen) {
     struct Recorder : month::ProgressSink {
@@ -165,6 +194,7 @@ TEST(MonthStepsTest, TheTableHoldsEveryStepOfTheMonthInItsOrder) {
         {"freight.tasks", "Updating CFN Tasks", true},
         {"turn.growth", "Calculating Growth", true},
         {"turn.bonusPTU", "Calculating Bonus PTU", false},
+        {"turn.startIU", "", false},
         {"turn.techResearch", "Calculating Tech System Research", true},
         {"turn.levelResearch", "Calculating Economic Level Research", true},
         {"turn.crews", "Updating crew grades", true},
@@ -193,8 +223,8 @@ TEST(MonthStepsTest, TheTableHoldsEveryStepOfTheMonthInItsOrder) {
         EXPECT_EQ(steps[i].caption, expected[i].caption);
         EXPECT_EQ(steps[i].logged, expected[i].logged);
         EXPECT_TRUE(steps[i].run);
-        // Only the magazines wait for a switch of the game (missile tracking).
-        EXPECT_EQ(static_cast<bool>(steps[i].when), steps[i].id == "supply.magazines");
+        // Only the magazines (missile tracking) and bonus PTU (a month without growth) wait.
+        EXPECT_EQ(static_cast<bool>(steps[i].when), steps[i].id == "supply.magazines" || steps[i].id == "turn.bonusPTU");
         // The order column runs the table as written.
         if (i > 0) {
             EXPECT_LT(steps[i - 1].order, steps[i].order);
