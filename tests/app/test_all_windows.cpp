@@ -479,19 +479,9 @@ void saveShot(QWidget* w, const QString& name, const char* state) {
     w->grab().save(folder + "/" + name + "-" + state + ".png");
 }
 
-// Windows whose cut choices and grid texts are being mended elsewhere: their cuts are printed,
-// not failed, until then. Take a window out once it is mended.
-const std::set<QString> kCutsMendedElsewhere = {"frmBattle", "frmAltMap", "frmMap", "frmWeaponStats"};
-
 TEST_F(AllWindows, NoCaptionOrLabelIsCutAtTheDefaultFont) {
     int checked = 0;
     for (const QString& name : installedWindows()) {
-        const auto cutTexts = [&](QWidget* window, const QString& n, int& count) {
-            std::vector<std::string> found = vt::test::cutTexts(window, n, count);
-            if (!kCutsMendedElsewhere.count(n)) return found;
-            for (const std::string& c : found) std::cout << "to mend: " << c << "\n";
-            return std::vector<std::string>{};
-        };
         QPointer<QWidget> w = open(name);
         if (!w) continue;
         if (!w->isMaximized()) ui::fitToScreen(w, kScreen);

@@ -1,5 +1,7 @@
 #include "combat/ui/battlewindow.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +19,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringListModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QToolButton>
 
@@ -57,10 +61,23 @@ std::vector<Column<BattleShipRow>> battleColumns() {
                                      {}, {}, a};
     };
     return {col("DG Name", 1000, &BattleShipRow::dg),          col("Class Name", 1600, &BattleShipRow::className),
-            col("Ship Name", 1600, &BattleShipRow::shipName),  col("Grade", 800, &BattleShipRow::grade),
+            col("Ship Name", 1600, &BattleShipRow::shipName),  col("Grade", 1000, &BattleShipRow::grade),
             col("Control Sheet", 8600, &BattleShipRow::sheet), col("Fired", 800, &BattleShipRow::fired, Qt::AlignCenter),
             col("Magazine Loadout", 5000, &BattleShipRow::magazine), col("XO Loadout", 2800, &BattleShipRow::xo),
-            col("EDM Expiry", 1000, &BattleShipRow::edm)};
+            col("EDM Expiry", 1300, &BattleShipRow::edm)};
+}
+
+// Widens a missile box to show its longest name whole, up to a width that still leaves the
+// window within a small screen (a longer name is cut rather than widening the window).
+constexpr int kLongestMissileName = 260;
+void showLongestChoice(QComboBox* c) {
+    int widest = 0;
+    for (int i = 0; i < c->count(); ++i) widest = std::max(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.frame = c->hasFrame();
+    const QSize text(std::min(widest, kLongestMissileName) + 4, c->fontMetrics().height());
+    c->setMinimumWidth(c->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, c).width());
 }
 
 // The report window of the IDEW fire, shown modally.
@@ -155,6 +172,7 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(10);
     }
+    for (QComboBox* c : {ui_->cboSM_0, ui_->cboSM_1, ui_->cboCM_0, ui_->cboCM_1}) showLongestChoice(c);
 
     connectCommands();
 
@@ -446,6 +464,8 @@ void frmBattle::showAmmo() {
     };
     fill(ui_->cbo1SP, a.one, a.chosenOne);
     fill(ui_->cbo2SP, a.two, a.chosenTwo);
+    showLongestChoice(ui_->cbo1SP);
+    showLongestChoice(ui_->cbo2SP);
 }
 
 void frmBattle::showMapSides(const std::vector<int32_t>& sideOne, const std::vector<int32_t>& sideTwo, const RaceAccess& viewer) {

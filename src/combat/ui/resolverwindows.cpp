@@ -149,7 +149,7 @@ private:
             return combat::chartRowShaded(l.line) ? shade : QColor();
         };
         for (int c = 0; c < combat::kChartColumns; ++c) {
-            Column<WeaponChartLine> col{QString::fromStdString(combat::chartHeading(c)), c < 31 ? 23 : 40,
+            Column<WeaponChartLine> col{QString::fromStdString(combat::chartHeading(c)), c < 31 ? 23 : 46,
                                         [g, c](const WeaponChartLine& l) {
                                             const auto& cells = g == 0 ? l.weapon.toHit : l.weapon.damage;
                                             return QString::fromStdString(cells[static_cast<size_t>(c)]);

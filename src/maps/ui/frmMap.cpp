@@ -154,6 +154,8 @@ frmMap::frmMap(const OpenArgs&, QWidget* parent) : QWidget(parent, Qt::Window), 
     ui_->cboDisplayType->blockSignals(true);
     for (const auto& c : systemmap::displayTypeCaptions()) ui_->cboDisplayType->addItem(QString::fromStdString(c));
     ui_->cboDisplayType->setCurrentIndex(-1);
+    // The longest display's name shows whole: the box's least width was taken while it was empty.
+    ui_->cboDisplayType->setMinimumWidth(ui_->cboDisplayType->sizeHint().width());
     ui_->cboDisplayType->blockSignals(false);
     ui_->cboDisplayType->setCurrentIndex(0);  // the first full display
     // The centring on the launch system draws the warp lines; without one they are drawn here.
