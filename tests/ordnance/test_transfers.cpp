@@ -6,6 +6,7 @@
 #include "ordnance/smallcraft.h"
 #include "ordnance/xo.h"
 #include "ordnancetest.h"
+#include "support/access.h"
 #include "row/ClassOrdnance.h"
 #include "row/ClassXO.h"
 
@@ -158,7 +159,8 @@ TEST_F(Transfers, AmmunitionMovesWithinTheReceivingMagazine) {
     EXPECT_EQ(askedRounds(Step::Thousand, "2500x Harpoon", true), 1000);
     EXPECT_EQ(askedRounds(Step::Hundred, "Harpoon-a", false), 100);
 
-    const AmmoSides both{static_cast<int32_t>(shipA), static_cast<int32_t>(shipB)};
+    const RaceAccess ours = vt::test::playerOf(race);
+    const AmmoSides both{static_cast<int32_t>(shipA), static_cast<int32_t>(shipB), ours};
     dlg.clear();
     EXPECT_EQ(transferAmmo(both, static_cast<int32_t>(magazineWeapon), 7, 0), 3);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Beta only has sufficient magazine capacity to take 3 of this type of ordnance."});
@@ -178,7 +180,7 @@ TEST_F(Transfers, AmmunitionMovesWithinTheReceivingMagazine) {
     EXPECT_EQ(held("ShipWeapon", shipB, magazineWeapon), -1);
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 7);
     // Add/remove mode: the variant list adds without taking; a removal never goes below 0.
-    const AmmoSides alone{static_cast<int32_t>(shipA), 0};
+    const AmmoSides alone{static_cast<int32_t>(shipA), 0, ours};
     EXPECT_EQ(transferAmmo(alone, static_cast<int32_t>(magazineWeapon), 10, 1), 10);
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 17);
     EXPECT_EQ(transferAmmo(alone, static_cast<int32_t>(magazineWeapon), 1000, 0), 17);
@@ -189,8 +191,34 @@ TEST_F(Transfers, AmmunitionMovesWithinTheReceivingMagazine) {
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), -1);
     // The same ship on both sides: added and taken again.
     magazine(shipA, magazineWeapon, 2);
-    EXPECT_EQ(transferAmmo({static_cast<int32_t>(shipA), static_cast<int32_t>(shipA)}, static_cast<int32_t>(magazineWeapon), 2, 0), 2);
+    EXPECT_EQ(transferAmmo({static_cast<int32_t>(shipA), static_cast<int32_t>(shipA), ours}, static_cast<int32_t>(magazineWeapon), 2, 0), 2);
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 2);
+}
+
+// A move needs an access that covers the race of each ship: another race's player moves nothing
+// to or from the race's ships, the race's own player and the Space Master move.
+TEST_F(Transfers, AmmunitionMovesOnlyForTheShipsRace) {
+    const long long zeth = build::race(db(), gameID).title("Zeth").insert();
+    const long long zethShip = build::fleet(db(), zeth).name("Horde").at(system).ship(cls, "Gamma").insert().ships[0];
+    magazine(shipA, magazineWeapon, 7);
+    const auto a = static_cast<int32_t>(shipA), gamma = static_cast<int32_t>(zethShip), w = static_cast<int32_t>(magazineWeapon);
+    const RaceAccess theirs = vt::test::playerOf(zeth);
+    struct Case {
+        AmmoSides sides;
+        int fromList;
+    };
+    for (const Case& c : {Case{{a, 0, theirs}, 1}, Case{{a, 0, theirs}, 0}, Case{{gamma, a, theirs}, 1}, Case{{a, 0, RaceAccess{}}, 1},
+                          Case{{a, gamma, vt::test::playerOf(race)}, 0}}) {
+        dlg.clear();
+        EXPECT_EQ(transferAmmo(c.sides, w, 1, c.fromList), 0) << c.sides.shipA << "/" << c.sides.shipB;
+        EXPECT_EQ(dlg.lastMessage(), kRaceNotCovered);
+        EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 7);
+        EXPECT_EQ(held("ShipWeapon", zethShip, magazineWeapon), -1);
+    }
+    EXPECT_EQ(transferAmmo({a, 0, vt::test::playerOf(race)}, w, 1, 1), 1);
+    EXPECT_EQ(transferAmmo({a, gamma, vt::test::spaceMaster()}, w, 2, 0), 2);
+    EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 6);
+    EXPECT_EQ(held("ShipWeapon", zethShip, magazineWeapon), 2);
 }
 
 TEST_F(Transfers, XOMovesWithinTheFreeRackSpaceAndBack) {

@@ -29,6 +29,7 @@ frmAmmoTransfer::frmAmmoTransfer(const OpenArgs& args, QWidget* parent)
     // window shows nothing of the race and so moves nothing.
     access_ = args.access.covers(raceID_) ? args.access : askRaceAccess(raceID_);
     if (!access_.covers(raceID_)) raceID_ = 0;
+    sides_.access = access_;
     lists_[0] = std::make_unique<ItemList>(ui_->lstLoadout0);
     lists_[1] = std::make_unique<ItemList>(ui_->lstLoadout1);
     connect(ui_->cboShips0, qOverload<int>(&QComboBox::activated), this, [this] { cboShips_Click(0); });
