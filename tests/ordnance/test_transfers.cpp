@@ -277,7 +277,7 @@ protected:
         state.systemA = static_cast<int32_t>(system);
         state.maxBoatBays = 12;
         state.hangarBays = 4;
-        logon().bSM = true;
+        state.access = vt::test::spaceMaster();
     }
     long long count(const char* table, const char* column, long long ship, long long expend) {
         const std::string sql = std::string("SELECT COALESCE(SUM(") + column + "), -1) FROM " + table + " WHERE ShipID = ? AND ExpendID = ?";
@@ -333,6 +333,44 @@ TEST_F(SmallCraft, TransfersTakeNoMoreThanTheSourceHoldsOrTheReceiverFits) {
     dlg.clear();
     EXPECT_EQ(transferCraft(state, static_cast<int32_t>(fighter), 1, true, true), 0);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoOtherShips});
+}
+
+// Another race's player sees no source list of the race and moves nothing to or from its ships or
+// system stock; the race's own player moves from the stock and between its ships.
+TEST_F(SmallCraft, MovesAndListsOnlyForTheRacesAccess) {
+    insert("SystemItem", {{"SystemID", system}, {"RaceID", race}, {"ExpendID", crate}, {"NumExpend", 7}});
+    insert("ShipSC", {{"ShipID", shipB}, {"ExpendID", shuttle}, {"Number", 3}});
+    const long long zeth = build::race(db(), gameID).title("Zeth").insert();
+    const std::string stored = "SELECT (SELECT group_concat(NumExpend) FROM SystemItem) || '/' || (SELECT COUNT(*) FROM ShipItem) || '/' ||"
+                               " (SELECT group_concat(ShipID || ':' || Number) FROM ShipSC)";
+    const std::string before = db().scalar(stored).toText();
+    state.scMode = ShipToShip;
+    state.cargoMode = SystemStock;
+    for (const RaceAccess& other : {vt::test::playerOf(zeth), RaceAccess{}}) {
+        state.access = other;
+        EXPECT_TRUE(smallCraftSource(state).empty());
+        EXPECT_TRUE(cargoSource(state).empty());
+        dlg.clear();
+        EXPECT_EQ(transferCraft(state, static_cast<int32_t>(crate), 5, false, true), 0);
+        EXPECT_EQ(transferCraft(state, static_cast<int32_t>(shuttle), 1, true, true), 0);
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>(2, kRaceNotCovered));
+        EXPECT_EQ(db().scalar(stored).toText(), before);
+    }
+    // Ship B of another race is refused even to the race's own player.
+    const long long gamma = build::fleet(db(), zeth).name("Horde").at(system).ship(cls, "Gamma").insert().ships[0];
+    insert("ShipSC", {{"ShipID", gamma}, {"ExpendID", shuttle}, {"Number", 2}});
+    state.access = vt::test::playerOf(race);
+    state.shipB = static_cast<int32_t>(gamma);
+    EXPECT_TRUE(smallCraftSource(state).empty());
+    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(shuttle), 1, true, true), 0);
+    EXPECT_EQ(count("ShipSC", "Number", gamma, shuttle), 2);
+    state.shipB = static_cast<int32_t>(shipB);
+    EXPECT_EQ(smallCraftSource(state).size(), 1u);
+    EXPECT_EQ(cargoSource(state).size(), 1u);
+    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(crate), 5, false, true), 5);
+    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(shuttle), 1, true, true), 1);
+    EXPECT_EQ(count("ShipItem", "NumExpend", shipA, crate), 5);
+    EXPECT_EQ(count("ShipSC", "Number", shipA, shuttle), 1);
 }
 
 TEST_F(SmallCraft, ListsCardsClassCraftAndClearing) {

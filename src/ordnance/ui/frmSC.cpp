@@ -34,6 +34,7 @@ frmSC::frmSC(const OpenArgs& args, QWidget* parent)
     assignedCargo_ = std::make_unique<ItemList>(ui_->lstAssignedCargo);
     avCargo_ = std::make_unique<ItemList>(ui_->lstAvCargo);
     st_.raceID = static_cast<int32_t>(raceID_);
+    st_.access = access_;
     st_.techLevel = techLevel_;
     for (QComboBox* c : {ui_->cboTransfer, ui_->cboTransfer2}) {
         QSignalBlocker quiet(c);
