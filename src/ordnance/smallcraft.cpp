@@ -440,7 +440,11 @@ std::vector<ListEntry> filterCargo(int32_t raceID, int32_t techLevel) {
     });
 }
 
-std::optional<bool> toggleShowExp(int32_t raceID, int32_t techID) {
+std::optional<bool> toggleShowExp(const RaceAccess& access, int32_t raceID, int32_t techID) {
+    if (!access.covers(raceID)) {
+        dialogs().message(kRaceNotCovered);
+        return std::nullopt;
+    }
     auto row = rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND TechID = ? ORDER BY RaceTechID", {raceID, techID});
     if (!row) return std::nullopt;
     row->ShowExp = row->ShowExp == 1 ? 0 : 1;

@@ -78,7 +78,7 @@ std::vector<ListEntry> filterSmallCraft(int32_t raceID);
 std::vector<ListEntry> filterCargo(int32_t raceID, int32_t techLevel);
 inline const char* kDisabled = " - disabled";
 // Turns the race's ShowExp of the tech system over (1 <-> other); nullopt without a row, else the
-// new state (true = offered).
-std::optional<bool> toggleShowExp(int32_t raceID, int32_t techID);
+// new state (true = offered). Refused (nullopt, nothing written) unless the access covers the race.
+std::optional<bool> toggleShowExp(const RaceAccess& access, int32_t raceID, int32_t techID);
 
 }  // namespace vt::ordnance

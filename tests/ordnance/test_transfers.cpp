@@ -383,7 +383,11 @@ TEST_F(SmallCraft, ListsCardsClassCraftAndClearing) {
     EXPECT_EQ(source[0].text, "Wasp");
     EXPECT_TRUE(cargoSource(state).empty());  // withheld by the filter
     EXPECT_EQ(filterCargo(static_cast<int32_t>(race), 0).at(0).text, "Crate - disabled");
-    EXPECT_EQ(toggleShowExp(static_cast<int32_t>(race), crateTech), std::optional<bool>(true));
+    // Another race's player turns nothing over.
+    EXPECT_EQ(toggleShowExp(vt::test::playerOf(race + 1000), static_cast<int32_t>(race), crateTech), std::nullopt);
+    EXPECT_EQ(dlg.lastMessage(), kRaceNotCovered);
+    EXPECT_EQ(filterCargo(static_cast<int32_t>(race), 0).at(0).text, "Crate - disabled");
+    EXPECT_EQ(toggleShowExp(vt::test::spaceMaster(), static_cast<int32_t>(race), crateTech), std::optional<bool>(true));
     EXPECT_EQ(filterCargo(static_cast<int32_t>(race), 0).at(0).text, "Crate");
     EXPECT_EQ(cargoSource(state).size(), 1u);
     EXPECT_EQ(filterSmallCraft(static_cast<int32_t>(race)).size(), 1u);

@@ -171,7 +171,7 @@ TEST_F(OrdnanceWindows, SmallCraftWindowShowsBothShipsAndMovesCargo) {
     EXPECT_TRUE(texts(stock).isEmpty());
     EXPECT_EQ(child<QLineEdit>(*w, "txtHold")->text(), "0.6");
     // The filter window lists the race's types.
-    auto filter = keep(new ui::frmFilterSC(static_cast<long>(race), 0));
+    auto filter = keep(new ui::frmFilterSC(currentAccess(), static_cast<long>(race), 0));
     EXPECT_TRUE(texts(child<QTableView>(*filter, "lstAvCargo")).isEmpty());  // the race knows no crate tech
 }
 

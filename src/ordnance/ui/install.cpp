@@ -22,7 +22,7 @@ void installOrdnanceWindows() {
         // The flags it changes are the race's own: refused, it lists nothing to change.
         const long race = a.raceID.value();
         const RaceAccess access = a.access.covers(race) ? a.access : askRaceAccess(race);
-        QWidget* w = new frmFilterSC(access.covers(race) ? race : 0, a.techLevel);
+        QWidget* w = new frmFilterSC(access, access.covers(race) ? race : 0, a.techLevel);
         closeWhenAccessEnds(w, [access] { return access; });
         return w;
     };
