@@ -102,6 +102,11 @@ int32_t transferAmmo(const AmmoSides& sides, int32_t weaponID, int32_t rounds, i
     }
     int32_t moved = 0;
     runAction("TransferItems", [&] {
+        for (const int32_t ship : {sides.shipA, sides.shipB}) {
+            if (!ship) continue;
+            const auto s = rows::find<row::Ship>(db(), ShipId(ship));
+            sides.access.require(s ? s->RaceID.value() : 0);
+        }
         if (fromList == 0 && sides.shipB == 0) {  // removal from ship A
             if (auto r = magazineRow(sides.shipA, weaponID)) {
                 moved = std::min(rounds, r->Number);

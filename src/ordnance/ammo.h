@@ -2,6 +2,7 @@
 // The ammunition window without the window: two ships of a race side by side (or ship A alone,
 // with the race's missile variants to add from), their magazine lists with the space line, and
 // the moves between them within the receiving ship's magazine capacity.
+#include "core/access.h"
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,9 +35,11 @@ enum class Step { One, Ten, Hundred, Thousand };
 // the step), or the step itself where there is no count (the variant list).
 int32_t askedRounds(Step step, const std::string& entryText, bool hasCount);
 
-// The window's two sides; shipB 0 is the add/remove mode.
+// The window's two sides; shipB 0 is the add/remove mode. The access must cover the race of each
+// ship given.
 struct AmmoSides {
     int32_t shipA = 0, shipB = 0;
+    RaceAccess access;
 };
 
 // A double-click in list `fromList` (0 ship A, 1 ship B or the variant list) on `weaponID` asking

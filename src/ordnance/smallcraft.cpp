@@ -174,6 +174,17 @@ std::string nameOfShip(int32_t shipID) {
     return s ? s->ShipName : std::string();
 }
 
+// The access covers the state's race and the race of each ship it names (ship B when it counts).
+bool covered(const CraftState& s, bool withShipB) {
+    if (!s.access.covers(s.raceID)) return false;
+    for (const int32_t ship : {s.shipA, withShipB ? s.shipB : 0}) {
+        if (ship <= 0) continue;
+        const auto r = rows::find<row::Ship>(db(), ShipId(ship));
+        if (!r || !s.access.covers(r->RaceID.value())) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<ListEntry> filteredShips(int32_t raceID, const ShipFilter& filter) {
@@ -225,6 +236,7 @@ std::optional<ShipCard> readShipCard(int32_t raceID, int32_t shipID) {
 
 std::vector<ListEntry> smallCraftSource(const CraftState& s) {
     std::vector<ListEntry> out;
+    if (!covered(s, s.scMode == ShipToShip)) return out;
     if (s.scMode == ByType) {
         const auto techs = offeredTechs(s.raceID);
         for (const row::Expendables& e : *rules<row::Expendables>()) {
@@ -251,6 +263,7 @@ std::vector<ListEntry> cargoSource(const CraftState& s) {
         return t == ships::kCargo || t == ships::kCargo2 || (s.includePCF && t == ships::kPCF);
     };
     std::vector<ListEntry> out;
+    if (!covered(s, s.cargoMode == ShipToShip)) return out;
     if (s.cargoMode == ByType) {
         const auto techs = offeredTechs(s.raceID);
         const auto tech = rules<row::TechSystem>();
@@ -291,6 +304,10 @@ std::vector<ListEntry> cargoAboard(int32_t shipID) {
 int32_t transferCraft(const CraftState& s, int32_t expendID, int32_t asked, bool smallCraft, bool toShipA) {
     const int mode = smallCraft ? s.scMode : s.cargoMode;
     if (s.shipA <= 0 || asked < 1) return 0;
+    if (!covered(s, mode == ShipToShip)) {
+        dialogs().message(kRaceNotCovered);
+        return 0;
+    }
     if (mode == ShipToShip && s.shipB <= 0) {
         dialogs().message(kNoOtherShips);
         return 0;
@@ -423,7 +440,11 @@ std::vector<ListEntry> filterCargo(int32_t raceID, int32_t techLevel) {
     });
 }
 
-std::optional<bool> toggleShowExp(int32_t raceID, int32_t techID) {
+std::optional<bool> toggleShowExp(const RaceAccess& access, int32_t raceID, int32_t techID) {
+    if (!access.covers(raceID)) {
+        dialogs().message(kRaceNotCovered);
+        return std::nullopt;
+    }
     auto row = rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND TechID = ? ORDER BY RaceTechID", {raceID, techID});
     if (!row) return std::nullopt;
     row->ShowExp = row->ShowExp == 1 ? 0 : 1;

@@ -42,8 +42,10 @@ struct ShipCard {
 // nullopt when the ship, its class, design or fleet is missing.
 std::optional<ShipCard> readShipCard(int32_t raceID, int32_t shipID);
 
-// What the lists depend on.
+// What the lists depend on. The access must cover the race and the race of each ship named: the
+// lists are empty and a move is refused otherwise.
 struct CraftState {
+    RaceAccess access;
     int32_t raceID = 0, techLevel = 0;
     int32_t shipA = 0, systemA = 0, shipB = 0;
     double maxBoatBays = 0, hangarBays = 0, gunboatRacks = 0;  // ship A's, as its boxes read
@@ -76,7 +78,7 @@ std::vector<ListEntry> filterSmallCraft(int32_t raceID);
 std::vector<ListEntry> filterCargo(int32_t raceID, int32_t techLevel);
 inline const char* kDisabled = " - disabled";
 // Turns the race's ShowExp of the tech system over (1 <-> other); nullopt without a row, else the
-// new state (true = offered).
-std::optional<bool> toggleShowExp(int32_t raceID, int32_t techID);
+// new state (true = offered). Refused (nullopt, nothing written) unless the access covers the race.
+std::optional<bool> toggleShowExp(const RaceAccess& access, int32_t raceID, int32_t techID);
 
 }  // namespace vt::ordnance

@@ -193,3 +193,53 @@ TEST_F(DesignWindowsTest, ComponentOrderWindow) {
 }
 
 }  // namespace
+
+#include <QComboBox>
+
+#include "core/passwords.h"
+#include "designs/ui/designwindows.h"
+
+namespace {
+
+// Opened for another race, the window asks that race's password: refused, it lists none of the
+// race's designs and its Save stores nothing; with the password or as the Space Master it shows
+// them.
+TEST_F(DesignWindowsTest, ComponentOrderWindowForAnotherRaceAsksItsPassword) {
+    WorkingDesign d = design(1, 15, {{22, 4}, {74, 1}});
+    d.name = "Alpha";
+    d.controlSheet = "old sheet";
+    auto c = designContext(cat, d);
+    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceID); });
+    db().execute("update Race set Password = ? where RaceID = ?", {HashPassword("pw"), raceID});
+    logon().bSM = false;
+    logon().nDefaultRaceID = RaceId(addRace("Zeth"));
+    OpenArgs theirs;
+    theirs.raceID = RaceId(raceID);
+    theirs.designID = ShipDesignId(d.designID);
+    const std::string stored = "select ControlSheet || '/' || (select count(*) from DesignCompOrder) from ShipDesign where ShipDesignID = ?";
+    const std::string before = db().scalar(stored, {d.designID}).toText();
+    const auto open = [&] {
+        std::unique_ptr<QWidget> w(ui::makeSetOrderWindow(theirs));
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        return w;
+    };
+
+    dlg.passwords = {"wrong"};
+    auto refused = open();
+    EXPECT_TRUE(dlg.passwords.empty());
+    EXPECT_EQ(child<QComboBox>(*refused, "cboDesigns")->count(), 0);
+    EXPECT_TRUE(child<QPlainTextEdit>(*refused, "txtOldControl")->toPlainText().isEmpty());
+    child<QPushButton>(*refused, "cmdSave")->click();
+    EXPECT_EQ(db().scalar(stored, {d.designID}).toText(), before);
+
+    dlg.passwords = {"pw"};
+    auto granted = open();
+    EXPECT_EQ(child<QComboBox>(*granted, "cboDesigns")->currentText(), "Alpha");
+    EXPECT_EQ(child<QPlainTextEdit>(*granted, "txtOldControl")->toPlainText(), "old sheet");
+
+    logon().bSM = true;
+    auto referee = open();
+    EXPECT_EQ(child<QComboBox>(*referee, "cboDesigns")->currentText(), "Alpha");
+}
+
+}  // namespace

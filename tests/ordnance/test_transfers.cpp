@@ -6,6 +6,7 @@
 #include "ordnance/smallcraft.h"
 #include "ordnance/xo.h"
 #include "ordnancetest.h"
+#include "support/access.h"
 #include "row/ClassOrdnance.h"
 #include "row/ClassXO.h"
 
@@ -158,7 +159,8 @@ TEST_F(Transfers, AmmunitionMovesWithinTheReceivingMagazine) {
     EXPECT_EQ(askedRounds(Step::Thousand, "2500x Harpoon", true), 1000);
     EXPECT_EQ(askedRounds(Step::Hundred, "Harpoon-a", false), 100);
 
-    const AmmoSides both{static_cast<int32_t>(shipA), static_cast<int32_t>(shipB)};
+    const RaceAccess ours = vt::test::playerOf(race);
+    const AmmoSides both{static_cast<int32_t>(shipA), static_cast<int32_t>(shipB), ours};
     dlg.clear();
     EXPECT_EQ(transferAmmo(both, static_cast<int32_t>(magazineWeapon), 7, 0), 3);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Beta only has sufficient magazine capacity to take 3 of this type of ordnance."});
@@ -178,7 +180,7 @@ TEST_F(Transfers, AmmunitionMovesWithinTheReceivingMagazine) {
     EXPECT_EQ(held("ShipWeapon", shipB, magazineWeapon), -1);
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 7);
     // Add/remove mode: the variant list adds without taking; a removal never goes below 0.
-    const AmmoSides alone{static_cast<int32_t>(shipA), 0};
+    const AmmoSides alone{static_cast<int32_t>(shipA), 0, ours};
     EXPECT_EQ(transferAmmo(alone, static_cast<int32_t>(magazineWeapon), 10, 1), 10);
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 17);
     EXPECT_EQ(transferAmmo(alone, static_cast<int32_t>(magazineWeapon), 1000, 0), 17);
@@ -189,8 +191,34 @@ TEST_F(Transfers, AmmunitionMovesWithinTheReceivingMagazine) {
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), -1);
     // The same ship on both sides: added and taken again.
     magazine(shipA, magazineWeapon, 2);
-    EXPECT_EQ(transferAmmo({static_cast<int32_t>(shipA), static_cast<int32_t>(shipA)}, static_cast<int32_t>(magazineWeapon), 2, 0), 2);
+    EXPECT_EQ(transferAmmo({static_cast<int32_t>(shipA), static_cast<int32_t>(shipA), ours}, static_cast<int32_t>(magazineWeapon), 2, 0), 2);
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 2);
+}
+
+// A move needs an access that covers the race of each ship: another race's player moves nothing
+// to or from the race's ships, the race's own player and the Space Master move.
+TEST_F(Transfers, AmmunitionMovesOnlyForTheShipsRace) {
+    const long long zeth = build::race(db(), gameID).title("Zeth").insert();
+    const long long zethShip = build::fleet(db(), zeth).name("Horde").at(system).ship(cls, "Gamma").insert().ships[0];
+    magazine(shipA, magazineWeapon, 7);
+    const auto a = static_cast<int32_t>(shipA), gamma = static_cast<int32_t>(zethShip), w = static_cast<int32_t>(magazineWeapon);
+    const RaceAccess theirs = vt::test::playerOf(zeth);
+    struct Case {
+        AmmoSides sides;
+        int fromList;
+    };
+    for (const Case& c : {Case{{a, 0, theirs}, 1}, Case{{a, 0, theirs}, 0}, Case{{gamma, a, theirs}, 1}, Case{{a, 0, RaceAccess{}}, 1},
+                          Case{{a, gamma, vt::test::playerOf(race)}, 0}}) {
+        dlg.clear();
+        EXPECT_EQ(transferAmmo(c.sides, w, 1, c.fromList), 0) << c.sides.shipA << "/" << c.sides.shipB;
+        EXPECT_EQ(dlg.lastMessage(), kRaceNotCovered);
+        EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 7);
+        EXPECT_EQ(held("ShipWeapon", zethShip, magazineWeapon), -1);
+    }
+    EXPECT_EQ(transferAmmo({a, 0, vt::test::playerOf(race)}, w, 1, 1), 1);
+    EXPECT_EQ(transferAmmo({a, gamma, vt::test::spaceMaster()}, w, 2, 0), 2);
+    EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 6);
+    EXPECT_EQ(held("ShipWeapon", zethShip, magazineWeapon), 2);
 }
 
 TEST_F(Transfers, XOMovesWithinTheFreeRackSpaceAndBack) {
@@ -249,7 +277,7 @@ protected:
         state.systemA = static_cast<int32_t>(system);
         state.maxBoatBays = 12;
         state.hangarBays = 4;
-        logon().bSM = true;
+        state.access = vt::test::spaceMaster();
     }
     long long count(const char* table, const char* column, long long ship, long long expend) {
         const std::string sql = std::string("SELECT COALESCE(SUM(") + column + "), -1) FROM " + table + " WHERE ShipID = ? AND ExpendID = ?";
@@ -307,6 +335,44 @@ TEST_F(SmallCraft, TransfersTakeNoMoreThanTheSourceHoldsOrTheReceiverFits) {
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoOtherShips});
 }
 
+// Another race's player sees no source list of the race and moves nothing to or from its ships or
+// system stock; the race's own player moves from the stock and between its ships.
+TEST_F(SmallCraft, MovesAndListsOnlyForTheRacesAccess) {
+    insert("SystemItem", {{"SystemID", system}, {"RaceID", race}, {"ExpendID", crate}, {"NumExpend", 7}});
+    insert("ShipSC", {{"ShipID", shipB}, {"ExpendID", shuttle}, {"Number", 3}});
+    const long long zeth = build::race(db(), gameID).title("Zeth").insert();
+    const std::string stored = "SELECT (SELECT group_concat(NumExpend) FROM SystemItem) || '/' || (SELECT COUNT(*) FROM ShipItem) || '/' ||"
+                               " (SELECT group_concat(ShipID || ':' || Number) FROM ShipSC)";
+    const std::string before = db().scalar(stored).toText();
+    state.scMode = ShipToShip;
+    state.cargoMode = SystemStock;
+    for (const RaceAccess& other : {vt::test::playerOf(zeth), RaceAccess{}}) {
+        state.access = other;
+        EXPECT_TRUE(smallCraftSource(state).empty());
+        EXPECT_TRUE(cargoSource(state).empty());
+        dlg.clear();
+        EXPECT_EQ(transferCraft(state, static_cast<int32_t>(crate), 5, false, true), 0);
+        EXPECT_EQ(transferCraft(state, static_cast<int32_t>(shuttle), 1, true, true), 0);
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>(2, kRaceNotCovered));
+        EXPECT_EQ(db().scalar(stored).toText(), before);
+    }
+    // Ship B of another race is refused even to the race's own player.
+    const long long gamma = build::fleet(db(), zeth).name("Horde").at(system).ship(cls, "Gamma").insert().ships[0];
+    insert("ShipSC", {{"ShipID", gamma}, {"ExpendID", shuttle}, {"Number", 2}});
+    state.access = vt::test::playerOf(race);
+    state.shipB = static_cast<int32_t>(gamma);
+    EXPECT_TRUE(smallCraftSource(state).empty());
+    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(shuttle), 1, true, true), 0);
+    EXPECT_EQ(count("ShipSC", "Number", gamma, shuttle), 2);
+    state.shipB = static_cast<int32_t>(shipB);
+    EXPECT_EQ(smallCraftSource(state).size(), 1u);
+    EXPECT_EQ(cargoSource(state).size(), 1u);
+    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(crate), 5, false, true), 5);
+    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(shuttle), 1, true, true), 1);
+    EXPECT_EQ(count("ShipItem", "NumExpend", shipA, crate), 5);
+    EXPECT_EQ(count("ShipSC", "Number", shipA, shuttle), 1);
+}
+
 TEST_F(SmallCraft, ListsCardsClassCraftAndClearing) {
     insert("RaceTech", {{"RaceID", race}, {"TechID", rules<row::Expendables>()->find(ExpendId(static_cast<int32_t>(fighter)))->TechSystemID},
                         {"Researching", 0}, {"ShowExp", 1}});
@@ -317,7 +383,11 @@ TEST_F(SmallCraft, ListsCardsClassCraftAndClearing) {
     EXPECT_EQ(source[0].text, "Wasp");
     EXPECT_TRUE(cargoSource(state).empty());  // withheld by the filter
     EXPECT_EQ(filterCargo(static_cast<int32_t>(race), 0).at(0).text, "Crate - disabled");
-    EXPECT_EQ(toggleShowExp(static_cast<int32_t>(race), crateTech), std::optional<bool>(true));
+    // Another race's player turns nothing over.
+    EXPECT_EQ(toggleShowExp(vt::test::playerOf(race + 1000), static_cast<int32_t>(race), crateTech), std::nullopt);
+    EXPECT_EQ(dlg.lastMessage(), kRaceNotCovered);
+    EXPECT_EQ(filterCargo(static_cast<int32_t>(race), 0).at(0).text, "Crate - disabled");
+    EXPECT_EQ(toggleShowExp(vt::test::spaceMaster(), static_cast<int32_t>(race), crateTech), std::optional<bool>(true));
     EXPECT_EQ(filterCargo(static_cast<int32_t>(race), 0).at(0).text, "Crate");
     EXPECT_EQ(cargoSource(state).size(), 1u);
     EXPECT_EQ(filterSmallCraft(static_cast<int32_t>(race)).size(), 1u);

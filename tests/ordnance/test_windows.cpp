@@ -1,6 +1,10 @@
 // The ordnance windows offscreen: the ammunition window, the external ordnance window, the quick
 // loadout calculator and the small craft and cargo window with its filter.
+#include <algorithm>
+
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +13,7 @@
 #include <QTableView>
 
 #include "core/services.h"
+#include "core/windowids.h"
 #include "core/ui/windowregistry.h"
 #include "ordnance/ui/frmAmmoTransfer.h"
 #include "ordnance/ui/frmFilterSC.h"
@@ -17,6 +22,8 @@
 #include "ordnance/ui/frmXO.h"
 #include "ordnance/ui/install.h"
 #include "ordnancetest.h"
+#include "ships/loads.h"
+#include "support/access.h"
 #include "support/widgets.h"
 
 namespace vt::ordnance::test {
@@ -46,6 +53,7 @@ protected:
         insert("RaceTech", {{"RaceID", race}, {"TechID", 7001}, {"Researching", 0}});
         db().execute("UPDATE Ordnance SET TechID1 = 7001 WHERE OrdnanceID = ?", {harpoon});
         reloadRules();
+        vt::test::playerOf(race);
         args.raceID = RaceId(static_cast<long>(race));
         args.shipID = ShipId(static_cast<long>(shipA));
     }
@@ -163,8 +171,108 @@ TEST_F(OrdnanceWindows, SmallCraftWindowShowsBothShipsAndMovesCargo) {
     EXPECT_TRUE(texts(stock).isEmpty());
     EXPECT_EQ(child<QLineEdit>(*w, "txtHold")->text(), "0.6");
     // The filter window lists the race's types.
-    auto filter = keep(new ui::frmFilterSC(static_cast<long>(race), 0));
+    auto filter = keep(new ui::frmFilterSC(currentAccess(), static_cast<long>(race), 0));
     EXPECT_TRUE(texts(child<QTableView>(*filter, "lstAvCargo")).isEmpty());  // the race knows no crate tech
+}
+
+// Handed another race without its access, each window asks that race's password: refused, it
+// shows none of the race's ships or ordnance and so moves or stores nothing; with the password,
+// or as the Space Master, it works for that race.
+TEST_F(OrdnanceWindows, WindowsForAnotherRaceAskItsPassword) {
+    const long long zeth = build::race(db(), gameID).title("Zeth").hashedPassword("pw").insert();
+    insert("RaceTech", {{"RaceID", zeth}, {"TechID", 7001}, {"Researching", 0}});
+    const long long zethDesign = build::design(db(), zeth).name("Raider").insert();
+    const long long zethClass =
+        build::shipClass(db(), zethDesign).name("Fang").set("MagazineCapacity", 2.0).set("AvailableHolds", 2).insert();
+    const long long gamma = build::fleet(db(), zeth).name("Horde").at(system).ship(zethClass, "Gamma").insert().ships[0];
+    magazine(gamma, magazineWeapon, 7);
+    const long long dart = vt::test::expendable(db(), "Dart", ships::kFighter);
+    insert("RaceTech", {{"RaceID", zeth}, {"TechID", db().scalar("SELECT TechSystemID FROM Expendables WHERE ExpendID = ?", {dart})}, {"Researching", 0}});
+    OpenArgs theirs;
+    theirs.raceID = RaceId(static_cast<long>(zeth));
+    OpenArgs theirClass = theirs;
+    theirClass.classID = ShipClassId(static_cast<long>(zethClass));
+    const auto stored = [&] {
+        return db().scalar("SELECT (SELECT COUNT(*) FROM ShipWeapon) || '/' || (SELECT COALESCE(SUM(Number), 0) FROM ShipWeapon) || '/' ||"
+                           " (SELECT COUNT(*) FROM ClassOrdnance) || '/' || (SELECT COUNT(*) FROM ShipSC) || '/' || (SELECT COUNT(*) FROM ShipItem)")
+            .toText();
+    };
+    const std::string before = stored();
+    // What each window shows of the race: its ships, its ordnance types.
+    struct Shown {
+        QStringList ammoShips, ammoVariants, craftShips, loadoutTypes;
+        bool loadoutSaves = false;
+        int filterRows = -1;
+    };
+    const auto open = [&] {
+        Shown s;
+        auto a = keep(new ui::frmAmmoTransfer(theirs));
+        auto* ships = child<QComboBox>(*a, "cboShips0");
+        for (int i = 0; i < ships->count(); ++i) s.ammoShips << ships->itemText(i);
+        s.ammoVariants = texts(child<QTableView>(*a, "lstLoadout1"));
+        // Refused, a double click in its lists moves nothing.
+        choose(child<QTableView>(*a, "lstLoadout1"), 0);
+        if (s.ammoShips.isEmpty()) a->lstLoadout_DblClick(1);
+        auto c = keep(new ui::frmSC(theirs));
+        auto* craft = child<QComboBox>(*c, "cboShip");
+        for (int i = 0; i < craft->count(); ++i) s.craftShips << craft->itemText(i);
+        auto l = keep(new ui::frmLoadout(theirClass));
+        s.loadoutTypes = texts(child<QTableView>(*l, "lstMsl"));
+        s.loadoutSaves = child<QPushButton>(*l, "cmdSaveLoadout")->isEnabled();
+        if (!s.loadoutSaves) click(*l, "cmdSaveLoadout");
+        std::unique_ptr<QWidget> f(services().windows[win::frmFilterSC](theirs));
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        s.filterRows = child<QTableView>(*f, "lstAvSC")->model()->rowCount();
+        return s;
+    };
+    ui::installOrdnanceWindows();
+    const auto asked = [&] {
+        const auto n = std::count_if(dlg.shown.begin(), dlg.shown.end(), [](const auto& d) { return d.kind == "password"; });
+        dlg.clear();
+        return n;
+    };
+    dlg.passwords = {"wrong"};
+    const Shown refused = open();
+    EXPECT_TRUE(refused.ammoShips.isEmpty());
+    EXPECT_TRUE(refused.ammoVariants.isEmpty());
+    EXPECT_TRUE(refused.craftShips.isEmpty());
+    // The calculator falls back to the menu's, of no race and no class: nothing to store under.
+    EXPECT_EQ(refused.loadoutTypes, texts(child<QTableView>(*keep(new ui::frmLoadout(OpenArgs{})), "lstMsl")));
+    EXPECT_FALSE(refused.loadoutSaves);
+    EXPECT_EQ(refused.filterRows, 0);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(asked(), 4);  // each window asked once
+
+    dlg.passwords = {"pw", "pw", "pw", "pw"};
+    const Shown withPassword = open();
+    EXPECT_EQ(asked(), 4);
+    EXPECT_EQ(withPassword.ammoShips, QStringList({"Gamma"}));
+    EXPECT_EQ(withPassword.craftShips, QStringList({"Gamma"}));
+    EXPECT_EQ(withPassword.loadoutTypes, QStringList({"Harpoon"}));
+    EXPECT_TRUE(withPassword.loadoutSaves);
+    EXPECT_EQ(withPassword.filterRows, 1);
+
+    vt::test::spaceMaster();
+    const Shown referee = open();
+    EXPECT_EQ(asked(), 0);
+    EXPECT_EQ(referee.ammoShips, QStringList({"Gamma"}));
+    EXPECT_EQ(referee.craftShips, QStringList({"Gamma"}));
+    EXPECT_EQ(referee.loadoutTypes, QStringList({"Harpoon"}));
+    EXPECT_EQ(stored(), before);
+}
+
+// A window open for a race closes when the access it was opened with ends.
+TEST_F(OrdnanceWindows, WindowsCloseWhenTheirAccessEnds) {
+    vt::test::spaceMaster();
+    QPointer<ui::frmAmmoTransfer> a = new ui::frmAmmoTransfer(args);
+    QPointer<ui::frmSC> c = new ui::frmSC(args);
+    a->show();
+    c->show();
+    logon().bSM = false;
+    endSpaceMasterAccess();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(c.isNull());
 }
 
 TEST_F(OrdnanceWindows, InstalledWindowsEnableTheirCallers) {

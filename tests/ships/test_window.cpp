@@ -15,6 +15,8 @@
 #include "core/textlog.h"
 #include <QCoreApplication>
 #include <QPointer>
+#include "core/services.h"
+#include "core/windowids.h"
 #include "ships/ui/frmShip.h"
 #include "core/ui/windowregistry.h"
 #include "shiptest.h"
@@ -98,6 +100,32 @@ TEST_F(ShipWindow, RaceAccessTexts) {
     dlg.passwords = {};
     chooseRace(*w, "Zeth");
     EXPECT_EQ(w->state().raceID, 0);
+}
+
+// The windows it opens for the ship shown act with the access its race was let in with: they do
+// not ask the race's password again.
+TEST_F(ShipWindow, WindowsItOpensGetTheRacesAccess) {
+    logon().nDefaultRaceID = {};
+    auto w = open();
+    std::vector<OpenArgs> handed;
+    const auto saved = services().windows;
+    for (const char* name : {win::frmSC, win::frmAmmoTransfer, win::frmXO})
+        services().windows[name] = [&handed](const OpenArgs& a) -> QWidget* {
+            handed.push_back(a);
+            return nullptr;
+        };
+    dlg.passwords = {"secret"};
+    chooseRace(*w, "Zeth");
+    EXPECT_EQ(w->state().shipID.value(), zethShip);
+    for (const char* cmd : {"cmdASC", "cmdTransferAmmo", "cmdXOManagement"}) child<QPushButton>(*w, cmd)->click();
+    services().windows = saved;
+    ASSERT_EQ(handed.size(), 3u);
+    for (const OpenArgs& a : handed) {
+        EXPECT_EQ(a.raceID.value(), locked);
+        EXPECT_EQ(a.shipID.value(), zethShip);
+        EXPECT_TRUE(a.access.covers(locked));
+        EXPECT_FALSE(a.access.covers(race));
+    }
 }
 
 TEST_F(ShipWindow, DisplayShowsTheShipAndStoresItsRepairCost) {

@@ -475,6 +475,7 @@ void frmClass::openLoadout(bool xo) {
     OpenArgs a;
     a.classID = ShipClassId(nClassID_);
     a.raceID = RaceId(nRaceID_);
+    a.access = access_;
     windowValues().bXOLoadout = xo;
     openWindow(win::frmLoadout, a, true);
     windowValues().bXOLoadout = false;

@@ -1,6 +1,8 @@
 #include "designs/ui/designwindows.h"
 
+#include "core/access.h"
 #include "core/state.h"
+#include "core/ui/accesswatch.h"
 #include "designs/ui/frmDesign.h"
 #include "designs/ui/frmHulls.h"
 #include "designs/ui/frmMaint.h"
@@ -21,7 +23,13 @@ QWidget* makeDesignWindow(const OpenArgs& args) {
 
 QWidget* makeSetOrderWindow(const OpenArgs& args) {
     const long race = args.raceID.value() ? args.raceID.value() : logon().nDefaultRaceID.value();
-    return owned(new frmSetOrder(static_cast<int32_t>(race), args.designID.value()));
+    // The opener's access when it covers the race, else the race's password now; refused, the
+    // window lists no design of the race and so can store no order.
+    const RaceAccess access = args.access.covers(race) ? args.access : askRaceAccess(race);
+    const long shown = access.covers(race) ? race : 0;
+    QWidget* w = owned(new frmSetOrder(static_cast<int32_t>(shown), args.designID.value()));
+    closeWhenAccessEnds(w, [access] { return access; });
+    return w;
 }
 
 QWidget* makeHullsWindow(const OpenArgs&) { return owned(new frmHulls); }

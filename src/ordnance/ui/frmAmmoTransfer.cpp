@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/action.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -24,6 +25,11 @@ frmAmmoTransfer::frmAmmoTransfer(const OpenArgs& args, QWidget* parent)
     ui_->setupUi(this);
     setObjectName(win::frmAmmoTransfer);
     setAttribute(Qt::WA_DeleteOnClose);
+    // The opener's access when it covers the race, else the race's password now; refused, the
+    // window shows nothing of the race and so moves nothing.
+    access_ = args.access.covers(raceID_) ? args.access : askRaceAccess(raceID_);
+    if (!access_.covers(raceID_)) raceID_ = 0;
+    sides_.access = access_;
     lists_[0] = std::make_unique<ItemList>(ui_->lstLoadout0);
     lists_[1] = std::make_unique<ItemList>(ui_->lstLoadout1);
     connect(ui_->cboShips0, qOverload<int>(&QComboBox::activated), this, [this] { cboShips_Click(0); });
@@ -36,6 +42,7 @@ frmAmmoTransfer::frmAmmoTransfer(const OpenArgs& args, QWidget* parent)
     onRecordsChanged(this, {"ShipWeapon", "Ship", "ShipClass"}, [this](const Changes&) { refreshSides(); });
     formLoad(this);
     PopulateShipLists(args.shipID.value());
+    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmAmmoTransfer::~frmAmmoTransfer() = default;

@@ -34,6 +34,7 @@ private:
 
     std::unique_ptr<Ui::frmAmmoTransfer> ui_;
     std::unique_ptr<ItemList> lists_[2];
+    RaceAccess access_;
     long raceID_ = 0;
     ordnance::AmmoSides sides_;
     int32_t capacity_[2] = {0, 0};

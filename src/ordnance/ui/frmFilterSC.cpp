@@ -12,8 +12,8 @@
 
 namespace vt::ui {
 
-frmFilterSC::frmFilterSC(long raceID, int techLevel, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::frmFilterSC>()), raceID_(raceID), techLevel_(techLevel) {
+frmFilterSC::frmFilterSC(const RaceAccess& access, long raceID, int techLevel, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::frmFilterSC>()), access_(access), raceID_(raceID), techLevel_(techLevel) {
     ui_->setupUi(this);
     setObjectName(win::frmFilterSC);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -48,7 +48,7 @@ void frmFilterSC::toggle(int list) {
     const auto entry = lists_[list]->current();
     if (!entry) return;
     const int row = lists_[list]->currentRow();
-    if (!ordnance::toggleShowExp(static_cast<int32_t>(raceID_), entry->id)) return;
+    if (!ordnance::toggleShowExp(access_, static_cast<int32_t>(raceID_), entry->id)) return;
     if (list == 0) PopulateSC();
     else PopulateExpendables();
     lists_[list]->selectRow(row);

@@ -18,7 +18,7 @@ class ItemList;
 class frmFilterSC : public QWidget {
     Q_OBJECT
 public:
-    frmFilterSC(long raceID, int techLevel, QWidget* parent = nullptr);
+    frmFilterSC(const RaceAccess& access, long raceID, int techLevel, QWidget* parent = nullptr);
     ~frmFilterSC() override;
 
     void PopulateSC();
@@ -31,6 +31,7 @@ protected:
 private:
     std::unique_ptr<Ui::frmFilterSC> ui_;
     std::unique_ptr<ItemList> lists_[2];
+    RaceAccess access_;
     long raceID_ = 0;
     int techLevel_ = 0;
 };

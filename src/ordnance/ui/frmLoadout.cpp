@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 
 #include "core/action.h"
+#include "core/ui/accesswatch.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
@@ -28,8 +29,13 @@ frmLoadout::frmLoadout(const OpenArgs& args, QWidget* parent) : QDialog(parent),
     setObjectName(win::frmLoadout);
     setAttribute(Qt::WA_DeleteOnClose);
     const bool xo = windowValues().bXOLoadout;
+    // The opener's access when it covers the race, else the race's password now; refused, the
+    // calculator lists none of the race's ordnance and has no class to store under.
+    const long race = args.raceID.value();
+    access_ = args.access.covers(race) ? args.access : askRaceAccess(race);
+    const bool granted = access_.covers(race);
     runAction("frmLoadout_Load", [&] {
-        calc_ = std::make_unique<ordnance::LoadoutCalc>(args.classID.value(), args.raceID.value(), xo);
+        calc_ = std::make_unique<ordnance::LoadoutCalc>(granted ? args.classID.value() : 0, granted ? race : 0, xo);
     });
     if (!calc_) calc_ = std::make_unique<ordnance::LoadoutCalc>(0, 0, xo);
     ui_->lblMgSpace->setText(xo ? "XO Points" : "Mag Space");
@@ -73,6 +79,7 @@ frmLoadout::frmLoadout(const OpenArgs& args, QWidget* parent) : QDialog(parent),
     });
     installHotKeys(this, {});
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmLoadout::~frmLoadout() = default;

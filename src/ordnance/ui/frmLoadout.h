@@ -41,6 +41,7 @@ private:
 
     std::unique_ptr<Ui::frmLoadout> ui_;
     std::unique_ptr<ItemList> list_;
+    RaceAccess access_;
     std::unique_ptr<ordnance::LoadoutCalc> calc_;
     QLabel* names_[ordnance::LoadoutCalc::kRows] = {};
     QLineEdit* numbers_[ordnance::LoadoutCalc::kRows] = {};

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 
 #include "core/action.h"
+#include "core/ui/accesswatch.h"
 #include "core/numbers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
@@ -24,11 +25,16 @@ frmSC::frmSC(const OpenArgs& args, QWidget* parent)
     ui_->setupUi(this);
     setObjectName(win::frmSC);
     setAttribute(Qt::WA_DeleteOnClose);
+    // The opener's access when it covers the race, else the race's password now; refused, the
+    // window shows nothing of the race and so moves nothing.
+    access_ = args.access.covers(raceID_) ? args.access : askRaceAccess(raceID_);
+    if (!access_.covers(raceID_)) raceID_ = 0;
     assignedSC_ = std::make_unique<ItemList>(ui_->lstAssignedSC);
     avSC_ = std::make_unique<ItemList>(ui_->lstAvSC);
     assignedCargo_ = std::make_unique<ItemList>(ui_->lstAssignedCargo);
     avCargo_ = std::make_unique<ItemList>(ui_->lstAvCargo);
     st_.raceID = static_cast<int32_t>(raceID_);
+    st_.access = access_;
     st_.techLevel = techLevel_;
     for (QComboBox* c : {ui_->cboTransfer, ui_->cboTransfer2}) {
         QSignalBlocker quiet(c);
@@ -53,6 +59,7 @@ frmSC::frmSC(const OpenArgs& args, QWidget* parent)
         }
         OpenArgs a;
         a.raceID = RaceId(raceID_);
+        a.access = access_;
         a.techLevel = techLevel_;
         filterWindow_ = openWindow(win::frmFilterSC, a);
         // Its close shows ship A's lists again under the new flags.
@@ -75,6 +82,7 @@ frmSC::frmSC(const OpenArgs& args, QWidget* parent)
         a.classID = ShipClassId(classA_);
         a.fleetID = FleetId(fleetA_);
         a.raceID = RaceId(raceID_);
+        a.access = access_;
         return a;
     };
     installHotKeys(this, keys);
@@ -84,6 +92,7 @@ frmSC::frmSC(const OpenArgs& args, QWidget* parent)
     });
     formLoad(this);
     PopulateShipList(args.shipID.value());
+    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmSC::~frmSC() = default;

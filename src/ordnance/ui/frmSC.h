@@ -45,6 +45,7 @@ private:
 
     std::unique_ptr<Ui::frmSC> ui_;
     std::unique_ptr<ItemList> assignedSC_, avSC_, assignedCargo_, avCargo_;
+    RaceAccess access_;
     long raceID_ = 0, classA_ = 0, fleetA_ = 0;
     int techLevel_ = 0;
     ordnance::CraftState st_;

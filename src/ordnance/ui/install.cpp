@@ -1,6 +1,7 @@
 #include "ordnance/ui/install.h"
 
 #include "core/services.h"
+#include "core/ui/accesswatch.h"
 #include "core/windowids.h"
 #include "ordnance/magazines.h"
 #include "ordnance/ui/frmAmmoTransfer.h"
@@ -17,7 +18,14 @@ void installOrdnanceWindows() {
     s.windows[win::frmXO] = [](const OpenArgs& a) -> QWidget* { return new frmXO(a); };
     s.windows[win::frmLoadout] = [](const OpenArgs& a) -> QWidget* { return new frmLoadout(a); };
     s.windows[win::frmSC] = [](const OpenArgs& a) -> QWidget* { return new frmSC(a); };
-    s.windows[win::frmFilterSC] = [](const OpenArgs& a) -> QWidget* { return new frmFilterSC(a.raceID.value(), a.techLevel); };
+    s.windows[win::frmFilterSC] = [](const OpenArgs& a) -> QWidget* {
+        // The flags it changes are the race's own: refused, it lists nothing to change.
+        const long race = a.raceID.value();
+        const RaceAccess access = a.access.covers(race) ? a.access : askRaceAccess(race);
+        QWidget* w = new frmFilterSC(access, access.covers(race) ? race : 0, a.techLevel);
+        closeWhenAccessEnds(w, [access] { return access; });
+        return w;
+    };
     s.reloadXO = [](long raceID, long shipID) {
         return ordnance::reloadShipXO(static_cast<int32_t>(raceID), static_cast<int32_t>(shipID));
     };

@@ -102,6 +102,7 @@ frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(s
     keys.openArgs = [this] {
         OpenArgs a;
         a.raceID = RaceId(st_.raceID);
+        a.access = st_.access;
         a.shipID = ShipId(st_.shipID.value());
         if (ui_->cboClass->currentIndex() >= 0) a.classID = ShipClassId(chosenID(ui_->cboClass));
         if (ui_->cboFleet->currentIndex() >= 0) a.fleetID = FleetId(chosenID(ui_->cboFleet));
@@ -213,6 +214,8 @@ void frmShip::openWith(const char* formName) {
     OpenArgs a;
     a.shipID = ShipId(st_.shipID.value());
     a.raceID = RaceId(st_.raceID);
+    // The windows it opens act with the access the race shown was let in with.
+    a.access = st_.access;
     a.techLevel = static_cast<int>(st_.techLevel);
     openWindow(formName, a);
 }
