@@ -84,7 +84,7 @@ int32_t warshipStepDown3(int32_t h1) {
 
 class Roll {
 public:
-    Roll(int32_t raceID, row::DesignPhil& p) : raceID_(raceID), p_(p), level_(GetRaceTechLevel(raceID)) {}
+    Roll(int32_t raceID, row::DesignPhil& p) : raceID_(raceID), p_(p), level_(GetRaceTechLevel(RaceId(raceID))) {}
 
     std::string run() {
         racialHulls();

@@ -43,7 +43,7 @@ int32_t thresholdOf(int32_t dpID) {
 
 int32_t GetBestTechType(int32_t raceID, int32_t designItemType) {
     return trap("GetBestTechType", [&] {
-        const int32_t level = GetRaceTechLevel(raceID);
+        const int32_t level = GetRaceTechLevel(RaceId(raceID));
         return bestOfRace(raceID, true, [&](const row::TechSystem& t) {
             return t.DesignItemType == designItemType &&
                    (!(t.NoteID == NoteKind::TechLevelLimited) || t.TechLevel <= level);
@@ -53,7 +53,7 @@ int32_t GetBestTechType(int32_t raceID, int32_t designItemType) {
 
 int32_t GetBestMx(int32_t raceID, int32_t maxTechLevel) {
     return trap("GetBestMx", [&] {
-        const int32_t level = GetRaceTechLevel(raceID);
+        const int32_t level = GetRaceTechLevel(RaceId(raceID));
         return bestOfRace(raceID, false, [&](const row::TechSystem& t) {
             return t.DesignItemType == 28 && t.TechLevel <= level && t.TechLevel <= maxTechLevel;
         });

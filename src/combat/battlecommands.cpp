@@ -116,7 +116,7 @@ std::vector<BattleShipRow> buildRows(const std::vector<std::pair<row::Ship, row:
 
 // Intact systems of the ship's design that `keep` takes: (tech system, intact count), intact > 0.
 std::vector<std::pair<int32_t, int32_t>> intact(int32_t shipID, const std::function<bool(const row::TechSystem&)>& keep) {
-    return damage::intactSystems(shipID, GetDesignIDFromShipID(shipID), keep);
+    return damage::intactSystems(shipID, GetDesignIDFromShipID(ShipId(shipID)).value(), keep);
 }
 
 const row::Weapons* weaponRow(int32_t weaponID) { return rules<row::Weapons>()->find(WeaponId(weaponID)); }
@@ -149,7 +149,7 @@ bool isEdm(int32_t weaponID, bool twoSpace) {
 
 void requireShips(const RaceAccess& access, const std::vector<int32_t>& shipIDs) {
     for (int32_t id : shipIDs)
-        if (const int32_t race = GetRaceIDFromShipID(id); race != 0) access.require(race, kNotYourShips);
+        if (const int32_t race = GetRaceIDFromShipID(ShipId(id)).value(); race != 0) access.require(race, kNotYourShips);
 }
 
 std::vector<Entry> battleRaceList() {
@@ -389,8 +389,8 @@ bool activate(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int
     for (int32_t id : shipIDs) {
         const auto ship = rows::find<row::Ship>(db(), ShipId(id));
         if (!ship) continue;
-        const int32_t grade = GetGradeFromShipID(id) - 4;
-        const int32_t base = CheckForBase(id);
+        const int32_t grade = GetGradeFromShipID(ShipId(id)) - 4;
+        const int32_t base = CheckForBase(ShipId(id));
         const int32_t required = turn + 2 + grade + base;
         summary += ship->ShipName + ":  ";
         if (grade < 0) summary += "Grade Modifier -" + str(-grade) + "  ";
@@ -399,7 +399,7 @@ bool activate(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int
         summary += "Required Roll = " + str(required) + kCrLf;
         if (roll <= required) {
             db().execute("UPDATE Ship SET Active = 1 WHERE ShipID = ?", {id});
-            log += GetHullAndNameFromShipID(id) + " activated" + kCrLf;
+            log += GetHullAndNameFromShipID(ShipId(id)) + " activated" + kCrLf;
         } else {
             db().execute("UPDATE Ship SET LastFired = ? WHERE ShipID = ?", {turn, id});
         }
@@ -527,7 +527,7 @@ bool launchEDM(const RaceAccess& access, int32_t shipID, int32_t fleetID, int32_
     }
     int32_t protectedShip = shipID;
     if (duration > 1 && !dialogs().yesNo(kEDMProtectLauncher, "Select EDM target")) {
-        protectedShip = pick(fleetID ? fleetID : GetFleetIDFromShip(shipID));
+        protectedShip = pick(fleetID ? fleetID : GetFleetIDFromShip(ShipId(shipID)).value());
         if (protectedShip == 0) return false;  // cancelled: nothing spent
     }
     spend();
@@ -585,7 +585,7 @@ bool burnout(const RaceAccess& access, const std::vector<int32_t>& shipIDs, Side
         if (damage::IsDestroyed(id) || RollDice(10) >= 3) continue;
         int32_t points = 50;
         const std::string sheet = damage::cmdApplyDamage(id, 5, points, 0, true, false);
-        report += GetHullAbbrFromShipID(id) + " " + GetNameFromShipID(id) + kCrLf + sheet + kCrLf + kCrLf;
+        report += GetHullAbbrFromShipID(ShipId(id)) + " " + GetNameFromShipID(ShipId(id)) + kCrLf + sheet + kCrLf + kCrLf;
     }
     if (!report.empty()) dialogs().message(report, "Affected Ships");
     return true;
@@ -643,8 +643,8 @@ std::optional<std::string> fireIDEW(const RaceAccess& access, int32_t weaponID, 
         if (damage::IsDestroyed(id)) continue;
         MineTargetShip t;
         t.ShipID = id;
-        t.ShipText = GetHullAbbrFromShipID(id) + " " + GetNameFromShipID(id);
-        t.HullSpaces = GetHullSpacesFromShipID(id);
+        t.ShipText = GetHullAbbrFromShipID(ShipId(id)) + " " + GetNameFromShipID(ShipId(id));
+        t.HullSpaces = GetHullSpacesFromShipID(ShipId(id));
         targets.push_back(t);
     }
     std::vector<MineTargetShip> ordered;
@@ -665,7 +665,7 @@ std::optional<std::string> fireIDEW(const RaceAccess& access, int32_t weaponID, 
         report += "Attacked by " + str(t.Attackers) + "x " + idewName + kCrLf;
         int32_t chance = toHit;
         if (!inTransit) {
-            const int32_t em = ordnance::CheckforEMPoints(t.ShipID, GetDesignIDFromShipID(t.ShipID));
+            const int32_t em = ordnance::CheckforEMPoints(t.ShipID, GetDesignIDFromShipID(ShipId(t.ShipID)).value());
             chance = toHit - em;
             report += "EW Effects: " + str(em) + " points of EM" + kCrLf;
             report += "Modified Chance to hit for " + idewName + ": " + str(chance) + kCrLf;
@@ -703,8 +703,8 @@ std::vector<MineTargetShip> mineTargets(const std::vector<int32_t>& shipIDs) {
         if (damage::IsDestroyed(id)) continue;
         MineTargetShip t;
         t.ShipID = id;
-        t.ShipText = GetHullAbbrFromShipID(id) + " " + GetNameFromShipID(id);
-        t.HullSpaces = GetHullSpacesFromShipID(id);
+        t.ShipText = GetHullAbbrFromShipID(ShipId(id)) + " " + GetNameFromShipID(ShipId(id));
+        t.HullSpaces = GetHullSpacesFromShipID(ShipId(id));
         t.EW = usableVsMines(id);
         out.push_back(t);
     }

@@ -32,7 +32,7 @@ using vt::shorthand::db;
 using Kinds = std::vector<std::pair<int32_t, int32_t>>;
 
 Kinds intactKinds(int32_t shipID, const std::function<bool(const row::TechSystem&)>& keep) {
-    return damage::intactSystems(shipID, GetDesignIDFromShipID(shipID), keep);
+    return damage::intactSystems(shipID, GetDesignIDFromShipID(ShipId(shipID)).value(), keep);
 }
 
 const row::TechSystem& techOf(int32_t id) { return *rules<row::TechSystem>()->find(TechSystemId(id)); }
@@ -64,12 +64,12 @@ void AddIndShipWeapons(FireSetup& v, int32_t shipID, Side attacking, int group, 
                        std::string& attackers) {
     AttackGroup& g = v.groups[static_cast<size_t>(group)];
     g.shipID = shipID;
-    g.crewGradeID = GetGradeFromShipID(shipID);
+    g.crewGradeID = GetGradeFromShipID(ShipId(shipID));
     g.used = true;
-    attackers += (group == 0 ? ":  " : ",  ") + GetHullAbbrFromShipID(shipID) + " " + GetNameFromShipID(shipID);
+    attackers += (group == 0 ? ":  " : ",  ") + GetHullAbbrFromShipID(ShipId(shipID)) + " " + GetNameFromShipID(ShipId(shipID));
     if (in.position && target) {
         // Each firer is found in its own race's side of the map.
-        auto at = in.position(GetRaceIDFromShipID(shipID), shipID);
+        auto at = in.position(GetRaceIDFromShipID(ShipId(shipID)).value(), shipID);
         if (!at) {
             dialogs().message(kShipNotOnMap);
             at = std::pair<double, double>{0, 0};
@@ -149,7 +149,7 @@ void AddDatalinkedPD(int32_t shipID, std::array<PDCombination, 5>& pd) {
     const bool first = totalFirst > totalSecond;
     for (const Member& m : others) {
         if (!(first ? m.dl : m.cdl)) continue;
-        const int32_t grade = GetGradeFromShipID(m.id) - 4;
+        const int32_t grade = GetGradeFromShipID(ShipId(m.id)) - 4;
         const int32_t noQuarters = HasCrewQuarters(m.id) ? 0 : 1;
         for (const auto& [tech, count] : intactKinds(m.id, [](const row::TechSystem& t) { return t.WeaponType == 6; })) {
             PDCombination* slot = nullptr;
@@ -173,9 +173,9 @@ void AddDatalinkedPD(int32_t shipID, std::array<PDCombination, 5>& pd) {
 DefenceSetup SetupDefender(int32_t shipID, bool inTransit) {
     DefenceSetup d;
     d.shipID = shipID;
-    d.text = GetHullAndNameFromShipID(shipID);
+    d.text = GetHullAndNameFromShipID(ShipId(shipID));
     d.caption = "Defending Ship: " + d.text;
-    const int32_t grade = GetGradeFromShipID(shipID) - 4;
+    const int32_t grade = GetGradeFromShipID(ShipId(shipID)) - 4;
     const int32_t noQuarters = HasCrewQuarters(shipID) ? 0 : 1;
     std::array<PDCombination, 5> pd{};
     size_t next = 0;
@@ -256,7 +256,7 @@ std::optional<FireSetup> setupFire(const RaceAccess& access, const FireInput& in
     const int32_t targetID = in.targets.front();
     std::optional<std::pair<double, double>> target;
     if (in.position) {
-        target = in.position(GetRaceIDFromShipID(targetID), targetID);
+        target = in.position(GetRaceIDFromShipID(ShipId(targetID)).value(), targetID);
         if (!target) {
             dialogs().message(kShipNotOnMap);
             target = std::pair<double, double>{0, 0};
@@ -274,7 +274,7 @@ std::optional<FireSetup> setupFire(const RaceAccess& access, const FireInput& in
     for (size_t k = 0; k < in.firers.size(); ++k) {
         const int32_t ship = in.firers[k];
         if (k > 0) v.attackerText += ", ";
-        v.attackerText += GetHullAndNameFromShipID(ship);
+        v.attackerText += GetHullAndNameFromShipID(ShipId(ship));
         v.firingShipIDs[k] = ship;
         AddIndShipWeapons(v, ship, in.attacking, static_cast<int>(k), in, target, bestFireControl, bestEccm, attackers);
     }

@@ -123,8 +123,8 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
         ++ship.Patterns;
         text += "Total Mines Attacking: " + std::to_string(ship.Attackers) + NL;
         res.minesFired += ship.Attackers;
-        const int32_t design = GetDesignIDFromShipID(ship.ShipID);
-        const int32_t grade = GetGradeFromShipID(ship.ShipID);
+        const int32_t design = GetDesignIDFromShipID(ShipId(ship.ShipID)).value();
+        const int32_t grade = GetGradeFromShipID(ShipId(ship.ShipID));
 
         float f = 1;
         if (!ship.Transit) {

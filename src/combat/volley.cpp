@@ -162,7 +162,7 @@ std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLis
                     held = r->Number, name = r->OrdnanceName;
             }
             if (held && rounds > *held)
-                return "The salvo cannot fire: " + GetNameFromShipID(firer) + " holds only " + to_string(*held) + " rounds of " +
+                return "The salvo cannot fire: " + GetNameFromShipID(ShipId(firer)) + " holds only " + to_string(*held) + " rounds of " +
                        name + ", not the " + to_string(rounds) + " its group " + to_string(g + 1) +
                        " would fire. Lower the number fired or reload the magazine.";
         }
@@ -207,7 +207,7 @@ VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const R
                 const int64_t leftover = static_cast<int64_t>(r.volleyDamage) - tally.totalDamage - type3;
                 if (leftover > 0) damageXORacksOf(t, static_cast<int32_t>(std::min<int64_t>(leftover, INT32_MAX)));
                 cr.line(target.defenderText + damage::AssessDamage(t, false));
-                if (target.battleTurn) ShipDamageTurn(t, *target.battleTurn);
+                if (target.battleTurn) ShipDamageTurn(ShipId(t), *target.battleTurn);
                 damage::UpdateRepairCost(t);
             }
         } else {
@@ -236,7 +236,7 @@ VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const R
     done.applied = true;
     out = done;
     if (out.destroyed) {
-        const std::string question = "All systems on board " + GetNameFromShipID(t) +
+        const std::string question = "All systems on board " + GetNameFromShipID(ShipId(t)) +
                                      " have been eliminated. Do you wish to delete this unit? If not, the unit will remain in "
                                      "the database but be marked as destroyed in the battle window";
         if (dialogs().yesNo(question, kUnitDestroyedTitle)) out.targetDeleted = damage::DestroyShip(t) == 0;

@@ -61,9 +61,18 @@ bool RaceAccess::live() const {
     return false;
 }
 
+bool RaceAccess::covers(RaceId raceID) const {
+    if (!live() || raceID.value() <= 0) return false;
+    return kind_ == Kind::SpaceMaster || raceID.value() == race_;
+}
+
+// No race has a number outside an id's range.
 bool RaceAccess::covers(long long raceID) const {
-    if (!live() || raceID <= 0) return false;
-    return kind_ == Kind::SpaceMaster || raceID == race_;
+    return raceID > 0 && raceID <= INT32_MAX && covers(RaceId(static_cast<int32_t>(raceID)));
+}
+
+void RaceAccess::require(RaceId raceID, const char* refusal) const {
+    if (!covers(raceID)) throw VtError::condition(err::AccessRefused, kProgramSource, refusal);
 }
 
 void RaceAccess::require(long long raceID, const char* refusal) const {
@@ -83,12 +92,12 @@ RaceAccess currentAccess() {
     return {};
 }
 
-RaceAccess askRaceAccess(long long raceID) {
-    if (raceID <= 0) return {};
+RaceAccess askRaceAccess(RaceId raceID) {
+    if (raceID.value() <= 0) return {};
     const auto& l = logon();
     if (l.bSM) return RaceAccess(RaceAccess::Kind::SpaceMaster, RaceAccess::Basis::SpaceMasterMode, 0);
-    const auto race = static_cast<int32_t>(raceID);
-    if (raceID == l.nDefaultRaceID.value()) return RaceAccess(RaceAccess::Kind::Player, RaceAccess::Basis::LoggedOnRace, race);
+    const auto race = raceID.value();
+    if (raceID == l.nDefaultRaceID) return RaceAccess(RaceAccess::Kind::Player, RaceAccess::Basis::LoggedOnRace, race);
     auto& lw = logon();
     lw.RacePassword = GetRacePassword(raceID);
     // A race without a row has no password to match.
@@ -98,11 +107,16 @@ RaceAccess askRaceAccess(long long raceID) {
     return RaceAccess(RaceAccess::Kind::Player, RaceAccess::Basis::Password, race);
 }
 
-RaceAccess raceAccessByPassword(long long raceID, const std::string& entered) {
-    if (raceID <= 0) return {};
+RaceAccess askRaceAccess(long long raceID) {
+    if (raceID <= 0 || raceID > INT32_MAX) return {};
+    return askRaceAccess(RaceId(static_cast<int32_t>(raceID)));
+}
+
+RaceAccess raceAccessByPassword(RaceId raceID, const std::string& entered) {
+    if (raceID.value() <= 0) return {};
     const auto stored = GetRacePassword(raceID);
     if (!stored || !VerifyPassword(entered, stored)) return {};
-    return RaceAccess(RaceAccess::Kind::Player, RaceAccess::Basis::Password, static_cast<int32_t>(raceID));
+    return RaceAccess(RaceAccess::Kind::Player, RaceAccess::Basis::Password, raceID.value());
 }
 
 RaceAccess askSpaceMasterAccess(bool evenInSpaceMasterMode) {

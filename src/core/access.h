@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "row/ids.h"
+
 namespace vt {
 
 inline const char* kRaceNotCovered = "You are not authorised to do this for this race";
@@ -30,10 +32,12 @@ public:
     // A live Space Master access.
     bool spaceMaster() const { return kind_ == Kind::SpaceMaster && live(); }
     // The race of a player's access (0 for the Space Master's and for none).
-    int32_t race() const { return kind_ == Kind::Player ? race_ : 0; }
+    RaceId race() const { return RaceId(kind_ == Kind::Player ? race_ : 0); }
     // May see and act for the race: the Space Master for every race, a player for their own.
-    bool covers(long long raceID) const;
+    bool covers(RaceId raceID) const;
+    bool covers(long long raceID) const;  // for callers still holding a bare number
     // Raise a refusal (a plain message; the action is rolled back) unless covers(raceID).
+    void require(RaceId raceID, const char* refusal = kRaceNotCovered) const;
     void require(long long raceID, const char* refusal = kRaceNotCovered) const;
     // Raise a refusal unless this is the Space Master's access.
     void requireSpaceMaster(const char* refusal = kRefereeOnly) const;
@@ -49,10 +53,10 @@ private:
     int32_t race_ = 0;
     std::uint64_t epoch_ = 0;
 
-    friend RaceAccess askRaceAccess(long long raceID);
+    friend RaceAccess askRaceAccess(RaceId raceID);
     friend RaceAccess currentAccess();
     friend RaceAccess askSpaceMasterAccess(bool);
-    friend RaceAccess raceAccessByPassword(long long, const std::string&);
+    friend RaceAccess raceAccessByPassword(RaceId, const std::string&);
 };
 
 // The access the user has now without a question: the Space Master's in Space Master mode, the
@@ -60,10 +64,11 @@ private:
 RaceAccess currentAccess();
 // Access to one race: without a question in Space Master mode (the Space Master's access) or for
 // the logged-on race; otherwise the race's password is asked. None when refused or raceID <= 0.
-RaceAccess askRaceAccess(long long raceID);
+RaceAccess askRaceAccess(RaceId raceID);
+RaceAccess askRaceAccess(long long raceID);  // for callers still holding a bare number
 // The log-on check without a window: `entered` against the race's stored password (a race just
 // made has none, so its maker gets in with the empty text). None on a mismatch or without a row.
-RaceAccess raceAccessByPassword(long long raceID, const std::string& entered);
+RaceAccess raceAccessByPassword(RaceId raceID, const std::string& entered);
 // The Space Master's access: without a question in Space Master mode (unless
 // `evenInSpaceMasterMode`), otherwise the Space Master password is asked (Space Master mode stays
 // as it was). None when refused.

@@ -103,7 +103,7 @@ struct Settled {
 };
 }  // namespace
 
-FillResult FillSystemCombo(int32_t RaceID, bool SelectFirst) {
+FillResult FillSystemCombo(RaceId RaceID, bool SelectFirst) {
     return trap("FillSystemCombo", [&] {
         FillResult r;
         for (const Settled& s : rows::query<Settled>(

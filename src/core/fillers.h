@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "row/ids.h"
 
 namespace vt {
 
@@ -35,6 +36,6 @@ FillResult ComboFillerDataList(const std::string& TableName, const std::string& 
 
 // The systems in which the race holds a population on a planet (not only on moons), once each,
 // by the race's own names in name order; the first entry selected when `SelectFirst` is set.
-FillResult FillSystemCombo(int32_t RaceID, bool SelectFirst);
+FillResult FillSystemCombo(RaceId RaceID, bool SelectFirst);
 
 }  // namespace vt

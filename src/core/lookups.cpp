@@ -38,7 +38,7 @@ struct ShipHull {
 
 // The ship's hull type from the rules and its name; nullopt without the ship, its class, design or
 // hull type.
-std::optional<std::pair<row::HullType, std::string>> shipHull(int32_t ShipID) {
+std::optional<std::pair<row::HullType, std::string>> shipHull(ShipId ShipID) {
     auto ship = rows::queryFirst<ShipHull>(
         dbVeltrane(),
         "select ShipDesign.HullTypeID, Ship.ShipName from Ship, ShipClass, ShipDesign where Ship.ShipID = ?"
@@ -53,56 +53,56 @@ std::optional<std::pair<row::HullType, std::string>> shipHull(int32_t ShipID) {
 
 }  // namespace
 
-int32_t CheckForBase(int32_t ShipID) {
+int32_t CheckForBase(ShipId ShipID) {
     return trap("CheckForBase", [&] {
         auto hull = shipHull(ShipID);
         return hull && hull->first.Base ? 1 : 0;
     });
 }
 
-std::string GetClassNameFromDesignID(int32_t DesignID) {
+std::string GetClassNameFromDesignID(ShipDesignId DesignID) {
     return trap("GetClassNameFromDesignID",
                 [&] { return textOr(first("select ClassName from ShipClass where DesignID = ?", {DesignID}), ""); });
 }
 
-int32_t GetDesignIDFromShipID(int32_t ShipID) {
-    return trap("GetDesignIDFromShipID", [&] {
+ShipDesignId GetDesignIDFromShipID(ShipId ShipID) {
+    return ShipDesignId(trap("GetDesignIDFromShipID", [&] {
         return longOr(first("select ShipClass.DesignID from Ship, ShipClass"
                             " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
                             {ShipID}),
                       0);
-    });
+    }));
 }
 
-std::string GetGradeFromGradeID(int32_t CrewGradeID) {
+std::string GetGradeFromGradeID(CrewGradeId CrewGradeID) {
     return trap("GetGradeFromGradeID", [&] {
         auto grades = rules<row::CrewGrade>();
-        const row::CrewGrade* g = grades->find(CrewGradeId(CrewGradeID));
+        const row::CrewGrade* g = grades->find(CrewGradeID);
         return g ? g->CrewGrade_ : std::string();
     });
 }
 
-float GetMFModFromGrade(int32_t CrewGradeID) {
+float GetMFModFromGrade(CrewGradeId CrewGradeID) {
     return trap("GetMFModFromGrade", [&] {
         auto grades = rules<row::CrewGrade>();
-        const row::CrewGrade* g = grades->find(CrewGradeId(CrewGradeID));
+        const row::CrewGrade* g = grades->find(CrewGradeID);
         return g ? static_cast<float>(g->SysFailureMod) : 0.0f;
     });
 }
 
-int32_t GetGradeFromShipID(int32_t ShipID) {
+int32_t GetGradeFromShipID(ShipId ShipID) {
     return trap("GetGradeFromShipID",
                 [&] { return longOr(first("select CrewGradeID from Ship where ShipID = ?", {ShipID}), 0); });
 }
 
-std::string GetHullAbbrFromShipID(int32_t ShipID) {
+std::string GetHullAbbrFromShipID(ShipId ShipID) {
     return trap("GetHullAbbrFromShipID", [&] {
         auto hull = shipHull(ShipID);
         return hull ? hull->first.HullAbbr : std::string();
     });
 }
 
-std::string GetHullAndNameFromShipID(int32_t ShipID) {
+std::string GetHullAndNameFromShipID(ShipId ShipID) {
     return trap("GetHullAndNameFromShipID", [&]() -> std::string {
         auto hull = shipHull(ShipID);
         if (!hull) return "";
@@ -110,7 +110,7 @@ std::string GetHullAndNameFromShipID(int32_t ShipID) {
     });
 }
 
-int32_t GetHullTypeFromShipID(int32_t ShipID) {
+int32_t GetHullTypeFromShipID(ShipId ShipID) {
     return trap("GetHullTypeFromShipID", [&] {
         return longOr(first("select ShipDesign.HullTypeID from Ship, ShipClass, ShipDesign"
                             " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID"
@@ -120,7 +120,7 @@ int32_t GetHullTypeFromShipID(int32_t ShipID) {
     });
 }
 
-int32_t GetHullSpacesFromShipID(int32_t ShipID) {
+int32_t GetHullSpacesFromShipID(ShipId ShipID) {
     return trap("GetHullSpacesFromShipID", [&] {
         return longOr(first("select ShipClass.HullSpaces from Ship, ShipClass"
                             " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
@@ -129,14 +129,14 @@ int32_t GetHullSpacesFromShipID(int32_t ShipID) {
     });
 }
 
-std::string GetNameFromShipID(int32_t ShipID) {
+std::string GetNameFromShipID(ShipId ShipID) {
     return trap("GetNameFromShipID",
                 [&] { return textOr(first("select ShipName from Ship where ShipID = ?", {ShipID}), ""); });
 }
 
-int32_t GetRaceIDFromShipID(int32_t ShipID) {
-    return trap("GetRaceIDFromShipID",
-                [&] { return longOr(first("select RaceID from Ship where ShipID = ?", {ShipID}), 0); });
+RaceId GetRaceIDFromShipID(ShipId ShipID) {
+    return RaceId(trap("GetRaceIDFromShipID",
+                [&] { return longOr(first("select RaceID from Ship where ShipID = ?", {ShipID}), 0); }));
 }
 
 std::string GetFullNumOrderName(int32_t Number) {
@@ -147,7 +147,7 @@ std::string GetFullNumOrderName(int32_t Number) {
     });
 }
 
-int32_t GetRacialGrade(int32_t RaceID) {
+int32_t GetRacialGrade(RaceId RaceID) {
     return trap("GetRacialGrade",
                 [&] { return longOr(first("select BaseGradeID from Race where RaceID = ?", {RaceID}), 4); });
 }
@@ -156,28 +156,28 @@ int32_t crewGradeWithin(int64_t grade) {
     return static_cast<int32_t>(std::clamp<int64_t>(grade, kLowestCrewGrade, kHighestCrewGrade));
 }
 
-int32_t GetSysIDFromWPID(int32_t WarpPointID) {
-    return trap("GetSysIDFromWPID", [&] {
+SystemId GetSysIDFromWPID(WarpPointId WarpPointID) {
+    return SystemId(trap("GetSysIDFromWPID", [&] {
         return longOr(first("select SystemID from WarpPoint where WarpPointID = ?", {WarpPointID}), 0);
-    });
+    }));
 }
 
-int32_t GetClassIDFromShip(int32_t ShipID) {
-    return trap("GetClassIDFromShip", [&] {
+ShipClassId GetClassIDFromShip(ShipId ShipID) {
+    return ShipClassId(trap("GetClassIDFromShip", [&] {
         return longOr(first("select ShipClass.ShipClassID from Ship, ShipClass"
                             " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
                             {ShipID}),
                       0);
-    });
+    }));
 }
 
-std::string GetClassNameFromID(int32_t ShipClassID) {
+std::string GetClassNameFromID(ShipClassId ShipClassID) {
     return trap("GetClassNameFromID", [&] {
         return textOr(first("select ClassName from ShipClass where ShipClassID = ?", {ShipClassID}), "Unknown Class");
     });
 }
 
-std::string GetClassNameFromShip(int32_t ShipID) {
+std::string GetClassNameFromShip(ShipId ShipID) {
     return trap("GetClassNameFromShip", [&] {
         return textOr(first("select ShipClass.ClassName from Ship, ShipClass"
                             " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
@@ -186,12 +186,12 @@ std::string GetClassNameFromShip(int32_t ShipID) {
     });
 }
 
-int32_t GetFleetIDFromShip(int32_t ShipID) {
-    return trap("GetFleetIDFromShip",
-                [&] { return longOr(first("select FleetID from Ship where ShipID = ?", {ShipID}), 0); });
+FleetId GetFleetIDFromShip(ShipId ShipID) {
+    return FleetId(trap("GetFleetIDFromShip",
+                [&] { return longOr(first("select FleetID from Ship where ShipID = ?", {ShipID}), 0); }));
 }
 
-std::string GetFleetNameFromShip(int32_t ShipID) {
+std::string GetFleetNameFromShip(ShipId ShipID) {
     return trap("GetFleetNameFromShip", [&] {
         return textOr(first("select Fleet.FleetName from Ship, Fleet where Ship.ShipID = ? and Fleet.FleetID = Ship.FleetID",
                             {ShipID}),
@@ -199,7 +199,7 @@ std::string GetFleetNameFromShip(int32_t ShipID) {
     });
 }
 
-std::string GetFleetReadinessFromShip(int32_t ShipID) {
+std::string GetFleetReadinessFromShip(ShipId ShipID) {
     return trap("GetFleetReadinessFromShip", [&] {
         return textOr(first("select Fleet.ReadinessID from Ship, Fleet where Ship.ShipID = ? and Fleet.FleetID = Ship.FleetID",
                             {ShipID}),
@@ -207,20 +207,20 @@ std::string GetFleetReadinessFromShip(int32_t ShipID) {
     });
 }
 
-Variant GetSysIDFromFleet(int32_t FleetID) {
+Variant GetSysIDFromFleet(FleetId FleetID) {
     return trap("GetSysIDFromFleet", [&] {
         Variant v = first("select SystemID from Fleet where FleetID = ?", {FleetID});
         return v.isEmpty() ? Variant(0) : v;
     });
 }
 
-int32_t GetCommanderGrade(int32_t FleetID) {
+int32_t GetCommanderGrade(FleetId FleetID) {
     return trap("GetCommanderGrade", [&] {
         return longOr(first("select GradeID from Commander where FleetID = ? and DatagroupID = 0", {FleetID}), 0);
     });
 }
 
-std::string GetFullCommanderName(int32_t FleetID, bool FleetLine) {
+std::string GetFullCommanderName(FleetId FleetID, bool FleetLine) {
     return trap("GetFullCommanderName", [&]() -> std::string {
         Database& db = dbVeltrane();
         // The first commander whose seniority the rules name.
@@ -245,17 +245,17 @@ std::string GetFullCommanderName(int32_t FleetID, bool FleetLine) {
     });
 }
 
-std::string GetRaceTitle(int32_t RaceID) {
+std::string GetRaceTitle(RaceId RaceID) {
     return trap("GetRaceTitle",
                 [&] { return textOr(first("select RaceTitle from Race where RaceID = ?", {RaceID}), "Unknown Race"); });
 }
 
-int32_t GetRaceTechLevel(int32_t RaceID) {
+int32_t GetRaceTechLevel(RaceId RaceID) {
     return trap("GetRaceTechLevel",
                 [&] { return longOr(first("select TechLevel from Race where RaceID = ?", {RaceID}), 0); });
 }
 
-uint8_t GetRaceAtWarStatus(int32_t RaceID) {
+uint8_t GetRaceAtWarStatus(RaceId RaceID) {
     return trap("GetRaceAtWarStatus", [&]() -> uint8_t {
         Variant v = first("select AtWar from Race where RaceID = ?", {RaceID});
         if (v.isEmpty()) return 0;
@@ -266,17 +266,17 @@ uint8_t GetRaceAtWarStatus(int32_t RaceID) {
     });
 }
 
-int32_t GetSectorFromSys(int32_t RaceID, int32_t SystemID) {
+int32_t GetSectorFromSys(RaceId RaceID, SystemId SystemID) {
     return trap("GetSectorFromSys", [&] {
         return longOr(first("select SectorID from RaceSysSurvey where RaceID = ? and SystemID = ?", {RaceID, SystemID}),
                       0);
     });
 }
 
-void ShipDamageTurn(int32_t ShipID, int32_t BattleTurn) {
+void ShipDamageTurn(ShipId ShipID, int32_t BattleTurn) {
     trap("ShipDamageTurn", [&] {
         row::Ship ship;
-        ship.ShipID = ShipId(ShipID);
+        ship.ShipID = ShipID;
         ship.DamageTurn = BattleTurn;
         rows::update(dbVeltrane(), ship, &row::Ship::DamageTurn);
     });

@@ -95,13 +95,13 @@ bool updateDepotNumbersCommand(long gameID, long gameTurn) {
     return true;
 }
 
-void updateSysControl(long raceID) {
+void updateSysControl(RaceId raceID) {
     dbVeltrane().execute("UPDATE RaceSysSurvey SET ControlRaceID = ? WHERE RaceID = ? AND ControlRaceID = 0",
                          {raceID, raceID});
 }
 
-bool updateSysControlCommand(long defaultRaceID) {
-    if (defaultRaceID == 0) {
+bool updateSysControlCommand(RaceId defaultRaceID) {
+    if (!defaultRaceID) {
         dialogs().message(kSelectRaceForOption);
         return false;
     }
@@ -120,14 +120,14 @@ bool resetWindowPositionsCommand(long gameID) {
     return true;
 }
 
-void setFleetsVisibleToAllies(long raceID, bool visible) {
+void setFleetsVisibleToAllies(RaceId raceID, bool visible) {
     Database& db = dbVeltrane();
     db.execute("UPDATE Fleet SET Visible = ? WHERE RaceID = ?", {visible ? 1 : 0, raceID});
     db.execute("UPDATE Race SET FleetsVisible = ? WHERE RaceID = ?", {visible, raceID});
 }
 
-bool makeFleetsVisibleCommand(long defaultRaceID) {
-    if (defaultRaceID == 0) {
+bool makeFleetsVisibleCommand(RaceId defaultRaceID) {
+    if (!defaultRaceID) {
         dialogs().message(kSelectRaceForOption);
         return false;
     }

@@ -2,6 +2,8 @@
 // Repair and bulk-update commands of the main menu. Each command has a plain operation (no
 // questions, explicit arguments) and a command form that asks its questions first; the menu runs
 // the command form inside one action.
+#include "row/ids.h"
+
 namespace vt {
 
 // Refusal of the commands that work on the default race.
@@ -55,17 +57,17 @@ int CheckRaceDepotNumbers(long gameID, long placementTurn);
 bool updateDepotNumbersCommand(long gameID, long gameTurn);
 
 // Every system the race knows with no controlling race comes under the race's control.
-void updateSysControl(long raceID);
+void updateSysControl(RaceId raceID);
 // Refuses without a default race (0), then asks.
-bool updateSysControlCommand(long defaultRaceID);
+bool updateSysControlCommand(RaceId defaultRaceID);
 
 // Puts every stored window position of the game at the top left.
 void resetWindowPositions(long gameID);
 bool resetWindowPositionsCommand(long gameID);
 
 // Makes every fleet of the race visible (true) or invisible (false) to its allies.
-void setFleetsVisibleToAllies(long raceID, bool visible);
+void setFleetsVisibleToAllies(RaceId raceID, bool visible);
 // For the default race: Yes all visible, No all invisible, Cancel nothing.
-bool makeFleetsVisibleCommand(long defaultRaceID);
+bool makeFleetsVisibleCommand(RaceId defaultRaceID);
 
 }  // namespace vt

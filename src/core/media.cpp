@@ -89,7 +89,7 @@ std::string flagFileName(int n) {
     return buf;
 }
 
-std::optional<std::string> storeRaceMedia(int32_t raceID, MediaKind kind, const std::string& chosenPath) {
+std::optional<std::string> storeRaceMedia(RaceId raceID, MediaKind kind, const std::string& chosenPath) {
     return trap("storeRaceMedia", [&]() -> std::optional<std::string> {
         std::string name = bareMediaName(chosenPath);
         Database& db = dbVeltrane();

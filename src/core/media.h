@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include "row/ids.h"
 
 namespace vt {
 
@@ -33,7 +34,7 @@ std::string flagFileName(int n);
 
 // Stores the bare name of the chosen file `chosenPath` in the race's media column. Returns the
 // name stored, or nullopt when the race has no row (nothing stored).
-std::optional<std::string> storeRaceMedia(int32_t raceID, MediaKind kind, const std::string& chosenPath);
+std::optional<std::string> storeRaceMedia(RaceId raceID, MediaKind kind, const std::string& chosenPath);
 
 // Keeps the working folder of the program across a file dialog, which may move it: the folder
 // at construction is put back at destruction, also after a cancelled dialog or an error.

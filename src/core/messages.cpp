@@ -8,7 +8,7 @@
 
 namespace vt {
 
-void AddRaceMessage(int32_t RaceID, int32_t MessageTypeID, const std::string& Author, const std::string& Subject,
+void AddRaceMessage(RaceId RaceID, int32_t MessageTypeID, const std::string& Author, const std::string& Subject,
                     const std::string& MessageText, const std::string& Time, int16_t ArrivalTurn) {
     if (MessageText.empty()) return;
     Database& db = dbVeltrane();
@@ -29,7 +29,7 @@ void AddRaceMessage(int32_t RaceID, int32_t MessageTypeID, const std::string& Au
     if (db.changes() == 0) throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
 }
 
-bool CheckRelationshipFriendly(int32_t RaceOneID, int32_t RaceTwoID) {
+bool CheckRelationshipFriendly(RaceId RaceOneID, RaceId RaceTwoID) {
     Variant state = dbVeltrane().scalar(
         "select PoliticalStateID from Relationship where RaceOneID = ? and RaceTwoID = ?",
         {Variant(RaceOneID), Variant(RaceTwoID)});

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "row/ids.h"
+
 namespace vt {
 
 // Message types, as the messages window filters them.
@@ -20,11 +22,11 @@ constexpr int32_t Logistics = 8;
 
 // Stores a message for the race, delivered from `ArrivalTurn` on, and raises the race's unread
 // flag. An empty `MessageText` writes nothing at all. Errors go to the caller.
-void AddRaceMessage(int32_t RaceID, int32_t MessageTypeID, const std::string& Author, const std::string& Subject,
+void AddRaceMessage(RaceId RaceID, int32_t MessageTypeID, const std::string& Author, const std::string& Subject,
                     const std::string& MessageText, const std::string& Time, int16_t ArrivalTurn);
 
 // Whether race one regards race two as friendly (political state above 6). Directional; no
 // relationship row means not friendly. Errors go to the caller.
-bool CheckRelationshipFriendly(int32_t RaceOneID, int32_t RaceTwoID);
+bool CheckRelationshipFriendly(RaceId RaceOneID, RaceId RaceTwoID);
 
 }  // namespace vt

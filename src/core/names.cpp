@@ -24,7 +24,7 @@ namespace {
 
 // The race's own name of the body, else the body's name, else "". Not trapped: each public
 // function reports the error under its own name.
-std::string bodyName(int32_t raceID, int32_t bodyID, bool isMoon) {
+std::string bodyName(RaceId raceID, int32_t bodyID, bool isMoon) {
     Database& db = dbVeltrane();
     Variant own = isMoon ? db.scalar("select MoonName from MoonName where MoonID = ? and RaceID = ?", {bodyID, raceID})
                          : db.scalar("select PlanetName from PlanetName where PlanetID = ? and RaceID = ?",
@@ -37,7 +37,7 @@ std::string bodyName(int32_t raceID, int32_t bodyID, bool isMoon) {
 
 }  // namespace
 
-std::string GetSystemName(int32_t RaceID, int32_t SystemID) {
+std::string GetSystemName(RaceId RaceID, SystemId SystemID) {
     return trap("GetSystemName", [&] {
         Variant name = dbVeltrane().scalar("select Name from RaceSysSurvey where RaceID = ? and SystemID = ?",
                                            {RaceID, SystemID});
@@ -45,11 +45,11 @@ std::string GetSystemName(int32_t RaceID, int32_t SystemID) {
     });
 }
 
-std::string GetBodyName(int32_t RaceID, int32_t BodyID, bool IsMoon) {
+std::string GetBodyName(RaceId RaceID, int32_t BodyID, bool IsMoon) {
     return trap("GetBodyName", [&] { return bodyName(RaceID, BodyID, IsMoon); });
 }
 
-std::string GetPlanetNameFromMoon(int32_t RaceID, int32_t MoonID) {
+std::string GetPlanetNameFromMoon(RaceId RaceID, MoonId MoonID) {
     return trap("GetPlanetNameFromMoon", [&] {
         Variant planet = dbVeltrane().scalar("select PlanetID from Moon where MoonID = ?", {MoonID});
         if (planet.isEmpty()) {
@@ -60,7 +60,7 @@ std::string GetPlanetNameFromMoon(int32_t RaceID, int32_t MoonID) {
     });
 }
 
-Variant GetSysNameFromPlanetID(int32_t RaceID, int32_t PlanetID) {
+Variant GetSysNameFromPlanetID(RaceId RaceID, PlanetId PlanetID) {
     return trap("GetSysNameFromPlanetID", [&] {
         Variant name = dbVeltrane().scalar(
             "select RaceSysSurvey.Name from RaceSysSurvey, Star, Planet"
@@ -71,7 +71,7 @@ Variant GetSysNameFromPlanetID(int32_t RaceID, int32_t PlanetID) {
     });
 }
 
-std::string GetPlanetType(int32_t PlanetID) {
+std::string GetPlanetType(PlanetId PlanetID) {
     return trap("GetPlanetType", [&] {
         Variant type = dbVeltrane().scalar("select \"Type\" from Planet where PlanetID = ?", {PlanetID});
         if (type.isEmpty()) {

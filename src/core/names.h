@@ -6,21 +6,22 @@
 #include <string>
 
 #include "core/db/variant.h"
+#include "row/ids.h"
 
 namespace vt {
 
 // The race's name of the system; "0" when the race does not know it.
-std::string GetSystemName(int32_t RaceID, int32_t SystemID);
+std::string GetSystemName(RaceId RaceID, SystemId SystemID);
 // The race's name of a planet (IsMoon false) or moon (IsMoon true), else the body's own name,
 // else "". The flag alone decides which kind of body the identifier is.
-std::string GetBodyName(int32_t RaceID, int32_t BodyID, bool IsMoon);
+std::string GetBodyName(RaceId RaceID, int32_t BodyID, bool IsMoon);
 // The race's name of the planet the moon orbits; "" after a plain message when the moon is missing.
-std::string GetPlanetNameFromMoon(int32_t RaceID, int32_t MoonID);
+std::string GetPlanetNameFromMoon(RaceId RaceID, MoonId MoonID);
 // The race's name of the system that holds the planet, as stored (Null stays Null);
 // "Unknown " when the planet, its star or the race's survey row is missing.
-Variant GetSysNameFromPlanetID(int32_t RaceID, int32_t PlanetID);
+Variant GetSysNameFromPlanetID(RaceId RaceID, PlanetId PlanetID);
 // The planet's type code ("Ast" for an asteroid belt); "" after a plain message when missing.
-std::string GetPlanetType(int32_t PlanetID);
+std::string GetPlanetType(PlanetId PlanetID);
 
 // The numerals and letters that renamed bodies take from their count: index 0 holds "0",
 // RomanNumerals 1..19 "I".."XIX" and 20 "", MoonLetters 1..5 "A".."E" and 6..26 "".

@@ -141,7 +141,7 @@ struct StoredPassword {
 };
 }  // namespace
 
-std::optional<std::string> GetRacePassword(long raceID) {
+std::optional<std::string> GetRacePassword(RaceId raceID) {
     return trap("GetRacePassword", [&]() -> std::optional<std::string> {
         auto race = rows::queryFirst<StoredPassword>(dbVeltrane(), "select Password from Race where RaceID = ?",
                                                      {Variant(raceID)});
@@ -154,9 +154,9 @@ std::optional<std::string> GetRacePassword(long raceID) {
     });
 }
 
-bool CheckRacePassword(long raceID) {
+bool CheckRacePassword(RaceId raceID) {
     auto& l = logon();
-    if (raceID == l.nDefaultRaceID.value() || l.bSM) return true;
+    if (raceID == l.nDefaultRaceID || l.bSM) return true;
     l.RacePassword = GetRacePassword(raceID);
     l.bSMPrompt = false;
     return askPassword();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "row/ids.h"
 
 namespace vt {
 
@@ -40,9 +41,9 @@ std::optional<std::vector<std::uint8_t>> fromBase64NoPad(const std::string& text
 
 // The stored Password of a race. A missing row shows "Password retrieval failure" and gives
 // nullopt, which no entry matches; a Null column gives the empty text (no password).
-std::optional<std::string> GetRacePassword(long raceID);
+std::optional<std::string> GetRacePassword(RaceId raceID);
 // True without asking for the default race or in Space Master mode; otherwise asks.
-bool CheckRacePassword(long raceID);
+bool CheckRacePassword(RaceId raceID);
 
 // The password window's check of one entry against logon().RacePassword. On a match it sets
 // bCorrectPassword and, when the stored value was clear text, re-hashes every row holding it.

@@ -58,7 +58,7 @@ struct Services {
     // races -> universe: a new race's home system (0 when none could be made); races -> design:
     // a race's design philosophy.
     std::function<int32_t()> generateHomeSystem;
-    std::function<std::string(int32_t raceID)> rollDesignPhilosophy;
+    std::function<std::string(RaceId raceID)> rollDesignPhilosophy;
 
     // The month and its impulses.
     std::function<void()> endTurn;
@@ -67,7 +67,7 @@ struct Services {
     std::function<void(const OpenArgs& args)> launchSystemWindow;
     std::function<void(const OpenArgs& args)> openGalacticMap;
     // Race-wide runs.
-    std::function<void(long raceID)> setRaceHIValues;
+    std::function<void(RaceId raceID)> setRaceHIValues;
     // Refreshes of open windows after the end of a month.
     std::function<void()> displayRaceEconomics;
     // The population window shows its race again (the fleet window calls it while it is open).
@@ -75,13 +75,13 @@ struct Services {
     // The NPR spending window follows the economics window's race and funds while it is open.
     std::function<void()> refreshNPRSpend;
     // Centres the galactic map on a system when the map is open (nothing otherwise).
-    std::function<void(long systemID)> centreMap;
+    std::function<void(SystemId systemID)> centreMap;
     // Centres the system mapping window on a system when it is open (nothing otherwise), and
     // brings it to the front when asked.
-    std::function<void(long systemID, bool raise)> centreSystemMap;
+    std::function<void(SystemId systemID, bool raise)> centreSystemMap;
     // The system items window follows a system shown in the system or shipyard window, when it is
     // open and set to follow (nothing otherwise).
-    std::function<void(long systemID)> followSystemItems;
+    std::function<void(SystemId systemID)> followSystemItems;
     // tactical: runs the "Modify Map Groups" frame on the controls of that name inside the fleet
     // window; returns the frame's refill, which the window runs when it shows another fleet.
     std::function<std::function<void()>(QWidget* fleetWindow, MapGroupsHost host)> attachMapGroups;
@@ -90,19 +90,19 @@ struct Services {
     std::function<std::optional<std::pair<long, std::string>>()> pickClassName;
     // ordnance: the unit window's Reload XO, the race's ship's XO racks from its own magazine
     // (false when the ship is not the race's).
-    std::function<bool(long raceID, long shipID)> reloadXO;
+    std::function<bool(RaceId raceID, ShipId shipID)> reloadXO;
     // fleets -> shipyards: the fleet window's Shipyard command, run in the caller's action: the
     // ships (in list order) of the race's fleet go to its first complex in the system.
-    std::function<void(long raceID, long fleetID, long systemID, const std::vector<long>& shipIDs)> sendShipsToShipyard;
+    std::function<void(RaceId raceID, FleetId fleetID, SystemId systemID, const std::vector<long>& shipIDs)> sendShipsToShipyard;
     // ordnance: refills a ship's XO racks from its own magazine up to its class's XO loadout.
-    std::function<void(long shipID)> reloadXOFromMagazine;
+    std::function<void(ShipId shipID)> reloadXOFromMagazine;
     // combat: the battle window on the battle map's hand-over (side one the viewing race's ships
     // near the chosen group, side two the hostile ships around it).
-    std::function<void(const std::vector<long>& sideOne, const std::vector<long>& sideTwo, long viewRaceID)> showBattleForMap;
+    std::function<void(const std::vector<long>& sideOne, const std::vector<long>& sideTwo, RaceId viewRaceID)> showBattleForMap;
     // tactical: whether the battle map is open, and a ship's position on it in its own race's side
     // (nullopt when that side holds no group with the ship).
     std::function<bool()> battleMapOpen;
-    std::function<std::optional<std::pair<double, double>>(long raceID, long shipID)> battleMapShipPosition;
+    std::function<std::optional<std::pair<double, double>>(RaceId raceID, ShipId shipID)> battleMapShipPosition;
 };
 
 Services& services();

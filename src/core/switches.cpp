@@ -59,7 +59,7 @@ bool flipSwitch(SwitchKind k) {
     writeSwitch(k, now);
     if (k == SwitchKind::MusicOn) {
         if (now)
-            playRaceThemeTune(logon().nDefaultRaceID.value());
+            playRaceThemeTune(logon().nDefaultRaceID);
         else
             stopMusic();
     }
@@ -80,7 +80,7 @@ struct RaceTune {
 };
 }  // namespace
 
-void playRaceThemeTune(long raceID) {
+void playRaceThemeTune(RaceId raceID) {
     auto race = rows::queryFirst<RaceTune>(dbVeltrane(), "select ThemeTune from Race where RaceID = ?",
                                            {Variant(raceID)});
     if (!race) return;

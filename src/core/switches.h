@@ -1,6 +1,7 @@
 #pragma once
 // The four application switches kept in the single App row, and the music player they drive.
 #include <string>
+#include "row/ids.h"
 
 namespace vt {
 
@@ -28,7 +29,7 @@ public:
 void setMusicPlayer(MusicPlayer* player);
 MusicPlayer* musicPlayer();
 // Plays a race's ThemeTune ("Music/" + tune); "blank" stops the player; no row plays nothing.
-void playRaceThemeTune(long raceID);
+void playRaceThemeTune(RaceId raceID);
 void stopMusic();
 
 }  // namespace vt

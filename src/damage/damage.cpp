@@ -124,7 +124,7 @@ std::string cmdApplyDamage(int32_t shipID, int32_t type, int32_t& P, int32_t mar
     const int32_t p0 = P;
     int32_t roll = 0, collapseKills = 0, absorbed = 0;
     int32_t skip = type == 3 ? RollDice(10) : 0;
-    const int32_t designID = GetDesignIDFromShipID(shipID);
+    const int32_t designID = GetDesignIDFromShipID(ShipId(shipID)).value();
     const auto rows = componentRows(designID);
     const auto tech = techOfDesign(designID);
     auto recs = designDamage(shipID);
@@ -270,7 +270,7 @@ CompDamageSums UpdateCompDamage(int32_t shipID) {
 bool CheckForDestruction(int32_t shipID) {
     const auto damaged = componentDamage(shipID);
     const auto parts = designTotals(
-        GetDesignIDFromShipID(shipID), [](const row::TechSystem& t) { return !(t.NoteID == NoteKind::Shields); }, "ShipComponent");
+        GetDesignIDFromShipID(ShipId(shipID)).value(), [](const row::TechSystem& t) { return !(t.NoteID == NoteKind::Shields); }, "ShipComponent");
     return std::all_of(parts.begin(), parts.end(), [&](const TechTotal& t) {
         auto d = damaged.find(t.tech);
         return d != damaged.end() && t.total <= d->second;

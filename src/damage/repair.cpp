@@ -97,7 +97,7 @@ int32_t designRacks(int32_t shipID, bool xog) {
 // Whether the design mounts a kind that is not wholly damaged (the kinds' totals summed over
 // their tech systems). Nullopt when the ship has no design to read.
 std::optional<bool> kindIntact(int32_t shipID, bool (*kind)(const row::TechSystem&)) {
-    const int32_t designID = GetDesignIDFromShipID(shipID);
+    const int32_t designID = GetDesignIDFromShipID(ShipId(shipID)).value();
     if (designID == 0) return std::nullopt;
     const auto tech = rules<row::TechSystem>();
     const Counts lostRows = damagedCounts(shipID);
@@ -135,7 +135,7 @@ std::vector<ShieldRow> shieldRows(int32_t shipID) {
              "select d.DesignCompOrderID as comp, d.NumberDamaged as damaged, o.TechSystemID as tech from DamagedDesignComp d"
              " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
              " where d.ShipID = ? and o.ShipDesignID = ? order by d.DesignCompOrderID",
-             {shipID, GetDesignIDFromShipID(shipID)})) {
+             {shipID, GetDesignIDFromShipID(ShipId(shipID))})) {
         const row::TechSystem* t = tech->find(r.tech);
         if (t && isShield(*t)) out.push_back({r.comp, r.damaged, t->Spaces});
     }
@@ -205,7 +205,7 @@ int32_t removeShip(int32_t shipID, const char* verb, bool scrap) {
 }  // namespace
 
 std::string AssessDamage(int32_t shipID, bool shortForm) {
-    const int32_t designID = GetDesignIDFromShipID(shipID);
+    const int32_t designID = GetDesignIDFromShipID(ShipId(shipID)).value();
     const Counts lost = damagedCounts(shipID);
     if (lost.empty()) return "";
     const Counts have = mounted(designID);
@@ -422,7 +422,7 @@ void damageSystemRows(int32_t shipID, int32_t techID, int32_t n) {
              " from DesignCompOrder o"
              " left join DamagedDesignComp d on d.DesignCompOrderID = o.DesignCompOrderID and d.ShipID = ?"
              " where o.ShipDesignID = ? and o.TechSystemID = ? order by o.DesignCompOrderID",
-             {shipID, GetDesignIDFromShipID(shipID), techID})) {
+             {shipID, GetDesignIDFromShipID(ShipId(shipID)), techID})) {
         if (left <= 0) break;
         const int32_t k = std::min(r.systems - r.damaged, left);
         if (k <= 0) continue;
@@ -463,7 +463,7 @@ bool repairSystem(int32_t shipID, int32_t techID, int32_t n) {
                                           " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
                                           " where d.ShipID = ? and o.TechSystemID = ? and o.ShipDesignID = ?"
                                           " order by d.DesignCompOrderID desc",
-                                          {shipID, techID, GetDesignIDFromShipID(shipID)});
+                                          {shipID, techID, GetDesignIDFromShipID(ShipId(shipID))});
         for (auto [comp, damaged] : damagedRows) {
             const int32_t k = std::min(left, damaged);
             left -= k;
@@ -541,7 +541,7 @@ std::optional<AppliedDamage> applyDamage(int32_t shipID, int32_t type, const std
     // The question comes after the damage is stored: the answer only decides the ship's fate.
     if (out && nothingLeft) {
         out->destroy = dialogs().yesNo(
-            "All systems on board " + GetNameFromShipID(shipID) + " have been eliminated. Do you wish to destroy this unit?",
+            "All systems on board " + GetNameFromShipID(ShipId(shipID)) + " have been eliminated. Do you wish to destroy this unit?",
             "Unit Destroyed");
         if (!out->destroy) runAction("cmdApplyDamage_Click", [&] { MarkAsDestroyed(shipID); });
     }

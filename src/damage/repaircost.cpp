@@ -70,9 +70,9 @@ RepairFigures repairFigures(int32_t shipID, int32_t designID, bool reportHull) {
 
 void UpdateRepairCost(int32_t shipID) {
     if (!rows::find<row::Ship>(db(), ShipId(shipID))) return;
-    storeFigures(shipID, repairFigures(shipID, GetDesignIDFromShipID(shipID)));
+    storeFigures(shipID, repairFigures(shipID, GetDesignIDFromShipID(ShipId(shipID)).value()));
 }
 
-void storeRepairCost(int32_t shipID) { storeFigures(shipID, repairFigures(shipID, GetDesignIDFromShipID(shipID), false)); }
+void storeRepairCost(int32_t shipID) { storeFigures(shipID, repairFigures(shipID, GetDesignIDFromShipID(ShipId(shipID)).value(), false)); }
 
 }  // namespace vt::damage

@@ -90,7 +90,7 @@ std::vector<ColonySite> availableColonies(const RaceAccess& access, int32_t race
     std::vector<ColonySite> out;
     if (raceID == 0) return out;
     access.require(raceID);
-    if (services().setRaceHIValues) services().setRaceHIValues(raceID);
+    if (services().setRaceHIValues) services().setRaceHIValues(RaceId(raceID));
     auto minerals = rules<row::MinContent>();
     auto environments = rules<row::EnvValue>();
     std::string where = "WHERE RaceSysSurvey.RaceID = ?1 AND Planet.Type IN ('T', 'ST') AND Planet.Population = 0 AND Planet.Population2 = 0";

@@ -49,12 +49,12 @@ void iuChanges(Breakdown& b, int32_t raceID) {
         long long iu;
     };
     std::vector<Change> changes;
-    const auto planetName = [&](int32_t planetID) { return GetBodyName(raceID, planetID, false); };
+    const auto planetName = [&](int32_t planetID) { return GetBodyName(RaceId(raceID), planetID, false); };
     for (const char* sfx : {"", "2"}) {
         const std::string s(sfx);
         for (const auto& p : rows::select<row::Planet>(db(), "WHERE RaceID" + s + " = ? AND IU" + s + " <> StartIU" + s, {L(raceID)})) {
             const double iu = s.empty() ? p.IU - p.StartIU : p.IU2 - p.StartIU2;
-            changes.push_back({GetSysNameFromPlanetID(raceID, p.PlanetID.value()).toTextOr(""), planetName(p.PlanetID.value()),
+            changes.push_back({GetSysNameFromPlanetID(RaceId(raceID), p.PlanetID).toTextOr(""), planetName(p.PlanetID.value()),
                                static_cast<long long>(iu)});
         }
     }
@@ -62,8 +62,8 @@ void iuChanges(Breakdown& b, int32_t raceID) {
         const std::string s(sfx);
         for (const auto& m : rows::select<row::Moon>(db(), "WHERE RaceID" + s + " = ? AND IU" + s + " <> StartIU" + s, {L(raceID)})) {
             const double iu = s.empty() ? m.IU - m.StartIU : m.IU2 - m.StartIU2;
-            changes.push_back({GetSysNameFromPlanetID(raceID, m.PlanetID.value()).toTextOr(""),
-                               GetPlanetNameFromMoon(raceID, m.MoonID.value()) + " - " + GetBodyName(raceID, m.MoonID.value(), true),
+            changes.push_back({GetSysNameFromPlanetID(RaceId(raceID), m.PlanetID).toTextOr(""),
+                               GetPlanetNameFromMoon(RaceId(raceID), m.MoonID) + " - " + GetBodyName(RaceId(raceID), m.MoonID.value(), true),
                                static_cast<long long>(iu)});
         }
     }

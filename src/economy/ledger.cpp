@@ -42,7 +42,7 @@ std::string money(double v) { return FixedText(v, 2); }
 Ledger readLedger(int32_t raceID) {
     Ledger l;
     l.raceID = raceID;
-    l.raceTitle = GetRaceTitle(raceID);
+    l.raceTitle = GetRaceTitle(RaceId(raceID));
     const auto e = rows::find<row::EconomicTurns>(db(), RaceId(raceID));
     const auto r = rows::find<row::Race>(db(), RaceId(raceID));
     if (!e || !r) return l;

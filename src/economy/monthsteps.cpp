@@ -103,10 +103,10 @@ void SetStartingBalance() {
         transfers.push_back({t.SendingRaceID.value(), t.ReceivingRaceID.value(), t.Amount});
     for (const Transfer& t : transfers) {
         const std::string amount = NumberText(t.amount);
-        AddRaceMessage(t.from, msgtype::Diplomatic, "Minister of Finance", "Outgoing Money Transfer",
-                       transferText(GetRaceTitle(t.to), amount, true), time, coming);
-        AddRaceMessage(t.to, msgtype::Diplomatic, "Minister of Finance", "Incoming Money Transfer",
-                       transferText(GetRaceTitle(t.from), amount, false), time, coming);
+        AddRaceMessage(RaceId(t.from), msgtype::Diplomatic, "Minister of Finance", "Outgoing Money Transfer",
+                       transferText(GetRaceTitle(RaceId(t.to)), amount, true), time, coming);
+        AddRaceMessage(RaceId(t.to), msgtype::Diplomatic, "Minister of Finance", "Incoming Money Transfer",
+                       transferText(GetRaceTitle(RaceId(t.from)), amount, false), time, coming);
     }
 
     // One statement for every ledger: SQLite reads every right-hand side from the row as it was.

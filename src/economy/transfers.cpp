@@ -27,7 +27,7 @@ std::string raceTitleOf(int32_t raceID) {
 
 void financeLetter(int32_t raceID, const std::string& text) {
     const int turn = game().nGameTurn;
-    AddRaceMessage(raceID, msgtype::Diplomatic, "Minister of Finance", "Money Transfer", text, "Turn " + std::to_string(turn),
+    AddRaceMessage(RaceId(raceID), msgtype::Diplomatic, "Minister of Finance", "Money Transfer", text, "Turn " + std::to_string(turn),
                    static_cast<int16_t>(turn));
 }
 

@@ -73,7 +73,7 @@ CampaignFleets makeCampaignFleets(const std::vector<int32_t>& raceIDs, int fleet
         createMainGroup(fleetID, systemID, name);
         const long group = mainGroupID(fleetID);
         // The race's base crew grade; a race made without one crews its ships at grade 4.
-        long grade = GetRacialGrade(race.raceID);
+        long grade = GetRacialGrade(RaceId(race.raceID));
         if (grade <= 0) grade = 4;
         // This fleet's share of the ships, of up to two of the race's classes.
         int count = ships / fleets + (f < ships % fleets ? 1 : 0);

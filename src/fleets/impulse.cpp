@@ -61,8 +61,8 @@ std::string arrivalText(const std::string& fleetName, const std::string& systemN
 }
 
 void sendArrival(FleetId fleet, RaceId race, const std::string& fleetName, const std::string& systemName) {
-    const std::string title = GetFullCommanderName(fleet.value(), true);
-    AddRaceMessage(race.value(), msgtype::FleetArrivals, title, "Fleet Arrival", arrivalText(fleetName, systemName, title),
+    const std::string title = GetFullCommanderName(fleet, true);
+    AddRaceMessage(race, msgtype::FleetArrivals, title, "Fleet Arrival", arrivalText(fleetName, systemName, title),
                    impulseTimeText(), static_cast<int16_t>(game().nGameTurn));
 }
 
@@ -269,10 +269,10 @@ private:
         report_ += std::string(k.kindText) + systemName_ + kCrLf;
         history_ += (impulseInHistory ? "Impulse " + NumberText(game().nGameImpulse) + " " : std::string()) + "Survey task completed: " +
                     k.kindText + systemName_ + kCrLf;
-        const std::string author = GetFullCommanderName(f_.FleetID.value(), true);
+        const std::string author = GetFullCommanderName(f_.FleetID, true);
         const std::string text = std::string("Sir,") + kCrLf + kCrLf + f_.FleetName + k.sentence + systemName_ + " system." + kCrLf + kCrLf +
                                  "Respectfully, " + kCrLf + author;
-        AddRaceMessage(f_.RaceID.value(), msgtype::SurveyComplete, author, k.subject, text, impulseTimeText(),
+        AddRaceMessage(f_.RaceID, msgtype::SurveyComplete, author, k.subject, text, impulseTimeText(),
                        static_cast<int16_t>(game().nGameTurn));
     }
 
@@ -374,10 +374,10 @@ void reportStalled(Database& db, const char* column) {
                 kDueFrom + " WHERE " + dueConditions(column, false, true) + " AND EXISTS (SELECT 1 FROM FleetMove m WHERE m.FleetID = f.FleetID) ORDER BY f.FleetID",
         {game().nGameID});
     for (const StalledFleet& f : held) {
-        const std::string title = GetFullCommanderName(f.FleetID.value(), true);
+        const std::string title = GetFullCommanderName(f.FleetID, true);
         const std::string text = std::string("Sir,") + kCrLf + kCrLf + stalledFleetText(f.FleetName + " at " + arrivalSystemName(f.RaceID, f.SystemID), f.ShipName) +
                                  kCrLf + kCrLf + "Respectfully, " + kCrLf + title;
-        AddRaceMessage(f.RaceID.value(), msgtype::FleetArrivals, title, "Fleet Cannot Move", text, impulseTimeText(),
+        AddRaceMessage(f.RaceID, msgtype::FleetArrivals, title, "Fleet Cannot Move", text, impulseTimeText(),
                        static_cast<int16_t>(game().nGameTurn));
     }
 }

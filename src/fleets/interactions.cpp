@@ -78,7 +78,7 @@ private:
         auto key = std::make_pair(a, b);
         auto it = memo_.find(key);
         if (it != memo_.end()) return it->second;
-        return memo_[key] = CheckRelationshipFriendly(a.value(), b.value());
+        return memo_[key] = CheckRelationshipFriendly(a, b);
     }
     std::map<std::pair<RaceId, RaceId>, bool> memo_;
 };

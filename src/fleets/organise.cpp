@@ -289,7 +289,7 @@ long copyFleet(long sourceFleetID) {
             copy.RaceID = s.RaceID;
             copy.FleetID = FleetId(newID);
             copy.MapGroupID = MapGroupId(group);
-            copy.CrewGradeID = CrewGradeId(crewGradeWithin(GetRacialGrade(s.RaceID.value())));
+            copy.CrewGradeID = CrewGradeId(crewGradeWithin(GetRacialGrade(s.RaceID)));
             copy.CurrentControl = c.DesignCode;  // a new ship's sheet is its class's
             copy.Constructed = game().nGameTurn;
             copy.Magazine = s.Magazine;
@@ -671,7 +671,7 @@ BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetNam
         if (creditCommander) {
             const long battles =
                 db().scalar("SELECT Battles FROM Commander WHERE CommanderID = ?", {commanderID}).toLongOr(0) + 1;
-            const long r = GetRacialGrade(raceID);
+            const long r = GetRacialGrade(RaceId(raceID));
             const long gradeID = crewGradeWithin(battles == 1 ? r - 1 : battles <= 3 ? r : battles <= 5 ? r + 1 : r + 2);
             const std::string note = "\r\nCommanded " + fleetName + " in " + battleName + " on Turn " + std::to_string(game().nGameTurn);
             db().execute("UPDATE Commander SET Battles = ?, GradeID = ?, Notes = COALESCE(Notes, '') || ? WHERE CommanderID = ?",
@@ -680,7 +680,7 @@ BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetNam
                 db().execute("UPDATE Commander SET Grade = ? WHERE CommanderID = ?", {g->second, commanderID});
                 const std::string fought = battles == 1 ? " has now fought one battle and is "
                                                         : " has now fought " + std::to_string(battles) + " battles and is ";
-                d.message(GetFullCommanderName(fleetID, false) + fought + g->second + ". \r\n", "Commander update");
+                d.message(GetFullCommanderName(FleetId(fleetID), false) + fought + g->second + ". \r\n", "Commander update");
             }
         }
         out.recorded = true;

@@ -127,7 +127,7 @@ void reloadFleetXO(long fleetID) {
     if (!services().reloadXOFromMagazine) return;
     runAction("cmdXO_Click", [&] {
         for (const auto& ship : rows::select<row::Ship>(db(), "WHERE FleetID = ? ORDER BY ShipID", {fleetID}))
-            services().reloadXOFromMagazine(ship.ShipID.value());
+            services().reloadXOFromMagazine(ship.ShipID);
     });
 }
 

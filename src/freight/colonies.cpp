@@ -93,7 +93,7 @@ void AddNewAstPops(float& TransferPTU, int32_t PlanetID, int32_t RaceID, float P
             rows::update(db(), a, &row::Moon::Population);
         }
     if (TransferPTU > 0)
-        dialogs().message("Asteroid belt in " + GetSysNameFromPlanetID(RaceID, PlanetID).toTextOr("") + " system is full. " +
+        dialogs().message("Asteroid belt in " + GetSysNameFromPlanetID(RaceId(RaceID), PlanetId(PlanetID)).toTextOr("") + " system is full. " +
                           GeneralText(TransferPTU, 7) +
                           " PTU from the colony shipment could not be placed due to lack of space. As no return fare had been"
                           " paid, the CFN freighters ejected the colonists into space. Next of kin have been informed");

@@ -32,8 +32,8 @@ constexpr const char* kCRLF = "\r\n";
 // system's spare PTU, new colonies on O1 or O2 worlds).
 std::string bodyText(int32_t race, bool isPlanet, int32_t body) {
     if (body <= 0) return {};
-    if (isPlanet) return GetBodyName(race, body, false);
-    return GetBodyName(race, body, true) + ", orbiting the planet " + GetPlanetNameFromMoon(race, body);
+    if (isPlanet) return GetBodyName(RaceId(race), body, false);
+    return GetBodyName(RaceId(race), body, true) + ", orbiting the planet " + GetPlanetNameFromMoon(RaceId(race), MoonId(body));
 }
 
 // "BODY in the SYSTEM system", or where no body is named, what the task stands for there.
@@ -79,8 +79,8 @@ std::string deliverColonists(const row::CFNTasks& t, const std::string& startNam
 
 void complete(const row::CFNTasks& t, int nextTurn) {
     const int32_t race = t.RaceID.value();
-    const std::string startName = GetSystemName(race, t.StartSystemID.value());
-    const std::string destName = GetSystemName(race, t.DestSystemID.value());
+    const std::string startName = GetSystemName(RaceId(race), t.StartSystemID);
+    const std::string destName = GetSystemName(RaceId(race), t.DestSystemID);
     const std::string summary = t.Description + " from " + startName + " to " + destName;
     db().execute("UPDATE ReportTurn SET MultiCFN = COALESCE(MultiCFN, '') || ? WHERE RaceID = ? AND GameTurn = ?",
                  {Variant(summary + kCRLF), Variant(race), Variant(nextTurn)});
@@ -105,7 +105,7 @@ void complete(const row::CFNTasks& t, int nextTurn) {
                 ship->Transit = false;
                 rows::update(db(), *ship, &row::Ship::FleetID, &row::Ship::MapGroupID, &row::Ship::Transit);
             }
-            letter += "A " + GetClassNameFromShip(t.ItemTypeID) + " class has been transported from " + startName + " to " + destName;
+            letter += "A " + GetClassNameFromShip(ShipId(t.ItemTypeID)) + " class has been transported from " + startName + " to " + destName;
             break;
         }
         case 3:
@@ -116,7 +116,7 @@ void complete(const row::CFNTasks& t, int nextTurn) {
         default: break;
     }
     letter += std::string(kCRLF) + kCRLF + "Respectfully, " + kCRLF + "Minister for the CFN";
-    AddRaceMessage(race, msgtype::CFNTasks, "CFN Minister", "CFN Task Completed", letter,
+    AddRaceMessage(RaceId(race), msgtype::CFNTasks, "CFN Minister", "CFN Task Completed", letter,
                    "Turn " + std::to_string(nextTurn) + ", Imp 0", static_cast<int16_t>(nextTurn));
 }
 

@@ -77,7 +77,7 @@ void populateCFNGrid(FreightForm& f) {
     float holds = 0, quarters = 0;
     for (const auto& t : rows::select<row::CFNTasks>(db(), "WHERE RaceID = ? ORDER BY CFNTaskID", {id(f.nCFNRaceID)})) {
         const int32_t race = f.nCFNRaceID;
-        f.tasks.push_back({t.CFNTaskID.value(), GetSystemName(race, t.StartSystemID.value()), GetSystemName(race, t.DestSystemID.value()),
+        f.tasks.push_back({t.CFNTaskID.value(), GetSystemName(RaceId(race), t.StartSystemID), GetSystemName(RaceId(race), t.DestSystemID),
                            t.Description, NumberText(t.Distance), NumberText(t.Duration),
                            GeneralText(static_cast<float>(t.ColCost) + static_cast<float>(t.CFNCost), 7), NumberText(t.Holds),
                            NumberText(t.Quarters)});

@@ -448,7 +448,7 @@ int32_t createSector(int32_t raceID, const std::string& typedName, int32_t capit
 bool mayGiveAway() {
     auto& l = logon();
     if (l.bSM) return true;
-    l.RacePassword = GetRacePassword(l.nDefaultRaceID.value());
+    l.RacePassword = GetRacePassword(l.nDefaultRaceID);
     l.bSMPrompt = false;
     if (askPassword()) return true;
     dialogs().message(kGiveAwayRefused);

@@ -223,7 +223,7 @@ std::string mapOpenRefusal() {
 }
 
 std::string mapCaption(int32_t raceID, int32_t turn, const std::optional<std::string>& remainingFunds) {
-    std::string s = GetRaceTitle(raceID) + ":  Turn " + std::to_string(turn);
+    std::string s = GetRaceTitle(RaceId(raceID)) + ":  Turn " + std::to_string(turn);
     if (remainingFunds) s += "        Remaining Funds this Turn:  " + *remainingFunds + " MC";
     return s;
 }

@@ -382,7 +382,7 @@ MapPopup SystemList::PopupFor(int32_t systemID) {
     list("select Y.ShipyardID as id, Y.ShipyardName as text from Shipyards Y join Fleet F on F.FleetID = Y.ComplexFleetID "
          "where F.SystemID = ? and Y.RaceID = ?",
          m.Shipyards);
-    auto name = [&](int32_t id) { return GetSystemName(race_, id); };
+    auto name = [&](int32_t id) { return GetSystemName(RaceId(race_), SystemId(id)); };
     const auto start = windowValues().nCFNStartSystemID.value();
     const auto dest = windowValues().nCFNDestSystemID.value();
     m.StartCaption = start <= 0 ? "Set as Start System" : "Set as Start System (" + name(start) + ")";

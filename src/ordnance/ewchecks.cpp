@@ -59,7 +59,7 @@ int32_t CheckforEMPoints(int32_t shipID, int32_t designID) {
 }
 
 void CheckForIndividualDatalink(int32_t shipID, bool& dl, bool& cdl, int32_t& pdCount) {
-    const auto intact = intactSystems(shipID, GetDesignIDFromShipID(shipID));
+    const auto intact = intactSystems(shipID, GetDesignIDFromShipID(ShipId(shipID)).value());
     const auto any = [&](const auto& ids) {
         return std::any_of(std::begin(ids), std::end(ids), [&](int32_t id) {
             auto it = intact.find(id);

@@ -224,7 +224,7 @@ std::optional<ShipCard> readShipCard(int32_t raceID, int32_t shipID) {
     c.shipName = ship.ShipName;
     c.className = cls.ClassName;
     c.fleetName = fleet.FleetName;
-    c.systemName = GetSystemName(raceID, c.systemID);
+    c.systemName = GetSystemName(RaceId(raceID), SystemId(c.systemID));
     c.boatBays = std::to_string(cls.BoatBayPoints);
     c.hangarBays = std::to_string(cls.HangarBays);
     c.gunboatRacks = std::to_string(design.XOGRacks);

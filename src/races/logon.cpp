@@ -46,7 +46,7 @@ bool LogOnAsRace(const SelectRaceEntry& race, const std::string& entered) {
         auto& l = logon();
         if (!l.bSM) {
             // The row's value now, not the one listed when the window opened.
-            std::optional<std::string> stored = GetRacePassword(race.RaceID.value());
+            std::optional<std::string> stored = GetRacePassword(race.RaceID);
             if (!VerifyPassword(entered, stored)) {
                 dialogs().message("Incorrect Password");
                 return false;
@@ -67,7 +67,7 @@ bool LogOnAsRace(const SelectRaceEntry& race, const std::string& entered) {
     });
 }
 
-void PlayRaceTune(RaceId RaceID) { playRaceThemeTune(RaceID.value()); }
+void PlayRaceTune(RaceId RaceID) { playRaceThemeTune(RaceID); }
 
 bool MakeDefaultRace(const RaceAccess& access, RaceId RaceID, const std::string& RaceTitle) {
     return trap("cmdDefault", [&] {

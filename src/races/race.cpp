@@ -276,7 +276,7 @@ std::optional<std::string> chooseRaceMedia(const RaceAccess& access, MediaKind k
                                                         : "Theme Tunes (*.mp3)";
     auto chosen = dialogs().chooseFile({}, filter, (workingFolder / mediaFolder(kind)).string());
     if (!chosen) return std::nullopt;
-    if (!storeRaceMedia(raceID, kind, *chosen)) return std::nullopt;
+    if (!storeRaceMedia(RaceId(raceID), kind, *chosen)) return std::nullopt;
     if (kind == MediaKind::Tune) {
         if (!switches().bMusicOn) setSwitchOn(SwitchKind::MusicOn);
         if (MusicPlayer* player = musicPlayer()) player->play(*chosen);
@@ -511,7 +511,7 @@ NewRaceResult createRace(const NewRaceInput& in) {
         if (confirmed) addHomeSystemSurvey(out.RaceID, *in.homeSystem, HomeSurvey::NewRace);
 
         if (wantPhilosophy) {
-            std::string text = services().rollDesignPhilosophy(out.RaceID);
+            std::string text = services().rollDesignPhilosophy(RaceId(out.RaceID));
             db.execute("update Race set DesignPhilosophy = ? where RaceID = ?", {Variant(text), id});
         }
         return out;

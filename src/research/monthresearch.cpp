@@ -37,7 +37,7 @@ void addTechAdvanceLine(int32_t race, const std::string& line) {
 
 void tellScientist(int32_t race, const std::string& subject, const std::string& body) {
     const std::string text = std::string("Sir,") + kCrLf + kCrLf + body + kCrLf + kCrLf + "Respectfully, " + kCrLf + kChiefScientist;
-    AddRaceMessage(race, msgtype::Research, kChiefScientist, subject, text, "Turn " + comingTurnText(),
+    AddRaceMessage(RaceId(race), msgtype::Research, kChiefScientist, subject, text, "Turn " + comingTurnText(),
                    static_cast<int16_t>(game().nGameTurn + 1));
 }
 

@@ -146,7 +146,7 @@ std::vector<GridRow> researchGrid(const RaceAccess& access, int32_t raceID, bool
             const float full = fullCost(f.tech->DevelopCost, f.type->CostMod, g);
             if (f.rt.Researching == kOrdered) r.cost = costText(full);
             else if (f.rt.Researching == kUnderWay && f.rt.Paid < full) r.cost = costText(full - f.rt.Paid);
-            r.system = f.rt.SystemID ? GetSystemName(raceID, f.rt.SystemID.value()) : kNotSpecified;
+            r.system = f.rt.SystemID ? GetSystemName(RaceId(raceID), f.rt.SystemID) : kNotSpecified;
             out.push_back(std::move(r));
         }
     }

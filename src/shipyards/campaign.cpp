@@ -61,7 +61,7 @@ void makeCampaignShipyards(int32_t raceID) {
     ship.ShipName = dock.ClassName + " 001";
     ship.CurrentControl = dock.DesignCode;
     ship.Constructed = game().nGameTurn;
-    const int32_t grade = GetRacialGrade(raceID);
+    const int32_t grade = GetRacialGrade(RaceId(raceID));
     ship.CrewGradeID = CrewGradeId(grade > 0 ? grade : 4);
     rows::insert(db(), ship);
     row::Shipyards yard;

@@ -63,9 +63,9 @@ int32_t CreateShipyardTask(int32_t shipID, int32_t shipyardID, int32_t kind, flo
     const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
     std::string description;
     switch (kind) {
-        case kRepair: description = "Repair " + GetClassNameFromShip(shipID); break;
-        case kRefit: description = "Convert " + GetClassNameFromShip(shipID); break;
-        case kReactivate: description = "Reactivate " + GetClassNameFromShip(shipID); break;
+        case kRepair: description = "Repair " + GetClassNameFromShip(ShipId(shipID)); break;
+        case kRefit: description = "Convert " + GetClassNameFromShip(ShipId(shipID)); break;
+        case kReactivate: description = "Reactivate " + GetClassNameFromShip(ShipId(shipID)); break;
         case kSmallCraft: description = "Construct " + std::to_string(number) + "x " + supply::GetSCDesc(expendID); break;
         default: break;
     }
@@ -86,7 +86,7 @@ int32_t CreateShipyardTask(int32_t shipID, int32_t shipyardID, int32_t kind, flo
     t.Number = number;
     if (refitClassID > 0) {
         t.RefitID = refitClassID;
-        description += " to " + GetClassNameFromID(refitClassID);
+        description += " to " + GetClassNameFromID(ShipClassId(refitClassID));
     }
     t.TaskDescription = description;
     rows::insert(db(), t);
@@ -199,9 +199,9 @@ void sendShipsToShipyard(int32_t raceID, int32_t fleetID, int32_t systemID, cons
             s = Service{kRefit, cap.refit, 2.0f * (refitModules ? cap.moduleRate : cap.mobileRate),
                         static_cast<float>(f.byDifference ? f.spaces : r.cls.HullSpaces), f.cost, r.cls.RefitClassID.value(),
                         "Unable to create a refit task for " + name + " as there is no available refit capacity.",
-                        name + " is being refitted to a " + GetClassNameFromID(r.cls.RefitClassID.value()) +
+                        name + " is being refitted to a " + GetClassNameFromID(r.cls.RefitClassID) +
                             " class. Task Size: %sHS, Refit Rate: %rHS per Turn"};
-        } else if (GetFleetReadinessFromShip(shipID) == "1") {
+        } else if (GetFleetReadinessFromShip(ShipId(shipID)) == "1") {
             s = Service{kReactivate, cap.reactivation, 4.0f * (moduleSide ? cap.moduleRate : cap.mobileRate),
                         static_cast<float>(r.cls.HullSpaces), reactivationCost(r.cls.MaintenanceCost), 0,
                         "Unable to create a reactivation task for " + name + " as there is no available reactivation capacity.",

@@ -82,7 +82,7 @@ std::vector<GridLine> analysisLines(const RaceAccess& access, int32_t raceID, bo
         if (!k || !h || !k->MajorUnit) continue;
         std::string label = k->Description + " " + (byClass ? h->HullAbbr + " " + c.ClassName : h->HullTypeDesc);
         const bool refit = byClass && t.TaskTypeID.value() == kRefit;
-        if (refit) label += " to " + GetClassNameFromID(t.RefitID);
+        if (refit) label += " to " + GetClassNameFromID(ShipClassId(t.RefitID));
         major.push_back({t.TaskTypeID.value(), d.HullTypeID.value(), byClass ? c.ShipClassID.value() : 0, refit ? t.RefitID : 0, label});
     }
     // Kinds and hulls by their display order; classes and refit classes newest first.

@@ -72,7 +72,7 @@ CombatSides combatSides(BattleMap& m) {
     for (const MapGroupCollection& side : m.sides) {
         const bool own = side.SideRaceID == m.viewRaceID;
         // Side B is every race the viewer does not hold friendly, whatever that race thinks of it.
-        if (!own && CheckRelationshipFriendly(m.viewRaceID, side.SideRaceID)) continue;
+        if (!own && CheckRelationshipFriendly(RaceId(m.viewRaceID), RaceId(side.SideRaceID))) continue;
         for (const MapGroup& g : side) {
             if (own ? !near(g, 2200) : (g.GroupSystemID != m.systemID || !near(g, 15200))) continue;
             for (const Ship& ship : g) (own ? out.one : out.two).push_back(ship.ShipID);
@@ -117,7 +117,7 @@ void BattleMap::UpdateSensorStatus() {
 int32_t BattleMap::CheckSensorStatus(int32_t X, int32_t Y) const {
     int32_t best = 0;
     for (const MapGroupCollection& s : sides) {
-        if (s.SideRaceID != viewRaceID && !CheckRelationshipFriendly(s.SideRaceID, viewRaceID)) continue;
+        if (s.SideRaceID != viewRaceID && !CheckRelationshipFriendly(RaceId(s.SideRaceID), RaceId(viewRaceID))) continue;
         best = std::max(best, s.CheckSenStatus(*this, X, Y));
         if (best == 4) return 4;
     }

@@ -86,7 +86,7 @@ void rateGroup(BattleMap& m, const MapGroupCollection& side, MapGroup& g, bool o
         // The shown system's sensor items of the viewing race and of races friendly towards it.
         for (const SystemItem& i : m.items) {
             if (i.SensorType <= 1 || i.RaceID == g.ParentRaceID) continue;
-            if (i.RaceID != m.viewRaceID && !CheckRelationshipFriendly(i.RaceID, m.viewRaceID)) continue;
+            if (i.RaceID != m.viewRaceID && !CheckRelationshipFriendly(RaceId(i.RaceID), RaceId(m.viewRaceID))) continue;
             q = std::max(q, contactQuality(i.SensorType, i.Xcor, i.Ycor, g.Xcor, g.Ycor));
             if (q == 4) break;
         }
@@ -310,7 +310,7 @@ void MapGroupCollection::UpdateSenStatus(BattleMap& m) {
 }
 
 void MapGroupCollection::SetAlliedStatus(int32_t viewRace) {
-    AlliedToViewingRace = SideRaceID == viewRace || CheckRelationshipFriendly(SideRaceID, viewRace);
+    AlliedToViewingRace = SideRaceID == viewRace || CheckRelationshipFriendly(RaceId(SideRaceID), RaceId(viewRace));
     for (MapGroup& g : *this) g.AutoVisibleToViewRace = AlliedToViewingRace;
 }
 

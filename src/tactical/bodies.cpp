@@ -113,10 +113,10 @@ int32_t RaceSensorList::level(int32_t raceID) const {
 int32_t SystemBodies::CheckSensorType(int32_t raceID, int32_t raceID2, int32_t viewRaceID) {
     return trap("CheckSensorType", [&] {
         int32_t level = 0;
-        if (raceID > 0 && (raceID == viewRaceID || CheckRelationshipFriendly(viewRaceID, raceID)))
-            level = levelOfTech(GetRaceTechLevel(raceID));
-        if (raceID2 > 0 && level < 3 && (raceID2 == viewRaceID || CheckRelationshipFriendly(viewRaceID, raceID2))) {
-            const int32_t l2 = levelOfTech(GetRaceTechLevel(raceID2));
+        if (raceID > 0 && (raceID == viewRaceID || CheckRelationshipFriendly(RaceId(viewRaceID), RaceId(raceID))))
+            level = levelOfTech(GetRaceTechLevel(RaceId(raceID)));
+        if (raceID2 > 0 && level < 3 && (raceID2 == viewRaceID || CheckRelationshipFriendly(RaceId(viewRaceID), RaceId(raceID2)))) {
+            const int32_t l2 = levelOfTech(GetRaceTechLevel(RaceId(raceID2)));
             if (l2 > 1 || (l2 == 1 && level == 0)) level = std::max(level, l2);
         }
         return level;
@@ -126,7 +126,7 @@ int32_t SystemBodies::CheckSensorType(int32_t raceID, int32_t raceID2, int32_t v
 void SystemBodies::SetupSystem(int32_t systemID, int32_t viewRaceID) {
     trap("SetupSystem", [&] {
         clear();
-        const std::string systemName = GetSystemName(viewRaceID, systemID);
+        const std::string systemName = GetSystemName(RaceId(viewRaceID), SystemId(systemID));
         auto env = rules<row::EnvValue>();
         for (const row::Star& star : rows::select<row::Star>(db(), "WHERE SystemID = ?", {SystemId(systemID)})) {
             const Look look = starLook(star.StarTypeID.value());
@@ -180,7 +180,7 @@ void SystemBodies::SetupSystem(int32_t systemID, int32_t viewRaceID) {
                 const int32_t level = p.RaceID.value() > 0 || p.RaceID2 > 0
                                           ? CheckSensorType(p.RaceID.value(), p.RaceID2, viewRaceID)
                                           : 0;
-                Add({body::Planet, pl.size, px, py, 0, GetBodyName(viewRaceID, p.PlanetID.value(), false), pl.colour,
+                Add({body::Planet, pl.size, px, py, 0, GetBodyName(RaceId(viewRaceID), p.PlanetID.value(), false), pl.colour,
                      level, 0, 0, 0, 0},
                     "P" + std::to_string(p.PlanetID.value()));
                 for (const row::Moon& m : rows::select<row::Moon>(db(), "WHERE PlanetID = ?", {p.PlanetID})) {
@@ -190,7 +190,7 @@ void SystemBodies::SetupSystem(int32_t systemID, int32_t viewRaceID) {
                     const int32_t mlevel = m.RaceID.value() > 0 || m.RaceID2 > 0
                                                ? CheckSensorType(m.RaceID.value(), m.RaceID2, viewRaceID)
                                                : 0;
-                    Add({body::Moon, ml.size, px + mx, py + my, 0, GetBodyName(viewRaceID, m.MoonID.value(), true),
+                    Add({body::Moon, ml.size, px + mx, py + my, 0, GetBodyName(RaceId(viewRaceID), m.MoonID.value(), true),
                          ml.colour, mlevel, 0, 0, 0, 0},
                         "M" + std::to_string(m.MoonID.value()));
                 }
@@ -204,8 +204,8 @@ void SystemBodies::SetupSystem(int32_t systemID, int32_t viewRaceID) {
                  {SystemId(systemID), RaceId(viewRaceID)})) {
             ++n;
             std::string name = "WP " + std::to_string(n) + ": ";
-            const int32_t far = w.WPLink > 0 ? GetSysIDFromWPID(w.WPLink) : 0;
-            name += far >= 1 ? GetSystemName(viewRaceID, far) : "Unexplored";
+            const int32_t far = w.WPLink > 0 ? GetSysIDFromWPID(WarpPointId(w.WPLink)).value() : 0;
+            name += far >= 1 ? GetSystemName(RaceId(viewRaceID), SystemId(far)) : "Unexplored";
             double x = 0, y = 0;
             radianOffset(roundEven(w.Distance * 60000 * 12), roundEven(w.Radian), x, y);
             Add({body::WarpPoint, 125, x, y, w.WPLink, name, rgb(255, 0, 255), 0, 0, 0, 0, 0},

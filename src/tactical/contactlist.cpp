@@ -63,8 +63,8 @@ std::vector<Line> ListContacts(BattleMap& m, int32_t listRaceID) {
                 if (MapGroup* g = s->find(idKey(c.DetectedGroupID))) gx = g->Xcor, gy = g->Ycor;
             std::string unit;
             switch (c.DetectingUnitType) {
-            case 1: unit = GetBodyName(listRaceID, c.DetectingUnitID, false); break;
-            case 2: unit = GetBodyName(listRaceID, c.DetectingUnitID, true); break;
+            case 1: unit = GetBodyName(RaceId(listRaceID), c.DetectingUnitID, false); break;
+            case 2: unit = GetBodyName(RaceId(listRaceID), c.DetectingUnitID, true); break;
             case 3: unit = "Asteroid Belt"; break;
             case 4: unit = "Star"; break;
             case 5: unit = "Warp Point"; break;
@@ -76,7 +76,7 @@ std::vector<Line> ListContacts(BattleMap& m, int32_t listRaceID) {
             }
             const int32_t old = ReturnBestContact(own->OldContacts, c.DetectedGroupID);
             std::string line = old == 0 ? "NEW CONTACT! " : old != c.ContactQuality ? "STATUS CHANGE " : "";
-            line += GetSystemName(listRaceID, c.ContactSystemID) + ": ";
+            line += GetSystemName(RaceId(listRaceID), SystemId(c.ContactSystemID)) + ": ";
             const std::string bearing = GetBearingText(gx - c.SensorX, gy - c.SensorY, unit, false);
             long ships = 0;
             if (c.ContactQuality > 1)
@@ -93,7 +93,7 @@ std::vector<Line> ListContacts(BattleMap& m, int32_t listRaceID) {
             case 2: line += std::to_string(ships) + " unknown drive field contacts detected " + bearing; break;
             case 3: line += std::to_string(ships) + " alien units detected " + bearing + " (" + summary(false) + ")"; break;
             case 4:
-                line += std::to_string(ships) + " " + GetRaceTitle(c.DetectedRaceID) + " units detected " + bearing + " (" +
+                line += std::to_string(ships) + " " + GetRaceTitle(RaceId(c.DetectedRaceID)) + " units detected " + bearing + " (" +
                         summary(true) + ")";
                 break;
             default: break;

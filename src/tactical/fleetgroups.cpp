@@ -209,7 +209,7 @@ MapGroupStatus mapGroupStatus(int32_t groupID, int32_t raceID, int32_t bodiesSys
     MapGroupStatus out;
     const auto g = rows::find<row::MapGroup>(db(), MapGroupId(groupID));
     if (!g) return out;
-    out.fromPrimary = GetBearingText(g->Xcor, g->Ycor, GetSystemName(raceID, g->SystemID.value()) + " primary", false);
+    out.fromPrimary = GetBearingText(g->Xcor, g->Ycor, GetSystemName(RaceId(raceID), g->SystemID) + " primary", false);
     SystemBodies bodies;
     bodies.SetupSystem(bodiesSystemID, raceID);
     out.fromNearest = bodies.ReturnProximity(g->Xcor, g->Ycor, false);

@@ -76,7 +76,7 @@ GroupStatus groupStatus(int32_t groupID, int32_t raceID) {
     GroupStatus s;
     auto g = rows::find<row::ItemGroup>(db(), ItemGroupId(groupID));
     if (!g) return s;
-    s.fromPrimary = GetBearingText(g->Xcor, g->Ycor, GetSystemName(raceID, g->SystemID.value()) + " primary", false);
+    s.fromPrimary = GetBearingText(g->Xcor, g->Ycor, GetSystemName(RaceId(raceID), g->SystemID) + " primary", false);
     SystemBodies bodies;
     bodies.SetupSystem(g->SystemID.value(), raceID);
     s.fromNearest = bodies.ReturnProximity(g->Xcor, g->Ycor, false);

@@ -108,7 +108,7 @@ void Ship::LoadComponents() {
         Components.clear();
         SensorCapability = 0;
         int32_t military = 0, tactical = 0, commercial = 0;
-        const int32_t design = GetDesignIDFromShipID(ShipID);
+        const int32_t design = GetDesignIDFromShipID(ShipId(ShipID)).value();
         auto tech = rules<row::TechSystem>();
         std::map<int32_t, int32_t> damaged;
         for (const row::DamagedComponent& d :
@@ -157,7 +157,7 @@ ShipGridRow Ship::DisplayFullShipDetails(const std::function<bool(const std::str
     ShipGridRow r;
     r.cells[0] = ShipName;
     r.cells[1] = ShipClassName;
-    r.cells[2] = GetGradeFromGradeID(GradeID);
+    r.cells[2] = GetGradeFromGradeID(CrewGradeId(GradeID));
     r.cells[3] = std::to_string(MaxSpeed);
     r.cells[4] = NumberText(RateOfTurn);
     r.cells[6] = CurrentLoadout.DisplayOrdnanceCS();

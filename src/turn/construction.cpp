@@ -86,7 +86,7 @@ private:
         return it->second;
     }
     std::string fleetName(const row::ShipyardTask& t) {
-        if (t.FleetID.value() <= 0) return GetFleetNameFromShip(t.ShipID.value());
+        if (t.FleetID.value() <= 0) return GetFleetNameFromShip(t.ShipID);
         auto it = fleets_.find(t.FleetID.value());
         if (it == fleets_.end()) {
             const auto f = rows::find<row::Fleet>(db(), t.FleetID);
@@ -331,7 +331,7 @@ CompletionReport Month::report(const Completion& c) {
                 p1 = Y + " has completed the construction of " + Q + " for " + U + " (" + C + " class)";
                 p2 = U + " is currently assigned to " + F;
             } else {
-                p1 = Y + " has completed the construction of " + Q + " for the " + GetSystemName(t.RaceID.value(), t.SystemID.value()) + " system";
+                p1 = Y + " has completed the construction of " + Q + " for the " + GetSystemName(t.RaceID, t.SystemID) + " system";
             }
             subject = Q + " built by " + Y;
             break;
@@ -374,7 +374,7 @@ CompletionReport Month::report(const Completion& c) {
 void Month::complete(const row::ShipyardTask& t) {
     Completion c;
     c.task = t;
-    c.refitName = GetClassNameFromID(t.RefitID);
+    c.refitName = GetClassNameFromID(ShipClassId(t.RefitID));
     const auto& [yardName, officer] = yard(t.ShipyardID.value());
     c.yard = yardName;
     c.officer = officer;
@@ -407,7 +407,7 @@ void Month::complete(const row::ShipyardTask& t) {
     if (t.TaskTypeID.value() == kSmallCraft && t.SCID < 1) return;
     const CompletionReport r = report(c);
     const int16_t coming = static_cast<int16_t>(game().nGameTurn + 1);
-    AddRaceMessage(t.RaceID.value(), msgtype::ShipyardTasks, c.officer, r.subject, r.text, "Turn " + turnText() + ", Imp 0", coming);
+    AddRaceMessage(t.RaceID, msgtype::ShipyardTasks, c.officer, r.subject, r.text, "Turn " + turnText() + ", Imp 0", coming);
 }
 
 void Month::finish() {

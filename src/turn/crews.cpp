@@ -149,7 +149,7 @@ void UpdateCrewGrades() {
         const int32_t grade = std::min(c.grade + 1, kTopGrade);
         const std::string name = gradeName(grade);
         risen[grade].push_back(c.ship);
-        AddRaceMessage(c.race, msgtype::GradeIncrease, author, "Crew Grade Increase",
+        AddRaceMessage(RaceId(c.race), msgtype::GradeIncrease, author, "Crew Grade Increase",
                        std::string("Sir,") + kCrLf + kCrLf + c.name + " (" + c.className + " class), currently assigned to " + c.fleetName +
                            ", has increased grade to " + name + kCrLf + kCrLf + "Respectfully, " + kCrLf + author,
                        time, coming);

@@ -152,8 +152,8 @@ void otherUpkeep(const UpkeepRace& race, double total, const std::function<void(
         if (!pcf) continue;
         const double upkeep = pcf->Cost * g.number * 0.15;
         ground += upkeep;
-        std::string where = GetBodyName(race.id, g.planet, false);
-        if (g.moon != 0) where += " - " + GetBodyName(race.id, g.moon, true);
+        std::string where = GetBodyName(RaceId(race.id), g.planet, false);
+        if (g.moon != 0) where += " - " + GetBodyName(RaceId(race.id), g.moon, true);
         historyRow(race.id, shortestText(static_cast<float>(g.number)) + "x " + pcf->Description + " (" + where + ")", upkeep);
     }
     if (tick) tick();

@@ -641,7 +641,7 @@ RunResult ExploreWarpPoint(SystemGenerator& g, int32_t warpPointID, const std::s
             return RunResult{};
         }
         g.nExploredFromSystemID = g.shown.SystemID;
-        g.nNewSectorID = g.layout() == SystemLayout::Full ? GetSectorFromSys(defaultRace(), g.shown.SystemID) : 0;
+        g.nNewSectorID = g.layout() == SystemLayout::Full ? GetSectorFromSys(RaceId(defaultRace()), SystemId(g.shown.SystemID)) : 0;
         if (destination != "Unexplored") {
             g.nNewSectorID = 0;
             dialogs().message(kAlreadyExplored);

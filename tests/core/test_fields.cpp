@@ -24,7 +24,7 @@ protected:
 TEST_F(FieldsTest, RolledBackActionLeavesNoMessageAndShowsTheErrorBox) {
     long long id = race("Ossari Concord");
     bool ok = runAction("cmdSave_Click", [&] {
-        AddRaceMessage(static_cast<int32_t>(id), 6, "Chief Scientist", "Breakthrough", "We have it.", "Turn 3, Imp 2", 3);
+        AddRaceMessage(RaceId(static_cast<int32_t>(id)), 6, "Chief Scientist", "Breakthrough", "We have it.", "Turn 3, Imp 2", 3);
         UpdateField("Race", "NoSuchColumn", 1, "RaceID", id);
     });
     EXPECT_FALSE(ok);

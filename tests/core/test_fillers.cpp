@@ -89,11 +89,11 @@ TEST_F(FillersTest, SystemsWhereTheRaceLivesOnAPlanetOnceEach) {
     planet(theirs, them, 0);
     planet(shared, them, us);     // our second population slot counts
 
-    FillResult r = FillSystemCombo(us, true);
+    FillResult r = FillSystemCombo(RaceId(us), true);
     EXPECT_EQ(pairs(r.items), (Pairs{{"Accord", shared}, {"Home", home}, {"Zeta", zeta}}));
     EXPECT_EQ(r.selected, 0);
-    EXPECT_EQ(FillSystemCombo(us, false).selected, -1);
-    EXPECT_EQ(FillSystemCombo(them + 100, true).selected, -1);  // nothing to select
+    EXPECT_EQ(FillSystemCombo(RaceId(us), false).selected, -1);
+    EXPECT_EQ(FillSystemCombo(RaceId(them + 100), true).selected, -1);  // nothing to select
 }
 
 TEST_F(FillersTest, WrongNamesStopWithTheFillersErrorBox) {

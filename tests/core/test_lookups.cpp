@@ -14,26 +14,33 @@ class LookupsTest : public test::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        raceId = id(insert("Race", {{"RaceTitle", "Tarsine Directorate"}, {"TechLevel", 5}, {"AtWar", 1},
-                                    {"BaseGradeID", 3}}));
-        baseHull = id(insert("HullType", {{"HullTypeDesc", "Heavy Base"}, {"HullAbbr", "BSH"}, {"Base", true}}));
-        shipHull = id(insert("HullType", {{"HullTypeDesc", "Destroyer"}, {"HullAbbr", "DD"}, {"Base", false}}));
-        design = id(insert("ShipDesign", {{"RaceID", raceId}, {"HullTypeID", shipHull}}));
-        baseDesign = id(insert("ShipDesign", {{"RaceID", raceId}, {"HullTypeID", baseHull}}));
-        cls = id(insert("ShipClass", {{"RaceID", raceId}, {"DesignID", design}, {"ClassName", "Lance"},
-                                      {"HullSpaces", 12}}));
-        baseClass = id(insert("ShipClass", {{"RaceID", raceId}, {"DesignID", baseDesign}, {"ClassName", "Bastion"}}));
-        grade = id(insert("CrewGrade", {{"CrewGrade", "Veteran"}, {"SysFailureMod", 0.75}}));
-        system = id(insert("System", {{"GameID", 1}}));
-        fleet = id(insert("Fleet", {{"RaceID", raceId}, {"FleetName", "Second Strike Group"}, {"ReadinessID", 2},
-                                    {"SystemID", system}}));
-        ship = id(insert("Ship", {{"RaceID", raceId}, {"FleetID", fleet}, {"ShipClassID", cls},
-                                  {"ShipName", "Resolute"}, {"CrewGradeID", grade}, {"CurrentControl", "T3A"}}));
-        base = id(insert("Ship", {{"RaceID", raceId}, {"FleetID", fleet}, {"ShipClassID", baseClass},
-                                  {"ShipName", "Anchorage"}, {"CurrentControl", "B"}}));
+        raceId = RaceId(id(insert("Race", {{"RaceTitle", "Tarsine Directorate"}, {"TechLevel", 5}, {"AtWar", 1},
+                                    {"BaseGradeID", 3}})));
+        baseHull = HullTypeId(id(insert("HullType", {{"HullTypeDesc", "Heavy Base"}, {"HullAbbr", "BSH"}, {"Base", true}})));
+        shipHull = HullTypeId(id(insert("HullType", {{"HullTypeDesc", "Destroyer"}, {"HullAbbr", "DD"}, {"Base", false}})));
+        design = ShipDesignId(id(insert("ShipDesign", {{"RaceID", raceId}, {"HullTypeID", shipHull}})));
+        baseDesign = ShipDesignId(id(insert("ShipDesign", {{"RaceID", raceId}, {"HullTypeID", baseHull}})));
+        cls = ShipClassId(id(insert("ShipClass", {{"RaceID", raceId}, {"DesignID", design}, {"ClassName", "Lance"},
+                                      {"HullSpaces", 12}})));
+        baseClass = ShipClassId(id(insert("ShipClass", {{"RaceID", raceId}, {"DesignID", baseDesign}, {"ClassName", "Bastion"}})));
+        grade = CrewGradeId(id(insert("CrewGrade", {{"CrewGrade", "Veteran"}, {"SysFailureMod", 0.75}})));
+        system = SystemId(id(insert("System", {{"GameID", 1}})));
+        fleet = FleetId(id(insert("Fleet", {{"RaceID", raceId}, {"FleetName", "Second Strike Group"}, {"ReadinessID", 2},
+                                    {"SystemID", system}})));
+        ship = ShipId(id(insert("Ship", {{"RaceID", raceId}, {"FleetID", fleet}, {"ShipClassID", cls},
+                                  {"ShipName", "Resolute"}, {"CrewGradeID", grade}, {"CurrentControl", "T3A"}})));
+        base = ShipId(id(insert("Ship", {{"RaceID", raceId}, {"FleetID", fleet}, {"ShipClassID", baseClass},
+                                  {"ShipName", "Anchorage"}, {"CurrentControl", "B"}})));
     }
     static int32_t id(long long v) { return static_cast<int32_t>(v); }
-    int32_t raceId, baseHull, shipHull, design, baseDesign, cls, baseClass, grade, system, fleet, ship, base;
+    RaceId raceId;
+    HullTypeId baseHull, shipHull;
+    ShipDesignId design, baseDesign;
+    ShipClassId cls, baseClass;
+    CrewGradeId grade;
+    SystemId system;
+    FleetId fleet;
+    ShipId ship, base;
 };
 
 TEST_F(LookupsTest, ValuesFoundThroughTheChain) {
@@ -43,10 +50,10 @@ TEST_F(LookupsTest, ValuesFoundThroughTheChain) {
     EXPECT_EQ(GetDesignIDFromShipID(ship), design);
     EXPECT_EQ(GetGradeFromGradeID(grade), "Veteran");
     EXPECT_FLOAT_EQ(GetMFModFromGrade(grade), 0.75f);
-    EXPECT_EQ(GetGradeFromShipID(ship), grade);
+    EXPECT_EQ(GetGradeFromShipID(ship), grade.value());
     EXPECT_EQ(GetHullAbbrFromShipID(ship), "DD");
     EXPECT_EQ(GetHullAndNameFromShipID(base), "BSH Anchorage");
-    EXPECT_EQ(GetHullTypeFromShipID(ship), shipHull);
+    EXPECT_EQ(GetHullTypeFromShipID(ship), shipHull.value());
     EXPECT_EQ(GetHullSpacesFromShipID(ship), 12);
     EXPECT_EQ(GetNameFromShipID(ship), "Resolute");
     EXPECT_EQ(GetRaceIDFromShipID(ship), raceId);
@@ -62,7 +69,7 @@ TEST_F(LookupsTest, ValuesFoundThroughTheChain) {
     EXPECT_EQ(GetRaceTechLevel(raceId), 5);
     EXPECT_EQ(GetRaceAtWarStatus(raceId), 1);
     int32_t wp = id(insert("WarpPoint", {{"SystemID", system}}));
-    EXPECT_EQ(GetSysIDFromWPID(wp), system);
+    EXPECT_EQ(GetSysIDFromWPID(WarpPointId(wp)), system);
     insert("RaceSysSurvey", {{"RaceID", raceId}, {"SystemID", system}, {"Name", "Oru"}, {"SectorID", 41}});
     EXPECT_EQ(GetSectorFromSys(raceId, system), 41);
     db().execute("delete from NumOrder where BasicNumber = 3");
@@ -77,33 +84,33 @@ TEST_F(LookupsTest, NotFoundValues) {
         const char* name;
         Variant got, expected;
     } cases[] = {
-        {"CheckForBase", CheckForBase(none), 0},
-        {"GetClassNameFromDesignID", GetClassNameFromDesignID(none), ""},
-        {"GetDesignIDFromShipID", GetDesignIDFromShipID(none), 0},
-        {"GetGradeFromGradeID", GetGradeFromGradeID(none), ""},
-        {"GetMFModFromGrade", static_cast<double>(GetMFModFromGrade(none)), 0.0},
-        {"GetGradeFromShipID", GetGradeFromShipID(none), 0},
-        {"GetHullAbbrFromShipID", GetHullAbbrFromShipID(none), ""},
-        {"GetHullAndNameFromShipID", GetHullAndNameFromShipID(none), ""},
-        {"GetHullTypeFromShipID", GetHullTypeFromShipID(none), 0},
-        {"GetHullSpacesFromShipID", GetHullSpacesFromShipID(none), 0},
-        {"GetNameFromShipID", GetNameFromShipID(none), ""},
-        {"GetRaceIDFromShipID", GetRaceIDFromShipID(none), 0},
+        {"CheckForBase", CheckForBase(ShipId(none)), 0},
+        {"GetClassNameFromDesignID", GetClassNameFromDesignID(ShipDesignId(none)), ""},
+        {"GetDesignIDFromShipID", GetDesignIDFromShipID(ShipId(none)), 0},
+        {"GetGradeFromGradeID", GetGradeFromGradeID(CrewGradeId(none)), ""},
+        {"GetMFModFromGrade", static_cast<double>(GetMFModFromGrade(CrewGradeId(none))), 0.0},
+        {"GetGradeFromShipID", GetGradeFromShipID(ShipId(none)), 0},
+        {"GetHullAbbrFromShipID", GetHullAbbrFromShipID(ShipId(none)), ""},
+        {"GetHullAndNameFromShipID", GetHullAndNameFromShipID(ShipId(none)), ""},
+        {"GetHullTypeFromShipID", GetHullTypeFromShipID(ShipId(none)), 0},
+        {"GetHullSpacesFromShipID", GetHullSpacesFromShipID(ShipId(none)), 0},
+        {"GetNameFromShipID", GetNameFromShipID(ShipId(none)), ""},
+        {"GetRaceIDFromShipID", GetRaceIDFromShipID(ShipId(none)), 0},
         {"GetFullNumOrderName", GetFullNumOrderName(9999), ""},
-        {"GetRacialGrade", GetRacialGrade(none), 4},
-        {"GetSysIDFromWPID", GetSysIDFromWPID(none), 0},
-        {"GetClassIDFromShip", GetClassIDFromShip(none), 0},
-        {"GetClassNameFromID", GetClassNameFromID(none), "Unknown Class"},
-        {"GetClassNameFromShip", GetClassNameFromShip(none), "Unknown Class"},
-        {"GetFleetIDFromShip", GetFleetIDFromShip(none), 0},
-        {"GetFleetNameFromShip", GetFleetNameFromShip(none), "Unknown Fleet"},
-        {"GetFleetReadinessFromShip", GetFleetReadinessFromShip(none), "0"},
-        {"GetSysIDFromFleet", GetSysIDFromFleet(none), 0},
-        {"GetCommanderGrade", GetCommanderGrade(none), 0},
-        {"GetFullCommanderName", GetFullCommanderName(none, true), ""},
-        {"GetRaceTitle", GetRaceTitle(none), "Unknown Race"},
-        {"GetRaceTechLevel", GetRaceTechLevel(none), 0},
-        {"GetRaceAtWarStatus", static_cast<int>(GetRaceAtWarStatus(none)), 0},
+        {"GetRacialGrade", GetRacialGrade(RaceId(none)), 4},
+        {"GetSysIDFromWPID", GetSysIDFromWPID(WarpPointId(none)), 0},
+        {"GetClassIDFromShip", GetClassIDFromShip(ShipId(none)), 0},
+        {"GetClassNameFromID", GetClassNameFromID(ShipClassId(none)), "Unknown Class"},
+        {"GetClassNameFromShip", GetClassNameFromShip(ShipId(none)), "Unknown Class"},
+        {"GetFleetIDFromShip", GetFleetIDFromShip(ShipId(none)), 0},
+        {"GetFleetNameFromShip", GetFleetNameFromShip(ShipId(none)), "Unknown Fleet"},
+        {"GetFleetReadinessFromShip", GetFleetReadinessFromShip(ShipId(none)), "0"},
+        {"GetSysIDFromFleet", GetSysIDFromFleet(FleetId(none)), 0},
+        {"GetCommanderGrade", GetCommanderGrade(FleetId(none)), 0},
+        {"GetFullCommanderName", GetFullCommanderName(FleetId(none), true), ""},
+        {"GetRaceTitle", GetRaceTitle(RaceId(none)), "Unknown Race"},
+        {"GetRaceTechLevel", GetRaceTechLevel(RaceId(none)), 0},
+        {"GetRaceAtWarStatus", static_cast<int>(GetRaceAtWarStatus(RaceId(none))), 0},
         {"GetSectorFromSys", GetSectorFromSys(raceId, system), 0},
     };
     for (auto& c : cases) {
@@ -115,7 +122,7 @@ TEST_F(LookupsTest, NotFoundValues) {
 
 TEST_F(LookupsTest, BrokenChainGivesNotFoundOnlyPastTheBreak) {
     db().execute("update ShipClass set DesignID = 987654 where ShipClassID = ?", {cls});
-    EXPECT_EQ(GetDesignIDFromShipID(ship), 987654);
+    EXPECT_EQ(GetDesignIDFromShipID(ship), ShipDesignId(987654));
     EXPECT_EQ(GetHullSpacesFromShipID(ship), 12);
     EXPECT_EQ(GetHullTypeFromShipID(ship), 0);
     EXPECT_EQ(GetHullAbbrFromShipID(ship), "");
@@ -139,8 +146,8 @@ TEST_F(LookupsTest, CommanderTitleForms) {
     insert("Commander", {{"FleetID", other}, {"DatagroupID", 2}, {"RankID", rank}, {"Seniority", 3},
                          {"Name", "Ilse Varga"}, {"GradeID", 5}});
     EXPECT_EQ(GetFullCommanderName(fleet, false), "C.O. Second Strike Group");
-    EXPECT_EQ(GetFullCommanderName(other, true), "C.O. Home Guard");
-    EXPECT_EQ(GetCommanderGrade(other), 0);
+    EXPECT_EQ(GetFullCommanderName(FleetId(other), true), "C.O. Home Guard");
+    EXPECT_EQ(GetCommanderGrade(FleetId(other)), 0);
 
     insert("Commander", {{"FleetID", fleet}, {"DatagroupID", 0}, {"RankID", rank}, {"Seniority", 3},
                          {"Name", "Oren Maddox"}, {"GradeID", 6}});
@@ -157,7 +164,7 @@ TEST_F(LookupsTest, CommanderTitleForms) {
 TEST_F(LookupsTest, DamageTurnWrittenForAnExistingShipOnly) {
     ShipDamageTurn(ship, 14);
     EXPECT_EQ(db().scalar("select DamageTurn from Ship where ShipID = ?", {ship}).toLong(), 14);
-    ShipDamageTurn(987654, 3);
+    ShipDamageTurn(ShipId(987654), 3);
     EXPECT_EQ(db().scalar("select count(*) from Ship where DamageTurn = 3").toLong(), 0);
     EXPECT_TRUE(dlg.shown.empty());
 }

@@ -126,12 +126,12 @@ TEST_F(MaintenanceTest, RaceBoundCommandsRefuseWithoutADefaultRace) {
     long fleet = insert("Fleet", {{"RaceID", 5}, {"Visible", 0}});
     long otherFleet = insert("Fleet", {{"RaceID", 6}, {"Visible", 0}});
 
-    EXPECT_FALSE(updateSysControlCommand(0));
-    EXPECT_FALSE(makeFleetsVisibleCommand(0));
+    EXPECT_FALSE(updateSysControlCommand(RaceId()));
+    EXPECT_FALSE(makeFleetsVisibleCommand(RaceId()));
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kSelectRaceForOption, kSelectRaceForOption}));
 
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(updateSysControlCommand(5));
+    EXPECT_TRUE(updateSysControlCommand(RaceId(5)));
     auto control = [&](long race, long sys) {
         return n("SELECT ControlRaceID FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sys});
     };
@@ -141,15 +141,15 @@ TEST_F(MaintenanceTest, RaceBoundCommandsRefuseWithoutADefaultRace) {
 
     auto visible = [&](long f) { return n("SELECT Visible FROM Fleet WHERE FleetID = ?", {f}); };
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(makeFleetsVisibleCommand(5));
+    EXPECT_TRUE(makeFleetsVisibleCommand(RaceId(5)));
     EXPECT_EQ(dlg.last()->title, kAskFleetVisibilityTitle);
     EXPECT_EQ(visible(fleet), 1);
     EXPECT_EQ(visible(otherFleet), 0);
     dlg.answers = {Answer::Cancel};
-    EXPECT_FALSE(makeFleetsVisibleCommand(5));
+    EXPECT_FALSE(makeFleetsVisibleCommand(RaceId(5)));
     EXPECT_EQ(visible(fleet), 1);
     dlg.answers = {Answer::No};
-    EXPECT_TRUE(makeFleetsVisibleCommand(5));
+    EXPECT_TRUE(makeFleetsVisibleCommand(RaceId(5)));
     EXPECT_EQ(visible(fleet), 0);
 }
 

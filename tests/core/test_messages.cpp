@@ -15,7 +15,7 @@ TEST_F(MessagesTest, MessageStoredWithItsFieldsAndUnreadFlagRaised) {
     auto race = static_cast<int32_t>(insert("Race", {{"RaceTitle", "Varn League"}}));
     auto other = static_cast<int32_t>(insert("Race", {{"RaceTitle", "Bystanders"}}));
     std::string body = "Survey of Thessaly complete.\r\nThree habitable worlds.";
-    AddRaceMessage(race, 7, "Survey Officer", "Survey Complete", body, "Turn 12, Imp 0", 13);
+    AddRaceMessage(RaceId(race), 7, "Survey Officer", "Survey Complete", body, "Turn 12, Imp 0", 13);
 
     Recordset rs = db().openRecordset("select * from Message");
     ASSERT_EQ(rs.recordCount(), 1);
@@ -35,13 +35,13 @@ TEST_F(MessagesTest, MessageStoredWithItsFieldsAndUnreadFlagRaised) {
 
 TEST_F(MessagesTest, EmptyTextWritesNothingAtAll) {
     auto race = static_cast<int32_t>(insert("Race", {{"RaceTitle", "Varn League"}}));
-    AddRaceMessage(race, 1, "Minister of Finance", "Transfer", "", "Turn 2, Imp 1", 2);
+    AddRaceMessage(RaceId(race), 1, "Minister of Finance", "Transfer", "", "Turn 2, Imp 1", 2);
     EXPECT_EQ(db().scalar("select count(*) from Message").toLong(), 0);
     EXPECT_EQ(db().scalar("select UnreadMessages from Race where RaceID = ?", {race}), Variant(false));
 }
 
 TEST_F(MessagesTest, MessageToAMissingRaceStopsTheActionAndIsUndone) {
-    EXPECT_FALSE(runAction("cmdSend_Click", [] { AddRaceMessage(424242, 1, "Envoy", "Greetings", "Hello.", "Turn 1, Imp 1", 1); }));
+    EXPECT_FALSE(runAction("cmdSend_Click", [] { AddRaceMessage(RaceId(424242), 1, "Envoy", "Greetings", "Hello.", "Turn 1, Imp 1", 1); }));
     EXPECT_EQ(db().scalar("select count(*) from Message").toLong(), 0);
     ASSERT_NE(dlg.last(), nullptr);
     EXPECT_EQ(dlg.last()->title, "Error in cmdSend_Click");
@@ -59,7 +59,7 @@ TEST_F(MessagesTest, FriendlyOnlyAboveStateSixAndOnlyOneWay) {
         bool friendly;
     } cases[] = {{a, b, true}, {b, a, false}, {a, c, true}, {c, a, false}, {b, c, false}};
     for (auto& k : cases)
-        EXPECT_EQ(CheckRelationshipFriendly(k.one, k.two), k.friendly) << k.one << " -> " << k.two;
+        EXPECT_EQ(CheckRelationshipFriendly(RaceId(k.one), RaceId(k.two)), k.friendly) << k.one << " -> " << k.two;
 }
 
 }  // namespace

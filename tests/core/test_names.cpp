@@ -14,16 +14,19 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         InitialiseNumeralTables();
-        us = id(insert("Race", {{"RaceTitle", "Kell Assembly"}}));
-        them = id(insert("Race", {{"RaceTitle", "Outsiders"}}));
-        sys = id(insert("System", {{"GameID", 1}}));
+        us = RaceId(id(insert("Race", {{"RaceTitle", "Kell Assembly"}})));
+        them = RaceId(id(insert("Race", {{"RaceTitle", "Outsiders"}})));
+        sys = SystemId(id(insert("System", {{"GameID", 1}})));
         int32_t star = id(insert("Star", {{"SystemID", sys}}));
-        planet = id(insert("Planet", {{"StarID", star}, {"Name", "Primus"}, {"Type", "T"}}));
-        moon = id(insert("Moon", {{"PlanetID", planet}, {"Name", "Primus a"}}));
+        planet = PlanetId(id(insert("Planet", {{"StarID", star}, {"Name", "Primus"}, {"Type", "T"}})));
+        moon = MoonId(id(insert("Moon", {{"PlanetID", planet}, {"Name", "Primus a"}})));
         insert("RaceSysSurvey", {{"RaceID", us}, {"SystemID", sys}, {"Name", "Kell"}});
     }
     static int32_t id(long long v) { return static_cast<int32_t>(v); }
-    int32_t us, them, sys, planet, moon;
+    RaceId us, them;
+    SystemId sys;
+    PlanetId planet;
+    MoonId moon;
 };
 
 TEST_F(NamesTest, NumeralTablesAndTheNamesBuiltFromThem) {
@@ -42,8 +45,8 @@ TEST_F(NamesTest, NumeralTablesAndTheNamesBuiltFromThem) {
     std::string third = "Kell-A " + RomanNumerals[3];
     insert("PlanetName", {{"RaceID", us}, {"PlanetID", planet}, {"PlanetName", third}});
     insert("MoonName", {{"RaceID", us}, {"MoonID", moon}, {"MoonName", third + "-" + MoonLetters[1]}});
-    EXPECT_EQ(GetBodyName(us, planet, false), "Kell-A III");
-    EXPECT_EQ(GetBodyName(us, moon, true), "Kell-A III-A");
+    EXPECT_EQ(GetBodyName(us, planet.value(), false), "Kell-A III");
+    EXPECT_EQ(GetBodyName(us, moon.value(), true), "Kell-A III-A");
     EXPECT_EQ(GetPlanetNameFromMoon(us, moon), "Kell-A III");
     EXPECT_EQ("Asteroid Belt " + RomanNumerals[20], "Asteroid Belt ");  // a twentieth body ends in a blank
     InitialiseNumeralTables();  // start-up may fill them again
@@ -54,13 +57,13 @@ TEST_F(NamesTest, EachRaceSeesItsOwnNamesOrTheBodysOwn) {
     insert("PlanetName", {{"RaceID", us}, {"PlanetID", planet}, {"PlanetName", "Hearth"}});
     EXPECT_EQ(GetSystemName(us, sys), "Kell");
     EXPECT_EQ(GetSystemName(them, sys), "0");
-    EXPECT_EQ(GetBodyName(us, planet, false), "Hearth");
-    EXPECT_EQ(GetBodyName(them, planet, false), "Primus");
-    EXPECT_EQ(GetBodyName(them, moon, true), "Primus a");
+    EXPECT_EQ(GetBodyName(us, planet.value(), false), "Hearth");
+    EXPECT_EQ(GetBodyName(them, planet.value(), false), "Primus");
+    EXPECT_EQ(GetBodyName(them, moon.value(), true), "Primus a");
     EXPECT_EQ(GetPlanetNameFromMoon(them, moon), "Primus");
     EXPECT_EQ(GetSysNameFromPlanetID(us, planet), Variant("Kell"));
     EXPECT_EQ(GetSysNameFromPlanetID(them, planet), Variant("Unknown "));
-    EXPECT_EQ(GetSysNameFromPlanetID(us, 987654), Variant("Unknown "));
+    EXPECT_EQ(GetSysNameFromPlanetID(us, PlanetId(987654)), Variant("Unknown "));
     EXPECT_EQ(GetPlanetType(planet), "T");
     EXPECT_TRUE(dlg.shown.empty());
 }
@@ -76,8 +79,8 @@ TEST_F(NamesTest, TheMoonFlagAloneDecidesTheTable) {
 }
 
 TEST_F(NamesTest, MissingBodiesWithAndWithoutAMessage) {
-    EXPECT_EQ(GetPlanetNameFromMoon(us, 987654), "");
-    EXPECT_EQ(GetPlanetType(987654), "");
+    EXPECT_EQ(GetPlanetNameFromMoon(us, MoonId(987654)), "");
+    EXPECT_EQ(GetPlanetType(PlanetId(987654)), "");
     EXPECT_EQ(GetBodyName(us, 987654, false), "");
     ASSERT_EQ(dlg.shown.size(), 2u);
     EXPECT_EQ(dlg.shown[0].text, "Error: Planet ID not found in GetPlanetNameFromMoon");
@@ -92,7 +95,7 @@ TEST_F(NamesTest, NullNamesStayNullOrStopWithTheErrorBox) {
     insert("PlanetName", {{"RaceID", us}, {"PlanetID", planet}, {"PlanetName", Variant::null()}});
     for (auto [title, call] : std::vector<std::pair<std::string, std::function<void()>>>{
              {"Error in GetSystemName", [&] { GetSystemName(us, sys); }},
-             {"Error in GetBodyName", [&] { GetBodyName(us, planet, false); }},  // no fallback to "Primus"
+             {"Error in GetBodyName", [&] { GetBodyName(us, planet.value(), false); }},  // no fallback to "Primus"
              {"Error in GetPlanetNameFromMoon", [&] { GetPlanetNameFromMoon(us, moon); }},
          }) {
         dlg.clear();

@@ -151,7 +151,7 @@ TEST_F(PasswordTest, ClearTextRacePasswordAcceptedOnceThenEveryRowRehashed) {
     auto r2 = race("Vossar", "Moon Gate");
     auto r3 = race("Ulm", "moon gate");
     dlg.passwords = {"Moon Gate"};
-    EXPECT_TRUE(CheckRacePassword(r1));
+    EXPECT_TRUE(CheckRacePassword(RaceId(r1)));
     EXPECT_EQ(dlg.shown.front().text, "Please Enter Race Password");
     const char* q = "select Password from Race where RaceID = ?";
     std::string h1 = stored(q, r1).toText(), h2 = stored(q, r2).toText();
@@ -161,16 +161,16 @@ TEST_F(PasswordTest, ClearTextRacePasswordAcceptedOnceThenEveryRowRehashed) {
     EXPECT_EQ(stored(q, r3).toText(), "moon gate");  // another password (case counts) stays
     // Both races still accept it, now through the hash.
     dlg.passwords = {"Moon Gate"};
-    EXPECT_TRUE(CheckRacePassword(r2));
+    EXPECT_TRUE(CheckRacePassword(RaceId(r2)));
     dlg.passwords = {"Moon Gate"};
-    EXPECT_TRUE(CheckRacePassword(r1));
+    EXPECT_TRUE(CheckRacePassword(RaceId(r1)));
     EXPECT_EQ(stored(q, r1).toText(), h1);  // a hashed value is not hashed again
 }
 
 TEST_F(PasswordTest, WrongEntriesAreRefusedUntilCancel) {
     auto r = race("Kethrin", HashPassword("amber"));
     dlg.passwords = {"Amber", "amber!"};
-    EXPECT_FALSE(CheckRacePassword(r));
+    EXPECT_FALSE(CheckRacePassword(RaceId(r)));
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kIncorrectPassword, kIncorrectPassword}));
     EXPECT_FALSE(logon().bCorrectPassword);
 }
@@ -178,23 +178,23 @@ TEST_F(PasswordTest, WrongEntriesAreRefusedUntilCancel) {
 TEST_F(PasswordTest, RaceCheckSkippedForDefaultRaceAndSpaceMaster) {
     auto r = race("Kethrin", HashPassword("amber"));
     logon().nDefaultRaceID = RaceId(r);
-    EXPECT_TRUE(CheckRacePassword(r));
+    EXPECT_TRUE(CheckRacePassword(RaceId(r)));
     logon().nDefaultRaceID = {};
     logon().bSM = true;
-    EXPECT_TRUE(CheckRacePassword(r));
+    EXPECT_TRUE(CheckRacePassword(RaceId(r)));
     EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(PasswordTest, EmptyStoredPasswordTakesEmptyEntryAndStaysEmpty) {
     auto r = race("Kethrin", "");
     dlg.passwords = {""};
-    EXPECT_TRUE(CheckRacePassword(r));
+    EXPECT_TRUE(CheckRacePassword(RaceId(r)));
     EXPECT_EQ(stored("select Password from Race where RaceID = ?", r).toText(), "");
 }
 
 TEST_F(PasswordTest, MissingRaceRowCannotSucceed) {
     dlg.passwords = {""};
-    EXPECT_FALSE(CheckRacePassword(999));
+    EXPECT_FALSE(CheckRacePassword(RaceId(999)));
     EXPECT_EQ(dlg.messages().front(), "Password retrieval failure");
 }
 

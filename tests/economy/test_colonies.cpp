@@ -23,8 +23,8 @@ protected:
         race = static_cast<int32_t>(build::race(db(), gameID).title("Terrans").insert());
         other = static_cast<int32_t>(build::race(db(), gameID).title("Valdari").insert());
         // The race lives on T worlds of habitability index 3 only.
-        services().setRaceHIValues = [this](long id) {
-            loaded = id;
+        services().setRaceHIValues = [this](RaceId id) {
+            loaded = id.value();
             auto& h = habitability();
             std::fill(std::begin(h.RaceHI), std::end(h.RaceHI), 0);
             h.RaceHI[3] = 1;

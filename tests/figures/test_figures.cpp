@@ -183,7 +183,7 @@ TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
 TEST_F(FiguresAgree, HomeSystemName) {
     for (int32_t race : races) {
         const int32_t home = static_cast<int32_t>(num("SELECT SystemID FROM Race WHERE RaceID = " + std::to_string(race)));
-        const std::string name = GetSystemName(race, home);
+        const std::string name = GetSystemName(RaceId(race), SystemId(home));
         ASSERT_FALSE(name.empty());
         const std::string number = std::to_string(num("SELECT SystemNumber FROM System WHERE SystemID = " + std::to_string(home)));
         bool listed = false;

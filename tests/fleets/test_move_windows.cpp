@@ -163,7 +163,7 @@ TEST_F(MoveWindow, NoRecordOfFleetBindsToNoFleetAndSysDefenceMarksTheFleet) {
 // The map's tools are live only while a galactic map is open, and say why when greyed.
 TEST_F(MoveWindow, MapToolsNeedAnOpenMap) {
     long centred = 0;
-    services().centreMap = [&](long systemID) { centred = systemID; };
+    services().centreMap = [&](SystemId systemID) { centred = systemID.value(); };
     services().windows["frmAltMap"] = [](const OpenArgs&) -> QWidget* { return nullptr; };
     auto w = open(first);
     for (const char* c : {"cmdGoto", "cmdOOB", "chkCentre"}) {
@@ -181,7 +181,7 @@ TEST_F(MoveWindow, MapToolsNeedAnOpenMap) {
 
     // The system mapping window alone makes Go to Fleet live, and centres too.
     long oldCentred = 0;
-    services().centreSystemMap = [&](long systemID, bool) { oldCentred = systemID; };
+    services().centreSystemMap = [&](SystemId systemID, bool) { oldCentred = systemID.value(); };
     QWidget oldMap;
     oldMap.setObjectName("frmMap");
     formLoad(&oldMap, false);

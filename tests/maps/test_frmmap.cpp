@@ -157,7 +157,7 @@ TEST_F(FrmMapTest, ShowsWhatOthersStoreAndCentresForOtherWindows) {
     // The fleet movement, shipyard and order-of-battle windows centre it through the services.
     resetServices();
     ui::installMapWindows();
-    services().centreSystemMap(far, true);
+    services().centreSystemMap(SystemId(far), true);
     EXPECT_GT(w.scroll().h, 0);
     EXPECT_TRUE(w.highlightShown());
     resetServices();

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(MailTest, AReportRaisesTheNoticeAndPickingTheRaceClearsIt) {
     logon().nDefaultRaceID = RaceId(a);
-    AddRaceMessage(static_cast<int32_t>(a), msgtype::FleetArrivals, "Admiral Vex", "Fleet Arrival", "Home Fleet arrived",
+    AddRaceMessage(RaceId(static_cast<int32_t>(a)), msgtype::FleetArrivals, "Admiral Vex", "Fleet Arrival", "Home Fleet arrived",
                    "Turn 10, Imp 1", 10);
     EXPECT_EQ(MDICaptionText(), "Orion Reach  Turn 10 Impulse 1   Arcturan League - You've Got Mail");
 
@@ -55,7 +55,7 @@ TEST_F(MailTest, AReportRaisesTheNoticeAndPickingTheRaceClearsIt) {
 }
 
 TEST_F(MailTest, AnotherRaceNeedsItsPasswordAndARefusalClearsNothing) {
-    AddRaceMessage(static_cast<int32_t>(b), msgtype::Research, "Chief Scientist", "New Tech System developed", "Lasers",
+    AddRaceMessage(RaceId(static_cast<int32_t>(b)), msgtype::Research, "Chief Scientist", "New Tech System developed", "Lasers",
                    "Turn 10, Imp 0", 10);
     const RaceAccess cancelled = askRaceAccess(b);
     EXPECT_FALSE(cancelled.covers(b));
@@ -147,8 +147,8 @@ TEST_F(MailTest, DeleteAllAndThePurgeTouchOnlyDeliveredMessages) {
     const long long other = build::game(db()).name("Elsewhere").insert();
     const long long stranger = build::race(db(), other).title("Stranger").insert();
     for (long long r : {a, b, stranger}) {
-        AddRaceMessage(static_cast<int32_t>(r), msgtype::Logistics, "Logistics Minister", "Supplies", "now", "Turn 10", 10);
-        AddRaceMessage(static_cast<int32_t>(r), msgtype::Logistics, "Logistics Minister", "Supplies", "later", "Turn 12", 12);
+        AddRaceMessage(RaceId(static_cast<int32_t>(r)), msgtype::Logistics, "Logistics Minister", "Supplies", "now", "Turn 10", 10);
+        AddRaceMessage(RaceId(static_cast<int32_t>(r)), msgtype::Logistics, "Logistics Minister", "Supplies", "later", "Turn 12", 12);
     }
     EXPECT_EQ(mail::deleteAllMessages(static_cast<int32_t>(a), 10), 1);
     db().execute("update Message set \"Delete\" = 1 where RaceID in (?, ?)", {Variant(b), Variant(stranger)});
@@ -159,10 +159,10 @@ TEST_F(MailTest, DeleteAllAndThePurgeTouchOnlyDeliveredMessages) {
 }
 
 TEST_F(MailTest, FiltersByKindTurnAndTheStoredRow) {
-    AddRaceMessage(static_cast<int32_t>(a), msgtype::FleetArrivals, "X", "Arrival", "1", "Turn 9", 9);
-    AddRaceMessage(static_cast<int32_t>(a), msgtype::SurveyComplete, "X", "Survey", "2", "Turn 10", 10);
-    AddRaceMessage(static_cast<int32_t>(a), msgtype::Logistics, "X", "Supplies", "3", "Turn 10", 10);
-    AddRaceMessage(static_cast<int32_t>(a), 9, "X", "Other", "4", "Turn 10", 10);  // no filter hides it
+    AddRaceMessage(RaceId(static_cast<int32_t>(a)), msgtype::FleetArrivals, "X", "Arrival", "1", "Turn 9", 9);
+    AddRaceMessage(RaceId(static_cast<int32_t>(a)), msgtype::SurveyComplete, "X", "Survey", "2", "Turn 10", 10);
+    AddRaceMessage(RaceId(static_cast<int32_t>(a)), msgtype::Logistics, "X", "Supplies", "3", "Turn 10", 10);
+    AddRaceMessage(RaceId(static_cast<int32_t>(a)), 9, "X", "Other", "4", "Turn 10", 10);  // no filter hides it
 
     auto stored = mail::readFilter(static_cast<int32_t>(a), false);
     ASSERT_TRUE(stored);  // a new filter row shows every stored kind of the current turn

@@ -44,8 +44,8 @@ protected:
 
 TEST_F(MessageWindowTest, TheDefaultRacesInboxOpensInRedAndReadingTurnsItBlack) {
     logon().nDefaultRaceID = RaceId(a);
-    AddRaceMessage(static_cast<int32_t>(a), 2, "Admiral Vex", "Fleet Arrival", "Home Fleet arrived", "Turn 10, Imp 1", 10);
-    AddRaceMessage(static_cast<int32_t>(a), 8, "Logistics Minister", "Supplies", "Loaded", "Turn 10, Imp 0", 10);
+    AddRaceMessage(RaceId(static_cast<int32_t>(a)), 2, "Admiral Vex", "Fleet Arrival", "Home Fleet arrived", "Turn 10, Imp 1", 10);
+    AddRaceMessage(RaceId(static_cast<int32_t>(a)), 8, "Logistics Minister", "Supplies", "Loaded", "Turn 10, Imp 0", 10);
     ASSERT_TRUE(MDICaptionText().ends_with(" - You've Got Mail"));
 
     ui::frmMessages w;
@@ -116,7 +116,7 @@ TEST_F(MessageWindowTest, ComposingSendsToTheChosenRaceAndTheOutboxShowsIt) {
 }
 
 TEST_F(MessageWindowTest, ARefusedRaceLeavesNothingListed) {
-    AddRaceMessage(static_cast<int32_t>(b), 1, "x", "Secret", "text", "Turn 10", 10);
+    AddRaceMessage(RaceId(static_cast<int32_t>(b)), 1, "x", "Secret", "text", "Turn 10", 10);
     ui::frmMessages w;
     EXPECT_EQ(w.grantedRace(), 0);  // no default race: nothing picked
     auto* race = child<QComboBox>(w, "cboRace");

@@ -240,7 +240,7 @@ TEST_F(NewHomeSystemTest, GeneratedHomeSystemOnceTheSystemWindowOffersIt) {
         modeDuringGeneration = windowValues().bNewRaceHomeSystem;
         return static_cast<int32_t>(systemID);
     };
-    services().rollDesignPhilosophy = [](int32_t) { return std::string("RACIAL HULLS\r\nCA, DD"); };
+    services().rollDesignPhilosophy = [](RaceId) { return std::string("RACIAL HULLS\r\nCA, DD"); };
     dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};  // player, generate, philosophy
     NewRaceResult r = createRace({});
     EXPECT_TRUE(modeDuringGeneration);
@@ -692,12 +692,12 @@ TEST(RaceMedia, NamesAreBareAndLookedUpInsideTheirFolderOnly) {
 
 TEST_F(RaceTest, ChosenMediaIsStoredAsABareName) {
     long id = addRace("Valdari");
-    EXPECT_EQ(storeRaceMedia(id, MediaKind::Flag, "/home/u/elsewhere/flag0042.jpg"), "flag0042.jpg");
-    EXPECT_EQ(storeRaceMedia(id, MediaKind::Tune, "C:\\Music\\A very long theme name.mp3"), "A very long theme name.mp3");
+    EXPECT_EQ(storeRaceMedia(RaceId(id), MediaKind::Flag, "/home/u/elsewhere/flag0042.jpg"), "flag0042.jpg");
+    EXPECT_EQ(storeRaceMedia(RaceId(id), MediaKind::Tune, "C:\\Music\\A very long theme name.mp3"), "A very long theme name.mp3");
     EXPECT_EQ(db().scalar("select FlagPic from Race where RaceID = ?", {Variant(id)}).toText(), "flag0042.jpg");
     EXPECT_EQ(db().scalar("select ThemeTune from Race where RaceID = ?", {Variant(id)}).toText(),
               "A very long theme name.mp3");
-    EXPECT_EQ(storeRaceMedia(id + 100, MediaKind::Hull, "x.gif"), std::nullopt);
+    EXPECT_EQ(storeRaceMedia(RaceId(id + 100), MediaKind::Hull, "x.gif"), std::nullopt);
 }
 
 // ---- Without a game, defaults of a new race ----------------------------------------------------

@@ -48,9 +48,9 @@ protected:
             insert("ShipyardTask", {{"GameID", gameID}, {"RaceID", r}, {"UnitName", r == terrans ? "TFS Resolute" : "Claw of Chmee"},
                                     {"TaskDescription", "Build"}, {"TotalSpaces", 10.0}});
         }
-        AddRaceMessage(static_cast<int32_t>(terrans), msgtype::Diplomatic, "Ambassador", "Greetings from Earth", "Our envoy arrives.", "", 5);
-        AddRaceMessage(static_cast<int32_t>(kzin), msgtype::Diplomatic, "War Council", "Plans of conquest", "Strike at dawn.", "", 5);
-        AddRaceMessage(static_cast<int32_t>(terrans), msgtype::Diplomatic, "Ambassador", "An old letter", "Last month's news.", "", 4);
+        AddRaceMessage(RaceId(static_cast<int32_t>(terrans)), msgtype::Diplomatic, "Ambassador", "Greetings from Earth", "Our envoy arrives.", "", 5);
+        AddRaceMessage(RaceId(static_cast<int32_t>(kzin)), msgtype::Diplomatic, "War Council", "Plans of conquest", "Strike at dawn.", "", 5);
+        AddRaceMessage(RaceId(static_cast<int32_t>(terrans)), msgtype::Diplomatic, "Ambassador", "An old letter", "Last month's news.", "", 4);
     }
     long long gameID = 0, terrans = 0, kzin = 0;
 };

@@ -497,7 +497,7 @@ void frmBattle::setupFire() {
     in.defaultTwoSpace = {data(ui_->cboCM_0), data(ui_->cboCM_1)};
     auto& s = services();
     if (s.battleMapOpen && s.battleMapOpen() && s.battleMapShipPosition)
-        in.position = [](int32_t race, int32_t ship) { return services().battleMapShipPosition(race, ship); };
+        in.position = [](int32_t race, int32_t ship) { return services().battleMapShipPosition(RaceId(race), ShipId(ship)); };
     std::optional<combat::FireSetup> v;
     runAction("cmdFire_Click", [&] { v = combat::setupFire(sides_[a].access, in); });
     if (!v) return;
@@ -709,7 +709,7 @@ frmBattle* openBattleWindow() { return dynamic_cast<frmBattle*>(findForm(win::fr
 void installBattleWindows() {
     auto& s = services();
     s.windows[win::frmBattle] = [](const OpenArgs& a) -> QWidget* { return new frmBattle(a); };
-    s.showBattleForMap = [](const std::vector<long>& one, const std::vector<long>& two, long viewRaceID) {
+    s.showBattleForMap = [](const std::vector<long>& one, const std::vector<long>& two, RaceId viewRaceID) {
         // The map's viewing race was chosen with an access; without the map it is asked for.
         const auto* map = dynamic_cast<const frmBattleMap*>(findForm(win::frmBattleMap));
         const RaceAccess viewer = map && map->access().covers(viewRaceID) ? map->access() : askRaceAccess(viewRaceID);

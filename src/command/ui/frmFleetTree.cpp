@@ -204,8 +204,8 @@ void frmFleetTree::openRecord(const command::Tag& tag) {
             if (ui_->chkFleet->isChecked() && view_ == 1) {
                 std::optional<int32_t> system;
                 runAction("FleetTreeView_NodeClick", [&] { system = command::fleetSystem(tag.id); });
-                if (system && services().centreMap) services().centreMap(*system);
-                if (system && services().centreSystemMap) services().centreSystemMap(*system, false);
+                if (system && services().centreMap) services().centreMap(SystemId(*system));
+                if (system && services().centreSystemMap) services().centreSystemMap(SystemId(*system), false);
                 return;
             }
             a.fleetID = FleetId(tag.id);

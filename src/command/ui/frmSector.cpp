@@ -69,7 +69,7 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
             return;
         }
         const int32_t system = currentId(ui_->lstUnassign);
-        if (system && services().centreMap) services().centreMap(system);
+        if (system && services().centreMap) services().centreMap(SystemId(system));
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     ui_->cmdGoto->setEnabled(static_cast<bool>(services().centreMap));

@@ -53,7 +53,7 @@ void ComboFillerDataList(QComboBox* Combo, const std::string& TableName, const s
     refill(Combo, [&] { return vt::ComboFillerDataList(TableName, DisplayField, SelectedID); });
 }
 
-void FillSystemCombo(int32_t RaceID, QComboBox* Combo, bool SelectFirst) {
+void FillSystemCombo(RaceId RaceID, QComboBox* Combo, bool SelectFirst) {
     refill(Combo, [&] { return vt::FillSystemCombo(RaceID, SelectFirst); });
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/fillers.h"
+#include "row/ids.h"
 
 class QComboBox;
 class QListWidget;
@@ -25,7 +26,7 @@ void ListFiller(QListWidget* List, const std::string& TableName, const std::stri
 void ComboFillerDataList(QComboBox* Combo, const std::string& TableName, const std::string& DisplayField,
                          int32_t SelectedID);
 
-void FillSystemCombo(int32_t RaceID, QComboBox* Combo, bool SelectFirst);
+void FillSystemCombo(RaceId RaceID, QComboBox* Combo, bool SelectFirst);
 
 // Puts the entries into the combo box, after `First` (item data 0) when given, and selects none;
 // no change signal is sent.

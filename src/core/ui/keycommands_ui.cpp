@@ -53,7 +53,7 @@ void runOwn(HotKeyCommand c, const Guard& guard, const OpenArgs& args) {
             if (windowInstalled(win::frmRelations)) openGuarded(win::frmRelations, guard, nullptr, false, args);
             break;
         case HotKeyCommand::DesignKeepingHandOver:
-            if (windowInstalled(win::frmDesign)) openDesignWindow(args.designID.value());
+            if (windowInstalled(win::frmDesign)) openDesignWindow(args.designID);
             break;
         case HotKeyCommand::OldMapWithHabitability:
             if (windowInstalled(win::frmMap) && services().setRaceHIValues) openOldMap(kLoadingSystemMap, true);

@@ -335,7 +335,7 @@ const std::vector<Entry>& entries() {
         const char* const T = "mnuTechnology";
         add(window(T, "Research", "mnuNewResearch", "F7", win::frmNewResearch));
         add(window(T, "View Tech Systems", "mnuTechSys", "Ctrl+F12", win::frmTechSystems));
-        add(action(T, "Unit Design", "mnuDesign", "F8", [] { openDesignWindow(0); }, windowReady(win::frmDesign)));
+        add(action(T, "Unit Design", "mnuDesign", "F8", [] { openDesignWindow(ShipDesignId()); }, windowReady(win::frmDesign)));
         add(window(T, "Automated Design", "mnuAutoDesign", "Ctrl+F8", win::frmAutoDesign));
         add(window(T, "Ship Classes", "mnuClasses", "F5", win::frmClass));
         add(window(T, "Racial Design", "mnuRD", nullptr, win::frmRacialDesign));
@@ -348,9 +348,9 @@ const std::vector<Entry>& entries() {
         add(window(T, "Ground Forces", "mnuGround", "Ctrl+N", win::frmPCF));
         add(window(T, "Record History", "mnuRecHist", "Shift+F5", win::frmRecordHistory));
         add(action(T, "Update Sys Control", "mnuUpdatControl", nullptr,
-                   [] { updateSysControlCommand(logon().nDefaultRaceID.value()); }));
+                   [] { updateSysControlCommand(logon().nDefaultRaceID); }));
         add(action(T, "Make Fleets Visible To Allies", "mnuMakeFleetsVisible", nullptr,
-                   [] { makeFleetsVisibleCommand(logon().nDefaultRaceID.value()); }));
+                   [] { makeFleetsVisibleCommand(logon().nDefaultRaceID); }));
 
         const char* const CB = "mnuCombat";
         add(window(CB, "Battle Window", "mnuBattleWindow", "Ctrl+B", win::frmBattle));
@@ -517,13 +517,13 @@ void openTreeWindow(int kind, const char* refusal) {
 void openOldMap(const char* loadingCaption, bool habitability) {
     if (!passGuard({GuardKind::DefaultRace, kRaceForMap, true})) return;
     vt::setLoadingCaption(loadingCaption);
-    if (habitability && services().setRaceHIValues) services().setRaceHIValues(logon().nDefaultRaceID.value());
+    if (habitability && services().setRaceHIValues) services().setRaceHIValues(logon().nDefaultRaceID);
     prepareOldMap();
     openWindow(win::frmMap);
     vt::SetMDICaption();
 }
 
-void openDesignWindow(long designID) {
+void openDesignWindow(ShipDesignId designID) {
     if (!passGuard({GuardKind::DefaultRace, kRaceForDesign})) return;
     vt::setLoadingCaption("Loading Unit Design...");
     OpenArgs a;

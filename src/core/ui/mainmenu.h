@@ -11,6 +11,7 @@
 
 #include "core/menuguards.h"
 #include "core/services.h"
+#include "row/ids.h"
 
 class QMainWindow;
 class QWidget;
@@ -53,7 +54,7 @@ void openTreeWindow(int kind, const char* refusal);
 // `habitability` the race's habitability values are loaded first.
 void openOldMap(const char* loadingCaption, bool habitability);
 // The unit design window on `designID` (0: a new design).
-void openDesignWindow(long designID);
+void openDesignWindow(ShipDesignId designID);
 // Opens `formName` on `args` behind `guard`, showing `loadingCaption` (when given) until it is open.
 void openGuarded(const QString& formName, const Guard& guard, const char* loadingCaption = nullptr,
                  bool modal = false, const OpenArgs& args = {});

@@ -87,7 +87,7 @@ void frmSetOrder::loadChosenDesign() {
             return;
         }
         design_ = *d;
-        ui_->txtClass->setText(QString::fromStdString(GetClassNameFromDesignID(designID_)));
+        ui_->txtClass->setText(QString::fromStdString(GetClassNameFromDesignID(ShipDesignId(designID_))));
         order_->load(design_, hullType(design_.hullTypeID), storedOrder(designID_));
         ui_->txtOldControl->setPlainText(QString::fromStdString(design_.controlSheet));
     });

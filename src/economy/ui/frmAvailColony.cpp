@@ -42,7 +42,7 @@ frmAvailColony::frmAvailColony(QWidget* parent) : QWidget(parent, Qt::Window), u
     connect(ui_->grdRaceStats->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &frmAvailColony::sortBy);
     connect(ui_->grdRaceStats, &QTableView::doubleClicked, this, [this](const QModelIndex& at) { sortBy(at.column()); });
     connect(ui_->grdRaceStats->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (ui_->chkCentre->isChecked() && services().centreMap) services().centreMap(currentSystem());
+        if (ui_->chkCentre->isChecked() && services().centreMap) services().centreMap(SystemId(currentSystem()));
     });
     connect(ui_->cboRace, &QComboBox::activated, this, &frmAvailColony::chooseRace);
     connect(ui_->chkControl, &QCheckBox::clicked, this, [this] {
@@ -143,8 +143,8 @@ void frmAvailColony::gotoSystem() {
         return;
     }
     const long system = currentSystem();
-    if (services().centreSystemMap) services().centreSystemMap(system, true);
-    if (services().centreMap) services().centreMap(system);
+    if (services().centreSystemMap) services().centreSystemMap(SystemId(system), true);
+    if (services().centreMap) services().centreMap(SystemId(system));
 }
 
 void frmAvailColony::closeEvent(QCloseEvent* e) {

@@ -179,7 +179,7 @@ void frmPopulation::cboRace_Click() {
     economy::PopulationRace r;
     runAction("cboRace_Click", [&] {
         r = economy::readPopulationRace(race);
-        raceTitle_ = GetRaceTitle(race);
+        raceTitle_ = GetRaceTitle(RaceId(race));
         modifier_ = economy::governmentModifier(race);
     });
     ui_->chkMoons->setChecked(r.moonsOn);
@@ -196,7 +196,7 @@ void frmPopulation::cboRace_Click() {
     ui_->txtUpdate->setText("0");
     ui_->txtUpdateSF->setText("0");
     if (services().setRaceHIValues) {
-        runAction("SetRaceHIValues", [&] { services().setRaceHIValues(race); });
+        runAction("SetRaceHIValues", [&] { services().setRaceHIValues(RaceId(race)); });
         long hi[11];
         for (int i = 0; i < 11; ++i) hi[i] = habitability().RaceHI[i];
         ui_->txtHW->setText(popText(economy::toleranceText(hi)));

@@ -174,7 +174,7 @@ void frmFleetMove::cboFleets_Click() {
         for (const PathLine& line : v->path) addLine(ui_->lstMove, line.text, line.systemID);
         PopulateAdjacentSystems(v->lastMoveSystem > 0 ? v->lastMoveSystem : nStartSystemID_);
     }
-    if (ui_->chkCentre->isChecked() && services().centreMap) services().centreMap(nStartSystemID_);
+    if (ui_->chkCentre->isChecked() && services().centreMap) services().centreMap(SystemId(nStartSystemID_));
 }
 
 void frmFleetMove::UpdateFleetMoves() { cboFleets_Click(); }
@@ -264,8 +264,8 @@ void frmFleetMove::cmdGoto_Click() {
         if (!f) dialogs().message(kGotoNoFleet);
     });
     if (!f) return;
-    if (services().centreMap) services().centreMap(f->SystemID.value());
-    if (services().centreSystemMap) services().centreSystemMap(f->SystemID.value(), false);
+    if (services().centreMap) services().centreMap(f->SystemID);
+    if (services().centreSystemMap) services().centreSystemMap(f->SystemID, false);
 }
 
 void frmFleetMove::closeEvent(QCloseEvent* e) {

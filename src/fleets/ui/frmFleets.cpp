@@ -336,7 +336,7 @@ void frmFleets::connectControls() {
     connect(ui_->cmdShipyard, &QPushButton::clicked, this, [this] {
         if (!nFleetID_ || !services().sendShipsToShipyard) return;
         const std::vector<long> ships = selectedShips(ui_->lstShips);
-        runAction("cmdShipyard", [&] { services().sendShipsToShipyard(nRaceID_, nFleetID_, chosenID(ui_->cboLocation), ships); });
+        runAction("cmdShipyard", [&] { services().sendShipsToShipyard(RaceId(nRaceID_), FleetId(nFleetID_), SystemId(chosenID(ui_->cboLocation)), ships); });
     });
     connect(ui_->cmdXO, &QPushButton::clicked, this, [this] {
         if (nFleetID_) reloadFleetXO(nFleetID_);
@@ -737,7 +737,7 @@ void frmFleets::treeNodeClicked(QTreeWidgetItem* node) {
             a.shipID = ShipId(id);
             a.raceID = logon().nDefaultRaceID;
             runAction("FleetTreeView_NodeClick", [&] {
-                a.techLevel = GetRaceTechLevel(logon().nDefaultRaceID.value());
+                a.techLevel = GetRaceTechLevel(logon().nDefaultRaceID);
             });
             openOn(win::frmSC, a);
             break;

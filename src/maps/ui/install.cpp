@@ -14,13 +14,13 @@ void installMapWindows() {
     s.windows[win::frmMap] = frmMap::make;
     s.windows[win::frmSystemMap] = frmSystemMap::make;
     s.openGalacticMap = frmAltMap::OpenGGM;
-    s.centreMap = [](long systemID) {
-        if (auto* map = frmAltMap::loaded()) map->CentreMap(static_cast<int32_t>(systemID));
+    s.centreMap = [](SystemId systemID) {
+        if (auto* map = frmAltMap::loaded()) map->CentreMap(systemID.value());
     };
-    s.centreSystemMap = [](long systemID, bool raise) {
+    s.centreSystemMap = [](SystemId systemID, bool raise) {
         auto* map = frmMap::loaded();
         if (!map) return;
-        map->CentreOnSystemID(static_cast<int32_t>(systemID));
+        map->CentreOnSystemID(systemID.value());
         if (raise) {
             map->raise();
             map->activateWindow();

@@ -26,10 +26,10 @@ void installOrdnanceWindows() {
         closeWhenAccessEnds(w, [access] { return access; });
         return w;
     };
-    s.reloadXO = [](long raceID, long shipID) {
-        return ordnance::reloadShipXO(static_cast<int32_t>(raceID), static_cast<int32_t>(shipID));
+    s.reloadXO = [](RaceId raceID, ShipId shipID) {
+        return ordnance::reloadShipXO(raceID.value(), shipID.value());
     };
-    s.reloadXOFromMagazine = [](long shipID) { ordnance::ReloadXOFromMagazine(static_cast<int32_t>(shipID)); };
+    s.reloadXOFromMagazine = [](ShipId shipID) { ordnance::ReloadXOFromMagazine(shipID.value()); };
 }
 
 }  // namespace vt::ui

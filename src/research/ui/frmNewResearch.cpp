@@ -119,7 +119,7 @@ void frmNewResearch::raceChosen() {
     govTypeID_ = facts->GovTypeID;
     techLevel_ = facts->TechLevel;
     ui_->txtTL->setText(QString::number(facts->TechLevel));
-    FillSystemCombo(raceID_, ui_->cboSystem, true);
+    FillSystemCombo(RaceId(raceID_), ui_->cboSystem, true);
     const int home = ui_->cboSystem->findData(facts->SystemID);
     if (home >= 0) ui_->cboSystem->setCurrentIndex(home);
     DisplayTechSystems();

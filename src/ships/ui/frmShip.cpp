@@ -154,7 +154,7 @@ void frmShip::connectControls() {
         if (fleets::reloadShipMagazine(st_.raceID, st_.shipID.value(), st_.fleetID)) PopulateShipLoadout();
     });
     connect(ui_->cmdReloadXO, &QPushButton::clicked, this, [this] {
-        if (services().reloadXO && services().reloadXO(st_.raceID, st_.shipID.value())) PopulateShipLoadout();
+        if (services().reloadXO && services().reloadXO(RaceId(st_.raceID), st_.shipID)) PopulateShipLoadout();
     });
     connect(ui_->cmdASC, &QPushButton::clicked, this, [this] { openWith(win::frmSC); });
     connect(ui_->cmdTransferAmmo, &QPushButton::clicked, this, [this] { openWith(win::frmAmmoTransfer); });

@@ -120,7 +120,7 @@ void frmShipyard::connectControls() {
     connect(u.cboShipyard, &QComboBox::activated, this, [this](int i) {
         act("cboShipyard", [&] { p_.chooseComplex(i); });
         if (ui_->chkCentre->isChecked()) cmdGoto_Click();
-        if (services().followSystemItems && p_.nSystemID > 0) services().followSystemItems(p_.nSystemID);
+        if (services().followSystemItems && p_.nSystemID > 0) services().followSystemItems(SystemId(p_.nSystemID));
     });
     connect(u.cboShipyard, &QComboBox::editTextChanged, this, [this](const QString& t) {
         if (!showing_) p_.shipyardText = t.toStdString();
@@ -215,8 +215,8 @@ void frmShipyard::connectControls() {
 void frmShipyard::cmdGoto_Click() {
     const int32_t system = p_.gotoSystem();
     if (!system) return;
-    if (services().centreMap) services().centreMap(system);
-    if (services().centreSystemMap) services().centreSystemMap(system, false);
+    if (services().centreMap) services().centreMap(SystemId(system));
+    if (services().centreSystemMap) services().centreSystemMap(SystemId(system), false);
 }
 
 void frmShipyard::cmdEdit_Click(long taskID) {

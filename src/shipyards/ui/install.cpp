@@ -16,9 +16,9 @@ void installShipyardWindows() {
     s.windows[win::frmShipyard] = [](const OpenArgs& a) -> QWidget* { return new frmShipyard(a); };
     s.windows[win::frmConHistory] = [](const OpenArgs& a) -> QWidget* { return new frmConHistory(a); };
     s.windows[win::frmBuilding] = [](const OpenArgs&) -> QWidget* { return new frmBuilding; };
-    s.sendShipsToShipyard = [](long raceID, long fleetID, long systemID, const std::vector<long>& shipIDs) {
+    s.sendShipsToShipyard = [](RaceId raceID, FleetId fleetID, SystemId systemID, const std::vector<long>& shipIDs) {
         std::vector<int32_t> ships(shipIDs.begin(), shipIDs.end());
-        shipyards::sendShipsToShipyard(static_cast<int32_t>(raceID), static_cast<int32_t>(fleetID), static_cast<int32_t>(systemID), ships);
+        shipyards::sendShipsToShipyard(raceID.value(), fleetID.value(), systemID.value(), ships);
     };
 }
 

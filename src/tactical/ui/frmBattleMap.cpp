@@ -650,7 +650,7 @@ void frmBattleMap::handToCombat() {
     CombatSides sides;
     runAction("cmdLoadFiring_Click", [&] { sides = combatSides(model_); });
     const auto longs = [](const std::vector<int32_t>& v) { return std::vector<long>(v.begin(), v.end()); };
-    if (services().showBattleForMap) services().showBattleForMap(longs(sides.one), longs(sides.two), model_.viewRaceID);
+    if (services().showBattleForMap) services().showBattleForMap(longs(sides.one), longs(sides.two), RaceId(model_.viewRaceID));
 }
 
 std::optional<std::pair<double, double>> frmBattleMap::shipPosition(int32_t raceID, int32_t shipID) const {

@@ -15,9 +15,9 @@ void installTacticalWindows() {
     auto& s = services();
     s.windows[win::frmSIReport] = [](const OpenArgs&) -> QWidget* { return new frmSIReport; };
     s.windows[win::frmSystemExp] = [](const OpenArgs& a) -> QWidget* { return new frmSystemExp(a); };
-    s.followSystemItems = [](long systemID) {
+    s.followSystemItems = [](SystemId systemID) {
         if (auto* w = qobject_cast<frmSystemExp*>(findForm(win::frmSystemExp)); w && w->followsOtherWindows())
-            w->GotoSystemID(systemID);
+            w->GotoSystemID(systemID.value());
     };
     s.attachMapGroups = [](QWidget* fleetWindow, MapGroupsHost host) -> std::function<void()> {
         auto* frame = new MapGroupsFrame(fleetWindow, std::move(host));  // lives with the fleet window
@@ -25,10 +25,10 @@ void installTacticalWindows() {
     };
     s.windows[win::frmBattleMap] = [](const OpenArgs& a) -> QWidget* { return new frmBattleMap(a); };
     s.battleMapOpen = [] { return findForm(win::frmBattleMap) != nullptr; };
-    s.battleMapShipPosition = [](long raceID, long shipID) -> std::optional<std::pair<double, double>> {
+    s.battleMapShipPosition = [](RaceId raceID, ShipId shipID) -> std::optional<std::pair<double, double>> {
         auto* map = dynamic_cast<frmBattleMap*>(findForm(win::frmBattleMap));
         if (!map) return std::nullopt;
-        return map->shipPosition(static_cast<int32_t>(raceID), static_cast<int32_t>(shipID));
+        return map->shipPosition(raceID.value(), shipID.value());
     };
 }
 

@@ -110,7 +110,7 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
     // A system picked here is followed by the system items window.
     connect(ui_->cboSystems, &QComboBox::activated, this, [this] {
         if (services().followSystemItems && ui_->cboSystems->currentIndex() >= 0)
-            services().followSystemItems(itemData(ui_->cboSystems));
+            services().followSystemItems(SystemId(itemData(ui_->cboSystems)));
     });
 
     // The notes take no apostrophe or opening parenthesis; leaving them stores them.

@@ -24,7 +24,7 @@ void installUniverseWindows() {
     s.windows[win::frmSurveying] = [](const OpenArgs& a) -> QWidget* {
         return new frmSurveying(a.systemID.value());
     };
-    s.setRaceHIValues = [](long raceID) { SetRaceHIValues(static_cast<int32_t>(raceID)); };
+    s.setRaceHIValues = [](RaceId raceID) { SetRaceHIValues(raceID.value()); };
     // The system window in its two layouts; "Use 1024 for System View" picks one.
     s.windows[win::frmSystem] = [](const OpenArgs& a) -> QWidget* { return new frmSystem(a); };
     s.windows[win::frmSystem1024] = [](const OpenArgs& a) -> QWidget* { return new frmSystem1024(a); };

@@ -75,7 +75,7 @@ bool PopulationEditor::showBody(bool moon, int32_t id, int type) {
     runAction(moon ? "grdMoons SelChange" : "grdPlanets SelChange", [&] {
         body = ReadBody(moon, id);
         if (!body) return;
-        name = GetBodyName(logon().nDefaultRaceID.value(), id, moon);
+        name = GetBodyName(logon().nDefaultRaceID, id, moon);
         probed = BodyProbed(moon, id);
     });
     if (!body) {
