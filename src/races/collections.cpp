@@ -192,7 +192,7 @@ std::vector<MapRaceRead> readMapRaces(long gameID) {
     return out;
 }
 
-std::vector<SectorRead> readSectors(long raceID) {
+std::vector<SectorRead> readSectors(RaceId raceID) {
     static const std::string sql =
         "SELECT AdminCommandID, ACDescription, Red, Green, Blue, CommanderID, SystemID, " +
         nullColumnsOf({"ACDescription", "Red", "Green", "Blue", "CommanderID", "SystemID"}) +
@@ -253,7 +253,7 @@ void Sectors::LoadSectorData() {
     const long race = logon().nDefaultRaceID.value();
     if (race == 0) return;
     trap("LoadSectorData", [&] {
-        for (const SectorRead& read : readSectors(race)) {
+        for (const SectorRead& read : readSectors(RaceId(race))) {
             const int32_t id = read.AdminCommandID;
             const std::vector<std::string>& missing = read.nullColumns;
             const Sector& sector = read.sector;

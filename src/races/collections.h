@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "row/ids.h"
 
 namespace vt {
 
@@ -51,7 +52,7 @@ struct SectorRead {
     Sector sector;
     std::vector<std::string> nullColumns;
 };
-std::vector<SectorRead> readSectors(long raceID);
+std::vector<SectorRead> readSectors(RaceId raceID);
 
 // An ordered collection that owns its objects, each under a unique text key or under none.
 // Positions count from 1. A position or key that is not present raises error 5.

@@ -29,10 +29,10 @@ constexpr const char* kCrLf = "\r\n";
 
 int64_t wholeHalfEven(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
 
-std::string raceMissing(int32_t raceID) { return "No record of race " + std::to_string(raceID); }
+std::string raceMissing(RaceId raceID) { return "No record of race " + std::to_string(raceID.value()); }
 
 // Reads the race, or says it is missing.
-std::optional<row::Race> raceRow(int32_t raceID) {
+std::optional<row::Race> raceRow(RaceId raceID) {
     auto r = rows::find<row::Race>(db(), RaceId(raceID));
     if (!r) dialogs().message(raceMissing(raceID));
     return r;
@@ -94,9 +94,9 @@ std::optional<row::Relationship> pairWithState(int32_t one, int32_t two) {
 
 void attempt(int32_t contacting, int32_t contacted, const CommunicationModifiers& m, Outcome& out) {
     if (contacting == 0 || contacted == 0 || contacting == contacted) return;
-    auto one = raceRow(contacting);
+    auto one = raceRow(RaceId(contacting));
     if (!one) return;
-    auto two = raceRow(contacted);
+    auto two = raceRow(RaceId(contacted));
     if (!two) return;
     const row::GovType* gov = govTypeOf(*two);
     if (!gov) return;
@@ -247,9 +247,9 @@ void offer(int32_t offering, int32_t receiving, int32_t offered, Outcome& out) {
         dialogs().message(kWaitBlunder + std::to_string(turn + fwd->SocialBlunder));
         return;
     }
-    auto giver = raceRow(offering);
+    auto giver = raceRow(RaceId(offering));
     if (!giver) return;
-    auto taker = raceRow(receiving);
+    auto taker = raceRow(RaceId(receiving));
     if (!taker) return;
     const row::GovType* gov = govTypeOf(*taker);
     if (!gov) return;
@@ -366,7 +366,7 @@ void offer(int32_t offering, int32_t receiving, int32_t offered, Outcome& out) {
 
     rows::update(db(), *fwd);
     rows::update(db(), *rev);
-    if (trade) relations::SetTradeRelationship(offering, receiving, *trade);
+    if (trade) relations::SetTradeRelationship(RaceId(offering), RaceId(receiving), *trade);
     out.changed = true;
 }
 

@@ -79,9 +79,9 @@ bool ColonizeCheck(const std::string& chauvinismText, std::optional<int32_t> col
     });
 }
 
-int SetFleetVisibility(const RaceAccess& access, int32_t RaceID) {
+int SetFleetVisibility(const RaceAccess& access, RaceId RaceID) {
     return trap("cmdVisibleToAllies_Click", [&] {
-        if (RaceID == 0) {
+        if (!RaceID) {
             dialogs().message("Please select a race");
             return -1;
         }

@@ -42,6 +42,6 @@ bool ColonizeCheck(const std::string& chauvinismText, std::optional<int32_t> col
 // "Fleet Visibility": asks Yes (all visible) / No (all invisible) / Cancel and writes Fleet.Visible
 // of every fleet of the race; `access` must cover it. No race (0) is refused with its message.
 // Returns the number of fleets written, -1 when nothing was done.
-int SetFleetVisibility(const RaceAccess& access, int32_t RaceID);
+int SetFleetVisibility(const RaceAccess& access, RaceId RaceID);
 
 }  // namespace vt

@@ -52,7 +52,7 @@ struct HomeSystemRow {
     VT_COLUMNS(HomeSystemRow, SystemID, SystemNumber)
 };
 
-void fillNamePools(int32_t raceID, int32_t themeID) {
+void fillNamePools(RaceId raceID, int32_t themeID) {
     // The theme's names in their stored (shuffled) order.
     Database& db = dbVeltrane();
     const RaceId race(raceID);
@@ -223,7 +223,7 @@ std::optional<ShownRace> findRaceByTitle(const std::string& title) {
     });
 }
 
-RaceAccess raceWindowAccess(const RaceAccess& held, int32_t RaceID) {
+RaceAccess raceWindowAccess(const RaceAccess& held, RaceId RaceID) {
     if (held.covers(RaceID)) return held;
     try {
         return askRaceAccess(RaceID);
@@ -253,7 +253,7 @@ RacePictureFiles findRacePictures(const std::string& title, const RaceRecord& r)
     return out;
 }
 
-std::optional<std::string> chooseRaceMedia(const RaceAccess& access, MediaKind kind, int32_t raceID,
+std::optional<std::string> chooseRaceMedia(const RaceAccess& access, MediaKind kind, RaceId raceID,
                                            const fs::path& workingFolder) {
     if (game().bNoFlags && kind == MediaKind::RacePicture) {
         dialogs().message("Racial Pictures are currently disabled. This can be changed on the Game window");
@@ -263,7 +263,7 @@ std::optional<std::string> chooseRaceMedia(const RaceAccess& access, MediaKind k
         dialogs().message("Racial Flags are currently disabled. This can be changed on the Game window");
         return std::nullopt;
     }
-    if (raceID == 0) {
+    if (!raceID) {
         dialogs().message("Please select a race");
         return std::nullopt;
     }
@@ -354,7 +354,7 @@ ExplorationBounds afterMaximumLeft(ExplorationBounds b, long numberOfSystems) {
 // ---- New ------------------------------------------------------------------------------------
 
 
-void addHomeSystemSurvey(int32_t raceID, const FillItem& home, HomeSurvey kind) {
+void addHomeSystemSurvey(RaceId raceID, const FillItem& home, HomeSurvey kind) {
     Database& db = dbVeltrane();
     const Variant race(raceID), sys(home.itemData);
     const bool full = kind == HomeSurvey::NewRace;
@@ -508,7 +508,7 @@ NewRaceResult createRace(const NewRaceInput& in) {
             SetMDICaption();
         }
 
-        if (confirmed) addHomeSystemSurvey(out.RaceID, *in.homeSystem, HomeSurvey::NewRace);
+        if (confirmed) addHomeSystemSurvey(RaceId(out.RaceID), *in.homeSystem, HomeSurvey::NewRace);
 
         if (wantPhilosophy) {
             std::string text = services().rollDesignPhilosophy(RaceId(out.RaceID));
@@ -594,11 +594,11 @@ SaveResult saveRace(const RaceAccess& access, const std::string& shownTitle, con
         const bool noSystemNames =
             db.scalar("select count(*) from RaceSystemName where RaceID = ?", {Variant(raceID)}).toLong() == 0;
         if (noSystemNames) {
-            fillNamePools(raceID, e.themeID);
+            fillNamePools(RaceId(raceID), e.themeID);
         } else if (e.themeIndex != shownThemeIndex) {
             db.execute("delete from RaceSystemName where RaceID = ?", {Variant(raceID)});
             db.execute("delete from RaceClassName where RaceID = ?", {Variant(raceID)});
-            fillNamePools(raceID, e.themeID);
+            fillNamePools(RaceId(raceID), e.themeID);
         }
 
         r.Red = storedColour(e.red);
@@ -617,7 +617,7 @@ SaveResult saveRace(const RaceAccess& access, const std::string& shownTitle, con
             }
             if (allowed) {
                 r.SystemID = e.homeSystem->itemData;
-                addHomeSystemSurvey(raceID, *e.homeSystem, HomeSurvey::Changed);
+                addHomeSystemSurvey(RaceId(raceID), *e.homeSystem, HomeSurvey::Changed);
             }
         }
         updateRaceRecord(db, r);
@@ -640,7 +640,7 @@ SaveResult saveRace(const RaceAccess& access, const std::string& shownTitle, con
 
 // ---- Delete ---------------------------------------------------------------------------------
 
-void deleteRaceRows(int32_t raceID) {
+void deleteRaceRows(RaceId raceID) {
     Database& db = dbVeltrane();
     Transaction tx(db);
     const Variant id(raceID);
@@ -665,7 +665,7 @@ void deleteRaceRows(int32_t raceID) {
     }
     // The race with everything that is its own (fleets, designs, survey records, ...); other races'
     // records of it are cleared.
-    removal::removeRecord(db, "Race", raceID);
+    removal::removeRecord(db, "Race", raceID.value());
     tx.commit();
 }
 
@@ -682,7 +682,7 @@ DeleteOutcome deleteRace(const RaceAccess& access, const std::string& shownTitle
         }
         const int32_t raceID = id.toLong();
         access.require(raceID);
-        deleteRaceRows(raceID);
+        deleteRaceRows(RaceId(raceID));
         if (refill) refill();
         auto& l = logon();
         l.nDefaultRaceID = {};

@@ -107,7 +107,7 @@ std::optional<ShownRace> findRaceByTitle(const std::string& title);
 // The access with which the race window shows the race: `held` when it covers the race (the
 // default race, Space Master mode, the race New or Save re-selects), else the race's password is
 // asked. An error while deciding is shown and counts as a refusal.
-RaceAccess raceWindowAccess(const RaceAccess& held, int32_t RaceID);
+RaceAccess raceWindowAccess(const RaceAccess& held, RaceId RaceID);
 
 // The picture files to show for a race, in the order race picture, flag, hull image: nullopt
 // for an empty name, for a file that is not in its media folder (its message is shown, naming
@@ -131,7 +131,7 @@ std::string missingHullMessage(const std::string& title, const std::string& stor
 // select a race" without a race, and without access to the race. Otherwise the file is chosen
 // in the media folder under `workingFolder`, its bare name is stored, and a chosen tune switches
 // music on and plays. Returns the chosen file; nullopt when nothing was stored.
-std::optional<std::string> chooseRaceMedia(const RaceAccess& access, MediaKind kind, int32_t raceID,
+std::optional<std::string> chooseRaceMedia(const RaceAccess& access, MediaKind kind, RaceId raceID,
                                            const std::filesystem::path& workingFolder);
 
 // ---- Editing aids of the window's boxes -------------------------------------------------------
@@ -179,7 +179,7 @@ NewRaceResult createRace(const NewRaceInput& in);
 // race knows its home in full (200 rough and detailed points, 50 for the others; warp points
 // charted unless their type is closed); a home chosen later starts from nothing.
 enum class HomeSurvey { NewRace, Changed };
-void addHomeSystemSurvey(int32_t raceID, const FillItem& home, HomeSurvey kind);
+void addHomeSystemSurvey(RaceId raceID, const FillItem& home, HomeSurvey kind);
 
 // New offers a generated home system and a random design philosophy only once the program has
 // them (services().generateHomeSystem, services().rollDesignPhilosophy); without them it does not
@@ -235,6 +235,6 @@ DeleteOutcome deleteRace(const RaceAccess& access, const std::string& shownTitle
 // The rows a deletion changes: the race leaves every planet and moon slot (its populations go to
 // 0), and the race goes with everything of its own (fleets, designs, knowledge, ...); other rows
 // naming it are cleared, so no row is left naming a race that is gone.
-void deleteRaceRows(int32_t raceID);
+void deleteRaceRows(RaceId raceID);
 
 }  // namespace vt

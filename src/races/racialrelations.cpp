@@ -35,7 +35,7 @@ std::vector<ViewingRace> viewingRaces() {
     return out;
 }
 
-std::vector<RaceStatLine> DisplayRaceStats(int32_t viewingRaceID) {
+std::vector<RaceStatLine> DisplayRaceStats(RaceId viewingRaceID) {
     const auto types = rules<row::RacialRelationStates>();
     std::vector<RaceStatLine> out;
     // Hidden races of the game are not listed, so their views are not shown either.
@@ -50,14 +50,14 @@ std::vector<RaceStatLine> DisplayRaceStats(int32_t viewingRaceID) {
     return out;
 }
 
-std::optional<KnownView> knownView(int32_t viewingRaceID, int32_t viewedRaceID) {
+std::optional<KnownView> knownView(RaceId viewingRaceID, RaceId viewedRaceID) {
     const auto v = rows::find<row::RacialRelations>(db(), RaceId(viewingRaceID), RaceId(viewedRaceID));
     if (!v) return std::nullopt;
     return KnownView{v->RelationsID, v->ViewedRaceName};
 }
 
-bool saveKnownView(int32_t viewingRaceID, int32_t viewedRaceID, std::optional<int32_t> typeID, std::string name) {
-    if (viewingRaceID == 0 || viewedRaceID == 0) return false;
+bool saveKnownView(RaceId viewingRaceID, RaceId viewedRaceID, std::optional<int32_t> typeID, std::string name) {
+    if (!viewingRaceID || !viewedRaceID) return false;
     auto v = rows::find<row::RacialRelations>(db(), RaceId(viewingRaceID), RaceId(viewedRaceID));
     if (!v) return false;
     keepNameLength(name, kMaxKnownName, "race");

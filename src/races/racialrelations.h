@@ -37,16 +37,16 @@ struct RaceStatLine {
 };
 // The viewing race's view of every listed race of its game; a view whose type is unknown is left
 // out. Ordered by the viewed race's title.
-std::vector<RaceStatLine> DisplayRaceStats(int32_t viewingRaceID);
+std::vector<RaceStatLine> DisplayRaceStats(RaceId viewingRaceID);
 
 struct KnownView {
     int32_t relationsID = 0;
     std::string knownAs;
 };
-std::optional<KnownView> knownView(int32_t viewingRaceID, int32_t viewedRaceID);
+std::optional<KnownView> knownView(RaceId viewingRaceID, RaceId viewedRaceID);
 
 // Save Changes for the pair shown: the name (cut to kMaxKnownName characters) and, when `typeID`
 // names a type, the type. Nothing is written without a stored view of the pair. True when written.
-bool saveKnownView(int32_t viewingRaceID, int32_t viewedRaceID, std::optional<int32_t> typeID, std::string name);
+bool saveKnownView(RaceId viewingRaceID, RaceId viewedRaceID, std::optional<int32_t> typeID, std::string name);
 
 }  // namespace vt::racialrelations

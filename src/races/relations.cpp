@@ -112,7 +112,7 @@ std::optional<std::string> setPoliticalState(Pair pair, int32_t stateID, const s
         rows::update(db(), r, &row::Relationship::OfferAccepted, &row::Relationship::TemporaryRCMod,
                      &row::Relationship::PoliticalStateID);
     }
-    if (tradeGoesWith(stateID)) SetTradeRelationship(pair.raceOne, pair.raceTwo, true);
+    if (tradeGoesWith(stateID)) SetTradeRelationship(RaceId(pair.raceOne), RaceId(pair.raceTwo), true);
     return std::string(kCaptionOffer);
 }
 
@@ -126,14 +126,14 @@ bool setPermanentRC(Pair pair) {
                  NumberField{"Permanent RC modifier", -kRCModifierLimit, kRCModifierLimit, false}, false);
 }
 
-bool tradePartners(int32_t raceOneID, int32_t raceTwoID) { return tradeRow(raceOneID, raceTwoID).has_value(); }
+bool tradePartners(RaceId raceOneID, RaceId raceTwoID) { return tradeRow(raceOneID.value(), raceTwoID.value()).has_value(); }
 
-void SetTradeRelationship(int32_t raceOneID, int32_t raceTwoID, bool on) {
-    if (raceOneID == 0 || raceTwoID == 0) return;
-    if (auto t = tradeRow(raceOneID, raceTwoID)) {
+void SetTradeRelationship(RaceId raceOneID, RaceId raceTwoID, bool on) {
+    if (!raceOneID || !raceTwoID) return;
+    if (auto t = tradeRow(raceOneID.value(), raceTwoID.value())) {
         if (!on) deleteTrade(*t);
     } else if (on && raceOneID != raceTwoID) {
-        addTrade(raceOneID, raceTwoID);
+        addTrade(raceOneID.value(), raceTwoID.value());
     }
 }
 

@@ -44,8 +44,8 @@ bool setPermanentRC(Pair pair);
 
 // The pair's trade partnership (a Trade row in either order): on makes it when missing and the
 // races differ, off deletes it. No message.
-void SetTradeRelationship(int32_t raceOneID, int32_t raceTwoID, bool on);
-bool tradePartners(int32_t raceOneID, int32_t raceTwoID);
+void SetTradeRelationship(RaceId raceOneID, RaceId raceTwoID, bool on);
+bool tradePartners(RaceId raceOneID, RaceId raceTwoID);
 
 // Toggle Trade: ends the partnership or starts it (only under a treaty that goes with trade) and
 // says which; the Space Master's access only. True when the pair's trade changed.

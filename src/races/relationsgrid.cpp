@@ -32,7 +32,7 @@ std::string missingMediaMessage(const char* what, const std::string& stored) {
            ". Please try reselecting it in the Race window";
 }
 
-std::optional<row::Race> raceRow(int32_t raceID) { return rows::find<row::Race>(db(), RaceId(raceID)); }
+std::optional<row::Race> raceRow(RaceId raceID) { return rows::find<row::Race>(db(), RaceId(raceID)); }
 
 // The line's figures from race one's forward row with its two rules states.
 void fillFigures(RelationLine& l, const row::Relationship& r, const row::CommunicationState& comm,
@@ -48,7 +48,7 @@ void fillFigures(RelationLine& l, const row::Relationship& r, const row::Communi
     else if (r.OfferAccepted <= 0) l.nextOffer = "Immediately";
     else l.nextOffer = "On Turn " + std::to_string(game().nGameTurn + r.OfferAccepted);
     if (tradeGoesWith(r.PoliticalStateID.value())) {
-        const std::string income = GetTradeIncome(incomeOne, r.RaceOneID, r.RaceTwoID);
+        const std::string income = GetTradeIncome(incomeOne, RaceId(r.RaceOneID), RaceId(r.RaceTwoID));
         l.trade = income == "0" ? "Inactive" : income;
     } else {
         l.trade = "No Treaty";
@@ -64,12 +64,12 @@ void fillWithoutContact(RelationLine& l) {
 
 }  // namespace
 
-double GetRaceIncome(int32_t raceID) {
+double GetRaceIncome(RaceId raceID) {
     auto e = rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {Variant(raceID)});
     return e ? e->Income : 0;
 }
 
-std::string GetTradeIncome(double raceIncome, int32_t raceID, int32_t otherRaceID) {
+std::string GetTradeIncome(double raceIncome, RaceId raceID, RaceId otherRaceID) {
     if (!tradePartners(raceID, otherRaceID)) return "0";
     const double other = GetRaceIncome(otherRaceID);
     return FixedText((raceIncome < other ? raceIncome : other) / 10, 1);
@@ -90,9 +90,9 @@ std::vector<RelationLine> relationRaces() {
     return out;
 }
 
-std::vector<RelationLine> relationLines(const RaceAccess& access, int32_t raceOneID) {
+std::vector<RelationLine> relationLines(const RaceAccess& access, RaceId raceOneID) {
     std::vector<RelationLine> lines = relationRaces();
-    if (raceOneID == 0 || lines.empty()) return lines;
+    if (!raceOneID || lines.empty()) return lines;
     access.require(raceOneID);
     const bool spaceMaster = access.spaceMaster();
     const double incomeOne = GetRaceIncome(raceOneID);
@@ -116,7 +116,7 @@ std::string actionCaption(const std::string& commText) {
     return commText == kFullCommunicationText ? kCaptionOffer : kCaptionCommunicate;
 }
 
-std::optional<RaceOne> acceptRaceOne(int32_t raceID) {
+std::optional<RaceOne> acceptRaceOne(RaceId raceID) {
     const auto race = raceRow(raceID);
     if (!race) {
         dialogs().message(kNoRaceRecord);
@@ -144,7 +144,7 @@ std::vector<FillItem> politicalStateItems() {
     return out;
 }
 
-RelationSelection selectRelation(int32_t raceOneID, int32_t raceTwoID, bool music) {
+RelationSelection selectRelation(RaceId raceOneID, RaceId raceTwoID, bool music) {
     RelationSelection out;
     const auto race = raceRow(raceTwoID);
     if (!race) return out;

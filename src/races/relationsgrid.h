@@ -14,10 +14,10 @@
 namespace vt::relations {
 
 // The race's income of the month (its ledger row), 0 without one.
-double GetRaceIncome(int32_t raceID);
+double GetRaceIncome(RaceId raceID);
 // The trade income between the two races as display text: "0" without a trade partnership, else a
 // tenth of the smaller income with one decimal.
-std::string GetTradeIncome(double raceIncome, int32_t raceID, int32_t otherRaceID);
+std::string GetTradeIncome(double raceIncome, RaceId raceID, RaceId otherRaceID);
 
 inline constexpr const char* kFullCommunicationText = "Full communication established";
 inline constexpr const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
@@ -37,7 +37,7 @@ std::vector<RelationLine> relationRaces();
 // Every race of the current game with its pair's figures for race one (0: none chosen, the
 // figure columns stay empty; else `access` must cover it). The Space Master's access sees the true
 // communication state with " (NR)" after rejected negotiations; a player's sees the displayed one.
-std::vector<RelationLine> relationLines(const RaceAccess& access, int32_t raceOneID);
+std::vector<RelationLine> relationLines(const RaceAccess& access, RaceId raceOneID);
 
 // The action button's caption for a line's communication column: "Offer" only for exactly the
 // text of full communication, else "Communicate".
@@ -49,7 +49,7 @@ struct RaceOne {
     RaceAccess access;
     int32_t contacts = 0;
 };
-std::optional<RaceOne> acceptRaceOne(int32_t raceID);
+std::optional<RaceOne> acceptRaceOne(RaceId raceID);
 
 // The two lists of the hand settings, in the rules tables' order.
 std::vector<FillItem> communicationStateItems();
@@ -63,6 +63,6 @@ struct RelationSelection {
     std::optional<std::filesystem::path> picture;
     bool supplyTicked = false;
 };
-RelationSelection selectRelation(int32_t raceOneID, int32_t raceTwoID, bool music);
+RelationSelection selectRelation(RaceId raceOneID, RaceId raceTwoID, bool music);
 
 }  // namespace vt::relations

@@ -19,7 +19,7 @@ struct KnownTech {
 };
 }  // namespace
 
-void AssignTechLevel(int32_t RaceID, int32_t level) {
+void AssignTechLevel(RaceId RaceID, int32_t level) {
     trap("AssignTechLevel", [&] {
         Database& db = dbVeltrane();
         const RaceId race(RaceID);

@@ -9,6 +9,6 @@ namespace vt {
 // every system whose AutoDevelopID names one of those (one step only) and every system whose
 // Wildcard is 1; never a second row for a system the race has. Sets the race's TechLevel.
 // The systems come from the rules catalogue; call inside an action.
-void AssignTechLevel(int32_t RaceID, int32_t level);
+void AssignTechLevel(RaceId RaceID, int32_t level);
 
 }  // namespace vt

@@ -89,7 +89,7 @@ void CopyRaceSysData(int32_t GiveRaceID, int32_t ReceiveRaceID) {
     });
 }
 
-void SetupAllSystemData(int32_t RaceID) {
+void SetupAllSystemData(RaceId RaceID) {
     trap("SetupAllSystemData", [&] {
         Database& db = dbVeltrane();
         const Variant game(vt::game().nGameID);
@@ -162,9 +162,9 @@ GiveDataResult GiveSurveyData(const RaceAccess& access, int32_t GiveRaceID, cons
     });
 }
 
-bool GiveAllSystemData(const RaceAccess& access, int32_t RaceID) {
+bool GiveAllSystemData(const RaceAccess& access, RaceId RaceID) {
     return trap("cmdSysData_Click", [&] {
-        if (RaceID == 0) {
+        if (!RaceID) {
             dialogs().message("Please select a race");
             return false;
         }

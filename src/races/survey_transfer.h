@@ -18,7 +18,7 @@ void CopyRaceSysData(int32_t GiveRaceID, int32_t ReceiveRaceID);
 
 // Gives the race fully surveyed records of every system and warp point of the current game it
 // has no record of yet; records it has keep their values.
-void SetupAllSystemData(int32_t RaceID);
+void SetupAllSystemData(RaceId RaceID);
 
 // Repeats every standing transfer of the current game (the month's step); the rows stay.
 void ApplySurveyTransfers();
@@ -44,7 +44,7 @@ GiveDataResult GiveSurveyData(const RaceAccess& access, int32_t GiveRaceID, cons
 // "All Sys Data" for the race (0 = none chosen): the Space Master's access only, asks for
 // confirmation, then SetupAllSystemData. True when the knowledge was given.
 inline const char* kOnlySpaceMasterGivesAll = "Only the spacemaster may use this function";
-bool GiveAllSystemData(const RaceAccess& access, int32_t RaceID);
+bool GiveAllSystemData(const RaceAccess& access, RaceId RaceID);
 
 }  // namespace vt
 

@@ -481,7 +481,7 @@ Created createNewRace(const NewRace& in) {
         case HomeOption::None: break;
     }
 
-    if (in.assignTech) AssignTechLevel(raceID, in.techLevel);
+    if (in.assignTech) AssignTechLevel(RaceId(raceID), in.techLevel);
     if (in.assignTech)
         for (int32_t tech : in.wildcards)
             d.execute("INSERT INTO RaceTech (RaceID, TechID) SELECT ?, ? WHERE NOT EXISTS "

@@ -96,7 +96,7 @@ int32_t setUpCampaignRace(int32_t raceID, const std::string& title) {
                          " AND g.BaseGradeID > 0), 4) WHERE RaceID = ? AND BaseGradeID = 0",
                          {Variant(raceID)});
     const int32_t home = createStandardHomeSystem(raceID, title + " Home");
-    if (home > 0) AssignTechLevel(raceID, kCampaignTechLevel);
+    if (home > 0) AssignTechLevel(RaceId(raceID), kCampaignTechLevel);
     return home;
 }
 

@@ -601,7 +601,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.data().execute("UPDATE Fleet SET Visible = 0 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 SetFleetVisibility(x, t.A());
+                 SetFleetVisibility(x, RaceId(t.A()));
              };
          }}},
         {"races::GiveSurveyData", {true, [](Rights& t) -> Act {
@@ -616,7 +616,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 GiveAllSystemData(x, static_cast<int32_t>(t.b));
+                 GiveAllSystemData(x, RaceId(static_cast<int32_t>(t.b)));
              };
          }}},
         // The access inside the transfer it is given.
@@ -627,7 +627,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  TransferSystemKnowledge({t.A(), "Alpha", static_cast<int32_t>(t.b), "Beta", {static_cast<int32_t>(t.sys.id)}, true, true, x});
              };
          }}},
-        {"races::relationLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { relations::relationLines(x, t.A()); }; }}},
+        {"races::relationLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { relations::relationLines(x, RaceId(t.A())); }; }}},
         // The pair carries the access: supply through the race's own space is its own to allow;
         // trade and communication set by hand are the referee's.
         {"races::setSupplyAllowed", {true, [](Rights& t) -> Act {

@@ -309,7 +309,7 @@ TEST_F(DesignRun, WizardRacesGetEveryClassWithinItsHullFromTheirOwnTech) {
     for (int level = 1; level <= 8; ++level) {
         for (unsigned seed = 1; seed <= 3; ++seed) {
             const auto race = static_cast<int32_t>(build::race(db(), gameID).title("Level " + std::to_string(level) + "/" + std::to_string(seed)).insert());
-            runAction("test", [&] { AssignTechLevel(race, level); });
+            runAction("test", [&] { AssignTechLevel(RaceId(race), level); });
             logon().nDefaultRaceID = RaceId(race);
             dice::seed(seed * 100 + level);
             autodesign::CreateDesignPhil(race);

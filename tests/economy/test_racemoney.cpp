@@ -47,16 +47,16 @@ TEST_F(RaceMoney, FreightIncomeFromPoolsAndTasks) {
 TEST_F(RaceMoney, TradeIncomeText) {
     insert("EconomicTurns", {{"RaceID", race}, {"Income", 350.0}});
     insert("EconomicTurns", {{"RaceID", other}, {"Income", 1200.0}});
-    EXPECT_EQ(GetTradeIncome(350, race, other), "0");
+    EXPECT_EQ(GetTradeIncome(350, RaceId(race), RaceId(other)), "0");
     insert("Trade", {{"Race1ID", other}, {"Race2ID", race}});
-    EXPECT_EQ(GetTradeIncome(GetRaceIncome(race), race, other), "35.0");
-    EXPECT_EQ(GetTradeIncome(GetRaceIncome(other), other, race), "35.0");
-    EXPECT_EQ(GetTradeIncome(-50, race, other), "-5.0");
+    EXPECT_EQ(GetTradeIncome(GetRaceIncome(RaceId(race)), RaceId(race), RaceId(other)), "35.0");
+    EXPECT_EQ(GetTradeIncome(GetRaceIncome(RaceId(other)), RaceId(other), RaceId(race)), "35.0");
+    EXPECT_EQ(GetTradeIncome(-50, RaceId(race), RaceId(other)), "-5.0");
     db().execute("UPDATE EconomicTurns SET Income = 1234");
-    EXPECT_EQ(GetTradeIncome(1234, race, other), "123.4");
+    EXPECT_EQ(GetTradeIncome(1234, RaceId(race), RaceId(other)), "123.4");
     db().execute("DELETE FROM EconomicTurns WHERE RaceID = ?", {other});
-    EXPECT_EQ(GetTradeIncome(1234, race, other), "0.0");
-    EXPECT_DOUBLE_EQ(GetRaceIncome(other), 0);
+    EXPECT_EQ(GetTradeIncome(1234, RaceId(race), RaceId(other)), "0.0");
+    EXPECT_DOUBLE_EQ(GetRaceIncome(RaceId(other)), 0);
 }
 
 TEST_F(RaceMoney, ResearchPaymentRecordsTheFullCostOnce) {

@@ -107,33 +107,33 @@ TEST_F(NprTest, FleetVisibilitySetsEveryFleetOfTheRace) {
         return db().scalar("select Visible from Fleet where FleetID = ?", {Variant(f)}).toLong();
     };
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(SetFleetVisibility(playerOf(race), race), 2);
+    EXPECT_EQ(SetFleetVisibility(playerOf(race), RaceId(race)), 2);
     EXPECT_EQ(dlg.last()->text,
               "Do you want all of your fleets to be visible to allies?\nYes = All Visible, No = All Invisible, "
               "Cancel = Status Quo");
     EXPECT_EQ(dlg.last()->title, "Fleet Visibility to Allies");
     EXPECT_EQ(visible(f1) + visible(f2), 2);
     dlg.answers = {Answer::Cancel};
-    EXPECT_EQ(SetFleetVisibility(playerOf(race), race), -1);
+    EXPECT_EQ(SetFleetVisibility(playerOf(race), RaceId(race)), -1);
     EXPECT_EQ(visible(f1) + visible(f2), 2);
     dlg.answers = {Answer::No};
-    EXPECT_EQ(SetFleetVisibility(playerOf(race), race), 2);
+    EXPECT_EQ(SetFleetVisibility(playerOf(race), RaceId(race)), 2);
     EXPECT_EQ(visible(f1) + visible(f2), 0);
     EXPECT_EQ(visible(theirs), 0);
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(SetFleetVisibility(playerOf(other), other), 1);  // no fleets would give 0 and no message
+    EXPECT_EQ(SetFleetVisibility(playerOf(other), RaceId(other)), 1);  // no fleets would give 0 and no message
     EXPECT_TRUE(dlg.messages().empty());
 }
 
 TEST_F(NprTest, FleetVisibilityChecksAccessOnTheAction) {
     long long f = insert("Fleet", {{"RaceID", race}, {"Visible", 0}});
     // The window let the user in to another race: refused without a question.
-    EXPECT_FALSE(runAction("cmdVisibleToAllies_Click", [&] { SetFleetVisibility(playerOf(other), race); }));
+    EXPECT_FALSE(runAction("cmdVisibleToAllies_Click", [&] { SetFleetVisibility(playerOf(other), RaceId(race)); }));
     EXPECT_EQ(db().scalar("select Visible from Fleet where FleetID = ?", {Variant(f)}).toLong(), 0);
     EXPECT_TRUE(dlg.sawText(kRaceNotCovered));
     EXPECT_FALSE(dlg.sawText("Please Enter Race Password"));
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(SetFleetVisibility(spaceMaster(), race), 1);
+    EXPECT_EQ(SetFleetVisibility(spaceMaster(), RaceId(race)), 1);
 }
 
 TEST_F(NprTest, ChecksWithoutTheirChoiceAreRefusedWithTheirMessage) {
@@ -141,7 +141,7 @@ TEST_F(NprTest, ChecksWithoutTheirChoiceAreRefusedWithTheirMessage) {
     EXPECT_FALSE(ColonizeCheck("50", std::nullopt, false, "Kethri"));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select the mineral content of the planet"});
     dlg.clear();
-    EXPECT_EQ(SetFleetVisibility(RaceAccess{}, 0), -1);
+    EXPECT_EQ(SetFleetVisibility(RaceAccess{}, RaceId()), -1);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select a race"});
 }
 

@@ -758,7 +758,7 @@ TEST_F(RaceTest, WindowAccessWithoutPasswordOnlyWhereTheRulesSay) {
         const RaceAccess held = c.held ? askRaceAccess(theirs) : RaceAccess{};
         dlg.clear();
         dlg.passwords = c.typed;
-        EXPECT_EQ(raceWindowAccess(held, static_cast<int32_t>(c.race)).covers(c.race), c.granted) << c.race << c.sm;
+        EXPECT_EQ(raceWindowAccess(held, RaceId(static_cast<int32_t>(c.race))).covers(c.race), c.granted) << c.race << c.sm;
         EXPECT_EQ(!dlg.shown.empty(), c.asked);
     }
 }
@@ -796,9 +796,9 @@ TEST_F(RaceTest, MediaChoiceRefusalsAndStore) {
     long id = addRace("Valdari");
     logon().bSM = true;
     game().bNoFlags = true;
-    EXPECT_FALSE(chooseRaceMedia(spaceMaster(), MediaKind::RacePicture, id, dir));
-    EXPECT_FALSE(chooseRaceMedia(spaceMaster(), MediaKind::Flag, id, dir));
-    EXPECT_FALSE(chooseRaceMedia(spaceMaster(), MediaKind::Hull, 0, dir));
+    EXPECT_FALSE(chooseRaceMedia(spaceMaster(), MediaKind::RacePicture, RaceId(id), dir));
+    EXPECT_FALSE(chooseRaceMedia(spaceMaster(), MediaKind::Flag, RaceId(id), dir));
+    EXPECT_FALSE(chooseRaceMedia(spaceMaster(), MediaKind::Hull, RaceId(), dir));
     EXPECT_EQ(dlg.messages(),
               (std::vector<std::string>{"Racial Pictures are currently disabled. This can be changed on the Game window",
                                         "Racial Flags are currently disabled. This can be changed on the Game window",
@@ -806,7 +806,7 @@ TEST_F(RaceTest, MediaChoiceRefusalsAndStore) {
     // The hull is chosen whatever the switch says, starting in the Ships folder.
     dlg.clear();
     dlg.inputs = {std::string("/elsewhere/Cruiser.gif")};
-    EXPECT_EQ(chooseRaceMedia(spaceMaster(), MediaKind::Hull, id, dir), "/elsewhere/Cruiser.gif");
+    EXPECT_EQ(chooseRaceMedia(spaceMaster(), MediaKind::Hull, RaceId(id), dir), "/elsewhere/Cruiser.gif");
     ASSERT_EQ(dlg.shown.size(), 1u);
     EXPECT_EQ(dlg.shown[0].kind, "file");
     EXPECT_EQ(db().scalar("select HullPic from Race where RaceID = ?", {Variant(id)}).toText(), "Cruiser.gif");

@@ -38,7 +38,7 @@ TEST_F(RacialRelationsTest, SetUpMakesEveryViewOnceAndTheGridShowsThem) {
     EXPECT_EQ(listed[0].title, "Amber");
 
     // The race's own view is shown like the others, named by its id until the Space Master says more.
-    const auto lines = rr::DisplayRaceStats(races[0]);
+    const auto lines = rr::DisplayRaceStats(RaceId(races[0]));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].title, "Amber");
     EXPECT_EQ(lines[0].relationship, "Unknown");
@@ -49,7 +49,7 @@ TEST_F(RacialRelationsTest, SetUpMakesEveryViewOnceAndTheGridShowsThem) {
     db().execute("UPDATE RacialRelations SET RelationsID = 99 WHERE ViewingRaceID = ? AND ViewedRaceID = ?",
                  {Variant(races[0]), Variant(races[2])});
     db().execute("DELETE FROM Race WHERE RaceID = ?", {Variant(races[1])});
-    const auto after = rr::DisplayRaceStats(races[0]);
+    const auto after = rr::DisplayRaceStats(RaceId(races[0]));
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].viewedRaceID, races[0]);
 }
@@ -57,28 +57,28 @@ TEST_F(RacialRelationsTest, SetUpMakesEveryViewOnceAndTheGridShowsThem) {
 TEST_F(RacialRelationsTest, SaveWritesOnlyTheViewOfThePairShown) {
     ASSERT_TRUE(runAction("load", [] { rr::CheckRelationsSetup(); }));
     const int32_t a = races[0], b = races[1];
-    ASSERT_TRUE(runAction("cmdSave", [&] { EXPECT_TRUE(rr::saveKnownView(a, b, 6, "The Traders")); }));
-    EXPECT_EQ(rr::knownView(a, b)->relationsID, 6);
-    EXPECT_EQ(rr::knownView(a, b)->knownAs, "The Traders");
-    EXPECT_EQ(rr::knownView(b, a)->knownAs, "Unknown Race #" + std::to_string(a));
-    EXPECT_EQ(rr::knownView(b, a)->relationsID, 0);
+    ASSERT_TRUE(runAction("cmdSave", [&] { EXPECT_TRUE(rr::saveKnownView(RaceId(a), RaceId(b), 6, "The Traders")); }));
+    EXPECT_EQ(rr::knownView(RaceId(a), RaceId(b))->relationsID, 6);
+    EXPECT_EQ(rr::knownView(RaceId(a), RaceId(b))->knownAs, "The Traders");
+    EXPECT_EQ(rr::knownView(RaceId(b), RaceId(a))->knownAs, "Unknown Race #" + std::to_string(a));
+    EXPECT_EQ(rr::knownView(RaceId(b), RaceId(a))->relationsID, 0);
 
     // No type chosen (or none known) keeps the type; a long name is cut, an empty one stored.
-    ASSERT_TRUE(runAction("cmdSave", [&] { rr::saveKnownView(a, b, std::nullopt, std::string(25, 'x')); }));
-    EXPECT_EQ(rr::knownView(a, b)->knownAs, std::string(20, 'x'));
+    ASSERT_TRUE(runAction("cmdSave", [&] { rr::saveKnownView(RaceId(a), RaceId(b), std::nullopt, std::string(25, 'x')); }));
+    EXPECT_EQ(rr::knownView(RaceId(a), RaceId(b))->knownAs, std::string(20, 'x'));
     EXPECT_EQ(dlg.messages().size(), 1u);
-    ASSERT_TRUE(runAction("cmdSave", [&] { rr::saveKnownView(a, b, 99, ""); }));
-    EXPECT_EQ(rr::knownView(a, b)->knownAs, "");
-    EXPECT_EQ(rr::knownView(a, b)->relationsID, 6);
+    ASSERT_TRUE(runAction("cmdSave", [&] { rr::saveKnownView(RaceId(a), RaceId(b), 99, ""); }));
+    EXPECT_EQ(rr::knownView(RaceId(a), RaceId(b))->knownAs, "");
+    EXPECT_EQ(rr::knownView(RaceId(a), RaceId(b))->relationsID, 6);
 
     // No pair shown, or a pair without a view: nothing written.
     ASSERT_TRUE(runAction("cmdSave", [&] {
-        EXPECT_FALSE(rr::saveKnownView(0, 0, 1, "x"));
-        EXPECT_FALSE(rr::saveKnownView(a, 0, 1, "x"));
-        EXPECT_FALSE(rr::saveKnownView(a, 12345, 1, "x"));
+        EXPECT_FALSE(rr::saveKnownView(RaceId(), RaceId(), 1, "x"));
+        EXPECT_FALSE(rr::saveKnownView(RaceId(a), RaceId(), 1, "x"));
+        EXPECT_FALSE(rr::saveKnownView(RaceId(a), RaceId(12345), 1, "x"));
     }));
     EXPECT_EQ(views(), 9);
-    EXPECT_FALSE(rr::knownView(a, 12345));
+    EXPECT_FALSE(rr::knownView(RaceId(a), RaceId(12345)));
 }
 
 }  // namespace

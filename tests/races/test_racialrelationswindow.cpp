@@ -137,9 +137,9 @@ TEST_F(RacialRelationsWindowTest, SavingChangesOnlyTheDirectionOfTheRowClicked) 
     name()->setText("The Merchants");
     click(*w, "cmdSave");
     EXPECT_EQ(gridRow(0), (QStringList{"Amber", "Friendly", "The Merchants"}));
-    EXPECT_EQ(rr::knownView(id["Cyan"], id["Amber"])->relationsID, 6);
-    EXPECT_EQ(rr::knownView(id["Amber"], id["Cyan"])->knownAs, unknown("Cyan").toStdString());
-    EXPECT_EQ(rr::knownView(id["Amber"], id["Cyan"])->relationsID, 0);
+    EXPECT_EQ(rr::knownView(RaceId(id["Cyan"]), RaceId(id["Amber"]))->relationsID, 6);
+    EXPECT_EQ(rr::knownView(RaceId(id["Amber"]), RaceId(id["Cyan"]))->knownAs, unknown("Cyan").toStdString());
+    EXPECT_EQ(rr::knownView(RaceId(id["Amber"]), RaceId(id["Cyan"]))->relationsID, 0);
     EXPECT_TRUE(dlg.shown.empty());
 
     // Choosing another viewing race keeps the pair: Save still writes Cyan's view of Amber, and
@@ -148,7 +148,7 @@ TEST_F(RacialRelationsWindowTest, SavingChangesOnlyTheDirectionOfTheRowClicked) 
     EXPECT_EQ(gridRow(1), (QStringList{"Blue", "Unknown", unknown("Blue")}));
     name()->setText("");
     click(*w, "cmdSave");
-    EXPECT_EQ(rr::knownView(id["Cyan"], id["Amber"])->knownAs, "");
+    EXPECT_EQ(rr::knownView(RaceId(id["Cyan"]), RaceId(id["Amber"]))->knownAs, "");
     EXPECT_EQ(gridRow(0), (QStringList{"Amber", "Unknown", unknown("Amber")}));
 }
 
@@ -176,8 +176,8 @@ TEST_F(RacialRelationsWindowTest, ViewsOfAnUnknownTypeLeaveEmptyRowsThatSaveNoth
     EXPECT_EQ(name()->text(), unknown("Cyan"));
     EXPECT_EQ(types()->currentText(), "Hostile");
     click(*w, "cmdSave");
-    EXPECT_EQ(rr::knownView(id["Amber"], id["Cyan"])->relationsID, 0);
-    EXPECT_EQ(rr::knownView(id["Amber"], id["Blue"])->relationsID, 99);
+    EXPECT_EQ(rr::knownView(RaceId(id["Amber"]), RaceId(id["Cyan"]))->relationsID, 0);
+    EXPECT_EQ(rr::knownView(RaceId(id["Amber"]), RaceId(id["Blue"]))->relationsID, 99);
 }
 
 TEST_F(RacialRelationsWindowTest, EscapeClosesAndAsksOnlyAboutUnsavedEdits) {
@@ -199,7 +199,7 @@ TEST_F(RacialRelationsWindowTest, EscapeClosesAndAsksOnlyAboutUnsavedEdits) {
     QTest::keyClick(name(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);
-    EXPECT_EQ(rr::knownView(id["Amber"], id["Blue"])->knownAs, unknown("Blue").toStdString() + "X");
+    EXPECT_EQ(rr::knownView(RaceId(id["Amber"]), RaceId(id["Blue"]))->knownAs, unknown("Blue").toStdString() + "X");
 }
 
 TEST_F(RacialRelationsWindowTest, TheMenuEntryNeedsTheSpaceMasterAndOpensOneWindow) {

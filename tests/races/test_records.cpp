@@ -130,7 +130,7 @@ TEST_F(RecordsTest, EveryOtherReaderTakesEachFieldFromItsColumn) {
 
     long long ac = insert("AdminCommand", {{"RaceID", race}, {"ACDescription", "Rim"}, {"Red", 1}, {"Green", 2},
                                            {"Blue", 3}, {"CommanderID", 4}, {"SystemID", 5}, {"Sector", 1}});
-    std::vector<SectorRead> sectors = readSectors(race);
+    std::vector<SectorRead> sectors = readSectors(RaceId(race));
     ASSERT_EQ(sectors.size(), 1u);
     EXPECT_TRUE(sectors[0].nullColumns.empty());
     EXPECT_EQ(sectors[0].AdminCommandID, ac);

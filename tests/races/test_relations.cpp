@@ -173,16 +173,16 @@ TEST_F(RelationsTest, SetTradeRelationshipKeepsOneRowPerPair) {
     const int32_t third = static_cast<int32_t>(build::race(db(), gameID).title("Gamma").insert());
     insert("Trade", {{"Race1ID", two}, {"Race2ID", one}});
     ASSERT_TRUE(runAction("trade", [&] {
-        relations::SetTradeRelationship(one, two, true);   // stored the other way round
-        relations::SetTradeRelationship(one, third, false);  // none to end
-        relations::SetTradeRelationship(one, one, true);     // never with itself
-        relations::SetTradeRelationship(one, 0, true);       // no race chosen
+        relations::SetTradeRelationship(RaceId(one), RaceId(two), true);   // stored the other way round
+        relations::SetTradeRelationship(RaceId(one), RaceId(third), false);  // none to end
+        relations::SetTradeRelationship(RaceId(one), RaceId(one), true);     // never with itself
+        relations::SetTradeRelationship(RaceId(one), RaceId(), true);       // no race chosen
     }));
     EXPECT_EQ(trades(), 1);
-    EXPECT_TRUE(relations::tradePartners(one, two));
-    ASSERT_TRUE(runAction("trade", [&] { relations::SetTradeRelationship(one, two, false); }));
+    EXPECT_TRUE(relations::tradePartners(RaceId(one), RaceId(two)));
+    ASSERT_TRUE(runAction("trade", [&] { relations::SetTradeRelationship(RaceId(one), RaceId(two), false); }));
     EXPECT_EQ(trades(), 0);
-    ASSERT_TRUE(runAction("trade", [&] { relations::SetTradeRelationship(one, third, true); }));
+    ASSERT_TRUE(runAction("trade", [&] { relations::SetTradeRelationship(RaceId(one), RaceId(third), true); }));
     EXPECT_EQ(value("SELECT count(*) FROM Trade WHERE Race1ID = ? AND Race2ID = ?", {Variant(one), Variant(third)}), 1);
     EXPECT_TRUE(dlg.shown.empty());
 }

@@ -53,7 +53,7 @@ protected:
     void trade(int32_t a, int32_t b) { insert("Trade", {{"Race1ID", a}, {"Race2ID", b}}); }
     RelationLine line(int32_t raceTwo, bool sm = true) {
         std::vector<RelationLine> lines;
-        EXPECT_TRUE(runAction("PopulateGrid", [&] { lines = relations::relationLines(sm ? spaceMaster() : playerOf(one), one); }));
+        EXPECT_TRUE(runAction("PopulateGrid", [&] { lines = relations::relationLines(sm ? spaceMaster() : playerOf(one), RaceId(one)); }));
         for (const auto& l : lines)
             if (l.RaceID == raceTwo) return l;
         ADD_FAILURE() << "no line for race " << raceTwo;
@@ -79,7 +79,7 @@ TEST_F(RelationsGridTest, ListsTheRacesOfTheGameByTitle) {
     EXPECT_EQ(titles, (std::vector<std::string>{"Alpha", "Beta", "Race 2", "Race 10"}));
     // Without race one only the names are there.
     std::vector<RelationLine> lines;
-    ASSERT_TRUE(runAction("t", [&] { lines = relations::relationLines(spaceMaster(), 0); }));
+    ASSERT_TRUE(runAction("t", [&] { lines = relations::relationLines(spaceMaster(), RaceId()); }));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(figures(lines[1]), std::vector<std::string>(9));
 }
@@ -145,7 +145,7 @@ TEST_F(RelationsGridTest, RaceOneNeedsItsPasswordOutsideSpaceMasterMode) {
     logon().nDefaultRaceID = RaceId(one);
     db().execute("UPDATE Race SET Contacts = 4 WHERE RaceID = ?", {Variant(one)});
     std::optional<relations::RaceOne> chosen;
-    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(one); }));
+    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(one)); }));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->contacts, 4);
     EXPECT_TRUE(chosen->access.covers(one));
@@ -153,20 +153,20 @@ TEST_F(RelationsGridTest, RaceOneNeedsItsPasswordOutsideSpaceMasterMode) {
     EXPECT_TRUE(dlg.shown.empty());
 
     dlg.passwords = {"wrong"};
-    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(two); }));
+    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(two)); }));
     EXPECT_FALSE(chosen);
     EXPECT_EQ(dlg.shown.front().text, "Please Enter Race Password");
     EXPECT_EQ(dlg.lastMessage(), "You are not authorised to view the details of this race");
 
     dlg.clear();
     dlg.passwords = {"Betapw"};
-    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(two); }));
+    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(two)); }));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->contacts, 0);
     EXPECT_TRUE(chosen->access.covers(two));
 
     dlg.clear();
-    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(12345); }));
+    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(12345)); }));
     EXPECT_FALSE(chosen);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No Record of Race in cboRace_Click"});
 }
@@ -183,7 +183,7 @@ TEST_F(RelationsGridTest, SelectingALineShowsItsPictureTuneAndSupply) {
     relate(two, one, {{"CommunicationStateID", 4}, {"PoliticalStateID", 4}, {"AllowSupply", 0}});
     auto select = [&](int32_t a, int32_t b, bool music) {
         relations::RelationSelection s;
-        EXPECT_TRUE(runAction("t", [&] { s = relations::selectRelation(a, b, music); }));
+        EXPECT_TRUE(runAction("t", [&] { s = relations::selectRelation(RaceId(a), RaceId(b), music); }));
         return s;
     };
 

@@ -28,7 +28,7 @@ TEST_F(StartTechTest, LevelAutomaticSystemsAndWildCards) {
     const long long second = insert("TechSystem", {{"Name", "Follows it"}, {"TechLevel", 12}, {"AutoDevelopID", withLow}});
     const long long wild = insert("TechSystem", {{"Name", "Wild"}, {"TechLevel", 14}, {"Wildcard", 1}});
 
-    ASSERT_TRUE(runAction("cmdNext", [&] { AssignTechLevel(static_cast<int32_t>(race), 2); }));
+    ASSERT_TRUE(runAction("cmdNext", [&] { AssignTechLevel(RaceId(static_cast<int32_t>(race)), 2); }));
     const int64_t upToTwo = count("select count(*) from TechSystem where TechLevel <= 2");
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}),
               upToTwo + count("select count(*) from TechSystem t where t.TechLevel > 2 and t.Wildcard = 0 and exists "
@@ -44,7 +44,7 @@ TEST_F(StartTechTest, LevelAutomaticSystemsAndWildCards) {
 
     // Again at a higher level: only what is new is added.
     const int64_t before = count("select count(*) from RaceTech");
-    ASSERT_TRUE(runAction("cmdNext", [&] { AssignTechLevel(static_cast<int32_t>(race), 3); }));
+    ASSERT_TRUE(runAction("cmdNext", [&] { AssignTechLevel(RaceId(static_cast<int32_t>(race)), 3); }));
     EXPECT_EQ(count("select count(*) from (select TechID from RaceTech where RaceID = ? group by TechID having "
                     "count(*) > 1)",
                     {Variant(race)}),

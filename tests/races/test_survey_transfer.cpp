@@ -205,20 +205,20 @@ TEST_F(SurveyTransferTest, MonthlyStepRepeatsTheCurrentGamesTransfersAndKeepsThe
 
 TEST_F(SurveyTransferTest, AllSystemDataIsForTheSpaceMasterOnly) {
     long long s = build::system(db(), gameID).number(1).insert().id;
-    EXPECT_FALSE(GiveAllSystemData(RaceAccess{}, 0));
+    EXPECT_FALSE(GiveAllSystemData(RaceAccess{}, RaceId()));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select a race"});
     // A player's access, even to the race itself, and a refused Space Master password give nothing.
     dlg.clear();
     dlg.passwords = {"nope"};
     for (const RaceAccess& a : {playerOf(taker), askSpaceMasterAccess()})
-        EXPECT_FALSE(runAction("cmdSysData", [&] { GiveAllSystemData(a, taker); }));
+        EXPECT_FALSE(runAction("cmdSysData", [&] { GiveAllSystemData(a, RaceId(taker)); }));
     EXPECT_EQ(dlg.shown.front().text, "Please Enter SM Password");
     EXPECT_TRUE(dlg.sawText(kOnlySpaceMasterGivesAll));
     EXPECT_TRUE(col(taker, s, "Name").isEmpty());
     // The right password works without switching Space Master mode on.
     dlg.passwords = {"master"};
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(GiveAllSystemData(askSpaceMasterAccess(), taker));
+    EXPECT_TRUE(GiveAllSystemData(askSpaceMasterAccess(), RaceId(taker)));
     EXPECT_FALSE(logon().bSM);
     EXPECT_EQ(col(taker, s, "Name").toText(), "System 1");
 }
@@ -234,12 +234,12 @@ TEST_F(SurveyTransferTest, AllSystemDataFillsOnlyMissingRecordsOfTheCurrentGame)
     insert("WarpPoint", {{"SystemID", foreign}});
     insert("RaceWPSurvey", {{"RaceID", taker}, {"WarpPointID", wpKnown}, {"Charted", 0}, {"Explored", 0}});
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(GiveAllSystemData(currentAccess(), taker));
+    EXPECT_FALSE(GiveAllSystemData(currentAccess(), RaceId(taker)));
     EXPECT_EQ(dlg.last()->text,
               "Are you really sure you want to give all system and warp point data in the current universe to this race?");
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 1);
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(GiveAllSystemData(currentAccess(), taker));
+    EXPECT_TRUE(GiveAllSystemData(currentAccess(), RaceId(taker)));
     EXPECT_FALSE(dlg.sawText("Please Enter SM Password"));
     EXPECT_EQ(col(taker, known, "Name").toText(), "Home");
     EXPECT_EQ(col(taker, known, "RoughPoints").toLong(), 20);

@@ -283,7 +283,7 @@ void frmRace::showRace() {
     }
 
     // The race New or Save re-selects is covered by the access already held.
-    access_ = raceWindowAccess(access_, race->race.RaceID);
+    access_ = raceWindowAccess(access_, RaceId(race->race.RaceID));
     bRaceReselect_ = false;
     if (!access_.covers(race->race.RaceID)) {
         refuseAccess();
@@ -553,7 +553,7 @@ void frmRace::cmdSysData_Click() {
     runAction("cmdSysData", [&] {
         const int32_t raceID = selectedItemData(ui_->cboRace);
         // Without a race the action says so before any password is asked.
-        GiveAllSystemData(raceID ? askSpaceMasterAccess() : RaceAccess{}, raceID);
+        GiveAllSystemData(raceID ? askSpaceMasterAccess() : RaceAccess{}, RaceId(raceID));
     });
 }
 
@@ -575,7 +575,7 @@ void frmRace::cmdColonize_Click() {
 
 void frmRace::cmdVisibleToAllies_Click() {
     runAction("cmdVisibleToAllies_Click", [&] {
-        SetFleetVisibility(access_, selectedItemData(ui_->cboRace));
+        SetFleetVisibility(access_, RaceId(selectedItemData(ui_->cboRace)));
     });
 }
 
@@ -595,7 +595,7 @@ void frmRace::chooseMedia(MediaKind kind) {
     WorkingFolderGuard keep;  // the dialog may move the working folder; put it back whatever happens
     runAction(procedure, [&] {
         const int32_t raceID = ui_->cboRace->currentIndex() >= 0 ? selectedItemData(ui_->cboRace) : 0;
-        auto chosen = chooseRaceMedia(access_, kind, raceID, keep.folder());
+        auto chosen = chooseRaceMedia(access_, kind, RaceId(raceID), keep.folder());
         if (!chosen) return;
         switch (kind) {
             case MediaKind::RacePicture: setPicture(ui_->imgRacePic, q(*chosen)); break;

@@ -69,7 +69,7 @@ frmRacialRelations::frmRacialRelations(QWidget* parent)
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     // Races renamed or removed elsewhere show at once; the list itself is read once per opening.
     onRecordsChanged(this, {"RacialRelations", "Race"}, [this](const Changes&) {
-        if (const int32_t race = selectedRace()) DisplayRaceStats(race);
+        if (const int32_t race = selectedRace()) DisplayRaceStats(RaceId(race));
     });
     installHotKeys(this);
 
@@ -116,10 +116,10 @@ int32_t frmRacialRelations::selectedRace() const {
 
 void frmRacialRelations::lstRace_Click() {
     if (bListBusy_) return;
-    if (const int32_t race = selectedRace()) DisplayRaceStats(race);
+    if (const int32_t race = selectedRace()) DisplayRaceStats(RaceId(race));
 }
 
-void frmRacialRelations::DisplayRaceStats(int32_t viewingRaceID) {
+void frmRacialRelations::DisplayRaceStats(RaceId viewingRaceID) {
     bGridBusy_ = true;
     ui_->grdRaceStats->setUpdatesEnabled(false);
     std::vector<rr::RaceStatLine> lines;
@@ -127,7 +127,7 @@ void frmRacialRelations::DisplayRaceStats(int32_t viewingRaceID) {
     // One row per listed race: the views left out leave empty rows at the end.
     while (static_cast<int>(lines.size()) < nGridRows_ - 1) lines.push_back({});
     grid_->setRows(std::move(lines));
-    if (viewingRaceID == nViewingRaceID_ && nViewedRaceID_ != 0)
+    if (viewingRaceID.value() == nViewingRaceID_ && nViewedRaceID_ != 0)
         selectId(*ui_->grdRaceStats->selectionModel(), nViewedRaceID_);
     ui_->grdRaceStats->setUpdatesEnabled(true);
     bGridBusy_ = false;
@@ -142,7 +142,7 @@ void frmRacialRelations::grdRaceStats_Click() {
     nViewedRaceID_ = static_cast<int32_t>(viewed.front());
     nViewingRaceID_ = viewing;
     std::optional<rr::KnownView> view;
-    runAction("grdRaceStats_Click", [&] { view = rr::knownView(nViewingRaceID_, nViewedRaceID_); });
+    runAction("grdRaceStats_Click", [&] { view = rr::knownView(RaceId(nViewingRaceID_), RaceId(nViewedRaceID_)); });
     if (!view) return;  // an empty row: the frame keeps what it shows
     const int type = ui_->cboRT->findData(view->relationsID);
     if (type >= 0) ui_->cboRT->setCurrentIndex(type);
@@ -155,7 +155,7 @@ bool frmRacialRelations::cmdSave_Click() {
     if (ui_->cboRT->currentIndex() >= 0) type = ui_->cboRT->currentData().toInt();
     const std::string name = s(ui_->txtName->text());
     const int32_t viewing = nViewingRaceID_, viewed = nViewedRaceID_;
-    const bool saved = runAction("cmdSave_Click", [&] { rr::saveKnownView(viewing, viewed, type, name); });
+    const bool saved = runAction("cmdSave_Click", [&] { rr::saveKnownView(RaceId(viewing), RaceId(viewed), type, name); });
     if (saved) edited_ = false;
     lstRace_Click();
     return saved;

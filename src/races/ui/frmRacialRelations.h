@@ -35,7 +35,7 @@ private:
     void PopulateRaceList();
     void SetupGrid();
     void lstRace_Click();
-    void DisplayRaceStats(int32_t viewingRaceID);
+    void DisplayRaceStats(RaceId viewingRaceID);
     void grdRaceStats_Click();
     bool cmdSave_Click();
     int32_t selectedRace() const;

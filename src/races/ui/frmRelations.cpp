@@ -212,7 +212,7 @@ void frmRelations::cboRace_Click() {
     const int32_t id = selectedItemData(ui_->cboRace);
     if (id == 0) return;
     std::optional<relations::RaceOne> chosen;
-    runAction("cboRace", [&] { chosen = relations::acceptRaceOne(id); });
+    runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(id)); });
     if (!chosen) {
         // The box goes back to the race the grid shows, so every action acts on the pair shown.
         const int shown = ui_->cboRace->findData(QVariant::fromValue(static_cast<int>(raceOne_)));
@@ -233,7 +233,7 @@ void frmRelations::PopulateGrid() {
     const bool wasBusy = gridBusy_;
     gridBusy_ = true;
     std::vector<RelationLine> lines;
-    if (runAction("PopulateGrid", [&] { lines = relations::relationLines(access_, raceOne_); })) {
+    if (runAction("PopulateGrid", [&] { lines = relations::relationLines(access_, RaceId(raceOne_)); })) {
         model_->setRows(std::move(lines));
         if (selected_ != 0) selectId(*ui_->grdRelations->selectionModel(), selected_);
     }
@@ -247,8 +247,8 @@ QColor frmRelations::lineColour(const RelationLine& l, bool raceColumn) const {
     return {};
 }
 
-void frmRelations::repaintLine(int32_t raceID) {
-    const int r = model_->rowOfId(raceID);
+void frmRelations::repaintLine(RaceId raceID) {
+    const int r = model_->rowOfId(raceID.value());
     if (r >= 0) emit model_->dataChanged(model_->index(r, 0), model_->index(r, model_->columnCount() - 1));
 }
 
@@ -265,13 +265,13 @@ void frmRelations::showSelection(int32_t raceTwo) {
     if (before != 0) left_.insert(before);
     left_.erase(raceTwo);
     selected_ = raceTwo;
-    repaintLine(before);
-    repaintLine(raceTwo);
+    repaintLine(RaceId(before));
+    repaintLine(RaceId(raceTwo));
     enableCommButton();
     if (const RelationLine* line = model_->find(raceTwo)) setActionCaption(relations::actionCaption(line->comm));
     relations::RelationSelection shown;
     const bool music = ui_->chkMusic->isChecked();
-    runAction("grdRelations_SelChange", [&] { shown = relations::selectRelation(raceOne_, raceTwo, music); });
+    runAction("grdRelations_SelChange", [&] { shown = relations::selectRelation(RaceId(raceOne_), RaceId(raceTwo), music); });
     QPixmap picture;
     if (shown.picture) picture.load(q(shown.picture->string()));
     // A file that is there but does not read as a picture shows none.

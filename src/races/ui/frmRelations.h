@@ -52,7 +52,7 @@ private:
     void showSelection(int32_t raceTwo);
     void setActionCaption(const std::string& caption);
     QColor lineColour(const relations::RelationLine& l, bool raceColumn) const;
-    void repaintLine(int32_t raceID);
+    void repaintLine(RaceId raceID);
     relations::Pair pair() const { return {raceOne_, selected_, access_}; }
 
     void chkColour_Click();
