@@ -174,15 +174,15 @@ std::string amalgamate(int32_t givingRace, int32_t receivingRace) {
     std::string report;
     const row::Race giving = rows::get<row::Race>(db(), RaceId(givingRace));
     row::Race receiving = rows::get<row::Race>(db(), RaceId(receivingRace));
-    const int32_t receivingPop = economy::CalculatePopulation(receivingRace);
-    const int32_t givingPop = economy::CalculatePopulation(givingRace);
+    const int32_t receivingPop = economy::CalculatePopulation(RaceId(receivingRace));
+    const int32_t givingPop = economy::CalculatePopulation(RaceId(givingRace));
 
     rationaliseTrade(receivingRace, givingRace);
     report += "Moving trading partners of " + giving.RaceName + " to " + receiving.RaceName +
               " except in cases where this would create a trading triangle" + kBlank;
     CopyRaceSysData(givingRace, receivingRace);
     report += "Passing system and warp point survey data from " + giving.RaceName + " to " + receiving.RaceName + kBlank;
-    economy::ChangePopulations(givingRace, receivingRace);
+    economy::ChangePopulations(RaceId(givingRace), RaceId(receivingRace));
     report += std::string("Changing ownership of populations") + kEnd;
     changeOwnership(givingRace, receivingRace, report);
     report += kEnd;

@@ -86,9 +86,9 @@ std::string colonyDetails(const int32_t (&counts)[3][6], int32_t planets) {
     return text;
 }
 
-std::vector<ColonySite> availableColonies(const RaceAccess& access, int32_t raceID, bool leaveOutControlled) {
+std::vector<ColonySite> availableColonies(const RaceAccess& access, RaceId raceID, bool leaveOutControlled) {
     std::vector<ColonySite> out;
-    if (raceID == 0) return out;
+    if (!raceID) return out;
     access.require(raceID);
     if (services().setRaceHIValues) services().setRaceHIValues(RaceId(raceID));
     auto minerals = rules<row::MinContent>();

@@ -25,7 +25,7 @@ struct ColonySite {
 // `leaveOutControlled` only systems controlled by nobody or by the race itself. Loads the
 // race's habitability values (services().setRaceHIValues) to class the surveyed planets.
 // `access` must cover the race.
-std::vector<ColonySite> availableColonies(const RaceAccess& access, int32_t raceID, bool leaveOutControlled);
+std::vector<ColonySite> availableColonies(const RaceAccess& access, RaceId raceID, bool leaveOutControlled);
 
 // The details text from the counts of surveyed planets per kind (0 benign, 1 harsh, 2 hostile)
 // and mineral class (1 poorest to 5 richest) and the number of listed planets.

@@ -43,7 +43,7 @@ Breakdown layout(std::initializer_list<BreakdownColumn> columns) {
 }
 
 // The race's slots whose IU changed since the month began, bought first and sold last.
-void iuChanges(Breakdown& b, int32_t raceID) {
+void iuChanges(Breakdown& b, RaceId raceID) {
     struct Change {
         std::string system, body;
         long long iu;
@@ -52,7 +52,7 @@ void iuChanges(Breakdown& b, int32_t raceID) {
     const auto planetName = [&](int32_t planetID) { return GetBodyName(RaceId(raceID), planetID, false); };
     for (const char* sfx : {"", "2"}) {
         const std::string s(sfx);
-        for (const auto& p : rows::select<row::Planet>(db(), "WHERE RaceID" + s + " = ? AND IU" + s + " <> StartIU" + s, {L(raceID)})) {
+        for (const auto& p : rows::select<row::Planet>(db(), "WHERE RaceID" + s + " = ? AND IU" + s + " <> StartIU" + s, {L(raceID.value())})) {
             const double iu = s.empty() ? p.IU - p.StartIU : p.IU2 - p.StartIU2;
             changes.push_back({GetSysNameFromPlanetID(RaceId(raceID), p.PlanetID).toTextOr(""), planetName(p.PlanetID.value()),
                                static_cast<long long>(iu)});
@@ -60,7 +60,7 @@ void iuChanges(Breakdown& b, int32_t raceID) {
     }
     for (const char* sfx : {"", "2"}) {
         const std::string s(sfx);
-        for (const auto& m : rows::select<row::Moon>(db(), "WHERE RaceID" + s + " = ? AND IU" + s + " <> StartIU" + s, {L(raceID)})) {
+        for (const auto& m : rows::select<row::Moon>(db(), "WHERE RaceID" + s + " = ? AND IU" + s + " <> StartIU" + s, {L(raceID.value())})) {
             const double iu = s.empty() ? m.IU - m.StartIU : m.IU2 - m.StartIU2;
             changes.push_back({GetSysNameFromPlanetID(RaceId(raceID), m.PlanetID).toTextOr(""),
                                GetPlanetNameFromMoon(RaceId(raceID), m.MoonID) + " - " + GetBodyName(RaceId(raceID), m.MoonID.value(), true),
@@ -146,7 +146,7 @@ std::optional<Breakdown> breakdown(int index, int32_t raceID) {
         case 7:
         case 14: {
             Breakdown b = layout({{"System", 1200, kLeft}, {"Planet/Moon", 2200, kCentre}, {"IU Purchased", 1000, kCentre}, {"Cost", 1000, kCentre}});
-            iuChanges(b, raceID);
+            iuChanges(b, RaceId(raceID));
             return b;
         }
         case 9: {
@@ -176,8 +176,8 @@ std::optional<Breakdown> breakdown(int index, int32_t raceID) {
     }
 }
 
-bool makeDefaultRace(int32_t raceID) {
-    if (raceID == 0) return false;
+bool makeDefaultRace(RaceId raceID) {
+    if (!raceID) return false;
     const auto r = rows::find<row::Race>(db(), RaceId(raceID));
     if (!r) return false;
     logon().nDefaultRaceID = RaceId(raceID);
@@ -239,8 +239,8 @@ constexpr PrintLine kLedgerLines[] = {
     {"Remaining Balance", "txtRB"},
 };
 
-bool runPrint(int32_t raceID, const char* table, const char* layout, const std::string& title, const std::function<void()>& fill) {
-    if (raceID == 0) {
+bool runPrint(RaceId raceID, const char* table, const char* layout, const std::string& title, const std::function<void()>& fill) {
+    if (!raceID) {
         dialogs().message(kNoRaceSelected);
         return false;
     }
@@ -255,7 +255,7 @@ bool runPrint(int32_t raceID, const char* table, const char* layout, const std::
 
 }  // namespace
 
-bool PrintLedger(int32_t raceID, const std::string& raceTitle, const std::function<std::string(const std::string&)>& text) {
+bool PrintLedger(RaceId raceID, const std::string& raceTitle, const std::function<std::string(const std::string&)>& text) {
     const std::string title = raceTitle + " Turn " + std::to_string(game().nGameTurn);
     return runPrint(raceID, "ReportLedger", "report-ledger.rpt", title, [&] {
         int n = 0;
@@ -265,7 +265,7 @@ bool PrintLedger(int32_t raceID, const std::string& raceTitle, const std::functi
     });
 }
 
-bool PrintPopulations(int32_t raceID, const std::string& raceTitle, const std::vector<PopulationPrintRow>& rows) {
+bool PrintPopulations(RaceId raceID, const std::string& raceTitle, const std::vector<PopulationPrintRow>& rows) {
     const std::string title = raceTitle + " Populations     Turn " + std::to_string(game().nGameTurn);
     return runPrint(raceID, "ReportPopulation", "report-pop.rpt", title, [&] {
         int n = 0;

@@ -37,7 +37,7 @@ inline constexpr int kResearchButton = 12;
 std::optional<Breakdown> breakdown(int index, int32_t raceID);
 
 // Makes the race the default race (its title with it); false for no race.
-bool makeDefaultRace(int32_t raceID);
+bool makeDefaultRace(RaceId raceID);
 
 inline const char* kNoHistoryOnTurnZero = "History Notes cannot be entered for Turn 0";
 inline const char* kNoDefaultRaceForHistory = "Please select a default race before making historical notes";
@@ -49,10 +49,10 @@ inline const char* kNoRaceSelected = "No Race selected";
 // The ledger print-out: the title and the boxes' texts as the window shows them (`text` gives the
 // text of a box by its name). The population print-out: the grid's rows in the order shown.
 // Both say "No Race selected" without a race and otherwise run the report.
-bool PrintLedger(int32_t raceID, const std::string& raceTitle, const std::function<std::string(const std::string&)>& text);
+bool PrintLedger(RaceId raceID, const std::string& raceTitle, const std::function<std::string(const std::string&)>& text);
 struct PopulationPrintRow {
     std::string planet, system, environment, value, belts, population, iu, gpv;
 };
-bool PrintPopulations(int32_t raceID, const std::string& raceTitle, const std::vector<PopulationPrintRow>& rows);
+bool PrintPopulations(RaceId raceID, const std::string& raceTitle, const std::vector<PopulationPrintRow>& rows);
 
 }  // namespace vt::economy

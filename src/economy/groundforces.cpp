@@ -45,18 +45,18 @@ std::optional<double> typedUnits(const std::string& text, const NumberField& fie
 
 const char* bodyColumn(bool moon) { return moon ? "MoonID" : "PlanetID"; }
 
-std::optional<row::RacePCF> findUnits(int32_t raceID, int32_t typeID, int32_t bodyID, bool moon) {
+std::optional<row::RacePCF> findUnits(RaceId raceID, int32_t typeID, int32_t bodyID, bool moon) {
     return rows::first<row::RacePCF>(db(), std::string("WHERE RaceID = ? AND PCFTypeID = ? AND ") + bodyColumn(moon) + " = ?",
                                      {Variant(raceID), Variant(typeID), Variant(bodyID)});
 }
 
-void removeUnits(int32_t raceID, int32_t typeID, int32_t bodyID, bool moon) {
+void removeUnits(RaceId raceID, int32_t typeID, int32_t bodyID, bool moon) {
     removal::remove(db(), "RacePCF",
                     std::string("SELECT rowid FROM RacePCF WHERE RaceID = ? AND PCFTypeID = ? AND ") + bodyColumn(moon) + " = ?",
                     {Variant(raceID), Variant(typeID), Variant(bodyID)});
 }
 
-void addUnits(int32_t raceID, int32_t typeID, int32_t bodyID, bool moon, double n) {
+void addUnits(RaceId raceID, int32_t typeID, int32_t bodyID, bool moon, double n) {
     if (auto row = findUnits(raceID, typeID, bodyID, moon)) {
         row->NumberPCF += n;
         rows::update(db(), *row, &row::RacePCF::NumberPCF);
@@ -81,7 +81,7 @@ double typeCost(int32_t typeID) {
 // Charges the month's ledger of the race, unless it is the race's starting turn or the race has
 // no ledger row.
 template <class M>
-void charge(int32_t raceID, M member, double amount) {
+void charge(RaceId raceID, M member, double amount) {
     auto ledger = rows::find<row::EconomicTurns>(db(), RaceId(raceID));
     if (!ledger || ledger->StartingTurn) return;
     (*ledger).*member += amount;
@@ -96,16 +96,16 @@ std::vector<PCFType> pcfTypes() {
     return out;
 }
 
-std::optional<int32_t> pcfRaceTechLevel(int32_t raceID) {
+std::optional<int32_t> pcfRaceTechLevel(RaceId raceID) {
     auto race = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?",
                                        {Variant(raceID), Variant(static_cast<int32_t>(game().nGameID))});
     if (!race) return std::nullopt;
     return race->TechLevel;
 }
 
-std::vector<PCFBody> pcfBodies(int32_t raceID, bool moons, bool occupiedOnly) {
+std::vector<PCFBody> pcfBodies(RaceId raceID, bool moons, bool occupiedOnly) {
     std::vector<PCFBody> out;
-    if (raceID == 0) return out;
+    if (!raceID) return out;
     const Params p{Variant(raceID)};
     std::set<int32_t> seen;
     // The race's known systems lead, so only its own survey rows are searched.
@@ -143,10 +143,10 @@ std::vector<PCFBody> pcfBodies(int32_t raceID, bool moons, bool occupiedOnly) {
     return out;
 }
 
-PCFCounts pcfCounts(int32_t raceID, const std::vector<PCFBody>& bodies) {
+PCFCounts pcfCounts(RaceId raceID, const std::vector<PCFBody>& bodies) {
     PCFCounts out;
     out.counts.resize(bodies.size());
-    if (raceID == 0) return out;
+    if (!raceID) return out;
     const auto held = rows::select<row::RacePCF>(db(), "WHERE RaceID = ? ORDER BY PCFTypeID", {Variant(raceID)});
     auto types = rules<row::PCF>();
     std::set<int32_t> typeIDs;
@@ -185,17 +185,17 @@ bool setPCF(const PCFTarget& t, const std::string& numberText) {
     }
     auto n = typedUnits(numberText, kSetField);
     if (!n || t.raceID == 0) return false;
-    auto row = findUnits(t.raceID, t.typeID, t.bodyID, t.moon);
+    auto row = findUnits(RaceId(t.raceID), t.typeID, t.bodyID, t.moon);
     if (*n == 0) {
         if (!row) return false;
-        removeUnits(t.raceID, t.typeID, t.bodyID, t.moon);
+        removeUnits(RaceId(t.raceID), t.typeID, t.bodyID, t.moon);
         return true;
     }
     if (row) {
         row->NumberPCF = *n;
         rows::update(db(), *row, &row::RacePCF::NumberPCF);
     } else {
-        addUnits(t.raceID, t.typeID, t.bodyID, t.moon, *n);
+        addUnits(RaceId(t.raceID), t.typeID, t.bodyID, t.moon, *n);
     }
     return true;
 }
@@ -216,8 +216,8 @@ bool buyPCF(const PCFTarget& t, const std::string& numberText) {
         return false;
     }
     if (t.raceID == 0) return false;
-    addUnits(t.raceID, t.typeID, t.bodyID, t.moon, *n);
-    charge(t.raceID, &row::EconomicTurns::NewPCF, *n * typeCost(t.typeID));
+    addUnits(RaceId(t.raceID), t.typeID, t.bodyID, t.moon, *n);
+    charge(RaceId(t.raceID), &row::EconomicTurns::NewPCF, *n * typeCost(t.typeID));
     return true;
 }
 
@@ -245,7 +245,7 @@ bool upgradePCF(const PCFTarget& t, int32_t newTypeID, const std::string& number
         return false;
     }
     if (t.raceID == 0) return false;
-    auto old = findUnits(t.raceID, t.typeID, t.bodyID, t.moon);
+    auto old = findUnits(RaceId(t.raceID), t.typeID, t.bodyID, t.moon);
     if (!old) {
         dialogs().message(kNoPCFToUpgrade);
         return false;
@@ -255,15 +255,15 @@ bool upgradePCF(const PCFTarget& t, int32_t newTypeID, const std::string& number
         return false;
     }
     if (old->NumberPCF == *n) {
-        removeUnits(t.raceID, t.typeID, t.bodyID, t.moon);
+        removeUnits(RaceId(t.raceID), t.typeID, t.bodyID, t.moon);
     } else {
         old->NumberPCF -= *n;
         rows::update(db(), *old, &row::RacePCF::NumberPCF);
     }
     // The old units are traded in at half their cost.
     const auto tradeIn = static_cast<float>(*n * typeCost(t.typeID) / 2);
-    addUnits(t.raceID, newTypeID, t.bodyID, t.moon, *n);
-    charge(t.raceID, &row::EconomicTurns::UpgradePCF, *n * typeCost(newTypeID) - tradeIn);
+    addUnits(RaceId(t.raceID), newTypeID, t.bodyID, t.moon, *n);
+    charge(RaceId(t.raceID), &row::EconomicTurns::UpgradePCF, *n * typeCost(newTypeID) - tradeIn);
     return true;
 }
 

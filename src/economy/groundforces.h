@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "row/ids.h"
 
 namespace vt::economy {
 
@@ -33,7 +34,7 @@ struct PCFType {
 std::vector<PCFType> pcfTypes();
 
 // The race's tech level when it is a race of the current game.
-std::optional<int32_t> pcfRaceTechLevel(int32_t raceID);
+std::optional<int32_t> pcfRaceTechLevel(RaceId raceID);
 
 // A listed planet or moon: the race's own names for its system and for it.
 struct PCFBody {
@@ -44,7 +45,7 @@ struct PCFBody {
 // The planets (then, with `moons`, the moons and asteroids) the race populates or occupies in
 // systems it knows, each once, ordered by the race's system name; in `occupiedOnly` mode only
 // those holding a RacePCF row of the race.
-std::vector<PCFBody> pcfBodies(int32_t raceID, bool moons, bool occupiedOnly);
+std::vector<PCFBody> pcfBodies(RaceId raceID, bool moons, bool occupiedOnly);
 
 // The counts for listed bodies: the columns are every type the race holds anywhere (by type id),
 // the counts those of each body, and the maintenance that of the listed units only.
@@ -53,7 +54,7 @@ struct PCFCounts {
     std::vector<std::map<int32_t, double>> counts;  // per body, type id -> units
     double maintenance = 0;
 };
-PCFCounts pcfCounts(int32_t raceID, const std::vector<PCFBody>& bodies);
+PCFCounts pcfCounts(RaceId raceID, const std::vector<PCFBody>& bodies);
 // The maintenance total as shown, "0.00".
 std::string pcfMaintenanceText(double maintenance);
 

@@ -116,13 +116,13 @@ std::unordered_map<int32_t, Industry> readAllIndustry() {
     return out;
 }
 
-double production(const std::vector<Slot>& slots, size_t from, size_t to, int32_t raceID, const Industry& race,
+double production(const std::vector<Slot>& slots, size_t from, size_t to, RaceId raceID, const Industry& race,
                   double& totalPopulation) {
     const bool fractionalOff = game().bFractionalPUOff;
     double income = 0;
     for (size_t i = from; i < to; ++i) {
         const Slot& s = slots[i];
-        if (s.race != raceID && s.amalgamated != raceID) continue;
+        if (s.race != raceID.value() && s.amalgamated != raceID.value()) continue;
         totalPopulation += s.pu;
         // Moons at the plain multiplier, as the month's booked income and the occupation income.
         if (s.occupier == 0)
@@ -132,12 +132,12 @@ double production(const std::vector<Slot>& slots, size_t from, size_t to, int32_
 }
 
 template <class IndustryOf>
-double occupation(const std::vector<Slot>& slots, size_t from, size_t to, int32_t raceID, IndustryOf industryOf) {
+double occupation(const std::vector<Slot>& slots, size_t from, size_t to, RaceId raceID, IndustryOf industryOf) {
     const bool fractionalOff = game().bFractionalPUOff;
     double total = 0;
     for (size_t i = from; i < to; ++i) {
         const Slot& s = slots[i];
-        if (s.occupier != raceID) continue;
+        if (s.occupier != raceID.value()) continue;
         total += slotValue(s.body, s.pu, s.iu, industryOf(s.race), fractionalOff,
                            s.body.moon ? Band::IMOnly : Band::BySize);
     }
@@ -158,11 +158,11 @@ struct SurveyedRow {
     VT_COLUMNS(SurveyedRow, RaceID, SystemID)
 };
 
-bool hasSurvey(int32_t systemID, int32_t raceID) {
+bool hasSurvey(SystemId systemID, RaceId raceID) {
     return !db().scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {raceID, systemID}).isEmpty();
 }
 
-double storedColumn(const char* column, int32_t systemID, int32_t raceID) {
+double storedColumn(const char* column, SystemId systemID, RaceId raceID) {
     return db()
         .scalar(std::string("SELECT ") + column + " FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {raceID, systemID})
         .toDoubleOr(0);
@@ -193,12 +193,12 @@ float slotValue(const Body& body, double pu, double iu, const Industry& race, bo
     return static_cast<float>(p * m);
 }
 
-Industry readIndustry(int32_t raceID) {
+Industry readIndustry(RaceId raceID) {
     const auto r = rows::queryFirst<RaceIndustryRow>(db(), std::string(kIndustry) + " WHERE RaceID = ?", {raceID});
     return r ? industryFrom(*r, *rules<row::GovType>()) : Industry{};
 }
 
-double CalculateSystemIncome(int32_t systemID, int32_t raceID, double& totalPopulation) {
+double CalculateSystemIncome(SystemId systemID, RaceId raceID, double& totalPopulation) {
     totalPopulation = 0;
     const Industry race = readIndustry(raceID);
     if (!hasSurvey(systemID, raceID)) return 0;
@@ -206,20 +206,20 @@ double CalculateSystemIncome(int32_t systemID, int32_t raceID, double& totalPopu
     return production(slots, 0, slots.size(), raceID, race, totalPopulation);
 }
 
-double CalculateSystemOccupationIncome(int32_t systemID, int32_t raceID) {
+double CalculateSystemOccupationIncome(SystemId systemID, RaceId raceID) {
     if (!hasSurvey(systemID, raceID)) return 0;
     const std::vector<Slot> slots = readSlots("st.SystemID = ?", {systemID});
     std::unordered_map<int32_t, Industry> known;
     return occupation(slots, 0, slots.size(), raceID, [&](int32_t r) -> const Industry& {
         auto it = known.find(r);
-        if (it == known.end()) it = known.emplace(r, readIndustry(r)).first;
+        if (it == known.end()) it = known.emplace(r, readIndustry(RaceId(r))).first;
         return it->second;
     });
 }
 
-double GetSystemIncome(int32_t systemID, int32_t raceID) { return storedColumn("ProductionIncome", systemID, raceID); }
+double GetSystemIncome(SystemId systemID, RaceId raceID) { return storedColumn("ProductionIncome", systemID, raceID); }
 
-double GetSystemOccupationIncome(int32_t systemID, int32_t raceID) {
+double GetSystemOccupationIncome(SystemId systemID, RaceId raceID) {
     return storedColumn("OccupationIncome", systemID, raceID);
 }
 
@@ -252,8 +252,8 @@ void UpdateSystemIncomes() {
         const int32_t race = v.RaceID.value(), sys = v.SystemID.value();
         double prod = 0, occ = 0, pop = 0;
         if (auto it = bySystem.find(sys); it != bySystem.end()) {
-            prod = production(slots, it->second.first, it->second.second, race, industryOf(race), pop);
-            occ = occupation(slots, it->second.first, it->second.second, race, industryOf);
+            prod = production(slots, it->second.first, it->second.second, RaceId(race), industryOf(race), pop);
+            occ = occupation(slots, it->second.first, it->second.second, RaceId(race), industryOf);
         }
         if (prod != v.ProductionIncome || occ != v.OccupationIncome)
             changes.push_back({race, sys, prod, occ});

@@ -30,15 +30,15 @@ enum class Band { BySize, IMOnly };
 float slotValue(const Body& body, double pu, double iu, const Industry& race, bool fractionalPUOff,
                 Band band = Band::BySize);
 
-Industry readIndustry(int32_t raceID);
+Industry readIndustry(RaceId raceID);
 
 // The race's production income in the system; `totalPopulation` receives the population of every
 // slot counted for it (occupied ones too). 0 without a survey row of the race for the system.
-double CalculateSystemIncome(int32_t systemID, int32_t raceID, double& totalPopulation);
-double CalculateSystemOccupationIncome(int32_t systemID, int32_t raceID);
+double CalculateSystemIncome(SystemId systemID, RaceId raceID, double& totalPopulation);
+double CalculateSystemOccupationIncome(SystemId systemID, RaceId raceID);
 // The figures last stored for the race and the system; 0 without a survey row.
-double GetSystemIncome(int32_t systemID, int32_t raceID);
-double GetSystemOccupationIncome(int32_t systemID, int32_t raceID);
+double GetSystemIncome(SystemId systemID, RaceId raceID);
+double GetSystemOccupationIncome(SystemId systemID, RaceId raceID);
 
 // Stores every race's production and occupation income of every system it knows, for the races
 // of the current game. A figure that fell to 0 is stored as 0, so a lost system stops feeding the

@@ -49,8 +49,8 @@ std::string scopeCondition(const IUSlot& s, const Scope& scope) {
                   : " AND EXISTS (SELECT 1 FROM Star st JOIN System sy ON sy.SystemID = st.SystemID WHERE st.StarID = Planet.StarID AND " + test + ")";
 }
 
-Params scopeParams(int32_t raceID, const Scope& scope) {
-    Params p{L(raceID)};
+Params scopeParams(RaceId raceID, const Scope& scope) {
+    Params p{L(raceID.value())};
     if (scope.kind != Scope::Empire) p.push_back(L(scope.value));
     return p;
 }
@@ -61,7 +61,7 @@ std::string eligible(const IUSlot& s, const Scope& scope) {
 
 std::string cap(const IUSlot& s) { return std::string("CAST(") + s.pu + " / 2 AS INTEGER)"; }
 
-long long shortfall(int32_t raceID, const Scope& scope) {
+long long shortfall(RaceId raceID, const Scope& scope) {
     long long count = 0;
     for (const IUSlot& s : kIUSlots)
         count += db().scalar(std::string("SELECT COALESCE(SUM(") + cap(s) + " - " + s.iu + "), 0) FROM " + s.table + eligible(s, scope) +
@@ -71,7 +71,7 @@ long long shortfall(int32_t raceID, const Scope& scope) {
     return count;
 }
 
-void raiseToCap(int32_t raceID, const Scope& scope) {
+void raiseToCap(RaceId raceID, const Scope& scope) {
     for (const IUSlot& s : kIUSlots)
         db().execute(std::string("UPDATE ") + s.table + " SET " + s.iu + " = " + cap(s) + eligible(s, scope) + " AND " + s.iu + " < " + cap(s),
                      scopeParams(raceID, scope));
@@ -79,10 +79,10 @@ void raiseToCap(int32_t raceID, const Scope& scope) {
 
 // Bought IU are the month's industry, sold ones lower it; nothing is booked on the race's
 // starting turn, when IU are placed free, nor for a count of 0.
-void book(int32_t raceID, long long count) {
+void book(RaceId raceID, long long count) {
     if (count == 0) return;
     db().execute("UPDATE EconomicTurns SET Industry = Industry + ? WHERE RaceID = ? AND StartingTurn = 0",
-                 {static_cast<double>(count) * kIUPrice, L(raceID)});
+                 {static_cast<double>(count) * kIUPrice, L(raceID.value())});
 }
 
 std::string costText(long long count) {
@@ -98,8 +98,8 @@ void tellPurchaseOrSale(long long count) {
                           kSaleTitle);
 }
 
-bool raceChosen(const RaceAccess& access, int32_t raceID) {
-    if (raceID == 0) {
+bool raceChosen(const RaceAccess& access, RaceId raceID) {
+    if (!raceID) {
         dialogs().message(kNoSelectedRace);
         return false;
     }
@@ -114,11 +114,11 @@ std::optional<double> askPercentage() { return askNumber(kPercentPrompt, "", kPe
 // so that a product that is whole in decimals stays whole (1 % of 100 PU is 1 IU).
 std::string target(const IUSlot& s) { return std::string("CAST(") + s.pu + " * ? / 100.0 + 1e-9 AS INTEGER)"; }
 
-long long percentageChange(int32_t raceID, double pct) {
+long long percentageChange(RaceId raceID, double pct) {
     long long count = 0;
     for (const IUSlot& s : kIUSlots)
         count += db().scalar(std::string("SELECT COALESCE(SUM(") + target(s) + " - " + s.iu + "), 0) FROM " + s.table + eligible(s, {}),
-                             {pct, L(raceID)})
+                             {pct, L(raceID.value())})
                      .toLongOr(0);
     return count;
 }
@@ -141,7 +141,7 @@ std::optional<long long> systemOf(const std::string& bodyType, int32_t bodyID) {
 
 }  // namespace
 
-std::optional<long long> MaxoutEmpire(const RaceAccess& access, int32_t raceID) {
+std::optional<long long> MaxoutEmpire(const RaceAccess& access, RaceId raceID) {
     if (!raceChosen(access, raceID)) return std::nullopt;
     if (!dialogs().yesNo(kMaxoutQuestion)) return std::nullopt;
     const long long count = shortfall(raceID, {});
@@ -151,27 +151,27 @@ std::optional<long long> MaxoutEmpire(const RaceAccess& access, int32_t raceID) 
     return count;
 }
 
-std::optional<long long> MaxoutEmpireCost(const RaceAccess& access, int32_t raceID) {
+std::optional<long long> MaxoutEmpireCost(const RaceAccess& access, RaceId raceID) {
     if (!raceChosen(access, raceID)) return std::nullopt;
     const long long count = shortfall(raceID, {});
     dialogs().message("Total IU required to maxout all populations: " + costText(count), kMaxoutCostTitle);
     return count;
 }
 
-std::optional<long long> SetToPercentage(const RaceAccess& access, int32_t raceID) {
+std::optional<long long> SetToPercentage(const RaceAccess& access, RaceId raceID) {
     if (!raceChosen(access, raceID)) return std::nullopt;
     const auto pct = askPercentage();
     if (!pct) return std::nullopt;
     const long long count = percentageChange(raceID, *pct);
     for (const IUSlot& s : kIUSlots)
         db().execute(std::string("UPDATE ") + s.table + " SET " + s.iu + " = " + target(s) + eligible(s, {}) + " AND " + s.iu + " <> " + target(s),
-                     {*pct, L(raceID), *pct});
+                     {*pct, L(raceID.value()), *pct});
     book(raceID, count);
     tellPurchaseOrSale(count);
     return count;
 }
 
-std::optional<long long> PercentageCost(const RaceAccess& access, int32_t raceID) {
+std::optional<long long> PercentageCost(const RaceAccess& access, RaceId raceID) {
     if (!raceChosen(access, raceID)) return std::nullopt;
     const auto pct = askPercentage();
     if (!pct) return std::nullopt;
@@ -180,7 +180,7 @@ std::optional<long long> PercentageCost(const RaceAccess& access, int32_t raceID
     return count;
 }
 
-std::optional<long long> BuyPerBelts(const RaceAccess& access, int32_t raceID) {
+std::optional<long long> BuyPerBelts(const RaceAccess& access, RaceId raceID) {
     if (!raceChosen(access, raceID)) return std::nullopt;
     const auto typed = askBelts();
     if (!typed) return std::nullopt;
@@ -196,7 +196,7 @@ std::optional<long long> BuyPerBelts(const RaceAccess& access, int32_t raceID) {
     return count;
 }
 
-std::optional<long long> BeltsCost(const RaceAccess& access, int32_t raceID) {
+std::optional<long long> BeltsCost(const RaceAccess& access, RaceId raceID) {
     if (!raceChosen(access, raceID)) return std::nullopt;
     const auto typed = askBelts();
     if (!typed) return std::nullopt;
@@ -206,7 +206,7 @@ std::optional<long long> BeltsCost(const RaceAccess& access, int32_t raceID) {
     return count;
 }
 
-std::optional<long long> MaxoutSystem(const RaceAccess& access, int32_t raceID, const std::string& bodyType, int32_t bodyID, const std::string& systemName) {
+std::optional<long long> MaxoutSystem(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID, const std::string& systemName) {
     if (!raceChosen(access, raceID)) return std::nullopt;
     if (bodyID == 0) {
         dialogs().message(kNoPopulationSelected);
@@ -226,7 +226,7 @@ std::optional<long long> MaxoutSystem(const RaceAccess& access, int32_t raceID, 
     return count;
 }
 
-std::optional<long long> MaxoutSystemCost(const RaceAccess& access, int32_t raceID, const std::string& bodyType, int32_t bodyID) {
+std::optional<long long> MaxoutSystemCost(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID) {
     if (!raceChosen(access, raceID)) return std::nullopt;
     if (bodyID == 0) {
         dialogs().message(kNoPopulationSelected);

@@ -33,23 +33,23 @@ inline const char* kSystemCostTitle = "Maxout System IU Cost";
 
 // "Maxout Empire": after the question, raises every population below its cap to it (IU are never
 // lowered), books the price and tells "New IU Added: ...".
-std::optional<long long> MaxoutEmpire(const RaceAccess& access, int32_t raceID);
+std::optional<long long> MaxoutEmpire(const RaceAccess& access, RaceId raceID);
 // "Maxout Empire Cost": tells what Maxout Empire would add and cost, changing nothing.
-std::optional<long long> MaxoutEmpireCost(const RaceAccess& access, int32_t raceID);
+std::optional<long long> MaxoutEmpireCost(const RaceAccess& access, RaceId raceID);
 
 // "Set to Percentage": asks for a percentage (0 to 50) and sets every population's IU to that
 // share of its PU, buying or selling; the net price is booked. Its cost twin tells the same.
-std::optional<long long> SetToPercentage(const RaceAccess& access, int32_t raceID);
-std::optional<long long> PercentageCost(const RaceAccess& access, int32_t raceID);
+std::optional<long long> SetToPercentage(const RaceAccess& access, RaceId raceID);
+std::optional<long long> PercentageCost(const RaceAccess& access, RaceId raceID);
 
 // "Buy per Ast. belts": asks for a belt count and, after the question, raises the populations in
 // systems with at least that many asteroid belts to their cap. Its cost twin tells the same.
-std::optional<long long> BuyPerBelts(const RaceAccess& access, int32_t raceID);
-std::optional<long long> BeltsCost(const RaceAccess& access, int32_t raceID);
+std::optional<long long> BuyPerBelts(const RaceAccess& access, RaceId raceID);
+std::optional<long long> BeltsCost(const RaceAccess& access, RaceId raceID);
 
 // "Maxout System": the populations in the system of the body (slot code "P", "P2", "M", "M2")
 // raised to their cap after the question naming the system. Its cost twin tells the same.
-std::optional<long long> MaxoutSystem(const RaceAccess& access, int32_t raceID, const std::string& bodyType, int32_t bodyID, const std::string& systemName);
-std::optional<long long> MaxoutSystemCost(const RaceAccess& access, int32_t raceID, const std::string& bodyType, int32_t bodyID);
+std::optional<long long> MaxoutSystem(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID, const std::string& systemName);
+std::optional<long long> MaxoutSystemCost(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID);
 
 }  // namespace vt::economy

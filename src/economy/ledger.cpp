@@ -39,9 +39,9 @@ std::string Ledger::maintenanceShare() const {
 
 std::string money(double v) { return FixedText(v, 2); }
 
-Ledger readLedger(int32_t raceID) {
+Ledger readLedger(RaceId raceID) {
     Ledger l;
-    l.raceID = raceID;
+    l.raceID = raceID.value();
     l.raceTitle = GetRaceTitle(RaceId(raceID));
     const auto e = rows::find<row::EconomicTurns>(db(), RaceId(raceID));
     const auto r = rows::find<row::Race>(db(), RaceId(raceID));
@@ -87,8 +87,8 @@ std::string balanceCaption(BalanceWindow window, const Ledger& ledger) {
     return funds;
 }
 
-bool saveMiscFigures(int32_t raceID, double miscIncome, double miscExp, const Ledger* shown, bool* refusedElsewhere) {
-    if (raceID == 0) return false;
+bool saveMiscFigures(RaceId raceID, double miscIncome, double miscExp, const Ledger* shown, bool* refusedElsewhere) {
+    if (!raceID) return false;
     if (!logon().bSM) {
         dialogs().message(kMiscOnlySpaceMaster);
         return false;
@@ -97,7 +97,7 @@ bool saveMiscFigures(int32_t raceID, double miscIncome, double miscExp, const Le
     const auto stored = rows::find<row::EconomicTurns>(db(), RaceId(raceID));
     if (!stored) return false;
     row::EconomicTurns loaded = *stored;
-    if (shown && shown->found && shown->raceID == raceID) {
+    if (shown && shown->found && shown->raceID == raceID.value()) {
         loaded.MiscIncome = shown->miscIncome;
         loaded.MiscExp = shown->miscExp;
     }

@@ -36,7 +36,7 @@ std::string money(double v);
 // The race's ledger. The fund lines: on turn 0 none; otherwise a rise of the missile and fighter
 // funds since the month began is spent, a fall returns 30 per cent as "Scrap Missiles". The
 // industry line: IU bought are "Industrial Expansion", IU sold "Sell IU".
-Ledger readLedger(int32_t raceID);
+Ledger readLedger(RaceId raceID);
 
 // The captions of the windows that show the remaining balance, naming the race it is for.
 enum class BalanceWindow { GalacticMap, FreightNetwork, Shipyards };
@@ -48,7 +48,7 @@ std::string balanceCaption(BalanceWindow window, const Ledger& ledger);
 // changed that line meanwhile nothing is, and `refusedElsewhere` is set.
 inline const char* kSaveLedgerQuestion = "Are you sure you want to update this information. The previous information cannot be retrieved";
 inline const char* kMiscOnlySpaceMaster = "Only the Space Master can change Misc Income and Misc Expenditure";
-bool saveMiscFigures(int32_t raceID, double miscIncome, double miscExp, const Ledger* shown = nullptr,
+bool saveMiscFigures(RaceId raceID, double miscIncome, double miscExp, const Ledger* shown = nullptr,
                      bool* refusedElsewhere = nullptr);
 
 }  // namespace vt::economy

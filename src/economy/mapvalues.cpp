@@ -30,7 +30,7 @@ struct MapSlot {
 
 // Both slots of every planet, then of every moon, of the system; a body whose environment or
 // mineral row is missing is left out.
-std::vector<MapSlot> systemSlots(int32_t systemID) {
+std::vector<MapSlot> systemSlots(SystemId systemID) {
     const auto env = rules<row::EnvValue>();
     const auto min = rules<row::MinContent>();
     std::vector<MapSlot> out;
@@ -87,13 +87,13 @@ float slotWorth(const MapSlot& s, int32_t techLevel, bool linearTech, bool fract
 
 }  // namespace
 
-MapValue CalculateGSV(int32_t systemID, int32_t raceID, int32_t techLevel, bool fractionalPUOff, bool* noGovernment) {
+MapValue CalculateGSV(SystemId systemID, RaceId raceID, int32_t techLevel, bool fractionalPUOff, bool* noGovernment) {
     MapValue out;
     const auto race = rows::find<row::Race>(dbVeltrane(), RaceId(raceID));
     const std::optional<row::GovType> gov = race ? government(*race) : std::nullopt;
     bool counted = false;
     for (const MapSlot& s : systemSlots(systemID)) {
-        if (s.owner != raceID && s.amalgamated != raceID) continue;
+        if (s.owner != raceID.value() && s.amalgamated != raceID.value()) continue;
         counted = true;
         out.pop = static_cast<float>(out.pop + s.pop);
         const float v = slotWorth(s, techLevel, false, fractionalPUOff, gov);
@@ -103,11 +103,11 @@ MapValue CalculateGSV(int32_t systemID, int32_t raceID, int32_t techLevel, bool 
     return out;
 }
 
-MapValue CalculateOccupation(int32_t systemID, int32_t raceID, bool fractionalPUOff) {
+MapValue CalculateOccupation(SystemId systemID, RaceId raceID, bool fractionalPUOff) {
     MapValue out;
     Database& db = dbVeltrane();
     for (const MapSlot& s : systemSlots(systemID)) {
-        if (s.occupier != raceID || raceID == 0) continue;
+        if (s.occupier != raceID.value() || !raceID) continue;
         out.pop = static_cast<float>(out.pop + s.pop);
         const auto owner = rows::find<row::Race>(db, RaceId(s.owner));
         const std::optional<row::GovType> gov = owner ? government(*owner) : std::nullopt;

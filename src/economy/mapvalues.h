@@ -14,11 +14,11 @@ struct MapValue {
 // The slots owned by the race or amalgamated into it, reckoned with the race's government and the
 // given tech level; occupied slots add their population only. Without a government row the
 // values go without a modifier, and the caller is told once (`noGovernment`).
-MapValue CalculateGSV(int32_t systemID, int32_t raceID, int32_t techLevel, bool fractionalPUOff,
+MapValue CalculateGSV(SystemId systemID, RaceId raceID, int32_t techLevel, bool fractionalPUOff,
                       bool* noGovernment = nullptr);
 // The slots the race occupies, each reckoned with its owner's tech level (a tenth per level, up
 // or down) and government.
-MapValue CalculateOccupation(int32_t systemID, int32_t raceID, bool fractionalPUOff);
+MapValue CalculateOccupation(SystemId systemID, RaceId raceID, bool fractionalPUOff);
 
 inline constexpr const char* kNoGovernment =
     "The race has no government type: production values are shown without its income modifiers";

@@ -153,10 +153,10 @@ std::string fleetShipMaintenanceSql(const std::string& fleet) {
            " WHERE ms.FleetID = " + fleet + " AND ms.Destroyed = 0)";
 }
 
-int32_t GetFleetMaintenance(int32_t fleetID) {
+int32_t GetFleetMaintenance(FleetId fleetID) {
     const auto fleet = rows::find<row::Fleet>(db(), FleetId(fleetID));
     if (!fleet) return 0;
-    const double sum = db().scalar("SELECT " + fleetShipMaintenanceSql("?"), {L(fleetID)}).toDoubleOr(0);
+    const double sum = db().scalar("SELECT " + fleetShipMaintenanceSql("?"), {L(fleetID.value())}).toDoubleOr(0);
     return wholeMaintenance(fleetMaintenance(sum, fleet->ReadinessID.value()));
 }
 

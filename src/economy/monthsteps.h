@@ -28,7 +28,7 @@ int32_t wholeMaintenance(double maintenance);
 std::string fleetShipMaintenanceSql(const std::string& fleet);
 
 // The monthly maintenance of one fleet in whole MCr (halves to even).
-int32_t GetFleetMaintenance(int32_t fleetID);
+int32_t GetFleetMaintenance(FleetId fleetID);
 
 // The worth of every race's fleet and ground forces in its chart row of the current month:
 // freighters at a quarter, space stations at three quarters of their class cost; destroyed

@@ -15,7 +15,7 @@ using vt::shorthand::L;
 
 }  // namespace
 
-bool setOccupied(const RaceAccess& access, int32_t raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> occupier, bool wholeSystem) {
+bool setOccupied(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> occupier, bool wholeSystem) {
     access.requireSpaceMaster(kOccupationOnlySpaceMaster);
     if (bodyID == 0) {
         dialogs().message(kNoPopulationSelected);
@@ -32,7 +32,7 @@ bool setOccupied(const RaceAccess& access, int32_t raceID, const std::string& bo
         const std::string sfx = second ? "2" : "";
         db().execute(std::string("UPDATE ") + (moon ? "Moon" : "Planet") + " SET OccupyingRaceID" + sfx + " = ?, AmalgamatedRaceID" + sfx +
                          " = 0 WHERE " + (moon ? "MoonID" : "PlanetID") + " = ? AND RaceID" + sfx + " = ?",
-                     {L(*occupier), L(bodyID), L(raceID)});
+                     {L(*occupier), L(bodyID), L(raceID.value())});
         return true;
     }
     const Variant system = db().scalar(moon ? "SELECT st.SystemID FROM Moon m JOIN Planet p ON p.PlanetID = m.PlanetID JOIN Star st ON st.StarID = p.StarID"
@@ -49,11 +49,11 @@ bool setOccupied(const RaceAccess& access, int32_t raceID, const std::string& bo
         for (const char* sfx : {"", "2"})
             db().execute(std::string("UPDATE ") + table + " SET OccupyingRaceID" + sfx + " = ?, AmalgamatedRaceID" + sfx + " = 0 WHERE RaceID" + sfx +
                              " = ? AND " + where,
-                         {L(*occupier), L(raceID), system});
+                         {L(*occupier), L(raceID.value()), system});
     return true;
 }
 
-bool setAmalgamated(const RaceAccess& access, int32_t raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> into) {
+bool setAmalgamated(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> into) {
     access.requireSpaceMaster(kOccupationOnlySpaceMaster);
     if (bodyID == 0) {
         dialogs().message(kNoPopulationSelected);
@@ -68,7 +68,7 @@ bool setAmalgamated(const RaceAccess& access, int32_t raceID, const std::string&
     const std::string sfx = bodyType.size() == 2 ? "2" : "";
     db().execute(std::string("UPDATE ") + (moon ? "Moon" : "Planet") + " SET AmalgamatedRaceID" + sfx + " = ?, OccupyingRaceID" + sfx +
                      " = 0 WHERE " + (moon ? "MoonID" : "PlanetID") + " = ? AND RaceID" + sfx + " = ?",
-                 {L(*into), L(bodyID), L(raceID)});
+                 {L(*into), L(bodyID), L(raceID.value())});
     return true;
 }
 

@@ -19,11 +19,11 @@ inline const char* kOccupationOnlySpaceMaster = "Only the Space Master may mark 
 // unoccupied) and clears its amalgamation; with `wholeSystem`, every population of the race on the
 // planets and moons of that body's system, both slots. False, with its message, when no
 // population or no occupier was chosen or the system cannot be found.
-bool setOccupied(const RaceAccess& access, int32_t raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> occupier, bool wholeSystem);
+bool setOccupied(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> occupier, bool wholeSystem);
 
 // Marks the race's population in the slot amalgamated into `into` (0: none) and clears its
 // occupation; one slot only. False, with its message, when no population or no race was chosen.
 inline const char* kNoAmalgamatedSelected = "No Amalgamated race selected";
-bool setAmalgamated(const RaceAccess& access, int32_t raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> into);
+bool setAmalgamated(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> into);
 
 }  // namespace vt::economy

@@ -25,8 +25,8 @@ using vt::shorthand::db;
 using vt::shorthand::L;
 
 
-std::optional<row::Race> gameRace(int32_t raceID) {
-    return rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {L(raceID), L(game().nGameID)});
+std::optional<row::Race> gameRace(RaceId raceID) {
+    return rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {L(raceID.value()), L(game().nGameID)});
 }
 
 double readinessModifier(ReadinessId readinessID) {
@@ -60,21 +60,21 @@ struct MagazineSums {
 
 }  // namespace
 
-double governmentModifier(int32_t raceID) {
+double governmentModifier(RaceId raceID) {
     const auto race = rows::find<row::Race>(db(), RaceId(raceID));
     if (!race) return 1;
     const row::GovType* g = rules<row::GovType>()->find(race->GovTypeID);
     return g ? g->Maintenance : 1;
 }
 
-double fleetMaintenance(int32_t raceID) {
+double fleetMaintenance(RaceId raceID) {
     // The fleets' ships grouped by readiness; a fleet without a readiness row counts nothing.
     double total = 0;
     for (const ReadinessUpkeep& u : rows::query<ReadinessUpkeep>(
              db(),
              "SELECT f.ReadinessID, SUM(c.MaintenanceCost) AS upkeep FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
              " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE f.RaceID = ? AND s.Destroyed = 0 GROUP BY f.ReadinessID",
-             {L(raceID)}))
+             {L(raceID.value())}))
         total += u.upkeep * readinessModifier(u.ReadinessID);
     const auto& expendables = *rules<row::Expendables>();
     for (const ReadinessCraft& c : rows::query<ReadinessCraft>(
@@ -82,14 +82,14 @@ double fleetMaintenance(int32_t raceID) {
              "SELECT f.ReadinessID, sc.ExpendID, SUM(sc.Number) AS number FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
              " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipSC sc ON sc.ShipID = s.ShipID"
              " WHERE f.RaceID = ? AND s.Destroyed = 0 GROUP BY f.ReadinessID, sc.ExpendID",
-             {L(raceID)})) {
+             {L(raceID.value())})) {
         const row::Expendables* e = expendables.find(c.ExpendID);
         if (e && e->Type == expendType(ExpendTypeKind::Fighter)) total += c.number * readinessModifier(c.ReadinessID);
     }
     return total * governmentModifier(raceID);
 }
 
-double pcfMaintenance(int32_t raceID) {
+double pcfMaintenance(RaceId raceID) {
     double total = 0;
     const auto& pcf = *rules<row::PCF>();
     for (const ForcesByType& f : rows::query<ForcesByType>(
@@ -97,22 +97,22 @@ double pcfMaintenance(int32_t raceID) {
              "SELECT r.PCFTypeID, SUM(r.NumberPCF) AS units FROM RacePCF r WHERE r.RaceID = ? AND ("
              " (r.PlanetID > 0 AND EXISTS (SELECT 1 FROM Planet p WHERE p.PlanetID = r.PlanetID)) OR"
              " (r.MoonID > 0 AND EXISTS (SELECT 1 FROM Moon m WHERE m.MoonID = r.MoonID))) GROUP BY r.PCFTypeID",
-             {L(raceID)}))
+             {L(raceID.value())}))
         if (const row::PCF* p = pcf.find(f.PCFTypeID)) total += f.units * p->Cost;
     return total * governmentModifier(raceID) * 0.15;
 }
 
-double govtPoolMaintenance(int32_t raceID) {
+double govtPoolMaintenance(RaceId raceID) {
     const double total = db().scalar("SELECT COALESCE(SUM(c.MaintenanceCost * g.NumShips), 0) FROM GovtPool g"
                                      " JOIN ShipClass c ON c.ShipClassID = g.ShipClassID WHERE g.RaceID = ?",
-                                     {L(raceID)})
+                                     {L(raceID.value())})
                              .toDoubleOr(0);
     return total * governmentModifier(raceID);
 }
 
 double fundMaintenance(double missileFund, double fighterFund, double modifier) { return (missileFund + fighterFund) * 0.15 * modifier; }
 
-Magazines magazineTotals(int32_t raceID) {
+Magazines magazineTotals(RaceId raceID) {
     Magazines m;
     if (const auto sums = rows::queryFirst<MagazineSums>(
             db(),
@@ -120,7 +120,7 @@ Magazines magazineTotals(int32_t raceID) {
             " COALESCE(SUM(c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0) AS fighter"
             " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Fleet f ON f.FleetID = s.FleetID"
             " WHERE c.RaceID = ? AND f.ReadinessID > 1 AND s.Destroyed = 0",
-            {L(raceID)})) {
+            {L(raceID.value())})) {
         m.missile = Round(static_cast<float>(sums->missile), 1);
         m.fighter = Round(static_cast<float>(sums->fighter), 1);
     }
@@ -139,9 +139,9 @@ double fundChangeCost(double magazines, double desiredLoadout, double storedFund
     return reduction ? cost * 0.3 : cost;
 }
 
-bool saveFunds(const RaceAccess& access, int32_t raceID, double missileFund, double fighterFund, const Magazines& magazines) {
+bool saveFunds(const RaceAccess& access, RaceId raceID, double missileFund, double fighterFund, const Magazines& magazines) {
     access.require(raceID, kPopulationsRefused);
-    if (raceID == 0) return false;
+    if (!raceID) return false;
     if (missileFund < 0 || fighterFund < 0) {
         dialogs().message(kNegativeFund);
         return false;
@@ -154,7 +154,7 @@ bool saveFunds(const RaceAccess& access, int32_t raceID, double missileFund, dou
     race->FighterFund = fighterFund;
     rows::update(db(), *race, &row::Race::MissileLoadout, &row::Race::FighterLoadout, &row::Race::MissileFund, &row::Race::FighterFund);
     db().execute("UPDATE EconomicTurns SET OldMFBalance = ?, OldFFBalance = ? WHERE RaceID = ? AND StartingTurn <> 0",
-                 {missileFund, fighterFund, L(raceID)});
+                 {missileFund, fighterFund, L(raceID.value())});
     return true;
 }
 
@@ -168,7 +168,7 @@ std::string toleranceText(const long raceHI[11]) {
 }
 
 
-PopulationRace readPopulationRace(int32_t raceID) {
+PopulationRace readPopulationRace(RaceId raceID) {
     PopulationRace p;
     if (const auto race = gameRace(raceID)) {
         p.techLevel = race->TechLevel;
@@ -181,10 +181,10 @@ PopulationRace readPopulationRace(int32_t raceID) {
     return p;
 }
 
-void storeSwitch(const RaceAccess& access, int32_t raceID, PopSwitch which, bool on) {
+void storeSwitch(const RaceAccess& access, RaceId raceID, PopSwitch which, bool on) {
     access.require(raceID, kPopulationsRefused);
     const char* column = which == PopSwitch::Moons ? "MoonsOn" : which == PopSwitch::Maintenance ? "MaintOn" : "TSTOnly";
-    db().execute(std::string("UPDATE Race SET ") + column + " = ? WHERE RaceID = ?", {L(on ? 1 : 0), L(raceID)});
+    db().execute(std::string("UPDATE Race SET ") + column + " = ? WHERE RaceID = ?", {L(on ? 1 : 0), L(raceID.value())});
 }
 
 }  // namespace vt::economy

@@ -10,17 +10,17 @@
 namespace vt::economy {
 
 // The race's government maintenance modifier; 1 when its government type row is missing.
-double governmentModifier(int32_t raceID);
+double governmentModifier(RaceId raceID);
 
 // Fleets: every ship not destroyed whose class exists, its class's maintenance and 1 MCr for each
 // fighter carried, times the fleet's readiness modifier (a fleet without a readiness row counts
 // nothing), times the government modifier.
-double fleetMaintenance(int32_t raceID);
+double fleetMaintenance(RaceId raceID);
 // Ground forces on planets and moons still present: 15 per cent of their price, times the
 // government modifier.
-double pcfMaintenance(int32_t raceID);
+double pcfMaintenance(RaceId raceID);
 // The government pool's ships, their classes' maintenance, times the government modifier.
-double govtPoolMaintenance(int32_t raceID);
+double govtPoolMaintenance(RaceId raceID);
 // The funds' upkeep: 15 per cent of the two funds, times the government modifier. The same rule
 // before and after a save, so saving unchanged funds leaves the figure as it was.
 double fundMaintenance(double missileFund, double fighterFund, double modifier);
@@ -30,7 +30,7 @@ double fundMaintenance(double missileFund, double fighterFund, double modifier);
 struct Magazines {
     double missile = 0, fighter = 0;
 };
-Magazines magazineTotals(int32_t raceID);
+Magazines magazineTotals(RaceId raceID);
 
 // The loadout text of a fund: fund / magazines, "0.0"; "N/A" when either is not above 0.
 std::string loadoutText(double fund, double magazines);
@@ -42,7 +42,7 @@ double fundChangeCost(double magazines, double desiredLoadout, double storedFund
 // on the race's starting turn, the month's opening fund balances. Negative funds are refused
 // with kNegativeFund. False when nothing was stored.
 inline const char* kNegativeFund = "Fund values cannot be negative";
-bool saveFunds(const RaceAccess& access, int32_t raceID, double missileFund, double fighterFund, const Magazines& magazines);
+bool saveFunds(const RaceAccess& access, RaceId raceID, double missileFund, double fighterFund, const Magazines& magazines);
 
 // "T (HI 1 3 )", ", ST" appended for ST worlds, " ST Worlds only" without T worlds; RaceHI of
 // the habitability state (elements 0 to 10).
@@ -57,9 +57,9 @@ struct PopulationRace {
     double missileFund = 0, fighterFund = 0;
     bool moonsOn = false, maintOn = false, tstOnly = false;
 };
-PopulationRace readPopulationRace(int32_t raceID);
+PopulationRace readPopulationRace(RaceId raceID);
 // The three display switches, stored with the race.
 enum class PopSwitch { Moons, Maintenance, TSTOnly };
-void storeSwitch(const RaceAccess& access, int32_t raceID, PopSwitch which, bool on);
+void storeSwitch(const RaceAccess& access, RaceId raceID, PopSwitch which, bool on);
 
 }  // namespace vt::economy

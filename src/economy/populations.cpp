@@ -172,7 +172,7 @@ PopulationRow popFigures(const SlotRow& s, const row::EnvValue& e, const row::Mi
     return r;
 }
 
-std::optional<PopContext> contextOf(int32_t raceID) {
+std::optional<PopContext> contextOf(RaceId raceID) {
     const auto race = rows::find<row::Race>(db(), RaceId(raceID));
     if (!race) return std::nullopt;
     const auto* gov = rules<row::GovType>()->find(race->GovTypeID);
@@ -193,11 +193,11 @@ constexpr PopSlot kSlots[] = {{false, false, "P"}, {false, true, "P2"}, {true, f
 
 // Visits every population of the race, slot by slot in the grid's order.
 template <class Visit>
-void eachPopulation(int32_t raceID, bool surveyed, const PopContext& c, Visit visit) {
+void eachPopulation(RaceId raceID, bool surveyed, const PopContext& c, Visit visit) {
     const auto env = rules<row::EnvValue>();
     const auto minerals = rules<row::MinContent>();
     for (const PopSlot& s : kSlots) {
-        const Params p = surveyed ? Params{L(raceID), L(raceID), L(raceID)} : Params{L(raceID), L(raceID)};
+        const Params p = surveyed ? Params{L(raceID.value()), L(raceID.value()), L(raceID.value())} : Params{L(raceID.value()), L(raceID.value())};
         for (const SlotRow& b : rows::query<SlotRow>(db(), slotQuery(s.moon, s.second, surveyed), p)) {
             // A body without its environment or mineral row is not listed.
             const row::EnvValue* e = env->find(b.EnvValueID);
@@ -215,7 +215,7 @@ double numberOf(const std::string& cell) { return LeadingNumber(cell); }
 std::string PopulationGrid::productionText() const { return FixedText(production, 2); }
 std::string PopulationGrid::populationText() const { return NumberText(static_cast<double>(population)); }
 
-PopulationGrid populationGrid(int32_t raceID, bool showMoons, bool tstOnly) {
+PopulationGrid populationGrid(RaceId raceID, bool showMoons, bool tstOnly) {
     PopulationGrid g;
     const auto c = contextOf(raceID);
     if (!c) return g;
@@ -232,7 +232,7 @@ PopulationGrid populationGrid(int32_t raceID, bool showMoons, bool tstOnly) {
     return g;
 }
 
-PopulationUpdate populationRowUpdate(int32_t raceID, const std::string& bodyType, int32_t bodyID) {
+PopulationUpdate populationRowUpdate(RaceId raceID, const std::string& bodyType, int32_t bodyID) {
     PopulationUpdate u;
     const auto c = contextOf(raceID);
     if (!c) return u;
@@ -264,12 +264,12 @@ void sortPopulationRows(std::vector<PopulationRow>& rows, int column, bool natur
         });
 }
 
-void SaveSortType(int32_t raceID, int column, bool natural) {
+void SaveSortType(RaceId raceID, int column, bool natural) {
     db().execute("UPDATE Race SET DynamicSort = ?, DynamicSortType = ? WHERE RaceID = ?",
-                 {L(column == 0 ? kSavedFirstColumn : column), Variant(natural), L(raceID)});
+                 {L(column == 0 ? kSavedFirstColumn : column), Variant(natural), L(raceID.value())});
 }
 
-std::optional<std::pair<int, bool>> savedSort(int32_t raceID) {
+std::optional<std::pair<int, bool>> savedSort(RaceId raceID) {
     const auto race = rows::find<row::Race>(db(), RaceId(raceID));
     if (!race || race->DynamicSort == 0 || race->DynamicSort < kSavedFirstColumn) return std::nullopt;
     return std::pair{race->DynamicSort == kSavedFirstColumn ? 0 : race->DynamicSort, race->DynamicSortType};

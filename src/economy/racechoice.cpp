@@ -26,15 +26,15 @@ std::vector<FillItem> gameRaceList(int32_t govTypeID) {
     return out;
 }
 
-int indexOfRace(const std::vector<FillItem>& items, long raceID) {
-    if (raceID == 0) return -1;
+int indexOfRace(const std::vector<FillItem>& items, RaceId raceID) {
+    if (!raceID) return -1;
     for (size_t i = 0; i < items.size(); ++i)
-        if (items[i].itemData == raceID) return static_cast<int>(i);
+        if (items[i].itemData == raceID.value()) return static_cast<int>(i);
     return -1;
 }
 
-RaceAccess chooseRace(int32_t raceID, const char* refusal) {
-    if (raceID == 0) return {};
+RaceAccess chooseRace(RaceId raceID, const char* refusal) {
+    if (!raceID) return {};
     auto race = rows::first<row::Race>(shorthand::db(), "WHERE RaceID = ? AND GameID = ?",
                                        {Variant(raceID), Variant(static_cast<int32_t>(game().nGameID))});
     if (!race) {

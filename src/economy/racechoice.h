@@ -14,12 +14,12 @@ namespace vt::economy {
 std::vector<FillItem> gameRaceList(int32_t govTypeID = 0);
 
 // The index of the entry carrying `raceID`; -1 when none does or raceID is 0.
-int indexOfRace(const std::vector<FillItem>& items, long raceID);
+int indexOfRace(const std::vector<FillItem>& items, RaceId raceID);
 
 // The access a list's race choice gives (core/access.h: the Space Master's or the logged-on
 // race's at once, otherwise the race's password). A race missing from the current game is told
 // (`kNoRaceRecord`) and a refusal shows `refusal`; both give an access that covers nothing.
-RaceAccess chooseRace(int32_t raceID, const char* refusal);
+RaceAccess chooseRace(RaceId raceID, const char* refusal);
 
 // Asked before a window with edits not yet saved closes.
 inline const char* kCloseWithoutSaving = "Close without saving your changes?";

@@ -48,7 +48,7 @@ std::pair<float, float> splitRemainder(float rest, float industrial, float colon
 
 // ---- R'Uzor ---------------------------------------------------------------------------------
 
-std::optional<FactoryShips> readFactoryShips(int32_t raceID) {
+std::optional<FactoryShips> readFactoryShips(RaceId raceID) {
     auto row = rows::find<row::JRillRaces>(db(), RaceId(raceID));
     if (!row) return std::nullopt;
     return FactoryShips{row->FactoryShips, row->Asteroids, row->ConvertPU, row->PCF};
@@ -58,9 +58,9 @@ std::string inactiveFactoryShipsText(const std::string& total, const std::string
     return NumberText(LeadingNumber(total) - LeadingNumber(mining) - LeadingNumber(converting));
 }
 
-bool saveFactoryShips(int32_t raceID, const std::string& total, const std::string& mining, const std::string& converting,
+bool saveFactoryShips(RaceId raceID, const std::string& total, const std::string& mining, const std::string& converting,
                       const std::string& pcf) {
-    if (raceID == 0 || !spaceMasterOnly(kRUzorOnlySpaceMaster)) return false;
+    if (!raceID || !spaceMasterOnly(kRUzorOnlySpaceMaster)) return false;
     row::JRillRaces r;
     r.RaceID = RaceId(raceID);
     for (auto [text, field, member] : {std::tuple{&total, &kTotalShips, &r.FactoryShips}, std::tuple{&mining, &kMiningShips, &r.Asteroids},
@@ -86,17 +86,17 @@ bool saveFactoryShips(int32_t raceID, const std::string& total, const std::strin
 
 // ---- Machine races --------------------------------------------------------------------------
 
-MachineGrowth readMachineGrowth(int32_t raceID) {
-    auto row = rows::find<row::MachineRaces>(db(), MachineRaceId(raceID));
+MachineGrowth readMachineGrowth(RaceId raceID) {
+    auto row = rows::find<row::MachineRaces>(db(), MachineRaceId(raceID.value()));
     if (!row) return {Growth::None, Growth::None, Growth::None, Growth::None, Growth::None};
     return {shownGrowth(row->HabGrowth), shownGrowth(row->HostileGrowth), shownGrowth(row->O2MoonsGrowth), shownGrowth(row->O1MoonsGrowth),
             shownGrowth(row->AstGrowth)};
 }
 
-bool saveMachineGrowth(int32_t raceID, const MachineGrowth& g) {
-    if (raceID == 0 || !spaceMasterOnly(kMachineOnlySpaceMaster)) return false;
+bool saveMachineGrowth(RaceId raceID, const MachineGrowth& g) {
+    if (!raceID || !spaceMasterOnly(kMachineOnlySpaceMaster)) return false;
     auto code = [](Growth x) { return static_cast<int32_t>(x); };
-    auto existing = rows::find<row::MachineRaces>(db(), MachineRaceId(raceID));
+    auto existing = rows::find<row::MachineRaces>(db(), MachineRaceId(raceID.value()));
     row::MachineRaces r = existing.value_or(row::MachineRaces{});
     r.HabGrowth = code(g[0]);
     r.HostileGrowth = code(g[1]);
@@ -107,7 +107,7 @@ bool saveMachineGrowth(int32_t raceID, const MachineGrowth& g) {
         rows::update(db(), r, &row::MachineRaces::HabGrowth, &row::MachineRaces::HostileGrowth, &row::MachineRaces::O2MoonsGrowth,
                      &row::MachineRaces::O1MoonsGrowth, &row::MachineRaces::AstGrowth);
     } else {
-        r.MachineRaceID = MachineRaceId(raceID);
+        r.MachineRaceID = MachineRaceId(raceID.value());
         r.GameID = GameId(static_cast<int32_t>(game().nGameID));
         rows::insert(db(), r);
     }
@@ -116,7 +116,7 @@ bool saveMachineGrowth(int32_t raceID, const MachineGrowth& g) {
 
 // ---- Suggested spending ---------------------------------------------------------------------
 
-std::optional<SpendingRace> readSpendingRace(int32_t raceID) {
+std::optional<SpendingRace> readSpendingRace(RaceId raceID) {
     auto race = rows::find<row::Race>(db(), RaceId(raceID));
     auto govTypes = rules<row::GovType>();
     const row::GovType* gov = race ? govTypes->find(race->GovTypeID) : nullptr;

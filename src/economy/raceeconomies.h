@@ -20,12 +20,12 @@ struct FactoryShips {
     double total = 0, mining = 0, converting = 0, pcf = 0;
 };
 // The race's JRillRaces figures; nullopt without a row.
-std::optional<FactoryShips> readFactoryShips(int32_t raceID);
+std::optional<FactoryShips> readFactoryShips(RaceId raceID);
 // The inactive count as the window shows it from the three boxes' texts (leading numbers).
 std::string inactiveFactoryShipsText(const std::string& total, const std::string& mining, const std::string& converting);
 // Stores the four typed figures (Space Master only; each a number of 0 or more; the inactive
 // count not below 0), adding the race's row when missing. True when stored.
-bool saveFactoryShips(int32_t raceID, const std::string& total, const std::string& mining, const std::string& converting,
+bool saveFactoryShips(RaceId raceID, const std::string& total, const std::string& mining, const std::string& converting,
                       const std::string& pcf);
 
 // ---- Machine race growth --------------------------------------------------------------------
@@ -38,10 +38,10 @@ enum class Growth { Normal = 0, None = 1, Manual = 2 };
 using MachineGrowth = std::array<Growth, 5>;
 // The race's settings as shown: a race without a row grows nowhere (all None); a stored code
 // other than 0 and 1 shows as Manual. Reading writes nothing.
-MachineGrowth readMachineGrowth(int32_t raceID);
+MachineGrowth readMachineGrowth(RaceId raceID);
 // Stores all five codes (Space Master only), adding the race's row for the current game when
 // missing; TotalGrowth is never touched. True when stored.
-bool saveMachineGrowth(int32_t raceID, const MachineGrowth& growth);
+bool saveMachineGrowth(RaceId raceID, const MachineGrowth& growth);
 
 // ---- Suggested spending of a non-player race ------------------------------------------------
 
@@ -52,7 +52,7 @@ struct SpendingRace {
     bool sharesMissing = false;  // a share of the government type has no value
 };
 // The race with its government type; nullopt (and the message kNoRaceRecord) when either is missing.
-std::optional<SpendingRace> readSpendingRace(int32_t raceID);
+std::optional<SpendingRace> readSpendingRace(RaceId raceID);
 
 // One column of suggestions: the four rows Warships, Defences, Industrial Expansion, Colonization.
 struct SpendingColumn {

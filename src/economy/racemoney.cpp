@@ -67,19 +67,19 @@ double freightPoolIncome(double base, double extraH, double extraQ, double govtH
     return holds + quarters;
 }
 
-void CalculateCFNIncome(int32_t raceID) {
+void CalculateCFNIncome(RaceId raceID) {
     const auto used = rows::queryFirst<PoolUse>(db(),
                                                 "SELECT COALESCE(SUM(Holds), 0) AS H, COALESCE(SUM(Quarters), 0) AS Q FROM CFNTasks"
                                                 " WHERE RaceID = ? AND GameID = ?",
-                                                {L(raceID), L(game().nGameID)});
-    if (const auto e = rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {L(raceID)}))
+                                                {L(raceID.value()), L(game().nGameID)});
+    if (const auto e = rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {L(raceID.value())}))
         db().execute("UPDATE EconomicTurns SET CFNIncome = ? WHERE RaceID = ?",
-                     {freightPoolIncome(e->BaseCFN, e->ExtraCFNH, e->ExtraCFNQ, e->GovtCFNH, e->GovtCFNQ, used->H, used->Q), L(raceID)});
+                     {freightPoolIncome(e->BaseCFN, e->ExtraCFNH, e->ExtraCFNQ, e->GovtCFNH, e->GovtCFNQ, used->H, used->Q), L(raceID.value())});
     if (windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
 }
 
-int32_t CountSystemCFNItems(int32_t raceID, int32_t systemID) {
-    const Params p{L(raceID), L(systemID)};
+int32_t CountSystemCFNItems(RaceId raceID, SystemId systemID) {
+    const Params p{L(raceID.value()), L(systemID.value())};
     const long items = db().scalar("SELECT COALESCE(SUM(i.NumExpend), 0) FROM SystemItem i JOIN Expendables x ON x.ExpendID = i.ExpendID"
                                    " WHERE i.RaceID = ? AND i.SystemID = ? AND x.CFNCapable <> 0",
                                    p)
@@ -120,16 +120,16 @@ void UpdateTechResearchPayment() {
     }
 }
 
-int32_t CalculatePopulation(int32_t raceID) {
+int32_t CalculatePopulation(RaceId raceID) {
     double total = 0;
     for (const char* sql : {"SELECT Population AS P FROM Planet WHERE RaceID = ?", "SELECT Population2 AS P FROM Planet WHERE RaceID2 = ?",
                             "SELECT Population AS P FROM Moon WHERE RaceID = ?", "SELECT Population2 AS P FROM Moon WHERE RaceID2 = ?"})
-        for (const PopulationFigure& f : rows::query<PopulationFigure>(db(), sql, {L(raceID)})) total = roundHalfEven(total + f.P);
+        for (const PopulationFigure& f : rows::query<PopulationFigure>(db(), sql, {L(raceID.value())})) total = roundHalfEven(total + f.P);
     return static_cast<int32_t>(total);
 }
 
-void ChangePopulations(int32_t givingRaceID, int32_t receivingRaceID) {
-    const Params gr{L(receivingRaceID), L(givingRaceID), L(game().nGameID)};
+void ChangePopulations(RaceId givingRaceID, RaceId receivingRaceID) {
+    const Params gr{L(receivingRaceID.value()), L(givingRaceID.value()), L(game().nGameID)};
     // Tested body by body from the race's own rows: a list of every body of the game would be
     // hundreds of thousands of rows in a large campaign.
     const std::string planetsOfGame =
@@ -143,7 +143,7 @@ void ChangePopulations(int32_t givingRaceID, int32_t receivingRaceID) {
     // A world the receiving race now holds twice becomes one population in its first slot. Its
     // second race column is emptied, so a later amalgamation finds nothing to merge there again
     // and leaves occupations marked since alone.
-    const Params rg{L(receivingRaceID), L(receivingRaceID), L(game().nGameID)};
+    const Params rg{L(receivingRaceID.value()), L(receivingRaceID.value()), L(game().nGameID)};
     for (const auto& [table, ofGame] : {std::pair{"Moon", moonsOfGame}, std::pair{"Planet", planetsOfGame}})
         db().execute(std::string("UPDATE ") + table +
                          " SET Population = Population + Population2, IU = IU + IU2, Population2 = 0, IU2 = 0,"

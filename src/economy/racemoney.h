@@ -17,10 +17,10 @@ double freightPoolIncome(double base, double extraH, double extraQ, double govtH
 
 // Stores the race's freight network income of the month in its ledger row (none without a row)
 // and refreshes the economics window when it is open.
-void CalculateCFNIncome(int32_t raceID);
+void CalculateCFNIncome(RaceId raceID);
 // The freight-capable items and craft of the race in the system: system items, and craft on
 // ships without engines of the race's fleets there.
-int32_t CountSystemCFNItems(int32_t raceID, int32_t systemID);
+int32_t CountSystemCFNItems(RaceId raceID, SystemId systemID);
 
 // Records the full cost of every tech system being researched as paid (never lowering it), for
 // the races of the current game that are not the default placeholders.
@@ -31,9 +31,9 @@ using relations::GetRaceIncome;
 using relations::GetTradeIncome;
 
 // The race's total population, rounded to a whole number after each slot.
-int32_t CalculatePopulation(int32_t raceID);
+int32_t CalculatePopulation(RaceId raceID);
 // Gives every population of the giving race in the current game to the receiving race and
 // merges the two slots of each world that the receiving race then holds twice.
-void ChangePopulations(int32_t givingRaceID, int32_t receivingRaceID);
+void ChangePopulations(RaceId givingRaceID, RaceId receivingRaceID);
 
 }  // namespace vt::economy

@@ -20,12 +20,12 @@ namespace {
 
 const char* const kCrLf2 = "\r\n\r\n";
 
-std::string raceTitleOf(int32_t raceID) {
+std::string raceTitleOf(RaceId raceID) {
     auto r = rows::find<row::Race>(shorthand::db(), RaceId(raceID));
     return r ? r->RaceTitle : std::string();
 }
 
-void financeLetter(int32_t raceID, const std::string& text) {
+void financeLetter(RaceId raceID, const std::string& text) {
     const int turn = game().nGameTurn;
     AddRaceMessage(RaceId(raceID), msgtype::Diplomatic, "Minister of Finance", "Money Transfer", text, "Turn " + std::to_string(turn),
                    static_cast<int16_t>(turn));
@@ -36,7 +36,7 @@ const NumberField kAmountField{"Transfer amount", 0, 1e12, false};
 }  // namespace
 
 
-std::optional<double> standingTransfer(int32_t sendingRaceID, int32_t receivingRaceID) {
+std::optional<double> standingTransfer(RaceId sendingRaceID, RaceId receivingRaceID) {
     auto row = rows::first<row::FundTransfer>(shorthand::db(), "WHERE SendingRaceID = ? AND ReceivingRaceID = ?",
                                               {Variant(sendingRaceID), Variant(receivingRaceID)});
     if (!row) return std::nullopt;
@@ -57,9 +57,9 @@ std::string transferReceiverText(const std::string& amountText, const std::strin
     return t + kCrLf2 + "Respectfully, \r\nMinister of Finance";
 }
 
-bool makeTransfer(const RaceAccess& access, int32_t sendingRaceID, int32_t receivingRaceID, const std::string& amountText, bool regular) {
+bool makeTransfer(const RaceAccess& access, RaceId sendingRaceID, RaceId receivingRaceID, const std::string& amountText, bool regular) {
     access.require(sendingRaceID, kTransferRefused);
-    if (sendingRaceID == 0 || receivingRaceID == 0) return false;
+    if (!sendingRaceID || !receivingRaceID) return false;
     if (sendingRaceID == receivingRaceID) {
         dialogs().message(kTransferToItself);
         return false;
@@ -90,9 +90,9 @@ bool makeTransfer(const RaceAccess& access, int32_t sendingRaceID, int32_t recei
     return true;
 }
 
-bool endTransfer(const RaceAccess& access, int32_t sendingRaceID, int32_t receivingRaceID, const std::string& amountText) {
+bool endTransfer(const RaceAccess& access, RaceId sendingRaceID, RaceId receivingRaceID, const std::string& amountText) {
     access.require(sendingRaceID, kTransferRefused);
-    if (sendingRaceID == 0 || receivingRaceID == 0) return false;
+    if (!sendingRaceID || !receivingRaceID) return false;
     if (!dialogs().yesNo("Are you sure you want end the monthly transfer of " + amountText + "MC to the " + raceTitleOf(receivingRaceID) +
                          "?"))
         return false;

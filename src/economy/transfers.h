@@ -19,7 +19,7 @@ inline const char* kTransferToItself = "A race cannot send a money transfer to i
 
 
 // The standing monthly transfer of the pair, if any.
-std::optional<double> standingTransfer(int32_t sendingRaceID, int32_t receivingRaceID);
+std::optional<double> standingTransfer(RaceId sendingRaceID, RaceId receivingRaceID);
 
 // The amount box as the window shows a pair: the standing amount "0.00", or "0.00" without one.
 std::string standingAmountText(std::optional<double> amount);
@@ -32,10 +32,10 @@ std::string transferReceiverText(const std::string& amountText, const std::strin
 // ledger row is neither charged nor credited), both letters, and with `regular` the pair's
 // standing transfer (replacing an earlier amount). Refuses a race sending to itself and an
 // amount that is not a number of 0 or more. True when paid.
-bool makeTransfer(const RaceAccess& access, int32_t sendingRaceID, int32_t receivingRaceID, const std::string& amountText, bool regular);
+bool makeTransfer(const RaceAccess& access, RaceId sendingRaceID, RaceId receivingRaceID, const std::string& amountText, bool regular);
 
 // Ends the pair's standing transfer after the user agrees; what the month booked stays.
 // True when the user agreed.
-bool endTransfer(const RaceAccess& access, int32_t sendingRaceID, int32_t receivingRaceID, const std::string& amountText);
+bool endTransfer(const RaceAccess& access, RaceId sendingRaceID, RaceId receivingRaceID, const std::string& amountText);
 
 }  // namespace vt::economy

@@ -263,10 +263,10 @@ void chooseSystem(FreightForm& f, int index) {
     if (f.colonisation && f.destSystem.chosen()) showDistance(f, sys, f.destSystem.id());
     f.inSystemShown = LeadingNumber(f.txtDist) == 0;
     populateStartPlanets(f, sys);
-    const int32_t shuttles = economy::CountSystemCFNItems(race, sys);
+    const int32_t shuttles = economy::CountSystemCFNItems(RaceId(race), SystemId(sys));
     const int32_t used = GetInSysCapacityUsed(f, race, sys);
     double population = 0;
-    const double income = economy::CalculateSystemIncome(sys, race, population);
+    const double income = economy::CalculateSystemIncome(SystemId(sys), RaceId(race), population);
     const int32_t capacity = 2 * shuttles + (income >= 200 ? static_cast<int32_t>(std::floor(income / 100)) : 0);
     f.txtPTUCapacity = std::to_string(capacity);
     f.txtPTUAvail = std::to_string(capacity - used);

@@ -122,7 +122,7 @@ bool removeFreighters(FreightForm& f) {
     }
     populateGovtPool(f);
     displayCFNDetails(f);
-    economy::CalculateCFNIncome(f.nCFNRaceID);
+    economy::CalculateCFNIncome(RaceId(f.nCFNRaceID));
     return true;
 }
 

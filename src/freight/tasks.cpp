@@ -348,7 +348,7 @@ bool addTask(FreightForm& f) {
         populatePrefab(f);
         f.prefab.index = at;
     }
-    if (LeadingNumber(f.txtExcessH) > 0 || LeadingNumber(f.txtExcessQ) > 0 || kind == 3) economy::CalculateCFNIncome(f.nCFNRaceID);
+    if (LeadingNumber(f.txtExcessH) > 0 || LeadingNumber(f.txtExcessQ) > 0 || kind == 3) economy::CalculateCFNIncome(RaceId(f.nCFNRaceID));
     populateCFNGrid(f);
     f.bAddingTask = false;
     f.focus = f.destMoon.index == 0 ? "cboDestPlanet" : "cboDestMoon";
@@ -435,7 +435,7 @@ bool deleteTask(FreightForm& f) {
         deleted = true;
     }
     populateCFNGrid(f);
-    economy::CalculateCFNIncome(f.nCFNRaceID);
+    economy::CalculateCFNIncome(RaceId(f.nCFNRaceID));
     return deleted;
 }
 

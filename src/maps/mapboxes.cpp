@@ -110,13 +110,13 @@ std::string valueText(Context& c, int32_t systemID) {
     economy::MapValue v;
     if (c.type == 2) {
         bool noGov = false;
-        v = economy::CalculateGSV(systemID, c.raceID, c.techLevel, game().bFractionalPUOff, &noGov);
+        v = economy::CalculateGSV(SystemId(systemID), RaceId(c.raceID), c.techLevel, game().bFractionalPUOff, &noGov);
         if (noGov && !c.noGovernmentTold) {
             c.noGovernmentTold = true;
             dialogs().message(economy::kNoGovernment);
         }
     } else {
-        v = economy::CalculateOccupation(systemID, c.raceID, game().bFractionalPUOff);
+        v = economy::CalculateOccupation(SystemId(systemID), RaceId(c.raceID), game().bFractionalPUOff);
     }
     std::string t;
     if (v.pop > 0) t += "Pop " + whole(v.pop) + CRLF;

@@ -199,7 +199,7 @@ std::vector<CompareRow> raceComparison(bool people) {
         r.systems = static_cast<int>(systems.size());
         r.population = pop.shown();
         // The ledger's own lines, so the comparison and the economics window give one figure.
-        const economy::Ledger ledger = economy::readLedger(r.RaceID);
+        const economy::Ledger ledger = economy::readLedger(RaceId(r.RaceID));
         r.production = ledger.production;
         r.occupation = ledger.occupied;
         r.trade = ledger.trade;
@@ -276,11 +276,11 @@ void addSectorPopulations(SectorBook& book, int32_t raceID, bool people) {
         r.inhabitedSystems = static_cast<int>(systems.size());
         for (int32_t sys : systems) {
             double ignored = 0;
-            r.production += economy::CalculateSystemIncome(sys, raceID, ignored);
+            r.production += economy::CalculateSystemIncome(SystemId(sys), RaceId(raceID), ignored);
         }
     }
     for (int32_t sys : occupiedSystems(raceID))
-        if (SectorRow* r = book.rowFor(sys)) r->occupation += economy::CalculateSystemOccupationIncome(sys, raceID);
+        if (SectorRow* r = book.rowFor(sys)) r->occupation += economy::CalculateSystemOccupationIncome(SystemId(sys), RaceId(raceID));
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i].population = pops[i].shown();
 }
 

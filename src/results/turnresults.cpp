@@ -191,7 +191,7 @@ void yardTasks(std::string& h, int32_t race) {
 
 void ledger(std::string& h, int32_t race) {
     h += "<h2>Economics</h2>";
-    const economy::Ledger l = economy::readLedger(race);
+    const economy::Ledger l = economy::readLedger(RaceId(race));
     if (!l.found) {
         h += "<p>No ledger for this month.</p>";
         return;

@@ -237,7 +237,7 @@ ComplexDisplay complexDisplay(int32_t shipyardID, int32_t raceID, int32_t techLe
     d.Supply = FixedText(std::round(status), 0);
     d.Available = FixedText(std::round(status - used), 0);
     double population = 0;
-    d.GSV = FixedText(std::round(economy::CalculateSystemIncome(sys, raceID, population)), 0);
+    d.GSV = FixedText(std::round(economy::CalculateSystemIncome(SystemId(sys), RaceId(raceID), population)), 0);
     return d;
 }
 

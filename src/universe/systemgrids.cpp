@@ -317,8 +317,8 @@ BodyDetails readMoonDetails(int32_t moonID, int32_t viewer) {
 
 SystemIncomes systemIncomes(int32_t systemID, int32_t raceID) {
     SystemIncomes out;
-    out.production = economy::CalculateSystemIncome(systemID, raceID, out.population);
-    out.occupation = economy::CalculateSystemOccupationIncome(systemID, raceID);
+    out.production = economy::CalculateSystemIncome(SystemId(systemID), RaceId(raceID), out.population);
+    out.occupation = economy::CalculateSystemOccupationIncome(SystemId(systemID), RaceId(raceID));
     return out;
 }
 

@@ -379,21 +379,21 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 economy::MaxoutEmpire(x, t.A());
+                 economy::MaxoutEmpire(x, RaceId(t.A()));
              };
          }}},
-        {"economy::MaxoutEmpireCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::MaxoutEmpireCost(x, t.A()); }; }}},
+        {"economy::MaxoutEmpireCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::MaxoutEmpireCost(x, RaceId(t.A())); }; }}},
         {"economy::SetToPercentage", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
              return [&t](const RaceAccess& x) {
                  t.d().inputs.push_back(std::string("10"));
-                 economy::SetToPercentage(x, t.A());
+                 economy::SetToPercentage(x, RaceId(t.A()));
              };
          }}},
         {"economy::PercentageCost", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().inputs.push_back(std::string("10"));
-                 economy::PercentageCost(x, t.A());
+                 economy::PercentageCost(x, RaceId(t.A()));
              };
          }}},
         {"economy::BuyPerBelts", {true, [](Rights& t) -> Act {
@@ -401,33 +401,33 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) {
                  t.d().inputs.push_back(std::string("0"));
                  t.d().answers.push_back(Answer::Yes);
-                 economy::BuyPerBelts(x, t.A());
+                 economy::BuyPerBelts(x, RaceId(t.A()));
              };
          }}},
         {"economy::BeltsCost", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().inputs.push_back(std::string("0"));
-                 economy::BeltsCost(x, t.A());
+                 economy::BeltsCost(x, RaceId(t.A()));
              };
          }}},
         {"economy::MaxoutSystem", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 economy::MaxoutSystem(x, t.A(), "P", t.planet(), "Sol");
+                 economy::MaxoutSystem(x, RaceId(t.A()), "P", t.planet(), "Sol");
              };
          }}},
         {"economy::MaxoutSystemCost", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { economy::MaxoutSystemCost(x, t.A(), "P", t.planet()); };
+             return [&t](const RaceAccess& x) { economy::MaxoutSystemCost(x, RaceId(t.A()), "P", t.planet()); };
          }}},
         // Occupation and figures set by hand: the referee's.
         {"economy::setOccupied", {false, [](Rights& t) -> Act {
              t.data().execute("UPDATE Planet SET OccupyingRaceID = 0 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) { economy::setOccupied(x, t.A(), "P", t.planet(), static_cast<int32_t>(t.b), false); };
+             return [&t](const RaceAccess& x) { economy::setOccupied(x, RaceId(t.A()), "P", t.planet(), static_cast<int32_t>(t.b), false); };
          }}},
         {"economy::setAmalgamated", {false, [](Rights& t) -> Act {
              t.data().execute("UPDATE Planet SET AmalgamatedRaceID = 0 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) { economy::setAmalgamated(x, t.A(), "P", t.planet(), static_cast<int32_t>(t.b)); };
+             return [&t](const RaceAccess& x) { economy::setAmalgamated(x, RaceId(t.A()), "P", t.planet(), static_cast<int32_t>(t.b)); };
          }}},
         {"economy::saveSlotFigures", {false, [](Rights& t) -> Act {
              t.data().execute("UPDATE Planet SET Population = 40, IU = 2 WHERE PlanetID = ?", {t.planet()});
@@ -437,7 +437,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"economy::makeTransfer", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 economy::makeTransfer(x, t.A(), static_cast<int32_t>(t.b), "12.50", false);
+                 economy::makeTransfer(x, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), "12.50", false);
              };
          }}},
         {"economy::endTransfer", {true, [](Rights& t) -> Act {
@@ -445,16 +445,16 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.add("FundTransfer", {{"SendingRaceID", t.a}, {"ReceivingRaceID", t.b}, {"Amount", 5.0}});
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 economy::endTransfer(x, t.A(), static_cast<int32_t>(t.b), "5.00");
+                 economy::endTransfer(x, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), "5.00");
              };
          }}},
         {"economy::saveFunds", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET MissileFund = 0 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { economy::saveFunds(x, t.A(), 18, 5, {}); };
+             return [&t](const RaceAccess& x) { economy::saveFunds(x, RaceId(t.A()), 18, 5, {}); };
          }}},
         {"economy::storeSwitch", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET MoonsOn = 0 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { economy::storeSwitch(x, t.A(), economy::PopSwitch::Moons, true); };
+             return [&t](const RaceAccess& x) { economy::storeSwitch(x, RaceId(t.A()), economy::PopSwitch::Moons, true); };
          }}},
         // Research.
         {"research::researchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::researchGrid(x, t.A(), false); }; }}},
@@ -649,7 +649,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         // The race's systems and colony sites.
         {"universe::CalculateSystemStats", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { CalculateSystemStats(x, t.A()); }; }}},
-        {"economy::availableColonies", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::availableColonies(x, t.A(), false); }; }}},
+        {"economy::availableColonies", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::availableColonies(x, RaceId(t.A()), false); }; }}},
         // The race's classes; the settings saved carry the access.
         {"classes::classEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classEntries(x, t.A(), {}); }; }}},
         {"classes::showClass", {true, [](Rights& t) -> Act {

@@ -64,7 +64,7 @@ TEST_F(Colonies, EachSystemWithFreeWorldsShowsItsCountsSurveyAndDetails) {
     build::system(db(), gameID).planet("T", world(3)).surveyedBy(race, "Held", {{"ControlRaceID", other}}).insert();
     build::system(db(), gameID).planet("T", world(3)).insert();
 
-    auto sites = availableColonies(test::spaceMaster(), race, true);
+    auto sites = availableColonies(test::spaceMaster(), RaceId(race), true);
     EXPECT_EQ(loaded, race);
     ASSERT_EQ(sites.size(), 3u);
     EXPECT_EQ(sites[0].name, "Mid");  // by name, capitals first
@@ -78,7 +78,7 @@ TEST_F(Colonies, EachSystemWithFreeWorldsShowsItsCountsSurveyAndDetails) {
     EXPECT_EQ(sites[2].details, "1x Unsurveyed");
     EXPECT_EQ(sites[0].status, "Complete");
     EXPECT_EQ(sites[0].details, "1x Unsurveyed");
-    EXPECT_EQ(availableColonies(test::spaceMaster(), race, false).size(), 4u);
+    EXPECT_EQ(availableColonies(test::spaceMaster(), RaceId(race), false).size(), 4u);
 
     int32_t counts[3][6] = {};
     counts[0][4] = 2;

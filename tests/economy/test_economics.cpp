@@ -82,8 +82,8 @@ TEST_F(Economics, FundChangesListsAndButtonsWithoutBreakdown) {
 }
 
 TEST_F(Economics, DefaultRaceAndHistoryNotes) {
-    EXPECT_FALSE(makeDefaultRace(0));
-    ASSERT_TRUE(makeDefaultRace(r()));
+    EXPECT_FALSE(makeDefaultRace(RaceId()));
+    ASSERT_TRUE(makeDefaultRace(RaceId(r())));
     EXPECT_EQ(logon().nDefaultRaceID, RaceId(race));
     EXPECT_EQ(logon().sDefaultRaceTitle, "Terrans");
 
@@ -99,9 +99,9 @@ TEST_F(Economics, DefaultRaceAndHistoryNotes) {
 }
 
 TEST_F(Economics, PrintOutsWithoutARaceSayNoRace) {
-    EXPECT_FALSE(PrintLedger(0, "", [](const std::string&) { return std::string(); }));
+    EXPECT_FALSE(PrintLedger(RaceId(), "", [](const std::string&) { return std::string(); }));
     EXPECT_EQ(dlg.lastMessage(), kNoRaceSelected);
-    EXPECT_FALSE(PrintPopulations(0, "", {}));
+    EXPECT_FALSE(PrintPopulations(RaceId(), "", {}));
     EXPECT_EQ(dlg.messages().size(), 2u);
 }
 
@@ -118,7 +118,7 @@ TEST_F(Economics, LedgerPrintOutShowsTheBoxesAsShownWithScrapShips) {
     LedgerOutput out;
     reports::setReportOutput(&out);
     dlg.answers.push_back(Answer::Yes);  // view before printing
-    const bool printed = PrintLedger(r(), "Terrans", [](const std::string& box) {
+    const bool printed = PrintLedger(RaceId(r()), "Terrans", [](const std::string& box) {
         return box == "txtScrapShips" ? std::string("12.50") : box == "txtMiscIncome" ? std::string("7abc") : std::string("1.00");
     });
     reports::setReportOutput(nullptr);
@@ -134,7 +134,7 @@ TEST_F(Economics, PopulationPrintOutListsTheRowsInTheOrderShown) {
     LedgerOutput out;
     reports::setReportOutput(&out);
     dlg.answers.push_back(Answer::Yes);  // view before printing
-    const bool printed = PrintPopulations(r(), "Terrans", {{"Mars", "Sol", "Harsh", "40%", "0", "120", "10", "3.25"},
+    const bool printed = PrintPopulations(RaceId(r()), "Terrans", {{"Mars", "Sol", "Harsh", "40%", "0", "120", "10", "3.25"},
                                                            {"Earth", "Sol", "Benign", "100%", "2", "800", "", "55.00"}});
     reports::setReportOutput(nullptr);
     ASSERT_TRUE(printed);

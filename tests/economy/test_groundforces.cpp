@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(GroundForces, TheRacesBodiesAreListedOnceWithItsOwnNames) {
-    auto bodies = pcfBodies(race, false, false);
+    auto bodies = pcfBodies(RaceId(race), false, false);
     ASSERT_EQ(bodies.size(), 3u);
     EXPECT_EQ(bodies[0].system, "Alpha");  // by the race's system name
     EXPECT_EQ(bodies[0].id, p[3]);         // occupied by the race
@@ -59,7 +59,7 @@ TEST_F(GroundForces, TheRacesBodiesAreListedOnceWithItsOwnNames) {
     std::set<std::string> names{bodies[1].name, bodies[2].name};
     EXPECT_EQ(names, (std::set<std::string>{"Home", "Sol " + std::to_string(p[1])}));
 
-    auto withMoons = pcfBodies(race, true, false);
+    auto withMoons = pcfBodies(RaceId(race), true, false);
     ASSERT_EQ(withMoons.size(), 4u);
     EXPECT_TRUE(withMoons[3].moon);
     EXPECT_EQ(withMoons[3].name, "Luna");
@@ -68,16 +68,16 @@ TEST_F(GroundForces, TheRacesBodiesAreListedOnceWithItsOwnNames) {
     insert("RacePCF", {{"RaceID", race}, {"PCFTypeID", 4}, {"PlanetID", p[3]}, {"NumberPCF", 10.0}});
     insert("RacePCF", {{"RaceID", race}, {"PCFTypeID", 2}, {"MoonID", moon}, {"NumberPCF", 0.0}});
     insert("RacePCF", {{"RaceID", race}, {"PCFTypeID", 1}, {"PlanetID", p[2]}, {"NumberPCF", 9.0}});  // no longer its world
-    EXPECT_EQ(pcfBodies(race, false, true).size(), 2u);
-    EXPECT_EQ(pcfBodies(race, true, true).size(), 3u);  // a count of 0 still holds the moon
+    EXPECT_EQ(pcfBodies(RaceId(race), false, true).size(), 2u);
+    EXPECT_EQ(pcfBodies(RaceId(race), true, true).size(), 3u);  // a count of 0 still holds the moon
 
-    auto counts = pcfCounts(race, bodies);
+    auto counts = pcfCounts(RaceId(race), bodies);
     ASSERT_EQ(counts.types.size(), 4u);  // every type the race holds, also off the listed bodies
     EXPECT_EQ(counts.types[0].name, "Militia");
     EXPECT_EQ(counts.counts[0].at(4), 10);
     EXPECT_EQ(pcfMaintenanceText(counts.maintenance), "6.90");  // (10 x 3 + 4 x 4) x 0.15
-    EXPECT_EQ(pcfMaintenanceText(pcfCounts(0, {}).maintenance), "0.00");
-    EXPECT_EQ(pcfRaceTechLevel(race), 7);
+    EXPECT_EQ(pcfMaintenanceText(pcfCounts(RaceId(), {}).maintenance), "0.00");
+    EXPECT_EQ(pcfRaceTechLevel(RaceId(race)), 7);
 }
 
 TEST_F(GroundForces, BuyAddsUnitsAndChargesOutsideTheStartingTurn) {

@@ -97,21 +97,21 @@ TEST_F(SystemIncome, OccupiedSlotEarnsTheOccupierOnly) {
     insert("Moon", {{"PlanetID", planet}, {"EnvValueID", env}, {"MinContentID", min}, {"RaceID2", occupied},
                     {"Population2", 500.0}, {"IU2", 300.0}, {"OccupyingRaceID2", occupier}});
     double pop = -1;
-    EXPECT_DOUBLE_EQ(CalculateSystemIncome(sys, occupied, pop), 0);
+    EXPECT_DOUBLE_EQ(CalculateSystemIncome(SystemId(sys), RaceId(occupied), pop), 0);
     EXPECT_DOUBLE_EQ(pop, 1000);
     // Planet slot in the middle band: 234; the moon slot at the plain multiplier: 187.2.
-    EXPECT_NEAR(CalculateSystemOccupationIncome(sys, occupier), 234 + 187.2, 1e-4);
-    EXPECT_DOUBLE_EQ(CalculateSystemOccupationIncome(sys, occupied), 0);
+    EXPECT_NEAR(CalculateSystemOccupationIncome(SystemId(sys), RaceId(occupier)), 234 + 187.2, 1e-4);
+    EXPECT_DOUBLE_EQ(CalculateSystemOccupationIncome(SystemId(sys), RaceId(occupied)), 0);
 }
 
 TEST_F(SystemIncome, AmalgamatedSlotCountsWithTheCreditedRace) {
     db().execute("UPDATE Planet SET RaceID = ?, Population = 500, IU = 300, AmalgamatedRaceID = ? WHERE PlanetID = ?",
                  {occupied, occupier, planet});
     double pop = 0;
-    EXPECT_FLOAT_EQ(static_cast<float>(CalculateSystemIncome(sys, occupier, pop)), 702);
+    EXPECT_FLOAT_EQ(static_cast<float>(CalculateSystemIncome(SystemId(sys), RaceId(occupier), pop)), 702);
     EXPECT_DOUBLE_EQ(pop, 500);
     db().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {occupier});
-    EXPECT_DOUBLE_EQ(CalculateSystemIncome(sys, occupier, pop), 0);
+    EXPECT_DOUBLE_EQ(CalculateSystemIncome(SystemId(sys), RaceId(occupier), pop), 0);
     EXPECT_DOUBLE_EQ(pop, 0);
 }
 
@@ -121,15 +121,15 @@ TEST_F(SystemIncome, MonthlyStoreMatchesTheCalculationAndFallsToZero) {
                  {occupier, occupied, occupier, planet});
     UpdateSystemIncomes();
     double pop = 0;
-    EXPECT_DOUBLE_EQ(GetSystemIncome(sys, occupier), CalculateSystemIncome(sys, occupier, pop));
-    EXPECT_DOUBLE_EQ(GetSystemOccupationIncome(sys, occupier), CalculateSystemOccupationIncome(sys, occupier));
-    EXPECT_GT(GetSystemOccupationIncome(sys, occupier), 0);
+    EXPECT_DOUBLE_EQ(GetSystemIncome(SystemId(sys), RaceId(occupier)), CalculateSystemIncome(SystemId(sys), RaceId(occupier), pop));
+    EXPECT_DOUBLE_EQ(GetSystemOccupationIncome(SystemId(sys), RaceId(occupier)), CalculateSystemOccupationIncome(SystemId(sys), RaceId(occupier)));
+    EXPECT_GT(GetSystemOccupationIncome(SystemId(sys), RaceId(occupier)), 0);
 
     // The world is lost: the stored figures follow it down to 0.
     db().execute("UPDATE Planet SET RaceID = 0, Population = 0, IU = 0, RaceID2 = 0, Population2 = 0, OccupyingRaceID2 = 0");
     UpdateSystemIncomes();
-    EXPECT_DOUBLE_EQ(GetSystemIncome(sys, occupier), 0);
-    EXPECT_DOUBLE_EQ(GetSystemOccupationIncome(sys, occupier), 0);
+    EXPECT_DOUBLE_EQ(GetSystemIncome(SystemId(sys), RaceId(occupier)), 0);
+    EXPECT_DOUBLE_EQ(GetSystemOccupationIncome(SystemId(sys), RaceId(occupier)), 0);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(LedgerTest, FundAndIndustryLinesTotalsAndTheMaintenanceShare) {
-    Ledger l = readLedger(static_cast<int32_t>(race));
+    Ledger l = readLedger(RaceId(static_cast<int32_t>(race)));
     ASSERT_TRUE(l.found);
     EXPECT_DOUBLE_EQ(l.scrapMissiles, 30);  // the funds fell by 100
     EXPECT_DOUBLE_EQ(l.increaseFunds, 0);
@@ -40,10 +40,10 @@ TEST_F(LedgerTest, FundAndIndustryLinesTotalsAndTheMaintenanceShare) {
 
     // Turn 0: no fund lines; funds that rose are spent.
     game().nGameTurn = 0;
-    EXPECT_DOUBLE_EQ(readLedger(static_cast<int32_t>(race)).scrapMissiles, 0);
+    EXPECT_DOUBLE_EQ(readLedger(RaceId(static_cast<int32_t>(race))).scrapMissiles, 0);
     game().nGameTurn = 5;
     db().execute("UPDATE Race SET MissileFund = 150, FighterFund = 50 WHERE RaceID = ?", {race});
-    EXPECT_DOUBLE_EQ(readLedger(static_cast<int32_t>(race)).increaseFunds, 50);
+    EXPECT_DOUBLE_EQ(readLedger(RaceId(static_cast<int32_t>(race))).increaseFunds, 50);
 
     // Totals are summed from the exact figures: three lines shown as 1.00 each make 3.01.
     Ledger small;
@@ -52,19 +52,19 @@ TEST_F(LedgerTest, FundAndIndustryLinesTotalsAndTheMaintenanceShare) {
 }
 
 TEST_F(LedgerTest, CaptionsNameTheRaceAndOnlyTheSpaceMasterSavesTheTypedLines) {
-    const Ledger l = readLedger(static_cast<int32_t>(race));
+    const Ledger l = readLedger(RaceId(static_cast<int32_t>(race)));
     EXPECT_EQ(balanceCaption(BalanceWindow::GalacticMap, l), "Terrans:  Turn 5        Remaining Funds this Turn:  272.50 MC");
     EXPECT_EQ(balanceCaption(BalanceWindow::Shipyards, l), "Shipyard Complexes:      Remaining Funds this Turn:  272.50 MC (Terrans)");
 
-    EXPECT_FALSE(saveMiscFigures(static_cast<int32_t>(race), 10, 5));
+    EXPECT_FALSE(saveMiscFigures(RaceId(static_cast<int32_t>(race)), 10, 5));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kMiscOnlySpaceMaster});
     logon().bSM = true;
     dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(saveMiscFigures(static_cast<int32_t>(race), 10, 5));
+    EXPECT_FALSE(saveMiscFigures(RaceId(static_cast<int32_t>(race)), 10, 5));
     dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(saveMiscFigures(static_cast<int32_t>(race), 10, 5));
-    EXPECT_DOUBLE_EQ(readLedger(static_cast<int32_t>(race)).miscIncome, 10);
-    EXPECT_DOUBLE_EQ(readLedger(static_cast<int32_t>(race)).miscExp, 5);
+    EXPECT_TRUE(saveMiscFigures(RaceId(static_cast<int32_t>(race)), 10, 5));
+    EXPECT_DOUBLE_EQ(readLedger(RaceId(static_cast<int32_t>(race))).miscIncome, 10);
+    EXPECT_DOUBLE_EQ(readLedger(RaceId(static_cast<int32_t>(race))).miscExp, 5);
 }
 
 }  // namespace

@@ -213,11 +213,11 @@ TEST_F(MonthSteps, FleetMaintenanceRoundsHalvesToEven) {
         return id;
     };
     const auto war = build::fleet(db(), a).set("ReadinessID", 5).ship(cls(2)).ship(cls(3)).ship(cls(4)).ship(cls(50), "Wreck", {{"Destroyed", 1}}).insert();
-    EXPECT_EQ(GetFleetMaintenance(static_cast<int32_t>(war.id)), 14);  // 1.5 x 9 = 13.5
+    EXPECT_EQ(GetFleetMaintenance(FleetId(static_cast<int32_t>(war.id))), 14);  // 1.5 x 9 = 13.5
     const auto reserve = build::fleet(db(), a).set("ReadinessID", 2).ship(cls(1)).ship(cls(4)).insert();
-    EXPECT_EQ(GetFleetMaintenance(static_cast<int32_t>(reserve.id)), 2);  // 0.5 x 5 = 2.5
+    EXPECT_EQ(GetFleetMaintenance(FleetId(static_cast<int32_t>(reserve.id))), 2);  // 0.5 x 5 = 2.5
     db().execute("UPDATE Fleet SET ReadinessID = 99 WHERE FleetID = ?", {reserve.id});
-    EXPECT_EQ(GetFleetMaintenance(static_cast<int32_t>(reserve.id)), 0);
+    EXPECT_EQ(GetFleetMaintenance(FleetId(static_cast<int32_t>(reserve.id))), 0);
 }
 
 }  // namespace

@@ -40,12 +40,12 @@ protected:
 
 TEST_F(Occupation, OneSlotThenTheWholeSystem) {
     const auto occ = static_cast<int32_t>(other), r = static_cast<int32_t>(race);
-    EXPECT_TRUE(setOccupied(test::spaceMaster(), r, "P2", static_cast<int32_t>(p[0]), occ, false));
+    EXPECT_TRUE(setOccupied(test::spaceMaster(), RaceId(r), "P2", static_cast<int32_t>(p[0]), occ, false));
     EXPECT_EQ(status("Planet", p[0]), "0/" + std::to_string(other) + " " + std::to_string(other) + "/0");
-    EXPECT_TRUE(setOccupied(test::spaceMaster(), r, "P", static_cast<int32_t>(p[1]), occ, false));  // that slot is the other race's
+    EXPECT_TRUE(setOccupied(test::spaceMaster(), RaceId(r), "P", static_cast<int32_t>(p[1]), occ, false));  // that slot is the other race's
     EXPECT_EQ(status("Planet", p[1]), "0/0 0/0");
 
-    EXPECT_TRUE(setOccupied(test::spaceMaster(), r, "M", static_cast<int32_t>(moon), occ, true));
+    EXPECT_TRUE(setOccupied(test::spaceMaster(), RaceId(r), "M", static_cast<int32_t>(moon), occ, true));
     const std::string o = std::to_string(other);
     EXPECT_EQ(status("Planet", p[0]), o + "/0 " + o + "/0");
     EXPECT_EQ(status("Planet", p[1]), "0/0 " + o + "/0");  // the other race's own slot untouched
@@ -53,23 +53,23 @@ TEST_F(Occupation, OneSlotThenTheWholeSystem) {
     EXPECT_EQ(status("Planet", far), "0/0 0/0");
 
     // "Unoccupied" ends every occupation of the system.
-    EXPECT_TRUE(setOccupied(test::spaceMaster(), r, "P", static_cast<int32_t>(p[0]), 0, true));
+    EXPECT_TRUE(setOccupied(test::spaceMaster(), RaceId(r), "P", static_cast<int32_t>(p[0]), 0, true));
     EXPECT_EQ(status("Planet", p[0]), "0/0 0/0");
     EXPECT_TRUE(dlg.messages().empty());
 }
 
 TEST_F(Occupation, NothingChosenOrNoSystem) {
-    EXPECT_FALSE(setOccupied(test::spaceMaster(), static_cast<int32_t>(race), "P", 0, 0, false));
-    EXPECT_FALSE(setOccupied(test::spaceMaster(), static_cast<int32_t>(race), "P", static_cast<int32_t>(p[0]), std::nullopt, false));
-    EXPECT_FALSE(setOccupied(test::spaceMaster(), static_cast<int32_t>(race), "M", 999999, 0, true));
+    EXPECT_FALSE(setOccupied(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), "P", 0, 0, false));
+    EXPECT_FALSE(setOccupied(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), "P", static_cast<int32_t>(p[0]), std::nullopt, false));
+    EXPECT_FALSE(setOccupied(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), "M", 999999, 0, true));
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kNoPopulationSelected, kNoOccupierSelected, kSystemNotFound}));
 }
 
 TEST_F(Occupation, OnlyTheSpaceMasterMarksOccupationOrAmalgamation) {
     const auto r = static_cast<int32_t>(race), occ = static_cast<int32_t>(other);
     const std::string before = status("Planet", p[0]);
-    EXPECT_THROW(setOccupied(test::playerOf(race), r, "P2", static_cast<int32_t>(p[0]), occ, false), VtError);
-    EXPECT_THROW(setAmalgamated(test::playerOf(race), r, "P2", static_cast<int32_t>(p[0]), occ), VtError);
+    EXPECT_THROW(setOccupied(test::playerOf(race), RaceId(r), "P2", static_cast<int32_t>(p[0]), occ, false), VtError);
+    EXPECT_THROW(setAmalgamated(test::playerOf(race), RaceId(r), "P2", static_cast<int32_t>(p[0]), occ), VtError);
     EXPECT_EQ(status("Planet", p[0]), before);
 }
 

@@ -35,22 +35,22 @@ protected:
 };
 
 TEST_F(PopFigures, MaintenanceSumsLeaveOutDestroyedShipsAndMissingBodies) {
-    EXPECT_DOUBLE_EQ(fleetMaintenance(r()), 0);
-    EXPECT_DOUBLE_EQ(pcfMaintenance(r()), 0);
-    EXPECT_DOUBLE_EQ(govtPoolMaintenance(r()), 0);
+    EXPECT_DOUBLE_EQ(fleetMaintenance(RaceId(r())), 0);
+    EXPECT_DOUBLE_EQ(pcfMaintenance(RaceId(r())), 0);
+    EXPECT_DOUBLE_EQ(govtPoolMaintenance(RaceId(r())), 0);
 
     // Two ships of cost 10, one destroyed, in reserve (0.5): 5.
     const long long cls = shipClass(10);
     const long long reserve = fleet(2);
     ship(reserve, cls);
     ship(reserve, cls, true);
-    EXPECT_DOUBLE_EQ(fleetMaintenance(r()), 5);
+    EXPECT_DOUBLE_EQ(fleetMaintenance(RaceId(r())), 5);
     // A ship of cost 20 carrying 6 fighters and 4 other craft in an active fleet adds 26.
     const long long fighter = test::expendable(db(), "Fighter", 2), shuttle = test::expendable(db(), "Shuttle", 1);
     const long long carrier = ship(fleet(3), shipClass(20));
     insert("ShipSC", {{"ShipID", carrier}, {"ExpendID", fighter}, {"Number", 6}});
     insert("ShipSC", {{"ShipID", carrier}, {"ExpendID", shuttle}, {"Number", 4}});
-    EXPECT_DOUBLE_EQ(fleetMaintenance(r()), 31);
+    EXPECT_DOUBLE_EQ(fleetMaintenance(RaceId(r())), 31);
 
     // 10 units of cost 4 on a planet, 4 on a moon, one on a planet that is gone: (40 + 16) x 0.15.
     auto s = build::system(db(), gameID).planet("T").insert();
@@ -60,10 +60,10 @@ TEST_F(PopFigures, MaintenanceSumsLeaveOutDestroyedShipsAndMissingBodies) {
     insert("RacePCF", {{"RaceID", race}, {"PCFTypeID", pcf}, {"PlanetID", s.planets[0]}, {"NumberPCF", 10.0}});
     insert("RacePCF", {{"RaceID", race}, {"PCFTypeID", pcf}, {"MoonID", moon}, {"NumberPCF", 4.0}});
     insert("RacePCF", {{"RaceID", race}, {"PCFTypeID", pcf}, {"PlanetID", 99999}, {"NumberPCF", 40.0}});
-    EXPECT_NEAR(pcfMaintenance(r()), 8.4, 1e-9);
+    EXPECT_NEAR(pcfMaintenance(RaceId(r())), 8.4, 1e-9);
 
     insert("GovtPool", {{"RaceID", race}, {"ShipClassID", shipClass(4)}, {"NumShips", 3}});
-    EXPECT_DOUBLE_EQ(govtPoolMaintenance(r()), 12);
+    EXPECT_DOUBLE_EQ(govtPoolMaintenance(RaceId(r())), 12);
 }
 
 TEST_F(PopFigures, MagazinesFundsAndTheirSave) {
@@ -73,7 +73,7 @@ TEST_F(PopFigures, MagazinesFundsAndTheirSave) {
     ship(active, cls);
     ship(active, cls, true);  // destroyed ships carry no magazines
     ship(fleet(1), cls);      // nor do mothballed ones count
-    const Magazines m = magazineTotals(r());
+    const Magazines m = magazineTotals(RaceId(r()));
     EXPECT_DOUBLE_EQ(m.missile, 6);
     EXPECT_DOUBLE_EQ(m.fighter, 2);
     EXPECT_EQ(loadoutText(18, m.missile), "3.0");
@@ -89,15 +89,15 @@ TEST_F(PopFigures, MagazinesFundsAndTheirSave) {
     EXPECT_NEAR(fundMaintenance(100, 50, 1.2), 27, 1e-9);
 
     insert("EconomicTurns", {{"RaceID", race}, {"StartingTurn", 1}});
-    EXPECT_FALSE(saveFunds(test::playerOf(r()), r(), -1, 5, m));
+    EXPECT_FALSE(saveFunds(test::playerOf(r()), RaceId(r()), -1, 5, m));
     EXPECT_EQ(dlg.lastMessage(), kNegativeFund);
-    ASSERT_TRUE(saveFunds(test::playerOf(r()), r(), 18, 5, m));
+    ASSERT_TRUE(saveFunds(test::playerOf(r()), RaceId(r()), 18, 5, m));
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 3);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT FighterFund FROM Race WHERE RaceID = ?", {race}).toDouble(), 5);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 18);
     // Past the starting turn the month's opening balances stay.
     db().execute("UPDATE EconomicTurns SET StartingTurn = 0");
-    ASSERT_TRUE(saveFunds(test::playerOf(r()), r(), 30, 5, {}));
+    ASSERT_TRUE(saveFunds(test::playerOf(r()), RaceId(r()), 30, 5, {}));
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 18);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 0);
 }
@@ -117,23 +117,23 @@ TEST(Tolerances, TextFromTheHabitabilityValues) {
 TEST_F(PopFigures, RaceChoiceAsksOthersPasswords) {
     const long long other = build::race(db(), gameID).title("Valdari").password("secret").insert();
     logon().nDefaultRaceID = RaceId(race);
-    EXPECT_TRUE(chooseRace(r(), kPopulationsRefused).covers(r()));
+    EXPECT_TRUE(chooseRace(RaceId(r()), kPopulationsRefused).covers(r()));
     dlg.passwords.push_back("wrong");
-    EXPECT_FALSE(chooseRace(static_cast<int32_t>(other), kPopulationsRefused).covers(other));
+    EXPECT_FALSE(chooseRace(RaceId(static_cast<int32_t>(other)), kPopulationsRefused).covers(other));
     EXPECT_EQ(dlg.lastMessage(), kPopulationsRefused);
     logon().bSM = true;
-    EXPECT_TRUE(chooseRace(static_cast<int32_t>(other), kPopulationsRefused).covers(other));
-    EXPECT_FALSE(chooseRace(9999, kPopulationsRefused));
+    EXPECT_TRUE(chooseRace(RaceId(static_cast<int32_t>(other)), kPopulationsRefused).covers(other));
+    EXPECT_FALSE(chooseRace(RaceId(9999), kPopulationsRefused));
     EXPECT_EQ(dlg.lastMessage(), kNoRaceRecord);
 }
 
 // The funds and the display switches are the race's own: another race's player is refused.
 TEST_F(PopFigures, FundsAndSwitchesRefuseAnotherRacesPlayer) {
     const long long other = build::race(db(), gameID).title("Valdari").insert();
-    EXPECT_THROW(saveFunds(test::playerOf(other), r(), 18, 5, {}), VtError);
-    EXPECT_THROW(storeSwitch(test::playerOf(other), r(), PopSwitch::Moons, true), VtError);
+    EXPECT_THROW(saveFunds(test::playerOf(other), RaceId(r()), 18, 5, {}), VtError);
+    EXPECT_THROW(storeSwitch(test::playerOf(other), RaceId(r()), PopSwitch::Moons, true), VtError);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileFund + MoonsOn FROM Race WHERE RaceID = ?", {race}).toDouble(), 0);
-    storeSwitch(test::playerOf(race), r(), PopSwitch::Moons, true);
+    storeSwitch(test::playerOf(race), RaceId(r()), PopSwitch::Moons, true);
     EXPECT_EQ(db().scalar("SELECT MoonsOn FROM Race WHERE RaceID = ?", {race}).toLong(), 1);
 }
 

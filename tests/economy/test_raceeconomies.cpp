@@ -29,41 +29,41 @@ protected:
 
 TEST_F(SpecialEconomies, FactoryShipsAreSavedOnlyWithoutNegativeInactiveShips) {
     EXPECT_EQ(gameRaceList(kRUzorGovType).size(), 1u);
-    EXPECT_FALSE(readFactoryShips(ruzor));
+    EXPECT_FALSE(readFactoryShips(RaceId(ruzor)));
     EXPECT_EQ(inactiveFactoryShipsText("10", "4", "7"), "-1");
     EXPECT_EQ(inactiveFactoryShipsText("12abc", "", "2.5"), "9.5");
 
-    EXPECT_FALSE(saveFactoryShips(ruzor, "10", "4", "7", "3"));
+    EXPECT_FALSE(saveFactoryShips(RaceId(ruzor), "10", "4", "7", "3"));
     EXPECT_EQ(dlg.lastMessage(), kNegativeInactive);
-    EXPECT_FALSE(readFactoryShips(ruzor));
+    EXPECT_FALSE(readFactoryShips(RaceId(ruzor)));
 
-    EXPECT_TRUE(saveFactoryShips(ruzor, "10", "4", "6", "3.5"));  // 0 inactive is fine; the row is added
-    auto f = readFactoryShips(ruzor);
+    EXPECT_TRUE(saveFactoryShips(RaceId(ruzor), "10", "4", "6", "3.5"));  // 0 inactive is fine; the row is added
+    auto f = readFactoryShips(RaceId(ruzor));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->total, 10);
     EXPECT_EQ(f->converting, 6);
     EXPECT_EQ(f->pcf, 3.5);
-    EXPECT_TRUE(saveFactoryShips(ruzor, "12", "1", "1", "0"));  // and then edited
-    EXPECT_EQ(readFactoryShips(ruzor)->total, 12);
+    EXPECT_TRUE(saveFactoryShips(RaceId(ruzor), "12", "1", "1", "0"));  // and then edited
+    EXPECT_EQ(readFactoryShips(RaceId(ruzor))->total, 12);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM JRillRaces").toLong(), 1);
 
     dlg.clear();
-    EXPECT_FALSE(saveFactoryShips(ruzor, "5", "-2", "3", "0"));
+    EXPECT_FALSE(saveFactoryShips(RaceId(ruzor), "5", "-2", "3", "0"));
     EXPECT_EQ(dlg.lastMessage(), "Factory ships mining asteroids or moons must be a number from 0 to 1000000000");
     logon().bSM = false;
-    EXPECT_FALSE(saveFactoryShips(ruzor, "20", "1", "1", "0"));
+    EXPECT_FALSE(saveFactoryShips(RaceId(ruzor), "20", "1", "1", "0"));
     EXPECT_EQ(dlg.lastMessage(), kRUzorOnlySpaceMaster);
-    EXPECT_EQ(readFactoryShips(ruzor)->total, 12);
+    EXPECT_EQ(readFactoryShips(RaceId(ruzor))->total, 12);
 }
 
 TEST_F(SpecialEconomies, MachineGrowthIsShownWithoutWritingAndSavedWhole) {
     const MachineGrowth none{Growth::None, Growth::None, Growth::None, Growth::None, Growth::None};
-    EXPECT_EQ(readMachineGrowth(machine), none);
+    EXPECT_EQ(readMachineGrowth(RaceId(machine)), none);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MachineRaces").toLong(), 0);
 
     const MachineGrowth g{Growth::Normal, Growth::None, Growth::Manual, Growth::Normal, Growth::Manual};
-    EXPECT_TRUE(saveMachineGrowth(machine, g));
-    EXPECT_EQ(readMachineGrowth(machine), g);
+    EXPECT_TRUE(saveMachineGrowth(RaceId(machine), g));
+    EXPECT_EQ(readMachineGrowth(RaceId(machine)), g);
     EXPECT_EQ(db().scalar("SELECT GameID || ',' || HabGrowth || HostileGrowth || O2MoonsGrowth || O1MoonsGrowth || AstGrowth FROM "
                           "MachineRaces WHERE MachineRaceID = ?",
                           {machine})
@@ -72,13 +72,13 @@ TEST_F(SpecialEconomies, MachineGrowthIsShownWithoutWritingAndSavedWhole) {
 
     // Odd stored codes show as Manual; a save keeps the growth total.
     db().execute("UPDATE MachineRaces SET HabGrowth = 3, HostileGrowth = -1, TotalGrowth = 4.5");
-    EXPECT_EQ(readMachineGrowth(machine)[0], Growth::Manual);
-    EXPECT_EQ(readMachineGrowth(machine)[1], Growth::Manual);
-    EXPECT_TRUE(saveMachineGrowth(machine, readMachineGrowth(machine)));
+    EXPECT_EQ(readMachineGrowth(RaceId(machine))[0], Growth::Manual);
+    EXPECT_EQ(readMachineGrowth(RaceId(machine))[1], Growth::Manual);
+    EXPECT_TRUE(saveMachineGrowth(RaceId(machine), readMachineGrowth(RaceId(machine))));
     EXPECT_EQ(db().scalar("SELECT HabGrowth || HostileGrowth || '/' || TotalGrowth FROM MachineRaces").toText(), "22/4.5");
 
     logon().bSM = false;
-    EXPECT_FALSE(saveMachineGrowth(machine, none));
+    EXPECT_FALSE(saveMachineGrowth(RaceId(machine), none));
     EXPECT_EQ(dlg.lastMessage(), kMachineOnlySpaceMaster);
 }
 
@@ -146,13 +146,13 @@ TEST_F(SpecialEconomies, TheSpendingRaceCarriesItsGovernmentAndFleetShare) {
     db().execute("UPDATE Race SET GovTypeID = (SELECT MIN(GovTypeID) FROM GovType WHERE Warship > 0), Chauvanism = 45, AtWar = 1 "
                  "WHERE RaceID = ?",
                  {ruzor});
-    auto r = readSpendingRace(ruzor);
+    auto r = readSpendingRace(RaceId(ruzor));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->title, "R'Uzor");
     EXPECT_EQ(r->fleetAtHome, "22.5");
     EXPECT_FALSE(r->sharesMissing);
     db().execute("UPDATE Race SET AtWar = 0, GovTypeID = 9999 WHERE RaceID = ?", {ruzor});
-    EXPECT_FALSE(readSpendingRace(ruzor));
+    EXPECT_FALSE(readSpendingRace(RaceId(ruzor)));
     EXPECT_EQ(dlg.lastMessage(), kNoRaceRecord);
 }
 

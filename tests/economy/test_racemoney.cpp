@@ -26,21 +26,21 @@ TEST_F(RaceMoney, FreightIncomeFromPoolsAndTasks) {
     insert("EconomicTurns", {{"RaceID", race}, {"BaseCFN", 100.0}, {"ExtraCFNH", 150.0}, {"GovtCFNH", 20.0}, {"ExtraCFNQ", 40.0}, {"GovtCFNQ", 10.0}});
     insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Holds", 90.0}, {"Quarters", 20.0}});
     insert("CFNTasks", {{"GameID", gameID + 1}, {"RaceID", race}, {"Holds", 500.0}, {"Quarters", 500.0}});  // another game's
-    CalculateCFNIncome(race);
+    CalculateCFNIncome(RaceId(race));
     EXPECT_DOUBLE_EQ(cfn(), 20);
     db().execute("UPDATE EconomicTurns SET ExtraCFNQ = 60");
-    CalculateCFNIncome(race);
+    CalculateCFNIncome(RaceId(race));
     EXPECT_DOUBLE_EQ(cfn(), 5);
     // Tasks beyond the base and government pools: idle holds 120 - 150 = -30 is the smaller and
     // raises the holds part to 20 + 15; with the first quarters (part 15) the income is 50.
     db().execute("UPDATE EconomicTurns SET ExtraCFNQ = 40");
     db().execute("UPDATE CFNTasks SET Holds = 150 WHERE GameID = ?", {gameID});
-    CalculateCFNIncome(race);
+    CalculateCFNIncome(RaceId(race));
     EXPECT_DOUBLE_EQ(cfn(), 50);
     // Extra holds alone, no government pool: half the idle base is lost.
     db().execute("UPDATE EconomicTurns SET BaseCFN = 10, ExtraCFNH = 100, GovtCFNH = 0, ExtraCFNQ = 0, GovtCFNQ = 0");
     db().execute("DELETE FROM CFNTasks");
-    CalculateCFNIncome(race);
+    CalculateCFNIncome(RaceId(race));
     EXPECT_DOUBLE_EQ(cfn(), -5);
 }
 
@@ -84,11 +84,11 @@ TEST_F(RaceMoney, PopulationTotalsRoundHalfEvenAfterEachSlot) {
     db().execute("UPDATE Planet SET RaceID = ?, Population = 100.5 WHERE PlanetID = ?", {race, s.planets[0]});
     db().execute("UPDATE Planet SET RaceID2 = ?, Population2 = 20.5 WHERE PlanetID = ?", {race, s.planets[1]});
     insert("Moon", {{"PlanetID", s.planets[0]}, {"RaceID", race}, {"Population", 3.0}});
-    EXPECT_EQ(CalculatePopulation(race), 123);
+    EXPECT_EQ(CalculatePopulation(RaceId(race)), 123);
     db().execute("UPDATE Planet SET Population = 1.5, Population2 = 0, RaceID2 = 0");
     db().execute("UPDATE Moon SET Population = 1.5");
-    EXPECT_EQ(CalculatePopulation(race), 4);
-    EXPECT_EQ(CalculatePopulation(other + 50), 0);
+    EXPECT_EQ(CalculatePopulation(RaceId(race)), 4);
+    EXPECT_EQ(CalculatePopulation(RaceId(other + 50)), 0);
 }
 
 TEST_F(RaceMoney, AmalgamationMergesOnlyTheWorldsOfTheCurrentGame) {
@@ -105,7 +105,7 @@ TEST_F(RaceMoney, AmalgamationMergesOnlyTheWorldsOfTheCurrentGame) {
     fillSlots(s.planets[1], third, 40, 4, other, 5, 1);     // a third race keeps its slot
     fillSlots(s.planets[2], third, 7, 1, third, 3, 1);      // not part of this amalgamation
     fillSlots(far.planets[0], other, 11, 1, 0, 0, 0);       // another game's world
-    ChangePopulations(other, race);
+    ChangePopulations(RaceId(other), RaceId(race));
     auto row = [&](long long planet) {
         auto rs = db().openRecordset("SELECT * FROM Planet WHERE PlanetID = ?", {planet}, RecordsetType::Snapshot);
         return rs["RaceID"].toText() + " " + rs["Population"].toText() + " " + rs["IU"].toText() + " / " + rs["RaceID2"].toText() +
@@ -137,8 +137,8 @@ TEST_F(RaceMoney, FreightItemsInASystemCountCraftOnlyOnHullsWithoutEngines) {
     carrying(7, sys.id, 3);
     carrying(1, sys.id, 20);
     carrying(7, elsewhere.id, 9);
-    EXPECT_EQ(CountSystemCFNItems(static_cast<int32_t>(race), static_cast<int32_t>(sys.id)), 4 + 3);
-    EXPECT_EQ(CountSystemCFNItems(static_cast<int32_t>(other), static_cast<int32_t>(sys.id)), 0);
+    EXPECT_EQ(CountSystemCFNItems(RaceId(static_cast<int32_t>(race)), SystemId(static_cast<int32_t>(sys.id))), 4 + 3);
+    EXPECT_EQ(CountSystemCFNItems(RaceId(static_cast<int32_t>(other)), SystemId(static_cast<int32_t>(sys.id))), 0);
 }
 
 }  // namespace

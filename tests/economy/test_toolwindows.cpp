@@ -137,12 +137,12 @@ TEST_F(ToolWindows, CalculatorAndChancesWindows) {
 
 TEST_F(ToolWindows, SuggestedSpendingFollowsTheBudget) {
     db().execute("UPDATE Race SET GovTypeID = 1 WHERE RaceID = ?", {a});
-    ui::frmNPRSpend w(a, 1000);
+    ui::frmNPRSpend w(RaceId(a), 1000);
     EXPECT_EQ(child<QLineEdit>(w, "txtWarships_0")->text(), "300.0");
     EXPECT_EQ(child<QLineEdit>(w, "txtW_1")->text(), "15.0");
-    ui::followNPRSpend(a, 500);
+    ui::followNPRSpend(RaceId(a), 500);
     EXPECT_EQ(child<QLineEdit>(w, "txtWarships_0")->text(), "150.0");
-    ui::followNPRSpend(b, -200);  // another race, no money: no amounts, a note
+    ui::followNPRSpend(RaceId(b), -200);  // another race, no money: no amounts, a note
     EXPECT_EQ(child<QLineEdit>(w, "txtRace")->text(), "Beta");
     EXPECT_EQ(child<QLineEdit>(w, "txtWarships_0")->text(), "");
     EXPECT_FALSE(child<QLabel>(w, "lblNote")->text().isEmpty());

@@ -108,7 +108,7 @@ TEST_F(FiguresAgree, IndustrialUnitsPerSystem) {
     int compared = 0;
     for (int32_t race : races) {
         std::map<int32_t, double> grid;
-        for (const economy::PopulationRow& r : economy::populationGrid(race, true, false).rows)
+        for (const economy::PopulationRow& r : economy::populationGrid(RaceId(race), true, false).rows)
             grid[r.systemID] += number(r.cells[economy::kPopIU]);
         const auto stats = CalculateSystemStats(spaceMaster(), race);
         EXPECT_FALSE(stats.empty());
@@ -132,7 +132,7 @@ TEST_F(FiguresAgree, RaceComparisonIncomeIsTheLedgers) {
     const auto rows = analysis::raceComparison(false);
     ASSERT_EQ(rows.size(), races.size());
     for (const analysis::CompareRow& c : rows) {
-        const economy::Ledger l = economy::readLedger(c.RaceID);
+        const economy::Ledger l = economy::readLedger(RaceId(c.RaceID));
         ASSERT_TRUE(l.found);
         EXPECT_GT(l.production, 0);
         EXPECT_EQ(economy::money(c.production), economy::money(l.production));
@@ -161,7 +161,7 @@ TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
             EXPECT_EQ(FixedText(shown, 1), FixedText(economy::fleetMaintenance(l.maintenance, static_cast<int32_t>(readiness)), 1));
             // The month charges the fleet what the window lists, in whole MCr.
             const int32_t whole = economy::wholeMaintenance(economy::fleetMaintenance(l.maintenance, static_cast<int32_t>(readiness)));
-            EXPECT_EQ(economy::GetFleetMaintenance(static_cast<int32_t>(fleet)), whole) << "fleet " << fleet;
+            EXPECT_EQ(economy::GetFleetMaintenance(FleetId(static_cast<int32_t>(fleet))), whole) << "fleet " << fleet;
             monthly[static_cast<int32_t>(system)] += whole;
             const fleets::SupplyBox box = fleets::systemSupplyBox(race, system, shown, true);
             System* s = map.find(static_cast<int32_t>(system));
@@ -253,7 +253,7 @@ TEST_F(FiguresAgree, ResearchFigures) {
         ++shown;
         // The window's "Total Research Cost" is the economics window's "Research".
         EXPECT_EQ(research::costText(research::totalResearchCost(f->outstanding, f->monthly, costs)),
-                  economy::money(economy::readLedger(race).research));
+                  economy::money(economy::readLedger(RaceId(race)).research));
     }
     EXPECT_GT(shown, 0);
 }

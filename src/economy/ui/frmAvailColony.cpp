@@ -46,13 +46,13 @@ frmAvailColony::frmAvailColony(QWidget* parent) : QWidget(parent, Qt::Window), u
     });
     connect(ui_->cboRace, &QComboBox::activated, this, &frmAvailColony::chooseRace);
     connect(ui_->chkControl, &QCheckBox::clicked, this, [this] {
-        if (chosenRace() != 0 && raceAllowed_) CalculateSystemStats(chosenRace());
+        if (chosenRace() != 0 && raceAllowed_) CalculateSystemStats(RaceId(chosenRace()));
     });
     connect(ui_->cmdOpen, &QPushButton::clicked, this, &frmAvailColony::open);
     connect(ui_->cmdGoto, &QPushButton::clicked, this, &frmAvailColony::gotoSystem);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     onRecordsChanged(this, {"Planet", "RaceSysSurvey", "Race"}, [this](const Changes&) {
-        if (chosenRace() != 0 && raceAllowed_) CalculateSystemStats(chosenRace());
+        if (chosenRace() != 0 && raceAllowed_) CalculateSystemStats(RaceId(chosenRace()));
     });
     installHotKeys(this);
     fitTitle(this);
@@ -72,7 +72,7 @@ void frmAvailColony::PopulateRaceList() {
     runAction("PopulateRaceList", [&] { races = economy::gameRaceList(); });
     ui_->cboRace->clear();
     for (const auto& r : races) ui_->cboRace->addItem(q(r.text), r.itemData);
-    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID.value()));
+    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID));
     if (ui_->cboRace->currentIndex() >= 0) chooseRace();
 }
 
@@ -80,7 +80,7 @@ void frmAvailColony::chooseRace() {
     const int32_t race = chosenRace();
     if (race == 0) return;
     raceAllowed_ = false;
-    runAction("cboRace_Click", [&] { access_ = economy::chooseRace(race, economy::kColonyRefused); });
+    runAction("cboRace_Click", [&] { access_ = economy::chooseRace(RaceId(race), economy::kColonyRefused); });
     raceAllowed_ = access_.covers(race);
     if (!raceAllowed_) {
         sites_.clear();
@@ -88,10 +88,10 @@ void frmAvailColony::chooseRace() {
         ui_->cboRace->setCurrentIndex(-1);
         return;
     }
-    CalculateSystemStats(race);
+    CalculateSystemStats(RaceId(race));
 }
 
-void frmAvailColony::CalculateSystemStats(int32_t raceID) {
+void frmAvailColony::CalculateSystemStats(RaceId raceID) {
     std::vector<ColonySite> sites;
     setCursor(Qt::WaitCursor);
     runAction("CalculateSystemStats", [&] { sites = economy::availableColonies(access_, raceID, ui_->chkControl->isChecked()); });

@@ -22,7 +22,7 @@ public:
     explicit frmAvailColony(QWidget* parent = nullptr);
     ~frmAvailColony() override;
     void PopulateRaceList();
-    void CalculateSystemStats(int32_t raceID);
+    void CalculateSystemStats(RaceId raceID);
     const TableModel<economy::ColonySite>* model() const { return model_; }
 
 protected:

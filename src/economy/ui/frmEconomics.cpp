@@ -143,7 +143,7 @@ void frmEconomics::putBackRace() {
 void frmEconomics::cboRace_Click() {
     if (ui_->cboRace->currentIndex() < 0) return;
     const int32_t race = ui_->cboRace->currentData().toInt();
-    runAction("cboRace_Click", [&] { access_ = economy::chooseRace(race, economy::kEconomicsRefused); });
+    runAction("cboRace_Click", [&] { access_ = economy::chooseRace(RaceId(race), economy::kEconomicsRefused); });
     if (!access_.covers(race)) {
         putBackRace();
         return;
@@ -155,7 +155,7 @@ void frmEconomics::cboRace_Click() {
 
 void frmEconomics::DisplayRaceEconomics() {
     if (nRaceID_ == 0) return;
-    runAction("DisplayRaceEconomics", [&] { ledger_ = economy::readLedger(nRaceID_); });
+    runAction("DisplayRaceEconomics", [&] { ledger_ = economy::readLedger(RaceId(nRaceID_)); });
     if (!ledger_.found) return;
     filling_ = true;
     for (const LineBox& l : kLineBoxes) boxNamed(l.box)->setText(qtext(economy::money(ledger_.*l.value)));
@@ -228,13 +228,13 @@ void frmEconomics::save() {
     const auto expenditure = income ? boxNumber(ui_->txtMiscExp) : std::nullopt;
     if (!expenditure) return;
     bool elsewhere = false;
-    runAction("cmdSave_Click", [&] { economy::saveMiscFigures(nRaceID_, *income, *expenditure, &ledger_, &elsewhere); });
+    runAction("cmdSave_Click", [&] { economy::saveMiscFigures(RaceId(nRaceID_), *income, *expenditure, &ledger_, &elsewhere); });
     if (elsewhere) DisplayRaceEconomics();  // what the ledger holds now
 }
 
 void frmEconomics::makeDefault() {
     bool made = false;
-    runAction("cmdDefault_Click", [&] { made = economy::makeDefaultRace(nRaceID_); });
+    runAction("cmdDefault_Click", [&] { made = economy::makeDefaultRace(RaceId(nRaceID_)); });
     if (!made) return;
     SetMDICaption();
     for (const char* name : {win::frmMap, win::frmSystemMap, win::frmSystem, win::frmSystem1024, win::frmDesign, win::frmFleetTree})
@@ -256,7 +256,7 @@ void frmEconomics::nprSpend() {
 void frmEconomics::print() {
     // The print-out is of the race whose ledger is shown, titled with its name.
     runAction("cmdPrint_Click", [&] {
-        economy::PrintLedger(nRaceID_, ledger_.raceTitle, [this](const std::string& box) { return boxNamed(box)->text().toStdString(); });
+        economy::PrintLedger(RaceId(nRaceID_), ledger_.raceTitle, [this](const std::string& box) { return boxNamed(box)->text().toStdString(); });
     });
 }
 

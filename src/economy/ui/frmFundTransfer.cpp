@@ -32,12 +32,12 @@ frmFundTransfer::frmFundTransfer(QWidget* parent) : QWidget(parent, Qt::Window),
     });
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
         if (sender() == 0 || receiver() == 0) return;
-        runAction("cmdSave_Click", [&] { economy::makeTransfer(access_, sender(), receiver(), s(ui_->txtAmount->text()), ui_->chkRegular->isChecked()); });
+        runAction("cmdSave_Click", [&] { economy::makeTransfer(access_, RaceId(sender()), RaceId(receiver()), s(ui_->txtAmount->text()), ui_->chkRegular->isChecked()); });
     });
     connect(ui_->cmdEnd, &QPushButton::clicked, this, [this] {
         if (sender() == 0 || receiver() == 0) return;
         bool ended = false;
-        runAction("cmdEnd_Click", [&] { ended = economy::endTransfer(access_, sender(), receiver(), s(ui_->txtAmount->text())); });
+        runAction("cmdEnd_Click", [&] { ended = economy::endTransfer(access_, RaceId(sender()), RaceId(receiver()), s(ui_->txtAmount->text())); });
         if (ended) CheckMatch();
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
@@ -66,14 +66,14 @@ void frmFundTransfer::PopulateRaceList() {
         ui_->cboRace2->addItem(q(r.text), r.itemData);
     }
     ui_->cboRace2->setCurrentIndex(-1);
-    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID.value()));
+    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID));
     if (ui_->cboRace->currentIndex() >= 0) chooseSender();
 }
 
 void frmFundTransfer::chooseSender() {
     const int32_t race = sender();
     if (race == 0) return;
-    runAction("cboRace_Click", [&] { access_ = economy::chooseRace(race, economy::kTransferRefused); });
+    runAction("cboRace_Click", [&] { access_ = economy::chooseRace(RaceId(race), economy::kTransferRefused); });
     if (!access_.covers(race)) {
         ui_->cboRace->setCurrentIndex(-1);
         return;
@@ -84,7 +84,7 @@ void frmFundTransfer::chooseSender() {
 void frmFundTransfer::CheckMatch() {
     if (sender() == 0 || receiver() == 0) return;
     std::optional<double> standing;
-    runAction("CheckMatch", [&] { standing = economy::standingTransfer(sender(), receiver()); });
+    runAction("CheckMatch", [&] { standing = economy::standingTransfer(RaceId(sender()), RaceId(receiver())); });
     ui_->txtAmount->setText(q(economy::standingAmountText(standing)));
     ui_->cmdEnd->setVisible(standing.has_value());
     ui_->chkRegular->setChecked(standing.has_value());

@@ -49,7 +49,7 @@ void frmJRill::PopulateRaceList() {
     runAction("PopulateRaceList", [&] { races = economy::gameRaceList(economy::kRUzorGovType); });
     ui_->cboRace->clear();
     for (const auto& r : races) ui_->cboRace->addItem(q(r.text), r.itemData);
-    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID.value()));
+    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID));
     if (ui_->cboRace->currentIndex() >= 0) chooseRace();
 }
 
@@ -58,7 +58,7 @@ void frmJRill::chooseRace() {
     raceID_ = ui_->cboRace->currentData().toInt();
     ui_->cmdSave->setEnabled(true);
     std::optional<economy::FactoryShips> f;
-    runAction("cboRace_Click", [&] { f = economy::readFactoryShips(raceID_); });
+    runAction("cboRace_Click", [&] { f = economy::readFactoryShips(RaceId(raceID_)); });
     ui_->txtFS->setText(f ? q(NumberText(f->total)) : QString());
     ui_->txtAM->setText(f ? q(NumberText(f->mining)) : QString());
     ui_->txtPU->setText(f ? q(NumberText(f->converting)) : QString());
@@ -77,7 +77,7 @@ bool frmJRill::save() {
         return false;
     bool saved = false;
     runAction("cmdSave_Click", [&] {
-        saved = economy::saveFactoryShips(raceID_, s(ui_->txtFS->text()), s(ui_->txtAM->text()), s(ui_->txtPU->text()), s(ui_->txtPCF->text()));
+        saved = economy::saveFactoryShips(RaceId(raceID_), s(ui_->txtFS->text()), s(ui_->txtAM->text()), s(ui_->txtPU->text()), s(ui_->txtPCF->text()));
     });
     return saved;
 }

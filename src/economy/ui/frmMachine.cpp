@@ -44,7 +44,7 @@ void frmMachine::PopulateRaceList() {
     runAction("PopulateRaceList", [&] { races = economy::gameRaceList(economy::kMachineGovType); });
     ui_->cboRace->clear();
     for (const auto& r : races) ui_->cboRace->addItem(q(r.text), r.itemData);
-    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID.value()));
+    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID));
     if (ui_->cboRace->currentIndex() >= 0) chooseRace();
 }
 
@@ -59,7 +59,7 @@ void frmMachine::chooseRace() {
     if (ui_->cboRace->currentIndex() < 0) return;
     const int32_t race = ui_->cboRace->currentData().toInt();
     economy::MachineGrowth g{};
-    if (!runAction("cboRace_Click", [&] { g = economy::readMachineGrowth(race); })) return;
+    if (!runAction("cboRace_Click", [&] { g = economy::readMachineGrowth(RaceId(race)); })) return;
     for (size_t i = 0; i < 5; ++i) options_[i][static_cast<size_t>(g[i])]->setChecked(true);
     loaded_ = g;
     chosen_ = true;
@@ -70,7 +70,7 @@ void frmMachine::save() {
     const int32_t race = ui_->cboRace->currentData().toInt();
     const auto g = shown();
     bool saved = false;
-    runAction("cmdSave_Click", [&] { saved = economy::saveMachineGrowth(race, g); });
+    runAction("cmdSave_Click", [&] { saved = economy::saveMachineGrowth(RaceId(race), g); });
     if (saved) loaded_ = g;
 }
 

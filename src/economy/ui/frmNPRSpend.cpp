@@ -18,12 +18,12 @@ using vt::ui::shorthand::q;
 
 }  // namespace
 
-frmNPRSpend::frmNPRSpend(int32_t raceID, double budget, QWidget* parent)
+frmNPRSpend::frmNPRSpend(RaceId raceID, double budget, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmNPRSpend>()), budget_(budget) {
     ui_->setupUi(this);
     setObjectName(win::frmNPRSpend);
     connect(ui_->cmdSpend, &QPushButton::clicked, this, &QWidget::close);
-    onRecordsChanged(this, {"Race"}, [this](const Changes&) { ChangeRace(raceID_); });
+    onRecordsChanged(this, {"Race"}, [this](const Changes&) { ChangeRace(RaceId(raceID_)); });
     installHotKeys(this);
     formLoad(this);
     ChangeRace(raceID);
@@ -31,11 +31,11 @@ frmNPRSpend::frmNPRSpend(int32_t raceID, double budget, QWidget* parent)
 
 frmNPRSpend::~frmNPRSpend() = default;
 
-void frmNPRSpend::ChangeRace(int32_t raceID) {
+void frmNPRSpend::ChangeRace(RaceId raceID) {
     std::optional<economy::SpendingRace> race;
     runAction("ChangeRace", [&] { race = economy::readSpendingRace(raceID); });
     if (!race) return;
-    raceID_ = raceID;
+    raceID_ = raceID.value();
     race_ = race;
     ui_->txtRace->setText(q(race->title));
     ui_->txtGovType->setText(q(race->govName));
@@ -72,10 +72,10 @@ void frmNPRSpend::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-void followNPRSpend(int32_t raceID, double budget) {
+void followNPRSpend(RaceId raceID, double budget) {
     auto* w = qobject_cast<frmNPRSpend*>(findForm(q(win::frmNPRSpend)));
     if (!w) return;
-    if (w->raceID() != raceID) {
+    if (w->raceID() != raceID.value()) {
         w->DisplayAmounts(budget);
         w->ChangeRace(raceID);
     } else {

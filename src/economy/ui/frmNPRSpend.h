@@ -19,11 +19,11 @@ namespace vt::ui {
 class frmNPRSpend : public QWidget {
     Q_OBJECT
 public:
-    explicit frmNPRSpend(int32_t raceID, double budget, QWidget* parent = nullptr);
+    explicit frmNPRSpend(RaceId raceID, double budget, QWidget* parent = nullptr);
     ~frmNPRSpend() override;
     // Loads the race and its government type, then shows the amounts; a race that cannot be
     // loaded leaves what the window showed.
-    void ChangeRace(int32_t raceID);
+    void ChangeRace(RaceId raceID);
     // Shows every percentage and amount for the budget.
     void DisplayAmounts(double budget);
     int32_t raceID() const { return raceID_; }
@@ -39,6 +39,6 @@ private:
 };
 
 // While the window is open: shows the race (loading it when it changed) and the budget.
-void followNPRSpend(int32_t raceID, double budget);
+void followNPRSpend(RaceId raceID, double budget);
 
 }  // namespace vt::ui

@@ -70,7 +70,7 @@ void frmPCF::PopulateRaceList() {
     runAction("PopulateRaceList", [&] { races = economy::gameRaceList(); });
     ui_->cboRace->clear();
     for (const auto& r : races) ui_->cboRace->addItem(q(r.text), r.itemData);
-    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID.value()));
+    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID));
     if (ui_->cboRace->currentIndex() >= 0) chooseRace();
 }
 
@@ -93,8 +93,8 @@ void frmPCF::chooseRace() {
     const int32_t race = ui_->cboRace->currentData().toInt();
     std::optional<int32_t> techLevel;
     runAction("cboRace_Click", [&] {
-        access_ = economy::chooseRace(race, economy::kPCFRefused);
-        if (access_.covers(race)) techLevel = economy::pcfRaceTechLevel(race);
+        access_ = economy::chooseRace(RaceId(race), economy::kPCFRefused);
+        if (access_.covers(race)) techLevel = economy::pcfRaceTechLevel(RaceId(race));
     });
     if (!techLevel) {
         // A refused race does not stay chosen: the race shown before comes back.
@@ -109,14 +109,14 @@ void frmPCF::chooseRace() {
 
 void frmPCF::PopulatePlanetaryGrid() {
     std::vector<economy::PCFBody> bodies;
-    runAction("PopulatePlanetaryGrid", [&] { bodies = economy::pcfBodies(raceID_, ui_->chkMoons->isChecked(), occupiedOnly_); });
+    runAction("PopulatePlanetaryGrid", [&] { bodies = economy::pcfBodies(RaceId(raceID_), ui_->chkMoons->isChecked(), occupiedOnly_); });
     bodies_ = std::move(bodies);
     RepopulateGrid();
 }
 
 void frmPCF::RepopulateGrid() {
     economy::PCFCounts counts;
-    runAction("RepopulateGrid", [&] { counts = economy::pcfCounts(raceID_, bodies_); });
+    runAction("RepopulateGrid", [&] { counts = economy::pcfCounts(RaceId(raceID_), bodies_); });
     long current = 0;
     bool hadCurrent = false;
     if (model_)

@@ -96,7 +96,7 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     connect(ui_->chkTST, &QCheckBox::clicked, this, [this](bool on) { switchClicked(economy::PopSwitch::TSTOnly, on); });
     connect(ui_->cmdSort, &QPushButton::clicked, this, [this] {
         if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
-        runAction("cmdSort_Click", [&] { economy::SaveSortType(nRaceID_, nDynamicSort_, bDynamicSortType_); });
+        runAction("cmdSort_Click", [&] { economy::SaveSortType(RaceId(nRaceID_), nDynamicSort_, bDynamicSortType_); });
     });
     connect(ui_->txtDesLoadout, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(false); });
     connect(ui_->txtDesLoadoutSF, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(true); });
@@ -111,27 +111,27 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     connect(ui_->cmdAmalgamated, &QPushButton::clicked, this, [this] { setStatus(true); });
     connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmPopulation::print);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui_->cmdIU, &QPushButton::clicked, this, [this] { iuCommand("cmdIU_Click", [this] { return economy::MaxoutEmpire(access_, nRaceID_); }, true); });
+    connect(ui_->cmdIU, &QPushButton::clicked, this, [this] { iuCommand("cmdIU_Click", [this] { return economy::MaxoutEmpire(access_, RaceId(nRaceID_)); }, true); });
     connect(ui_->cmdIUCost, &QPushButton::clicked, this,
-            [this] { iuCommand("cmdIUCost_Click", [this] { return economy::MaxoutEmpireCost(access_, nRaceID_); }, false); });
+            [this] { iuCommand("cmdIUCost_Click", [this] { return economy::MaxoutEmpireCost(access_, RaceId(nRaceID_)); }, false); });
     connect(ui_->cmdIUPercent, &QPushButton::clicked, this,
-            [this] { iuCommand("cmdIUPercent_Click", [this] { return economy::SetToPercentage(access_, nRaceID_); }, true); });
+            [this] { iuCommand("cmdIUPercent_Click", [this] { return economy::SetToPercentage(access_, RaceId(nRaceID_)); }, true); });
     connect(ui_->cmdIUPercentCost, &QPushButton::clicked, this,
-            [this] { iuCommand("cmdIUPercentCost_Click", [this] { return economy::PercentageCost(access_, nRaceID_); }, false); });
-    connect(ui_->cmdIUAst, &QPushButton::clicked, this, [this] { iuCommand("cmdIUAst_Click", [this] { return economy::BuyPerBelts(access_, nRaceID_); }, true); });
+            [this] { iuCommand("cmdIUPercentCost_Click", [this] { return economy::PercentageCost(access_, RaceId(nRaceID_)); }, false); });
+    connect(ui_->cmdIUAst, &QPushButton::clicked, this, [this] { iuCommand("cmdIUAst_Click", [this] { return economy::BuyPerBelts(access_, RaceId(nRaceID_)); }, true); });
     connect(ui_->cmdIUAstCost, &QPushButton::clicked, this,
-            [this] { iuCommand("cmdIUAstCost_Click", [this] { return economy::BeltsCost(access_, nRaceID_); }, false); });
+            [this] { iuCommand("cmdIUAstCost_Click", [this] { return economy::BeltsCost(access_, RaceId(nRaceID_)); }, false); });
     connect(ui_->cmdSysIU, &QPushButton::clicked, this, [this] {
         const PopulationRow* r = currentRow();
         const PopulationRow row = r ? *r : PopulationRow{};
         iuCommand("cmdSysIU_Click", [this, row] {
-            return economy::MaxoutSystem(access_, nRaceID_, row.cells[economy::kPopBodyType], row.bodyID, row.cells[economy::kPopSystem]);
+            return economy::MaxoutSystem(access_, RaceId(nRaceID_), row.cells[economy::kPopBodyType], row.bodyID, row.cells[economy::kPopSystem]);
         }, true);
     });
     connect(ui_->cmdSysIUCost, &QPushButton::clicked, this, [this] {
         const PopulationRow* r = currentRow();
         const PopulationRow row = r ? *r : PopulationRow{};
-        iuCommand("cmdSysIUCost_Click", [this, row] { return economy::MaxoutSystemCost(access_, nRaceID_, row.cells[economy::kPopBodyType], row.bodyID); },
+        iuCommand("cmdSysIUCost_Click", [this, row] { return economy::MaxoutSystemCost(access_, RaceId(nRaceID_), row.cells[economy::kPopBodyType], row.bodyID); },
                   false);
     });
     installHotKeys(this);
@@ -165,7 +165,7 @@ void frmPopulation::RefreshWindow() { cboRace_Click(); }
 void frmPopulation::cboRace_Click() {
     if (ui_->cboRace->currentIndex() < 0) return;
     const int32_t race = ui_->cboRace->currentData().toInt();
-    runAction("cboRace_Click", [&] { access_ = economy::chooseRace(race, economy::kPopulationsRefused); });
+    runAction("cboRace_Click", [&] { access_ = economy::chooseRace(RaceId(race), economy::kPopulationsRefused); });
     if (!access_.covers(race)) {
         // The window then shows no race: nothing of the one shown before stays for a command to act on.
         nRaceID_ = 0;
@@ -178,9 +178,9 @@ void frmPopulation::cboRace_Click() {
     }
     economy::PopulationRace r;
     runAction("cboRace_Click", [&] {
-        r = economy::readPopulationRace(race);
+        r = economy::readPopulationRace(RaceId(race));
         raceTitle_ = GetRaceTitle(RaceId(race));
-        modifier_ = economy::governmentModifier(race);
+        modifier_ = economy::governmentModifier(RaceId(race));
     });
     ui_->chkMoons->setChecked(r.moonsOn);
     ui_->chkFleet->setChecked(r.maintOn);
@@ -203,9 +203,9 @@ void frmPopulation::cboRace_Click() {
     }
     PopulatePlanetaryGrid();
     runAction("CalculateMaintenance", [&] {
-        fleet_ = ui_->chkFleet->isChecked() ? economy::fleetMaintenance(race) : 0;
-        pcf_ = economy::pcfMaintenance(race);
-        govtPool_ = economy::govtPoolMaintenance(race);
+        fleet_ = ui_->chkFleet->isChecked() ? economy::fleetMaintenance(RaceId(race)) : 0;
+        pcf_ = economy::pcfMaintenance(RaceId(race));
+        govtPool_ = economy::govtPoolMaintenance(RaceId(race));
     });
     ui_->txtMaint->setText(ui_->chkFleet->isChecked() ? popText(FixedText(fleet_, 2)) : "0.0");
     setMoney(ui_->txtPCFMaint, pcf_, 2);
@@ -213,7 +213,7 @@ void frmPopulation::cboRace_Click() {
     CalculateTotalMagazines();
     CalculateBalance();
     std::optional<std::pair<int, bool>> saved;
-    runAction("cboRace_Click", [&] { saved = economy::savedSort(race); });
+    runAction("cboRace_Click", [&] { saved = economy::savedSort(RaceId(race)); });
     if (saved) {
         std::vector<PopulationRow> rows = model()->rows();
         economy::sortPopulationRows(rows, saved->first, saved->second);
@@ -229,7 +229,7 @@ void frmPopulation::showRows(std::vector<PopulationRow> rows) {
 
 void frmPopulation::PopulatePlanetaryGrid() {
     economy::PopulationGrid g;
-    runAction("PopulatePlanetaryGrid", [&] { g = economy::populationGrid(nRaceID_, ui_->chkMoons->isChecked(), ui_->chkTST->isChecked()); });
+    runAction("PopulatePlanetaryGrid", [&] { g = economy::populationGrid(RaceId(nRaceID_), ui_->chkMoons->isChecked(), ui_->chkTST->isChecked()); });
     production_ = g.production;
     ui_->txtPop->setText(popText(g.populationText()));
     ui_->txtGEV->setText(popText(g.productionText()));
@@ -239,7 +239,7 @@ void frmPopulation::PopulatePlanetaryGrid() {
 
 void frmPopulation::UpdatePopRow(const PopulationRow& at) {
     economy::PopulationUpdate u;
-    runAction("UpdatePopRow", [&] { u = economy::populationRowUpdate(nRaceID_, at.cells[economy::kPopBodyType], at.bodyID); });
+    runAction("UpdatePopRow", [&] { u = economy::populationRowUpdate(RaceId(nRaceID_), at.cells[economy::kPopBodyType], at.bodyID); });
     production_ = u.production;
     economy::PopulationGrid totals;
     totals.production = u.production;
@@ -263,7 +263,7 @@ void frmPopulation::CalculateBalance() {
 }
 
 void frmPopulation::CalculateTotalMagazines() {
-    runAction("CalculateTotalMagazines", [&] { magazines_ = economy::magazineTotals(nRaceID_); });
+    runAction("CalculateTotalMagazines", [&] { magazines_ = economy::magazineTotals(RaceId(nRaceID_)); });
     ui_->txtMagazine->setText(popText(NumberText(magazines_.missile)));
     ui_->txtMagazineSF->setText(popText(NumberText(magazines_.fighter)));
     for (bool fighter : {false, true}) {
@@ -305,7 +305,7 @@ void frmPopulation::saveFunds() {
     if (!typedFighter) return;
     const double missile = *typedMissile, fighter = *typedFighter;
     bool saved = false;
-    runAction("cmdSave_Click", [&] { saved = economy::saveFunds(access_, nRaceID_, missile, fighter, magazines_); });
+    runAction("cmdSave_Click", [&] { saved = economy::saveFunds(access_, RaceId(nRaceID_), missile, fighter, magazines_); });
     if (!saved) return;
     // The same upkeep rule as the race choice, so saving unchanged funds changes no figure.
     funds_ = economy::fundMaintenance(missile, fighter, modifier_);
@@ -384,8 +384,8 @@ void frmPopulation::setStatus(bool amalgamate) {
     const bool whole = !amalgamate && ui_->chkAll->isChecked();
     bool done = false;
     const bool committed = runAction(amalgamate ? "SetAmalgamatedStatus" : "cmdOccupied", [&] {
-        done = amalgamate ? economy::setAmalgamated(access_, nRaceID_, at.cells[economy::kPopBodyType], at.bodyID, race)
-                          : economy::setOccupied(access_, nRaceID_, at.cells[economy::kPopBodyType], at.bodyID, race, whole);
+        done = amalgamate ? economy::setAmalgamated(access_, RaceId(nRaceID_), at.cells[economy::kPopBodyType], at.bodyID, race)
+                          : economy::setOccupied(access_, RaceId(nRaceID_), at.cells[economy::kPopBodyType], at.bodyID, race, whole);
     });
     if (at.bodyID != 0 && race) {
         if (!committed || !done) {
@@ -415,8 +415,8 @@ void frmPopulation::iuCommand(const char* name, const std::function<std::optiona
 void frmPopulation::switchClicked(economy::PopSwitch which, bool on) {
     if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
     runAction("chk_Click", [&] {
-        economy::storeSwitch(access_, nRaceID_, which, on);
-        if (which == economy::PopSwitch::Maintenance && on) fleet_ = economy::fleetMaintenance(nRaceID_);
+        economy::storeSwitch(access_, RaceId(nRaceID_), which, on);
+        if (which == economy::PopSwitch::Maintenance && on) fleet_ = economy::fleetMaintenance(RaceId(nRaceID_));
     });
     if (which == economy::PopSwitch::Maintenance) {
         if (on) setMoney(ui_->txtMaint, fleet_, 2);
@@ -433,7 +433,7 @@ void frmPopulation::print() {
                         r.cells[kPopPopulation], r.cells[kPopIU], r.cells[kPopGPV]});
     }
     // Titled with the race whose populations are shown.
-    runAction("cmdPrint_Click", [&] { economy::PrintPopulations(nRaceID_, raceTitle_, rows); });
+    runAction("cmdPrint_Click", [&] { economy::PrintPopulations(RaceId(nRaceID_), raceTitle_, rows); });
 }
 
 void frmPopulation::closeEvent(QCloseEvent* e) {

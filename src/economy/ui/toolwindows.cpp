@@ -25,9 +25,9 @@ void installEconomyToolWindows() {
     s.windows[win::frmPopChance] = [](const OpenArgs&) -> QWidget* { return new frmPopChance; };
     // Opened by the economics window for its race and the money it has to spend.
     s.windows[win::frmNPRSpend] = [](const OpenArgs&) -> QWidget* {
-        return new frmNPRSpend(windowValues().nEconomicsRaceID.value(), windowValues().nNPRSpendFunds);
+        return new frmNPRSpend(windowValues().nEconomicsRaceID, windowValues().nNPRSpendFunds);
     };
-    s.refreshNPRSpend = [] { followNPRSpend(windowValues().nEconomicsRaceID.value(), windowValues().nNPRSpendFunds); };
+    s.refreshNPRSpend = [] { followNPRSpend(windowValues().nEconomicsRaceID, windowValues().nNPRSpendFunds); };
 }
 
 }  // namespace vt::ui
