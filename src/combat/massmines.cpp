@@ -203,7 +203,7 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
         // No hits, no damage: the control sheet is shown as it stands.
         int32_t points = H;
         const std::string sheet = H > 0 ? damage::cmdApplyDamage(ship.ShipID, 0, points, 1, true, options.collapsibleDetails)
-                                        : damage::UpdateControlSheet(ship.ShipID);
+                                        : damage::UpdateControlSheet(ShipId(ship.ShipID));
         const std::string report = ship.ShipText + NL + sheet;
         if (options.sheetEachPattern)
             dialogs().message(report + NL + "After " + GetFullNumOrderName(ship.Patterns) + " mine pattern to attack the ship" +

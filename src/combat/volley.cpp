@@ -197,7 +197,7 @@ VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const R
                 const int32_t damage = whole(boxValue(r.boxes[k].damage));
                 if (damage > 0) applyWeaponDamage(t, r.weaponSlots[k], damage, tally, type3);
             }
-            done.controlSheet = damage::UpdateControlSheet(t);
+            done.controlSheet = damage::UpdateControlSheet(ShipId(t));
             if (damage::CheckForDestruction(t)) {
                 done.destroyed = true;
                 cr.line("Target is Destroyed");

@@ -258,11 +258,11 @@ std::string cmdApplyDamage(int32_t shipID, int32_t type, int32_t& P, int32_t mar
                               " collapsible damage rolls. Total components destroyed: " + std::to_string(normal + collapseKills),
                           source.empty() ? "Collapsible Damage" : "Collapsible Damage - " + source);
     }
-    return updateSheet ? UpdateControlSheet(shipID) : std::string();
+    return updateSheet ? UpdateControlSheet(ShipId(shipID)) : std::string();
 }
 
 CompDamageSums UpdateCompDamage(int32_t shipID) {
-    const CompDamageSums s = supply::UpdateCompDamage(shipID);
+    const CompDamageSums s = supply::UpdateCompDamage(ShipId(shipID));
     storeRepairCost(shipID);
     return s;
 }

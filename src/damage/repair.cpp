@@ -344,7 +344,7 @@ void CheckShieldRecharge(int32_t shipID, int32_t battleTurn) {
         if (recharge && R > 0) setShieldRow(shipID, rows.front(), rows.front().damaged - R);
     }
     UpdateCompDamage(shipID);
-    UpdateControlSheet(shipID);
+    UpdateControlSheet(ShipId(shipID));
 }
 
 std::optional<std::string> repairAllShields(int32_t shipID) {
@@ -353,7 +353,7 @@ std::optional<std::string> repairAllShields(int32_t shipID) {
         if (shipID <= 0 || !spaceMaster()) return;
         for (const ShieldRow& r : shieldRows(shipID)) setShieldRow(shipID, r, 0);
         UpdateCompDamage(shipID);
-        sheet = UpdateControlSheet(shipID);
+        sheet = UpdateControlSheet(ShipId(shipID));
     });
     return sheet;
 }
@@ -385,7 +385,7 @@ bool repairSomeShields(int32_t shipID, int32_t designID) {
             K -= take;
         }
         UpdateCompDamage(shipID);
-        UpdateControlSheet(shipID);
+        UpdateControlSheet(ShipId(shipID));
         shown = true;
     });
     return shown;

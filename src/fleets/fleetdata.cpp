@@ -303,7 +303,7 @@ double fleetMaintenance(double shipSum, long readinessID) {
 
 SupplyBox systemSupplyBox(long raceID, long systemID, double maintenance, bool supplyRules) {
     SupplyBox box;
-    box.text = FixedText(supply::GetSystemSupplyStatus(raceID, systemID), 1);
+    box.text = FixedText(supply::GetSystemSupplyStatus(RaceId(raceID), SystemId(systemID)), 1);
     double shown = 0;
     parseNumber(box.text, shown);
     box.shortfall = supplyRules && shown < maintenance;

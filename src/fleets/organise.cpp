@@ -759,7 +759,7 @@ bool repairShields(const std::vector<long>& shipIDs) {
         for (const row::Ship& s : rows::select<row::Ship>(
                  db(), "WHERE ShipID" + in + " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)"
                        " AND EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = Ship.ShipID)", ps))
-            supply::UpdateControlSheet(s.ShipID.value());
+            supply::UpdateControlSheet(s.ShipID);
     }); });
 }
 

@@ -9,7 +9,7 @@ namespace vt::freight {
 
 int32_t CalculateSystemDistance(int32_t startSystemID, int32_t destSystemID, int32_t raceID, bool avoidControlled) {
     if (startSystemID == destSystemID) return 0;
-    const supply::Links links = supply::exploredLinks(raceID, avoidControlled);
+    const supply::Links links = supply::exploredLinks(RaceId(raceID), avoidControlled);
     std::unordered_set<int32_t> reached{startSystemID};
     std::vector<int32_t> ring{startSystemID}, next;
     for (int32_t jumps = 1; !ring.empty(); ++jumps) {

@@ -230,7 +230,7 @@ std::optional<ShipCard> readShipCard(int32_t raceID, int32_t shipID) {
     c.gunboatRacks = std::to_string(design.XOGRacks);
     c.maxHolds = std::to_string(cls.AvailableHolds);
     c.freeHolds = FixedText(ships::FreeHoldSpace(shipID) / static_cast<double>(ships::kCargoPointsPerHold), 1);
-    c.freeBoatBays = GeneralText(static_cast<float>(cls.BoatBayPoints) - ships::ShipSCUsage(shipID).BoatBayPointsUsed, 7);
+    c.freeBoatBays = GeneralText(static_cast<float>(cls.BoatBayPoints) - ships::ShipSCUsage(ShipId(shipID)).BoatBayPointsUsed, 7);
     return c;
 }
 

@@ -52,7 +52,7 @@ ShipRoom readShipRoom(long shipID) {
     return r;
 }
 
-long FreeHoldSpace(long shipID) { return supply::FreeHoldSpace(shipID); }
+long FreeHoldSpace(long shipID) { return supply::FreeHoldSpace(ShipId(shipID)); }
 
 long FreeQSpace(long shipID) {
     // The quarters the ship's cargo and its yard tasks' items need.
@@ -101,7 +101,7 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) 
     switch (type) {
         case kSmallCraft: {
             const long long size = whole(e->BoatBayPoints);
-            const float used = ShipSCUsage(shipID).BoatBayPointsUsed;
+            const float used = ShipSCUsage(ShipId(shipID)).BoatBayPointsUsed;
             if (used + static_cast<double>(size * n) > room.BoatBayPoints)
                 answer = size > 0 ? static_cast<long long>(std::floor((room.BoatBayPoints - used) / size)) : 0;
             else
@@ -109,12 +109,12 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) 
             break;
         }
         case kFighter: {
-            const long used = ShipSCUsage(shipID).HangarBaysUsed;
+            const long used = ShipSCUsage(ShipId(shipID)).HangarBaysUsed;
             answer = n + used > room.HangarBays ? room.HangarBays - used : n;
             break;
         }
         case kGunboat: {
-            const long used = ShipSCUsage(shipID).XOGRacksUsed;
+            const long used = ShipSCUsage(ShipId(shipID)).XOGRacksUsed;
             answer = n + used > room.XOGRacks ? room.XOGRacks - used : n;
             break;
         }

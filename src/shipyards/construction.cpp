@@ -114,7 +114,7 @@ struct ShipRecord {
 // The missing standard small craft of one ship, each one task at the complex.
 void orderSmallCraft(const ShipRecord& r, int32_t complexID, int32_t fleetID, float capacity, std::string& summary) {
     if (capacity <= 0) return;
-    const supply::SCUsage used = supply::ShipSCUsage(r.ship.ShipID.value());
+    const supply::SCUsage used = supply::ShipSCUsage(r.ship.ShipID);
     auto tech = rules<row::TechSystem>();
     const auto carried = rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {r.ship.ShipID.value()});
     const auto items = rules<row::Expendables>();

@@ -148,7 +148,7 @@ bool ShipyardPanel::addTask() {
     }
     const int32_t n = number ? static_cast<int32_t>(*number) : 0;
     if ((kind == kSmallCraft || kind == kPrepFighters) && nShipID >= 1 && !toSystem) {
-        const supply::SCUsage used = supply::ShipSCUsage(nShipID);
+        const supply::SCUsage used = supply::ShipSCUsage(ShipId(nShipID));
         const auto c = rows::find<row::ShipClass>(db(), ShipClassId(nClassID));
         const auto d = c ? rows::find<row::ShipDesign>(db(), ShipDesignId(c->DesignID)) : std::nullopt;
         const auto items = rules<row::Expendables>();
@@ -166,7 +166,7 @@ bool ShipyardPanel::addTask() {
     if (kind == kMiscBuild && nShipID > 0 && !toSystem) {
         const ExpendableTech tech;
         const row::TechSystem* t = tech.find(ExpendId(nExpendID));
-        if (t && static_cast<double>(t->CargoPoints) * n > supply::FreeHoldSpace(nShipID))
+        if (t && static_cast<double>(t->CargoPoints) * n > supply::FreeHoldSpace(ShipId(nShipID)))
             return refuse("This would exceed the hold capacity of the ship (including any items already in storage or under "
                           "construction)");
     }
@@ -203,7 +203,7 @@ bool ShipyardPanel::addTask() {
     double drawn = 0;
     if (game().bSYSupplyRulesActive) {
         // The cost is drawn from the system's supply, or the task is not added at all.
-        if (!supply::UseSupplyIfAvailable(nRaceID, nSystemID, *cost)) return refuse(kInsufficientSupply);
+        if (!supply::UseSupplyIfAvailable(RaceId(nRaceID), SystemId(nSystemID), *cost)) return refuse(kInsufficientSupply);
         drawn = *cost;
     }
     row::ShipyardTask t;
@@ -388,7 +388,7 @@ bool ShipyardPanel::deleteTask() {
     auto undo = [&](const row::ShipyardTask& task) {
         const Params key{task.TaskID.value(), game().nGameTurn};
         const bool thisMonth = db().scalar("SELECT EXISTS (SELECT 1 FROM ConHistory WHERE TaskID = ? AND Turn = ?)", key).toLongOr(0);
-        if (thisMonth && task.SupplyDrawn > 0) supply::ReturnSystemSupply(task.RaceID.value(), task.SystemID.value(), task.SupplyDrawn);
+        if (thisMonth && task.SupplyDrawn > 0) supply::ReturnSystemSupply(task.RaceID, task.SystemID, task.SupplyDrawn);
         db().execute("DELETE FROM ConHistory WHERE TaskID = ? AND Turn = ?", key);
     };
     for (const auto& k : rows::select<row::ShipyardTask>(db(), "WHERE ParentTaskID = ? ORDER BY TaskID", {t->TaskID.value()})) {

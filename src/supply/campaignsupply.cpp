@@ -34,7 +34,7 @@ std::vector<std::pair<WeaponId, row::Ordnance>> campaignOrdnance() {
 
 }  // namespace
 
-void makeCampaignEconomy(int32_t raceID) {
+void makeCampaignEconomy(RaceId raceID) {
     static const std::string kSize = "(4 + (PlanetID * 7919) % 150)";
     static const std::string kMost = "(CASE EnvValueID WHEN 1 THEN 150 WHEN 4 THEN 50 ELSE 16 END)";
     // The depot and network constants, when the database came without them.
@@ -62,20 +62,20 @@ void makeCampaignEconomy(int32_t raceID) {
         "   known.SystemID FROM known WHERE known.n % 3 = 0)"
         " UPDATE Planet SET RaceID = ?, Population = MIN(" + kSize + ", " + kMost + "), IU = MIN(" + kSize + ", " + kMost + ") / 3"
         " WHERE PlanetID IN (SELECT PlanetID FROM chosen)",
-        {L(raceID), L(game().nGameID), L(raceID)});
+        {L(raceID.value()), L(game().nGameID), L(raceID.value())});
     db().execute("UPDATE RaceSysSurvey SET ControlRaceID = ? WHERE RaceID = ? AND ControlRaceID = 0 AND SystemID IN"
                  " (SELECT st.SystemID FROM Planet p JOIN Star st ON st.StarID = p.StarID WHERE p.RaceID = ? OR p.RaceID2 = ?)",
-                 {L(raceID), L(raceID), L(raceID), L(raceID)});
+                 {L(raceID.value()), L(raceID.value()), L(raceID.value()), L(raceID.value())});
 
     // A month's income of the size those worlds give, and depots to match: one in the home
     // system, grown, and one each in the first populated systems, still growing.
     db().execute("UPDATE EconomicTurns SET Income = 2000 + 50 * (SELECT COUNT(*) FROM Planet WHERE RaceID = ?) WHERE RaceID = ?",
-                 {L(raceID), L(raceID)});
+                 {L(raceID.value()), L(raceID.value())});
     db().execute("INSERT INTO Depot (RaceID, SystemID, PlacementTurn) SELECT RaceID, SystemID, ? FROM Race WHERE RaceID = ?",
-                 {L(game().nGameTurn - 10), L(raceID)});
+                 {L(game().nGameTurn - 10), L(raceID.value())});
     db().execute("INSERT INTO Depot (RaceID, SystemID, PlacementTurn) SELECT ?, st.SystemID, ? FROM Planet p"
                  " JOIN Star st ON st.StarID = p.StarID WHERE p.RaceID = ? ORDER BY p.PlanetID LIMIT 3",
-                 {L(raceID), L(game().nGameTurn - 4), L(raceID)});
+                 {L(raceID.value()), L(game().nGameTurn - 4), L(raceID.value())});
 }
 
 void stockCampaignSupply(const std::vector<int32_t>& raceIDs, const ClassCopier& copyClass) {

@@ -6,13 +6,14 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "row/ids.h"
 
 namespace vt::supply {
 
 // Populates about one in three of the systems the race knows (a free planet each, with industry,
 // the system then controlled by the race), gives it a month's income and depots, and switches
 // the current game's supply rules on. Called once per race after every system exists.
-void makeCampaignEconomy(int32_t raceID);
+void makeCampaignEconomy(RaceId raceID);
 
 // Makes a further class on the design of a class (as Create Class does) under the name given;
 // returns its ShipClassID, 0 when it cannot.

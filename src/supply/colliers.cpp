@@ -22,7 +22,7 @@ struct CollierRow {
 
 }  // namespace
 
-void GetCollierContents(int32_t raceID, CollierList& list) {
+void GetCollierContents(RaceId raceID, CollierList& list) {
     list.assign(1, CollierMagazineEntry{});
     for (const CollierRow& w : rows::query<CollierRow>(
              db(),
@@ -30,20 +30,20 @@ void GetCollierContents(int32_t raceID, CollierList& list) {
              " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipWeapon w ON w.ShipID = s.ShipID"
              // The race's fleets first: ordering by the system index would walk every fleet of the game.
              " WHERE f.RaceID = ? AND c.Collier = 1 ORDER BY +f.SystemID, s.ShipID, w.ShipWeaponID",
-             {L(raceID)}))
+             {L(raceID.value())}))
         list.push_back({w.SystemID.value(), w.ShipWeaponID.value(), w.WeaponID.value(), w.Number});
 }
 
-bool CheckSystemForColliers(int32_t systemID, const CollierList& list) {
+bool CheckSystemForColliers(SystemId systemID, const CollierList& list) {
     for (const CollierMagazineEntry& e : list)
-        if (e.SystemID == systemID && e.ShipWeaponID != 0 && e.Number > 0) return true;
+        if (e.SystemID == systemID.value() && e.ShipWeaponID != 0 && e.Number > 0) return true;
     return false;
 }
 
-int32_t GetMissilesFromColliers(CollierList& list, int32_t weaponID, int32_t needed, int32_t systemID) {
+int32_t GetMissilesFromColliers(CollierList& list, int32_t weaponID, int32_t needed, SystemId systemID) {
     int32_t taken = 0, still = needed;
     for (CollierMagazineEntry& e : list) {
-        if (e.SystemID != systemID || e.WeaponID != weaponID || e.ShipWeaponID == 0) continue;
+        if (e.SystemID != systemID.value() || e.WeaponID != weaponID || e.ShipWeaponID == 0) continue;
         if (e.Number >= still) {
             e.Number -= still;
             taken += still;

@@ -3,6 +3,7 @@
 // down weapon by weapon for ships in the same system.
 #include <cstdint>
 #include <vector>
+#include "row/ids.h"
 
 namespace vt::supply {
 
@@ -12,12 +13,12 @@ struct CollierMagazineEntry {
 // Entry 0 is always present and empty; the colliers' magazine rows follow by system.
 using CollierList = std::vector<CollierMagazineEntry>;
 
-void GetCollierContents(int32_t raceID, CollierList& list);
+void GetCollierContents(RaceId raceID, CollierList& list);
 // Whether a collier in the system still holds anything: one drawn empty this run is no source.
-bool CheckSystemForColliers(int32_t systemID, const CollierList& list);
+bool CheckSystemForColliers(SystemId systemID, const CollierList& list);
 // Takes up to `needed` of the weapon from the system's colliers, lowering the list and their
 // magazine rows; returns the number taken.
-int32_t GetMissilesFromColliers(CollierList& list, int32_t weaponID, int32_t needed, int32_t systemID);
+int32_t GetMissilesFromColliers(CollierList& list, int32_t weaponID, int32_t needed, SystemId systemID);
 // Deletes the magazine row, or lowers its count.
 void RemoveMissileType(int32_t shipWeaponID, bool remove, int32_t count);
 

@@ -38,7 +38,7 @@ struct ShipFrame {
     std::optional<row::ShipClass> cls;
     std::optional<row::ShipDesign> design;
 };
-ShipFrame frameOf(int32_t shipID) {
+ShipFrame frameOf(ShipId shipID) {
     ShipFrame f;
     f.ship = rows::find<row::Ship>(db(), ShipId(shipID));
     if (f.ship) f.cls = rows::find<row::ShipClass>(db(), f.ship->ShipClassID);
@@ -165,7 +165,7 @@ std::map<ShipId, int32_t> shipSpeeds(const std::vector<ShipId>& ships) {
 
 // ---- Writing -------------------------------------------------------------------------------------
 
-CompDamageSums UpdateCompDamage(int32_t shipID) {
+CompDamageSums UpdateCompDamage(ShipId shipID) {
     CompDamageSums s;
     const char* sum = "SELECT COALESCE(SUM(Number), 0) FROM DamagedComponent WHERE ShipID = ?";
     const ShipId ship(shipID);
@@ -293,14 +293,14 @@ void storeSheet(ShipId ship, const std::string& line) {
 
 }  // namespace
 
-int32_t CalculateSpeed(int32_t shipID, int32_t& turnMode) {
+int32_t CalculateSpeed(ShipId shipID, int32_t& turnMode) {
     const ShipFrame f = frameOf(shipID);
     // Without a hull nothing is read: the speed is 0.
     if (!f.design) return calculateSpeed(f, {}, {}, turnMode);
     return calculateSpeed(f, ordersOf(f), destroyedEngines(f.ship->ShipID), turnMode);
 }
 
-std::string UpdateControlSheet(int32_t shipID) {
+std::string UpdateControlSheet(ShipId shipID) {
     const ShipFrame f = frameOf(shipID);
     std::map<DesignCompOrderId, int32_t> damaged;
     std::map<TechSystemId, int32_t> engines;

@@ -55,12 +55,12 @@ std::map<ShipId, int32_t> shipSpeeds(const std::vector<ShipId>& ships);
 struct CompDamageSums {
     int64_t removed = 0, added = 0;
 };
-CompDamageSums UpdateCompDamage(int32_t shipID);
+CompDamageSums UpdateCompDamage(ShipId shipID);
 
 // The ship's speed with its intact engines, and its turn mode after engine losses.
-int32_t CalculateSpeed(int32_t shipID, int32_t& turnMode);
+int32_t CalculateSpeed(ShipId shipID, int32_t& turnMode);
 // Builds the line from the damage records, stores it in the ship's CurrentControl and returns it.
-std::string UpdateControlSheet(int32_t shipID);
+std::string UpdateControlSheet(ShipId shipID);
 // UpdateCompDamage then UpdateControlSheet for every ship given, in one pass over their records;
 // the sheets by ship (a ship that does not exist is left out).
 std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships);

@@ -64,7 +64,7 @@ std::string GetSCDesc(long expendID) {
     return t ? t->Name : "";
 }
 
-SmallCraftTotal CalculateTotalSmallCraft(long fleetID) {
+SmallCraftTotal CalculateTotalSmallCraft(FleetId fleetID) {
     const auto t = rows::queryFirst<CraftTotalRow>(
         db(),
         "SELECT COALESCE(SUM(x.Number), 0) AS total, COALESCE(SUM(CASE WHEN x.ExpendID IN (12, 26) THEN x.Number ELSE 0 END), 0) AS pin"
@@ -74,15 +74,15 @@ SmallCraftTotal CalculateTotalSmallCraft(long fleetID) {
     return {t->total, t->pin};
 }
 
-SCUsage ShipSCUsage(long shipID) {
+SCUsage ShipSCUsage(ShipId shipID) {
     return usage({"SELECT e.Type, e.BoatBayPoints AS BBP, x.Number AS N FROM ShipSC x JOIN Expendables e ON e.ExpendID = x.ExpendID"
                   " WHERE x.ShipID = ?",
                   "SELECT e.Type, e.BoatBayPoints AS BBP, t.Number AS N FROM ShipyardTask t JOIN Expendables e ON e.ExpendID = t.SCID"
                   " WHERE t.ShipID = ?"},
-                 shipID);
+                 shipID.value());
 }
 
-long FreeHoldSpace(long shipID) {
+long FreeHoldSpace(ShipId shipID) {
     const auto tech = rules<row::TechSystem>();
     double used = 0;
     for (const HeldItems& h : rows::query<HeldItems>(db(),

@@ -2,6 +2,7 @@
 // What small craft ships carry and the room they take.
 #include <cstdint>
 #include <string>
+#include "row/ids.h"
 
 namespace vt::supply {
 
@@ -12,7 +13,7 @@ std::string GetSCDesc(long expendID);
 struct SmallCraftTotal {
     long total = 0, pinnaces = 0;
 };
-SmallCraftTotal CalculateTotalSmallCraft(long fleetID);
+SmallCraftTotal CalculateTotalSmallCraft(FleetId fleetID);
 
 // Room small craft take: boat-bay points of kind 1, hangar bays of kind 2, XOG racks of kind 5.
 struct SCUsage {
@@ -21,11 +22,11 @@ struct SCUsage {
     int32_t XOGRacksUsed = 0;
 };
 // Craft the ship carries and craft its shipyard tasks are building for it.
-SCUsage ShipSCUsage(long shipID);
+SCUsage ShipSCUsage(ShipId shipID);
 // The hold points a ship has free: its class's holds less the destroyed ones, the items aboard and the items its
 // yard tasks (small craft tasks aside) are building for it.
 inline constexpr int kCargoPointsPerHold = 500;
-long FreeHoldSpace(long shipID);
+long FreeHoldSpace(ShipId shipID);
 // The class's standard craft.
 SCUsage ClassSCUsage(long shipClassID);
 

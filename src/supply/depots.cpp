@@ -31,11 +31,11 @@ double depotSupply(int32_t placementTurn, int32_t turn, const DepotSettings& s) 
     return static_cast<double>(s.maxDepotSupply) / s.depotChangeTurns * age;
 }
 
-DepotInformation GetDepotInformation(int32_t raceID, int32_t systemID) {
+DepotInformation GetDepotInformation(RaceId raceID, SystemId systemID) {
     DepotInformation d;
-    const std::string where = systemID > 0 ? " AND SystemID = ?" : "";
-    Params p{L(raceID)};
-    if (systemID > 0) p.push_back(L(systemID));
+    const std::string where = systemID.value() > 0 ? " AND SystemID = ?" : "";
+    Params p{L(raceID.value())};
+    if (systemID.value() > 0) p.push_back(L(systemID.value()));
     const auto depots = rows::select<row::Depot>(db(), "WHERE RaceID = ?" + where + " ORDER BY PlacementTurn, rowid", p);
     if (depots.empty()) return d;
     const DepotSettings s = readDepotSettings();
@@ -49,9 +49,9 @@ DepotInformation GetDepotInformation(int32_t raceID, int32_t systemID) {
     return d;
 }
 
-std::unordered_map<int32_t, double> depotSupplyBySystem(int32_t raceID) {
+std::unordered_map<int32_t, double> depotSupplyBySystem(RaceId raceID) {
     std::unordered_map<int32_t, double> out;
-    const auto depots = rows::select<row::Depot>(db(), "WHERE RaceID = ? ORDER BY SystemID, PlacementTurn, rowid", {L(raceID)});
+    const auto depots = rows::select<row::Depot>(db(), "WHERE RaceID = ? ORDER BY SystemID, PlacementTurn, rowid", {L(raceID.value())});
     if (depots.empty()) return out;
     const DepotSettings s = readDepotSettings();
     for (const row::Depot& depot : depots) {
@@ -61,14 +61,14 @@ std::unordered_map<int32_t, double> depotSupplyBySystem(int32_t raceID) {
     return out;
 }
 
-int32_t GetNumDepots(int32_t raceID, int32_t systemID) {
-    return db().scalar("SELECT COUNT(*) FROM Depot WHERE RaceID = ? AND SystemID = ?", {L(raceID), L(systemID)}).toLongOr(0);
+int32_t GetNumDepots(RaceId raceID, SystemId systemID) {
+    return db().scalar("SELECT COUNT(*) FROM Depot WHERE RaceID = ? AND SystemID = ?", {L(raceID.value()), L(systemID.value())}).toLongOr(0);
 }
 
-bool MoveDepot(int32_t raceID, int32_t fromSystemID, int32_t toSystemID) {
+bool MoveDepot(RaceId raceID, SystemId fromSystemID, SystemId toSystemID) {
     db().execute("UPDATE Depot SET SystemID = ?, PlacementTurn = ? WHERE rowid = (SELECT MIN(rowid) FROM Depot"
                  " WHERE RaceID = ? AND SystemID = ?)",
-                 {L(toSystemID), L(game().nGameTurn), L(raceID), L(fromSystemID)});
+                 {L(toSystemID.value()), L(game().nGameTurn), L(raceID.value()), L(fromSystemID.value())});
     return db().changes() > 0;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "row/ids.h"
 
 namespace vt::supply {
 
@@ -25,12 +26,12 @@ struct DepotInformation {
 };
 // The race's depots in the system (every system when `systemID` is 0 or less) as the current
 // turn sees them.
-DepotInformation GetDepotInformation(int32_t raceID, int32_t systemID);
-int32_t GetNumDepots(int32_t raceID, int32_t systemID);
+DepotInformation GetDepotInformation(RaceId raceID, SystemId systemID);
+int32_t GetNumDepots(RaceId raceID, SystemId systemID);
 // The supply of the race's depots in each system that has any, as GetDepotInformation sums it.
-std::unordered_map<int32_t, double> depotSupplyBySystem(int32_t raceID);
+std::unordered_map<int32_t, double> depotSupplyBySystem(RaceId raceID);
 // Moves one depot of the race to the target system; its growth starts again this turn. False
 // when the source holds none.
-bool MoveDepot(int32_t raceID, int32_t fromSystemID, int32_t toSystemID);
+bool MoveDepot(RaceId raceID, SystemId fromSystemID, SystemId toSystemID);
 
 }  // namespace vt::supply

@@ -64,7 +64,7 @@ std::pair<size_t, size_t> rowsOf(const std::vector<Row>& all, size_t& at, ShipId
 // The failure pass of one ship whose months without maintenance are now `t`, given its slots and
 // carried craft. True when it lost systems of its own: its report then waits for its rebuilt
 // control sheet and two line breaks at its end (see sheetsInto).
-bool failShip(int32_t shipID, const std::string& shipName, int32_t crewGradeID, float t, const SlotRow* slotRows, size_t nSlots,
+bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, float t, const SlotRow* slotRows, size_t nSlots,
               row::ShipSC* craftRows, size_t nCraft, std::string& report) {
     const row::CrewGrade* grade = rules<row::CrewGrade>()->find(CrewGradeId(crewGradeID));
     const float m = static_cast<float>(grade ? grade->SysFailureMod : 0);
@@ -95,10 +95,10 @@ bool failShip(int32_t shipID, const std::string& shipName, int32_t crewGradeID, 
         lost += n;
         if (s.hasRow)
             db().execute("UPDATE DamagedDesignComp SET NumberDamaged = NumberDamaged + ? WHERE ShipID = ? AND DesignCompOrderID = ?",
-                         {n, L(shipID), s.orderID});
+                         {n, L(shipID.value()), s.orderID});
         else
             db().execute("INSERT INTO DamagedDesignComp (ShipID, DesignCompOrderID, NumberDamaged) VALUES (?, ?, ?)",
-                         {L(shipID), s.orderID, n});
+                         {L(shipID.value()), s.orderID, n});
     }
 
     // Carried craft always face the full threshold. Every kind that lost craft is named.
@@ -166,41 +166,41 @@ struct FleetShip {
 
 }  // namespace
 
-float SetShipUnsupplied(int32_t shipID, float months) {
-    db().execute("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE ShipID = ?", {static_cast<double>(months), L(shipID)});
+float SetShipUnsupplied(ShipId shipID, float months) {
+    db().execute("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE ShipID = ?", {static_cast<double>(months), L(shipID.value())});
     // Read as an expression: an older database declares the column whole-numbered.
-    return static_cast<float>(db().scalar("SELECT NoMaintTurns * 1.0 FROM Ship WHERE ShipID = ?", {L(shipID)}).toDoubleOr(0));
+    return static_cast<float>(db().scalar("SELECT NoMaintTurns * 1.0 FROM Ship WHERE ShipID = ?", {L(shipID.value())}).toDoubleOr(0));
 }
 
-void MaintenanceFailure(int32_t shipID, const std::string& shipName, int32_t crewGradeID, float unsupplied, std::string& report) {
+void MaintenanceFailure(ShipId shipID, const std::string& shipName, int32_t crewGradeID, float unsupplied, std::string& report) {
     const float t = SetShipUnsupplied(shipID, unsupplied);
-    const std::vector<SlotRow> slots = readSlots("s.ShipID = ?", {L(shipID)});
-    std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {L(shipID)});
+    const std::vector<SlotRow> slots = readSlots("s.ShipID = ?", {L(shipID.value())});
+    std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {L(shipID.value())});
     if (failShip(shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report))
         sheetsInto(report, {{report.size(), ShipId(shipID)}});
 }
 
-void FleetMaintenanceFailure(int32_t fleetID, float unsupplied, std::string& report) {
+void FleetMaintenanceFailure(FleetId fleetID, float unsupplied, std::string& report) {
     // The fleet's live ships: not destroyed, of a class that exists.
     const char* const live = "s.FleetID = ? AND s.Destroyed = 0 AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID)";
     db().execute(std::string("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE ") + live + ")",
-                 {static_cast<double>(unsupplied), L(fleetID)});
+                 {static_cast<double>(unsupplied), L(fleetID.value())});
     // Read as an expression: an older database declares the column whole-numbered.
     const std::vector<FleetShip> ships = rows::query<FleetShip>(
         db(), std::string("SELECT s.ShipID, s.CrewGradeID, s.ShipName, s.NoMaintTurns * 1.0 AS t FROM Ship s WHERE ") + live + " ORDER BY s.ShipID",
-        {L(fleetID)});
+        {L(fleetID.value())});
     if (ships.empty()) return;
     // One read of every slot and every carried craft of the fleet, walked beside its ships: each
     // ship's pass writes only its own rows.
-    const std::vector<SlotRow> slots = readSlots("s.FleetID = ? AND s.Destroyed = 0", {L(fleetID)});
+    const std::vector<SlotRow> slots = readSlots("s.FleetID = ? AND s.Destroyed = 0", {L(fleetID.value())});
     std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(
-        db(), "WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE s.FleetID = ? AND s.Destroyed = 0) ORDER BY ShipID, ShipSCID", {L(fleetID)});
+        db(), "WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE s.FleetID = ? AND s.Destroyed = 0) ORDER BY ShipID, ShipSCID", {L(fleetID.value())});
     size_t slotAt = 0, craftAt = 0;
     std::vector<SheetAt> waiting;
     for (const FleetShip& ship : ships) {
         const auto [s0, s1] = rowsOf(slots, slotAt, ship.ShipID);
         const auto [c0, c1] = rowsOf(craft, craftAt, ship.ShipID);
-        if (failShip(ship.ShipID.value(), ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data() + s0, s1 - s0,
+        if (failShip(ship.ShipID, ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data() + s0, s1 - s0,
                      craft.data() + c0, c1 - c0, report))
             waiting.push_back({report.size(), ship.ShipID});
     }

@@ -5,19 +5,20 @@
 // (half that for life support).
 #include <cstdint>
 #include <string>
+#include "row/ids.h"
 
 namespace vt::supply {
 
 // Adds the months to the ship's months without maintenance and returns the new count; 0 when
 // there is no such ship.
-float SetShipUnsupplied(int32_t shipID, float months);
+float SetShipUnsupplied(ShipId shipID, float months);
 
 // One failure pass for the ship. Appends its report lines to `report` when it lost systems or
 // craft; writes the damage records and its new control sheet when systems failed.
-void MaintenanceFailure(int32_t shipID, const std::string& shipName, int32_t crewGradeID, float unsupplied, std::string& report);
+void MaintenanceFailure(ShipId shipID, const std::string& shipName, int32_t crewGradeID, float unsupplied, std::string& report);
 
 // The pass for every live ship of the fleet (not destroyed, of a class that exists), in ship
 // order, as MaintenanceFailure for each, with one read of their slots and craft.
-void FleetMaintenanceFailure(int32_t fleetID, float unsupplied, std::string& report);
+void FleetMaintenanceFailure(FleetId fleetID, float unsupplied, std::string& report);
 
 }  // namespace vt::supply

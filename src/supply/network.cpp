@@ -47,7 +47,7 @@ struct GenerationGuard {
 
 // Writes column values of many of the race's survey rows in one statement, the values keyed by
 // system in a temporary table: looked up in a list of values, every row written scanned the list.
-void writeBySystem(int32_t raceID, const char* column, const std::vector<std::pair<int32_t, double>>& values) {
+void writeBySystem(RaceId raceID, const char* column, const std::vector<std::pair<int32_t, double>>& values) {
     if (values.empty()) return;
     if (db().scalar("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'SystemFigure'").toLongOr(0) == 0)
         db().execute("CREATE TEMP TABLE SystemFigure (SystemID INTEGER PRIMARY KEY, Figure REAL)");
@@ -57,33 +57,33 @@ void writeBySystem(int32_t raceID, const char* column, const std::vector<std::pa
     db().execute(std::string("UPDATE RaceSysSurvey SET ") + column +
                      " = (SELECT f.Figure FROM temp.SystemFigure f WHERE f.SystemID = RaceSysSurvey.SystemID)"
                      " WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM temp.SystemFigure)",
-                 {L(raceID)});
+                 {L(raceID.value())});
     db().execute("DELETE FROM temp.SystemFigure");
 }
 
-double surveyColumn(const char* expr, int32_t raceID, int32_t systemID) {
+double surveyColumn(const char* expr, RaceId raceID, SystemId systemID) {
     return db()
-        .scalar(std::string("SELECT ") + expr + " FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {L(raceID), L(systemID)})
+        .scalar(std::string("SELECT ") + expr + " FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {L(raceID.value()), L(systemID.value())})
         .toDoubleOr(0);
 }
 
 }  // namespace
 
-int32_t CheckSupplyAllowed(int32_t raceOneID, int32_t raceTwoID) {
+int32_t CheckSupplyAllowed(RaceId raceOneID, RaceId raceTwoID) {
     return db()
-        .scalar("SELECT AllowSupply FROM Relationship WHERE RaceOneID = ? AND RaceTwoID = ?", {L(raceOneID), L(raceTwoID)})
+        .scalar("SELECT AllowSupply FROM Relationship WHERE RaceOneID = ? AND RaceTwoID = ?", {L(raceOneID.value()), L(raceTwoID.value())})
         .toLongOr(0);
 }
 
-std::vector<int32_t> FindAdjacentSystems(int32_t systemID, int32_t raceID, bool controlFilter, bool supplyFilter) {
+std::vector<int32_t> FindAdjacentSystems(SystemId systemID, RaceId raceID, bool controlFilter, bool supplyFilter) {
     std::string sql = std::string(kExploredLinks) + " AND w.SystemID = ?";
-    Params p{L(raceID), L(systemID)};
+    Params p{L(raceID.value()), L(systemID.value())};
     if (controlFilter || supplyFilter) {
         sql += " AND EXISTS (SELECT 1 FROM RaceSysSurvey v WHERE v.RaceID = ? AND v.SystemID = far.SystemID";
-        p.push_back(L(raceID));
+        p.push_back(L(raceID.value()));
         if (controlFilter) {
             sql += " AND v.ControlRaceID IN (0, ?)";
-            p.push_back(L(raceID));
+            p.push_back(L(raceID.value()));
         }
         if (supplyFilter) sql += " AND v.SupplyAllowed = 1";
         sql += ")";
@@ -94,13 +94,13 @@ std::vector<int32_t> FindAdjacentSystems(int32_t systemID, int32_t raceID, bool 
     return out;
 }
 
-Links exploredLinks(int32_t raceID, bool controlFilter) {
+Links exploredLinks(RaceId raceID, bool controlFilter) {
     std::string sql = kExploredLinks;
-    Params p{L(raceID)};
+    Params p{L(raceID.value())};
     if (controlFilter) {
         sql += " AND EXISTS (SELECT 1 FROM RaceSysSurvey v WHERE v.RaceID = ? AND v.SystemID = far.SystemID AND v.ControlRaceID IN (0, ?))";
-        p.push_back(L(raceID));
-        p.push_back(L(raceID));
+        p.push_back(L(raceID.value()));
+        p.push_back(L(raceID.value()));
     }
     Links links;
     for (const LinkRow& l : rows::query<LinkRow>(db(), sql + " ORDER BY w.SystemID, w.WarpPointID", p))
@@ -114,7 +114,7 @@ void RemoveDuplicateIDs(std::vector<int32_t>& ids) {
         if (id > 0 && !seen.insert(id).second) id = 0;
 }
 
-bool GenerateSystemSupplyStatus(int32_t raceID) {
+bool GenerateSystemSupplyStatus(RaceId raceID) {
     if (generating) return false;
     GenerationGuard guard;
     const double minSupply = db().scalar("SELECT MinSupply FROM App", {}).toLongOr(0);
@@ -123,7 +123,7 @@ bool GenerateSystemSupplyStatus(int32_t raceID) {
     db().execute("UPDATE RaceSysSurvey SET SupplyStatus = 0, SupplyAllowed = CASE WHEN ControlRaceID = ? THEN 1"
                  " WHEN (SELECT AllowSupply FROM Relationship WHERE RaceOneID = RaceSysSurvey.ControlRaceID AND RaceTwoID = ?) = 1"
                  " THEN 1 ELSE 0 END WHERE RaceID = ?",
-                 {L(raceID), L(raceID), L(raceID)});
+                 {L(raceID.value()), L(raceID.value()), L(raceID.value())});
 
     struct Known {
         double own = 0;
@@ -134,7 +134,7 @@ bool GenerateSystemSupplyStatus(int32_t raceID) {
     for (const KnownRow& k : rows::query<KnownRow>(db(),
                                                    "SELECT SystemID, ProductionIncome + OccupationIncome AS Own, SupplyAllowed FROM RaceSysSurvey"
                                                    " WHERE RaceID = ? ORDER BY SystemID",
-                                                   {L(raceID)})) {
+                                                   {L(raceID.value())})) {
         const int32_t sys = k.SystemID.value();
         known[sys] = {k.Own, k.SupplyAllowed == 1};
         order.push_back(sys);
@@ -183,30 +183,30 @@ bool GenerateSystemSupplyStatus(int32_t raceID) {
 void AllRacesSystemSupply(const std::function<void(const std::string&)>& progress) {
     for (const row::Race& race : rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {L(game().nGameID)})) {
         if (progress) progress("\r\n    " + race.RaceTitle);
-        GenerateSystemSupplyStatus(race.RaceID.value());
+        GenerateSystemSupplyStatus(race.RaceID);
     }
 }
 
-double GetSystemSupplyStatus(int32_t raceID, int32_t systemID) { return surveyColumn("SupplyStatus", raceID, systemID); }
+double GetSystemSupplyStatus(RaceId raceID, SystemId systemID) { return surveyColumn("SupplyStatus", raceID, systemID); }
 
-double GetAvailableSystemSupply(int32_t raceID, int32_t systemID) {
+double GetAvailableSystemSupply(RaceId raceID, SystemId systemID) {
     return surveyColumn("SupplyStatus - SupplyUsed", raceID, systemID);
 }
 
-void UpdateSystemSupplyUsed(int32_t raceID, int32_t systemID, double amount) {
+void UpdateSystemSupplyUsed(RaceId raceID, SystemId systemID, double amount) {
     db().execute("UPDATE RaceSysSurvey SET SupplyUsed = SupplyUsed + ? WHERE RaceID = ? AND SystemID = ?",
-                 {amount, L(raceID), L(systemID)});
+                 {amount, L(raceID.value()), L(systemID.value())});
 }
 
-bool UseSupplyIfAvailable(int32_t raceID, int32_t systemID, double amount) {
+bool UseSupplyIfAvailable(RaceId raceID, SystemId systemID, double amount) {
     db().execute("UPDATE RaceSysSurvey SET SupplyUsed = SupplyUsed + ? WHERE RaceID = ? AND SystemID = ? AND ? <= SupplyStatus - SupplyUsed",
-                 {amount, L(raceID), L(systemID), amount});
+                 {amount, L(raceID.value()), L(systemID.value()), amount});
     return db().changes() > 0;
 }
 
-void ReturnSystemSupply(int32_t raceID, int32_t systemID, double amount) {
+void ReturnSystemSupply(RaceId raceID, SystemId systemID, double amount) {
     db().execute("UPDATE RaceSysSurvey SET SupplyUsed = MAX(0, SupplyUsed - ?) WHERE RaceID = ? AND SystemID = ?",
-                 {amount, L(raceID), L(systemID)});
+                 {amount, L(raceID.value()), L(systemID.value())});
 }
 
 void ResetSupplyUsedStatus() {

@@ -8,21 +8,22 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "row/ids.h"
 
 namespace vt::supply {
 
 // The AllowSupply the first race grants the second; 0 without a relationship.
-int32_t CheckSupplyAllowed(int32_t raceOneID, int32_t raceTwoID);
+int32_t CheckSupplyAllowed(RaceId raceOneID, RaceId raceTwoID);
 
 // The far ends of the system's warp points that the race has explored, one per warp point, in
 // warp point order. `controlFilter` keeps systems no race or the race itself controls,
 // `supplyFilter` those that allow supply to the race. {0} when nothing passes.
-std::vector<int32_t> FindAdjacentSystems(int32_t systemID, int32_t raceID, bool controlFilter, bool supplyFilter);
+std::vector<int32_t> FindAdjacentSystems(SystemId systemID, RaceId raceID, bool controlFilter, bool supplyFilter);
 // The race's explored warp links as an adjacency list, read in one query: for each system the far
 // ends of its explored warp points, in warp point order. `controlFilter` keeps far ends no race
 // or the race itself controls in the race's records.
 using Links = std::unordered_map<int32_t, std::vector<int32_t>>;
-Links exploredLinks(int32_t raceID, bool controlFilter);
+Links exploredLinks(RaceId raceID, bool controlFilter);
 
 // Later repeats of an identifier above 0 become 0.
 void RemoveDuplicateIDs(std::vector<int32_t>& ids);
@@ -30,18 +31,18 @@ void RemoveDuplicateIDs(std::vector<int32_t>& ids);
 // Recomputes SupplyAllowed and SupplyStatus of every system the race knows, from the stored
 // incomes and its depots. SupplyUsed stays. False, with nothing changed, when a generation is
 // already running.
-bool GenerateSystemSupplyStatus(int32_t raceID);
+bool GenerateSystemSupplyStatus(RaceId raceID);
 // Every race of the current game with a tech level above -1; `progress` hears each race's title.
 void AllRacesSystemSupply(const std::function<void(const std::string&)>& progress = {});
 
-double GetSystemSupplyStatus(int32_t raceID, int32_t systemID);
+double GetSystemSupplyStatus(RaceId raceID, SystemId systemID);
 // Supply left this month: status less what was used; may be below 0.
-double GetAvailableSystemSupply(int32_t raceID, int32_t systemID);
-void UpdateSystemSupplyUsed(int32_t raceID, int32_t systemID, double amount);
+double GetAvailableSystemSupply(RaceId raceID, SystemId systemID);
+void UpdateSystemSupplyUsed(RaceId raceID, SystemId systemID, double amount);
 // Uses the amount when that much is left; false (nothing used) otherwise or without a survey row.
-bool UseSupplyIfAvailable(int32_t raceID, int32_t systemID, double amount);
+bool UseSupplyIfAvailable(RaceId raceID, SystemId systemID, double amount);
 // Gives back supply used; what is used never falls below 0.
-void ReturnSystemSupply(int32_t raceID, int32_t systemID, double amount);
+void ReturnSystemSupply(RaceId raceID, SystemId systemID, double amount);
 // Sets the supply used back to 0 in every system of every race of the current game.
 void ResetSupplyUsedStatus();
 

@@ -208,7 +208,7 @@ void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vecto
                 ship.spaces = static_cast<float>(ship.spaces + l.MgSpace * l.Number * s.newRowSpaces);
                 line(l.Number, l.OrdnanceName, s.added, ") ");
             } else if (ship.colliers) {
-                const int32_t taken = GetMissilesFromColliers(colliers, l.WeaponID.value(), l.Number, ship.systemID.value());
+                const int32_t taken = GetMissilesFromColliers(colliers, l.WeaponID.value(), l.Number, ship.systemID);
                 if (taken > 0) {
                     addRow(l, taken);
                     line(taken, l.OrdnanceName, s.added, s.fromCollierNew);
@@ -233,7 +233,7 @@ void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vecto
             row->Number = l.Number;
             setNumber(row->K, row->Number);
         } else if (ship.colliers) {
-            const int32_t taken = GetMissilesFromColliers(colliers, l.WeaponID.value(), needed, ship.systemID.value());
+            const int32_t taken = GetMissilesFromColliers(colliers, l.WeaponID.value(), needed, ship.systemID);
             if (taken > 0) {
                 line(taken, nameOf(s, *row), s.added, s.fromCollierTopUp);
                 row->Number += taken;
@@ -248,35 +248,35 @@ void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vecto
 
 }  // namespace
 
-SourceList CheckAllSysForPop(int32_t raceID, long minPopulation) {
+SourceList CheckAllSysForPop(RaceId raceID, long minPopulation) {
     std::set<SystemId> populated;
     for (const SystemRow& r : rows::query<SystemRow>(db(),
                                                      "SELECT DISTINCT st.SystemID FROM Planet p JOIN Star st ON st.StarID = p.StarID"
                                                      " WHERE (p.RaceID = ? AND p.Population >= ?) OR (p.RaceID2 = ? AND p.Population2 >= ?)",
-                                                     {L(raceID), minPopulation, L(raceID), minPopulation}))
+                                                     {L(raceID.value()), minPopulation, L(raceID.value()), minPopulation}))
         populated.insert(r.SystemID);
     std::map<SystemId, int32_t> yards;
     for (const YardRow& y : rows::query<YardRow>(
-             db(), "SELECT SystemID, MIN(ShipyardID) AS Y FROM Shipyards WHERE RaceID = ? AND TempSYCap > 0 GROUP BY SystemID", {L(raceID)}))
+             db(), "SELECT SystemID, MIN(ShipyardID) AS Y FROM Shipyards WHERE RaceID = ? AND TempSYCap > 0 GROUP BY SystemID", {L(raceID.value())}))
         yards[y.SystemID] = y.Y;
     SourceList out;
     for (const SystemRow& r :
-         rows::query<SystemRow>(db(), "SELECT SystemID FROM RaceSysSurvey WHERE RaceID = ? ORDER BY SystemID", {L(raceID)})) {
+         rows::query<SystemRow>(db(), "SELECT SystemID FROM RaceSysSurvey WHERE RaceID = ? ORDER BY SystemID", {L(raceID.value())})) {
         const auto yard = yards.find(r.SystemID);
         out.emplace_back(r.SystemID.value(), populated.count(r.SystemID) ? 0 : yard != yards.end() ? yard->second : -1);
     }
     return out;
 }
 
-int32_t CheckPop(int32_t systemID, const SourceList& sources) {
+int32_t CheckPop(SystemId systemID, const SourceList& sources) {
     for (const auto& [sys, source] : sources)
-        if (sys == systemID) return source;
+        if (sys == systemID.value()) return source;
     return -1;  // a system the race does not know offers it nothing
 }
 
-void CreateOrdnanceShipyardTask(int32_t raceID, int32_t& shipyardID, const std::string& unitName, float cost, float buildSpaces) {
+void CreateOrdnanceShipyardTask(RaceId raceID, int32_t& shipyardID, const std::string& unitName, float cost, float buildSpaces) {
     if (shipyardID == 0)
-        shipyardID = db().scalar("SELECT MIN(ShipyardID) FROM Shipyards WHERE RaceID = ?", {L(raceID)}).toLongOr(0);
+        shipyardID = db().scalar("SELECT MIN(ShipyardID) FROM Shipyards WHERE RaceID = ?", {L(raceID.value())}).toLongOr(0);
     if (shipyardID > 0) {
         row::ShipyardTask task;
         task.GameID = GameId(game().nGameID);
@@ -298,7 +298,7 @@ void CreateOrdnanceShipyardTask(int32_t raceID, int32_t& shipyardID, const std::
         db().execute("UPDATE Shipyards SET TempSYCap = TempSYCap - ? WHERE ShipyardID = ?", {static_cast<double>(buildSpaces), L(shipyardID)});
     }
     db().execute("UPDATE EconomicTurns SET MissileConstruction = MissileConstruction + ? WHERE RaceID = ?",
-                 {static_cast<double>(cost), L(raceID)});
+                 {static_cast<double>(cost), L(raceID.value())});
 }
 
 namespace {
@@ -310,7 +310,7 @@ struct AllHeld {
     std::vector<HeldFigures> magazine, racks;
 };
 
-void replenish(int32_t raceID, const AllHeld* all) {
+void replenish(RaceId raceID, const AllHeld* all) {
     std::string report;
     float planetary = 0;
     CollierList colliers;
@@ -321,14 +321,14 @@ void replenish(int32_t raceID, const AllHeld* all) {
     for (const auto& [sys, source] : sources) sourceOf.emplace(sys, source);
     // Whether colliers can serve a system, until a draw there changes it.
     std::map<int32_t, bool> collierIn;
-    auto colliersServe = [&](int32_t systemID) {
-        const auto known = collierIn.find(systemID);
+    auto colliersServe = [&](SystemId systemID) {
+        const auto known = collierIn.find(systemID.value());
         if (known != collierIn.end()) return known->second;
-        return collierIn[systemID] = CheckSystemForColliers(systemID, colliers);
+        return collierIn[systemID.value()] = CheckSystemForColliers(systemID, colliers);
     };
 
     const auto classes = rows::select<row::ShipClass>(db(), "WHERE RaceID = ? AND NoReplenishment = 0 ORDER BY Resupply DESC, ShipClassID",
-                                                      {L(raceID)});
+                                                      {L(raceID.value())});
 
     for (const row::ShipClass& cls : classes) {
         const auto magazine = readLoadout(kMagazine, cls.ShipClassID), racks = readLoadout(kRacks, cls.ShipClassID);
@@ -353,7 +353,7 @@ void replenish(int32_t raceID, const AllHeld* all) {
         for (ShipRun& ship : ships) {
             const auto known = sourceOf.find(ship.systemID.value());
             ship.source = known == sourceOf.end() ? -1 : known->second;
-            ship.colliers = ship.source <= -1 && cls.Collier != 1 && colliersServe(ship.systemID.value());
+            ship.colliers = ship.source <= -1 && cls.Collier != 1 && colliersServe(ship.systemID);
             refill(kMagazine, magazine, readNow ? heldBy(heldMagazine, magazineAt, ship.shipID) : heldOf(all->magazine, ship.shipID), ship,
                    colliers, report);
             refill(kRacks, racks, readNow ? heldBy(heldRacks, racksAt, ship.shipID) : heldOf(all->racks, ship.shipID), ship, colliers,
@@ -367,7 +367,7 @@ void replenish(int32_t raceID, const AllHeld* all) {
                                            static_cast<float>(Round(ship.spaces / 500, 1)));
                 // A shipyard whose spare capacity this run used up is no source for later ships.
                 if (db().scalar("SELECT TempSYCap FROM Shipyards WHERE ShipyardID = ?", {L(yard)}).toDoubleOr(0) <= 0) {
-                    const int32_t next = db().scalar(kYardWithCapacity, {L(raceID), ship.systemID}).toLongOr(0);
+                    const int32_t next = db().scalar(kYardWithCapacity, {L(raceID.value()), ship.systemID}).toLongOr(0);
                     for (auto& [sys, source] : sources)
                         if (sys == ship.systemID.value()) source = next > 0 ? next : -1;
                     if (sourceOf.count(ship.systemID.value())) sourceOf[ship.systemID.value()] = next > 0 ? next : -1;
@@ -396,7 +396,7 @@ void replenish(int32_t raceID, const AllHeld* all) {
 
 }  // namespace
 
-void ReplenishMagazines(int32_t raceID) { replenish(raceID, nullptr); }
+void ReplenishMagazines(RaceId raceID) { replenish(raceID, nullptr); }
 
 void ReplenishAllMagazines(const std::function<void(const std::string&)>& progress) {
     const auto races = rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {L(game().nGameID)});
@@ -407,7 +407,7 @@ void ReplenishAllMagazines(const std::function<void(const std::string&)>& progre
     }
     for (const row::Race& race : races) {
         if (progress) progress("\r\n    " + race.RaceTitle);
-        replenish(race.RaceID.value(), &all);
+        replenish(race.RaceID, &all);
     }
 }
 

@@ -7,22 +7,23 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "row/ids.h"
 
 namespace vt::supply {
 
 // Per system the race knows: 0 when a planet holds a population of the race of at least
 // `minPopulation`, else the first shipyard of the race there with capacity left, else -1.
 using SourceList = std::vector<std::pair<int32_t, int32_t>>;
-SourceList CheckAllSysForPop(int32_t raceID, long minPopulation);
+SourceList CheckAllSysForPop(RaceId raceID, long minPopulation);
 // The source of the system; -1 for a system not in the list.
-int32_t CheckPop(int32_t systemID, const SourceList& sources);
+int32_t CheckPop(SystemId systemID, const SourceList& sources);
 
 // Adds a "Magazine Replenishment" task to the shipyard (the race's first one when 0, written
 // back), records it, takes its build spaces from the shipyard's spare capacity, and charges the
 // cost to the race's ordnance spending of the month (also without a shipyard).
-void CreateOrdnanceShipyardTask(int32_t raceID, int32_t& shipyardID, const std::string& unitName, float cost, float buildSpaces);
+void CreateOrdnanceShipyardTask(RaceId raceID, int32_t& shipyardID, const std::string& unitName, float cost, float buildSpaces);
 
-void ReplenishMagazines(int32_t raceID);
+void ReplenishMagazines(RaceId raceID);
 // Every race of the current game with a tech level above -1; `progress` hears each race's title.
 void ReplenishAllMagazines(const std::function<void(const std::string&)>& progress = {});
 

@@ -33,12 +33,12 @@ struct SupplyShipLoad {
 
 }  // namespace
 
-double FindSupplyShips(int32_t raceID, int32_t systemID, double needed) {
+double FindSupplyShips(RaceId raceID, SystemId systemID, double needed) {
     double still = needed;
     const auto ships = rows::query<ShipSupplies>(db(),
                                                  "SELECT s.ShipID, s.OBSupplies FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
                                                  " WHERE s.OBSupplies > 0 AND f.SystemID = ? AND f.RaceID = ? ORDER BY s.ShipID",
-                                                 {L(systemID), L(raceID)});
+                                                 {L(systemID.value()), L(raceID.value())});
     for (const auto& [ship, onBoard] : ships) {
         if (still <= 0) break;
         if (onBoard > still) {
@@ -53,8 +53,8 @@ double FindSupplyShips(int32_t raceID, int32_t systemID, double needed) {
 }
 
 // Ships already at 0 are left unwritten: most of a supplied fleet's ships are.
-void SetFleetSupplied(int32_t fleetID) {
-    db().execute("UPDATE Ship SET NoMaintTurns = 0 WHERE FleetID = ? AND NoMaintTurns IS NOT 0", {L(fleetID)});
+void SetFleetSupplied(FleetId fleetID) {
+    db().execute("UPDATE Ship SET NoMaintTurns = 0 WHERE FleetID = ? AND NoMaintTurns IS NOT 0", {L(fleetID.value())});
 }
 
 void LoadAllSupplyShips() {
@@ -64,26 +64,26 @@ void LoadAllSupplyShips() {
         " JOIN Fleet f ON f.FleetID = s.FleetID JOIN Race r ON r.RaceID = s.RaceID"
         " WHERE c.SupplyShip = 1 AND r.GameID = ? AND s.MaxSupply > s.OBSupplies ORDER BY s.ShipID",
         {L(game().nGameID)});
-    for (const SupplyShipLoad& l : loads) LoadSupplyShip(l.RaceID.value(), l.SystemID.value(), l.ShipID.value());
+    for (const SupplyShipLoad& l : loads) LoadSupplyShip(l.RaceID, l.SystemID, l.ShipID);
 }
 
-void LoadSupplyShip(int32_t raceID, int32_t systemID, int32_t shipID) {
+void LoadSupplyShip(RaceId raceID, SystemId systemID, ShipId shipID) {
     const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
-    const auto sys = rows::first<row::RaceSysSurvey>(db(), "WHERE RaceID = ? AND SystemID = ?", {L(raceID), L(systemID)});
+    const auto sys = rows::first<row::RaceSysSurvey>(db(), "WHERE RaceID = ? AND SystemID = ?", {L(raceID.value()), L(systemID.value())});
     if (!ship || !sys) return;
     const double room = ship->MaxSupply - ship->OBSupplies;
     const double left = sys->SupplyStatus - sys->SupplyUsed;
     if (room <= 0 || left <= 0) return;
     const double amount = left < room ? left : room;
     db().execute("UPDATE RaceSysSurvey SET SupplyUsed = SupplyUsed + ? WHERE RaceID = ? AND SystemID = ?",
-                 {amount, L(raceID), L(systemID)});
-    db().execute("UPDATE Ship SET OBSupplies = OBSupplies + ? WHERE ShipID = ?", {amount, L(shipID)});
+                 {amount, L(raceID.value()), L(systemID.value())});
+    db().execute("UPDATE Ship SET OBSupplies = OBSupplies + ? WHERE ShipID = ?", {amount, L(shipID.value())});
     sendMinisterReport(raceID, "Logistics Minister", "Maintenance Supplies Loaded",
                        "Supply Ship " + ship->ShipName + " has loaded " + FixedText(amount, 1) +
                            " MC of maintenance supplies." + kCRLF + kCRLF);
     db().execute("INSERT INTO MaintenanceHistory (RaceID, GameTurn, Description, Maintenance) VALUES (?, ?, 'Loading Supply Ships', ?)",
-                 {L(raceID), L(game().nGameTurn + 1), amount});
-    db().execute("UPDATE EconomicTurns SET Maintenance = Maintenance + ? WHERE RaceID = ?", {amount, L(raceID)});
+                 {L(raceID.value()), L(game().nGameTurn + 1), amount});
+    db().execute("UPDATE EconomicTurns SET Maintenance = Maintenance + ? WHERE RaceID = ?", {amount, L(raceID.value())});
 }
 
 }  // namespace vt::supply

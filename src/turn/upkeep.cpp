@@ -240,21 +240,21 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
             } else {
                 const auto it = need.find(f.id);
                 const double requirement = (it == need.end() ? 0.0 : it->second) * f.modifier;
-                const double available = supply::GetAvailableSystemSupply(race.id, f.system);
+                const double available = supply::GetAvailableSystemSupply(RaceId(race.id), SystemId(f.system));
                 double charge = 0;
                 bool supplied = false;
                 if (available > requirement) {
-                    supply::UpdateSystemSupplyUsed(race.id, f.system, requirement);
-                    supply::SetFleetSupplied(f.id);
+                    supply::UpdateSystemSupplyUsed(RaceId(race.id), SystemId(f.system), requirement);
+                    supply::SetFleetSupplied(FleetId(f.id));
                     charge = requirement;
                     supplied = true;
                 } else {
                     const double shortfall = requirement - available;
                     charge = available;
-                    const double drawn = supply::FindSupplyShips(race.id, f.system, shortfall);
-                    supply::UpdateSystemSupplyUsed(race.id, f.system, available);
+                    const double drawn = supply::FindSupplyShips(RaceId(race.id), SystemId(f.system), shortfall);
+                    supply::UpdateSystemSupplyUsed(RaceId(race.id), SystemId(f.system), available);
                     if (drawn == shortfall) {
-                        supply::SetFleetSupplied(f.id);
+                        supply::SetFleetSupplied(FleetId(f.id));
                         supplied = true;
                     } else {
                         received = drawn + available > 0 ? static_cast<float>((drawn + available) / (available + shortfall)) : 0.0f;
@@ -271,8 +271,8 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
                 }
             }
             std::string report;
-            supply::FleetMaintenanceFailure(f.id, 1.0f - received, report);
-            supply::sendMinisterReport(race.id, "Logistics Minister", f.name + " Maintenance Report",
+            supply::FleetMaintenanceFailure(FleetId(f.id), 1.0f - received, report);
+            supply::sendMinisterReport(RaceId(race.id), "Logistics Minister", f.name + " Maintenance Report",
                                        f.name + status + kCrLf + kCrLf + report);
             if (tick) tick();
         }

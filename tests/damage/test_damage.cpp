@@ -53,7 +53,7 @@ TEST_F(DamageTest, ControlSheetOfTheWorkedExample) {
     auto s = damageableShip(db(), {{9001, 3}, {9002, 1}, {9003, 2}, {22, 4}, {74, 1}, {9004, 6}, {9005, 5}},
                             {{"MaxMilSpeed", 6}, {"EngPerMP", 2.0}, {"AM3Loss", 2}}, {{"AdvMan", 1}},
                             {{"TurnMode", 2}, {"Speed", 2}, {"DesignCode", "[2] Ax3BCC(EEEE-It)Dx6Fx5 [2]"}});
-    EXPECT_EQ(UpdateControlSheet(static_cast<int32_t>(s.ship)), "[2] Ax3BCC(EEEE-It)Dx6Fx5 [2]");
+    EXPECT_EQ(UpdateControlSheet(ShipId(static_cast<int32_t>(s.ship))), "[2] Ax3BCC(EEEE-It)Dx6Fx5 [2]");
     const auto r = rows(s.design);
     damaged(s.ship, r[0], 1);
     damaged(s.ship, r[2], 1);
@@ -61,17 +61,17 @@ TEST_F(DamageTest, ControlSheetOfTheWorkedExample) {
     damaged(s.ship, r[5], 2);
     damaged(s.ship, r[6], 4);
     UpdateCompDamage(static_cast<int32_t>(s.ship));
-    EXPECT_EQ(UpdateControlSheet(static_cast<int32_t>(s.ship)), "[3] xAABxC(xEEE-It)xxDx4xxxF [1]");
+    EXPECT_EQ(UpdateControlSheet(ShipId(static_cast<int32_t>(s.ship))), "[3] xAABxC(xEEE-It)xxDx4xxxF [1]");
     EXPECT_EQ(db().scalar("select CurrentControl from Ship where ShipID = ?", {s.ship}).toText(), "[3] xAABxC(xEEE-It)xxDx4xxxF [1]");
     damaged(s.ship, r[4], 1);
     db().execute("update ShipClass set DesignCode = '[2]Ax3BCC(EEEE-It)Dx6Fx5[2]'");
-    EXPECT_EQ(UpdateControlSheet(static_cast<int32_t>(s.ship)), "[3]xAABxC(xEEE-x)xxDx4xxxF[1]");
+    EXPECT_EQ(UpdateControlSheet(ShipId(static_cast<int32_t>(s.ship))), "[3]xAABxC(xEEE-x)xxDx4xxxF[1]");
     // Advanced manoeuvre 3: two destroyed engines reach the threshold.
     db().execute("update ShipDesign set AdvMan3 = 1");
     db().execute("update DamagedDesignComp set NumberDamaged = 2 where DesignCompOrderID = ?", {r[3]});
     UpdateCompDamage(static_cast<int32_t>(s.ship));
     int32_t turnMode = 0;
-    EXPECT_EQ(CalculateSpeed(static_cast<int32_t>(s.ship), turnMode), 1);
+    EXPECT_EQ(CalculateSpeed(ShipId(static_cast<int32_t>(s.ship)), turnMode), 1);
     EXPECT_EQ(turnMode, 4);
 
     // Engine damage that takes every engine: a group of marks only, and no speed.
@@ -80,7 +80,7 @@ TEST_F(DamageTest, ControlSheetOfTheWorkedExample) {
     int32_t p = 50;
     EXPECT_EQ(cmdApplyDamage(static_cast<int32_t>(e.ship), 5, p, 1, true, false), "[2] (xxxx) [0]");
     EXPECT_EQ(p, 46);
-    EXPECT_EQ(CalculateSpeed(static_cast<int32_t>(e.ship), turnMode), 0);
+    EXPECT_EQ(CalculateSpeed(ShipId(static_cast<int32_t>(e.ship)), turnMode), 0);
 }
 
 TEST_F(DamageTest, RecordsOfAnotherDesignCountForNothing) {

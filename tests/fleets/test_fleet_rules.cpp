@@ -363,8 +363,8 @@ TEST_F(FleetRules, RepairedShieldsLeaveTheOtherDamageMarked) {
          !rs.eof(); rs.moveNext())
         insert("DamagedDesignComp", {{"ShipID", b.ship}, {"DesignCompOrderID", rs.field(0)}, {"NumberDamaged", 1}});
     const auto sheet = [&] { return db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {b.ship}).toText(); };
-    supply::UpdateCompDamage(static_cast<int32_t>(b.ship));
-    EXPECT_EQ(supply::UpdateControlSheet(static_cast<int32_t>(b.ship)), "[2] xSxA [0]");
+    supply::UpdateCompDamage(ShipId(static_cast<int32_t>(b.ship)));
+    EXPECT_EQ(supply::UpdateControlSheet(ShipId(static_cast<int32_t>(b.ship))), "[2] xSxA [0]");
     logon().bSM = true;
     EXPECT_TRUE(repairShields({(long)b.ship}));
     EXPECT_EQ(sheet(), "[2] SSxA [0]");

@@ -173,7 +173,7 @@ TEST_F(Loads, FleetSmallCraftQueries) {
     insert("ShipItem", {{"ShipID", s2}, {"ExpendID", c}, {"NumExpend", 10}});
     EXPECT_EQ(ShowFleetSC(static_cast<long>(fleet)), "Small Craft\r\n6x Alpha Craft\r\n6x Fighter\r\n\r\nCargo\r\n10x Crate\r\n");
     EXPECT_EQ(ListFleetSC(static_cast<long>(fleet)), (std::vector<ExpendEntry>{{"Alpha Craft", static_cast<long>(a)}, {"Fighter", static_cast<long>(f)}}));
-    const SmallCraftTotal t = CalculateTotalSmallCraft(static_cast<long>(fleet));
+    const SmallCraftTotal t = CalculateTotalSmallCraft(FleetId(static_cast<long>(fleet)));
     EXPECT_EQ(t.total, 6);  // fighters are no small craft
     EXPECT_EQ(t.pinnaces, 0);
     EXPECT_EQ(GetNumberOfExpendType(static_cast<long>(f), static_cast<long>(s2), true, 0, 0), 6);

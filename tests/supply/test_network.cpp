@@ -56,7 +56,7 @@ protected:
     }
     std::vector<double> statuses() {
         std::vector<double> out;
-        for (long long s : systems) out.push_back(GetSystemSupplyStatus(race, s));
+        for (long long s : systems) out.push_back(GetSystemSupplyStatus(RaceId(race), SystemId(s)));
         return out;
     }
     std::vector<long long> chain(int n) {
@@ -75,11 +75,11 @@ protected:
 TEST_F(Network, RingSharesAlongAChain) {
     auto c = chain(6);
     income(c[0], 15, 5);
-    ASSERT_TRUE(GenerateSystemSupplyStatus(race));
+    ASSERT_TRUE(GenerateSystemSupplyStatus(RaceId(race)));
     EXPECT_EQ(statuses(), (std::vector<double>{20, 20, 20, 15, 10, 0}));
     // Exactly the threshold is no source, not even for itself.
     income(c[0], 10);
-    GenerateSystemSupplyStatus(race);
+    GenerateSystemSupplyStatus(RaceId(race));
     EXPECT_EQ(statuses(), std::vector<double>(6, 0));
 }
 
@@ -88,17 +88,17 @@ TEST_F(Network, UncontrolledSystemCutsTheSpreadButFeedsItself) {
     income(c[0], 20);
     income(c[2], 40);
     control(c[2], 0);
-    GenerateSystemSupplyStatus(race);
+    GenerateSystemSupplyStatus(RaceId(race));
     // c2 feeds itself and spreads out of itself, but c0's supply stops short of it.
     EXPECT_EQ(statuses(), (std::vector<double>{20 + 40, 20 + 40, 40, 40}));
     // A controller that allows supply opens the way again.
     const long long ally = build::race(db(), gameID).title("Ally").insert();
     control(c[2], ally);
     insert("Relationship", {{"RaceOneID", ally}, {"RaceTwoID", race}, {"GameID", gameID}, {"AllowSupply", 1}});
-    GenerateSystemSupplyStatus(race);
+    GenerateSystemSupplyStatus(RaceId(race));
     EXPECT_EQ(statuses(), (std::vector<double>{60, 60, 60, 40 + 15}));
-    EXPECT_EQ(CheckSupplyAllowed(ally, race), 1);
-    EXPECT_EQ(CheckSupplyAllowed(race, ally), 0);
+    EXPECT_EQ(CheckSupplyAllowed(RaceId(ally), RaceId(race)), 1);
+    EXPECT_EQ(CheckSupplyAllowed(RaceId(race), RaceId(ally)), 0);
 }
 
 TEST_F(Network, OnlyExploredWarpPointsCarryAndShortestRingCounts) {
@@ -109,38 +109,38 @@ TEST_F(Network, OnlyExploredWarpPointsCarryAndShortestRingCounts) {
     link(e, b);                // b is one jump from a and three by the detour
     income(a, 20);
     income(b, 100);
-    GenerateSystemSupplyStatus(race);
+    GenerateSystemSupplyStatus(RaceId(race));
     // a's 20 reaches b once, at one jump; b's 100 cannot go back over the unexplored end and
     // reaches a the long way round, at three jumps.
     EXPECT_EQ(statuses(), (std::vector<double>{20 + 75, 20 + 100, 20 + 100, 20 + 100}));
-    EXPECT_EQ(FindAdjacentSystems(b, race, false, false), (std::vector<int32_t>{static_cast<int32_t>(e)}));
+    EXPECT_EQ(FindAdjacentSystems(SystemId(b), RaceId(race), false, false), (std::vector<int32_t>{static_cast<int32_t>(e)}));
     control(e, 0);
-    GenerateSystemSupplyStatus(race);
-    EXPECT_EQ(FindAdjacentSystems(d, race, false, true), (std::vector<int32_t>{static_cast<int32_t>(a)}));
-    EXPECT_EQ(FindAdjacentSystems(d, race, true, false).size(), 2u);
+    GenerateSystemSupplyStatus(RaceId(race));
+    EXPECT_EQ(FindAdjacentSystems(SystemId(d), RaceId(race), false, true), (std::vector<int32_t>{static_cast<int32_t>(a)}));
+    EXPECT_EQ(FindAdjacentSystems(SystemId(d), RaceId(race), true, false).size(), 2u);
     EXPECT_EQ(statuses(), (std::vector<double>{20, 120, 20, 0}));
 }
 
 TEST_F(Network, UsingAndReturningSupply) {
     const long long s = system();
     income(s, 50);
-    GenerateSystemSupplyStatus(race);
-    EXPECT_TRUE(UseSupplyIfAvailable(race, s, 30));
-    EXPECT_FALSE(UseSupplyIfAvailable(race, s, 20.5));
-    EXPECT_TRUE(UseSupplyIfAvailable(race, s, 20));
-    EXPECT_DOUBLE_EQ(GetAvailableSystemSupply(race, s), 0);
+    GenerateSystemSupplyStatus(RaceId(race));
+    EXPECT_TRUE(UseSupplyIfAvailable(RaceId(race), SystemId(s), 30));
+    EXPECT_FALSE(UseSupplyIfAvailable(RaceId(race), SystemId(s), 20.5));
+    EXPECT_TRUE(UseSupplyIfAvailable(RaceId(race), SystemId(s), 20));
+    EXPECT_DOUBLE_EQ(GetAvailableSystemSupply(RaceId(race), SystemId(s)), 0);
     // A new generation keeps what was used; a lower status leaves less than nothing.
     income(s, 11);
-    GenerateSystemSupplyStatus(race);
-    EXPECT_DOUBLE_EQ(GetAvailableSystemSupply(race, s), -39);
-    EXPECT_FALSE(UseSupplyIfAvailable(race, s, 0.1));
-    ReturnSystemSupply(race, s, 80);
-    EXPECT_DOUBLE_EQ(GetAvailableSystemSupply(race, s), 11);
-    UpdateSystemSupplyUsed(race, s, 5);
+    GenerateSystemSupplyStatus(RaceId(race));
+    EXPECT_DOUBLE_EQ(GetAvailableSystemSupply(RaceId(race), SystemId(s)), -39);
+    EXPECT_FALSE(UseSupplyIfAvailable(RaceId(race), SystemId(s), 0.1));
+    ReturnSystemSupply(RaceId(race), SystemId(s), 80);
+    EXPECT_DOUBLE_EQ(GetAvailableSystemSupply(RaceId(race), SystemId(s)), 11);
+    UpdateSystemSupplyUsed(RaceId(race), SystemId(s), 5);
     ResetSupplyUsedStatus();
-    EXPECT_DOUBLE_EQ(GetAvailableSystemSupply(race, s), 11);
-    EXPECT_FALSE(UseSupplyIfAvailable(race, s + 999, 0));
-    EXPECT_DOUBLE_EQ(GetSystemSupplyStatus(race, s + 999), 0);
+    EXPECT_DOUBLE_EQ(GetAvailableSystemSupply(RaceId(race), SystemId(s)), 11);
+    EXPECT_FALSE(UseSupplyIfAvailable(RaceId(race), SystemId(s + 999), 0));
+    EXPECT_DOUBLE_EQ(GetSystemSupplyStatus(RaceId(race), SystemId(s + 999)), 0);
 }
 
 TEST_F(Network, DepotAllowanceAndGrowth) {
@@ -149,50 +149,50 @@ TEST_F(Network, DepotAllowanceAndGrowth) {
     insert("EconomicTurns", {{"RaceID", race}, {"Income", 150.0}});  // 2.5 rounds to 2
     insert("Depot", {{"RaceID", race}, {"SystemID", away}, {"PlacementTurn", 3}});
     CheckRaceDepotNumbers(gameID, 5);
-    EXPECT_EQ(GetNumDepots(race, home), 1);
+    EXPECT_EQ(GetNumDepots(RaceId(race), SystemId(home)), 1);
     db().execute("UPDATE EconomicTurns SET Income = 49");
     CheckRaceDepotNumbers(gameID, 5);  // an allowance below the count takes nothing away
-    EXPECT_EQ(GetNumDepots(race, home) + GetNumDepots(race, away), 2);
+    EXPECT_EQ(GetNumDepots(RaceId(race), SystemId(home)) + GetNumDepots(RaceId(race), SystemId(away)), 2);
 
     // Ages 0 (placed for the coming turn too), 1, 2, 3, 4.
     const DepotSettings s = readDepotSettings();
     const double expected[] = {0, 0, 1000.0 / 3, 2000.0 / 3, 1000, 1000};
     const int placed[] = {5, 4, 3, 2, 1, 0};
     for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(depotSupply(placed[i], 4, s), expected[i]) << placed[i];
-    DepotInformation d = GetDepotInformation(race, away);
+    DepotInformation d = GetDepotInformation(RaceId(race), SystemId(away));
     EXPECT_EQ(d.count, 1);
     EXPECT_DOUBLE_EQ(d.supply, 333);
     EXPECT_EQ(d.lines, std::vector<std::string>{"Turn 3  333.333333333333 Mc"});
     insert("Depot", {{"RaceID", race}, {"SystemID", away}, {"PlacementTurn", 3}});
-    EXPECT_DOUBLE_EQ(GetDepotInformation(race, away).supply, 666);
+    EXPECT_DOUBLE_EQ(GetDepotInformation(RaceId(race), SystemId(away)).supply, 666);
     db().execute("UPDATE Depot SET PlacementTurn = 2 WHERE SystemID = ?", {away});
-    EXPECT_DOUBLE_EQ(GetDepotInformation(race, away).supply, 1334);
+    EXPECT_DOUBLE_EQ(GetDepotInformation(RaceId(race), SystemId(away)).supply, 1334);
 
     // Depots feed the network; a moved one starts again from nothing.
-    GenerateSystemSupplyStatus(race);
-    EXPECT_DOUBLE_EQ(GetSystemSupplyStatus(race, away), 1334);
-    EXPECT_TRUE(MoveDepot(race, away, home));
-    EXPECT_EQ(GetNumDepots(race, away), 1);
-    EXPECT_DOUBLE_EQ(GetDepotInformation(race, home).supply, 0);
-    EXPECT_FALSE(MoveDepot(race, system(), home));
-    EXPECT_EQ(GetDepotInformation(race, 0).count, 3);
+    GenerateSystemSupplyStatus(RaceId(race));
+    EXPECT_DOUBLE_EQ(GetSystemSupplyStatus(RaceId(race), SystemId(away)), 1334);
+    EXPECT_TRUE(MoveDepot(RaceId(race), SystemId(away), SystemId(home)));
+    EXPECT_EQ(GetNumDepots(RaceId(race), SystemId(away)), 1);
+    EXPECT_DOUBLE_EQ(GetDepotInformation(RaceId(race), SystemId(home)).supply, 0);
+    EXPECT_FALSE(MoveDepot(RaceId(race), SystemId(system()), SystemId(home)));
+    EXPECT_EQ(GetDepotInformation(RaceId(race), SystemId()).count, 3);
 }
 
 TEST_F(Network, RacesWithoutTechLevelKeepTheirNetwork) {
     const long long s = system();
     income(s, 50);
-    GenerateSystemSupplyStatus(race);
+    GenerateSystemSupplyStatus(RaceId(race));
     const long long idle = build::race(db(), gameID).title("Idle").techLevel(-1).insert();
     db().execute("UPDATE Race SET TechLevel = -1 WHERE RaceID = ?", {race});
     income(s, 0);
     std::vector<std::string> log;
     AllRacesSystemSupply([&](const std::string& line) { log.push_back(line); });
-    EXPECT_DOUBLE_EQ(GetSystemSupplyStatus(race, s), 50);
+    EXPECT_DOUBLE_EQ(GetSystemSupplyStatus(RaceId(race), SystemId(s)), 50);
     EXPECT_TRUE(log.empty());
     db().execute("UPDATE Race SET TechLevel = 1 WHERE RaceID <> ?", {idle});
     AllRacesSystemSupply([&](const std::string& line) { log.push_back(line); });
     EXPECT_EQ(log, std::vector<std::string>{"\r\n    Terrans"});
-    EXPECT_DOUBLE_EQ(GetSystemSupplyStatus(race, s), 0);
+    EXPECT_DOUBLE_EQ(GetSystemSupplyStatus(RaceId(race), SystemId(s)), 0);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(Replenish, TwelveMissingRoundsFromThePopulation) {
     const long long s = ship(homeSys, lancer, "Vigilant");
-    ReplenishMagazines(race);
+    ReplenishMagazines(RaceId(race));
     EXPECT_EQ(held(s, kHarpoon), 12);
     EXPECT_EQ(message(), body("12x Harpoon added to Vigilant (Lancer) \r\n", "18"));
     auto task = db().openRecordset("SELECT * FROM ShipyardTask", {}, RecordsetType::Snapshot);
@@ -73,7 +73,7 @@ TEST_F(Replenish, TwelveMissingRoundsFromThePopulation) {
     EXPECT_EQ(msg["MessageTypeID"].toLong(), 8);
 
     // A second month finds everything loaded: no task, no total line.
-    ReplenishMagazines(race);
+    ReplenishMagazines(RaceId(race));
     EXPECT_EQ(message(), "Sir,\r\n\r\nNo ordnance was built by planetary industry this month.\r\n\r\nRespectfully, \r\nArmaments Minister");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ShipyardTask").toLong(), 1);
 }
@@ -81,7 +81,7 @@ TEST_F(Replenish, TwelveMissingRoundsFromThePopulation) {
 TEST_F(Replenish, ShipyardRefillsUntilItsCapacityIsUsedUp) {
     const long long first = ship(yardSys, lancer, "Vigilant"), second = ship(yardSys, lancer, "Resolute");
     load(first, kHarpoon, 8);
-    ReplenishMagazines(race);
+    ReplenishMagazines(RaceId(race));
     EXPECT_EQ(held(first, kHarpoon), 12);
     // 4 topped up at 2 spaces each: Round(16 / 500, 1) = 0, so the yard keeps its capacity for
     // the new row of 12 at 2.5: Round(60 / 500, 1) = 0.1.
@@ -98,7 +98,7 @@ TEST_F(Replenish, ShipyardRefillsUntilItsCapacityIsUsedUp) {
     // With its capacity gone, a yard is no source for the ships after it.
     db().execute("DELETE FROM ShipWeapon");
     db().execute("UPDATE Shipyards SET TempSYCap = 0.05");
-    ReplenishMagazines(race);
+    ReplenishMagazines(RaceId(race));
     EXPECT_EQ(held(first, kHarpoon), 12);
     EXPECT_EQ(held(second, kHarpoon), 0);
     EXPECT_EQ(message(), body("12x Harpoon added to Vigilant (Lancer) \r\nResolute (Lancer) requires magazine or XO rack replenishment.\r\n"));
@@ -108,7 +108,7 @@ TEST_F(Replenish, ExcessForeignOrdnanceAndShortagesWithoutASource) {
     const long long s = ship(emptySys, lancer, "Vigilant");
     load(s, kHarpoon, 15);
     load(s, kMine, 2, "Mine");
-    ReplenishMagazines(race);
+    ReplenishMagazines(RaceId(race));
     EXPECT_EQ(held(s, kHarpoon), 12);
     EXPECT_EQ(held(s, kMine), 2);  // without a source foreign ordnance stays
     EXPECT_EQ(message(), body("3x Harpoon removed from Vigilant (Lancer) \r\n"));
@@ -116,11 +116,11 @@ TEST_F(Replenish, ExcessForeignOrdnanceAndShortagesWithoutASource) {
     const long long t = ship(homeSys, lancer, "Resolute");
     load(t, kMine, 2, "Mine");
     db().execute("UPDATE ShipClass SET NoReplenishment = 1 WHERE ShipClassID = ?", {lancer});
-    ReplenishMagazines(race);
+    ReplenishMagazines(RaceId(race));
     EXPECT_EQ(held(t, kMine), 2);
     db().execute("UPDATE ShipClass SET NoReplenishment = 0");
     db().execute("UPDATE Ship SET NoRep = 1 WHERE ShipID = ?", {s});
-    ReplenishMagazines(race);
+    ReplenishMagazines(RaceId(race));
     EXPECT_EQ(held(t, kMine), 0);
     EXPECT_EQ(message(), body("2x Mine removed from Resolute (Lancer) \r\n12x Harpoon added to Resolute (Lancer) \r\n", "18"));
 }
@@ -135,7 +135,7 @@ TEST_F(Replenish, CollierDrawsByPriorityAndRacks) {
     const long long vigilant = ship(emptySys, lancer, "Vigilant");
     load(vigilant, kHarpoon, 6);
     const long long pk = ship(emptySys, picket, "Picket");
-    ReplenishMagazines(race);
+    ReplenishMagazines(RaceId(race));
     // The Lancer ranks first and takes 6 of 14; the Picket gets the 8 left, new, and is short.
     EXPECT_EQ(held(vigilant, kHarpoon), 12);
     EXPECT_EQ(held(pk, kHarpoon), 8);
@@ -147,7 +147,7 @@ TEST_F(Replenish, CollierDrawsByPriorityAndRacks) {
 
     // Racks from a population: a new rack row copies the loadout's columns.
     db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = (SELECT FleetID FROM Ship WHERE ShipID = ?)", {homeSys, pk});
-    ReplenishMagazines(race);
+    ReplenishMagazines(RaceId(race));
     EXPECT_EQ(db().scalar("SELECT Number FROM ShipXO WHERE ShipID = ?", {pk}).toLong(), 2);
     EXPECT_EQ(db().scalar("SELECT XOSize FROM ShipXO WHERE ShipID = ?", {pk}).toLong(), 1);
     EXPECT_EQ(message(), body("2x Harpoon added to Picket (Picket) \r\n2x Decoy added to XO racks of Picket (Picket) \r\n", "2"));
@@ -160,33 +160,33 @@ TEST_F(Replenish, CollierListDraws) {
     load(elsewhere, kHarpoon, 50);
     ship(emptySys, lancer, "Not a collier");
     CollierList list;
-    GetCollierContents(static_cast<int32_t>(race), list);
+    GetCollierContents(RaceId(static_cast<int32_t>(race)), list);
     ASSERT_EQ(list.size(), 5u);
     EXPECT_EQ(list[0].ShipWeaponID, 0);
-    EXPECT_EQ(GetMissilesFromColliers(list, kHarpoon, 10, static_cast<int32_t>(emptySys)), 10);
+    EXPECT_EQ(GetMissilesFromColliers(list, kHarpoon, 10, SystemId(static_cast<int32_t>(emptySys))), 10);
     EXPECT_TRUE(db().scalar("SELECT Number FROM ShipWeapon WHERE ShipWeaponID = ?", {a}).isEmpty());
     EXPECT_EQ(db().scalar("SELECT Number FROM ShipWeapon WHERE ShipWeaponID = ?", {b}).toLong(), 14);
-    EXPECT_EQ(GetMissilesFromColliers(list, kHarpoon, 20, static_cast<int32_t>(emptySys)), 14);
+    EXPECT_EQ(GetMissilesFromColliers(list, kHarpoon, 20, SystemId(static_cast<int32_t>(emptySys))), 14);
     EXPECT_TRUE(db().scalar("SELECT Number FROM ShipWeapon WHERE ShipWeaponID = ?", {b}).isEmpty());
-    EXPECT_EQ(GetMissilesFromColliers(list, kHarpoon, 5, static_cast<int32_t>(emptySys)), 0);
-    EXPECT_TRUE(CheckSystemForColliers(static_cast<int32_t>(emptySys), list));  // decoys are left
-    EXPECT_EQ(GetMissilesFromColliers(list, kDecoy, 3, static_cast<int32_t>(emptySys)), 3);
+    EXPECT_EQ(GetMissilesFromColliers(list, kHarpoon, 5, SystemId(static_cast<int32_t>(emptySys))), 0);
+    EXPECT_TRUE(CheckSystemForColliers(SystemId(static_cast<int32_t>(emptySys)), list));  // decoys are left
+    EXPECT_EQ(GetMissilesFromColliers(list, kDecoy, 3, SystemId(static_cast<int32_t>(emptySys))), 3);
     EXPECT_TRUE(db().scalar("SELECT Number FROM ShipWeapon WHERE ShipWeaponID = ?", {c}).isEmpty());
-    EXPECT_FALSE(CheckSystemForColliers(static_cast<int32_t>(emptySys), list));  // drawn empty: no source
-    EXPECT_TRUE(CheckSystemForColliers(static_cast<int32_t>(homeSys), list));
+    EXPECT_FALSE(CheckSystemForColliers(SystemId(static_cast<int32_t>(emptySys)), list));  // drawn empty: no source
+    EXPECT_TRUE(CheckSystemForColliers(SystemId(static_cast<int32_t>(homeSys)), list));
     CollierList none;
-    GetCollierContents(static_cast<int32_t>(race + 1000), none);
+    GetCollierContents(RaceId(static_cast<int32_t>(race + 1000)), none);
     EXPECT_EQ(none.size(), 1u);
-    EXPECT_FALSE(CheckSystemForColliers(0, none));
+    EXPECT_FALSE(CheckSystemForColliers(SystemId(), none));
 }
 
 TEST_F(Replenish, SourcesBySystem) {
-    const SourceList sources = CheckAllSysForPop(static_cast<int32_t>(race), 100);
-    EXPECT_EQ(CheckPop(static_cast<int32_t>(homeSys), sources), 0);
-    EXPECT_EQ(CheckPop(static_cast<int32_t>(yardSys), sources), yard);
-    EXPECT_EQ(CheckPop(static_cast<int32_t>(emptySys), sources), -1);
-    EXPECT_EQ(CheckPop(99999, sources), -1);
-    EXPECT_EQ(CheckPop(static_cast<int32_t>(homeSys), CheckAllSysForPop(static_cast<int32_t>(race), 151)), -1);
+    const SourceList sources = CheckAllSysForPop(RaceId(static_cast<int32_t>(race)), 100);
+    EXPECT_EQ(CheckPop(SystemId(static_cast<int32_t>(homeSys)), sources), 0);
+    EXPECT_EQ(CheckPop(SystemId(static_cast<int32_t>(yardSys)), sources), yard);
+    EXPECT_EQ(CheckPop(SystemId(static_cast<int32_t>(emptySys)), sources), -1);
+    EXPECT_EQ(CheckPop(SystemId(99999), sources), -1);
+    EXPECT_EQ(CheckPop(SystemId(static_cast<int32_t>(homeSys)), CheckAllSysForPop(RaceId(static_cast<int32_t>(race)), 151)), -1);
     std::vector<std::string> log;
     ReplenishAllMagazines([&](const std::string& line) { log.push_back(line); });
     EXPECT_EQ(log, std::vector<std::string>{"\r\n    Terrans"});

@@ -58,7 +58,7 @@ TEST_F(ShipSupply, SupplyShipsShareWhatTheirSystemHasLeft) {
     EXPECT_DOUBLE_EQ(onBoard(full), 20);
     EXPECT_DOUBLE_EQ(onBoard(escort), 0);
     EXPECT_DOUBLE_EQ(onBoard(foreign), 0);
-    EXPECT_NEAR(GetAvailableSystemSupply(race, sys), 0, 1e-9);
+    EXPECT_NEAR(GetAvailableSystemSupply(RaceId(race), SystemId(sys)), 0, 1e-9);
     EXPECT_NEAR(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 112.34, 1e-9);
     // One history row and one message, for the ship that loaded.
     EXPECT_EQ(count("SELECT COUNT(*) FROM MaintenanceHistory WHERE Description = 'Loading Supply Ships' AND GameTurn = 8"), 1);
@@ -83,16 +83,16 @@ TEST_F(ShipSupply, DrawingOnSuppliesCarried) {
         db().execute("DELETE FROM Ship");
         const long long a = ship(fleet, plainClass, "A", 100, c.a), b = ship(fleet, plainClass, "B", 100, c.b);
         const long long away = ship(elsewhere, plainClass, "Away", 100, 40);
-        EXPECT_DOUBLE_EQ(FindSupplyShips(race, sys, c.need), c.drawn) << c.a << "/" << c.b << " need " << c.need;
+        EXPECT_DOUBLE_EQ(FindSupplyShips(RaceId(race), SystemId(sys), c.need), c.drawn) << c.a << "/" << c.b << " need " << c.need;
         EXPECT_DOUBLE_EQ(onBoard(a), c.leftA);
         EXPECT_DOUBLE_EQ(onBoard(b), c.leftB);
         EXPECT_DOUBLE_EQ(onBoard(away), 40);
     }
     db().execute("UPDATE Ship SET NoMaintTurns = 2.5");
-    SetFleetSupplied(fleet);
+    SetFleetSupplied(FleetId(fleet));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE NoMaintTurns = 0"), 2);
-    EXPECT_FLOAT_EQ(SetShipUnsupplied(count("SELECT MAX(ShipID) FROM Ship"), 0.4f), 2.9f);
-    EXPECT_FLOAT_EQ(SetShipUnsupplied(99999, 1), 0);
+    EXPECT_FLOAT_EQ(SetShipUnsupplied(ShipId(count("SELECT MAX(ShipID) FROM Ship")), 0.4f), 2.9f);
+    EXPECT_FLOAT_EQ(SetShipUnsupplied(ShipId(99999), 1), 0);
 }
 
 class Failure : public test::DbTest {
@@ -143,7 +143,7 @@ TEST_F(Failure, FirstMonthWithoutSupplyAtFortyInAThousand) {
     // exempt frame rolls nothing; two fighters and the pinnace are lost.
     dice::script({40, 41, 21, 1, 700, 40, 40});
     std::string report = "before\r\n";
-    MaintenanceFailure(static_cast<int32_t>(ship), "Vigilant", static_cast<int32_t>(grade), 1, report);
+    MaintenanceFailure(ShipId(static_cast<int32_t>(ship)), "Vigilant", static_cast<int32_t>(grade), 1, report);
     EXPECT_EQ(dice::scriptedLeft(), 0u);
     EXPECT_EQ(report,
               "before\r\n"
@@ -161,10 +161,10 @@ TEST_F(Failure, FirstMonthWithoutSupplyAtFortyInAThousand) {
     // Nothing fails, so nothing is reported; craft lost alone are still reported.
     dice::script({91, 46, 91});
     std::string quiet;
-    MaintenanceFailure(static_cast<int32_t>(ship), "Vigilant", static_cast<int32_t>(grade), 1, quiet);
+    MaintenanceFailure(ShipId(static_cast<int32_t>(ship)), "Vigilant", static_cast<int32_t>(grade), 1, quiet);
     EXPECT_EQ(quiet, "");
     dice::script({500, 500, 5});
-    MaintenanceFailure(static_cast<int32_t>(ship), "Vigilant", static_cast<int32_t>(grade), 0.6f, quiet);
+    MaintenanceFailure(ShipId(static_cast<int32_t>(ship)), "Vigilant", static_cast<int32_t>(grade), 0.6f, quiet);
     EXPECT_EQ(quiet,
               "Vigilant has suffered the loss of 0 onboard systems, 1x Fighter\r\n"
               "Chance of maintenance failure was 13.0%.\r\n"
@@ -178,7 +178,7 @@ TEST_F(Failure, WithoutACrewGradeRowNothingFails) {
     const auto f = build::fleet(db(), race).ship(cls, "Vigilant", {{"NoMaintTurns", 20.0}}).insert();
     dice::script({1, 1, 1});
     std::string report;
-    MaintenanceFailure(static_cast<int32_t>(f.ships[0]), "Vigilant", 9999, 1, report);
+    MaintenanceFailure(ShipId(static_cast<int32_t>(f.ships[0])), "Vigilant", 9999, 1, report);
     EXPECT_EQ(report, "");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM DamagedDesignComp").toLong(), 0);
 }
@@ -191,26 +191,26 @@ TEST_F(Failure, ControlSheetOfTheWorkedExample) {
     const long long cls = build::shipClass(db(), d).set("DesignCode", "[2] Ax3BCC(EEEE-It)Dx6Fx5 [2]").set("TurnMode", 2).insert();
     const long long ship = build::fleet(db(), race).ship(cls).insert().ships[0];
     const auto s = designSlots(d);
-    EXPECT_EQ(UpdateControlSheet(static_cast<int32_t>(ship)), "[2] Ax3BCC(EEEE-It)Dx6Fx5 [2]");
+    EXPECT_EQ(UpdateControlSheet(ShipId(static_cast<int32_t>(ship))), "[2] Ax3BCC(EEEE-It)Dx6Fx5 [2]");
     damage(ship, s[0], 1);
     damage(ship, s[2], 1);
     damage(ship, s[3], 1);
     damage(ship, s[5], 2);
     damage(ship, s[6], 4);
     insert("DamagedComponent", {{"ShipID", ship}, {"ComponentID", 22}, {"Number", 1}});
-    EXPECT_EQ(UpdateControlSheet(static_cast<int32_t>(ship)), "[3] xAABxC(xEEE-It)xxDx4xxxF [1]");
+    EXPECT_EQ(UpdateControlSheet(ShipId(static_cast<int32_t>(ship))), "[3] xAABxC(xEEE-It)xxDx4xxxF [1]");
     damage(ship, s[4], 1);
-    EXPECT_EQ(UpdateControlSheet(static_cast<int32_t>(ship)), "[3] xAABxC(xEEE-x)xxDx4xxxF [1]");
+    EXPECT_EQ(UpdateControlSheet(ShipId(static_cast<int32_t>(ship))), "[3] xAABxC(xEEE-x)xxDx4xxxF [1]");
     db().execute("UPDATE ShipClass SET DesignCode = '[2]Ax3BCC(EEEE-It)Dx6Fx5[2]'");
-    EXPECT_EQ(UpdateControlSheet(static_cast<int32_t>(ship)), "[3]xAABxC(xEEE-x)xxDx4xxxF[1]");
+    EXPECT_EQ(UpdateControlSheet(ShipId(static_cast<int32_t>(ship))), "[3]xAABxC(xEEE-x)xxDx4xxxF[1]");
     db().execute("UPDATE ShipClass SET DesignCode = '[2] Ax3BCC(EEEE-It)Dx6Fx5 [2]'");
     db().execute("UPDATE ShipDesign SET AdvMan3 = 1, AdvMan = 0");
     db().execute("UPDATE DamagedDesignComp SET NumberDamaged = 2 WHERE DesignCompOrderID = ?", {s[3]});
     db().execute("UPDATE DamagedDesignComp SET NumberDamaged = 0 WHERE DesignCompOrderID = ?", {s[4]});
     db().execute("UPDATE DamagedComponent SET Number = 2");
-    EXPECT_EQ(UpdateControlSheet(static_cast<int32_t>(ship)), "[4] xAABxC(xxEE-It)xxDx4xxxF [1]");
+    EXPECT_EQ(UpdateControlSheet(ShipId(static_cast<int32_t>(ship))), "[4] xAABxC(xxEE-It)xxDx4xxxF [1]");
     int32_t turnMode = 0;
-    EXPECT_EQ(CalculateSpeed(static_cast<int32_t>(ship), turnMode), 1);
+    EXPECT_EQ(CalculateSpeed(ShipId(static_cast<int32_t>(ship)), turnMode), 1);
     EXPECT_EQ(turnMode, 4);
     EXPECT_EQ(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {ship}).toText(), "[4] xAABxC(xxEE-It)xxDx4xxxF [1]");
 }
@@ -240,7 +240,7 @@ TEST_F(Failure, AFleetsShipsGetTheirOwnSheetsFromOnePass) {
     dice::script({50, 999, 10, 999, 999, 999, /* spared */ 999, 999, 999, 999, 999, 999, /* third */ 5, 999, 999, 999, 999, /* changed */ 999});
     const std::string sparedSheet = db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {f.ships[1]}).toTextOr("");
     std::string report;
-    FleetMaintenanceFailure(static_cast<int32_t>(f.id), 1, report);
+    FleetMaintenanceFailure(FleetId(static_cast<int32_t>(f.id)), 1, report);
     EXPECT_EQ(dice::scriptedLeft(), 0u);
     EXPECT_EQ(report,
               "First has suffered the loss of 2 onboard systems.\r\n"
@@ -269,8 +269,8 @@ TEST_F(Failure, AFleetsShipsGetTheirOwnSheetsFromOnePass) {
     const auto sheets = UpdateDamageAndSheets(all);
     const std::string once = figures();
     for (ShipId ship : all) {
-        UpdateCompDamage(ship.value());
-        EXPECT_EQ(UpdateControlSheet(ship.value()), sheets.at(ship));
+        UpdateCompDamage(ship);
+        EXPECT_EQ(UpdateControlSheet(ship), sheets.at(ship));
     }
     EXPECT_EQ(figures(), once);
     EXPECT_EQ(sheets.at(ShipId(f.ships[3])), "[1] A [0]");
@@ -287,7 +287,7 @@ TEST_F(Failure, SmallCraftRoomOnShipsAndClasses) {
     for (auto [e, n] : {std::pair{boat, 2}, std::pair{fighter, 4}, std::pair{cargo, 9}})
         insert("ShipSC", {{"ShipID", ship}, {"ExpendID", e}, {"Number", n}});
     insert("ShipyardTask", {{"ShipID", ship}, {"SCID", boat}, {"Number", 1}});
-    const SCUsage u = ShipSCUsage(static_cast<long>(ship));
+    const SCUsage u = ShipSCUsage(ShipId(static_cast<long>(ship)));
     EXPECT_FLOAT_EQ(u.BoatBayPointsUsed, 9);
     EXPECT_EQ(u.HangarBaysUsed, 4);
     EXPECT_EQ(u.XOGRacksUsed, 0);
@@ -297,7 +297,7 @@ TEST_F(Failure, SmallCraftRoomOnShipsAndClasses) {
     EXPECT_FLOAT_EQ(c.BoatBayPointsUsed, 3);
     EXPECT_EQ(c.HangarBaysUsed, 0);
     EXPECT_EQ(c.XOGRacksUsed, 1);
-    const SCUsage none = ShipSCUsage(999999);
+    const SCUsage none = ShipSCUsage(ShipId(999999));
     EXPECT_EQ(none.HangarBaysUsed + none.XOGRacksUsed, 0);
 }
 

@@ -651,7 +651,7 @@ FleetShips frmFleets::showShips(const FleetRow& f, long commanderGrade) {
         pal.setColor(QPalette::WindowText, box.shortfall ? Qt::red : Qt::black);
         w->setPalette(pal);
     }
-    const supply::SmallCraftTotal craft = supply::CalculateTotalSmallCraft(fleetID);
+    const supply::SmallCraftTotal craft = supply::CalculateTotalSmallCraft(FleetId(fleetID));
     ui_->txtTotalSC->setText(QString::number(craft.total));
     ui_->txtTotalPinnaces->setText(QString::number(craft.pinnaces));
     ui_->txtWPS->setText(QString::number(l.wpSurvey));

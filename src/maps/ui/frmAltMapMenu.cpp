@@ -114,7 +114,7 @@ void frmAltMap::mnuSelect_Click() {
     }
     const int32_t sys = MapSystems_->view().nMapSystemID;
     int32_t n = 0;
-    runAction("GetNumDepots", [&] { n = supply::GetNumDepots(logon().nDefaultRaceID.value(), sys); });
+    runAction("GetNumDepots", [&] { n = supply::GetNumDepots(logon().nDefaultRaceID, SystemId(sys)); });
     h.nDepotMoveSystemID = n > 0 ? sys : 0;
 }
 
@@ -128,7 +128,7 @@ void frmAltMap::mnuPlace_Click() {
         return;
     }
     bool moved = false;
-    runAction("MoveDepot", [&] { moved = supply::MoveDepot(logon().nDefaultRaceID.value(), h.nDepotMoveSystemID, s->SystemID); });
+    runAction("MoveDepot", [&] { moved = supply::MoveDepot(logon().nDefaultRaceID, SystemId(h.nDepotMoveSystemID), SystemId(s->SystemID)); });
     h.nDepotMoveSystemID = 0;
     if (moved && ui->chkRecalc->isChecked()) ui->cmdSupply->click();
 }

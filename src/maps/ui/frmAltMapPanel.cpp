@@ -181,14 +181,14 @@ void frmAltMap::grdWarpPoints_DblClick(long dataIndex) {
 }
 
 void frmAltMap::depotFields(int32_t systemID) {
-    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID.value(), systemID);
+    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, SystemId(systemID));
     const QString text = QString::number(d.count) + " / " + qs(oneDecimal(d.supply));
     ui->txtNumDepots->setText(text);
     ui->txtNumDepots2->setText(text);
 }
 
 void frmAltMap::DisplaySupplyDetails(System& s) {
-    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID.value(), s.SystemID);
+    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, SystemId(s.SystemID));
     ui->lstDepots->clear();
     for (const auto& line : d.lines) ui->lstDepots->addItem(qs(line));
     ui->txtSupply2->setText(qs(oneDecimal(s.SupplyStatus)));

@@ -174,7 +174,7 @@ void frmAltMap::cmdSupply_Click() {
     if (!ui->cmdSupply->isEnabled()) return;
     ui->cmdSupply->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    runAction("cmdSupply_Click", [&] { supply::GenerateSystemSupplyStatus(logon().nDefaultRaceID.value()); });
+    runAction("cmdSupply_Click", [&] { supply::GenerateSystemSupplyStatus(logon().nDefaultRaceID); });
     QApplication::restoreOverrideCursor();
     ui->cmdSupply->setEnabled(true);
     RefreshMap();
