@@ -175,10 +175,10 @@ public:
 
     void run() {
         SystemId current = f_.SystemID;
-        pools_ = CalculateFleetSP(f_.FleetID.value());
+        pools_ = CalculateFleetSP(f_.FleetID);
         craft_ = 2 * totalSmallCraft(f_.FleetID);
         SystemSurveyRecord rec;
-        bool known = ReadSystemSurvey(f_.RaceID.value(), current.value(), rec);
+        bool known = ReadSystemSurvey(f_.RaceID, current, rec);
         std::vector<PlanRow> plan;
         for (const PlanRow& p : planRows(f_.RaceID, current))
             if (switchedFor(p.kind)) plan.push_back(p);
@@ -193,7 +193,7 @@ public:
                 current = *moved;
                 arrived = true;
                 plan = planRows(f_.RaceID, current);
-                known = ReadSystemSurvey(f_.RaceID.value(), current.value(), rec);
+                known = ReadSystemSurvey(f_.RaceID, current, rec);
             }
         }
         if (!known) {
@@ -277,7 +277,7 @@ private:
     }
 
     void chart(int16_t limit) {
-        const int missing = WPSurveyComplete(limit, systemID_.value(), f_.RaceID.value());
+        const int missing = WPSurveyComplete(limit, systemID_, f_.RaceID);
         for (int i = 0; i < missing; ++i) dialogs().message(kWPRecordMissing);
     }
 

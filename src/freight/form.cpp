@@ -401,7 +401,7 @@ void chooseDestPlanet(FreightForm& f, int index) {
         BodyInfo info;
         GetPlanetInfo(planet, f.nCFNRaceID, info);
         if (info.envValue == 1) {
-            SetRaceHIValues(f.nCFNRaceID);
+            SetRaceHIValues(RaceId(f.nCFNRaceID));
             const auto& hi = habitability();
             const bool benignIndex = info.habIndex >= 0 && info.habIndex < 12 && hi.RaceHI[info.habIndex] == 1;
             auto environment = [&](const char* text, int32_t code) {

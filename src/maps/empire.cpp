@@ -160,7 +160,7 @@ IcnCheck checkICN(int32_t raceID, const System& s, int32_t code) {
     c.heldC = heldItems(raceID, s.SystemID, kItemDSBc);
     c.heldNcd = heldItems(raceID, s.SystemID, kItemDSBCom);
     if (code >= 2 && code <= 4) {
-        const IcnFigures f = CalculateICN(s.SystemID, static_cast<IcnKind>(code - 1), raceID);
+        const IcnFigures f = CalculateICN(SystemId(s.SystemID), static_cast<IcnKind>(code - 1), RaceId(raceID));
         if (code == 2 && f.nICNCost == 0) {
             c.oneWarpPoint = true;
             return c;
@@ -322,7 +322,7 @@ const char* kSystemMoons = "PlanetID in (select p.PlanetID from Planet p, Star s
 }  // namespace
 
 std::vector<std::string> populateTakeovers(int32_t raceID, const std::vector<System*>& systems, const PopPlan& plan) {
-    SetRaceHIValues(raceID);
+    SetRaceHIValues(RaceId(raceID));
     std::vector<std::string> lines;
     for (System* s : systems) {
         std::map<int32_t, int32_t> byRace;
@@ -357,7 +357,7 @@ std::vector<std::string> populateTakeovers(int32_t raceID, const std::vector<Sys
 }
 
 void populateSystems(int32_t raceID, const std::vector<System*>& systems, const PopPlan& plan) {
-    SetRaceHIValues(raceID);
+    SetRaceHIValues(RaceId(raceID));
     Database& db = gdb();
     for (System* s : systems) {
         std::vector<std::pair<int32_t, double>> belts;

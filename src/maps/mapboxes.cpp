@@ -126,7 +126,7 @@ std::string valueText(Context& c, int32_t systemID) {
 
 std::string icnText(Context& c, int32_t systemID) {
     const IcnKind kind = c.type == 5 ? IcnKind::ViaStar : c.type == 6 ? IcnKind::AllToAll : IcnKind::Both;
-    const IcnFigures f = CalculateICN(systemID, kind, c.raceID);
+    const IcnFigures f = CalculateICN(SystemId(systemID), kind, RaceId(c.raceID));
     if (c.type == 6 && f.nICNCost == 0) return "Only one WP";
     return "Cost " + GeneralText(f.nICNCost, 15) + CRLF + "n " + std::to_string(f.nICNBuoys) + "  ncd " +
            std::to_string(f.nICNWarpPoints);

@@ -450,11 +450,11 @@ Created createNewRace(const NewRace& in) {
         }
     }
 
-    SetRaceHIValues(raceID);
+    SetRaceHIValues(RaceId(raceID));
 
     switch (in.home) {
         case HomeOption::Standard: {
-            const int32_t sys = createStandardHomeSystem(raceID, in.homeName);
+            const int32_t sys = createStandardHomeSystem(RaceId(raceID), in.homeName);
             if (sys <= 0) throw VtError::condition(err::Internal, kProgramSource, "The standard home system could not be made");
             out.homeSystemID = sys;
             break;
@@ -473,7 +473,7 @@ Created createNewRace(const NewRace& in) {
                 }
             }
             d.execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?", {Variant(in.homeSystemID), id});
-            CreateSystemSurvey(raceID, in.homeSystemID, in.homeName);
+            CreateSystemSurvey(RaceId(raceID), SystemId(in.homeSystemID), in.homeName);
             out.homeSystemID = in.homeSystemID;
             break;
         }
@@ -505,7 +505,7 @@ void adoptCustomHome(int32_t raceID, int32_t systemID, bool fleets) {
     const std::string name =
         "System " + std::to_string(db().scalar("SELECT SystemNumber FROM System WHERE SystemID = ?", {Variant(systemID)})
                                        .toLongOr(0));
-    CreateSystemSurvey(raceID, systemID, name);
+    CreateSystemSurvey(RaceId(raceID), SystemId(systemID), name);
     if (fleets) addHomeFleets(raceID, systemID);
 }
 

@@ -87,7 +87,7 @@ constexpr int32_t kCampaignTechLevel = 2;
 // indexes 3 to 7, those of an HI 5 home world), loaded as every window loads them; the standard
 // home system under the race's own name; and the technology of its starting tech level. The
 // home system's SystemID, 0 when none could be made.
-int32_t setUpCampaignRace(int32_t raceID, const std::string& title) {
+int32_t setUpCampaignRace(RaceId raceID, const std::string& title) {
     dbVeltrane().execute("UPDATE Race SET HI0 = 0, HI1 = 0, HI2 = 0, HI3 = 1, HI4 = 1, HI5 = 1, HI6 = 1, HI7 = 1, "
                          "HI8 = 0, HI9 = 0, HI10 = 0 WHERE RaceID = ?",
                          {Variant(raceID)});
@@ -102,7 +102,7 @@ int32_t setUpCampaignRace(int32_t raceID, const std::string& title) {
 
 // The race's rough and detailed warp point surveys of a system, completed as a survey fleet
 // completes them: both at their threshold, and the warp points they reveal charted.
-void surveyWarpPoints(int32_t raceID, int32_t systemID) {
+void surveyWarpPoints(RaceId raceID, SystemId systemID) {
     dbVeltrane().execute("UPDATE RaceSysSurvey SET RoughPoints = ?, DetailedPoints = ?, LastSaved = ? WHERE RaceID = ? "
                          "AND SystemID = ?",
                          {Variant(kWarpSurveyThreshold), Variant(kWarpSurveyThreshold),
@@ -113,7 +113,7 @@ void surveyWarpPoints(int32_t raceID, int32_t systemID) {
 // The unexplored warp points of a system, to be explored by the race that found it. The race
 // surveys the system's warp points first and goes only through those the survey charted, so every
 // warp point it explores is charted, and so is the far end it reaches.
-void queueWarpPoints(Database& db, int32_t systemID, int32_t raceID, std::deque<int32_t>& queue) {
+void queueWarpPoints(Database& db, SystemId systemID, RaceId raceID, std::deque<int32_t>& queue) {
     surveyWarpPoints(raceID, systemID);
     for (const auto& [w, charted] : rows::join<row::WarpPoint, row::RaceWPSurvey>(
              db,
@@ -146,7 +146,7 @@ std::optional<ShownSystem> shownFrom(Database& db, int32_t warpPointID, int32_t 
 
 int campaignNumberOfSystems(int systems) { return std::max(1, std::min(2 * systems, 2 * kMaxCampaignSystems)); }
 
-CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(int32_t raceID)>& extras) {
+CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(RaceId raceID)>& extras) {
     if (size.races < 1 || size.systems < size.races || size.systems > kMaxCampaignSystems)
         throw VtError(err::NoCurrentRecord, kProgramSource,
                       "A campaign needs at least one race, at least one system per race and at most " +
@@ -186,10 +186,10 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(i
                        {Variant(title), Variant(title), Variant(made.RaceID)});
         });
         int32_t home = 0;
-        if (!runAction("CreateStandardSystem", [&] { home = setUpCampaignRace(made.RaceID, title); }) || home == 0)
+        if (!runAction("CreateStandardSystem", [&] { home = setUpCampaignRace(RaceId(made.RaceID), title); }) || home == 0)
             fail("Race " + std::to_string(i + 1) + " got no home system", answers);
         out.raceIDs.push_back(made.RaceID);
-        queueWarpPoints(db, home, made.RaceID, queues[static_cast<size_t>(i)]);
+        queueWarpPoints(db, SystemId(home), RaceId(made.RaceID), queues[static_cast<size_t>(i)]);
     }
     out.systems = size.races;
 
@@ -224,9 +224,9 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(i
                 if (run.outcome == RunOutcome::Generated) {
                     if (!SaveGeneratedSystem(g, g.plan().Name)) fail("A new system could not be saved", answers);
                     ++out.systems;
-                    queueWarpPoints(db, run.systemID, out.raceIDs[r], queues[r]);
+                    queueWarpPoints(db, SystemId(run.systemID), RaceId(out.raceIDs[r]), queues[r]);
                 } else if (run.outcome == RunOutcome::Linked) {
-                    queueWarpPoints(db, run.systemID, out.raceIDs[r], queues[r]);
+                    queueWarpPoints(db, SystemId(run.systemID), RaceId(out.raceIDs[r]), queues[r]);
                 } else if (run.outcome != RunOutcome::Stopped) {
                     fail("Exploring a warp point failed", answers);
                 }
@@ -251,14 +251,14 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(i
             fail("A new system could not be made", answers);
         ++out.newClusters;
         ++out.systems;
-        queueWarpPoints(db, run.systemID, out.raceIDs[r], queues[r]);
+        queueWarpPoints(db, SystemId(run.systemID), RaceId(out.raceIDs[r]), queues[r]);
     }
     out.systems = countSystems();
 
     if (extras)
         for (int32_t raceID : out.raceIDs) {
             logon().nDefaultRaceID = RaceId(raceID);
-            if (!runAction("campaignExtras", [&] { extras(raceID); }))
+            if (!runAction("campaignExtras", [&] { extras(RaceId(raceID)); }))
                 fail("Adding to race " + std::to_string(raceID) + " failed", answers);
         }
     return out;

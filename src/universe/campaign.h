@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "row/ids.h"
 
 namespace vt {
 
@@ -40,6 +41,6 @@ int campaignNumberOfSystems(int systems);
 // installed: the campaign answers every question of the runs itself and puts the installed
 // dialogs back afterwards). `extras` runs once for each race, in an action of its own, after
 // every system exists. Raises VtError when a step fails; what was stored stays.
-CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(int32_t raceID)>& extras);
+CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(RaceId raceID)>& extras);
 
 }  // namespace vt

@@ -71,7 +71,7 @@ void markWarpPoint(Database& db, int32_t warpPointID, bool charted, bool explore
 }
 
 // Adds the default race's survey rows of every warp point of the system that it does not hold.
-void learnWarpPoints(Database& db, int32_t systemID) {
+void learnWarpPoints(Database& db, SystemId systemID) {
     db.execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID) SELECT ?, WarpPointID FROM WarpPoint w "
                "WHERE w.SystemID = ? AND NOT EXISTS (SELECT 1 FROM RaceWPSurvey s WHERE s.RaceID = ? AND "
                "s.WarpPointID = w.WarpPointID) ORDER BY w.WarpPointID",
@@ -240,7 +240,7 @@ bool SystemGenerator::generateSystem() {
 
     if (nGenerationMode == 1) nGenerationMode = 2;
     plan_.TurnDiscovered = g.nGameTurn;
-    const MapPoint spot = freeMapSpot(defaultRace(), {static_cast<int32_t>(shown.Xcor), static_cast<int32_t>(shown.Ycor)});
+    const MapPoint spot = freeMapSpot(RaceId(defaultRace()), {static_cast<int32_t>(shown.Xcor), static_cast<int32_t>(shown.Ycor)});
     plan_.Xcor = spot.x;
     plan_.Ycor = spot.y;
     if (layout_ == SystemLayout::Full) {
@@ -545,7 +545,7 @@ void SystemGenerator::linkToExistingSystem(int companionRadian) {
         const std::string name = getSystemName(number, plan_.SystemTypeID, nullptr, true);
         const bool full = layout_ == SystemLayout::Full;
         const MapPoint spot =
-            freeMapSpot(defaultRace(), {static_cast<int32_t>(shown.Xcor), static_cast<int32_t>(shown.Ycor)});
+            freeMapSpot(RaceId(defaultRace()), {static_cast<int32_t>(shown.Xcor), static_cast<int32_t>(shown.Ycor)});
         row::RaceSysSurvey survey;
         survey.RaceID = RaceId(defaultRace());
         survey.SystemID = SystemId(systemID);
@@ -557,7 +557,7 @@ void SystemGenerator::linkToExistingSystem(int companionRadian) {
         survey.SectorID = full ? nNewSectorID : 0;
         rows::insertAll(db, survey);  // an empty name is stored as one
         nNewSectorID = 0;
-        learnWarpPoints(db, systemID);
+        learnWarpPoints(db, SystemId(systemID));
     }
     int32_t link = 0;
     if (free) {
@@ -677,7 +677,7 @@ RunResult ExploreWarpPoint(SystemGenerator& g, int32_t warpPointID, const std::s
             const auto sys = rows::get<row::System>(db, SystemId(farSystem));
             const std::string name = g.getSystemName(sys.SystemNumber, sys.SystemTypeID.value(), nullptr, true);
             const MapPoint spot =
-                freeMapSpot(defaultRace(), {static_cast<int32_t>(g.shown.Xcor), static_cast<int32_t>(g.shown.Ycor)});
+                freeMapSpot(RaceId(defaultRace()), {static_cast<int32_t>(g.shown.Xcor), static_cast<int32_t>(g.shown.Ycor)});
             row::RaceSysSurvey survey;
             survey.RaceID = RaceId(defaultRace());
             survey.SystemID = sys.SystemID;
@@ -692,7 +692,7 @@ RunResult ExploreWarpPoint(SystemGenerator& g, int32_t warpPointID, const std::s
         const bool heldFar = !db.scalar("SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
                                         {Variant(defaultRace()), Variant(link)})
                                   .isEmpty();
-        if (!heldFar) learnWarpPoints(db, farSystem);
+        if (!heldFar) learnWarpPoints(db, SystemId(farSystem));
         markWarpPoint(db, link, true, true);
         const bool heldEntry = !db.scalar("SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
                                           {Variant(defaultRace()), Variant(warpPointID)})
@@ -744,7 +744,7 @@ bool SaveGeneratedSystem(SystemGenerator& g, const std::string& typedName, bool 
     });
 }
 
-void deleteSystemRows(int32_t systemID) { removal::removeRecord(dbVeltrane(), "System", systemID); }
+void deleteSystemRows(SystemId systemID) { removal::removeRecord(dbVeltrane(), "System", systemID.value()); }
 
 bool CancelGeneratedSystem(SystemGenerator& g) {
     return trap("cmdDelete_Click", [&] {
@@ -753,7 +753,7 @@ bool CancelGeneratedSystem(SystemGenerator& g) {
         if (!dialogs().yesNo(kCancelQuestion)) return false;
         Database& db = dbVeltrane();
         Transaction tx(db);
-        if (g.nNewSystemID > 0) deleteSystemRows(g.nNewSystemID);
+        if (g.nNewSystemID > 0) deleteSystemRows(SystemId(g.nNewSystemID));
         if (const auto& pool = g.takenPoolName())
             db.execute("INSERT INTO RaceSystemName (RaceID, RaceSystemName) SELECT ?, ? WHERE NOT EXISTS "
                        "(SELECT 1 FROM RaceSystemName WHERE RaceID = ? AND RaceSystemName = ?)",

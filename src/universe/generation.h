@@ -14,6 +14,7 @@
 
 #include "universe/chooser.h"
 #include "universe/rules.h"
+#include "row/ids.h"
 
 namespace vt {
 
@@ -247,6 +248,6 @@ bool SaveGeneratedSystem(SystemGenerator& g, const std::string& name, bool raceW
 bool CancelGeneratedSystem(SystemGenerator& g);
 
 // The rows of one system, removed in one pass per table.
-void deleteSystemRows(int32_t systemID);
+void deleteSystemRows(SystemId systemID);
 
 }  // namespace vt

@@ -116,7 +116,7 @@ void growPass(bool moons, const Slot& s, const std::function<void()>& tick) {
         const row::GovType* gov = rules<row::GovType>()->find(GovTypeId(r.govType));
         if (!gov) continue;
         if (!moons && r.race != loadedRace) {
-            SetRaceHIValues(r.race);
+            SetRaceHIValues(RaceId(r.race));
             loadedRace = r.race;
         }
         float excess = 0;
@@ -146,8 +146,8 @@ void growPass(bool moons, const Slot& s, const std::function<void()>& tick) {
             if (r.techLevel == 0 && grown > 1600.0f) grown = 1600.0f;
         }
         if (r.govType == kMachineGovType) {
-            if (MachineRaceGrowthAllowed(r.race, r.type, r.flag)) {
-                AddMachineRaceGrowth(r.race, static_cast<float>(grown - r.pop));
+            if (MachineRaceGrowthAllowed(RaceId(r.race), r.type, r.flag)) {
+                AddMachineRaceGrowth(RaceId(r.race), static_cast<float>(grown - r.pop));
                 db().execute(machineSql, {static_cast<double>(grown), L(r.id)});
             }
         } else {
@@ -181,12 +181,12 @@ struct MachineGrowth {
 };
 }  // namespace
 
-bool MachineRaceGrowthAllowed(int32_t raceID, const std::string& bodyType, int32_t growthFlag) {
+bool MachineRaceGrowthAllowed(RaceId raceID, const std::string& bodyType, int32_t growthFlag) {
     const auto m = rows::queryFirst<MachineGrowth>(
         db(),
         "SELECT HabGrowth AS hab, HostileGrowth AS hostile, O2MoonsGrowth AS o2, O1MoonsGrowth AS o1, AstGrowth AS ast FROM MachineRaces"
         " WHERE MachineRaceID = ?",
-        {L(raceID)});
+        {L(raceID.value())});
     if (!m) return false;
     const int mode = habitability().nHIMode;
     int32_t setting;
@@ -207,9 +207,9 @@ bool MachineRaceGrowthAllowed(int32_t raceID, const std::string& bodyType, int32
     return false;
 }
 
-void AddMachineRaceGrowth(int32_t raceID, float growth) {
+void AddMachineRaceGrowth(RaceId raceID, float growth) {
     db().execute("UPDATE MachineRaces SET TotalGrowth = TotalGrowth + ? WHERE MachineRaceID = ?",
-                 {static_cast<double>(growth), L(raceID)});
+                 {static_cast<double>(growth), L(raceID.value())});
 }
 
 void PopulationGrowth(const std::function<void()>& tick) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include "row/ids.h"
 
 namespace vt {
 
@@ -17,8 +18,8 @@ bool isGrowthMonth();
 void ClearMachineRaceTotals();
 // Whether a machine race's population on a body of `bodyType` may grow, by the race's switches
 // (0 grows, 1 never, 2 when the slot's own flag is set); never without the race's row.
-bool MachineRaceGrowthAllowed(int32_t raceID, const std::string& bodyType, int32_t growthFlag);
-void AddMachineRaceGrowth(int32_t raceID, float growth);
+bool MachineRaceGrowthAllowed(RaceId raceID, const std::string& bodyType, int32_t growthFlag);
+void AddMachineRaceGrowth(RaceId raceID, float growth);
 
 // The four growth passes (planets slot 1 and 2, moons slot 1 and 2); `tick` runs after each row.
 void PopulationGrowth(const std::function<void()>& tick = {});

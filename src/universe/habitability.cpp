@@ -13,7 +13,7 @@ namespace vt {
 namespace {
 
 // The race's eleven values (an empty value is not benign); false when the race has no row.
-bool readHI(int32_t RaceID, long (&hi)[11]) {
+bool readHI(RaceId RaceID, long (&hi)[11]) {
     const auto race = rows::find<row::Race>(dbVeltrane(), RaceId(RaceID));
     if (!race) return false;
     const int32_t values[11] = {race->HI0, race->HI1, race->HI2, race->HI3, race->HI4, race->HI5,
@@ -24,7 +24,7 @@ bool readHI(int32_t RaceID, long (&hi)[11]) {
 
 }  // namespace
 
-void SetRaceHIValues(int32_t RaceID) {
+void SetRaceHIValues(RaceId RaceID) {
     trap("SetRaceHIValues", [&] {
         long hi[11] = {};
         if (!readHI(RaceID, hi)) return;
@@ -45,7 +45,7 @@ int32_t DeterminePlanetHab(const std::string& Type, int32_t HabIndex) {
     return h.RaceHI[HabIndex] == 1 ? kHabBenign : kHabHarsh;
 }
 
-bool CheckForHI(int32_t RaceID) {
+bool CheckForHI(RaceId RaceID) {
     return trap("CheckForHI", [&] {
         long hi[11] = {};
         if (readHI(RaceID, hi))

@@ -3,6 +3,7 @@
 // habitability state, and the class of a planet for the race loaded.
 #include <cstdint>
 #include <string>
+#include "row/ids.h"
 
 namespace vt {
 
@@ -12,13 +13,13 @@ constexpr int32_t kHabBenign = 1, kHabHarsh = 2, kHabHostile = 3;
 // Loads the race's HI0..HI10 into habitability(). nHIMode: 0 ST worlds only, 1 T worlds only,
 // 2 both, 3 none (a race with no benign world finds every planet hostile). An unknown race
 // changes nothing.
-void SetRaceHIValues(int32_t RaceID);
+void SetRaceHIValues(RaceId RaceID);
 
 // The class of a planet of `Type` ("ST" exactly, else judged as a T world) and habitability
 // index for the race loaded. An index outside 0..11 is never benign.
 int32_t DeterminePlanetHab(const std::string& Type, int32_t HabIndex);
 
 // True when the race has at least one benign environment; otherwise tells the user.
-bool CheckForHI(int32_t RaceID);
+bool CheckForHI(RaceId RaceID);
 
 }  // namespace vt

@@ -200,7 +200,7 @@ int32_t CreateStandardSystem(int32_t HIMode, int32_t RaceID) {
     });
 }
 
-void CreateSystemSurvey(int32_t RaceID, int32_t SystemID, const std::string& name) {
+void CreateSystemSurvey(RaceId RaceID, SystemId SystemID, const std::string& name) {
     trap("CreateSystemSurvey", [&] {
         Database& db = dbVeltrane();
         const RaceId race(RaceID);
@@ -237,18 +237,18 @@ void CreateSystemSurvey(int32_t RaceID, int32_t SystemID, const std::string& nam
     });
 }
 
-int32_t createStandardHomeSystem(int32_t RaceID, const std::string& name) {
+int32_t createStandardHomeSystem(RaceId RaceID, const std::string& name) {
     if (name.empty()) {
         dialogs().message(kSelectSystemName);
         return 0;
     }
     SetRaceHIValues(RaceID);
-    const int32_t systemID = CreateStandardSystem(habitability().nHIMode, RaceID);
-    if (systemID > 0) CreateSystemSurvey(RaceID, systemID, name);
+    const int32_t systemID = CreateStandardSystem(habitability().nHIMode, RaceID.value());
+    if (systemID > 0) CreateSystemSurvey(RaceID, SystemId(systemID), name);
     return systemID;
 }
 
-bool homeSystemSuitsRace(int32_t systemID, int32_t raceID) {
+bool homeSystemSuitsRace(SystemId systemID, RaceId raceID) {
     const auto race = rows::find<row::Race>(dbVeltrane(), RaceId(raceID));
     if (!race) return false;
     const int32_t hi[] = {race->HI0, race->HI1, race->HI2, race->HI3, race->HI4, race->HI5, race->HI6, race->HI7, race->HI8, race->HI9, race->HI10};
@@ -273,12 +273,12 @@ bool homeSystemSuitsRace(int32_t systemID, int32_t raceID) {
     return false;
 }
 
-int32_t generateSuitableHomeSystem(int32_t raceID, const std::function<int32_t()>& generateOnce) {
+int32_t generateSuitableHomeSystem(RaceId raceID, const std::function<int32_t()>& generateOnce) {
     for (;;) {
         const int32_t made = generateOnce();
-        if (made <= 0 || homeSystemSuitsRace(made, raceID)) return made;
+        if (made <= 0 || homeSystemSuitsRace(SystemId(made), raceID)) return made;
         if (!dialogs().yesNo(kNoHomeWorldQuestion)) return made;
-        if (!runAction("cmdNew", [&] { RemoveSystemRows(made); })) return 0;
+        if (!runAction("cmdNew", [&] { RemoveSystemRows(SystemId(made)); })) return 0;
     }
 }
 

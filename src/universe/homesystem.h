@@ -8,6 +8,7 @@
 #include <string>
 
 #include "universe/generation.h"
+#include "row/ids.h"
 
 namespace vt {
 
@@ -25,12 +26,12 @@ int32_t CreateStandardSystem(int32_t HIMode, int32_t RaceID);
 // The race's knowledge of its new home system: its survey record under `name` (controlled by the
 // race, probed, every survey complete) and a record of each warp point, charted unless its type
 // is closed. Rows the race already holds stay as they are.
-void CreateSystemSurvey(int32_t RaceID, int32_t SystemID, const std::string& name);
+void CreateSystemSurvey(RaceId RaceID, SystemId SystemID, const std::string& name);
 
 // The standard home system for a race as the race creation asks for it: refuses an empty name
 // (kSelectSystemName, nothing written), loads the race's habitability values, then
 // CreateStandardSystem and CreateSystemSurvey. Returns the SystemID, 0 when nothing was made.
-int32_t createStandardHomeSystem(int32_t RaceID, const std::string& name);
+int32_t createStandardHomeSystem(RaceId RaceID, const std::string& name);
 
 inline const char* kNoHomeWorldQuestion =
     "The new system has no world this race can live on (a type T world of one of its habitability indexes, or an ST world "
@@ -39,11 +40,11 @@ inline const char* kNoHomeWorldQuestion =
 // Whether the system holds a body the race can live on: a T planet whose habitability index
 // (rounded) is one the race ticks, a T moon for a race that ticks any of 1 to 10, or an ST body
 // for a race that ticks ST (HI0).
-bool homeSystemSuitsRace(int32_t systemID, int32_t raceID);
+bool homeSystemSuitsRace(SystemId systemID, RaceId raceID);
 
 // The race window's New: `generateOnce` lets the user make and save a system (0 when none was
 // kept). A system without a world for the race is kept only when the user says so; otherwise it
 // is removed and `generateOnce` runs again. Returns the system kept, 0 for none.
-int32_t generateSuitableHomeSystem(int32_t raceID, const std::function<int32_t()>& generateOnce);
+int32_t generateSuitableHomeSystem(RaceId raceID, const std::function<int32_t()>& generateOnce);
 
 }  // namespace vt

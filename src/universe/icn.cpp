@@ -81,7 +81,7 @@ struct ChartedPoint {
 
 }  // namespace
 
-IcnFigures CalculateICN(int32_t SystemID, IcnKind kind, int32_t RaceID) {
+IcnFigures CalculateICN(SystemId SystemID, IcnKind kind, RaceId RaceID) {
     return trap("CalculateICN", [&] {
         std::vector<SystemPosition> wps;
         for (const ChartedPoint& w : rows::query<ChartedPoint>(

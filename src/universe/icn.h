@@ -3,6 +3,7 @@
 // has charted, and the distance between two positions inside a system.
 #include <cstdint>
 #include <vector>
+#include "row/ids.h"
 
 namespace vt {
 
@@ -31,6 +32,6 @@ int16_t CalculateDistance(int16_t Distance1, int16_t Radian1, int16_t Distance2,
 IcnFigures IcnFor(const std::vector<SystemPosition>& warpPoints, IcnKind kind);
 
 // The figures for the warp points of the system that the race has charted.
-IcnFigures CalculateICN(int32_t SystemID, IcnKind kind, int32_t RaceID);
+IcnFigures CalculateICN(SystemId SystemID, IcnKind kind, RaceId RaceID);
 
 }  // namespace vt

@@ -69,11 +69,11 @@ bool checkEntry(const WPEntry& e, const WPField (&order)[3], const char* const (
 }
 
 // Another warp point of the system at this distance and radian.
-bool positionTaken(int32_t SystemID, const WP& wp, int32_t except) {
+bool positionTaken(SystemId SystemID, const WP& wp, int32_t except) {
     return dbVeltrane()
                .scalar("select count(*) from WarpPoint where SystemID = ? and Distance = ? and Radian = ? and "
                        "WarpPointID <> ?",
-                       {id(SystemID), id(wp.distance), id(wp.radian), id(except)})
+                       {id(SystemID.value()), id(wp.distance), id(wp.radian), id(except)})
                .toLongOr(0) > 0;
 }
 
@@ -102,30 +102,30 @@ struct EditorPointRow {
     VT_COLUMNS(EditorPointRow, WarpPointID, WarpPointType, Distance, Radian, WPLink, farKnown, SystemNumber)
 };
 
-bool knowsSystem(int32_t RaceID, int32_t SystemID) {
+bool knowsSystem(RaceId RaceID, SystemId SystemID) {
     return dbVeltrane()
-               .scalar("select count(*) from RaceSysSurvey where RaceID = ? and SystemID = ?", {id(RaceID), id(SystemID)})
+               .scalar("select count(*) from RaceSysSurvey where RaceID = ? and SystemID = ?", {id(RaceID.value()), id(SystemID.value())})
                .toLongOr(0) > 0;
 }
 
-bool hasWPRecord(int32_t RaceID, int32_t WarpPointID) {
+bool hasWPRecord(RaceId RaceID, int32_t WarpPointID) {
     return dbVeltrane()
                .scalar("select count(*) from RaceWPSurvey where RaceID = ? and WarpPointID = ?",
-                       {id(RaceID), id(WarpPointID)})
+                       {id(RaceID.value()), id(WarpPointID)})
                .toLongOr(0) > 0;
 }
 
-void addSystemRecords(int32_t RaceID, int32_t SystemID, const std::string& Name) {
+void addSystemRecords(RaceId RaceID, SystemId SystemID, const std::string& Name) {
     Database& db = dbVeltrane();
-    db.execute("insert into RaceSysSurvey (RaceID, SystemID, Name) values (?, ?, ?)", {id(RaceID), id(SystemID), Name});
+    db.execute("insert into RaceSysSurvey (RaceID, SystemID, Name) values (?, ?, ?)", {id(RaceID.value()), id(SystemID.value()), Name});
     db.execute("insert into RaceWPSurvey (RaceID, WarpPointID, Charted, Explored, Hide) select ?1, w.WarpPointID, 0, 0, 0 "
                "from WarpPoint w where w.SystemID = ?2 and not exists (select 1 from RaceWPSurvey r where "
                "r.RaceID = ?1 and r.WarpPointID = w.WarpPointID) order by w.WarpPointID",
-               {id(RaceID), id(SystemID)});
+               {id(RaceID.value()), id(SystemID.value())});
 }
 
-std::string systemName(int32_t SystemID) {
-    Variant n = dbVeltrane().scalar("select SystemNumber from System where SystemID = ?", {id(SystemID)});
+std::string systemName(SystemId SystemID) {
+    Variant n = dbVeltrane().scalar("select SystemNumber from System where SystemID = ?", {id(SystemID.value())});
     return n.isEmpty() || n.isNull() ? std::string("Not yet named") : "System " + NumberText(n.toDouble());
 }
 
@@ -146,12 +146,12 @@ std::vector<EditorChoice> editorRaces(long gameID) {
     return out;
 }
 
-std::string raceSystemName(int32_t RaceID, int32_t SystemID) {
-    Variant n = dbVeltrane().scalar("select Name from RaceSysSurvey where RaceID = ? and SystemID = ?", {id(RaceID), id(SystemID)});
+std::string raceSystemName(RaceId RaceID, SystemId SystemID) {
+    Variant n = dbVeltrane().scalar("select Name from RaceSysSurvey where RaceID = ? and SystemID = ?", {id(RaceID.value()), id(SystemID.value())});
     return n.isEmpty() || n.isNull() ? "Unknown System" : n.toText();
 }
 
-std::vector<EditorWarpPoint> editorWarpPoints(long gameID, int32_t SystemID, int32_t RaceID) {
+std::vector<EditorWarpPoint> editorWarpPoints(long gameID, int32_t SystemID, RaceId RaceID) {
     std::vector<EditorWarpPoint> out;
     // Every warp point of the system is listed; the far end is looked up within the game only.
     const auto points = rows::query<EditorPointRow>(
@@ -185,7 +185,7 @@ std::vector<EditorWarpPoint> editorWarpPoints(long gameID, int32_t SystemID, int
     return out;
 }
 
-std::vector<EditorChoice> freeWarpPoints(int32_t SystemID) {
+std::vector<EditorChoice> freeWarpPoints(SystemId SystemID) {
     std::vector<EditorChoice> out;
     for (const row::WarpPoint& w :
          rows::select<row::WarpPoint>(dbVeltrane(), "WHERE SystemID = ? AND WPLink = 0 ORDER BY WarpPointID", {SystemId(SystemID)}))
@@ -194,9 +194,9 @@ std::vector<EditorChoice> freeWarpPoints(int32_t SystemID) {
     return out;
 }
 
-std::string RaceWPStatus(int32_t RaceID, int32_t WarpPointID) {
+std::string RaceWPStatus(RaceId RaceID, int32_t WarpPointID) {
     return trap("RaceWPStatus", [&]() -> std::string {
-        if (RaceID == 0) return "No Race Selected";
+        if (!RaceID) return "No Race Selected";
         const auto known = rows::first<row::RaceWPSurvey>(dbVeltrane(), "WHERE RaceID = ? AND WarpPointID = ?",
                                                           {RaceId(RaceID), WarpPointId(WarpPointID)});
         if (!known) return "Unknown System";
@@ -205,7 +205,7 @@ std::string RaceWPStatus(int32_t RaceID, int32_t WarpPointID) {
     });
 }
 
-LinkResult AddWarpPoint(int32_t SystemID, const WPEntry& e, int32_t* newID) {
+LinkResult AddWarpPoint(SystemId SystemID, const WPEntry& e, int32_t* newID) {
     return trap("cmdAdd_Click", [&] {
         LinkResult r;
         WP wp;
@@ -230,7 +230,7 @@ LinkResult AddWarpPoint(int32_t SystemID, const WPEntry& e, int32_t* newID) {
         const int32_t wpID = added.WarpPointID.value();
         db.execute("insert into RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) select s.RaceID, ?, 0, 0 from "
                    "RaceSysSurvey s where s.SystemID = ? order by s.RaceID",
-                   {id(wpID), id(SystemID)});
+                   {id(wpID), id(SystemID.value())});
         if (newID) *newID = wpID;
         r.done = true;
         return r;
@@ -250,7 +250,7 @@ LinkResult ChangeWarpPoint(int32_t WarpPointID, const WPEntry& e) {
             dialogs().message("ERROR - Missing WP record");
             return r;
         }
-        if (positionTaken(row.SystemID, wp, WarpPointID)) {
+        if (positionTaken(SystemId(row.SystemID), wp, WarpPointID)) {
             dialogs().message("Distance and Radian of this warp point are the same as another warp point of the system");
             r.focus = WPField::Distance;
             return r;
@@ -353,10 +353,10 @@ LinkResult BreakWarpLink(int32_t EntryID) {
     });
 }
 
-LinkResult HideWarpLink(int32_t RaceID, const std::string&, int32_t EntryID) {
+LinkResult HideWarpLink(RaceId RaceID, const std::string&, int32_t EntryID) {
     return trap("cmdHide_Click", [&] {
         LinkResult r;
-        if (RaceID == 0) {
+        if (!RaceID) {
             dialogs().message("Please select a race");
             return r;
         }
@@ -379,16 +379,16 @@ LinkResult HideWarpLink(int32_t RaceID, const std::string&, int32_t EntryID) {
         Database& db = dbVeltrane();
         // Both ends take the value the near end flips to, so a half-hidden link ends consistent.
         const long hidden = db.scalar("select Hide from RaceWPSurvey where RaceID = ? and WarpPointID = ?",
-                                      {id(RaceID), id(EntryID)})
+                                      {id(RaceID.value()), id(EntryID)})
                                 .toLongOr(0);
         db.execute("update RaceWPSurvey set Hide = ? where RaceID = ? and WarpPointID in (?, ?)",
-                   {Variant(hidden == 0 ? 1L : 0L), id(RaceID), id(EntryID), id(entry.WPLink)});
+                   {Variant(hidden == 0 ? 1L : 0L), id(RaceID.value()), id(EntryID), id(entry.WPLink)});
         r.done = true;
         return r;
     });
 }
 
-bool TeachSystem(int32_t RaceID, int32_t SystemID, const std::string& Name) {
+bool TeachSystem(RaceId RaceID, SystemId SystemID, const std::string& Name) {
     return trap("CreateEndSystemSurveyRecord", [&] {
         if (knowsSystem(RaceID, SystemID)) {
             dialogs().message("ERROR: System survey record already exists");
@@ -399,11 +399,11 @@ bool TeachSystem(int32_t RaceID, int32_t SystemID, const std::string& Name) {
     });
 }
 
-LinkResult ChartWarpPoint(int32_t RaceID, const std::string& RaceTitle, int32_t StartSystemID,
+LinkResult ChartWarpPoint(RaceId RaceID, const std::string& RaceTitle, int32_t StartSystemID,
                           const std::string& StartName, int32_t WarpPointID, const std::string& WPNumber) {
     return trap("cmdChart_Click", [&] {
         LinkResult r;
-        if (RaceID == 0) {
+        if (!RaceID) {
             dialogs().message("Please select a race");
             return r;
         }
@@ -413,7 +413,7 @@ LinkResult ChartWarpPoint(int32_t RaceID, const std::string& RaceTitle, int32_t 
             if (!dialogs().yesNo("This system is unknown to the " + RaceTitle +
                                  ". Do you wish to provide knowledge of the system?"))
                 return r;
-            teach = !knowsSystem(RaceID, StartSystemID);
+            teach = !knowsSystem(RaceID, SystemId(StartSystemID));
         } else if (status != "Uncharted") {
             dialogs().message("This warp point has already been charted by the " + RaceTitle);
             return r;
@@ -422,7 +422,7 @@ LinkResult ChartWarpPoint(int32_t RaceID, const std::string& RaceTitle, int32_t 
                              WPNumber))
             return r;
         if (!spaceMasterAllowed()) return r;
-        if (teach) addSystemRecords(RaceID, StartSystemID, StartName);
+        if (teach) addSystemRecords(RaceID, SystemId(StartSystemID), StartName);
         else if (status == "Unknown System") dialogs().message("ERROR: System survey record already exists");
         if (!hasWPRecord(RaceID, WarpPointID)) {
             dialogs().message("ERROR: Cannot find race warp survey record");
@@ -430,17 +430,17 @@ LinkResult ChartWarpPoint(int32_t RaceID, const std::string& RaceTitle, int32_t 
             return r;
         }
         dbVeltrane().execute("update RaceWPSurvey set Charted = 1 where RaceID = ? and WarpPointID = ?",
-                             {id(RaceID), id(WarpPointID)});
+                             {id(RaceID.value()), id(WarpPointID)});
         r.done = true;
         return r;
     });
 }
 
-LinkResult ExploreWarpPoint(int32_t RaceID, const std::string& RaceTitle, int32_t StartSystemID,
+LinkResult ExploreWarpPoint(RaceId RaceID, const std::string& RaceTitle, int32_t StartSystemID,
                             const std::string& StartName, int32_t WarpPointID, const std::string& WPNumber) {
     return trap("cmdExplore_Click", [&] {
         LinkResult r;
-        if (RaceID == 0) {
+        if (!RaceID) {
             dialogs().message("Please select a race");
             return r;
         }
@@ -455,7 +455,7 @@ LinkResult ExploreWarpPoint(int32_t RaceID, const std::string& RaceTitle, int32_
             if (!dialogs().yesNo("The start system is unknown to the " + RaceTitle +
                                  ". Do you wish to provide knowledge of the system?"))
                 return r;
-            teachStart = !knowsSystem(RaceID, StartSystemID);
+            teachStart = !knowsSystem(RaceID, SystemId(StartSystemID));
         }
         if (status == "Explored") {
             dialogs().message("This warp point has already been explored by the " + RaceTitle);
@@ -465,7 +465,7 @@ LinkResult ExploreWarpPoint(int32_t RaceID, const std::string& RaceTitle, int32_
             dialogs().message("ERROR: No warp point record for destination warp point");
             return r;
         }
-        const bool farKnown = knowsSystem(RaceID, exit.SystemID) || (teachStart && exit.SystemID == StartSystemID);
+        const bool farKnown = knowsSystem(RaceID, SystemId(exit.SystemID)) || (teachStart && exit.SystemID == StartSystemID);
         if (!farKnown && !dialogs().yesNo("The destination system is unknown to the " + RaceTitle +
                                           ". Do you wish to provide knowledge of the system?"))
             return r;
@@ -473,8 +473,8 @@ LinkResult ExploreWarpPoint(int32_t RaceID, const std::string& RaceTitle, int32_
                              WPNumber))
             return r;
         if (!spaceMasterAllowed()) return r;
-        if (teachStart) addSystemRecords(RaceID, StartSystemID, StartName);
-        if (!farKnown) addSystemRecords(RaceID, exit.SystemID, systemName(exit.SystemID));
+        if (teachStart) addSystemRecords(RaceID, SystemId(StartSystemID), StartName);
+        if (!farKnown) addSystemRecords(RaceID, SystemId(exit.SystemID), systemName(SystemId(exit.SystemID)));
         Database& db = dbVeltrane();
         for (auto [wp, missing] : {std::pair{WarpPointID, "ERROR: Cannot find start WP survey record"},
                                    std::pair{exit.WarpPointID, "ERROR: Cannot find destination WP survey record"}}) {
@@ -483,41 +483,41 @@ LinkResult ExploreWarpPoint(int32_t RaceID, const std::string& RaceTitle, int32_
                 continue;
             }
             db.execute("update RaceWPSurvey set Charted = 1, Explored = 1 where RaceID = ? and WarpPointID = ?",
-                       {id(RaceID), id(wp)});
+                       {id(RaceID.value()), id(wp)});
         }
         r.done = true;
         return r;
     });
 }
 
-LinkResult TeachStartSystem(int32_t RaceID, const std::string& RaceTitle, int32_t StartSystemID,
+LinkResult TeachStartSystem(RaceId RaceID, const std::string& RaceTitle, int32_t StartSystemID,
                             const std::string& StartName) {
     return trap("cmdSystem_Click", [&] {
         LinkResult r;
-        if (RaceID == 0) {
+        if (!RaceID) {
             dialogs().message("Please select a race");
             return r;
         }
-        if (knowsSystem(RaceID, StartSystemID)) {
+        if (knowsSystem(RaceID, SystemId(StartSystemID))) {
             dialogs().message("This system is already known to the " + RaceTitle);
             return r;
         }
         if (!dialogs().yesNo("Are you sure you want the " + RaceTitle + " to learn the existence of " + StartName)) return r;
         if (!spaceMasterAllowed()) return r;
-        addSystemRecords(RaceID, StartSystemID, StartName);
+        addSystemRecords(RaceID, SystemId(StartSystemID), StartName);
         r.done = true;
         return r;
     });
 }
 
-LinkResult RemoveSystemKnowledge(int32_t RaceID, const std::string& RaceTitle, int32_t SystemID) {
+LinkResult RemoveSystemKnowledge(RaceId RaceID, const std::string& RaceTitle, SystemId SystemID) {
     return trap("cmdRemove_Click", [&] {
         LinkResult r;
-        if (SystemID == 0) {
+        if (!SystemID) {
             dialogs().message("Please select a system");
             return r;
         }
-        if (RaceID == 0) {
+        if (!RaceID) {
             dialogs().message("Please select a race");
             return r;
         }
@@ -525,7 +525,7 @@ LinkResult RemoveSystemKnowledge(int32_t RaceID, const std::string& RaceTitle, i
             return r;
         if (!spaceMasterAllowed()) return r;
         Database& db = dbVeltrane();
-        const Params p{id(RaceID), id(SystemID)};
+        const Params p{id(RaceID.value()), id(SystemID.value())};
         db.execute("delete from RaceSysSurvey where RaceID = ?1 and SystemID = ?2", p);
         db.execute("update RaceWPSurvey set Explored = 0 where RaceID = ?1 and WarpPointID in "
                    "(select WPLink from WarpPoint where SystemID = ?2 and WPLink > 0)",

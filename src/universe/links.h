@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "row/ids.h"
 
 namespace vt {
 
@@ -31,7 +32,7 @@ struct EditorChoice {
 std::vector<EditorChoice> editorSystems(long gameID);
 std::vector<EditorChoice> editorRaces(long gameID);
 // The race's name for the system; "Unknown System" when it has none.
-std::string raceSystemName(int32_t RaceID, int32_t SystemID);
+std::string raceSystemName(RaceId RaceID, SystemId SystemID);
 // One warp point of the editor's grid, nearest first: its far end ("No Existing Link" or
 // "System <number>"; empty for a link that leads nowhere in the game, after the error message) and
 // what the race knows of it.
@@ -43,18 +44,18 @@ struct EditorWarpPoint {
     std::string destination, raceStatus;
 };
 // Shows "No warp point records for this system" when there is none.
-std::vector<EditorWarpPoint> editorWarpPoints(long gameID, int32_t SystemID, int32_t RaceID);
+std::vector<EditorWarpPoint> editorWarpPoints(long gameID, int32_t SystemID, RaceId RaceID);
 // The system's unlinked warp points ("Type t, Dist d, Rad r"), which a link may end at.
-std::vector<EditorChoice> freeWarpPoints(int32_t SystemID);
+std::vector<EditorChoice> freeWarpPoints(SystemId SystemID);
 
 // What the race knows of a warp point, as the editor's grid shows it: "No Race Selected",
 // "Unknown System", "Uncharted", "Unexplored", "Explored" or "Explored (H)".
-std::string RaceWPStatus(int32_t RaceID, int32_t WarpPointID);
+std::string RaceWPStatus(RaceId RaceID, int32_t WarpPointID);
 
 // "Save WP": a new warp point of the system, with an uncharted record for every race that knows
 // the system. Whole numbers only: type 1-15, radian 1-12, distance 1-30; not on the position of
 // another warp point of the system. Returns the new WarpPointID in `newID`.
-LinkResult AddWarpPoint(int32_t SystemID, const WPEntry& e, int32_t* newID = nullptr);
+LinkResult AddWarpPoint(SystemId SystemID, const WPEntry& e, int32_t* newID = nullptr);
 // "Save": new type, distance and radian of the warp point (same ranges, same position rule).
 LinkResult ChangeWarpPoint(int32_t WarpPointID, const WPEntry& e);
 // "Delete WP": asks, unlinks and unexplores the far end, deletes the point and its survey rows.
@@ -64,20 +65,20 @@ LinkResult LinkWarpPoints(int32_t EntryID, int32_t ExitID);
 // "Break Link": clears both ends and every race's explored mark of them.
 LinkResult BreakWarpLink(int32_t EntryID);
 // "Hide Link": the race's hide mark of both ends, flipped together to the same value.
-LinkResult HideWarpLink(int32_t RaceID, const std::string& RaceTitle, int32_t EntryID);
+LinkResult HideWarpLink(RaceId RaceID, const std::string& RaceTitle, int32_t EntryID);
 
 // The race learns a system: its record under `Name` and a record of each of its warp points.
 // False (with a message) when it already knows the system.
-bool TeachSystem(int32_t RaceID, int32_t SystemID, const std::string& Name);
+bool TeachSystem(RaceId RaceID, SystemId SystemID, const std::string& Name);
 // "Chart", "Explore" and "Sys Info" for the race and the starting system (named `StartName`).
 // `WPNumber` is the grid row number the messages name.
-LinkResult ChartWarpPoint(int32_t RaceID, const std::string& RaceTitle, int32_t StartSystemID,
+LinkResult ChartWarpPoint(RaceId RaceID, const std::string& RaceTitle, int32_t StartSystemID,
                           const std::string& StartName, int32_t WarpPointID, const std::string& WPNumber);
-LinkResult ExploreWarpPoint(int32_t RaceID, const std::string& RaceTitle, int32_t StartSystemID,
+LinkResult ExploreWarpPoint(RaceId RaceID, const std::string& RaceTitle, int32_t StartSystemID,
                             const std::string& StartName, int32_t WarpPointID, const std::string& WPNumber);
-LinkResult TeachStartSystem(int32_t RaceID, const std::string& RaceTitle, int32_t StartSystemID,
+LinkResult TeachStartSystem(RaceId RaceID, const std::string& RaceTitle, int32_t StartSystemID,
                             const std::string& StartName);
 // "Remove Sys": the race forgets the system, its warp points and where links into it lead.
-LinkResult RemoveSystemKnowledge(int32_t RaceID, const std::string& RaceTitle, int32_t SystemID);
+LinkResult RemoveSystemKnowledge(RaceId RaceID, const std::string& RaceTitle, SystemId SystemID);
 
 }  // namespace vt

@@ -37,7 +37,7 @@ std::vector<MapPoint> ring(MapPoint c, int k) {
     return out;
 }
 
-std::vector<MapPoint> racePoints(int32_t raceID, const char* extra = "", const Params& more = {}) {
+std::vector<MapPoint> racePoints(RaceId raceID, const char* extra = "", const Params& more = {}) {
     Params p{RaceId(raceID)};
     p.insert(p.end(), more.begin(), more.end());
     std::vector<MapPoint> out;
@@ -55,7 +55,7 @@ MapPoint firstFreeSpot(const std::vector<MapPoint>& taken, MapPoint from) {
             if (!takenBy(taken, p)) return p;
 }
 
-MapPoint freeMapSpot(int32_t raceID, MapPoint from) {
+MapPoint freeMapSpot(RaceId raceID, MapPoint from) {
     // Most spots are found within a few rings: read only the systems near them first.
     constexpr int kNearRings = 6;
     const int32_t reach = (kNearRings + 1) * kMapStep;
@@ -68,7 +68,7 @@ MapPoint freeMapSpot(int32_t raceID, MapPoint from) {
     return firstFreeSpot(racePoints(raceID), from);
 }
 
-int spreadSystems(int32_t raceID) {
+int spreadSystems(RaceId raceID) {
     Database& db = dbVeltrane();
     const auto spots = rows::query<MapSpot>(
         db, "SELECT SystemID, Xcor, Ycor FROM RaceSysSurvey WHERE RaceID = ? ORDER BY TurnDiscovered, SystemID",

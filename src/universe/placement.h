@@ -4,6 +4,7 @@
 // it, so no two systems of the race share a point.
 #include <cstdint>
 #include <vector>
+#include "row/ids.h"
 
 namespace vt {
 
@@ -18,10 +19,10 @@ constexpr int32_t kMapStep = 350;  // twips between neighbouring spots
 MapPoint firstFreeSpot(const std::vector<MapPoint>& taken, MapPoint from);
 
 // The race's first free spot around `from`, read from its survey rows.
-MapPoint freeMapSpot(int32_t raceID, MapPoint from);
+MapPoint freeMapSpot(RaceId raceID, MapPoint from);
 
 // Spreads the race's map once: every system on a spot already taken by a system placed before it
 // (in discovery order) moves to the first free spot around its own place. Returns how many moved.
-int spreadSystems(int32_t raceID);
+int spreadSystems(RaceId raceID);
 
 }  // namespace vt

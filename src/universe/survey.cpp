@@ -52,7 +52,7 @@ bool spend(int64_t& need, int32_t& pool, int64_t worth) {
 
 }  // namespace
 
-SurveyPools CalculateFleetSP(int32_t FleetID) {
+SurveyPools CalculateFleetSP(FleetId FleetID) {
     return trap("CalculateFleetSP", [&] {
         // Per ship: how many survey arrays it carries and whether it has a laboratory, a survey
         // sensor and a long range sensor; then the pools.
@@ -102,7 +102,7 @@ int32_t CheckSBSurvey(int32_t Points, SurveyPools& pools) {
     return static_cast<int32_t>(kBodySurveyThreshold - need);
 }
 
-int WPSurveyComplete(int16_t MaxType, int32_t SystemID, int32_t RaceID) {
+int WPSurveyComplete(int16_t MaxType, SystemId SystemID, RaceId RaceID) {
     return trap("WPSurveyComplete", [&] {
         Database& db = dbVeltrane();
         const Params p{RaceId(RaceID), SystemId(SystemID), Variant(MaxType)};
@@ -117,7 +117,7 @@ int WPSurveyComplete(int16_t MaxType, int32_t SystemID, int32_t RaceID) {
     });
 }
 
-bool ReadSystemSurvey(int32_t RaceID, int32_t SystemID, SystemSurveyRecord& out) {
+bool ReadSystemSurvey(RaceId RaceID, SystemId SystemID, SystemSurveyRecord& out) {
     return trap("ReadSystemSurvey", [&] {
         const auto survey = rows::find<row::RaceSysSurvey>(dbVeltrane(), RaceId(RaceID), SystemId(SystemID));
         if (!survey) return false;
@@ -143,7 +143,7 @@ bool surveyChangeCleared() {
     return false;
 }
 
-SurveySave SaveSystemSurvey(int32_t RaceID, int32_t SystemID, const SurveyEntry& entry) {
+SurveySave SaveSystemSurvey(RaceId RaceID, SystemId SystemID, const SurveyEntry& entry) {
     return trap("cmdSave", [&] {
         std::array<int32_t, 8> values{};
         if (std::string msg = CheckSurveyEntry(entry, values); !msg.empty()) {

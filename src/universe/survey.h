@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include "row/ids.h"
 
 namespace vt {
 
@@ -31,7 +32,7 @@ struct SurveyPools {
 
 // The pools of a fleet, from the survey systems of its ships' designs (one pool per ship at most,
 // tried in the order 442, 443, 24). Destroyed ships and ships in transit survey nothing.
-SurveyPools CalculateFleetSP(int32_t FleetID);
+SurveyPools CalculateFleetSP(FleetId FleetID);
 
 // Spends the pools on a warp point survey standing at `Points`; the new value of the column
 // (200 when the pools covered the need, all pools 0 otherwise). A value at or above the
@@ -42,7 +43,7 @@ int32_t CheckSBSurvey(int32_t Points, SurveyPools& pools);
 
 // Charts, for the race, every warp point of the system below `MaxType` that the race has a
 // record of. The number of warp points that had no record of the race (left uncharted).
-int WPSurveyComplete(int16_t MaxType, int32_t SystemID, int32_t RaceID);
+int WPSurveyComplete(int16_t MaxType, SystemId SystemID, RaceId RaceID);
 
 // The survey values a window hands over: text as typed, in kSurveyColumns order.
 struct SurveyEntry {
@@ -55,7 +56,7 @@ struct SystemSurveyRecord {
     std::array<int32_t, 8> points{};
     int32_t LastSaved = 0;
 };
-bool ReadSystemSurvey(int32_t RaceID, int32_t SystemID, SystemSurveyRecord& out);
+bool ReadSystemSurvey(RaceId RaceID, SystemId SystemID, SystemSurveyRecord& out);
 
 // Checks the typed values: whole numbers from 0 to the column's threshold. Empty string when
 // they are good, else the message naming the first bad box.
@@ -67,7 +68,7 @@ enum class SurveySave { Saved, BadEntry, NoRecord, Refused };
 // points of a survey that reached its threshold in this save (detailed first, which covers the
 // rough). Refuses bad entries and a missing record with a message, writing nothing. Outside Space
 // Master mode, in a game whose players may not survey, asks the Space Master password first.
-SurveySave SaveSystemSurvey(int32_t RaceID, int32_t SystemID, const SurveyEntry& entry);
+SurveySave SaveSystemSurvey(RaceId RaceID, SystemId SystemID, const SurveyEntry& entry);
 // Whether survey figures may be changed now: Space Master mode, the players' survey switch or the
 // Space Master password; otherwise the refusal has been shown. Every survey save asks it as it acts.
 bool surveyChangeCleared();

@@ -70,7 +70,7 @@ int32_t systemOfBody(bool moon, int32_t bodyID) {
 }
 
 // The race's own name for a planet or moon, replaced or added.
-void setBodyName(bool moon, int32_t RaceID, int32_t bodyID, const std::string& name) {
+void setBodyName(bool moon, RaceId RaceID, int32_t bodyID, const std::string& name) {
     auto write = [](auto named) {
         rows::update(db(), named);
         if (db().changes() == 0) rows::insertAll(db(), named);
@@ -79,12 +79,12 @@ void setBodyName(bool moon, int32_t RaceID, int32_t bodyID, const std::string& n
     else write(row::PlanetName{RaceId(RaceID), PlanetId(bodyID), name});
 }
 
-std::string raceName(int32_t RaceID) {
-    Variant v = db().scalar("select RaceName from Race where RaceID = ?", {id(RaceID)});
+std::string raceName(RaceId RaceID) {
+    Variant v = db().scalar("select RaceName from Race where RaceID = ?", {id(RaceID.value())});
     return v.isEmpty() || v.isNull() ? std::string("-") : v.toText();
 }
 
-int32_t starsPossible(int32_t SystemID) {
+int32_t starsPossible(SystemId SystemID) {
     const auto sys = rows::find<row::System>(db(), SystemId(SystemID));
     if (!sys) return 0;
     const row::SystemType* type = rules<row::SystemType>()->find(sys->SystemTypeID);
@@ -265,7 +265,7 @@ PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntr
             if (half < iu[s]) iu[s] = half;
             occupied[s] = race[s] > 0 && pop[s] > 0;
         }
-        setBodyName(moon, logon().nDefaultRaceID.value(), bodyID, e.name);
+        setBodyName(moon, logon().nDefaultRaceID, bodyID, e.name);
         r.saved = true;
         if (!changed) return;
         double change[2] = {0, 0};
@@ -320,14 +320,14 @@ PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntr
         r.popCell = "?";
     } else {
         std::string raceText = "-";
-        if (occupied[0]) trap("cmdUpdate_Click", [&] { raceText = raceName(race[0]); });
+        if (occupied[0]) trap("cmdUpdate_Click", [&] { raceText = raceName(RaceId(race[0])); });
         r.raceCell = raceText;
         r.popCell = NumberText(pop[0]) + (pop[1] > 0 ? "*" : "");
     }
     return r;
 }
 
-std::optional<bool> IsMachineRace(int32_t RaceID) {
+std::optional<bool> IsMachineRace(RaceId RaceID) {
     const auto race = rows::find<row::Race>(db(), RaceId(RaceID));
     if (!race) return std::nullopt;
     return race->GovTypeID == GovKind::MachineConsensus;
@@ -467,7 +467,7 @@ bool CreateAsteroidColonies(int32_t BeltID, const std::function<std::optional<As
 
 // ---- Depopulate, rename, delete ---------------------------------------------------------------------
 
-bool DepopulateSystem(int32_t SystemID) {
+bool DepopulateSystem(SystemId SystemID) {
     Dialogs& d = dialogs();
     bool done = false;
     const bool ok = runAction("cmdDepop_Click", [&] {
@@ -481,8 +481,8 @@ bool DepopulateSystem(int32_t SystemID) {
             "RaceID2 = 0, OccupyingRaceID2 = 0, Population2 = 0, MRGrowth2 = 0, IU2 = 0, GrowthPTU2 = 0, BonusPTU2 = 0 ";
         const std::string planets = "select PlanetID from Planet where StarID in (select StarID from Star where "
                                     "SystemID = ?)";
-        db().execute("update Planet" + empty + "where PlanetID in (" + planets + ")", {id(SystemID)});
-        db().execute("update Moon" + empty + "where PlanetID in (" + planets + ")", {id(SystemID)});
+        db().execute("update Planet" + empty + "where PlanetID in (" + planets + ")", {id(SystemID.value())});
+        db().execute("update Moon" + empty + "where PlanetID in (" + planets + ")", {id(SystemID.value())});
         done = true;
     });
     return ok && done;
@@ -515,14 +515,14 @@ std::string MoonLetter(int32_t m) {
     return s;
 }
 
-std::optional<std::string> RaceSystemName(int32_t SystemID) {
+std::optional<std::string> RaceSystemName(SystemId SystemID) {
     const auto survey = rows::find<row::RaceSysSurvey>(db(), logon().nDefaultRaceID,
                                                        SystemId(SystemID));
     if (!survey) return std::nullopt;
     return survey->Name;
 }
 
-bool RenameSystem(int32_t SystemID, const std::string& typedName) {
+bool RenameSystem(SystemId SystemID, const std::string& typedName) {
     Dialogs& d = dialogs();
     std::string newName = typedName;
     keepNameLength(newName, kMaxSystemName, "system");
@@ -541,7 +541,7 @@ bool RenameSystem(int32_t SystemID, const std::string& typedName) {
         // Letter case follows the column's comparison; the system's own row never counts.
         if (newName != *oldName &&
             db().scalar("select count(*) from RaceSysSurvey where RaceID = ? and Name = ? and SystemID <> ?",
-                        {id(race), newName, id(SystemID)})
+                        {id(race), newName, id(SystemID.value())})
                     .toLongOr(0) > 0) {
             d.message("This system name already exists for this race. Please type a different name");
             return;
@@ -549,19 +549,19 @@ bool RenameSystem(int32_t SystemID, const std::string& typedName) {
         const bool bodies = starsPossible(SystemID) >= 1 &&
                             d.yesNo("Do you wish to rename the planets and moons to match the system name?");
         db().execute("update RaceSysSurvey set Name = ? where RaceID = ? and SystemID = ?",
-                     {newName, id(race), id(SystemID)});
-        if (bodies) NameSystemBodies(race, SystemID, newName);
+                     {newName, id(race), id(SystemID.value())});
+        if (bodies) NameSystemBodies(RaceId(race), SystemID, newName);
         done = true;
     });
     return ok && done;
 }
 
-void NameSystemBodies(int32_t RaceID, int32_t SystemID, const std::string& systemName) {
+void NameSystemBodies(RaceId RaceID, SystemId SystemID, const std::string& systemName) {
     const bool binary = starsPossible(SystemID) == 2;
     auto nameStar = [&](bool companion) {
         Variant star = db().scalar(std::string("select StarID from Star where SystemID = ? and CompanionDist ") +
                                        (companion ? "> 0" : "= 0") + " order by StarID limit 1",
-                                   {id(SystemID)});
+                                   {id(SystemID.value())});
         if (star.isEmpty()) return;
         int32_t p = 0, b = 0;
         for (const row::Planet& planet : rows::select<row::Planet>(db(), "WHERE StarID = ? ORDER BY \"Order\", PlanetID", {star})) {
@@ -580,18 +580,18 @@ void NameSystemBodies(int32_t RaceID, int32_t SystemID, const std::string& syste
     if (binary) nameStar(true);
 }
 
-void ChangeMoonNames(int32_t RaceID, int32_t PlanetID, const std::string& planetName) {
+void ChangeMoonNames(RaceId RaceID, int32_t PlanetID, const std::string& planetName) {
     int32_t m = 0;
     for (const row::Moon& moon : rows::select<row::Moon>(db(), "WHERE PlanetID = ? ORDER BY Distance, MoonID", {PlanetId(PlanetID)}))
         setBodyName(true, RaceID, moon.MoonID.value(), planetName + "-" + MoonLetter(++m));
 }
 
-bool DeleteSystem(int32_t SystemID) {
+bool DeleteSystem(SystemId SystemID) {
     Dialogs& d = dialogs();
     bool done = false;
     const bool ok = runAction("cmdDeleteSystem", [&] {
         if (!spaceMasterRight("You are not cleared to delete this system")) return;
-        if (db().scalar("select count(*) from System where SystemID = ?", {id(SystemID)}).toLongOr(0) == 0) {
+        if (db().scalar("select count(*) from System where SystemID = ?", {id(SystemID.value())}).toLongOr(0) == 0) {
             d.message("No system selected");
             return;
         }
@@ -603,9 +603,9 @@ bool DeleteSystem(int32_t SystemID) {
     return ok && done;
 }
 
-void RemoveSystemRows(int32_t SystemID) {
+void RemoveSystemRows(SystemId SystemID) {
     Database& x = db();
-    const Params s{id(SystemID)};
+    const Params s{id(SystemID.value())};
     const std::string own = "select WarpPointID from WarpPoint where SystemID = ?1";
     // Far ends: they lead nowhere now, and no race has explored them.
     x.execute("update RaceWPSurvey set Explored = 0 where WarpPointID in (select WarpPointID from WarpPoint where "

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "row/ids.h"
 
 namespace vt {
 
@@ -72,7 +73,7 @@ inline constexpr double kMaxIU = 1000000;
 PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntry& e);
 
 // True for a race of the machine-race government type; nullopt when the race has no row.
-std::optional<bool> IsMachineRace(int32_t RaceID);
+std::optional<bool> IsMachineRace(RaceId RaceID);
 
 // Writes the growth switch of slot 1 or 2 of the body. Outside Space Master mode the password is
 // asked. False when refused or when the body has no row.
@@ -104,7 +105,7 @@ bool CreateAsteroidColonies(int32_t BeltID, const std::function<std::optional<As
 // ---- Depopulate, rename, delete -----------------------------------------------------------------
 
 // Empties both slots of every planet and moon of the system, after two warnings. True when done.
-bool DepopulateSystem(int32_t SystemID);
+bool DepopulateSystem(SystemId SystemID);
 
 // Numerals and letters of renamed bodies; they go on past the old tables (XX, XXI, ...; F, G,
 // ..., Z, AA, AB, ...). 0 gives "0".
@@ -112,22 +113,22 @@ std::string RomanNumeral(int32_t n);
 std::string MoonLetter(int32_t m);
 
 // The default race's name of the system; nullopt when it has no survey record of it.
-std::optional<std::string> RaceSystemName(int32_t SystemID);
+std::optional<std::string> RaceSystemName(SystemId SystemID);
 
 // Saves `newName` as the default race's name of the system after the checks (not empty, not a
 // name the race gives another system), asking first whether the bodies take names after it.
 // True when the name was saved.
-bool RenameSystem(int32_t SystemID, const std::string& newName);
+bool RenameSystem(SystemId SystemID, const std::string& newName);
 
 // The default race's names of the system's bodies after `systemName` (inside an action).
-void NameSystemBodies(int32_t RaceID, int32_t SystemID, const std::string& systemName);
+void NameSystemBodies(RaceId RaceID, SystemId SystemID, const std::string& systemName);
 // The default race's names of the planet's moons after `planetName`, nearest first.
-void ChangeMoonNames(int32_t RaceID, int32_t PlanetID, const std::string& planetName);
+void ChangeMoonNames(RaceId RaceID, int32_t PlanetID, const std::string& planetName);
 
 // Deletes the system after the password and two questions. True when deleted.
-bool DeleteSystem(int32_t SystemID);
+bool DeleteSystem(SystemId SystemID);
 // Every row of the system and what hangs on it, far-end links broken (inside an action).
-void RemoveSystemRows(int32_t SystemID);
+void RemoveSystemRows(SystemId SystemID);
 
 // ---- Planet and moon edits ----------------------------------------------------------------------
 

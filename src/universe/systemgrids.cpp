@@ -16,10 +16,10 @@ namespace {
 
 std::string signRoom(double v) { return (v < 0 ? "" : " ") + NumberText(v); }
 
-bool isHighTechRace(int32_t raceID) { return raceID > 7 && raceID < 28; }
+bool isHighTechRace(RaceId raceID) { return raceID.value() > 7 && raceID.value() < 28; }
 
 // Races 8 to 27 are the high-technology natives: a race viewer sees only the label.
-std::string raceLabel(int32_t raceID, const std::string& name, bool spaceMaster) {
+std::string raceLabel(RaceId raceID, const std::string& name, bool spaceMaster) {
     if (!spaceMaster && isHighTechRace(raceID)) return "HT Race";
     return name.empty() ? "-" : name;
 }
@@ -57,9 +57,9 @@ EnvironmentCell environmentCell(const std::string& type, int32_t envValueID, con
     return {};
 }
 
-int shownSlot(int32_t raceID, double population, int32_t raceID2, double population2) {
+int shownSlot(RaceId raceID, double population, int32_t raceID2, double population2) {
     int slot = 0;
-    if (raceID > 0) slot = 1;
+    if (raceID.value() > 0) slot = 1;
     if (raceID2 > 0 && population < population2) slot = 2;
     return slot;
 }
@@ -86,9 +86,9 @@ GridCells planetCells(const PlanetFacts& p, const BodyView& v, const long raceHI
         if (full) c[5] = type == "V" || type == "Ast" ? "-" : "?";
         else c[5] = gasOrBelt ? "-" : "?";
     } else if (full) {
-        const int slot = shownSlot(p.RaceID, p.Population, p.RaceID2, p.Population2);
+        const int slot = shownSlot(RaceId(p.RaceID), p.Population, p.RaceID2, p.Population2);
         if (slot == 0) c[4] = "-";
-        else c[4] = raceLabel(slot == 1 ? p.RaceID : p.RaceID2, slot == 1 ? p.raceName : p.raceName2, v.spaceMaster);
+        else c[4] = raceLabel(RaceId(slot == 1 ? p.RaceID : p.RaceID2), slot == 1 ? p.raceName : p.raceName2, v.spaceMaster);
         auto total = [&](bool parentheses) {
             const double t = p.moonTotal;
             if (t <= 0) return std::string("-");
@@ -106,7 +106,7 @@ GridCells planetCells(const PlanetFacts& p, const BodyView& v, const long raceHI
     } else {
         // The older layout looks at the first slot only; the high-technology label still hides
         // those races' names from race viewers.
-        c[4] = p.RaceID > 0 ? raceLabel(p.RaceID, p.raceName, v.spaceMaster) : "-";
+        c[4] = p.RaceID > 0 ? raceLabel(RaceId(p.RaceID), p.raceName, v.spaceMaster) : "-";
         if (type == "G" || type == "I" || type == "V") c[5] = "-";
         else if (type == "Ast") c[5] = FixedText(p.moonTotal, 0);
         else c[5] = NumberText(p.Population) + (p.Population2 > 0 ? "*" : "");
@@ -137,7 +137,7 @@ GridCells moonCells(const MoonFacts& m, const BodyView& v, int roll) {
     c[2] = known ? m.minDescription : "No Survey";
     c[3] = known ? mineralValue(m.envValue, m.minValue) : "?";
     if (v.probed) {
-        c[4] = m.RaceID > 0 ? raceLabel(m.RaceID, m.raceName, v.spaceMaster) : "-";
+        c[4] = m.RaceID > 0 ? raceLabel(RaceId(m.RaceID), m.raceName, v.spaceMaster) : "-";
         const bool actual = v.actualPop && !v.companion && v.layout == SystemLayout::Full;
         c[5] = (actual ? ActualPop(m.Population, false) : NumberText(m.Population)) + (m.Population2 > 0 ? "*" : "");
     } else {
@@ -315,7 +315,7 @@ BodyDetails readMoonDetails(int32_t moonID, int32_t viewer) {
         moonID, viewer);
 }
 
-SystemIncomes systemIncomes(int32_t systemID, int32_t raceID) {
+SystemIncomes systemIncomes(SystemId systemID, RaceId raceID) {
     SystemIncomes out;
     out.production = economy::CalculateSystemIncome(SystemId(systemID), RaceId(raceID), out.population);
     out.occupation = economy::CalculateSystemOccupationIncome(SystemId(systemID), RaceId(raceID));

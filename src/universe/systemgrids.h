@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "universe/generation.h"
+#include "row/ids.h"
 
 namespace vt {
 
@@ -33,7 +34,7 @@ EnvironmentCell environmentCell(const std::string& type, int32_t envValueID, con
 
 // Which population slot a planet's grid row shows: 0 none, 1 the first, 2 the second (the larger
 // of two; the first on a tie).
-int shownSlot(int32_t raceID, double population, int32_t raceID2, double population2);
+int shownSlot(RaceId raceID, double population, int32_t raceID2, double population2);
 
 // A planet as the grid needs it, read in one row.
 struct PlanetFacts {
@@ -111,6 +112,6 @@ BodyDetails readMoonDetails(int32_t moonID, int32_t viewerRaceID);
 struct SystemIncomes {
     double population = 0, production = 0, occupation = 0;
 };
-SystemIncomes systemIncomes(int32_t systemID, int32_t raceID);
+SystemIncomes systemIncomes(SystemId systemID, RaceId raceID);
 
 }  // namespace vt

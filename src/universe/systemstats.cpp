@@ -20,7 +20,7 @@ namespace vt {
 
 namespace {
 
-IncomeRule readRule(int32_t RaceID) {
+IncomeRule readRule(RaceId RaceID) {
     IncomeRule rule;
     rule.FractionalPUOff = game().bFractionalPUOff;
     const auto race = rows::find<row::Race>(dbVeltrane(), RaceId(RaceID));
@@ -72,7 +72,7 @@ double SlotIncome(const IncomeRule& rule, float P, float I, float E, float M, in
     return v;
 }
 
-std::vector<SystemStatsRow> CalculateSystemStats(const RaceAccess& access, int32_t RaceID) {
+std::vector<SystemStatsRow> CalculateSystemStats(const RaceAccess& access, RaceId RaceID) {
     return trap("CalculateGSV", [&] {
         access.require(RaceID);
         const IncomeRule rule = readRule(RaceID);

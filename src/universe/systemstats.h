@@ -35,7 +35,7 @@ double SlotIncome(const IncomeRule& rule, float P, float I, float E, float M, in
 
 // The race's income-earning systems, largest income first (ties by name). A race whose
 // government row is missing is an error: nothing is listed. `access` must cover the race.
-std::vector<SystemStatsRow> CalculateSystemStats(const RaceAccess& access, int32_t RaceID);
+std::vector<SystemStatsRow> CalculateSystemStats(const RaceAccess& access, RaceId RaceID);
 
 // The races the analysis offers: the current game's races whose Default column is 0, by title.
 std::vector<std::pair<int32_t, std::string>> AnalysisRaces();

@@ -184,16 +184,16 @@ const std::array<const char*, 6>& icnTexts() {
 // ---- Openers' checks ------------------------------------------------------------------------------
 
 
-bool prepareSystemWindowLaunch(int32_t systemID) {
+bool prepareSystemWindowLaunch(SystemId systemID) {
     const int32_t race = viewer();
     if (race == 0) {
         dialogs().message(kSelectRaceFirst);
         return false;
     }
-    if (!CheckForHI(race)) return false;
-    SetRaceHIValues(race);
+    if (!CheckForHI(RaceId(race))) return false;
+    SetRaceHIValues(RaceId(race));
     auto& w = windowValues();
-    if (systemID > 0) w.nLaunchSystemID = SystemId(systemID);
+    if (systemID.value() > 0) w.nLaunchSystemID = SystemId(systemID);
     const auto r = rows::find<row::Race>(dbVeltrane(), RaceId(race));
     if (!r) {
         dialogs().message(kRaceNotFoundLaunch);
@@ -208,7 +208,7 @@ bool prepareSystemWindowLaunch(int32_t systemID) {
 
 // ---- Location picture -----------------------------------------------------------------------------
 
-std::vector<LocationDot> systemLocations(int32_t shownSystemID, double width, double height) {
+std::vector<LocationDot> systemLocations(SystemId shownSystemID, double width, double height) {
     Database& db = dbVeltrane();
     const auto known = rows::select<row::RaceSysSurvey>(db, "WHERE RaceID = ? ORDER BY SystemID", {RaceId(viewer())});
     int32_t maxX = 0, maxY = 0;
@@ -229,7 +229,7 @@ std::vector<LocationDot> systemLocations(int32_t shownSystemID, double width, do
     std::vector<LocationDot> dots;
     for (const row::RaceSysSurvey& k : known) {
         const int32_t system = k.SystemID.value();
-        LocationDot d{system, offset + scale * k.Xcor, scale * k.Ycor, -1, system == shownSystemID};
+        LocationDot d{system, offset + scale * k.Xcor, scale * k.Ycor, -1, system == shownSystemID.value()};
         if (k.ControlRaceID.value() > 0)
             for (const auto& [race, colour] : colours)
                 if (race == k.ControlRaceID) {
@@ -316,7 +316,7 @@ int SystemWindowModel::storedICNStatus() const {
     return s >= 0 && s <= 5 ? s : -1;
 }
 
-SystemShown SystemWindowModel::show(int32_t systemID) {
+SystemShown SystemWindowModel::show(SystemId systemID) {
     SystemShown out;
     Database& db = dbVeltrane();
     const auto sys = rows::first<row::System>(db, "WHERE SystemID = ? AND GameID = ?", {SystemId(systemID), Variant(game().nGameID)});
@@ -381,7 +381,7 @@ SystemShown SystemWindowModel::show(int32_t systemID) {
     s.nSystemXcor = sv.Xcor;
     s.nSystemYcor = sv.Ycor;
     out.fleets = fleetList();
-    out.warpPoints = warpPointRows(out.SystemID);
+    out.warpPoints = warpPointRows(SystemId(out.SystemID));
     s.nStarCount = out.StarsPossible == 1 || out.StarsPossible == 2 ? out.StarsPossible : 0;
     if (s.nStarCount > 0) {
         // The first stars (primary, then companion) of a type the rules know.
@@ -450,9 +450,9 @@ MoonList SystemWindowModel::moonRows(int32_t planetID, bool companion) const {
     return out;
 }
 
-std::vector<GridRow> SystemWindowModel::warpPointRows(int32_t systemID) const {
+std::vector<GridRow> SystemWindowModel::warpPointRows(SystemId systemID) const {
     std::vector<GridRow> rows;
-    for (const WarpRow& w : warpRows(systemID, viewer()))
+    for (const WarpRow& w : warpRows(systemID, RaceId(viewer())))
         rows.push_back({w.num, w.type, w.capacity, w.distance, w.radian, w.destination, NumberText(w.WarpPointID)});
     return rows;
 }
@@ -467,9 +467,9 @@ std::vector<ListEntry> SystemWindowModel::fleetList() const {
 
 namespace {
 
-bool surveyRowExists(int32_t systemID) {
+bool surveyRowExists(SystemId systemID) {
     return !dbVeltrane()
-                .scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(viewer()), id(systemID)})
+                .scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(viewer()), id(systemID.value())})
                 .isEmpty();
 }
 
@@ -481,13 +481,13 @@ void storeSurveyColumn(const char* column, int32_t value, int32_t systemID) {
 
 }  // namespace
 
-bool SystemWindowModel::setControlRace(int32_t raceID) {
+bool SystemWindowModel::setControlRace(RaceId raceID) {
     if (state.bUpdatingDisplay) return false;
     bool stored = false;
     const int32_t system = state.nSystemID;
     runAction("cboControlRace", [&] {
-        if (!surveyRowExists(system)) return;
-        storeSurveyColumn("ControlRaceID", raceID, system);
+        if (!surveyRowExists(SystemId(system))) return;
+        storeSurveyColumn("ControlRaceID", raceID.value(), system);
         stored = true;
     });
     return stored;
@@ -498,7 +498,7 @@ bool SystemWindowModel::setSector(int32_t sectorID) {
     bool stored = false;
     const int32_t system = state.nSystemID;
     runAction("cboSector_Click", [&] {
-        if (!surveyRowExists(system)) {
+        if (!surveyRowExists(SystemId(system))) {
             dialogs().message(kNoSectorSurveyRow);
             return;
         }
@@ -524,7 +524,7 @@ bool SystemWindowModel::setICNStatus(int status, int& shownStatus) {
         const long dsbc = held(6), dsbncd = held(29);
         IcnFigures need;
         if (status >= 2 && status <= 4) {
-            need = CalculateICN(system, static_cast<IcnKind>(status - 1), viewer());
+            need = CalculateICN(SystemId(system), static_cast<IcnKind>(status - 1), RaceId(viewer()));
             if (status == 2 && need.nICNCost == 0) {
                 dialogs().message(kOneWarpPointOnly);
                 return;
@@ -543,7 +543,7 @@ bool SystemWindowModel::setICNStatus(int status, int& shownStatus) {
             text += "Do you want to change the ICN status of the system anyway?";
             go = dialogs().yesNo(text);
         }
-        if (!surveyRowExists(system)) return;
+        if (!surveyRowExists(SystemId(system))) return;
         if (go) {
             storeSurveyColumn("ICNStatus", status, system);
             stored = true;
@@ -556,39 +556,39 @@ bool SystemWindowModel::setICNStatus(int status, int& shownStatus) {
 
 // ---- Notes ----------------------------------------------------------------------------------------
 
-std::string SystemWindowModel::openNotes(int32_t systemID) {
+std::string SystemWindowModel::openNotes(SystemId systemID) {
     std::string text;
     runAction("SystemNotes Form Load", [&] {
         Database& db = dbVeltrane();
         Variant v = db.scalar("SELECT Notes FROM SystemNotes WHERE RaceID = ? AND SystemID = ?",
-                              {id(viewer()), id(systemID)});
+                              {id(viewer()), id(systemID.value())});
         if (v.isEmpty())
-            db.execute("INSERT INTO SystemNotes (RaceID, SystemID) VALUES (?, ?)", {id(viewer()), id(systemID)});
+            db.execute("INSERT INTO SystemNotes (RaceID, SystemID) VALUES (?, ?)", {id(viewer()), id(systemID.value())});
         else
             text = v.toTextOr("");
     });
     return text;
 }
 
-std::string SystemWindowModel::notesOf(int32_t systemID) {
+std::string SystemWindowModel::notesOf(SystemId systemID) {
     std::string text = "No notes";
     runAction("cboSystems_Click", [&] {
         Database& db = dbVeltrane();
         Variant v = db.scalar("SELECT Notes FROM SystemNotes WHERE RaceID = ? AND SystemID = ?",
-                              {id(viewer()), id(systemID)});
+                              {id(viewer()), id(systemID.value())});
         if (v.isEmpty())
             db.execute("INSERT INTO SystemNotes (RaceID, SystemID, Notes) VALUES (?, ?, 'No notes')",
-                       {id(viewer()), id(systemID)});
+                       {id(viewer()), id(systemID.value())});
         else
             text = v.toTextOr("");
     });
     return text;
 }
 
-bool SystemWindowModel::saveNotes(int32_t systemID, const std::string& text) {
+bool SystemWindowModel::saveNotes(SystemId systemID, const std::string& text) {
     return runAction("cmdSave", [&] {
         dbVeltrane().execute("UPDATE SystemNotes SET Notes = ? WHERE RaceID = ? AND SystemID = ?",
-                             {Variant(text), id(viewer()), id(systemID)});
+                             {Variant(text), id(viewer()), id(systemID.value())});
     });
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "universe/generation.h"
+#include "row/ids.h"
 
 namespace vt {
 
@@ -133,7 +134,7 @@ inline const char* kRaceNotFoundLaunch = "ERROR: Race not found in LaunchSystemW
 // The checks and hand-over values of opening the system window for the default race: false when
 // it must not open (a message was shown). Sets windowValues().nLaunchSystemID to the race's home
 // system when no system was asked for.
-bool prepareSystemWindowLaunch(int32_t systemID);
+bool prepareSystemWindowLaunch(SystemId systemID);
 
 // ---- Print-out --------------------------------------------------------------------------------
 
@@ -160,7 +161,7 @@ struct LocationDot {
 };
 // The dots of the systems the default race knows, scaled into a picture of the given size.
 // Nothing is drawn when the race knows no system or every one lies at 0,0 (no scale exists).
-std::vector<LocationDot> systemLocations(int32_t shownSystemID, double width, double height);
+std::vector<LocationDot> systemLocations(SystemId shownSystemID, double width, double height);
 
 // ---- The model --------------------------------------------------------------------------------
 
@@ -199,26 +200,26 @@ public:
     // the race holds no survey row for, or (outside Space Master mode) never entered, shows its
     // message and leaves no system shown: the state names no system, so no command acts on the
     // one shown before.
-    SystemShown show(int32_t systemID);
+    SystemShown show(SystemId systemID);
     // Planet rows of one star (DisplayPlanets) with the state's survey flags.
     void planetRows(StarShown& star, bool companion) const;
     // Moons of a planet, or the asteroids of a belt, of the primary or companion star.
     MoonList moonRows(int32_t planetID, bool companion) const;
-    std::vector<GridRow> warpPointRows(int32_t systemID) const;
+    std::vector<GridRow> warpPointRows(SystemId systemID) const;
     std::vector<ListEntry> fleetList() const;
 
     // The three side lists; each stores at once (runs its own action). Returns false when
     // nothing was stored.
-    bool setControlRace(int32_t raceID);
+    bool setControlRace(RaceId raceID);
     bool setSector(int32_t sectorID);
     // The ICN status with its buoy check; on a refusal `shownStatus` is what the list shows.
     bool setICNStatus(int status, int& shownStatus);
 
     // Notes of the default race on a system.
-    std::string openNotes(int32_t systemID);  // adds the empty row when missing
+    std::string openNotes(SystemId systemID);  // adds the empty row when missing
     // The notes box of the full-size layout: the race's note, a "No notes" row added when missing.
-    std::string notesOf(int32_t systemID);
-    bool saveNotes(int32_t systemID, const std::string& text);
+    std::string notesOf(SystemId systemID);
+    bool saveNotes(SystemId systemID, const std::string& text);
 
     // The print-out of what the window shows; `moons(planetRow, companion)` gives the moon rows
     // of a planet row (the window reselects it). Empty when nothing is printed.

@@ -74,7 +74,7 @@ int32_t linkCapacity(int32_t nearType, int32_t farType) {
     return std::min(warpTypeCapacity(nearType), warpTypeCapacity(farType));
 }
 
-std::vector<WarpRow> warpRows(int32_t systemID, int32_t raceID) {
+std::vector<WarpRow> warpRows(SystemId systemID, RaceId raceID) {
     std::vector<WarpRow> rows;
     const auto points = rows::query<GridPoint>(
         dbVeltrane(),
@@ -144,7 +144,7 @@ constexpr const char* kNotClearedReveal = "You are not cleared to reveal warp po
 
 }  // namespace
 
-std::vector<RevealEntry> WarpReveal::begin(int32_t systemID) {
+std::vector<RevealEntry> WarpReveal::begin(SystemId systemID) {
     std::vector<RevealEntry> out;
     if (!logon().bSM && !askSpaceMasterPassword()) {
         dialogs().message(kNotClearedReveal);
@@ -164,13 +164,13 @@ std::vector<RevealEntry> WarpReveal::begin(int32_t systemID) {
         return out;
     }
     // The password, when asked, admits this one reveal: the choice does not ask again.
-    systemID_ = systemID;
+    systemID_ = systemID.value();
     return out;
 }
 
-bool WarpReveal::choose(int32_t surveyRowID, bool anySelected, int32_t shownSystemID) {
+bool WarpReveal::choose(int32_t surveyRowID, bool anySelected, SystemId shownSystemID) {
     if (!open()) return true;
-    if (systemID_ != shownSystemID) {
+    if (systemID_ != shownSystemID.value()) {
         // A list opened for another system never charts a warp point of it.
         systemID_ = 0;
         return true;
@@ -234,7 +234,7 @@ bool hideWarpLink(int32_t warpPointID, const std::string& destination) {
 
 // ---- Probe and never entered -----------------------------------------------------------------------
 
-bool setProbe(int32_t systemID, bool probed) {
+bool setProbe(SystemId systemID, bool probed) {
     if (!logon().bSM && !game().bPlayerUpdate && !askSpaceMasterPassword()) {
         dialogs().message(probed ? "You are not cleared for Probe Information - Sorry"
                                  : "You are not able to reset the probe status of this system - Sorry");
@@ -242,18 +242,18 @@ bool setProbe(int32_t systemID, bool probed) {
     }
     runAction(probed ? "cmdProbe" : "cmdResetProbe", [&] {
         Database& db = dbVeltrane();
-        if (db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(viewingRace()), id(systemID)})
+        if (db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(viewingRace()), id(systemID.value())})
                 .isEmpty()) {
             dialogs().message("No record for Race System Survey. Notify " + ctx().settings.contactAddress);
             return;
         }
         db.execute("UPDATE RaceSysSurvey SET Probe = ?, LastSaved = ? WHERE RaceID = ? AND SystemID = ?",
-                   {Variant(probed ? 1L : 0L), Variant(game().nGameTurn), id(viewingRace()), id(systemID)});
+                   {Variant(probed ? 1L : 0L), Variant(game().nGameTurn), id(viewingRace()), id(systemID.value())});
     });
     return true;
 }
 
-bool setNotEntered(int32_t systemID, bool notEntered) {
+bool setNotEntered(SystemId systemID, bool notEntered) {
     if (!logon().bSM) {
         dialogs().message("Only the spacemaster may use this function");
         return false;
@@ -261,19 +261,19 @@ bool setNotEntered(int32_t systemID, bool notEntered) {
     bool done = false;
     runAction("chkNotEntered_Click", [&] {
         Database& db = dbVeltrane();
-        if (db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(viewingRace()), id(systemID)})
+        if (db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(viewingRace()), id(systemID.value())})
                 .isEmpty()) {
             dialogs().message("No Record of RaceSysSurvey in chkNotEntered_Click");
             return;
         }
         db.execute("UPDATE RaceSysSurvey SET NotEntered = ? WHERE RaceID = ? AND SystemID = ?",
-                   {Variant(notEntered ? 1L : 0L), id(viewingRace()), id(systemID)});
+                   {Variant(notEntered ? 1L : 0L), id(viewingRace()), id(systemID.value())});
         done = true;
     });
     return done;
 }
 
-std::optional<std::string> raceNamesOf(int32_t systemID) {
+std::optional<std::string> raceNamesOf(SystemId systemID) {
     if (!logon().bSM) {
         dialogs().message("Only the spacemaster may use this function");
         return std::nullopt;
@@ -313,14 +313,14 @@ std::optional<PicturePoint> wpPicturePosition(int d, double radian) {
     return PicturePoint{2850 + dx, 1860 + dy};
 }
 
-WPPicture warpPointPicture(int32_t systemID, int32_t raceID, bool companionShown, const std::string& compDist,
+WPPicture warpPointPicture(SystemId systemID, RaceId raceID, bool companionShown, const std::string& compDist,
                            const std::string& compRad) {
     WPPicture pic;
     if (companionShown) {
         const int d = roundEven(LeadingNumber(compDist) / 12 * 60);
         pic.companion = wpPicturePosition(d, LeadingNumber(compRad));
     }
-    if (systemID <= 0) return pic;
+    if (systemID.value() <= 0) return pic;
     std::vector<std::pair<double, double>> points;  // distance, radian
     double farthest = 0;
     for (const row::WarpPoint& w : rows::select<row::WarpPoint>(
@@ -346,7 +346,7 @@ WPPicture warpPointPicture(int32_t systemID, int32_t raceID, bool companionShown
 
 const char* surveyButton(int code) { return code >= 1 && code <= 7 ? kPlanButtons[static_cast<size_t>(code)] : ""; }
 
-std::vector<SurveyOrderLine> surveyOrders(int32_t systemID, int32_t raceID) {
+std::vector<SurveyOrderLine> surveyOrders(SystemId systemID, RaceId raceID) {
     std::vector<SurveyOrderLine> out;
     const auto options = rules<row::SurveyOptions>();
     for (const row::SystemSurvey& s : rows::select<row::SystemSurvey>(
@@ -355,7 +355,7 @@ std::vector<SurveyOrderLine> surveyOrders(int32_t systemID, int32_t raceID) {
     return out;
 }
 
-std::array<std::string, 9> surveyButtonReasons(int32_t systemID, int32_t raceID, bool primaryShown, bool companionShown,
+std::array<std::string, 9> surveyButtonReasons(SystemId systemID, RaceId raceID, bool primaryShown, bool companionShown,
                                                size_t listedOrders) {
     std::array<std::string, 9> why;
     // The first reason found stays.
@@ -386,7 +386,7 @@ std::array<std::string, 9> surveyButtonReasons(int32_t systemID, int32_t raceID,
                                       "AND ") +
                               (companion ? "s.CompanionDist > 0" : "s.CompanionDist = 0") +
                               (asteroids ? " AND p.\"Type\" = 'Ast'" : " AND p.\"Type\" IN ('T', 'ST')") + " LIMIT 1",
-                          {id(systemID)})
+                          {id(systemID.value())})
                     .isEmpty();
     };
     if (why[2].empty() && !hasBody(false, false)) grey(2, "Greyed: the star has no habitable planet to survey");
@@ -398,7 +398,7 @@ std::array<std::string, 9> surveyButtonReasons(int32_t systemID, int32_t raceID,
     return why;
 }
 
-std::array<bool, 9> surveyButtonStates(int32_t systemID, int32_t raceID, bool primaryShown, bool companionShown,
+std::array<bool, 9> surveyButtonStates(SystemId systemID, RaceId raceID, bool primaryShown, bool companionShown,
                                        size_t listedOrders) {
     const auto why = surveyButtonReasons(systemID, raceID, primaryShown, companionShown, listedOrders);
     std::array<bool, 9> on{};
@@ -406,19 +406,19 @@ std::array<bool, 9> surveyButtonStates(int32_t systemID, int32_t raceID, bool pr
     return on;
 }
 
-bool addSurveyOrder(int32_t systemID, int code) {
+bool addSurveyOrder(SystemId systemID, int code) {
     return runAction("AddSurveyOrder", [&] {
         dbVeltrane().execute("INSERT INTO SystemSurvey (RaceID, SystemID, SurveyID) VALUES (?, ?, ?)",
-                             {id(viewingRace()), id(systemID), Variant(code)});
+                             {id(viewingRace()), id(systemID.value()), Variant(code)});
     });
 }
 
-bool removeLastSurveyOrder(int32_t systemID) {
+bool removeLastSurveyOrder(SystemId systemID) {
     bool done = false;
     runAction("cmdRemove_Click", [&] {
         Database& db = dbVeltrane();
         const Variant last = db.scalar("SELECT max(SystemSurveyID) FROM SystemSurvey WHERE RaceID = ? AND SystemID = ?",
-                                       {id(viewingRace()), id(systemID)});
+                                       {id(viewingRace()), id(systemID.value())});
         if (last.isEmpty() || last.isNull()) return;
         db.execute("DELETE FROM SystemSurvey WHERE SystemSurveyID = ?", {last});
         done = true;

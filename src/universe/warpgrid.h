@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "row/ids.h"
 
 namespace vt {
 
@@ -31,7 +32,7 @@ int32_t warpTypeCapacity(int32_t warpPointType);
 int32_t linkCapacity(int32_t nearType, int32_t farType);
 
 // Every warp point of the system the race has charted, nearest first; no cap on the count.
-std::vector<WarpRow> warpRows(int32_t systemID, int32_t raceID);
+std::vector<WarpRow> warpRows(SystemId systemID, RaceId raceID);
 
 // The buttons a row offers, by its Destination text. A black hole has no far end to enter or to
 // hide, so its row offers none.
@@ -59,10 +60,10 @@ public:
     bool open() const { return systemID_ != 0; }
     int32_t systemID() const { return systemID_; }
     // Empty with a message when refused or when there is nothing to reveal.
-    std::vector<RevealEntry> begin(int32_t systemID);
+    std::vector<RevealEntry> begin(SystemId systemID);
     // Charts the chosen entry; `shownSystemID` must be the system the list was opened for.
     // Returns true when the list is closed afterwards.
-    bool choose(int32_t surveyRowID, bool anySelected, int32_t shownSystemID);
+    bool choose(int32_t surveyRowID, bool anySelected, SystemId shownSystemID);
     void cancel() { systemID_ = 0; }
 
 private:
@@ -77,11 +78,11 @@ bool hideWarpLink(int32_t warpPointID, const std::string& destination);
 // Probe Sys (true) and Reset Probe (false): Space Master, the players' survey switch, or the
 // Space Master password. False when the user was refused (nothing changes); a missing survey
 // record is reported and counts as done, so the window shows the system again.
-bool setProbe(int32_t systemID, bool probed);
+bool setProbe(SystemId systemID, bool probed);
 // System Never Entered: the Space Master's control only.
-bool setNotEntered(int32_t systemID, bool notEntered);
+bool setNotEntered(SystemId systemID, bool notEntered);
 // Race Names: every race's name for the system; empty text outside Space Master mode (refused).
-std::optional<std::string> raceNamesOf(int32_t systemID);
+std::optional<std::string> raceNamesOf(SystemId systemID);
 
 // ---- Warp point position picture -------------------------------------------------------------------
 
@@ -100,7 +101,7 @@ struct WPPicture {
     std::vector<Dot> dots;  // numbered in order of distance, radians outside 1..12 skipped
 };
 // `companionShown` with the texts of the companion's distance and radian boxes.
-WPPicture warpPointPicture(int32_t systemID, int32_t raceID, bool companionShown, const std::string& compDist,
+WPPicture warpPointPicture(SystemId systemID, RaceId raceID, bool companionShown, const std::string& compDist,
                            const std::string& compRad);
 
 // ---- Survey planning ---------------------------------------------------------------------------
@@ -116,15 +117,15 @@ struct SurveyOrderLine {
     int32_t SystemSurveyID = 0;
     std::string text;
 };
-std::vector<SurveyOrderLine> surveyOrders(int32_t systemID, int32_t raceID);
+std::vector<SurveyOrderLine> surveyOrders(SystemId systemID, RaceId raceID);
 // Why each planning button (by kPlanButtons index) is greyed; empty when it is live.
-std::array<std::string, 9> surveyButtonReasons(int32_t systemID, int32_t raceID, bool primaryShown,
+std::array<std::string, 9> surveyButtonReasons(SystemId systemID, RaceId raceID, bool primaryShown,
                                                bool companionShown, size_t listedOrders);
 // Enabled state of each planning button (by kPlanButtons index).
-std::array<bool, 9> surveyButtonStates(int32_t systemID, int32_t raceID, bool primaryShown, bool companionShown,
+std::array<bool, 9> surveyButtonStates(SystemId systemID, RaceId raceID, bool primaryShown, bool companionShown,
                                        size_t listedOrders);
-bool addSurveyOrder(int32_t systemID, int code);
+bool addSurveyOrder(SystemId systemID, int code);
 // Removes the order added last.
-bool removeLastSurveyOrder(int32_t systemID);
+bool removeLastSurveyOrder(SystemId systemID);
 
 }  // namespace vt

@@ -36,7 +36,7 @@ protected:
         g.nGameTurn = 1;
         g.nNumberOfSystems = campaignNumberOfSystems(24);
         logon().bSM = true;
-        races = makeCampaign({3, 24, 5}, [](int32_t raceID) { MakeCampaignDesigns(raceID); }).raceIDs;
+        races = makeCampaign({3, 24, 5}, [](RaceId raceID) { MakeCampaignDesigns(raceID.value()); }).raceIDs;
         ASSERT_TRUE(runAction("fleets", [&] { fleets::makeCampaignFleets(races, 9, 60); }));
         hangRows();
         ASSERT_TRUE(removal::orphanRows(db()).empty()) << removal::orphanRows(db()).front();
@@ -162,7 +162,7 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     expectNoOrphans("warp point");
     const long long system = id("SELECT MIN(SystemID) FROM Fleet WHERE RaceID = ?", {races[1]});
     yes(2);
-    ASSERT_TRUE(DeleteSystem(static_cast<int32_t>(system)));
+    ASSERT_TRUE(DeleteSystem(SystemId(static_cast<int32_t>(system))));
     expectNoOrphans("system");
 
     // A race, then the whole game.

@@ -37,7 +37,7 @@ TEST_F(NameLengthTest, LongNamesAreCutToTheirLimitWithTheMessage) {
              EXPECT_TRUE(classes::saveClass(s));
          },
          "SELECT length(ClassName) FROM ShipClass WHERE ShipClassID = " + std::to_string(kestrel)},
-        {"system", kMaxSystemName, [&] { EXPECT_TRUE(RenameSystem(static_cast<int32_t>(sys.id), huge)); },
+        {"system", kMaxSystemName, [&] { EXPECT_TRUE(RenameSystem(SystemId(static_cast<int32_t>(sys.id)), huge)); },
          "SELECT length(Name) FROM RaceSysSurvey WHERE SystemID = " + std::to_string(sys.id)},
         {"planet", kMaxBodyName,
          [&] {

@@ -110,7 +110,7 @@ TEST_F(FiguresAgree, IndustrialUnitsPerSystem) {
         std::map<int32_t, double> grid;
         for (const economy::PopulationRow& r : economy::populationGrid(RaceId(race), true, false).rows)
             grid[r.systemID] += number(r.cells[economy::kPopIU]);
-        const auto stats = CalculateSystemStats(spaceMaster(), race);
+        const auto stats = CalculateSystemStats(spaceMaster(), RaceId(race));
         EXPECT_FALSE(stats.empty());
         for (const SystemStatsRow& s : stats) {
             EXPECT_EQ(static_cast<double>(s.IU), grid[s.SystemID]) << "race " << race << " system " << s.Name;
@@ -209,7 +209,7 @@ TEST_F(FiguresAgree, WarpLinkCapacities) {
         for (const auto& w : map.warpPoints()) byID[w.WarpPointID] = &w;
         for (const auto& w : map.warpPoints()) {
             bool inGrid = false;
-            for (const WarpRow& r : warpRows(w.SystemID, race))
+            for (const WarpRow& r : warpRows(SystemId(w.SystemID), RaceId(race)))
                 if (r.WarpPointID == w.WarpPointID) {
                     EXPECT_EQ(r.type, std::to_string(w.WarpPointType));
                     EXPECT_EQ(r.capacity, std::to_string(w.Capacity));

@@ -568,7 +568,7 @@ TEST_F(MapToolTest, PlanetsViewFollowsTheSurveyAndTheRacesWorlds) {
     planet(comp, "O1", {{"Name", "Far"}, {"EnvValueID", 1}, {"MinContentID", 1}, {"Distance", 2}});
     planet(st, "ST", {{"Name", "Near"}, {"EnvValueID", 1}, {"MinContentID", 1}, {"Distance", 2}});
     db().execute("update RaceSysSurvey set CNHWPoints = 50 where RaceID = 1 and SystemID = 12");
-    SetRaceHIValues(kMe);
+    SetRaceHIValues(RaceId(kMe));
     const PlanetsView v = planetsView(kMe, 12);
     ASSERT_TRUE(v.surveyed);
     ASSERT_EQ(v.rows.size(), 6u);

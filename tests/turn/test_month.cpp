@@ -431,14 +431,14 @@ TEST_F(MonthTest, MachineRaceGrowthReadsTheSwitchOfTheBodyType) {
         SCOPED_TRACE(std::string(c.column) + " " + c.body);
         habitability().nHIMode = c.mode;
         db().execute(std::string("UPDATE MachineRaces SET ") + c.column + " = 0");
-        EXPECT_TRUE(MachineRaceGrowthAllowed(race, c.body, 0));
+        EXPECT_TRUE(MachineRaceGrowthAllowed(RaceId(race), c.body, 0));
         db().execute(std::string("UPDATE MachineRaces SET ") + c.column + " = 2");
-        EXPECT_FALSE(MachineRaceGrowthAllowed(race, c.body, 0));
-        EXPECT_TRUE(MachineRaceGrowthAllowed(race, c.body, 1));
+        EXPECT_FALSE(MachineRaceGrowthAllowed(RaceId(race), c.body, 0));
+        EXPECT_TRUE(MachineRaceGrowthAllowed(RaceId(race), c.body, 1));
         db().execute(std::string("UPDATE MachineRaces SET ") + c.column + " = 1");
-        EXPECT_FALSE(MachineRaceGrowthAllowed(race, c.body, 1));
+        EXPECT_FALSE(MachineRaceGrowthAllowed(RaceId(race), c.body, 1));
     }
-    EXPECT_FALSE(MachineRaceGrowthAllowed(race, "GG", 1));
+    EXPECT_FALSE(MachineRaceGrowthAllowed(RaceId(race), "GG", 1));
     habitability().nHIMode = savedMode;
 }
 

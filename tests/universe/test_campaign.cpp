@@ -74,9 +74,9 @@ protected:
 TEST_F(CampaignTest, ThreeRacesAndFiftySystemsAreWholeAndLinked) {
     const long gameID = newGame("Small", 50);
     std::vector<int32_t> extrasFor;
-    CampaignResult r = makeCampaign({3, 50, 11}, [&](int32_t raceID) {
-        EXPECT_EQ(logon().nDefaultRaceID, RaceId(raceID));
-        extrasFor.push_back(raceID);
+    CampaignResult r = makeCampaign({3, 50, 11}, [&](RaceId raceID) {
+        EXPECT_EQ(logon().nDefaultRaceID, raceID);
+        extrasFor.push_back(raceID.value());
     });
     const Params id{Variant(static_cast<int64_t>(gameID))};
 
@@ -105,8 +105,8 @@ TEST_F(CampaignTest, ThreeRacesAndFiftySystemsAreWholeAndLinked) {
     // Every race has benign worlds and the technology of its tech level, and every warp point a
     // race went through is charted at both ends.
     for (int32_t race : r.raceIDs) {
-        EXPECT_TRUE(CheckForHI(race));
-        SetRaceHIValues(race);
+        EXPECT_TRUE(CheckForHI(RaceId(race)));
+        SetRaceHIValues(RaceId(race));
         EXPECT_EQ(habitability().nHIMode, 1);
         EXPECT_EQ(count("select TechLevel from Race where RaceID = ?", {Variant(race)}), 2);
         EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}),

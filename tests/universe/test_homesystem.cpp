@@ -136,8 +136,8 @@ TEST_F(HomeWorldTest, ASystemSuitsARaceWithAWorldOfOneOfItsIndexes) {
         auto b = build::system(db(), gameID);
         for (const auto& [type, hi] : k.planets) b.planet(type, {{"HabIndex", hi}});
         const int32_t sys = static_cast<int32_t>(b.insert().id);
-        EXPECT_EQ(homeSystemSuitsRace(sys, static_cast<int32_t>(race)), k.terrans) << k.what;
-        EXPECT_EQ(homeSystemSuitsRace(sys, static_cast<int32_t>(stRace)), k.ice) << k.what;
+        EXPECT_EQ(homeSystemSuitsRace(SystemId(sys), RaceId(static_cast<int32_t>(race))), k.terrans) << k.what;
+        EXPECT_EQ(homeSystemSuitsRace(SystemId(sys), RaceId(static_cast<int32_t>(stRace))), k.ice) << k.what;
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(HomeWorldTest, AnUnsuitableSystemIsRemovedAndMadeAgainUnlessKept) {
     };
     // Generate again twice: the first two systems go, the third (with its T world) is kept unasked.
     dlg.answers = {Answer::Yes, Answer::Yes};
-    const int32_t kept = generateSuitableHomeSystem(race, once);
+    const int32_t kept = generateSuitableHomeSystem(RaceId(race), once);
     ASSERT_EQ(ids.size(), 3u);
     EXPECT_EQ(kept, ids[2]);
     EXPECT_EQ(count("select count(*) from System"), 1);
@@ -168,12 +168,12 @@ TEST_F(HomeWorldTest, AnUnsuitableSystemIsRemovedAndMadeAgainUnlessKept) {
     dlg.clear();
     ids.clear();
     dlg.answers = {Answer::No};
-    const int32_t unsuitable = generateSuitableHomeSystem(race, once);
+    const int32_t unsuitable = generateSuitableHomeSystem(RaceId(race), once);
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_EQ(unsuitable, ids[0]);
     EXPECT_EQ(count("select count(*) from System"), 2);
     dlg.clear();
-    EXPECT_EQ(generateSuitableHomeSystem(race, [] { return 0; }), 0);
+    EXPECT_EQ(generateSuitableHomeSystem(RaceId(race), [] { return 0; }), 0);
     EXPECT_TRUE(dlg.shown.empty());
 }
 

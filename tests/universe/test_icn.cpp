@@ -55,7 +55,7 @@ TEST_F(IcnTest, OnlyTheRacesChartedWarpPointsCountInDistanceOrder) {
         insert("RaceWPSurvey", {{"RaceID", r}, {"WarpPointID", sys.warpPoints[i]}, {"Charted", 1}});
     insert("RaceWPSurvey", {{"RaceID", r}, {"WarpPointID", sys.warpPoints[3]}, {"Charted", 0}});
     insert("RaceWPSurvey", {{"RaceID", other}, {"WarpPointID", sys.warpPoints[3]}, {"Charted", 1}});
-    EXPECT_EQ(CalculateICN(static_cast<int32_t>(sys.id), IcnKind::ViaStar, static_cast<int32_t>(r)),
+    EXPECT_EQ(CalculateICN(SystemId(static_cast<int32_t>(sys.id)), IcnKind::ViaStar, RaceId(static_cast<int32_t>(r))),
               (IcnFigures{750, 45, 3}));
 }
 

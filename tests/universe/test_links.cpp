@@ -60,21 +60,21 @@ TEST_F(LinksTest, NewWarpPointChecksInOrderAndGivesEveryKnowingRaceAnUnchartedRe
     const auto before = n("select count(*) from WarpPoint");
     for (const auto& c : refused) {
         dlg.clear();
-        const LinkResult r = AddWarpPoint(i(a.id), c.e);
+        const LinkResult r = AddWarpPoint(SystemId(i(a.id)), c.e);
         EXPECT_FALSE(r.done);
         EXPECT_EQ(r.focus, c.focus) << c.msg;
         EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.msg});
     }
     EXPECT_EQ(n("select count(*) from WarpPoint"), before);
     int32_t made = 0;
-    EXPECT_TRUE(AddWarpPoint(i(a.id), {"15", "30", "12"}, &made).done);
-    EXPECT_TRUE(AddWarpPoint(i(b.id), {"3", "10", "3"}).done);  // the same position in another system
+    EXPECT_TRUE(AddWarpPoint(SystemId(i(a.id)), {"15", "30", "12"}, &made).done);
+    EXPECT_TRUE(AddWarpPoint(SystemId(i(b.id)), {"3", "10", "3"}).done);  // the same position in another system
     EXPECT_EQ(n("select count(*) from RaceWPSurvey where WarpPointID = ? and Charted = 0 and Explored = 0",
                 {Variant(made)}), 2);
     EXPECT_EQ(flag(r3, made, "Charted"), -1);
     EXPECT_EQ(link(made), 0);
-    EXPECT_EQ(RaceWPStatus(i(r3), made), "Unknown System");
-    EXPECT_EQ(RaceWPStatus(i(r1), made), "Uncharted");
+    EXPECT_EQ(RaceWPStatus(RaceId(i(r3)), made), "Unknown System");
+    EXPECT_EQ(RaceWPStatus(RaceId(i(r1)), made), "Uncharted");
 }
 
 TEST_F(LinksTest, ChangeRefusesBadValuesAndATakenPosition) {
@@ -156,7 +156,7 @@ TEST_F(LinksTest, BreakClearsBothEndsAndEveryRacesExploredMark) {
     EXPECT_EQ(link(y), 0);
     EXPECT_EQ(n("select count(*) from RaceWPSurvey where WarpPointID in (?, ?) and Explored <> 0", {Variant(x), Variant(y)}), 0);
     EXPECT_EQ(flag(r2, x, "Charted"), 1);
-    EXPECT_EQ(RaceWPStatus(i(r1), i(x)), "Unexplored");
+    EXPECT_EQ(RaceWPStatus(RaceId(i(r1)), i(x)), "Unexplored");
     dlg.clear();
     EXPECT_FALSE(BreakWarpLink(i(x)).done);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"This warp point has no link to break"});
@@ -166,12 +166,12 @@ TEST_F(LinksTest, HideFlipsBothEndsToTheSameValue) {
     const long long x = a.warpPoints[0], y = b.warpPoints[0];
     db().execute("update RaceWPSurvey set Hide = 1 where RaceID = ? and WarpPointID = ?", {Variant(r1), Variant(y)});
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(HideWarpLink(i(r1), "Aster", i(x)).done);
+    EXPECT_TRUE(HideWarpLink(RaceId(i(r1)), "Aster", i(x)).done);
     EXPECT_EQ(flag(r1, x, "Hide"), 1);
     EXPECT_EQ(flag(r1, y, "Hide"), 1);
-    EXPECT_EQ(RaceWPStatus(i(r1), i(x)), "Explored (H)");
+    EXPECT_EQ(RaceWPStatus(RaceId(i(r1)), i(x)), "Explored (H)");
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(HideWarpLink(i(r1), "Aster", i(x)).done);
+    EXPECT_TRUE(HideWarpLink(RaceId(i(r1)), "Aster", i(x)).done);
     EXPECT_EQ(flag(r1, x, "Hide") + flag(r1, y, "Hide"), 0);
     struct C { int32_t race, wp; const char* msg; };
     const C refused[] = {{0, i(a.warpPoints[1]), "Please select a race"},
@@ -181,7 +181,7 @@ TEST_F(LinksTest, HideFlipsBothEndsToTheSameValue) {
     for (const auto& c : refused) {
         dlg.clear();
         dlg.answers = {Answer::Yes};
-        EXPECT_FALSE(HideWarpLink(c.race, "R", c.wp).done);
+        EXPECT_FALSE(HideWarpLink(RaceId(c.race), "R", c.wp).done);
         EXPECT_TRUE(dlg.sawText(c.msg)) << c.msg;
     }
     EXPECT_EQ(n("select count(*) from RaceWPSurvey where Hide <> 0"), 0);
@@ -190,45 +190,45 @@ TEST_F(LinksTest, HideFlipsBothEndsToTheSameValue) {
 TEST_F(LinksTest, ExploreAsksEverythingFirstAndTeachesBothSystems) {
     const long long x = a.warpPoints[0], y = b.warpPoints[0];
     dlg.answers = {Answer::Yes, Answer::Yes, Answer::No};  // start, destination, then No at the confirmation
-    EXPECT_FALSE(ExploreWarpPoint(i(r3), "Cyne", i(a.id), "System 1", i(x), "1").done);
+    EXPECT_FALSE(ExploreWarpPoint(RaceId(i(r3)), "Cyne", i(a.id), "System 1", i(x), "1").done);
     EXPECT_EQ(n("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(r3)}), 0);
     ASSERT_EQ(dlg.shown.size(), 3u);
     EXPECT_EQ(dlg.shown[0].text, "The start system is unknown to the Cyne. Do you wish to provide knowledge of the system?");
     EXPECT_EQ(dlg.shown[1].text, "The destination system is unknown to the Cyne. Do you wish to provide knowledge of the system?");
     EXPECT_EQ(dlg.shown[2].text, "Are you sure you want the Cyne to learn the destination of warp point number 1");
     dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
-    EXPECT_TRUE(ExploreWarpPoint(i(r3), "Cyne", i(a.id), "System 1", i(x), "1").done);
-    EXPECT_EQ(RaceWPStatus(i(r3), i(x)), "Explored");
-    EXPECT_EQ(RaceWPStatus(i(r3), i(y)), "Explored");
-    EXPECT_EQ(RaceWPStatus(i(r3), i(a.warpPoints[1])), "Uncharted");
+    EXPECT_TRUE(ExploreWarpPoint(RaceId(i(r3)), "Cyne", i(a.id), "System 1", i(x), "1").done);
+    EXPECT_EQ(RaceWPStatus(RaceId(i(r3)), i(x)), "Explored");
+    EXPECT_EQ(RaceWPStatus(RaceId(i(r3)), i(y)), "Explored");
+    EXPECT_EQ(RaceWPStatus(RaceId(i(r3)), i(a.warpPoints[1])), "Uncharted");
     EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where RaceID = ? and SystemID = ?", {Variant(r3), Variant(b.id)}).toText(),
               "System 2");
     dlg.clear();
-    EXPECT_FALSE(ExploreWarpPoint(i(r3), "Cyne", i(a.id), "System 1", i(x), "1").done);
+    EXPECT_FALSE(ExploreWarpPoint(RaceId(i(r3)), "Cyne", i(a.id), "System 1", i(x), "1").done);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"This warp point has already been explored by the Cyne"});
 }
 
 TEST_F(LinksTest, ChartAndSysInfo) {
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(TeachStartSystem(i(r3), "Cyne", i(b.id), "System 2").done);
-    EXPECT_EQ(RaceWPStatus(i(r3), i(b.warpPoints[0])), "Uncharted");
+    EXPECT_TRUE(TeachStartSystem(RaceId(i(r3)), "Cyne", i(b.id), "System 2").done);
+    EXPECT_EQ(RaceWPStatus(RaceId(i(r3)), i(b.warpPoints[0])), "Uncharted");
     dlg.clear();
-    EXPECT_FALSE(TeachStartSystem(i(r3), "Cyne", i(b.id), "System 2").done);
+    EXPECT_FALSE(TeachStartSystem(RaceId(i(r3)), "Cyne", i(b.id), "System 2").done);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"This system is already known to the Cyne"});
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(ChartWarpPoint(i(r3), "Cyne", i(b.id), "System 2", i(b.warpPoints[0]), "1").done);
-    EXPECT_EQ(RaceWPStatus(i(r3), i(b.warpPoints[0])), "Unexplored");
+    EXPECT_TRUE(ChartWarpPoint(RaceId(i(r3)), "Cyne", i(b.id), "System 2", i(b.warpPoints[0]), "1").done);
+    EXPECT_EQ(RaceWPStatus(RaceId(i(r3)), i(b.warpPoints[0])), "Unexplored");
     dlg.clear();
-    EXPECT_FALSE(ChartWarpPoint(i(r3), "Cyne", i(b.id), "System 2", i(b.warpPoints[0]), "1").done);
+    EXPECT_FALSE(ChartWarpPoint(RaceId(i(r3)), "Cyne", i(b.id), "System 2", i(b.warpPoints[0]), "1").done);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"This warp point has already been charted by the Cyne"});
 }
 
 TEST_F(LinksTest, RemoveSysLeavesExactlyTheOtherRows) {
     const long long x = a.warpPoints[0], y = b.warpPoints[0];
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(RemoveSystemKnowledge(i(r1), "Aster", i(a.id)).done);
+    EXPECT_FALSE(RemoveSystemKnowledge(RaceId(i(r1)), "Aster", SystemId(i(a.id))).done);
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(RemoveSystemKnowledge(i(r1), "Aster", i(a.id)).done);
+    EXPECT_TRUE(RemoveSystemKnowledge(RaceId(i(r1)), "Aster", SystemId(i(a.id))).done);
     EXPECT_EQ(n("select count(*) from RaceSysSurvey where RaceID = ? and SystemID = ?", {Variant(r1), Variant(a.id)}), 0);
     EXPECT_EQ(n("select count(*) from RaceWPSurvey r join WarpPoint w on w.WarpPointID = r.WarpPointID "
                 "where r.RaceID = ? and w.SystemID = ?", {Variant(r1), Variant(a.id)}), 0);
@@ -237,8 +237,8 @@ TEST_F(LinksTest, RemoveSysLeavesExactlyTheOtherRows) {
     EXPECT_EQ(flag(r2, x, "Explored"), 1);  // other races untouched
     EXPECT_EQ(link(x), y);
     dlg.clear();
-    EXPECT_FALSE(RemoveSystemKnowledge(i(r1), "Aster", 0).done);
-    EXPECT_FALSE(RemoveSystemKnowledge(0, "", i(a.id)).done);
+    EXPECT_FALSE(RemoveSystemKnowledge(RaceId(i(r1)), "Aster", SystemId()).done);
+    EXPECT_FALSE(RemoveSystemKnowledge(RaceId(), "", SystemId(i(a.id))).done);
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Please select a system", "Please select a race"}));
 }
 

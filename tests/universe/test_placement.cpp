@@ -38,7 +38,7 @@ TEST_F(PlacementTest, SpreadMovesOnlySystemsOnATakenSpot) {
     const long long b = known(3, 350, 350, 2);   // on a's spot
     const long long c = known(4, 400, 300, 3);   // next to it
     const long long far = known(5, 9000, 9000, 1);
-    EXPECT_EQ(spreadSystems(static_cast<int32_t>(race)), 2);
+    EXPECT_EQ(spreadSystems(RaceId(static_cast<int32_t>(race))), 2);
     auto at = [&](long long s) {
         auto rs = db().openRecordset("select Xcor, Ycor from RaceSysSurvey where SystemID = ?", {Variant(s)});
         return MapPoint{static_cast<int32_t>(rs.field(0).toLong()), static_cast<int32_t>(rs.field(1).toLong())};
@@ -48,7 +48,7 @@ TEST_F(PlacementTest, SpreadMovesOnlySystemsOnATakenSpot) {
     EXPECT_EQ(at(b), (MapPoint{700, 700}));
     EXPECT_EQ(at(c), (MapPoint{400, -50}));  // the first spot around it clear of home, a and b
     EXPECT_EQ(at(far), (MapPoint{9000, 9000}));
-    EXPECT_EQ(spreadSystems(static_cast<int32_t>(race)), 0);  // once spread, nothing moves
+    EXPECT_EQ(spreadSystems(RaceId(static_cast<int32_t>(race))), 0);  // once spread, nothing moves
 }
 
 }  // namespace

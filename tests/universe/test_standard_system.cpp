@@ -23,7 +23,7 @@ protected:
     }
     int32_t create(const std::string& name) {
         int32_t id = 0;
-        EXPECT_TRUE(runAction("cmdNext", [&] { id = createStandardHomeSystem(raceID, name); }));
+        EXPECT_TRUE(runAction("cmdNext", [&] { id = createStandardHomeSystem(RaceId(raceID), name); }));
         return id;
     }
     int32_t createRaw(int32_t mode) {
@@ -108,7 +108,7 @@ TEST_F(StandardSystemTest, TheTemplateBecomesAWholeHomeSystemWithItsRecords) {
     home.moveNext();
     EXPECT_TRUE(home.eof());
     EXPECT_EQ(count(std::string("select count(*) ") + kPlanetsOf + " and p.Population <> 0", id), 1);
-    SetRaceHIValues(raceID);
+    SetRaceHIValues(RaceId(raceID));
     EXPECT_EQ(DeterminePlanetHab("T", 5), kHabBenign);
 
     // Three warp points, no two in one place.
@@ -158,7 +158,7 @@ TEST_F(StandardSystemTest, TheHomeWorldFollowsTheRacesTolerances) {
         SCOPED_TRACE(c.index);
         habitability() = Habitability{};
         setTolerances(c.benign);
-        SetRaceHIValues(raceID);
+        SetRaceHIValues(RaceId(raceID));
         ASSERT_EQ(habitability().nHIMode, c.mode);
         const int32_t sys = createRaw(habitability().nHIMode);
         ASSERT_GT(sys, 0);

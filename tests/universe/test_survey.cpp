@@ -88,9 +88,9 @@ TEST_F(SurveyTest, FleetPoolsCountEachShipInOnePoolAndSkipLostShips) {
                  .ship(big, "Wreck", {{"Destroyed", 1}})
                  .ship(mid, "Away", {{"Transit", 1}})
                  .insert();
-    EXPECT_EQ(CalculateFleetSP(static_cast<int32_t>(f.id)), (SurveyPools{6, 2, 1}));
+    EXPECT_EQ(CalculateFleetSP(FleetId(static_cast<int32_t>(f.id))), (SurveyPools{6, 2, 1}));
     auto empty = build::fleet(db(), race).insert();
-    EXPECT_EQ(CalculateFleetSP(static_cast<int32_t>(empty.id)), SurveyPools{});
+    EXPECT_EQ(CalculateFleetSP(FleetId(static_cast<int32_t>(empty.id))), SurveyPools{});
 }
 
 TEST_F(SurveyTest, NamedInstrumentsAndGovernmentsAreTheRulesRowsOfThoseNames) {
@@ -129,30 +129,30 @@ TEST_F(SurveyTest, SaveChecksEntriesStoresPointsAndChartsOnce) {
     for (const char* bad : {"abc", "12.5", "-1", "201", "99999999999"}) {
         SurveyEntry e{{bad, "0", "0", "0", "0", "0", "0", "0"}};
         dlg.clear();
-        EXPECT_EQ(SaveSystemSurvey(r, s, e), SurveySave::BadEntry) << bad;
+        EXPECT_EQ(SaveSystemSurvey(RaceId(r), SystemId(s), e), SurveySave::BadEntry) << bad;
         EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please enter a whole number from 0 to 200 for Rough WP"});
     }
     SurveyEntry body{{"0", "0", "0", "0", "0", "0", "0", "51"}};
     dlg.clear();
-    EXPECT_EQ(SaveSystemSurvey(r, s, body), SurveySave::BadEntry);
+    EXPECT_EQ(SaveSystemSurvey(RaceId(r), SystemId(s), body), SurveySave::BadEntry);
     EXPECT_TRUE(dlg.sawText("Please enter a whole number from 0 to 50 for Companion Ast Belts"));
     EXPECT_EQ(charted(), "0,0,0");
 
     SurveyEntry rough{{"200", "10", "1", "2", "3", "4", "5", "50"}};
-    EXPECT_EQ(SaveSystemSurvey(r, s, rough), SurveySave::Saved);
+    EXPECT_EQ(SaveSystemSurvey(RaceId(r), SystemId(s), rough), SurveySave::Saved);
     EXPECT_EQ(charted(), "1,0,0");
     SystemSurveyRecord rec;
-    ASSERT_TRUE(ReadSystemSurvey(r, s, rec));
+    ASSERT_TRUE(ReadSystemSurvey(RaceId(r), SystemId(s), rec));
     EXPECT_EQ(rec.points, (std::array<int32_t, 8>{200, 10, 1, 2, 3, 4, 5, 50}));
     EXPECT_EQ(rec.LastSaved, 7);
 
     // Saving with the rough survey already complete charts nothing more; lowering uncharts nothing.
     db().execute("update RaceWPSurvey set Charted = 0");
     SurveyEntry lower{{"100", "10", "1", "2", "3", "4", "5", "50"}};
-    EXPECT_EQ(SaveSystemSurvey(r, s, lower), SurveySave::Saved);
+    EXPECT_EQ(SaveSystemSurvey(RaceId(r), SystemId(s), lower), SurveySave::Saved);
     EXPECT_EQ(charted(), "0,0,0");
     SurveyEntry detailed{{"200", "200", "0", "0", "0", "0", "0", "0"}};
-    EXPECT_EQ(SaveSystemSurvey(r, s, detailed), SurveySave::Saved);
+    EXPECT_EQ(SaveSystemSurvey(RaceId(r), SystemId(s), detailed), SurveySave::Saved);
     EXPECT_EQ(charted(), "1,1,0");  // type 12 is never charted by a survey
 }
 
@@ -161,20 +161,20 @@ TEST_F(SurveyTest, SaveNeedsSpaceMasterRightsUnlessPlayersMaySurvey) {
     const int32_t r = static_cast<int32_t>(race), s = static_cast<int32_t>(sys.id);
     SurveyEntry e{{"120", "0", "0", "0", "0", "0", "0", "0"}};
     logon().bSM = false;
-    EXPECT_EQ(SaveSystemSurvey(r, s, e), SurveySave::Refused);  // the password window is cancelled
+    EXPECT_EQ(SaveSystemSurvey(RaceId(r), SystemId(s), e), SurveySave::Refused);  // the password window is cancelled
     EXPECT_TRUE(dlg.sawText("You are not cleared to change Survey Information - Sorry"));
     SystemSurveyRecord rec;
-    ASSERT_TRUE(ReadSystemSurvey(r, s, rec));
+    ASSERT_TRUE(ReadSystemSurvey(RaceId(r), SystemId(s), rec));
     EXPECT_EQ(rec.points[0], 0);
     game().bPlayerUpdate = true;
-    EXPECT_EQ(SaveSystemSurvey(r, s, e), SurveySave::Saved);
+    EXPECT_EQ(SaveSystemSurvey(RaceId(r), SystemId(s), e), SurveySave::Saved);
 }
 
 TEST_F(SurveyTest, SaveWithoutRecordReportsFailureAndChartsNothing) {
     auto sys = build::system(db(), gameID).warpPoint(10, {{"WarpPointType", 1}}).insert();
     insert("RaceWPSurvey", {{"RaceID", race}, {"WarpPointID", sys.warpPoints[0]}});
     SurveyEntry e{{"200", "200", "0", "0", "0", "0", "0", "0"}};
-    EXPECT_EQ(SaveSystemSurvey(static_cast<int32_t>(race), static_cast<int32_t>(sys.id), e), SurveySave::NoRecord);
+    EXPECT_EQ(SaveSystemSurvey(RaceId(static_cast<int32_t>(race)), SystemId(static_cast<int32_t>(sys.id)), e), SurveySave::NoRecord);
     EXPECT_TRUE(dlg.sawText("ERROR: No RaceSysSurvey record"));
     EXPECT_EQ(db().scalar("select Charted from RaceWPSurvey").toLong(), 0);
 }

@@ -37,27 +37,27 @@ TEST_F(HabitabilityTest, TheFourModesClassPlanets) {
         {{{4, 2}, {0, -1}}, 3, "T", 4, 3},  {{{4, 2}, {0, -1}}, 3, "ST", 0, 3},
     };
     for (const auto& c : cases) {
-        SetRaceHIValues(race(c.hi));
+        SetRaceHIValues(RaceId(race(c.hi)));
         EXPECT_EQ(habitability().nHIMode, c.mode);
         EXPECT_EQ(DeterminePlanetHab(c.type, c.index), c.want) << c.type << c.index << " mode " << c.mode;
     }
 }
 
 TEST_F(HabitabilityTest, ARaceWithoutBenignWorldsGetsItsOwnModeAndIsRefused) {
-    SetRaceHIValues(race({{0, 1}, {5, 1}}));
+    SetRaceHIValues(RaceId(race({{0, 1}, {5, 1}})));
     const int32_t none = race({{7, 2}});
-    SetRaceHIValues(none);
+    SetRaceHIValues(RaceId(none));
     EXPECT_EQ(habitability().nHIMode, 3);
     EXPECT_EQ(habitability().RaceHI[7], 2);
     EXPECT_EQ(DeterminePlanetHab("ST", 0), 3);
-    EXPECT_FALSE(CheckForHI(none));
+    EXPECT_FALSE(CheckForHI(RaceId(none)));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No Homeworld information set up. Check the Race window (F2)"});
-    EXPECT_TRUE(CheckForHI(race({{10, 1}})));
+    EXPECT_TRUE(CheckForHI(RaceId(race({{10, 1}}))));
     // An unknown race changes nothing and is refused.
-    SetRaceHIValues(race({{2, 1}}));
-    SetRaceHIValues(987654);
+    SetRaceHIValues(RaceId(race({{2, 1}})));
+    SetRaceHIValues(RaceId(987654));
     EXPECT_EQ(habitability().nHIMode, 1);
-    EXPECT_FALSE(CheckForHI(987654));
+    EXPECT_FALSE(CheckForHI(RaceId(987654)));
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(SystemStatsTest, RowsCountTheRacesSlotsAndSortByIncome) {
     const long long sector = insert("AdminCommand", {{"RaceID", r}, {"ACDescription", "Rim"}});
     db().execute("update RaceSysSurvey set SectorID = ? where SystemID = ?", {Variant(sector), Variant(poor.id)});
 
-    const auto rows = CalculateSystemStats(spaceMaster(), static_cast<int32_t>(r));
+    const auto rows = CalculateSystemStats(spaceMaster(), RaceId(static_cast<int32_t>(r)));
     ASSERT_EQ(rows.size(), 2u);  // occupied-only and other races' systems are not listed
     const SystemStatsRow& a = rows[0];
     EXPECT_EQ(a.Name, "Rich");
@@ -85,13 +85,13 @@ TEST_F(SystemStatsTest, RowsCountTheRacesSlotsAndSortByIncome) {
     EXPECT_NEAR(rows[1].Income, (4 + 1) * 0.9 + 6 * 0.9, 1e-4);
     (void)held;
     (void)theirs;
-    EXPECT_TRUE(CalculateSystemStats(spaceMaster(), static_cast<int32_t>(other)).empty());
+    EXPECT_TRUE(CalculateSystemStats(spaceMaster(), RaceId(static_cast<int32_t>(other))).empty());
 }
 
 TEST_F(SystemStatsTest, AMissingGovernmentIsAnErrorNotIncomeWithoutItsMultiplier) {
     build::system(db(), g).number(1).planet("T", slot(r, 30, 20)).surveyedBy(r, "Home").insert();
     db().execute("delete from GovType where GovTypeID = ?", {Variant(gov)});
-    EXPECT_THROW(CalculateSystemStats(spaceMaster(), static_cast<int32_t>(r)), VtError);
+    EXPECT_THROW(CalculateSystemStats(spaceMaster(), RaceId(static_cast<int32_t>(r))), VtError);
 }
 
 }  // namespace

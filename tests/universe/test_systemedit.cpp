@@ -260,9 +260,9 @@ TEST_F(SystemEditTest, GrowthSwitchesWriteTheChosenBodyWithTheRight) {
     EXPECT_TRUE(dlg.sawText("You are not cleared to update Planet Information - Sorry"));
     EXPECT_EQ(n("select MRGrowth1 from Planet where PlanetID = ?", {Variant(terra)}), 1);
     const long long machine = build::race(db(), g).govType(28).insert();
-    EXPECT_EQ(IsMachineRace(i(machine)), std::optional<bool>(true));
-    EXPECT_EQ(IsMachineRace(i(a)), std::optional<bool>(false));
-    EXPECT_EQ(IsMachineRace(99999), std::nullopt);
+    EXPECT_EQ(IsMachineRace(RaceId(i(machine))), std::optional<bool>(true));
+    EXPECT_EQ(IsMachineRace(RaceId(i(a))), std::optional<bool>(false));
+    EXPECT_EQ(IsMachineRace(RaceId(99999)), std::nullopt);
 }
 
 // ---- Asteroid colonies -------------------------------------------------------------------------------
@@ -395,14 +395,14 @@ TEST_F(SystemEditTest, DepopulateEmptiesEverySlotOfTheSystemOnly) {
     insert("PlanetName", {{"RaceID", a}, {"PlanetID", terra}, {"PlanetName", "Kept"}});
 
     dlg.answers = {Answer::Yes, Answer::No};
-    EXPECT_FALSE(DepopulateSystem(i(sys.id)));
+    EXPECT_FALSE(DepopulateSystem(SystemId(i(sys.id))));
     EXPECT_EQ(n("select count(*) from Planet where Population > 0"), 4);
     EXPECT_EQ(dlg.shown[0].title, "BE CAREFUL!!!!");
     EXPECT_EQ(dlg.shown[1].text, "Are you REALLY, REALLY sure you want to completely depopulate this system?");
     EXPECT_EQ(dlg.shown[1].title, "BE VERY CAREFUL!!!!");
 
     dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_TRUE(DepopulateSystem(i(sys.id)));
+    EXPECT_TRUE(DepopulateSystem(SystemId(i(sys.id))));
     const std::string sum = "select sum(RaceID + OccupyingRaceID + Population + MRGrowth1 + IU + GrowthPTU + BonusPTU + "
                             "RaceID2 + OccupyingRaceID2 + Population2 + MRGrowth2 + IU2 + GrowthPTU2 + BonusPTU2) from ";
     EXPECT_EQ(v(sum + "Planet where StarID = ?", {Variant(sys.starID)}), 0);
@@ -413,7 +413,7 @@ TEST_F(SystemEditTest, DepopulateEmptiesEverySlotOfTheSystemOnly) {
 
     notSM();
     db().execute("update Planet set Population = 7");
-    EXPECT_FALSE(DepopulateSystem(i(sys.id)));
+    EXPECT_FALSE(DepopulateSystem(SystemId(i(sys.id))));
     EXPECT_EQ(n("select count(*) from Planet where Population = 7"), 4);
 }
 
@@ -447,7 +447,7 @@ TEST_F(SystemEditTest, RenamingATwoStarSystemNamesItsBodies) {
     const int listening = listenForChanges({"RaceSysSurvey", "PlanetName"}, [&](const Changes&) { ++announced; });
 
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(RenameSystem(i(s.id), "Nimra"));
+    ASSERT_TRUE(RenameSystem(SystemId(i(s.id)), "Nimra"));
     EXPECT_EQ(dlg.shown[0].text, "Do you wish to rename the planets and moons to match the system name?");
     auto name = [&](long long planet) {
         return t("select PlanetName from PlanetName where RaceID = ? and PlanetID = ?", {Variant(a), Variant(planet)});
@@ -475,14 +475,14 @@ TEST_F(SystemEditTest, RenamingASingleStarSystemNumbersPlanetsAndBeltsApart) {
                               .planet("T").planet("Ast").planet("T").planet("Ast").planet("T")
                               .surveyedBy(a, "Old").insert();
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(RenameSystem(i(s.id), "Sol"));
+    ASSERT_TRUE(RenameSystem(SystemId(i(s.id)), "Sol"));
     EXPECT_EQ(t("select group_concat(PlanetName, ',') from (select n.PlanetName from PlanetName n join Planet p on "
                 "p.PlanetID = n.PlanetID where n.RaceID = ? and p.StarID = ? order by p.\"Order\")",
                 {Variant(a), Variant(s.starID)}),
               "Sol I,Asteroid Belt I,Sol II,Asteroid Belt II,Sol III");
     // No: only the system's name.
     dlg.answers = {Answer::No};
-    ASSERT_TRUE(RenameSystem(i(s.id), "Helios"));
+    ASSERT_TRUE(RenameSystem(SystemId(i(s.id)), "Helios"));
     EXPECT_EQ(n("select count(*) from PlanetName where PlanetName like 'Helios%'"), 0);
 }
 
@@ -494,7 +494,7 @@ TEST_F(SystemEditTest, BodiesBeyondTheOldTablesStillGetNames) {
     db().execute("update Planet set NumMoons = 7 where PlanetID = ?", {Variant(last)});
     for (int k = 1; k <= 7; ++k) moon(i(last), {{"Distance", k}});
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(RenameSystem(i(s.id), "Vega"));
+    ASSERT_TRUE(RenameSystem(SystemId(i(s.id)), "Vega"));
     EXPECT_EQ(t("select PlanetName from PlanetName where PlanetID = ?", {Variant(last)}), "Vega XXI");
     EXPECT_EQ(t("select group_concat(MoonName, ',') from (select n.MoonName from MoonName n join Moon m on m.MoonID = "
                 "n.MoonID where m.PlanetID = ? order by m.Distance)",
@@ -508,22 +508,22 @@ TEST_F(SystemEditTest, RenameRefusesDuplicatesAndEmptyNames) {
     const auto before = writes();
     for (const char* bad : {"Taken", "TAKEN", "", "   "}) {
         dlg.clear();
-        EXPECT_FALSE(RenameSystem(i(sys.id), bad)) << bad;
+        EXPECT_FALSE(RenameSystem(SystemId(i(sys.id)), bad)) << bad;
         EXPECT_EQ(dlg.messages().size(), 1u);
     }
     EXPECT_TRUE(dlg.sawText("Please type a name for the system"));
     dlg.clear();
-    RenameSystem(i(sys.id), "Taken");
+    RenameSystem(SystemId(i(sys.id)), "Taken");
     EXPECT_EQ(dlg.messages(),
               std::vector<std::string>{"This system name already exists for this race. Please type a different name"});
     EXPECT_EQ(writes(), before);
     // Another race's name is free; so is a change of letter case of the system's own name.
     dlg.answers = {Answer::No, Answer::No};
-    EXPECT_TRUE(RenameSystem(i(sys.id), "Elsewhere"));
-    EXPECT_TRUE(RenameSystem(i(sys.id), "ELSEWHERE"));
+    EXPECT_TRUE(RenameSystem(SystemId(i(sys.id)), "Elsewhere"));
+    EXPECT_TRUE(RenameSystem(SystemId(i(sys.id)), "ELSEWHERE"));
     logon().nDefaultRaceID = {};
     dlg.clear();
-    EXPECT_FALSE(RenameSystem(i(sys.id), "Any"));
+    EXPECT_FALSE(RenameSystem(SystemId(i(sys.id)), "Any"));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No race system survey record - cmdRename_click"});
 }
 
@@ -564,17 +564,17 @@ TEST_F(SystemEditTest, DeletingASystemLeavesNoRowThatNamesIt) {
 
     // Refusals first: a cancelled password, then No to either question.
     notSM();
-    EXPECT_FALSE(DeleteSystem(i(doomed.id)));
+    EXPECT_FALSE(DeleteSystem(SystemId(i(doomed.id))));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"You are not cleared to delete this system"});
     logon().bSM = true;
     dlg.answers = {Answer::No, Answer::Yes, Answer::No};
-    EXPECT_FALSE(DeleteSystem(i(doomed.id)));
-    EXPECT_FALSE(DeleteSystem(i(doomed.id)));
+    EXPECT_FALSE(DeleteSystem(SystemId(i(doomed.id))));
+    EXPECT_FALSE(DeleteSystem(SystemId(i(doomed.id))));
     EXPECT_EQ(n("select count(*) from System where SystemID = ?", {Variant(doomed.id)}), 1);
 
     dlg.clear();
     dlg.answers = {Answer::Yes, Answer::Yes};
-    ASSERT_TRUE(DeleteSystem(i(doomed.id)));
+    ASSERT_TRUE(DeleteSystem(SystemId(i(doomed.id))));
     EXPECT_EQ(dlg.shown[1].text, "Are you really, really sure? This will delete any fleets or PCFs in the system");
 
     // Every table with a system, planet or moon column (the home-system template tables number

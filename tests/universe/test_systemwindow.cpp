@@ -150,7 +150,7 @@ TEST_F(SystemWindowTest, WithoutALaunchSystemTheWindowIsEmpty) {
     // A survey row missing: the message, and only type and number change.
     const int32_t unknown = addSystem(9, 4, false);
     insert("RaceSysSurvey", {{"RaceID", raceID + 100}, {"SystemID", unknown}, {"Name", "Alpha"}});
-    EXPECT_EQ(w.model().show(unknown).surveyFound, false);
+    EXPECT_EQ(w.model().show(SystemId(unknown)).surveyFound, false);
     EXPECT_EQ(dlg.lastMessage(), kNoSurveyRecord);
 }
 
@@ -469,15 +469,15 @@ TEST(SystemWindowSwitches, ViewModesAndStarLayouts) {
 }
 
 TEST_F(SystemWindowTest, LocationDotsScaleAndNeverDivideByZero) {
-    EXPECT_TRUE(systemLocations(0, 5700, 3800).empty());  // no known system
+    EXPECT_TRUE(systemLocations(SystemId(), 5700, 3800).empty());  // no known system
     const int32_t a = addSystem(1, 4, true, "A");
     const int32_t b = addSystem(2, 4, true, "B");
     db().execute("update RaceSysSurvey set Xcor = 0, Ycor = 0");
-    EXPECT_TRUE(systemLocations(a, 5700, 3800).empty());  // all at 0,0
+    EXPECT_TRUE(systemLocations(SystemId(a), 5700, 3800).empty());  // all at 0,0
     db().execute("update RaceSysSurvey set Xcor = 10000, Ycor = 5000, ControlRaceID = ? where SystemID = ?",
                  {Variant(raceID), Variant(b)});
     db().execute("update Race set Red = 255, Green = 0, Blue = 16 where RaceID = ?", {Variant(raceID)});
-    auto dots = systemLocations(b, 5700, 3800);
+    auto dots = systemLocations(SystemId(b), 5700, 3800);
     ASSERT_EQ(dots.size(), 2u);
     EXPECT_DOUBLE_EQ(dots[0].x, 228);
     EXPECT_DOUBLE_EQ(dots[0].y, 0);
@@ -489,7 +489,7 @@ TEST_F(SystemWindowTest, LocationDotsScaleAndNeverDivideByZero) {
     EXPECT_TRUE(dots[1].ringed);
     // One axis without extent leaves the other in charge.
     db().execute("update RaceSysSurvey set Ycor = 0");
-    dots = systemLocations(b, 5700, 3800);
+    dots = systemLocations(SystemId(b), 5700, 3800);
     EXPECT_NEAR(dots[1].x, 5472, 0.01);
 }
 

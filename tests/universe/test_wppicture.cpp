@@ -24,7 +24,7 @@ protected:
         auto b = build::system(db(), g).number(++number);
         for (const auto& [d, rad] : points) b.warpPoint(d, {{"Radian", rad}});
         const BuiltSystem s = b.surveyedBy(r, "Sys").chartedBy(r).insert();
-        return warpPointPicture(static_cast<int32_t>(s.id), static_cast<int32_t>(r), false, "", "");
+        return warpPointPicture(SystemId(static_cast<int32_t>(s.id)), RaceId(static_cast<int32_t>(r)), false, "", "");
     }
     long long g = 0, r = 0;
     int number = 0;

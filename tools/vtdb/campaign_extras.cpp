@@ -16,7 +16,7 @@ namespace vt::tools {
 // depots; the game's supply rules on), its freight pools and tasks under way, its messages,
 // histories and sectors, a shipyard complex at home with a few tasks, research under way, its
 // rolled design philosophy and a few designs and classes built from it.
-void campaignExtras(int32_t raceID) {
+void campaignExtras(RaceId raceID) {
     MakeCampaignDesigns(raceID);
     shipyards::makeCampaignShipyards(raceID);
     supply::makeCampaignEconomy(raceID);

@@ -3,9 +3,10 @@
 // race, inside an action of its own, after every system of the campaign exists; the race is the
 // default race while it runs.
 #include <cstdint>
+#include "row/ids.h"
 
 namespace vt::tools {
 
-void campaignExtras(int32_t raceID);
+void campaignExtras(RaceId raceID);
 
 }  // namespace vt::tools

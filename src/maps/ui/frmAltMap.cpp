@@ -352,7 +352,7 @@ void frmAltMap::formLoadSteps() {
         ui->cboGiveSI->clear();
         for (const auto& [id, name] : givableItems(race)) ui->cboGiveSI->addItem(qs(name), id);
         if (ui->cboGiveSI->count() > 0) ui->cboGiveSI->setCurrentIndex(0);
-        SetRaceHIValues(race);
+        SetRaceHIValues(RaceId(race));
         if (auto row = readMapRace(race)) {
             homeSystem_ = row->SystemID;
             ui->txtLineUp->setText(qs(row->RaceGridSize));

@@ -99,7 +99,7 @@ void frmAltMap::mnuSpread_Click() {
     if (!MapSystems_) return;
     int moved = 0;
     const int32_t race = MapSystems_->viewingRace();
-    if (!runAction("mnuSpread", [&] { moved = spreadSystems(race); })) return;
+    if (!runAction("mnuSpread", [&] { moved = spreadSystems(RaceId(race)); })) return;
     RefreshMap();
     dialogs().message(moved == 0 ? std::string("No two systems share a place on this map")
                                  : std::to_string(moved) + " systems moved to free places",

@@ -81,7 +81,7 @@ frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
             dialogs().message("Please select a system");
             return;
         }
-        runAction("cmdAdd_Click", [&] { r = AddWarpPoint(sys, e); });
+        runAction("cmdAdd_Click", [&] { r = AddWarpPoint(SystemId(sys), e); });
         focusOn(static_cast<int>(r.focus));
         if (r.done) {
             setEntryMode(false);
@@ -102,25 +102,25 @@ frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     connect(ui_->cmdBreak, &QPushButton::clicked, this,
             [this] { act("cmdBreak_Click", [wp = selectedWP_] { return BreakWarpLink(wp); }, false, true); });
     connect(ui_->cmdHide, &QPushButton::clicked, this, [this] {
-        act("cmdHide_Click", [this, wp = selectedWP_] { return HideWarpLink(race(), raceTitle(), wp); }, false, true);
+        act("cmdHide_Click", [this, wp = selectedWP_] { return HideWarpLink(RaceId(race()), raceTitle(), wp); }, false, true);
     });
     connect(ui_->cmdChart, &QPushButton::clicked, this, [this] {
         const std::string row = ui_->txtSelectedWP->text().toStdString();
         act("cmdChart_Click", [&, wp = selectedWP_] {
-            return ChartWarpPoint(race(), raceTitle(), startSystem(), startName(), wp, row);
+            return ChartWarpPoint(RaceId(race()), raceTitle(), startSystem(), startName(), wp, row);
         }, true);
     });
     connect(ui_->cmdExplore, &QPushButton::clicked, this, [this] {
         const std::string row = ui_->txtSelectedWP->text().toStdString();
         act("cmdExplore_Click", [&, wp = selectedWP_] {
-            return ExploreWarpPoint(race(), raceTitle(), startSystem(), startName(), wp, row);
+            return ExploreWarpPoint(RaceId(race()), raceTitle(), startSystem(), startName(), wp, row);
         }, true);
     });
     connect(ui_->cmdSystem, &QPushButton::clicked, this, [this] {
-        act("cmdSystem_Click", [this] { return TeachStartSystem(race(), raceTitle(), startSystem(), startName()); }, true);
+        act("cmdSystem_Click", [this] { return TeachStartSystem(RaceId(race()), raceTitle(), startSystem(), startName()); }, true);
     });
     connect(ui_->cmdRemove, &QPushButton::clicked, this, [this] {
-        act("cmdRemove_Click", [this] { return RemoveSystemKnowledge(race(), raceTitle(), startSystem()); }, true);
+        act("cmdRemove_Click", [this] { return RemoveSystemKnowledge(RaceId(race()), raceTitle(), SystemId(startSystem())); }, true);
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, [this] {
         if (entryMode())
@@ -166,7 +166,7 @@ void frmModifyWP::showChoice() {
     else if (race() == 0)
         name = "No race selected";
     else
-        runAction("ShowRaceSystemName", [&] { name = QString::fromStdString(raceSystemName(race(), startSystem())); });
+        runAction("ShowRaceSystemName", [&] { name = QString::fromStdString(raceSystemName(RaceId(race()), SystemId(startSystem()))); });
     ui_->txtRaceSysName->setText(name);
     displayWarpPoints();
 }
@@ -178,7 +178,7 @@ void frmModifyWP::displayWarpPoints() {
     ui_->txtSelectedWP->clear();
     std::vector<EditorWarpPoint> rows;
     const int32_t sys = startSystem();
-    if (sys != 0) runAction("DisplayWarpPoints", [&] { rows = editorWarpPoints(static_cast<long>(game().nGameID), sys, race()); });
+    if (sys != 0) runAction("DisplayWarpPoints", [&] { rows = editorWarpPoints(static_cast<long>(game().nGameID), sys, RaceId(race())); });
     points_->setRows(std::move(rows));
     if (points_->rowCount() > 0) {
         selectId(*selection, points_->idAt(0));
@@ -202,7 +202,7 @@ void frmModifyWP::fillEndWP() {
     const int32_t sys = selectedItemData(ui_->cboEndSystem);
     if (sys == 0) return;
     runAction("cboEndSystem_Click", [&] {
-        for (const EditorChoice& c : freeWarpPoints(sys)) ui_->cboEndWP->addItem(QString::fromStdString(c.text), c.id);
+        for (const EditorChoice& c : freeWarpPoints(SystemId(sys))) ui_->cboEndWP->addItem(QString::fromStdString(c.text), c.id);
     });
     ui_->cboEndWP->setCurrentIndex(-1);
 }

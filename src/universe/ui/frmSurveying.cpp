@@ -39,7 +39,7 @@ frmSurveying::frmSurveying(int32_t systemID, QWidget* parent)
     formLoad(this);
     SystemSurveyRecord rec;
     bool found = false;
-    runAction("Form Load", [&] { found = ReadSystemSurvey(logon().nDefaultRaceID.value(), systemID_, rec); });
+    runAction("Form Load", [&] { found = ReadSystemSurvey(logon().nDefaultRaceID, SystemId(systemID_), rec); });
     if (!found) {
         dialogs().message("ERROR: No RaceSysSurvey record");
         return;
@@ -63,7 +63,7 @@ void frmSurveying::save() {
     for (size_t i = 0; i < boxes_.size(); ++i) entry.text[i] = boxes_[i]->text().toStdString();
     SurveySave result = SurveySave::BadEntry;
     runAction("cmdSave", [&] {
-        result = SaveSystemSurvey(logon().nDefaultRaceID.value(), systemID_, entry);
+        result = SaveSystemSurvey(logon().nDefaultRaceID, SystemId(systemID_), entry);
     });
     if (result == SurveySave::Saved || result == SurveySave::NoRecord) {
         accept();

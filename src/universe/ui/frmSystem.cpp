@@ -208,7 +208,7 @@ void frmSystem::warpPointChosen() {
 }
 
 void frmSystem::onProbe() {
-    if (model_.state.nSystemID <= 0 || !setProbe(model_.state.nSystemID, true)) return;
+    if (model_.state.nSystemID <= 0 || !setProbe(SystemId(model_.state.nSystemID), true)) return;
     ui_->cmdProbe->hide();
     showSystem();
 }
@@ -262,7 +262,7 @@ void frmSystem::reselectBody(bool companion, long planetLine, std::optional<long
 
 void LaunchSystemWindow(const OpenArgs& args) {
     bool ok = false;
-    runAction("LaunchSystemWindow", [&] { ok = prepareSystemWindowLaunch(args.systemID.value()); });
+    runAction("LaunchSystemWindow", [&] { ok = prepareSystemWindowLaunch(args.systemID); });
     if (!ok) return;
     auto& launch = windowValues().nLaunchSystemID;
     if (vt::windowFlags().bSystemWindowOpen) {

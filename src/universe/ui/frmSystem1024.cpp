@@ -210,7 +210,7 @@ void frmSystem1024::display(const SystemShown& sh) {
         break;
     }
     if (!ui_->pbSysLocation->isHidden() && !windowValues().bNewRaceHomeSystem) drawWPPosition();
-    if (!ui_->txtNotes->isHidden()) ui_->txtNotes->setPlainText(q(model_.notesOf(st.nSystemID)));
+    if (!ui_->txtNotes->isHidden()) ui_->txtNotes->setPlainText(q(model_.notesOf(SystemId(st.nSystemID))));
     ui_->cmdExplore->hide();
     ui_->cmdEnter->hide();
     ui_->cmdHideWP->hide();
@@ -351,14 +351,14 @@ void frmSystem1024::onHideWP() {
         if (destination.empty()) setCurrentRow(g, 0);
         return;
     }
-    runAction("cmdHideWP", [&] { fillGrid(g, model_.warpPointRows(model_.state.nSystemID), kWarpPointRows); });
+    runAction("cmdHideWP", [&] { fillGrid(g, model_.warpPointRows(SystemId(model_.state.nSystemID)), kWarpPointRows); });
     // The warp point stays chosen, wherever its line now is.
     setCurrentId(g, wp);
     warpRule();
 }
 
 void frmSystem1024::onProbe(bool probed) {
-    if (model_.state.nSystemID <= 0 || !setProbe(model_.state.nSystemID, probed)) return;
+    if (model_.state.nSystemID <= 0 || !setProbe(SystemId(model_.state.nSystemID), probed)) return;
     ui_->cmdProbe->setVisible(!probed);
     ui_->cmdResetProbe->setVisible(probed);
     showSystem();
@@ -366,7 +366,7 @@ void frmSystem1024::onProbe(bool probed) {
 
 void frmSystem1024::onNotEntered() {
     if (model_.state.bSystemListClick) return;
-    if (!setNotEntered(model_.state.nSystemID, ui_->chkNotEntered->isChecked())) {
+    if (!setNotEntered(SystemId(model_.state.nSystemID), ui_->chkNotEntered->isChecked())) {
         QSignalBlocker quiet(ui_->chkNotEntered);
         ui_->chkNotEntered->setChecked(!ui_->chkNotEntered->isChecked());
     }
@@ -377,7 +377,7 @@ void frmSystem1024::onNotEntered() {
 void frmSystem1024::drawWPPosition() {
     WPPicture pic;
     runAction("DisplayWPPosition", [&] {
-        pic = warpPointPicture(itemData(ui_->cboSystems), logon().nDefaultRaceID.value(),
+        pic = warpPointPicture(SystemId(itemData(ui_->cboSystems)), logon().nDefaultRaceID,
                                !ui_->txtCompDist->isHidden(), s(ui_->txtCompDist->text()), s(ui_->txtCompRad->text()));
     });
     drawWPPicture(ui_->pbSysLocation, pic);
@@ -393,24 +393,24 @@ void frmSystem1024::onLocation() {
     ui_->pbSysLocation->show();
     ui_->txtNotes->hide();
     std::vector<LocationDot> dots;
-    runAction("DisplaySystemLocations", [&] { dots = systemLocations(model_.state.nSystemID, 5700, 3800); });
+    runAction("DisplaySystemLocations", [&] { dots = systemLocations(SystemId(model_.state.nSystemID), 5700, 3800); });
     drawLocations(ui_->pbSysLocation, dots);
 }
 
 void frmSystem1024::onNotes() {
     ui_->pbSysLocation->hide();
     ui_->txtNotes->show();
-    ui_->txtNotes->setPlainText(q(model_.notesOf(model_.state.nSystemID)));
+    ui_->txtNotes->setPlainText(q(model_.notesOf(SystemId(model_.state.nSystemID))));
 }
 
 void frmSystem1024::onNotesLeft() {
     if (model_.state.nSystemID <= 0 || ui_->txtNotes->isHidden()) return;
-    model_.saveNotes(model_.state.nSystemID, s(ui_->txtNotes->toPlainText()));
+    model_.saveNotes(SystemId(model_.state.nSystemID), s(ui_->txtNotes->toPlainText()));
 }
 
 void frmSystem1024::onOtherNames() {
     std::optional<std::string> text;
-    runAction("cmdOtherNames_Click", [&] { text = raceNamesOf(model_.state.nSystemID); });
+    runAction("cmdOtherNames_Click", [&] { text = raceNamesOf(SystemId(model_.state.nSystemID)); });
     if (text) dialogs().message(*text);
 }
 
@@ -425,14 +425,14 @@ void frmSystem1024::populateSurveyOrders() {
     ui_->lstSurvey->clear();
     std::vector<SurveyOrderLine> lines;
     runAction("PopulateSurveyOrders",
-              [&] { lines = surveyOrders(model_.state.nSystemID, logon().nDefaultRaceID.value()); });
+              [&] { lines = surveyOrders(SystemId(model_.state.nSystemID), logon().nDefaultRaceID); });
     for (const auto& l : lines) ui_->lstSurvey->addItem(q(l.text));
 }
 
 void frmSystem1024::setSurveyButtons() {
     std::array<std::string, 9> why{};
     runAction("SetSurveyButtons", [&] {
-        why = surveyButtonReasons(model_.state.nSystemID, logon().nDefaultRaceID.value(),
+        why = surveyButtonReasons(SystemId(model_.state.nSystemID), logon().nDefaultRaceID,
                                   !ui_->grdPrimaryPlanets->isHidden(), !ui_->grdCompanionPlanets->isHidden(),
                                   static_cast<size_t>(ui_->lstSurvey->count()));
     });
@@ -461,13 +461,13 @@ void frmSystem1024::onEndPlan() {
 }
 
 void frmSystem1024::onSurveyCode(int code) {
-    addSurveyOrder(model_.state.nSystemID, code);
+    addSurveyOrder(SystemId(model_.state.nSystemID), code);
     populateSurveyOrders();
     setSurveyButtons();
 }
 
 void frmSystem1024::onRemoveOrder() {
-    removeLastSurveyOrder(model_.state.nSystemID);
+    removeLastSurveyOrder(SystemId(model_.state.nSystemID));
     populateSurveyOrders();
     setSurveyButtons();
 }
@@ -507,7 +507,7 @@ void frmSystem1024::populationSaved() {
 }
 
 void frmSystem1024::showIncomes() {
-    const SystemIncomes in = systemIncomes(model_.state.nSystemID, logon().nDefaultRaceID.value());
+    const SystemIncomes in = systemIncomes(SystemId(model_.state.nSystemID), logon().nDefaultRaceID);
     ui_->txtTotalPop->setText(q(FixedText(in.population, 1)));
     ui_->txtTotalProd->setText(q(FixedText(in.production, 1)));
     ui_->txtOccIncome->setText(q(FixedText(in.occupation, 1)));

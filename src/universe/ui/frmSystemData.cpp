@@ -123,7 +123,7 @@ void frmSystemData::raceChosen() {
 void frmSystemData::CalculateSystemStats(int32_t RaceID) {
     setCursor(Qt::WaitCursor);
     rows_.clear();
-    if (!runAction("CalculateGSV", [&] { rows_ = vt::CalculateSystemStats(access_, RaceID); })) rows_.clear();
+    if (!runAction("CalculateGSV", [&] { rows_ = vt::CalculateSystemStats(access_, RaceId(RaceID)); })) rows_.clear();
     model_->setRows({});  // another race: its systems start at the top
     showRows();
     unsetCursor();

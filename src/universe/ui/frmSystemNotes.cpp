@@ -14,10 +14,10 @@ frmSystemNotes::frmSystemNotes(SystemWindowModel& model, int32_t systemID, QWidg
     : QDialog(parent), ui_(std::make_unique<Ui::frmSystemNotes>()), model_(model), systemID_(systemID) {
     ui_->setupUi(this);
     // The row exists from the first opening, whether the note is then saved or not.
-    ui_->txtNotes->setPlainText(QString::fromStdString(model_.openNotes(systemID_)));
+    ui_->txtNotes->setPlainText(QString::fromStdString(model_.openNotes(SystemId(systemID_))));
     ui_->txtNotes->setFocus();
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
-        model_.saveNotes(systemID_, ui_->txtNotes->toPlainText().toStdString());
+        model_.saveNotes(SystemId(systemID_), ui_->txtNotes->toPlainText().toStdString());
         accept();
     });
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -24,7 +24,7 @@ void installUniverseWindows() {
     s.windows[win::frmSurveying] = [](const OpenArgs& a) -> QWidget* {
         return new frmSurveying(a.systemID.value());
     };
-    s.setRaceHIValues = [](RaceId raceID) { SetRaceHIValues(raceID.value()); };
+    s.setRaceHIValues = [](RaceId raceID) { SetRaceHIValues(raceID); };
     // The system window in its two layouts; "Use 1024 for System View" picks one.
     s.windows[win::frmSystem] = [](const OpenArgs& a) -> QWidget* { return new frmSystem(a); };
     s.windows[win::frmSystem1024] = [](const OpenArgs& a) -> QWidget* { return new frmSystem1024(a); };
@@ -38,7 +38,7 @@ void installUniverseWindows() {
     // A new race's home system: the system window in home-system mode, so the referee sees the
     // system before saving it.
     // A system without a world for the new race is kept only when the referee says so.
-    s.generateHomeSystem = [] { return generateSuitableHomeSystem(logon().nDefaultRaceID.value(), [] { return GenerateHomeSystemInWindow(); }); };
+    s.generateHomeSystem = [] { return generateSuitableHomeSystem(logon().nDefaultRaceID, [] { return GenerateHomeSystemInWindow(); }); };
 }
 
 }  // namespace vt::ui

@@ -118,7 +118,7 @@ void PopulationEditor::raceChosen(int slot) {
         return;
     }
     std::optional<bool> machine;
-    runAction(slot == 1 ? "cboRace_Click" : "cboRace2_Click", [&] { machine = IsMachineRace(race); });
+    runAction(slot == 1 ? "cboRace_Click" : "cboRace2_Click", [&] { machine = IsMachineRace(RaceId(race)); });
     if (machine) growth->setVisible(*machine);
 }
 

@@ -20,13 +20,13 @@ bool createAsteroidColoniesInteractive(QWidget* parent, int32_t beltID) {
     });
 }
 
-bool depopulateSystemInteractive(QWidget*, int32_t systemID) { return DepopulateSystem(systemID); }
+bool depopulateSystemInteractive(QWidget*, int32_t systemID) { return DepopulateSystem(SystemId(systemID)); }
 
 bool saveSystemNameInteractive(QWidget*, int32_t systemID, const QString& newName) {
-    return RenameSystem(systemID, newName.toStdString());
+    return RenameSystem(SystemId(systemID), newName.toStdString());
 }
 
-bool deleteSystemInteractive(QWidget*, int32_t systemID) { return DeleteSystem(systemID); }
+bool deleteSystemInteractive(QWidget*, int32_t systemID) { return DeleteSystem(SystemId(systemID)); }
 
 bool editPlanetInteractive(QWidget* parent, int32_t planetID) {
     if (!MayModifyPlanets()) return false;

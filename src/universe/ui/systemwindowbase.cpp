@@ -167,7 +167,7 @@ void SystemWindowBase::wireCommon() {
     // window as it is.
     onRecordsChanged(this, {"System", "RaceSysSurvey", "WarpPoint", "RaceWPSurvey", "Fleet"},
                      [this](const Changes&) { refreshFromStore(); });
-    connect(cboControlRace_, &QComboBox::activated, this, [this] { model_.setControlRace(itemData(cboControlRace_)); });
+    connect(cboControlRace_, &QComboBox::activated, this, [this] { model_.setControlRace(RaceId(itemData(cboControlRace_))); });
     connect(cboSector_, &QComboBox::activated, this, [this] { model_.setSector(itemData(cboSector_)); });
     connect(cboICN_, &QComboBox::activated, this, [this](int i) {
         int shown = i;
@@ -353,7 +353,7 @@ void SystemWindowBase::showSystem() {
     const int32_t systemID = itemData(cboSystems_);
     SystemShown shown;
     runAction("cboSystems_Click", [&] {
-        shown = model_.show(systemID);
+        shown = model_.show(SystemId(systemID));
         if (shown.SystemID != 0) {
             txtSystemType_->setText(q(shown.SystemTypeName));
             txtSystemID_->setText(QString::number(shown.SystemNumber));
@@ -455,7 +455,7 @@ void SystemWindowBase::onEnter() {
 void SystemWindowBase::onReveal() {
     const int32_t shown = model_.state.nSystemID;
     if (!reveal_.open()) {
-        const std::vector<RevealEntry> entries = reveal_.begin(shown);
+        const std::vector<RevealEntry> entries = reveal_.begin(SystemId(shown));
         if (!reveal_.open()) return;
         lstRevealWP_->clear();
         for (const RevealEntry& e : entries) {
@@ -472,7 +472,7 @@ void SystemWindowBase::onReveal() {
     }
     QListWidgetItem* chosen = lstRevealWP_->currentItem();
     const bool any = chosen && chosen->isSelected();
-    if (!reveal_.choose(any ? chosen->data(Qt::UserRole).toInt() : 0, any, shown)) return;
+    if (!reveal_.choose(any ? chosen->data(Qt::UserRole).toInt() : 0, any, SystemId(shown))) return;
     onCancelReveal();
     afterReveal();
 }
@@ -495,7 +495,7 @@ void SystemWindowBase::generated(const RunResult& r) {
     }
     if (r.outcome != RunOutcome::Generated) return;
     runAction("cmdGenerate_Click", [&] {
-        SystemShown shown = model_.show(r.systemID);
+        SystemShown shown = model_.show(SystemId(r.systemID));
         if (shown.surveyFound) displayGenerated(shown);
     });
     ButtonView(static_cast<int>(ViewMode::Generate));
@@ -622,7 +622,7 @@ void SystemWindowBase::onRename() {
         const int32_t systemID = model_.state.nSystemID;
         if (systemID <= 0) return;
         std::optional<std::string> name;
-        runAction("cmdRename", [&] { name = RaceSystemName(systemID); });
+        runAction("cmdRename", [&] { name = RaceSystemName(SystemId(systemID)); });
         if (!name) {
             // Nothing to save the name into: editing is not opened.
             dialogs().message("No race system survey record - cmdRename_click");
