@@ -30,7 +30,7 @@ bool pick(Choice& list, int32_t id, const std::function<void(int)>& choose) {
 
 }  // namespace
 
-void makeCampaignFreight(int32_t raceID) {
+void makeCampaignFreight(RaceId raceID) {
     Database& db = dbVeltrane();
     const Variant race(raceID);
     db.execute("UPDATE Race SET TaskDurationSMP = 4 WHERE RaceID = ?", {race});
@@ -62,7 +62,7 @@ void makeCampaignFreight(int32_t raceID) {
 
     FreightForm f;
     openForm(f);
-    if (!pick(f.race, raceID, [&](int i) { chooseRace(f, i); }) || f.nCFNRaceID != raceID) return;
+    if (!pick(f.race, raceID.value(), [&](int i) { chooseRace(f, i); }) || f.nCFNRaceID != raceID.value()) return;
     setColonisation(f, true);
     // The first colony the window offers as a destination that will support the colonists (a
     // world the race has not surveyed is not one).

@@ -1,6 +1,7 @@
 #pragma once
 // The freight network of a generated campaign: pools to plan against and a few tasks under way.
 #include <cstdint>
+#include "row/ids.h"
 
 namespace vt::freight {
 
@@ -8,6 +9,6 @@ namespace vt::freight {
 // and tasks under way from its home system, added through the freight window's steps: colonists
 // from the home world to its first colony and two sums of money to that system. Called once per
 // race after its designs and colonies exist.
-void makeCampaignFreight(int32_t raceID);
+void makeCampaignFreight(RaceId raceID);
 
 }  // namespace vt::freight

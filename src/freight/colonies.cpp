@@ -33,7 +33,7 @@ float share(float transfer, float popSize) { return transfer <= popSize ? transf
 
 }  // namespace
 
-void AddNewAstPops(float& TransferPTU, int32_t PlanetID, int32_t RaceID, float PopSize) {
+void AddNewAstPops(float& TransferPTU, int32_t PlanetID, RaceId RaceID, float PopSize) {
     int places = 0;
     if (auto belt = rows::find<row::Planet>(db(), PlanetId(PlanetID)))
         places = kPlacesPerBand * (1 + static_cast<int>(std::floor((belt->Distance - 1) / kOrbitsPerBand)));
@@ -81,7 +81,7 @@ void AddNewAstPops(float& TransferPTU, int32_t PlanetID, int32_t RaceID, float P
     if (!done)
         for (auto& a : asteroids) {
             if (!(TransferPTU > 0)) break;
-            if (a.RaceID.value() != RaceID || !(a.Population < kAsteroidColonyLimit)) continue;
+            if (a.RaceID.value() != RaceID.value() || !(a.Population < kAsteroidColonyLimit)) continue;
             const double room = roundHalfEven(kAsteroidColonyLimit - a.Population);
             if (TransferPTU > room) {
                 a.Population = kAsteroidColonyLimit;
@@ -99,7 +99,7 @@ void AddNewAstPops(float& TransferPTU, int32_t PlanetID, int32_t RaceID, float P
                           " paid, the CFN freighters ejected the colonists into space. Next of kin have been informed");
 }
 
-void AddNewO2Pops(float& TransferPTU, int32_t RaceID, float PopSize, int32_t SystemID, bool O1Bodies) {
+void AddNewO2Pops(float& TransferPTU, RaceId RaceID, float PopSize, SystemId SystemID, bool O1Bodies) {
     const std::string type = O1Bodies ? "O1" : "O2";
     const Params p{Variant(RaceID), Variant(SystemID), Variant(type)};
     auto planets = rows::join<row::Planet, row::Star, row::RaceSysSurvey>(

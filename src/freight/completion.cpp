@@ -47,11 +47,11 @@ std::string deliverColonists(const row::CFNTasks& t, const std::string& startNam
     const int32_t race = t.RaceID.value();
     float working = static_cast<float>(t.ItemAmount);
     bool lost = false;
-    if (t.O2Bodies) AddNewO2Pops(working, race, static_cast<float>(t.NumAst), t.DestSystemID.value(), false);
-    else if (t.O1Bodies) AddNewO2Pops(working, race, static_cast<float>(t.NumAst), t.DestSystemID.value(), true);
+    if (t.O2Bodies) AddNewO2Pops(working, RaceId(race), static_cast<float>(t.NumAst), t.DestSystemID, false);
+    else if (t.O1Bodies) AddNewO2Pops(working, RaceId(race), static_cast<float>(t.NumAst), t.DestSystemID, true);
     else if (!t.Asteroids) {
         int32_t result = 0;
-        ChangePop(working, t.DestBodyType, t.DestBodyID, race, true, result);
+        ChangePop(working, t.DestBodyType, t.DestBodyID, RaceId(race), true, result);
         if (result == 1) {
             dialogs().message("Colonists have no valid destination and have been lost");
             lost = true;
@@ -59,9 +59,9 @@ std::string deliverColonists(const row::CFNTasks& t, const std::string& startNam
             working = 0;
         }
     } else {
-        AddNewAstPops(working, t.DestBodyID, race, static_cast<float>(t.NumAst));
+        AddNewAstPops(working, t.DestBodyID, RaceId(race), static_cast<float>(t.NumAst));
     }
-    RemovePop(t.DestBodyID, t.DestBodyType, race);
+    RemovePop(t.DestBodyID, t.DestBodyType, RaceId(race));
     const char* newColonies = t.O2Bodies ? "new O2 colonies in " : t.O1Bodies ? "new O1 colonies in " : "new colonies in ";
     const std::string dest = placeText(bodyText(race, t.DestBodyType, t.DestBodyID), destName, newColonies);
     // Nothing arrived: the letter says so rather than that 0 PTU were transported.
@@ -91,7 +91,7 @@ void complete(const row::CFNTasks& t, int nextTurn) {
         case 0: letter += deliverColonists(t, startName, destName); break;
         case 1: {
             int32_t result = 0;
-            ChangeSysItems(static_cast<int32_t>(roundHalfEven(t.ItemAmount)), t.ItemTypeID, t.DestSystemID.value(), race, true, result);
+            ChangeSysItems(static_cast<int32_t>(roundHalfEven(t.ItemAmount)), t.ItemTypeID, t.DestSystemID, RaceId(race), true, result);
             const std::string item = supply::GetSCDesc(t.ItemTypeID);
             letter += t.ItemAmount > 1 ? NumberText(t.ItemAmount) + " " + item + "s have been transported from "
                                        : "A " + item + " has been transported from ";
@@ -101,7 +101,7 @@ void complete(const row::CFNTasks& t, int nextTurn) {
         case 2: {
             if (auto ship = rows::find<row::Ship>(db(), ShipId(t.ItemTypeID))) {
                 ship->FleetID = t.NewFleetID;
-                ship->MapGroupID = MapGroupId(GetMainGroupID(t.NewFleetID.value()));
+                ship->MapGroupID = MapGroupId(GetMainGroupID(t.NewFleetID));
                 ship->Transit = false;
                 rows::update(db(), *ship, &row::Ship::FleetID, &row::Ship::MapGroupID, &row::Ship::Transit);
             }

@@ -7,18 +7,18 @@
 
 namespace vt::freight {
 
-int32_t CalculateSystemDistance(int32_t startSystemID, int32_t destSystemID, int32_t raceID, bool avoidControlled) {
+int32_t CalculateSystemDistance(SystemId startSystemID, SystemId destSystemID, RaceId raceID, bool avoidControlled) {
     if (startSystemID == destSystemID) return 0;
-    const supply::Links links = supply::exploredLinks(RaceId(raceID), avoidControlled);
-    std::unordered_set<int32_t> reached{startSystemID};
-    std::vector<int32_t> ring{startSystemID}, next;
+    const supply::Links links = supply::exploredLinks(raceID, avoidControlled);
+    std::unordered_set<int32_t> reached{startSystemID.value()};
+    std::vector<int32_t> ring{startSystemID.value()}, next;
     for (int32_t jumps = 1; !ring.empty(); ++jumps) {
         next.clear();
         for (int32_t sys : ring) {
             auto it = links.find(sys);
             if (it == links.end()) continue;
             for (int32_t to : it->second) {
-                if (to == destSystemID) return jumps;
+                if (to == destSystemID.value()) return jumps;
                 if (to > 0 && reached.insert(to).second) next.push_back(to);
             }
         }

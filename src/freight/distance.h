@@ -1,6 +1,7 @@
 #pragma once
 // Warp jumps between two systems over the warp points a race has explored.
 #include <cstdint>
+#include "row/ids.h"
 
 namespace vt::freight {
 
@@ -8,6 +9,6 @@ namespace vt::freight {
 // route. With `avoidControlled` every system entered, the destination included, must be one the
 // race records as controlled by no race or by itself. One query loads the links; the search is
 // breadth first in memory.
-int32_t CalculateSystemDistance(int32_t startSystemID, int32_t destSystemID, int32_t raceID, bool avoidControlled);
+int32_t CalculateSystemDistance(SystemId startSystemID, SystemId destSystemID, RaceId raceID, bool avoidControlled);
 
 }  // namespace vt::freight

@@ -80,7 +80,7 @@ void showDistance(FreightForm& f, int32_t start, int32_t dest) {
         f.txtTurns = "0";
         return;
     }
-    const int32_t d = CalculateSystemDistance(start, dest, f.race.id(), f.avoidHostile);
+    const int32_t d = CalculateSystemDistance(SystemId(start), SystemId(dest), RaceId(f.race.id()), f.avoidHostile);
     if (d == -1) {
         f.txtDist = kNoPath;
         f.txtTurns = "0";
@@ -264,7 +264,7 @@ void chooseSystem(FreightForm& f, int index) {
     f.inSystemShown = LeadingNumber(f.txtDist) == 0;
     populateStartPlanets(f, sys);
     const int32_t shuttles = economy::CountSystemCFNItems(RaceId(race), SystemId(sys));
-    const int32_t used = GetInSysCapacityUsed(f, race, sys);
+    const int32_t used = GetInSysCapacityUsed(f, RaceId(race), SystemId(sys));
     double population = 0;
     const double income = economy::CalculateSystemIncome(SystemId(sys), RaceId(race), population);
     const int32_t capacity = 2 * shuttles + (income >= 200 ? static_cast<int32_t>(std::floor(income / 100)) : 0);
@@ -280,7 +280,7 @@ void choosePlanet(FreightForm& f, int index) {
     f.bStartIsMoon = false;
     if (index == 0) {
         f.txtPU = "N/A";
-        f.txtPTU = FixedText(CalculateSparePTU(f.nCFNRaceID, f.system.id()), 1);
+        f.txtPTU = FixedText(CalculateSparePTU(RaceId(f.nCFNRaceID), SystemId(f.system.id())), 1);
         f.moon.clear();
         f.moon.add("N/A", 0);
         f.moon.index = 0;
@@ -289,7 +289,7 @@ void choosePlanet(FreightForm& f, int index) {
     const int32_t planet = f.planet.id();
     populateStartMoons(f, planet);
     float pu = 0, ptu = 0;
-    CalculatePlanetPopulation(f.nCFNRaceID, planet, pu, ptu);
+    CalculatePlanetPopulation(RaceId(f.nCFNRaceID), planet, pu, ptu);
     if (pu == -1) {
         f.txtPU = "Alien";
         f.txtPTU = "Populations";
@@ -310,7 +310,7 @@ void chooseMoon(FreightForm& f, int index) {
     }
     f.bStartIsMoon = true;
     float pu = 0, ptu = 0;
-    CalculateMoonPopulation(f.nCFNRaceID, f.moon.id(), pu, ptu);
+    CalculateMoonPopulation(RaceId(f.nCFNRaceID), f.moon.id(), pu, ptu);
     if (pu == -1) {
         f.txtPU = "Alien";
         f.txtPTU = "Populations";
@@ -395,11 +395,11 @@ void chooseDestPlanet(FreightForm& f, int index) {
         const bool o1 = index != 0;
         f.txtEV = o1 ? "Extreme" : "Desolate";
         f.nDestEnvironment = o1 ? 5 : 4;
-        f.txtMC = O2BodyStatus(f.nCFNRaceID, f.destSystem.id(), o1);
+        f.txtMC = O2BodyStatus(RaceId(f.nCFNRaceID), SystemId(f.destSystem.id()), o1);
     } else {
         populateDestMoons(f, planet);
         BodyInfo info;
-        GetPlanetInfo(planet, f.nCFNRaceID, info);
+        GetPlanetInfo(planet, RaceId(f.nCFNRaceID), info);
         if (info.envValue == 1) {
             SetRaceHIValues(RaceId(f.nCFNRaceID));
             const auto& hi = habitability();
@@ -431,7 +431,7 @@ void chooseDestPlanet(FreightForm& f, int index) {
             f.txtMC = "N/A";
         }
         float pu = 0, ptu = 0;
-        CalculatePlanetPopulation(f.nCFNRaceID, planet, pu, ptu);
+        CalculatePlanetPopulation(RaceId(f.nCFNRaceID), planet, pu, ptu);
         if (pu == -1) f.txtDPU = "No Space";
         else f.txtDPU = info.type == "Ast" ? "(" + FixedText(pu, 1) + ")" : populationText(pu);
     }
@@ -447,17 +447,17 @@ void chooseDestMoon(FreightForm& f, int index) {
     }
     f.bDestIsMoon = true;
     BodyInfo info;
-    GetMoonInfo(f.destMoon.id(), f.nCFNRaceID, info);
+    GetMoonInfo(f.destMoon.id(), RaceId(f.nCFNRaceID), info);
     f.nDestEnvironment = info.envValue;
     f.txtEV = info.envValue == 5 ? "Extreme" : "Desolate";
     f.txtMC = info.surveyed ? info.mineral : "Unsurveyed";
     float pu = 0, ptu = 0;
-    CalculateMoonPopulation(f.nCFNRaceID, f.destMoon.id(), pu, ptu);
+    CalculateMoonPopulation(RaceId(f.nCFNRaceID), f.destMoon.id(), pu, ptu);
     f.txtDPU = pu == -1 ? "No Space" : populationText(pu);
     CalculateCFNColCost(f);
 }
 
-std::string O2BodyStatus(int32_t raceID, int32_t systemID, bool checkO1) {
+std::string O2BodyStatus(RaceId raceID, SystemId systemID, bool checkO1) {
     const std::string type = checkO1 ? "O1" : "O2";
     int counts[6] = {};  // VR, R, N, P, VP, U
     auto count = [&](int32_t mineral, const row::Star& s, const row::RaceSysSurvey& v) {
@@ -465,7 +465,7 @@ std::string O2BodyStatus(int32_t raceID, int32_t systemID, bool checkO1) {
         if (!surveyed) ++counts[5];
         else if (mineral >= 1 && mineral <= 5) ++counts[5 - mineral];
     };
-    const Params p{id(raceID), id(systemID), Variant(type)};
+    const Params p{id(raceID.value()), id(systemID.value()), Variant(type)};
     for (auto& [pl, s, v] : rows::join<row::Planet, row::Star, row::RaceSysSurvey>(
              db(),
              "Planet JOIN Star ON Star.StarID = Planet.StarID JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = Star.SystemID"

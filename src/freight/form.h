@@ -120,7 +120,7 @@ void chooseDestSystem(FreightForm& f, int index);
 void chooseDestPlanet(FreightForm& f, int index);
 void chooseDestMoon(FreightForm& f, int index);
 // The mineral summary of the unpopulated O1 or O2 worlds of a system ("VR1 N2 U3 ").
-std::string O2BodyStatus(int32_t raceID, int32_t systemID, bool checkO1);
+std::string O2BodyStatus(RaceId raceID, SystemId systemID, bool checkO1);
 
 // Cargo.
 void chooseSIStart(FreightForm& f, int index);
@@ -146,14 +146,14 @@ std::string turnsText(double distance, int32_t smp);
 // Capacity and the task list.
 void displayCFNDetails(FreightForm& f);
 void populateCFNGrid(FreightForm& f);
-int32_t GetInSysCapacityUsed(const FreightForm& f, int32_t raceID, int32_t systemID);
+int32_t GetInSysCapacityUsed(const FreightForm& f, RaceId raceID, SystemId systemID);
 
 // Spare growth and bonus PTU of the race in a system.
-double CalculateSparePTU(int32_t raceID, int32_t systemID);
-void DeductSparePTU(int32_t raceID, int32_t systemID, double deductPTU);
+double CalculateSparePTU(RaceId raceID, SystemId systemID);
+void DeductSparePTU(RaceId raceID, SystemId systemID, double deductPTU);
 // Gives the PTU back to the growth PTU of the race's first body in the system; false when the
 // race has no body there.
-bool GiveBackSparePTU(int32_t raceID, int32_t systemID, double ptu);
+bool GiveBackSparePTU(RaceId raceID, SystemId systemID, double ptu);
 
 // Stores the task on the form, taking its cargo and booking its costs; false (nothing stored or
 // taken) after a refusal.

@@ -83,10 +83,10 @@ float ptuOf(const row::PopulationLevel& l, double pu) {
 }
 
 template <class B>
-void changePopOn(B& b, const char* kind, float& TransferPTU, int32_t RaceID, bool AddPop, int32_t& ResultCode) {
+void changePopOn(B& b, const char* kind, float& TransferPTU, RaceId RaceID, bool AddPop, int32_t& ResultCode) {
     bool second;
-    if (b.RaceID.value() == RaceID) second = false;
-    else if (b.RaceID2 == RaceID) second = true;
+    if (b.RaceID.value() == RaceID.value()) second = false;
+    else if (b.RaceID2 == RaceID.value()) second = true;
     else if (!b.RaceID) second = false;
     else if (b.RaceID2 == 0) second = true;
     else {
@@ -113,7 +113,7 @@ void changePopOn(B& b, const char* kind, float& TransferPTU, int32_t RaceID, boo
             return;
         }
         b.*s.population = pu;
-        if (current == 0) setSlotRace(b, second, RaceID);
+        if (current == 0) setSlotRace(b, second, RaceID.value());
         saveSlot(b, s);
         return;
     }
@@ -163,7 +163,7 @@ void changePopOn(B& b, const char* kind, float& TransferPTU, int32_t RaceID, boo
 }
 
 // The survey record of the system that holds the star, and whether the star is a companion.
-std::optional<std::pair<row::RaceSysSurvey, bool>> surveyAtStar(int32_t starID, int32_t raceID) {
+std::optional<std::pair<row::RaceSysSurvey, bool>> surveyAtStar(int32_t starID, RaceId raceID) {
     auto star = rows::find<row::Star>(db(), StarId(starID));
     if (!star) return std::nullopt;
     auto survey = rows::find<row::RaceSysSurvey>(db(), RaceId(raceID), star->SystemID);
@@ -172,11 +172,11 @@ std::optional<std::pair<row::RaceSysSurvey, bool>> surveyAtStar(int32_t starID, 
 }
 
 template <class B>
-void slotPopulation(const B& b, int32_t RaceID, float& PU, float& PTU) {
-    if (b.RaceID.value() == RaceID) {
+void slotPopulation(const B& b, RaceId RaceID, float& PU, float& PTU) {
+    if (b.RaceID.value() == RaceID.value()) {
         PU = static_cast<float>(b.Population);
         PTU = static_cast<float>(b.GrowthPTU + b.BonusPTU);
-    } else if (b.RaceID2 == RaceID) {
+    } else if (b.RaceID2 == RaceID.value()) {
         PU = static_cast<float>(b.Population2);
         PTU = static_cast<float>(b.GrowthPTU2 + b.BonusPTU2);
     } else if (!b.RaceID || b.RaceID2 == 0) {
@@ -203,7 +203,7 @@ bool ptuToPu(float ptu, double& pu) {
     return true;
 }
 
-void ChangePop(float& TransferPTU, bool IsPlanet, int32_t BodyID, int32_t RaceID, bool AddPop, int32_t& ResultCode) {
+void ChangePop(float& TransferPTU, bool IsPlanet, int32_t BodyID, RaceId RaceID, bool AddPop, int32_t& ResultCode) {
     ResultCode = 0;
     if (IsPlanet) {
         auto p = rows::find<row::Planet>(db(), PlanetId(BodyID));
@@ -216,7 +216,7 @@ void ChangePop(float& TransferPTU, bool IsPlanet, int32_t BodyID, int32_t RaceID
     }
 }
 
-void RemovePop(int32_t BodyID, bool IsPlanet, int32_t RaceID) {
+void RemovePop(int32_t BodyID, bool IsPlanet, RaceId RaceID) {
     const char* system = IsPlanet ? "(SELECT s.SystemID FROM Planet p JOIN Star s ON s.StarID = p.StarID WHERE p.PlanetID = ?)"
                                   : "(SELECT s.SystemID FROM Moon m JOIN Planet p ON p.PlanetID = m.PlanetID"
                                     " JOIN Star s ON s.StarID = p.StarID WHERE m.MoonID = ?)";
@@ -224,7 +224,7 @@ void RemovePop(int32_t BodyID, bool IsPlanet, int32_t RaceID) {
                  {Variant(RaceID), Variant(RaceID), Variant(BodyID)});
 }
 
-void ChangeSysItems(int32_t ItemAmount, int32_t ExpendID, int32_t SystemID, int32_t RaceID, bool AddItems, int32_t& ResultCode) {
+void ChangeSysItems(int32_t ItemAmount, int32_t ExpendID, SystemId SystemID, RaceId RaceID, bool AddItems, int32_t& ResultCode) {
     auto stock = rows::first<row::SystemItem>(db(), "WHERE RaceID = ? AND SystemID = ? AND ExpendID = ? ORDER BY SystemItemID",
                                               {Variant(RaceID), Variant(SystemID), Variant(ExpendID)});
     if (AddItems) {
@@ -255,7 +255,7 @@ void ChangeSysItems(int32_t ItemAmount, int32_t ExpendID, int32_t SystemID, int3
     rows::update(db(), *stock, &row::SystemItem::NumExpend);
 }
 
-void CalculatePlanetPopulation(int32_t RaceID, int32_t PlanetID, float& PU, float& PTU) {
+void CalculatePlanetPopulation(RaceId RaceID, int32_t PlanetID, float& PU, float& PTU) {
     auto p = rows::find<row::Planet>(db(), PlanetId(PlanetID));
     if (!p) return;
     if (p->Type == "Ast") {
@@ -269,11 +269,11 @@ void CalculatePlanetPopulation(int32_t RaceID, int32_t PlanetID, float& PU, floa
     slotPopulation(*p, RaceID, PU, PTU);
 }
 
-void CalculateMoonPopulation(int32_t RaceID, int32_t MoonID, float& PU, float& PTU) {
+void CalculateMoonPopulation(RaceId RaceID, int32_t MoonID, float& PU, float& PTU) {
     if (auto m = rows::find<row::Moon>(db(), MoonId(MoonID))) slotPopulation(*m, RaceID, PU, PTU);
 }
 
-void GetPlanetInfo(int32_t PlanetID, int32_t RaceID, BodyInfo& info) {
+void GetPlanetInfo(int32_t PlanetID, RaceId RaceID, BodyInfo& info) {
     auto p = rows::find<row::Planet>(db(), PlanetId(PlanetID));
     if (!p) return;
     const auto* env = rules<row::EnvValue>()->find(p->EnvValueID);
@@ -294,7 +294,7 @@ void GetPlanetInfo(int32_t PlanetID, int32_t RaceID, BodyInfo& info) {
     info.surveyed = points == 50;
 }
 
-void GetMoonInfo(int32_t MoonID, int32_t RaceID, BodyInfo& info) {
+void GetMoonInfo(int32_t MoonID, RaceId RaceID, BodyInfo& info) {
     auto m = rows::find<row::Moon>(db(), MoonId(MoonID));
     if (!m) return;
     auto p = rows::find<row::Planet>(db(), m->PlanetID);
@@ -310,7 +310,7 @@ void GetMoonInfo(int32_t MoonID, int32_t RaceID, BodyInfo& info) {
     info.surveyed = (companion ? s.CNHWPoints : s.NHWPoints) == 50;
 }
 
-int32_t GetMainGroupID(int32_t FleetID) {
+int32_t GetMainGroupID(FleetId FleetID) {
     auto g = rows::first<row::MapGroup>(db(), "WHERE FleetID = ? AND MainGroup <> 0 ORDER BY MapGroupID", {Variant(FleetID)});
     return g ? g->MapGroupID.value() : 0;
 }

@@ -4,6 +4,7 @@
 // population figures of a planet or moon as a race sees them.
 #include <cstdint>
 #include <string>
+#include "row/ids.h"
 
 namespace vt::freight {
 
@@ -17,19 +18,19 @@ bool ptuToPu(float ptu, double& pu);
 // few PTU for the removal; nothing changes unless it is 0 with the body found. A removal draws
 // on bonus PTU, then growth PTU, then the population; IU the smaller population cannot support
 // are sold for 30 MC each against the month's industry spending.
-void ChangePop(float& TransferPTU, bool IsPlanet, int32_t BodyID, int32_t RaceID, bool AddPop, int32_t& ResultCode);
+void ChangePop(float& TransferPTU, bool IsPlanet, int32_t BodyID, RaceId RaceID, bool AddPop, int32_t& ResultCode);
 // The race becomes the controlling race in its own survey record of the body's system when the
 // record names none.
-void RemovePop(int32_t BodyID, bool IsPlanet, int32_t RaceID);
+void RemovePop(int32_t BodyID, bool IsPlanet, RaceId RaceID);
 // Adds to or takes from the race's stock of an item in a system. ResultCode is left alone on
 // success; 1 no stock to take from, 2 too few items (nothing changed either way).
-void ChangeSysItems(int32_t ItemAmount, int32_t ExpendID, int32_t SystemID, int32_t RaceID, bool AddItems, int32_t& ResultCode);
+void ChangeSysItems(int32_t ItemAmount, int32_t ExpendID, SystemId SystemID, RaceId RaceID, bool AddItems, int32_t& ResultCode);
 
 // The race's population (PU) and shippable PTU on a planet or moon. Outputs are only set:
 // nothing without a row; PU -1 (PTU untouched) when both slots belong to other races; 0 and 0
 // when a slot is free. A belt gives the PU of all its asteroids, whatever their races, and 0 PTU.
-void CalculatePlanetPopulation(int32_t RaceID, int32_t PlanetID, float& PU, float& PTU);
-void CalculateMoonPopulation(int32_t RaceID, int32_t MoonID, float& PU, float& PTU);
+void CalculatePlanetPopulation(RaceId RaceID, int32_t PlanetID, float& PU, float& PTU);
+void CalculateMoonPopulation(RaceId RaceID, int32_t MoonID, float& PU, float& PTU);
 
 // A body's facts; outputs are only set when reached (a missing row sets nothing, a missing
 // survey record leaves `surveyed`).
@@ -39,10 +40,10 @@ struct BodyInfo {
     int32_t habIndex = 0;
     bool surveyed = false;
 };
-void GetPlanetInfo(int32_t PlanetID, int32_t RaceID, BodyInfo& info);
-void GetMoonInfo(int32_t MoonID, int32_t RaceID, BodyInfo& info);
+void GetPlanetInfo(int32_t PlanetID, RaceId RaceID, BodyInfo& info);
+void GetMoonInfo(int32_t MoonID, RaceId RaceID, BodyInfo& info);
 
 // The main map group of a fleet; 0 when it has none.
-int32_t GetMainGroupID(int32_t FleetID);
+int32_t GetMainGroupID(FleetId FleetID);
 
 }  // namespace vt::freight

@@ -89,25 +89,25 @@ void populateCFNGrid(FreightForm& f) {
     f.txtAvailQ = FixedText(LeadingNumber(f.txtTotalQ) - LeadingNumber(f.txtExtraQ) - quarters, 1);
 }
 
-int32_t GetInSysCapacityUsed(const FreightForm& f, int32_t raceID, int32_t systemID) {
+int32_t GetInSysCapacityUsed(const FreightForm& f, RaceId raceID, SystemId systemID) {
     if (!f.race.chosen()) return 0;
     f.access.require(raceID, kCFNRefused);
     return static_cast<int32_t>(db().scalar("SELECT COALESCE(SUM(InSysPTU), 0) FROM CFNTasks WHERE StartSystemID = ? AND RaceID = ? AND InSysPTU > 0",
-                                            {id(systemID), id(raceID)})
+                                            {id(systemID.value()), id(raceID.value())})
                                     .toLongOr(0));
 }
 
 // --- Spare PTU --------------------------------------------------------------------------------
 
-double CalculateSparePTU(int32_t raceID, int32_t systemID) {
+double CalculateSparePTU(RaceId raceID, SystemId systemID) {
     double total = 0;
     for (auto& [p, s] : rows::join<row::Planet, row::Star>(db(), "Planet JOIN Star ON Star.StarID = Planet.StarID WHERE Star.SystemID = ?",
-                                                           {id(systemID)})) {
-        if (p.RaceID.value() == raceID) total += p.GrowthPTU + p.BonusPTU;
-        if (p.RaceID2 == raceID) total += p.GrowthPTU2 + p.BonusPTU2;
+                                                           {id(systemID.value())})) {
+        if (p.RaceID.value() == raceID.value()) total += p.GrowthPTU + p.BonusPTU;
+        if (p.RaceID2 == raceID.value()) total += p.GrowthPTU2 + p.BonusPTU2;
         for (const auto& m : rows::select<row::Moon>(db(), "WHERE PlanetID = ?", {p.PlanetID})) {
-            if (m.RaceID.value() == raceID) total += m.GrowthPTU;
-            if (m.RaceID2 == raceID) total += m.GrowthPTU2;
+            if (m.RaceID.value() == raceID.value()) total += m.GrowthPTU;
+            if (m.RaceID2 == raceID.value()) total += m.GrowthPTU2;
         }
     }
     return total;
@@ -132,8 +132,8 @@ bool takeFrom(B& body, double B::*column, double& rest) {
 
 }  // namespace
 
-void DeductSparePTU(int32_t raceID, int32_t systemID, double deductPTU) {
-    const auto stars = starsOf(systemID);
+void DeductSparePTU(RaceId raceID, SystemId systemID, double deductPTU) {
+    const auto stars = starsOf(systemID.value());
     if (stars.empty()) {
         dialogs().message("ERROR: No star found in DeductSparePTU");
         return;
@@ -148,7 +148,7 @@ void DeductSparePTU(int32_t raceID, int32_t systemID, double deductPTU) {
         for (const auto& s : stars)
             for (const PlanetPass& slot : {one, two}) {
                 for (auto& p : rows::select<row::Planet>(db(), std::string("WHERE StarID = ? AND ") + slot.raceColumn + " = ? ORDER BY PlanetID",
-                                                         {s.StarID, id(raceID)}))
+                                                         {s.StarID, id(raceID.value())}))
                     if (p.*slot.column > 0 && takeFrom(p, slot.column, rest)) return true;
             }
         return false;
@@ -160,16 +160,16 @@ void DeductSparePTU(int32_t raceID, int32_t systemID, double deductPTU) {
             for (auto& [m, p] : rows::join<row::Moon, row::Planet>(
                      db(), std::string("Moon JOIN Planet ON Planet.PlanetID = Moon.PlanetID WHERE Planet.StarID = ? AND Moon.") + raceColumn +
                                " = ? ORDER BY Moon.MoonID",
-                     {s.StarID, id(raceID)}))
+                     {s.StarID, id(raceID.value())}))
                 if (m.*column > 0 && takeFrom(m, column, rest)) return;
         }
 }
 
-bool GiveBackSparePTU(int32_t raceID, int32_t systemID, double ptu) {
-    for (const auto& s : starsOf(systemID)) {
+bool GiveBackSparePTU(RaceId raceID, SystemId systemID, double ptu) {
+    for (const auto& s : starsOf(systemID.value())) {
         for (auto [raceColumn, column] : {std::pair{"RaceID", &row::Planet::GrowthPTU}, std::pair{"RaceID2", &row::Planet::GrowthPTU2}})
             if (auto p = rows::first<row::Planet>(db(), std::string("WHERE StarID = ? AND ") + raceColumn + " = ? ORDER BY PlanetID",
-                                                  {s.StarID, id(raceID)})) {
+                                                  {s.StarID, id(raceID.value())})) {
                 (*p).*column += ptu;
                 rows::update(db(), *p, column);
                 return true;
@@ -178,7 +178,7 @@ bool GiveBackSparePTU(int32_t raceID, int32_t systemID, double ptu) {
             auto found = rows::join<row::Moon, row::Planet>(
                 db(), std::string("Moon JOIN Planet ON Planet.PlanetID = Moon.PlanetID WHERE Planet.StarID = ? AND Moon.") + raceColumn +
                           " = ? ORDER BY Moon.MoonID LIMIT 1",
-                {s.StarID, id(raceID)});
+                {s.StarID, id(raceID.value())});
             if (!found.empty()) {
                 auto& m = std::get<0>(found.front());
                 m.*column += ptu;
@@ -288,7 +288,7 @@ bool addTask(FreightForm& f) {
         if (f.planet.index == 0) {
             t.BodyType = true;
             t.BodyID = 0;
-            DeductSparePTU(f.nCFNRaceID, start.id(), ptu);
+            DeductSparePTU(RaceId(f.nCFNRaceID), SystemId(start.id()), ptu);
         } else {
             const bool fromPlanet = !(f.moon.index > 0);
             t.BodyType = fromPlanet;
@@ -297,7 +297,7 @@ bool addTask(FreightForm& f) {
                                            : rows::find<row::Moon>(db(), MoonId(t.BodyID)).has_value();
             float taken = static_cast<float>(ptu);
             int32_t result = 0;
-            ChangePop(taken, fromPlanet, t.BodyID, f.nCFNRaceID, false, result);
+            ChangePop(taken, fromPlanet, t.BodyID, RaceId(f.nCFNRaceID), false, result);
             if (!exists || result != 0) return false;
         }
     } else if (kind == 1) {
@@ -306,7 +306,7 @@ bool addTask(FreightForm& f) {
         t.ItemAmount = items;
         t.Description = "Transport " + NumberText(items) + " " + supply::GetSCDesc(t.ItemTypeID);
         int32_t result = 0;
-        ChangeSysItems(static_cast<int32_t>(items), t.ItemTypeID, start.id(), f.nCFNRaceID, false, result);
+        ChangeSysItems(static_cast<int32_t>(items), t.ItemTypeID, SystemId(start.id()), RaceId(f.nCFNRaceID), false, result);
         if (result != 0) return false;
     } else if (kind == 2) {
         t.TaskType = 2;
@@ -387,7 +387,7 @@ bool deleteTask(FreightForm& f) {
         } else if (t->ItemTypeID == 0) {
             // Colonists go back where they came from, or the task stays.
             if (t->BodyType && t->BodyID == 0) {
-                if (!GiveBackSparePTU(race, t->StartSystemID.value(), t->ItemAmount)) {
+                if (!GiveBackSparePTU(RaceId(race), t->StartSystemID, t->ItemAmount)) {
                     dialogs().message("The colonists of this task cannot be given back: the race has no population left in its start"
                                       " system. The task has not been deleted");
                     return false;
@@ -398,7 +398,7 @@ bool deleteTask(FreightForm& f) {
                                                 : rows::find<row::Moon>(db(), MoonId(t->BodyID)).has_value();
                 float amount = static_cast<float>(t->ItemAmount);
                 int32_t result = 0;
-                ChangePop(amount, t->BodyType, t->BodyID, race, true, result);
+                ChangePop(amount, t->BodyType, t->BodyID, RaceId(race), true, result);
                 if (!exists || result != 0) {
                     dialogs().message("The colonists of this task cannot be given back to their start. The task has not been deleted");
                     return false;
@@ -410,7 +410,7 @@ bool deleteTask(FreightForm& f) {
                 f.txtPTUAvail = std::to_string(static_cast<long long>(LeadingNumber(f.txtPTUAvail)) + t->InSysPTU);
         } else if (!t->Prefab) {
             int32_t result = 0;
-            ChangeSysItems(static_cast<int32_t>(roundHalfEven(t->ItemAmount)), t->ItemTypeID, t->StartSystemID.value(), race, true, result);
+            ChangeSysItems(static_cast<int32_t>(roundHalfEven(t->ItemAmount)), t->ItemTypeID, t->StartSystemID, RaceId(race), true, result);
             const int at = f.systemItem.index;
             populateSC(f);
             if (at >= 0 && at < static_cast<int>(f.systemItem.items.size())) chooseSystemItem(f, at);

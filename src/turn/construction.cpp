@@ -136,7 +136,7 @@ void Month::newUnit(const Completion& c) {
     s.FleetID = t.FleetID;
     s.ShipClassID = ShipClassId(t.ClassID);
     s.CrewGradeAdvanceID = CrewGradeAdvanceId(c.grades.atWar + 1);
-    s.MapGroupID = MapGroupId(freight::GetMainGroupID(t.FleetID.value()));
+    s.MapGroupID = MapGroupId(freight::GetMainGroupID(t.FleetID));
     if (t.TaskTypeID.value() == kPrefab) {
         s.Details = "Prefabricated on turn " + turnText() + " at " + c.yard + kCrLf;
         s.Grade = "N/A";
@@ -168,7 +168,7 @@ void Month::assemble(const Completion& c) {
     }
     s->CrewGradeAdvanceID = CrewGradeAdvanceId(c.grades.atWar + 1);
     s->Prefab = false;
-    s->MapGroupID = MapGroupId(freight::GetMainGroupID(t.FleetID.value()));
+    s->MapGroupID = MapGroupId(freight::GetMainGroupID(t.FleetID));
     serviceCrew(*s, c.grades);
     rows::update(db(), *s, &row::Ship::Grade, &row::Ship::FleetID, &row::Ship::ShipClassID, &row::Ship::CurrentControl,
                  &row::Ship::CrewGradeAdvanceID, &row::Ship::Prefab, &row::Ship::MapGroupID, &row::Ship::CrewGradeID,
@@ -217,7 +217,7 @@ void Month::workOnShip(Completion& c) {
         line += ": Reactivation completed";
         s->FleetID = t.FleetID;
         s->Grade = "Green";
-        s->MapGroupID = MapGroupId(freight::GetMainGroupID(t.FleetID.value()));
+        s->MapGroupID = MapGroupId(freight::GetMainGroupID(t.FleetID));
         serviceCrew(*s, g);
         s->CrewGradeAdvanceID = CrewGradeAdvanceId(g.atWar + 1);
     }

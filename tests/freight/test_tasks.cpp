@@ -294,17 +294,17 @@ TEST_F(FreightTasks, CashAndItemTasks) {
 TEST_F(FreightTasks, SparePTUBonusFirstThenGrowthThenMoons) {
     const long long p = planet(a.starID, "T", {{"RaceID", race}, {"BonusPTU", 4.0}, {"GrowthPTU", 8.0}});
     const long long m = moon(p, "O2", {{"RaceID", race}, {"GrowthPTU", 3.0}, {"BonusPTU", 9.0}});
-    EXPECT_DOUBLE_EQ(CalculateSparePTU(race, a.id), 15);
-    DeductSparePTU(race, a.id, 10);
+    EXPECT_DOUBLE_EQ(CalculateSparePTU(RaceId(race), SystemId(a.id)), 15);
+    DeductSparePTU(RaceId(race), SystemId(a.id), 10);
     EXPECT_DOUBLE_EQ(num("SELECT BonusPTU FROM Planet WHERE PlanetID = ?", {p}), 0);
     EXPECT_DOUBLE_EQ(num("SELECT GrowthPTU FROM Planet WHERE PlanetID = ?", {p}), 2);
-    DeductSparePTU(race, a.id, 4);
+    DeductSparePTU(RaceId(race), SystemId(a.id), 4);
     EXPECT_DOUBLE_EQ(num("SELECT GrowthPTU FROM Planet WHERE PlanetID = ?", {p}), 0);
     EXPECT_DOUBLE_EQ(num("SELECT GrowthPTU FROM Moon WHERE MoonID = ?", {m}), 1);
     EXPECT_DOUBLE_EQ(num("SELECT BonusPTU FROM Moon WHERE MoonID = ?", {m}), 9);
-    EXPECT_TRUE(GiveBackSparePTU(race, a.id, 6));
+    EXPECT_TRUE(GiveBackSparePTU(RaceId(race), SystemId(a.id), 6));
     EXPECT_DOUBLE_EQ(num("SELECT GrowthPTU FROM Planet WHERE PlanetID = ?", {p}), 6);
-    EXPECT_FALSE(GiveBackSparePTU(race, b.id, 6));
+    EXPECT_FALSE(GiveBackSparePTU(RaceId(race), SystemId(b.id), 6));
 }
 
 TEST_F(FreightTasks, PoolRemovalMakesNumberedShips) {
@@ -483,10 +483,10 @@ TEST_F(FreightDestination, MineralSummaryOfEmptyOWorlds) {
     planet(companion, "O2", {{"MinContentID", 4}});
     planet(b.starID, "O2", {{"MinContentID", 4}, {"Population", 3.0}});  // populated: not counted
     planet(b.starID, "O1", {{"MinContentID", 4}});
-    EXPECT_EQ(O2BodyStatus(race, b.id, false), "VR1 N2 U3 ");
-    EXPECT_EQ(O2BodyStatus(race, b.id, true), "R1 ");
-    EXPECT_EQ(O2BodyStatus(race, c.id, false), "");
-    EXPECT_EQ(O2BodyStatus(other, b.id, false), "");
+    EXPECT_EQ(O2BodyStatus(RaceId(race), SystemId(b.id), false), "VR1 N2 U3 ");
+    EXPECT_EQ(O2BodyStatus(RaceId(race), SystemId(b.id), true), "R1 ");
+    EXPECT_EQ(O2BodyStatus(RaceId(race), SystemId(c.id), false), "");
+    EXPECT_EQ(O2BodyStatus(RaceId(other), SystemId(b.id), false), "");
 }
 
 TEST_F(FreightDestination, EnvironmentClassesOfPlanetsAndMoons) {

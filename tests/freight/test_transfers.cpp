@@ -10,22 +10,22 @@ namespace {
 using FreightTransfers = FreightTest;
 
 TEST_F(FreightTransfers, DistanceCountsExploredJumps) {
-    EXPECT_EQ(CalculateSystemDistance(a.id, b.id, race, false), 1);
-    EXPECT_EQ(CalculateSystemDistance(a.id, c.id, race, false), 2);
-    EXPECT_EQ(CalculateSystemDistance(a.id, a.id, race, false), 0);
+    EXPECT_EQ(CalculateSystemDistance(SystemId(a.id), SystemId(b.id), RaceId(race), false), 1);
+    EXPECT_EQ(CalculateSystemDistance(SystemId(a.id), SystemId(c.id), RaceId(race), false), 2);
+    EXPECT_EQ(CalculateSystemDistance(SystemId(a.id), SystemId(a.id), RaceId(race), false), 0);
     // Another race has explored nothing.
-    EXPECT_EQ(CalculateSystemDistance(a.id, b.id, other, false), -1);
+    EXPECT_EQ(CalculateSystemDistance(SystemId(a.id), SystemId(b.id), RaceId(other), false), -1);
     // Explored only from the far side: no way out of C towards B.
     db().execute("DELETE FROM RaceWPSurvey WHERE WarpPointID = ?", {c.warpPoints[0]});
-    EXPECT_EQ(CalculateSystemDistance(c.id, a.id, race, false), -1);
-    EXPECT_EQ(CalculateSystemDistance(a.id, c.id, race, false), 2);
+    EXPECT_EQ(CalculateSystemDistance(SystemId(c.id), SystemId(a.id), RaceId(race), false), -1);
+    EXPECT_EQ(CalculateSystemDistance(SystemId(a.id), SystemId(c.id), RaceId(race), false), 2);
     // Control filter: B controlled by another race blocks the only route, and B itself.
     db().execute("UPDATE RaceSysSurvey SET ControlRaceID = ? WHERE SystemID = ?", {other, b.id});
-    EXPECT_EQ(CalculateSystemDistance(a.id, c.id, race, true), -1);
-    EXPECT_EQ(CalculateSystemDistance(a.id, b.id, race, true), -1);
-    EXPECT_EQ(CalculateSystemDistance(a.id, c.id, race, false), 2);
+    EXPECT_EQ(CalculateSystemDistance(SystemId(a.id), SystemId(c.id), RaceId(race), true), -1);
+    EXPECT_EQ(CalculateSystemDistance(SystemId(a.id), SystemId(b.id), RaceId(race), true), -1);
+    EXPECT_EQ(CalculateSystemDistance(SystemId(a.id), SystemId(c.id), RaceId(race), false), 2);
     db().execute("UPDATE RaceSysSurvey SET ControlRaceID = ? WHERE SystemID = ?", {race, b.id});
-    EXPECT_EQ(CalculateSystemDistance(a.id, c.id, race, true), 2);
+    EXPECT_EQ(CalculateSystemDistance(SystemId(a.id), SystemId(c.id), RaceId(race), true), 2);
 }
 
 TEST_F(FreightTransfers, ChangePopRemovesBonusThenGrowthThenPopulation) {
@@ -33,18 +33,18 @@ TEST_F(FreightTransfers, ChangePopRemovesBonusThenGrowthThenPopulation) {
     auto col = [&](const char* c) { return num(std::string("SELECT ") + c + " FROM Planet WHERE PlanetID = ?", {p}); };
     float ptu = 3;
     int32_t rc = 0;
-    ChangePop(ptu, true, p, race, false, rc);
+    ChangePop(ptu, true, p, RaceId(race), false, rc);
     EXPECT_EQ(rc, 0);
     EXPECT_DOUBLE_EQ(col("BonusPTU"), 1);
     EXPECT_DOUBLE_EQ(col("GrowthPTU"), 8);
     EXPECT_DOUBLE_EQ(col("Population"), 50);
     ptu = 5;
-    ChangePop(ptu, true, p, race, false, rc);
+    ChangePop(ptu, true, p, RaceId(race), false, rc);
     EXPECT_DOUBLE_EQ(col("BonusPTU"), 0);
     EXPECT_DOUBLE_EQ(col("GrowthPTU"), 4);
     // 50 PU is 83 PTU; taking 4 growth and 15 more leaves 68 PTU = 40 PU; 25 IU > 20: 5 sold.
     ptu = 19;
-    ChangePop(ptu, true, p, race, false, rc);
+    ChangePop(ptu, true, p, RaceId(race), false, rc);
     EXPECT_EQ(rc, 0);
     EXPECT_DOUBLE_EQ(col("GrowthPTU"), 0);
     EXPECT_DOUBLE_EQ(col("Population"), 40);
@@ -53,13 +53,13 @@ TEST_F(FreightTransfers, ChangePopRemovesBonusThenGrowthThenPopulation) {
     EXPECT_DOUBLE_EQ(num("SELECT Industry FROM EconomicTurns WHERE RaceID = ?", {race}), -150);
     // Too much: nothing changes.
     ptu = 69;
-    ChangePop(ptu, true, p, race, false, rc);
+    ChangePop(ptu, true, p, RaceId(race), false, rc);
     EXPECT_EQ(rc, 2);
     EXPECT_EQ(dlg.lastMessage(), "Insufficent Population to support colonisation operation");
     EXPECT_DOUBLE_EQ(col("Population"), 40);
     // Adding converts back through the levels.
     ptu = 15;
-    ChangePop(ptu, true, p, race, true, rc);
+    ChangePop(ptu, true, p, RaceId(race), true, rc);
     EXPECT_DOUBLE_EQ(col("Population"), 50);
 }
 
@@ -68,14 +68,14 @@ TEST_F(FreightTransfers, ChangePopSlotsAndMissingBodies) {
     const long long free = moon(full, "O2", {{"RaceID", other}});
     float ptu = 10;
     int32_t rc = 0;
-    ChangePop(ptu, true, full, race, true, rc);
+    ChangePop(ptu, true, full, RaceId(race), true, rc);
     EXPECT_EQ(rc, 1);
     EXPECT_EQ(dlg.lastMessage(), "Both population slots on planet are already taken");
-    ChangePop(ptu, false, free, race, true, rc);
+    ChangePop(ptu, false, free, RaceId(race), true, rc);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(num("SELECT RaceID2 FROM Moon WHERE MoonID = ?", {free}), race);
     EXPECT_DOUBLE_EQ(num("SELECT Population2 FROM Moon WHERE MoonID = ?", {free}), 5);
-    ChangePop(ptu, false, free + 99, race, true, rc);
+    ChangePop(ptu, false, free + 99, RaceId(race), true, rc);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(dlg.lastMessage(), "ERROR in ChangePop: Moon not found");
 }
@@ -83,17 +83,17 @@ TEST_F(FreightTransfers, ChangePopSlotsAndMissingBodies) {
 TEST_F(FreightTransfers, ItemStocks) {
     const long long x = vt::test::expendable(db(), "Shuttle", 1, 0, 100);
     int32_t rc = 0;
-    ChangeSysItems(3, x, a.id, race, false, rc);
+    ChangeSysItems(3, x, SystemId(a.id), RaceId(race), false, rc);
     EXPECT_EQ(rc, 1);
     rc = 0;
-    ChangeSysItems(3, x, a.id, race, true, rc);
-    ChangeSysItems(4, x, a.id, race, false, rc);
+    ChangeSysItems(3, x, SystemId(a.id), RaceId(race), true, rc);
+    ChangeSysItems(4, x, SystemId(a.id), RaceId(race), false, rc);
     EXPECT_EQ(rc, 2);
     EXPECT_EQ(dlg.lastMessage(), "Insufficient items in this system to meet the shipment request");
     rc = 0;
-    ChangeSysItems(3, x, a.id, race, false, rc);
+    ChangeSysItems(3, x, SystemId(a.id), RaceId(race), false, rc);
     EXPECT_EQ(rc, 0);
-    ChangeSysItems(2, x, a.id, race, true, rc);
+    ChangeSysItems(2, x, SystemId(a.id), RaceId(race), true, rc);
     EXPECT_EQ(num("SELECT COUNT(*) FROM SystemItem WHERE RaceID = ?", {race}), 1);
     EXPECT_EQ(num("SELECT NumExpend FROM SystemItem WHERE RaceID = ?", {race}), 2);
 }
@@ -104,21 +104,21 @@ TEST_F(FreightTransfers, PopulationFiguresAndSurvey) {
     moon(belt, "Ast", {{"RaceID", race}, {"Population", 10.0}});
     moon(belt, "Ast", {{"RaceID", other}, {"Population", 5.5}});
     float pu = 0, ptu = 0;
-    CalculatePlanetPopulation(race, two, pu, ptu);
+    CalculatePlanetPopulation(RaceId(race), two, pu, ptu);
     EXPECT_FLOAT_EQ(pu, 12);
     EXPECT_FLOAT_EQ(ptu, 3);
-    CalculatePlanetPopulation(other + 100, two, pu, ptu = 7);
+    CalculatePlanetPopulation(RaceId(other + 100), two, pu, ptu = 7);
     EXPECT_FLOAT_EQ(pu, -1);
     EXPECT_FLOAT_EQ(ptu, 7);
-    CalculatePlanetPopulation(other + 100, belt, pu, ptu);
+    CalculatePlanetPopulation(RaceId(other + 100), belt, pu, ptu);
     EXPECT_FLOAT_EQ(pu, 15.5);
     EXPECT_FLOAT_EQ(ptu, 0);
     BodyInfo info;
-    GetPlanetInfo(belt, race, info);
+    GetPlanetInfo(belt, RaceId(race), info);
     EXPECT_EQ(info.type, "Ast");
     EXPECT_FALSE(info.surveyed);
     db().execute("UPDATE RaceSysSurvey SET AstPoints = 50 WHERE RaceID = ? AND SystemID = ?", {race, a.id});
-    GetPlanetInfo(belt, race, info);
+    GetPlanetInfo(belt, RaceId(race), info);
     EXPECT_TRUE(info.surveyed);
     EXPECT_EQ(info.envValue, 4);
 }
@@ -127,7 +127,7 @@ TEST_F(FreightTransfers, NewAsteroidsAtFreePlacesThenLettersOn) {
     const long long belt = planet(a.starID, "Ast", {{"Distance", 12.0}});
     const long long first = moon(belt, "Ast", {{"Radian", 1.0}});
     float ptu = 100;
-    AddNewAstPops(ptu, belt, race, 30);
+    AddNewAstPops(ptu, belt, RaceId(race), 30);
     EXPECT_FLOAT_EQ(ptu, 0);
     EXPECT_DOUBLE_EQ(num("SELECT Population FROM Moon WHERE MoonID = ?", {first}), 30);
     EXPECT_EQ(text("SELECT GROUP_CONCAT(Name || ':' || Population, ',') FROM (SELECT Name, Population FROM Moon WHERE PlanetID = ?"
@@ -142,7 +142,7 @@ TEST_F(FreightTransfers, FullBeltFillsColoniesThenLosesTheRest) {
         for (int k = 0; k < 5; ++k) moon(belt, "Ast", {{"Radian", place}, {"RaceID", other}, {"Population", 3.0}});
     const long long ours = moon(belt, "Ast", {{"Radian", 1.0}, {"RaceID", race}, {"Population", 10.0}});
     float ptu = 10;
-    AddNewAstPops(ptu, belt, race, 5);
+    AddNewAstPops(ptu, belt, RaceId(race), 5);
     EXPECT_DOUBLE_EQ(num("SELECT Population FROM Moon WHERE MoonID = ?", {ours}), 16);
     EXPECT_FLOAT_EQ(ptu, 4);
     EXPECT_EQ(dlg.lastMessage(),
@@ -158,7 +158,7 @@ TEST_F(FreightTransfers, NewO2ColoniesPreferSurveyedRichWorlds) {
     const long long taken = planet(a.starID, "O2", {{"MinContentID", 4}, {"RaceID", other}});
     const long long o1 = planet(a.starID, "O1", {{"MinContentID", 5}});
     float ptu = 25;
-    AddNewO2Pops(ptu, race, 20, a.id, false);
+    AddNewO2Pops(ptu, RaceId(race), 20, SystemId(a.id), false);
     EXPECT_DOUBLE_EQ(num("SELECT Population FROM Planet WHERE PlanetID = ?", {rich}), 0);
     EXPECT_DOUBLE_EQ(num("SELECT Population FROM Planet WHERE PlanetID = ?", {taken}), 20);
     EXPECT_EQ(num("SELECT RaceID FROM Planet WHERE PlanetID = ?", {taken}), race);
