@@ -235,6 +235,26 @@ TEST_F(AllWindows, AWindowThatScrollsKeepsItsClosingRowInView) {
     delete w;
 }
 
+// A window that grows once shown (its grids filled after it opened) is moved back within the
+// screen instead of reaching past its right or bottom edge.
+TEST_F(AllWindows, AWindowThatGrowsOnceShownStaysOnTheScreen) {
+    auto* w = new QWidget;
+    w->setObjectName("growingWindow");
+    w->resize(400, 300);
+    ui::prepareWindow(w);
+    w->show();
+    QApplication::processEvents();
+    const QRect screen = w->screen()->availableGeometry();
+    w->move(screen.right() - 420, screen.bottom() - 320);
+    QApplication::processEvents();
+    w->resize(600, 450);
+    QApplication::processEvents();
+    EXPECT_LE(w->frameGeometry().right(), screen.right());
+    EXPECT_LE(w->frameGeometry().bottom(), screen.bottom());
+    EXPECT_EQ(w->size(), QSize(600, 450));
+    delete w;
+}
+
 // Every button gets a mnemonic when it first shows, unless each letter and digit of its caption is
 // the mnemonic of another control of the window (a window of many buttons runs out of letters; an
 // arrow has none). No two controls shown together share one, and every menu entry has one of its

@@ -271,8 +271,12 @@ void fitToScreen(QWidget* window, const QRect& available) {
     } else {
         sizeFromLayout(window, room);
     }
-    // Keep the whole frame on the screen. Before the window manager frames it, a window is placed
-    // by its client area, and its title bar will take room above that.
+    keepOnScreen(window, available);
+}
+
+void keepOnScreen(QWidget* window, const QRect& available) {
+    // Before the window manager frames it, a window is placed by its client area, and its title
+    // bar will take room above that.
     QRect g = window->frameGeometry();
     const int title = g == window->geometry() ? kTitleAllowance : 0;
     int x = std::clamp(g.left(), available.left(), std::max(available.left(), available.right() - g.width() + 1));
@@ -280,6 +284,25 @@ void fitToScreen(QWidget* window, const QRect& available) {
                        std::max(available.top() + title, available.bottom() - g.height() + 1));
     if (x != g.left() || y != g.top()) window->move(window->pos() + QPoint(x - g.left(), y - g.top()));
 }
+
+namespace {
+
+// A window that grows once shown (its grids filled, its caption widened) is moved back onto the
+// screen rather than left reaching past its edge.
+class StayOnScreen : public QObject {
+public:
+    explicit StayOnScreen(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == window_ && e->type() == QEvent::Resize && window_->isVisible() && !window_->isMaximized())
+            if (QScreen* s = window_->screen()) keepOnScreen(window_, s->availableGeometry());
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+}  // namespace
 
 void setUsable(QWidget* control, bool usable, const QString& whyNot) {
     if (!control->property("usableTip").isValid()) control->setProperty("usableTip", control->toolTip());
@@ -373,7 +396,9 @@ void prepareWindow(QWidget* window) {
         const int need = std::min(caption, s->availableGeometry().width() - 2 * kFrameAllowance);
         if (window->minimumWidth() < need) window->setMinimumWidth(need);
         if (window->width() < need) window->resize(need, window->height());
+        keepOnScreen(window, s->availableGeometry());
     }
+    new StayOnScreen(window);
 }
 
 }  // namespace vt::ui
