@@ -129,25 +129,31 @@ TEST_F(SystemWindowTest, OpensOnAGeneratedSystemWithItsGridsAndCaptions) {
         EXPECT_FALSE(child<QPushButton>(w, later)->isEnabled()) << later;
 }
 
-// A figure of many digits (a population after months of growth) widens its column instead of
-// showing cut as "2009....".
+// A population grown in single precision shows as meant, and a figure of many digits widens its
+// column instead of showing cut as "2009....".
 TEST_F(SystemWindowTest, EveryCellOfThePlanetGridShowsWhole) {
     dice::seed(11);
     const int32_t id = generated("Kethra");
-    db().execute("UPDATE Planet SET RaceID = ?, Population = 2009.4375 WHERE StarID IN (SELECT StarID FROM Star WHERE SystemID = ?)",
-                 {Variant(raceID), Variant(id)});
+    db().execute("UPDATE Planet SET RaceID = ?, Population = ? WHERE StarID IN (SELECT StarID FROM Star WHERE SystemID = ?)",
+                 {Variant(raceID), Variant(static_cast<double>(2009.4f)), Variant(id)});
+    db().execute("UPDATE Planet SET Population = 2009.4375 WHERE PlanetID = (SELECT MIN(PlanetID) FROM Planet "
+                 "WHERE StarID IN (SELECT StarID FROM Star WHERE SystemID = ?))",
+                 {Variant(id)});
     ui::frmSystem w(onSystem(id));
     auto* primary = child<QTableView>(w, "grdPrimaryPlanets");
-    bool sawPopulation = false;
+    bool sawPopulation = false, sawGrown = false;
     for (int row = 0; row < rowCount(primary); ++row)
         for (int col = 0; col < primary->model()->columnCount(); ++col) {
             if (primary->isColumnHidden(col)) continue;
             const QString text = cell(primary, row, col);
-            sawPopulation = sawPopulation || text.startsWith("2009.4");
+            sawPopulation = sawPopulation || text == "2009.4375";
+            sawGrown = sawGrown || text == "2009.4";
+            EXPECT_FALSE(text.startsWith("2009.4000")) << text.toStdString();
             EXPECT_LE(primary->fontMetrics().horizontalAdvance(text) + 4, primary->columnWidth(col))
                 << "\"" << text.toStdString() << "\" in column " << col;
         }
     EXPECT_TRUE(sawPopulation);
+    EXPECT_TRUE(sawGrown);
 }
 
 TEST_F(SystemWindowTest, WithoutALaunchSystemTheWindowIsEmpty) {
