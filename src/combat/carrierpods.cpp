@@ -127,22 +127,22 @@ int64_t survivors(int64_t missiles, int64_t toHit) {
 
 Checked<std::string> fireCarrierPods(const std::optional<PodType>& chosen, const PodBoxes& boxes) {
     using C = Checked<std::string>;
-    if (boxValue(boxes.pods) == 0) return C::refuse("Please enter the number of SBMHAWKs", "txtNum");
-    if (boxValue(boxes.targets) == 0) return C::refuse("Please enter the number of Targets", "txtTargets");
-    if (!chosen) return C::refuse("Please choose the type of carrier pod", "cboSBM");
+    if (boxValue(boxes.pods) == 0) return C::refuse("Please enter the number of SBMHAWKs", Field::Pods);
+    if (boxValue(boxes.targets) == 0) return C::refuse("Please enter the number of Targets", Field::Targets);
+    if (!chosen) return C::refuse("Please choose the type of carrier pod", Field::PodType);
     const auto pods = countOf(boxes.pods, 100000);
-    if (!pods) return C::refuse("Please enter a number of SBMHAWKs from 0 to 100000", "txtNum");
+    if (!pods) return C::refuse("Please enter a number of SBMHAWKs from 0 to 100000", Field::Pods);
     const auto targets = countOf(boxes.targets, 10000);
     // The pods are split between the targets: at least one is needed.
-    if (!targets || *targets < 1) return C::refuse("Please enter a number of Targets from 1 to 10000", "txtTargets");
+    if (!targets || *targets < 1) return C::refuse("Please enter a number of Targets from 1 to 10000", Field::Targets);
     const auto rings = countOf(boxes.rings, 100);
-    if (!rings) return C::refuse("Please enter a number of minefield rings from 0 to 100", "txtMines");
+    if (!rings) return C::refuse("Please enter a number of minefield rings from 0 to 100", Field::MineRings);
     const auto shots = countOf(boxes.pdShots, 10000000);
-    if (!shots) return C::refuse("Please enter a number of point defence shots from 0 to 10000000", "txtPDShots");
+    if (!shots) return C::refuse("Please enter a number of point defence shots from 0 to 10000000", Field::PDShots);
     const auto edms = countOf(boxes.edm, 1000);
-    if (!edms) return C::refuse("Please enter a number of EDMs from 0 to 1000", "txtEDM");
-    if (!within(boxValue(boxes.pdToHit), 1000)) return C::refuse("Please enter a to hit number from -1000 to 1000", "txtPDToHit");
-    if (!within(boxValue(boxes.ecm), 1000)) return C::refuse("Please enter an ECM modifier from -1000 to 1000", "txtECM");
+    if (!edms) return C::refuse("Please enter a number of EDMs from 0 to 1000", Field::EDMs);
+    if (!within(boxValue(boxes.pdToHit), 1000)) return C::refuse("Please enter a to hit number from -1000 to 1000", Field::PDToHit);
+    if (!within(boxValue(boxes.ecm), 1000)) return C::refuse("Please enter an ECM modifier from -1000 to 1000", Field::ECM);
 
     const PodType& type = *chosen;
     const std::string& d = type.description;

@@ -200,43 +200,43 @@ bool historyNotesAllowed() {
 namespace {
 
 struct PrintLine {
-    const char* label;  // empty: an empty line
-    const char* box;    // none: a heading
+    const char* label;                // empty: an empty line
+    std::optional<LedgerLine> line;  // none: a heading
 };
 // The printed ledger; "Scrap Ships" is printed with the other incomes, since Total Income holds it.
 constexpr PrintLine kLedgerLines[] = {
-    {"Income", nullptr},
-    {"Starting Balance", "txtStartBal"},
-    {"Production", "txtProd"},
-    {"Trade", "txtTradeIncome"},
-    {"Occupied Worlds", "txtOccupied"},
-    {"CFN Income", "txtCFNIncome"},
-    {"CFN Sales", "txtCFNSales"},
-    {"Scrap Missiles", "txtScrap"},
-    {"Scrap Ships", "txtScrapShips"},
-    {"Sell IU", "txtSIU"},
-    {"Incoming Transfer", "txtTransferIn"},
-    {"Misc Income", "txtMiscIncome"},
-    {"", nullptr},
-    {"Total Income", "txtTotalIncome"},
-    {"", nullptr},
-    {"Expenditure", nullptr},
-    {"Total Maintenance", "txtMaint"},
-    {"Construction", "txtConst"},
-    {"New PCF", "txtNewPCF"},
-    {"Upgrade PCF", "txtUpgradePCF"},
-    {"Research", "txtResearch"},
-    {"Colonization", "txtColonization"},
-    {"Industrial Expansion", "txtIU"},
-    {"Machine Race Growth", "txtMR"},
-    {"CFN Costs", "txtCFNCosts"},
-    {"Increase Missile Fund", "txtMF"},
-    {"Outgoing Transfer", "txtTransferOut"},
-    {"Misc Expenditure", "txtMiscExp"},
-    {"", nullptr},
-    {"Total Expenditure", "txtTotalExp"},
-    {"", nullptr},
-    {"Remaining Balance", "txtRB"},
+    {"Income", std::nullopt},
+    {"Starting Balance", LedgerLine::StartingBalance},
+    {"Production", LedgerLine::Production},
+    {"Trade", LedgerLine::Trade},
+    {"Occupied Worlds", LedgerLine::OccupiedWorlds},
+    {"CFN Income", LedgerLine::CFNIncome},
+    {"CFN Sales", LedgerLine::CFNSales},
+    {"Scrap Missiles", LedgerLine::ScrapMissiles},
+    {"Scrap Ships", LedgerLine::ScrapShips},
+    {"Sell IU", LedgerLine::SellIU},
+    {"Incoming Transfer", LedgerLine::IncomingTransfer},
+    {"Misc Income", LedgerLine::MiscIncome},
+    {"", std::nullopt},
+    {"Total Income", LedgerLine::TotalIncome},
+    {"", std::nullopt},
+    {"Expenditure", std::nullopt},
+    {"Total Maintenance", LedgerLine::Maintenance},
+    {"Construction", LedgerLine::Construction},
+    {"New PCF", LedgerLine::NewPCF},
+    {"Upgrade PCF", LedgerLine::UpgradePCF},
+    {"Research", LedgerLine::Research},
+    {"Colonization", LedgerLine::Colonisation},
+    {"Industrial Expansion", LedgerLine::IndustrialExpansion},
+    {"Machine Race Growth", LedgerLine::MachineRaceGrowth},
+    {"CFN Costs", LedgerLine::CFNCosts},
+    {"Increase Missile Fund", LedgerLine::IncreaseMissileFund},
+    {"Outgoing Transfer", LedgerLine::OutgoingTransfer},
+    {"Misc Expenditure", LedgerLine::MiscExpenditure},
+    {"", std::nullopt},
+    {"Total Expenditure", LedgerLine::TotalExpenditure},
+    {"", std::nullopt},
+    {"Remaining Balance", LedgerLine::RemainingBalance},
 };
 
 bool runPrint(int32_t raceID, const char* table, const char* layout, const std::string& title, const std::function<void()>& fill) {
@@ -255,13 +255,13 @@ bool runPrint(int32_t raceID, const char* table, const char* layout, const std::
 
 }  // namespace
 
-bool PrintLedger(int32_t raceID, const std::string& raceTitle, const std::function<std::string(const std::string&)>& text) {
+bool PrintLedger(int32_t raceID, const std::string& raceTitle, const std::function<std::string(LedgerLine)>& text) {
     const std::string title = raceTitle + " Turn " + std::to_string(game().nGameTurn);
     return runPrint(raceID, "ReportLedger", "report-ledger.rpt", title, [&] {
         int n = 0;
         for (const PrintLine& l : kLedgerLines)
             dbReport().execute("INSERT INTO ReportLedger (LineNo, ReportTitle, Label, Amount) VALUES (?, ?, ?, ?)",
-                               {L(++n), title, std::string(l.label), l.box ? text(l.box) : std::string()});
+                               {L(++n), title, std::string(l.label), l.line ? text(*l.line) : std::string()});
     });
 }
 

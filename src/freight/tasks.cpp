@@ -36,14 +36,14 @@ std::vector<row::Star> starsOf(int32_t system) {
 }
 
 // Refuses with the message (and the control to blame); always false.
-bool refuse(FreightForm& f, const std::string& message, const std::string& focus = {}) {
+bool refuse(FreightForm& f, const std::string& message, FreightField focus = FreightField::None) {
     dialogs().message(message);
     f.focus = focus;
     return false;
 }
 
 // A typed amount through the number parser; nullopt after its message.
-std::optional<double> typed(FreightForm& f, const std::string& text, const NumberField& field, const std::string& focus) {
+std::optional<double> typed(FreightForm& f, const std::string& text, const NumberField& field, FreightField focus) {
     std::string message;
     auto v = readNumberBox(text, field, &message);
     if (!v) refuse(f, message, focus);
@@ -193,38 +193,38 @@ bool GiveBackSparePTU(int32_t raceID, int32_t systemID, double ptu) {
 // --- Adding a task ------------------------------------------------------------------------------
 
 bool addTask(FreightForm& f) {
-    f.focus.clear();
+    f.focus = FreightField::None;
     if (!f.race.chosen()) return refuse(f, "Please select a race");
     f.access.require(f.nCFNRaceID, kCFNRefused);
-    if (f.nTaskDurationSMP < 1) return refuse(f, "Please choose the StMP for task durations", "cboSTMP");
+    if (f.nTaskDurationSMP < 1) return refuse(f, "Please choose the StMP for task durations", FreightField::Stmp);
     const bool colonists = f.colonisation;
     const int kind = colonists ? 0 : f.cargoTab + 1;
     double ptu = 0, items = 0, cash = 0;
     if (colonists) {
         if (f.nDestEnvironment == 0) return refuse(f, "The destination will not support a population");
-        auto v = typed(f, f.txtPTUMoved, {"PTU to move", 0, kMaxTyped, false}, "txtPTUMoved");
+        auto v = typed(f, f.txtPTUMoved, {"PTU to move", 0, kMaxTyped, false}, FreightField::PTUMoved);
         if (!v) return false;
         ptu = *v;
-        if (!f.system.chosen() || !f.planet.chosen()) return refuse(f, "Please select a start system", "cboSystem");
+        if (!f.system.chosen() || !f.planet.chosen()) return refuse(f, "Please select a start system", FreightField::StartSystem);
         if (f.planet.index == 0 && LeadingNumber(f.txtPTU) < ptu)
             return refuse(f, "You cannot transfer more than the total PTU available. To send more colonists, use the available system wide PTU"
                              " then select individual planets to use their PU");
     } else {
-        if (!f.siStart.chosen() || !f.siDest.chosen()) return refuse(f, "Please select the start and destination systems", "cboSIStartSystem");
+        if (!f.siStart.chosen() || !f.siDest.chosen()) return refuse(f, "Please select the start and destination systems", FreightField::ItemStartSystem);
         if (kind == 1) {
-            if (!f.systemItem.chosen()) return refuse(f, "No system item selected", "cboSystemItem");
-            auto v = typed(f, f.txtNumSI, {"Number of items to move", 0, kMaxTyped, true}, "txtNumSI");
+            if (!f.systemItem.chosen()) return refuse(f, "No system item selected", FreightField::SystemItem);
+            auto v = typed(f, f.txtNumSI, {"Number of items to move", 0, kMaxTyped, true}, FreightField::ItemCount);
             if (!v) return false;
             items = *v;
-            if (items == 0) return refuse(f, "Zero system items selected", "txtNumSI");
+            if (items == 0) return refuse(f, "Zero system items selected", FreightField::ItemCount);
         } else if (kind == 2) {
-            if (!f.destFleet.chosen()) return refuse(f, "No destination fleet selected", "cboDestFleet");
-            if (!f.prefab.chosen()) return refuse(f, "No prefab unit selected", "cboPrefab");
+            if (!f.destFleet.chosen()) return refuse(f, "No destination fleet selected", FreightField::DestFleet);
+            if (!f.prefab.chosen()) return refuse(f, "No prefab unit selected", FreightField::Prefab);
         } else {
-            auto v = typed(f, f.txtCash, {"Cash amount", 0, kMaxTyped, false}, "txtCash");
+            auto v = typed(f, f.txtCash, {"Cash amount", 0, kMaxTyped, false}, FreightField::Cash);
             if (!v) return false;
             cash = *v;
-            if (cash == 0) return refuse(f, "Select a cash amount", "txtCash");
+            if (cash == 0) return refuse(f, "Select a cash amount", FreightField::Cash);
         }
     }
     // Costed as a move inside one system, a task without a route would be stored at no cost.
@@ -316,7 +316,7 @@ bool addTask(FreightForm& f) {
         t.Prefab = true;
         t.Description = "Transport " + f.prefab.text();
         auto ship = rows::find<row::Ship>(db(), ShipId(t.ItemTypeID));
-        if (!ship) return refuse(f, "The prefab unit of this task no longer exists", "cboPrefab");
+        if (!ship) return refuse(f, "The prefab unit of this task no longer exists", FreightField::Prefab);
         ship->Transit = true;
         rows::update(db(), *ship, &row::Ship::Transit);
     } else {
@@ -351,7 +351,7 @@ bool addTask(FreightForm& f) {
     if (LeadingNumber(f.txtExcessH) > 0 || LeadingNumber(f.txtExcessQ) > 0 || kind == 3) economy::CalculateCFNIncome(f.nCFNRaceID);
     populateCFNGrid(f);
     f.bAddingTask = false;
-    f.focus = f.destMoon.index == 0 ? "cboDestPlanet" : "cboDestMoon";
+    f.focus = f.destMoon.index == 0 ? FreightField::DestPlanet : FreightField::DestMoon;
     CalculateCFNColCost(f);
     // The lists set back after the refill are costed as a user's choice would be.
     if (kind == 1) CalculateCFNSICost(f);
@@ -362,7 +362,7 @@ bool addTask(FreightForm& f) {
 // --- Deleting a task ----------------------------------------------------------------------------
 
 bool deleteTask(FreightForm& f) {
-    f.focus.clear();
+    f.focus = FreightField::None;
     f.access.require(f.nCFNRaceID, kCFNRefused);
     const bool listed = f.taskIndex >= 0 && f.taskIndex < static_cast<int>(f.tasks.size());
     if (!dialogs().yesNo("Are you sure you want to delete this task ", listed ? f.tasks[f.taskIndex].start : std::string()))

@@ -344,8 +344,6 @@ WPPicture warpPointPicture(int32_t systemID, int32_t raceID, bool companionShown
 
 // ---- Survey planning -------------------------------------------------------------------------------
 
-const char* surveyButton(int code) { return code >= 1 && code <= 7 ? kPlanButtons[static_cast<size_t>(code)] : ""; }
-
 std::vector<SurveyOrderLine> surveyOrders(int32_t systemID, int32_t raceID) {
     std::vector<SurveyOrderLine> out;
     const auto options = rules<row::SurveyOptions>();
@@ -362,8 +360,7 @@ std::array<std::string, 9> surveyButtonReasons(int32_t systemID, int32_t raceID,
     auto grey = [&](size_t i, const char* reason) {
         if (why[i].empty()) why[i] = reason;
     };
-    // Index in kPlanButtons of each survey code: code 1 cmdWP (1), 2 cmdHabPrim (2), 3 cmdHabComp (3),
-    // 4 cmdNHWPrim (4), 5 cmdNHWComp (5), 6 cmdAstPrim (6), 7 cmdAstComp (7).
+    // A survey code is the index of its planning button.
     Database& db = dbVeltrane();
     for (const PlannedSurvey& p : rows::query<PlannedSurvey>(
              db, "SELECT DISTINCT SurveyID FROM SystemSurvey WHERE RaceID = ? AND SystemID = ?",

@@ -105,22 +105,19 @@ WPPicture warpPointPicture(int32_t systemID, int32_t raceID, bool companionShown
 
 // ---- Survey planning ---------------------------------------------------------------------------
 
-// The planning buttons in their row order.
-inline constexpr std::array<const char*, 9> kPlanButtons = {"cmdEndPlan", "cmdWP",      "cmdHabPrim",
-                                                            "cmdHabComp", "cmdNHWPrim", "cmdNHWComp",
-                                                            "cmdAstPrim", "cmdAstComp", "cmdRemove"};
-// The order button of a survey code 1..7.
-const char* surveyButton(int code);
+// The planning buttons in their row order: 0 ends the planning, 1..7 order the survey of that
+// code (the warp point survey, then the habitable, non-habitable and asteroid surveys, each of the
+// primary then the companion), 8 removes the last order.
 
 struct SurveyOrderLine {
     int32_t SystemSurveyID = 0;
     std::string text;
 };
 std::vector<SurveyOrderLine> surveyOrders(int32_t systemID, int32_t raceID);
-// Why each planning button (by kPlanButtons index) is greyed; empty when it is live.
+// Why each planning button (by index) is greyed; empty when it is live.
 std::array<std::string, 9> surveyButtonReasons(int32_t systemID, int32_t raceID, bool primaryShown,
                                                bool companionShown, size_t listedOrders);
-// Enabled state of each planning button (by kPlanButtons index).
+// Enabled state of each planning button (by index).
 std::array<bool, 9> surveyButtonStates(int32_t systemID, int32_t raceID, bool primaryShown, bool companionShown,
                                        size_t listedOrders);
 bool addSurveyOrder(int32_t systemID, int code);

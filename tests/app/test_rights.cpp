@@ -547,7 +547,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"combat::fireIDEW", {true, [](Rights& t) -> Act {
              const int32_t s = t.ship();
              return [s](const RaceAccess& x) {
-                 std::string focus;
+                 combat::Field focus = combat::Field::None;
                  combat::fireIDEW(x, 0, "Beam", "1", "1", {s}, combat::kFleetOne, false, focus);
              };
          }}},

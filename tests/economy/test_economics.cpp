@@ -99,7 +99,7 @@ TEST_F(Economics, DefaultRaceAndHistoryNotes) {
 }
 
 TEST_F(Economics, PrintOutsWithoutARaceSayNoRace) {
-    EXPECT_FALSE(PrintLedger(0, "", [](const std::string&) { return std::string(); }));
+    EXPECT_FALSE(PrintLedger(0, "", [](LedgerLine) { return std::string(); }));
     EXPECT_EQ(dlg.lastMessage(), kNoRaceSelected);
     EXPECT_FALSE(PrintPopulations(0, "", {}));
     EXPECT_EQ(dlg.messages().size(), 2u);
@@ -118,8 +118,10 @@ TEST_F(Economics, LedgerPrintOutShowsTheBoxesAsShownWithScrapShips) {
     LedgerOutput out;
     reports::setReportOutput(&out);
     dlg.answers.push_back(Answer::Yes);  // view before printing
-    const bool printed = PrintLedger(r(), "Terrans", [](const std::string& box) {
-        return box == "txtScrapShips" ? std::string("12.50") : box == "txtMiscIncome" ? std::string("7abc") : std::string("1.00");
+    const bool printed = PrintLedger(r(), "Terrans", [](LedgerLine line) {
+        return line == LedgerLine::ScrapShips  ? std::string("12.50")
+               : line == LedgerLine::MiscIncome ? std::string("7abc")
+                                                : std::string("1.00");
     });
     reports::setReportOutput(nullptr);
     ASSERT_TRUE(printed);

@@ -240,7 +240,7 @@ TEST_F(FreightTasks, RefusalsInOrder) {
     setCash(f, "0");
     EXPECT_FALSE(addTask(f));
     EXPECT_EQ(dlg.lastMessage(), "Select a cash amount");
-    EXPECT_EQ(f.focus, "txtCash");
+    EXPECT_EQ(f.focus, FreightField::Cash);
     chooseCargoTab(f, 0);
     EXPECT_FALSE(addTask(f));
     EXPECT_EQ(dlg.lastMessage(), "No system item selected");

@@ -38,6 +38,12 @@ using namespace sysw;
 
 namespace {
 
+// The planning buttons in the order the survey planning numbers them.
+constexpr std::array<const char*, 9> kPlanButtons = {"cmdEndPlan", "cmdWP",      "cmdHabPrim", "cmdHabComp", "cmdNHWPrim",
+                                                     "cmdNHWComp", "cmdAstPrim", "cmdAstComp", "cmdRemove"};
+// The order button of a survey code 1..7.
+const char* surveyButton(int code) { return code >= 1 && code <= 7 ? kPlanButtons[static_cast<size_t>(code)] : ""; }
+
 // Windows of other parts of the program that this window opens.
 constexpr const char* kBattleMapWindow = win::frmBattleMap;
 constexpr const char* kRaceWizardWindow = win::frmRaceCreation;
