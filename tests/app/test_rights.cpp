@@ -40,6 +40,7 @@
 #include "economy/popfigures.h"
 #include "economy/transfers.h"
 #include "fleets/movement.h"
+#include "fleets/organise.h"
 #include "messages/analysis.h"
 #include "messages/fleetstats.h"
 #include "messages/history.h"
@@ -505,6 +506,35 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"fleets::setSystemDefence", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Fleet SET ShowFleet = 1 WHERE FleetID = ?", {t.fleet.id});
              return [&t](const RaceAccess& x) { fleets::setSystemDefence(x, t.fleet.id); };
+         }}},
+        // The fleet window's commands on the race's fleets and ships.
+        {"fleets::newFleet", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::newFleet(x, t.a, t.sys.id); }; }}},
+        {"fleets::transferShips", {true, [](Rights& t) -> Act {
+             const long s = t.ship();
+             const long to = build::fleet(t.data(), t.a).name("Second " + std::to_string(++t.made)).at(t.sys.id).insert().id;
+             return [&t, s, to](const RaceAccess& x) { fleets::transferShips(x, t.a, {s}, to); };
+         }}},
+        {"fleets::destroyShips", {true, [](Rights& t) -> Act {
+             const long s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 fleets::destroyShips(x, t.a, {s});
+             };
+         }}},
+        {"fleets::destroyFleet", {true, [](Rights& t) -> Act {
+             const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).insert().id;
+             return [&t, f](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 fleets::destroyFleet(x, t.a, f);
+             };
+         }}},
+        {"fleets::saveDrills", {true, [](Rights& t) -> Act {
+             const long s = t.ship();
+             return [&t, s](const RaceAccess& x) { fleets::saveDrills(x, t.a, t.fleet.id, {{s, "Spare", true}}); };
+         }}},
+        {"fleets::assignCommander", {true, [](Rights& t) -> Act {
+             const long c = t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee " + std::to_string(++t.made)}, {"FleetID", 0}});
+             return [&t, c](const RaceAccess& x) { fleets::assignCommander(x, t.a, t.fleet.id, "First", c); };
          }}},
         // The race's own figures.
         {"messages::sectorFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { analysis::sectorFigures(x, t.A(), false); }; }}},
