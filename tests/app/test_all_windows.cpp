@@ -1,7 +1,8 @@
 // Every window of the window table that the program installs, opened as the menu opens it on a
 // small campaign, holds to the window conventions: it fits a 1366x768 screen also once its lists
 // and boxes have a choice made and at each of its size options, its buttons and menus have
-// mnemonics of their own, Escape closes it, and no caption or label is cut at the default font.
+// mnemonics of their own, Escape closes it, no caption or label is cut at the default font, and none
+// still shows a race once the access it was opened under has ended.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -39,6 +40,7 @@
 #include <QWidget>
 #include <iostream>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -109,6 +111,7 @@ protected:
         // A magazine, so that choosing the ship shows what a window shows of one.
         insert("ShipWeapon", {{"ShipID", fleet.ships[0]}, {"Number", 20}, {"OrdnanceName", "Trident Capital Missile"},
                               {"LauncherType", 1}, {"CurrentType", true}});
+        raceID = race;
         logon().nDefaultRaceID = RaceId(race);
         logon().sDefaultRaceTitle = "Terrans";
         logon().bSM = true;
@@ -118,6 +121,7 @@ protected:
         ui::installKeyDispatcher();
     }
     DeclineAll decline;
+    long long raceID = 0;
     void TearDown() override {
         decline.quitting = true;
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
@@ -603,6 +607,71 @@ TEST_F(AllWindows, ListsGrowWithTheirWindow) {
 // A window opened from the menu is called what the menu calls it: its caption begins with the
 // entry's name, less a note in brackets ("CFN (1024x768)"); a window may add what it shows, as
 // "Political Offers - Spacemaster View". A window two entries open bears the name of one of them.
+// Everything of the race's own a window shows: its fleet's and class's names in any text, list,
+// box or grid.
+QStringList racePrivateShown(QWidget* w) {
+    static const QStringList marks = {"Home Fleet", "Lancer", "Sol"};
+    QStringList texts;
+    for (auto* e : w->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(w)) texts << e->text();
+    for (auto* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w)) texts << l->text();
+    for (auto* c : w->findChildren<QComboBox*>())
+        if (c->isVisibleTo(w))
+            for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+    for (auto* v : w->findChildren<QAbstractItemView*>()) {
+        if (!v->isVisibleTo(w) || !v->model()) continue;
+        const QAbstractItemModel* m = v->model();
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int r = 0; r < m->rowCount(parent) && r < 200; ++r)
+                for (int c = 0; c < m->columnCount(parent); ++c) {
+                    const QModelIndex i = m->index(r, c, parent);
+                    texts << i.data().toString();
+                    if (c == 0 && m->hasChildren(i)) walk(i);
+                }
+        };
+        walk({});
+    }
+    for (auto* t : w->findChildren<QAbstractScrollArea*>())
+        if (t->isVisibleTo(w) && t->metaObject()->indexOfProperty("plainText") >= 0) texts << t->property("plainText").toString();
+    QStringList found;
+    for (const QString& mark : marks)
+        if (std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(mark); })) found << mark;
+    return found;
+}
+
+// The Space Master views a race entered without its password; each window shows what it shows of
+// the race with its lists chosen. Once the mode goes off no one holds that race any more: every
+// window that stays open shows nothing of it.
+TEST_F(AllWindows, SpaceMasterModeOffLeavesNoWindowShowingTheRaceItViewed) {
+    int showed = 0, closed = 0;
+    for (const QString& name : installedWindows()) {
+        logon().bSM = true;
+        logon().nDefaultRaceID = RaceId(raceID);
+        logon().sDefaultRaceTitle = "Terrans";
+        logon().bDefaultRaceUnderSM = true;
+        QPointer<QWidget> w = open(name);
+        if (w) chooseEverything(w);
+        if (!w || !w->isVisible()) {
+            shut(w);
+            continue;
+        }
+        if (racePrivateShown(w).isEmpty()) {
+            shut(w);
+            continue;
+        }
+        ++showed;
+        SpacemasterOff();
+        QApplication::processEvents();
+        EXPECT_EQ(logon().nDefaultRaceID.value(), 0);
+        if (!w || !w->isVisible()) ++closed;
+        else EXPECT_EQ(racePrivateShown(w).join(", ").toStdString(), "") << name.toStdString() << " still shows the race after Space Master mode went off";
+        shut(w);
+    }
+    EXPECT_GT(showed, 20);
+    EXPECT_GT(closed, 0);
+}
+
 TEST_F(AllWindows, EveryWindowIsCalledWhatItsMenuEntryCallsIt) {
     std::map<QString, QStringList> names;
     for (const auto& entry : ui::menuWindowEntries())

@@ -28,6 +28,7 @@
 #include "core/menuguards.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -101,6 +102,8 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     setFocusPolicy(Qt::StrongFocus);
     scrollPanelViews();
     formLoad(this);
+    // It shows the race it was opened for as the log-on stood: it closes when that access ends.
+    closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
     // Whatever another window stores about what the map shows is shown at once.
     onRecordsChanged(this, mapRecordTables(), [this](const Changes& c) {
         if (MapSystems_ && c.serial() > builtAfter_) RefreshMap();

@@ -1,5 +1,6 @@
 #include "universe/ui/frmSystem1024.h"
 
+#include "core/ui/accesswatch.h"
 #include "core/ui/inputfilter.h"
 #include "core/windowids.h"
 #include "ui_frmSystem1024.h"
@@ -136,6 +137,8 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
     openOn(args);
     resize(sizeHint());
     formLoad(this);
+    // It shows the race it was opened for as the log-on stood: it closes when that access ends.
+    closeWhenAccessEnds(this, [held = args.access.wasMade() ? args.access : currentAccess()] { return held; });
     fitTitle(this);
 }
 
