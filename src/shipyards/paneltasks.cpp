@@ -93,15 +93,17 @@ bool ShipyardPanel::addTask() {
     if (!confirmFirstOfClass(kind)) return false;
     const int32_t n = figures->number ? static_cast<int32_t>(*figures->number) : 0;
     if (!taskFitsShip(kind, n, toSystem)) return false;
-    // Every check has passed: from here on the task is stored whole or not at all.
-    const std::string nextName = countBuiltAndNextName(kind);
-    const std::string description = taskDescription(kind, n);
+    // The cost is drawn from the system's supply, or the task is not added at all. The draw comes
+    // before any write: a refusal returns without rolling the action back, so nothing may be
+    // stored ahead of it (the Available box can be older than the supply).
     double drawn = 0;
     if (game().bSYSupplyRulesActive) {
-        // The cost is drawn from the system's supply, or the task is not added at all.
         if (!supply::UseSupplyIfAvailable(nRaceID, nSystemID, figures->cost)) return refuse(kInsufficientSupply);
         drawn = figures->cost;
     }
+    // Every check has passed: from here on the task is stored whole.
+    const std::string nextName = countBuiltAndNextName(kind);
+    const std::string description = taskDescription(kind, n);
     const row::ShipyardTask t = storeTask(kind, *figures, n, toSystem, description, drawn);
     storeChildTasks(kind, t);
     storeTaskHistory(kind, t.TaskID.value(), description, figures->cost, true);
