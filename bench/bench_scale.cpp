@@ -154,7 +154,7 @@ void openGame(const Campaign& c, const fs::path& file) {
     if (std::getenv("VT_BENCH_PROFILE")) sqlite3_trace_v2(vt::ctx().game->handle(), SQLITE_TRACE_PROFILE, traced, nullptr);
     vt::game().nGameID = c.gameID;
     vt::game().nGameTurn = vt::ctx().game->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {c.gameID}).toLongOr(1);
-    vt::logon().nDefaultRaceID = c.raceID;
+    vt::logon().nDefaultRaceID = vt::RaceId{static_cast<int32_t>(c.raceID)};
     vt::logon().sDefaultRaceTitle = vt::ctx().game->scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {c.raceID}).toTextOr("");
 }
 
@@ -234,7 +234,7 @@ void BM_ScaleFleetWindow(benchmark::State& state) {
     if (!c) return;
     openGame(*c, c->bench);
     vt::OpenArgs args;
-    args.fleetID = c->fleetID;
+    args.fleetID = vt::FleetId{static_cast<int32_t>(c->fleetID)};
     for (auto _ : state) {
         auto w = std::make_unique<vt::ui::frmFleets>(args);
         benchmark::DoNotOptimize(w->nFleetID());
