@@ -155,9 +155,28 @@ struct StatementTime {
 std::map<std::string, StatementTime> profile;
 std::string profiledStep;  // the caption of the step running, which leads each statement's line
 
+// The text with each list of values in parentheses ("(?, ?, ?)", "(12,13)") as "(...)", so one
+// statement made for lists of different lengths counts as one.
+std::string withoutLists(const char* sql) {
+    std::string out;
+    for (const char* p = sql; *p; ++p) {
+        if (*p == '(') {
+            const char* q = p + 1;
+            while (*q && (*q == '?' || *q == ',' || *q == ' ' || (*q >= '0' && *q <= '9'))) ++q;
+            if (*q == ')' && q - p > 2) {
+                out += "(...)";
+                p = q;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
 int traced(unsigned, void*, void* statement, void* nanoseconds) {
     const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
-    auto& t = profile["[" + profiledStep + "] " + (sql ? sql : "?")];
+    auto& t = profile["[" + profiledStep + "] " + (sql ? withoutLists(sql) : "?")];
     t.ms += static_cast<double>(*static_cast<sqlite3_int64*>(nanoseconds)) / 1e6;
     ++t.runs;
     return 0;

@@ -314,6 +314,14 @@ std::string UpdateControlSheet(int32_t shipID) {
     return line;
 }
 
+namespace {
+struct ShipAndClass {
+    ShipId ShipID;
+    ShipClassId ShipClassID;
+    VT_COLUMNS(ShipAndClass, ShipID, ShipClassID)
+};
+}  // namespace
+
 std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships) {
     std::sort(ships.begin(), ships.end());
     ships.erase(std::unique(ships.begin(), ships.end()), ships.end());
@@ -362,9 +370,15 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships) {
         for (const row::DamagedComponent& d :
              rows::select<row::DamagedComponent>(db(), "WHERE ShipID IN " + in + " AND ComponentID IN (?, ?, ?)", enginePs))
             engines[d.ShipID][TechSystemId(d.ComponentID)] = d.Number;
-        for (const row::Ship& ship : rows::select<row::Ship>(db(), "WHERE ShipID IN " + in + " ORDER BY ShipID", ps)) {
+        // A sheet needs of the ship only its id and class: the whole row (its texts among them)
+        // cost more to read than the rest of the rebuild.
+        for (const ShipAndClass& shipClass :
+             rows::query<ShipAndClass>(db(), "SELECT ShipID, ShipClassID FROM Ship WHERE ShipID IN " + in + " ORDER BY ShipID", ps)) {
             ShipFrame f;
-            f.ship = ship;
+            f.ship.emplace();
+            f.ship->ShipID = shipClass.ShipID;
+            f.ship->ShipClassID = shipClass.ShipClassID;
+            const row::Ship& ship = *f.ship;
             auto cls = classes.find(ship.ShipClassID);
             if (cls == classes.end()) cls = classes.emplace(ship.ShipClassID, rows::find<row::ShipClass>(db(), ship.ShipClassID)).first;
             f.cls = cls->second;

@@ -209,16 +209,19 @@ void MaintenanceFailure(int32_t shipID, const std::string& shipName, int32_t cre
 void FleetMaintenanceFailure(int32_t fleetID, float unsupplied, std::string& report) {
     // The fleet's live ships: not destroyed, of a class that exists.
     const char* const live = "s.FleetID = ? AND s.Destroyed = 0 AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID)";
-    db().execute(std::string("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE ") + live + ")",
-                 {static_cast<double>(unsupplied), L(fleetID)});
-    // Read as an expression: an older database declares the column whole-numbered.
-    const std::vector<FleetShip> ships = rows::query<FleetShip>(
+    // Read before the months are added (the figure after is the same sum in doubles), as an
+    // expression: an older database declares the column whole-numbered.
+    std::vector<FleetShip> ships = rows::query<FleetShip>(
         db(),
         std::string("SELECT s.ShipID, s.CrewGradeID, s.ShipName, s.NoMaintTurns * 1.0 AS t,"
                     " (SELECT c.DesignID FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID) AS DesignID FROM Ship s WHERE ") +
             live + " ORDER BY s.ShipID",
         {L(fleetID)});
     if (ships.empty()) return;
+    db().execute("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE FleetID = ? AND Destroyed = 0"
+                 " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)",
+                 {static_cast<double>(unsupplied), L(fleetID)});
+    for (FleetShip& ship : ships) ship.t += static_cast<double>(unsupplied);
     // One read of the slots of each design in the fleet, of the fleet's damage records and of its
     // carried craft, walked beside its ships: each ship's pass writes only its own rows.
     const std::vector<DesignSlot> designSlots = rows::query<DesignSlot>(
