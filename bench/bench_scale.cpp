@@ -346,6 +346,7 @@ void BM_ScaleRaceComparison(benchmark::State& state) {
         vt::Transaction t(*vt::ctx().game);
         races = vt::analysis::raceComparison(true).size();
     }
+    printProfile("race comparison, five runs");
     state.counters["races"] = static_cast<double>(races);
     vt::ctx().game.reset();
 }
@@ -372,6 +373,7 @@ void BM_ScaleFleetAnalysis(benchmark::State& state) {
             ships += static_cast<std::size_t>(vt::fleetstats::fleetStats(access, race, byClass).ships);
         }
     }
+    printProfile("fleet analysis of every race, five runs");
     state.counters["races"] = static_cast<double>(races.size());
     state.counters["ships"] = static_cast<double>(ships);
     vt::ctx().game.reset();
@@ -405,6 +407,7 @@ void BM_ScaleSystemSummary(benchmark::State& state) {
         vt::Transaction t(*vt::ctx().game);
         systems = vt::summary::systemSummary(true).rows.size();
     }
+    printProfile("system summary, five runs");
     state.counters["systems"] = static_cast<double>(systems);
     vt::ctx().game.reset();
 }
