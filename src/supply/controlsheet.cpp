@@ -284,11 +284,10 @@ std::string sheetLine(const ShipFrame& f, const std::vector<row::DesignCompOrder
     return line;
 }
 
+// One column by the key: a whole Ship row made and walked for it cost more than the write, once
+// per ship of every fleet that lost systems.
 void storeSheet(ShipId ship, const std::string& line) {
-    row::Ship s;
-    s.ShipID = ship;
-    s.CurrentControl = line;
-    rows::update(db(), s, &row::Ship::CurrentControl);
+    db().execute("UPDATE Ship SET CurrentControl = ? WHERE ShipID = ?", {line, ship});
 }
 
 }  // namespace

@@ -129,20 +129,9 @@ bool failShip(int32_t shipID, const std::string& shipName, int32_t crewGradeID, 
     return true;
 }
 
-// A ship whose report ends at `at` in the text and waits for its control sheet.
-struct SheetAt {
-    size_t at;
-    ShipId ship;
-};
-
-// Rebuilds the damage and the sheets of the ships that lost systems in one pass (each ship's
-// records are its own, so the order of the rebuilds does not matter), and puts each sheet where
-// its ship's report ends.
-void sheetsInto(std::string& report, const std::vector<SheetAt>& waiting) {
+// Puts each sheet where its ship's report ends.
+void placeSheets(std::string& report, const std::vector<SheetAt>& waiting, const std::map<ShipId, std::string>& sheets) {
     if (waiting.empty()) return;
-    std::vector<ShipId> ships;
-    for (const SheetAt& w : waiting) ships.push_back(w.ship);
-    const std::map<ShipId, std::string> sheets = UpdateDamageAndSheets(ships);
     std::string out;
     size_t from = 0;
     for (const SheetAt& w : waiting) {
@@ -153,6 +142,16 @@ void sheetsInto(std::string& report, const std::vector<SheetAt>& waiting) {
     }
     out.append(report, from, std::string::npos);
     report = std::move(out);
+}
+
+// Rebuilds the damage and the sheets of the ships that lost systems in one pass (each ship's
+// records are its own, so the order of the rebuilds does not matter), and puts each sheet where
+// its ship's report ends.
+void sheetsInto(std::string& report, const std::vector<SheetAt>& waiting) {
+    if (waiting.empty()) return;
+    std::vector<ShipId> ships;
+    for (const SheetAt& w : waiting) ships.push_back(w.ship);
+    placeSheets(report, waiting, UpdateDamageAndSheets(ships));
 }
 
 // A live ship of a fleet with its months without maintenance and its class's design.
@@ -206,7 +205,10 @@ void MaintenanceFailure(int32_t shipID, const std::string& shipName, int32_t cre
         sheetsInto(report, {{report.size(), ShipId(shipID)}});
 }
 
-void FleetMaintenanceFailure(int32_t fleetID, float unsupplied, std::string& report) {
+namespace {
+
+// The fleet's pass, its ships' sheets left waiting.
+void failFleet(int32_t fleetID, float unsupplied, std::string& report, std::vector<SheetAt>& waiting) {
     // The fleet's live ships: not destroyed, of a class that exists.
     const char* const live = "s.FleetID = ? AND s.Destroyed = 0 AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID)";
     // Read before the months are added (the figure after is the same sum in doubles), as an
@@ -243,7 +245,6 @@ void FleetMaintenanceFailure(int32_t fleetID, float unsupplied, std::string& rep
     std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(
         db(), "WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE s.FleetID = ? AND s.Destroyed = 0) ORDER BY ShipID, ShipSCID", {L(fleetID)});
     size_t damageAt = 0, craftAt = 0;
-    std::vector<SheetAt> waiting;
     std::vector<SlotRow> slots;
     for (const FleetShip& ship : ships) {
         const auto [d0, d1] = rowsOf(damage, damageAt, ship.ShipID);
@@ -258,7 +259,32 @@ void FleetMaintenanceFailure(int32_t fleetID, float unsupplied, std::string& rep
                      craft.data() + c0, c1 - c0, report))
             waiting.push_back({report.size(), ship.ShipID});
     }
+}
+
+}  // namespace
+
+void FleetMaintenanceFailure(int32_t fleetID, float unsupplied, std::string& report) {
+    std::vector<SheetAt> waiting;
+    failFleet(fleetID, unsupplied, report, waiting);
     sheetsInto(report, waiting);
+}
+
+FleetFailure FleetMaintenanceFailureLater(int32_t fleetID, float unsupplied) {
+    FleetFailure out;
+    failFleet(fleetID, unsupplied, out.report, out.waiting);
+    return out;
+}
+
+void PutSheets(std::vector<FleetFailure>& failures) {
+    std::vector<ShipId> ships;
+    for (const FleetFailure& f : failures)
+        for (const SheetAt& w : f.waiting) ships.push_back(w.ship);
+    if (ships.empty()) return;
+    const std::map<ShipId, std::string> sheets = UpdateDamageAndSheets(ships);
+    for (FleetFailure& f : failures) {
+        placeSheets(f.report, f.waiting, sheets);
+        f.waiting.clear();
+    }
 }
 
 }  // namespace vt::supply
