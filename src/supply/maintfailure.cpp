@@ -225,7 +225,9 @@ void failFleet(int32_t fleetID, float unsupplied, std::string& report, std::vect
                  {static_cast<double>(unsupplied), L(fleetID)});
     for (FleetShip& ship : ships) ship.t += static_cast<double>(unsupplied);
     // One read of the slots of each design in the fleet, of the fleet's damage records and of its
-    // carried craft, walked beside its ships: each ship's pass writes only its own rows.
+    // carried craft, walked beside its ships: each ship's pass writes only its own rows. The rows
+    // of the fleet's other ships are passed over in the walk, so the reads need no more of a ship
+    // than the fleet's index holds.
     const std::vector<DesignSlot> designSlots = rows::query<DesignSlot>(
         db(),
         "SELECT o.ShipDesignID, o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID FROM DesignCompOrder o WHERE o.ShipDesignID IN"
@@ -240,10 +242,10 @@ void failFleet(int32_t fleetID, float unsupplied, std::string& report, std::vect
     const std::vector<SlotDamage> damage = rows::query<SlotDamage>(
         db(),
         "SELECT d.ShipID, d.DesignCompOrderID, d.NumberDamaged FROM Ship s JOIN DamagedDesignComp d ON d.ShipID = s.ShipID"
-        " WHERE s.FleetID = ? AND s.Destroyed = 0 ORDER BY d.ShipID, d.DesignCompOrderID",
+        " WHERE s.FleetID = ? ORDER BY d.ShipID, d.DesignCompOrderID",
         {L(fleetID)});
     std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(
-        db(), "WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE s.FleetID = ? AND s.Destroyed = 0) ORDER BY ShipID, ShipSCID", {L(fleetID)});
+        db(), "WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE s.FleetID = ?) ORDER BY ShipID, ShipSCID", {L(fleetID)});
     size_t damageAt = 0, craftAt = 0;
     std::vector<SlotRow> slots;
     for (const FleetShip& ship : ships) {
