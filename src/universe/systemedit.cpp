@@ -37,6 +37,21 @@ namespace {
 using vt::shorthand::db;
 using vt::shorthand::id;
 
+// Hands `write` a row of the body's own table that carries only its key (every other column at
+// 0), for an update of the columns it names.
+template <class Write>
+void withBodyRow(bool moon, int32_t bodyID, Write&& write) {
+    if (moon) {
+        row::Moon body;
+        body.MoonID = MoonId(bodyID);
+        write(body);
+    } else {
+        row::Planet body;
+        body.PlanetID = PlanetId(bodyID);
+        write(body);
+    }
+}
+
 // Space Master mode, or the Space Master password for this one command.
 bool spaceMasterRight(const char* refusal) {
     if (logon().bSM || askSpaceMasterPassword()) return true;
@@ -272,15 +287,7 @@ void storeSlots(bool moon, int32_t bodyID, const SlotRaces& race, const SlotFigu
             rows::update(db(), body, &R::RaceID2, &R::OccupyingRaceID2, &R::Population2, &R::IU2);
         }
     };
-    if (moon) {
-        row::Moon body;  // the slots' columns at 0
-        body.MoonID = MoonId(bodyID);
-        writeSlots(body);
-    } else {
-        row::Planet body;
-        body.PlanetID = PlanetId(bodyID);
-        writeSlots(body);
-    }
+    withBodyRow(moon, bodyID, writeSlots);
 }
 
 // After the first month, IU put in or taken out changes the race's starting industry.
@@ -392,15 +399,7 @@ bool SetGrowthSwitch(int bodyType, int32_t bodyID, int slot, bool on) {
             body.*growth = on ? 1 : 0;
             rows::update(db(), body, growth);
         };
-        if (moon) {
-            row::Moon body;
-            body.MoonID = MoonId(bodyID);
-            write(body);
-        } else {
-            row::Planet body;
-            body.PlanetID = PlanetId(bodyID);
-            write(body);
-        }
+        withBodyRow(moon, bodyID, write);
         written = true;
     });
     return written;
