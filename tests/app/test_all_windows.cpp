@@ -205,6 +205,25 @@ TEST_F(AllWindows, EveryWindowFitsASmallScreenInEveryStateItGrowsInto) {
     EXPECT_GT(opened, 80);
 }
 
+// Every window is placed by the program (its remembered place, centred, or beside what opened
+// it), so none is left for the window manager to drop into the screen's corner over the menu.
+TEST_F(AllWindows, EveryWindowOpensPlacedByTheProgram) {
+    int placed = 0;
+    for (const QString& name : installedWindows()) {
+        QPointer<QWidget> w = open(name);
+        if (!w) continue;
+        // Left unplaced a window sits in the screen's top-left corner; one as wide as the screen
+        // has nowhere else to go.
+        const QRect screen = w->screen()->availableGeometry();
+        if (!w->isMaximized() && w->frameGeometry().width() < screen.width() - 40) {
+            EXPECT_GT(w->frameGeometry().left(), screen.left()) << name.toStdString() << " is left in the screen's corner";
+            ++placed;
+        }
+        shut(w);
+    }
+    EXPECT_GT(placed, 40);
+}
+
 // A window too tall for the screen scrolls, but its closing row of commands stays in view below
 // the scroll area (the unit design window's Save, Create Class and Close).
 TEST_F(AllWindows, AWindowThatScrollsKeepsItsClosingRowInView) {

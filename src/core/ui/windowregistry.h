@@ -16,7 +16,7 @@ class QWidget;
 namespace vt::ui {
 
 // Registers `w` under its objectName and, when `restorePosition`, moves it to its remembered
-// position for the current game or centres it on the screen.
+// position for the current game or centres it on the screen; otherwise it is centred.
 void formLoad(QWidget* w, bool restorePosition = true);
 // Stores the position of `w` (unless `savePosition` is false) and removes it from the registry.
 // Called from the window's close handler once the close is accepted.
