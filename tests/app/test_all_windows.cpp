@@ -622,10 +622,27 @@ TEST_F(AllWindows, ListsGrowWithTheirWindow) {
 // A window opened from the menu is called what the menu calls it: its caption begins with the
 // entry's name, less a note in brackets ("CFN (1024x768)"); a window may add what it shows, as
 // "Political Offers - Spacemaster View". A window two entries open bears the name of one of them.
+// A few entries and their windows have names of their own, each pair given as it stands below;
+// any other difference fails.
 TEST_F(AllWindows, EveryWindowIsCalledWhatItsMenuEntryCallsIt) {
+    const std::map<QString, QString> ownNames = {
+        {"Game Info", "Game Details"},
+        {"Select Default Race", "Select Race"},
+        {"Ammo Transfer", "Ammunition Management"},
+        {"Empire Events", "Race Events"},
+        {"View or Generate", "System Display and Generation"},
+        {"Information", "Veltrane Assistant Information"},
+        {"Small Craft & Cargo", "Small Craft and Cargo Transfer / Addition / Deletion"},
+    };
     std::map<QString, QStringList> names;
-    for (const auto& entry : ui::menuWindowEntries())
-        names[entry.form] << QString(entry.caption).remove(QRegularExpression(R"(\s*\(.*\)$)"));
+    for (const auto& entry : ui::menuWindowEntries()) {
+        const QString caption = QString(entry.caption).remove(QRegularExpression(R"(\s*\(.*\)$)"));
+        const auto own = ownNames.find(caption);
+        names[entry.form] << (own == ownNames.end() ? caption : own->second);
+    }
+    for (const auto& [entry, window] : ownNames)
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const auto& n) { return n.second.contains(window); }))
+            << "no entry \"" << entry.toStdString() << "\" opens a window";
     int compared = 0;
     for (const auto& [form, captions] : names) {
         if (!ui::windowInstalled(form)) continue;

@@ -107,6 +107,8 @@ void reportError(const char* procedure) {
 }
 }  // namespace
 
+std::optional<QMargins> seenWindowFrame() { return seenFrame(); }
+
 void placeWindow(QWidget* w) {
     // The main window, once shown, tells what frame the window manager gives.
     if (QWidget* main = findForm(win::MDI); main && main != w && main->isVisible()) frameOf(main);
