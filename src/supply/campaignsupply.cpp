@@ -88,14 +88,16 @@ void stockCampaignSupply(const std::vector<int32_t>& raceIDs, const ClassCopier&
     for (int32_t raceID : raceIDs) {
         const Params race{L(raceID)};
         const auto ordnance = campaignOrdnance();
-        // Only classes whose magazines (200 space each) hold the whole loadout carry it.
-        double space = 0;
-        for (const auto& entry : ordnance) space += kCampaignRounds * entry.second.MgSpace;
         for (const auto& [weapon, o] : ordnance)
             db().execute("INSERT INTO ClassOrdnance (ShipClassID, WeaponID, OrdnanceName, Number, Cost, MgSpace, LauncherType)"
-                         " SELECT ShipClassID, ?, ?, ?, ?, ?, ? FROM ShipClass WHERE RaceID = ? AND Collier = 0"
-                         " AND 200 * (MagazineCapacity + MagazineCapacitySF) >= ?",
-                         {weapon, o.Name, L(kCampaignRounds), o.Cost, o.MgSpace, o.LauncherType, L(raceID), Variant(space)});
+                         " SELECT ShipClassID, ?, ?, ?, ?, ?, ? FROM ShipClass WHERE RaceID = ? AND Collier = 0",
+                         {weapon, o.Name, L(kCampaignRounds), o.Cost, o.MgSpace, o.LauncherType, L(raceID)});
+        // Every class given the loadout has magazines (200 space each) that hold it.
+        double space = 0;
+        for (const auto& entry : ordnance) space += kCampaignRounds * entry.second.MgSpace;
+        db().execute("UPDATE ShipClass SET MagazineCapacity = ? - MagazineCapacitySF WHERE RaceID = ? AND Collier = 0"
+                     " AND MagazineCapacity + MagazineCapacitySF < ?",
+                     {Variant(std::ceil(space / 200.0)), L(raceID), Variant(std::ceil(space / 200.0))});
         // The collier and supply ship classes: further classes on the design of the race's first
         // mobile class, under their own names.
         const Variant firstRow = db().scalar("SELECT ShipClassID FROM ShipClass WHERE RaceID = ? AND Speed > 0 ORDER BY ShipClassID LIMIT 1", race);
