@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QAbstractSpinBox>
@@ -222,6 +223,21 @@ TEST_F(AllWindows, EveryWindowOpensPlacedByTheProgram) {
         shut(w);
     }
     EXPECT_GT(placed, 40);
+}
+
+// A box asked from a menu (a name, a password) opens over the window it belongs to, not in the
+// screen's corner.
+TEST_F(AllWindows, ADialogOpensOverItsWindow) {
+    QWidget owner;
+    owner.setGeometry(300, 200, 800, 500);
+    owner.show();
+    QApplication::processEvents();
+    auto* box = new QDialog(&owner);
+    box->resize(240, 100);
+    ui::prepareWindow(box);
+    const QPoint off = box->frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 40) << "the box stands at " << box->x() << "," << box->y();
+    delete box;
 }
 
 // A window too tall for the screen scrolls, but its closing row of commands stays in view below

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QBoxLayout>
+#include <QDialog>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
@@ -405,6 +406,13 @@ void prepareWindow(QWidget* window) {
     // layout first, a long unwrapped text would put it into a scroll area a few words wide.
     if (qobject_cast<QMessageBox*>(window)) return;
     if (QScreen* s = window->screen()) {
+        // A dialog nobody placed opens over the window it belongs to (Qt would centre it there,
+        // but not once it has been moved onto the screen below).
+        if (qobject_cast<QDialog*>(window) && !window->testAttribute(Qt::WA_Moved) && window->parentWidget()) {
+            const QRect over = window->parentWidget()->window()->frameGeometry();
+            const QSize size = window->size().expandedTo(window->sizeHint());
+            window->move(over.center() - QPoint(size.width() / 2, size.height() / 2));
+        }
         fitToScreen(window, s->availableGeometry());
         // Wide enough for its whole caption beside the title bar's buttons, as far as the screen
         // allows (the window manager cuts a longer caption).
