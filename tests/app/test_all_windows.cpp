@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QAbstractSpinBox>
@@ -207,6 +208,40 @@ TEST_F(AllWindows, EveryWindowFitsASmallScreenInEveryStateItGrowsInto) {
     }
     std::cout << "windows opened: " << opened << " of " << names.size() << " installed\n";
     EXPECT_GT(opened, 80);
+}
+
+// Every window is placed by the program (its remembered place, centred, or beside what opened
+// it), so none is left for the window manager to drop into the screen's corner over the menu.
+TEST_F(AllWindows, EveryWindowOpensPlacedByTheProgram) {
+    int placed = 0;
+    for (const QString& name : installedWindows()) {
+        QPointer<QWidget> w = open(name);
+        if (!w) continue;
+        // Left unplaced a window sits in the screen's top-left corner; one as wide as the screen
+        // has nowhere else to go.
+        const QRect screen = w->screen()->availableGeometry();
+        if (!w->isMaximized() && w->frameGeometry().width() < screen.width() - 40) {
+            EXPECT_GT(w->frameGeometry().left(), screen.left()) << name.toStdString() << " is left in the screen's corner";
+            ++placed;
+        }
+        shut(w);
+    }
+    EXPECT_GT(placed, 40);
+}
+
+// A box asked from a menu (a name, a password) opens over the window it belongs to, not in the
+// screen's corner.
+TEST_F(AllWindows, ADialogOpensOverItsWindow) {
+    QWidget owner;
+    owner.setGeometry(300, 200, 800, 500);
+    owner.show();
+    QApplication::processEvents();
+    auto* box = new QDialog(&owner);
+    box->resize(240, 100);
+    ui::prepareWindow(box);
+    const QPoint off = box->frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 40) << "the box stands at " << box->x() << "," << box->y();
+    delete box;
 }
 
 // A window too tall for the screen scrolls, but its closing row of commands stays in view below
@@ -604,9 +639,6 @@ TEST_F(AllWindows, ListsGrowWithTheirWindow) {
     EXPECT_GT(grown, 20);
 }
 
-// A window opened from the menu is called what the menu calls it: its caption begins with the
-// entry's name, less a note in brackets ("CFN (1024x768)"); a window may add what it shows, as
-// "Political Offers - Spacemaster View". A window two entries open bears the name of one of them.
 // Everything of the race's own a window shows: its fleet's and class's names in any text, list,
 // box or grid.
 QStringList racePrivateShown(QWidget* w) {
@@ -672,10 +704,30 @@ TEST_F(AllWindows, SpaceMasterModeOffLeavesNoWindowShowingTheRaceItViewed) {
     EXPECT_GT(closed, 0);
 }
 
+// A window opened from the menu is called what the menu calls it: its caption begins with the
+// entry's name, less a note in brackets ("CFN (1024x768)"); a window may add what it shows, as
+// "Political Offers - Spacemaster View". A window two entries open bears the name of one of them.
+// A few entries and their windows have names of their own, each pair given as it stands below;
+// any other difference fails.
 TEST_F(AllWindows, EveryWindowIsCalledWhatItsMenuEntryCallsIt) {
+    const std::map<QString, QString> ownNames = {
+        {"Game Info", "Game Details"},
+        {"Select Default Race", "Select Race"},
+        {"Ammo Transfer", "Ammunition Management"},
+        {"Empire Events", "Race Events"},
+        {"View or Generate", "System Display and Generation"},
+        {"Information", "Veltrane Assistant Information"},
+        {"Small Craft & Cargo", "Small Craft and Cargo Transfer / Addition / Deletion"},
+    };
     std::map<QString, QStringList> names;
-    for (const auto& entry : ui::menuWindowEntries())
-        names[entry.form] << QString(entry.caption).remove(QRegularExpression(R"(\s*\(.*\)$)"));
+    for (const auto& entry : ui::menuWindowEntries()) {
+        const QString caption = QString(entry.caption).remove(QRegularExpression(R"(\s*\(.*\)$)"));
+        const auto own = ownNames.find(caption);
+        names[entry.form] << (own == ownNames.end() ? caption : own->second);
+    }
+    for (const auto& [entry, window] : ownNames)
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const auto& n) { return n.second.contains(window); }))
+            << "no entry \"" << entry.toStdString() << "\" opens a window";
     int compared = 0;
     for (const auto& [form, captions] : names) {
         if (!ui::windowInstalled(form)) continue;
